@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace awtest {
+
+// Points AIRWARDEN_HOME at a fresh temporary folder for the lifetime of the
+// object and restores the previous value afterwards.
+class TempHome
+{
+public:
+    TempHome();
+    ~TempHome();
+    QString Path() const { return m_dir.path(); }
+    QString FilePath(const QString &name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_previous;
+    bool m_hadPrevious = false;
+};
+
+// The value of an environment variable that scripts/test sets for a peer
+// server (for example AW_TEST_MARIADB_DSN). When it is missing the calling
+// test is skipped, unless AW_TEST_REQUIRE_PEERS is set (scripts/test sets it),
+// in which case the test fails: in CI every peer must be there.
+#define AW_REQUIRE_PEER(var, name)                                                     \
+    QString var = qEnvironmentVariable(name);                                          \
+    if (var.isEmpty()) {                                                               \
+        if (qEnvironmentVariableIsSet("AW_TEST_REQUIRE_PEERS"))                        \
+            FAIL() << "peer variable " << name << " is not set";                     \
+        GTEST_SKIP() << "peer variable " << name << " is not set (run scripts/test)"; \
+    }
+
+// A file of the source tree (fixtures).
+QString SourcePath(const QString &relative);
+
+} // namespace awtest
