@@ -8,14 +8,17 @@ function(aw_qt_pch target)
     <string> <vector> <memory> <stdexcept>)
 endfunction()
 
-# aw_add_test_dir(NAME <exe> DIR <folder> LIBS <libs...> [LABELS <labels...>])
+# aw_add_test_dir(NAME <exe> DIR <folder> LIBS <libs...> [LABELS <labels...>] [OWN_NETNS])
 # Builds every *.cpp of <folder> into one GoogleTest executable and registers
-# each test case with CTest.
+# each test case with CTest. With OWN_NETNS every test case runs in a network
+# namespace of its own with only loopback up (tests that bind fixed ports or
+# broadcast, so parallel cases never hear each other; the peers that
+# scripts/test starts are not reachable from there).
 function(aw_add_test_dir)
   if(NOT AW_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "NAME;DIR" "LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "OWN_NETNS" "NAME;DIR" "LIBS;LABELS" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS ${T_DIR}/*.cpp)
   if(NOT _sources)
     return()
@@ -27,6 +30,10 @@ function(aw_add_test_dir)
   target_compile_definitions(${T_NAME} PRIVATE
     AW_SOURCE_DIR="${CMAKE_SOURCE_DIR}" AW_DIST_DIR="${AW_DIST_DIR}")
   aw_qt_pch(${T_NAME})
+  if(T_OWN_NETNS)
+    set_target_properties(${T_NAME} PROPERTIES
+      CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/scripts/in-own-netns)
+  endif()
   set(_labels unit)
   if(T_LABELS)
     set(_labels ${T_LABELS})

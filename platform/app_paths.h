@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// The two folders of the suite. The program folder holds what ships with the
+// program (read-only resources, driver/, plugins/, message and option-list
+// folders); the data folder holds everything the suite writes ("log.txt",
+// "options.ini", "fault.ini", the embedded database, boot counters, exports).
+namespace AppPaths {
+
+// The folder of the running program (or of the library's host program).
+QString ProgramFolder();
+// Overrides the program folder (tests, and tools that live elsewhere).
+void SetProgramFolder(const QString &folder);
+
+// $AIRWARDEN_HOME when set, else $XDG_DATA_HOME/airwarden
+// (~/.local/share/airwarden); created when missing.
+QString DataFolder();
+
+// A file of the program folder or of the data folder.
+QString ProgramFile(const QString &name);
+QString DataFile(const QString &name);
+
+} // namespace AppPaths

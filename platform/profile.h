@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The application's registry profile, kept in an INI file. Sections stand for
+// the registry keys (System, Option, Database, AdvanceSystem, ...); value
+// names and section names match without regard to letter case, as registry
+// names do. The file is $AIRWARDEN_HOME/Airwarden.conf when AIRWARDEN_HOME is
+// set, else $XDG_CONFIG_HOME/Norvale/Airwarden.conf.
+//
+// Every call reads or writes the file through its own short-lived QSettings,
+// so the profile may be used from any thread and sees changes made by the
+// other programs of the suite.
+class Profile
+{
+public:
+    // The profile of the suite (the main program, plug-ins and tools share it).
+    static Profile &Application();
+    // A profile over any INI file (tests, "options.ini"-like files).
+    explicit Profile(const QString &filePath);
+
+    QString FilePath() const { return m_path; }
+
+    int GetProfileInt(const QString &section, const QString &name, int defaultValue) const;
+    QString GetProfileString(const QString &section, const QString &name,
+                             const QString &defaultValue = QString()) const;
+    bool HasValue(const QString &section, const QString &name) const;
+    // Both return false when the file cannot be written.
+    bool WriteProfileInt(const QString &section, const QString &name, int value);
+    bool WriteProfileString(const QString &section, const QString &name, const QString &value);
+    bool RemoveValue(const QString &section, const QString &name);
+
+    QStringList Sections() const;
+    QStringList ValueNames(const QString &section) const;
+
+    // Where the suite's profile lives, from the environment.
+    static QString DefaultFilePath();
+
+private:
+    QString m_path;
+};
