@@ -17,10 +17,11 @@ class Profile
 public:
     // The profile of the suite (the main program, plug-ins and tools share it).
     static Profile &Application();
-    // A profile over any INI file (tests, "options.ini"-like files).
+    // A profile over any INI file (tests, "options.ini"-like files); an empty
+    // path stands for the suite's profile.
     explicit Profile(const QString &filePath);
 
-    QString FilePath() const { return m_path; }
+    QString FilePath() const;
 
     int GetProfileInt(const QString &section, const QString &name, int defaultValue) const;
     QString GetProfileString(const QString &section, const QString &name,

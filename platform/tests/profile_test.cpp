@@ -1,0 +1,76 @@
+#include "platform/app_paths.h"
+#include "platform/profile.h"
+#include "tests/support/test_support.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Profile, LivesInTheHomeFolderWhenSet)
+{
+    awtest::TempHome home;
+    EXPECT_EQ(Profile::DefaultFilePath(), home.FilePath("Airwarden.conf"));
+    EXPECT_EQ(AppPaths::DataFolder(), home.Path());
+    EXPECT_EQ(AppPaths::DataFile("log.txt"), home.FilePath("log.txt"));
+}
+
+TEST(Profile, MissingValuesYieldDefaults)
+{
+    awtest::TempHome home;
+    Profile profile(home.FilePath("Airwarden.conf"));
+    EXPECT_EQ(profile.GetProfileInt("Option", "PollingInterval", 30), 30);
+    EXPECT_EQ(profile.GetProfileString("Database", "DataSource", "awd2mysql"), "awd2mysql");
+    EXPECT_FALSE(profile.HasValue("Option", "PollingInterval"));
+}
+
+TEST(Profile, NamesMatchWithoutRegardToCase)
+{
+    awtest::TempHome home;
+    Profile profile(home.FilePath("Airwarden.conf"));
+    ASSERT_TRUE(profile.WriteProfileInt("Database", "nSysLogCountNotice", 500));
+    EXPECT_EQ(profile.GetProfileInt("database", "nSyslogCountNotice", 1000), 500);
+    // Writing under another spelling replaces the one value, never adds a second.
+    ASSERT_TRUE(profile.WriteProfileInt("DATABASE", "NSYSLOGCOUNTNOTICE", 700));
+    EXPECT_EQ(profile.GetProfileInt("Database", "nSysLogCountNotice", 0), 700);
+    EXPECT_EQ(profile.ValueNames("Database").size(), 1);
+    EXPECT_EQ(profile.Sections().size(), 1);
+}
+
+TEST(Profile, TextsKeepCommasAndNestedKeysWork)
+{
+    awtest::TempHome home;
+    Profile profile(home.FilePath("Airwarden.conf"));
+    ASSERT_TRUE(profile.WriteProfileString("AdvanceSystem", "FtpUserName", "a, b=c;d"));
+    EXPECT_EQ(profile.GetProfileString("advancesystem", "ftpusername"), "a, b=c;d");
+    ASSERT_TRUE(profile.WriteProfileString("Database\\Sub", "Value", "x"));
+    EXPECT_EQ(profile.GetProfileString("database\\SUB", "value"), "x");
+}
+
+TEST(Profile, HandWrittenFileIsRead)
+{
+    awtest::TempHome home;
+    QFile file(home.FilePath("Airwarden.conf"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[option]\nsnmpport=1161\nPublicString=ABC, DEF\nBad=12x\n");
+    file.close();
+    const Profile &profile = Profile::Application();
+    EXPECT_EQ(profile.GetProfileInt("Option", "SNMPPort", 161), 1161);
+    EXPECT_EQ(profile.GetProfileString("Option", "PublicString"), "ABC, DEF");
+    EXPECT_EQ(profile.GetProfileInt("Option", "Bad", 9), 9);
+}
+
+TEST(Profile, UnwritableFileReportsFailure)
+{
+    awtest::TempHome home;
+    QFile blocker(home.FilePath("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    // A plain file where the folder should be: nothing can be created below it.
+    Profile profile(home.FilePath("blocker/sub/Airwarden.conf"));
+    EXPECT_FALSE(profile.WriteProfileInt("System", "DiscoveryRetry", 2));
+}
+
+} // namespace
