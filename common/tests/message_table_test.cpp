@@ -45,7 +45,11 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{-24, -528, "(NvSNMP++) Unknown error code!"},
         StatusCase{19, -528, "(NvSNMP++) Unknown error code!"},
         StatusCase{1415, -528, "(NvSNMP++) Unknown error code!"},
-        StatusCase{-1419, -528, "(NvSNMP++) Unknown error code!"}));
+        StatusCase{-1419, -528, "(NvSNMP++) Unknown error code!"}),
+    [](const ::testing::TestParamInfo<StatusCase> &info) {
+        const int s = info.param.status;
+        return (s < 0 ? std::string("minus") : std::string("status")) + std::to_string(s < 0 ? -s : s);
+    });
 
 TEST(MessageTable, TableSizesMatchTheirFamilies)
 {
