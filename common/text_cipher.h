@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <array>
+
+// The suite's text cipher for stored secrets (passwords, community strings):
+// triple DES (encrypt-decrypt-encrypt) over 8-byte blocks, each block by
+// itself, the last one padded with zero bytes, followed by the plain length
+// as a 32-bit little-endian word; stored as upper-case hexadecimal text. The
+// plain text's bytes are its UTF-8 form. See docs/cipher.md.
+
+// 128 bytes used unchanged as a DES key schedule (sixteen round keys of eight
+// bytes, in the layout of OpenSSL's DES_key_schedule).
+using KeySchedule = std::array<quint8, 128>;
+// The key table the callers pass: the first key schedule, from which the
+// second and third are derived.
+using CipherKeyTable = KeySchedule;
+
+// The profile setting that holds the suite's key table, as 256 hexadecimal
+// digits. Every component reads it, so that each understands the texts the
+// others store.
+inline constexpr char kCipherKeySection[] = "System";
+inline constexpr char kCipherKeyValue[] = "CipherKeyTable";
+
+// The table used when the profile holds no (valid) key table.
+const CipherKeyTable &BuiltInCipherKeyTable();
+// The suite's key table: the profile setting System\CipherKeyTable, or the
+// built-in table when the setting is missing or is not 256 hexadecimal digits.
+CipherKeyTable SuiteCipherKeyTable();
+
+// The second and third key schedules of a key table.
+void DeriveKeySchedules(const CipherKeyTable &keyTable, KeySchedule *second, KeySchedule *third);
+
+// The stored form of plain: 16 * ceil(n / 8) + 8 hexadecimal digits for n
+// bytes of plain text.
+QString EncryptString(const QString &plain, const CipherKeyTable &keyTable);
+// The plain text of a stored form (upper- or lower-case digits); up to the
+// first zero byte, if one comes before the stored length. Throws CNVException
+// -14 when the text is not a stored form (fewer than 8 digits, an odd number
+// of digits, a character that is no digit, a cipher part that is not whole
+// blocks, a length word beyond the cipher part).
+QString DecryptString(const QString &stored, const CipherKeyTable &keyTable);
+
+// Writes the binary form of n bytes at `in` to `out`. *outLength gives out's
+// capacity on entry (at least 8 * ceil(n / 8) + 4, else CNVException -13) and
+// the number of bytes written on return.
+void EncryptBlocks(quint8 *out, int *outLength, const quint8 *in, int n, const KeySchedule &first,
+                   const KeySchedule &second, const KeySchedule &third);
+// Reads the binary form of inLength bytes at `in` into `out`. *outLength
+// gives out's capacity on entry and the plain length on return. Throws -14
+// for input that is no binary form, -13 when the plain text does not fit.
+void DecryptBlocks(quint8 *out, int *outLength, const quint8 *in, int inLength,
+                   const KeySchedule &first, const KeySchedule &second, const KeySchedule &third);
