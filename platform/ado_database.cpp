@@ -1,0 +1,531 @@
+#include "platform/ado_database.h"
+
+#include "platform/app_paths.h"
+#include "platform/profile.h"
+
+#include <QAtomicInteger>
+#include <QDateTime>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+const char kSqliteDriver[] = "QSQLITE";
+const char kOdbcDriver[] = "QODBC";
+const char kSqliteProvider[] = "SQLite";
+// How long an embedded writer waits for another connection's write to end.
+const int kBusyTimeoutMs = 5000;
+// MariaDB's "Table doesn't exist" and its ODBC state.
+const char kMariaDbNoSuchTable[] = "1146";
+const char kOdbcStateNoSuchTable[] = "42S02";
+
+QAtomicInteger<quint64> g_nextConnection{1};
+
+QString ErrorText(const QSqlError &error)
+{
+    QString text = error.databaseText().trimmed();
+    if (text.isEmpty())
+        text = error.driverText().trimmed();
+    if (text.isEmpty())
+        text = QStringLiteral("Unknown database error");
+    return text;
+}
+
+bool IsMissingTable(const QSqlError &error)
+{
+    return error.nativeErrorCode() == QLatin1String(kMariaDbNoSuchTable)
+        || error.databaseText().contains(QLatin1String(kOdbcStateNoSuchTable));
+}
+
+// CREATE, DROP, ALTER and RENAME may change the set of tables or their columns.
+bool ChangesSchema(const QString &sql)
+{
+    const QString first = sql.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
+    return first == QLatin1String("CREATE") || first == QLatin1String("DROP")
+        || first == QLatin1String("ALTER") || first == QLatin1String("RENAME");
+}
+
+struct ConnectionPair
+{
+    QString key;
+    QString value;
+};
+
+// "Key=Value;Key=Value", a value optionally in double quotes ("" inside
+// stands for one quote), so a path may hold a semicolon.
+QList<ConnectionPair> ParsePairs(const QString &text)
+{
+    QList<ConnectionPair> pairs;
+    int i = 0;
+    const int n = text.size();
+    while (i < n) {
+        const int eq = text.indexOf(QLatin1Char('='), i);
+        if (eq < 0)
+            break;
+        ConnectionPair pair{text.mid(i, eq - i).trimmed(), QString()};
+        i = eq + 1;
+        while (i < n && text.at(i) == QLatin1Char(' '))
+            ++i;
+        if (i < n && text.at(i) == QLatin1Char('"')) {
+            for (++i; i < n; ++i) {
+                if (text.at(i) == QLatin1Char('"')) {
+                    if (i + 1 < n && text.at(i + 1) == QLatin1Char('"')) {
+                        pair.value += QLatin1Char('"');
+                        ++i;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                pair.value += text.at(i);
+            }
+            const int end = text.indexOf(QLatin1Char(';'), i);
+            i = end < 0 ? n : end + 1;
+        } else {
+            const int end = text.indexOf(QLatin1Char(';'), i);
+            pair.value = text.mid(i, (end < 0 ? n : end) - i).trimmed();
+            i = end < 0 ? n : end + 1;
+        }
+        if (!pair.key.isEmpty())
+            pairs.append(pair);
+    }
+    return pairs;
+}
+
+QString PairValue(const QList<ConnectionPair> &pairs, const char *key, bool *found = nullptr)
+{
+    for (const ConnectionPair &p : pairs) {
+        if (p.key.compare(QLatin1String(key), Qt::CaseInsensitive) == 0) {
+            if (found)
+                *found = true;
+            return p.value;
+        }
+    }
+    if (found)
+        *found = false;
+    return QString();
+}
+
+struct ConnectionTarget
+{
+    CADODatabase::Backend backend = CADODatabase::Backend::None;
+    QString databaseName;  // the file, or what QODBC makes its connection text of
+};
+
+ConnectionTarget ParseConnectionText(const QString &text)
+{
+    const QList<ConnectionPair> pairs = ParsePairs(text);
+    bool hasDsn = false;
+    bool hasDriver = false;
+    const QString dsn = PairValue(pairs, "dsn", &hasDsn);
+    PairValue(pairs, "driver", &hasDriver);
+    if (hasDriver)
+        return {CADODatabase::Backend::Odbc, text};
+    if (hasDsn && !dsn.isEmpty()) {
+        // QODBC puts "DSN=" before a database name without a driver key, so it
+        // gets the name followed by the other keys.
+        QStringList rest{dsn};
+        for (const ConnectionPair &p : pairs)
+            if (p.key.compare(QLatin1String("dsn"), Qt::CaseInsensitive) != 0)
+                rest.append(p.key + QLatin1Char('=') + p.value);
+        return {CADODatabase::Backend::Odbc, rest.join(QLatin1Char(';'))};
+    }
+    const QString provider = PairValue(pairs, "Provider");
+    const QString file = PairValue(pairs, "Data Source");
+    if (provider.compare(QLatin1String(kSqliteProvider), Qt::CaseInsensitive) == 0 && !file.isEmpty())
+        return {CADODatabase::Backend::Embedded, file};
+    throw CADOException(QStringLiteral("Unsupported connection text: give \"dsn=NAME\" or "
+                                       "\"Provider=SQLite;Data Source=FILE\"."));
+}
+
+bool IsIdentifierStart(QChar c)
+{
+    return c.isLetter() || c == QLatin1Char('_') || c == QLatin1Char('$');
+}
+
+bool IsIdentifierChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+}
+
+// End of a quoted run that starts at i (MariaDB rules: backslash escapes in
+// strings, a doubled quote stands for one).
+int QuotedEnd(const QString &sql, int i)
+{
+    const QChar quote = sql.at(i);
+    const int n = sql.size();
+    for (int j = i + 1; j < n; ++j) {
+        if (sql.at(j) == QLatin1Char('\\') && quote != QLatin1Char('`')) {
+            ++j;
+            continue;
+        }
+        if (sql.at(j) == quote) {
+            if (j + 1 < n && sql.at(j + 1) == quote) {
+                ++j;
+                continue;
+            }
+            return j + 1;
+        }
+    }
+    return n;
+}
+
+// End of a comment starting at i, or i when none starts there.
+int CommentEnd(const QString &sql, int i)
+{
+    const int n = sql.size();
+    const QChar c = sql.at(i);
+    const QChar next = i + 1 < n ? sql.at(i + 1) : QChar();
+    if ((c == QLatin1Char('-') && next == QLatin1Char('-')) || c == QLatin1Char('#')) {
+        const int end = sql.indexOf(QLatin1Char('\n'), i);
+        return end < 0 ? n : end + 1;
+    }
+    if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+        const int end = sql.indexOf(QLatin1String("*/"), i + 2);
+        return end < 0 ? n : end + 2;
+    }
+    return i;
+}
+
+} // namespace
+
+CADODatabase::CADODatabase() = default;
+
+CADODatabase::~CADODatabase()
+{
+    Close();
+}
+
+QString CADODatabase::EmbeddedConnectionText()
+{
+    QString file = AppPaths::DataFile(QLatin1String(kEmbeddedDatabaseFile));
+    if (file.contains(QLatin1Char(';')) || file.contains(QLatin1Char('"')))
+        file = QLatin1Char('"') + file.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+    return QStringLiteral("Provider=%1;Data Source=%2").arg(QLatin1String(kSqliteProvider), file);
+}
+
+QString CADODatabase::ProfileConnectionText(const Profile &profile)
+{
+    const QString section = QStringLiteral("Database");
+    if (profile.GetProfileInt(section, QStringLiteral("bEnableMySQL"), kDefaultEnableMySQL) == 1) {
+        return QStringLiteral("dsn=")
+            + profile.GetProfileString(section, QStringLiteral("DataSource"), QLatin1String(kDefaultDataSource));
+    }
+    return EmbeddedConnectionText();
+}
+
+void CADODatabase::Open(const QString &connectionText, const QString &user, const QString &password)
+{
+    Close();
+    if (!connectionText.isEmpty())
+        m_connectionText = connectionText;
+    m_user = user;
+    m_password = password;
+    const ConnectionTarget target = ParseConnectionText(m_connectionText);
+    const QString driver = QLatin1String(target.backend == Backend::Embedded ? kSqliteDriver : kOdbcDriver);
+    if (!QSqlDatabase::isDriverAvailable(driver))
+        throw CADOException(QStringLiteral("The database driver %1 is not installed.").arg(driver));
+
+    const QString name = QStringLiteral("aw-db-%1").arg(g_nextConnection.fetchAndAddRelaxed(1));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(driver, name);
+        db.setDatabaseName(target.databaseName);
+        if (target.backend == Backend::Embedded)
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+        if (!user.isEmpty())
+            db.setUserName(user);
+        if (!password.isEmpty())
+            db.setPassword(password);
+        if (!db.open()) {
+            const QString text = ErrorText(db.lastError());
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            throw CADOException(text);
+        }
+        m_db = db;
+    }
+    m_connectionName = name;
+    m_backend = target.backend;
+    m_thread = QThread::currentThread();
+    try {
+        if (m_backend == Backend::Embedded)
+            ApplyEmbeddedSettings();
+        else
+            LoadTableNames();
+    } catch (...) {
+        Close();
+        throw;
+    }
+}
+
+bool CADODatabase::IsOpen() const
+{
+    return m_backend != Backend::None && m_db.isOpen();
+}
+
+void CADODatabase::Close()
+{
+    if (m_connectionName.isEmpty())
+        return;
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connectionName);
+    m_connectionName.clear();
+    m_backend = Backend::None;
+    m_thread = nullptr;
+    m_tablesByLowerName.clear();
+    m_tableNames.clear();
+    m_tableInfo.clear();
+}
+
+int CADODatabase::Execute(const QString &sql, const QVariantList &params)
+{
+    return Run(sql, params).numRowsAffected();
+}
+
+CADODatabase &CADODatabase::ForCurrentThread()
+{
+    if (QThread::currentThread() == m_thread)
+        return *this;
+    if (!IsOpen())
+        throw CADOException(QStringLiteral("The database is not open."));
+    // One connection per thread and connection text, closed when the thread ends.
+    thread_local std::vector<std::unique_ptr<CADODatabase>> clones;
+    for (const std::unique_ptr<CADODatabase> &clone : clones) {
+        if (clone->m_connectionText == m_connectionText && clone->m_user == m_user) {
+            if (!clone->IsOpen())
+                clone->Open(m_connectionText, m_user, m_password);
+            return *clone;
+        }
+    }
+    auto clone = std::make_unique<CADODatabase>();
+    clone->Open(m_connectionText, m_user, m_password);
+    clones.push_back(std::move(clone));
+    return *clones.back();
+}
+
+void CADODatabase::CheckUsable() const
+{
+    if (!IsOpen())
+        throw CADOException(QStringLiteral("The database is not open."));
+    if (QThread::currentThread() != m_thread)
+        throw CADOException(QStringLiteral("The database connection belongs to another thread; "
+                                           "this thread needs a connection of its own."));
+}
+
+QSqlQuery CADODatabase::Run(const QString &sql, const QVariantList &params)
+{
+    CheckUsable();
+    QSqlError error;
+    const QString text = NormaliseTableNames(sql);
+    QSqlQuery query = RunOnce(text, params, &error);
+    if (error.isValid() && m_backend == Backend::Odbc && IsMissingTable(error)) {
+        // Another connection may have made the table since our list was read.
+        LoadTableNames();
+        const QString again = NormaliseTableNames(sql);
+        if (again != text)
+            query = RunOnce(again, params, &error);
+    }
+    if (error.isValid())
+        throw CADOException(ErrorText(error), sql);
+    if (ChangesSchema(sql)) {
+        m_tableInfo.clear();
+        if (m_backend == Backend::Odbc)
+            LoadTableNames();
+    }
+    return query;
+}
+
+QSqlQuery CADODatabase::RunOnce(const QString &sql, const QVariantList &params, QSqlError *error)
+{
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    bool ok = false;
+    if (params.isEmpty()) {
+        ok = query.exec(sql);
+    } else if (query.prepare(sql)) {
+        for (const QVariant &value : params)
+            query.addBindValue(BindValue(value));
+        ok = query.exec();
+    }
+    *error = ok ? QSqlError() : query.lastError();
+    return query;
+}
+
+// Date-times are stored to the second on both back ends; the embedded file
+// keeps them as "yyyy-MM-dd HH:mm:ss" text, which sorts and compares in time
+// order.
+QVariant CADODatabase::BindValue(const QVariant &value) const
+{
+    const bool embedded = m_backend == Backend::Embedded;
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+        return QVariant(QMetaType::fromType<QString>());
+    case QMetaType::Bool:
+        return value.isNull() ? QVariant(QMetaType::fromType<int>()) : QVariant(value.toBool() ? 1 : 0);
+    case QMetaType::QDateTime: {
+        QDateTime time = value.toDateTime();
+        if (value.isNull() || !time.isValid())
+            return QVariant(QMetaType::fromType<QString>());
+        time = time.addMSecs(-time.time().msec());
+        if (embedded)
+            return time.toString(QLatin1String("yyyy-MM-dd HH:mm:ss"));
+        return time;
+    }
+    case QMetaType::QDate:
+        if (embedded && !value.isNull())
+            return value.toDate().toString(QLatin1String("yyyy-MM-dd"));
+        return value;
+    default:
+        return value;
+    }
+}
+
+void CADODatabase::ApplyEmbeddedSettings()
+{
+    // WAL lets readers on other threads go on while one writer writes;
+    // NORMAL synchronisation is safe with WAL and spares a flush per statement.
+    for (const char *pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL"}) {
+        QSqlError error;
+        RunOnce(QLatin1String(pragma), {}, &error);
+        if (error.isValid())
+            throw CADOException(ErrorText(error), QLatin1String(pragma));
+    }
+}
+
+// MariaDB on Linux tells table names apart by letter case; the statements of
+// the suite spell them freely (DeviceTable, devicetable). Every word outside
+// strings and comments (a name in backquotes too) that names a table without
+// regard to case is put into the schema's spelling. Only letter case changes, and column names and
+// aliases ignore it, so nothing but table names is affected.
+QString CADODatabase::NormaliseTableNames(const QString &sql) const
+{
+    if (m_backend != Backend::Odbc || m_tablesByLowerName.isEmpty())
+        return sql;
+    QString out;
+    out.reserve(sql.size());
+    const int n = sql.size();
+    int i = 0;
+    while (i < n) {
+        const QChar c = sql.at(i);
+        int end = i;
+        if (c == QLatin1Char('`')) {
+            // A quoted name is a name all the same.
+            end = QuotedEnd(sql, i);
+            const QString inner = sql.mid(i + 1, end - i - 2);
+            if (end - i >= 2 && sql.at(end - 1) == c && !inner.contains(c)) {
+                out += c + SchemaTableName(inner) + c;
+                i = end;
+                continue;
+            }
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            end = QuotedEnd(sql, i);
+        } else if ((end = CommentEnd(sql, i)) != i) {
+            // copied as it stands
+        } else if (IsIdentifierStart(c) || c.isDigit()) {
+            end = i + 1;
+            while (end < n && IsIdentifierChar(sql.at(end)))
+                ++end;
+            const QString word = sql.mid(i, end - i);
+            out += c.isDigit() ? word : SchemaTableName(word);
+            i = end;
+            continue;
+        } else {
+            end = i + 1;
+        }
+        out += QStringView(sql).mid(i, end - i);
+        i = end;
+    }
+    return out;
+}
+
+QString CADODatabase::SchemaTableName(const QString &name) const
+{
+    if (m_tableNames.contains(name))
+        return name;
+    return m_tablesByLowerName.value(name.toLower(), name);
+}
+
+void CADODatabase::LoadTableNames()
+{
+    m_tablesByLowerName.clear();
+    m_tableNames.clear();
+    QSqlError error;
+    QSqlQuery query = RunOnce(QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES "
+                                             "WHERE TABLE_SCHEMA = DATABASE()"),
+                              {}, &error);
+    if (error.isValid())
+        return;  // not a MariaDB server: names go to it as written
+    while (query.next()) {
+        const QString name = query.value(0).toString();
+        m_tableNames.insert(name);
+        m_tablesByLowerName.insert(name.toLower(), name);
+    }
+}
+
+CADODatabase::TableInfo CADODatabase::GetTableInfo(const QString &table)
+{
+    const QString key = table.toLower();
+    auto cached = m_tableInfo.constFind(key);
+    if (cached != m_tableInfo.constEnd())
+        return *cached;
+    TableInfo info = ReadTableInfo(table);
+    if (info.columns.isEmpty() && m_backend == Backend::Odbc) {
+        LoadTableNames();
+        info = ReadTableInfo(table);
+    }
+    if (info.columns.isEmpty())
+        throw CADOException(QStringLiteral("Table '%1' doesn't exist").arg(table));
+    m_tableInfo.insert(key, info);
+    return info;
+}
+
+CADODatabase::TableInfo CADODatabase::ReadTableInfo(const QString &table)
+{
+    TableInfo info;
+    info.name = SchemaTableName(table);
+    const bool embedded = m_backend == Backend::Embedded;
+    const QString sql = embedded
+        ? QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?) ORDER BY cid")
+        : QStringLiteral("SELECT COLUMN_NAME, COLUMN_KEY, EXTRA FROM information_schema.COLUMNS "
+                         "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? ORDER BY ORDINAL_POSITION");
+    QSqlQuery query = Run(sql, {info.name});
+    QString keyType;
+    while (query.next()) {
+        const QString column = query.value(0).toString();
+        info.columns.append(column);
+        if (embedded) {
+            if (query.value(2).toInt() > 0) {
+                info.primaryKey.append(column);
+                keyType = query.value(1).toString();
+            }
+        } else {
+            if (query.value(1).toString() == QLatin1String("PRI"))
+                info.primaryKey.append(column);
+            if (query.value(2).toString().contains(QLatin1String("auto_increment"), Qt::CaseInsensitive))
+                info.autoColumn = column;
+        }
+    }
+    // An INTEGER PRIMARY KEY is the row's own number, given by SQLite.
+    if (embedded && info.primaryKey.size() == 1
+        && keyType.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
+        info.autoColumn = info.primaryKey.first();
+    return info;
+}
+
+QVariant CADODatabase::LastInsertId(QSqlQuery &insert)
+{
+    if (m_backend == Backend::Embedded)
+        return insert.lastInsertId();
+    QSqlQuery query = Run(QStringLiteral("SELECT LAST_INSERT_ID()"), {});
+    return query.next() ? QVariant(query.value(0).toLongLong()) : QVariant();
+}
+
+QString CADODatabase::NullSafeEquals() const
+{
+    return m_backend == Backend::Embedded ? QStringLiteral(" IS ") : QStringLiteral(" <=> ");
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "platform/ado_exception.h"
+
+#include <QHash>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class Profile;
+class QSqlQuery;
+class QThread;
+
+// Database\bEnableMySQL: exactly 1 opens the ODBC data source named by
+// Database\DataSource; any other value, and a fresh profile, the embedded file.
+inline constexpr int kDefaultEnableMySQL = 0;
+inline constexpr char kDefaultDataSource[] = "awd2mysql";
+// The embedded database, a file of the data folder.
+inline constexpr char kEmbeddedDatabaseFile[] = "AWDDb.sqlite";
+
+// One connection to the suite's database: the embedded SQLite file or an ODBC
+// data source (MariaDB). Connection texts:
+//   "Provider=SQLite;Data Source=/path/AWDDb.sqlite"   the embedded file
+//   "dsn=NAME" (any further ODBC keys allowed)         the ODBC data source
+//
+// Statements carry "?" placeholders; values always travel separately as bound
+// parameters:
+//   db.Execute("UPDATE DeviceTable SET IsActive=? WHERE DeviceID=?", {1, id});
+//
+// A connection belongs to the thread that opened it. Another thread asks for
+// its own with ForCurrentThread(). Every failure throws CADOException.
+class CADODatabase
+{
+public:
+    enum class Backend { None, Embedded, Odbc };
+
+    CADODatabase();
+    ~CADODatabase();
+    CADODatabase(const CADODatabase &) = delete;
+    CADODatabase &operator=(const CADODatabase &) = delete;
+
+    // "Provider=SQLite;Data Source=" + the data folder's "AWDDb.sqlite".
+    static QString EmbeddedConnectionText();
+    // The connection text the profile asks for (Database\bEnableMySQL and
+    // Database\DataSource).
+    static QString ProfileConnectionText(const Profile &profile);
+
+    void SetConnectionString(const QString &connectionText) { m_connectionText = connectionText; }
+    QString GetConnectionString() const { return m_connectionText; }
+
+    // Opens the connection (an empty text keeps the one set before); closes a
+    // connection that is already open first. The calling thread owns it.
+    void Open(const QString &connectionText = QString(), const QString &user = QString(),
+              const QString &password = QString());
+    bool IsOpen() const;
+    void Close();
+    Backend GetBackend() const { return m_backend; }
+
+    // Runs one statement; returns the number of rows it changed (-1 when the
+    // driver does not know).
+    int Execute(const QString &sql, const QVariantList &params = {});
+
+    // This connection on its own thread; on any other thread a connection of
+    // that thread with the same connection text, opened on first use and
+    // closed when the thread ends.
+    CADODatabase &ForCurrentThread();
+
+private:
+    friend class CADORecordset;
+
+    struct TableInfo
+    {
+        QString name;           // the schema's spelling
+        QStringList columns;
+        QStringList primaryKey;
+        QString autoColumn;     // the column the database numbers itself
+    };
+
+    // Prepares, binds and runs a statement; throws on failure. Table names are
+    // put into the schema's spelling first (ODBC only).
+    QSqlQuery Run(const QString &sql, const QVariantList &params);
+    QSqlQuery RunOnce(const QString &sql, const QVariantList &params, QSqlError *error);
+    QVariant BindValue(const QVariant &value) const;
+    void CheckUsable() const;
+    void ApplyEmbeddedSettings();
+
+    QString NormaliseTableNames(const QString &sql) const;
+    QString SchemaTableName(const QString &name) const;
+    void LoadTableNames();
+    TableInfo GetTableInfo(const QString &table);
+    TableInfo ReadTableInfo(const QString &table);
+    QVariant LastInsertId(QSqlQuery &insert);
+    QString NullSafeEquals() const;
+
+    QString m_connectionText;
+    QString m_user;
+    QString m_password;
+    QString m_connectionName;
+    QSqlDatabase m_db;
+    Backend m_backend = Backend::None;
+    QThread *m_thread = nullptr;
+    // ODBC: lower-case name -> schema spelling of every table and view.
+    QHash<QString, QString> m_tablesByLowerName;
+    QSet<QString> m_tableNames;
+    QHash<QString, TableInfo> m_tableInfo;
+};
