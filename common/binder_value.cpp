@@ -46,6 +46,30 @@ qint64 AtolText(const QString &text)
     return value >= kLimit ? std::numeric_limits<qint64>::max() : qint64(value);
 }
 
+// Reads an unsigned 64-bit counter: leading blanks, optional sign (a minus
+// wraps as in C's strtoull), digits; saturates at the largest counter.
+quint64 CounterText(const QString &text)
+{
+    int i = 0;
+    const int n = int(text.size());
+    while (i < n && text[i].isSpace())
+        ++i;
+    bool negative = false;
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    constexpr quint64 kMax = std::numeric_limits<quint64>::max();
+    quint64 value = 0;
+    for (; i < n && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        const quint64 digit = text[i].unicode() - u'0';
+        if (value > (kMax - digit) / 10)
+            return kMax;
+        value = value * 10 + digit;
+    }
+    return negative ? quint64(0) - value : value;
+}
+
 template <typename T>
 QByteArray LittleEndianBytes(T value)
 {
@@ -270,7 +294,7 @@ QByteArray TextToBytes(const QString &text, int syntax)
     case SyntaxNsapAddress:
         return IpToBytes(text);
     case SyntaxCounter64: {
-        const quint64 value = quint64(AtolText(text));
+        const quint64 value = CounterText(text);
         return LittleEndianBytes(quint32(value)) + LittleEndianBytes(quint32(value >> 32));
     }
     case SyntaxDouble:
