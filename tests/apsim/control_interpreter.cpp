@@ -1,0 +1,387 @@
+#include "tests/apsim/control_interpreter.h"
+
+#include "tests/apsim/line_syntax.h"
+#include "tests/apsim/simulator.h"
+
+namespace apsim {
+
+namespace {
+
+// Devices one "add" may create.
+constexpr int kMaxAddCount = 1000000;
+
+QString Ok(const QString &text = QString())
+{
+    return text.isEmpty() ? QStringLiteral("ok") : QStringLiteral("ok ") + text;
+}
+
+QString Error(const QString &text)
+{
+    return QStringLiteral("error ") + text;
+}
+
+// "A,B:2" -> A B B: the models of a mix, each as often as its weight.
+bool ParseModelMix(const QString &text, const ModelCatalog &catalog, QStringList *cycle,
+                   QString *error)
+{
+    for (const QString &part : text.split(u',', Qt::SkipEmptyParts)) {
+        const QStringList pieces = part.split(u':');
+        bool ok = true;
+        const int weight = pieces.size() > 1 ? pieces[1].toInt(&ok) : 1;
+        if (!ok || weight < 1 || pieces.size() > 2) {
+            *error = QStringLiteral("bad model share %1").arg(part);
+            return false;
+        }
+        if (!catalog.Find(pieces[0])) {
+            *error = QStringLiteral("unknown model %1 (known: %2)")
+                         .arg(pieces[0], catalog.Models().join(u' '));
+            return false;
+        }
+        for (int i = 0; i < weight; ++i)
+            *cycle << pieces[0];
+    }
+    if (cycle->isEmpty()) {
+        *error = QStringLiteral("no model given");
+        return false;
+    }
+    return true;
+}
+
+QString CounterText(const QList<QPair<QString, quint64>> &counters)
+{
+    QStringList words;
+    for (const auto &[name, value] : counters)
+        words << name + u'=' + QString::number(value);
+    return words.join(u' ');
+}
+
+bool ParseTarget(const QString &text, quint32 *address, quint16 *port)
+{
+    const QStringList parts = text.split(u':');
+    if (parts.size() > 2 || !ParseIpv4(parts[0], address))
+        return false;
+    if (parts.size() == 2) {
+        bool ok = false;
+        const uint value = parts[1].toUInt(&ok);
+        if (!ok || value == 0 || value > 65535)
+            return false;
+        *port = static_cast<quint16>(value);
+    }
+    return true;
+}
+
+// 127.0.0.0/8: the only network the simulator sends to.
+bool IsLoopback(quint32 address)
+{
+    return (address >> 24) == 127;
+}
+
+} // namespace
+
+QStringList ControlInterpreter::Execute(const QString &line)
+{
+    QStringList words;
+    QString error;
+    if (!SplitWords(line, &words, &error))
+        return {Error(error)};
+    if (words.isEmpty())
+        return {};
+    const QString command = words.takeFirst().toLower();
+    if (command == QLatin1String("add"))
+        return {Add(words)};
+    if (command == QLatin1String("remove"))
+        return {Remove(words)};
+    if (command == QLatin1String("down") || command == QLatin1String("up"))
+        return {UpDown(words, command == QLatin1String("up"))};
+    if (command == QLatin1String("reboot"))
+        return {Reboot(words)};
+    if (command == QLatin1String("get"))
+        return {Get(words)};
+    if (command == QLatin1String("set"))
+        return {Set(words)};
+    if (command == QLatin1String("config"))
+        return {Config(words)};
+    if (command == QLatin1String("trap"))
+        return {Trap(words)};
+    if (command == QLatin1String("counters"))
+        return {Counters(words)};
+    if (command == QLatin1String("list"))
+        return List();
+    if (command == QLatin1String("quit")) {
+        m_quit = true;
+        return {Ok()};
+    }
+    return {Error(QStringLiteral("unknown command %1 (add remove down up reboot get set "
+                                 "config trap counters list quit)").arg(command))};
+}
+
+SimDevice *ControlInterpreter::DeviceAt(const QString &text, QString *error) const
+{
+    quint32 ip = 0;
+    if (!ParseIpv4(text, &ip)) {
+        *error = QStringLiteral("bad address %1").arg(text);
+        return nullptr;
+    }
+    SimDevice *device = m_simulator.Devices().Find(ip);
+    if (!device)
+        *error = QStringLiteral("no device at %1").arg(text);
+    return device;
+}
+
+QString ControlInterpreter::Add(const QStringList &words, int *added)
+{
+    QHash<QString, QString> values;
+    QString error;
+    if (!ParseKeyValues(words, &values, &error))
+        return Error(error);
+    bool ok = true;
+    const int count = values.contains(QStringLiteral("count"))
+                          ? values.take(QStringLiteral("count")).toInt(&ok) : 1;
+    if (!ok || count < 1 || count > kMaxAddCount)
+        return Error(QStringLiteral("count must be 1 to %1").arg(kMaxAddCount));
+    QStringList cycle;
+    const QString mix = values.take(QStringLiteral("models"));
+    const QString model = values.take(QStringLiteral("model"));
+    const QString modelText = !model.isEmpty() ? model
+                              : !mix.isEmpty() ? mix
+                                               : m_simulator.Catalog().Models().join(u',');
+    if (!ParseModelMix(modelText, m_simulator.Catalog(), &cycle, &error))
+        return Error(error);
+
+    quint32 from = m_simulator.Settings().firstAddress;
+    const bool exactAddress = values.contains(QStringLiteral("ip")) && count == 1;
+    if (values.contains(QStringLiteral("ip")) && !ParseIpv4(values.take(QStringLiteral("ip")), &from))
+        return Error(QStringLiteral("bad ip"));
+    if (count > 1 && values.contains(QStringLiteral("mac")))
+        return Error(QStringLiteral("mac= names one device; leave it out with count > 1"));
+
+    QStringList addresses;
+    for (int i = 0; i < count; ++i) {
+        DeviceSpec spec;
+        if (!m_simulator.Devices().Defaults(cycle[i % cycle.size()], from, &spec, &error))
+            return Error(error);
+        if (exactAddress && spec.ip != from)
+            return Error(QStringLiteral("address %1 is taken").arg(Ipv4Text(from)));
+        if (!spec.Apply(values, &error))
+            return Error(error);
+        SimDevice *device = m_simulator.AddDevice(spec, &error);
+        if (!device)
+            return Error(error);
+        from = device->Spec().ip + 1;
+        if (i == 0 || i == count - 1)
+            addresses << Ipv4Text(device->Spec().ip);
+        if (added)
+            ++*added;
+    }
+    return Ok(QStringLiteral("%1 %2").arg(count).arg(addresses.join(u' ')));
+}
+
+QString ControlInterpreter::Remove(const QStringList &args)
+{
+    QString error;
+    SimDevice *device = args.size() == 1 ? DeviceAt(args[0], &error) : nullptr;
+    if (!device)
+        return Error(args.size() == 1 ? error : QStringLiteral("usage: remove IP"));
+    m_simulator.RemoveDevice(device->Spec().ip);
+    return Ok();
+}
+
+QString ControlInterpreter::UpDown(const QStringList &args, bool up)
+{
+    QString error;
+    SimDevice *device = args.size() == 1 ? DeviceAt(args[0], &error) : nullptr;
+    if (!device)
+        return Error(args.size() == 1 ? error : QStringLiteral("usage: down IP / up IP"));
+    device->SetUp(up);
+    return Ok();
+}
+
+QString ControlInterpreter::Reboot(const QStringList &args)
+{
+    QString error;
+    SimDevice *device = !args.isEmpty() && args.size() <= 2 ? DeviceAt(args[0], &error) : nullptr;
+    if (!device)
+        return Error(args.isEmpty() || args.size() > 2 ? QStringLiteral("usage: reboot IP [SECONDS]")
+                                                       : error);
+    auto silence = std::chrono::duration_cast<SimClock::duration>(m_simulator.Settings().rebootSilence);
+    if (args.size() == 2) {
+        bool ok = false;
+        const double seconds = args[1].toDouble(&ok);
+        if (!ok || seconds < 0)
+            return Error(QStringLiteral("bad seconds %1").arg(args[1]));
+        silence = std::chrono::duration_cast<SimClock::duration>(
+            std::chrono::duration<double>(seconds));
+    }
+    device->Reboot(silence);
+    return Ok();
+}
+
+QString ControlInterpreter::Get(const QStringList &args)
+{
+    if (args.size() != 2)
+        return Error(QStringLiteral("usage: get IP OID"));
+    QString error;
+    SimDevice *device = DeviceAt(args[0], &error);
+    if (!device)
+        return Error(error);
+    std::vector<oid> name;
+    if (!ParseOid(args[1], &name))
+        return Error(QStringLiteral("bad OID %1").arg(args[1]));
+    const int index = device->Model().Find(name.data(), name.size());
+    MibValue value;
+    if (index < 0 || !device->Value(index, &value, &error))
+        return Error(index < 0 ? QStringLiteral("no object %1").arg(args[1]) : error);
+    const QChar letter = device->Model().Objects()[index].letter;
+    return Ok(QString(letter) + u' ' + QuoteWord(ValueText(letter, value)));
+}
+
+QString ControlInterpreter::Set(const QStringList &args)
+{
+    if (args.size() != 4)
+        return Error(QStringLiteral("usage: set IP OID TYPE VALUE"));
+    QString error;
+    SimDevice *device = DeviceAt(args[0], &error);
+    if (!device)
+        return Error(error);
+    std::vector<oid> name;
+    if (!ParseOid(args[1], &name))
+        return Error(QStringLiteral("bad OID %1").arg(args[1]));
+    const int index = device->Model().Find(name.data(), name.size());
+    if (index < 0)
+        return Error(QStringLiteral("no object %1").arg(args[1]));
+    const MibObject &object = device->Model().Objects()[index];
+    if (args[2].size() != 1 || AsnTypeOfLetter(args[2][0]) != object.asnType
+        || (args[2][0] == u'n') != (object.letter == u'n'))
+        return Error(QStringLiteral("%1 has the type %2").arg(args[1], QString(object.letter)));
+    MibValue value;
+    if (!ParseValue(args[2][0], args[3], &value, &error))
+        return Error(error);
+    device->Override(index, value);
+    return Ok();
+}
+
+QString ControlInterpreter::Config(const QStringList &args)
+{
+    if (args.size() < 2)
+        return Error(QStringLiteral("usage: config IP key=value..."));
+    QString error;
+    SimDevice *device = DeviceAt(args[0], &error);
+    if (!device)
+        return Error(error);
+    QHash<QString, QString> values;
+    if (!ParseKeyValues(args.mid(1), &values, &error))
+        return Error(error);
+    for (const QString &key : values.keys()) {
+        if (key.startsWith(QLatin1String("v3-")))
+            return Error(QStringLiteral("the SNMPv3 user is given when the device is added"));
+    }
+    if (!device->Configure(values, &error))
+        return Error(error);
+    return Ok();
+}
+
+QString ControlInterpreter::Trap(const QStringList &args)
+{
+    if (args.size() < 4)
+        return Error(QStringLiteral("usage: trap IP v1|v2c MANAGER[:PORT] KIND "
+                                    "[enterprise=OID] [OID TYPE VALUE]..."));
+    QString error;
+    SimDevice *device = DeviceAt(args[0], &error);
+    if (!device)
+        return Error(error);
+    TrapRequest request;
+    if (args[1] == QLatin1String("v1"))
+        request.version = SNMP_VERSION_1;
+    else if (args[1] == QLatin1String("v2c"))
+        request.version = SNMP_VERSION_2c;
+    else
+        return Error(QStringLiteral("version must be v1 or v2c"));
+    if (!ParseTarget(args[2], &request.manager, &request.port))
+        return Error(QStringLiteral("bad manager address %1").arg(args[2]));
+    if (!IsLoopback(request.manager))
+        return Error(QStringLiteral("traps go to loopback addresses (127.0.0.0/8) only"));
+
+    const QString &kind = args[3];
+    request.generic = GenericTrapByName(kind);
+    if (request.generic < 0 && kind.startsWith(QLatin1String("specific:"))) {
+        bool ok = false;
+        request.specific = kind.mid(9).toLong(&ok);
+        if (!ok || request.specific < 0)
+            return Error(QStringLiteral("bad specific trap %1").arg(kind));
+        request.generic = SNMP_TRAP_ENTERPRISESPECIFIC;
+    } else if (request.generic < 0) {
+        if (request.version == SNMP_VERSION_1 || !ParseOid(kind, &request.trapOid))
+            return Error(QStringLiteral("bad trap kind %1").arg(kind));
+    }
+
+    QStringList rest = args.mid(4);
+    if (!rest.isEmpty() && rest[0].startsWith(QLatin1String("enterprise="))) {
+        if (!ParseOid(rest.takeFirst().mid(11), &request.enterprise))
+            return Error(QStringLiteral("bad enterprise OID"));
+    }
+    if (rest.size() % 3)
+        return Error(QStringLiteral("variable bindings are OID TYPE VALUE triples"));
+    for (int i = 0; i < rest.size(); i += 3) {
+        TrapRequest::Binding binding;
+        if (!ParseOid(rest[i], &binding.name))
+            return Error(QStringLiteral("bad OID %1").arg(rest[i]));
+        if (rest[i + 1].size() != 1 || !IsTypeLetter(rest[i + 1][0])
+            || !ParseValue(rest[i + 1][0], rest[i + 2], &binding.value, &error))
+            return Error(error.isEmpty() ? QStringLiteral("bad type %1").arg(rest[i + 1]) : error);
+        request.bindings.push_back(std::move(binding));
+    }
+    if (!m_simulator.SendTrap(*device, request, &error))
+        return Error(error);
+    return Ok();
+}
+
+QString ControlInterpreter::Counters(const QStringList &args)
+{
+    if (args.size() > 1)
+        return Error(QStringLiteral("usage: counters [IP]"));
+    if (args.size() == 1) {
+        QString error;
+        SimDevice *device = DeviceAt(args[0], &error);
+        if (!device)
+            return Error(error);
+        const DeviceCounters &c = device->Counters();
+        return Ok(CounterText({{QStringLiteral("snmp-requests"), c.snmpRequests},
+                               {QStringLiteral("snmp-sets"), c.snmpSets},
+                               {QStringLiteral("zemp-requests"), c.zempRequests},
+                               {QStringLiteral("traps"), c.traps}}));
+    }
+    const SnmpCounters &snmp = m_simulator.Snmp();
+    const ZempCounters &zemp = m_simulator.Zemp();
+    const DeliveryCounters &delivery = m_simulator.Delivery();
+    return Ok(CounterText({
+        {QStringLiteral("devices"), static_cast<quint64>(m_simulator.Devices().Count())},
+        {QStringLiteral("snmp-received"), snmp.received},
+        {QStringLiteral("snmp-answered"), snmp.answered},
+        {QStringLiteral("snmp-bad-community"), snmp.badCommunity},
+        {QStringLiteral("snmp-bad-message"), snmp.badMessage},
+        {QStringLiteral("snmp-error-replies"), snmp.errorReplies},
+        {QStringLiteral("snmp-reports"), snmp.reports},
+        {QStringLiteral("snmp-sets"), snmp.sets},
+        {QStringLiteral("snmp-no-device"), delivery.noDevice},
+        {QStringLiteral("snmp-silent"), delivery.silent},
+        {QStringLiteral("traps"), delivery.traps},
+        {QStringLiteral("zemp-received"), zemp.received},
+        {QStringLiteral("zemp-answered"), zemp.answered},
+        {QStringLiteral("send-failures"), m_simulator.SendFailures()},
+    }));
+}
+
+QStringList ControlInterpreter::List()
+{
+    const auto devices = m_simulator.Devices().All();
+    QStringList lines{Ok(QString::number(devices.size()))};
+    for (const SimDevice *device : devices) {
+        lines << QStringLiteral("state=%1 ").arg(device->IsUp() ? QStringLiteral("up")
+                                                                : QStringLiteral("down"))
+                     + device->Spec().Text()
+                     + QStringLiteral(" model-name=%1").arg(QuoteWord(device->Model().ModelName()));
+    }
+    return lines;
+}
+
+} // namespace apsim

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace apsim {
+
+class Simulator;
+class SimDevice;
+
+// The line commands of the control channel. Every command gets one reply
+// line, "ok ..." or "error <reason>"; "list" follows its "ok N" with N lines.
+//
+//   add [count=N] [models=A,B:2] [key=value...]  devices (device_spec.h keys;
+//                                   ip= is the first address when count > 1)
+//   remove IP | down IP | up IP | reboot IP [SECONDS]
+//   get IP OID                      -> ok TYPE VALUE
+//   set IP OID TYPE VALUE           force a value (type letters of mib_value.h)
+//   config IP key=value...          change device values
+//   trap IP v1|v2c MANAGER[:PORT] KIND [enterprise=OID] [OID TYPE VALUE]...
+//                                   KIND: coldStart .. egpNeighborLoss,
+//                                   specific:N, or a trap OID (v2c)
+//   counters [IP]                   -> ok key=value...
+//   list                            -> ok N, then one line per device
+//   quit
+class ControlInterpreter
+{
+public:
+    explicit ControlInterpreter(Simulator &simulator) : m_simulator(simulator) {}
+
+    // The reply lines of one command line (none for an empty line).
+    QStringList Execute(const QString &line);
+    // Set by "quit".
+    bool QuitRequested() const { return m_quit; }
+
+    // The arguments of "add"; used for the device list and the command line too.
+    QString Add(const QStringList &words, int *added = nullptr);
+
+private:
+    QString Remove(const QStringList &args);
+    QString UpDown(const QStringList &args, bool up);
+    QString Reboot(const QStringList &args);
+    QString Get(const QStringList &args);
+    QString Set(const QStringList &args);
+    QString Config(const QStringList &args);
+    QString Trap(const QStringList &args);
+    QString Counters(const QStringList &args);
+    QStringList List();
+
+    SimDevice *DeviceAt(const QString &text, QString *error) const;
+
+    Simulator &m_simulator;
+    bool m_quit = false;
+};
+
+} // namespace apsim

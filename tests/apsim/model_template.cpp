@@ -1,0 +1,341 @@
+#include "tests/apsim/model_template.h"
+
+#include "tests/apsim/line_syntax.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace apsim {
+
+namespace {
+
+bool OidLess(const std::vector<oid> &a, const std::vector<oid> &b)
+{
+    return snmp_oid_compare(a.data(), a.size(), b.data(), b.size()) < 0;
+}
+
+bool ParseAccess(const QString &text, Access *access)
+{
+    if (text == QLatin1String("ro"))
+        *access = Access::ReadOnly;
+    else if (text == QLatin1String("rw"))
+        *access = Access::ReadWrite;
+    else if (text == QLatin1String("wo"))
+        *access = Access::WriteOnly;
+    else
+        return false;
+    return true;
+}
+
+const QRegularExpression &PlaceholderPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("\\$\\{([a-z-]+)\\}"));
+    return pattern;
+}
+
+} // namespace
+
+// Reads a data file line by line into a template.
+class TemplateParser
+{
+public:
+    explicit TemplateParser(ModelTemplate *model) : m_model(model) {}
+
+    bool ParseLine(const QString &line, QString *error);
+    bool Finish(QString *error);
+
+private:
+    struct Column
+    {
+        oid number = 0;
+        QChar letter;
+        Access access = Access::ReadOnly;
+    };
+
+    bool ParseHeader(const QStringList &words, QString *error);
+    bool ParseObjectLine(const QStringList &words, QString *error);
+    bool ParseTableLine(const QStringList &words, QString *error);
+    bool ResolveOid(const QString &text, std::vector<oid> *name, QString *error) const;
+    bool AddObject(std::vector<oid> name, QChar letter, Access access, const QString &value,
+                   QString *error);
+
+    ModelTemplate *m_model;
+    QString m_privateText;
+    bool m_inTable = false;
+    std::vector<oid> m_tableEntry;
+    std::vector<Column> m_columns;
+};
+
+bool TemplateParser::ResolveOid(const QString &text, std::vector<oid> *name, QString *error) const
+{
+    QString full = text;
+    if (text.startsWith(QLatin1String("P."))) {
+        if (m_privateText.isEmpty()) {
+            *error = QStringLiteral("P.%1 before the private line").arg(text.mid(2));
+            return false;
+        }
+        full = m_privateText + text.mid(1);
+    }
+    if (!ParseOid(full, name)) {
+        *error = QStringLiteral("bad object identifier %1").arg(text);
+        return false;
+    }
+    return true;
+}
+
+bool TemplateParser::AddObject(std::vector<oid> name, QChar letter, Access access,
+                               const QString &value, QString *error)
+{
+    MibObject object;
+    object.name = std::move(name);
+    object.letter = letter;
+    object.asnType = AsnTypeOfLetter(letter);
+    object.access = access;
+    object.text = value;
+
+    QStringList placeholders;
+    for (const auto &match : PlaceholderPattern().globalMatch(value))
+        placeholders << match.captured(1);
+    for (const QString &placeholder : placeholders) {
+        Attribute attribute;
+        if (!AttributeByName(placeholder, &attribute)) {
+            *error = QStringLiteral("unknown placeholder ${%1}").arg(placeholder);
+            return false;
+        }
+    }
+    if (placeholders.isEmpty()) {
+        object.source = MibObject::Source::Fixed;
+        if (!ParseValue(letter, value, &object.fixed, error))
+            return false;
+    } else if (value == QStringLiteral("${%1}").arg(placeholders.first())) {
+        object.source = MibObject::Source::Attribute;
+        AttributeByName(placeholders.first(), &object.attribute);
+    } else {
+        object.source = MibObject::Source::Formatted;
+    }
+    m_model->m_objects.push_back(std::move(object));
+    return true;
+}
+
+bool TemplateParser::ParseHeader(const QStringList &words, QString *error)
+{
+    const QString &key = words[0];
+    if (words.size() != 2) {
+        *error = QStringLiteral("%1 takes one value").arg(key);
+        return false;
+    }
+    const QString &value = words[1];
+    if (key == QLatin1String("model")) {
+        m_model->m_model = value;
+    } else if (key == QLatin1String("model-name")) {
+        m_model->m_modelName = value;
+    } else if (key == QLatin1String("sysobjectid")) {
+        std::vector<oid> name;
+        if (!ParseOid(value, &name)) {
+            *error = QStringLiteral("bad sysobjectid %1").arg(value);
+            return false;
+        }
+        m_model->m_sysObjectId = OidText(name);
+    } else if (key == QLatin1String("private")) {
+        std::vector<oid> name;
+        if (!ParseOid(value, &name)) {
+            *error = QStringLiteral("bad private prefix %1").arg(value);
+            return false;
+        }
+        m_privateText = OidText(name);
+    } else if (key == QLatin1String("firmware")) {
+        m_model->m_firmware = value;
+    } else if (key == QLatin1String("description")) {
+        m_model->m_description = value;
+    }
+    return true;
+}
+
+bool TemplateParser::ParseObjectLine(const QStringList &words, QString *error)
+{
+    if (words.size() != 4) {
+        *error = QStringLiteral("an object line is: OID TYPE ACCESS VALUE");
+        return false;
+    }
+    std::vector<oid> name;
+    if (!ResolveOid(words[0], &name, error))
+        return false;
+    if (words[1].size() != 1 || !IsTypeLetter(words[1][0])) {
+        *error = QStringLiteral("bad type %1").arg(words[1]);
+        return false;
+    }
+    Access access;
+    if (!ParseAccess(words[2], &access)) {
+        *error = QStringLiteral("bad access %1 (ro, rw or wo)").arg(words[2]);
+        return false;
+    }
+    return AddObject(std::move(name), words[1][0], access, words[3], error);
+}
+
+bool TemplateParser::ParseTableLine(const QStringList &words, QString *error)
+{
+    const QString &key = words[0];
+    if (key == QLatin1String("end")) {
+        m_inTable = false;
+        return true;
+    }
+    if (key == QLatin1String("column")) {
+        Column column;
+        bool ok = false;
+        column.number = words.value(1).toUInt(&ok);
+        if (words.size() != 4 || !ok || words[2].size() != 1 || !IsTypeLetter(words[2][0])
+            || !ParseAccess(words[3], &column.access)) {
+            *error = QStringLiteral("a column line is: column NUMBER TYPE ACCESS");
+            return false;
+        }
+        column.letter = words[2][0];
+        m_columns.push_back(column);
+        return true;
+    }
+    if (key == QLatin1String("row")) {
+        std::vector<oid> index;
+        if (words.size() < 2 || !ParseOid(words[1], &index)) {
+            *error = QStringLiteral("a row line is: row INDEX VALUE...");
+            return false;
+        }
+        if (words.size() - 2 != static_cast<int>(m_columns.size())) {
+            *error = QStringLiteral("row %1 has %2 values for %3 columns")
+                         .arg(words[1]).arg(words.size() - 2).arg(m_columns.size());
+            return false;
+        }
+        for (size_t c = 0; c < m_columns.size(); ++c) {
+            std::vector<oid> name = m_tableEntry;
+            name.push_back(m_columns[c].number);
+            name.insert(name.end(), index.begin(), index.end());
+            if (!AddObject(std::move(name), m_columns[c].letter, m_columns[c].access,
+                           words[static_cast<int>(c) + 2], error))
+                return false;
+        }
+        return true;
+    }
+    *error = QStringLiteral("%1 inside a table").arg(key);
+    return false;
+}
+
+bool TemplateParser::ParseLine(const QString &line, QString *error)
+{
+    QStringList words;
+    if (!SplitWords(line, &words, error))
+        return false;
+    if (words.isEmpty())
+        return true;
+    if (m_inTable)
+        return ParseTableLine(words, error);
+    const QString &first = words[0];
+    if (first == QLatin1String("table")) {
+        if (words.size() != 2 || !ResolveOid(words[1], &m_tableEntry, error)) {
+            if (error->isEmpty())
+                *error = QStringLiteral("a table line is: table ENTRY-OID");
+            return false;
+        }
+        m_inTable = true;
+        m_columns.clear();
+        return true;
+    }
+    if (first[0].isDigit() || first.startsWith(QLatin1String("P.")))
+        return ParseObjectLine(words, error);
+    static const QStringList headers = {
+        QStringLiteral("model"), QStringLiteral("model-name"), QStringLiteral("sysobjectid"),
+        QStringLiteral("private"), QStringLiteral("firmware"), QStringLiteral("description")};
+    if (!headers.contains(first)) {
+        *error = QStringLiteral("unknown line %1").arg(first);
+        return false;
+    }
+    return ParseHeader(words, error);
+}
+
+bool TemplateParser::Finish(QString *error)
+{
+    if (m_inTable) {
+        *error = QStringLiteral("table without end");
+        return false;
+    }
+    if (m_model->m_model.isEmpty() || m_model->m_modelName.isEmpty()
+        || m_model->m_sysObjectId.isEmpty()) {
+        *error = QStringLiteral("model, model-name and sysobjectid are required");
+        return false;
+    }
+    auto &objects = m_model->m_objects;
+    std::stable_sort(objects.begin(), objects.end(),
+                     [](const MibObject &a, const MibObject &b) { return OidLess(a.name, b.name); });
+    for (size_t i = 1; i < objects.size(); ++i) {
+        if (!OidLess(objects[i - 1].name, objects[i].name)) {
+            *error = QStringLiteral("%1 is given twice").arg(OidText(objects[i].name));
+            return false;
+        }
+    }
+    return true;
+}
+
+std::shared_ptr<const ModelTemplate> ModelTemplate::Parse(const QString &text, QString *error)
+{
+    auto model = std::make_shared<ModelTemplate>();
+    TemplateParser parser(model.get());
+    const QStringList lines = text.split(u'\n');
+    for (int i = 0; i < lines.size(); ++i) {
+        QString lineError;
+        if (!parser.ParseLine(lines[i], &lineError)) {
+            *error = QStringLiteral("line %1: %2").arg(i + 1).arg(lineError);
+            return nullptr;
+        }
+    }
+    if (!parser.Finish(error))
+        return nullptr;
+    return model;
+}
+
+std::shared_ptr<const ModelTemplate> ModelTemplate::Load(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+        return nullptr;
+    }
+    QString parseError;
+    auto model = Parse(QString::fromUtf8(file.readAll()), &parseError);
+    if (!model)
+        *error = QStringLiteral("%1: %2").arg(path, parseError);
+    return model;
+}
+
+int ModelTemplate::Find(const oid *name, size_t length) const
+{
+    const int next = FindNext(name, length);
+    // FindNext skips the equal object; the one before it may be the match.
+    if (next > 0) {
+        const auto &candidate = m_objects[next - 1].name;
+        if (snmp_oid_compare(candidate.data(), candidate.size(), name, length) == 0)
+            return next - 1;
+    }
+    return -1;
+}
+
+int ModelTemplate::FindNext(const oid *name, size_t length) const
+{
+    const auto it = std::upper_bound(
+        m_objects.begin(), m_objects.end(), 0,
+        [name, length](int, const MibObject &object) {
+            return snmp_oid_compare(name, length, object.name.data(), object.name.size()) < 0;
+        });
+    return static_cast<int>(it - m_objects.begin());
+}
+
+bool ModelTemplate::HasObjectType(const oid *name, size_t length) const
+{
+    if (length < 2)
+        return false;
+    const int next = FindNext(name, length - 1);
+    if (next >= static_cast<int>(m_objects.size()))
+        return false;
+    const auto &candidate = m_objects[next].name;
+    return netsnmp_oid_is_subtree(name, length - 1, candidate.data(), candidate.size()) == 0;
+}
+
+} // namespace apsim

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "tests/apsim/device_spec.h"
+#include "tests/apsim/mib_value.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace apsim {
+
+enum class Access { ReadOnly, ReadWrite, WriteOnly };
+
+// One object instance of a model's MIB as its data file gives it.
+struct MibObject
+{
+    enum class Source {
+        Fixed,      // the same value on every device
+        Attribute,  // exactly one ${attribute}: the device's attribute, written back on set
+        Formatted,  // a text with ${...} parts, filled in per device; read-only in effect
+    };
+
+    std::vector<oid> name;
+    QChar letter;           // type letter (mib_value.h)
+    u_char asnType = ASN_NULL;
+    Access access = Access::ReadOnly;
+    Source source = Source::Fixed;
+    Attribute attribute = Attribute::Name;  // Source::Attribute
+    QString text;                           // the value text of the file
+    MibValue fixed;                         // Source::Fixed
+
+    bool Readable() const { return access != Access::WriteOnly; }
+    bool Writable() const { return access != Access::ReadOnly; }
+};
+
+// The MIB of one model: the header values and the objects sorted by OID.
+// Shared read-only by every device of the model.
+//
+// File format (one item a line, words as line_syntax.h splits them):
+//   model TRV-4610                      the model (the file's name without .mib)
+//   model-name TRV-9150                 what the device reports as its model
+//   sysobjectid 1.3.6.1.4.1.38517.10.37.25
+//   private 1.3.6.1.4.1.38517.10.37.25  the prefix P of OIDs written P.n.n
+//   firmware "v3.20r10"                 default firmware text of a device
+//   description "..."                   default device description
+//   <oid> <type> <access> <value>       one object; access ro, rw or wo
+//   table <entry-oid>                   a table: entry-oid.column.index objects
+//   column <number> <type> <access>     ... its columns, in row order
+//   row <index> <value> ...             ... one row, a value per column
+//   end
+// Values may hold ${attribute} (device_spec.h names).
+class ModelTemplate
+{
+public:
+    static std::shared_ptr<const ModelTemplate> Load(const QString &path, QString *error);
+    static std::shared_ptr<const ModelTemplate> Parse(const QString &text, QString *error);
+
+    const QString &Model() const { return m_model; }
+    const QString &ModelName() const { return m_modelName; }
+    const QString &SysObjectId() const { return m_sysObjectId; }
+    const QString &Firmware() const { return m_firmware; }
+    const QString &Description() const { return m_description; }
+    const std::vector<MibObject> &Objects() const { return m_objects; }
+
+    // Index of the object with exactly this name, or -1.
+    int Find(const oid *name, size_t length) const;
+    // Index of the first object whose name is greater, or Objects().size().
+    int FindNext(const oid *name, size_t length) const;
+    // Whether some object lies below name without its last part (so that a
+    // missing instance of a known column is told from an unknown object).
+    bool HasObjectType(const oid *name, size_t length) const;
+
+private:
+    QString m_model;
+    QString m_modelName;
+    QString m_sysObjectId;
+    QString m_firmware;
+    QString m_description;
+    std::vector<MibObject> m_objects;
+
+    friend class TemplateParser;
+};
+
+} // namespace apsim

@@ -1,0 +1,156 @@
+#include "tests/apsim/sim_device.h"
+
+#include "tests/apsim/device_registry.h"
+
+#include <QRegularExpression>
+
+namespace apsim {
+
+namespace {
+
+// SNMPv3 engine ID (RFC 3411): the enterprise number with the top bit set,
+// format 3 (MAC address), the MAC address.
+constexpr char kEngineIdPrefix[] = {'\x80', '\x00', '\x96', '\x75', '\x03'};
+
+// Time ticks are hundredths of a second.
+constexpr int kTicksPerSecond = 100;
+
+QByteArray EngineIdOf(const QByteArray &mac)
+{
+    return QByteArray(kEngineIdPrefix, sizeof kEngineIdPrefix) + mac;
+}
+
+} // namespace
+
+SimDevice::SimDevice(DeviceSpec spec, std::shared_ptr<const ModelTemplate> model,
+                     DeviceRegistry *registry)
+    : m_spec(std::move(spec)), m_model(std::move(model)), m_registry(registry),
+      m_engineId(EngineIdOf(m_spec.mac))
+{
+}
+
+QString SimDevice::AttributeText(Attribute attribute) const
+{
+    switch (attribute) {
+    case Attribute::ModelName: return m_model->ModelName();
+    case Attribute::SysObjectId: return m_model->SysObjectId();
+    case Attribute::Uptime: return QString::number(UptimeTicks(SimClock::now()));
+    default: return m_spec.AttributeText(attribute);
+    }
+}
+
+bool SimDevice::Value(int index, MibValue *value, QString *error) const
+{
+    if (m_written) {
+        const auto it = m_written->constFind(index);
+        if (it != m_written->constEnd()) {
+            *value = *it;
+            return true;
+        }
+    }
+    const MibObject &object = m_model->Objects()[index];
+    switch (object.source) {
+    case MibObject::Source::Fixed:
+        *value = object.fixed;
+        return true;
+    case MibObject::Source::Attribute:
+        return ParseValue(object.letter, AttributeText(object.attribute), value, error);
+    case MibObject::Source::Formatted: {
+        static const QRegularExpression placeholder(QStringLiteral("\\$\\{([a-z-]+)\\}"));
+        QString text = object.text;
+        for (const auto &match : placeholder.globalMatch(object.text)) {
+            Attribute attribute;
+            AttributeByName(match.captured(1), &attribute);
+            text.replace(match.captured(0), AttributeText(attribute));
+        }
+        return ParseValue(object.letter, text, value, error);
+    }
+    }
+    return false;
+}
+
+bool SimDevice::Write(int index, const MibValue &value, QString *error)
+{
+    const MibObject &object = m_model->Objects()[index];
+    if (object.source == MibObject::Source::Attribute && IsWritableAttribute(object.attribute)) {
+        if (!SetAttribute(object.attribute, ValueText(object.letter, value), error))
+            return false;
+        if (m_written)
+            m_written->remove(index);
+        return true;
+    }
+    Override(index, value);
+    return true;
+}
+
+bool SimDevice::CheckWrite(int index, const MibValue &value, QString *error) const
+{
+    const MibObject &object = m_model->Objects()[index];
+    if (object.source != MibObject::Source::Attribute || !IsWritableAttribute(object.attribute))
+        return true;
+    DeviceSpec changed = m_spec;
+    if (!changed.SetAttributeText(object.attribute, ValueText(object.letter, value), error))
+        return false;
+    if (!m_registry)
+        return true;
+    const SimDevice *holder = nullptr;
+    if (object.attribute == Attribute::Ip)
+        holder = m_registry->Find(changed.ip);
+    else if (object.attribute == Attribute::Mac)
+        holder = m_registry->FindMac(changed.mac);
+    if (holder && holder != this) {
+        if (error)
+            *error = QStringLiteral("%1 is taken").arg(changed.AttributeText(object.attribute));
+        return false;
+    }
+    return true;
+}
+
+void SimDevice::Override(int index, const MibValue &value)
+{
+    if (!m_written)
+        m_written = std::make_unique<QHash<int, MibValue>>();
+    m_written->insert(index, value);
+}
+
+bool SimDevice::SetAttribute(Attribute attribute, const QString &text, QString *error)
+{
+    if (m_registry && (attribute == Attribute::Ip || attribute == Attribute::Mac))
+        return m_registry->ChangeKey(this, attribute, text, error);
+    return m_spec.SetAttributeText(attribute, text, error);
+}
+
+bool SimDevice::Configure(const QHash<QString, QString> &values, QString *error)
+{
+    if (values.contains(QStringLiteral("model"))) {
+        *error = QStringLiteral("the model of a device cannot change");
+        return false;
+    }
+    QHash<QString, QString> rest = values;
+    for (Attribute keyed : {Attribute::Ip, Attribute::Mac}) {
+        const QString key = AttributeName(keyed);
+        if (rest.contains(key) && !SetAttribute(keyed, rest.take(key), error))
+            return false;
+    }
+    DeviceSpec changed = m_spec;
+    if (!changed.Apply(rest, error))
+        return false;
+    m_spec = changed;
+    return true;
+}
+
+void SimDevice::Reboot(SimClock::duration silence)
+{
+    m_silentUntil = SimClock::now() + silence;
+    m_bootTime = m_silentUntil;
+}
+
+quint32 SimDevice::UptimeTicks(SimClock::time_point now) const
+{
+    if (now < m_bootTime)
+        return 0;
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - m_bootTime);
+    return static_cast<quint32>(elapsed.count() / (1000 / kTicksPerSecond));
+}
+
+} // namespace apsim

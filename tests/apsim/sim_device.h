@@ -1,0 +1,84 @@
+#pragma once
+
+#include "tests/apsim/device_spec.h"
+#include "tests/apsim/model_template.h"
+
+#include <QHash>
+
+#include <chrono>
+#include <memory>
+
+namespace apsim {
+
+class DeviceRegistry;
+
+using SimClock = std::chrono::steady_clock;
+
+// Per-device counters that the control channel reports.
+struct DeviceCounters
+{
+    quint64 snmpRequests = 0;   // requests answered
+    quint64 snmpSets = 0;       // set requests that changed values
+    quint64 zempRequests = 0;   // ZEMP requests answered
+    quint64 traps = 0;          // traps sent
+};
+
+// One simulated access point: its spec, its model's MIB and the values that
+// were written to it (kept apart from the shared model, so a device that was
+// never written costs no MIB copy).
+class SimDevice
+{
+public:
+    SimDevice(DeviceSpec spec, std::shared_ptr<const ModelTemplate> model,
+              DeviceRegistry *registry);
+
+    const DeviceSpec &Spec() const { return m_spec; }
+    const ModelTemplate &Model() const { return *m_model; }
+
+    // The value of the model's object `index` on this device.
+    bool Value(int index, MibValue *value, QString *error = nullptr) const;
+    // A write through SNMP, after the access and type checks: a bound
+    // attribute changes (false when the value does not suit it), any other
+    // object keeps the value for this device.
+    bool Write(int index, const MibValue &value, QString *error);
+    // Whether Write would take the value; changes nothing.
+    bool CheckWrite(int index, const MibValue &value, QString *error) const;
+    // A value forced by the control channel; it hides the object's own value.
+    void Override(int index, const MibValue &value);
+
+    QString AttributeText(Attribute attribute) const;
+    // Changes an attribute (the registry checks that a new address or MAC
+    // address is free).
+    bool SetAttribute(Attribute attribute, const QString &text, QString *error);
+    // Changes fields of the spec by key=value (control "config").
+    bool Configure(const QHash<QString, QString> &values, QString *error);
+
+    // Up, not taken down by the control channel and not rebooting.
+    bool Answering(SimClock::time_point now) const { return m_up && now >= m_silentUntil; }
+    bool IsUp() const { return m_up; }
+    void SetUp(bool up) { m_up = up; }
+    // Silent for `silence`, then up again with its uptime starting from zero.
+    void Reboot(SimClock::duration silence);
+    quint32 UptimeTicks(SimClock::time_point now) const;
+
+    // The SNMPv3 engine ID (the enterprise number and the MAC address).
+    const QByteArray &EngineId() const { return m_engineId; }
+
+    DeviceCounters &Counters() { return m_counters; }
+    const DeviceCounters &Counters() const { return m_counters; }
+
+private:
+    friend class DeviceRegistry;
+
+    DeviceSpec m_spec;
+    std::shared_ptr<const ModelTemplate> m_model;
+    DeviceRegistry *m_registry;
+    std::unique_ptr<QHash<int, MibValue>> m_written;
+    bool m_up = true;
+    SimClock::time_point m_bootTime = SimClock::now();
+    SimClock::time_point m_silentUntil = m_bootTime;
+    QByteArray m_engineId;
+    DeviceCounters m_counters;
+};
+
+} // namespace apsim
