@@ -1,0 +1,587 @@
+#include "common/snmp_engine_p.h"
+
+#include "common/snmp_status.h"
+
+#include <net-snmp/library/large_fd_set.h>
+#include <net-snmp/library/snmpusm.h>
+#include <net-snmp/library/snmpv3.h>
+#include <net-snmp/library/transform_oids.h>
+
+#include <QHostAddress>
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <climits>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace snmpengine {
+
+namespace {
+
+constexpr const char *kApplicationType = "airwarden";
+constexpr long kMicrosecondsPerMillisecond = 1000;
+// The longest a dispatcher sleeps without a deadline, so that a stop is
+// noticed even if its wake-up were lost.
+constexpr int kIdleWaitMs = 1000;
+
+void CreateProbeUser()
+{
+    // The engine discovery (RFC 3414, 4) sends a request as the user "" with
+    // no authentication; USM needs that user in its list.
+    if (usm_get_user(nullptr, 0, const_cast<char *>("")))
+        return;
+    auto *user = static_cast<usmUser *>(calloc(1, sizeof(usmUser)));
+    user->name = strdup("");
+    user->secName = strdup("");
+    user->authProtocolLen = OID_LENGTH(usmNoAuthProtocol);
+    user->authProtocol = snmp_duplicate_objid(usmNoAuthProtocol, user->authProtocolLen);
+    user->privProtocolLen = OID_LENGTH(usmNoPrivProtocol);
+    user->privProtocol = snmp_duplicate_objid(usmNoPrivProtocol, user->privProtocolLen);
+    usm_add_user(user);
+}
+
+// USM keeps one user per (engine, name) for the whole process and never
+// updates the keys of one it already has; a request must speak with the
+// pass phrases it was given, so the old entry goes first.
+void ReplaceUsmUser(netsnmp_session *session)
+{
+    for (;;) {
+        usmUser *user = usm_get_user(session->securityEngineID, session->securityEngineIDLen,
+                                     session->securityName);
+        if (!user)
+            break;
+        usm_remove_user(user);
+        usm_free_user(user);
+    }
+    session->flags &= ~SNMP_FLAGS_USER_CREATED;
+    usm_create_user_from_session(session);
+}
+
+netsnmp_pdu *CreateProbePdu()
+{
+    netsnmp_pdu *pdu = snmp_pdu_create(SNMP_MSG_GET);
+    pdu->version = SNMP_VERSION_3;
+    pdu->securityName = strdup("");
+    pdu->securityNameLen = 0;
+    pdu->securityLevel = SNMP_SEC_LEVEL_NOAUTH;
+    pdu->securityModel = SNMP_SEC_MODEL_USM;
+    return pdu;
+}
+
+// The suite's protocol codes: authentication 1 none, 2 HMAC-MD5, 3 HMAC-SHA;
+// privacy 1 none, 2 DES, 4 and 19 AES-128.
+bool AuthProtocolOid(int code, const oid **name, size_t *length)
+{
+    switch (code) {
+    case 1: *name = usmNoAuthProtocol; *length = OID_LENGTH(usmNoAuthProtocol); return true;
+    case 2: *name = usmHMACMD5AuthProtocol; *length = OID_LENGTH(usmHMACMD5AuthProtocol); return true;
+    case 3: *name = usmHMACSHA1AuthProtocol; *length = OID_LENGTH(usmHMACSHA1AuthProtocol); return true;
+    default: return false;
+    }
+}
+
+bool PrivProtocolOid(int code, const oid **name, size_t *length)
+{
+    switch (code) {
+    case 1: *name = usmNoPrivProtocol; *length = OID_LENGTH(usmNoPrivProtocol); return true;
+    case 2: *name = usmDESPrivProtocol; *length = OID_LENGTH(usmDESPrivProtocol); return true;
+    case 4:
+    case 19: *name = usmAESPrivProtocol; *length = OID_LENGTH(usmAESPrivProtocol); return true;
+    default: return false;
+    }
+}
+
+// Fills the USM part of a session: protocols and the keys (Ku) of the pass
+// phrases; the keys are localised once the agent's engine id is known.
+int SetUpUsm(const AgentSpec &agent, netsnmp_session *session)
+{
+    const oid *authOid = nullptr;
+    const oid *privOid = nullptr;
+    size_t authLength = 0;
+    size_t privLength = 0;
+    if (!AuthProtocolOid(agent.authProtocol, &authOid, &authLength))
+        return SnmpStatus::UsmUnsupportedAuthProtocol;
+    if (!PrivProtocolOid(agent.privProtocol, &privOid, &privLength))
+        return SnmpStatus::UsmUnsupportedPrivProtocol;
+    session->securityModel = SNMP_SEC_MODEL_USM;
+    session->securityLevel = agent.securityLevel;
+    session->securityName = const_cast<char *>(agent.securityName.constData());
+    session->securityNameLen = size_t(agent.securityName.size());
+    session->securityAuthProto = const_cast<oid *>(authOid);
+    session->securityAuthProtoLen = authLength;
+    session->securityPrivProto = const_cast<oid *>(privOid);
+    session->securityPrivProtoLen = privLength;
+    if (!agent.contextEngineId.isEmpty()) {
+        session->contextEngineID = reinterpret_cast<u_char *>(
+            const_cast<char *>(agent.contextEngineId.constData()));
+        session->contextEngineIDLen = size_t(agent.contextEngineId.size());
+    }
+    session->contextName = const_cast<char *>(agent.contextName.constData());
+    session->contextNameLen = size_t(agent.contextName.size());
+    if (agent.securityLevel >= SNMP_SEC_LEVEL_AUTHNOPRIV) {
+        if (agent.authProtocol == 1)
+            return SnmpStatus::UsmUnsupportedAuthProtocol;
+        session->securityAuthKeyLen = USM_AUTH_KU_LEN;
+        int rc = generate_Ku(authOid, u_int(authLength),
+                             reinterpret_cast<const u_char *>(agent.authPassword.constData()),
+                             size_t(agent.authPassword.size()), session->securityAuthKey,
+                             &session->securityAuthKeyLen);
+        if (rc != SNMPERR_SUCCESS)
+            return SnmpStatusFromNetSnmp(rc == SNMPERR_GENERR ? SNMPERR_USM_GENERICERROR : rc);
+    }
+    if (agent.securityLevel >= SNMP_SEC_LEVEL_AUTHPRIV) {
+        if (agent.privProtocol == 1)
+            return SnmpStatus::UsmUnsupportedPrivProtocol;
+        session->securityPrivKeyLen = USM_PRIV_KU_LEN;
+        int rc = generate_Ku(authOid, u_int(authLength),
+                             reinterpret_cast<const u_char *>(agent.privPassword.constData()),
+                             size_t(agent.privPassword.size()), session->securityPrivKey,
+                             &session->securityPrivKeyLen);
+        if (rc != SNMPERR_SUCCESS)
+            return SnmpStatusFromNetSnmp(rc == SNMPERR_GENERR ? SNMPERR_USM_GENERICERROR : rc);
+    }
+    return SnmpStatus::Success;
+}
+
+QByteArray TargetText(const sockaddr_in &address)
+{
+    char text[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &address.sin_addr, text, sizeof text);
+    return QByteArray("udp:") + text + ':' + QByteArray::number(ntohs(address.sin_port));
+}
+
+int ToMs(const timeval &tv)
+{
+    long long ms = (long long)tv.tv_sec * 1000 + (tv.tv_usec + 999) / 1000;
+    return int(std::min<long long>(ms, INT_MAX));
+}
+
+} // namespace
+
+std::recursive_mutex &LibraryLock()
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+void EnsureLibrary()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        std::lock_guard guard(LibraryLock());
+        netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DONT_READ_CONFIGS, 1);
+        netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DISABLE_PERSISTENT_LOAD, 1);
+        netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DISABLE_PERSISTENT_SAVE, 1);
+        netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DONT_LOAD_HOST_FILES, 1);
+        netsnmp_set_mib_directory("");
+        netsnmp_ds_set_int(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_MIB_WARNINGS, 0);
+        netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_MIB_ERRORS, 0);
+        // Replies go to the suite's callbacks; net-snmp's own log lines would
+        // only repeat them on the console.
+        // (With no handler at all it would fall back to the console.)
+        snmp_disable_log();
+        netsnmp_register_loghandler(NETSNMP_LOGHANDLER_NONE, LOG_EMERG);
+        init_snmp(kApplicationType);
+        CreateProbeUser();
+    });
+}
+
+void SetLocalEngine(const QByteArray &engineId, int boots)
+{
+    EnsureLibrary();
+    std::lock_guard guard(LibraryLock());
+    set_exact_engineID(reinterpret_cast<const u_char *>(engineId.constData()),
+                       size_t(engineId.size()));
+    QByteArray line = QByteArray::number(boots);
+    engineBoots_conf("engineBoots", line.data());
+}
+
+QByteArray ParseBindAddress(const QString &text, bool *ok)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || trimmed == QLatin1String("0.0.0.0")) {
+        *ok = true;
+        return QByteArray();
+    }
+    QHostAddress address;
+    *ok = address.setAddress(trimmed) && address.protocol() == QHostAddress::IPv4Protocol;
+    return *ok ? address.toString().toLatin1() : QByteArray();
+}
+
+bool ParseOid(const QString &text, std::vector<oid> *out)
+{
+    out->clear();
+    const QStringList parts = text.split(QLatin1Char('.'));
+    if (text.isEmpty() || parts.size() > MAX_OID_LEN)
+        return false;
+    for (const QString &part : parts) {
+        bool ok = false;
+        const qulonglong value = part.toULongLong(&ok, 10);
+        if (!ok || value > 0xFFFFFFFFull || part.startsWith(QLatin1Char('+')))
+            return false;
+        out->push_back(oid(value));
+    }
+    return true;
+}
+
+QString OidText(const oid *name, size_t length)
+{
+    QString text;
+    for (size_t i = 0; i < length; ++i) {
+        if (i)
+            text += QLatin1Char('.');
+        text += QString::number(qulonglong(name[i]));
+    }
+    return text;
+}
+
+QString UdpAddressText(const sockaddr_in &address)
+{
+    char text[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &address.sin_addr, text, sizeof text);
+    return QString::fromLatin1(text) + QLatin1Char('/') + QString::number(ntohs(address.sin_port));
+}
+
+// ---------------------------------------------------------------- Exchange
+
+std::unique_ptr<Exchange> Exchange::Start(const AgentSpec &agent, netsnmp_pdu *pdu,
+                                          Completion completion, int *status)
+{
+    EnsureLibrary();
+    std::lock_guard guard(LibraryLock());
+    std::unique_ptr<Exchange> exchange(new Exchange);
+    exchange->m_agent = agent.address;
+    exchange->m_completion = std::move(completion);
+
+    netsnmp_session session;
+    snmp_sess_init(&session);
+    session.version = agent.version;
+    session.retries = agent.retries;
+    session.timeout = agent.timeoutMicroseconds;
+    session.callback = &Exchange::OnSessionEvent;
+    session.callback_magic = exchange.get();
+    session.community = reinterpret_cast<u_char *>(const_cast<char *>(agent.community.constData()));
+    session.community_len = size_t(agent.community.size());
+    if (agent.version == SNMP_VERSION_3) {
+        // The discovery runs as an ordinary exchange (below), so that no
+        // thread waits for it inside net-snmp.
+        session.flags |= SNMP_FLAGS_DONT_PROBE;
+        *status = SetUpUsm(agent, &session);
+        if (*status != SnmpStatus::Success) {
+            snmp_free_pdu(pdu);
+            return nullptr;
+        }
+    }
+
+    const QByteArray target = TargetText(agent.address);
+    netsnmp_tdomain_spec spec{};
+    spec.application = kApplicationType;
+    spec.target = target.constData();
+    spec.default_domain = "udp";
+    spec.source = agent.bindAddress.isEmpty() ? nullptr : agent.bindAddress.constData();
+    netsnmp_transport *transport = netsnmp_tdomain_transport_tspec(&spec);
+    if (!transport) {
+        *status = agent.bindAddress.isEmpty() ? SnmpStatus::TransportFailed
+                                              : SnmpStatus::TransportInUse;
+        snmp_free_pdu(pdu);
+        return nullptr;
+    }
+    ::connect(transport->sock, reinterpret_cast<const sockaddr *>(&agent.address),
+              sizeof agent.address);
+    exchange->m_fd = transport->sock;
+    exchange->m_session = snmp_sess_add(&session, transport, nullptr, nullptr);
+    if (!exchange->m_session) {
+        *status = SnmpStatusFromNetSnmp(session.s_snmp_errno);
+        if (*status == SnmpStatus::Success)
+            *status = SnmpStatus::OperationFailed;
+        snmp_free_pdu(pdu);
+        return nullptr;
+    }
+
+    netsnmp_pdu *first = pdu;
+    if (agent.version == SNMP_VERSION_3) {
+        // net-snmp clears the flag once the session is open and would then
+        // discover the engine inside the send, waiting for the answer.
+        snmp_sess_session(exchange->m_session)->flags |= SNMP_FLAGS_DONT_PROBE;
+        exchange->m_request = pdu;
+        exchange->m_probing = true;
+        first = CreateProbePdu();
+    }
+    if (snmp_sess_async_send(exchange->m_session, first, &Exchange::OnSessionEvent,
+                             exchange.get()) == 0) {
+        *status = SnmpStatusFromNetSnmp(snmp_sess_session(exchange->m_session)->s_snmp_errno);
+        if (*status == SnmpStatus::Success)
+            *status = SnmpStatus::TransportFailed;
+        snmp_free_pdu(first);
+        return nullptr;
+    }
+    *status = SnmpStatus::Success;
+    return exchange;
+}
+
+Exchange::~Exchange()
+{
+    std::lock_guard guard(LibraryLock());
+    if (m_session)
+        snmp_sess_close(m_session);
+    if (m_request)
+        snmp_free_pdu(m_request);
+    if (m_response)
+        snmp_free_pdu(m_response);
+}
+
+int Exchange::OnSessionEvent(int operation, netsnmp_session *session, int, netsnmp_pdu *pdu,
+                             void *magic)
+{
+    static_cast<Exchange *>(magic)->HandleEvent(operation, session, pdu);
+    return 1;
+}
+
+void Exchange::HandleEvent(int operation, netsnmp_session *session, netsnmp_pdu *pdu)
+{
+    if (m_ended)
+        return;
+    switch (operation) {
+    case NETSNMP_CALLBACK_OP_RECEIVED_MESSAGE:
+        if (m_probing) {
+            // Any answer to the discovery is a report carrying the agent's
+            // engine id, which net-snmp has put into the session.
+            m_probeAnswered = true;
+            return;
+        }
+        m_response = snmp_clone_pdu(pdu);
+        if (pdu->command == SNMP_MSG_REPORT)
+            End(SnmpStatusFromNetSnmp(snmpv3_get_report_type(pdu)));
+        else
+            End(SnmpStatusFromPduError(pdu->errstat));
+        return;
+    case NETSNMP_CALLBACK_OP_TIMED_OUT:
+        End(SnmpStatus::Timeout);
+        return;
+    case NETSNMP_CALLBACK_OP_SEND_FAILED:
+    case NETSNMP_CALLBACK_OP_DISCONNECT: {
+        const int status = SnmpStatusFromNetSnmp(session->s_snmp_errno);
+        End(status == SnmpStatus::Success ? SnmpStatus::TransportFailed : status);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void Exchange::SendRequestAfterProbe()
+{
+    m_probing = false;
+    m_probeAnswered = false;
+    netsnmp_session *session = snmp_sess_session(m_session);
+    if (session->securityEngineIDLen == 0) {
+        End(SnmpStatusFromNetSnmp(SNMPERR_UNKNOWN_ENG_ID));
+        return;
+    }
+    ReplaceUsmUser(session);
+    netsnmp_pdu *request = m_request;
+    m_request = nullptr;
+    if (snmp_sess_async_send(m_session, request, &Exchange::OnSessionEvent, this) == 0) {
+        snmp_free_pdu(request);
+        const int status = SnmpStatusFromNetSnmp(session->s_snmp_errno);
+        End(status == SnmpStatus::Success ? SnmpStatus::TransportFailed : status);
+    }
+}
+
+void Exchange::End(int status)
+{
+    m_ended = true;
+    m_status = status;
+}
+
+int Exchange::MsUntilDeadline()
+{
+    if (m_ended)
+        return 0;
+    int fds = 0;
+    int block = 1;  // no limit of ours: net-snmp sets the time of its next resend
+    timeval timeout{};
+    netsnmp_large_fd_set set;
+    netsnmp_large_fd_set_init(&set, FD_SETSIZE);
+    snmp_sess_select_info2(m_session, &fds, &set, &timeout, &block);
+    netsnmp_large_fd_set_cleanup(&set);
+    return block ? -1 : ToMs(timeout);
+}
+
+void Exchange::OnReadable()
+{
+    if (m_ended)
+        return;
+    netsnmp_large_fd_set set;
+    netsnmp_large_fd_set_init(&set, m_fd + 1);
+    NETSNMP_LARGE_FD_SET(m_fd, &set);
+    snmp_sess_read2(m_session, &set);
+    netsnmp_large_fd_set_cleanup(&set);
+    if (m_probeAnswered && !m_ended)
+        SendRequestAfterProbe();
+}
+
+void Exchange::OnDeadline()
+{
+    if (m_ended)
+        return;
+    snmp_sess_timeout(m_session);
+}
+
+void Exchange::Deliver()
+{
+    if (!m_ended || m_delivered)
+        return;
+    m_delivered = true;
+    if (m_completion)
+        m_completion(*this);
+}
+
+void Exchange::Abandon()
+{
+    if (m_delivered)
+        return;
+    if (!m_ended)
+        End(SnmpStatus::SessionClosed);
+    Deliver();
+}
+
+void Exchange::RunToEnd()
+{
+    while (!m_ended) {
+        int wait;
+        {
+            std::lock_guard guard(LibraryLock());
+            wait = MsUntilDeadline();
+        }
+        pollfd fd{m_fd, POLLIN, 0};
+        int ready = ::poll(&fd, 1, wait < 0 ? kIdleWaitMs : wait);
+        std::lock_guard guard(LibraryLock());
+        if (ready > 0)
+            OnReadable();
+        else if (ready < 0 && errno != EINTR)
+            End(SnmpStatus::TransportFailed);
+        OnDeadline();
+    }
+}
+
+// -------------------------------------------------------------- Dispatcher
+
+Dispatcher::Dispatcher()
+{
+    m_wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+}
+
+Dispatcher::~Dispatcher()
+{
+    Stop();
+    AbandonAll();
+    if (m_wakeFd >= 0)
+        ::close(m_wakeFd);
+}
+
+void Dispatcher::Add(std::shared_ptr<Pollable> item)
+{
+    {
+        std::lock_guard guard(m_mutex);
+        if (!m_stopped) {
+            m_items.push_back(std::move(item));
+            item = nullptr;
+        }
+    }
+    if (item) {
+        item->Abandon();
+        return;
+    }
+    Wake();
+}
+
+void Dispatcher::Wake()
+{
+    const uint64_t one = 1;
+    if (m_wakeFd >= 0)
+        (void)!::write(m_wakeFd, &one, sizeof one);
+}
+
+bool Dispatcher::IsDispatchingThread() const
+{
+    return m_dispatchingThread.load() == std::this_thread::get_id();
+}
+
+bool Dispatcher::ProcessOnce(int waitMs)
+{
+    std::vector<std::shared_ptr<Pollable>> items;
+    {
+        std::lock_guard guard(m_mutex);
+        if (m_stopped)
+            return false;
+        items = m_items;
+    }
+    const std::thread::id previous = m_dispatchingThread.exchange(std::this_thread::get_id());
+
+    std::vector<pollfd> fds;
+    fds.reserve(items.size() + 1);
+    int wait = waitMs;
+    {
+        std::lock_guard guard(LibraryLock());
+        for (const auto &item : items) {
+            fds.push_back({item->Fd(), POLLIN, 0});
+            const int due = item->MsUntilDeadline();
+            if (due >= 0 && (wait < 0 || due < wait))
+                wait = due;
+        }
+    }
+    fds.push_back({m_wakeFd, POLLIN, 0});
+    const int ready = ::poll(fds.data(), nfds_t(fds.size()), wait);
+    if (ready > 0 && (fds.back().revents & POLLIN)) {
+        uint64_t count = 0;
+        (void)!::read(m_wakeFd, &count, sizeof count);
+    }
+    {
+        std::lock_guard guard(LibraryLock());
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (ready > 0 && (fds[i].revents & (POLLIN | POLLERR | POLLHUP)))
+                items[i]->OnReadable();
+            items[i]->OnDeadline();
+        }
+    }
+    for (const auto &item : items)
+        item->Deliver();
+    {
+        std::lock_guard guard(m_mutex);
+        std::erase_if(m_items, [](const auto &item) { return item->Finished(); });
+    }
+    m_dispatchingThread.store(previous);
+    return !m_stopped;
+}
+
+void Dispatcher::Run()
+{
+    while (ProcessOnce(kIdleWaitMs)) {
+    }
+}
+
+void Dispatcher::Stop()
+{
+    {
+        std::lock_guard guard(m_mutex);
+        m_stopped = true;
+    }
+    Wake();
+}
+
+void Dispatcher::AbandonAll()
+{
+    std::vector<std::shared_ptr<Pollable>> items;
+    {
+        std::lock_guard guard(m_mutex);
+        items.swap(m_items);
+    }
+    for (const auto &item : items)
+        item->Abandon();
+}
+
+} // namespace snmpengine
