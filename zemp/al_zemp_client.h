@@ -1,0 +1,91 @@
+#pragma once
+
+#include "zemp/zemp_varlist.h"
+
+#include <QString>
+
+#include <list>
+#include <memory>
+
+class QSocketNotifier;
+class QTimer;
+
+// What a request's callback receives; the client creates it for the call and
+// frees it afterwards.
+struct NvZEMPError
+{
+    int code = 0;            // 0 or a negative ZEMP code
+    QString message;         // the table text of the code
+    quint8 sequence = 0;     // the request's sequence number
+    quint8 command = 0;      // the request's command
+    QString mac;             // the target MAC, twelve upper-case hex digits
+    unsigned long timeout = 0;  // as given to SendRequest, in 10 ms units
+};
+
+using ZEMPCallback = void (*)(NvZEMPError *result, basicVarList *list, void *user);
+
+// One pending request, owned by the client.
+struct _ZEMPReqData
+{
+    quint8 sequence = 0;
+    quint8 mac[6] = {};
+    basicVarList *list = nullptr;  // borrowed: alive until the last callback
+    quint8 command = 0;
+    ZEMPCallback callback = nullptr;
+    qint64 deadline = 0;           // monotonic milliseconds
+    unsigned long timeout = 0;
+    bool done = false;
+    void *user = nullptr;
+};
+
+// The ZEMP client: one UDP socket from which requests are broadcast to the
+// devices' port, and the matching of replies to pending requests by sequence
+// number and MAC. Replies and time-outs are handled on the thread that
+// created the client (a socket notifier and a 20 ms timer of that thread's
+// event loop); every callback runs there. The client has no lock: use it
+// from that thread only.
+class AlZEMPClient
+{
+public:
+    enum RequestMode { Broadcast = 0, NoBroadcast = 1 };
+
+    // Throws CNVException -1023 when the calling thread has no event loop to
+    // deliver replies and time-outs.
+    AlZEMPClient();
+    // Waits up to 6000 ms (pumping the thread's events) for pending requests
+    // to be answered; the rest are dropped without their callbacks.
+    ~AlZEMPClient();
+
+    AlZEMPClient(const AlZEMPClient &) = delete;
+    AlZEMPClient &operator=(const AlZEMPClient &) = delete;
+
+    // Opens the socket, closing an old one: broadcasting enabled for mode 0,
+    // bound to the dotted local address (any address for an empty text) and
+    // an ephemeral port. Throws -1024 when the socket cannot be set up.
+    void SetRequestMode(RequestMode mode, const QString &localIP);
+
+    // Sends one request to the device with the MAC (twelve hex digits, blanks
+    // skipped) and returns 0. `timeout` counts 10 ms units. Throws -1008 with
+    // no socket, -1010 for a bad MAC, the list's encoding code, -1009 when the
+    // send fails; nothing is recorded then.
+    int SendRequest(const QString &mac, basicVarList *list, ZEMPCallback callback,
+                    unsigned long timeout, void *user);
+
+private:
+    using Pending = std::list<std::unique_ptr<_ZEMPReqData>>;
+
+    void CloseSocket();
+    void AppendReqData(std::unique_ptr<_ZEMPReqData> request);
+    _ZEMPReqData *GetReqData(quint8 sequence);
+    void DeleteReqData(_ZEMPReqData *request);
+    void ExecuteCallback(int code, _ZEMPReqData *request);
+    void OnTimer();
+    void OnZEMPRecv();
+    void WaitForPending();
+
+    int m_socket = -1;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    std::unique_ptr<QTimer> m_timer;
+    quint8 m_sequence = 0;
+    Pending m_pending;
+};
