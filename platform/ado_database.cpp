@@ -1,12 +1,15 @@
 #include "platform/ado_database.h"
 
+#include "platform/ado_odbc.h"
 #include "platform/app_paths.h"
 #include "platform/profile.h"
 
 #include <QAtomicInteger>
 #include <QDateTime>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QThread>
 
 #include <memory>
@@ -35,10 +38,15 @@ QString ErrorText(const QSqlError &error)
     return text;
 }
 
-bool IsMissingTable(const QSqlError &error)
+AdoDriverError FromQtError(const QSqlError &error)
 {
-    return error.nativeErrorCode() == QLatin1String(kMariaDbNoSuchTable)
-        || error.databaseText().contains(QLatin1String(kOdbcStateNoSuchTable));
+    return {ErrorText(error), error.nativeErrorCode(), QString(), true};
+}
+
+bool IsMissingTable(const AdoDriverError &error)
+{
+    return error.nativeCode == QLatin1String(kMariaDbNoSuchTable)
+        || error.state == QLatin1String(kOdbcStateNoSuchTable);
 }
 
 // CREATE, DROP, ALTER and RENAME may change the set of tables or their columns.
@@ -251,6 +259,8 @@ void CADODatabase::Open(const QString &connectionText, const QString &user, cons
     m_connectionName = name;
     m_backend = target.backend;
     m_thread = QThread::currentThread();
+    if (m_backend == Backend::Odbc)
+        m_odbcConnection = m_db.driver()->handle().value<void *>();
     try {
         if (m_backend == Backend::Embedded)
             ApplyEmbeddedSettings();
@@ -271,6 +281,7 @@ void CADODatabase::Close()
 {
     if (m_connectionName.isEmpty())
         return;
+    m_odbcConnection = nullptr;
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
@@ -284,7 +295,7 @@ void CADODatabase::Close()
 
 int CADODatabase::Execute(const QString &sql, const QVariantList &params)
 {
-    return Run(sql, params).numRowsAffected();
+    return Run(sql, params).rowsAffected;
 }
 
 CADODatabase &CADODatabase::ForCurrentThread()
@@ -317,43 +328,67 @@ void CADODatabase::CheckUsable() const
                                            "this thread needs a connection of its own."));
 }
 
-QSqlQuery CADODatabase::Run(const QString &sql, const QVariantList &params)
+AdoResult CADODatabase::Run(const QString &sql, const QVariantList &params)
 {
     CheckUsable();
-    QSqlError error;
+    AdoDriverError error;
     const QString text = NormaliseTableNames(sql);
-    QSqlQuery query = RunOnce(text, params, &error);
-    if (error.isValid() && m_backend == Backend::Odbc && IsMissingTable(error)) {
+    AdoResult result = RunOnce(text, params, &error);
+    if (error.failed && m_backend == Backend::Odbc && IsMissingTable(error)) {
         // Another connection may have made the table since our list was read.
         LoadTableNames();
         const QString again = NormaliseTableNames(sql);
         if (again != text)
-            query = RunOnce(again, params, &error);
+            result = RunOnce(again, params, &error);
     }
-    if (error.isValid())
-        throw CADOException(ErrorText(error), sql);
+    if (error.failed)
+        throw CADOException(error.text, sql);
     if (ChangesSchema(sql)) {
         m_tableInfo.clear();
         if (m_backend == Backend::Odbc)
             LoadTableNames();
     }
-    return query;
+    return result;
 }
 
-QSqlQuery CADODatabase::RunOnce(const QString &sql, const QVariantList &params, QSqlError *error)
+AdoResult CADODatabase::RunOnce(const QString &sql, const QVariantList &params, AdoDriverError *error)
 {
+    QVariantList values;
+    values.reserve(params.size());
+    for (const QVariant &value : params)
+        values.append(BindValue(value));
+    if (m_backend == Backend::Odbc)
+        return RunOdbcStatement(m_odbcConnection, sql, values, error);
+
+    *error = AdoDriverError();
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
     bool ok = false;
-    if (params.isEmpty()) {
+    if (values.isEmpty()) {
         ok = query.exec(sql);
     } else if (query.prepare(sql)) {
-        for (const QVariant &value : params)
-            query.addBindValue(BindValue(value));
+        for (const QVariant &value : values)
+            query.addBindValue(value);
         ok = query.exec();
     }
-    *error = ok ? QSqlError() : query.lastError();
-    return query;
+    if (!ok) {
+        *error = FromQtError(query.lastError());
+        return {};
+    }
+    AdoResult result;
+    const QSqlRecord record = query.record();
+    for (int i = 0; i < record.count(); ++i)
+        result.fields.append(record.fieldName(i));
+    while (query.next()) {
+        QVariantList row;
+        row.reserve(record.count());
+        for (int i = 0; i < record.count(); ++i)
+            row.append(query.value(i));
+        result.rows.append(row);
+    }
+    result.rowsAffected = query.numRowsAffected();
+    result.lastRowId = query.lastInsertId();
+    return result;
 }
 
 // Date-times are stored to the second on both back ends; the embedded file
@@ -361,15 +396,20 @@ QSqlQuery CADODatabase::RunOnce(const QString &sql, const QVariantList &params, 
 // order.
 QVariant CADODatabase::BindValue(const QVariant &value) const
 {
+    if (value.isNull())
+        return QVariant(QMetaType::fromType<QString>());
     const bool embedded = m_backend == Backend::Embedded;
     switch (value.typeId()) {
-    case QMetaType::UnknownType:
-        return QVariant(QMetaType::fromType<QString>());
+    case QMetaType::QString:
+        // A null QString holds a text all the same (QtSql would bind NULL).
+        if (value.toString().isNull())
+            return QVariant(QString(QLatin1String("")));
+        return value;
     case QMetaType::Bool:
-        return value.isNull() ? QVariant(QMetaType::fromType<int>()) : QVariant(value.toBool() ? 1 : 0);
+        return value.toBool() ? 1 : 0;
     case QMetaType::QDateTime: {
         QDateTime time = value.toDateTime();
-        if (value.isNull() || !time.isValid())
+        if (!time.isValid())
             return QVariant(QMetaType::fromType<QString>());
         time = time.addMSecs(-time.time().msec());
         if (embedded)
@@ -377,7 +417,9 @@ QVariant CADODatabase::BindValue(const QVariant &value) const
         return time;
     }
     case QMetaType::QDate:
-        if (embedded && !value.isNull())
+        if (!value.toDate().isValid())
+            return QVariant(QMetaType::fromType<QString>());
+        if (embedded)
             return value.toDate().toString(QLatin1String("yyyy-MM-dd"));
         return value;
     default:
@@ -390,10 +432,10 @@ void CADODatabase::ApplyEmbeddedSettings()
     // WAL lets readers on other threads go on while one writer writes;
     // NORMAL synchronisation is safe with WAL and spares a flush per statement.
     for (const char *pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL"}) {
-        QSqlError error;
+        AdoDriverError error;
         RunOnce(QLatin1String(pragma), {}, &error);
-        if (error.isValid())
-            throw CADOException(ErrorText(error), QLatin1String(pragma));
+        if (error.failed)
+            throw CADOException(error.text, QLatin1String(pragma));
     }
 }
 
@@ -454,14 +496,14 @@ void CADODatabase::LoadTableNames()
 {
     m_tablesByLowerName.clear();
     m_tableNames.clear();
-    QSqlError error;
-    QSqlQuery query = RunOnce(QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES "
-                                             "WHERE TABLE_SCHEMA = DATABASE()"),
-                              {}, &error);
-    if (error.isValid())
+    AdoDriverError error;
+    const AdoResult result = RunOnce(QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES "
+                                                    "WHERE TABLE_SCHEMA = DATABASE()"),
+                                     {}, &error);
+    if (error.failed)
         return;  // not a MariaDB server: names go to it as written
-    while (query.next()) {
-        const QString name = query.value(0).toString();
+    for (const QVariantList &row : result.rows) {
+        const QString name = row.at(0).toString();
         m_tableNames.insert(name);
         m_tablesByLowerName.insert(name.toLower(), name);
     }
@@ -493,20 +535,20 @@ CADODatabase::TableInfo CADODatabase::ReadTableInfo(const QString &table)
         ? QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?) ORDER BY cid")
         : QStringLiteral("SELECT COLUMN_NAME, COLUMN_KEY, EXTRA FROM information_schema.COLUMNS "
                          "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? ORDER BY ORDINAL_POSITION");
-    QSqlQuery query = Run(sql, {info.name});
+    const AdoResult result = Run(sql, {info.name});
     QString keyType;
-    while (query.next()) {
-        const QString column = query.value(0).toString();
+    for (const QVariantList &row : result.rows) {
+        const QString column = row.at(0).toString();
         info.columns.append(column);
         if (embedded) {
-            if (query.value(2).toInt() > 0) {
+            if (row.at(2).toInt() > 0) {
                 info.primaryKey.append(column);
-                keyType = query.value(1).toString();
+                keyType = row.at(1).toString();
             }
         } else {
-            if (query.value(1).toString() == QLatin1String("PRI"))
+            if (row.at(1).toString() == QLatin1String("PRI"))
                 info.primaryKey.append(column);
-            if (query.value(2).toString().contains(QLatin1String("auto_increment"), Qt::CaseInsensitive))
+            if (row.at(2).toString().contains(QLatin1String("auto_increment"), Qt::CaseInsensitive))
                 info.autoColumn = column;
         }
     }
@@ -517,12 +559,12 @@ CADODatabase::TableInfo CADODatabase::ReadTableInfo(const QString &table)
     return info;
 }
 
-QVariant CADODatabase::LastInsertId(QSqlQuery &insert)
+QVariant CADODatabase::LastInsertId(const AdoResult &insert)
 {
     if (m_backend == Backend::Embedded)
-        return insert.lastInsertId();
-    QSqlQuery query = Run(QStringLiteral("SELECT LAST_INSERT_ID()"), {});
-    return query.next() ? QVariant(query.value(0).toLongLong()) : QVariant();
+        return insert.lastRowId;
+    const AdoResult result = Run(QStringLiteral("SELECT LAST_INSERT_ID()"), {});
+    return result.rows.isEmpty() ? QVariant() : QVariant(result.rows.first().at(0).toLongLong());
 }
 
 QString CADODatabase::NullSafeEquals() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ado_exception.h"
+#include "platform/ado_result.h"
 
 #include <QHash>
 #include <QSet>
@@ -10,7 +11,6 @@
 #include <QVariant>
 
 class Profile;
-class QSqlQuery;
 class QThread;
 
 // Database\bEnableMySQL: exactly 1 opens the ODBC data source named by
@@ -28,6 +28,7 @@ inline constexpr char kEmbeddedDatabaseFile[] = "AWDDb.sqlite";
 // Statements carry "?" placeholders; values always travel separately as bound
 // parameters:
 //   db.Execute("UPDATE DeviceTable SET IsActive=? WHERE DeviceID=?", {1, id});
+// A null QVariant binds NULL; a QString (even a null one) binds a text.
 //
 // A connection belongs to the thread that opened it. Another thread asks for
 // its own with ForCurrentThread(). Every failure throws CADOException.
@@ -78,10 +79,10 @@ private:
         QString autoColumn;     // the column the database numbers itself
     };
 
-    // Prepares, binds and runs a statement; throws on failure. Table names are
-    // put into the schema's spelling first (ODBC only).
-    QSqlQuery Run(const QString &sql, const QVariantList &params);
-    QSqlQuery RunOnce(const QString &sql, const QVariantList &params, QSqlError *error);
+    // Binds and runs a statement and reads all its rows; throws on failure.
+    // Table names are put into the schema's spelling first (ODBC only).
+    AdoResult Run(const QString &sql, const QVariantList &params);
+    AdoResult RunOnce(const QString &sql, const QVariantList &params, AdoDriverError *error);
     QVariant BindValue(const QVariant &value) const;
     void CheckUsable() const;
     void ApplyEmbeddedSettings();
@@ -91,7 +92,7 @@ private:
     void LoadTableNames();
     TableInfo GetTableInfo(const QString &table);
     TableInfo ReadTableInfo(const QString &table);
-    QVariant LastInsertId(QSqlQuery &insert);
+    QVariant LastInsertId(const AdoResult &insert);
     QString NullSafeEquals() const;
 
     QString m_connectionText;
@@ -99,6 +100,7 @@ private:
     QString m_password;
     QString m_connectionName;
     QSqlDatabase m_db;
+    void *m_odbcConnection = nullptr;  // QODBC's SQLHDBC
     Backend m_backend = Backend::None;
     QThread *m_thread = nullptr;
     // ODBC: lower-case name -> schema spelling of every table and view.

@@ -3,7 +3,6 @@
 #include "platform/ado_database.h"
 
 #include <QRegularExpression>
-#include <QSqlQuery>
 
 namespace {
 
@@ -103,18 +102,11 @@ void CADORecordset::Open(const QString &sqlOrTable, const QVariantList &params)
     const QString source = sqlOrTable.trimmed();
     const bool wholeTable = IsTableName(source);
     const QString sql = wholeTable ? QStringLiteral("SELECT * FROM ") + source : source;
-    QSqlQuery query = m_database->Run(sql, wholeTable ? QVariantList() : params);
+    AdoResult result = m_database->Run(sql, wholeTable ? QVariantList() : params);
     m_source = sqlOrTable;
     m_table = wholeTable ? source : SingleTableOf(source);
-    m_fields = query.record();
-    const int count = m_fields.count();
-    while (query.next()) {
-        QVariantList row;
-        row.reserve(count);
-        for (int i = 0; i < count; ++i)
-            row.append(query.value(i));
-        m_rows.append(row);
-    }
+    m_fields = result.fields;
+    m_rows = std::move(result.rows);
     m_open = true;
 }
 
@@ -123,7 +115,7 @@ void CADORecordset::Close()
     m_open = false;
     m_source.clear();
     m_table.clear();
-    m_fields = QSqlRecord();
+    m_fields.clear();
     m_rows.clear();
     m_pos = 0;
     m_currentDeleted = false;
@@ -140,7 +132,7 @@ int CADORecordset::GetRecordCount() const
 QString CADORecordset::GetFieldName(int index) const
 {
     CheckField(index);
-    return m_fields.fieldName(index);
+    return m_fields.at(index);
 }
 
 bool CADORecordset::IsEOF() const
@@ -290,8 +282,8 @@ void CADORecordset::AddNew()
 {
     CheckUpdatable();
     LeavePendingEdit();
-    m_pending = QVariantList(m_fields.count());
-    m_changed = QList<bool>(m_fields.count(), false);
+    m_pending = QVariantList(m_fields.size());
+    m_changed = QList<bool>(m_fields.size(), false);
     m_editMode = EditMode::AddNew;
 }
 
@@ -301,7 +293,7 @@ void CADORecordset::Edit()
     LeavePendingEdit();
     CheckCurrentRow();
     m_pending = m_rows.at(m_pos);
-    m_changed = QList<bool>(m_fields.count(), false);
+    m_changed = QList<bool>(m_fields.size(), false);
     m_editMode = EditMode::Edit;
 }
 
@@ -352,17 +344,25 @@ int CADORecordset::FieldIndex(const QString &name) const
 {
     if (!m_open)
         throw Error(QStringLiteral("The record set is not open."));
-    const int index = m_fields.indexOf(name);  // without regard to case
+    const int index = FindField(name);
     if (index < 0)
         throw Error(QStringLiteral("No field named '%1' in the record set.").arg(name));
     return index;
+}
+
+int CADORecordset::FindField(const QString &name) const
+{
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (m_fields.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
 }
 
 void CADORecordset::CheckField(int index) const
 {
     if (!m_open)
         throw Error(QStringLiteral("The record set is not open."));
-    if (index < 0 || index >= m_fields.count())
+    if (index < 0 || index >= m_fields.size())
         throw Error(QStringLiteral("No field at position %1 in the record set.").arg(index));
 }
 
@@ -406,9 +406,9 @@ void CADORecordset::InsertPending()
     QStringList columns;
     QStringList marks;
     QVariantList params;
-    for (int i = 0; i < m_fields.count(); ++i) {
+    for (int i = 0; i < m_fields.size(); ++i) {
         if (m_changed.at(i)) {
-            columns.append(QuoteIdentifier(m_fields.fieldName(i)));
+            columns.append(QuoteIdentifier(m_fields.at(i)));
             marks.append(QStringLiteral("?"));
             params.append(m_pending.at(i));
         }
@@ -422,10 +422,10 @@ void CADORecordset::InsertPending()
     } else {
         sql = QStringLiteral("INSERT INTO %1 () VALUES ()").arg(QuoteIdentifier(info.name));
     }
-    QSqlQuery insert = m_database->Run(sql, params);
+    const AdoResult insert = m_database->Run(sql, params);
 
     QVariantList row = m_pending;
-    const int autoIndex = info.autoColumn.isEmpty() ? -1 : m_fields.indexOf(info.autoColumn);
+    const int autoIndex = info.autoColumn.isEmpty() ? -1 : FindField(info.autoColumn);
     if (autoIndex >= 0 && !m_changed.at(autoIndex))
         row[autoIndex] = m_database->LastInsertId(insert);
     const QList<int> keys = KeyFields();
@@ -442,9 +442,9 @@ void CADORecordset::UpdatePending()
 {
     QStringList assignments;
     QVariantList params;
-    for (int i = 0; i < m_fields.count(); ++i) {
+    for (int i = 0; i < m_fields.size(); ++i) {
         if (m_changed.at(i)) {
-            assignments.append(QuoteIdentifier(m_fields.fieldName(i)) + QStringLiteral("=?"));
+            assignments.append(QuoteIdentifier(m_fields.at(i)) + QStringLiteral("=?"));
             params.append(m_pending.at(i));
         }
     }
@@ -470,8 +470,8 @@ QString CADORecordset::RowCondition(const QList<int> &keys, QVariantList &params
     QList<int> fields = keys;
     if (fields.isEmpty()) {
         const QStringList columns = m_database->GetTableInfo(m_table).columns;
-        for (int i = 0; i < m_fields.count(); ++i)
-            if (columns.contains(m_fields.fieldName(i), Qt::CaseInsensitive))
+        for (int i = 0; i < m_fields.size(); ++i)
+            if (columns.contains(m_fields.at(i), Qt::CaseInsensitive))
                 fields.append(i);
     }
     if (fields.isEmpty())
@@ -480,7 +480,7 @@ QString CADORecordset::RowCondition(const QList<int> &keys, QVariantList &params
     QStringList terms;
     const QVariantList &original = m_rows.at(m_pos);
     for (int i : fields) {
-        terms.append(QuoteIdentifier(m_fields.fieldName(i)) + m_database->NullSafeEquals() + QStringLiteral("?"));
+        terms.append(QuoteIdentifier(m_fields.at(i)) + m_database->NullSafeEquals() + QStringLiteral("?"));
         params.append(original.at(i));
     }
     return terms.join(QStringLiteral(" AND "));
@@ -493,7 +493,7 @@ QList<int> CADORecordset::KeyFields() const
     const QStringList key = m_database->GetTableInfo(m_table).primaryKey;
     QList<int> fields;
     for (const QString &column : key) {
-        const int index = m_fields.indexOf(column);
+        const int index = FindField(column);
         if (index < 0)
             return {};
         fields.append(index);
@@ -513,22 +513,21 @@ bool CADORecordset::ReadBack(const QList<int> &keyFields, const QVariantList &ke
             return false;
     const QStringList columns = m_database->GetTableInfo(m_table).columns;
     QStringList names;
-    for (int i = 0; i < m_fields.count(); ++i) {
-        if (!columns.contains(m_fields.fieldName(i), Qt::CaseInsensitive))
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (!columns.contains(m_fields.at(i), Qt::CaseInsensitive))
             return false;
-        names.append(QuoteIdentifier(m_fields.fieldName(i)));
+        names.append(QuoteIdentifier(m_fields.at(i)));
     }
     QStringList terms;
     for (int k : keyFields)
-        terms.append(QuoteIdentifier(m_fields.fieldName(k)) + QStringLiteral("=?"));
-    QSqlQuery query = m_database->Run(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                                          .arg(names.join(QLatin1Char(',')), QuoteIdentifier(m_table),
-                                               terms.join(QStringLiteral(" AND "))),
-                                      keyValues);
-    if (!query.next())
+        terms.append(QuoteIdentifier(m_fields.at(k)) + QStringLiteral("=?"));
+    const AdoResult result = m_database->Run(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                                 .arg(names.join(QLatin1Char(',')), QuoteIdentifier(m_table),
+                                                      terms.join(QStringLiteral(" AND "))),
+                                             keyValues);
+    if (result.rows.isEmpty())
         return false;
-    for (int i = 0; i < m_fields.count(); ++i)
-        row[i] = query.value(i);
+    row = result.rows.first();
     return true;
 }
 

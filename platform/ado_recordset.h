@@ -4,7 +4,7 @@
 
 #include <QDateTime>
 #include <QList>
-#include <QSqlRecord>
+#include <QStringList>
 #include <QString>
 #include <QVariant>
 
@@ -37,7 +37,7 @@ public:
     bool IsOpen() const { return m_open; }
 
     int GetRecordCount() const;
-    int GetFieldCount() const { return m_fields.count(); }
+    int GetFieldCount() const { return m_fields.size(); }
     QString GetFieldName(int index) const;
 
     bool IsEOF() const;
@@ -82,6 +82,7 @@ private:
     enum class EditMode { None, Edit, AddNew };
 
     int FieldIndex(const QString &name) const;
+    int FindField(const QString &name) const;
     void CheckField(int index) const;
     void CheckCurrentRow() const;
     const QVariant &CurrentValue(int index) const;
@@ -98,7 +99,7 @@ private:
     bool m_open = false;
     QString m_source;     // the statement or table name it was opened with
     QString m_table;      // the one table an updatable set stands on
-    QSqlRecord m_fields;
+    QStringList m_fields;
     QList<QVariantList> m_rows;
     int m_pos = 0;
     bool m_currentDeleted = false;

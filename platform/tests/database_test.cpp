@@ -1,0 +1,621 @@
+// The database layer against both back ends: the embedded SQLite file in a
+// temporary data folder, and MariaDB through ODBC (the peer that scripts/test
+// starts). Every case runs on both.
+#include "platform/ado_database.h"
+#include "platform/ado_recordset.h"
+#include "tests/support/test_support.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+#include <unistd.h>
+
+// Readable texts in failure messages.
+static void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+enum class Backend { SQLite, MariaDB };
+
+class DatabaseTest : public ::testing::TestWithParam<Backend>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == Backend::SQLite) {
+            m_home = std::make_unique<awtest::TempHome>();
+            m_db.Open(CADODatabase::EmbeddedConnectionText());
+        } else {
+            AW_REQUIRE_PEER(dsn, "AW_TEST_MARIADB_DSN");
+            m_db.Open(QStringLiteral("dsn=") + dsn);
+        }
+        // Test cases run as parallel processes on one MariaDB database.
+        m_table = UniqueName(QStringLiteral("AwTest"));
+        CreateTable(m_table);
+    }
+
+    void TearDown() override
+    {
+        if (!m_db.IsOpen())
+            return;
+        for (const QString &table : m_created) {
+            try {
+                m_db.Execute(QStringLiteral("DROP TABLE IF EXISTS ") + table);
+            } catch (const CADOException &) {
+            }
+        }
+    }
+
+    static QString UniqueName(const QString &stem) { return stem + QString::number(getpid()); }
+
+    // A text, an integer, a date-time and a real beside a numbered key.
+    void CreateTable(const QString &name)
+    {
+        const QString key = GetParam() == Backend::SQLite ? QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT")
+                                                          : QStringLiteral("INTEGER AUTO_INCREMENT PRIMARY KEY");
+        m_db.Execute(QStringLiteral("CREATE TABLE %1 (ID %2, Name VARCHAR(64), Hits INTEGER, "
+                                    "Stamp DATETIME, Ratio DOUBLE)")
+                         .arg(name, key));
+        m_created.append(name);
+    }
+
+    void Insert(const QString &name, const QVariant &hits = 0, const QVariant &stamp = QVariant(),
+                const QVariant &ratio = QVariant())
+    {
+        m_db.Execute(QStringLiteral("INSERT INTO %1 (Name, Hits, Stamp, Ratio) VALUES (?, ?, ?, ?)").arg(m_table),
+                     {name, hits, stamp, ratio});
+    }
+
+    int Count(const QString &where = QString(), const QVariantList &params = {})
+    {
+        CADORecordset rs(&m_db);
+        rs.Open(QStringLiteral("SELECT COUNT(*) FROM ") + m_table + (where.isEmpty() ? QString() : " WHERE " + where),
+                params);
+        int count = -1;
+        rs.GetFieldValue(0, count);
+        return count;
+    }
+
+    QStringList Names()
+    {
+        CADORecordset rs(&m_db);
+        rs.Open(QStringLiteral("SELECT Name FROM %1 ORDER BY ID").arg(m_table));
+        QStringList names;
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            QString name;
+            rs.GetFieldValue(0, name);
+            names.append(name);
+        }
+        return names;
+    }
+
+    std::unique_ptr<awtest::TempHome> m_home;
+    CADODatabase m_db;
+    QString m_table;
+    QStringList m_created;
+};
+
+TEST_P(DatabaseTest, CreatesInsertsSelectsUpdatesAndDeletes)
+{
+    Insert("alpha", 1);
+    Insert("beta", 2);
+    Insert("gamma", 3);
+
+    CADORecordset rs(&m_db);
+    rs.Open(QStringLiteral("SELECT Name, Hits FROM %1 WHERE Hits >= ? ORDER BY Hits").arg(m_table), {2});
+    EXPECT_EQ(rs.GetRecordCount(), 2);
+    QString name;
+    int hits = 0;
+    ASSERT_FALSE(rs.IsEOF());
+    rs.GetFieldValue(0, name);
+    rs.GetFieldValue(1, hits);
+    EXPECT_EQ(name, "beta");
+    EXPECT_EQ(hits, 2);
+    rs.MoveNext();
+    rs.GetFieldValue(0, name);
+    EXPECT_EQ(name, "gamma");
+    rs.MoveNext();
+    EXPECT_TRUE(rs.IsEOF());
+    rs.Close();
+
+    EXPECT_EQ(m_db.Execute(QStringLiteral("UPDATE %1 SET Hits=? WHERE Name=?").arg(m_table), {20, "beta"}), 1);
+    EXPECT_EQ(Count("Hits=?", {20}), 1);
+    EXPECT_EQ(m_db.Execute(QStringLiteral("DELETE FROM %1 WHERE Hits < ?").arg(m_table), {2}), 1);
+    EXPECT_EQ(Names(), QStringList({"beta", "gamma"}));
+}
+
+// Texts that would change a statement if they were spliced into its text.
+const char *const kHostileTexts[] = {
+    "O'Brien",
+    "x' OR '1'='1",
+    "'); DROP TABLE victim; --",
+    "back\\' slash",
+    "\"double\" and `tick`",
+    "?",
+};
+
+TEST_P(DatabaseTest, ApostrophesStayValuesInEveryKindOfStatement)
+{
+    for (const char *raw : kHostileTexts) {
+        SCOPED_TRACE(raw);
+        const QString text = QString::fromUtf8(raw);
+        m_db.Execute(QStringLiteral("DELETE FROM ") + m_table);
+        Insert("decoy");
+        Insert(text, 7);
+
+        CADORecordset rs(&m_db);
+        rs.Open(QStringLiteral("SELECT Name, Hits FROM %1 WHERE Name=?").arg(m_table), {text});
+        ASSERT_EQ(rs.GetRecordCount(), 1);
+        QString stored;
+        rs.GetFieldValue("Name", stored);
+        EXPECT_EQ(stored, text);
+
+        const QString changed = text + QStringLiteral(" O'Neil");
+        EXPECT_EQ(m_db.Execute(QStringLiteral("UPDATE %1 SET Name=? WHERE Name=?").arg(m_table), {changed, text}), 1);
+        EXPECT_EQ(Names(), QStringList({"decoy", changed}));
+        EXPECT_EQ(m_db.Execute(QStringLiteral("DELETE FROM %1 WHERE Name=?").arg(m_table), {changed}), 1);
+        EXPECT_EQ(Names(), QStringList({"decoy"}));
+    }
+    // A bound text is stored as it is: nothing added, equal to the same text
+    // written as a literal.
+    EXPECT_EQ(Count("Name='decoy' AND LENGTH(Name)=5"), 1);
+}
+
+TEST_P(DatabaseTest, LongAndNonAsciiTextsRoundTrip)
+{
+    const QString table = UniqueName(QStringLiteral("AwText"));
+    m_db.Execute(QStringLiteral("CREATE TABLE %1 (Body TEXT)").arg(table));
+    m_created.append(table);
+    const QString accents = QStringLiteral("Z\u00fcrich \u2013 \u6771\u4eac \U0001F4E1");
+    QString longText;
+    while (longText.size() < 10000)
+        longText += accents + QString::number(longText.size());
+    for (const QString &text : {accents, longText, QString()}) {
+        m_db.Execute(QStringLiteral("DELETE FROM ") + table);
+        m_db.Execute(QStringLiteral("INSERT INTO %1 (Body) VALUES (?)").arg(table), {text});
+        CADORecordset rs(&m_db);
+        rs.Open(QStringLiteral("SELECT Body FROM %1 WHERE Body=?").arg(table), {text});
+        ASSERT_EQ(rs.GetRecordCount(), 1) << text.size();
+        QString stored;
+        EXPECT_TRUE(rs.GetFieldValue(0, stored));  // a null QString is stored as ""
+        EXPECT_EQ(stored, text);
+    }
+}
+
+TEST_P(DatabaseTest, ApostrophesStayValuesInRecordSetWrites)
+{
+    Insert("decoy");
+    for (const char *raw : kHostileTexts) {
+        SCOPED_TRACE(raw);
+        const QString text = QString::fromUtf8(raw);
+        CADORecordset rs(&m_db);
+        rs.Open(m_table);
+        rs.AddNew();
+        rs.SetFieldValue("Name", text);
+        rs.Update();
+
+        rs.Open(QStringLiteral("SELECT * FROM %1 WHERE Name=?").arg(m_table), {text});
+        ASSERT_EQ(rs.GetRecordCount(), 1);
+        rs.Edit();
+        rs.SetFieldValue("Name", text + "'");
+        rs.Update();
+        EXPECT_EQ(Count("Name=?", {text + "'"}), 1);
+
+        rs.Open(m_table);
+        ASSERT_TRUE(rs.Find("Name", text + "'"));
+        rs.Delete();
+        EXPECT_EQ(Names(), QStringList({"decoy"}));
+    }
+}
+
+TEST_P(DatabaseTest, ReadsFieldsByPositionAndByNameInAnyCase)
+{
+    const QDateTime stamp(QDate(2023, 7, 14), QTime(9, 30, 5));
+    Insert("row", 42, stamp, 2.5);
+    CADORecordset rs(&m_db);
+    rs.Open(QStringLiteral("SELECT Name, Hits, Stamp, Ratio FROM %1").arg(m_table));
+    ASSERT_EQ(rs.GetFieldCount(), 4);
+    EXPECT_EQ(rs.GetFieldName(1).toLower(), "hits");
+
+    QString name;
+    int hits = 0;
+    QDateTime time;
+    double ratio = 0;
+    EXPECT_TRUE(rs.GetFieldValue(0, name));
+    EXPECT_TRUE(rs.GetFieldValue(1, hits));
+    EXPECT_TRUE(rs.GetFieldValue(2, time));
+    EXPECT_TRUE(rs.GetFieldValue(3, ratio));
+    EXPECT_EQ(name, "row");
+    EXPECT_EQ(hits, 42);
+    EXPECT_EQ(time, stamp);
+    EXPECT_DOUBLE_EQ(ratio, 2.5);
+
+    for (const char *field : {"Hits", "hits", "HITS", "hItS"}) {
+        int value = 0;
+        EXPECT_TRUE(rs.GetFieldValue(QString::fromLatin1(field), value));
+        EXPECT_EQ(value, 42) << field;
+    }
+    QString text;
+    rs.GetFieldValue("hits", text);
+    EXPECT_EQ(text, "42");
+    rs.GetFieldValue("RATIO", text);
+    EXPECT_EQ(text, "2.5");
+    bool flag = false;
+    rs.GetFieldValue("Hits", flag);
+    EXPECT_TRUE(flag);
+
+    EXPECT_THROW(rs.GetFieldValue("NoSuchField", text), CADOException);
+    EXPECT_THROW(rs.GetFieldValue(4, text), CADOException);
+    rs.MoveNext();
+    EXPECT_THROW(rs.GetFieldValue(0, text), CADOException);
+}
+
+TEST_P(DatabaseTest, NullsReadAsNullWithNeutralValues)
+{
+    Insert("nothing", QVariant(), QVariant(), QVariant());
+    CADORecordset rs(&m_db);
+    rs.Open(QStringLiteral("SELECT Hits, Stamp, Ratio, Name FROM %1 WHERE Hits IS NULL").arg(m_table));
+    ASSERT_EQ(rs.GetRecordCount(), 1);
+    EXPECT_TRUE(rs.IsFieldNull(0));
+    EXPECT_TRUE(rs.IsFieldNull("stamp"));
+    EXPECT_FALSE(rs.IsFieldNull("Name"));
+
+    int hits = 99;
+    QDateTime time = QDateTime::currentDateTime();
+    double ratio = 1;
+    QString text = "x";
+    bool flag = true;
+    EXPECT_FALSE(rs.GetFieldValue(0, hits));
+    EXPECT_FALSE(rs.GetFieldValue(1, time));
+    EXPECT_FALSE(rs.GetFieldValue(2, ratio));
+    EXPECT_FALSE(rs.GetFieldValue(0, text));
+    EXPECT_FALSE(rs.GetFieldValue(0, flag));
+    EXPECT_EQ(hits, 0);
+    EXPECT_FALSE(time.isValid());
+    EXPECT_EQ(ratio, 0.0);
+    EXPECT_EQ(text, "");
+    EXPECT_FALSE(flag);
+
+    // A NULL written through a record set reads back as NULL too.
+    rs.Open(m_table);
+    rs.Edit();
+    rs.SetFieldValue("Name", QVariant());
+    rs.Update();
+    EXPECT_EQ(Count("Name IS NULL"), 1);
+}
+
+TEST_P(DatabaseTest, DateTimesRoundTripAndCompareInTimeOrder)
+{
+    const QDateTime early(QDate(2024, 2, 29), QTime(23, 59, 58));
+    const QDateTime late(QDate(2024, 3, 1), QTime(0, 0, 1));
+    Insert("late", 0, late);
+    Insert("early", 0, early);
+
+    CADORecordset rs(&m_db);
+    rs.Open(QStringLiteral("SELECT Name, Stamp FROM %1 WHERE Stamp > ? ORDER BY Stamp").arg(m_table),
+            {QDateTime(QDate(2024, 2, 29), QTime(12, 0))});
+    ASSERT_EQ(rs.GetRecordCount(), 2);
+    QDateTime time;
+    QString text;
+    rs.GetFieldValue("Stamp", time);
+    rs.GetFieldValue("Stamp", text);
+    EXPECT_EQ(time, early);
+    EXPECT_EQ(text, "2024-02-29 23:59:58");
+    rs.MoveNext();
+    rs.GetFieldValue("Stamp", time);
+    EXPECT_EQ(time, late);
+
+    // Milliseconds are not kept: the stored value is the whole second.
+    Insert("ms", 0, QDateTime(QDate(2024, 5, 1), QTime(8, 0, 0, 700)));
+    EXPECT_EQ(Count("Stamp=?", {QDateTime(QDate(2024, 5, 1), QTime(8, 0, 0))}), 1);
+}
+
+TEST_P(DatabaseTest, TableNamesMatchWithoutRegardToCase)
+{
+    const QString mixed = UniqueName(QStringLiteral("AwMixedCase"));
+    CreateTable(mixed);
+    const QString lower = mixed.toLower();
+    const QString upper = mixed.toUpper();
+
+    m_db.Execute(QStringLiteral("INSERT INTO %1 (Name, Hits) VALUES (?, ?)").arg(lower), {"one", 1});
+    EXPECT_EQ(m_db.Execute(QStringLiteral("UPDATE %1 SET Hits=? WHERE Name=?").arg(upper), {2, "one"}), 1);
+
+    CADORecordset rs(&m_db);
+    rs.Open(lower);  // the whole table, by its name in another case
+    rs.AddNew();
+    rs.SetFieldValue("Name", "two");
+    rs.Update();
+    rs.Open(QStringLiteral("SELECT %1.Name, %2.Hits FROM %3 ORDER BY %1.ID").arg(upper, lower, upper));
+    ASSERT_EQ(rs.GetRecordCount(), 2);
+    int hits = 0;
+    rs.GetFieldValue("Hits", hits);
+    EXPECT_EQ(hits, 2);
+
+    // A text that spells the table is a value and keeps its letters; a name
+    // in backquotes is still a name.
+    rs.Open(QStringLiteral("SELECT '%1' AS Label FROM `%2` WHERE Name = ?").arg(lower, upper), {"one"});
+    QString label;
+    rs.GetFieldValue("Label", label);
+    EXPECT_EQ(label, lower);
+
+    EXPECT_EQ(m_db.Execute(QStringLiteral("DELETE FROM %1").arg(upper)), 2);
+}
+
+struct ErrorCase
+{
+    const char *name;
+    const char *sql;      // %1: the test table
+    const char *excerpt;  // part of the driver's text, either back end
+};
+
+TEST_P(DatabaseTest, ErrorsRaiseCADOExceptionWithTheDriversText)
+{
+    const ErrorCase cases[] = {
+        {"bad SQL", "SELEC Name FRM %1", "syntax"},
+        {"missing table", "SELECT * FROM NoSuchTable", "NoSuchTable"},
+        {"missing column", "SELECT NoSuchColumn FROM %1", "NoSuchColumn"},
+    };
+    for (const ErrorCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString sql = QString::fromLatin1(c.sql).arg(m_table);
+        for (bool viaRecordSet : {false, true}) {
+            try {
+                if (viaRecordSet) {
+                    CADORecordset rs(&m_db);
+                    rs.Open(sql);
+                } else {
+                    m_db.Execute(sql);
+                }
+                ADD_FAILURE() << "no exception";
+            } catch (const CADOException &e) {
+                EXPECT_TRUE(e.GetErrorText().contains(QLatin1String(c.excerpt), Qt::CaseInsensitive))
+                    << e.what();
+                EXPECT_EQ(e.GetSql(), sql);
+                EXPECT_STREQ(e.what(), e.GetErrorText().toUtf8().constData());
+            }
+        }
+    }
+    // The connection goes on working after an error.
+    Insert("after");
+    EXPECT_EQ(Count(), 1);
+}
+
+TEST_P(DatabaseTest, ExceptionsNeverCarryBoundValues)
+{
+    const QString secret = QStringLiteral("s3cret-Passw0rd");
+    try {
+        m_db.Execute(QStringLiteral("INSERT INTO NoSuchTable (Password) VALUES (?)"), {secret});
+        FAIL() << "no exception";
+    } catch (const CADOException &e) {
+        EXPECT_FALSE(QString::fromUtf8(e.what()).contains(secret));
+        EXPECT_FALSE(e.GetSql().contains(secret));
+    }
+}
+
+TEST_P(DatabaseTest, AddNewReadsBackTheNumberTheDatabaseGave)
+{
+    CADORecordset rs(&m_db);
+    rs.Open(m_table);
+    EXPECT_EQ(rs.GetRecordCount(), 0);
+    EXPECT_TRUE(rs.IsEOF());
+    EXPECT_TRUE(rs.IsBOF());
+
+    const QDateTime stamp(QDate(2022, 12, 31), QTime(18, 45, 0));
+    QList<int> ids;
+    for (const char *name : {"first", "second"}) {
+        rs.AddNew();
+        rs.SetFieldValue("Name", QString::fromLatin1(name));
+        rs.SetFieldValue("Stamp", stamp);
+        rs.SetFieldValue("Hits", 5);
+        rs.Update();
+        int id = 0;
+        EXPECT_TRUE(rs.GetFieldValue("ID", id));
+        ids.append(id);
+        QString text;
+        rs.GetFieldValue("Stamp", text);
+        EXPECT_EQ(text, "2022-12-31 18:45:00");  // as stored, read back as text
+    }
+    EXPECT_GT(ids[0], 0);
+    EXPECT_GT(ids[1], ids[0]);
+    EXPECT_EQ(rs.GetRecordCount(), 2);
+    EXPECT_EQ(Count("ID=? AND Name=?", {ids[1], "second"}), 1);
+}
+
+TEST_P(DatabaseTest, EditsAndDeletesTheRowsOfASelect)
+{
+    for (int i = 1; i <= 6; ++i)
+        Insert(QStringLiteral("row%1").arg(i), i);
+
+    CADORecordset rs(&m_db);
+    rs.Open(QStringLiteral("SELECT * FROM %1 WHERE Hits > ? ORDER BY Hits").arg(m_table), {2});
+    ASSERT_EQ(rs.GetRecordCount(), 4);
+    rs.Edit();
+    rs.SetFieldValue("hits", 30);
+    rs.Update();
+    int hits = 0;
+    rs.GetFieldValue("Hits", hits);
+    EXPECT_EQ(hits, 30);
+    EXPECT_EQ(Count("Hits=?", {30}), 1);
+
+    // Find goes forward from the current row; texts match without regard to case.
+    EXPECT_TRUE(rs.Find("Name", "ROW5"));
+    rs.GetFieldValue("Hits", hits);
+    EXPECT_EQ(hits, 5);
+    EXPECT_FALSE(rs.Find("Name", "row3"));
+    EXPECT_TRUE(rs.IsEOF());
+
+    // The usual removal walk: Delete, then MoveNext, to the end.
+    rs.MoveFirst();
+    int deleted = 0;
+    while (!rs.IsEOF()) {
+        rs.Delete();
+        rs.MoveNext();
+        ++deleted;
+    }
+    EXPECT_EQ(deleted, 4);
+    EXPECT_EQ(Names(), QStringList({"row1", "row2"}));
+}
+
+TEST_P(DatabaseTest, EditsRowsOfATableWithoutPrimaryKey)
+{
+    const QString plain = UniqueName(QStringLiteral("AwNoKey"));
+    m_db.Execute(QStringLiteral("CREATE TABLE %1 (Name VARCHAR(32), Hits INTEGER)").arg(plain));
+    m_created.append(plain);
+    m_db.Execute(QStringLiteral("INSERT INTO %1 VALUES (?, ?), (?, ?)").arg(plain), {"a", 1, "b", QVariant()});
+
+    CADORecordset rs(&m_db);
+    rs.Open(QStringLiteral("SELECT * FROM %1 WHERE Name=?").arg(plain), {"b"});
+    rs.Edit();
+    rs.SetFieldValue("Name", "c");
+    rs.Update();
+    rs.Open(QStringLiteral("SELECT * FROM %1 ORDER BY Name").arg(plain));
+    QString name;
+    rs.GetFieldValue("Name", name);
+    EXPECT_EQ(name, "a");
+    rs.Delete();
+    rs.MoveNext();
+    rs.GetFieldValue("Name", name);
+    EXPECT_EQ(name, "c");  // the row whose Hits is NULL was found and changed
+    rs.Open(plain);
+    EXPECT_EQ(rs.GetRecordCount(), 1);
+}
+
+TEST_P(DatabaseTest, JoinsAreReadOnly)
+{
+    Insert("x");
+    CADORecordset rs(&m_db);
+    rs.Open(QStringLiteral("SELECT a.Name FROM %1 a, %1 b").arg(m_table));
+    EXPECT_THROW(rs.Edit(), CADOException);
+    EXPECT_THROW(rs.AddNew(), CADOException);
+    EXPECT_THROW(rs.Delete(), CADOException);
+}
+
+// A callback thread (SNMP replies, set-IP workers) may not use the
+// connection of the user-interface thread; it asks for its own.
+TEST_P(DatabaseTest, WorkerThreadsUseConnectionsOfTheirOwn)
+{
+    Insert("from ui", 1);
+    Insert("from ui", 2);
+    std::atomic<bool> refused{false};
+    std::atomic<int> seen{-1};
+    std::atomic<bool> sameObject{true};
+    QString workerError;
+    std::thread worker([&] {
+        try {
+            m_db.Execute(QStringLiteral("DELETE FROM ") + m_table);
+        } catch (const CADOException &) {
+            refused = true;
+        }
+        try {
+            CADODatabase &own = m_db.ForCurrentThread();
+            sameObject = &own == &m_db;
+            CADORecordset rs(&own);
+            rs.Open(QStringLiteral("SELECT * FROM %1 WHERE Name=?").arg(m_table), {"from ui"});
+            seen = rs.GetRecordCount();
+            own.Execute(QStringLiteral("INSERT INTO %1 (Name, Hits) VALUES (?, ?)").arg(m_table), {"from worker", 3});
+            EXPECT_EQ(&m_db.ForCurrentThread(), &own);  // one per thread, reused
+        } catch (const CADOException &e) {
+            workerError = e.GetErrorText();
+        }
+    });
+    worker.join();
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(sameObject);
+    EXPECT_EQ(workerError, QString());
+    EXPECT_EQ(seen, 2);
+    EXPECT_EQ(Count("Name=?", {"from worker"}), 1);
+    EXPECT_EQ(&m_db.ForCurrentThread(), &m_db);
+}
+
+TEST_P(DatabaseTest, ConcurrentWriterAndReadersDoNotLockEachOtherOut)
+{
+    const int kRows = 200;
+    const int kReaders = 2;
+    std::atomic<bool> writing{true};
+    std::atomic<int> failures{0};
+    QStringList errors;
+    std::mutex errorsMutex;
+    auto record = [&](const CADOException &e) {
+        ++failures;
+        std::lock_guard<std::mutex> lock(errorsMutex);
+        errors.append(e.GetErrorText());
+    };
+
+    std::thread writer([&] {
+        try {
+            CADODatabase &db = m_db.ForCurrentThread();
+            for (int i = 0; i < kRows; ++i)
+                db.Execute(QStringLiteral("INSERT INTO %1 (Name, Hits) VALUES (?, ?)").arg(m_table),
+                           {QStringLiteral("w%1").arg(i), i});
+        } catch (const CADOException &e) {
+            record(e);
+        }
+        writing = false;
+    });
+    std::vector<std::thread> readers;
+    for (int r = 0; r < kReaders; ++r) {
+        readers.emplace_back([&] {
+            try {
+                CADODatabase &db = m_db.ForCurrentThread();
+                int last = 0;
+                while (writing) {
+                    CADORecordset rs(&db);
+                    rs.Open(QStringLiteral("SELECT COUNT(*) FROM ") + m_table);
+                    int count = 0;
+                    rs.GetFieldValue(0, count);
+                    EXPECT_GE(count, last);  // committed rows never vanish
+                    last = count;
+                }
+            } catch (const CADOException &e) {
+                record(e);
+            }
+        });
+    }
+    // The owning thread writes too, at the same time.
+    try {
+        for (int i = 0; i < 50; ++i)
+            Insert(QStringLiteral("ui%1").arg(i), i);
+    } catch (const CADOException &e) {
+        record(e);
+    }
+    writer.join();
+    for (std::thread &t : readers)
+        t.join();
+    EXPECT_EQ(failures, 0) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Count(), kRows + 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, DatabaseTest, ::testing::Values(Backend::SQLite, Backend::MariaDB),
+                         [](const ::testing::TestParamInfo<Backend> &info) {
+                             return info.param == Backend::SQLite ? "SQLite" : "MariaDB";
+                         });
+
+TEST(EmbeddedDatabase, IsAFileOfTheDataFolderInWalMode)
+{
+    awtest::TempHome home;
+    CADODatabase db;
+    db.Open(CADODatabase::EmbeddedConnectionText());
+    EXPECT_EQ(db.GetBackend(), CADODatabase::Backend::Embedded);
+    EXPECT_TRUE(QFileInfo::exists(home.FilePath("AWDDb.sqlite")));
+    CADORecordset rs(&db);
+    rs.Open(QStringLiteral("PRAGMA journal_mode"));
+    QString mode;
+    rs.GetFieldValue(0, mode);
+    EXPECT_EQ(mode.toLower(), "wal");
+    rs.Open(QStringLiteral("PRAGMA busy_timeout"));
+    int timeout = 0;
+    rs.GetFieldValue(0, timeout);
+    EXPECT_EQ(timeout, 5000);
+}
+
+} // namespace
