@@ -494,6 +494,7 @@ void Dispatcher::Add(std::shared_ptr<Pollable> item)
     }
     if (item) {
         item->Abandon();
+        item->OnRemoved();
         return;
     }
     Wake();
@@ -506,9 +507,14 @@ void Dispatcher::Wake()
         (void)!::write(m_wakeFd, &one, sizeof one);
 }
 
-bool Dispatcher::IsDispatchingThread() const
+void Dispatcher::BindToCurrentThread()
 {
-    return m_dispatchingThread.load() == std::this_thread::get_id();
+    m_ownerThread.store(std::this_thread::get_id());
+}
+
+bool Dispatcher::IsOwnerThread() const
+{
+    return m_ownerThread.load() == std::this_thread::get_id();
 }
 
 bool Dispatcher::ProcessOnce(int waitMs)
@@ -520,8 +526,6 @@ bool Dispatcher::ProcessOnce(int waitMs)
             return false;
         items = m_items;
     }
-    const std::thread::id previous = m_dispatchingThread.exchange(std::this_thread::get_id());
-
     std::vector<pollfd> fds;
     fds.reserve(items.size() + 1);
     int wait = waitMs;
@@ -550,16 +554,26 @@ bool Dispatcher::ProcessOnce(int waitMs)
     }
     for (const auto &item : items)
         item->Deliver();
+    std::vector<std::shared_ptr<Pollable>> removed;
     {
         std::lock_guard guard(m_mutex);
-        std::erase_if(m_items, [](const auto &item) { return item->Finished(); });
+        for (auto it = m_items.begin(); it != m_items.end();) {
+            if ((*it)->Finished()) {
+                removed.push_back(*it);
+                it = m_items.erase(it);
+            } else {
+                ++it;
+            }
+        }
     }
-    m_dispatchingThread.store(previous);
+    for (const auto &item : removed)
+        item->OnRemoved();
     return !m_stopped;
 }
 
 void Dispatcher::Run()
 {
+    BindToCurrentThread();
     while (ProcessOnce(kIdleWaitMs)) {
     }
 }
@@ -580,8 +594,10 @@ void Dispatcher::AbandonAll()
         std::lock_guard guard(m_mutex);
         items.swap(m_items);
     }
-    for (const auto &item : items)
+    for (const auto &item : items) {
         item->Abandon();
+        item->OnRemoved();
+    }
 }
 
 } // namespace snmpengine

@@ -85,6 +85,8 @@ public:
     // The dispatcher stops: report what is outstanding as closed (outside
     // the lock).
     virtual void Abandon() = 0;
+    // The dispatcher has let go of it (after its last Deliver).
+    virtual void OnRemoved() {}
 };
 
 // One exchange with one agent on a session (and socket) of its own: for
@@ -165,8 +167,10 @@ public:
     // thread, or after it has ended.
     void AbandonAll();
     bool Stopped() const { return m_stopped; }
-    // True while the calling thread is inside ProcessOnce of this dispatcher.
-    bool IsDispatchingThread() const;
+    // The thread that works the dispatcher off: Run binds the polling
+    // thread, the plug-ins' session the user-interface thread.
+    void BindToCurrentThread();
+    bool IsOwnerThread() const;
 
 private:
     void Wake();
@@ -174,7 +178,7 @@ private:
     std::mutex m_mutex;
     std::vector<std::shared_ptr<Pollable>> m_items;
     std::atomic<bool> m_stopped{false};
-    std::atomic<std::thread::id> m_dispatchingThread{};
+    std::atomic<std::thread::id> m_ownerThread{};
     int m_wakeFd = -1;
 };
 

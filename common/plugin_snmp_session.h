@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// The plug-ins' SNMP session. It runs no thread of its own: a timer on the
+// thread that starts it (the user-interface thread, which must run a Qt event
+// loop) processes the session's events every 20 ms, so every reply, time-out
+// and callback of the plug-ins' requests (SnmpSessionKind::Plugin) runs there
+// and may touch widgets directly.
+
+// Starts the session: the bind-address check, the boot count and the
+// defaults as InitSnmpSession (snmp_session.h) does, then the event timer.
+// Throws CNVException -506, -507 or -508 (-508 also when the calling thread
+// cannot run timers). Starting again restarts.
+bool InitPluginSnmpSession(const QString &bootCounterFolder, const QString &bindAddress);
+
+// Stops the event timer and ends the session: no callback of a call still
+// outstanding runs after this.
+void ExitPluginSnmpSession();
