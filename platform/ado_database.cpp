@@ -6,6 +6,7 @@
 
 #include <QAtomicInteger>
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -52,9 +53,9 @@ bool IsMissingTable(const AdoDriverError &error)
 // CREATE, DROP, ALTER and RENAME may change the set of tables or their columns.
 bool ChangesSchema(const QString &sql)
 {
-    const QString first = sql.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
-    return first == QLatin1String("CREATE") || first == QLatin1String("DROP")
-        || first == QLatin1String("ALTER") || first == QLatin1String("RENAME");
+    static const QRegularExpression schemaChange(QStringLiteral("^\\s*(create|drop|alter|rename)\\b"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    return schemaChange.match(sql).hasMatch();
 }
 
 struct ConnectionPair

@@ -351,6 +351,20 @@ TEST_P(DatabaseTest, TableNamesMatchWithoutRegardToCase)
     EXPECT_EQ(m_db.Execute(QStringLiteral("DELETE FROM %1").arg(upper)), 2);
 }
 
+TEST_P(DatabaseTest, TablesMadeByAnotherConnectionAreFoundInAnyCase)
+{
+    CADODatabase other;
+    other.Open(m_db.GetConnectionString());
+    const QString mixed = UniqueName(QStringLiteral("AwLater"));
+    other.Execute(QStringLiteral("CREATE TABLE %1 (Name VARCHAR(16))").arg(mixed));
+    m_created.append(mixed);
+    // m_db read its table names before the table existed.
+    m_db.Execute(QStringLiteral("INSERT INTO %1 (Name) VALUES (?)").arg(mixed.toLower()), {"late"});
+    CADORecordset rs(&other);
+    rs.Open(mixed);
+    EXPECT_EQ(rs.GetRecordCount(), 1);
+}
+
 struct ErrorCase
 {
     const char *name;
