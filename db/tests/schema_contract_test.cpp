@@ -341,6 +341,26 @@ TEST_P(SchemaContractTest, DatesCompareWithTextBoundsAndSortNewestFirst)
     }
 }
 
+// Signal is a reserved word on MariaDB: statements that name the column
+// must quote it; whole-table reads and record-set writes need nothing.
+TEST_P(SchemaContractTest, SignalColumnIsReachableQuoted)
+{
+    for (const char *table : {"StationTable", "TempStationTable"}) {
+        SCOPED_TRACE(table);
+        CADORecordset writer(&m_db);
+        writer.Open(QLatin1String(table));
+        writer.AddNew();
+        writer.SetFieldValue(QStringLiteral("Signal"), -61);
+        writer.SetFieldValue(QStringLiteral("APipAddress"), QStringLiteral("10.0.0.9"));
+        writer.Update();
+        CADORecordset rows(&m_db);
+        rows.Open(QStringLiteral("SELECT ID,`Signal`,APipAddress FROM %1 WHERE APipAddress=?").arg(QLatin1String(table)),
+                  {QStringLiteral("10.0.0.9")});
+        ASSERT_EQ(rows.GetRecordCount(), 1);
+        EXPECT_EQ(Int(rows, 1), -61);
+    }
+}
+
 struct QuotedTextCase
 {
     const char *table;

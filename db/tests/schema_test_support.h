@@ -83,6 +83,11 @@ QString DistServerScript();
 
 enum class Backend { Embedded, MariaDb };
 
+inline void PrintTo(Backend backend, std::ostream *out)
+{
+    *out << (backend == Backend::Embedded ? "SQLite" : "MariaDB");
+}
+
 std::string BackendName(const ::testing::TestParamInfo<Backend> &info);
 
 // A fresh database with the schema: the embedded file of a temporary data
