@@ -345,13 +345,6 @@ QString PrintableValue(const SnmpVarBind &vb)
 
 // ------------------------------------------------------------- the request
 
-struct CSnmpRequestBase::Outgoing
-{
-    snmpengine::AgentSpec agent;
-    int command = SNMP_MSG_GET;
-    QList<SnmpVarBind> bindings;
-};
-
 CSnmpRequestBase::CSnmpRequestBase(SnmpSessionKind session) : m_session(session)
 {
     SetDefaults();
@@ -604,18 +597,21 @@ void CSnmpRequestBase::ApplySelection(const QString &selection, const QStringLis
     }
 }
 
+std::unique_ptr<CSnmpRequestBase::Outgoing> CSnmpRequestBase::BuildWrite(const QString &selection,
+                                                                        const QStringList *values)
+{
+    StateGuard restore(&varList);
+    ApplySelection(selection, values);
+    for (int i = 0; i < varList.GetCount(); ++i)
+        ApplyExpression(i, false, &varList);
+    return BuildRequest(PduKind::Write);
+}
+
 bool CSnmpRequestBase::Set(bool readBack, const QString &selection, const QStringList *values)
 {
     if (!enabled)
         return false;
-    std::unique_ptr<Outgoing> out;
-    {
-        StateGuard restore(&varList);
-        ApplySelection(selection, values);
-        for (int i = 0; i < varList.GetCount(); ++i)
-            ApplyExpression(i, false, &varList);
-        out = BuildRequest(PduKind::Write);
-    }
+    auto out = BuildWrite(selection, values);
     int status = 0;
     int errorIndex = 0;
     const QList<SnmpVarBind> reply = RunExchange(*out, &status, &errorIndex);
@@ -1125,14 +1121,7 @@ void CSnmpRequest::SetAsync(SnmpAsyncCallback callback, bool parseReply, const Q
 {
     if (!enabled)
         return;
-    std::unique_ptr<Outgoing> out;
-    {
-        StateGuard restore(&varList);
-        ApplySelection(selection, values);
-        for (int i = 0; i < varList.GetCount(); ++i)
-            ApplyExpression(i, false, &varList);
-        out = BuildRequest(PduKind::Write);
-    }
+    auto out = BuildWrite(selection, values);
     StartAsync(*out, callback, parseReply, user);
 }
 

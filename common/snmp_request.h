@@ -161,6 +161,9 @@ protected:
     std::unique_ptr<Outgoing> BuildRequest(PduKind kind);
     // Applies a write selection; the caller keeps a copy to restore.
     void ApplySelection(const QString &selection, const QStringList *values);
+    // The write of Set: selection and set expressions applied for building
+    // the request only; varList's values and access bits are restored.
+    std::unique_ptr<Outgoing> BuildWrite(const QString &selection, const QStringList *values);
     // Reads reply bindings into a list. Returns whether a table row was
     // read; throws for a failed reply. code -102 on a table may end the walk.
     ReplyOutcome ReadReply(int code, const QList<SnmpVarBind> &reply, CSnmpVarList *list);

@@ -1,7 +1,7 @@
 #pragma once
 
 // Internal to the SNMP layer: variable bindings between net-snmp and the
-// suite's SnmpVarBind.
+// suite's SnmpVarBind, and the requests built from them.
 
 #include "common/snmp_engine_p.h"
 #include "common/snmp_request.h"
@@ -14,3 +14,11 @@ QList<SnmpVarBind> VarBindsFromPdu(const netsnmp_pdu *pdu);
 int AddVarBind(netsnmp_pdu *pdu, const SnmpVarBind &vb);
 
 } // namespace snmpengine
+
+// A request ready to send: the agent, the PDU type and its bindings.
+struct CSnmpRequestBase::Outgoing
+{
+    snmpengine::AgentSpec agent;
+    int command = SNMP_MSG_GET;
+    QList<SnmpVarBind> bindings;
+};

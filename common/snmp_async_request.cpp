@@ -1,0 +1,93 @@
+#include "common/snmp_async_request.h"
+
+#include "common/message_table.h"
+#include "common/nv_exception.h"
+#include "common/snmp_status.h"
+#include "common/snmp_varbind_p.h"
+
+CSnmpAsyncRequest::CSnmpAsyncRequest(SnmpSessionKind session) : CSnmpRequestBase(session)
+{
+}
+
+CSnmpAsyncRequest::~CSnmpAsyncRequest()
+{
+    enabled = false;
+}
+
+void CSnmpAsyncRequest::CopyFrom(const CSnmpRequestBase &other)
+{
+    enabled = other.enabled;
+    agentAddress = other.agentAddress;
+    agentTag = other.agentTag;
+    port = other.port;
+    condition = other.condition;
+    getNext = other.getNext;
+    retries = other.retries;
+    contextEngineId = other.contextEngineId;
+    contextName = other.contextName;
+    version = other.version;
+    readCommunity = other.readCommunity;
+    writeCommunity = other.writeCommunity;
+    securityModel = other.securityModel;
+    securityLevel = other.securityLevel;
+    securityName = other.securityName;
+    authPassword = other.authPassword;
+    privPassword = other.privPassword;
+    authProtocol = other.authProtocol;
+    privProtocol = other.privProtocol;
+    timeout = other.timeout;
+    varList.Copy(other.varList);
+    varList.SetSuffix(other.varList.GetSuffix());
+}
+
+void CSnmpAsyncRequest::GetAsync(SnmpAsyncCallback callback, bool first, void *user)
+{
+    if (!enabled)
+        return;
+    auto out = BuildRequest(first ? PduKind::FirstRead : PduKind::WalkStep);
+    StartClone(*out, callback, true, user);
+}
+
+void CSnmpAsyncRequest::SetAsync(SnmpAsyncCallback callback, bool parseReply,
+                                 const QString &selection, const QStringList *values, void *user)
+{
+    if (!enabled)
+        return;
+    auto out = BuildWrite(selection, values);
+    StartClone(*out, callback, parseReply, user);
+}
+
+void CSnmpAsyncRequest::StartClone(Outgoing &outgoing, SnmpAsyncCallback callback,
+                                   bool parseReply, void *user)
+{
+    std::shared_ptr<CSnmpAsyncRequest> clone = std::make_shared<CSnmpAsyncRequest>(Session());
+    clone->CopyFrom(*this);
+    clone->agentTag.clear();
+    auto done = [clone, callback, parseReply, user](int status, int errorIndex,
+                                                    const QString &address, quint16 agentPort,
+                                                    const QList<SnmpVarBind> &reply) {
+        if (status == SnmpStatus::SessionClosed)
+            return;
+        SnmpResult result;
+        result.message = MapSnmpStatus(status, &result.code);
+        result.errorIndex = errorIndex;
+        result.agentAddress = address;
+        result.agentPort = agentPort;
+        const bool endOfWalk = result.code == NvCode::NoSuchName && clone->IsTableList(&clone->varList);
+        if ((result.code == 0 || endOfWalk) && parseReply) {
+            try {
+                const bool row = clone->ReadReply(result.code, reply, &clone->varList) ==
+                                 ReplyOutcome::Row;
+                result.done = !row;
+                if (endOfWalk)
+                    result.message = MapSnmpStatus(SnmpStatus::Success, &result.code);
+            } catch (const CNVException &e) {
+                result.code = e.GetCode();
+                result.message = e.GetErrorText();
+            }
+        }
+        if (callback)
+            callback(&result, &clone->varList, user);
+    };
+    Send(outgoing, std::move(done));
+}
