@@ -12,6 +12,17 @@
 #include <QUdpSocket>
 
 #include <functional>
+#include <ostream>
+
+// Readable failure output for Qt's byte arrays and texts.
+inline void PrintTo(const QByteArray &bytes, std::ostream *os)
+{
+    *os << '[' << bytes.toHex(' ').toStdString() << ']';
+}
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace zemptest {
 
