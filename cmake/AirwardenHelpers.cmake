@@ -38,6 +38,8 @@ function(aw_add_test_dir)
   if(T_LABELS)
     set(_labels ${T_LABELS})
   endif()
+  # A list inside PROPERTIES would be split into separate arguments.
+  string(REPLACE ";" "\\;" _labels "${_labels}")
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS "${_labels}" TIMEOUT 120
