@@ -12,6 +12,9 @@ namespace apsim {
 // How to start the simulator.
 struct SimulatorOptions
 {
+    explicit SimulatorOptions(int count_ = 0, QStringList models_ = {})
+        : count(count_), models(std::move(models_)) {}
+
     int count = 0;                  // generated devices
     QStringList models;             // their models in turn ("TRV-4610", "TRX-5720:2"); empty: all
     QString firstAddress = QStringLiteral("127.1.0.1");
@@ -37,7 +40,7 @@ struct SimulatedDevice
 // The simulator program (apsim) as a child process, driven through its
 // control channel on standard input and output. For tests and benchmarks:
 //
-//   apsim::SimulatorProcess sim({.count = 20, .models = {"TRV-4610", "TRV-6830"}});
+//   apsim::SimulatorProcess sim(apsim::SimulatorOptions(20, {"TRV-4610", "TRV-6830"}));
 //   ASSERT_TRUE(sim.Start()) << sim.LastError();
 //   snmpget -v2c -c public 127.1.0.1:<sim.SnmpPort()> sysName.0 ...
 //
@@ -45,7 +48,7 @@ struct SimulatedDevice
 class SimulatorProcess
 {
 public:
-    explicit SimulatorProcess(SimulatorOptions options = {});
+    explicit SimulatorProcess(SimulatorOptions options = SimulatorOptions());
     ~SimulatorProcess();
     SimulatorProcess(const SimulatorProcess &) = delete;
     SimulatorProcess &operator=(const SimulatorProcess &) = delete;

@@ -120,6 +120,8 @@ SnmpResponder::SnmpResponder()
 {
     InitNetSnmp();
     snmp_sess_init(&m_session);
+    // The simulated devices are the authoritative engines of the messages they get.
+    m_session.isAuthoritative = SNMP_SESS_AUTHORITATIVE;
     m_bufferSize = kInitialBufferSize;
     m_buffer = static_cast<u_char *>(malloc(m_bufferSize));
 }
@@ -420,6 +422,12 @@ bool SnmpResponder::AddUser(const SimDevice &device, QString *error)
     user->userStatus = RS_ACTIVE;
     user->userStorageType = ST_READONLY;
     usm_add_user(user);
+    // The user-based security model takes messages only for engines it knows;
+    // the time of the device's engine is the process's (read while it is the
+    // local engine).
+    set_enginetime(reinterpret_cast<const u_char *>(engineId.constData()),
+                   static_cast<u_int>(engineId.size()), snmpv3_local_snmpEngineBoots(),
+                   snmpv3_local_snmpEngineTime(), TRUE);
     return true;
 }
 
@@ -436,6 +444,8 @@ void SnmpResponder::RemoveUser(const SimDevice &device)
         usm_remove_user(user);
         usm_free_user(user);
     }
+    free_enginetime(reinterpret_cast<u_char *>(const_cast<char *>(engineId.constData())),
+                    static_cast<size_t>(engineId.size()));
 }
 
 } // namespace apsim

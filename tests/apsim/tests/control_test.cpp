@@ -1,0 +1,252 @@
+// The simulator driven through its control channel: reply addresses, device
+// state, device lists and the channel's own errors.
+
+#include "tests/apsim/tests/apsim_test_support.h"
+
+#include <QTemporaryDir>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <net-snmp/net-snmp-config.h>
+#include <net-snmp/net-snmp-includes.h>
+
+#include <gtest/gtest.h>
+
+using apsimtest::RunTool;
+using apsimtest::SnmpArgs;
+
+namespace {
+
+const QString kSysName = QStringLiteral("1.3.6.1.2.1.1.5.0");
+const QString kSysUpTime = QStringLiteral("1.3.6.1.2.1.1.3.0");
+const QString kSysLocation = QStringLiteral("1.3.6.1.2.1.1.6.0");
+const QString kIfPhysAddress1 = QStringLiteral("1.3.6.1.2.1.2.2.1.6.1");
+
+// An SNMPv2c get of sysName.0, encoded by net-snmp.
+QByteArray EncodedGet()
+{
+    netsnmp_session session;
+    snmp_sess_init(&session);
+    netsnmp_pdu *pdu = snmp_pdu_create(SNMP_MSG_GET);
+    pdu->version = SNMP_VERSION_2c;
+    pdu->community = reinterpret_cast<u_char *>(strdup("public"));
+    pdu->community_len = 6;
+    const oid name[] = {1, 3, 6, 1, 2, 1, 1, 5, 0};
+    snmp_add_null_var(pdu, name, std::size(name));
+    size_t size = 1024;
+    size_t offset = 0;
+    auto *buffer = static_cast<u_char *>(malloc(size));
+    const int rc = snmp_build(&buffer, &size, &offset, &session, pdu);
+    QByteArray message;
+    if (rc == 0)
+        message = QByteArray(reinterpret_cast<char *>(buffer + size - offset), int(offset));
+    free(buffer);
+    snmp_free_pdu(pdu);
+    return message;
+}
+
+class Control : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sim.Start()) << sim.LastError().toStdString();
+        port = sim.SnmpPort();
+    }
+
+    apsimtest::ToolResult Get(const QString &agent, const QString &oid)
+    {
+        return RunTool("snmpget", SnmpArgs("2c", "public", agent, port) << "-Oqv" << oid);
+    }
+
+    bool Answers(const QString &agent) { return Get(agent, kSysName).exitCode == 0; }
+
+    static apsim::SimulatorOptions Options()
+    {
+        apsim::SimulatorOptions options(3, {"TRV-6840"});
+        options.rebootSeconds = 1;
+        return options;
+    }
+
+    apsim::SimulatorProcess sim{Options()};
+    int port = 0;
+};
+
+TEST_F(Control, RepliesComeFromTheAddressTheRequestWentTo)
+{
+    const QByteArray request = EncodedGet();
+    ASSERT_FALSE(request.isEmpty());
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(fd, 0);
+    for (const char *agent : {"127.1.0.2", "127.1.0.3"}) {
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(quint16(port));
+        inet_pton(AF_INET, agent, &to.sin_addr);
+        ASSERT_EQ(sendto(fd, request.constData(), size_t(request.size()), 0,
+                         reinterpret_cast<sockaddr *>(&to), sizeof to),
+                  request.size());
+        pollfd readable{fd, POLLIN, 0};
+        ASSERT_EQ(poll(&readable, 1, 2000), 1) << agent;
+        char reply[2048];
+        sockaddr_in from{};
+        socklen_t length = sizeof from;
+        ASSERT_GT(recvfrom(fd, reply, sizeof reply, 0, reinterpret_cast<sockaddr *>(&from), &length), 0);
+        char text[INET_ADDRSTRLEN];
+        inet_ntop(AF_INET, &from.sin_addr, text, sizeof text);
+        EXPECT_STREQ(text, agent);
+        EXPECT_EQ(ntohs(from.sin_port), port);
+    }
+    close(fd);
+}
+
+TEST_F(Control, DownRemoveAndRebootSilenceADevice)
+{
+    ASSERT_TRUE(sim.Down("127.1.0.1"));
+    EXPECT_FALSE(Answers("127.1.0.1"));
+    EXPECT_TRUE(Answers("127.1.0.2")) << "the others keep answering";
+    ASSERT_TRUE(sim.Up("127.1.0.1"));
+    EXPECT_TRUE(Answers("127.1.0.1"));
+    EXPECT_EQ(sim.Counters().value("snmp-silent"), 1u);
+
+    ASSERT_TRUE(sim.Remove("127.1.0.2"));
+    EXPECT_FALSE(Answers("127.1.0.2"));
+    EXPECT_EQ(sim.Counters().value("snmp-no-device"), 1u);
+    EXPECT_EQ(sim.Devices().size(), 2);
+
+    QThread::msleep(2000);
+    QElapsedTimer sinceReboot;
+    sinceReboot.start();
+    ASSERT_TRUE(sim.Reboot("127.1.0.3", 1.5));
+    EXPECT_FALSE(Answers("127.1.0.3"));
+    QThread::msleep(1600);
+    const auto uptime = RunTool("snmpget", SnmpArgs("2c", "public", "127.1.0.3", port)
+                                               << "-Oqv" << "-Ot" << kSysUpTime);
+    ASSERT_EQ(uptime.exitCode, 0);
+    // Hundredths of a second since the silence ended, not since the start.
+    EXPECT_LE(uptime.out.toInt(), (sinceReboot.elapsed() - 1500) / 10 + 1)
+        << "the uptime starts again after a reboot";
+}
+
+TEST_F(Control, AddedDevicesTakeTheNextFreeAddressesAndTheirCountersCount)
+{
+    QString reply;
+    ASSERT_TRUE(sim.Command("add count=6 model=TRX-5720 ip=127.1.1.250", &reply)) << sim.LastError().toStdString();
+    EXPECT_EQ(reply, "6 127.1.1.250 127.1.2.1") << "the host parts 255 and 0 are skipped";
+    EXPECT_TRUE(Answers("127.1.2.1"));
+    EXPECT_TRUE(Answers("127.1.2.1"));
+    EXPECT_EQ(sim.Counters("127.1.2.1").value("snmp-requests"), 2u);
+    EXPECT_EQ(sim.Counters("127.1.1.250").value("snmp-requests"), 0u);
+}
+
+TEST_F(Control, SetOverridesAValueAndConfigChangesTheDevice)
+{
+    ASSERT_TRUE(sim.SetValue("127.1.0.1", kIfPhysAddress1, 'x', "001122334455"));
+    EXPECT_EQ(Get("127.1.0.1", kIfPhysAddress1).out, "\"00 11 22 33 44 55 \"");
+    QChar type;
+    QString value;
+    ASSERT_TRUE(sim.GetValue("127.1.0.1", kIfPhysAddress1, &type, &value));
+    EXPECT_EQ(type, 'x');
+    EXPECT_EQ(value, "001122334455");
+
+    ASSERT_TRUE(sim.Configure("127.1.0.2", {"location=Room 12", "read-community=ro2"}));
+    const auto location = RunTool("snmpget", SnmpArgs("2c", "ro2", "127.1.0.2", port)
+                                                 << "-Oqv" << kSysLocation);
+    EXPECT_EQ(location.out, "\"Room 12\"");
+    EXPECT_FALSE(Answers("127.1.0.2")) << "the old read community is gone";
+
+    ASSERT_TRUE(sim.Configure("127.1.0.3", {"ip=127.1.0.77"}));
+    EXPECT_FALSE(Answers("127.1.0.3"));
+    EXPECT_TRUE(Answers("127.1.0.77"));
+    const auto ip = RunTool("snmpget", SnmpArgs("2c", "public", "127.1.0.77", port)
+                                           << "-Oqv" << "1.3.6.1.4.1.38517.10.37.20.2.1.1.1.1.2.0");
+    EXPECT_EQ(ip.out, "127.1.0.77");
+}
+
+TEST_F(Control, BadCommandsAreRefusedWithAReason)
+{
+    struct Case
+    {
+        QString command;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"frobnicate", "unknown command"},
+        {"add model=TRV-1234", "unknown model"},
+        {"add model=TRV-4610 ip=127.1.0.1", "is taken"},
+        {"add model=TRV-4610 zemp-level=4", "zemp-level"},
+        {"add model=TRV-4610 v3-user=u v3-auth-pass=short", "8 characters"},
+        {"set 127.1.0.1 1.3.6.1.2.1.1.6.0 i 5", "has the type s"},
+        {"set 127.1.0.1 1.3.6.1.2.1.1.99.0 s x", "no object"},
+        {"get 127.9.9.9 1.3.6.1.2.1.1.5.0", "no device"},
+        {"trap 127.1.0.1 v2c 10.0.0.1:162 coldStart", "loopback"},
+        {"trap 127.1.0.1 v1 127.0.0.1:162 1.3.6.1.4.1.1", "bad trap kind"},
+        {"add name=\"unterminated", "unterminated quote"},
+    };
+    for (const Case &c : cases) {
+        QString reply;
+        EXPECT_FALSE(sim.Command(c.command, &reply)) << c.command.toStdString();
+        EXPECT_TRUE(reply.contains(c.reason)) << c.command.toStdString() << ": " << reply.toStdString();
+    }
+    EXPECT_EQ(sim.Devices().size(), 3) << "refused adds add nothing";
+}
+
+TEST(ControlStart, DeviceListFileSetsEveryDevice)
+{
+    QTemporaryDir dir;
+    QFile list(dir.filePath("devices.txt"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("# two access points\n"
+               "model=TRV-9150 ip=127.2.0.1 mac=00:1E:58:00:00:10 name=\"Hall AP\" "
+               "read-community=hall firmware=v9.99r0001   # a comment\n"
+               "\n"
+               "count=2 model=TRV-6830 ip=127.2.0.10 location=\"Yard #2\"\n");
+    list.close();
+    apsim::SimulatorOptions options;
+    options.deviceFile = list.fileName();
+    apsim::SimulatorProcess sim(options);
+    ASSERT_TRUE(sim.Start()) << sim.LastError().toStdString();
+    const auto devices = sim.Devices();
+    ASSERT_EQ(devices.size(), 3);
+    EXPECT_EQ(devices[0].Mac(), "001E58000010");
+    EXPECT_EQ(devices[0].Value("name"), "Hall AP");
+    EXPECT_EQ(devices[0].Value("model-name"), "TRV-9150");
+    EXPECT_EQ(devices[2].Ip(), "127.2.0.11");
+    EXPECT_EQ(devices[2].Value("location"), "Yard #2");
+    const auto firmware = RunTool("snmpget", SnmpArgs("1", "hall", "127.2.0.1", sim.SnmpPort())
+                                                 << "-Oqv" << "1.3.6.1.4.1.38517.10.37.25.1.9.0");
+    EXPECT_EQ(firmware.out, "\"v9.99r0001\"");
+}
+
+TEST(ControlStart, StartsManyDevicesOfEveryModelInOneCall)
+{
+    apsim::SimulatorProcess sim(apsim::SimulatorOptions(1000));
+    ASSERT_TRUE(sim.Start()) << sim.LastError().toStdString();
+    const auto devices = sim.Devices();
+    ASSERT_EQ(devices.size(), 1000);
+    QHash<QString, int> perModel;
+    for (const auto &device : devices)
+        ++perModel[device.Model()];
+    EXPECT_EQ(perModel.size(), 5);
+    for (auto it = perModel.cbegin(); it != perModel.cend(); ++it)
+        EXPECT_EQ(it.value(), 200) << it.key().toStdString();
+    const auto last = RunTool("snmpget", SnmpArgs("2c", "public", devices.last().Ip(), sim.SnmpPort())
+                                             << "-Oqv" << kSysName);
+    EXPECT_EQ(last.out, '"' + devices.last().Value("name") + '"');
+}
+
+TEST(ControlStart, BadStartsFailWithTheReason)
+{
+    apsim::SimulatorProcess unknownModel(apsim::SimulatorOptions(1, {"TRV-0000"}));
+    EXPECT_FALSE(unknownModel.Start());
+    apsim::SimulatorOptions options;
+    options.deviceFile = "/nonexistent/devices.txt";
+    apsim::SimulatorProcess badFile(options);
+    EXPECT_FALSE(badFile.Start());
+}
+
+} // namespace

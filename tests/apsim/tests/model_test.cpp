@@ -1,0 +1,232 @@
+// Model data files, device values and the device registry, in process.
+
+#include "tests/apsim/device_registry.h"
+#include "tests/apsim/line_syntax.h"
+#include "tests/apsim/tests/apsim_test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace apsim;
+
+namespace {
+
+std::vector<oid> Oid(const char *text)
+{
+    std::vector<oid> name;
+    ParseOid(QString::fromLatin1(text), &name);
+    return name;
+}
+
+const char kSmallModel[] = R"(
+model TEST-1
+model-name "TEST ONE"
+sysobjectid 1.3.6.1.4.1.38517.10.37.99
+private 1.3.6.1.4.1.38517.10.37.98
+firmware v1
+description "Test #1 device"   # a comment after a quoted '#'
+1.3.6.1.2.1.1.5.0 s rw ${name}
+1.3.6.1.2.1.1.1.0 s ro "${model-name} at ${ip}"
+P.1.1.0 i rw 7
+P.1.2.0 i wo 0
+table 1.3.6.1.2.1.2.2.1
+  column 1 i ro
+  column 6 x ro
+  row 1 1 ${mac}
+  row 2 2 "00 11 22 33 44 55"
+end
+)";
+
+TEST(ModelCatalog, ShippedModelsLoadWithTheirIdentities)
+{
+    ModelCatalog catalog;
+    QString error;
+    ASSERT_TRUE(catalog.LoadFolder(APSIM_MODELS_DIR, &error)) << error.toStdString();
+    struct Case
+    {
+        const char *model;
+        const char *modelName;
+        const char *sysObjectId;
+    };
+    const Case cases[] = {
+        {"TRV-4610", "TRV-9150", "1.3.6.1.4.1.38517.10.37.25"},
+        {"TRV-9150", "TRV-9150", "1.3.6.1.4.1.38517.10.37.25"},
+        {"TRV-6830", "TRV-6830", "1.3.6.1.4.1.38517.10.37.21"},
+        {"TRV-6840", "TRV-6840", "1.3.6.1.4.1.38517.10.37.20"},
+        {"TRX-5720", "TRX-4873", "1.3.6.1.4.1.38517.10.37.36"},
+    };
+    EXPECT_EQ(catalog.Models().size(), int(std::size(cases)));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.model);
+        const auto model = catalog.Find(c.model);
+        ASSERT_TRUE(model);
+        EXPECT_EQ(model->ModelName(), c.modelName);
+        EXPECT_EQ(model->SysObjectId(), c.sysObjectId);
+        const auto mac = Oid("1.3.6.1.2.1.2.2.1.6.1");
+        const int index = model->Find(mac.data(), mac.size());
+        ASSERT_GE(index, 0) << "the poll reads ifPhysAddress.1";
+        EXPECT_EQ(model->Objects()[index].source, MibObject::Source::Attribute);
+    }
+}
+
+TEST(ModelTemplate, ObjectsAreSortedAndFoundExactlyOrNext)
+{
+    QString error;
+    const auto model = ModelTemplate::Parse(kSmallModel, &error);
+    ASSERT_TRUE(model) << error.toStdString();
+    EXPECT_EQ(model->Description(), "Test #1 device");
+    EXPECT_EQ(model->ModelName(), "TEST ONE");
+    QStringList order;
+    for (const MibObject &object : model->Objects())
+        order << OidText(object.name);
+    EXPECT_EQ(order, QStringList({"1.3.6.1.2.1.1.1.0", "1.3.6.1.2.1.1.5.0", "1.3.6.1.2.1.2.2.1.1.1",
+                                  "1.3.6.1.2.1.2.2.1.1.2", "1.3.6.1.2.1.2.2.1.6.1",
+                                  "1.3.6.1.2.1.2.2.1.6.2", "1.3.6.1.4.1.38517.10.37.98.1.1.0",
+                                  "1.3.6.1.4.1.38517.10.37.98.1.2.0"}));
+
+    const auto sysName = Oid("1.3.6.1.2.1.1.5.0");
+    EXPECT_EQ(model->Find(sysName.data(), sysName.size()), 1);
+    EXPECT_EQ(model->FindNext(sysName.data(), sysName.size()), 2);
+    const auto prefix = Oid("1.3.6.1.2.1.2");
+    EXPECT_EQ(model->Find(prefix.data(), prefix.size()), -1);
+    EXPECT_EQ(model->FindNext(prefix.data(), prefix.size()), 2);
+    const auto missingRow = Oid("1.3.6.1.2.1.2.2.1.6.3");
+    EXPECT_TRUE(model->HasObjectType(missingRow.data(), missingRow.size()));
+    const auto unknown = Oid("1.3.6.1.2.1.1.99.0");
+    EXPECT_FALSE(model->HasObjectType(unknown.data(), unknown.size()));
+}
+
+TEST(ModelTemplate, BrokenFilesNameTheirLineAndFault)
+{
+    const char header[] = "model M\nmodel-name M\nsysobjectid 1.3.6.1.4.1.1\n";
+    struct Case
+    {
+        const char *body;
+        const char *fault;
+    };
+    const Case cases[] = {
+        {"1.3.6.1.1.0 q ro 1\n", "line 4: bad type q"},
+        {"1.3.6.1.1.0 i rx 1\n", "line 4: bad access rx (ro, rw or wo)"},
+        {"1.3.6.1.1.0 i ro x\n", "line 4: bad INTEGER x"},
+        {"1.3.6.1.1.0 s ro ${nothing}\n", "line 4: unknown placeholder ${nothing}"},
+        {"1.3.6.1.1.0 i ro 1\n1.3.6.1.1.0 i ro 2\n", "1.3.6.1.1.0 is given twice"},
+        {"P.1.0 i ro 1\n", "line 4: P.1.0 before the private line"},
+        {"table 1.3.6.1.2\ncolumn 1 i ro\nrow 1 1 2\nend\n", "line 6: row 1 has 2 values for 1 columns"},
+        {"table 1.3.6.1.2\ncolumn 1 i ro\n", "table without end"},
+        {"1.3.6.1.1.0 s ro \"open\n", "line 4: unterminated quote"},
+        {"frobnicate 1\n", "line 4: unknown line frobnicate"},
+    };
+    for (const Case &c : cases) {
+        QString error;
+        EXPECT_FALSE(ModelTemplate::Parse(QString(header) + c.body, &error)) << c.body;
+        EXPECT_EQ(error, c.fault) << c.body;
+    }
+    QString error;
+    EXPECT_FALSE(ModelTemplate::Parse("1.3.6.1.1.0 i ro 1\n", &error));
+    EXPECT_EQ(error, "model, model-name and sysobjectid are required");
+}
+
+TEST(ModelCatalog, ValueThatCannotBeMadeForADeviceIsRefused)
+{
+    QString error;
+    auto model = ModelTemplate::Parse("model M\nmodel-name M\nsysobjectid 1.3.6.1.4.1.1\n"
+                                      "1.3.6.1.1.0 a ro ${name}\n", &error);
+    ASSERT_TRUE(model) << error.toStdString();
+    ModelCatalog catalog;
+    EXPECT_FALSE(catalog.Add(model, &error));
+    EXPECT_TRUE(error.contains("1.3.6.1.1.0: bad IpAddress")) << error.toStdString();
+}
+
+class Devices : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QString error;
+        ASSERT_TRUE(catalog.Add(ModelTemplate::Parse(kSmallModel, &error), &error)) << error.toStdString();
+        first = Add(0x7F010001);
+        second = Add(0x7F010002);
+    }
+
+    SimDevice *Add(quint32 ip)
+    {
+        DeviceSpec spec;
+        QString error;
+        EXPECT_TRUE(registry.Defaults("TEST-1", ip, &spec, &error)) << error.toStdString();
+        return registry.Add(spec, &error);
+    }
+
+    int Index(const char *text) const
+    {
+        const auto name = Oid(text);
+        return first->Model().Find(name.data(), name.size());
+    }
+
+    QString Text(SimDevice *device, const char *oidText)
+    {
+        MibValue value;
+        const int index = Index(oidText);
+        EXPECT_TRUE(device->Value(index, &value));
+        return ValueText(device->Model().Objects()[index].letter, value);
+    }
+
+    ModelCatalog catalog;
+    DeviceRegistry registry{catalog};
+    SimDevice *first = nullptr;
+    SimDevice *second = nullptr;
+};
+
+TEST_F(Devices, ValuesComeFromEachDevicesOwnAttributes)
+{
+    EXPECT_EQ(Text(first, "1.3.6.1.2.1.1.1.0"), "TEST ONE at 127.1.0.1");
+    EXPECT_EQ(Text(second, "1.3.6.1.2.1.1.1.0"), "TEST ONE at 127.1.0.2");
+    EXPECT_EQ(Text(first, "1.3.6.1.2.1.2.2.1.6.1"), MacText(first->Spec().mac));
+    EXPECT_NE(first->Spec().mac, second->Spec().mac);
+    EXPECT_EQ(Text(first, "1.3.6.1.2.1.2.2.1.6.2"), "001122334455");
+}
+
+TEST_F(Devices, WritesStayWithTheirDeviceAndBoundWritesChangeTheAttribute)
+{
+    MibValue seven;
+    ParseValue('i', "9", &seven);
+    QString error;
+    ASSERT_TRUE(first->Write(Index("1.3.6.1.4.1.38517.10.37.98.1.1.0"), seven, &error));
+    EXPECT_EQ(Text(first, "1.3.6.1.4.1.38517.10.37.98.1.1.0"), "9");
+    EXPECT_EQ(Text(second, "1.3.6.1.4.1.38517.10.37.98.1.1.0"), "7");
+
+    MibValue name;
+    ParseValue('s', "Gate", &name);
+    ASSERT_TRUE(first->Write(Index("1.3.6.1.2.1.1.5.0"), name, &error));
+    EXPECT_EQ(first->Spec().name, "Gate");
+}
+
+TEST_F(Devices, AddressAndMacChangesKeepTheRegistryUniqueAndFindable)
+{
+    QString error;
+    EXPECT_FALSE(first->SetAttribute(Attribute::Ip, "127.1.0.2", &error));
+    EXPECT_EQ(error, "address 127.1.0.2 is taken");
+    ASSERT_TRUE(first->SetAttribute(Attribute::Ip, "127.1.0.9", &error));
+    EXPECT_EQ(registry.Find(0x7F010009), first);
+    EXPECT_EQ(registry.Find(0x7F010001), nullptr);
+
+    EXPECT_FALSE(first->SetAttribute(Attribute::Mac, MacText(second->Spec().mac), &error));
+    ASSERT_TRUE(first->SetAttribute(Attribute::Mac, "0A0B0C0D0E0F", &error));
+    EXPECT_EQ(registry.FindMac(QByteArray::fromHex("0A0B0C0D0E0F")), first);
+
+    EXPECT_TRUE(registry.Remove(0x7F010009));
+    EXPECT_EQ(registry.FindMac(QByteArray::fromHex("0A0B0C0D0E0F")), nullptr);
+    EXPECT_EQ(registry.Count(), 1);
+}
+
+TEST(LineSyntax, WordsQuotesAndCommentsRoundTrip)
+{
+    QStringList words;
+    ASSERT_TRUE(SplitWords(R"(add name="AP \"one\"" location=a\b # tail)", &words));
+    EXPECT_EQ(words, QStringList({"add", "name=AP \"one\"", "location=a\\b"}));
+    for (const QString &word : {QString(), QString("two words"), QString("#"), QString("a\\b\n")}) {
+        ASSERT_TRUE(SplitWords(QuoteWord(word), &words));
+        EXPECT_EQ(words, QStringList({word}));
+    }
+    EXPECT_FALSE(SplitWords(R"("bad \q escape")", &words));
+}
+
+} // namespace

@@ -1,0 +1,192 @@
+// The simulated devices' SNMP agents against net-snmp's command-line tools:
+// two devices of different models, v1, v2c and v3.
+
+#include "tests/apsim/tests/apsim_test_support.h"
+
+#include <gtest/gtest.h>
+
+using apsimtest::RunTool;
+using apsimtest::SnmpArgs;
+
+namespace {
+
+const QString kSysDescr = QStringLiteral("1.3.6.1.2.1.1.1.0");
+const QString kSysObjectId = QStringLiteral("1.3.6.1.2.1.1.2.0");
+const QString kSysName = QStringLiteral("1.3.6.1.2.1.1.5.0");
+const QString kSysLocation = QStringLiteral("1.3.6.1.2.1.1.6.0");
+const QString kIfPhysAddress1 = QStringLiteral("1.3.6.1.2.1.2.2.1.6.1");
+
+class SnmpAgent : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sim.Start()) << sim.LastError().toStdString();
+        port = sim.SnmpPort();
+    }
+
+    QStringList Args(const QString &version, const QString &community, const QString &agent) const
+    {
+        return SnmpArgs(version, community, agent, port);
+    }
+
+    // 127.1.0.1 is a TRV-4610, 127.1.0.2 a TRV-6830.
+    apsim::SimulatorProcess sim{apsim::SimulatorOptions(2, {"TRV-4610", "TRV-6830"})};
+    int port = 0;
+};
+
+TEST_F(SnmpAgent, EachDeviceAnswersWithItsModelsIdentityAndItsOwnMac)
+{
+    const QList<apsim::SimulatedDevice> devices = sim.Devices();
+    ASSERT_EQ(devices.size(), 2);
+    struct Case
+    {
+        QString ip;
+        QString sysObjectId;
+        QString descrWord;
+    };
+    const Case cases[] = {
+        {"127.1.0.1", ".1.3.6.1.4.1.38517.10.37.25", "TRV-4610"},
+        {"127.1.0.2", ".1.3.6.1.4.1.38517.10.37.21", "TRV-6830"},
+    };
+    for (int i = 0; i < 2; ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(c.ip.toStdString());
+        ASSERT_EQ(devices[i].Ip(), c.ip);
+        const auto result = RunTool("snmpget", Args("2c", "public", c.ip)
+                                                   << "-Oqv" << kSysDescr << kSysObjectId << kSysName
+                                                   << kIfPhysAddress1);
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        const QStringList values = result.out.split('\n');
+        ASSERT_EQ(values.size(), 4) << result.out.toStdString();
+        EXPECT_TRUE(values[0].contains(c.descrWord)) << values[0].toStdString();
+        EXPECT_EQ(values[1], c.sysObjectId);
+        EXPECT_EQ(values[2], '"' + devices[i].Value("name") + '"');
+        QString mac = values[3];
+        mac.remove(' ').remove('"');
+        EXPECT_EQ(mac, devices[i].Mac());
+    }
+}
+
+TEST_F(SnmpAgent, WalksListTheSameObjectsInEveryVersionAndEndAtTheModelsLastObject)
+{
+    const auto v1 = RunTool("snmpwalk", Args("1", "public", "127.1.0.2") << "1.3");
+    const auto v2c = RunTool("snmpwalk", Args("2c", "public", "127.1.0.2") << "1.3");
+    const auto bulk = RunTool("snmpbulkwalk", Args("2c", "public", "127.1.0.2") << "-Cr7" << "1.3");
+    ASSERT_EQ(v2c.exitCode, 0) << v2c.err.toStdString();
+    ASSERT_TRUE(v2c.out.endsWith("No more variables left in this MIB View (It is past the end of the MIB tree)"))
+        << "SNMPv2c sees the end of the MIB view after the last object";
+    // The objects of each walk, without the uptime (it moves between walks)
+    // and without the tool's end line.
+    const auto objects = [](const QString &walk) {
+        QStringList kept = walk.split('\n');
+        kept.removeIf([](const QString &line) {
+            return line.startsWith(".1.3.6.1.2.1.1.3.0 ") || line.contains("End of MIB")
+                   || line.contains("No more variables");
+        });
+        return kept;
+    };
+    const QStringList lines = objects(v2c.out);
+    EXPECT_EQ(objects(v1.out), lines);
+    EXPECT_EQ(objects(bulk.out), lines);
+    // System group 7 (less the uptime), ifNumber, 2 interface rows of 7
+    // columns, 5 private objects.
+    EXPECT_EQ(lines.size(), 6 + 1 + 14 + 5) << v2c.out.toStdString();
+    EXPECT_TRUE(lines.last().startsWith(".1.3.6.1.4.1.38517.10.37.32.2.1.1.1.1.5.0 "))
+        << "the TRV-6830's private MIB lies under .32: " << lines.last().toStdString();
+    EXPECT_TRUE(v2c.out.contains(".1.3.6.1.2.1.2.2.1.2.2 = STRING: \"wlan0\""));
+}
+
+TEST_F(SnmpAgent, MissingObjectsGiveV2ExceptionsAndV1NoSuchName)
+{
+    const auto v2c = RunTool("snmpget", Args("2c", "public", "127.1.0.1")
+                                            << "1.3.6.1.2.1.1.99.0" << "1.3.6.1.2.1.2.2.1.6.9");
+    EXPECT_TRUE(v2c.out.contains("1.3.6.1.2.1.1.99.0 = No Such Object")) << v2c.out.toStdString();
+    EXPECT_TRUE(v2c.out.contains("1.3.6.1.2.1.2.2.1.6.9 = No Such Instance")) << v2c.out.toStdString();
+
+    const auto v1 = RunTool("snmpget", Args("1", "public", "127.1.0.1") << "1.3.6.1.2.1.1.99.0");
+    EXPECT_TRUE(v1.err.contains("noSuchName")) << v1.err.toStdString();
+    EXPECT_NE(v1.exitCode, 0);
+
+    const auto end = RunTool("snmpgetnext", Args("2c", "public", "127.1.0.1") << "1.3.6.1.4.1.99999");
+    EXPECT_TRUE(end.out.contains("No more variables left in this MIB View")) << end.out.toStdString();
+}
+
+TEST_F(SnmpAgent, SetsAreKeptAndRefusedSetsReportTheErrorOfTheVersion)
+{
+    const auto set = RunTool("snmpset", Args("2c", "private", "127.1.0.1")
+                                            << kSysLocation << "s" << "Second floor");
+    ASSERT_EQ(set.exitCode, 0) << set.err.toStdString();
+    const auto get = RunTool("snmpget", Args("1", "public", "127.1.0.1") << "-Oqv" << kSysLocation);
+    EXPECT_EQ(get.out, "\"Second floor\"");
+    const auto other = RunTool("snmpget", Args("1", "public", "127.1.0.2") << "-Oqv" << kSysLocation);
+    EXPECT_EQ(other.out, "\"Test Lab\"") << "the other device keeps its own value";
+
+    struct Case
+    {
+        QString version;
+        QString oid;
+        QString type;
+        QString value;
+        QString error;
+    };
+    const Case cases[] = {
+        {"2c", kSysDescr, "s", "x", "notWritable"},
+        {"1", kSysDescr, "s", "x", "noSuchName"},
+        {"2c", "1.3.6.1.2.1.1.99.0", "s", "x", "noCreation"},
+        {"1", "1.3.6.1.2.1.1.99.0", "s", "x", "noSuchName"},
+        {"2c", kSysLocation, "i", "5", "wrongType"},
+        {"1", kSysLocation, "i", "5", "badValue"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE((c.version + " " + c.oid + " " + c.type).toStdString());
+        const auto refused = RunTool("snmpset", Args(c.version, "private", "127.1.0.1")
+                                                    << c.oid << c.type << c.value);
+        EXPECT_NE(refused.exitCode, 0);
+        EXPECT_TRUE(refused.err.contains(c.error)) << refused.err.toStdString();
+    }
+    const auto after = RunTool("snmpget", Args("2c", "public", "127.1.0.1") << "-Oqv" << kSysLocation);
+    EXPECT_EQ(after.out, "\"Second floor\"") << "a refused set writes nothing";
+}
+
+TEST_F(SnmpAgent, WrongCommunitiesGetNoAnswer)
+{
+    const auto wrong = RunTool("snmpget", Args("2c", "secret", "127.1.0.1") << kSysName);
+    EXPECT_TRUE(wrong.err.contains("Timeout")) << wrong.err.toStdString();
+    const auto readOnly = RunTool("snmpset", Args("2c", "public", "127.1.0.1")
+                                                 << kSysLocation << "s" << "x");
+    EXPECT_TRUE(readOnly.err.contains("Timeout")) << "the read community may not set";
+    const auto writeReads = RunTool("snmpget", Args("2c", "private", "127.1.0.1") << kSysName);
+    EXPECT_EQ(writeReads.exitCode, 0) << "the write community may read";
+    EXPECT_EQ(sim.Counters().value("snmp-bad-community"), 2u);
+}
+
+TEST_F(SnmpAgent, V3UserGetsAnswersAtItsSecurityLevelOnly)
+{
+    const QStringList added = sim.AddDevices(1, "TRX-5720",
+        {"ip=127.1.0.50", "v3-user=opsuser", "v3-auth=MD5", "v3-auth-pass=authsecret1",
+         "v3-priv=DES", "v3-priv-pass=privsecret1"});
+    ASSERT_EQ(added, QStringList({"127.1.0.50"})) << sim.LastError().toStdString();
+    const QString agent = QStringLiteral("127.1.0.50:%1").arg(port);
+    const QStringList v3 = {"-v3", "-On", "-Oqv", "-r", "0", "-t", "1", "-u", "opsuser"};
+
+    const auto good = RunTool("snmpget", QStringList(v3) << "-l" << "authPriv" << "-a" << "MD5"
+                                             << "-A" << "authsecret1" << "-x" << "DES" << "-X"
+                                             << "privsecret1" << agent << kSysObjectId);
+    ASSERT_EQ(good.exitCode, 0) << good.err.toStdString();
+    EXPECT_EQ(good.out, ".1.3.6.1.4.1.38517.10.37.36");
+
+    const auto badKey = RunTool("snmpget", QStringList(v3) << "-l" << "authPriv" << "-a" << "MD5"
+                                               << "-A" << "wrongsecret" << "-x" << "DES" << "-X"
+                                               << "privsecret1" << agent << kSysObjectId);
+    EXPECT_TRUE(badKey.err.contains("Authentication failure")) << badKey.err.toStdString();
+
+    const auto noPriv = RunTool("snmpget", QStringList(v3) << "-l" << "authNoPriv" << "-a" << "MD5"
+                                               << "-A" << "authsecret1" << agent << kSysObjectId);
+    EXPECT_TRUE(noPriv.err.contains("authorizationError")) << noPriv.err.toStdString();
+
+    const auto v2 = RunTool("snmpget", Args("2c", "public", "127.1.0.50") << "-Oqv" << kSysObjectId);
+    EXPECT_EQ(v2.out, ".1.3.6.1.4.1.38517.10.37.36") << "the communities still work";
+}
+
+} // namespace
