@@ -788,7 +788,8 @@ void CSnmpRequestBase::KeyInstanceText(int index, QString *out, const CSnmpVarLi
         *out = text == QLatin1String("true") ? QStringLiteral("1") : QStringLiteral("0");
         return;
     case SyntaxInteger:
-        *out = QString::number(qint32(ReadInteger(text)));
+        // Sub-identifiers are unsigned: a negative index wraps round.
+        *out = QString::number(quint32(qint32(ReadInteger(text))));
         return;
     case SyntaxCounter:
     case SyntaxGauge:

@@ -18,7 +18,9 @@ snmpd_start() {
     snmpget -v2c -c wrenly -t 0.2 -r 0 "127.0.0.1:$port" .1.3.6.1.2.1.1.3.0 >/dev/null 2>&1 && break
     sleep 0.1
   done
-  snmpget -v2c -c wrenly -t 1 -r 1 "127.0.0.1:$port" .1.3.6.1.2.1.1.3.0 >/dev/null 2>&1 || {
+  # The first request to the test subtree starts its extension program.
+  snmpget -v2c -c wrenly -t 10 -r 1 "127.0.0.1:$port" .1.3.6.1.2.1.1.3.0 \
+    .1.3.6.1.4.1.8072.9999.9999.1.1.0 >/dev/null 2>&1 || {
     cat "$dir/snmpd.log" >&2; return 1; }
   export AW_TEST_SNMPD_ADDRESS=127.0.0.1 AW_TEST_SNMPD_PORT=$port
   export AW_TEST_SNMPD_READ_COMMUNITY=wrenly AW_TEST_SNMPD_WRITE_COMMUNITY=mostane
