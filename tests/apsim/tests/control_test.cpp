@@ -49,7 +49,7 @@ QByteArray EncodedGet()
     return message;
 }
 
-class Control : public ::testing::Test
+class ApsimControl : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -76,7 +76,7 @@ protected:
     int port = 0;
 };
 
-TEST_F(Control, RepliesComeFromTheAddressTheRequestWentTo)
+TEST_F(ApsimControl, RepliesComeFromTheAddressTheRequestWentTo)
 {
     const QByteArray request = EncodedGet();
     ASSERT_FALSE(request.isEmpty());
@@ -104,7 +104,7 @@ TEST_F(Control, RepliesComeFromTheAddressTheRequestWentTo)
     close(fd);
 }
 
-TEST_F(Control, DownRemoveAndRebootSilenceADevice)
+TEST_F(ApsimControl, DownRemoveAndRebootSilenceADevice)
 {
     ASSERT_TRUE(sim.Down("127.1.0.1"));
     EXPECT_FALSE(Answers("127.1.0.1"));
@@ -132,7 +132,7 @@ TEST_F(Control, DownRemoveAndRebootSilenceADevice)
         << "the uptime starts again after a reboot";
 }
 
-TEST_F(Control, AddedDevicesTakeTheNextFreeAddressesAndTheirCountersCount)
+TEST_F(ApsimControl, AddedDevicesTakeTheNextFreeAddressesAndTheirCountersCount)
 {
     QString reply;
     ASSERT_TRUE(sim.Command("add count=6 model=TRX-5720 ip=127.1.1.250", &reply)) << sim.LastError().toStdString();
@@ -143,7 +143,7 @@ TEST_F(Control, AddedDevicesTakeTheNextFreeAddressesAndTheirCountersCount)
     EXPECT_EQ(sim.Counters("127.1.1.250").value("snmp-requests"), 0u);
 }
 
-TEST_F(Control, SetOverridesAValueAndConfigChangesTheDevice)
+TEST_F(ApsimControl, SetOverridesAValueAndConfigChangesTheDevice)
 {
     ASSERT_TRUE(sim.SetValue("127.1.0.1", kIfPhysAddress1, 'x', "001122334455"));
     EXPECT_EQ(Get("127.1.0.1", kIfPhysAddress1).out, "\"00 11 22 33 44 55 \"");
@@ -167,7 +167,7 @@ TEST_F(Control, SetOverridesAValueAndConfigChangesTheDevice)
     EXPECT_EQ(ip.out, "127.1.0.77");
 }
 
-TEST_F(Control, BadCommandsAreRefusedWithAReason)
+TEST_F(ApsimControl, BadCommandsAreRefusedWithAReason)
 {
     struct Case
     {
@@ -195,7 +195,7 @@ TEST_F(Control, BadCommandsAreRefusedWithAReason)
     EXPECT_EQ(sim.Devices().size(), 3) << "refused adds add nothing";
 }
 
-TEST(ControlStart, DeviceListFileSetsEveryDevice)
+TEST(ApsimControlStart, DeviceListFileSetsEveryDevice)
 {
     QTemporaryDir dir;
     QFile list(dir.filePath("devices.txt"));
@@ -222,7 +222,7 @@ TEST(ControlStart, DeviceListFileSetsEveryDevice)
     EXPECT_EQ(firmware.out, "\"v9.99r0001\"");
 }
 
-TEST(ControlStart, StartsManyDevicesOfEveryModelInOneCall)
+TEST(ApsimControlStart, StartsManyDevicesOfEveryModelInOneCall)
 {
     apsim::SimulatorProcess sim(apsim::SimulatorOptions(1000));
     ASSERT_TRUE(sim.Start()) << sim.LastError().toStdString();
@@ -239,7 +239,7 @@ TEST(ControlStart, StartsManyDevicesOfEveryModelInOneCall)
     EXPECT_EQ(last.out, '"' + devices.last().Value("name") + '"');
 }
 
-TEST(ControlStart, BadStartsFailWithTheReason)
+TEST(ApsimControlStart, BadStartsFailWithTheReason)
 {
     apsim::SimulatorProcess unknownModel(apsim::SimulatorOptions(1, {"TRV-0000"}));
     EXPECT_FALSE(unknownModel.Start());

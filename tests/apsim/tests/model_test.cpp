@@ -36,7 +36,7 @@ table 1.3.6.1.2.1.2.2.1
 end
 )";
 
-TEST(ModelCatalog, ShippedModelsLoadWithTheirIdentities)
+TEST(ApsimModelCatalog, ShippedModelsLoadWithTheirIdentities)
 {
     ModelCatalog catalog;
     QString error;
@@ -68,7 +68,7 @@ TEST(ModelCatalog, ShippedModelsLoadWithTheirIdentities)
     }
 }
 
-TEST(ModelTemplate, ObjectsAreSortedAndFoundExactlyOrNext)
+TEST(ApsimModelTemplate, ObjectsAreSortedAndFoundExactlyOrNext)
 {
     QString error;
     const auto model = ModelTemplate::Parse(kSmallModel, &error);
@@ -95,7 +95,7 @@ TEST(ModelTemplate, ObjectsAreSortedAndFoundExactlyOrNext)
     EXPECT_FALSE(model->HasObjectType(unknown.data(), unknown.size()));
 }
 
-TEST(ModelTemplate, BrokenFilesNameTheirLineAndFault)
+TEST(ApsimModelTemplate, BrokenFilesNameTheirLineAndFault)
 {
     const char header[] = "model M\nmodel-name M\nsysobjectid 1.3.6.1.4.1.1\n";
     struct Case
@@ -125,7 +125,7 @@ TEST(ModelTemplate, BrokenFilesNameTheirLineAndFault)
     EXPECT_EQ(error, "model, model-name and sysobjectid are required");
 }
 
-TEST(ModelCatalog, ValueThatCannotBeMadeForADeviceIsRefused)
+TEST(ApsimModelCatalog, ValueThatCannotBeMadeForADeviceIsRefused)
 {
     QString error;
     auto model = ModelTemplate::Parse("model M\nmodel-name M\nsysobjectid 1.3.6.1.4.1.1\n"
@@ -136,7 +136,7 @@ TEST(ModelCatalog, ValueThatCannotBeMadeForADeviceIsRefused)
     EXPECT_TRUE(error.contains("1.3.6.1.1.0: bad IpAddress")) << error.toStdString();
 }
 
-class Devices : public ::testing::Test
+class ApsimDevices : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -175,7 +175,7 @@ protected:
     SimDevice *second = nullptr;
 };
 
-TEST_F(Devices, ValuesComeFromEachDevicesOwnAttributes)
+TEST_F(ApsimDevices, ValuesComeFromEachDevicesOwnAttributes)
 {
     EXPECT_EQ(Text(first, "1.3.6.1.2.1.1.1.0"), "TEST ONE at 127.1.0.1");
     EXPECT_EQ(Text(second, "1.3.6.1.2.1.1.1.0"), "TEST ONE at 127.1.0.2");
@@ -184,7 +184,7 @@ TEST_F(Devices, ValuesComeFromEachDevicesOwnAttributes)
     EXPECT_EQ(Text(first, "1.3.6.1.2.1.2.2.1.6.2"), "001122334455");
 }
 
-TEST_F(Devices, WritesStayWithTheirDeviceAndBoundWritesChangeTheAttribute)
+TEST_F(ApsimDevices, WritesStayWithTheirDeviceAndBoundWritesChangeTheAttribute)
 {
     MibValue seven;
     ParseValue('i', "9", &seven);
@@ -199,7 +199,7 @@ TEST_F(Devices, WritesStayWithTheirDeviceAndBoundWritesChangeTheAttribute)
     EXPECT_EQ(first->Spec().name, "Gate");
 }
 
-TEST_F(Devices, AddressAndMacChangesKeepTheRegistryUniqueAndFindable)
+TEST_F(ApsimDevices, AddressAndMacChangesKeepTheRegistryUniqueAndFindable)
 {
     QString error;
     EXPECT_FALSE(first->SetAttribute(Attribute::Ip, "127.1.0.2", &error));
@@ -217,7 +217,7 @@ TEST_F(Devices, AddressAndMacChangesKeepTheRegistryUniqueAndFindable)
     EXPECT_EQ(registry.Count(), 1);
 }
 
-TEST(LineSyntax, WordsQuotesAndCommentsRoundTrip)
+TEST(ApsimLineSyntax, WordsQuotesAndCommentsRoundTrip)
 {
     QStringList words;
     ASSERT_TRUE(SplitWords(R"(add name="AP \"one\"" location=a\b # tail)", &words));

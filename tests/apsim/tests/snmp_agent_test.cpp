@@ -16,7 +16,7 @@ const QString kSysName = QStringLiteral("1.3.6.1.2.1.1.5.0");
 const QString kSysLocation = QStringLiteral("1.3.6.1.2.1.1.6.0");
 const QString kIfPhysAddress1 = QStringLiteral("1.3.6.1.2.1.2.2.1.6.1");
 
-class SnmpAgent : public ::testing::Test
+class ApsimSnmpAgent : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -35,7 +35,7 @@ protected:
     int port = 0;
 };
 
-TEST_F(SnmpAgent, EachDeviceAnswersWithItsModelsIdentityAndItsOwnMac)
+TEST_F(ApsimSnmpAgent, EachDeviceAnswersWithItsModelsIdentityAndItsOwnMac)
 {
     const QList<apsim::SimulatedDevice> devices = sim.Devices();
     ASSERT_EQ(devices.size(), 2);
@@ -68,7 +68,7 @@ TEST_F(SnmpAgent, EachDeviceAnswersWithItsModelsIdentityAndItsOwnMac)
     }
 }
 
-TEST_F(SnmpAgent, WalksListTheSameObjectsInEveryVersionAndEndAtTheModelsLastObject)
+TEST_F(ApsimSnmpAgent, WalksListTheSameObjectsInEveryVersionAndEndAtTheModelsLastObject)
 {
     const auto v1 = RunTool("snmpwalk", Args("1", "public", "127.1.0.2") << "1.3");
     const auto v2c = RunTool("snmpwalk", Args("2c", "public", "127.1.0.2") << "1.3");
@@ -97,7 +97,7 @@ TEST_F(SnmpAgent, WalksListTheSameObjectsInEveryVersionAndEndAtTheModelsLastObje
     EXPECT_TRUE(v2c.out.contains(".1.3.6.1.2.1.2.2.1.2.2 = STRING: \"wlan0\""));
 }
 
-TEST_F(SnmpAgent, MissingObjectsGiveV2ExceptionsAndV1NoSuchName)
+TEST_F(ApsimSnmpAgent, MissingObjectsGiveV2ExceptionsAndV1NoSuchName)
 {
     const auto v2c = RunTool("snmpget", Args("2c", "public", "127.1.0.1")
                                             << "1.3.6.1.2.1.1.99.0" << "1.3.6.1.2.1.2.2.1.6.9");
@@ -112,7 +112,7 @@ TEST_F(SnmpAgent, MissingObjectsGiveV2ExceptionsAndV1NoSuchName)
     EXPECT_TRUE(end.out.contains("No more variables left in this MIB View")) << end.out.toStdString();
 }
 
-TEST_F(SnmpAgent, SetsAreKeptAndRefusedSetsReportTheErrorOfTheVersion)
+TEST_F(ApsimSnmpAgent, SetsAreKeptAndRefusedSetsReportTheErrorOfTheVersion)
 {
     const auto set = RunTool("snmpset", Args("2c", "private", "127.1.0.1")
                                             << kSysLocation << "s" << "Second floor");
@@ -149,7 +149,7 @@ TEST_F(SnmpAgent, SetsAreKeptAndRefusedSetsReportTheErrorOfTheVersion)
     EXPECT_EQ(after.out, "\"Second floor\"") << "a refused set writes nothing";
 }
 
-TEST_F(SnmpAgent, WrongCommunitiesGetNoAnswer)
+TEST_F(ApsimSnmpAgent, WrongCommunitiesGetNoAnswer)
 {
     const auto wrong = RunTool("snmpget", Args("2c", "secret", "127.1.0.1") << kSysName);
     EXPECT_TRUE(wrong.err.contains("Timeout")) << wrong.err.toStdString();
@@ -161,7 +161,7 @@ TEST_F(SnmpAgent, WrongCommunitiesGetNoAnswer)
     EXPECT_EQ(sim.Counters().value("snmp-bad-community"), 2u);
 }
 
-TEST_F(SnmpAgent, V3UserGetsAnswersAtItsSecurityLevelOnly)
+TEST_F(ApsimSnmpAgent, V3UserGetsAnswersAtItsSecurityLevelOnly)
 {
     const QStringList added = sim.AddDevices(1, "TRX-5720",
         {"ip=127.1.0.50", "v3-user=opsuser", "v3-auth=MD5", "v3-auth-pass=authsecret1",

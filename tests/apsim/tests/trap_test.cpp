@@ -63,7 +63,7 @@ private:
     QString m_output;
 };
 
-TEST(Traps, StandardAndEnterpriseTrapsInBothVersionsLeaveFromTheDevice)
+TEST(ApsimTraps, StandardAndEnterpriseTrapsInBothVersionsLeaveFromTheDevice)
 {
     apsimtest::EnsureApp();
     apsim::SimulatorProcess sim(apsim::SimulatorOptions(2, {"TRV-4610", "TRV-6830"}));

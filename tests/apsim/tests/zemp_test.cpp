@@ -28,6 +28,9 @@ const ZEMResponseVar kDiscoveryReplies[] = {
 };
 enum DiscoveryValue { Description, Model, Firmware, Mac, Ip, Mask, Location };
 
+// Long enough for a discovery and a timed-out SNMP get inside the silence.
+constexpr int kRebootSeconds = 3;
+
 struct Outcome
 {
     QList<QStringList> replies;  // discovery: the values of each reply
@@ -49,7 +52,7 @@ struct Outcome
     }
 };
 
-class Zemp : public ::testing::Test
+class ApsimZemp : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -99,7 +102,7 @@ protected:
     {
         apsim::SimulatorOptions options(3, {"TRV-4610", "TRV-6830", "TRX-5720"});
         options.zemp = true;
-        options.rebootSeconds = 1.5;
+        options.rebootSeconds = kRebootSeconds;
         options.deviceFile = AW_SOURCE_DIR "/tests/apsim/tests/zemp_devices.txt";
         return options;
     }
@@ -108,7 +111,7 @@ protected:
     std::unique_ptr<AlZEMPClient> client;
 };
 
-TEST_F(Zemp, DiscoveryFindsEveryDeviceWithTheModelNameItsPluginClaims)
+TEST_F(ApsimZemp, DiscoveryFindsEveryDeviceWithTheModelNameItsPluginClaims)
 {
     const QList<QStringList> replies = Discover();
     const auto devices = sim.Devices();
@@ -133,7 +136,7 @@ TEST_F(Zemp, DiscoveryFindsEveryDeviceWithTheModelNameItsPluginClaims)
     }
 }
 
-TEST_F(Zemp, SetIpMovesTheDevicesSnmpAgentToItsNewAddress)
+TEST_F(ApsimZemp, SetIpMovesTheDevicesSnmpAgentToItsNewAddress)
 {
     const QString mac = apsimtest::DeviceAt(sim.Devices(), "127.1.0.2").Mac();
     const int code = Set(mac, {{1, "0008", 13, "127.1.0.99"}, {1, "0009", 13, "255.255.0.0"},
@@ -151,18 +154,22 @@ TEST_F(Zemp, SetIpMovesTheDevicesSnmpAgentToItsNewAddress)
     EXPECT_EQ(mask.out, "255.255.0.0") << "the private MIB follows";
 }
 
-TEST_F(Zemp, RebootSilencesSnmpAndZempForItsTime)
+TEST_F(ApsimZemp, RebootSilencesSnmpAndZempForItsTime)
 {
     const QString mac = apsimtest::DeviceAt(sim.Devices(), "127.1.0.1").Mac();
+    const int devices = sim.Devices().size();
+    QElapsedTimer sinceReboot;
+    sinceReboot.start();
     ASSERT_EQ(Set(mac, {{10, "0101", 2, "1"}}, ""), ZempCode::Ok);
+    EXPECT_EQ(Discover().size(), devices - 1) << "a rebooting device does not answer";
     EXPECT_FALSE(SnmpAnswers("127.1.0.1"));
-    EXPECT_EQ(Discover().size(), sim.Devices().size() - 1) << "a rebooting device does not answer";
-    QThread::msleep(1500);
+    ASSERT_LT(sinceReboot.elapsed(), kRebootSeconds * 1000) << "the checks ran inside the silence";
+    QThread::msleep(kRebootSeconds * 1000 + 100 - sinceReboot.elapsed());
     EXPECT_TRUE(SnmpAnswers("127.1.0.1"));
-    EXPECT_EQ(Discover().size(), sim.Devices().size());
+    EXPECT_EQ(Discover().size(), devices);
 }
 
-TEST_F(Zemp, PasswordOfTheSecurityLevelIsChecked)
+TEST_F(ApsimZemp, PasswordOfTheSecurityLevelIsChecked)
 {
     // The device of zemp_devices.txt: level 3 with the password "zemp-secret".
     const QString mac = "001E58AA0001";
@@ -172,7 +179,7 @@ TEST_F(Zemp, PasswordOfTheSecurityLevelIsChecked)
     EXPECT_TRUE(SnmpAnswers("127.3.0.9"));
 }
 
-TEST_F(Zemp, LocationWrittenOverSnmpIsWhatDiscoveryReports)
+TEST_F(ApsimZemp, LocationWrittenOverSnmpIsWhatDiscoveryReports)
 {
     const auto set = RunTool("snmpset", SnmpArgs("2c", "private", "127.1.0.3", sim.SnmpPort())
                                             << "1.3.6.1.2.1.1.6.0" << "s" << "Mast 4");
