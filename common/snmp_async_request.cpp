@@ -5,6 +5,8 @@
 #include "common/snmp_status.h"
 #include "common/snmp_varbind_p.h"
 
+#include <optional>
+
 CSnmpAsyncRequest::CSnmpAsyncRequest(SnmpSessionKind session) : CSnmpRequestBase(session)
 {
 }
@@ -45,7 +47,7 @@ void CSnmpAsyncRequest::GetAsync(SnmpAsyncCallback callback, bool first, void *u
     if (!enabled)
         return;
     auto out = BuildRequest(first ? PduKind::FirstRead : PduKind::WalkStep);
-    StartClone(*out, callback, true, user);
+    StartClone(*out, callback, true, user, false);
 }
 
 void CSnmpAsyncRequest::SetAsync(SnmpAsyncCallback callback, bool parseReply,
@@ -54,16 +56,19 @@ void CSnmpAsyncRequest::SetAsync(SnmpAsyncCallback callback, bool parseReply,
     if (!enabled)
         return;
     auto out = BuildWrite(selection, values);
-    StartClone(*out, callback, parseReply, user);
+    StartClone(*out, callback, parseReply, user, true);
 }
 
 void CSnmpAsyncRequest::StartClone(Outgoing &outgoing, SnmpAsyncCallback callback,
-                                   bool parseReply, void *user)
+                                   bool parseReply, void *user, bool write)
 {
     std::shared_ptr<CSnmpAsyncRequest> clone = std::make_shared<CSnmpAsyncRequest>(Session());
     clone->CopyFrom(*this);
     clone->agentTag.clear();
-    auto done = [clone, callback, parseReply, user](int status, int errorIndex,
+    std::optional<QList<int>> written;
+    if (write)
+        written = outgoing.entries;
+    auto done = [clone, callback, parseReply, user, written](int status, int errorIndex,
                                                     const QString &address, quint16 agentPort,
                                                     const QList<SnmpVarBind> &reply) {
         if (status == SnmpStatus::SessionClosed)
@@ -76,7 +81,8 @@ void CSnmpAsyncRequest::StartClone(Outgoing &outgoing, SnmpAsyncCallback callbac
         const bool endOfWalk = result.code == NvCode::NoSuchName && clone->IsTableList(&clone->varList);
         if ((result.code == 0 || endOfWalk) && parseReply) {
             try {
-                const bool row = clone->ReadReply(result.code, reply, &clone->varList) ==
+                const bool row = clone->ReadReply(result.code, reply, &clone->varList,
+                                                  written ? &*written : nullptr) ==
                                  ReplyOutcome::Row;
                 result.done = !row;
                 if (endOfWalk)

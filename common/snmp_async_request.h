@@ -29,5 +29,6 @@ public:
                   const QStringList *values, void *user);
 
 private:
-    void StartClone(Outgoing &outgoing, SnmpAsyncCallback callback, bool parseReply, void *user);
+    void StartClone(Outgoing &outgoing, SnmpAsyncCallback callback, bool parseReply, void *user,
+                    bool write);
 };

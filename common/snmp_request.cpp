@@ -19,6 +19,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <netdb.h>
+#include <optional>
 
 namespace {
 
@@ -431,6 +432,7 @@ std::unique_ptr<CSnmpRequestBase::Outgoing> CSnmpRequestBase::BuildRequest(PduKi
             else
                 vb.oid = column + QLatin1Char('.') + InstanceFromKeys(&varList);
             PutValue(i, &vb, &varList);
+            out->entries.append(i);
         } else {
             if (!varList.IsReadable(i))
                 continue;
@@ -441,6 +443,8 @@ std::unique_ptr<CSnmpRequestBase::Outgoing> CSnmpRequestBase::BuildRequest(PduKi
                 vb.oid = entry->instance;
             }
         }
+        if (kind != PduKind::Write)
+            out->entries.append(i);
         out->bindings.append(vb);
     }
 
@@ -514,14 +518,15 @@ void CSnmpRequestBase::Send(Outgoing &outgoing, Completion done)
 }
 
 CSnmpRequestBase::ReplyOutcome CSnmpRequestBase::ReadReply(int code, const QList<SnmpVarBind> &reply,
-                                                         CSnmpVarList *list)
+                                                         CSnmpVarList *list,
+                                                         const QList<int> *written)
 {
     const bool table = IsTableList(list);
     qsizetype v = 0;
     qsizetype notDone = 0;
     QString rowInstance;
     for (int i = 0; i < list->GetCount(); ++i) {
-        if (!list->IsReadable(i))
+        if (written ? !written->contains(i) : !list->IsReadable(i))
             continue;
         if (v >= reply.size())
             throw StatusError(SnmpStatus::InvalidPdu);
@@ -621,7 +626,7 @@ bool CSnmpRequestBase::Set(bool readBack, const QString &selection, const QStrin
         throw CNVException(text, code);
     if (!readBack)
         return false;
-    return ReadReply(code, reply, &varList) == ReplyOutcome::Row;
+    return ReadReply(code, reply, &varList, &out->entries) == ReplyOutcome::Row;
 }
 
 // ----------------------------------------------------------- conversions
@@ -1114,7 +1119,7 @@ void CSnmpRequest::GetAsync(SnmpAsyncCallback callback, bool first, void *user)
     if (!enabled)
         return;
     auto out = BuildRequest(first ? PduKind::FirstRead : PduKind::WalkStep);
-    StartAsync(*out, callback, true, user);
+    StartAsync(*out, callback, true, user, false);
 }
 
 void CSnmpRequest::SetAsync(SnmpAsyncCallback callback, bool parseReply, const QString &selection,
@@ -1123,11 +1128,11 @@ void CSnmpRequest::SetAsync(SnmpAsyncCallback callback, bool parseReply, const Q
     if (!enabled)
         return;
     auto out = BuildWrite(selection, values);
-    StartAsync(*out, callback, parseReply, user);
+    StartAsync(*out, callback, parseReply, user, true);
 }
 
 void CSnmpRequest::StartAsync(Outgoing &outgoing, SnmpAsyncCallback callback, bool parseReply,
-                              void *user)
+                              void *user, bool write)
 {
     struct Call
     {
@@ -1135,8 +1140,11 @@ void CSnmpRequest::StartAsync(Outgoing &outgoing, SnmpAsyncCallback callback, bo
         std::unique_ptr<CSnmpVarList> copy;   // the program's calls read into a copy
         CSnmpVarList *list = nullptr;
         QHash<QString, QString> tags;
+        std::optional<QList<int>> written;
     };
     auto call = std::make_shared<Call>();
+    if (write)
+        call->written = outgoing.entries;
     call->shared = m_shared;
     call->tags = m_tagMap;
     if (Session() == SnmpSessionKind::Program) {
@@ -1173,7 +1181,9 @@ void CSnmpRequest::StartAsync(Outgoing &outgoing, SnmpAsyncCallback callback, bo
         result.done = true;
         if ((result.code == 0 || endOfWalk) && parseReply) {
             try {
-                const bool row = ReadReply(result.code, reply, call->list) == ReplyOutcome::Row;
+                const bool row = ReadReply(result.code, reply, call->list,
+                                           call->written ? &*call->written : nullptr) ==
+                                 ReplyOutcome::Row;
                 result.done = !row;
                 if (endOfWalk)
                     result.message = MapSnmpStatus(SnmpStatus::Success, &result.code);

@@ -164,9 +164,12 @@ protected:
     // The write of Set: selection and set expressions applied for building
     // the request only; varList's values and access bits are restored.
     std::unique_ptr<Outgoing> BuildWrite(const QString &selection, const QStringList *values);
-    // Reads reply bindings into a list. Returns whether a table row was
-    // read; throws for a failed reply. code -102 on a table may end the walk.
-    ReplyOutcome ReadReply(int code, const QList<SnmpVarBind> &reply, CSnmpVarList *list);
+    // Reads reply bindings into a list: one binding per readable entry, or,
+    // after a write, per entry written (`written`). Returns whether a table
+    // row was read; throws for a failed reply. code -102 on a table may end
+    // the walk.
+    ReplyOutcome ReadReply(int code, const QList<SnmpVarBind> &reply, CSnmpVarList *list,
+                           const QList<int> *written = nullptr);
     // Runs a request to its end on this thread; *status in the suite's
     // numbering. Throws when it cannot be sent.
     QList<SnmpVarBind> RunExchange(Outgoing &outgoing, int *status, int *errorIndex);
@@ -225,7 +228,8 @@ public:
 
 private:
     struct Shared;
-    void StartAsync(Outgoing &outgoing, SnmpAsyncCallback callback, bool parseReply, void *user);
+    void StartAsync(Outgoing &outgoing, SnmpAsyncCallback callback, bool parseReply, void *user,
+                    bool write);
     std::shared_ptr<Shared> m_shared;
     std::shared_ptr<TrapListener> m_trapListener;
 };

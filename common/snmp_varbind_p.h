@@ -21,4 +21,5 @@ struct CSnmpRequestBase::Outgoing
     snmpengine::AgentSpec agent;
     int command = SNMP_MSG_GET;
     QList<SnmpVarBind> bindings;
+    QList<int> entries;   // the entry of each binding
 };
