@@ -38,8 +38,10 @@ function(aw_add_test_dir)
   if(T_LABELS)
     set(_labels ${T_LABELS})
   endif()
-  # A list inside PROPERTIES would be split into separate arguments.
-  string(REPLACE ";" "\\;" _labels "${_labels}")
+  # gtest_discover_tests flattens a list inside PROPERTIES, so the labels
+  # travel as one word ("unit-db"); ctest -L takes a regular expression, so
+  # -L db and -L unit both select it.
+  string(JOIN "-" _labels ${_labels})
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS "${_labels}" TIMEOUT 120
