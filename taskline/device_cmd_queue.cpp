@@ -42,23 +42,6 @@ const NvZEMPVar kRebootTemplate[] = {
     {},
 };
 
-// User data of a Set IP request: what a retry sends again.
-struct SetIpRequest
-{
-    CDeviceCmdQueue *queue;
-    QString password;
-    QString address;
-    QString mask;
-    int timeout;
-};
-
-// User data of a reset request.
-struct ResetRequest
-{
-    CDeviceCmdQueue *queue;
-    QString password;
-};
-
 QString WithoutTag(const QString &message)
 {
     return message.startsWith(kZempTag) ? message.mid(kZempTag.size()) : message;
@@ -74,7 +57,26 @@ CDeviceCmdQueue::CDeviceCmdQueue()
 
 CDeviceCmdQueue::~CDeviceCmdQueue()
 {
+    // Requests the client drops unanswered leave their data here.
     Module().client.reset();
+}
+
+CDeviceCmdQueue::RequestData *CDeviceCmdQueue::Keep(RequestData data)
+{
+    m_requests.push_back(std::make_unique<RequestData>(std::move(data)));
+    return m_requests.back().get();
+}
+
+std::unique_ptr<CDeviceCmdQueue::RequestData> CDeviceCmdQueue::Release(RequestData *data)
+{
+    for (auto it = m_requests.begin(); it != m_requests.end(); ++it) {
+        if (it->get() == data) {
+            std::unique_ptr<RequestData> owned = std::move(*it);
+            m_requests.erase(it);
+            return owned;
+        }
+    }
+    return nullptr;
 }
 
 void CDeviceCmdQueue::Run()
@@ -257,13 +259,13 @@ void CDeviceCmdQueue::SendSetIp(const Entry &entry)
     request[1].value = entry.args.value(2);
     request.SetSecurityMode(ZEMPVarlist::SecurityMd5, entry.args.value(0));
     request.SetCommand(ZempWire::kSet);
-    auto user = std::make_unique<SetIpRequest>(
-        SetIpRequest{this, entry.args.value(0), entry.args.value(1), entry.args.value(2), entry.timeout});
+    RequestData *user = Keep({this, entry.args.value(0), entry.args.value(1), entry.args.value(2),
+                              entry.timeout});
     try {
         Module().client->SendRequest(Cell(entry.row, C::MacAddress), &request, &OnSetIpReply,
-                                     entry.timeout, user.get());
-        user.release();
+                                     entry.timeout, user);
     } catch (const CNVException &e) {
+        Release(user);
         ShowMessage(e.GetErrorText());
         SetCell(entry.row, C::Progress, kUnsuccess);
     }
@@ -271,8 +273,9 @@ void CDeviceCmdQueue::SendSetIp(const Entry &entry)
 
 void CDeviceCmdQueue::OnSetIpReply(NvZEMPError *result, basicVarList *, void *user)
 {
-    std::unique_ptr<SetIpRequest> request(static_cast<SetIpRequest *>(user));
-    CDeviceCmdQueue *queue = request->queue;
+    auto *data = static_cast<RequestData *>(user);
+    CDeviceCmdQueue *queue = data->queue;
+    const std::unique_ptr<RequestData> request = queue->Release(data);
     const int row = queue->FindSelectedRowByMac(result->mac);
     if (row < 0) {
         queue->ShowMessage(QStringLiteral("Error: Unknown device: ") + result->mac);
@@ -305,12 +308,12 @@ void CDeviceCmdQueue::SendReset(const Entry &entry)
     SetCell(entry.row, C::Operation, QStringLiteral("Reset"));
     request.SetSecurityMode(ZEMPVarlist::SecurityMd5, entry.args.value(0));
     request.SetCommand(ZempWire::kSet);
-    auto user = std::make_unique<ResetRequest>(ResetRequest{this, entry.args.value(0)});
+    RequestData *user = Keep({this, entry.args.value(0), QString(), QString(), kResetTimeoutUnits});
     try {
         Module().client->SendRequest(Cell(entry.row, C::MacAddress), &request, &OnResetReply,
-                                     kResetTimeoutUnits, user.get());
-        user.release();
+                                     kResetTimeoutUnits, user);
     } catch (const CNVException &e) {
+        Release(user);
         ShowMessage(e.GetErrorText());
         SetCell(entry.row, C::Progress, kUnsuccess);
     }
@@ -318,8 +321,9 @@ void CDeviceCmdQueue::SendReset(const Entry &entry)
 
 void CDeviceCmdQueue::OnResetReply(NvZEMPError *result, basicVarList *, void *user)
 {
-    std::unique_ptr<ResetRequest> request(static_cast<ResetRequest *>(user));
-    CDeviceCmdQueue *queue = request->queue;
+    auto *data = static_cast<RequestData *>(user);
+    CDeviceCmdQueue *queue = data->queue;
+    const std::unique_ptr<RequestData> request = queue->Release(data);
     const int row = queue->FindSelectedRowByMac(result->mac);
     if (row < 0) {
         queue->ShowMessage(QStringLiteral("Error: Unknown device: ") + result->mac);

@@ -6,6 +6,8 @@
 #include <QTimer>
 
 #include <deque>
+#include <list>
+#include <memory>
 
 struct NvZEMPError;
 class basicVarList;
@@ -57,6 +59,21 @@ public:
                     int wait2, int finalWait);
 
 private:
+    // What a Set IP or reset request's reply handler needs, including what a
+    // retry sends again. The queue owns it until the handler takes it back,
+    // so requests the client drops unanswered free theirs with the queue.
+    struct RequestData
+    {
+        CDeviceCmdQueue *queue;
+        QString password;
+        QString address;
+        QString mask;
+        int timeout;
+    };
+
+    RequestData *Keep(RequestData data);
+    std::unique_ptr<RequestData> Release(RequestData *data);
+
     void Execute(const Entry &entry);
     bool IsPendingRow(int row) const;
     void StartWaitTimer(int units);
@@ -83,6 +100,7 @@ private:
 
     DeviceListHost *m_list = nullptr;
     std::deque<Entry> m_entries;
+    std::list<std::unique_ptr<RequestData>> m_requests;
     QTimer m_waitTimer;
     bool m_waitRunning = false;
     int m_processed = 0;

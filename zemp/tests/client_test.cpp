@@ -218,6 +218,9 @@ TEST_F(ZempClient, TwoPendingRequestsAreMatchedBySequence)
     EXPECT_TRUE(recorder.calls.isEmpty());
     EXPECT_EQ(second.GetItemValue(0), "10.0.0.254");
     EXPECT_EQ(first.GetItemValue(0), QString());
+    device.Send(GatewayReply(device.requests[0], kMac));
+    ASSERT_TRUE(PumpUntil([&] { return !recorder.calls.isEmpty(); }, 2000));
+    EXPECT_EQ(other.calls.size(), 1);
 }
 
 TEST_F(ZempClient, AfterTwoHundredFiftySixRequestsTheOldestHolderOfASequenceIsMatched)

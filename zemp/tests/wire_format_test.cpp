@@ -140,7 +140,10 @@ INSTANTIATE_TEST_SUITE_P(
         EncodeCase{14, "00112233445566", nullptr}, EncodeCase{14, "00:11:22:33:44:55", nullptr},
         EncodeCase{15, "a1b", "0A1B"}, EncodeCase{16, "DEAD BEEF", "DEADBEEF"},
         EncodeCase{15, "xyz", nullptr}, EncodeCase{17, "AP-1", "41502D31"},
-        EncodeCase{0, "1", nullptr}, EncodeCase{18, "1", nullptr}));
+        EncodeCase{0, "1", nullptr}, EncodeCase{18, "1", nullptr}),
+    [](const ::testing::TestParamInfo<EncodeCase> &info) {
+        return "type" + std::to_string(info.param.type) + "_" + std::to_string(info.index);
+    });
 
 struct DecodeCase
 {
@@ -184,7 +187,10 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{15, "0a1b", "0A1B"}, DecodeCase{16, "", ""},
         DecodeCase{17, "41500042", "AP"}, DecodeCase{17, "", ""},
         DecodeCase{1, "0000", nullptr}, DecodeCase{10, "00", nullptr},
-        DecodeCase{0, "00", nullptr}, DecodeCase{18, "00", nullptr}));
+        DecodeCase{0, "00", nullptr}, DecodeCase{18, "00", nullptr}),
+    [](const ::testing::TestParamInfo<DecodeCase> &info) {
+        return "type" + std::to_string(info.param.type) + "_" + std::to_string(info.index);
+    });
 
 TEST(ZempValueText, SixteenBitBooleanRoundTrip)
 {
