@@ -1,0 +1,6 @@
+# The SNMP layer and its tests under AddressSanitizer and UndefinedBehavior-
+# Sanitizer (leaks included); they run against the same snmpd peer.
+VARIANT_DIR=build-snmp-asan
+VARIANT_CMAKE_ARGS=(-DAW_ASAN=ON -DAW_BUILD_BENCH=OFF)
+VARIANT_TARGETS=(awcommon snmp_tests)
+VARIANT_CTEST_ARGS=(-L snmp)
