@@ -3,6 +3,7 @@
 
 #include "tests/apsim/tests/apsim_test_support.h"
 
+#include <QLocalSocket>
 #include <QTemporaryDir>
 
 #include <arpa/inet.h>
@@ -237,6 +238,33 @@ TEST(ApsimControlStart, StartsManyDevicesOfEveryModelInOneCall)
     const auto last = RunTool("snmpget", SnmpArgs("2c", "public", devices.last().Ip(), sim.SnmpPort())
                                              << "-Oqv" << kSysName);
     EXPECT_EQ(last.out, '"' + devices.last().Value("name") + '"');
+}
+
+TEST(ApsimControlStart, ControlSocketTakesTheSameCommandsAsStandardInput)
+{
+    apsimtest::EnsureApp();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("apsim.sock");
+    apsim::SimulatorOptions options(2);
+    options.extraArguments = {"--control", path};
+    apsim::SimulatorProcess sim(options);
+    ASSERT_TRUE(sim.Start()) << sim.LastError().toStdString();
+
+    QLocalSocket socket;
+    socket.connectToServer(path);
+    ASSERT_TRUE(socket.waitForConnected(2000));
+    socket.write("down 127.1.0.2\nlist\n");
+    QStringList lines;
+    while (lines.size() < 4 && socket.waitForReadyRead(2000)) {
+        while (socket.canReadLine())
+            lines << QString::fromUtf8(socket.readLine()).trimmed();
+    }
+    ASSERT_EQ(lines.size(), 4) << lines.join('|').toStdString();
+    EXPECT_EQ(lines[0], "ok");
+    EXPECT_EQ(lines[1], "ok 2");
+    EXPECT_TRUE(lines[3].startsWith("state=down model=")) << lines[3].toStdString();
+    EXPECT_EQ(apsimtest::DeviceAt(sim.Devices(), "127.1.0.2").Value("state"), "down")
+        << "one simulator behind both channels";
 }
 
 TEST(ApsimControlStart, BadStartsFailWithTheReason)
