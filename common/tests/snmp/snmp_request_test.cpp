@@ -238,7 +238,13 @@ TEST_F(SnmpRequestTest, SetWithSelectionWritesOnlyTheSelectedEntries)
                         SyntaxDisplayString, AccessReadWrite);
     request.varList.Add(Playpen(QStringLiteral("3.10.1.1.4")), QStringLiteral("g"), SyntaxGauge,
                         AccessReadWrite);
+    // The agent keeps what earlier runs wrote: start the row from known values.
     request.varList.GetAt(0)->value = QStringLiteral("2");
+    request.varList.GetAt(1)->value = QStringLiteral("0");
+    request.varList.GetAt(2)->value = QStringLiteral("before");
+    request.varList.GetAt(3)->value = QStringLiteral("0");
+    ASSERT_FALSE(request.Set(false));
+
     request.varList.GetAt(1)->value = QStringLiteral("111");
     request.varList.GetAt(2)->value = QStringLiteral("kept");
     request.varList.GetAt(3)->value = QStringLiteral("333");
@@ -246,7 +252,7 @@ TEST_F(SnmpRequestTest, SetWithSelectionWritesOnlyTheSelectedEntries)
     EXPECT_FALSE(request.Set(false, QStringLiteral("1,3"), &values));
 
     EXPECT_EQ(snmptest::ToolValue(address, port, "." + Playpen("3.10.1.1.2.2")), "-17");
-    EXPECT_EQ(snmptest::ToolValue(address, port, "." + Playpen("3.10.1.1.3.2")), "\"\"");
+    EXPECT_EQ(snmptest::ToolValue(address, port, "." + Playpen("3.10.1.1.3.2")), "\"before\"");
     EXPECT_EQ(snmptest::ToolValue(address, port, "." + Playpen("3.10.1.1.4.2")), "4000000001");
     // The list is as it was.
     EXPECT_EQ(request.varList.GetAt(1)->value, QStringLiteral("111"));
