@@ -50,7 +50,7 @@ public:
     // Changes an attribute (the registry checks that a new address or MAC
     // address is free).
     bool SetAttribute(Attribute attribute, const QString &text, QString *error);
-    // Changes fields of the spec by key=value (control "config").
+    // Changes fields of the device description by key=value (control "config").
     bool Configure(const QHash<QString, QString> &values, QString *error);
 
     // Up, not taken down by the control channel and not rebooting.
