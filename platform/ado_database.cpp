@@ -6,6 +6,7 @@
 
 #include <QAtomicInteger>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -23,6 +24,10 @@ const char kOdbcDriver[] = "QODBC";
 const char kSqliteProvider[] = "SQLite";
 // How long an embedded writer waits for another connection's write to end.
 const int kBusyTimeoutMs = 5000;
+const int kBusyRetryMs = 10;
+// SQLite's result codes for a file another connection holds.
+const char kSqliteBusy[] = "5";
+const char kSqliteLocked[] = "6";
 // MariaDB's "Table doesn't exist" and its ODBC state.
 const char kMariaDbNoSuchTable[] = "1146";
 const char kOdbcStateNoSuchTable[] = "42S02";
@@ -432,11 +437,23 @@ void CADODatabase::ApplyEmbeddedSettings()
 {
     // WAL lets readers on other threads go on while one writer writes;
     // NORMAL synchronisation is safe with WAL and spares a flush per statement.
+    // Switching a new file to WAL needs a moment of exclusive access, and
+    // SQLite reports a clash there at once instead of through the busy
+    // time-out, so two programs opening a new database together retry.
+    QElapsedTimer clock;
+    clock.start();
     for (const char *pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL"}) {
-        AdoDriverError error;
-        RunOnce(QLatin1String(pragma), {}, &error);
-        if (error.failed)
-            throw CADOException(error.text, QLatin1String(pragma));
+        for (;;) {
+            AdoDriverError error;
+            RunOnce(QLatin1String(pragma), {}, &error);
+            if (!error.failed)
+                break;
+            const bool busy = error.nativeCode == QLatin1String(kSqliteBusy) ||
+                              error.nativeCode == QLatin1String(kSqliteLocked);
+            if (!busy || clock.elapsed() > kBusyTimeoutMs)
+                throw CADOException(error.text, QLatin1String(pragma));
+            QThread::msleep(kBusyRetryMs);
+        }
     }
 }
 

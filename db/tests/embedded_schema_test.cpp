@@ -78,15 +78,24 @@ TEST(EmbeddedSchemaTest, TwoProgramsStartingTogetherCreateTheSchemaOnce)
     std::atomic<int> failures{0};
     std::atomic<int> ready{0};
     auto start = [&] {
+        CADODatabase db;
         try {
-            CADODatabase db;
             db.Open(connection);
-            ++ready;
-            while (ready.load() < 2)
-                std::this_thread::yield();
+        } catch (const CADOException &e) {
+            ADD_FAILURE() << "open: " << e.what();
+            ++failures;
+        }
+        // Both programs have tried to open before either creates the schema.
+        ++ready;
+        while (ready.load() < 2)
+            std::this_thread::yield();
+        if (!db.IsOpen())
+            return;
+        try {
             if (EnsureEmbeddedSchema(db))
                 ++created;
-        } catch (const CADOException &) {
+        } catch (const CADOException &e) {
+            ADD_FAILURE() << "schema: " << e.what();
             ++failures;
         }
     };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ado_database.h"
+#include "tests/support/test_support.h"
 
 #include <QList>
 #include <QString>
@@ -14,12 +15,6 @@
 
 namespace awtest {
 class TempHome;
-}
-
-// Readable texts in failure messages.
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
 }
 
 namespace schematest {

@@ -17,12 +17,6 @@
 #include <vector>
 #include <unistd.h>
 
-// Readable texts in failure messages.
-static void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 enum class Backend { SQLite, MariaDB };

@@ -6,7 +6,21 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
+
+// Readable failure output for Qt's texts and byte arrays.
+void PrintTo(const QString &text, std::ostream *os);
+void PrintTo(const QByteArray &bytes, std::ostream *os);
+
 namespace awtest {
+
+// Creates the process's QCoreApplication when there is none yet.
+void EnsureApp();
+// Runs the event loop until `done` holds or `ms` pass; returns `done()`.
+bool PumpUntil(const std::function<bool()> &done, int ms);
+// Runs the event loop for `ms`.
+void PumpFor(int ms);
 
 // Points AIRWARDEN_HOME at a fresh temporary folder for the lifetime of the
 // object and restores the previous value afterwards.

@@ -4,6 +4,8 @@
 // client's notifier and timer, and a scripted device socket that records the
 // requests it hears and answers with whatever bytes a test gives it.
 
+#include "tests/support/test_support.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -14,43 +16,11 @@
 #include <functional>
 #include <ostream>
 
-// Readable failure output for Qt's byte arrays and texts.
-inline void PrintTo(const QByteArray &bytes, std::ostream *os)
-{
-    *os << '[' << bytes.toHex(' ').toStdString() << ']';
-}
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace zemptest {
 
-inline void EnsureApp()
-{
-    static int argc = 1;
-    static char name[] = "zemp_tests";
-    static char *argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QCoreApplication(argc, argv);
-}
-
-// Runs the event loop until `done` holds or `ms` pass; returns `done()`.
-inline bool PumpUntil(const std::function<bool()> &done, int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return done();
-}
-
-inline void PumpFor(int ms)
-{
-    PumpUntil([] { return false; }, ms);
-}
+using awtest::EnsureApp;
+using awtest::PumpFor;
+using awtest::PumpUntil;
 
 inline QByteArray Hex(const char *hex)
 {

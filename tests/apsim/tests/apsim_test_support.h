@@ -4,6 +4,7 @@
 // client, a Qt event loop for the ZEMP client.
 
 #include "tests/apsim/simulator_process.h"
+#include "tests/support/test_support.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -13,33 +14,10 @@
 #include <functional>
 #include <ostream>
 
-// Readable QString values in failure messages.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace apsimtest {
 
-inline void EnsureApp()
-{
-    static int argc = 1;
-    static char name[] = "apsim_tests";
-    static char *argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QCoreApplication(argc, argv);
-}
-
-inline bool PumpUntil(const std::function<bool()> &done, int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return done();
-}
+using awtest::EnsureApp;
+using awtest::PumpUntil;
 
 struct ToolResult
 {
