@@ -73,25 +73,9 @@ void CSnmpAsyncRequest::StartClone(Outgoing &outgoing, SnmpAsyncCallback callbac
                                                     const QList<SnmpVarBind> &reply) {
         if (status == SnmpStatus::SessionClosed)
             return;
-        SnmpResult result;
-        result.message = MapSnmpStatus(status, &result.code);
-        result.errorIndex = errorIndex;
-        result.agentAddress = address;
-        result.agentPort = agentPort;
-        const bool endOfWalk = result.code == NvCode::NoSuchName && clone->IsTableList(&clone->varList);
-        if ((result.code == 0 || endOfWalk) && parseReply) {
-            try {
-                const bool row = clone->ReadReply(result.code, reply, &clone->varList,
-                                                  written ? &*written : nullptr) ==
-                                 ReplyOutcome::Row;
-                result.done = !row;
-                if (endOfWalk)
-                    result.message = MapSnmpStatus(SnmpStatus::Success, &result.code);
-            } catch (const CNVException &e) {
-                result.code = e.GetCode();
-                result.message = e.GetErrorText();
-            }
-        }
+        SnmpResult result =
+            clone->CompleteExchange(status, errorIndex, address, agentPort, reply,
+                                    &clone->varList, written ? &*written : nullptr, parseReply);
         if (callback)
             callback(&result, &clone->varList, user);
     };

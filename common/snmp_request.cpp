@@ -478,6 +478,30 @@ netsnmp_pdu *CreatePdu(int command, const QList<SnmpVarBind> &bindings, int *sta
 
 } // namespace
 
+SnmpResult CSnmpRequestBase::CompleteExchange(int status, int errorIndex,
+                                              const QString &agentAddress, quint16 agentPort,
+                                              const QList<SnmpVarBind> &reply, CSnmpVarList *list,
+                                              const QList<int> *written, bool parseReply)
+{
+    SnmpResult result;
+    result.message = MapSnmpStatus(status, &result.code);
+    result.errorIndex = errorIndex;
+    result.agentAddress = agentAddress;
+    result.agentPort = agentPort;
+    const bool endOfWalk = result.code == NvCode::NoSuchName && IsTableList(list);
+    if ((result.code == 0 || endOfWalk) && parseReply) {
+        try {
+            result.done = ReadReply(result.code, reply, list, written) != ReplyOutcome::Row;
+            if (endOfWalk)
+                result.message = MapSnmpStatus(SnmpStatus::Success, &result.code);
+        } catch (const CNVException &e) {
+            result.code = e.GetCode();
+            result.message = e.GetErrorText();
+        }
+    }
+    return result;
+}
+
 QList<SnmpVarBind> CSnmpRequestBase::RunExchange(Outgoing &outgoing, int *status, int *errorIndex)
 {
     netsnmp_pdu *pdu = CreatePdu(outgoing.command, outgoing.bindings, status);
@@ -1170,28 +1194,10 @@ void CSnmpRequest::StartAsync(Outgoing &outgoing, SnmpAsyncCallback callback, bo
             finish();
             return;
         }
-        SnmpResult result;
-        result.message = MapSnmpStatus(status, &result.code);
-        result.errorIndex = errorIndex;
-        result.agentAddress = address;
-        result.agentPort = agentPort;
+        SnmpResult result = CompleteExchange(status, errorIndex, address, agentPort, reply,
+                                             call->list,
+                                             call->written ? &*call->written : nullptr, parseReply);
         result.agentTag = call->tags.value(address);
-        const bool table = IsTableList(call->list);
-        const bool endOfWalk = result.code == NvCode::NoSuchName && table;
-        result.done = true;
-        if ((result.code == 0 || endOfWalk) && parseReply) {
-            try {
-                const bool row = ReadReply(result.code, reply, call->list,
-                                           call->written ? &*call->written : nullptr) ==
-                                 ReplyOutcome::Row;
-                result.done = !row;
-                if (endOfWalk)
-                    result.message = MapSnmpStatus(SnmpStatus::Success, &result.code);
-            } catch (const CNVException &e) {
-                result.code = e.GetCode();
-                result.message = e.GetErrorText();
-            }
-        }
         if (callback) {
             {
                 std::lock_guard guard(shared.mutex);

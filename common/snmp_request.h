@@ -170,6 +170,12 @@ protected:
     // the walk.
     ReplyOutcome ReadReply(int code, const QList<SnmpVarBind> &reply, CSnmpVarList *list,
                            const QList<int> *written = nullptr);
+    // The result of one asynchronous exchange: the mapped status and, when
+    // `parseReply`, the reply read into `list` (the end of a walk on a table
+    // is no error).
+    SnmpResult CompleteExchange(int status, int errorIndex, const QString &agentAddress,
+                                quint16 agentPort, const QList<SnmpVarBind> &reply,
+                                CSnmpVarList *list, const QList<int> *written, bool parseReply);
     // Runs a request to its end on this thread; *status in the suite's
     // numbering. Throws when it cannot be sent.
     QList<SnmpVarBind> RunExchange(Outgoing &outgoing, int *status, int *errorIndex);
