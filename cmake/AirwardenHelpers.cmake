@@ -1,11 +1,29 @@
 # Shared build helpers.
 
-# Precompiled Qt headers for a target (saves most of the Qt parsing time).
+# Precompiled headers, built once and shared by every target: one for the
+# libraries and programs (Qt and the standard library), one for the test
+# executables (the same plus GoogleTest). Each target would otherwise spend
+# about as long on its own header as on a large source file.
+set(AW_PCH_HEADERS
+  <QtCore/QString> <QtCore/QByteArray> <QtCore/QList> <QtCore/QStringList>
+  <QtCore/QHash> <QtCore/QMap> <QtCore/QObject> <QtCore/QVariant>
+  <string> <vector> <memory> <stdexcept>)
+set(_aw_pch_source ${CMAKE_BINARY_DIR}/aw_pch_donor.cpp)
+file(WRITE ${_aw_pch_source} "// Carries the shared precompiled headers.\n")
+add_library(aw_pch_lib OBJECT ${_aw_pch_source})
+target_link_libraries(aw_pch_lib PRIVATE Qt6::Core)
+target_precompile_headers(aw_pch_lib PRIVATE ${AW_PCH_HEADERS})
+
+# Test code needs line tables for backtraces, not full optimisation and debug
+# information; this halves the time its heavy template code takes to build.
+set(AW_TEST_COMPILE_OPTIONS $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
+
+# A fuzzing build instruments some targets with flags of their own, which a
+# shared header cannot serve; it builds few targets, so it goes without.
 function(aw_qt_pch target)
-  target_precompile_headers(${target} PRIVATE
-    <QtCore/QString> <QtCore/QByteArray> <QtCore/QList> <QtCore/QStringList>
-    <QtCore/QHash> <QtCore/QMap> <QtCore/QObject> <QtCore/QVariant>
-    <string> <vector> <memory> <stdexcept>)
+  if(NOT AW_FUZZ)
+    target_precompile_headers(${target} REUSE_FROM aw_pch_lib)
+  endif()
 endfunction()
 
 # aw_add_test_dir(NAME <exe> DIR <folder> LIBS <libs...> [LABELS <labels...>] [OWN_NETNS])
@@ -29,7 +47,10 @@ function(aw_add_test_dir)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${T_NAME} PRIVATE
     AW_SOURCE_DIR="${CMAKE_SOURCE_DIR}" AW_DIST_DIR="${AW_DIST_DIR}")
-  aw_qt_pch(${T_NAME})
+  target_compile_options(${T_NAME} PRIVATE ${AW_TEST_COMPILE_OPTIONS})
+  if(NOT AW_FUZZ)
+    target_precompile_headers(${T_NAME} REUSE_FROM aw_pch_test)
+  endif()
   if(T_OWN_NETNS)
     set_target_properties(${T_NAME} PROPERTIES
       CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/scripts/in-own-netns)
