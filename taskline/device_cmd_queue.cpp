@@ -259,28 +259,44 @@ void CDeviceCmdQueue::SendSetIp(const Entry &entry)
     request[1].value = entry.args.value(2);
     request.SetSecurityMode(ZEMPVarlist::SecurityMd5, entry.args.value(0));
     request.SetCommand(ZempWire::kSet);
-    RequestData *user = Keep({this, entry.args.value(0), entry.args.value(1), entry.args.value(2),
-                              entry.timeout});
+    SendToRow(entry.row, &OnSetIpReply, entry.timeout,
+              {this, entry.args.value(0), entry.args.value(1), entry.args.value(2), entry.timeout});
+}
+
+void CDeviceCmdQueue::SendToRow(int row, ZEMPCallback callback, int timeout, RequestData data)
+{
+    RequestData *user = Keep(std::move(data));
     try {
-        Module().client->SendRequest(Cell(entry.row, C::MacAddress), &request, &OnSetIpReply,
-                                     entry.timeout, user);
+        Module().client->SendRequest(Cell(row, C::MacAddress), &Module().request, callback,
+                                     timeout, user);
     } catch (const CNVException &e) {
         Release(user);
         ShowMessage(e.GetErrorText());
-        SetCell(entry.row, C::Progress, kUnsuccess);
+        SetCell(row, C::Progress, kUnsuccess);
     }
+}
+
+CDeviceCmdQueue *CDeviceCmdQueue::TakeReply(const NvZEMPError *result, void *user,
+                                            std::unique_ptr<RequestData> *request, int *row)
+{
+    auto *data = static_cast<RequestData *>(user);
+    CDeviceCmdQueue *queue = data->queue;
+    *request = queue->Release(data);
+    *row = queue->FindSelectedRowByMac(result->mac);
+    if (*row < 0) {
+        queue->ShowMessage(QStringLiteral("Error: Unknown device: ") + result->mac);
+        return nullptr;
+    }
+    return queue;
 }
 
 void CDeviceCmdQueue::OnSetIpReply(NvZEMPError *result, basicVarList *, void *user)
 {
-    auto *data = static_cast<RequestData *>(user);
-    CDeviceCmdQueue *queue = data->queue;
-    const std::unique_ptr<RequestData> request = queue->Release(data);
-    const int row = queue->FindSelectedRowByMac(result->mac);
-    if (row < 0) {
-        queue->ShowMessage(QStringLiteral("Error: Unknown device: ") + result->mac);
+    std::unique_ptr<RequestData> request;
+    int row = -1;
+    CDeviceCmdQueue *queue = TakeReply(result, user, &request, &row);
+    if (!queue)
         return;
-    }
     if (result->code == 0) {
         if (queue->Cell(row, C::Progress) == kWaiting)
             queue->SetCell(row, C::Progress, kQueued);
@@ -308,27 +324,17 @@ void CDeviceCmdQueue::SendReset(const Entry &entry)
     SetCell(entry.row, C::Operation, QStringLiteral("Reset"));
     request.SetSecurityMode(ZEMPVarlist::SecurityMd5, entry.args.value(0));
     request.SetCommand(ZempWire::kSet);
-    RequestData *user = Keep({this, entry.args.value(0), QString(), QString(), kResetTimeoutUnits});
-    try {
-        Module().client->SendRequest(Cell(entry.row, C::MacAddress), &request, &OnResetReply,
-                                     kResetTimeoutUnits, user);
-    } catch (const CNVException &e) {
-        Release(user);
-        ShowMessage(e.GetErrorText());
-        SetCell(entry.row, C::Progress, kUnsuccess);
-    }
+    SendToRow(entry.row, &OnResetReply, kResetTimeoutUnits,
+              {this, entry.args.value(0), QString(), QString(), kResetTimeoutUnits});
 }
 
 void CDeviceCmdQueue::OnResetReply(NvZEMPError *result, basicVarList *, void *user)
 {
-    auto *data = static_cast<RequestData *>(user);
-    CDeviceCmdQueue *queue = data->queue;
-    const std::unique_ptr<RequestData> request = queue->Release(data);
-    const int row = queue->FindSelectedRowByMac(result->mac);
-    if (row < 0) {
-        queue->ShowMessage(QStringLiteral("Error: Unknown device: ") + result->mac);
+    std::unique_ptr<RequestData> request;
+    int row = -1;
+    CDeviceCmdQueue *queue = TakeReply(result, user, &request, &row);
+    if (!queue)
         return;
-    }
     if (result->code == 0) {
         queue->SetCell(row, C::Retries, QStringLiteral("0"));
     } else if (queue->Cell(row, C::Retries) != QLatin1String("0")) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "taskline/device_list_host.h"
+#include "zemp/al_zemp_client.h"
 
 #include <QStringList>
 #include <QTimer>
@@ -8,9 +9,6 @@
 #include <deque>
 #include <list>
 #include <memory>
-
-struct NvZEMPError;
-class basicVarList;
 
 // Taskline's queue of ZEMP work over the host's device list. Entries are
 // worked off first in, first out on the thread that calls the exports, which
@@ -95,6 +93,13 @@ private:
     void EndWithError(int row, const QString &message);
 
     static void OnDiscoveryReply(NvZEMPError *result, basicVarList *list, void *user);
+    // Sends the prepared request (the module's list) to the row's device; a
+    // failure to send ends the row as unsuccessful.
+    void SendToRow(int row, ZEMPCallback callback, int timeout, RequestData data);
+    // The queue and row a reply belongs to, with its request data; null (and
+    // a message) when the replying device is not among the selected rows.
+    static CDeviceCmdQueue *TakeReply(const NvZEMPError *result, void *user,
+                                      std::unique_ptr<RequestData> *request, int *row);
     static void OnSetIpReply(NvZEMPError *result, basicVarList *list, void *user);
     static void OnResetReply(NvZEMPError *result, basicVarList *list, void *user);
 
