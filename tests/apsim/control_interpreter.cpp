@@ -216,21 +216,37 @@ QString ControlInterpreter::Reboot(const QStringList &args)
     return Ok();
 }
 
+SimDevice *ControlInterpreter::ObjectAt(const QString &address, const QString &oidText,
+                                        int *index, QString *error) const
+{
+    SimDevice *device = DeviceAt(address, error);
+    if (!device)
+        return nullptr;
+    std::vector<oid> name;
+    if (!ParseOid(oidText, &name)) {
+        *error = QStringLiteral("bad OID %1").arg(oidText);
+        return nullptr;
+    }
+    *index = device->Model().Find(name.data(), name.size());
+    if (*index < 0) {
+        *error = QStringLiteral("no object %1").arg(oidText);
+        return nullptr;
+    }
+    return device;
+}
+
 QString ControlInterpreter::Get(const QStringList &args)
 {
     if (args.size() != 2)
         return Error(QStringLiteral("usage: get IP OID"));
     QString error;
-    SimDevice *device = DeviceAt(args[0], &error);
+    int index = -1;
+    SimDevice *device = ObjectAt(args[0], args[1], &index, &error);
     if (!device)
         return Error(error);
-    std::vector<oid> name;
-    if (!ParseOid(args[1], &name))
-        return Error(QStringLiteral("bad OID %1").arg(args[1]));
-    const int index = device->Model().Find(name.data(), name.size());
     MibValue value;
-    if (index < 0 || !device->Value(index, &value, &error))
-        return Error(index < 0 ? QStringLiteral("no object %1").arg(args[1]) : error);
+    if (!device->Value(index, &value, &error))
+        return Error(error);
     const QChar letter = device->Model().Objects()[index].letter;
     return Ok(QString(letter) + u' ' + QuoteWord(ValueText(letter, value)));
 }
@@ -240,15 +256,10 @@ QString ControlInterpreter::Set(const QStringList &args)
     if (args.size() != 4)
         return Error(QStringLiteral("usage: set IP OID TYPE VALUE"));
     QString error;
-    SimDevice *device = DeviceAt(args[0], &error);
+    int index = -1;
+    SimDevice *device = ObjectAt(args[0], args[1], &index, &error);
     if (!device)
         return Error(error);
-    std::vector<oid> name;
-    if (!ParseOid(args[1], &name))
-        return Error(QStringLiteral("bad OID %1").arg(args[1]));
-    const int index = device->Model().Find(name.data(), name.size());
-    if (index < 0)
-        return Error(QStringLiteral("no object %1").arg(args[1]));
     const MibObject &object = device->Model().Objects()[index];
     if (args[2].size() != 1 || AsnTypeOfLetter(args[2][0]) != object.asnType
         || (args[2][0] == u'n') != (object.letter == u'n'))

@@ -48,6 +48,10 @@ private:
     QStringList List();
 
     SimDevice *DeviceAt(const QString &text, QString *error) const;
+    // The device at `address` and the index of its object `oidText` in the
+    // model; null with the error reply's text otherwise.
+    SimDevice *ObjectAt(const QString &address, const QString &oidText, int *index,
+                        QString *error) const;
 
     Simulator &m_simulator;
     bool m_quit = false;
