@@ -8,6 +8,7 @@
 // Run inside a network namespace with loopback up (scripts/in-own-netns).
 
 #include "tests/apsim/device_registry.h"
+#include "tests/apsim/request_builder.h"
 #include "tests/apsim/simulator_process.h"
 #include "tests/apsim/snmp_responder.h"
 
@@ -38,23 +39,7 @@ constexpr auto kStallTime = std::chrono::milliseconds(200);
 // An SNMPv2c get of sysObjectID.0, encoded by net-snmp.
 QByteArray EncodedGet()
 {
-    netsnmp_session session;
-    snmp_sess_init(&session);
-    netsnmp_pdu *pdu = snmp_pdu_create(SNMP_MSG_GET);
-    pdu->version = SNMP_VERSION_2c;
-    pdu->community = reinterpret_cast<u_char *>(strdup("public"));
-    pdu->community_len = 6;
-    const oid name[] = {1, 3, 6, 1, 2, 1, 1, 2, 0};
-    snmp_add_null_var(pdu, name, std::size(name));
-    size_t size = 1024;
-    size_t offset = 0;
-    auto *buffer = static_cast<u_char *>(malloc(size));
-    QByteArray message;
-    if (snmp_build(&buffer, &size, &offset, &session, pdu) == 0)
-        message = QByteArray(reinterpret_cast<char *>(buffer + size - offset), int(offset));
-    free(buffer);
-    snmp_free_pdu(pdu);
-    return message;
+    return apsim::EncodeV2cGet({1, 3, 6, 1, 2, 1, 1, 2, 0});
 }
 
 // The addresses the simulator gives its devices: last byte 1 to 254.

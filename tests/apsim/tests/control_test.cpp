@@ -1,6 +1,7 @@
 // The simulator driven through its control channel: reply addresses, device
 // state, device lists and the channel's own errors.
 
+#include "tests/apsim/request_builder.h"
 #include "tests/apsim/tests/apsim_test_support.h"
 
 #include <QLocalSocket>
@@ -11,9 +12,6 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <net-snmp/net-snmp-config.h>
-#include <net-snmp/net-snmp-includes.h>
 
 #include <gtest/gtest.h>
 
@@ -30,24 +28,7 @@ const QString kIfPhysAddress1 = QStringLiteral("1.3.6.1.2.1.2.2.1.6.1");
 // An SNMPv2c get of sysName.0, encoded by net-snmp.
 QByteArray EncodedGet()
 {
-    netsnmp_session session;
-    snmp_sess_init(&session);
-    netsnmp_pdu *pdu = snmp_pdu_create(SNMP_MSG_GET);
-    pdu->version = SNMP_VERSION_2c;
-    pdu->community = reinterpret_cast<u_char *>(strdup("public"));
-    pdu->community_len = 6;
-    const oid name[] = {1, 3, 6, 1, 2, 1, 1, 5, 0};
-    snmp_add_null_var(pdu, name, std::size(name));
-    size_t size = 1024;
-    size_t offset = 0;
-    auto *buffer = static_cast<u_char *>(malloc(size));
-    const int rc = snmp_build(&buffer, &size, &offset, &session, pdu);
-    QByteArray message;
-    if (rc == 0)
-        message = QByteArray(reinterpret_cast<char *>(buffer + size - offset), int(offset));
-    free(buffer);
-    snmp_free_pdu(pdu);
-    return message;
+    return apsim::EncodeV2cGet({1, 3, 6, 1, 2, 1, 1, 5, 0});
 }
 
 class ApsimControl : public ::testing::Test
