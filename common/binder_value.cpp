@@ -25,49 +25,23 @@ constexpr int kOidSubIdWidth = 4;
 // bits their width takes, so unsigned 32-bit counters round-trip.
 qint64 AtolText(const QString &text)
 {
-    int i = 0;
-    const int n = int(text.size());
-    while (i < n && text[i].isSpace())
-        ++i;
-    bool negative = false;
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
-    constexpr quint64 kLimit = quint64(std::numeric_limits<qint64>::max()) + 1;
-    quint64 value = 0;
-    for (; i < n && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-        value = value * 10 + (text[i].unicode() - u'0');
-        if (value > kLimit)
-            value = kLimit;
-    }
-    if (negative)
-        return value >= kLimit ? std::numeric_limits<qint64>::min() : -qint64(value);
-    return value >= kLimit ? std::numeric_limits<qint64>::max() : qint64(value);
+    constexpr quint64 kMaxMagnitude = quint64(std::numeric_limits<qint64>::max());
+    const DecimalText number = ScanDecimalText(text);
+    if (number.negative)
+        return number.magnitude > kMaxMagnitude ? std::numeric_limits<qint64>::min()
+                                                : -qint64(number.magnitude);
+    return number.magnitude > kMaxMagnitude ? std::numeric_limits<qint64>::max()
+                                            : qint64(number.magnitude);
 }
 
 // Reads an unsigned 64-bit counter: leading blanks, optional sign (a minus
 // wraps as in C's strtoull), digits; saturates at the largest counter.
 quint64 CounterText(const QString &text)
 {
-    int i = 0;
-    const int n = int(text.size());
-    while (i < n && text[i].isSpace())
-        ++i;
-    bool negative = false;
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
-    constexpr quint64 kMax = std::numeric_limits<quint64>::max();
-    quint64 value = 0;
-    for (; i < n && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-        const quint64 digit = text[i].unicode() - u'0';
-        if (value > (kMax - digit) / 10)
-            return kMax;
-        value = value * 10 + digit;
-    }
-    return negative ? quint64(0) - value : value;
+    const DecimalText number = ScanDecimalText(text);
+    if (number.overflow)
+        return number.magnitude;
+    return number.negative ? quint64(0) - number.magnitude : number.magnitude;
 }
 
 template <typename T>

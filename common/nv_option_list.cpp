@@ -1,5 +1,7 @@
 #include "common/nv_option_list.h"
 
+#include "common/text_helpers.h"
+
 #include <limits>
 
 namespace {
@@ -8,25 +10,14 @@ const QString kNullValue = QStringLiteral("(NULL)");
 
 int AtoiText(const QString &text)
 {
-    int i = 0;
-    const int n = int(text.size());
-    while (i < n && (text[i] == u' ' || (text[i] >= u'\t' && text[i] <= u'\r')))
-        ++i;
-    bool negative = false;
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
-    long long value = 0;
-    constexpr long long kLimit = static_cast<long long>(std::numeric_limits<int>::max()) + 1;
-    for (; i < n && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-        value = value * 10 + (text[i].unicode() - u'0');
-        if (value > kLimit)
-            value = kLimit;  // saturate instead of overflowing
-    }
-    if (negative)
-        return int(-value);
-    return int(value >= kLimit ? std::numeric_limits<int>::max() : value);
+    // Out of range, atoi's result is undefined; stop at the int's ends.
+    constexpr quint64 kMaxMagnitude = quint64(std::numeric_limits<int>::max());
+    const DecimalText number = ScanDecimalText(text);
+    if (number.negative)
+        return number.magnitude > kMaxMagnitude ? std::numeric_limits<int>::min()
+                                                : -int(number.magnitude);
+    return number.magnitude > kMaxMagnitude ? std::numeric_limits<int>::max()
+                                            : int(number.magnitude);
 }
 
 NvOptionList::NvOptionList(const OptionPair *table, int kind, bool caseSensitive)

@@ -294,3 +294,27 @@ OleDateResult ParseDateTime(const QString &text)
     numbers[5] = AtoiText(text.mid(start, 2));
     return OleDateFromParts(numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]);
 }
+
+DecimalText ScanDecimalText(const QString &text)
+{
+    DecimalText number;
+    int i = 0;
+    const int n = int(text.size());
+    while (i < n && (text[i] == u' ' || (text[i] >= u'\t' && text[i] <= u'\r')))
+        ++i;
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+        number.negative = text[i] == u'-';
+        ++i;
+    }
+    constexpr quint64 kMax = std::numeric_limits<quint64>::max();
+    for (; i < n && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        const quint64 digit = text[i].unicode() - u'0';
+        if (number.magnitude > (kMax - digit) / 10) {
+            number.magnitude = kMax;
+            number.overflow = true;
+            break;
+        }
+        number.magnitude = number.magnitude * 10 + digit;
+    }
+    return number;
+}

@@ -85,3 +85,15 @@ QString OleDateToText(double oleDate);
 // the second, such as " PM", is ignored) into an OLE date. A text that lacks
 // one of the separators gives an invalid result.
 OleDateResult ParseDateTime(const QString &text);
+
+// A decimal number at the start of a text, read the way the C library's
+// atoi/atol/strtoull read it: leading blanks, an optional sign, the digits up
+// to the first other character (none: 0). The magnitude stops at the largest
+// unsigned 64-bit value, with `overflow` set, instead of wrapping.
+struct DecimalText
+{
+    bool negative = false;
+    bool overflow = false;
+    quint64 magnitude = 0;
+};
+DecimalText ScanDecimalText(const QString &text);
