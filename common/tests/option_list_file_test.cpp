@@ -4,6 +4,8 @@
 #include "common/message_table.h"
 #include "common/nv_exception.h"
 
+#include "tests/support/test_support.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -27,11 +29,7 @@ protected:
 
     QString Write(const QString &name, const QByteArray &content)
     {
-        const QString path = m_dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        return path;
+        return awtest::WriteFile(m_dir, name, content);
     }
 
     QTemporaryDir m_dir;

@@ -4,6 +4,8 @@
 #include "common/nv_exception.h"
 #include "common/snmp_var_list.h"
 
+#include "tests/support/test_support.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,11 +19,7 @@ class VariablesFile : public ::testing::Test
 protected:
     QString Write(const QString &name, const QByteArray &content)
     {
-        const QString path = m_dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        return path;
+        return awtest::WriteFile(m_dir, name, content);
     }
 
     // Loads the file and expects a failure with `code` whose text names the

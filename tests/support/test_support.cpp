@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -55,6 +56,15 @@ TempHome::~TempHome()
         qputenv("AIRWARDEN_HOME", m_previous);
     else
         qunsetenv("AIRWARDEN_HOME");
+}
+
+QString WriteFile(const QTemporaryDir &dir, const QString &name, const QByteArray &content)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(content);
+    return path;
 }
 
 QString SourcePath(const QString &relative)

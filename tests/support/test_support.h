@@ -50,6 +50,10 @@ private:
         GTEST_SKIP() << "peer variable " << name << " is not set (run scripts/test)"; \
     }
 
+// Writes `content` to the file `name` of `dir` (failing the test when it
+// cannot) and returns the file's path.
+QString WriteFile(const QTemporaryDir &dir, const QString &name, const QByteArray &content);
+
 // A file of the source tree (fixtures).
 QString SourcePath(const QString &relative);
 
