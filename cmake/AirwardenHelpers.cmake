@@ -26,9 +26,74 @@ function(aw_qt_pch target)
   endif()
 endfunction()
 
-# aw_add_test_dir(NAME <exe> DIR <folder> LIBS <libs...> [LABELS <labels...>] [OWN_NETNS])
-# Builds every *.cpp of <folder> into one GoogleTest executable and registers
-# each test case with CTest. With OWN_NETNS every test case runs in a network
+# Symbols: every library of the suite is built with hidden visibility and
+# exports on purpose. A library <name> has a header "<folder>/<name>_export.h"
+# defining <NAME>_EXPORT (Q_DECL_EXPORT); public classes and functions carry
+# it, internal helpers do not. Plug-ins export only their extern "C" names.
+function(_aw_hidden_visibility target)
+  set_target_properties(${target} PROPERTIES
+    CXX_VISIBILITY_PRESET hidden
+    C_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
+
+# aw_add_library(<name> [STATIC] [OUTPUT_DIR <dir>] SOURCES <files...>
+#                [PUBLIC_LIBS <libs...>] [PRIVATE_LIBS <libs...>])
+# A library of the suite: shared (into dist/, or <dir>) unless STATIC, hidden
+# visibility, the source tree as include root, the shared precompiled header.
+function(aw_add_library name)
+  cmake_parse_arguments(L "STATIC" "OUTPUT_DIR" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  if(L_STATIC)
+    add_library(${name} STATIC ${L_SOURCES})
+  else()
+    add_library(${name} SHARED ${L_SOURCES})
+  endif()
+  _aw_hidden_visibility(${name})
+  if(L_OUTPUT_DIR)
+    set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${L_OUTPUT_DIR})
+  endif()
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${L_PUBLIC_LIBS} PRIVATE ${L_PRIVATE_LIBS})
+  aw_qt_pch(${name})
+endfunction()
+
+# aw_add_plugin(<name> [OUTPUT_DIR <dir>] SOURCES <files...> [LIBS <libs...>])
+# A model plug-in: a loadable module named "<name>.plx" in dist/plugins/ (or
+# <dir>), bound by the host through its exported extern "C" names only.
+function(aw_add_plugin name)
+  cmake_parse_arguments(P "" "OUTPUT_DIR" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} MODULE ${P_SOURCES})
+  _aw_hidden_visibility(${name})
+  set(_dir ${AW_DIST_DIR}/plugins)
+  if(P_OUTPUT_DIR)
+    set(_dir ${P_OUTPUT_DIR})
+  endif()
+  set_target_properties(${name} PROPERTIES
+    PREFIX "" SUFFIX ".plx" LIBRARY_OUTPUT_DIRECTORY ${_dir})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${P_LIBS})
+  aw_qt_pch(${name})
+endfunction()
+
+# aw_add_program(<name> [OUTPUT_DIR <dir>] SOURCES <files...> [LIBS <libs...>])
+# A program of the suite, built into dist/ (or <dir>) beside its libraries.
+function(aw_add_program name)
+  cmake_parse_arguments(P "" "OUTPUT_DIR" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${P_SOURCES})
+  _aw_hidden_visibility(${name})
+  if(P_OUTPUT_DIR)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${P_OUTPUT_DIR})
+  endif()
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${P_LIBS})
+  aw_qt_pch(${name})
+endfunction()
+
+# aw_add_test_dir(NAME <exe> DIR <folder> [SOURCES <files...>] LIBS <libs...>
+#                 [LABELS <labels...>] [OWN_NETNS])
+# Builds the test sources (SOURCES, relative to <folder>; without them every
+# *.cpp of <folder>) into one GoogleTest executable and registers each test
+# case with CTest. With OWN_NETNS every test case runs in a network
 # namespace of its own with only loopback up (tests that bind fixed ports or
 # broadcast, so parallel cases never hear each other; the peers that
 # scripts/test starts are not reachable from there).
@@ -36,8 +101,13 @@ function(aw_add_test_dir)
   if(NOT AW_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "OWN_NETNS" "NAME;DIR" "LIBS;LABELS" ${ARGN})
-  file(GLOB _sources CONFIGURE_DEPENDS ${T_DIR}/*.cpp)
+  cmake_parse_arguments(T "OWN_NETNS" "NAME;DIR" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(T_SOURCES)
+    list(TRANSFORM T_SOURCES PREPEND ${T_DIR}/)
+    set(_sources ${T_SOURCES})
+  else()
+    file(GLOB _sources CONFIGURE_DEPENDS ${T_DIR}/*.cpp)
+  endif()
   if(NOT _sources)
     return()
   endif()
