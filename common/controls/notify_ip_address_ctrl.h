@@ -1,0 +1,33 @@
+#pragma once
+
+#include "common/controls/controls_export.h"
+
+#include <QLineEdit>
+
+// The IPv4 address field of the pages: four decimal fields of 0 to 255
+// separated by dots. Typing a fourth digit into a full field moves on to the
+// next field; anything that is no address is refused. A blank field reads
+// as 0, so a blank control reads "0.0.0.0", as the pages expect.
+// Changed follows every change the user makes (not the program's).
+class AWCONTROLS_EXPORT CNotifyIPAddressCtrl : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit CNotifyIPAddressCtrl(QWidget *parent = nullptr);
+
+    // Shows a dotted address (blank fields allowed: "10.1"); any other text
+    // (an empty value, "(NULL)", a host name) leaves the control blank.
+    void SetAddress(const QString &address);
+    // The four fields as dotted text, blank fields as 0.
+    QString Address() const;
+    void ClearAddress();
+    bool IsBlank() const;
+
+    QSize sizeHint() const override;
+
+signals:
+    void Changed();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+};

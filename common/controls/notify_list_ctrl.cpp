@@ -1,0 +1,266 @@
+#include "common/controls/notify_list_ctrl.h"
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+
+#include <vector>
+
+// The rows of a CNotifyListCtrl.
+class ListCtrlModel : public QAbstractTableModel
+{
+public:
+    static constexpr int ValueRole = Qt::UserRole;
+
+    struct Column
+    {
+        QString title;
+        Qt::Alignment alignment;
+    };
+    struct Cell
+    {
+        QString text;
+        QString value;
+        bool ownValue = false;   // value set apart from the text
+    };
+    using Row = std::vector<Cell>;
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(m_rows.size());
+    }
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(m_columns.size());
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const Cell *cell = CellAt(index.row(), index.column());
+        if (!cell)
+            return QVariant();
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::ToolTipRole:
+            return cell->text;
+        case ValueRole:
+            return cell->ownValue ? cell->value : cell->text;
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(m_columns[size_t(index.column())].alignment
+                                       | Qt::AlignVCenter);
+        default:
+            return QVariant();
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || section < 0 || section >= int(m_columns.size()))
+            return QVariant();
+        if (role == Qt::DisplayRole)
+            return m_columns[size_t(section)].title;
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(m_columns[size_t(section)].alignment | Qt::AlignVCenter);
+        return QVariant();
+    }
+
+    void InsertColumn(int column, const Column &c)
+    {
+        column = qBound(0, column, int(m_columns.size()));
+        beginInsertColumns(QModelIndex(), column, column);
+        m_columns.insert(m_columns.begin() + column, c);
+        for (Row &row : m_rows) {
+            if (int(row.size()) > column)
+                row.insert(row.begin() + column, Cell());
+        }
+        endInsertColumns();
+    }
+
+    void RemoveColumn(int column)
+    {
+        if (column < 0 || column >= int(m_columns.size()))
+            return;
+        beginRemoveColumns(QModelIndex(), column, column);
+        m_columns.erase(m_columns.begin() + column);
+        for (Row &row : m_rows) {
+            if (int(row.size()) > column)
+                row.erase(row.begin() + column);
+        }
+        endRemoveColumns();
+    }
+
+    QString Title(int column) const
+    {
+        return column >= 0 && column < int(m_columns.size()) ? m_columns[size_t(column)].title
+                                                              : QString();
+    }
+
+    int AppendRow(const QStringList &texts)
+    {
+        const int row = int(m_rows.size());
+        beginInsertRows(QModelIndex(), row, row);
+        Row cells(m_columns.size());
+        for (int c = 0; c < texts.size() && c < int(cells.size()); ++c)
+            cells[size_t(c)].text = texts[c];
+        m_rows.push_back(std::move(cells));
+        endInsertRows();
+        return row;
+    }
+
+    void RemoveRow(int row)
+    {
+        if (row < 0 || row >= int(m_rows.size()))
+            return;
+        beginRemoveRows(QModelIndex(), row, row);
+        m_rows.erase(m_rows.begin() + row);
+        endRemoveRows();
+    }
+
+    void Clear()
+    {
+        beginResetModel();
+        m_rows.clear();
+        endResetModel();
+    }
+
+    void SetCell(int row, int column, const QString *text, const QString *value)
+    {
+        Cell *cell = CellAt(row, column);
+        if (!cell)
+            return;
+        if (text) {
+            cell->text = *text;
+            cell->ownValue = false;
+        }
+        if (value) {
+            cell->value = *value;
+            cell->ownValue = true;
+        }
+        emit dataChanged(index(row, column), index(row, column));
+    }
+
+private:
+    const Cell *CellAt(int row, int column) const
+    {
+        return const_cast<ListCtrlModel *>(this)->CellAt(row, column);
+    }
+    Cell *CellAt(int row, int column)
+    {
+        if (row < 0 || row >= int(m_rows.size()) || column < 0
+            || column >= int(m_columns.size()))
+            return nullptr;
+        Row &cells = m_rows[size_t(row)];
+        if (int(cells.size()) <= column)
+            cells.resize(m_columns.size());
+        return &cells[size_t(column)];
+    }
+
+    std::vector<Column> m_columns;
+    std::vector<Row> m_rows;
+};
+
+CNotifyListCtrl::CNotifyListCtrl(QWidget *parent)
+    : QTableView(parent), m_model(new ListCtrlModel(this))
+{
+    setModel(m_model);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setShowGrid(true);
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideRight);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setStretchLastSection(false);
+    connect(this, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex &index) { emit Clicked(index.row()); });
+}
+
+CNotifyListCtrl::~CNotifyListCtrl() = default;
+
+int CNotifyListCtrl::ColumnCount() const
+{
+    return m_model->columnCount();
+}
+
+void CNotifyListCtrl::InsertColumn(int column, const QString &title, int width,
+                                   Qt::Alignment alignment)
+{
+    column = qBound(0, column, ColumnCount());
+    m_model->InsertColumn(column, {title, alignment});
+    setColumnHidden(column, width <= 0);
+    if (width > 0)
+        setColumnWidth(column, width);
+}
+
+void CNotifyListCtrl::DeleteColumn(int column)
+{
+    m_model->RemoveColumn(column);
+}
+
+QString CNotifyListCtrl::ColumnTitle(int column) const
+{
+    return m_model->Title(column);
+}
+
+int CNotifyListCtrl::RowCount() const
+{
+    return m_model->rowCount();
+}
+
+int CNotifyListCtrl::AppendRow(const QStringList &texts)
+{
+    return m_model->AppendRow(texts);
+}
+
+void CNotifyListCtrl::DeleteItem(int row)
+{
+    m_model->RemoveRow(row);
+}
+
+void CNotifyListCtrl::DeleteAllItems()
+{
+    m_model->Clear();
+}
+
+void CNotifyListCtrl::SetItemText(int row, int column, const QString &text)
+{
+    m_model->SetCell(row, column, &text, nullptr);
+}
+
+QString CNotifyListCtrl::ItemText(int row, int column) const
+{
+    return m_model->index(row, column).data(Qt::DisplayRole).toString();
+}
+
+void CNotifyListCtrl::SetItemValue(int row, int column, const QString &value)
+{
+    m_model->SetCell(row, column, nullptr, &value);
+}
+
+QString CNotifyListCtrl::ItemValue(int row, int column) const
+{
+    return m_model->index(row, column).data(ListCtrlModel::ValueRole).toString();
+}
+
+int CNotifyListCtrl::SelectedRow() const
+{
+    // Rows with hidden columns are not "whole" selected rows for Qt, so
+    // take the row of any selected cell.
+    const QModelIndexList cells = selectionModel()->selectedIndexes();
+    return cells.isEmpty() ? -1 : cells.first().row();
+}
+
+void CNotifyListCtrl::SelectItem(int row)
+{
+    if (row < 0 || row >= RowCount()) {
+        clearSelection();
+        return;
+    }
+    selectRow(row);
+    emit Clicked(row);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "common/controls/controls_export.h"
+
+#include <QStringList>
+#include <QTableView>
+
+class ListCtrlModel;
+
+// The pages' list of table rows: a report list with column headers, whole
+// rows selected one at a time, grid lines, the selection shown also without
+// focus. Rows live in a model, so lists of thousands of rows stay quick.
+//
+// Each cell holds the text it shows and, separately, the value it stands for
+// (by default the same text); a list binder that numbers its rows shows the
+// number in the first column while the cell keeps the row's real key.
+//
+// Clicked follows every click of the user on a row, and SelectItem.
+class AWCONTROLS_EXPORT CNotifyListCtrl : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit CNotifyListCtrl(QWidget *parent = nullptr);
+    ~CNotifyListCtrl() override;
+
+    // Columns. A width of 0 hides the column.
+    int ColumnCount() const;
+    void InsertColumn(int column, const QString &title, int width,
+                      Qt::Alignment alignment = Qt::AlignLeft);
+    void DeleteColumn(int column);
+    QString ColumnTitle(int column) const;
+
+    // Rows.
+    int RowCount() const;
+    // Appends a row whose cells show `texts` (missing cells empty); its number.
+    int AppendRow(const QStringList &texts = QStringList());
+    void DeleteItem(int row);
+    void DeleteAllItems();
+    // Sets what a cell shows and stands for.
+    void SetItemText(int row, int column, const QString &text);
+    QString ItemText(int row, int column) const;
+    // Sets what a cell stands for, leaving what it shows.
+    void SetItemValue(int row, int column, const QString &value);
+    QString ItemValue(int row, int column) const;
+
+    // The selected row, or -1.
+    int SelectedRow() const;
+    // Selects a row (-1: none) and reports it as Clicked, as if the user had
+    // clicked it.
+    void SelectItem(int row);
+
+signals:
+    void Clicked(int row);
+
+private:
+    ListCtrlModel *m_model;
+};

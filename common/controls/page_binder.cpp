@@ -1,0 +1,511 @@
+#include "common/controls/page_binder.h"
+
+#include "common/controls/mac_edit.h"
+#include "common/controls/notify_combo_box.h"
+#include "common/controls/notify_ip_address_ctrl.h"
+#include "common/controls/notify_list_ctrl.h"
+#include "common/message_table.h"
+#include "common/nv_exception.h"
+#include "common/nv_option_list.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+constexpr int kColumnPadding = 12;   // pixels beside a column title
+constexpr int kMaxBitButtons = 50;
+constexpr int kBitsPerByte = 8;
+constexpr int kHighBit = 0x80;
+
+BoundCtrlKind KindOf(QWidget *control)
+{
+    if (qobject_cast<QComboBox *>(control))
+        return BoundComboBox;
+    if (qobject_cast<CNotifyIPAddressCtrl *>(control))
+        return BoundIpAddress;
+    if (qobject_cast<QAbstractButton *>(control))
+        return BoundButton;
+    if (qobject_cast<QLabel *>(control))
+        return BoundStatic;
+    if (qobject_cast<CMacEdit *>(control))
+        return BoundMacEdit;
+    if (qobject_cast<QLineEdit *>(control))
+        return BoundEdit;
+    return BoundNone;
+}
+
+bool IsBooleanSyntax(int syntax)
+{
+    return syntax == SyntaxBoolean || syntax == SyntaxBool8 || syntax == SyntaxBool16;
+}
+
+bool IsLineEditKind(BoundCtrlKind kind)
+{
+    return kind == BoundEdit || kind == BoundIpAddress || kind == BoundMacEdit;
+}
+
+// Bit numbers as a page writes them: decimal numbers separated by commas.
+QList<int> ParseBitNumbers(const QString &text)
+{
+    QList<int> bits;
+    for (const QString &part : text.split(u',', Qt::SkipEmptyParts))
+        bits << AtoiText(part);
+    return bits;
+}
+
+int BitMask(int bit)
+{
+    return kHighBit >> (bit % kBitsPerByte);
+}
+
+// The check state as the pages number it: 0 clear, 1 checked, 2 neither.
+int CheckIndex(const QAbstractButton *button)
+{
+    if (const auto *box = qobject_cast<const QCheckBox *>(button)) {
+        if (box->checkState() == Qt::PartiallyChecked)
+            return 2;
+    }
+    return button->isChecked() ? 1 : 0;
+}
+
+} // namespace
+
+CPageBinder::CPageBinder(QWidget *owner) : CPageBinderBase(owner)
+{
+}
+
+CPageBinder::~CPageBinder()
+{
+    for (const QMetaObject::Connection &connection : m_connections)
+        disconnect(connection);
+}
+
+CNotifyListCtrl *CPageBinder::ListCtrl() const
+{
+    return m_list;
+}
+
+SnmpVarEntry *CPageBinder::EntryAt(int entry)
+{
+    SnmpVarEntry *e = VarList().GetAt(entry);
+    if (!e)
+        throw NvError(NvCode::SnmpAssocIndexRange);
+    return e;
+}
+
+// --------------------------------------------------------------- binding
+
+void CPageBinder::Bind(int entry, QWidget *control)
+{
+    AddBinding(entry, 0, EntryAt(entry)->syntax, nullptr, control);
+}
+
+void CPageBinder::AddBinding(int entry, int offset, int syntax, NvOptionList *options,
+                             QWidget *control)
+{
+    const SnmpVarEntry *e = EntryAt(entry);
+    if (!control)
+        throw NvError(NvCode::SnmpBadControlType);
+    CtrlBinding binding;
+    binding.entry = entry;
+    binding.offset = offset;
+    binding.syntax = syntax;
+    binding.options = options;
+    binding.controls = {control};
+    binding.kind = KindOf(control);
+
+    if (auto *combo = qobject_cast<QComboBox *>(control)) {
+        const NvOptionList *list =
+            options ? options : (offset == 0 && syntax == e->syntax ? e->options : nullptr);
+        if (!list)
+            throw NvError(NvCode::SnmpNoOptionList);
+        if (list->GetKind() == NvOptionList::TextPrefixes)
+            throw NvError(NvCode::SnmpTooFewControls);
+        FillCombo(*list, combo);
+        m_connections << connect(combo, &QComboBox::activated, this,
+                                 &CPageBinder::OnControlChange);
+    } else if (auto *address = qobject_cast<CNotifyIPAddressCtrl *>(control)) {
+        m_connections << connect(address, &CNotifyIPAddressCtrl::Changed, this,
+                                 &CPageBinder::OnControlChange);
+    }
+    m_bindings.append(binding);
+}
+
+void CPageBinder::BindBits(int entry, const QString &bits,
+                           const QList<QAbstractButton *> &buttons)
+{
+    const SnmpVarEntry *e = EntryAt(entry);
+    const QList<int> numbers = ParseBitNumbers(bits);
+    if (numbers.size() > kMaxBitButtons || buttons.size() < numbers.size()
+        || buttons.contains(nullptr))
+        throw NvError(NvCode::SnmpTooFewControls);
+    for (int bit : numbers) {
+        if (bit < 0)
+            throw NvError(NvCode::SnmpAssocIndexRange);
+    }
+    CtrlBinding binding;
+    binding.entry = entry;
+    binding.syntax = e->syntax;
+    binding.bits = numbers;
+    for (int i = 0; i < numbers.size(); ++i)
+        binding.controls << buttons[i];
+    binding.kind = BoundButton;
+    m_bindings.append(binding);
+}
+
+void CPageBinder::SetListCtrl(CNotifyListCtrl *list, bool enableOnSelect)
+{
+    if (m_list)
+        disconnect(m_list, &CNotifyListCtrl::Clicked, this, nullptr);
+    m_list = list;
+    m_enableOnSelect = enableOnSelect;
+    if (!list)
+        return;
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setShowGrid(true);
+    m_connections << connect(list, &CNotifyListCtrl::Clicked, this, &CPageBinder::OnRowClick);
+    BuildColumns();
+}
+
+// ---------------------------------------------------- entries to controls
+
+void CPageBinder::UpdateControls(int entry)
+{
+    for (CtrlBinding &binding : m_bindings) {
+        if (entry != -1 && binding.entry != entry)
+            continue;
+        const SnmpVarEntry *e = EntryAt(binding.entry);
+        if (e->access & AccessInvalid)
+            continue;
+        QString text = e->options ? e->options->LabelToValue(e->value) : e->value;
+        QByteArray raw = TextToBytes(text, e->syntax);
+        const NvOptionList *list = binding.options;
+        if (binding.ShowsPart(e->syntax)) {
+            raw = ExtractPart(raw, binding.offset, binding.syntax);
+            text = BytesToText(raw, binding.syntax);
+        } else if (!list) {
+            list = e->options;
+        }
+        if (list)
+            text = list->ValueToLabel(text);
+        ShowInControl(binding, text, raw, list);
+    }
+}
+
+void CPageBinder::ShowInControl(CtrlBinding &binding, const QString &text, const QByteArray &raw,
+                                const NvOptionList *list)
+{
+    QWidget *control = binding.controls.value(0);
+    if (!control)
+        return;   // the page has deleted it
+    switch (binding.kind) {
+    case BoundComboBox: {
+        auto *combo = static_cast<QComboBox *>(control);
+        binding.shown = text;
+        if (list)
+            SelectInCombo(*list, combo, text);
+        else
+            combo->setCurrentIndex(combo->findText(text));
+        return;
+    }
+    case BoundEdit: {
+        auto *edit = static_cast<QLineEdit *>(control);
+        // A device value longer than the field's limit is shown whole: the
+        // limit is for typing, and a cut value would be written back cut.
+        if (text.size() > edit->maxLength())
+            edit->setMaxLength(int(text.size()));
+        edit->setText(text);
+        return;
+    }
+    case BoundIpAddress:
+        static_cast<CNotifyIPAddressCtrl *>(control)->SetAddress(text);
+        return;
+    case BoundStatic:
+        static_cast<QLabel *>(control)->setText(text);
+        return;
+    case BoundMacEdit:
+        static_cast<CMacEdit *>(control)->SetMacText(text);
+        return;
+    case BoundButton:
+        if (!binding.bits.isEmpty()) {
+            for (int i = 0; i < binding.bits.size(); ++i) {
+                const int bit = binding.bits[i];
+                if (bit / kBitsPerByte >= raw.size())
+                    throw NvError(NvCode::SnmpAssocIndexRange);
+                if (auto *button = qobject_cast<QAbstractButton *>(binding.controls.value(i)))
+                    button->setChecked(quint8(raw[bit / kBitsPerByte]) & BitMask(bit));
+            }
+        } else if (list) {
+            int index = list->FindLabel(text);
+            if (index < 0)
+                index = list->FindValue(text);
+            static_cast<QAbstractButton *>(control)->setChecked(index > 0);
+        } else if (IsBooleanSyntax(binding.syntax)) {
+            static_cast<QAbstractButton *>(control)->setChecked(text == u"true");
+        } else {
+            throw NvError(NvCode::SnmpBadAssocSyntax);
+        }
+        return;
+    case BoundNone:
+        break;
+    }
+    throw NvError(NvCode::SnmpBadControlType);
+}
+
+// ---------------------------------------------------- controls to entries
+
+void CPageBinder::UpdateEntries(int entry)
+{
+    const int first = entry == -1 ? 0 : entry;
+    const int last = entry == -1 ? VarList().GetCount() - 1 : entry;
+    for (int i = first; i <= last; ++i) {
+        SnmpVarEntry *e = EntryAt(i);
+        if (!VarList().IsWritable(i))
+            continue;
+        QByteArray raw =
+            TextToBytes(e->options ? e->options->LabelToValue(e->value) : e->value, e->syntax);
+        bool bound = false;
+        for (const CtrlBinding &binding : m_bindings) {
+            if (binding.entry != i)
+                continue;
+            bound = true;
+            QByteArray part;
+            if (!binding.bits.isEmpty()) {
+                part = CollectBits(binding);
+            } else {
+                const NvOptionList *list = binding.options;
+                if (!list && !binding.ShowsPart(e->syntax))
+                    list = e->options;
+                QString text = ControlText(binding, list);
+                if (list)
+                    text = list->LabelToValue(text);
+                part = TextToBytes(text, binding.syntax);
+            }
+            if (binding.CoversWholeValue(e->syntax)) {
+                raw = part;   // no tail of the old value stays behind
+            } else {
+                if (raw.size() < binding.offset + part.size())
+                    raw.append(QByteArray(binding.offset + part.size() - raw.size(), '\0'));
+                raw.replace(binding.offset, part.size(), part);
+            }
+        }
+        if (bound) {
+            const QString value = BytesToText(raw, e->syntax);
+            e->value = e->options ? e->options->ValueToLabel(value) : value;
+        }
+    }
+}
+
+QString CPageBinder::ControlText(const CtrlBinding &binding, const NvOptionList *list) const
+{
+    QWidget *control = binding.controls.value(0);
+    if (!control)
+        return binding.shown;
+    switch (binding.kind) {
+    case BoundComboBox: {
+        auto *combo = static_cast<QComboBox *>(control);
+        // A value the list does not know left the combo box without a
+        // selection: it goes back to the device as it came.
+        if (combo->currentIndex() < 0 && !combo->isEditable())
+            return binding.shown;
+        return combo->currentText();
+    }
+    case BoundEdit:
+        return static_cast<QLineEdit *>(control)->text();
+    case BoundIpAddress:
+        return static_cast<CNotifyIPAddressCtrl *>(control)->Address();
+    case BoundStatic:
+        return static_cast<QLabel *>(control)->text();
+    case BoundMacEdit:
+        return static_cast<CMacEdit *>(control)->GetMacText();
+    case BoundButton: {
+        const int state = CheckIndex(static_cast<QAbstractButton *>(control));
+        if (list) {
+            if (state >= list->GetCount())
+                throw NvError(NvCode::SnmpBadAssocValue);
+            return list->GetAt(state).label;
+        }
+        if (!IsBooleanSyntax(binding.syntax))
+            throw NvError(NvCode::SnmpBadAssocSyntax);
+        return state ? QStringLiteral("true") : QStringLiteral("false");
+    }
+    case BoundNone:
+        break;
+    }
+    throw NvError(NvCode::SnmpBadControlType);
+}
+
+QByteArray CPageBinder::CollectBits(const CtrlBinding &binding) const
+{
+    QByteArray part;
+    for (int i = 0; i < binding.bits.size(); ++i) {
+        const int bit = binding.bits[i];
+        const int byte = bit / kBitsPerByte;
+        if (part.size() <= byte)
+            part.append(QByteArray(byte + 1 - part.size(), '\0'));
+        const auto *button = qobject_cast<const QAbstractButton *>(binding.controls.value(i));
+        if (button && button->isChecked())
+            part[byte] = char(quint8(part[byte]) | BitMask(bit));
+        else
+            part[byte] = char(quint8(part[byte]) & ~BitMask(bit));
+    }
+    return part;
+}
+
+bool CPageBinder::HasPartBinding(int entry) const
+{
+    const SnmpVarEntry *e = VarList().GetAt(entry);
+    for (const CtrlBinding &binding : m_bindings) {
+        if (binding.entry == entry && e && !binding.CoversWholeValue(e->syntax))
+            return true;
+    }
+    return false;
+}
+
+// ----------------------------------------------------------------- state
+
+void CPageBinder::EnableControls(bool enable)
+{
+    for (const CtrlBinding &binding : m_bindings) {
+        if (binding.kind != BoundComboBox && binding.kind != BoundEdit)
+            continue;
+        if (QWidget *control = binding.controls.value(0))
+            control->setEnabled(enable);
+    }
+}
+
+bool CPageBinder::IsModified() const
+{
+    if (m_modified)
+        return true;
+    for (const CtrlBinding &binding : m_bindings) {
+        const auto *edit = qobject_cast<const QLineEdit *>(binding.controls.value(0));
+        if (IsLineEditKind(binding.kind) && edit && edit->isModified())
+            return true;
+    }
+    return false;
+}
+
+void CPageBinder::SetModified(bool modified)
+{
+    m_modified = modified;
+    if (modified)
+        return;
+    for (const CtrlBinding &binding : m_bindings) {
+        auto *edit = qobject_cast<QLineEdit *>(binding.controls.value(0));
+        if (IsLineEditKind(binding.kind) && edit)
+            edit->setModified(false);
+    }
+}
+
+void CPageBinder::OnControlChange()
+{
+    m_modified = true;
+}
+
+// --------------------------------------------------------- the read steps
+
+void CPageBinder::OnBeforeLoad()
+{
+    if (!m_list)
+        return;
+    BuildColumns();
+    m_list->DeleteAllItems();
+}
+
+void CPageBinder::OnRow()
+{
+    if (m_list)
+        AddRow();
+    else
+        UpdateControls(-1);
+}
+
+void CPageBinder::OnCollect()
+{
+    // A value shown in parts keeps the bytes no control shows.
+    for (int i = 0; i < VarList().GetCount(); ++i) {
+        if (!HasPartBinding(i))
+            VarList().GetAt(i)->value.clear();
+    }
+    if (m_list)
+        RowToEntries();
+    UpdateEntries(-1);
+}
+
+void CPageBinder::OnAfterLoad()
+{
+    m_modified = false;
+    if (m_list && m_enableOnSelect && VarList().GetListType() == MVT_FMV)
+        EnableControls(false);
+}
+
+// ---------------------------------------------------------------- the list
+
+QList<int> CPageBinder::ColumnEntries() const
+{
+    QList<int> entries;
+    for (int i = 0; i < VarList().GetCount(); ++i) {
+        if (VarList().IsNotDisplayed(i))
+            entries << i;
+    }
+    for (int i = 0; i < VarList().GetCount(); ++i) {
+        if (VarList().IsDisplayed(i))
+            entries << i;
+    }
+    return entries;
+}
+
+void CPageBinder::BuildColumns()
+{
+    const QList<int> entries = ColumnEntries();
+    if (m_list->ColumnCount() >= entries.size())
+        return;   // the page's own columns stay
+    while (m_list->ColumnCount() > 0)
+        m_list->DeleteColumn(0);
+    int column = 0;
+    for (int entry : entries) {
+        const QString name = VarList().GetAt(entry)->NameText();
+        const int width = VarList().IsDisplayed(entry)
+                              ? m_list->fontMetrics().horizontalAdvance(name) + kColumnPadding
+                              : 0;
+        m_list->InsertColumn(column++, name, width);
+    }
+}
+
+void CPageBinder::AddRow()
+{
+    const int row = m_list->AppendRow();
+    const QList<int> entries = ColumnEntries();
+    for (int column = 0; column < entries.size(); ++column)
+        m_list->SetItemText(row, column, VarList().GetAt(entries[column])->value);
+}
+
+void CPageBinder::RowToEntries()
+{
+    const int row = m_list->SelectedRow();
+    if (row < 0)
+        return;
+    const QList<int> entries = ColumnEntries();
+    for (int column = 0; column < entries.size() && column < m_list->ColumnCount(); ++column)
+        VarList().GetAt(entries[column])->value = m_list->ItemValue(row, column);
+}
+
+void CPageBinder::OnRowClick(int)
+{
+    if (IsClosing() || !m_list || m_list->SelectedRow() < 0)
+        return;
+    try {
+        if (m_enableOnSelect)
+            EnableControls(true);
+        RowToEntries();
+        UpdateControls(-1);
+        m_modified = false;
+    } catch (const CNVException &error) {
+        ReportError(error.GetErrorText());
+    }
+}

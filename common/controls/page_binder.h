@@ -1,0 +1,132 @@
+#pragma once
+
+#include "common/controls/page_binder_base.h"
+
+#include <QList>
+#include <QMetaObject>
+#include <QPointer>
+
+class CNotifyListCtrl;
+class NvOptionList;
+class QAbstractButton;
+class QWidget;
+
+// What a bound control is, told by its class.
+enum BoundCtrlKind {
+    BoundNone = 0,
+    BoundComboBox = 1,   // QComboBox: the value's label selects an item
+    BoundEdit = 2,       // QLineEdit: the value's text
+    BoundIpAddress = 3,  // CNotifyIPAddressCtrl: a dotted address
+    BoundButton = 4,     // QAbstractButton: checked or not, or bits
+    BoundStatic = 5,     // QLabel: the value's text
+    BoundMacEdit = 6,    // CMacEdit: twelve hexadecimal digits
+};
+
+// One bound control (or one group of check boxes for bits of a value).
+struct CtrlBinding
+{
+    int entry = 0;                  // position in the bound list
+    int offset = 0;                 // first byte of the part shown
+    int syntax = 0;                 // syntax of that part; the entry's for a plain binding
+    NvOptionList *options = nullptr;  // the binding's own labels, not owned
+    QList<int> bits;                // bit numbers of a bit binding (0: high bit of byte 0)
+    QList<QPointer<QWidget>> controls;  // the control; one check box per bit
+    BoundCtrlKind kind = BoundNone;
+    QString shown;                  // what a combo box was last asked to show
+
+    // Shows a part of the value (another offset or syntax).
+    bool ShowsPart(int entrySyntax) const { return offset != 0 || syntax != entrySyntax; }
+    // Stands for the whole value (no part, no bits).
+    bool CoversWholeValue(int entrySyntax) const
+    {
+        return !ShowsPart(entrySyntax) && bits.isEmpty();
+    }
+};
+
+// A page binder with controls: after every read the bound controls show the
+// entries' values; a write first takes the controls' values into the
+// entries. A table can be listed in a CNotifyListCtrl, one row per table
+// row; clicking a row puts its values into the controls for editing.
+//
+// A page names its table and its controls, and the binder does the rest:
+//
+//   m_binder.SetTable(kSntpTable);        // static MIB table, SVT_SV
+//   m_binder.Bind(0, ui->serverAddress);  // CNotifyIPAddressCtrl
+//   m_binder.Bind(1, ui->timeZone);       // CNotifyComboBox, the entry's option list
+//   m_binder.Bind(2, ui->daylightSaving); // QCheckBox: the list's second pair is "checked"
+//   m_binder.Bind(3, ui->localTime);      // QLabel
+//   connect(&m_binder, &CPageBinderBase::Loaded, this, &CSntpPage::OnLoaded);
+//   ...
+//   m_binder.Load();    // on Refresh
+//   m_binder.Apply();   // on Apply
+//
+// Binding and showing fail with CNVException: -520 a combo box without an
+// option list, -522 a combo box with a prefix list, -517 a check box on an
+// entry that is neither boolean nor listed, -519 a part or bit beyond the
+// value (or an entry that is not in the list), -521 a control of no known
+// kind, -511/-518 encoding errors.
+class AWCONTROLS_EXPORT CPageBinder : public CPageBinderBase
+{
+    Q_OBJECT
+public:
+    explicit CPageBinder(QWidget *owner);
+    ~CPageBinder() override;
+
+    // Binds entry `entry` to a control, the whole value with the entry's own
+    // syntax and option list. The kind follows from the control's class.
+    void Bind(int entry, QWidget *control);
+    // Binds a part of the value: the bytes from `offset` read with `syntax`,
+    // labelled by `options` (or none).
+    void AddBinding(int entry, int offset, int syntax, NvOptionList *options, QWidget *control);
+    // Binds bits of the value to check boxes, one per bit number of `bits`
+    // ("0,1,15"; bit 0 is the high bit of the first byte).
+    void BindBits(int entry, const QString &bits, const QList<QAbstractButton *> &buttons);
+    // Lists the table in `list`. With enableOnSelect, the combo boxes and
+    // edits of an MVT_FMV table stay disabled after a read until a row is
+    // clicked.
+    void SetListCtrl(CNotifyListCtrl *list, bool enableOnSelect = true);
+    CNotifyListCtrl *ListCtrl() const;
+
+    // Entry values into their controls, for one entry or all (-1).
+    void UpdateControls(int entry = -1);
+    // Control values into their writable entries, for one entry or all (-1).
+    void UpdateEntries(int entry = -1);
+    // Enables or disables the bound combo boxes and edits.
+    void EnableControls(bool enable);
+    // Whether the user changed a bound control since the last read, row
+    // click or SetModified(false).
+    bool IsModified() const;
+    void SetModified(bool modified);
+
+    const QList<CtrlBinding> &Bindings() const { return m_bindings; }
+
+protected:
+    void OnBeforeLoad() override;
+    void OnRow() override;
+    void OnCollect() override;
+    void OnAfterLoad() override;
+
+    // The table's rows: a new row holding the entries' current values.
+    void AddRow();
+    // Puts the selected row's values into the entries.
+    void RowToEntries();
+    // Entries in column order: the list's hidden columns, then its shown ones.
+    QList<int> ColumnEntries() const;
+
+private:
+    void BuildColumns();
+    void OnRowClick(int row);
+    void OnControlChange();
+    void ShowInControl(CtrlBinding &binding, const QString &text, const QByteArray &raw,
+                       const NvOptionList *list);
+    QString ControlText(const CtrlBinding &binding, const NvOptionList *list) const;
+    QByteArray CollectBits(const CtrlBinding &binding) const;
+    SnmpVarEntry *EntryAt(int entry);
+    bool HasPartBinding(int entry) const;
+
+    QPointer<CNotifyListCtrl> m_list;
+    QList<CtrlBinding> m_bindings;
+    QList<QMetaObject::Connection> m_connections;
+    bool m_modified = false;
+    bool m_enableOnSelect = true;
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "common/common_export.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+// Small network utilities of the plug-ins: whether an address already
+// answers (a page that hands out addresses refuses one in use), and the
+// workstation's own addresses and MAC addresses. Changing the workstation's
+// adapter settings is not this program's business and is not offered.
+
+// Sends up to two ICMP echo requests to `host` (a host name or a dotted IPv4
+// address), waiting up to `timeout` hundredths of a second for each, and
+// returns true as soon as one is answered by an echo reply from that address
+// to this call's own requests. Blocks the calling thread meanwhile.
+//
+// Uses an unprivileged ICMP echo socket (no raw socket, no special rights):
+// the system allows those to the groups of net.ipv4.ping_group_range. Every
+// failure is false; *error (when given) then says why: no reply, unknown
+// host, no route, or that the system does not let this user send echo
+// requests (with the setting to change).
+AWCOMMON_EXPORT bool PingHost(const QString &host, int timeout, QString *error = nullptr);
+
+// Appends the address of every local IPv4 interface (GetLocalInterfaces), in
+// the system's order.
+AWCOMMON_EXPORT void GetLocalAddresses(QStringList *addresses);
+
+// Appends the MAC address of every network interface of the workstation
+// that has one (loopback has none), as twelve upper-case hexadecimal digits
+// without separators, in the system's order. Read from the system's
+// interface list; nothing is run and no file is written.
+AWCOMMON_EXPORT void GetMacListFromIpconfig(QStringList *macs);
+
+// The echo request and reply, for the tests.
+namespace IcmpEcho {
+
+constexpr int kRequestSize = 12;   // type, code, checksum, identifier, sequence, 4 data bytes
+
+// The Internet checksum (RFC 1071) of `data`.
+AWCOMMON_EXPORT quint16 Checksum(const QByteArray &data);
+// An echo request: type 8, code 0, checksum, identifier and sequence in
+// network order, then `ticks` (the sender's clock) as data.
+AWCOMMON_EXPORT QByteArray BuildRequest(quint16 identifier, quint16 sequence, quint32 ticks);
+// Whether `message` (an ICMP message as an echo socket receives it, without
+// IP header) is an echo reply to a request with this identifier and one of
+// the sequence numbers sent.
+AWCOMMON_EXPORT bool IsReplyTo(const QByteArray &message, quint16 identifier,
+                               const QList<quint16> &sequences);
+
+} // namespace IcmpEcho
