@@ -275,7 +275,7 @@ void CPageBinder::UpdateEntries(int entry)
             bound = true;
             QByteArray part;
             if (!binding.bits.isEmpty()) {
-                part = CollectBits(binding);
+                part = CollectBits(binding, raw);
             } else {
                 const NvOptionList *list = binding.options;
                 if (!list && !binding.ShowsPart(e->syntax))
@@ -339,9 +339,11 @@ QString CPageBinder::ControlText(const CtrlBinding &binding, const NvOptionList 
     throw NvError(NvCode::SnmpBadControlType);
 }
 
-QByteArray CPageBinder::CollectBits(const CtrlBinding &binding) const
+QByteArray CPageBinder::CollectBits(const CtrlBinding &binding, const QByteArray &raw) const
 {
-    QByteArray part;
+    // The bytes start as the value has them, so the bits no check box shows
+    // keep their state.
+    QByteArray part = raw.left(MaxByteOfBits(binding) + 1);
     for (int i = 0; i < binding.bits.size(); ++i) {
         const int bit = binding.bits[i];
         const int byte = bit / kBitsPerByte;
@@ -354,6 +356,14 @@ QByteArray CPageBinder::CollectBits(const CtrlBinding &binding) const
             part[byte] = char(quint8(part[byte]) & ~BitMask(bit));
     }
     return part;
+}
+
+int CPageBinder::MaxByteOfBits(const CtrlBinding &binding)
+{
+    int last = 0;
+    for (int bit : binding.bits)
+        last = qMax(last, bit / kBitsPerByte);
+    return last;
 }
 
 bool CPageBinder::HasPartBinding(int entry) const

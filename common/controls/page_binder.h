@@ -120,7 +120,8 @@ private:
     void ShowInControl(CtrlBinding &binding, const QString &text, const QByteArray &raw,
                        const NvOptionList *list);
     QString ControlText(const CtrlBinding &binding, const NvOptionList *list) const;
-    QByteArray CollectBits(const CtrlBinding &binding) const;
+    QByteArray CollectBits(const CtrlBinding &binding, const QByteArray &raw) const;
+    static int MaxByteOfBits(const CtrlBinding &binding);
     SnmpVarEntry *EntryAt(int entry);
     bool HasPartBinding(int entry) const;
 

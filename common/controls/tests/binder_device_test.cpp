@@ -1,0 +1,402 @@
+// The test page against a simulated TRV-4610 (tests/apsim) and the test
+// agent's writable subtree (snmpd of scripts/test): reads and writes,
+// synchronous and asynchronous, tables in lists, an agent that goes silent
+// in the middle of a table, values that do not fit their controls, parts and
+// bits of a value.
+#include "binder_test_page.h"
+#include "common/controls/mac_edit.h"
+#include "common/controls/notify_combo_box.h"
+#include "common/controls/notify_edit.h"
+#include "common/controls/notify_ip_address_ctrl.h"
+#include "common/controls/notify_list_ctrl.h"
+#include "common/nv_exception.h"
+#include "controls_test_support.h"
+#include "tests/apsim/simulator_process.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace {
+
+const QString kDevice = QStringLiteral("127.1.0.1");
+const QString kPrivate = QStringLiteral("1.3.6.1.4.1.38517.10.37.25");
+
+QString Private(const QString &rest)
+{
+    return kPrivate + QLatin1Char('.') + rest;
+}
+
+class BinderOnDevice : public controlstest::PluginSessionTest
+{
+protected:
+    void SetUp() override
+    {
+        PluginSessionTest::SetUp();
+        ASSERT_TRUE(sim.Start()) << sim.LastError().toStdString();
+        page.AimAtDevice(kDevice, quint16(sim.SnmpPort()), QStringLiteral("public"),
+                         QStringLiteral("private"));
+    }
+
+    static bool WaitIdle(const CPageBinderBase &binder, int ms = 15000)
+    {
+        return awtest::PumpUntil([&] { return !binder.IsBusy(); }, ms);
+    }
+    QString DeviceValue(const QString &oid)
+    {
+        QChar type;
+        QString value;
+        return sim.GetValue(kDevice, oid, &type, &value) ? value : QStringLiteral("?");
+    }
+
+    apsim::SimulatorProcess sim{apsim::SimulatorOptions(1, {QStringLiteral("TRV-4610")})};
+    CBinderTestPage page;
+};
+
+const QRegularExpression kReadOk(
+    QStringLiteral(R"(^Get: \(NvSNMP\+\+\) Ok! Request:SNTP\. Receive at \d\d:\d\d:\d\d ampm\.$)"));
+const QRegularExpression kWriteOk(
+    QStringLiteral(R"(^Set: \(NvSNMP\+\+\) Ok! Request:SNTP\. Receive at \d\d:\d\d:\d\d ampm\.$)"));
+
+TEST_F(BinderOnDevice, AScalarPageIsReadAsynchronously)
+{
+    QSignalSpy loaded(&page.sntp, &CPageBinderBase::Loaded);
+    QSignalSpy busy(&page.sntp, &CPageBinderBase::BusyChanged);
+    EXPECT_EQ(page.sntp.Load(), 1);
+    EXPECT_TRUE(page.sntp.IsBusy()) << "Load returns once the request is out";
+    EXPECT_TRUE(page.localTime->text().isEmpty());
+    ASSERT_TRUE(WaitIdle(page.sntp));
+
+    ASSERT_EQ(loaded.size(), 1);
+    EXPECT_EQ(loaded[0][0].value<SnmpResult>().code, 0);
+    EXPECT_EQ(busy.size(), 2);
+    EXPECT_EQ(page.sntp.RowCount(), 1);
+    EXPECT_EQ(page.sntpServer->text(), "192.168.1.254");
+    EXPECT_EQ(page.timeZone->currentText(), "(GMT-08:00) Pacific Time (US & Canada); Tijuana");
+    EXPECT_FALSE(page.daylightSaving->isChecked());
+    EXPECT_EQ(page.localTime->text(), "2009/03/14 15:09:26");
+    EXPECT_TRUE(kReadOk.match(page.statusBar->currentMessage()).hasMatch())
+        << page.statusBar->currentMessage().toStdString();
+    EXPECT_TRUE(boxes.texts.isEmpty());
+}
+
+TEST_F(BinderOnDevice, WhatTheUserChangedIsWrittenToTheDevice)
+{
+    page.sntp.Load();
+    ASSERT_TRUE(WaitIdle(page.sntp));
+    page.sntpServer->SetAddress("10.20.30.40");
+    page.timeZone->setCurrentIndex(2);   // "(GMT-10:00) Hawaii", value 3
+    page.daylightSaving->setChecked(true);
+
+    QSignalSpy applied(&page.sntp, &CPageBinderBase::Applied);
+    page.sntp.Apply();
+    EXPECT_TRUE(page.sntp.IsBusy());
+    ASSERT_TRUE(WaitIdle(page.sntp));
+    ASSERT_EQ(applied.size(), 1);
+    EXPECT_EQ(applied[0][0].value<SnmpResult>().code, 0)
+        << applied[0][0].value<SnmpResult>().message.toStdString();
+    // The read-only local time is not sent (the device would refuse the set).
+    EXPECT_EQ(DeviceValue(Private("4.8.1.0")), "10.20.30.40");
+    EXPECT_EQ(DeviceValue(Private("4.8.2.0")), "3");
+    EXPECT_EQ(DeviceValue(Private("4.8.3.0")), "1");
+    EXPECT_TRUE(kWriteOk.match(page.statusBar->currentMessage()).hasMatch())
+        << page.statusBar->currentMessage().toStdString();
+}
+
+TEST_F(BinderOnDevice, ASynchronousBinderIsDoneWhenItReturns)
+{
+    page.admin.Load();
+    EXPECT_FALSE(page.admin.IsBusy());
+    EXPECT_EQ(page.userName->text(), "admin");
+    EXPECT_TRUE(page.telnet->isChecked());
+    EXPECT_EQ(page.consoleTimeout->currentText(), "3 Mins");
+    EXPECT_EQ(page.vlanId->text(), "1");
+
+    page.userName->setText("operator");
+    page.telnet->setChecked(false);
+    page.consoleTimeout->setCurrentIndex(4);
+    page.vlanId->setText("42");
+    page.admin.Apply();
+    EXPECT_EQ(DeviceValue(Private("4.1.1.1.3.1")), "operator");
+    EXPECT_EQ(DeviceValue(Private("4.4.1.0")), "0");
+    EXPECT_EQ(DeviceValue(Private("4.4.3.0")), "4");
+    EXPECT_EQ(DeviceValue(Private("4.12.2.0")), "42");
+
+    ASSERT_TRUE(sim.Down(kDevice));
+    int code = 0;
+    try {
+        page.admin.Load();
+    } catch (const CNVException &e) {
+        code = e.GetCode();
+    }
+    EXPECT_EQ(code, -405);
+    EXPECT_FALSE(page.admin.IsBusy());
+}
+
+TEST_F(BinderOnDevice, AValueTheComboBoxDoesNotKnowIsWrittenBackUnchanged)
+{
+    ASSERT_TRUE(sim.SetValue(kDevice, Private("4.8.2.0"), 'i', "99"));
+    page.sntp.Load();
+    ASSERT_TRUE(WaitIdle(page.sntp));
+    EXPECT_EQ(page.timeZone->currentIndex(), -1);
+    page.sntpServer->SetAddress("10.9.9.9");
+    page.sntp.Apply();
+    ASSERT_TRUE(WaitIdle(page.sntp));
+    EXPECT_EQ(DeviceValue(Private("4.8.1.0")), "10.9.9.9");
+    EXPECT_EQ(DeviceValue(Private("4.8.2.0")), "99");
+}
+
+TEST_F(BinderOnDevice, AListedRangeIsEditedInTheRowThatWasClicked)
+{
+    // The page numbers its rows afresh for every read, also the one after a write.
+    QObject::connect(&page.ranges, &CPageBinderBase::Applied, &page.ranges,
+                     [&] { page.ranges.SetRowNumber(1); });
+    QSignalSpy loaded(&page.ranges, &CPageBinderBase::Loaded);
+    page.ranges.Load();
+    ASSERT_TRUE(WaitIdle(page.ranges));
+    ASSERT_EQ(page.rangeList->RowCount(), 2) << "the free ranges 2 and 4 are left out";
+    EXPECT_EQ(page.rangeList->ItemText(1, 0), "2");
+    EXPECT_EQ(page.rangeList->ItemText(1, 1), "10.0.0.1");
+    EXPECT_EQ(page.rangeList->ItemText(1, 2), "10.0.0.9");
+
+    page.rangeList->SelectItem(1);   // the second row listed is range 3
+    EXPECT_EQ(page.rangeFrom->text(), "10.0.0.1");
+    page.rangeTo->SetAddress("10.0.0.99");
+    page.ranges.Apply();
+    ASSERT_TRUE(awtest::PumpUntil([&] { return loaded.size() == 2 && !page.ranges.IsBusy(); },
+                                  15000));
+    EXPECT_EQ(DeviceValue(Private("4.10.3.1.3.3")), "10.0.0.99");
+    EXPECT_EQ(DeviceValue(Private("4.10.3.1.3.2")), "0.0.0.0");
+    ASSERT_EQ(page.rangeList->RowCount(), 2) << "the table is read again after the write";
+    EXPECT_EQ(page.rangeList->ItemText(1, 0), "2");
+    EXPECT_EQ(page.rangeList->ItemText(1, 2), "10.0.0.99");
+}
+
+TEST_F(BinderOnDevice, TheMacAccessListFillsItsListAndItsMacField)
+{
+    page.macState.Load();
+    page.macRows.Load();
+    ASSERT_TRUE(WaitIdle(page.macState));
+    ASSERT_TRUE(WaitIdle(page.macRows));
+    EXPECT_EQ(page.macControl->currentText(), "Disable");
+    ASSERT_EQ(page.macList->RowCount(), 16);
+    EXPECT_EQ(page.macList->ColumnTitle(0), "ID");
+    EXPECT_EQ(page.macList->ColumnTitle(1), "MAC Address");
+    EXPECT_EQ(page.macList->ItemText(3, 0), "4");
+
+    page.macList->SelectItem(3);
+    EXPECT_EQ(page.macAddress->text(), "00:11:22:33:44:CC");
+    page.macAddress->SetMacText("02AABBCCDDEE");
+    page.macRows.Apply();
+    ASSERT_TRUE(awtest::PumpUntil([&] { return !page.macRows.IsBusy(); }, 15000));
+    EXPECT_EQ(DeviceValue(Private("2.1.2.3.2.1.2.1.3.4")), "02AABBCCDDEE");
+    EXPECT_EQ(page.macList->ItemText(3, 1), "02AABBCCDDEE");
+}
+
+TEST_F(BinderOnDevice, TheEventLoopKeepsTurningWhileATableIsWalked)
+{
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(2);
+    QList<int> ticksAtRow;
+    QObject::connect(page.macList->model(), &QAbstractItemModel::rowsInserted,
+                     [&] { ticksAtRow << ticks; });
+
+    page.macRows.Load();
+    EXPECT_EQ(page.macList->RowCount(), 0) << "Load returns before the first row";
+    ASSERT_TRUE(WaitIdle(page.macRows));
+    ASSERT_EQ(ticksAtRow.size(), 16);
+    EXPECT_GT(ticksAtRow.last() - ticksAtRow.first(), 5) << "the timer fired between the rows";
+}
+
+// Takes the device down when the third row has been listed.
+class SilencingBinder : public CPageBinder
+{
+public:
+    SilencingBinder(QWidget *owner, apsim::SimulatorProcess &sim) : CPageBinder(owner), m_sim(sim)
+    {
+    }
+
+protected:
+    void OnRow() override
+    {
+        CPageBinder::OnRow();
+        if (++m_rows == 3)
+            m_sim.Down(kDevice);
+    }
+
+private:
+    apsim::SimulatorProcess &m_sim;
+    int m_rows = 0;
+};
+
+TEST_F(BinderOnDevice, AnAgentThatStopsAnsweringEndsTheWalkWithItsError)
+{
+    SilencingBinder binder(&page, sim);
+    binder.VarList() = page.macRows.VarList();
+    binder.request.agentAddress = kDevice;
+    binder.request.port = quint16(sim.SnmpPort());
+    binder.request.version = 1;
+    binder.request.readCommunity = QStringLiteral("public");
+    binder.request.timeout = 30;
+    CNotifyListCtrl list;
+    binder.SetListCtrl(&list);
+    QSignalSpy loaded(&binder, &CPageBinderBase::Loaded);
+
+    binder.Load();
+    ASSERT_TRUE(WaitIdle(binder));
+    ASSERT_EQ(loaded.size(), 1);
+    const auto result = loaded[0][0].value<SnmpResult>();
+    EXPECT_EQ(result.code, -405);
+    EXPECT_EQ(list.RowCount(), 3) << "the rows read before stay listed";
+    // Without a status bar the error goes to a message box on the page,
+    // after the SNMP events of that round.
+    ASSERT_TRUE(awtest::PumpUntil([&] { return !boxes.texts.isEmpty(); }, 2000));
+    EXPECT_EQ(boxes.texts, QStringList{result.message});
+
+    // A page with a status bar shows it there.
+    QSignalSpy sntpLoaded(&page.sntp, &CPageBinderBase::Loaded);
+    page.sntp.Load();
+    ASSERT_TRUE(WaitIdle(page.sntp));
+    ASSERT_EQ(sntpLoaded.size(), 1);
+    EXPECT_EQ(sntpLoaded[0][0].value<SnmpResult>().code, -405);
+    EXPECT_TRUE(page.statusBar->currentMessage().startsWith(
+        QStringLiteral("Get: %1 Request:SNTP. Receive at ").arg(result.message)))
+        << page.statusBar->currentMessage().toStdString();
+    awtest::PumpFor(50);
+    EXPECT_EQ(boxes.texts.size(), 1);
+}
+
+TEST_F(BinderOnDevice, ABinderDestroyedDuringARequestWaitsForItAndTouchesNothing)
+{
+    auto *server = new CNotifyIPAddressCtrl(&page);
+    int completions = 0;
+    {
+        CPageBinder binder(&page);
+        binder.VarList() = page.sntp.VarList();
+        binder.request.agentAddress = kDevice;
+        binder.request.port = quint16(sim.SnmpPort());
+        binder.request.version = 1;
+        binder.request.readCommunity = QStringLiteral("public");
+        binder.Bind(0, server);
+        QObject::connect(&binder, &CPageBinderBase::Loaded, &page, [&] { ++completions; });
+        binder.Load();
+        EXPECT_TRUE(binder.IsBusy());
+    }   // the reply comes in while the binder waits for it, and is ignored
+    awtest::PumpFor(100);
+    EXPECT_EQ(completions, 0);
+    EXPECT_TRUE(server->IsBlank());
+    EXPECT_TRUE(boxes.texts.isEmpty());
+}
+
+// The test agent of scripts/test.
+class BinderOnTestAgent : public controlstest::PluginSessionTest
+{
+protected:
+    static bool WaitIdle(const CPageBinderBase &binder)
+    {
+        return awtest::PumpUntil([&] { return !binder.IsBusy(); }, 15000);
+    }
+    // Writes a whole value into the page's octet slot.
+    static void Seed(CBinderTestPage &page, const QString &hex)
+    {
+        const QStringList values{hex};
+        page.octets.Apply(false, false, QStringLiteral("0"), &values);
+        ASSERT_TRUE(WaitIdle(page.octets));
+    }
+    static QString AgentHex(const QString &address, const QString &port, int slot)
+    {
+        QProcess get;
+        get.start(QStringLiteral("snmpget"),
+                  {"-v2c", "-c", "wrenly", "-Oqvx", address + ':' + port,
+                   QStringLiteral(".1.3.6.1.4.1.8072.9999.9999.3.2.%1.0").arg(slot)});
+        get.waitForFinished(20000);
+        return QString::fromUtf8(get.readAllStandardOutput()).remove(QRegularExpression("[ \"\n]"))
+            .toUpper();
+    }
+};
+
+TEST_F(BinderOnTestAgent, PartsAndBitsOfAValueAreReadAndWrittenAlone)
+{
+    AW_REQUIRE_PEER(address, "AW_TEST_SNMPD_ADDRESS");
+    AW_REQUIRE_PEER(port, "AW_TEST_SNMPD_PORT");
+    CBinderTestPage page(13);
+    page.AimAtPlaypen(address, quint16(port.toUInt()));
+    Seed(page, "BC112233C0A80114AABBFFFE");
+
+    page.octets.Load();
+    ASSERT_TRUE(WaitIdle(page.octets));
+    EXPECT_EQ(page.octetsHex->text(), "BC112233C0A80114AABBFFFE");
+    EXPECT_EQ(page.octetsAddress->text(), "192.168.1.20");
+    EXPECT_EQ(page.octetsNumber->text(), "43707");
+    const QList<bool> bits = {true, false, false, false};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(page.octetsBits[i]->isChecked(), bits[i]) << i;
+
+    // The hex field stands for the whole value; the parts are patched into
+    // what it holds.
+    page.octetsAddress->setText("10.0.0.5");
+    page.octetsNumber->setText("258");
+    page.octetsBits[0]->setChecked(false);
+    page.octetsBits[3]->setChecked(true);
+    page.octets.Apply();
+    ASSERT_TRUE(WaitIdle(page.octets));
+    EXPECT_EQ(AgentHex(address, port, 13), "3D1122330A0000050102FFFE");
+}
+
+TEST_F(BinderOnTestAgent, AValueTooShortForItsPartsIsReportedNotShownHalf)
+{
+    AW_REQUIRE_PEER(address, "AW_TEST_SNMPD_ADDRESS");
+    AW_REQUIRE_PEER(port, "AW_TEST_SNMPD_PORT");
+    CBinderTestPage page(14);
+    page.AimAtPlaypen(address, quint16(port.toUInt()));
+    Seed(page, "80");
+    QSignalSpy loaded(&page.octets, &CPageBinderBase::Loaded);
+    page.octets.Load();
+    ASSERT_TRUE(WaitIdle(page.octets));
+    ASSERT_EQ(loaded.size(), 1);
+    EXPECT_EQ(loaded[0][0].value<SnmpResult>().code, -519);
+    ASSERT_TRUE(awtest::PumpUntil([&] { return !boxes.texts.isEmpty(); }, 2000));
+    EXPECT_TRUE(boxes.texts[0].contains("Out of range")) << boxes.texts[0].toStdString();
+}
+
+TEST_F(BinderOnDevice, TheWholePageReadsADeviceAndTheTestAgent)
+{
+    AW_REQUIRE_PEER(address, "AW_TEST_SNMPD_ADDRESS");
+    AW_REQUIRE_PEER(port, "AW_TEST_SNMPD_PORT");
+    CBinderTestPage whole(15);
+    whole.AimAtDevice(kDevice, quint16(sim.SnmpPort()), "public", "private");
+    whole.AimAtPlaypen(address, quint16(port.toUInt()));
+    {
+        const QStringList values{"02112233C0A8011E01BB44FF"};
+        whole.octets.Apply(false, false, "0", &values);
+        ASSERT_TRUE(awtest::PumpUntil([&] { return !whole.octets.IsBusy(); }, 15000));
+    }
+    whole.resize(900, 640);
+    whole.show();
+    whole.Refresh();
+    ASSERT_TRUE(awtest::PumpUntil([&] { return !whole.IsBusy(); }, 20000));
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+    EXPECT_EQ(whole.sntpServer->text(), "192.168.1.254");
+    EXPECT_EQ(whole.userName->text(), "admin");
+    EXPECT_EQ(whole.rangeList->RowCount(), 2);
+    EXPECT_EQ(whole.macList->RowCount(), 16);
+    EXPECT_EQ(whole.macControl->currentText(), "Disable");
+    EXPECT_EQ(whole.octetsAddress->text(), "192.168.1.30");
+    EXPECT_EQ(whole.octetsNumber->text(), "443");
+    whole.rangeList->SelectItem(0);
+    whole.macList->SelectItem(1);
+
+    const QString picture = QDir(QCoreApplication::applicationDirPath())
+                                .filePath(QStringLiteral("binder_test_page.png"));
+    EXPECT_TRUE(whole.grab().save(picture)) << picture.toStdString();
+}
+
+} // namespace

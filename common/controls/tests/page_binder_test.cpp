@@ -1,0 +1,385 @@
+// The binder's work between entries and controls, without an agent: values
+// are put into the entries as a read would leave them, and the binder's read
+// and write steps are run directly.
+#include "common/controls/list_binder.h"
+#include "common/controls/mac_edit.h"
+#include "common/controls/notify_combo_box.h"
+#include "common/controls/notify_edit.h"
+#include "common/controls/notify_ip_address_ctrl.h"
+#include "common/controls/notify_list_ctrl.h"
+#include "common/nv_exception.h"
+#include "common/nv_option_list.h"
+#include "controls_test_support.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTest>
+
+namespace {
+
+// The protected read and write steps, for driving a binder without an agent.
+template <class Binder>
+class Driven : public Binder
+{
+public:
+    explicit Driven(QWidget *owner = nullptr) : Binder(owner) {}
+    // A read of rows: each row's values go into the entries, then the
+    // binder's row step runs.
+    void Read(const QList<QStringList> &rows)
+    {
+        this->OnBeforeLoad();
+        for (const QStringList &row : rows) {
+            for (int i = 0; i < row.size(); ++i)
+                this->VarList().GetAt(i)->value = row[i];
+            this->OnRow();
+        }
+        this->OnAfterLoad();
+    }
+    void Collect() { this->OnCollect(); }
+    QString Value(int entry) { return this->VarList().GetAt(entry)->value; }
+};
+
+const OptionPair kEnablePairs[] = {{0, "Disable"}, {1, "Enable"}, kOptionEnd};
+const OptionPair kChannelPairs[] = {{1, "Channel 1"}, {6, "Channel 6"}, {11, "Channel 11"},
+                                    kOptionEnd};
+const OptionPair kPrefixPairs[] = {{"0x", "Hex-"}, kOptionEnd};
+NvOptionList g_enable(kEnablePairs);
+NvOptionList g_channels(kChannelPairs);
+NvOptionList g_prefix(kPrefixPairs, NvOptionList::TextPrefixes);
+
+const SnmpVarEntry kScalars[] = {
+    {"1.3.6.1.4.1.38517.10.37.25.9.1", "state", SyntaxInteger, AccessReadWrite, &g_enable},
+    {"1.3.6.1.4.1.38517.10.37.25.9.2", "octets", SyntaxOctetString, AccessReadWrite},
+    {"1.3.6.1.4.1.38517.10.37.25.9.3", "flag", SyntaxBoolean, AccessReadWrite},
+    {"1.3.6.1.4.1.38517.10.37.25.9.4", "channel", SyntaxInteger, AccessReadWrite, &g_channels},
+    {"1.3.6.1.4.1.38517.10.37.25.9.5", "name", SyntaxDisplayString, AccessReadWrite},
+    {"1.3.6.1.4.1.38517.10.37.25.9.6", "mac", SyntaxMacAddress, AccessReadWrite},
+    {"1.3.6.1.4.1.38517.10.37.25.9.7", "server", SyntaxIpAddress, AccessReadWrite},
+    {"1.3.6.1.4.1.38517.10.37.25.9.8", "count", SyntaxInteger, AccessReadOnly},
+    {},
+};
+
+class PageBinderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        controlstest::App();
+        binder.SetTable(kScalars, SVT_SV);
+    }
+    int ThrownCode(const std::function<void()> &step)
+    {
+        try {
+            step();
+        } catch (const CNVException &e) {
+            return e.GetCode();
+        }
+        return 0;
+    }
+    Driven<CPageBinder> binder;
+};
+
+TEST_F(PageBinderTest, ACheckBoxWithATwoPairListIsCheckedForTheSecondPair)
+{
+    QCheckBox box;
+    binder.Bind(0, &box);
+    binder.Read({{"Enable"}});
+    EXPECT_TRUE(box.isChecked());
+    binder.Read({{"Disable"}});
+    EXPECT_FALSE(box.isChecked());
+    binder.Read({{"7"}});   // a value without a pair is not the second pair
+    EXPECT_FALSE(box.isChecked());
+
+    box.setChecked(true);
+    binder.Collect();
+    EXPECT_EQ(binder.Value(0), "Enable");
+    box.setChecked(false);
+    binder.Collect();
+    EXPECT_EQ(binder.Value(0), "Disable");
+}
+
+TEST_F(PageBinderTest, ACheckBoxNeedsABooleanOrAList)
+{
+    QCheckBox flag;
+    QCheckBox count;
+    binder.Bind(2, &flag);
+    binder.VarList().GetAt(2)->value = "true";
+    binder.UpdateControls(2);
+    EXPECT_TRUE(flag.isChecked());
+    flag.setChecked(false);
+    binder.UpdateEntries(2);
+    EXPECT_EQ(binder.Value(2), "false");
+
+    binder.Bind(4, &count);   // a display string
+    EXPECT_EQ(ThrownCode([&] { binder.UpdateControls(4); }), -517);
+    EXPECT_EQ(ThrownCode([&] { binder.UpdateEntries(4); }), -517);
+}
+
+TEST_F(PageBinderTest, PartsAndBitsOfAValueAreShownAndWrittenBackAlone)
+{
+    CNotifyEdit address;
+    CNotifyEdit unsigned16;
+    CNotifyEdit signed16;
+    QList<QCheckBox *> bits;
+    for (int i = 0; i < 4; ++i)
+        bits << new QCheckBox(&address);
+    binder.AddBinding(1, 4, SyntaxIpAddress, nullptr, &address);
+    binder.AddBinding(1, 8, SyntaxUInt16, nullptr, &unsigned16);
+    binder.AddBinding(1, 10, SyntaxInt16, nullptr, &signed16);
+    binder.BindBits(1, "0,1,6,7", {bits[0], bits[1], bits[2], bits[3]});
+
+    // Byte 0 has bits 0 and 2 to 5 set (0xBC); bits 2 to 5 have no check box.
+    binder.Read({{"Enable", "BC112233C0A80114AABBFFFE"}});
+    EXPECT_EQ(address.text(), "192.168.1.20");
+    EXPECT_EQ(unsigned16.text(), "43707");
+    EXPECT_EQ(signed16.text(), "-2");
+    EXPECT_TRUE(bits[0]->isChecked());
+    EXPECT_FALSE(bits[1]->isChecked());
+    EXPECT_FALSE(bits[2]->isChecked());
+    EXPECT_FALSE(bits[3]->isChecked());
+
+    address.setText("10.0.0.5");
+    signed16.setText("-300");
+    bits[0]->setChecked(false);
+    bits[3]->setChecked(true);
+    binder.Collect();
+    // Bytes 1 to 3, bits 2 to 5 of byte 0 and bytes 8 and 9 come back as
+    // they were: only what the controls show changes.
+    EXPECT_EQ(binder.Value(1), "3D1122330A000005AABBFED4");
+}
+
+TEST_F(PageBinderTest, PartsBeyondTheValueFail)
+{
+    CNotifyEdit beyond;
+    binder.AddBinding(1, 10, SyntaxIpAddress, nullptr, &beyond);
+    binder.VarList().GetAt(1)->value = "00112233445566778899AABB";   // 12 bytes
+    EXPECT_EQ(ThrownCode([&] { binder.UpdateControls(1); }), -519);
+
+    Driven<CPageBinder> bits;
+    bits.SetTable(kScalars, SVT_SV);
+    QCheckBox high;
+    QCheckBox far;
+    bits.BindBits(1, "0,17", {&high, &far});
+    bits.VarList().GetAt(1)->value = "8000";   // two bytes: bit 17 is in the third
+    EXPECT_EQ(ThrownCode([&] { bits.UpdateControls(1); }), -519);
+    EXPECT_EQ(ThrownCode([&] { bits.BindBits(1, "0,1", {&high}); }), -522);
+}
+
+TEST_F(PageBinderTest, BindingsThatCannotWorkAreRefused)
+{
+    CNotifyComboBox combo;
+    QSpinBox spin;
+    EXPECT_EQ(ThrownCode([&] { binder.Bind(4, &combo); }), -520);   // no list
+    EXPECT_EQ(ThrownCode([&] { binder.AddBinding(4, 0, SyntaxDisplayString, &g_prefix, &combo); }),
+              -522);
+    EXPECT_EQ(ThrownCode([&] { binder.Bind(99, &combo); }), -519);
+    EXPECT_EQ(ThrownCode([&] { binder.Bind(4, nullptr); }), -521);
+    binder.Bind(4, &spin);   // a control of no known kind fails when shown
+    EXPECT_EQ(ThrownCode([&] { binder.UpdateControls(4); }), -521);
+    EXPECT_EQ(binder.Bindings().last().kind, BoundNone);
+}
+
+TEST_F(PageBinderTest, EachKindOfControlShowsAndReturnsItsValue)
+{
+    CNotifyComboBox channel;
+    CNotifyEdit name;
+    CMacEdit mac;
+    CNotifyIPAddressCtrl server;
+    QLabel count;
+    binder.Bind(3, &channel);
+    binder.Bind(4, &name);
+    binder.Bind(5, &mac);
+    binder.Bind(6, &server);
+    binder.Bind(7, &count);
+    EXPECT_EQ(channel.count(), 3);   // filled from the entry's list
+    const QList<BoundCtrlKind> kinds = {BoundComboBox, BoundEdit, BoundMacEdit, BoundIpAddress,
+                                        BoundStatic};
+    for (int i = 0; i < kinds.size(); ++i)
+        EXPECT_EQ(binder.Bindings()[i].kind, kinds[i]);
+
+    name.setMaxLength(4);
+    binder.Read({{"Enable", "00", "true", "Channel 6", "Access point 7", "001122AABBCC",
+                  "(NULL)", "42"}});
+    EXPECT_EQ(channel.currentText(), "Channel 6");
+    EXPECT_EQ(name.text(), "Access point 7") << "a device value is never cut";
+    EXPECT_EQ(mac.text(), "00:11:22:AA:BB:CC");
+    EXPECT_TRUE(server.IsBlank());
+    EXPECT_EQ(count.text(), "42");
+
+    channel.setCurrentIndex(2);
+    name.setText("AP");
+    mac.SetMacText("0211223344FF");
+    server.SetAddress("10.1.2.3");
+    binder.Collect();
+    EXPECT_EQ(binder.Value(3), "Channel 11");
+    EXPECT_EQ(binder.Value(4), "AP");
+    EXPECT_EQ(binder.Value(5), "0211223344FF");
+    EXPECT_EQ(binder.Value(6), "10.1.2.3");
+    EXPECT_EQ(binder.Value(7), "") << "a read-only entry is not collected";
+
+    server.ClearAddress();
+    binder.Collect();
+    EXPECT_EQ(binder.Value(6), "0.0.0.0");
+}
+
+TEST_F(PageBinderTest, AValueTheListDoesNotKnowGoesBackAsItCame)
+{
+    CNotifyComboBox channel;
+    binder.Bind(3, &channel);
+    binder.Read({{"Enable", "00", "true", "13"}});
+    EXPECT_EQ(channel.currentIndex(), -1);
+    binder.Collect();
+    EXPECT_EQ(binder.Value(3), "13");
+    channel.setCurrentIndex(0);
+    binder.Collect();
+    EXPECT_EQ(binder.Value(3), "Channel 1");
+}
+
+TEST_F(PageBinderTest, AnInvalidEntryLeavesItsControlAlone)
+{
+    CNotifyEdit name;
+    binder.Bind(4, &name);
+    name.setText("typed");
+    binder.VarList().GetAt(4)->access |= AccessInvalid;
+    binder.Read({{"Enable", "00", "true", "1", "from the device"}});
+    EXPECT_EQ(name.text(), "typed");
+}
+
+TEST_F(PageBinderTest, ModifiedFollowsTheUsersChangesUntilTheNextRead)
+{
+    CNotifyComboBox channel;
+    CNotifyEdit name;
+    binder.Bind(3, &channel);
+    binder.Bind(4, &name);
+    binder.Read({{"Enable", "00", "true", "Channel 1", "ap"}});
+    EXPECT_FALSE(binder.IsModified());
+
+    channel.show();
+    channel.setFocus();
+    QTest::keyClick(&channel, Qt::Key_Down);
+    EXPECT_TRUE(binder.IsModified());
+    binder.SetModified(false);
+    EXPECT_FALSE(binder.IsModified());
+
+    name.show();
+    QTest::keyClicks(&name, "x");
+    EXPECT_TRUE(binder.IsModified());
+    binder.Read({{"Enable", "00", "true", "Channel 1", "ap"}});
+    EXPECT_FALSE(binder.IsModified());
+    EXPECT_EQ(name.text(), "ap");
+}
+
+// A table whose hidden column (write-only) stands after the shown ones.
+const SnmpVarEntry kRows[] = {
+    {"1.3.6.1.4.1.38517.10.37.25.8.1.1", "ID", SyntaxInteger, AccessNotAccessible},
+    {"1.3.6.1.4.1.38517.10.37.25.8.1.2", "Channel", SyntaxInteger, AccessReadWrite, &g_channels},
+    {"1.3.6.1.4.1.38517.10.37.25.8.1.3", "Name", SyntaxDisplayString, AccessReadWrite},
+    {"1.3.6.1.4.1.38517.10.37.25.8.1.4", "Secret", SyntaxDisplayString, AccessWriteOnly},
+    {},
+};
+
+TEST(TableInAList, RowsGoUnderTheirHeadersAndAClickedRowIntoTheControls)
+{
+    controlstest::App();
+    Driven<CPageBinder> binder;
+    binder.SetTable(kRows, MVT_FMV, 1);
+    CNotifyListCtrl list;
+    CNotifyComboBox channel;
+    CNotifyEdit name;
+    binder.SetListCtrl(&list, true);
+    binder.Bind(1, &channel);
+    binder.Bind(2, &name);
+
+    ASSERT_EQ(list.ColumnCount(), 4);
+    const QStringList titles = {"Secret", "ID", "Channel", "Name"};
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(list.ColumnTitle(c), titles[c]);
+    EXPECT_TRUE(list.isColumnHidden(0));
+    EXPECT_FALSE(list.isColumnHidden(1));
+
+    binder.Read({{"1", "Channel 1", "north", "s1"},
+                 {"2", "Channel 6", "south", "s2"},
+                 {"3", "Channel 11", "east", "s3"}});
+    ASSERT_EQ(list.RowCount(), 3);
+    EXPECT_EQ(list.ItemText(1, 0), "s2");
+    EXPECT_EQ(list.ItemText(1, 1), "2");
+    EXPECT_EQ(list.ItemText(1, 2), "Channel 6");
+    EXPECT_EQ(list.ItemText(1, 3), "south");
+    EXPECT_FALSE(channel.isEnabled()) << "controls wait for a row to be chosen";
+    EXPECT_FALSE(name.isEnabled());
+
+    list.SelectItem(2);
+    EXPECT_TRUE(channel.isEnabled());
+    EXPECT_TRUE(name.isEnabled());
+    EXPECT_EQ(channel.currentText(), "Channel 11");
+    EXPECT_EQ(name.text(), "east");
+
+    name.setText("west");
+    binder.Collect();
+    EXPECT_EQ(binder.Value(0), "3");
+    EXPECT_EQ(binder.Value(1), "Channel 11");
+    EXPECT_EQ(binder.Value(2), "west");
+    EXPECT_EQ(binder.Value(3), "s3");
+
+    // A new read rebuilds the rows, the page's columns stay.
+    binder.Read({{"9", "Channel 1", "only", "s9"}});
+    EXPECT_EQ(list.RowCount(), 1);
+    EXPECT_EQ(list.ColumnCount(), 4);
+}
+
+TEST(TableInAList, AListBinderNumbersItsRowsAndKeepsTheirRealKeys)
+{
+    controlstest::App();
+    Driven<CListBinder> binder;
+    binder.SetTable(kRows, MVT_UMV, 1);
+    binder.SetKeyEntry(2);
+    binder.SetSkipText("");
+    CNotifyListCtrl list;
+    CNotifyEdit name;
+    binder.SetListCtrl(&list, true);
+    binder.Bind(2, &name);
+    binder.Read({{"4", "Channel 1", "a", "x"},
+                 {"7", "Channel 6", "", "x"},   // free: its name is the skip text
+                 {"9", "Channel 11", "c", "x"}});
+    ASSERT_EQ(list.RowCount(), 2);
+    EXPECT_EQ(list.ItemText(0, 0), "1");
+    EXPECT_EQ(list.ItemText(1, 0), "2");
+    EXPECT_EQ(list.ItemText(1, 3), "c");
+    EXPECT_EQ(binder.RowNumber(), 3);
+    EXPECT_TRUE(name.isEnabled()) << "only MVT_FMV tables wait for a row";
+
+    list.SelectItem(1);
+    binder.Collect();
+    EXPECT_EQ(binder.Value(3), "x");
+    EXPECT_EQ(binder.VarList().GetAt(0)->value, "9") << "the write goes to the row clicked";
+
+    binder.SetKeyEntry(-1);
+    binder.SetRowNumber(1);
+    binder.Read({{"7", "Channel 6", "", "x"}});
+    EXPECT_EQ(list.RowCount(), 1) << "without a key entry every row is listed";
+}
+
+TEST(StatusLine, NamesTheListAndTheOperation)
+{
+    controlstest::App();
+    CPageBinder binder(nullptr);
+    QStatusBar bar;
+    binder.SetTable(kScalars, SVT_SV, 0, "Wireless");
+    binder.ShowStatus("(NvSNMP++) Ok!");   // no status bar yet: nothing happens
+    binder.SetStatusBar(&bar);
+    binder.ShowStatus("(NvSNMP++) Ok!");
+    const QRegularExpression named(
+        R"(^Get: \(NvSNMP\+\+\) Ok! Request:Wireless\. Receive at \d\d:\d\d:\d\d ampm\.$)");
+    EXPECT_TRUE(named.match(bar.currentMessage()).hasMatch()) << bar.currentMessage().toStdString();
+
+    binder.VarList().SetName(QString());
+    binder.ShowStatus("[TIME] stays");
+    const QRegularExpression unnamed(R"(^Get: \[TIME\] stays\. Receive at \d\d:\d\d:\d\d ampm\.$)");
+    EXPECT_TRUE(unnamed.match(bar.currentMessage()).hasMatch())
+        << bar.currentMessage().toStdString();
+}
+
+} // namespace
