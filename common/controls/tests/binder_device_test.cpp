@@ -274,6 +274,33 @@ TEST_F(BinderOnDevice, AnAgentThatStopsAnsweringEndsTheWalkWithItsError)
     EXPECT_EQ(boxes.texts.size(), 1);
 }
 
+TEST_F(BinderOnDevice, RowsAreTakenOnlyWhileBothConditionsHold)
+{
+    // The request's own condition: used MAC slots only.
+    page.macRows.request.condition = QStringLiteral("$1<>\"000000000000\"");
+    page.macRows.Load();
+    ASSERT_TRUE(WaitIdle(page.macRows));
+    EXPECT_EQ(page.macRows.RowCount(), 3);
+    ASSERT_EQ(page.macList->RowCount(), 3);
+    EXPECT_EQ(page.macList->ItemText(2, 0), "4");
+
+    // A condition on another table's values: the list is read only while
+    // access control is "Accept" (1); the device says "Disable" (3).
+    page.macState.SetMode(CPageBinderBase::Synchronous);
+    page.macState.Load();
+    page.macRows.SetCondition(&page.macState.request, QStringLiteral("$0=1"));
+    page.macRows.Load();
+    ASSERT_TRUE(WaitIdle(page.macRows));
+    EXPECT_EQ(page.macRows.RowCount(), 0);
+    EXPECT_EQ(page.macList->RowCount(), 0);
+
+    ASSERT_TRUE(sim.SetValue(kDevice, Private("2.1.2.3.2.1.1.1.2.1"), 'i', "1"));
+    page.macState.Load();
+    page.macRows.Load();
+    ASSERT_TRUE(WaitIdle(page.macRows));
+    EXPECT_EQ(page.macRows.RowCount(), 3);
+}
+
 TEST_F(BinderOnDevice, ABinderDestroyedDuringARequestWaitsForItAndTouchesNothing)
 {
     auto *server = new CNotifyIPAddressCtrl(&page);
