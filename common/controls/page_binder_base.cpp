@@ -55,7 +55,7 @@ SnmpResult FailureResult(const CNVException &error)
 
 } // namespace
 
-CPageBinderBase::CPageBinderBase(QWidget *owner) : m_owner(owner)
+CPageBinderBase::CPageBinderBase(QWidget *owner) : QObject(owner), m_owner(owner)
 {
 }
 

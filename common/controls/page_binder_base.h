@@ -29,9 +29,10 @@ public:
     enum Mode { Synchronous = 0, Asynchronous = 1 };
     enum Operation { Read = 0, Write = 1 };
 
-    // `owner` is the page: it owns the message boxes of errors shown while
-    // no status bar is set. The request takes agent, port and communities
-    // from the plug-ins' session defaults.
+    // `owner` is the page: the binder's parent (a binder held as a member of
+    // the page is fine too) and the owner of the message boxes of errors
+    // shown while no status bar is set. The request takes agent, port and
+    // communities from the plug-ins' session defaults.
     explicit CPageBinderBase(QWidget *owner);
     // Waits for the calls still outstanding (their replies change nothing).
     ~CPageBinderBase() override;
