@@ -1,11 +1,8 @@
-#include "common/snmp_engine_p.h"
+#include "common/snmp/snmp_engine_p.h"
 
-#include "common/snmp_status.h"
+#include "common/snmp/snmp_status_p.h"
 
 #include <net-snmp/library/large_fd_set.h>
-#include <net-snmp/library/snmpusm.h>
-#include <net-snmp/library/snmpv3.h>
-#include <net-snmp/library/transform_oids.h>
 
 #include <QHostAddress>
 
