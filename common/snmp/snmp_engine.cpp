@@ -19,7 +19,6 @@ namespace snmpengine {
 namespace {
 
 constexpr const char *kApplicationType = "airwarden";
-constexpr long kMicrosecondsPerMillisecond = 1000;
 // The longest a dispatcher sleeps without a deadline, so that a stop is
 // noticed even if its wake-up were lost.
 constexpr int kIdleWaitMs = 1000;
