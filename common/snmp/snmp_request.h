@@ -104,8 +104,8 @@ public:
     QString InstanceFromKeys(const CSnmpVarList *list);
     void KeysFromInstance(const QString &instance, CSnmpVarList *list);
 
-    // The request's own settings beside the agent's; every call reads them
-    // afresh.
+    // The request's own fields beside the agent settings; every call reads
+    // them afresh.
     bool getNext = false;
     int retries = 1;
     QString agentTag;
