@@ -20,7 +20,9 @@ set(AW_TEST_COMPILE_OPTIONS $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
 
 # A fuzzing build instruments some targets with flags of their own, which a
 # shared header cannot serve; it builds few targets, so it goes without.
+# A target that reuses the header is built with its hidden visibility (below).
 function(aw_qt_pch target)
+  _aw_hidden_visibility(${target})
   if(NOT AW_FUZZ)
     target_precompile_headers(${target} REUSE_FROM aw_pch_lib)
   endif()
@@ -36,6 +38,10 @@ function(_aw_hidden_visibility target)
     C_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
+# The shared header is parsed as the targets that reuse it are built: parsed
+# with the default visibility, every library would export Qt's inline
+# functions.
+_aw_hidden_visibility(aw_pch_lib)
 
 # aw_add_library(<name> [STATIC] [OUTPUT_DIR <dir>] SOURCES <files...>
 #                [PUBLIC_LIBS <libs...>] [PRIVATE_LIBS <libs...>])

@@ -16,7 +16,6 @@ namespace {
 
 constexpr quint32 kTicksPerSecond = 100;
 constexpr quint32 kTicksPerDay = 24 * 60 * 60 * kTicksPerSecond;
-constexpr int kIpv4Octets = 4;
 constexpr int kOidSubIdWidth = 4;
 
 // Reads a decimal integer the way the C library's atol does, over 64 bits

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "common/common_export.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
 // A length and an owned array of bytes: the binary form of enciphered texts
 // and of octet values, read from and written as hexadecimal text.
-class ByteBuffer
+class AWCOMMON_EXPORT ByteBuffer
 {
 public:
     ByteBuffer() = default;
@@ -41,4 +43,4 @@ private:
 
 // base multiplied by itself `exponent` times (1 for an exponent of 0 or
 // below); the page binder's bit masks.
-int IntPower(int base, int exponent);
+AWCOMMON_EXPORT int IntPower(int base, int exponent);

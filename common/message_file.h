@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/common_export.h"
+
 #include <QString>
 
 class MessageTable;
@@ -11,17 +13,18 @@ class MessageTable;
 // least one. Lines that are empty or hold only blanks are skipped and do not
 // count; every other line is stored as read, leading blanks and line end
 // included. A missing or empty file leaves the table as it is.
-void LoadMessageFile(MessageTable *table, const QString &path);
+AWCOMMON_EXPORT void LoadMessageFile(MessageTable *table, const QString &path);
 
 // Loads the seven message files of a folder into their tables, in the order
 // "snmpclass.err", "snmp.err", "snmp.msg", "nvsnmp.err", "snmpv3.err",
 // "snmpusm.err", "common.err".
-void LoadMessageFolder(const QString &folder);
+AWCOMMON_EXPORT void LoadMessageFolder(const QString &folder);
 
 // Every occurrence of placeholder in text replaced by value. The scan goes on
 // after each inserted value, so a value holding the placeholder is not
 // replaced again. An empty placeholder leaves the text as it is.
-QString ReplacePlaceholder(const QString &text, const QString &placeholder, const QString &value);
+AWCOMMON_EXPORT QString ReplacePlaceholder(const QString &text, const QString &placeholder,
+                                           const QString &value);
 
 // Leaves the table without texts (every lookup yields an empty text).
-void FreeMessageTable(MessageTable *table);
+AWCOMMON_EXPORT void FreeMessageTable(MessageTable *table);

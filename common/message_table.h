@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/common_export.h"
+
 #include <QReadWriteLock>
 #include <QString>
 #include <QStringList>
@@ -10,7 +12,7 @@ class CNVException;
 // A numbered list of message texts. The built-in texts can be replaced as a
 // whole (a translated message file, see message_file.h); every lookup goes
 // through the current texts, so a replacement takes effect everywhere at once.
-class MessageTable
+class AWCOMMON_EXPORT MessageTable
 {
 public:
     MessageTable(std::initializer_list<const char *> builtIn);
@@ -33,13 +35,13 @@ private:
 };
 
 // The seven tables of the suite.
-MessageTable &CommonMessages();        // "(NvCommon)", code -i is entry i
-MessageTable &SnmpLayerMessages();     // "(NvSNMP++)", code -(500 + i) is entry i
-MessageTable &StatusLineTemplates();   // 0 get, 1 set
-MessageTable &PduErrorMessages();      // "(SNMP)", PDU error status s is entry s - 1
-MessageTable &SnmpV3Messages();        // "(SNMPv3)", status -1402 - i is entry i
-MessageTable &SnmpUsmMessages();       // "(SNMPv3USM)", status 1401 + i is entry i
-MessageTable &SnmpClassMessages();     // "(SNMPClass)", status -(i + 1) is entry i
+AWCOMMON_EXPORT MessageTable &CommonMessages();        // "(NvCommon)", code -i is entry i
+AWCOMMON_EXPORT MessageTable &SnmpLayerMessages();     // "(NvSNMP++)", code -(500 + i) is entry i
+AWCOMMON_EXPORT MessageTable &StatusLineTemplates();   // 0 get, 1 set
+AWCOMMON_EXPORT MessageTable &PduErrorMessages();      // "(SNMP)", PDU status s is entry s - 1
+AWCOMMON_EXPORT MessageTable &SnmpV3Messages();        // "(SNMPv3)", status -1402 - i is entry i
+AWCOMMON_EXPORT MessageTable &SnmpUsmMessages();       // "(SNMPv3USM)", status 1401 + i is entry i
+AWCOMMON_EXPORT MessageTable &SnmpClassMessages();     // "(SNMPClass)", status -(i + 1) is entry i
 
 // Program codes of the common library and of the SNMP layer.
 namespace NvCode {
@@ -99,13 +101,13 @@ constexpr int NoSuchName = -102;         // PDU error status 2
 
 // The text of a common-library code (0 to -18) or an SNMP-layer code (-501 to
 // -529), from the current tables.
-QString NvCodeText(int code);
+AWCOMMON_EXPORT QString NvCodeText(int code);
 
 // A ready exception for a common-library or SNMP-layer code, its placeholders
 // left as they stand.
-CNVException NvError(int code);
+AWCOMMON_EXPORT CNVException NvError(int code);
 
 // Turns an SNMP status (in the numbering of the original SNMP++ library, see
 // snmp_status.h for how net-snmp's statuses are brought to it) into a program
 // code, returning the code's text.
-QString MapSnmpStatus(int status, int *code);
+AWCOMMON_EXPORT QString MapSnmpStatus(int status, int *code);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/common_export.h"
+
 #include <QByteArray>
 #include <QString>
 #include <exception>
@@ -8,11 +10,18 @@
 // ZEMP, Taskline, plug-ins) reports a failure by throwing it by value; callers
 // catch it by reference. It carries a negative program code (0 is success) and
 // the complete text shown to the user, placeholders already replaced.
-class CNVException : public std::exception
+class AWCOMMON_EXPORT CNVException : public std::exception
 {
 public:
     CNVException() = default;
     CNVException(const QString &message, int code);
+    // Defined in the library, so that its type information exists once, in
+    // libawcommon, for every module that throws or catches it.
+    ~CNVException() override;
+    CNVException(const CNVException &) = default;
+    CNVException(CNVException &&) = default;
+    CNVException &operator=(const CNVException &) = default;
+    CNVException &operator=(CNVException &&) = default;
 
     QString GetErrorText() const { return m_message; }
     int GetCode() const { return m_code; }

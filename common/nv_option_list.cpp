@@ -2,22 +2,8 @@
 
 #include "common/text_helpers.h"
 
-#include <limits>
-
 namespace {
 const QString kNullValue = QStringLiteral("(NULL)");
-}
-
-int AtoiText(const QString &text)
-{
-    // Out of range, atoi's result is undefined; stop at the int's ends.
-    constexpr quint64 kMaxMagnitude = quint64(std::numeric_limits<int>::max());
-    const DecimalText number = ScanDecimalText(text);
-    if (number.negative)
-        return number.magnitude > kMaxMagnitude ? std::numeric_limits<int>::min()
-                                                : -int(number.magnitude);
-    return number.magnitude > kMaxMagnitude ? std::numeric_limits<int>::max()
-                                            : int(number.magnitude);
 }
 
 NvOptionList::NvOptionList(const OptionPair *table, int kind, bool caseSensitive)

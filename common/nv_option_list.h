@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/common_export.h"
+
 #include <QList>
 #include <QString>
 
@@ -21,7 +23,7 @@ constexpr OptionPair kOptionEnd{0, nullptr};
 
 // Pairs the values a device setting takes on the wire with the labels the user
 // sees. Read-only once built, so lookups may run on any thread.
-class NvOptionList
+class AWCOMMON_EXPORT NvOptionList
 {
 public:
     enum Kind {
@@ -65,7 +67,3 @@ private:
     bool m_caseSensitive;
     QList<Item> m_items;
 };
-
-// Reads a decimal integer the way C's atoi does: leading blanks, an optional
-// sign, digits up to the first other character; 0 when there is no digit.
-int AtoiText(const QString &text);

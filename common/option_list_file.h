@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/common_export.h"
 #include "common/nv_option_list.h"
 
 #include <QString>
@@ -22,18 +23,18 @@
 // the type in force at the end of the file applies to every pair. Throws
 // CNVException -18 (the common message 18 with "[FILENAME]" replaced by the
 // path) when the file cannot be opened; the list is then unchanged.
-void LoadOptionListFile(NvOptionList *list, const QString &path);
+AWCOMMON_EXPORT void LoadOptionListFile(NvOptionList *list, const QString &path);
 
 // Appends a pair; the value text becomes an integer (atoi) in integer lists.
-void OptionListAdd(NvOptionList *list, const QString &value, const QString &label);
+AWCOMMON_EXPORT void OptionListAdd(NvOptionList *list, const QString &value, const QString &label);
 // Inserts a pair before `position`; a position below 0 or at or beyond the
 // count does nothing.
-void OptionListInsert(NvOptionList *list, int position, const QString &value,
-                      const QString &label);
+AWCOMMON_EXPORT void OptionListInsert(NvOptionList *list, int position, const QString &value,
+                                      const QString &label);
 // Removes the pair at `position`; a position out of range does nothing.
-void OptionListRemoveAt(NvOptionList *list, int position);
+AWCOMMON_EXPORT void OptionListRemoveAt(NvOptionList *list, int position);
 
 // The item a combo box filled with the list's labels in list order selects
 // for `text`: the pair whose label matches, else the pair whose value
 // matches, else -1 (no selection).
-int OptionListComboIndex(const NvOptionList &list, const QString &text);
+AWCOMMON_EXPORT int OptionListComboIndex(const NvOptionList &list, const QString &text);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/common_export.h"
 #include "common/nv_option_list.h"
 
 #include <QList>
@@ -97,14 +98,14 @@ struct SnmpVarEntry
 };
 
 // The name lists of variables files (integer values, case-insensitive).
-const NvOptionList &VarListTypeNames();  // SVT_SV, MVT_SV, MVT_FMV, MVT_UMV
-const NvOptionList &VarSyntaxNames();    // integer, bitstr, ... uint16
-const NvOptionList &VarAccessNames();    // notaccess, readonly, ... invalid
+AWCOMMON_EXPORT const NvOptionList &VarListTypeNames();  // SVT_SV, MVT_SV, MVT_FMV, MVT_UMV
+AWCOMMON_EXPORT const NvOptionList &VarSyntaxNames();    // integer, bitstr, ... uint16
+AWCOMMON_EXPORT const NvOptionList &VarAccessNames();    // notaccess, readonly, ... invalid
 
 // The MIB variables of one request: per variable its description, its current
 // value text and its current instance OID. Not locked: a list belongs to one
 // thread at a time.
-class CSnmpVarList
+class AWCOMMON_EXPORT CSnmpVarList
 {
 public:
     CSnmpVarList();

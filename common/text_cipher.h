@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/common_export.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -25,31 +27,34 @@ inline constexpr char kCipherKeySection[] = "System";
 inline constexpr char kCipherKeyValue[] = "CipherKeyTable";
 
 // The table used when the profile holds no (valid) key table.
-const CipherKeyTable &BuiltInCipherKeyTable();
+AWCOMMON_EXPORT const CipherKeyTable &BuiltInCipherKeyTable();
 // The suite's key table: the profile setting System\CipherKeyTable, or the
 // built-in table when the setting is missing or is not 256 hexadecimal digits.
-CipherKeyTable SuiteCipherKeyTable();
+AWCOMMON_EXPORT CipherKeyTable SuiteCipherKeyTable();
 
 // The second and third key schedules of a key table.
-void DeriveKeySchedules(const CipherKeyTable &keyTable, KeySchedule *second, KeySchedule *third);
+AWCOMMON_EXPORT void DeriveKeySchedules(const CipherKeyTable &keyTable, KeySchedule *second,
+                                        KeySchedule *third);
 
 // The stored form of plain: 16 * ceil(n / 8) + 8 hexadecimal digits for n
 // bytes of plain text.
-QString EncryptString(const QString &plain, const CipherKeyTable &keyTable);
+AWCOMMON_EXPORT QString EncryptString(const QString &plain, const CipherKeyTable &keyTable);
 // The plain text of a stored form (upper- or lower-case digits); up to the
 // first zero byte, if one comes before the stored length. Throws CNVException
 // -14 when the text is not a stored form (fewer than 8 digits, an odd number
 // of digits, a character that is no digit, a cipher part that is not whole
 // blocks, a length word beyond the cipher part).
-QString DecryptString(const QString &stored, const CipherKeyTable &keyTable);
+AWCOMMON_EXPORT QString DecryptString(const QString &stored, const CipherKeyTable &keyTable);
 
 // Writes the binary form of n bytes at `in` to `out`. *outLength gives out's
 // capacity on entry (at least 8 * ceil(n / 8) + 4, else CNVException -13) and
 // the number of bytes written on return.
-void EncryptBlocks(quint8 *out, int *outLength, const quint8 *in, int n, const KeySchedule &first,
-                   const KeySchedule &second, const KeySchedule &third);
+AWCOMMON_EXPORT void EncryptBlocks(quint8 *out, int *outLength, const quint8 *in, int n,
+                                   const KeySchedule &first, const KeySchedule &second,
+                                   const KeySchedule &third);
 // Reads the binary form of inLength bytes at `in` into `out`. *outLength
 // gives out's capacity on entry and the plain length on return. Throws -14
 // for input that is no binary form, -13 when the plain text does not fit.
-void DecryptBlocks(quint8 *out, int *outLength, const quint8 *in, int inLength,
-                   const KeySchedule &first, const KeySchedule &second, const KeySchedule &third);
+AWCOMMON_EXPORT void DecryptBlocks(quint8 *out, int *outLength, const quint8 *in, int inLength,
+                                   const KeySchedule &first, const KeySchedule &second,
+                                   const KeySchedule &third);

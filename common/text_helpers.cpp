@@ -1,7 +1,5 @@
 #include "common/text_helpers.h"
 
-#include "common/nv_option_list.h"
-
 #include <QDate>
 #include <QFile>
 #include <QTime>
@@ -317,4 +315,16 @@ DecimalText ScanDecimalText(const QString &text)
         number.magnitude = number.magnitude * 10 + digit;
     }
     return number;
+}
+
+int AtoiText(const QString &text)
+{
+    // Out of range, atoi's result is undefined; stop at the int's ends.
+    constexpr quint64 kMaxMagnitude = quint64(std::numeric_limits<int>::max());
+    const DecimalText number = ScanDecimalText(text);
+    if (number.negative)
+        return number.magnitude > kMaxMagnitude ? std::numeric_limits<int>::min()
+                                                : -int(number.magnitude);
+    return number.magnitude > kMaxMagnitude ? std::numeric_limits<int>::max()
+                                            : int(number.magnitude);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/common_export.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -10,18 +12,18 @@
 
 // Joins a folder and a file name: the name alone when the folder is empty,
 // otherwise exactly one '/' between them.
-QString PathJoin(const QString &folder, const QString &name);
+AWCOMMON_EXPORT QString PathJoin(const QString &folder, const QString &name);
 
 // Reads a text file line by line the way the suite's file readers always
 // have (C text mode into a buffer of 1024 characters): "\r\n" becomes "\n",
 // every line keeps its line end, and a line longer than 1023 characters comes
 // back as several pieces, each a line of its own. The file is UTF-8.
 // Returns false when the file cannot be opened.
-bool ReadTextFileLines(const QString &path, QStringList *lines);
+AWCOMMON_EXPORT bool ReadTextFileLines(const QString &path, QStringList *lines);
 
 // The SNMP DateAndTime value (SMI textual convention), one field per octet
 // except the year. On the wire the year is high byte first.
-struct DateAndTime
+struct AWCOMMON_EXPORT DateAndTime
 {
     static constexpr int kOctetCount = 11;
 
@@ -71,20 +73,21 @@ struct OleDateResult
 
 // The OLE date of a calendar date and time (24-hour clock); invalid when a
 // field is out of range or the day does not exist.
-OleDateResult OleDateFromParts(int year, int month, int day, int hour, int minute, int second);
-OleDateResult OleDateFromDateTime(const QDateTime &dateTime);
+AWCOMMON_EXPORT OleDateResult OleDateFromParts(int year, int month, int day, int hour, int minute,
+                                               int second);
+AWCOMMON_EXPORT OleDateResult OleDateFromDateTime(const QDateTime &dateTime);
 // The wall-clock date and time of an OLE date, rounded to the second; an
 // invalid QDateTime when the value is out of range.
-QDateTime DateTimeFromOleDate(double oleDate);
+AWCOMMON_EXPORT QDateTime DateTimeFromOleDate(double oleDate);
 // "%Y/%m/%d %H:%M:%S %p" (hour on the 24-hour clock followed by AM or PM),
 // the form the suite shows OLE dates in and ParseDateTime reads back. Empty
 // when the value is out of range.
-QString OleDateToText(double oleDate);
+AWCOMMON_EXPORT QString OleDateToText(double oleDate);
 
 // Reads "year/month/day hour:minute:second" (anything after the two digits of
 // the second, such as " PM", is ignored) into an OLE date. A text that lacks
 // one of the separators gives an invalid result.
-OleDateResult ParseDateTime(const QString &text);
+AWCOMMON_EXPORT OleDateResult ParseDateTime(const QString &text);
 
 // A decimal number at the start of a text, read the way the C library's
 // atoi/atol/strtoull read it: leading blanks, an optional sign, the digits up
@@ -96,4 +99,8 @@ struct DecimalText
     bool overflow = false;
     quint64 magnitude = 0;
 };
-DecimalText ScanDecimalText(const QString &text);
+AWCOMMON_EXPORT DecimalText ScanDecimalText(const QString &text);
+
+// Reads a decimal integer the way C's atoi does: leading blanks, an optional
+// sign, digits up to the first other character; 0 when there is no digit.
+AWCOMMON_EXPORT int AtoiText(const QString &text);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/common_export.h"
+
 #include <QString>
 
 // The evaluators of get and set expressions and of conditions. They work on
@@ -15,12 +17,12 @@
 // occurs after the first character), comparing the two trimmed, unquoted
 // sides as texts in byte order, not as numbers. Without an operator the text
 // is true when it is "true" in any letter case.
-bool CompareTypedValues(const QString &text);
+AWCOMMON_EXPORT bool CompareTypedValues(const QString &text);
 
 // Comparisons joined by "|" (or), "&" (and) and a leading "!" (not), with
 // parentheses. "|" binds first and both operators are evaluated from the
 // left with short cut.
-bool EvaluateBoolean(const QString &text);
+AWCOMMON_EXPORT bool EvaluateBoolean(const QString &text);
 
 // Sums, differences, products and quotients with parentheses. The text is
 // split at the first "+", else the first "-", else the first "*", else the
@@ -28,42 +30,13 @@ bool EvaluateBoolean(const QString &text);
 // 9-(4-1) and 8/2/2 is 8/(2/2). The left part of "*" and "/" is a single
 // operand (NOW in any letter case), every other operand is NOW only in
 // capitals.
-double EvaluateArithmetic(const QString &text);
+AWCOMMON_EXPORT double EvaluateArithmetic(const QString &text);
 
 // Reads a number the way C's atof does, independent of the locale: leading
 // blanks, then the longest prefix that is a decimal or hexadecimal floating
 // number, "inf" or "nan"; 0 when there is none.
-double AtofText(const QString &text);
+AWCOMMON_EXPORT double AtofText(const QString &text);
 
 // The current local date and time as an OLE date (days since 30 December
 // 1899, time of day as the fraction).
-double CurrentOleDate();
-
-// The index of `text` in a table of texts that ends with a null or empty
-// entry, or -1.
-int FindInTable(const char *const *table, const QString &text, bool ignoreCase);
-
-// Every character a digit or ".", with at most one ".".
-bool IsNumberText(const QString &text);
-// Every character 0-9, A-F or a-f.
-bool IsHexText(const QString &text);
-// Twelve hexadecimal digits.
-bool IsMacText(const QString &text);
-
-// Position of the first character at or after `start` that is one of
-// `characters`; 0 when there is none.
-int FindOneOf(const QString &text, int start, const QString &characters);
-// Position of the last character of the run of `characters` that begins at
-// `start`; 0 when the character at `start` is not one of them.
-int SpanOf(const QString &text, int start, const QString &characters);
-// The text before the first separator; `fallback` when there is none.
-QString TextBefore(const QString &text, const QString &separator, const QString &fallback);
-// The text after the first separator; `fallback` when there is none.
-QString TextAfter(const QString &text, const QString &separator, const QString &fallback);
-// The text between the first `opening` and the next `closing` (to the end
-// when no closing one follows); `fallback` when there is no opening one.
-QString TextBetween(const QString &text, const QString &opening, const QString &closing,
-                    const QString &fallback);
-// The rest of the text when it is longer than the prefix and starts with it,
-// else an empty text.
-QString StripPrefix(const QString &text, const QString &prefix);
+AWCOMMON_EXPORT double CurrentOleDate();

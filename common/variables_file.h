@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/common_export.h"
+
 #include <QString>
 
 class CSnmpVarList;
@@ -25,4 +27,4 @@ class CSnmpVarList;
 // key or an entry without seven fields, -503 an unknown list type, -504 an
 // unknown syntax, -505 an unknown (or empty) access name; and -18 as the
 // option-list reader throws it when an option-list file cannot be read.
-void LoadVariablesFile(CSnmpVarList *list, const QString &path);
+AWCOMMON_EXPORT void LoadVariablesFile(CSnmpVarList *list, const QString &path);

@@ -2,6 +2,7 @@
 
 #include "platform/ado_exception.h"
 #include "platform/ado_result.h"
+#include "platform/platform_export.h"
 
 #include <QHash>
 #include <QSet>
@@ -32,7 +33,7 @@ inline constexpr char kEmbeddedDatabaseFile[] = "AWDDb.sqlite";
 //
 // A connection belongs to the thread that opened it. Another thread asks for
 // its own with ForCurrentThread(). Every failure throws CADOException.
-class CADODatabase
+class AWPLATFORM_EXPORT CADODatabase
 {
 public:
     enum class Backend { None, Embedded, Odbc };

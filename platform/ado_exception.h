@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/platform_export.h"
+
 #include <QByteArray>
 #include <QString>
 #include <exception>
@@ -8,7 +10,7 @@
 // that failed. Thrown by value, caught by const reference. The statement is
 // kept as its text with placeholders; the values bound to it are never part of
 // the exception, since they may hold passwords.
-class CADOException : public std::exception
+class AWPLATFORM_EXPORT CADOException : public std::exception
 {
 public:
     CADOException() = default;

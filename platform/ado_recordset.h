@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ado_exception.h"
+#include "platform/platform_export.h"
 
 #include <QDateTime>
 #include <QList>
@@ -22,7 +23,7 @@ class CADODatabase;
 // table without joins) is updatable: AddNew or Edit, SetFieldValue, Update;
 // Delete removes the current row. After Update the row is read back, so a
 // number the database assigned (an ID) can be read at once.
-class CADORecordset
+class AWPLATFORM_EXPORT CADORecordset
 {
 public:
     explicit CADORecordset(CADODatabase *database);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/platform_export.h"
+
 #include <QString>
 
 // The two folders of the suite. The program folder holds what ships with the
@@ -9,16 +11,16 @@
 namespace AppPaths {
 
 // The folder of the running program (or of the library's host program).
-QString ProgramFolder();
+AWPLATFORM_EXPORT QString ProgramFolder();
 // Overrides the program folder (tests, and tools that live elsewhere).
-void SetProgramFolder(const QString &folder);
+AWPLATFORM_EXPORT void SetProgramFolder(const QString &folder);
 
 // $AIRWARDEN_HOME when set, else $XDG_DATA_HOME/airwarden
 // (~/.local/share/airwarden); created when missing.
-QString DataFolder();
+AWPLATFORM_EXPORT QString DataFolder();
 
 // A file of the program folder or of the data folder.
-QString ProgramFile(const QString &name);
-QString DataFile(const QString &name);
+AWPLATFORM_EXPORT QString ProgramFile(const QString &name);
+AWPLATFORM_EXPORT QString DataFile(const QString &name);
 
 } // namespace AppPaths

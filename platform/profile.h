@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/platform_export.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,7 +14,7 @@
 // Every call reads or writes the file through its own short-lived QSettings,
 // so the profile may be used from any thread and sees changes made by the
 // other programs of the suite.
-class Profile
+class AWPLATFORM_EXPORT Profile
 {
 public:
     // The profile of the suite (the main program, plug-ins and tools share it).

@@ -1,6 +1,6 @@
 #include "taskline/device_cmd_queue.h"
 
-#include "common/nv_option_list.h"
+#include "common/text_helpers.h"
 #include "taskline/taskline_module.h"
 #include "zemp/zemp_messages.h"
 #include "zemp/zemp_value_codec.h"

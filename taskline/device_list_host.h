@@ -9,6 +9,8 @@
 // bar. The host loads "driver/libtaskline.so" with dlopen and binds the
 // extern "C" entry points declared at the end by name.
 
+#include "taskline/taskline_export.h"
+
 #include <QString>
 
 class CDeviceCmdQueue;
@@ -69,21 +71,21 @@ using DiscoverProc = void (*)(int status, DiscoverValue *list, void *user);
 extern "C" {
 // Creates the queue and the module's ZEMP client bound to `localIP` (any
 // local address for an empty text); NULL when the client cannot be set up.
-CDeviceCmdQueue *CmdQueue_Init(const char *localIP);
-void CmdQueue_Exit(CDeviceCmdQueue *queue);
+TASKLINE_EXPORT CDeviceCmdQueue *CmdQueue_Init(const char *localIP);
+TASKLINE_EXPORT void CmdQueue_Exit(CDeviceCmdQueue *queue);
 // Does nothing: its presence marks a command-queue driver.
-void CmdQueue_GetCmdCAPS(void *buffer);
-void CmdQueue_AttachCtrl(CDeviceCmdQueue *queue, DeviceListHost *list);
+TASKLINE_EXPORT void CmdQueue_GetCmdCAPS(void *buffer);
+TASKLINE_EXPORT void CmdQueue_AttachCtrl(CDeviceCmdQueue *queue, DeviceListHost *list);
 // Broadcasts one discovery and returns when its `timeout` (10 ms units) has
 // passed; with `again` set the request names the MACs of the list's managed
 // devices.
-void CmdQueue_SendDiscover(CDeviceCmdQueue *queue, DiscoverProc callback, int timeout, int again,
-                           void *user);
+TASKLINE_EXPORT void CmdQueue_SendDiscover(CDeviceCmdQueue *queue, DiscoverProc callback,
+                                           int timeout, int again, void *user);
 // Gives the selected rows consecutive addresses from `startIP` and reboots
 // them. Returns 1, or 0 when the range has no free address left for a
 // selected row (nothing is sent then and the host is shown why).
-int CmdQueue_SetIP(CDeviceCmdQueue *queue, const char *startIP, const char *mask, int setTimeout,
-                   int wait1, int wait2, int finalWait);
+TASKLINE_EXPORT int CmdQueue_SetIP(CDeviceCmdQueue *queue, const char *startIP, const char *mask,
+                                   int setTimeout, int wait1, int wait2, int finalWait);
 }
 
 // Entry-point types for the host's dlsym.

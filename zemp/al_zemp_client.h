@@ -1,5 +1,6 @@
 #pragma once
 
+#include "zemp/zemp_export.h"
 #include "zemp/zemp_varlist.h"
 
 #include <QString>
@@ -44,7 +45,7 @@ struct _ZEMPReqData
 // created the client (a socket notifier and a 20 ms timer of that thread's
 // event loop); every callback runs there. The client has no lock: use it
 // from that thread only.
-class AlZEMPClient
+class ZEMP_EXPORT AlZEMPClient
 {
 public:
     enum RequestMode { Broadcast = 0, NoBroadcast = 1 };

@@ -2,13 +2,14 @@
 
 #include "common/message_table.h"
 #include "common/nv_exception.h"
+#include "zemp/zemp_export.h"
 
 #include <QString>
 
 // The ZEMP library's message table, "(NvZEMP)": code -(1000 + i) is entry i.
 // Entries 25 and 26 carry no code of their own: they are the texts of -1023
 // and -1024 when the client cannot set up its notifier or its socket.
-MessageTable &ZempMessages();
+ZEMP_EXPORT MessageTable &ZempMessages();
 
 namespace ZempCode {
 constexpr int Ok = 0;
@@ -35,9 +36,9 @@ constexpr int kSocketFailedText = 26;
 } // namespace ZempCode
 
 // The table text of a ZEMP code (0 or -1001 to -1024), empty for any other.
-QString ZempCodeText(int code);
+ZEMP_EXPORT QString ZempCodeText(int code);
 
 // A ready exception for a ZEMP code with the text of its table entry.
-CNVException ZempError(int code);
+ZEMP_EXPORT CNVException ZempError(int code);
 // A ready exception for `code` carrying the text of entry `textIndex`.
-CNVException ZempError(int code, int textIndex);
+ZEMP_EXPORT CNVException ZempError(int code, int textIndex);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "zemp/zemp_export.h"
+
 #include <QList>
 #include <QString>
 
@@ -19,7 +21,7 @@ struct ZEMResponseVar
 };
 
 // The reply variables of one request variable; copies are deep.
-class ZEMPResponseVarList
+class ZEMP_EXPORT ZEMPResponseVarList
 {
 public:
     ZEMPResponseVarList() = default;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "zemp/zemp_export.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -28,26 +30,26 @@ enum Type : quint8 {
     RawText = 17,
 };
 
-bool IsKnownType(quint8 type);
+ZEMP_EXPORT bool IsKnownType(quint8 type);
 
 // Reads a text of hexadecimal digits into bytes, two digits per byte. Blanks
 // are skipped; an odd number of digits makes the first digit a byte by
 // itself. Returns false when the text holds any other character.
-bool ParseHexText(const QString &text, QByteArray *bytes);
+ZEMP_EXPORT bool ParseHexText(const QString &text, QByteArray *bytes);
 
 // Two upper-case hexadecimal digits per byte, no separators.
-QString HexText(const quint8 *data, qsizetype length);
+ZEMP_EXPORT QString HexText(const quint8 *data, qsizetype length);
 
 // Writes the value bytes of `text` as a value of `type` into `out`, which has
 // room for `capacity` bytes. Returns the number of bytes written, or a
 // negative ZEMP code: -1007 for a type outside 1 to 17 or a text that is no
 // value of its type (hexadecimal octets, date and time), -1010 for a MAC text
 // that does not give exactly six bytes, -1009 when the value does not fit.
-int Encode(quint8 type, const QString &text, quint8 *out, int capacity);
+ZEMP_EXPORT int Encode(quint8 type, const QString &text, quint8 *out, int capacity);
 
 // Decodes `length` value bytes of `type`. Returns false, leaving `text`
 // untouched, for a type outside 1 to 17, for a length other than the one that
 // types 1 to 14 require, and for a date that no calendar date matches.
-bool Decode(quint8 type, const quint8 *data, int length, QString *text);
+ZEMP_EXPORT bool Decode(quint8 type, const quint8 *data, int length, QString *text);
 
 } // namespace ZempValue

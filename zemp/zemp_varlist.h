@@ -1,5 +1,6 @@
 #pragma once
 
+#include "zemp/zemp_export.h"
 #include "zemp/zemp_response_var_list.h"
 
 #include <QString>
@@ -33,7 +34,7 @@ struct NvZEMPVar
 
 // What the client needs of any request list: building a request and reading
 // its reply. Buffers are bounded by the lengths passed with them.
-class basicVarList
+class ZEMP_EXPORT basicVarList
 {
 public:
     // Reads the variables of a reply payload; returns 0 or a negative code.
@@ -55,7 +56,7 @@ public:
 
 // The variables of one request, with its command, security level and
 // password; the reply's values are read back into the same list.
-class ZEMPVarlist : public basicVarList
+class ZEMP_EXPORT ZEMPVarlist : public basicVarList
 {
 public:
     enum SecurtyLevel { SecurityNone = 1, SecurityMd5 = 2, SecurityHmacMd5 = 3 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "zemp/zemp_export.h"
+
 #include <QtGlobal>
 
 // Layout of a ZEMP datagram: a 36-byte header addressed by MAC, then items.
@@ -46,10 +48,10 @@ inline void WriteWord(quint8 *p, quint16 v)
 // The checks a received datagram has to pass before it is matched to a
 // request: source port, minimum length, signature and a length field equal to
 // the bytes received. Anything else is dropped without a report.
-bool IsAcceptableReply(const quint8 *data, qsizetype length, quint16 sourcePort);
+ZEMP_EXPORT bool IsAcceptableReply(const quint8 *data, qsizetype length, quint16 sourcePort);
 
 // The program code of a reply's status nibble (0 success, -1011, -1012,
 // -1006 or -1015).
-int StatusCode(quint8 statusByte);
+ZEMP_EXPORT int StatusCode(quint8 statusByte);
 
 } // namespace ZempWire

@@ -1,3 +1,4 @@
+#include "common/text_cutting_p.h"
 #include "common/value_expression.h"
 
 #include <gtest/gtest.h>

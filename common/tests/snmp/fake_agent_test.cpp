@@ -1,7 +1,7 @@
 // Replies that no real agent sends: a small SNMPv2c responder on loopback
 // that answers each request the way a test asks for.
 #include "common/nv_exception.h"
-#include "common/snmp_request.h"
+#include "common/snmp/snmp_request.h"
 #include "snmp_test_support.h"
 
 #include <arpa/inet.h>

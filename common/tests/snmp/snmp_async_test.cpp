@@ -1,7 +1,7 @@
 #include "common/nv_exception.h"
-#include "common/plugin_snmp_session.h"
-#include "common/snmp_async_request.h"
-#include "common/snmp_request.h"
+#include "common/snmp/plugin_snmp_session.h"
+#include "common/snmp/snmp_async_request.h"
+#include "common/snmp/snmp_request.h"
 #include "snmp_test_support.h"
 
 #include <QThread>

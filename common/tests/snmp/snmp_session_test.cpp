@@ -1,7 +1,7 @@
-#include "common/local_interfaces.h"
+#include "common/snmp/local_interfaces.h"
 #include "common/nv_exception.h"
-#include "common/plugin_snmp_session.h"
-#include "common/snmp_session.h"
+#include "common/snmp/plugin_snmp_session.h"
+#include "common/snmp/snmp_session.h"
 #include "snmp_test_support.h"
 
 #include <QDir>
@@ -95,7 +95,7 @@ TEST(SnmpSession, DefaultsAfterTheStart)
 {
     awtest::TempHome home;
     ASSERT_TRUE(InitSnmpSession(home.Path(), QString()));
-    const SnmpSessionDefaults d = SessionDefaults();
+    const SnmpAgentSettings d = SessionDefaults();
     ExitSnmpSession();
     EXPECT_EQ(d.agentAddress, QStringLiteral("127.0.0.1"));
     EXPECT_EQ(d.port, 161);

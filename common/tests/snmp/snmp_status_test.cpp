@@ -1,5 +1,5 @@
 #include "common/message_table.h"
-#include "common/snmp_status.h"
+#include "common/snmp/snmp_status_p.h"
 
 #include <net-snmp/net-snmp-config.h>
 #include <net-snmp/net-snmp-includes.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/snmp_request.h"
+#include "common/snmp/snmp_request.h"
 #include "tests/support/test_support.h"
 
 #include <QCoreApplication>

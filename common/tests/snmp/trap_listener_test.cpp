@@ -1,5 +1,5 @@
 #include "common/nv_exception.h"
-#include "common/snmp_request.h"
+#include "common/snmp/snmp_request.h"
 #include "snmp_test_support.h"
 
 #include <arpa/inet.h>

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "common/snmp_session.h"
+#include "common/common_export.h"
+#include "common/snmp/snmp_agent_settings.h"
+#include "common/snmp/snmp_session.h"
+#include "common/snmp/snmp_varbind.h"
+#include "common/snmp/trap_listener.h"
 #include "common/snmp_var_list.h"
-#include "common/trap_listener.h"
 
-#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -30,34 +32,6 @@ struct SnmpResult
 // reply's values, the caller's pointer). The list belongs to the call.
 using SnmpAsyncCallback = void (*)(SnmpResult *result, CSnmpVarList *list, void *user);
 
-// One variable binding as the request converts it; net-snmp's own stays
-// inside the SNMP layer.
-struct SnmpVarBind
-{
-    enum Type : int {
-        Integer = 0x02, BitString = 0x03, OctetString = 0x04, Null = 0x05, ObjectId = 0x06,
-        IpAddress = 0x40, Counter = 0x41, Gauge = 0x42, TimeTicks = 0x43, Opaque = 0x44,
-        NsapAddress = 0x45, Counter64 = 0x46, UInteger = 0x47,
-        NoSuchObject = 0x80, NoSuchInstance = 0x81, EndOfMibView = 0x82,
-    };
-
-    QString oid;          // dotted
-    int type = Null;      // the SNMP tag of the value
-    qint64 integer = 0;   // Integer (signed); Counter, Gauge, TimeTicks, UInteger (0 .. 2^32-1)
-    quint64 counter64 = 0;
-    QByteArray octets;    // strings, bits, opaque, addresses (IpAddress: 4 octets)
-    QString objectId;     // ObjectId, dotted
-
-    // True when the binding carries no value (null, or one of the v2 exceptions).
-    bool IsEmpty() const;
-};
-
-// The printable form of a value as trap variables and messages show it:
-// numbers in decimal, OIDs and addresses dotted, octets as text when every
-// octet is printable, else as upper-case hexadecimal pairs separated by
-// blanks.
-QString PrintableValue(const SnmpVarBind &vb);
-
 // The suite's way of talking SNMP to one agent: the agent's address and
 // credentials and one variable list, read (get, get-next of a scalar, one row
 // step of a table walk) or written, every value converted between the wire
@@ -73,8 +47,9 @@ QString PrintableValue(const SnmpVarBind &vb);
 //
 // Option lists turn values into labels after a read and back before a write.
 // Every failure is a thrown CNVException; asynchronous replies report their
-// code in SnmpResult instead.
-class CSnmpRequestBase
+// code in SnmpResult instead. The agent settings (SnmpAgentSettings) are the
+// request's own fields; every call reads them afresh.
+class AWCOMMON_EXPORT CSnmpRequestBase : public SnmpAgentSettings
 {
 public:
     explicit CSnmpRequestBase(SnmpSessionKind session);
@@ -82,7 +57,8 @@ public:
     CSnmpRequestBase(const CSnmpRequestBase &) = delete;
     CSnmpRequestBase &operator=(const CSnmpRequestBase &) = delete;
 
-    // Copies the session's defaults (retries, agentTag and getNext stay).
+    // Copies the session's defaults, the whole agent settings record
+    // (retries, agentTag and getNext stay).
     void SetDefaults();
     SnmpSessionKind Session() const { return m_session; }
 
@@ -128,25 +104,11 @@ public:
     QString InstanceFromKeys(const CSnmpVarList *list);
     void KeysFromInstance(const QString &instance, CSnmpVarList *list);
 
-    // Settings; every call reads them afresh.
+    // The request's own fields beside the agent settings; every call reads
+    // them afresh.
     bool getNext = false;
-    int timeout = 0;                  // hundredths of a second
     int retries = 1;
-    QString agentAddress;             // IPv4 address or DNS name
     QString agentTag;
-    quint16 port = 0;
-    QString contextEngineId;          // upper-case hexadecimal
-    QString contextName;
-    int version = 0;                  // 0 v1, 1 v2c, 3 v3
-    QString readCommunity;
-    QString writeCommunity;
-    int securityModel = 0;
-    int securityLevel = 0;            // 1 noAuthNoPriv, 2 authNoPriv, 3 authPriv
-    QString securityName;
-    QString authPassword;
-    QString privPassword;
-    int authProtocol = 0;             // 1 none, 2 HMAC-MD5, 3 HMAC-SHA
-    int privProtocol = 0;             // 1 none, 2 DES, 4 or 19 AES-128
     CSnmpVarList varList;
     QString condition;
     bool enabled = true;
@@ -154,7 +116,7 @@ public:
 protected:
     enum class PduKind { FirstRead, WalkStep, Write };
     enum class ReplyOutcome { Row, NoRow };
-    struct Outgoing;   // a request ready to send (snmp_request.cpp)
+    struct Outgoing;   // a request ready to send (snmp_request_p.h)
 
     // Builds what goes on the wire from varList; throws -509, -510, -515,
     // -511.
@@ -196,13 +158,16 @@ private:
     SnmpSessionKind m_session;
 };
 
+// The receiving end of CSnmpRequest::ListenTraps (internal to the SNMP layer).
+class TrapListener;
+
 // The request object of the main program and of the plug-ins' page binders.
 // The destructor waits until every call it sent has ended. On the program's
 // session an asynchronous call reads its reply into a copy of the variable
 // list (the reply is read on the polling thread); on the plug-ins' session
 // into the request's own list (the reply is read on the caller's thread), so
 // a walk goes on with GetAsync(false) on the same request.
-class CSnmpRequest : public CSnmpRequestBase
+class AWCOMMON_EXPORT CSnmpRequest : public CSnmpRequestBase
 {
 public:
     explicit CSnmpRequest(SnmpSessionKind session = SnmpSessionKind::Program);

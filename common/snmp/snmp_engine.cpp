@@ -1,11 +1,8 @@
-#include "common/snmp_engine_p.h"
+#include "common/snmp/snmp_engine_p.h"
 
-#include "common/snmp_status.h"
+#include "common/snmp/snmp_status_p.h"
 
 #include <net-snmp/library/large_fd_set.h>
-#include <net-snmp/library/snmpusm.h>
-#include <net-snmp/library/snmpv3.h>
-#include <net-snmp/library/transform_oids.h>
 
 #include <QHostAddress>
 
@@ -22,7 +19,6 @@ namespace snmpengine {
 namespace {
 
 constexpr const char *kApplicationType = "airwarden";
-constexpr long kMicrosecondsPerMillisecond = 1000;
 // The longest a dispatcher sleeps without a deadline, so that a stop is
 // noticed even if its wake-up were lost.
 constexpr int kIdleWaitMs = 1000;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "common/snmp_var_list.h"
-
 #include <QString>
+
+class CSnmpVarList;
 
 // What the trap callback receives first; it lives only while the callback
 // runs.
@@ -21,9 +21,5 @@ struct SnmpTrapRecord
 // holds one scalar entry per binding with a value, in PDU order, named after
 // its type ("Int", "Bits", "Hex", "Oid", "IPaddr", "Int32", "Gauge32",
 // "TimeTicks", "Opaque", "Count64"); its instance is the binding's OID and
-// its value the printable form of the value (PrintableValue, snmp_request.h).
+// its value the printable form of the value (PrintableValue, snmp_varbind.h).
 using SnmpTrapCallback = void (*)(SnmpTrapRecord *record, CSnmpVarList *variables, void *user);
-
-// The receiving end of CSnmpRequest::ListenTraps (internal to the SNMP
-// layer).
-class TrapListener;

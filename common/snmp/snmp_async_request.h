@@ -1,13 +1,14 @@
 #pragma once
 
-#include "common/snmp_request.h"
+#include "common/common_export.h"
+#include "common/snmp/snmp_request.h"
 
 // The plug-ins' request class: the settings, list and conversions of
 // CSnmpRequest, but every asynchronous call runs on a private copy of the
 // request (the clone) that carries the callback and deletes itself after the
 // reply. The request may be changed or destroyed as soon as a call is sent;
 // the call still ends with its callback (unless the session ends first).
-class CSnmpAsyncRequest : public CSnmpRequestBase
+class AWCOMMON_EXPORT CSnmpAsyncRequest : public CSnmpRequestBase
 {
 public:
     explicit CSnmpAsyncRequest(SnmpSessionKind session = SnmpSessionKind::Plugin);

@@ -3,8 +3,8 @@
 // Internal to the SNMP layer: the running sessions behind snmp_session.h and
 // plugin_snmp_session.h.
 
-#include "common/snmp_engine_p.h"
-#include "common/snmp_session.h"
+#include "common/snmp/snmp_engine_p.h"
+#include "common/snmp/snmp_session.h"
 
 #include <memory>
 

@@ -1,14 +1,14 @@
 #pragma once
 
-// Internal to the SNMP layer (snmp_*.cpp, trap_listener.cpp): the only header
-// that names net-snmp's types. Other subsystems include snmp_request.h,
-// snmp_session.h and friends, which keep net-snmp out.
+// Internal to the SNMP layer: the header through which the layer's private
+// headers and sources reach net-snmp. Other subsystems include the public
+// headers (snmp_request.h, snmp_session.h and friends), which keep net-snmp
+// out.
 
 #include <net-snmp/net-snmp-config.h>
 #include <net-snmp/net-snmp-includes.h>
 
 #include <QByteArray>
-#include <QList>
 #include <QString>
 
 #include <atomic>

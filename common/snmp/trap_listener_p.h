@@ -3,8 +3,8 @@
 // Internal to the SNMP layer: the socket and session behind
 // CSnmpRequest::ListenTraps.
 
-#include "common/snmp_engine_p.h"
-#include "common/trap_listener.h"
+#include "common/snmp/snmp_engine_p.h"
+#include "common/snmp/trap_listener.h"
 
 #include <deque>
 

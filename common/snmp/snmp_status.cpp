@@ -1,4 +1,4 @@
-#include "common/snmp_status.h"
+#include "common/snmp/snmp_status_p.h"
 
 #include "common/message_table.h"
 

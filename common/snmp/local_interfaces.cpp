@@ -1,4 +1,4 @@
-#include "common/local_interfaces.h"
+#include "common/snmp/local_interfaces.h"
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>

@@ -1,10 +1,12 @@
 #pragma once
 
 // Internal to the SNMP layer: variable bindings between net-snmp and the
-// suite's SnmpVarBind, and the requests built from them.
+// suite's SnmpVarBind.
 
-#include "common/snmp_engine_p.h"
-#include "common/snmp_request.h"
+#include "common/snmp/snmp_engine_p.h"
+#include "common/snmp/snmp_varbind.h"
+
+#include <QList>
 
 namespace snmpengine {
 
@@ -14,12 +16,3 @@ QList<SnmpVarBind> VarBindsFromPdu(const netsnmp_pdu *pdu);
 int AddVarBind(netsnmp_pdu *pdu, const SnmpVarBind &vb);
 
 } // namespace snmpengine
-
-// A request ready to send: the agent, the PDU type and its bindings.
-struct CSnmpRequestBase::Outgoing
-{
-    snmpengine::AgentSpec agent;
-    int command = SNMP_MSG_GET;
-    QList<SnmpVarBind> bindings;
-    QList<int> entries;   // the entry of each binding
-};

@@ -1,10 +1,9 @@
-#include "common/snmp_async_request.h"
+#include "common/snmp/snmp_async_request.h"
 
-#include "common/message_table.h"
-#include "common/nv_exception.h"
-#include "common/snmp_status.h"
-#include "common/snmp_varbind_p.h"
+#include "common/snmp/snmp_request_p.h"
+#include "common/snmp/snmp_status_p.h"
 
+#include <memory>
 #include <optional>
 
 CSnmpAsyncRequest::CSnmpAsyncRequest(SnmpSessionKind session) : CSnmpRequestBase(session)
@@ -18,26 +17,12 @@ CSnmpAsyncRequest::~CSnmpAsyncRequest()
 
 void CSnmpAsyncRequest::CopyFrom(const CSnmpRequestBase &other)
 {
+    static_cast<SnmpAgentSettings &>(*this) = other;
     enabled = other.enabled;
-    agentAddress = other.agentAddress;
     agentTag = other.agentTag;
-    port = other.port;
     condition = other.condition;
     getNext = other.getNext;
     retries = other.retries;
-    contextEngineId = other.contextEngineId;
-    contextName = other.contextName;
-    version = other.version;
-    readCommunity = other.readCommunity;
-    writeCommunity = other.writeCommunity;
-    securityModel = other.securityModel;
-    securityLevel = other.securityLevel;
-    securityName = other.securityName;
-    authPassword = other.authPassword;
-    privPassword = other.privPassword;
-    authProtocol = other.authProtocol;
-    privProtocol = other.privProtocol;
-    timeout = other.timeout;
     varList.Copy(other.varList);
     varList.SetSuffix(other.varList.GetSuffix());
 }

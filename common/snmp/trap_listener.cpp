@@ -1,11 +1,10 @@
-#include "common/trap_listener_p.h"
+#include "common/snmp/trap_listener_p.h"
 
 #include "common/message_table.h"
-#include "common/snmp_request.h"
-#include "common/snmp_status.h"
-#include "common/snmp_varbind_p.h"
+#include "common/snmp/snmp_status_p.h"
+#include "common/snmp/snmp_varbind_p.h"
+#include "common/snmp_var_list.h"
 
-#include <arpa/inet.h>
 #include <net-snmp/library/large_fd_set.h>
 
 namespace {

@@ -1,14 +1,13 @@
-#include "common/snmp_session.h"
+#include "common/snmp/snmp_session.h"
 
 #include "common/message_table.h"
 #include "common/nv_exception.h"
-#include "common/snmp_session_p.h"
+#include "common/snmp/snmp_session_p.h"
 #include "common/text_helpers.h"
 #include "platform/app_paths.h"
 
 #include <QFile>
 #include <QSaveFile>
-#include <QStringList>
 
 #include <arpa/inet.h>
 #include <mutex>
@@ -27,7 +26,7 @@ constexpr int kMaxEngineIdLength = 32;
 
 struct SessionState
 {
-    SnmpSessionDefaults defaults;
+    SnmpAgentSettings defaults;
     std::shared_ptr<snmpengine::Dispatcher> dispatcher;
     QByteArray bindAddress;
 };
@@ -52,9 +51,9 @@ std::thread &PollingThread()
     return thread;
 }
 
-SnmpSessionDefaults StartValues()
+SnmpAgentSettings StartValues()
 {
-    SnmpSessionDefaults d;
+    SnmpAgentSettings d;
     d.agentAddress = QStringLiteral("127.0.0.1");
     d.port = 161;
     d.version = 0;
@@ -137,7 +136,7 @@ void PublishSession(SnmpSessionKind kind, std::shared_ptr<Dispatcher> dispatcher
 
 } // namespace snmpengine
 
-SnmpSessionDefaults SessionDefaults(SnmpSessionKind kind)
+SnmpAgentSettings SessionDefaults(SnmpSessionKind kind)
 {
     std::lock_guard guard(StateMutex());
     return State(kind).defaults;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "common/common_export.h"
+#include "common/snmp/snmp_agent_settings.h"
+
 #include <QByteArray>
 #include <QString>
-#include <QtGlobal>
 
 // The SNMP sessions of the suite. The main program keeps one session for its
 // whole life (InitSnmpSession .. ExitSnmpSession): one polling thread delivers
@@ -19,29 +21,10 @@ enum class SnmpSessionKind {
 inline constexpr const char *kSnmpEngineId = "NvSNMP_PP_Application";
 inline constexpr const char *kSnmpBootCounterFile = "NvSNMP_PP_BootCounter";
 
-// What every new request takes over (CSnmpRequest::SetDefaults). Empty texts
-// and zeros until the session starts (a request made then has a time-out of 0).
-struct SnmpSessionDefaults
-{
-    QString agentAddress;
-    quint16 port = 0;
-    QString contextEngineId;   // upper-case hexadecimal; empty: the agent's engine
-    QString contextName;
-    int version = 0;           // 0 SNMPv1, 1 SNMPv2c, 3 SNMPv3
-    QString readCommunity;
-    QString writeCommunity;
-    int securityModel = 0;
-    int securityLevel = 0;     // 1 noAuthNoPriv, 2 authNoPriv, 3 authPriv
-    QString securityName;
-    QString authPassword;
-    QString privPassword;
-    int authProtocol = 0;      // 1 none, 2 HMAC-MD5, 3 HMAC-SHA
-    int privProtocol = 0;      // 1 none, 2 DES, 4 or 19 AES-128
-    int timeout = 0;           // hundredths of a second
-};
-
-// A copy of the current defaults of a session.
-SnmpSessionDefaults SessionDefaults(SnmpSessionKind kind = SnmpSessionKind::Program);
+// A copy of the current defaults of a session: what every new request takes
+// over (CSnmpRequestBase::SetDefaults). Empty texts and zeros until the
+// session starts (a request made then has a time-out of 0).
+AWCOMMON_EXPORT SnmpAgentSettings SessionDefaults(SnmpSessionKind kind = SnmpSessionKind::Program);
 
 // Starts the main program's session: checks that a socket can be bound to
 // bindAddress (empty or "0.0.0.0": any local address), counts one more boot
@@ -49,14 +32,14 @@ SnmpSessionDefaults SessionDefaults(SnmpSessionKind kind = SnmpSessionKind::Prog
 // folder), sets the defaults and starts the polling thread. Throws
 // CNVException -506 (no socket on that address), -507 (the counter file
 // cannot be read) or -508 (it cannot be written). Starting again restarts.
-bool InitSnmpSession(const QString &bootCounterFolder, const QString &bindAddress);
+AWCOMMON_EXPORT bool InitSnmpSession(const QString &bootCounterFolder, const QString &bindAddress);
 
 // Stops the polling thread and ends the session. Asynchronous calls still
 // outstanding end without their callbacks; trap reception ends.
-void ExitSnmpSession();
+AWCOMMON_EXPORT void ExitSnmpSession();
 
 // True between InitSnmpSession and ExitSnmpSession.
-bool IsSnmpSessionRunning(SnmpSessionKind kind = SnmpSessionKind::Program);
+AWCOMMON_EXPORT bool IsSnmpSessionRunning(SnmpSessionKind kind = SnmpSessionKind::Program);
 
 // The boot-counter file: one line "<engine id in hexadecimal> <boots>" per
 // engine. ReadBootCounter returns 0 (read), -1 (no line for the engine), -2
@@ -65,5 +48,7 @@ bool IsSnmpSessionRunning(SnmpSessionKind kind = SnmpSessionKind::Program);
 // than 32 octets). SaveBootCounter writes the engine's line and keeps the
 // others; 0 on success, -1 when the file cannot be written, -4 for an engine
 // id that is too long.
-int ReadBootCounter(const QString &path, const QByteArray &engineId, unsigned *boots);
-int SaveBootCounter(const QString &path, const QByteArray &engineId, unsigned boots);
+AWCOMMON_EXPORT int ReadBootCounter(const QString &path, const QByteArray &engineId,
+                                    unsigned *boots);
+AWCOMMON_EXPORT int SaveBootCounter(const QString &path, const QByteArray &engineId,
+                                    unsigned boots);

@@ -1,5 +1,8 @@
-#include "common/snmp_status.h"
-#include "common/snmp_varbind_p.h"
+#include "common/snmp/snmp_varbind_p.h"
+
+#include "common/snmp/snmp_status_p.h"
+
+#include <vector>
 
 namespace snmpengine {
 

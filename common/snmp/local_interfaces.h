@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/common_export.h"
+
 #include <QList>
 #include <QString>
 
@@ -20,4 +22,4 @@ struct LocalInterface
 
 // Every IPv4 address of every interface, in the system's order; empty when
 // the system's list cannot be read. Never throws.
-QList<LocalInterface> GetLocalInterfaces();
+AWCOMMON_EXPORT QList<LocalInterface> GetLocalInterfaces();

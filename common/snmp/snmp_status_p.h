@@ -1,5 +1,8 @@
 #pragma once
 
+// Internal to the SNMP layer: its status numbers and how net-snmp's statuses
+// are brought to them.
+
 #include <QString>
 
 // net-snmp reports failures in its own numbering (library errors SNMPERR_*,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/common_export.h"
+
 #include <QString>
 
 // The plug-ins' SNMP session. It runs no thread of its own: a timer on the
@@ -12,8 +14,9 @@
 // defaults as InitSnmpSession (snmp_session.h) does, then the event timer.
 // Throws CNVException -506, -507 or -508 (-508 also when the calling thread
 // cannot run timers). Starting again restarts.
-bool InitPluginSnmpSession(const QString &bootCounterFolder, const QString &bindAddress);
+AWCOMMON_EXPORT bool InitPluginSnmpSession(const QString &bootCounterFolder,
+                                           const QString &bindAddress);
 
 // Stops the event timer and ends the session: no callback of a call still
 // outstanding runs after this.
-void ExitPluginSnmpSession();
+AWCOMMON_EXPORT void ExitPluginSnmpSession();

@@ -1,8 +1,8 @@
-#include "common/plugin_snmp_session.h"
+#include "common/snmp/plugin_snmp_session.h"
 
 #include "common/message_table.h"
 #include "common/nv_exception.h"
-#include "common/snmp_session_p.h"
+#include "common/snmp/snmp_session_p.h"
 
 #include <QCoreApplication>
 #include <QThread>
