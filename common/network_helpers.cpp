@@ -1,6 +1,6 @@
 #include "common/network_helpers.h"
 
-#include "common/local_interfaces.h"
+#include "common/snmp/local_interfaces.h"
 
 #include <QElapsedTimer>
 #include <QtEndian>

@@ -7,6 +7,7 @@
 #include "common/message_table.h"
 #include "common/nv_exception.h"
 #include "common/nv_option_list.h"
+#include "common/text_helpers.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

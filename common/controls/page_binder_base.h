@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/controls/controls_export.h"
-#include "common/snmp_request.h"
+#include "common/snmp/snmp_request.h"
 
 #include <QByteArray>
 #include <QObject>

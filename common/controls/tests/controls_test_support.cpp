@@ -1,6 +1,6 @@
 #include "controls_test_support.h"
 
-#include "common/plugin_snmp_session.h"
+#include "common/snmp/plugin_snmp_session.h"
 
 namespace controlstest {
 
