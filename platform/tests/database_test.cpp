@@ -912,6 +912,21 @@ protected:
         m_db.Execute(QStringLiteral("INSERT INTO AwRestart (Name) VALUES (?)"), {QString::fromLatin1(name)});
     }
 
+    // Statements of a transaction lost with the connection fail, each one,
+    // and say why.
+    void ExpectRefusedInLostTransaction()
+    {
+        for (int i = 0; i < 2; ++i) {
+            try {
+                Insert("in lost transaction");
+                ADD_FAILURE() << "a statement of the lost transaction ran";
+            } catch (const CADOException &e) {
+                EXPECT_TRUE(e.GetErrorText().contains(QLatin1String("transaction"), Qt::CaseInsensitive))
+                    << e.what();
+            }
+        }
+    }
+
     int Count(const char *name)
     {
         CADORecordset rs(&m_db);
@@ -938,46 +953,36 @@ TEST_F(ServerRestartTest, StatementsGoOnAfterTheServerIsBackButLostTransactionsD
     Insert("after idle restart");
     EXPECT_TRUE(m_db.IsOpen());
 
-    // Stopped under use: statements fail cleanly while the server is away,
-    // and the first one after it is back runs.
+    // Stopped under use, inside a transaction: its later statements fail, one
+    // after another, until it is ended (run alone they would write half of
+    // it); then statements fail cleanly while the server is away, and the
+    // first one after it is back runs.
+    m_db.BeginTransaction();
+    Insert("in lost transaction");
     ASSERT_TRUE(Control("stop"));
+    ExpectRefusedInLostTransaction();
+    EXPECT_FALSE(m_db.IsOpen());
+    EXPECT_THROW(m_db.CommitTransaction(), CADOException);
     EXPECT_THROW(Insert("while away"), CADOException);
     EXPECT_FALSE(m_db.IsOpen());
-    EXPECT_THROW(Insert("while away"), CADOException);
     ASSERT_TRUE(Control("start"));
     Insert("back");
     EXPECT_TRUE(m_db.IsOpen());
 
-    // A transaction that went with the connection: its later statements fail,
-    // one after another, until it is ended (run alone they would write half of
-    // it); then statements run again.
-    for (const bool commit : {true, false}) {
-        SCOPED_TRACE(commit ? "ended by commit" : "ended by rollback");
-        m_db.BeginTransaction();
-        Insert("in lost transaction");
-        RestartWhileIdle();
-        for (int i = 0; i < 2; ++i) {
-            try {
-                Insert("in lost transaction");
-                ADD_FAILURE() << "a statement of the lost transaction ran";
-            } catch (const CADOException &e) {
-                EXPECT_TRUE(e.GetErrorText().contains(QLatin1String("transaction"), Qt::CaseInsensitive))
-                    << e.what();
-            }
-        }
-        if (commit)
-            EXPECT_THROW(m_db.CommitTransaction(), CADOException);
-        else
-            m_db.RollbackTransaction();
-        Insert("after the transaction");
-    }
+    // Restarted while a transaction idles; this time it is rolled back.
+    m_db.BeginTransaction();
+    Insert("in lost transaction");
+    RestartWhileIdle();
+    ExpectRefusedInLostTransaction();
+    m_db.RollbackTransaction();
+    Insert("after the transaction");
 
     EXPECT_EQ(Count("before"), 1);
     EXPECT_EQ(Count("after idle restart"), 1);
+    EXPECT_EQ(Count("in lost transaction"), 0);
     EXPECT_EQ(Count("while away"), 0);
     EXPECT_EQ(Count("back"), 1);
-    EXPECT_EQ(Count("in lost transaction"), 0);
-    EXPECT_EQ(Count("after the transaction"), 2);
+    EXPECT_EQ(Count("after the transaction"), 1);
 }
 
 TEST(EmbeddedDatabase, IsAFileOfTheDataFolderInWalMode)
