@@ -15,7 +15,7 @@ static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "unixODBC's SQLWCHAR is UTF-
 // Texts longer than this go as long texts (MariaDB's VARCHAR limit of a
 // utf8mb4 column in characters is far above; the driver wants the kind right).
 const int kLongTextChars = 4000;
-// First read of a long column; the rest follows in one piece.
+// First read of a long column; the rest follows in a single read.
 const int kChunkBytes = 4096;
 
 QString FromWide(const SQLWCHAR *text, qsizetype length)
@@ -161,7 +161,7 @@ bool BindParameter(SQLHSTMT statement, int position, const QVariant &value, Boun
 }
 
 // Reads a long column in the C type given, by its length: a first chunk, then
-// the rest in one piece when the driver tells how much is left. Sets isNull
+// the rest in a single read when the driver tells how much is left. Sets isNull
 // for NULL; false on a driver error.
 bool ReadLong(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT cType, QByteArray &bytes, bool &isNull)
 {
