@@ -12,7 +12,8 @@ class MessageTable;
 // Replaces the table's texts by the file's lines when the file yields at
 // least one. Lines that are empty or hold only blanks are skipped and do not
 // count; every other line is stored as read, leading blanks and line end
-// included. A missing or empty file leaves the table as it is.
+// included. A missing or empty file, or one larger than kMaxTextFileBytes
+// (text_helpers.h), leaves the table as it is.
 AWCOMMON_EXPORT void LoadMessageFile(MessageTable *table, const QString &path);
 
 // Loads the seven message files of a folder into their tables, in the order

@@ -22,7 +22,8 @@
 // rule start from the list's own and change with the file's key=value lines;
 // the type in force at the end of the file applies to every pair. Throws
 // CNVException -18 (the common message 18 with "[FILENAME]" replaced by the
-// path) when the file cannot be opened; the list is then unchanged.
+// path) when the file cannot be opened or read, or is larger than
+// kMaxTextFileBytes (text_helpers.h); the list is then unchanged.
 AWCOMMON_EXPORT void LoadOptionListFile(NvOptionList *list, const QString &path);
 
 // Appends a pair; the value text becomes an integer (atoi) in integer lists.

@@ -129,7 +129,10 @@ bool ReadTextFileLines(const QString &path, QStringList *lines)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    QByteArray bytes = file.readAll();
+    // One byte beyond the limit tells an oversized file without reading it all.
+    QByteArray bytes = file.read(kMaxTextFileBytes + 1);
+    if (bytes.size() > kMaxTextFileBytes || file.error() != QFileDevice::NoError)
+        return false;
     bytes.replace("\r\n", "\n");
     const QString text = QString::fromUtf8(bytes);
     lines->clear();

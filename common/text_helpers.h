@@ -14,11 +14,17 @@
 // otherwise exactly one '/' between them.
 AWCOMMON_EXPORT QString PathJoin(const QString &folder, const QString &name);
 
+// The largest text file the readers of option-list, message and variables
+// files take; real ones hold some kilobytes. A larger file, or a device that
+// never ends (a path naming /dev/zero), counts as unreadable.
+inline constexpr qint64 kMaxTextFileBytes = 4 * 1024 * 1024;
+
 // Reads a text file line by line the way the suite's file readers always
 // have (C text mode into a buffer of 1024 characters): "\r\n" becomes "\n",
 // every line keeps its line end, and a line longer than 1023 characters comes
 // back as several pieces, each a line of its own. The file is UTF-8.
-// Returns false when the file cannot be opened.
+// Returns false when the file cannot be opened or read, or holds more than
+// kMaxTextFileBytes.
 AWCOMMON_EXPORT bool ReadTextFileLines(const QString &path, QStringList *lines);
 
 // The SNMP DateAndTime value (SMI textual convention), one field per octet

@@ -97,11 +97,13 @@ private:
         return VarSyntaxNames().GetAt(index).number;
     }
 
-    // The names or-ed together; a field without names is an error too, since
-    // an entry nobody may read or write is not what a file means.
+    // The names or-ed together; an empty field names none and is 0, while an
+    // empty name between two "|" is a name the list does not know.
     int Access(const QString &field) const
     {
         int access = 0;
+        if (field.isEmpty())
+            return access;
         for (const QString &name : field.split(u'|')) {
             const int index = VarAccessNames().FindLabel(name);
             if (index < 0)

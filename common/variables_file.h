@@ -19,12 +19,15 @@ class CSnmpVarList;
 // (not trimmed):
 //   OID,name,syntax,access,option-list file,get expression,set expression
 // syntax is a name of VarSyntaxNames, access names of VarAccessNames joined
-// by "|" (their bits or-ed), the option-list file may be empty.
+// by "|" (their bits or-ed; an empty field is 0), the option-list file may be
+// empty.
 
 // Removes the list's entries and reads the file into it; entries read before
 // an error stay. Throws CNVException with the SNMP layer's text, "[LINENO]"
-// and "[FILENAME]" filled in: -501 the file cannot be read, -502 an unknown
+// and "[FILENAME]" filled in: -501 the file cannot be read (or is larger than
+// kMaxTextFileBytes, text_helpers.h), -502 an unknown
 // key or an entry without seven fields, -503 an unknown list type, -504 an
-// unknown syntax, -505 an unknown (or empty) access name; and -18 as the
-// option-list reader throws it when an option-list file cannot be read.
+// unknown syntax, -505 an unknown access name (an empty one between two "|"
+// too); and -18 as the option-list reader throws it when an option-list file
+// cannot be read.
 AWCOMMON_EXPORT void LoadVariablesFile(CSnmpVarList *list, const QString &path);

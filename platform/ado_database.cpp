@@ -14,6 +14,8 @@
 #include <QSqlRecord>
 #include <QThread>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -31,6 +33,16 @@ const char kSqliteLocked[] = "6";
 // MariaDB's "Table doesn't exist" and its ODBC state.
 const char kMariaDbNoSuchTable[] = "1146";
 const char kOdbcStateNoSuchTable[] = "42S02";
+// A broken server connection: ODBC's class of connection errors, and the
+// MariaDB client's "can't connect" (local, TCP), "server has gone away",
+// "lost connection during query" and "lost connection at reading".
+const char kOdbcConnectionErrorClass[] = "08";
+const int kMariaDbConnectionErrors[] = {2002, 2003, 2006, 2013, 2055};
+// How long a new server connection may take before it counts as failed.
+const int kServerLoginTimeoutSeconds = 10;
+const char kConnectionCheck[] = "SELECT 1";
+// The savepoint that lets a change meant for one row be undone.
+const char kOneRowSavepoint[] = "aw_one_row";
 
 QAtomicInteger<quint64> g_nextConnection{1};
 
@@ -53,6 +65,44 @@ bool IsMissingTable(const AdoDriverError &error)
 {
     return error.nativeCode == QLatin1String(kMariaDbNoSuchTable)
         || error.state == QLatin1String(kOdbcStateNoSuchTable);
+}
+
+bool IsConnectionGone(const AdoDriverError &error)
+{
+    if (error.state.startsWith(QLatin1String(kOdbcConnectionErrorClass)))
+        return true;
+    bool ok = false;
+    const int native = error.nativeCode.toInt(&ok);
+    return ok && std::find(std::begin(kMariaDbConnectionErrors), std::end(kMariaDbConnectionErrors), native)
+                     != std::end(kMariaDbConnectionErrors);
+}
+
+QString LostConnectionText(const QString &driverText)
+{
+    return QStringLiteral("The connection to the database server broke (%1).").arg(driverText);
+}
+
+// For the statement that found the connection broken inside a transaction.
+QString LostTransactionText(const QString &driverText)
+{
+    return QStringLiteral("The connection to the database server broke during a transaction (%1), and the server "
+                          "discarded the transaction: nothing of it was saved.")
+        .arg(driverText);
+}
+
+// For the statements after it, until the transaction is ended.
+QString EndedTransactionText()
+{
+    return QStringLiteral("The transaction was discarded by the server when the connection to it broke: nothing "
+                          "of it was saved. Roll it back before going on.");
+}
+
+// A BEGIN that does not say which lock it takes.
+bool IsPlainBegin(const QString &sql)
+{
+    static const QRegularExpression plain(QStringLiteral("^\\s*begin(?:\\s+transaction)?\\s*;?\\s*$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return plain.match(sql).hasMatch();
 }
 
 // CREATE, DROP, ALTER and RENAME may change the set of tables or their columns.
@@ -250,6 +300,8 @@ void CADODatabase::Open(const QString &connectionText, const QString &user, cons
         db.setDatabaseName(target.databaseName);
         if (target.backend == Backend::Embedded)
             db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+        else
+            db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(kServerLoginTimeoutSeconds));
         if (!user.isEmpty())
             db.setUserName(user);
         if (!password.isEmpty())
@@ -265,22 +317,28 @@ void CADODatabase::Open(const QString &connectionText, const QString &user, cons
     m_connectionName = name;
     m_backend = target.backend;
     m_thread = QThread::currentThread();
-    if (m_backend == Backend::Odbc)
-        m_odbcConnection = m_db.driver()->handle().value<void *>();
     try {
         if (m_backend == Backend::Embedded)
             ApplyEmbeddedSettings();
         else
-            LoadTableNames();
+            AfterServerConnect();
     } catch (...) {
         Close();
         throw;
     }
 }
 
-bool CADODatabase::IsOpen() const
+bool CADODatabase::IsOpen()
 {
-    return m_backend != Backend::None && m_db.isOpen();
+    if (m_backend == Backend::Embedded)
+        return m_db.isOpen();
+    if (m_backend == Backend::Odbc && QThread::currentThread() == m_thread) {
+        CheckConnection();
+        QString why;
+        if (m_connectionLost)
+            Reconnect(&why);
+    }
+    return m_backend != Backend::None && !m_connectionLost;
 }
 
 void CADODatabase::Close()
@@ -293,6 +351,9 @@ void CADODatabase::Close()
     QSqlDatabase::removeDatabase(m_connectionName);
     m_connectionName.clear();
     m_backend = Backend::None;
+    m_connectionLost = false;
+    m_inTransaction = false;
+    m_transactionLost = false;
     m_thread = nullptr;
     m_tablesByLowerName.clear();
     m_tableNames.clear();
@@ -304,17 +365,33 @@ int CADODatabase::Execute(const QString &sql, const QVariantList &params)
     return Run(sql, params).rowsAffected;
 }
 
+void CADODatabase::BeginTransaction()
+{
+    // The embedded file's write lock is taken at once (see IsPlainBegin).
+    Execute(QLatin1String(m_backend == Backend::Embedded ? "BEGIN IMMEDIATE" : "START TRANSACTION"));
+}
+
+void CADODatabase::CommitTransaction()
+{
+    Execute(QStringLiteral("COMMIT"));
+}
+
+void CADODatabase::RollbackTransaction()
+{
+    Execute(QStringLiteral("ROLLBACK"));
+}
+
 CADODatabase &CADODatabase::ForCurrentThread()
 {
     if (QThread::currentThread() == m_thread)
         return *this;
-    if (!IsOpen())
+    if (m_backend == Backend::None)
         throw CADOException(QStringLiteral("The database is not open."));
     // One connection per thread and connection text, closed when the thread ends.
     thread_local std::vector<std::unique_ptr<CADODatabase>> clones;
     for (const std::unique_ptr<CADODatabase> &clone : clones) {
         if (clone->m_connectionText == m_connectionText && clone->m_user == m_user) {
-            if (!clone->IsOpen())
+            if (clone->m_backend == Backend::None)
                 clone->Open(m_connectionText, m_user, m_password);
             return *clone;
         }
@@ -327,7 +404,7 @@ CADODatabase &CADODatabase::ForCurrentThread()
 
 void CADODatabase::CheckUsable() const
 {
-    if (!IsOpen())
+    if (m_backend == Backend::None)
         throw CADOException(QStringLiteral("The database is not open."));
     if (QThread::currentThread() != m_thread)
         throw CADOException(QStringLiteral("The database connection belongs to another thread; "
@@ -337,24 +414,171 @@ void CADODatabase::CheckUsable() const
 AdoResult CADODatabase::Run(const QString &sql, const QVariantList &params)
 {
     CheckUsable();
+    const TransactionStep step = StepOf(sql);
+    if (m_backend == Backend::Odbc) {
+        CheckConnection();
+        if (m_transactionLost)
+            return EndLostTransaction(step, sql);
+        QString why;
+        if (m_connectionLost && !Reconnect(&why))
+            throw CADOException(why, sql);
+    }
+    // A transaction that may write takes the write lock when it begins: one
+    // that took it only at its first write could neither wait for another
+    // writer (it holds a read snapshot the other is about to change) nor go on.
+    const QString written = m_backend == Backend::Embedded && IsPlainBegin(sql)
+        ? QStringLiteral("BEGIN IMMEDIATE")
+        : sql;
     AdoDriverError error;
-    const QString text = NormaliseTableNames(sql);
+    const QString text = NormaliseTableNames(written);
     AdoResult result = RunOnce(text, params, &error);
     if (error.failed && m_backend == Backend::Odbc && IsMissingTable(error)) {
         // Another connection may have made the table since our list was read.
         LoadTableNames();
-        const QString again = NormaliseTableNames(sql);
+        const QString again = NormaliseTableNames(written);
         if (again != text)
             result = RunOnce(again, params, &error);
     }
+    if (error.failed && m_backend == Backend::Odbc && IsConnectionGone(error)) {
+        const bool inTransaction = m_inTransaction;
+        MarkConnectionLost();
+        // The server discards the work of a connection that broke, which is
+        // what a ROLLBACK asks; a COMMIT or ROLLBACK ends the transaction.
+        if (step == TransactionStep::Commit || step == TransactionStep::Rollback)
+            m_transactionLost = false;
+        if (step == TransactionStep::Rollback)
+            return {};
+        throw CADOException(inTransaction ? LostTransactionText(error.text) : LostConnectionText(error.text), sql);
+    }
+    if (m_backend == Backend::Odbc)
+        m_sinceTraffic.restart();
     if (error.failed)
         throw CADOException(error.text, sql);
+    TrackTransaction(step);
     if (ChangesSchema(sql)) {
         m_tableInfo.clear();
         if (m_backend == Backend::Odbc)
             LoadTableNames();
     }
     return result;
+}
+
+AdoResult CADODatabase::RunOnOneRow(const QString &sql, const QVariantList &params)
+{
+    // MariaDB ignores a savepoint outside a transaction, so without one open
+    // the change gets a transaction of its own; SQLite's savepoint opens one.
+    const bool ownTransaction = m_backend == Backend::Odbc && !m_inTransaction;
+    const QString savepoint = QLatin1String(kOneRowSavepoint);
+    Run(ownTransaction ? QStringLiteral("START TRANSACTION") : QStringLiteral("SAVEPOINT ") + savepoint, {});
+    auto undo = [&] {
+        try {
+            if (ownTransaction) {
+                Run(QStringLiteral("ROLLBACK"), {});
+            } else {
+                Run(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint, {});
+                Run(QStringLiteral("RELEASE SAVEPOINT ") + savepoint, {});
+            }
+        } catch (const CADOException &) {
+            // The failure that brought us here is the one to report.
+        }
+    };
+    AdoResult result;
+    try {
+        result = Run(sql, params);
+    } catch (const CADOException &) {
+        undo();
+        throw;
+    }
+    if (result.rowsAffected > 1) {
+        undo();
+        throw CADOException(QStringLiteral("Too many rows affected: %1 rows hold the same values as the row "
+                                           "to change, so it cannot be told apart from them. Nothing was "
+                                           "changed; a record set that holds the table's key can change it.")
+                                .arg(result.rowsAffected),
+                            sql);
+    }
+    Run(ownTransaction ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT ") + savepoint, {});
+    return result;
+}
+
+CADODatabase::TransactionStep CADODatabase::StepOf(const QString &sql)
+{
+    static const QRegularExpression begin(
+        QStringLiteral("^\\s*(?:begin(?!\\s+not\\s+atomic)|start\\s+transaction)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression commit(QStringLiteral("^\\s*(?:commit|end)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression rollback(QStringLiteral("^\\s*rollback\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    // ROLLBACK TO a savepoint leaves the transaction open.
+    static const QRegularExpression toSavepoint(QStringLiteral("\\bto\\b"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    if (begin.match(sql).hasMatch())
+        return TransactionStep::Begin;
+    if (commit.match(sql).hasMatch())
+        return TransactionStep::Commit;
+    if (rollback.match(sql).hasMatch() && !toSavepoint.match(sql).hasMatch())
+        return TransactionStep::Rollback;
+    return TransactionStep::None;
+}
+
+void CADODatabase::TrackTransaction(TransactionStep step)
+{
+    if (step == TransactionStep::Begin)
+        m_inTransaction = true;
+    else if (step == TransactionStep::Commit || step == TransactionStep::Rollback)
+        m_inTransaction = false;
+}
+
+// Before a statement on a connection that has been quiet for a while: a
+// server restarted meanwhile, or one that dropped the idle connection, would
+// otherwise fail the statement although it could run.
+void CADODatabase::CheckConnection()
+{
+    if (m_connectionLost || m_sinceTraffic.elapsed() < kIdleCheckMs)
+        return;
+    AdoDriverError error;
+    RunOdbcStatement(m_odbcConnection, QLatin1String(kConnectionCheck), {}, m_utf8Texts, &error);
+    if (!error.failed)
+        m_sinceTraffic.restart();
+    else if (IsConnectionGone(error))
+        MarkConnectionLost();
+}
+
+void CADODatabase::MarkConnectionLost()
+{
+    m_connectionLost = true;
+    m_transactionLost = m_transactionLost || m_inTransaction;
+    m_inTransaction = false;
+}
+
+bool CADODatabase::Reconnect(QString *why)
+{
+    m_odbcConnection = nullptr;
+    m_db.close();
+    if (!m_db.open()) {
+        *why = QStringLiteral("The connection to the database server broke, and a new one cannot be made (%1).")
+                   .arg(ErrorText(m_db.lastError()));
+        return false;
+    }
+    m_connectionLost = false;
+    AfterServerConnect();
+    return true;
+}
+
+// A statement of a transaction that went with a broken connection: ROLLBACK
+// ends it quietly (the server has discarded it), COMMIT ends it with an error,
+// anything else fails and leaves it to be ended, so that no part of it runs
+// on its own.
+AdoResult CADODatabase::EndLostTransaction(TransactionStep step, const QString &sql)
+{
+    if (step == TransactionStep::Rollback) {
+        m_transactionLost = false;
+        return {};
+    }
+    if (step == TransactionStep::Commit)
+        m_transactionLost = false;
+    throw CADOException(EndedTransactionText(), sql);
 }
 
 AdoResult CADODatabase::RunOnce(const QString &sql, const QVariantList &params, AdoDriverError *error)
@@ -364,7 +588,7 @@ AdoResult CADODatabase::RunOnce(const QString &sql, const QVariantList &params, 
     for (const QVariant &value : params)
         values.append(BindValue(value));
     if (m_backend == Backend::Odbc)
-        return RunOdbcStatement(m_odbcConnection, sql, values, error);
+        return RunOdbcStatement(m_odbcConnection, sql, values, m_utf8Texts, error);
 
     *error = AdoDriverError();
     QSqlQuery query(m_db);
@@ -455,6 +679,20 @@ void CADODatabase::ApplyEmbeddedSettings()
             QThread::msleep(kBusyRetryMs);
         }
     }
+}
+
+void CADODatabase::AfterServerConnect()
+{
+    m_odbcConnection = m_db.driver()->handle().value<void *>();
+    m_sinceTraffic.start();
+    // Texts in UTF-8 are read as sent (see RunOdbcStatement); a data source
+    // set to another character set leaves the conversion to the driver.
+    m_utf8Texts = false;
+    AdoDriverError error;
+    const AdoResult charset = RunOnce(QStringLiteral("SELECT @@character_set_results"), {}, &error);
+    if (!error.failed && !charset.rows.isEmpty())
+        m_utf8Texts = charset.rows.first().at(0).toString().startsWith(QLatin1String("utf8"), Qt::CaseInsensitive);
+    LoadTableNames();
 }
 
 // MariaDB on Linux tells table names apart by letter case; the statements of
@@ -551,7 +789,7 @@ CADODatabase::TableInfo CADODatabase::ReadTableInfo(const QString &table)
     const bool embedded = m_backend == Backend::Embedded;
     const QString sql = embedded
         ? QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?) ORDER BY cid")
-        : QStringLiteral("SELECT COLUMN_NAME, COLUMN_KEY, EXTRA FROM information_schema.COLUMNS "
+        : QStringLiteral("SELECT COLUMN_NAME, COLUMN_KEY, EXTRA, COLLATION_NAME FROM information_schema.COLUMNS "
                          "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? ORDER BY ORDINAL_POSITION");
     const AdoResult result = Run(sql, {info.name});
     QString keyType;
@@ -568,6 +806,8 @@ CADODatabase::TableInfo CADODatabase::ReadTableInfo(const QString &table)
                 info.primaryKey.append(column);
             if (row.at(2).toString().contains(QLatin1String("auto_increment"), Qt::CaseInsensitive))
                 info.autoColumn = column;
+            if (!row.at(3).isNull())
+                info.textColumns.insert(column.toLower());
         }
     }
     // An INTEGER PRIMARY KEY is the row's own number, given by SQLite.

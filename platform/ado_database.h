@@ -4,6 +4,7 @@
 #include "platform/ado_result.h"
 #include "platform/platform_export.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <QSqlDatabase>
@@ -33,6 +34,18 @@ inline constexpr char kEmbeddedDatabaseFile[] = "AWDDb.sqlite";
 //
 // A connection belongs to the thread that opened it. Another thread asks for
 // its own with ForCurrentThread(). Every failure throws CADOException.
+//
+// Transactions: BeginTransaction/CommitTransaction/RollbackTransaction, or
+// BEGIN (START TRANSACTION), COMMIT and ROLLBACK through Execute. On the
+// embedded file a transaction takes the write lock when it begins (a plain
+// BEGIN becomes BEGIN IMMEDIATE; BEGIN DEFERRED stays as written), so a second
+// writer waits for the first instead of failing half-way.
+//
+// A server connection that breaks (server restarted, connection dropped) is
+// noticed: by the failing statement, or before a statement or IsOpen() after
+// kIdleCheckMs without traffic. The next statement makes a new connection and
+// runs. A transaction that was open is gone with the connection: its further
+// statements and its COMMIT throw, its ROLLBACK ends it.
 class AWPLATFORM_EXPORT CADODatabase
 {
 public:
@@ -56,13 +69,23 @@ public:
     // connection that is already open first. The calling thread owns it.
     void Open(const QString &connectionText = QString(), const QString &user = QString(),
               const QString &password = QString());
-    bool IsOpen() const;
+    // Open and, for a server connection, connected: on the owning thread a
+    // connection idle for kIdleCheckMs is checked, and a broken one made anew.
+    bool IsOpen();
     void Close();
     Backend GetBackend() const { return m_backend; }
 
     // Runs one statement; returns the number of rows it changed (-1 when the
     // driver does not know).
     int Execute(const QString &sql, const QVariantList &params = {});
+
+    void BeginTransaction();
+    void CommitTransaction();
+    void RollbackTransaction();
+
+    // A server connection without traffic for this long is checked before it
+    // is used (a server restarted meanwhile, an idle connection it dropped).
+    static constexpr int kIdleCheckMs = 1000;
 
     // This connection on its own thread; on any other thread a connection of
     // that thread with the same connection text, opened on first use and
@@ -78,15 +101,31 @@ private:
         QStringList columns;
         QStringList primaryKey;
         QString autoColumn;     // the column the database numbers itself
+        QSet<QString> textColumns;  // MariaDB: lower-case names of the text columns
     };
 
     // Binds and runs a statement and reads all its rows; throws on failure.
     // Table names are put into the schema's spelling first (ODBC only).
     AdoResult Run(const QString &sql, const QVariantList &params);
     AdoResult RunOnce(const QString &sql, const QVariantList &params, AdoDriverError *error);
+    // Runs an UPDATE or DELETE meant for one row; when it changes more, it is
+    // undone and CADOException thrown.
+    AdoResult RunOnOneRow(const QString &sql, const QVariantList &params);
     QVariant BindValue(const QVariant &value) const;
     void CheckUsable() const;
     void ApplyEmbeddedSettings();
+    void AfterServerConnect();
+
+    // What a statement does to the transaction.
+    enum class TransactionStep { None, Begin, Commit, Rollback };
+    static TransactionStep StepOf(const QString &sql);
+    void TrackTransaction(TransactionStep step);
+
+    // The server connection's health (ODBC only).
+    void CheckConnection();
+    bool Reconnect(QString *why);
+    void MarkConnectionLost();
+    AdoResult EndLostTransaction(TransactionStep step, const QString &sql);
 
     QString NormaliseTableNames(const QString &sql) const;
     QString SchemaTableName(const QString &name) const;
@@ -102,7 +141,12 @@ private:
     QString m_connectionName;
     QSqlDatabase m_db;
     void *m_odbcConnection = nullptr;  // QODBC's SQLHDBC
+    bool m_utf8Texts = false;          // the server sends texts in UTF-8
     Backend m_backend = Backend::None;
+    bool m_connectionLost = false;     // the next statement connects anew
+    bool m_inTransaction = false;
+    bool m_transactionLost = false;    // went with the connection; not ended yet
+    QElapsedTimer m_sinceTraffic;
     QThread *m_thread = nullptr;
     // ODBC: lower-case name -> schema spelling of every table and view.
     QHash<QString, QString> m_tablesByLowerName;

@@ -15,7 +15,8 @@ static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "unixODBC's SQLWCHAR is UTF-
 // Texts longer than this go as long texts (MariaDB's VARCHAR limit of a
 // utf8mb4 column in characters is far above; the driver wants the kind right).
 const int kLongTextChars = 4000;
-const int kChunkUnits = 2048;
+// First read of a long column; the rest follows in a single read.
+const int kChunkBytes = 4096;
 
 QString FromWide(const SQLWCHAR *text, qsizetype length)
 {
@@ -159,34 +160,61 @@ bool BindParameter(SQLHSTMT statement, int position, const QVariant &value, Boun
                                           &bound.indicator));
 }
 
-// Reads a text or binary column in chunks; false on a driver error.
-bool ReadLong(SQLHSTMT statement, SQLUSMALLINT column, bool wide, QVariant &value)
+// Reads a long column in the C type given, by its length: a first chunk, then
+// the rest in a single read when the driver tells how much is left. Sets isNull
+// for NULL; false on a driver error.
+bool ReadLong(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT cType, QByteArray &bytes, bool &isNull)
 {
-    std::vector<char> chunk(kChunkUnits * sizeof(SQLWCHAR));
-    const SQLLEN terminator = wide ? SQLLEN(sizeof(SQLWCHAR)) : 0;
-    QByteArray bytes;
+    // A wide text comes with a terminating NUL that takes room but is no data.
+    const SQLLEN terminator = cType == SQL_C_WCHAR ? SQLLEN(sizeof(SQLWCHAR)) : 0;
+    std::vector<char> chunk(kChunkBytes);
+    isNull = false;
     for (;;) {
         SQLLEN indicator = 0;
-        const SQLRETURN r = SQLGetData(statement, column, wide ? SQL_C_WCHAR : SQL_C_BINARY, chunk.data(),
-                                       SQLLEN(chunk.size()), &indicator);
+        const SQLRETURN r = SQLGetData(statement, column, cType, chunk.data(), SQLLEN(chunk.size()), &indicator);
         if (r == SQL_NO_DATA)
-            break;
+            return true;
         if (!SQL_SUCCEEDED(r))
             return false;
         if (indicator == SQL_NULL_DATA) {
-            value = wide ? QVariant(QMetaType::fromType<QString>()) : QVariant(QMetaType::fromType<QByteArray>());
+            isNull = true;
             return true;
         }
-        const bool partial = indicator == SQL_NO_TOTAL || indicator > SQLLEN(chunk.size()) - terminator;
-        const SQLLEN got = partial ? SQLLEN(chunk.size()) - terminator : indicator;
-        bytes.append(chunk.data(), got);
+        const SQLLEN room = SQLLEN(chunk.size()) - terminator;
+        const bool partial = indicator == SQL_NO_TOTAL || indicator > room;
+        bytes.append(chunk.data(), partial ? room : indicator);
         if (!partial)
-            break;
+            return true;
+        if (indicator != SQL_NO_TOTAL)
+            chunk.resize(size_t(indicator - room + terminator));
     }
-    if (wide)
-        value = FromWide(reinterpret_cast<const SQLWCHAR *>(bytes.constData()), bytes.size() / sizeof(SQLWCHAR));
+}
+
+bool ReadBinary(SQLHSTMT statement, SQLUSMALLINT column, QVariant &value)
+{
+    QByteArray bytes;
+    bool isNull = false;
+    if (!ReadLong(statement, column, SQL_C_BINARY, bytes, isNull))
+        return false;
+    value = isNull ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(bytes);
+    return true;
+}
+
+// A text column. The driver cuts a text it converts to UTF-16 at its first NUL
+// character, so a text in UTF-8 is taken as the server sent it and decoded
+// here.
+bool ReadText(SQLHSTMT statement, SQLUSMALLINT column, bool utf8, QVariant &value)
+{
+    QByteArray bytes;
+    bool isNull = false;
+    if (!ReadLong(statement, column, utf8 ? SQL_C_BINARY : SQL_C_WCHAR, bytes, isNull))
+        return false;
+    if (isNull)
+        value = QVariant(QMetaType::fromType<QString>());
+    else if (utf8)
+        value = QString::fromUtf8(bytes);
     else
-        value = bytes;
+        value = FromWide(reinterpret_cast<const SQLWCHAR *>(bytes.constData()), bytes.size() / sizeof(SQLWCHAR));
     return true;
 }
 
@@ -200,7 +228,7 @@ bool ReadFixed(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT cType, T &da
     return true;
 }
 
-bool ReadColumn(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT type, QVariant &value)
+bool ReadColumn(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT type, bool utf8Texts, QVariant &value)
 {
     bool isNull = false;
     switch (type) {
@@ -255,13 +283,20 @@ bool ReadColumn(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT type, QVari
     case SQL_BINARY:
     case SQL_VARBINARY:
     case SQL_LONGVARBINARY:
-        return ReadLong(statement, column, false, value);
+        return ReadBinary(statement, column, value);
+    case SQL_CHAR:
+    case SQL_VARCHAR:
+    case SQL_LONGVARCHAR:
+    case SQL_WCHAR:
+    case SQL_WVARCHAR:
+    case SQL_WLONGVARCHAR:
+        return ReadText(statement, column, utf8Texts, value);
     default:
-        return ReadLong(statement, column, true, value);
+        return ReadText(statement, column, false, value);
     }
 }
 
-bool ReadRows(SQLHSTMT statement, AdoResult &result)
+bool ReadRows(SQLHSTMT statement, bool utf8Texts, AdoResult &result)
 {
     SQLSMALLINT columns = 0;
     if (!SQL_SUCCEEDED(SQLNumResultCols(statement, &columns)))
@@ -291,7 +326,7 @@ bool ReadRows(SQLHSTMT statement, AdoResult &result)
         row.reserve(columns);
         for (SQLUSMALLINT c = 1; c <= columns; ++c) {
             QVariant value;
-            if (!ReadColumn(statement, c, types.at(c - 1), value))
+            if (!ReadColumn(statement, c, types.at(c - 1), utf8Texts, value))
                 return false;
             row.append(value);
         }
@@ -301,7 +336,7 @@ bool ReadRows(SQLHSTMT statement, AdoResult &result)
 
 } // namespace
 
-AdoResult RunOdbcStatement(void *connection, const QString &sql, const QVariantList &params,
+AdoResult RunOdbcStatement(void *connection, const QString &sql, const QVariantList &params, bool utf8Texts,
                            AdoDriverError *error)
 {
     *error = AdoDriverError();
@@ -325,7 +360,7 @@ AdoResult RunOdbcStatement(void *connection, const QString &sql, const QVariantL
         result.rowsAffected = 0;
         return result;
     }
-    if (!SQL_SUCCEEDED(r) || !ReadRows(statement.Get(), result)) {
+    if (!SQL_SUCCEEDED(r) || !ReadRows(statement.Get(), utf8Texts, result)) {
         ReadDiagnostics(SQL_HANDLE_STMT, statement.Get(), error);
         return {};
     }

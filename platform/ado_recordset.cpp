@@ -31,6 +31,19 @@ QString QuoteIdentifier(QString name)
     return QLatin1Char('`') + name.replace(QLatin1Char('`'), QLatin1String("``")) + QLatin1Char('`');
 }
 
+// "column = ?" for a value equal to the bound one in every character: no
+// collation, trailing blanks significant, NULL equal to NULL. MariaDB compares
+// texts as their UTF-8 bytes; SQLite's BINARY collation compares them so.
+QString ExactlyEquals(const QString &quotedColumn, bool embedded, bool text)
+{
+    if (embedded)
+        return quotedColumn + QStringLiteral(" COLLATE BINARY IS ?");
+    if (text)
+        return QStringLiteral("CAST(CONVERT(%1 USING utf8mb4) AS BINARY) <=> CAST(CONVERT(? USING utf8mb4) AS BINARY)")
+            .arg(quotedColumn);
+    return quotedColumn + QStringLiteral(" <=> ?");
+}
+
 QString TextOf(const QVariant &value)
 {
     if (value.isNull())
@@ -334,8 +347,9 @@ void CADORecordset::Delete()
     CancelUpdate();
     CheckCurrentRow();
     QVariantList params;
-    const QString condition = RowCondition(KeyFields(), params);
-    m_database->Run(QStringLiteral("DELETE FROM %1 WHERE %2").arg(QuoteIdentifier(m_table), condition), params);
+    const QList<int> keys = KeyFields();
+    const QString condition = RowCondition(keys, params);
+    RunOnCurrentRow(keys, QStringLiteral("DELETE FROM %1 WHERE %2").arg(QuoteIdentifier(m_table), condition), params);
     m_rows.removeAt(m_pos);
     m_currentDeleted = true;
 }
@@ -452,7 +466,8 @@ void CADORecordset::UpdatePending()
         return;
     const QList<int> keys = KeyFields();
     const QString condition = RowCondition(keys, params);
-    m_database->Run(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+    RunOnCurrentRow(keys,
+                    QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                         .arg(QuoteIdentifier(m_table), assignments.join(QLatin1Char(',')), condition),
                     params);
     QVariantList row = m_pending;
@@ -464,26 +479,42 @@ void CADORecordset::UpdatePending()
 }
 
 // The WHERE condition that picks the current row as it was read: by its
-// primary key, or, without one in the set, by every column of the table.
+// primary key, or, without one in the set, by every column of the table the
+// set holds, each compared exactly (a case-blind collation or MariaDB's
+// trailing-blank padding would let rows in that only look alike).
 QString CADORecordset::RowCondition(const QList<int> &keys, QVariantList &params) const
 {
-    QList<int> fields = keys;
-    if (fields.isEmpty()) {
-        const QStringList columns = m_database->GetTableInfo(m_table).columns;
-        for (int i = 0; i < m_fields.size(); ++i)
-            if (columns.contains(m_fields.at(i), Qt::CaseInsensitive))
-                fields.append(i);
-    }
-    if (fields.isEmpty())
-        throw Error(QStringLiteral("The record set cannot be updated: none of its fields is a column of %1.")
-                        .arg(m_table));
     QStringList terms;
     const QVariantList &original = m_rows.at(m_pos);
-    for (int i : fields) {
+    for (int i : keys) {
         terms.append(QuoteIdentifier(m_fields.at(i)) + m_database->NullSafeEquals() + QStringLiteral("?"));
         params.append(original.at(i));
     }
+    if (!keys.isEmpty())
+        return terms.join(QStringLiteral(" AND "));
+    const CADODatabase::TableInfo info = m_database->GetTableInfo(m_table);
+    const bool embedded = m_database->GetBackend() == CADODatabase::Backend::Embedded;
+    for (int i = 0; i < m_fields.size(); ++i) {
+        const QString &field = m_fields.at(i);
+        if (!info.columns.contains(field, Qt::CaseInsensitive))
+            continue;
+        terms.append(ExactlyEquals(QuoteIdentifier(field), embedded, info.textColumns.contains(field.toLower())));
+        params.append(original.at(i));
+    }
+    if (terms.isEmpty())
+        throw Error(QStringLiteral("The record set cannot be updated: none of its fields is a column of %1.")
+                        .arg(m_table));
     return terms.join(QStringLiteral(" AND "));
+}
+
+// A change picked by key meets one row; one picked by its values may meet
+// rows that cannot be told apart from it, and is then refused.
+void CADORecordset::RunOnCurrentRow(const QList<int> &keys, const QString &sql, const QVariantList &params)
+{
+    if (keys.isEmpty())
+        m_database->RunOnOneRow(sql, params);
+    else
+        m_database->Run(sql, params);
 }
 
 // Positions of the table's primary key in the set; empty when the table has

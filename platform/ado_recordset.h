@@ -23,6 +23,11 @@ class CADODatabase;
 // table without joins) is updatable: AddNew or Edit, SetFieldValue, Update;
 // Delete removes the current row. After Update the row is read back, so a
 // number the database assigned (an ID) can be read at once.
+//
+// Edit and Delete change exactly the row that was read: the one with its
+// primary key when the set holds the key's columns, else the one whose every
+// column of the set equals the row read character for character. When other
+// rows hold the same values, nothing is changed and CADOException says so.
 class AWPLATFORM_EXPORT CADORecordset
 {
 public:
@@ -91,7 +96,8 @@ private:
     void LeavePendingEdit();
     void InsertPending();
     void UpdatePending();
-    QString RowCondition(const QList<int> &fields, QVariantList &params) const;
+    QString RowCondition(const QList<int> &keys, QVariantList &params) const;
+    void RunOnCurrentRow(const QList<int> &keys, const QString &sql, const QVariantList &params);
     QList<int> KeyFields() const;
     bool ReadBack(const QList<int> &keyFields, const QVariantList &keyValues, QVariantList &row);
     CADOException Error(const QString &text) const;

@@ -1,5 +1,6 @@
 #include "common/message_file.h"
 #include "common/message_table.h"
+#include "common/text_helpers.h"
 
 #include "tests/support/test_support.h"
 
@@ -51,6 +52,8 @@ TEST_F(MessageFileTest, MissingOrBlankFileKeepsTheTable)
     LoadMessageFile(&CommonMessages(), m_dir.filePath("common.err"));
     LoadMessageFile(&CommonMessages(), Write("common.err", "\n  \n\t\r\n"));
     LoadMessageFile(&CommonMessages(), Write("empty.err", ""));
+    LoadMessageFile(&CommonMessages(), QStringLiteral("/dev/zero"));
+    LoadMessageFile(&CommonMessages(), Write("huge.err", QByteArray("text\n").repeated(kMaxTextFileBytes / 5 + 1)));
     EXPECT_EQ(CommonMessages().Count(), 19);
     EXPECT_EQ(CommonMessages().Text(13), builtIn);
 }

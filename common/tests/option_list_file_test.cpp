@@ -3,6 +3,7 @@
 #include "common/message_file.h"
 #include "common/message_table.h"
 #include "common/nv_exception.h"
+#include "common/text_helpers.h"
 
 #include "tests/support/test_support.h"
 
@@ -138,6 +139,24 @@ TEST_F(OptionListFileTest, ErrorTextComesFromTheLoadedCommonTable)
     } catch (const CNVException &e) {
         EXPECT_EQ(e.GetCode(), -18);
         EXPECT_EQ(e.GetErrorText(), path + ": fichier d'options illisible\n");
+    }
+}
+
+TEST_F(OptionListFileTest, OversizedFileOrEndlessDeviceThrowsAndKeepsThePairs)
+{
+    const OptionPair table[] = {{1, "One"}, kOptionEnd};
+    NvOptionList list(table);
+    const QString oversized = Write("huge.opt", QByteArray("2,Two\n").repeated(kMaxTextFileBytes / 6 + 1));
+    for (const QString &path : {oversized, QStringLiteral("/dev/zero")}) {
+        SCOPED_TRACE(path.toStdString());
+        try {
+            LoadOptionListFile(&list, path);
+            ADD_FAILURE() << "no exception";
+        } catch (const CNVException &e) {
+            EXPECT_EQ(e.GetCode(), NvCode::OptionFileReadFailed);
+            EXPECT_TRUE(e.GetErrorText().contains(path));
+        }
+        EXPECT_EQ(Pairs(list), QStringList{"1|One"});
     }
 }
 

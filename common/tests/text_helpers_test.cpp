@@ -1,5 +1,7 @@
 #include "common/text_helpers.h"
 
+#include "tests/support/test_support.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -182,6 +184,23 @@ TEST(ReadTextFileLines, KeepsLineEndsAndSplitsLongLines)
     EXPECT_EQ(lines, expected);
 
     EXPECT_FALSE(ReadTextFileLines(dir.filePath("missing.txt"), &lines));
+}
+
+// A file the suite reads whole is refused beyond a limit, and a device that
+// never ends (a setting naming /dev/zero) is refused instead of read forever.
+TEST(ReadTextFileLines, RefusesFilesOverTheLimitAndEndlessDevices)
+{
+    QTemporaryDir dir;
+    const QByteArray line = "0123456789abcde\n";
+    const QString atLimit = awtest::WriteFile(dir, "at-limit.txt", line.repeated(kMaxTextFileBytes / line.size()));
+    QStringList lines;
+    ASSERT_TRUE(ReadTextFileLines(atLimit, &lines));
+    EXPECT_EQ(lines.size(), kMaxTextFileBytes / line.size());
+    EXPECT_EQ(lines.last(), QString::fromLatin1(line));
+
+    const QString overLimit = awtest::WriteFile(dir, "over-limit.txt", QByteArray(kMaxTextFileBytes + 1, 'x'));
+    EXPECT_FALSE(ReadTextFileLines(overLimit, &lines));
+    EXPECT_FALSE(ReadTextFileLines(QStringLiteral("/dev/zero"), &lines));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "common/message_table.h"
 #include "common/nv_exception.h"
 #include "common/snmp_var_list.h"
+#include "common/text_helpers.h"
 
 #include "tests/support/test_support.h"
 
@@ -124,7 +125,6 @@ TEST_F(VariablesFile, BrokenFilesNameTheLineAndTheFile)
         {"1.1,a,integer,readonly,,,\n1.2,b,int,readonly,,,\n", NvCode::SnmpVarFileSyntax, 2, 1},
         {"1.2,b, integer,readonly,,,\n", NvCode::SnmpVarFileSyntax, 1, 0},  // fields are not trimmed
         {"1.2,b,integer,readonly|secret,,,\n", NvCode::SnmpVarFileAccess, 1, 0},
-        {"1.2,b,integer,,,,\n", NvCode::SnmpVarFileAccess, 1, 0},
         {"1.2,b,integer,readonly||hidden,,,\n", NvCode::SnmpVarFileAccess, 1, 0},
         {"1.2,b,integer,implied,,,\n", NvCode::SnmpVarFileAccess, 1, 0},
         {",,,,,,,,,,,,,,,,,,,,\n", NvCode::SnmpVarFileFormat, 1, 0},
@@ -161,6 +161,42 @@ TEST_F(VariablesFile, MissingFilesFail)
     }
     ASSERT_EQ(list.GetCount(), 1);  // the entry before the failing one
     EXPECT_STREQ(list.GetAt(0)->name, "a");
+    EXPECT_EQ(list.OwnedOptionListCount(), 0);
+}
+
+// An empty access field names no flag: the entry is there with access 0,
+// neither a shown nor a hidden column, and neither readable nor writable.
+TEST_F(VariablesFile, AnEmptyAccessFieldIsAccessZero)
+{
+    CSnmpVarList list;
+    list.LoadFromFile(Write("zero.var", "1.2,b,integer,,,,\n1.3,c,integer,readonly,,,\n"));
+    ASSERT_EQ(list.GetCount(), 2);
+    EXPECT_EQ(list.GetAt(0)->access, 0);
+    EXPECT_FALSE(list.IsDisplayed(0));
+    EXPECT_FALSE(list.IsNotDisplayed(0));
+    EXPECT_FALSE(list.IsReadable(0));
+    EXPECT_FALSE(list.IsWritable(0));
+    EXPECT_EQ(list.GetAt(1)->access, AccessReadOnly);
+}
+
+// A variables file, or an option-list file it names, that is far too large
+// or never ends is refused as unreadable.
+TEST_F(VariablesFile, OversizedOrEndlessFilesAreUnreadable)
+{
+    CSnmpVarList list;
+    ExpectFailure(QStringLiteral("/dev/zero"), NvCode::SnmpVarFileRead, 0, &list);
+    const QString huge = Write("huge.var", QByteArray("# padding\n").repeated(kMaxTextFileBytes / 10 + 1));
+    ExpectFailure(huge, NvCode::SnmpVarFileRead, 0, &list);
+
+    const QString path = Write("endless.var", "1.1,a,integer,readonly,,,\n1.2,b,integer,readwrite,/dev/zero,,\n");
+    try {
+        list.LoadFromFile(path);
+        ADD_FAILURE() << "no exception";
+    } catch (const CNVException &e) {
+        EXPECT_EQ(e.GetCode(), NvCode::OptionFileReadFailed);
+        EXPECT_TRUE(e.GetErrorText().contains(QLatin1String("/dev/zero"))) << qPrintable(e.GetErrorText());
+    }
+    ASSERT_EQ(list.GetCount(), 1);
     EXPECT_EQ(list.OwnedOptionListCount(), 0);
 }
 

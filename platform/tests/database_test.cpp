@@ -5,8 +5,12 @@
 #include "platform/ado_recordset.h"
 #include "tests/support/test_support.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -183,6 +187,40 @@ TEST_P(DatabaseTest, LongAndNonAsciiTextsRoundTrip)
         QString stored;
         EXPECT_TRUE(rs.GetFieldValue(0, stored));  // a null QString is stored as ""
         EXPECT_EQ(stored, text);
+    }
+}
+
+// A text is stored and read by its length: a NUL character is a character
+// like any other, and a long text comes back whole.
+TEST_P(DatabaseTest, TextsWithNulCharactersRoundTripWhole)
+{
+    const QString table = UniqueName(QStringLiteral("AwNul"));
+    m_db.Execute(QStringLiteral("CREATE TABLE %1 (Body LONGTEXT)").arg(table));
+    m_created.append(table);
+    const QChar nul(u'\0');
+    QString large;
+    large.reserve(1 << 20);
+    while (large.size() < (1 << 20))
+        large += QStringLiteral("line %1 \u00e9").arg(large.size()) + (large.size() % 7 == 0 ? nul : QChar(u'\n'));
+    const QString texts[] = {
+        QString(nul),
+        QStringLiteral("before") + nul + QStringLiteral("after"),
+        QStringLiteral("ends with") + nul,
+        nul + QStringLiteral("\U0001F4E1") + nul + nul,
+        large,
+    };
+    for (const QString &text : texts) {
+        SCOPED_TRACE(text.size());
+        m_db.Execute(QStringLiteral("DELETE FROM ") + table);
+        m_db.Execute(QStringLiteral("INSERT INTO %1 (Body) VALUES (?)").arg(table), {text});
+        CADORecordset rs(&m_db);
+        rs.Open(QStringLiteral("SELECT Body FROM %1 WHERE Body=?").arg(table), {text});
+        ASSERT_EQ(rs.GetRecordCount(), 1);
+        QString stored;
+        rs.GetFieldValue(0, stored);
+        EXPECT_EQ(stored.size(), text.size());
+        EXPECT_TRUE(stored == text);
+        EXPECT_TRUE(rs.GetFieldValue("Body").toString() == text);
     }
 }
 
@@ -498,6 +536,126 @@ TEST_P(DatabaseTest, EditsRowsOfATableWithoutPrimaryKey)
     EXPECT_EQ(rs.GetRecordCount(), 1);
 }
 
+// A record set without the key finds the row it read by every column,
+// compared exactly: neither the columns' case-blind collation nor MariaDB's
+// trailing-blank padding may let a second row in.
+class RowIdentityTest : public DatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // Declared as the suite's schema declares texts: case-blind on both.
+        const bool embedded = GetParam() == Backend::SQLite;
+        const QString text = embedded ? QStringLiteral("VARCHAR(64) COLLATE NOCASE") : QStringLiteral("VARCHAR(64)");
+        m_devices = UniqueName(QStringLiteral("AwDevices"));
+        m_db.Execute(QStringLiteral("CREATE TABLE %1 (DeviceID %2, DeviceName %3, Location %3)")
+                         .arg(m_devices,
+                              embedded ? QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT")
+                                       : QStringLiteral("INTEGER AUTO_INCREMENT PRIMARY KEY"),
+                              text));
+        m_created.append(m_devices);
+    }
+
+    int AddDevice(const QString &name, const QString &location)
+    {
+        m_db.Execute(QStringLiteral("INSERT INTO %1 (DeviceName, Location) VALUES (?, ?)").arg(m_devices),
+                     {name, location});
+        CADORecordset rs(&m_db);
+        rs.Open(QStringLiteral("SELECT MAX(DeviceID) FROM ") + m_devices);
+        int id = 0;
+        rs.GetFieldValue(0, id);
+        return id;
+    }
+
+    // Every row as "name|location", by ID.
+    QStringList Rows()
+    {
+        CADORecordset rs(&m_db);
+        rs.Open(QStringLiteral("SELECT DeviceName, Location FROM %1 ORDER BY DeviceID").arg(m_devices));
+        QStringList rows;
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            QString name;
+            QString location;
+            rs.GetFieldValue(0, name);
+            rs.GetFieldValue(1, location);
+            rows.append(name + QLatin1Char('|') + location);
+        }
+        return rows;
+    }
+
+    void OpenWithoutKey(CADORecordset &rs, int id)
+    {
+        rs.Open(QStringLiteral("SELECT DeviceName, Location FROM %1 WHERE DeviceID=?").arg(m_devices), {id});
+        ASSERT_EQ(rs.GetRecordCount(), 1);
+    }
+
+    QString m_devices;
+};
+
+TEST_P(RowIdentityTest, EditAndDeleteWithoutTheKeyChangeOnlyTheRowRead)
+{
+    struct Pair
+    {
+        const char *read;
+        const char *other;  // equal to `read` under the columns' collation
+    };
+    const Pair pairs[] = {
+        {"REL-AP-LOBBY", "rel-ap-lobby"},
+        {"Lab", "LAB"},
+        {"Lab", "Lab "},
+        {"Lab ", "Lab"},
+    };
+    for (const Pair &pair : pairs) {
+        const QString read = QString::fromLatin1(pair.read);
+        const QString other = QString::fromLatin1(pair.other);
+        SCOPED_TRACE(QStringLiteral("'%1' beside '%2'").arg(read, other).toStdString());
+        m_db.Execute(QStringLiteral("DELETE FROM ") + m_devices);
+        const int readId = AddDevice(read, read);
+        AddDevice(other, other);
+
+        CADORecordset rs(&m_db);
+        OpenWithoutKey(rs, readId);
+        rs.Edit();
+        rs.SetFieldValue("Location", "Roof");
+        rs.Update();
+        EXPECT_EQ(Rows(), QStringList({read + "|Roof", other + "|" + other}));
+
+        OpenWithoutKey(rs, readId);
+        rs.Delete();
+        EXPECT_EQ(Rows(), QStringList({other + "|" + other}));
+    }
+}
+
+TEST_P(RowIdentityTest, RowsThatCannotBeToldApartAreLeftAloneWithAnError)
+{
+    const int first = AddDevice("twin", "Hall");
+    AddDevice("twin", "Hall");
+    AddDevice("other", "Hall");
+    const QStringList before = Rows();
+
+    CADORecordset rs(&m_db);
+    OpenWithoutKey(rs, first);
+    rs.Edit();
+    rs.SetFieldValue("Location", "Roof");
+    EXPECT_THROW(rs.Update(), CADOException);
+    EXPECT_EQ(Rows(), before);
+
+    OpenWithoutKey(rs, first);
+    EXPECT_THROW(rs.Delete(), CADOException);
+    EXPECT_EQ(Rows(), before);
+
+    // Inside a transaction of the caller's the refusal leaves its other work be.
+    m_db.BeginTransaction();
+    AddDevice("inside", "Cellar");
+    OpenWithoutKey(rs, first);
+    EXPECT_THROW(rs.Delete(), CADOException);
+    m_db.CommitTransaction();
+    EXPECT_EQ(Rows(), before + QStringList({"inside|Cellar"}));
+}
+
 TEST_P(DatabaseTest, JoinsAreReadOnly)
 {
     Insert("x");
@@ -603,10 +761,229 @@ TEST_P(DatabaseTest, ConcurrentWriterAndReadersDoNotLockEachOtherOut)
     EXPECT_EQ(Count(), kRows + 50);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, DatabaseTest, ::testing::Values(Backend::SQLite, Backend::MariaDB),
-                         [](const ::testing::TestParamInfo<Backend> &info) {
-                             return info.param == Backend::SQLite ? "SQLite" : "MariaDB";
-                         });
+// Two programs that each read and then write in one transaction, at the same
+// time: the second waits for the first and both commit. The test runs its own
+// executable twice as the two programs (the environment names their database,
+// table and name), once the transaction calls and once a plain BEGIN.
+const char kWriterDatabase[] = "AW_TEST_WRITER_DATABASE";
+const char kWriterTable[] = "AW_TEST_WRITER_TABLE";
+const char kWriterName[] = "AW_TEST_WRITER_NAME";
+const int kWriterTransactions = 25;
+const int kWriterRowsPerTransaction = 3;
+// Time between a transaction's read and its writes, for the other program to
+// come in between.
+const int kWriterPauseMs = 5;
+const int kWriterTimeoutMs = 60000;
+
+void RunWriter()
+{
+    const QString table = qEnvironmentVariable(kWriterTable);
+    const QString name = qEnvironmentVariable(kWriterName);
+    CADODatabase db;
+    db.Open(qEnvironmentVariable(kWriterDatabase));
+    for (int i = 0; i < kWriterTransactions; ++i) {
+        const bool plain = i % 2 == 1;
+        if (plain)
+            db.Execute(QStringLiteral("BEGIN"));
+        else
+            db.BeginTransaction();
+        CADORecordset rs(&db);
+        rs.Open(QStringLiteral("SELECT MAX(Hits) FROM ") + table);
+        int top = 0;
+        rs.GetFieldValue(0, top);
+        QThread::msleep(kWriterPauseMs);
+        for (int k = 1; k <= kWriterRowsPerTransaction; ++k)
+            db.Execute(QStringLiteral("INSERT INTO %1 (Name, Hits) VALUES (?, ?)").arg(table), {name, top + k});
+        if (plain)
+            db.Execute(QStringLiteral("COMMIT"));
+        else
+            db.CommitTransaction();
+    }
+}
+
+TEST_P(DatabaseTest, ReadThenWriteTransactionsOfTwoProgramsAllCommit)
+{
+    if (qEnvironmentVariableIsSet(kWriterTable)) {
+        RunWriter();
+        return;
+    }
+    awtest::EnsureApp();
+    const ::testing::TestInfo *self = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString filter = QStringLiteral("--gtest_filter=%1.%2")
+                               .arg(QString::fromUtf8(self->test_suite_name()), QString::fromUtf8(self->name()));
+    std::vector<std::unique_ptr<QProcess>> writers;
+    for (const char *name : {"first", "second"}) {
+        auto writer = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kWriterDatabase, m_db.GetConnectionString());
+        env.insert(kWriterTable, m_table);
+        env.insert(kWriterName, QString::fromLatin1(name));
+        writer->setProcessEnvironment(env);
+        writer->setProcessChannelMode(QProcess::MergedChannels);
+        writer->start(QCoreApplication::applicationFilePath(), {filter});
+        ASSERT_TRUE(writer->waitForStarted()) << writer->errorString().toStdString();
+        writers.push_back(std::move(writer));
+    }
+    for (const std::unique_ptr<QProcess> &writer : writers) {
+        if (!writer->waitForFinished(kWriterTimeoutMs))
+            writer->kill();
+        writer->waitForFinished();
+        EXPECT_EQ(writer->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(writer->exitCode(), 0) << writer->readAll().toStdString();
+    }
+    const int total = 2 * kWriterTransactions * kWriterRowsPerTransaction;
+    EXPECT_EQ(Count(), total);
+    EXPECT_EQ(Count("Name=?", {"first"}), total / 2);
+    if (GetParam() == Backend::SQLite) {
+        // A transaction's read saw every row committed before it: the
+        // transactions ran one after another.
+        CADORecordset rs(&m_db);
+        rs.Open(QStringLiteral("SELECT COUNT(DISTINCT Hits), MAX(Hits) FROM ") + m_table);
+        int distinct = 0;
+        int top = 0;
+        rs.GetFieldValue(0, distinct);
+        rs.GetFieldValue(1, top);
+        EXPECT_EQ(distinct, total);
+        EXPECT_EQ(top, total);
+    }
+}
+
+std::string BackendName(const ::testing::TestParamInfo<Backend> &info)
+{
+    return info.param == Backend::SQLite ? "SQLite" : "MariaDB";
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, DatabaseTest, ::testing::Values(Backend::SQLite, Backend::MariaDB), BackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, RowIdentityTest, ::testing::Values(Backend::SQLite, Backend::MariaDB),
+                         BackendName);
+
+// The server restarted under an open connection. The test stops and starts a
+// server of its own (the run's spare server), so tests beside it keep theirs.
+class ServerRestartTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        AW_REQUIRE_PEER(control, "AW_TEST_MARIADB_CTL");
+        AW_REQUIRE_PEER(dsn, "AW_TEST_MARIADB_SPARE_DSN");
+        m_control = control;
+        ASSERT_TRUE(Control("start"));
+        m_db.Open(QStringLiteral("dsn=") + dsn);
+        m_db.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS AwRestart "
+                                    "(ID INTEGER AUTO_INCREMENT PRIMARY KEY, Name VARCHAR(32))"));
+        m_db.Execute(QStringLiteral("DELETE FROM AwRestart"));
+    }
+
+    void TearDown() override
+    {
+        m_db.Close();
+        if (!m_control.isEmpty())
+            Control("stop");
+    }
+
+    bool Control(const char *action)
+    {
+        QProcess control;
+        control.setProcessChannelMode(QProcess::MergedChannels);
+        control.start(m_control, {QString::fromLatin1(action), QStringLiteral("spare")});
+        const bool done = control.waitForFinished(kControlTimeoutMs);
+        if (!done)
+            control.kill();
+        control.waitForFinished();
+        EXPECT_TRUE(done && control.exitCode() == 0) << action << ": " << control.readAll().toStdString();
+        return done && control.exitCode() == 0;
+    }
+
+    // Stops and starts the server while the connection idles, long enough
+    // for the connection to be checked before its next statement.
+    void RestartWhileIdle()
+    {
+        QElapsedTimer idle;
+        idle.start();
+        ASSERT_TRUE(Control("stop"));
+        ASSERT_TRUE(Control("start"));
+        const qint64 rest = CADODatabase::kIdleCheckMs - idle.elapsed();
+        if (rest >= 0)
+            QThread::msleep(rest + 1);
+    }
+
+    void Insert(const char *name)
+    {
+        m_db.Execute(QStringLiteral("INSERT INTO AwRestart (Name) VALUES (?)"), {QString::fromLatin1(name)});
+    }
+
+    // Statements of a transaction lost with the connection fail, each one,
+    // and say why.
+    void ExpectRefusedInLostTransaction()
+    {
+        for (int i = 0; i < 2; ++i) {
+            try {
+                Insert("in lost transaction");
+                ADD_FAILURE() << "a statement of the lost transaction ran";
+            } catch (const CADOException &e) {
+                EXPECT_TRUE(e.GetErrorText().contains(QLatin1String("transaction"), Qt::CaseInsensitive))
+                    << e.what();
+            }
+        }
+    }
+
+    int Count(const char *name)
+    {
+        CADORecordset rs(&m_db);
+        rs.Open(QStringLiteral("SELECT COUNT(*) FROM AwRestart WHERE Name=?"), {QString::fromLatin1(name)});
+        int count = -1;
+        rs.GetFieldValue(0, count);
+        return count;
+    }
+
+    static constexpr int kControlTimeoutMs = 30000;
+    QString m_control;
+    CADODatabase m_db;
+};
+
+// One test case, as the cases of a test executable run side by side and
+// this one server is stopped and started.
+TEST_F(ServerRestartTest, StatementsGoOnAfterTheServerIsBackButLostTransactionsDoNot)
+{
+    Insert("before");
+
+    // Restarted while idle: the next statement finds the connection broken,
+    // makes a new one and runs.
+    RestartWhileIdle();
+    Insert("after idle restart");
+    EXPECT_TRUE(m_db.IsOpen());
+
+    // Stopped under use, inside a transaction: its later statements fail, one
+    // after another, until it is ended (run alone they would write half of
+    // it); then statements fail cleanly while the server is away, and the
+    // first one after it is back runs.
+    m_db.BeginTransaction();
+    Insert("in lost transaction");
+    ASSERT_TRUE(Control("stop"));
+    ExpectRefusedInLostTransaction();
+    EXPECT_FALSE(m_db.IsOpen());
+    EXPECT_THROW(m_db.CommitTransaction(), CADOException);
+    EXPECT_THROW(Insert("while away"), CADOException);
+    EXPECT_FALSE(m_db.IsOpen());
+    ASSERT_TRUE(Control("start"));
+    Insert("back");
+    EXPECT_TRUE(m_db.IsOpen());
+
+    // Restarted while a transaction idles; this time it is rolled back.
+    m_db.BeginTransaction();
+    Insert("in lost transaction");
+    RestartWhileIdle();
+    ExpectRefusedInLostTransaction();
+    m_db.RollbackTransaction();
+    Insert("after the transaction");
+
+    EXPECT_EQ(Count("before"), 1);
+    EXPECT_EQ(Count("after idle restart"), 1);
+    EXPECT_EQ(Count("in lost transaction"), 0);
+    EXPECT_EQ(Count("while away"), 0);
+    EXPECT_EQ(Count("back"), 1);
+    EXPECT_EQ(Count("after the transaction"), 1);
+}
 
 TEST(EmbeddedDatabase, IsAFileOfTheDataFolderInWalMode)
 {
