@@ -14,9 +14,10 @@ class QThread;
 
 // Receives the FTP server's activity: the kind (FtpEventType), the FTP reply
 // code the event ended with (0 when none) and one line of UTF-8 text. It is
-// called from the server's own thread, so it must not wait for the thread
-// that created the server (queue the line instead). No password ever
-// appears in the text.
+// called from the server's own thread (sessions, transfers, statistics) and
+// from the caller's (Start, Stop, UpdateHomeDir), so it must be safe on any
+// thread and must not wait for the thread that created the server: queue the
+// line instead. No password ever appears in the text.
 using FtpCallBack = void (*)(int type, int code, const char *text);
 
 // The kinds of activity the callback receives. The main frame shows every

@@ -77,6 +77,10 @@ void FtpTransfer::Start()
     connect(m_socket, &QTcpSocket::disconnected, this, &FtpTransfer::OnDisconnected);
     connect(m_socket, &QTcpSocket::errorOccurred, this, &FtpTransfer::OnError);
     if (m_source) {
+        if (m_socket->state() != QAbstractSocket::ConnectedState) {
+            Finish(kConnectionClosed, QStringLiteral("the client closed the data connection"));
+            return;
+        }
         connect(m_socket, &QTcpSocket::bytesWritten, this, &FtpTransfer::Pump);
         Pump();
         return;
@@ -112,8 +116,11 @@ void FtpTransfer::Pump()
             Finish(kLocalError, QStringLiteral("cannot read the file: ") + m_source->errorString());
             return;
         }
+        if (m_socket->write(m_text ? m_toNetwork.Convert(chunk) : chunk) < 0) {
+            Finish(kConnectionClosed, m_socket->errorString());
+            return;
+        }
         m_fileBytes += chunk.size();
-        m_socket->write(m_text ? m_toNetwork.Convert(chunk) : chunk);
     }
 }
 

@@ -324,6 +324,17 @@ TEST_F(FtpServerTest, CommandsBeforeLoginAreRefused)
     EXPECT_EQ(client.Command(QStringLiteral("SYST")).code, 215);
 }
 
+TEST_F(FtpServerTest, EndlessCommandLineClosesTheConnection)
+{
+    StartServer();
+    RawFtpClient client;
+    ASSERT_TRUE(client.Connect(kLoopback, kPort));
+    client.Control().write(QByteArray(64 * 1024, 'A'));
+    EXPECT_EQ(client.Read().code, 500);
+    EXPECT_TRUE(client.Control().state() == QAbstractSocket::UnconnectedState
+                || client.Control().waitForDisconnected(3000));
+}
+
 // ---------------------------------------------------------------------------
 // Confinement to the home folder
 
@@ -913,6 +924,25 @@ TEST_F(FtpServerTest, AbortStopsATransferAndKeepsTheOldFile)
 
     EXPECT_EQ(client.Command(QStringLiteral("ABOR")).code, 226); // nothing to abort
     EXPECT_EQ(client.Command(QStringLiteral("NOOP")).code, 200);
+}
+
+TEST_F(FtpServerTest, ADownloadTheClientDropsIsNoSuccess)
+{
+    StartServer();
+    {
+        QFile big(m_home + QStringLiteral("/big.bin"));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(64LL * 1024 * 1024));
+    }
+    RawFtpClient client;
+    LogIn(client);
+    QTcpSocket data;
+    ASSERT_TRUE(client.OpenData(data, client.ExtendedPassive()));
+    data.abort();
+    EXPECT_EQ(client.Command(QStringLiteral("RETR big.bin")).code, 150);
+    EXPECT_EQ(client.Read().code, 426);
+    EXPECT_TRUE(WaitForEvent(FtpEventError, 426, QStringLiteral("download of /big.bin failed")));
+    EXPECT_FALSE(FindEvent(FtpEventTransfer, 226, QString()));
 }
 
 TEST_F(FtpServerTest, CommandsDuringATransferWaitForItsEnd)
