@@ -229,10 +229,11 @@ void FtpSession::Execute(const QByteArray &rawLine)
     const qsizetype space = line.indexOf(' ');
     const QByteArray verb = (space < 0 ? line : line.left(space)).toUpper();
     const QString argument = space < 0 ? QString() : QString::fromUtf8(line.mid(space + 1));
+    // Judged on the trimmed line, so no stray blank can bring a password out.
+    const bool secret = VerbOf(line) == "PASS";
     m_context.reporter.Report(FtpEventTraffic, 0,
                               Who() + QStringLiteral(" < ")
-                                  + (verb == "PASS" ? QStringLiteral("PASS ****")
-                                                    : QString::fromUtf8(line)));
+                                  + (secret ? QStringLiteral("PASS ****") : QString::fromUtf8(line)));
     if (!m_busy)
         m_idle.start(kIdleTimeoutMs);
     // A rename takes two commands in a row.

@@ -321,6 +321,9 @@ TEST_F(FtpServerTest, CommandsBeforeLoginAreRefused)
     for (const char *command : {"PWD", "CWD /", "LIST", "RETR x", "STOR x", "PASV", "SIZE x"})
         EXPECT_EQ(client.Command(QString::fromLatin1(command)).code, 530) << command;
     EXPECT_EQ(client.Command(QStringLiteral("PASS ") + kPassword).code, 503); // USER first
+    // A stray blank makes no command of it, and still hides the password
+    // (TearDown checks every report).
+    EXPECT_EQ(client.Command(QStringLiteral(" pass ") + kPassword).code, 502);
     EXPECT_EQ(client.Command(QStringLiteral("SYST")).code, 215);
 }
 
