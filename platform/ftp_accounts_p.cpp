@@ -1,0 +1,98 @@
+#include "platform/ftp_accounts_p.h"
+
+#include <QFileInfo>
+#include <QMutexLocker>
+
+#include <algorithm>
+
+namespace {
+
+// Looks at every byte of the longer text whatever the contents, so the time
+// taken says nothing about how much of a guessed password was right.
+bool SameSecret(const QByteArray &a, const QByteArray &b)
+{
+    const qsizetype length = std::max(a.size(), b.size());
+    unsigned difference = a.size() == b.size() ? 0u : 1u;
+    for (qsizetype i = 0; i < length; ++i) {
+        const auto x = static_cast<unsigned char>(i < a.size() ? a[i] : 0);
+        const auto y = static_cast<unsigned char>(i < b.size() ? b[i] : 0);
+        difference |= unsigned(x ^ y);
+    }
+    return difference == 0;
+}
+
+} // namespace
+
+const FtpAccounts::Account *FtpAccounts::Find(const QString &user) const
+{
+    for (const Account &account : m_accounts) {
+        if (account.name == user)
+            return &account;
+    }
+    return nullptr;
+}
+
+bool FtpAccounts::AddUser(const QString &user, const QString &password)
+{
+    if (user.isEmpty())
+        return false;
+    QMutexLocker lock(&m_mutex);
+    const auto existing = std::find_if(m_accounts.begin(), m_accounts.end(),
+                                       [&](const Account &a) { return a.name == user; });
+    Account account{user, password.toUtf8(), QString()};
+    if (existing != m_accounts.end()) {
+        account.home = existing->home;
+        m_accounts.erase(existing);
+    }
+    m_accounts.append(account);
+    return true;
+}
+
+bool FtpAccounts::CheckLogin(const QString &user, const QString &password) const
+{
+    QMutexLocker lock(&m_mutex);
+    const Account *account = Find(user);
+    // An unknown user is compared against a stand-in, so both answers take
+    // as long as a known user's.
+    static const QByteArray standIn(32, '\0');
+    const bool same = SameSecret(account ? account->password : standIn, password.toUtf8());
+    return account && same;
+}
+
+bool FtpAccounts::SetUserHome(const QString &user, const QString &folder)
+{
+    const QFileInfo info(folder);
+    if (folder.isEmpty() || !info.isDir())
+        return false;
+    QMutexLocker lock(&m_mutex);
+    for (Account &account : m_accounts) {
+        if (account.name == user) {
+            account.home = info.absoluteFilePath();
+            return true;
+        }
+    }
+    return false;
+}
+
+void FtpAccounts::SetServerHome(const QString &folder)
+{
+    QMutexLocker lock(&m_mutex);
+    m_serverHome = folder.isEmpty() ? QString() : QFileInfo(folder).absoluteFilePath();
+}
+
+QString FtpAccounts::HomeOf(const QString &user) const
+{
+    QMutexLocker lock(&m_mutex);
+    const Account *account = Find(user);
+    return account && !account->home.isEmpty() ? account->home : m_serverHome;
+}
+
+bool FtpAccounts::CurrentUser(QString &user, QString &password) const
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_accounts.isEmpty())
+        return false;
+    user = m_accounts.last().name;
+    password = QString::fromUtf8(m_accounts.last().password);
+    return true;
+}
