@@ -122,16 +122,18 @@ void Draw(QPainter &p, AppIcon kind)
         break;
     }
     case AppIcon::Devices: {
-        p.setPen(Outline(kDarkBlue, 1.6));
+        // An access point: body, two antennas, status lights, radio waves.
+        p.setPen(Outline(kDarkBlue, 2.2));
+        p.drawLine(QPointF(9, 19), QPointF(7, 9));
+        p.drawLine(QPointF(23, 19), QPointF(25, 9));
+        p.setPen(Outline(kDarkBlue, 1.4));
         p.setBrush(kBlue);
-        p.drawRoundedRect(QRectF(4, 20, 24, 8), 2, 2);
-        p.setPen(Outline(kDarkBlue, 2));
-        p.drawLine(QPointF(16, 20), QPointF(16, 12));
-        p.setBrush(kGreen);
+        p.drawRoundedRect(QRectF(3, 18, 26, 10), 3, 3);
         p.setPen(Qt::NoPen);
-        p.drawEllipse(QPointF(9, 24), 1.5, 1.5);
-        p.drawEllipse(QPointF(14, 24), 1.5, 1.5);
-        Waves(p, QPointF(16, 13), 2, kTeal);
+        p.setBrush(QColor(0x7d, 0xe0, 0x8a));
+        for (const qreal x : {9.0, 14.0, 19.0})
+            p.drawEllipse(QPointF(x, 23), 1.6, 1.6);
+        Waves(p, QPointF(16, 12), 2, kTeal);
         break;
     }
     case AppIcon::Templates:

@@ -124,7 +124,10 @@ void CMainFrame::AddMessageLine(const QString &text, const QColor &color)
 
 void CMainFrame::RegisterDialog(int commandId, DialogRunner runner)
 {
-    DialogRunners().insert(commandId, std::move(runner));
+    if (runner)
+        DialogRunners().insert(commandId, std::move(runner));
+    else
+        DialogRunners().remove(commandId);
 }
 
 bool CMainFrame::Create()
@@ -275,6 +278,7 @@ void CMainFrame::CreateToolBars()
     m_mainToolBar->addAction(m_actions.value(Cmd::Scan));
     m_mainToolBar->addSeparator();
     m_mainToolBar->addAction(m_actions.value(Cmd::About));
+    m_actions.value(Cmd::About)->setIconText(tr("About"));
 
     // A button that drops a menu down; with a command of its own a click on
     // the button runs it, else the click opens the menu.

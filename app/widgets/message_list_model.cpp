@@ -101,6 +101,11 @@ void CMessageListModel::RemoveLine(int row)
 
 void CMessageListModel::Clear()
 {
+    {
+        // Lines still gathered count as shown: they go too.
+        QMutexLocker locker(&m_pendingMutex);
+        m_pending.clear();
+    }
     beginResetModel();
     m_lines.clear();
     endResetModel();
