@@ -39,11 +39,14 @@ CLoginDlg::CLoginDlg(const LoginContext &context, QWidget *parent)
     ui->bottomLine->setStyleSheet(QStringLiteral("color: rgb(180,180,180); background: transparent;"));
 
     m_statusBar->setSizeGripEnabled(false);
+    m_statusBar->setStyleSheet(QStringLiteral("QStatusBar { background: #e8edf3; } "
+                                              "QStatusBar QLabel { color: #333333; padding: 0 4px; }"));
     m_statusBar->addWidget(new QLabel(tr("Please log in"), m_statusBar), 1);
     const bool embedded =
         m_context.database && m_context.database->GetBackend() == CADODatabase::Backend::Embedded;
     m_statusBar->addPermanentWidget(
         new QLabel(embedded ? tr("Embedded database") : tr("Server database"), m_statusBar));
+    m_statusBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     layout()->addWidget(m_statusBar);
     ui->userNameEdit->setFocus();
     Log(QStringLiteral("Dialog initializtion complete"));

@@ -12,6 +12,7 @@
 
 #include <QDialog>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -240,4 +241,15 @@ TEST_F(LoginTest, TheAutoLogDialogMakesTheSameCheckWithoutLogging)
     EXPECT_FALSE(QFile::exists(CActionLog::LogFilePath()));
     EXPECT_TRUE(apptest::HistoryRows(db).isEmpty());
     EXPECT_TRUE(IsPasswordHash(StoredPassword(QStringLiteral("ops"))));
+}
+
+// A picture of the login dialog for people to look at.
+TEST_F(LoginTest, ThePictureOfTheLoginDialog)
+{
+    CLoginDlg dialog({&db, kAdminPassword, nullptr});
+    dialog.show();
+    awtest::PumpFor(50);
+    const QImage image = dialog.grab().toImage();
+    ASSERT_TRUE(image.save(apptest::OutputFolder() + QStringLiteral("/login_dialog.png")));
+    EXPECT_NE(image.pixel(10, 10), image.pixel(image.width() / 2, image.height() - 5));
 }
