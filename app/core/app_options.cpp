@@ -44,12 +44,13 @@ public:
             return BuiltIn(builtIn);
         const QString stored = m_profile.GetProfileString(s, n);
         if (stored.isEmpty())
-            return stored;
+            return QStringLiteral("");
         try {
             return DecryptString(stored, m_keyTable);
         } catch (const CNVException &) {
             if (m_problems)
                 m_problems->undecipherable << s + QLatin1Char('\\') + n;
+            // Null, not empty: no password matches a secret that was lost.
             return QString();
         }
     }

@@ -75,8 +75,8 @@ struct OptionProblems
 
 // Reads every option from the profile, defaults for what is missing.
 // Secrets are deciphered with the suite's key table; a stored secret that
-// does not decipher is cleared (never used as its enciphered text) and named
-// in `problems`.
+// does not decipher is cleared to a null text (never used as its enciphered
+// text) and named in `problems`; an empty stored secret stays empty.
 AppOptions ReadOptions(const Profile &profile, OptionProblems *problems = nullptr);
 
 // The built-in value of a stored secret when the profile holds none

@@ -42,7 +42,9 @@ LoginResult CheckLogin(CADODatabase *database, const QString &name, const QStrin
     };
     LoginResult result;
     const bool admin = name == QLatin1String(kAdminUserName);
-    if (admin && !PlainEquals(password, adminPassword))
+    // A null administrator password is one that could not be deciphered:
+    // nothing matches it.
+    if (admin && (adminPassword.isNull() || !PlainEquals(password, adminPassword)))
         return result;
 
     note(QStringLiteral("Open the database recordset object"));

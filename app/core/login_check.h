@@ -23,7 +23,8 @@ struct LoginResult
 };
 
 // Checks a name and password: "admin" against the administrator's password
-// (deciphered from the options), everyone else against their UserTable row,
+// (deciphered from the options; a null one, which could not be deciphered,
+// matches nothing), everyone else against their UserTable row,
 // looked up by name as a bound value. Stored passwords are salted hashes; a
 // row that still holds its password in the clear is accepted when it
 // matches and is rewritten as a hash. A database error refuses the login.

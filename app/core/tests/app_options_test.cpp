@@ -102,7 +102,8 @@ TEST_F(OptionsTest, StoredSecretsAreDecipheredAndAnEmptyOneStaysEmpty)
     OptionProblems problems;
     const AppOptions o = ReadOptions(profile, &problems);
     EXPECT_EQ(o.publicString, QStringLiteral("wrenly"));
-    EXPECT_EQ(o.privateString, QString());
+    EXPECT_TRUE(o.privateString.isEmpty());
+    EXPECT_FALSE(o.privateString.isNull());
     EXPECT_EQ(o.loginPassword, QStringLiteral("S3cure!"));
     EXPECT_TRUE(problems.undecipherable.isEmpty());
 }
@@ -117,9 +118,9 @@ TEST_F(OptionsTest, AnUndecipherableSecretIsClearedAndTheOthersStillRead)
     profile.WriteProfileString(QStringLiteral("Database"), QStringLiteral("LoginPassword"), Stored(QStringLiteral("pw")));
     OptionProblems problems;
     const AppOptions o = ReadOptions(profile, &problems);
-    EXPECT_EQ(o.ftpPassword, QString());
+    EXPECT_TRUE(o.ftpPassword.isNull());
     EXPECT_EQ(o.publicString, QStringLiteral("wrenly"));
-    EXPECT_EQ(o.privateString, QString());
+    EXPECT_TRUE(o.privateString.isNull());
     EXPECT_EQ(o.loginPassword, QStringLiteral("pw"));
     EXPECT_EQ(problems.undecipherable,
               (QStringList{QStringLiteral("AdvanceSystem\\FtpPassword"), QStringLiteral("Option\\PrivateString")}));

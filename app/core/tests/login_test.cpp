@@ -73,6 +73,17 @@ TEST_F(LoginTest, TheAdministratorIsCheckedAgainstTheOptionsPassword)
         EXPECT_EQ(Check(QStringLiteral("admin"), wrong).outcome, LoginResult::Refused);
 }
 
+// The stored administrator password could not be deciphered: the
+// administrator cannot log in until it is set again, not even with an empty
+// password.
+TEST_F(LoginTest, ALostAdministratorPasswordMatchesNothing)
+{
+    for (const QString &typed : {QString(), QStringLiteral(""), QStringLiteral("x")})
+        EXPECT_EQ(CheckLogin(&db, QStringLiteral("admin"), typed, QString()).outcome, LoginResult::Refused);
+    // An empty one that was stored empty is a password like any other.
+    EXPECT_EQ(CheckLogin(&db, QStringLiteral("admin"), QString(), QStringLiteral("")).outcome, LoginResult::Accepted);
+}
+
 TEST_F(LoginTest, UsersAreCheckedAgainstTheirSaltedHash)
 {
     AddUser(QStringLiteral("manager1"), HashPassword(QStringLiteral("Secret9"), 1000), kLevelManager);

@@ -24,7 +24,7 @@ protected:
     }
     void TearDown() override { ExitSnmpSession(); }
 
-    // A read of sysDescr from the test agent.
+    // A read of sysDescr.0 from the test agent (a scalar list asks for .0).
     static std::unique_ptr<CSnmpRequest> SysDescrRequest(const QString &address, const QString &port)
     {
         auto request = std::make_unique<CSnmpRequest>();
@@ -33,7 +33,7 @@ protected:
         request->version = 1;
         request->readCommunity = qEnvironmentVariable("AW_TEST_SNMPD_READ_COMMUNITY");
         request->timeout = 100;
-        request->varList.Add(QStringLiteral("1.3.6.1.2.1.1.1.0"), QStringLiteral("sysDescr"),
+        request->varList.Add(QStringLiteral("1.3.6.1.2.1.1.1"), QStringLiteral("sysDescr"),
                              SyntaxDisplayString, AccessReadOnly);
         return request;
     }
