@@ -1,0 +1,291 @@
+#include "app/core/airwarden_app.h"
+
+#include "app/core/login_dlg.h"
+#include "app/core/login_check.h"
+#include "app/core/user_texts.h"
+#include "common/controls/modal_seam.h"
+#include "common/nv_exception.h"
+#include "common/snmp/snmp_session.h"
+#include "db/schema.h"
+#include "platform/ado_database.h"
+#include "platform/app_paths.h"
+#include "platform/profile.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <dlfcn.h>
+
+namespace {
+
+constexpr char kSystem[] = "System";
+constexpr char kLogIn[] = "LogIn";
+constexpr char kLanguageFolder[] = "language";
+constexpr char kPluginFolder[] = "plugins";
+constexpr char kTemplateLibrary[] = "libmoldwork.so";
+// Held in the data folder while a program runs on it: a second program on
+// the same data folder stops at start-up.
+constexpr char kInstanceLockFile[] = "airwarden.lock";
+
+CAirwardenApp *g_app = nullptr;
+
+QMutex g_copiesMutex;
+QString g_programFolder;
+QString g_userName;
+
+} // namespace
+
+QString ProgramFolderPath()
+{
+    QMutexLocker locker(&g_copiesMutex);
+    return g_programFolder;
+}
+
+QString LoggedInUserName()
+{
+    QMutexLocker locker(&g_copiesMutex);
+    return g_userName;
+}
+
+CAirwardenApp *CAirwardenApp::Instance()
+{
+    return g_app;
+}
+
+CAirwardenApp::CAirwardenApp()
+{
+    g_app = this;
+    m_log.SetErrorSink([this](const QString &text) { ShowError(text); });
+}
+
+CAirwardenApp::~CAirwardenApp()
+{
+    ExitInstance();
+    g_app = nullptr;
+}
+
+void CAirwardenApp::ShowError(const QString &text)
+{
+    ModalSeam::Error(m_frame.get(), text);
+}
+
+bool CAirwardenApp::InitInstance()
+{
+    m_programFolder = QDir::cleanPath(AppPaths::ProgramFolder());
+    {
+        QMutexLocker locker(&g_copiesMutex);
+        g_programFolder = m_programFolder;
+    }
+    m_languageLoaded = LoadLanguage();
+    // Before anything is written: a second program on the same data folder
+    // must leave the first one's files alone.
+    if (!IsOnlyInstance()) {
+        ShowError(UserText(UserTextId::AlreadyRunning));
+        return false;
+    }
+    m_log.DeleteLogFile();
+
+    WriteLogFile(QLatin1String(kSystem), QStringLiteral("LoadParam"));
+    LoadParam();
+    WriteLogFile(QLatin1String(kSystem), QStringLiteral("Init database"));
+    if (!OpenDatabase())
+        return false;
+    AppLog(QLatin1String(kSystem), QStringLiteral("System startup"));
+    WriteLogFile(QLatin1String(kSystem), QStringLiteral("System startup"));
+    // The SNMP session binds to every local address; no adapter is chosen.
+    WriteLogFile(QLatin1String(kSystem), QStringLiteral("InitNetAdapter"));
+    WriteLogFile(QLatin1String(kSystem), QStringLiteral("Init snmplibrary"));
+    if (!StartSnmp())
+        return false;
+    WriteLogFile(QLatin1String(kSystem), QStringLiteral("Ready logIn"));
+    if (!LogIn())
+        return false;
+
+    WriteLogFile(QLatin1String(kLogIn), QStringLiteral("Login Success"));
+    AppLog(QLatin1String(kLogIn), QStringLiteral("Load Module"));
+    WriteLogFile(QLatin1String(kLogIn), QStringLiteral("Load Module"));
+    LoadPlugins();
+    WriteLogFile(QLatin1String(kLogIn), QStringLiteral("Load config templates"));
+    LoadTemplateLibrary();
+    if (!CreateMainFrame())
+        return false;
+    m_frame->showMaximized();
+    return true;
+}
+
+bool CAirwardenApp::LoadLanguage()
+{
+    const int language = Profile::Application().GetProfileInt(
+        QLatin1String(OptionKey::AdvanceSystem), QLatin1String(OptionKey::Language), 0);
+    if (language != 0)
+        return false;
+    return LoadUserTextCatalogue(QDir(m_programFolder).filePath(QLatin1String(kLanguageFolder)));
+}
+
+bool CAirwardenApp::IsOnlyInstance()
+{
+    auto lock = std::make_unique<QLockFile>(AppPaths::DataFile(QLatin1String(kInstanceLockFile)));
+    // Only a lock whose program has ended counts as stale, however old.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0))
+        return false;
+    m_instanceLock = std::move(lock);
+    return true;
+}
+
+int CAirwardenApp::LoadParam()
+{
+    OptionProblems problems;
+    m_options = ReadOptions(Profile::Application(), &problems);
+    for (const QString &value : std::as_const(problems.undecipherable))
+        WriteLogFile(QLatin1String(kSystem),
+                     QStringLiteral("%1 cannot be deciphered and is cleared").arg(value));
+    if (!problems.undecipherable.isEmpty())
+        ModalSeam::Message(m_frame.get(), ModalSeam::Icon::Warning, UserText(UserTextId::ResetSecrets));
+    m_log.SetCountLimit(m_options.appLogCountNotice);
+    return 1;
+}
+
+void CAirwardenApp::ReloadOptions()
+{
+    LoadParam();
+    SetUser(m_userName, m_userLevel);
+}
+
+bool CAirwardenApp::OpenDatabase()
+{
+    const QString connection = m_options.enableMySQL == 1
+                                   ? QStringLiteral("dsn=") + m_options.dataSource
+                                   : CADODatabase::EmbeddedConnectionText();
+    auto database = std::make_unique<CADODatabase>();
+    try {
+        database->Open(connection);
+        if (database->GetBackend() == CADODatabase::Backend::Embedded)
+            EnsureEmbeddedSchema(*database);
+    } catch (const CADOException &e) {
+        ShowError(e.GetErrorText());
+        return false;
+    }
+    m_database = std::move(database);
+    m_log.SetDatabase(m_database.get());
+    return true;
+}
+
+bool CAirwardenApp::StartSnmp()
+{
+    try {
+        // The engine's boot counter lives in the data folder.
+        InitSnmpSession(QString(), QString());
+    } catch (const CNVException &e) {
+        ShowError(e.GetErrorText());
+        return false;
+    }
+    m_snmpStarted = true;
+    return true;
+}
+
+bool CAirwardenApp::LogIn()
+{
+    if (m_options.enableLog != 0) {
+        SetUser(m_options.defaultUser, m_options.defaultUserLevel);
+        return true;
+    }
+    CLoginDlg dialog({m_database.get(), m_options.loginPassword, &m_log});
+    if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
+        return false;
+    SetUser(dialog.UserName(), dialog.UserLevel());
+    return true;
+}
+
+void CAirwardenApp::SetUser(const QString &name, int level)
+{
+    m_userName = name;
+    m_userLevel = name == QLatin1String(kAdminUserName) ? kLevelAdministrator : level;
+    m_log.SetUserName(name);
+    QMutexLocker locker(&g_copiesMutex);
+    g_userName = name;
+}
+
+void CAirwardenApp::LoadPlugins()
+{
+    CPluginRegistry::Reporter reporter;
+    reporter.loadFailed = [this](const QString &fileName) {
+        ShowError(UserText(UserTextId::LoadModuleFailed).replace(QLatin1String("%s"), fileName));
+    };
+    reporter.log = [this](const QString &line) { WriteLogFile(QLatin1String(kLogIn), line); };
+    const Profile modelFile(ModelOptionsFilePath());
+    m_plugins.LoadPlugins(QDir(m_programFolder).filePath(QLatin1String(kPluginFolder)), m_options,
+                          modelFile, reporter);
+}
+
+// The template library is optional: without it the program runs without the
+// configuration templates.
+void CAirwardenApp::LoadTemplateLibrary()
+{
+    const QString path = QDir(m_programFolder).filePath(QLatin1String(kTemplateLibrary));
+    if (!QFile::exists(path))
+        return;
+    m_templateLibrary = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (m_templateLibrary)
+        return;
+    WriteLogFile(QLatin1String(kLogIn), QString::fromLocal8Bit(dlerror()));
+    ShowError(UserText(UserTextId::LoadTemplatesFailed));
+}
+
+bool CAirwardenApp::CreateMainFrame()
+{
+    m_frame = std::make_unique<CMainFrame>(*this);
+    if (m_frame->Create())
+        return true;
+    m_frame.reset();
+    return false;
+}
+
+void CAirwardenApp::AppLog(const QString &category, const QString &action, const QString &user)
+{
+    m_log.AppLog(category, action, user);
+}
+
+void CAirwardenApp::WriteLogFile(const QString &category, const QString &action)
+{
+    m_log.WriteLogFile(category, action);
+}
+
+int CAirwardenApp::ExitInstance()
+{
+    if (m_frame) {
+        m_frame->Shutdown();
+        m_frame.reset();
+    }
+    m_currentView = nullptr;
+    // A program that stopped at the instance test owns none of the files.
+    if (m_instanceLock) {
+        AppLog(QLatin1String(kSystem), QStringLiteral("System close"));
+        WriteLogFile(QLatin1String(kSystem), QStringLiteral("System close"));
+        QFile::remove(QDir(AppPaths::DataFile(QLatin1String(kPluginFolder)))
+                          .filePath(QLatin1String(kSnmpBootCounterFile)));
+    }
+    m_log.SetDatabase(nullptr);
+    if (m_database) {
+        m_database->Close();
+        m_database.reset();
+    }
+    m_plugins.Unload();
+    if (m_snmpStarted) {
+        ExitSnmpSession();
+        m_snmpStarted = false;
+    }
+    if (m_templateLibrary) {
+        dlclose(m_templateLibrary);
+        m_templateLibrary = nullptr;
+    }
+    if (m_languageLoaded) {
+        UnloadUserTextCatalogue();
+        m_languageLoaded = false;
+    }
+    m_instanceLock.reset();
+    return 0;
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "app/core/action_log.h"
+#include "app/core/app_options.h"
+#include "app/core/main_frame.h"
+#include "app/core/plugin_loader.h"
+
+#include "app/core/view_base.h"
+
+#include <QLockFile>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class CADODatabase;
+class CViewBase;
+
+// The application object: brings the program up in a fixed order, owns what
+// the whole program shares (folders, the logged-in user, the options, the
+// database connection, the plug-ins, the current view) and takes it all down
+// again.
+class CAirwardenApp : public CFrameHost
+{
+public:
+    // The one application object of the process (null before and after).
+    static CAirwardenApp *Instance();
+
+    CAirwardenApp();
+    ~CAirwardenApp() override;
+    CAirwardenApp(const CAirwardenApp &) = delete;
+    CAirwardenApp &operator=(const CAirwardenApp &) = delete;
+
+    // Start-up; false ends the program (ExitInstance still runs).
+    bool InitInstance();
+    // Shut-down; undoes whatever start-up got to. Returns the exit code.
+    int ExitInstance();
+
+    // Reads the options from the profile; returns 1. A stored secret that
+    // cannot be deciphered is cleared, logged and reported once.
+    int LoadParam();
+
+    // HistoryTable row (user "" is the logged-in user).
+    void AppLog(const QString &category, const QString &action, const QString &user = QString());
+    // "log.txt" line.
+    void WriteLogFile(const QString &category, const QString &action);
+
+    CViewBase *GetCurrentView() const { return m_currentView; }
+
+    // CFrameHost
+    const AppOptions &Options() const override { return m_options; }
+    void ReloadOptions() override;
+    CADODatabase *Database() const override { return m_database.get(); }
+    CActionLog &Log() override { return m_log; }
+    QString UserName() const override { return m_userName; }
+    int UserLevel() const override { return m_userLevel; }
+    QString ProgramFolder() const override { return m_programFolder; }
+    void SetCurrentView(CViewBase *view) override { m_currentView = view; }
+
+    CPluginRegistry &Plugins() { return m_plugins; }
+    CMainFrame *MainFrame() const { return m_frame.get(); }
+    bool IsSnmpStarted() const { return m_snmpStarted; }
+    // The template library's dlopen handle, or null.
+    void *TemplateLibrary() const { return m_templateLibrary; }
+
+private:
+    bool LoadLanguage();
+    bool IsOnlyInstance();
+    bool OpenDatabase();
+    bool StartSnmp();
+    bool LogIn();
+    void LoadPlugins();
+    void LoadTemplateLibrary();
+    bool CreateMainFrame();
+    void SetUser(const QString &name, int level);
+    void ShowError(const QString &text);
+
+    QString m_programFolder;
+    QString m_userName;
+    int m_userLevel = 2;
+    AppOptions m_options;
+    CActionLog m_log;
+    std::unique_ptr<CADODatabase> m_database;
+    CPluginRegistry m_plugins;
+    void *m_templateLibrary = nullptr;
+    bool m_languageLoaded = false;
+    bool m_snmpStarted = false;
+    std::unique_ptr<QLockFile> m_instanceLock;
+    std::unique_ptr<CMainFrame> m_frame;
+    QPointer<CViewBase> m_currentView;
+};
+
+// Copies for code that does not reach the application object.
+QString ProgramFolderPath();
+QString LoggedInUserName();

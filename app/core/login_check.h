@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class CADODatabase;
+
+// The built-in administrator: never a row of UserTable, always level 0.
+inline constexpr char kAdminUserName[] = "admin";
+
+// User levels.
+enum UserLevel : int { kLevelAdministrator = 0, kLevelManager = 1, kLevelGuest = 2 };
+
+struct LoginResult
+{
+    enum Outcome { Accepted, Refused, DatabaseError };
+
+    Outcome outcome = Refused;
+    int level = -1;            // Accepted: the user's level
+    QString errorText;         // DatabaseError: the database's message
+    bool upgraded = false;     // a password kept in the clear was replaced by its hash
+};
+
+// Checks a name and password: "admin" against the administrator's password
+// (deciphered from the options; a null one, which could not be deciphered,
+// matches nothing), everyone else against their UserTable row,
+// looked up by name as a bound value. Stored passwords are salted hashes; a
+// row that still holds its password in the clear is accepted when it
+// matches and is rewritten as a hash. A database error refuses the login.
+// `trace` receives the steps the login dialog writes to "log.txt".
+LoginResult CheckLogin(CADODatabase *database, const QString &name, const QString &password,
+                       const QString &adminPassword,
+                       const std::function<void(const QString &)> &trace = {});
+
+// The statement that reads a user's row.
+inline constexpr char kUserLookupSql[] = "SELECT * from userTable where username=?";

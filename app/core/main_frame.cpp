@@ -1,0 +1,791 @@
+#include "app/core/main_frame.h"
+
+#include "app/core/action_log.h"
+#include "app/core/app_icons.h"
+#include "app/core/app_options.h"
+#include "app/core/taskline_driver.h"
+#include "app/core/user_texts.h"
+#include "app/core/view_base.h"
+#include "app/core/view_registry.h"
+#include "app/core/view_switcher.h"
+#include "app/widgets/color_list_box.h"
+#include "app/widgets/my_control_bar.h"
+#include "common/controls/modal_seam.h"
+#include "common/snmp/snmp_request.h"
+#include "platform/ado_database.h"
+#include "platform/app_paths.h"
+#include "platform/ftp_server.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QProcess>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <atomic>
+
+namespace {
+
+constexpr char kCategory[] = "MainForm";
+constexpr char kDriverFolder[] = "driver";
+constexpr char kFtpFolder[] = "ftp";
+constexpr char kMessageBarTitle[] = "MessageBox";
+constexpr char kWorkspaceBarTitle[] = "WorkSpace";
+// FTP callback types the message bar does not show (transfer statistics).
+constexpr int kFtpQuietType1 = 3;
+constexpr int kFtpQuietType2 = 4;
+
+std::atomic<bool> g_discoveryRunning{false};
+
+// The message bar of the running frame, for writers on any thread.
+QMutex g_barMutex;
+CMyControlBar *g_messageBar = nullptr;
+
+void SetMessageBar(CMyControlBar *bar)
+{
+    QMutexLocker locker(&g_barMutex);
+    g_messageBar = bar;
+}
+
+QHash<int, CMainFrame::DialogRunner> &DialogRunners()
+{
+    static QHash<int, CMainFrame::DialogRunner> runners;
+    return runners;
+}
+
+void OnFtpActivity(int type, int, const char *text)
+{
+    if (type == kFtpQuietType1 || type == kFtpQuietType2)
+        return;
+    CMainFrame::AddMessageLine(QString::fromUtf8(text ? text : ""), QColor(CMyControlBar::kInfoColor));
+}
+
+} // namespace
+
+bool IsDiscoveryRunning()
+{
+    return g_discoveryRunning.load();
+}
+
+void SetDiscoveryRunning(bool running)
+{
+    g_discoveryRunning.store(running);
+}
+
+CMainFrame::CMainFrame(CFrameHost &host, QWidget *parent)
+    : QMainWindow(parent), m_host(host), m_frameWindow(std::make_unique<MessageWindow>()),
+      m_stack(new QStackedWidget(this)), m_views(new CViewSwitcher(m_stack, this))
+{
+    setWindowTitle(QStringLiteral("Airwarden"));
+    setWindowIcon(MakeAppIcon(AppIcon::AppLogo));
+    setCentralWidget(m_stack);
+    m_frameWindow->SetHandler([this](const WindowMessage &m) { return OnMessage(m); });
+    m_views->SetCurrentViewListener([this](CViewBase *view) { m_host.SetCurrentView(view); });
+    m_views->SetSecurityReportListener([this] {
+        if (m_messageBar)
+            m_messageBar->update();
+    });
+    connect(&m_pollTimer, &QTimer::timeout, this, &CMainFrame::OnPollTimer);
+    connect(&m_reopenTimer, &QTimer::timeout, this, &CMainFrame::OnReopenTimer);
+}
+
+CMainFrame::~CMainFrame()
+{
+    Shutdown();
+}
+
+WindowHandle CMainFrame::FrameWindow() const
+{
+    return m_frameWindow ? m_frameWindow->Handle() : 0;
+}
+
+WindowHandle CMainFrame::HiddenWindow() const
+{
+    return m_hiddenWindow ? m_hiddenWindow->Handle() : 0;
+}
+
+void CMainFrame::AddMessageLine(const QString &text, const QColor &color)
+{
+    QMutexLocker locker(&g_barMutex);
+    if (g_messageBar)
+        g_messageBar->AddMessage(text, color);
+}
+
+void CMainFrame::RegisterDialog(int commandId, DialogRunner runner)
+{
+    if (runner)
+        DialogRunners().insert(commandId, std::move(runner));
+    else
+        DialogRunners().remove(commandId);
+}
+
+bool CMainFrame::Create()
+{
+    CActionLog &log = m_host.Log();
+    if (!CreateBars())
+        return false;
+    if (m_host.Options().ftpMethod == 0)
+        StartFtpServer();
+
+    log.WriteLogFile(QLatin1String(kCategory), QStringLiteral("Load ZEMP Driver"));
+    if (!LoadTaskline()) {
+        ModalSeam::Error(this, UserText(UserTextId::LoadDriverFailed));
+        log.WriteLogFile(QLatin1String(kCategory), QStringLiteral("Load Driver failure"));
+        return false;
+    }
+    // A null queue means the driver could not open its ZEMP socket and has
+    // said why; the frame runs on without discovery.
+    m_taskline->Init();
+    log.WriteLogFile(QLatin1String(kCategory), QStringLiteral("initial the ZEMP CmdQueue "));
+
+    m_hiddenWindow = std::make_unique<MessageWindow>(QLatin1String(kMessageWindowTitle));
+    m_hiddenWindow->SetParentWindow(FrameWindow());
+    log.SetNoticeWindow(FrameWindow());
+
+    UpdateUserFlags();
+    m_poller = std::make_unique<CSnmpRequest>(SnmpSessionKind::Program);
+    m_trapReceiver = std::make_unique<CSnmpRequest>(SnmpSessionKind::Program);
+
+    if (!m_guest) {
+        StartPollTimer();
+        m_reopenTimer.start(kDatabaseReopenMinutes * 60 * 1000);
+        if (CADODatabase *db = m_host.Database()) {
+            try {
+                db->Execute(QStringLiteral("delete from tempStationTable"));
+            } catch (const CADOException &e) {
+                ModalSeam::Error(this, e.GetErrorText());
+            }
+        }
+        for (const quint32 message : {WM_START_POLLS, WM_CLIENT_POLL, WM_START_TRAP_LISTENER, WM_BASIC_CONFIG_POLL})
+            MessageWindows::PostMessage(FrameWindow(), message);
+    }
+    log.WriteLogFile(QLatin1String(kCategory), QStringLiteral("The initial complete"));
+    return true;
+}
+
+bool CMainFrame::CreateBars()
+{
+    CreateMenus();
+    CreateToolBars();
+    CreateStatusBar();
+
+    m_workspaceBar = new CMyControlBar(QLatin1String(kWorkspaceBarTitle), this);
+    CViewBase *tree = CViewRegistry::Instance().Create(QLatin1String(kWorkspaceViewClass), m_workspaceBar);
+    m_workspace = qobject_cast<CWorkspaceViewBase *>(tree);
+    if (!m_workspace) {
+        delete tree;
+        return false;
+    }
+    m_workspaceBar->CreateView(m_workspace);
+    m_workspace->OnInitialUpdate();
+    m_workspaceBar->setMinimumWidth(220);
+
+    m_messageBar = new CMyControlBar(QLatin1String(kMessageBarTitle), this);
+    m_messageBar->EnableMessageList();
+    m_messageBar->SetContextMenu(m_messageMenu);
+    m_messageBar->setMinimumHeight(100);
+    SetMessageBar(m_messageBar);
+
+    addDockWidget(Qt::LeftDockWidgetArea, m_workspaceBar);
+    addDockWidget(Qt::BottomDockWidgetArea, m_messageBar);
+    resizeDocks({m_workspaceBar}, {220}, Qt::Horizontal);
+    resizeDocks({m_messageBar}, {160}, Qt::Vertical);
+
+    QAction *workspace = m_workspaceBar->toggleViewAction();
+    QAction *messages = m_messageBar->toggleViewAction();
+    workspace->setText(tr("&Workspace"));
+    messages->setText(tr("&Message Space"));
+    m_actions.insert(Cmd::ViewWorkspace, workspace);
+    m_actions.insert(Cmd::ViewMessageSpace, messages);
+    if (QMenu *view = menuBar()->findChild<QMenu *>(QStringLiteral("viewMenu"))) {
+        view->addSeparator();
+        view->addAction(workspace);
+        view->addAction(messages);
+    }
+
+    // The first view: the dashboard.
+    return m_views->SwitchView(QStringLiteral("CGeneralForm"));
+}
+
+QAction *CMainFrame::MakeAction(int id, const QString &text, int icon)
+{
+    auto *action = new QAction(text, this);
+    if (icon >= 0)
+        action->setIcon(MakeAppIcon(AppIcon(icon)));
+    connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+    m_actions.insert(id, action);
+    return action;
+}
+
+void CMainFrame::CreateMenus()
+{
+    QMenu *file = menuBar()->addMenu(tr("&File"));
+    file->addAction(MakeAction(Cmd::Exit, tr("&Exit"), int(AppIcon::Exit)));
+
+    QMenu *view = menuBar()->addMenu(tr("&View"));
+    view->setObjectName(QStringLiteral("viewMenu"));
+    view->addAction(MakeAction(Cmd::ViewGeneral, tr("&General"), int(AppIcon::Dashboard)));
+    view->addAction(MakeAction(Cmd::ViewGroup, tr("G&roup"), int(AppIcon::Devices)));
+    view->addAction(MakeAction(Cmd::ViewConfiguration, tr("&Configuration"), int(AppIcon::Templates)));
+    view->addAction(MakeAction(Cmd::ViewFault, tr("&Fault"), int(AppIcon::Fault)));
+    view->addAction(MakeAction(Cmd::ViewReport, tr("Re&port"), int(AppIcon::Report)));
+    view->addAction(MakeAction(Cmd::ViewTool, tr("&Tool"), int(AppIcon::Tool)));
+
+    QMenu *system = menuBar()->addMenu(tr("&System"));
+    system->addAction(MakeAction(Cmd::UserManagement, tr("&User Management"), int(AppIcon::Users)));
+    system->addAction(MakeAction(Cmd::SystemLog, tr("&System Log"), int(AppIcon::SystemLog)));
+    system->addSeparator();
+    system->addAction(MakeAction(Cmd::Options, tr("&Options"), int(AppIcon::Options)));
+
+    QMenu *tools = menuBar()->addMenu(tr("&Tools"));
+    tools->addAction(MakeAction(Cmd::TrapStart, tr("&Trap Start"), int(AppIcon::TrapStart)));
+    tools->addAction(MakeAction(Cmd::TrapStop, tr("T&rap Stop"), int(AppIcon::TrapStop)));
+    tools->addSeparator();
+    tools->addAction(MakeAction(Cmd::Scan, tr("S&can"), int(AppIcon::Scan)));
+
+    QMenu *help = menuBar()->addMenu(tr("&Help"));
+    help->addAction(MakeAction(Cmd::About, tr("&About Airwarden..."), int(AppIcon::About)));
+
+    m_messageMenu = new QMenu(this);
+    m_messageMenu->addAction(MakeAction(Cmd::ClearAllMessages, tr("Clear All")));
+    m_messageMenu->addAction(MakeAction(Cmd::ClearMessage, tr("Clear this Item")));
+    m_messageMenu->addAction(MakeAction(Cmd::SaveMessages, tr("Save to File"), int(AppIcon::Save)));
+}
+
+void CMainFrame::CreateToolBars()
+{
+    const QSize iconSize(32, 32);
+    m_mainToolBar = addToolBar(QStringLiteral("Main"));
+    m_mainToolBar->setObjectName(QStringLiteral("Main"));
+    m_mainToolBar->setIconSize(iconSize);
+    m_mainToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    for (const int id : {Cmd::ViewGeneral, Cmd::ViewGroup, Cmd::ViewConfiguration, Cmd::ViewFault,
+                         Cmd::ViewReport, Cmd::ViewTool})
+        m_mainToolBar->addAction(m_actions.value(id));
+    m_mainToolBar->addSeparator();
+    m_mainToolBar->addAction(m_actions.value(Cmd::Options));
+    m_mainToolBar->addAction(m_actions.value(Cmd::Scan));
+    m_mainToolBar->addSeparator();
+    m_mainToolBar->addAction(m_actions.value(Cmd::About));
+    m_actions.value(Cmd::About)->setIconText(tr("About"));
+
+    // A button that drops a menu down; with a command of its own a click on
+    // the button runs it, else the click opens the menu.
+    const auto dropDown = [this](QToolBar *bar, int id, const QString &text, AppIcon icon,
+                                 const QList<std::pair<int, QString>> &items, bool command) {
+        auto *menu = new QMenu(this);
+        for (const auto &[itemId, itemText] : items)
+            menu->addAction(m_actions.value(itemId) ? m_actions.value(itemId) : MakeAction(itemId, itemText));
+        QAction *action = MakeAction(id, text, int(icon));
+        action->setMenu(menu);
+        bar->addAction(action);
+        if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(action)))
+            button->setPopupMode(command ? QToolButton::MenuButtonPopup : QToolButton::InstantPopup);
+    };
+    const auto categoryBar = [this, iconSize](int textId, const char *name) {
+        QToolBar *bar = addToolBar(UserText(textId));
+        bar->setObjectName(QLatin1String(name));
+        bar->setIconSize(iconSize);
+        bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        bar->hide();
+        return bar;
+    };
+
+    m_groupToolBar = categoryBar(UserTextId::Group, "GroupBar");
+    m_groupToolBar->addAction(MakeAction(Cmd::DeviceDelete, tr("Delete "), int(AppIcon::Delete)));
+    dropDown(m_groupToolBar, Cmd::GroupConfigMenu, tr("Config"), AppIcon::Configure,
+             {{Cmd::DeviceSetIp, tr("Set IP")},
+              {Cmd::DeviceUpdateConfig, tr("Update Config")},
+              {Cmd::DeviceUpgradeFirmware, tr("Upgrade Firmware")},
+              {Cmd::DeviceWebManagement, tr("Web Management")},
+              {Cmd::DeviceTelnet, tr("Telnet")},
+              {Cmd::DeviceSetPassword, tr("Set Password")}},
+             false);
+    dropDown(m_groupToolBar, Cmd::GroupViewMenu, tr("View"), AppIcon::ViewMode,
+             {{Cmd::DeviceViewIcon, tr("Icon")},
+              {Cmd::DeviceViewSmallIcon, tr("Small Icon")},
+              {Cmd::DeviceViewList, tr("List")},
+              {Cmd::DeviceViewReport, tr("Report")},
+              {Cmd::DeviceShowActive, tr("Show Active")},
+              {Cmd::DeviceShowAll, tr("Show All")}},
+             false);
+    dropDown(m_groupToolBar, Cmd::DeviceDiscoverMenu, tr("Discover"), AppIcon::Discover,
+             {{Cmd::DeviceDiscover, tr("Discover")}, {Cmd::DeviceAdvancedDiscover, tr("Advanced Discover")}},
+             false);
+
+    m_configToolBar = categoryBar(UserTextId::MultiConfiguration, "ConfigBar");
+    m_configToolBar->addAction(MakeAction(Cmd::ConfigImport, tr("Import Configuration"), int(AppIcon::Import)));
+    m_configToolBar->addAction(MakeAction(Cmd::ConfigExportFile, tr("Export File"), int(AppIcon::Export)));
+    m_configToolBar->addAction(MakeAction(Cmd::ConfigSave, tr("Save Config"), int(AppIcon::Save)));
+
+    m_faultToolBar = categoryBar(UserTextId::FaultManage, "FaultBar");
+    m_faultToolBar->addAction(MakeAction(Cmd::EventSignUnread, tr("Sign UnRead"), int(AppIcon::SignUnread)));
+    m_faultToolBar->addAction(MakeAction(Cmd::EventDeleteItem, tr("Delete Item"), int(AppIcon::Delete)));
+    m_faultToolBar->addAction(MakeAction(Cmd::EventCustom, tr("Custom"), int(AppIcon::Custom)));
+    m_faultToolBar->addAction(MakeAction(Cmd::EventSearch, tr("Search"), int(AppIcon::Search)));
+    dropDown(m_faultToolBar, Cmd::EventExport, tr("Export"), AppIcon::Export,
+             {{Cmd::EventExportText, tr("Text")}, {Cmd::EventExportExcel, tr("Excel")}, {Cmd::EventExportPdf, tr("PDF")}},
+             true);
+    m_faultToolBar->addSeparator();
+    m_faultToolBar->addAction(MakeAction(Cmd::EventNoticeSet, tr("Notice Set"), int(AppIcon::NoticeSet)));
+    m_faultToolBar->addSeparator();
+    dropDown(m_faultToolBar, Cmd::EventCreateWatchList, tr("Watch List"), AppIcon::WatchList,
+             {{Cmd::EventCreateWatchList, tr("Create Watchlist")},
+              {Cmd::EventUpdateWatchList, tr("Update Watchlist")},
+              {Cmd::EventDeleteWatchList, tr("Delete Watchlist")}},
+             true);
+}
+
+void CMainFrame::CreateStatusBar()
+{
+    auto *label = new QLabel(QStringLiteral("LogUser"), this);
+    label->setMinimumWidth(40);
+    m_userPane = new QLabel(this);
+    statusBar()->addPermanentWidget(label);
+    statusBar()->addPermanentWidget(m_userPane);
+    statusBar()->showMessage(tr("Ready"));
+}
+
+void CMainFrame::UpdateUserFlags()
+{
+    const int level = m_host.UserLevel();
+    m_adminCommands = level == 0;
+    m_guest = level == 2;
+    m_userPane->setText(m_host.UserName());
+    for (const int id : {Cmd::UserManagement, Cmd::SystemLog})
+        m_actions.value(id)->setEnabled(m_adminCommands && DialogRunners().contains(id));
+    m_actions.value(Cmd::Options)->setEnabled(DialogRunners().contains(Cmd::Options));
+    m_actions.value(Cmd::TrapStart)->setEnabled(!m_trapStart);
+    m_actions.value(Cmd::TrapStop)->setEnabled(!m_trapStop);
+}
+
+void CMainFrame::StartFtpServer()
+{
+    const AppOptions &options = m_host.Options();
+    CActionLog &log = m_host.Log();
+    // The devices see the server's home folder: a folder of its own in the
+    // data folder, never the program or data folder themselves.
+    const QString home = AppPaths::DataFile(QLatin1String(kFtpFolder));
+    QDir().mkpath(home);
+    auto *server = new CFTPServer(this);
+    server->Initialize();
+    server->SetStatisticsInterval(kFtpStatisticsIntervalMs);
+    server->SetFtpCallBack(&OnFtpActivity);
+    server->SetHomeDir(home);
+    server->SetPort(quint16(options.ftpPort));
+    server->AddUser(options.ftpUserName, options.ftpPassword);
+    if (server->Start() != 0) {
+        log.WriteLogFile(QLatin1String(kCategory), QStringLiteral("FTP Server Strat success"));
+        m_ftpServer = server;
+        return;
+    }
+    const QString reason = server->LastError();
+    ModalSeam::Error(this, UserText(UserTextId::FtpServerFailed));
+    log.WriteLogFile(QLatin1String(kCategory), QStringLiteral("FTP Server Strat failure"));
+    log.WriteLogFile(QLatin1String(kCategory), reason);
+    m_messageBar->AddMessage(reason, QColor(CMyControlBar::kErrorColor));
+    delete server;
+}
+
+bool CMainFrame::LoadTaskline()
+{
+    m_taskline = std::make_unique<CTasklineDriver>();
+    return m_taskline->Load(QDir(m_host.ProgramFolder()).filePath(QLatin1String(kDriverFolder)));
+}
+
+void CMainFrame::StartPollTimer()
+{
+    m_pollTimer.start(qMax(kMinPollIntervalMs, m_host.Options().PollingIntervalMs()));
+}
+
+void CMainFrame::Shutdown()
+{
+    if (m_shutDown)
+        return;
+    m_shutDown = true;
+    m_pollTimer.stop();
+    m_reopenTimer.stop();
+    if (m_ftpServer) {
+        m_ftpServer->Stop();
+        delete m_ftpServer.data();
+    }
+    m_hiddenWindow.reset();
+    m_trapStop = true;
+    m_trapStart = false;
+    if (m_taskline)
+        m_taskline->Unload();
+    m_poller.reset();
+    m_trapReceiver.reset();
+    SetMessageBar(nullptr);
+    m_host.Log().SetNoticeWindow(0);
+    m_frameWindow.reset();
+}
+
+bool CMainFrame::SwitchView(const QString &name)
+{
+    return m_views->SwitchView(name);
+}
+
+CViewBase *CMainFrame::CurrentView() const
+{
+    return m_views->CurrentView();
+}
+
+QString CMainFrame::CurrentViewName() const
+{
+    return m_views->CurrentViewName();
+}
+
+qintptr CMainFrame::OnMessage(const WindowMessage &message)
+{
+    switch (message.message) {
+    case WM_COPYDATA:
+        OnCopyData(message.copyData);
+        return 0;
+    case WM_MAINFRAME_NOTICE:
+        OnMainFrameNotice(message.wParam, message.lParam);
+        return 0;
+    case WM_SYSLOG_ROW:
+    case WM_CONFIG_COMMAND:
+        return PassToCurrentView(message.message, message.wParam, message.lParam);
+    case WM_CLIENT_POLL:
+        OnClientPoll();
+        return 0;
+    case WM_START_TRAP_LISTENER:
+        OnStartTrapListener();
+        return 0;
+    case WM_BASIC_CONFIG_POLL:
+        OnBasicConfigPoll();
+        return 0;
+    case WM_DEVICE_POLL_NOW:
+        PollDevices();
+        return 0;
+    case WM_NAV_SELECTION:
+        if (message.wParam != kNavSelectionWParam || !message.lParam)
+            return 0;
+        OnNavSelection(*reinterpret_cast<const NavSelection *>(message.lParam));
+        return 1;
+    case WM_COMMAND:
+        OnCommand(int(message.wParam));
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+void CMainFrame::OnCopyData(const CopyDataRecord &data)
+{
+    switch (data.dwData) {
+    case kCopyDataInfoShort:
+    case kCopyDataInfoLine:
+        m_messageBar->AddMessage(data.Text(), QColor(CMyControlBar::kInfoColor));
+        break;
+    case kCopyDataErrorLine:
+        m_messageBar->AddMessage(data.Text(), QColor(CMyControlBar::kErrorColor));
+        break;
+    case kCopyDataRepaint:
+        m_messageBar->update();
+        break;
+    default:
+        break;
+    }
+}
+
+void CMainFrame::OnMainFrameNotice(quintptr type, qintptr record)
+{
+    const auto *notice = reinterpret_cast<const MainFrameNotice *>(record);
+    switch (type) {
+    case kNoticeTextLine:
+        if (notice)
+            m_messageBar->AddMessage(notice->text, QColor(CMyControlBar::kInfoColor));
+        break;
+    case kNoticeNewEvent:
+        if (notice)
+            PassToCurrentView(WM_NEW_EVENT, quintptr(notice->first), notice->second);
+        break;
+    case kNoticeDeviceState:
+        if (notice)
+            PassToCurrentView(WM_DEVICE_STATE, quintptr(notice->first), notice->second);
+        break;
+    default:
+        PassToCurrentView(WM_VIEW_NOTICE, type, record);
+        break;
+    }
+}
+
+qintptr CMainFrame::PassToCurrentView(quint32 message, quintptr wParam, qintptr lParam)
+{
+    CViewBase *view = m_views->CurrentView();
+    if (!view)
+        return 0;
+    WindowMessage m;
+    m.message = message;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    return view->OnViewMessage(m);
+}
+
+void CMainFrame::SendSelectionToView(qintptr kind, const QString &text)
+{
+    CViewBase *view = m_views->CurrentView();
+    if (!view)
+        return;
+    WindowMessage m;
+    m.message = WM_COPYDATA;
+    m.copyData = CopyDataRecord::FromText(kind, text);
+    m.sender = FrameWindow();
+    view->OnViewMessage(m);
+}
+
+void CMainFrame::ShowCategoryToolBar(QToolBar *toolBar)
+{
+    for (QToolBar *bar : {m_groupToolBar, m_configToolBar, m_faultToolBar})
+        bar->setVisible(bar == toolBar);
+}
+
+void CMainFrame::OnViewMenu(int commandId)
+{
+    static const struct
+    {
+        int command;
+        int textId;
+        int kind;
+    } kMenu[] = {
+        {Cmd::ViewGeneral, UserTextId::General, kNavGeneral},
+        {Cmd::ViewGroup, UserTextId::Group, kNavGroup},
+        {Cmd::ViewConfiguration, UserTextId::MultiConfiguration, kNavTemplates},
+        {Cmd::ViewFault, UserTextId::FaultManage, kNavFault},
+        {Cmd::ViewReport, UserTextId::Report, kNavReport},
+        {Cmd::ViewTool, UserTextId::Tool, kNavTool},
+    };
+    for (const auto &item : kMenu) {
+        if (item.command != commandId)
+            continue;
+        const QString text = UserText(item.textId);
+        if (!m_views->SwitchView(text))
+            return;
+        m_workspace->DropHighlightCategory(item.kind);
+        if (item.kind != kNavGeneral)
+            SendSelectionToView(kSelectedFromMenu, text);
+        ShowCategoryToolBar(item.kind == kNavGroup       ? m_groupToolBar
+                            : item.kind == kNavTemplates ? m_configToolBar
+                            : item.kind == kNavFault     ? m_faultToolBar
+                                                         : nullptr);
+        return;
+    }
+}
+
+void CMainFrame::OnNavSelection(const NavSelection &selection)
+{
+    QString target = selection.name;
+    qintptr dataKind = -1;     // -1: the view is told nothing
+    QToolBar *toolBar = nullptr;
+    if (selection.isCategory) {
+        switch (selection.kind) {
+        case kNavGroup:
+            dataKind = kSelectedGroupCategory;
+            toolBar = m_groupToolBar;
+            break;
+        case kNavFault:
+            dataKind = kSelectedFault;
+            toolBar = m_faultToolBar;
+            break;
+        case kNavTemplates:
+            toolBar = m_configToolBar;
+            break;
+        default:
+            break;
+        }
+    } else {
+        switch (selection.kind) {
+        case kNavGroup:
+            target = UserText(UserTextId::Group);
+            dataKind = selection.index == 0 ? kSelectedAllGroups : kSelectedGroup;
+            toolBar = m_groupToolBar;
+            break;
+        case kNavTemplates:
+            target = UserText(UserTextId::MultiConfiguration);
+            dataKind = selection.index;
+            toolBar = m_configToolBar;
+            break;
+        case kNavFault:
+            target = UserText(UserTextId::FaultManage);
+            dataKind = kSelectedFault;
+            toolBar = m_faultToolBar;
+            break;
+        case kNavReport:
+            if (selection.index == 0)
+                target = UserText(UserTextId::Report);
+            dataKind = kSelectedReport;
+            break;
+        default:
+            break;
+        }
+    }
+    // An item that names no view leaves the view, the toolbars and the view's
+    // selection as they were.
+    if (!m_views->SwitchView(target))
+        return;
+    if (dataKind != -1)
+        SendSelectionToView(dataKind, selection.name);
+    ShowCategoryToolBar(toolBar);
+}
+
+void CMainFrame::OnCommand(int id)
+{
+    if (Cmd::IsViewCommand(id)) {
+        PassToCurrentView(WM_COMMAND, quintptr(id), 0);
+        return;
+    }
+    switch (id) {
+    case Cmd::ViewGeneral:
+    case Cmd::ViewGroup:
+    case Cmd::ViewConfiguration:
+    case Cmd::ViewFault:
+    case Cmd::ViewReport:
+    case Cmd::ViewTool:
+        OnViewMenu(id);
+        break;
+    case Cmd::UserManagement:
+    case Cmd::SystemLog:
+        if (m_adminCommands && DialogRunners().contains(id))
+            DialogRunners().value(id)(this);
+        break;
+    case Cmd::Options:
+        OnOptions();
+        break;
+    case Cmd::TrapStart:
+        m_trapStart = true;
+        m_trapStop = false;
+        UpdateUserFlags();
+        break;
+    case Cmd::TrapStop:
+        m_trapStop = true;
+        m_trapStart = false;
+        UpdateUserFlags();
+        break;
+    case Cmd::Exit:
+        close();
+        break;
+    case Cmd::Scan:
+        StartProgram(QStringLiteral("probewave"));
+        break;
+    case Cmd::Mapwright:
+        StartProgram(QStringLiteral("mapwright"));
+        break;
+    case Cmd::Floorcast:
+        StartProgram(QStringLiteral("floorcast"));
+        break;
+    case Cmd::About:
+        ModalSeam::Message(this, ModalSeam::Icon::Information,
+                           QStringLiteral("Airwarden Version %1").arg(QApplication::applicationVersion()),
+                           QMessageBox::Ok, tr("About Airwarden"));
+        break;
+    case Cmd::ClearAllMessages:
+        m_messageBar->MessageList()->ResetContent();
+        break;
+    case Cmd::ClearMessage:
+        m_messageBar->MessageList()->DeleteSelected();
+        break;
+    case Cmd::SaveMessages:
+        OnSaveMessages();
+        break;
+    default:
+        break;
+    }
+}
+
+void CMainFrame::OnOptions()
+{
+    const DialogRunner runner = DialogRunners().value(Cmd::Options);
+    if (!runner)
+        return;
+    m_pollTimer.stop();
+    const AppOptions before = m_host.Options();
+    if (runner(this) != QDialog::Accepted) {
+        if (before.pollingMethod != 0 && !m_guest)
+            StartPollTimer();
+        return;
+    }
+    m_host.ReloadOptions();
+    UpdateUserFlags();
+    const AppOptions &after = m_host.Options();
+    if (after.pollingMethod != 0 && !m_guest)
+        StartPollTimer();
+    if (after.netAdapters != before.netAdapters || after.ftpMethod != before.ftpMethod)
+        ModalSeam::Information(this, UserText(UserTextId::RestartForChanges));
+    if (after.language != before.language)
+        ModalSeam::Information(this, UserText(UserTextId::RestartForChanges));
+}
+
+void CMainFrame::OnSaveMessages()
+{
+    QFileDialog dialog(this, tr("Save to File"), QString(), QStringLiteral("Log Files(*.*)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    if (ModalSeam::Exec(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString path = dialog.selectedFiles().constFirst();
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        ModalSeam::Error(this, tr("%1 cannot be written: %2").arg(path, file.errorString()));
+        return;
+    }
+    for (const QString &line : m_messageBar->MessageList()->Lines())
+        file.write((line + QLatin1String("\r\n")).toUtf8());
+    if (!file.flush())
+        ModalSeam::Error(this, tr("%1 cannot be written: %2").arg(path, file.errorString()));
+}
+
+void CMainFrame::StartProgram(const QString &fileName)
+{
+    const QString path = QDir(m_host.ProgramFolder()).filePath(fileName);
+    if (!QProcess::startDetached(path, {}, m_host.ProgramFolder()))
+        ModalSeam::Error(this, tr("%1 cannot be started.").arg(path));
+}
+
+void CMainFrame::OnPollTimer()
+{
+    if (m_host.Options().pollingMethod == 1 && !IsDiscoveryRunning())
+        PollDevices();
+}
+
+void CMainFrame::OnReopenTimer()
+{
+    CADODatabase *db = m_host.Database();
+    if (!db)
+        return;
+    try {
+        db->Open(db->GetConnectionString());
+    } catch (const CADOException &e) {
+        ModalSeam::Error(this, e.GetErrorText());
+    }
+}
+
+void CMainFrame::OnClientPoll() {}
+
+void CMainFrame::OnStartTrapListener() {}
+
+void CMainFrame::OnBasicConfigPoll() {}
+
+void CMainFrame::PollDevices() {}
+
+void CMainFrame::closeEvent(QCloseEvent *event)
+{
+    CViewBase *view = m_views->CurrentView();
+    if (view && !view->QueryFrameClose()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}

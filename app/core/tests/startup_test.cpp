@@ -1,0 +1,360 @@
+#include "app/core/airwarden_app.h"
+
+#include "app/core/login_check.h"
+#include "app/core/main_frame_protocol.h"
+#include "app/core/user_texts.h"
+#include "app/core/view_registry.h"
+#include "app_test_support.h"
+#include "common/password_hash.h"
+#include "common/snmp/snmp_session.h"
+#include "common/text_cipher.h"
+#include "db/schema.h"
+#include "platform/ado_database.h"
+#include "platform/app_paths.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QLocale>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+namespace {
+
+const QString kAdminPassword = QStringLiteral("Adm1n-pw");
+
+// The log lines of a start-up with automatic login, up to the running frame.
+const QStringList kStartupLines = {
+    QStringLiteral("System|LoadParam"),
+    QStringLiteral("System|Init database"),
+    QStringLiteral("System|System startup"),
+    QStringLiteral("System|InitNetAdapter"),
+    QStringLiteral("System|Init snmplibrary"),
+    QStringLiteral("System|Ready logIn"),
+    QStringLiteral("LogIn|Login Success"),
+    QStringLiteral("LogIn|Load Module"),
+    QStringLiteral("LogIn|Load config templates"),
+    QStringLiteral("MainForm|FTP Server Strat success"),
+    QStringLiteral("MainForm|Load ZEMP Driver"),
+    QStringLiteral("MainForm|initial the ZEMP CmdQueue "),
+    QStringLiteral("MainForm|The initial complete"),
+};
+
+class StartupTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        apptest::EnsureGuiApp();
+        RegisterCoreViews(CViewRegistry::Instance());
+        apptest::UseFreeFtpPort();
+        apptest::WriteOption(QStringLiteral("Database"), QStringLiteral("LoginPassword"),
+                             EncryptString(kAdminPassword, SuiteCipherKeyTable()));
+    }
+
+    void AutoLogin(const QString &user, int level)
+    {
+        apptest::WriteOption(QStringLiteral("Option"), QStringLiteral("EnableLog"), 1);
+        apptest::WriteOption(QStringLiteral("Option"), QStringLiteral("DefaultUser"), user);
+        apptest::WriteOption(QStringLiteral("Option"), QStringLiteral("DefaultUserLevel"), level);
+    }
+
+    QStringList Log() const { return apptest::LogLines(home.FilePath(QStringLiteral("log.txt"))); }
+
+    awtest::TempHome home;
+    apptest::ProgramFolder program;
+};
+
+// Types a name and password into the login dialog until one is accepted.
+std::function<int(QDialog *)> LoginWith(QList<std::pair<QString, QString>> attempts)
+{
+    return [attempts](QDialog *dialog) {
+        for (const auto &[name, password] : attempts) {
+            dialog->findChild<QLineEdit *>(QStringLiteral("userNameEdit"))->setText(name);
+            dialog->findChild<QLineEdit *>(QStringLiteral("passwordEdit"))->setText(password);
+            dialog->findChild<QPushButton *>(QStringLiteral("okButton"))->click();
+            if (dialog->result() == QDialog::Accepted)
+                return int(QDialog::Accepted);
+        }
+        return int(QDialog::Rejected);
+    };
+}
+
+} // namespace
+
+TEST_F(StartupTest, AFreshDataFolderStartsAndShutsDownInOrder)
+{
+    AutoLogin(QStringLiteral("admin"), 2);
+    apptest::ModalRecorder modal;
+    {
+        CAirwardenApp app;
+        ASSERT_TRUE(app.InitInstance()) << modal.Messages().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(Log(), kStartupLines);
+        EXPECT_EQ(apptest::HistoryRows(*app.Database()),
+                  (QStringList{QStringLiteral("System||System startup"), QStringLiteral("LogIn|admin|Load Module")}));
+        // DefaultUserLevel does not count for "admin".
+        EXPECT_EQ(app.UserName(), QStringLiteral("admin"));
+        EXPECT_EQ(app.UserLevel(), kLevelAdministrator);
+        EXPECT_EQ(LoggedInUserName(), QStringLiteral("admin"));
+        EXPECT_EQ(ProgramFolderPath(), QDir::cleanPath(program.Path()));
+        ASSERT_NE(app.MainFrame(), nullptr);
+        EXPECT_TRUE(app.MainFrame()->isVisible());
+        EXPECT_TRUE(app.MainFrame()->windowState() & Qt::WindowMaximized);
+        EXPECT_NE(app.GetCurrentView(), nullptr);
+        EXPECT_EQ(app.GetCurrentView(), app.MainFrame()->CurrentView());
+        EXPECT_TRUE(app.IsSnmpStarted());
+        EXPECT_TRUE(IsSnmpSessionRunning());
+        EXPECT_EQ(FindMainFrameWindow(), app.MainFrame()->FrameWindow());
+        EXPECT_TRUE(modal.Messages().isEmpty()) << modal.Messages().join(QLatin1Char('\n')).toStdString();
+        ASSERT_NE(app.MainFrame()->FtpServer(), nullptr);
+
+        app.ExitInstance();
+        EXPECT_EQ(Log(), kStartupLines + QStringList{QStringLiteral("System|System close")});
+        CADODatabase db;
+        db.Open(CADODatabase::EmbeddedConnectionText());
+        EXPECT_EQ(apptest::HistoryRows(db).last(), QStringLiteral("System|admin|System close"));
+        EXPECT_EQ(app.MainFrame(), nullptr);
+        EXPECT_EQ(FindMainFrameWindow(), 0u);
+        EXPECT_FALSE(IsSnmpSessionRunning());
+        EXPECT_EQ(app.Database(), nullptr);
+    }
+    // The data folder is free again.
+    CAirwardenApp again;
+    EXPECT_TRUE(again.InitInstance());
+}
+
+TEST_F(StartupTest, TheLoginDialogDecidesTheUser)
+{
+    apptest::ModalRecorder modal(LoginWith({{QStringLiteral("admin"), QStringLiteral("wrong")},
+                                            {QStringLiteral("admin"), kAdminPassword}}));
+    CAirwardenApp app;
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(app.UserName(), QStringLiteral("admin"));
+    EXPECT_EQ(app.UserLevel(), kLevelAdministrator);
+    const QStringList log = Log();
+    EXPECT_TRUE(log.contains(QStringLiteral("LogIn|Login failure")));
+    EXPECT_LT(log.indexOf(QStringLiteral("System|Ready logIn")), log.indexOf(QStringLiteral("LogIn|Dialog initializtion complete")));
+    EXPECT_LT(log.indexOf(QStringLiteral("LogIn|Login failure")), log.indexOf(QStringLiteral("LogIn|Login Success")));
+    EXPECT_TRUE(apptest::HistoryRows(*app.Database()).contains(QStringLiteral("LogIn|admin|Login failure")));
+}
+
+TEST_F(StartupTest, AUserRowLogsInWithItsLevel)
+{
+    {
+        CADODatabase db;
+        db.Open(CADODatabase::EmbeddedConnectionText());
+        EnsureEmbeddedSchema(db);
+        db.Execute(QStringLiteral("INSERT INTO UserTable (UserName, Password, Privilege) VALUES (?, ?, ?)"),
+                   {QStringLiteral("night shift"), HashPassword(QStringLiteral("n1ght"), 1000), kLevelGuest});
+    }
+    apptest::ModalRecorder modal(LoginWith({{QStringLiteral("night shift"), QStringLiteral("n1ght")}}));
+    CAirwardenApp app;
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(app.UserLevel(), kLevelGuest);
+    // A guest gets no timers and no start-up polls.
+    EXPECT_TRUE(app.MainFrame()->IsGuest());
+    EXPECT_FALSE(app.MainFrame()->PollTimer().isActive());
+    EXPECT_FALSE(app.MainFrame()->ReopenTimer().isActive());
+}
+
+TEST_F(StartupTest, CancellingTheLoginEndsStartUpQuietly)
+{
+    apptest::ModalRecorder modal;   // cancels every dialog
+    CAirwardenApp app;
+    EXPECT_FALSE(app.InitInstance());
+    EXPECT_TRUE(modal.Messages().isEmpty());
+    EXPECT_EQ(app.MainFrame(), nullptr);
+    EXPECT_EQ(Log().mid(0, 7), kStartupLines.mid(0, 6) + QStringList{QStringLiteral("LogIn|Dialog initializtion complete")});
+    EXPECT_FALSE(Log().contains(QStringLiteral("LogIn|Login Success")));
+}
+
+// Each step that fails shows its text and ends start-up cleanly.
+TEST_F(StartupTest, ADatabaseThatCannotBeOpenedEndsStartUp)
+{
+    AutoLogin(QStringLiteral("admin"), 0);
+    apptest::WriteOption(QStringLiteral("Database"), QStringLiteral("bEnableMySQL"), 1);
+    apptest::WriteOption(QStringLiteral("Database"), QStringLiteral("DataSource"), QStringLiteral("aw_no_such_source"));
+    apptest::ModalRecorder modal;
+    CAirwardenApp app;
+    EXPECT_FALSE(app.InitInstance());
+    ASSERT_EQ(modal.Messages().size(), 1);
+    EXPECT_FALSE(modal.Messages()[0].isEmpty());
+    EXPECT_EQ(app.Database(), nullptr);
+    EXPECT_EQ(Log(), kStartupLines.mid(0, 2));
+    app.ExitInstance();
+    EXPECT_EQ(Log(), kStartupLines.mid(0, 2) + QStringList{QStringLiteral("System|System close")});
+}
+
+TEST_F(StartupTest, AnSnmpSessionThatCannotStartEndsStartUp)
+{
+    AutoLogin(QStringLiteral("admin"), 0);
+    // The boot counter cannot be written where a folder stands in its way.
+    QDir(home.Path()).mkdir(QLatin1String(kSnmpBootCounterFile));
+    apptest::ModalRecorder modal;
+    CAirwardenApp app;
+    EXPECT_FALSE(app.InitInstance());
+    ASSERT_EQ(modal.Messages().size(), 1);
+    EXPECT_TRUE(modal.Messages()[0].contains(QStringLiteral("(NvSNMP++)"))) << modal.Messages()[0].toStdString();
+    EXPECT_FALSE(app.IsSnmpStarted());
+    EXPECT_EQ(Log(), kStartupLines.mid(0, 5));
+}
+
+TEST_F(StartupTest, WithoutATasklineDriverTheFrameIsRefused)
+{
+    AutoLogin(QStringLiteral("admin"), 0);
+    apptest::ProgramFolder noDriver(false);
+    apptest::ModalRecorder modal;
+    CAirwardenApp app;
+    EXPECT_FALSE(app.InitInstance());
+    EXPECT_EQ(modal.Count(UserText(UserTextId::LoadDriverFailed)), 1);
+    EXPECT_EQ(app.MainFrame(), nullptr);
+    EXPECT_EQ(FindMainFrameWindow(), 0u);
+    EXPECT_EQ(Log().last(), QStringLiteral("MainForm|Load Driver failure"));
+}
+
+// Plug-ins and the template library that cannot be loaded are told about,
+// and start-up goes on.
+TEST_F(StartupTest, BrokenPluginsAndTemplateLibraryDoNotStopStartUp)
+{
+    AutoLogin(QStringLiteral("admin"), 0);
+    program.AddTestPlugins({QStringLiteral("a_good"), QStringLiteral("b_no_caps")});
+    for (const QString &name : {QStringLiteral("plugins/broken.plx"), QStringLiteral("libmoldwork.so")}) {
+        QFile file(program.FilePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a library");
+    }
+    apptest::ModalRecorder modal;
+    CAirwardenApp app;
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(modal.Count(QStringLiteral("Load the module:broken.plx fail")), 1);
+    EXPECT_EQ(modal.Count(UserText(UserTextId::LoadTemplatesFailed)), 1);
+    ASSERT_EQ(app.Plugins().Records().size(), 1);
+    EXPECT_EQ(app.Plugins().Records()[0].model, QStringLiteral("TRV-TEST"));
+    EXPECT_EQ(app.TemplateLibrary(), nullptr);
+}
+
+TEST_F(StartupTest, ATemplateLibraryThatIsMissingIsNoError)
+{
+    AutoLogin(QStringLiteral("admin"), 0);
+    apptest::ModalRecorder modal;
+    CAirwardenApp app;
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(modal.Count(UserText(UserTextId::LoadTemplatesFailed)), 0);
+}
+
+TEST_F(StartupTest, AnUndecipherableSecretIsReportedOnceAndCleared)
+{
+    AutoLogin(QStringLiteral("admin"), 0);
+    apptest::WriteOption(QStringLiteral("Option"), QStringLiteral("PublicString"), QStringLiteral("XYZ"));
+    apptest::WriteOption(QStringLiteral("Option"), QStringLiteral("PrivateString"), QStringLiteral("12"));
+    apptest::ModalRecorder modal;
+    CAirwardenApp app;
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(modal.Count(UserText(UserTextId::ResetSecrets)), 1);
+    EXPECT_EQ(app.Options().publicString, QString());
+    EXPECT_EQ(app.Options().privateString, QString());
+    const QStringList log = Log();
+    EXPECT_TRUE(log.contains(QStringLiteral("System|Option\\PublicString cannot be deciphered and is cleared")));
+    EXPECT_TRUE(log.contains(QStringLiteral("System|Option\\PrivateString cannot be deciphered and is cleared")));
+}
+
+// The catalogue of "language/" serves only while AdvanceSystem\Language is 0.
+TEST_F(StartupTest, TheLanguageOptionDecidesOnTheCatalogue)
+{
+    AutoLogin(QStringLiteral("admin"), 0);
+    QDir(program.Path()).mkdir(QStringLiteral("language"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(AW_TEST_CATALOGUE),
+                            program.FilePath(QStringLiteral("language/airwarden_de.qm"))));
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    apptest::ModalRecorder modal;
+    {
+        CAirwardenApp app;
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_EQ(UserText(UserTextId::General), QStringLiteral("Übersicht"));
+        app.ExitInstance();
+    }
+    EXPECT_EQ(UserText(UserTextId::General), QStringLiteral("General"));
+    apptest::WriteOption(QStringLiteral("AdvanceSystem"), QStringLiteral("Language"), 1);
+    {
+        CAirwardenApp app;
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_EQ(UserText(UserTextId::General), QStringLiteral("General"));
+    }
+    QLocale::setDefault(QLocale::c());
+}
+
+// In-process, a second application object on the same data folder stops at
+// the instance test and writes nothing.
+TEST_F(StartupTest, ASecondInstanceOnTheSameDataFolderIsRefused)
+{
+    AutoLogin(QStringLiteral("admin"), 0);
+    apptest::ModalRecorder modal;
+    auto first = std::make_unique<CAirwardenApp>();
+    ASSERT_TRUE(first->InitInstance());
+    QFile log(home.FilePath(QStringLiteral("log.txt")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray before = log.readAll();
+    log.close();
+    {
+        CAirwardenApp second;
+        EXPECT_FALSE(second.InitInstance());
+        second.ExitInstance();
+    }
+    EXPECT_EQ(modal.Count(QStringLiteral("Another Airwarden is running!")), 1);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll(), before);
+}
+
+// The real program twice, as two processes: the second shows its refusal and
+// leaves the first one's log alone; a program on another data folder runs.
+TEST_F(StartupTest, ASecondProgramProcessIsRefused)
+{
+    AutoLogin(QStringLiteral("admin"), 0);
+    const QString program = QStringLiteral(AW_DIST_DIR "/airwarden");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("AIRWARDEN_HOME"), home.Path());
+
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.start(program, {QStringLiteral("--unattended")});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    const QString logPath = home.FilePath(QStringLiteral("log.txt"));
+    ASSERT_TRUE(awtest::PumpUntil([&] { return Log().contains(QStringLiteral("MainForm|The initial complete")); }, 20000))
+        << first.readAllStandardError().toStdString();
+    QFile log(logPath);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray before = log.readAll();
+    log.close();
+
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(program, {QStringLiteral("--unattended")});
+    ASSERT_TRUE(second.waitForFinished(20000));
+    EXPECT_EQ(second.exitCode(), 1);
+    EXPECT_TRUE(second.readAllStandardError().contains("Another Airwarden is running!"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll(), before);
+    log.close();
+
+    // Another data folder is another installation.
+    awtest::TempHome otherHome;
+    QProcessEnvironment otherEnv = env;
+    otherEnv.insert(QStringLiteral("AIRWARDEN_HOME"), otherHome.Path());
+    QFile::copy(home.FilePath(QStringLiteral("Airwarden.conf")), otherHome.FilePath(QStringLiteral("Airwarden.conf")));
+    QProcess other;
+    other.setProcessEnvironment(otherEnv);
+    other.start(program, {QStringLiteral("--unattended"), QStringLiteral("--quit-when-shown")});
+    ASSERT_TRUE(other.waitForFinished(20000));
+    EXPECT_EQ(other.exitCode(), 0) << other.readAllStandardError().toStdString();
+    EXPECT_TRUE(other.readAllStandardOutput().startsWith("frame-shown "));
+
+    first.terminate();
+    ASSERT_TRUE(first.waitForFinished(10000));
+}

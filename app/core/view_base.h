@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/message_window.h"
+
+#include <QWidget>
+
+// The base of every view the main frame shows in its centre and of the
+// workspace bar's tree. The frame creates a view once, on first use, and
+// afterwards only shows and hides it.
+class CViewBase : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CViewBase(QWidget *parent = nullptr);
+
+    // After creation, and again each time the frame asks the view to show
+    // fresh content (the dashboard and the system-log view on every switch to
+    // them).
+    virtual void OnInitialUpdate();
+
+    // What the frame passes on: WM_COPYDATA (what was chosen), WM_COMMAND
+    // (the views' commands), WM_DEVICE_STATE, WM_NEW_EVENT, WM_VIEW_NOTICE,
+    // WM_SYSLOG_ROW, WM_VIEW_SHOWN_AGAIN, WM_CONFIG_COMMAND. Runs on the
+    // user-interface thread; pointers in lParam live only during the call.
+    virtual qintptr OnViewMessage(const WindowMessage &message);
+
+    // Asked of the current view before the frame closes; false keeps the
+    // frame open (a view with unsaved work that the user wants to keep).
+    virtual bool QueryFrameClose();
+};
+
+// The view of the workspace bar: the tree of categories, groups and devices.
+// It tells the frame what the user chose by WM_NAV_SELECTION.
+class CWorkspaceViewBase : public CViewBase
+{
+    Q_OBJECT
+public:
+    using CViewBase::CViewBase;
+
+    // Marks the category item of `kind` (NavKind) as the chosen one without
+    // telling the frame again (the frame switched by its menu).
+    virtual void DropHighlightCategory(int kind) = 0;
+};

@@ -1,0 +1,74 @@
+#include "app/core/airwarden_app.h"
+#include "app/core/view_registry.h"
+#include "common/controls/modal_seam.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDateTime>
+#include <QDialog>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+// --unattended: nobody sits at the screen (scripted runs, tests). Message
+// boxes are written to standard error and answered with their first button;
+// dialogs are cancelled.
+void AnswerUnattended()
+{
+    ModalSeam::SetResponder([](const ModalSeam::Request &request) {
+        if (request.dialog)
+            return int(QDialog::Rejected);
+        fprintf(stderr, "airwarden: %s\n", qPrintable(request.text));
+        for (int button = QMessageBox::FirstButton; button <= QMessageBox::LastButton; button <<= 1) {
+            if (request.buttons & button)
+                return button;
+        }
+        return int(QMessageBox::Ok);
+    });
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Airwarden"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Airwarden"));
+    QApplication::setOrganizationName(QStringLiteral("Norvale"));
+    QApplication::setApplicationVersion(QStringLiteral(AIRWARDEN_VERSION));
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption unattended(
+        QStringLiteral("unattended"),
+        QStringLiteral("Write messages to standard error instead of showing them; cancel dialogs."));
+    const QCommandLineOption quitWhenShown(
+        QStringLiteral("quit-when-shown"),
+        QStringLiteral("Print the time (ms since the epoch) the main window is shown, then quit."));
+    parser.addOption(unattended);
+    parser.addOption(quitWhenShown);
+    parser.process(application);
+    if (parser.isSet(unattended))
+        AnswerUnattended();
+
+    RegisterCoreViews(CViewRegistry::Instance());
+
+    CAirwardenApp app;
+    if (!app.InitInstance()) {
+        app.ExitInstance();
+        return 1;
+    }
+    if (parser.isSet(quitWhenShown)) {
+        QTimer::singleShot(0, &application, [] {
+            printf("frame-shown %lld\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+            fflush(stdout);
+            QApplication::quit();
+        });
+    }
+    const int code = application.exec();
+    app.ExitInstance();
+    return code;
+}

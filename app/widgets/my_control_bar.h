@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QColor>
+#include <QDockWidget>
+#include <QPointer>
+
+class CColorListBox;
+class QMenu;
+
+// A docking bar of the main frame: either a view (the workspace's device
+// tree) or the coloured message list (the message bar).
+class CMyControlBar : public QDockWidget
+{
+    Q_OBJECT
+public:
+    // Colours of the frame's lines.
+    static constexpr QRgb kInfoColor = qRgb(64, 64, 64);
+    static constexpr QRgb kErrorColor = qRgb(255, 0, 0);
+
+    CMyControlBar(const QString &title, QWidget *parent = nullptr);
+
+    // The bar holds a message list.
+    void EnableMessageList();
+    // The bar holds `view` (it takes ownership).
+    void CreateView(QWidget *view);
+    QWidget *GetView() const;
+    CColorListBox *MessageList() const { return m_list; }
+
+    // The menu shown on a right click into the bar's list.
+    void SetContextMenu(QMenu *menu);
+
+    // Any thread. A line prefixed with the local time
+    // ("yyyy-MM-dd HH:mm:ss "), scrolled into view.
+    void AddMessage(const QString &text, const QColor &color);
+    // Any thread. A line as it stands, without the time.
+    void AddString(const QString &text, const QColor &color);
+
+private:
+    CColorListBox *m_list = nullptr;
+    QPointer<QMenu> m_contextMenu;
+};
