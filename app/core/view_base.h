@@ -29,8 +29,24 @@ public:
     virtual bool QueryFrameClose();
 };
 
+// What is chosen in the workspace tree, as the device management view reads
+// it: the kind of the chosen item (NavKind), its text, whether it is one of
+// the six category items, and under the Group category the group (GroupTable
+// GroupID) or group category (bigGroupTable ID) it stands for.
+struct WorkspaceSelection
+{
+    int kind = -1;
+    int index = 0;
+    QString text;
+    bool isCategory = false;
+    int groupId = -1;     // a group item: its GroupID; otherwise -1
+    int categoryId = -1;  // a group category item (Region, Building, ...): its ID; otherwise -1
+};
+
 // The view of the workspace bar: the tree of categories, groups and devices.
-// It tells the frame what the user chose by WM_NAV_SELECTION.
+// It tells the frame what the user chose by WM_NAV_SELECTION; views that need
+// more than the chosen text read CurrentSelection() through
+// CMainFrame::Workspace().
 class CWorkspaceViewBase : public CViewBase
 {
     Q_OBJECT
@@ -40,4 +56,16 @@ public:
     // Marks the category item of `kind` (NavKind) as the chosen one without
     // telling the frame again (the frame switched by its menu).
     virtual void DropHighlightCategory(int kind) = 0;
+
+    // The item chosen now; kind -1 when nothing is chosen.
+    virtual WorkspaceSelection CurrentSelection() const = 0;
+
+    // The groups or the device lists changed (a group made, renamed or
+    // deleted, devices added to or removed from one): rebuild what is shown.
+    virtual void Reload() {}
 };
+
+// The drag-and-drop format of devices dragged from a device list onto the
+// workspace tree: the DeviceTable IDs of the dragged rows, one decimal number
+// per line (UTF-8).
+inline constexpr char kDeviceIdsMimeType[] = "application/x-airwarden-device-ids";

@@ -66,6 +66,17 @@ void CWorkspaceTree::DropHighlightCategory(int kind)
     m_tree->setCurrentItem(CategoryItem(kind));
 }
 
+WorkspaceSelection CWorkspaceTree::CurrentSelection() const
+{
+    WorkspaceSelection selection;
+    if (const QTreeWidgetItem *item = m_tree->currentItem()) {
+        selection.kind = item->data(0, kKindRole).toInt();
+        selection.text = item->text(0);
+        selection.isCategory = true;
+    }
+    return selection;
+}
+
 void CWorkspaceTree::OnItemChosen(QTreeWidgetItem *item)
 {
     if (!item)

@@ -14,6 +14,7 @@ public:
     explicit CWorkspaceTree(QWidget *parent = nullptr);
 
     void DropHighlightCategory(int kind) override;
+    WorkspaceSelection CurrentSelection() const override;
 
     QTreeWidget *Tree() const { return m_tree; }
     QTreeWidgetItem *CategoryItem(int kind) const;

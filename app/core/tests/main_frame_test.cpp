@@ -492,6 +492,10 @@ TEST_F(MainFrameTest, TheViewMenuSwitchesAndTellsTheView)
         EXPECT_EQ(Current()->selections, c.selection.isEmpty() ? QStringList() : QStringList{c.selection});
         // The tree marks the category without asking the frame again.
         EXPECT_EQ(tree->Tree()->currentItem(), tree->CategoryItem(c.kind));
+        const WorkspaceSelection chosen = frame->Workspace()->CurrentSelection();
+        EXPECT_EQ(chosen.kind, c.kind);
+        EXPECT_TRUE(chosen.isCategory);
+        EXPECT_EQ(chosen.text, tree->CategoryItem(c.kind)->text(0));
         Current()->selections.clear();
     }
     for (const ViewTableEntry &entry : ViewTable())
