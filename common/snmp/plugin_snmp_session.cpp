@@ -5,17 +5,18 @@
 #include "common/snmp/snmp_session_p.h"
 
 #include <QCoreApplication>
+#include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
 
 namespace {
 
-constexpr int kEventPeriodMs = 20;
-
-// Processes the session's pending events on the thread that created it, in
-// place of a hidden window with a timer. The timer is single-shot and started
-// again after each round, so rounds never pile up or overlap and the 20 ms
-// run from the end of one round to the start of the next.
+// Processes the session's events on the thread that created it, in place of a
+// hidden window with a timer: a socket notifier on the dispatcher's event
+// descriptor wakes it when datagrams, traps or new calls are waiting (it
+// then works off everything that is ready), and a single-shot timer when the
+// next time-out is due. Both are off while a round runs, so rounds never
+// pile up or overlap, even when a callback runs an event loop of its own.
 class CSnmpEventWnd : public QObject
 {
 public:
@@ -23,29 +24,49 @@ public:
         : m_dispatcher(std::move(dispatcher))
     {
         m_timer.setSingleShot(true);
-        m_timer.setInterval(kEventPeriodMs);
-        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { OnTimer(); });
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { OnEvents(); });
     }
 
     bool Create()
     {
         if (!QCoreApplication::instance() || !QThread::currentThread()->eventDispatcher())
             return false;
-        m_timer.start();
+        m_notifier = std::make_unique<QSocketNotifier>(m_dispatcher->EventDescriptor(),
+                                                       QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, this,
+                         [this] { OnEvents(); });
+        Schedule();
         return true;
     }
 
-    void StopTimer() { m_timer.stop(); }
+    void StopEvents()
+    {
+        m_timer.stop();
+        if (m_notifier)
+            m_notifier->setEnabled(false);
+    }
 
 private:
-    void OnTimer()
+    void OnEvents()
     {
+        StopEvents();
         m_dispatcher->ProcessOnce(0);
-        if (!m_dispatcher->Stopped())
-            m_timer.start();
+        if (m_dispatcher->Stopped())
+            return;
+        m_notifier->setEnabled(true);
+        Schedule();
+    }
+
+    void Schedule()
+    {
+        const int ms = m_dispatcher->PlanWakeUp();
+        if (ms >= 0)
+            m_timer.start(ms);
     }
 
     std::shared_ptr<snmpengine::Dispatcher> m_dispatcher;
+    std::unique_ptr<QSocketNotifier> m_notifier;
     QTimer m_timer;
 };
 
@@ -62,7 +83,9 @@ bool InitPluginSnmpSession(const QString &bootCounterFolder, const QString &bind
     ExitPluginSnmpSession();
     const QByteArray bind =
         snmpengine::PrepareSession(SnmpSessionKind::Plugin, bootCounterFolder, bindAddress);
-    auto dispatcher = std::make_shared<snmpengine::Dispatcher>();
+    auto dispatcher = snmpengine::Dispatcher::Create(bind);
+    if (!dispatcher)
+        throw NvError(NvCode::SnmpSessionCreate);
     dispatcher->BindToCurrentThread();
     auto window = std::make_unique<CSnmpEventWnd>(dispatcher);
     if (!window->Create())
@@ -77,7 +100,7 @@ void ExitPluginSnmpSession()
     auto dispatcher = snmpengine::SessionDispatcher(SnmpSessionKind::Plugin);
     snmpengine::PublishSession(SnmpSessionKind::Plugin, nullptr, QByteArray());
     if (EventWindow())
-        EventWindow()->StopTimer();
+        EventWindow()->StopEvents();
     EventWindow().reset();
     if (!dispatcher)
         return;

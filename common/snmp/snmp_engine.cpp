@@ -1,6 +1,7 @@
 #include "common/snmp/snmp_engine_p.h"
 
 #include "common/snmp/snmp_status_p.h"
+#include "common/snmp/snmp_varbind_p.h"
 
 #include <net-snmp/library/large_fd_set.h>
 
@@ -10,7 +11,6 @@
 #include <cerrno>
 #include <climits>
 #include <poll.h>
-#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -19,8 +19,8 @@ namespace snmpengine {
 namespace {
 
 constexpr const char *kApplicationType = "airwarden";
-// The longest a dispatcher sleeps without a deadline, so that a stop is
-// noticed even if its wake-up were lost.
+// The longest a synchronous exchange sleeps in one wait when net-snmp names
+// no deadline (it always does while a request is outstanding).
 constexpr int kIdleWaitMs = 1000;
 
 void CreateProbeUser()
@@ -234,11 +234,16 @@ QString OidText(const oid *name, size_t length)
     return text;
 }
 
-QString UdpAddressText(const sockaddr_in &address)
+QString AddressText(const sockaddr_in &address)
 {
     char text[INET_ADDRSTRLEN] = {};
     inet_ntop(AF_INET, &address.sin_addr, text, sizeof text);
-    return QString::fromLatin1(text) + QLatin1Char('/') + QString::number(ntohs(address.sin_port));
+    return QString::fromLatin1(text);
+}
+
+QString UdpAddressText(const sockaddr_in &address)
+{
+    return AddressText(address) + QLatin1Char('/') + QString::number(ntohs(address.sin_port));
 }
 
 // ---------------------------------------------------------------- Exchange
@@ -396,7 +401,7 @@ void Exchange::End(int status)
 int Exchange::MsUntilDeadline()
 {
     if (m_ended)
-        return 0;
+        return -1;
     int fds = 0;
     int block = 1;  // no limit of ours: net-snmp sets the time of its next resend
     timeval timeout{};
@@ -427,13 +432,27 @@ void Exchange::OnDeadline()
     snmp_sess_timeout(m_session);
 }
 
+Clock::time_point Exchange::NextDeadline()
+{
+    const int ms = MsUntilDeadline();
+    return ms < 0 ? kNoDeadline : Clock::now() + std::chrono::milliseconds(ms);
+}
+
 void Exchange::Deliver()
 {
     if (!m_ended || m_delivered)
         return;
     m_delivered = true;
-    if (m_completion)
-        m_completion(*this);
+    if (!m_completion)
+        return;
+    Outcome outcome;
+    outcome.status = m_status;
+    outcome.agent = m_agent;
+    if (m_response) {
+        outcome.errorIndex = int(m_response->errindex);
+        outcome.bindings = VarBindsFromPdu(m_response);
+    }
+    m_completion(outcome);
 }
 
 void Exchange::Abandon()
@@ -461,138 +480,6 @@ void Exchange::RunToEnd()
         else if (ready < 0 && errno != EINTR)
             End(SnmpStatus::TransportFailed);
         OnDeadline();
-    }
-}
-
-// -------------------------------------------------------------- Dispatcher
-
-Dispatcher::Dispatcher()
-{
-    m_wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-}
-
-Dispatcher::~Dispatcher()
-{
-    Stop();
-    AbandonAll();
-    if (m_wakeFd >= 0)
-        ::close(m_wakeFd);
-}
-
-void Dispatcher::Add(std::shared_ptr<Pollable> item)
-{
-    {
-        std::lock_guard guard(m_mutex);
-        if (!m_stopped) {
-            m_items.push_back(std::move(item));
-            item = nullptr;
-        }
-    }
-    if (item) {
-        item->Abandon();
-        item->OnRemoved();
-        return;
-    }
-    Wake();
-}
-
-void Dispatcher::Wake()
-{
-    const uint64_t one = 1;
-    if (m_wakeFd >= 0)
-        (void)!::write(m_wakeFd, &one, sizeof one);
-}
-
-void Dispatcher::BindToCurrentThread()
-{
-    m_ownerThread.store(std::this_thread::get_id());
-}
-
-bool Dispatcher::IsOwnerThread() const
-{
-    return m_ownerThread.load() == std::this_thread::get_id();
-}
-
-bool Dispatcher::ProcessOnce(int waitMs)
-{
-    std::vector<std::shared_ptr<Pollable>> items;
-    {
-        std::lock_guard guard(m_mutex);
-        if (m_stopped)
-            return false;
-        items = m_items;
-    }
-    std::vector<pollfd> fds;
-    fds.reserve(items.size() + 1);
-    int wait = waitMs;
-    {
-        std::lock_guard guard(LibraryLock());
-        for (const auto &item : items) {
-            fds.push_back({item->Fd(), POLLIN, 0});
-            const int due = item->MsUntilDeadline();
-            if (due >= 0 && (wait < 0 || due < wait))
-                wait = due;
-        }
-    }
-    fds.push_back({m_wakeFd, POLLIN, 0});
-    const int ready = ::poll(fds.data(), nfds_t(fds.size()), wait);
-    if (ready > 0 && (fds.back().revents & POLLIN)) {
-        uint64_t count = 0;
-        (void)!::read(m_wakeFd, &count, sizeof count);
-    }
-    {
-        std::lock_guard guard(LibraryLock());
-        for (size_t i = 0; i < items.size(); ++i) {
-            if (ready > 0 && (fds[i].revents & (POLLIN | POLLERR | POLLHUP)))
-                items[i]->OnReadable();
-            items[i]->OnDeadline();
-        }
-    }
-    for (const auto &item : items)
-        item->Deliver();
-    std::vector<std::shared_ptr<Pollable>> removed;
-    {
-        std::lock_guard guard(m_mutex);
-        for (auto it = m_items.begin(); it != m_items.end();) {
-            if ((*it)->Finished()) {
-                removed.push_back(*it);
-                it = m_items.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    }
-    for (const auto &item : removed)
-        item->OnRemoved();
-    return !m_stopped;
-}
-
-void Dispatcher::Run()
-{
-    BindToCurrentThread();
-    while (ProcessOnce(kIdleWaitMs)) {
-    }
-}
-
-void Dispatcher::Stop()
-{
-    {
-        std::lock_guard guard(m_mutex);
-        m_stopped = true;
-    }
-    Wake();
-}
-
-void Dispatcher::AbandonAll()
-{
-    std::vector<std::shared_ptr<Pollable>> items;
-    {
-        std::lock_guard guard(m_mutex);
-        items.swap(m_items);
-    }
-    for (const auto &item : items) {
-        item->Abandon();
-        item->OnRemoved();
     }
 }
 

@@ -8,10 +8,14 @@
 #include <net-snmp/net-snmp-config.h>
 #include <net-snmp/net-snmp-includes.h>
 
+#include "common/snmp/snmp_varbind.h"
+
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -22,9 +26,10 @@
 namespace snmpengine {
 
 // net-snmp's global state (the USM user list, engine times, request ids of
-// the classic API) is not thread-safe, and the suite speaks SNMP from several
-// threads. Every call into net-snmp holds this lock; no wait for the network
-// ever does.
+// the classic API, its error detail text) is not thread-safe, and the suite
+// speaks SNMP from several threads. Every call into net-snmp holds this lock,
+// each for one short step (open a session, encode or decode one message);
+// no wait for the network ever does.
 std::recursive_mutex &LibraryLock();
 
 // Initialises net-snmp once per process (no configuration or persistent
@@ -61,45 +66,86 @@ struct AgentSpec
 bool ParseOid(const QString &text, std::vector<oid> *out);
 QString OidText(const oid *name, size_t length);
 
+// Asks for send and receive buffers of `bytes` on a socket, past the
+// system's usual limit where the process may (bursts of traps or replies
+// must not be lost while the receiving thread is busy).
+void EnlargeSocketBuffers(int fd, int bytes);
+
 // The destination of a datagram: "a.b.c.d/port", as the suite prints UDP
 // addresses.
 QString UdpAddressText(const sockaddr_in &address);
+// Its address alone: "a.b.c.d".
+QString AddressText(const sockaddr_in &address);
 
-// Something a dispatcher polls: a socket, what to do when it is readable or a
-// deadline passes (both under the library lock), and what to hand to the
-// suite's callbacks afterwards (outside it).
+// The clock of every deadline of the layer.
+using Clock = std::chrono::steady_clock;
+constexpr Clock::time_point kNoDeadline = Clock::time_point::max();
+
+// How an exchange with an agent ended: the suite's status (0, -5 time-out,
+// the PDU's error status, SNMPv3 and library failures, -8 session closed),
+// the reply's error index and bindings (none after a failure) and the agent
+// asked, which is also the one that answered.
+struct Outcome
+{
+    int status = 0;
+    int errorIndex = 0;
+    sockaddr_in agent{};
+    QList<SnmpVarBind> bindings;
+};
+
+// Receives an exchange's end on the dispatching thread, outside the library
+// lock.
+using Completion = std::function<void(const Outcome &)>;
+
+// Something a dispatcher works off besides the calls on its shared socket: a
+// socket of its own (or none), a deadline, what to do when the socket is
+// readable or the deadline passes (both under the library lock), and what to
+// hand to the suite's callbacks afterwards (outside it).
 class Pollable
 {
 public:
     virtual ~Pollable() = default;
-    virtual int Fd() const = 0;
-    // Milliseconds until the next deadline, -1 for none. Under the lock.
-    virtual int MsUntilDeadline() = 0;
-    virtual void OnReadable() = 0;    // under the lock
-    virtual void OnDeadline() = 0;    // under the lock
+    // The socket to watch, -1 for none.
+    virtual int Fd() const { return -1; }
+    // The next deadline, kNoDeadline for none. Under the lock.
+    virtual Clock::time_point NextDeadline() { return kNoDeadline; }
+    virtual void OnReadable() {}    // under the lock
+    virtual void OnDeadline() {}    // under the lock
     // Runs the suite's callbacks for what arrived; outside the lock, on the
-    // dispatching thread.
+    // dispatching thread. Does nothing when nothing has arrived.
     virtual void Deliver() = 0;
-    // True once it needs no more polling.
+    // True once it needs no more work.
     virtual bool Finished() const = 0;
     // The dispatcher stops: report what is outstanding as closed (outside
     // the lock).
     virtual void Abandon() = 0;
     // The dispatcher has let go of it (after its last Deliver).
     virtual void OnRemoved() {}
+
+    // Set by the dispatcher that takes the item: asks it, from any thread,
+    // for a Deliver (and a look at Finished) on the dispatching thread.
+    void SetDeliveryRequest(std::function<void()> request) { m_requestDelivery = std::move(request); }
+
+protected:
+    void RequestDelivery()
+    {
+        if (m_requestDelivery)
+            m_requestDelivery();
+    }
+
+private:
+    std::function<void()> m_requestDelivery;
 };
 
 // One exchange with one agent on a session (and socket) of its own: for
 // SNMPv3 the engine discovery, then the request, then its reply, its
 // time-out or its failure. The socket is connected to the agent, so
-// datagrams from any other address never reach it.
+// datagrams from any other address never reach it. The synchronous calls
+// and the asynchronous SNMPv3 calls use it; asynchronous SNMPv1/v2c calls go
+// through the dispatcher's shared socket instead.
 class Exchange : public Pollable
 {
 public:
-    // Receives the exchange when it has ended (status and response set), on
-    // the dispatching thread, outside the library lock.
-    using Completion = std::function<void(Exchange &)>;
-
     // Opens the session and sends. On failure returns null with *status set
     // (the suite's numbering). Takes the PDU in every case.
     static std::unique_ptr<Exchange> Start(const AgentSpec &agent, netsnmp_pdu *pdu,
@@ -107,7 +153,7 @@ public:
     ~Exchange() override;
 
     int Fd() const override { return m_fd; }
-    int MsUntilDeadline() override;
+    Clock::time_point NextDeadline() override;
     void OnReadable() override;
     void OnDeadline() override;
     void Deliver() override;
@@ -132,6 +178,9 @@ private:
     void HandleEvent(int operation, netsnmp_session *session, netsnmp_pdu *pdu);
     void SendRequestAfterProbe();
     void End(int status);
+    // Milliseconds until net-snmp's next resend or time-out, -1 for none.
+    // Under the lock.
+    int MsUntilDeadline();
 
     void *m_session = nullptr;
     int m_fd = -1;
@@ -144,42 +193,6 @@ private:
     int m_status = 0;
     netsnmp_pdu *m_response = nullptr;
     Completion m_completion;
-};
-
-// Works off a set of pollables on one thread: the main program's polling
-// thread (Run) or the plug-ins' user-interface timer (ProcessOnce). Add may
-// be called from any thread.
-class Dispatcher
-{
-public:
-    Dispatcher();
-    ~Dispatcher();
-
-    void Add(std::shared_ptr<Pollable> item);
-    // One round: waits up to waitMs (0: not at all) for a socket or a
-    // deadline, handles what is due and delivers. Returns false once stopped.
-    bool ProcessOnce(int waitMs);
-    // Rounds until Stop; for the polling thread.
-    void Run();
-    // Ends Run (from any thread); Add then abandons what it is given.
-    void Stop();
-    // Everything outstanding hears "session closed". On the dispatching
-    // thread, or after it has ended.
-    void AbandonAll();
-    bool Stopped() const { return m_stopped; }
-    // The thread that works the dispatcher off: Run binds the polling
-    // thread, the plug-ins' session the user-interface thread.
-    void BindToCurrentThread();
-    bool IsOwnerThread() const;
-
-private:
-    void Wake();
-
-    std::mutex m_mutex;
-    std::vector<std::shared_ptr<Pollable>> m_items;
-    std::atomic<bool> m_stopped{false};
-    std::atomic<std::thread::id> m_ownerThread{};
-    int m_wakeFd = -1;
 };
 
 } // namespace snmpengine

@@ -116,14 +116,17 @@ void CSnmpRequest::StartAsync(Outgoing &outgoing, SnmpAsyncCallback callback, bo
         std::shared_ptr<Shared> shared;
         std::unique_ptr<CSnmpVarList> copy;   // the program's calls read into a copy
         CSnmpVarList *list = nullptr;
-        QHash<QString, QString> tags;
+        QString tag;
         std::optional<QList<int>> written;
     };
     auto call = std::make_shared<Call>();
     if (write)
         call->written = outgoing.entries;
     call->shared = m_shared;
-    call->tags = m_tagMap;
+    // Only the agent asked can answer, so its tag is known now: the one the
+    // map holds for the address the reply will come from. (A copy of the
+    // whole map per call would make a poll of n agents cost n^2.)
+    call->tag = m_tagMap.value(snmpengine::AddressText(outgoing.agent.address));
     if (Session() == SnmpSessionKind::Program) {
         // The reply is read on the polling thread, which must not touch the
         // list the caller goes on using.
@@ -150,7 +153,7 @@ void CSnmpRequest::StartAsync(Outgoing &outgoing, SnmpAsyncCallback callback, bo
         SnmpResult result = CompleteExchange(status, errorIndex, address, agentPort, reply,
                                              call->list,
                                              call->written ? &*call->written : nullptr, parseReply);
-        result.agentTag = call->tags.value(address);
+        result.agentTag = call->tag;
         if (callback) {
             {
                 std::lock_guard guard(shared.mutex);
@@ -190,6 +193,7 @@ void CSnmpRequest::ListenTraps(quint16 trapPort, SnmpTrapCallback callback, void
         throw StatusError(status);
     m_trapListener = listener;
     dispatcher->Add(listener);
+    listener->Start();
 }
 
 void CSnmpRequest::StopTraps()

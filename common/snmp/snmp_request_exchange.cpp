@@ -1,12 +1,14 @@
 // The request's exchanges with its agent: what goes on the wire for a get,
 // a get-next, a row step of a table walk or a set, how it is sent
-// (synchronously on the calling thread, or through the session's dispatcher),
+// (synchronously on the calling thread, or through the session's dispatcher:
+// SNMPv1/v2c on its shared socket, SNMPv3 on a session of its own),
 // and how the reply is read back into the variable list.
 
 #include "common/snmp/snmp_request_p.h"
 
 #include "common/message_table.h"
 #include "common/nv_exception.h"
+#include "common/snmp/snmp_codec_p.h"
 #include "common/snmp/snmp_session_p.h"
 #include "common/snmp/snmp_status_p.h"
 #include "common/snmp/snmp_varbind_p.h"
@@ -261,23 +263,39 @@ void CSnmpRequestBase::Send(Outgoing &outgoing, Completion done)
     auto dispatcher = snmpengine::SessionDispatcher(m_session);
     if (!dispatcher)
         throw NvError(NvCode::SnmpSessionCreate);
-    int status = SnmpStatus::Success;
-    netsnmp_pdu *pdu = CreatePdu(outgoing.command, outgoing.bindings, &status);
-    if (!pdu)
-        throw StatusError(status);
-    auto completion = [done = std::move(done)](snmpengine::Exchange &exchange) {
-        const netsnmp_pdu *response = exchange.Response();
-        const QString address = snmpengine::UdpAddressText(exchange.Agent());
-        done(exchange.Status(), response ? int(response->errindex) : 0,
-             address.section(QLatin1Char('/'), 0, 0),
-             quint16(address.section(QLatin1Char('/'), 1).toUInt()),
-             response ? snmpengine::VarBindsFromPdu(response) : QList<SnmpVarBind>());
+    auto completion = [done = std::move(done)](const snmpengine::Outcome &outcome) {
+        done(outcome.status, outcome.errorIndex, snmpengine::AddressText(outcome.agent),
+             ntohs(outcome.agent.sin_port), outcome.bindings);
     };
-    std::shared_ptr<snmpengine::Exchange> exchange =
-        snmpengine::Exchange::Start(outgoing.agent, pdu, std::move(completion), &status);
-    if (!exchange)
+    const snmpengine::AgentSpec &agent = outgoing.agent;
+    int status = SnmpStatus::Success;
+    if (agent.version == SNMP_VERSION_3) {
+        // SNMPv3 keeps a session of its own per exchange: engine discovery
+        // and USM state belong to the agent.
+        netsnmp_pdu *pdu = CreatePdu(outgoing.command, outgoing.bindings, &status);
+        if (!pdu)
+            throw StatusError(status);
+        std::shared_ptr<snmpengine::Exchange> exchange =
+            snmpengine::Exchange::Start(agent, pdu, std::move(completion), &status);
+        if (!exchange)
+            throw StatusError(status);
+        dispatcher->Add(std::move(exchange));
+        return;
+    }
+    auto call = std::make_unique<snmpengine::DatagramCall>();
+    call->agent = agent.address;
+    call->version = agent.version;
+    call->requestId = dispatcher->NextRequestId();
+    call->timeout = std::chrono::microseconds(agent.timeoutMicroseconds);
+    call->retries = agent.retries;
+    status = snmpengine::EncodeRequest(agent.version, agent.community, outgoing.command,
+                                       outgoing.bindings, call->requestId, &call->message);
+    if (status != SnmpStatus::Success)
         throw StatusError(status);
-    dispatcher->Add(std::move(exchange));
+    call->completion = std::move(completion);
+    status = dispatcher->Call(std::move(call));
+    if (status != SnmpStatus::Success)
+        throw StatusError(status);
 }
 
 CSnmpRequestBase::ReplyOutcome CSnmpRequestBase::ReadReply(int code, const QList<SnmpVarBind> &reply,

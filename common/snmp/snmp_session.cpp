@@ -44,7 +44,7 @@ SessionState &State(SnmpSessionKind kind)
     return kind == SnmpSessionKind::Program ? program : plugin;
 }
 
-// The main program's polling thread and its dispatcher.
+// The main program's polling thread.
 std::thread &PollingThread()
 {
     static std::thread thread;
@@ -152,7 +152,9 @@ bool InitSnmpSession(const QString &bootCounterFolder, const QString &bindAddres
     ExitSnmpSession();
     const QByteArray bind =
         snmpengine::PrepareSession(SnmpSessionKind::Program, bootCounterFolder, bindAddress);
-    auto dispatcher = std::make_shared<snmpengine::Dispatcher>();
+    auto dispatcher = snmpengine::Dispatcher::Create(bind);
+    if (!dispatcher)
+        throw NvError(NvCode::SnmpSessionCreate);
     PollingThread() = std::thread([dispatcher] { dispatcher->Run(); });
     snmpengine::PublishSession(SnmpSessionKind::Program, dispatcher, bind);
     return true;

@@ -3,7 +3,7 @@
 // Internal to the SNMP layer: the running sessions behind snmp_session.h and
 // plugin_snmp_session.h.
 
-#include "common/snmp/snmp_engine_p.h"
+#include "common/snmp/snmp_dispatcher_p.h"
 #include "common/snmp/snmp_session.h"
 
 #include <memory>

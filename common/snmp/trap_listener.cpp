@@ -5,16 +5,34 @@
 #include "common/snmp/snmp_varbind_p.h"
 #include "common/snmp_var_list.h"
 
-#include <net-snmp/library/large_fd_set.h>
+#include <arpa/inet.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
 
 namespace {
 
-constexpr const char *kApplicationType = "airwarden";
 // snmpTraps: the SNMPv2 identities of the SNMPv1 generic traps (RFC 3584).
 const QString kSnmpTrapsPrefix = QStringLiteral("1.3.6.1.6.3.1.1.5.");
 const QString kSnmpTrapOid = QStringLiteral("1.3.6.1.6.3.1.1.4.1.0");
 const QString kSnmpTrapEnterprise = QStringLiteral("1.3.6.1.6.3.1.1.4.3.0");
 constexpr long kEnterpriseSpecific = 6;
+
+// Datagrams per recvmmsg, and the largest UDP payload.
+constexpr int kBatch = 32;
+constexpr size_t kSlotSize = 65536;
+constexpr size_t kControlSize = CMSG_SPACE(sizeof(in_pktinfo));
+// Decoded traps waiting for the dispatching thread; beyond this the
+// receiving thread leaves datagrams in the socket's buffer.
+constexpr size_t kMaxQueued = 16384;
+// The socket's receive buffer: about a second of traps at the rates the
+// listener takes, while the callbacks are held up.
+constexpr int kSocketBufferBytes = 8 * 1024 * 1024;
 
 struct Naming
 {
@@ -38,12 +56,9 @@ constexpr Naming kNaming[] = {
     {SnmpVarBind::Counter64, "Count64", SyntaxCounter64},
 };
 
-QString SenderText(const netsnmp_pdu *pdu)
+bool IsNotification(int command)
 {
-    if (!pdu->transport_data || pdu->transport_data_length < int(sizeof(netsnmp_indexed_addr_pair)))
-        return QString();
-    const auto *pair = static_cast<const netsnmp_indexed_addr_pair *>(pdu->transport_data);
-    return snmpengine::UdpAddressText(pair->remote_addr.sin);
+    return command == SNMP_MSG_TRAP || command == SNMP_MSG_TRAP2 || command == SNMP_MSG_INFORM;
 }
 
 } // namespace
@@ -51,7 +66,7 @@ QString SenderText(const netsnmp_pdu *pdu)
 struct TrapListener::Received
 {
     SnmpTrapRecord record;
-    QList<SnmpVarBind> bindings;
+    CSnmpVarList variables;
     bool failed = false;   // the PDU carried an error status
 };
 
@@ -59,35 +74,33 @@ std::shared_ptr<TrapListener> TrapListener::Open(const QByteArray &bindAddress, 
                                                  SnmpTrapCallback callback, int *status)
 {
     snmpengine::EnsureLibrary();
-    std::lock_guard guard(snmpengine::LibraryLock());
     std::shared_ptr<TrapListener> listener(new TrapListener);
     listener->m_callback = callback;
-
-    const QByteArray target = QByteArray("udp:") +
-                              (bindAddress.isEmpty() ? QByteArray("0.0.0.0") : bindAddress) + ':' +
-                              QByteArray::number(port);
-    netsnmp_tdomain_spec spec{};
-    spec.application = kApplicationType;
-    spec.target = target.constData();
-    spec.flags = NETSNMP_TSPEC_LOCAL;
-    spec.default_domain = "udp";
-    netsnmp_transport *transport = netsnmp_tdomain_transport_tspec(&spec);
-    if (!transport) {
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_port = htons(port);
+    local.sin_addr.s_addr = htonl(INADDR_ANY);
+    listener->m_fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    listener->m_stopFd = ::eventfd(0, EFD_CLOEXEC);
+    if (listener->m_fd < 0 || listener->m_stopFd < 0) {
+        *status = SnmpStatus::TransportFailed;
+        return nullptr;
+    }
+    if ((!bindAddress.isEmpty() &&
+         inet_pton(AF_INET, bindAddress.constData(), &local.sin_addr) != 1) ||
+        ::bind(listener->m_fd, reinterpret_cast<const sockaddr *>(&local), sizeof local) != 0) {
         *status = SnmpStatus::TransportInUse;
         return nullptr;
     }
-    netsnmp_session session;
-    snmp_sess_init(&session);
-    session.callback = &TrapListener::OnSessionEvent;
-    session.callback_magic = listener.get();
-    session.isAuthoritative = SNMP_SESS_UNKNOWNAUTH;
-    listener->m_fd = transport->sock;
-    listener->m_session = snmp_sess_add(&session, transport, nullptr, nullptr);
-    if (!listener->m_session) {
-        *status = SnmpStatusFromNetSnmp(session.s_snmp_errno);
-        if (*status == SnmpStatus::Success)
-            *status = SnmpStatus::TransportFailed;
-        return nullptr;
+    // The address each datagram was sent to: an inform's acknowledgement
+    // leaves from it.
+    const int on = 1;
+    ::setsockopt(listener->m_fd, IPPROTO_IP, IP_PKTINFO, &on, sizeof on);
+    snmpengine::EnlargeSocketBuffers(listener->m_fd, kSocketBufferBytes);
+    {
+        std::lock_guard guard(snmpengine::LibraryLock());
+        snmp_sess_init(&listener->m_session);
+        listener->m_session.isAuthoritative = SNMP_SESS_UNKNOWNAUTH;
     }
     *status = SnmpStatus::Success;
     return listener;
@@ -95,79 +108,223 @@ std::shared_ptr<TrapListener> TrapListener::Open(const QByteArray &bindAddress, 
 
 TrapListener::~TrapListener()
 {
-    std::lock_guard guard(snmpengine::LibraryLock());
-    if (m_session)
-        snmp_sess_close(m_session);
+    Close();
+    if (m_fd >= 0)
+        ::close(m_fd);
+    if (m_stopFd >= 0)
+        ::close(m_stopFd);
 }
 
-int TrapListener::OnSessionEvent(int operation, netsnmp_session *, int, netsnmp_pdu *pdu,
-                                 void *magic)
+void TrapListener::Start()
 {
-    if (operation == NETSNMP_CALLBACK_OP_RECEIVED_MESSAGE)
-        static_cast<TrapListener *>(magic)->Receive(pdu);
-    return 1;
+    std::lock_guard guard(m_closeMutex);
+    if (!m_closed && !m_thread.joinable())
+        m_thread = std::thread([this] { Receive(); });
 }
 
-void TrapListener::Receive(netsnmp_pdu *pdu)
+void TrapListener::Close()
 {
-    if (m_closed)
-        return;
-    if (pdu->command != SNMP_MSG_TRAP && pdu->command != SNMP_MSG_TRAP2 &&
-        pdu->command != SNMP_MSG_INFORM)
-        return;
-    if (pdu->command == SNMP_MSG_INFORM) {
-        // The sender waits for this acknowledgement and repeats the inform
-        // until it comes.
-        netsnmp_pdu *reply = snmp_clone_pdu(pdu);
-        reply->command = SNMP_MSG_RESPONSE;
-        reply->errstat = 0;
-        reply->errindex = 0;
-        if (!snmp_sess_send(m_session, reply))
-            snmp_free_pdu(reply);
+    std::lock_guard closeGuard(m_closeMutex);
+    {
+        std::lock_guard guard(m_mutex);
+        m_closed = true;
     }
+    m_room.notify_all();
+    if (m_thread.joinable()) {
+        const uint64_t one = 1;
+        (void)!::write(m_stopFd, &one, sizeof one);
+        m_thread.join();
+    }
+    // The dispatcher sees Finished and lets go.
+    RequestDelivery();
+}
 
-    auto received = std::make_unique<Received>();
-    SnmpTrapRecord &record = received->record;
-    record.message = MapSnmpStatus(SnmpStatus::Notification, &record.status);
-    record.status = 0;
-    record.senderAddress = SenderText(pdu);
-    record.pduType = pdu->command;
-    record.version = int(pdu->version);
-    received->failed = pdu->command != SNMP_MSG_TRAP && pdu->errstat != 0;
-    received->bindings = snmpengine::VarBindsFromPdu(pdu);
-    if (pdu->command == SNMP_MSG_TRAP) {
-        record.enterprise = snmpengine::OidText(pdu->enterprise, pdu->enterprise_length);
-        record.trapOid = pdu->trap_type == kEnterpriseSpecific
-                             ? record.enterprise + QStringLiteral(".0.") +
-                                   QString::number(pdu->specific_type)
-                             : kSnmpTrapsPrefix + QString::number(pdu->trap_type + 1);
-    } else {
-        for (const SnmpVarBind &vb : received->bindings) {
-            if (vb.oid == kSnmpTrapOid && vb.type == SnmpVarBind::ObjectId)
-                record.trapOid = vb.objectId;
-            else if (vb.oid == kSnmpTrapEnterprise && vb.type == SnmpVarBind::ObjectId)
-                record.enterprise = vb.objectId;
+void TrapListener::Receive()
+{
+    std::vector<unsigned char> buffers(kBatch * kSlotSize);
+    std::vector<unsigned char> controls(kBatch * kControlSize);
+    mmsghdr messages[kBatch];
+    iovec vectors[kBatch];
+    sockaddr_in senders[kBatch];
+    while (!m_closed) {
+        pollfd fds[2] = {{m_fd, POLLIN, 0}, {m_stopFd, POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0 && errno != EINTR)
+            return;
+        if (fds[1].revents)
+            return;
+        // Everything queued, in batches, for each wake-up.
+        for (;;) {
+            {
+                std::unique_lock lock(m_mutex);
+                m_room.wait(lock, [this] { return m_closed || m_received.size() < kMaxQueued; });
+                if (m_closed)
+                    return;
+            }
+            std::memset(messages, 0, sizeof messages);
+            for (int i = 0; i < kBatch; ++i) {
+                vectors[i].iov_base = buffers.data() + size_t(i) * kSlotSize;
+                vectors[i].iov_len = kSlotSize;
+                msghdr &header = messages[i].msg_hdr;
+                header.msg_iov = &vectors[i];
+                header.msg_iovlen = 1;
+                header.msg_name = &senders[i];
+                header.msg_namelen = sizeof senders[i];
+                header.msg_control = controls.data() + size_t(i) * kControlSize;
+                header.msg_controllen = kControlSize;
+            }
+            const int count = ::recvmmsg(m_fd, messages, kBatch, MSG_DONTWAIT, nullptr);
+            if (count <= 0)
+                break;
+            std::vector<std::unique_ptr<Received>> batch;
+            batch.reserve(size_t(count));
+            for (int i = 0; i < count; ++i) {
+                msghdr &header = messages[i].msg_hdr;
+                if (header.msg_flags & MSG_TRUNC)
+                    continue;
+                const in_pktinfo *destination = nullptr;
+                for (cmsghdr *c = CMSG_FIRSTHDR(&header); c; c = CMSG_NXTHDR(&header, c)) {
+                    if (c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_PKTINFO)
+                        destination = reinterpret_cast<const in_pktinfo *>(CMSG_DATA(c));
+                }
+                auto received = Decode(static_cast<unsigned char *>(vectors[i].iov_base),
+                                       messages[i].msg_len, senders[i], destination);
+                if (received)
+                    batch.push_back(std::move(received));
+            }
+            if (!batch.empty()) {
+                bool first = false;
+                {
+                    std::lock_guard guard(m_mutex);
+                    first = m_received.empty();
+                    for (auto &received : batch)
+                        m_received.push_back(std::move(received));
+                }
+                // One wake-up of the dispatcher per batch that finds the queue
+                // empty; it takes everything queued by then.
+                if (first)
+                    RequestDelivery();
+            }
+            if (count < kBatch)
+                break;
         }
     }
-    m_received.push_back(std::move(received));
 }
 
-void TrapListener::OnReadable()
+std::unique_ptr<TrapListener::Received> TrapListener::Decode(unsigned char *data, size_t length,
+                                                             const sockaddr_in &sender,
+                                                             const in_pktinfo *destination)
 {
-    netsnmp_large_fd_set set;
-    netsnmp_large_fd_set_init(&set, m_fd + 1);
-    NETSNMP_LARGE_FD_SET(m_fd, &set);
-    snmp_sess_read2(m_session, &set);
-    netsnmp_large_fd_set_cleanup(&set);
+    auto received = std::make_unique<Received>();
+    SnmpTrapRecord &record = received->record;
+    QList<SnmpVarBind> bindings;
+    QByteArray acknowledgement;
+    {
+        std::lock_guard guard(snmpengine::LibraryLock());
+        netsnmp_pdu *pdu = snmp_pdu_create(0);
+        if (snmp_parse(nullptr, &m_session, pdu, data, length) != 0 ||
+            !IsNotification(pdu->command)) {
+            snmp_free_pdu(pdu);
+            return nullptr;
+        }
+        if (pdu->command == SNMP_MSG_INFORM)
+            acknowledgement = AcknowledgementOf(pdu);
+        record.pduType = pdu->command;
+        record.version = int(pdu->version);
+        received->failed = pdu->command != SNMP_MSG_TRAP && pdu->errstat != 0;
+        bindings = snmpengine::VarBindsFromPdu(pdu);
+        if (pdu->command == SNMP_MSG_TRAP) {
+            record.enterprise = snmpengine::OidText(pdu->enterprise, pdu->enterprise_length);
+            record.trapOid = pdu->trap_type == kEnterpriseSpecific
+                                 ? record.enterprise + QStringLiteral(".0.") +
+                                       QString::number(pdu->specific_type)
+                                 : kSnmpTrapsPrefix + QString::number(pdu->trap_type + 1);
+        }
+        snmp_free_pdu(pdu);
+    }
+    // The sender waits for this acknowledgement and repeats the inform until
+    // it comes.
+    if (!acknowledgement.isEmpty())
+        SendFrom(acknowledgement, sender, destination);
+
+    record.message = MapSnmpStatus(SnmpStatus::Notification, &record.status);
+    record.status = 0;
+    record.senderAddress = snmpengine::UdpAddressText(sender);
+    for (const SnmpVarBind &vb : bindings) {
+        if (record.pduType != SNMP_MSG_TRAP && vb.type == SnmpVarBind::ObjectId) {
+            if (vb.oid == kSnmpTrapOid)
+                record.trapOid = vb.objectId;
+            else if (vb.oid == kSnmpTrapEnterprise)
+                record.enterprise = vb.objectId;
+        }
+        for (const Naming &naming : kNaming) {
+            if (naming.type != vb.type)
+                continue;
+            SnmpVarEntry *entry = received->variables.Add(vb.oid, QString::fromLatin1(naming.name),
+                                                          naming.syntax, 0);
+            entry->value = PrintableValue(vb);
+            entry->instance = vb.oid;
+            break;
+        }
+    }
+    return received;
+}
+
+QByteArray TrapListener::AcknowledgementOf(netsnmp_pdu *inform)
+{
+    netsnmp_pdu *reply = snmp_clone_pdu(inform);
+    reply->command = SNMP_MSG_RESPONSE;
+    reply->errstat = 0;
+    reply->errindex = 0;
+    size_t size = 0;
+    size_t offset = 0;
+    u_char *buffer = nullptr;
+    QByteArray message;
+    if (snmp_build(&buffer, &size, &offset, &m_session, reply) == 0 && buffer) {
+        const bool reverse =
+            netsnmp_ds_get_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_REVERSE_ENCODE);
+        const u_char *start = reverse ? buffer + size - offset : buffer;
+        message = QByteArray(reinterpret_cast<const char *>(start), qsizetype(offset));
+    }
+    free(buffer);
+    snmp_free_pdu(reply);
+    return message;
+}
+
+void TrapListener::SendFrom(const QByteArray &message, const sockaddr_in &to,
+                            const in_pktinfo *destination)
+{
+    iovec vector{const_cast<char *>(message.constData()), size_t(message.size())};
+    msghdr header{};
+    header.msg_name = const_cast<sockaddr_in *>(&to);
+    header.msg_namelen = sizeof to;
+    header.msg_iov = &vector;
+    header.msg_iovlen = 1;
+    alignas(cmsghdr) unsigned char control[kControlSize] = {};
+    if (destination) {
+        header.msg_control = control;
+        header.msg_controllen = sizeof control;
+        cmsghdr *c = CMSG_FIRSTHDR(&header);
+        c->cmsg_level = IPPROTO_IP;
+        c->cmsg_type = IP_PKTINFO;
+        c->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
+        in_pktinfo info{};
+        info.ipi_spec_dst = destination->ipi_addr;
+        std::memcpy(CMSG_DATA(c), &info, sizeof info);
+    }
+    (void)::sendmsg(m_fd, &header, MSG_DONTWAIT);
 }
 
 void TrapListener::Deliver()
 {
-    while (!m_received.empty()) {
-        std::unique_ptr<Received> received = std::move(m_received.front());
-        m_received.pop_front();
+    std::deque<std::unique_ptr<Received>> batch;
+    {
+        std::lock_guard guard(m_mutex);
+        batch.swap(m_received);
+    }
+    m_room.notify_all();
+    for (const std::unique_ptr<Received> &received : batch) {
         if (m_closed || !m_callback)
-            continue;
+            return;
         if (received->failed) {
             // A notification whose PDU reports an error is first reported
             // as such, with no variables.
@@ -176,20 +333,8 @@ void TrapListener::Deliver()
             CSnmpVarList none;
             m_callback(&failure, &none, nullptr);
             if (m_closed)
-                continue;
+                return;
         }
-        CSnmpVarList variables;
-        for (const SnmpVarBind &vb : received->bindings) {
-            for (const Naming &naming : kNaming) {
-                if (naming.type != vb.type)
-                    continue;
-                SnmpVarEntry *entry = variables.Add(vb.oid, QString::fromLatin1(naming.name),
-                                                    naming.syntax, 0);
-                entry->value = PrintableValue(vb);
-                entry->instance = vb.oid;
-                break;
-            }
-        }
-        m_callback(&received->record, &variables, nullptr);
+        m_callback(&received->record, &received->variables, nullptr);
     }
 }

@@ -1,0 +1,633 @@
+#include "common/snmp/snmp_dispatcher_p.h"
+
+#include "common/snmp/snmp_codec_p.h"
+#include "common/snmp/snmp_status_p.h"
+
+#include <arpa/inet.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <random>
+
+namespace snmpengine {
+
+namespace {
+
+// epoll keys of the two descriptors every dispatcher has; items count on
+// from kFirstItemKey.
+constexpr quint64 kWakeKey = 0;
+constexpr quint64 kSocketKey = 1;
+constexpr quint64 kFirstItemKey = 2;
+
+// The longest the polling thread sleeps without a deadline, so that a stop is
+// noticed even if its wake-up were lost.
+constexpr int kIdleWaitMs = 1000;
+constexpr int kMaxEvents = 64;
+// Datagrams per recvmmsg / sendmmsg, and the largest UDP payload.
+constexpr int kBatch = 32;
+constexpr size_t kSlotSize = 65536;
+// Datagrams read in one round before timers and other sockets get their turn.
+constexpr int kMaxBatchesPerRound = 64;
+// The shared socket's buffers: a whole poll round of replies may queue up
+// while the thread is busy with callbacks.
+constexpr int kSocketBufferBytes = 8 * 1024 * 1024;
+
+// Request ids are 31-bit positive numbers.
+constexpr quint32 kIdMask = 0x7FFFFFFF;
+
+bool SameEndpoint(const sockaddr_in &a, const sockaddr_in &b)
+{
+    return a.sin_addr.s_addr == b.sin_addr.s_addr && a.sin_port == b.sin_port;
+}
+
+// A send error that only loses this datagram (the next try or the time-out
+// follows), as opposed to one that refuses the destination.
+bool IsTransient(int error)
+{
+    return error == EAGAIN || error == EWOULDBLOCK || error == ENOBUFS || error == ENOMEM ||
+           error == EINTR;
+}
+
+int CeilMs(Clock::duration duration)
+{
+    if (duration <= Clock::duration::zero())
+        return 0;
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(duration).count();
+    return int(std::min<long long>(ms, INT_MAX));
+}
+
+} // namespace
+
+void EnlargeSocketBuffers(int fd, int bytes)
+{
+    // The forced form passes the system's limit (net.core.rmem_max) where the
+    // process may; the plain one is capped by it.
+    if (::setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &bytes, sizeof bytes) != 0)
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+    if (::setsockopt(fd, SOL_SOCKET, SO_SNDBUFFORCE, &bytes, sizeof bytes) != 0)
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &bytes, sizeof bytes);
+}
+
+struct Dispatcher::Pending
+{
+    sockaddr_in agent{};
+    int version = 0;
+    QByteArray message;
+    Clock::duration timeout{};
+    int retriesLeft = 0;
+    quint32 generation = 0;   // of the try whose timer is live
+    bool armed = false;       // the first try has left and its timer runs
+    Completion completion;
+};
+
+struct Dispatcher::Item
+{
+    std::shared_ptr<Pollable> pollable;
+    quint32 generation = 0;   // of its live timer
+};
+
+struct Dispatcher::Timer
+{
+    Clock::time_point at;
+    quint64 key = 0;          // a request id, or an item key
+    quint32 generation = 0;
+    bool item = false;
+
+    // For a min-heap with the standard heap functions.
+    bool operator<(const Timer &other) const { return at > other.at; }
+};
+
+struct Dispatcher::Ready
+{
+    Completion completion;     // an ended call ...
+    Outcome outcome;
+    std::shared_ptr<Pollable> item;   // ... or an item to deliver
+    quint64 itemKey = 0;
+};
+
+std::shared_ptr<Dispatcher> Dispatcher::Create(const QByteArray &bindAddress)
+{
+    std::shared_ptr<Dispatcher> d(new Dispatcher);
+    d->m_socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    d->m_wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    d->m_epollFd = ::epoll_create1(EPOLL_CLOEXEC);
+    if (d->m_socket < 0 || d->m_wakeFd < 0 || d->m_epollFd < 0)
+        return nullptr;
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_ANY);
+    if (!bindAddress.isEmpty() && inet_pton(AF_INET, bindAddress.constData(), &local.sin_addr) != 1)
+        return nullptr;
+    if (::bind(d->m_socket, reinterpret_cast<const sockaddr *>(&local), sizeof local) != 0)
+        return nullptr;
+    EnlargeSocketBuffers(d->m_socket, kSocketBufferBytes);
+    epoll_event wake{};
+    wake.events = EPOLLIN;
+    wake.data.u64 = kWakeKey;
+    epoll_event socketEvent{};
+    socketEvent.events = EPOLLIN;
+    socketEvent.data.u64 = kSocketKey;
+    if (::epoll_ctl(d->m_epollFd, EPOLL_CTL_ADD, d->m_wakeFd, &wake) != 0 ||
+        ::epoll_ctl(d->m_epollFd, EPOLL_CTL_ADD, d->m_socket, &socketEvent) != 0)
+        return nullptr;
+    d->m_nextItemId = kFirstItemKey;
+    d->m_receiveBuffers.resize(kBatch * kSlotSize);
+    // Request ids are a keyed permutation of a counter: never repeated while
+    // a call could still be in flight, and not guessable from outside.
+    std::random_device random;
+    d->m_idCounter = random();
+    d->m_idKeys[0] = random();
+    d->m_idKeys[1] = random();
+    return d;
+}
+
+Dispatcher::~Dispatcher()
+{
+    Stop();
+    AbandonAll();
+    for (int fd : {m_epollFd, m_wakeFd, m_socket}) {
+        if (fd >= 0)
+            ::close(fd);
+    }
+}
+
+qint32 Dispatcher::NextRequestId()
+{
+    for (;;) {
+        quint32 x = m_idCounter.fetch_add(1, std::memory_order_relaxed);
+        // Each step is a bijection of the 31-bit numbers.
+        x = (x + m_idKeys[0]) & kIdMask;
+        x = (x * 0x6B43A9B5u) & kIdMask;
+        x ^= x >> 15;
+        x = (x * 0x2C1B3C6Du) & kIdMask;
+        x ^= x >> 12;
+        x ^= m_idKeys[1] & kIdMask;
+        if (x != 0)
+            return qint32(x);
+    }
+}
+
+int Dispatcher::Call(std::unique_ptr<DatagramCall> call)
+{
+    const qint32 id = call->requestId;
+    const sockaddr_in agent = call->agent;
+    const QByteArray message = call->message;
+    const Clock::duration timeout = call->timeout;
+    {
+        std::lock_guard guard(m_pendingMutex);
+        if (!m_stopped) {
+            Pending &pending = m_pending[id];
+            pending.agent = agent;
+            pending.version = call->version;
+            pending.message = message;
+            pending.timeout = timeout;
+            pending.retriesLeft = std::max(0, call->retries);
+            pending.completion = std::move(call->completion);
+            call.reset();
+        }
+    }
+    if (call) {
+        Outcome closed;
+        closed.status = SnmpStatus::SessionClosed;
+        closed.agent = agent;
+        if (call->completion)
+            call->completion(closed);
+        return SnmpStatus::Success;
+    }
+
+    // The first try leaves from the caller's thread, outside every lock: a
+    // full send buffer holds up the caller, never the polling thread. The
+    // call is registered first, so that no reply can come too early.
+    const ssize_t sent = ::sendto(m_socket, message.constData(), size_t(message.size()), 0,
+                                  reinterpret_cast<const sockaddr *>(&agent), sizeof agent);
+    const int error = sent < 0 ? errno : 0;
+    bool wake = false;
+    {
+        std::lock_guard guard(m_pendingMutex);
+        auto it = m_pending.find(id);
+        if (it == m_pending.end())
+            return SnmpStatus::Success;   // answered, or closed, meanwhile
+        if (error != 0 && !IsTransient(error)) {
+            m_pending.erase(it);
+            return SnmpStatus::TransportFailed;
+        }
+        Pending &pending = it->second;
+        pending.armed = true;
+        const Clock::time_point at = Clock::now() + timeout;
+        m_timers.push_back({at, quint64(quint32(id)), pending.generation, false});
+        std::push_heap(m_timers.begin(), m_timers.end());
+        if (at < m_plannedWakeUp) {
+            m_plannedWakeUp = at;
+            wake = true;
+        }
+    }
+    if (wake)
+        Wake();
+    return SnmpStatus::Success;
+}
+
+void Dispatcher::Add(std::shared_ptr<Pollable> item)
+{
+    bool accepted = false;
+    {
+        std::lock_guard guard(m_mutex);
+        if (!m_stopped) {
+            const quint64 key = m_nextItemId++;
+            std::weak_ptr<Dispatcher> self = weak_from_this();
+            item->SetDeliveryRequest([self, key] {
+                if (auto dispatcher = self.lock()) {
+                    bool first = false;
+                    {
+                        std::lock_guard guard(dispatcher->m_mutex);
+                        first = dispatcher->m_deliveryRequests.empty();
+                        dispatcher->m_deliveryRequests.push_back(key);
+                    }
+                    if (first)
+                        dispatcher->Wake();
+                }
+            });
+            m_newItems.emplace_back(key, std::move(item));
+            accepted = true;
+        }
+    }
+    if (!accepted) {
+        item->Abandon();
+        item->OnRemoved();
+        return;
+    }
+    Wake();
+}
+
+void Dispatcher::Wake()
+{
+    const uint64_t one = 1;
+    (void)!::write(m_wakeFd, &one, sizeof one);
+}
+
+void Dispatcher::BindToCurrentThread()
+{
+    m_ownerThread.store(std::this_thread::get_id());
+}
+
+bool Dispatcher::IsOwnerThread() const
+{
+    return m_ownerThread.load() == std::this_thread::get_id();
+}
+
+int Dispatcher::PlanLocked(int maxMs)
+{
+    // Timers of calls that have ended, and of items that have moved on, stay
+    // in the heap until they come up; the plan skips them.
+    auto live = [this](const Timer &t) {
+        if (t.item) {
+            auto it = m_items.find(t.key);
+            return it != m_items.end() && it->second.generation == t.generation;
+        }
+        auto it = m_pending.find(qint32(t.key));
+        return it != m_pending.end() && it->second.generation == t.generation;
+    };
+    while (!m_timers.empty() && !live(m_timers.front())) {
+        std::pop_heap(m_timers.begin(), m_timers.end());
+        m_timers.pop_back();
+    }
+    const Clock::time_point now = Clock::now();
+    Clock::time_point next = m_timers.empty() ? kNoDeadline : m_timers.front().at;
+    if (maxMs >= 0)
+        next = std::min(next, now + std::chrono::milliseconds(maxMs));
+    m_plannedWakeUp = next;
+    return next == kNoDeadline ? -1 : CeilMs(next - now);
+}
+
+int Dispatcher::PlanWakeUp()
+{
+    std::lock_guard guard(m_pendingMutex);
+    return PlanLocked(-1);
+}
+
+bool Dispatcher::ProcessOnce(int waitMs)
+{
+    if (m_stopped)
+        return false;
+    TakeNewWork();
+    int wait = 0;
+    {
+        std::lock_guard guard(m_pendingMutex);
+        wait = PlanLocked(m_ready.empty() ? waitMs : 0);
+    }
+    epoll_event events[kMaxEvents];
+    const int count = ::epoll_wait(m_epollFd, events, kMaxEvents, wait);
+    {
+        // Awake: the next plan sees every deadline added from now on.
+        std::lock_guard guard(m_pendingMutex);
+        m_plannedWakeUp = Clock::time_point::min();
+    }
+    for (int i = 0; i < count; ++i) {
+        const quint64 key = events[i].data.u64;
+        if (key == kWakeKey) {
+            uint64_t ignored = 0;
+            (void)!::read(m_wakeFd, &ignored, sizeof ignored);
+        } else if (key == kSocketKey) {
+            ReceiveReplies();
+        } else {
+            OnItemEvent(key, true);
+        }
+    }
+    ExpireTimers();
+    TakeNewWork();
+    RunReady();
+    return !m_stopped;
+}
+
+void Dispatcher::Run()
+{
+    BindToCurrentThread();
+    while (ProcessOnce(kIdleWaitMs)) {
+    }
+}
+
+void Dispatcher::Stop()
+{
+    m_stopped = true;
+    if (m_wakeFd >= 0)
+        Wake();
+}
+
+void Dispatcher::TakeNewWork()
+{
+    std::vector<std::pair<quint64, std::shared_ptr<Pollable>>> items;
+    std::vector<quint64> requests;
+    {
+        std::lock_guard guard(m_mutex);
+        items.swap(m_newItems);
+        requests.swap(m_deliveryRequests);
+    }
+    for (auto &[key, item] : items)
+        RegisterItem(key, std::move(item));
+    for (quint64 key : requests) {
+        auto it = m_items.find(key);
+        if (it == m_items.end())
+            continue;
+        Ready ready;
+        ready.item = it->second.pollable;
+        ready.itemKey = key;
+        m_ready.push_back(std::move(ready));
+    }
+}
+
+void Dispatcher::RegisterItem(quint64 key, std::shared_ptr<Pollable> item)
+{
+    const int fd = item->Fd();
+    m_items[key] = Item{std::move(item), 0};
+    if (fd >= 0) {
+        epoll_event event{};
+        event.events = EPOLLIN;
+        event.data.u64 = key;
+        ::epoll_ctl(m_epollFd, EPOLL_CTL_ADD, fd, &event);
+    }
+    ArmItem(key);
+}
+
+void Dispatcher::RemoveItem(quint64 key)
+{
+    auto it = m_items.find(key);
+    if (it == m_items.end())
+        return;
+    std::shared_ptr<Pollable> item = std::move(it->second.pollable);
+    m_items.erase(it);
+    if (item->Fd() >= 0)
+        ::epoll_ctl(m_epollFd, EPOLL_CTL_DEL, item->Fd(), nullptr);
+    item->OnRemoved();
+}
+
+void Dispatcher::ArmItem(quint64 key)
+{
+    auto it = m_items.find(key);
+    if (it == m_items.end())
+        return;
+    Item &item = it->second;
+    ++item.generation;   // the timer it had, if any, is void
+    Clock::time_point at;
+    {
+        std::lock_guard guard(LibraryLock());
+        at = item.pollable->NextDeadline();
+    }
+    if (at == kNoDeadline)
+        return;
+    std::lock_guard guard(m_pendingMutex);
+    m_timers.push_back({at, key, item.generation, true});
+    std::push_heap(m_timers.begin(), m_timers.end());
+}
+
+void Dispatcher::OnItemEvent(quint64 key, bool readable)
+{
+    auto it = m_items.find(key);
+    if (it == m_items.end())
+        return;
+    std::shared_ptr<Pollable> item = it->second.pollable;
+    {
+        std::lock_guard guard(LibraryLock());
+        if (readable)
+            item->OnReadable();
+        else
+            item->OnDeadline();
+    }
+    Ready ready;
+    ready.item = item;
+    ready.itemKey = key;
+    m_ready.push_back(std::move(ready));
+    ArmItem(key);
+}
+
+void Dispatcher::ReceiveReplies()
+{
+    mmsghdr messages[kBatch];
+    iovec vectors[kBatch];
+    sockaddr_in senders[kBatch];
+    std::vector<std::pair<sockaddr_in, DecodedResponse>> decoded;
+    decoded.reserve(kBatch);
+    for (int round = 0; round < kMaxBatchesPerRound; ++round) {
+        std::memset(messages, 0, sizeof messages);
+        for (int i = 0; i < kBatch; ++i) {
+            vectors[i].iov_base = m_receiveBuffers.data() + size_t(i) * kSlotSize;
+            vectors[i].iov_len = kSlotSize;
+            messages[i].msg_hdr.msg_iov = &vectors[i];
+            messages[i].msg_hdr.msg_iovlen = 1;
+            messages[i].msg_hdr.msg_name = &senders[i];
+            messages[i].msg_hdr.msg_namelen = sizeof senders[i];
+        }
+        const int count = ::recvmmsg(m_socket, messages, kBatch, MSG_DONTWAIT, nullptr);
+        if (count <= 0)
+            return;
+        decoded.clear();
+        for (int i = 0; i < count; ++i) {
+            DecodedResponse response;
+            if ((messages[i].msg_hdr.msg_flags & MSG_TRUNC) == 0 &&
+                DecodeResponse(static_cast<const unsigned char *>(vectors[i].iov_base),
+                               messages[i].msg_len, &response)) {
+                decoded.emplace_back(senders[i], std::move(response));
+            } else {
+                m_dropped.fetch_add(1, std::memory_order_relaxed);
+            }
+        }
+        std::lock_guard guard(m_pendingMutex);
+        for (auto &[sender, response] : decoded) {
+            auto it = m_pending.find(response.requestId);
+            // Only the agent asked may answer: same address, same port, same
+            // version. Anything else is dropped, and the call waits on.
+            if (it == m_pending.end() || !SameEndpoint(it->second.agent, sender) ||
+                it->second.version != response.version) {
+                m_dropped.fetch_add(1, std::memory_order_relaxed);
+                continue;
+            }
+            Ready ready;
+            ready.completion = std::move(it->second.completion);
+            ready.outcome.status = response.status;
+            ready.outcome.errorIndex = response.errorIndex;
+            ready.outcome.agent = it->second.agent;
+            ready.outcome.bindings = std::move(response.bindings);
+            m_ready.push_back(std::move(ready));
+            m_pending.erase(it);
+        }
+        if (count < kBatch)
+            return;
+    }
+}
+
+void Dispatcher::ExpireTimers()
+{
+    std::vector<std::pair<sockaddr_in, QByteArray>> resend;
+    std::vector<quint64> dueItems;
+    {
+        std::lock_guard guard(m_pendingMutex);
+        const Clock::time_point now = Clock::now();
+        while (!m_timers.empty() && m_timers.front().at <= now) {
+            std::pop_heap(m_timers.begin(), m_timers.end());
+            const Timer timer = m_timers.back();
+            m_timers.pop_back();
+            if (timer.item) {
+                auto it = m_items.find(timer.key);
+                if (it != m_items.end() && it->second.generation == timer.generation)
+                    dueItems.push_back(timer.key);
+                continue;
+            }
+            auto it = m_pending.find(qint32(timer.key));
+            if (it == m_pending.end() || it->second.generation != timer.generation)
+                continue;
+            Pending &pending = it->second;
+            if (pending.retriesLeft > 0) {
+                --pending.retriesLeft;
+                ++pending.generation;
+                m_timers.push_back({now + pending.timeout, timer.key, pending.generation, false});
+                std::push_heap(m_timers.begin(), m_timers.end());
+                resend.emplace_back(pending.agent, pending.message);
+                continue;
+            }
+            Ready ready;
+            ready.completion = std::move(pending.completion);
+            ready.outcome.status = SnmpStatus::Timeout;
+            ready.outcome.agent = pending.agent;
+            m_ready.push_back(std::move(ready));
+            m_pending.erase(it);
+        }
+    }
+    SendAll(resend);
+    for (quint64 key : dueItems)
+        OnItemEvent(key, false);
+}
+
+void Dispatcher::SendAll(const std::vector<std::pair<sockaddr_in, QByteArray>> &datagrams)
+{
+    mmsghdr messages[kBatch];
+    iovec vectors[kBatch];
+    size_t done = 0;
+    while (done < datagrams.size()) {
+        const size_t count = std::min<size_t>(kBatch, datagrams.size() - done);
+        std::memset(messages, 0, sizeof messages);
+        for (size_t i = 0; i < count; ++i) {
+            const auto &[agent, message] = datagrams[done + i];
+            vectors[i].iov_base = const_cast<char *>(message.constData());
+            vectors[i].iov_len = size_t(message.size());
+            messages[i].msg_hdr.msg_iov = &vectors[i];
+            messages[i].msg_hdr.msg_iovlen = 1;
+            messages[i].msg_hdr.msg_name = const_cast<sockaddr_in *>(&agent);
+            messages[i].msg_hdr.msg_namelen = sizeof agent;
+        }
+        // A datagram that cannot leave now counts as lost: its call's next
+        // try or time-out follows. The polling thread never waits here.
+        const int sent = ::sendmmsg(m_socket, messages, unsigned(count), MSG_DONTWAIT);
+        done += sent > 0 ? size_t(sent) + (size_t(sent) < count ? 1 : 0) : 1;
+    }
+}
+
+void Dispatcher::RunReady()
+{
+    while (!m_ready.empty()) {
+        // A stop leaves the rest to AbandonAll ("session closed", no
+        // callbacks).
+        if (m_stopped)
+            return;
+        Ready ready = std::move(m_ready.front());
+        m_ready.pop_front();
+        if (ready.item) {
+            ready.item->Deliver();
+            if (ready.item->Finished())
+                RemoveItem(ready.itemKey);
+        } else if (ready.completion) {
+            ready.completion(ready.outcome);
+        }
+    }
+}
+
+void Dispatcher::DeliverClosed(Ready &ready)
+{
+    if (ready.item) {
+        ready.item->Abandon();
+        RemoveItem(ready.itemKey);
+        return;
+    }
+    if (!ready.completion)
+        return;
+    ready.outcome.status = SnmpStatus::SessionClosed;
+    ready.outcome.errorIndex = 0;
+    ready.outcome.bindings.clear();
+    ready.completion(ready.outcome);
+}
+
+void Dispatcher::AbandonAll()
+{
+    std::vector<Ready> calls;
+    {
+        std::lock_guard guard(m_pendingMutex);
+        for (auto &[id, pending] : m_pending) {
+            Ready ready;
+            ready.completion = std::move(pending.completion);
+            ready.outcome.agent = pending.agent;
+            calls.push_back(std::move(ready));
+        }
+        m_pending.clear();
+        m_timers.clear();
+    }
+    for (Ready &ready : calls)
+        DeliverClosed(ready);
+    while (!m_ready.empty()) {
+        Ready ready = std::move(m_ready.front());
+        m_ready.pop_front();
+        DeliverClosed(ready);
+    }
+    TakeNewWork();
+    m_ready.clear();   // deliveries asked for now: the items are abandoned below
+    while (!m_items.empty()) {
+        const quint64 key = m_items.begin()->first;
+        std::shared_ptr<Pollable> item = m_items.begin()->second.pollable;
+        item->Abandon();
+        RemoveItem(key);
+    }
+}
+
+} // namespace snmpengine
