@@ -1,33 +1,47 @@
 #pragma once
 
-// Internal to the SNMP layer: SNMPv1/v2c messages encoded and decoded by
-// net-snmp, one short step under the library lock each, for the calls the
-// dispatcher sends on its shared socket.
+// Internal to the SNMP layer: SNMPv1/v2c messages encoded and decoded with
+// net-snmp's BER functions (the same ones its PDU functions use, so the
+// bytes are the same), straight between the wire and the layer's bindings:
+// no net-snmp PDU, variable list or session in between. The dispatcher's
+// shared socket and the trap listener use them; SNMPv3 keeps net-snmp's
+// sessions.
 
 #include "common/snmp/snmp_engine_p.h"
 
 #include <QByteArray>
 #include <QList>
+#include <QString>
 
 namespace snmpengine {
 
-// The encoded message of a v1/v2c get, get-next or set with the given
-// request id; the suite's status (0, or why a binding cannot be encoded).
-int EncodeRequest(int version, const QByteArray &community, int command,
-                  const QList<SnmpVarBind> &bindings, qint32 requestId, QByteArray *message);
-
-// What a v1/v2c response carries.
-struct DecodedResponse
+// One community-based message (SNMPv1 or SNMPv2c).
+struct CommunityMessage
 {
-    int version = 0;
+    int version = SNMP_VERSION_2c;
+    QByteArray community;
+    int command = SNMP_MSG_GET;   // the PDU tag
     qint32 requestId = 0;
-    int status = 0;        // the suite's numbering of the PDU's error status
-    int errorIndex = 0;
+    long errorStatus = 0;
+    long errorIndex = 0;
+    // An SNMPv1 trap has these in place of the three above.
+    QString enterprise;           // dotted
+    QByteArray agentAddress;      // 4 octets
+    long genericTrap = 0;
+    long specificTrap = 0;
+    quint32 timestamp = 0;
     QList<SnmpVarBind> bindings;
 };
 
+// The message's bytes; the suite's status (0, or why a binding cannot be
+// encoded).
+int EncodeMessage(const CommunityMessage &message, QByteArray *out);
+
 // Decodes a datagram; false for anything but a well-formed SNMPv1/v2c
-// response (SNMPv3 messages are not even parsed).
-bool DecodeResponse(const unsigned char *data, size_t length, DecodedResponse *out);
+// message with a PDU the layer knows (SNMPv3 messages are not parsed here).
+bool DecodeMessage(const unsigned char *data, size_t length, CommunityMessage *out);
+
+// The version field of a message, -1 when it has none.
+long MessageVersion(const unsigned char *data, size_t length);
 
 } // namespace snmpengine

@@ -449,7 +449,7 @@ void Dispatcher::ReceiveReplies()
     mmsghdr messages[kBatch];
     iovec vectors[kBatch];
     sockaddr_in senders[kBatch];
-    std::vector<std::pair<sockaddr_in, DecodedResponse>> decoded;
+    std::vector<std::pair<sockaddr_in, CommunityMessage>> decoded;
     decoded.reserve(kBatch);
     for (int round = 0; round < kMaxBatchesPerRound; ++round) {
         std::memset(messages, 0, sizeof messages);
@@ -466,10 +466,11 @@ void Dispatcher::ReceiveReplies()
             return;
         decoded.clear();
         for (int i = 0; i < count; ++i) {
-            DecodedResponse response;
+            CommunityMessage response;
             if ((messages[i].msg_hdr.msg_flags & MSG_TRUNC) == 0 &&
-                DecodeResponse(static_cast<const unsigned char *>(vectors[i].iov_base),
-                               messages[i].msg_len, &response)) {
+                DecodeMessage(static_cast<const unsigned char *>(vectors[i].iov_base),
+                              messages[i].msg_len, &response) &&
+                response.command == SNMP_MSG_RESPONSE) {
                 decoded.emplace_back(senders[i], std::move(response));
             } else {
                 m_dropped.fetch_add(1, std::memory_order_relaxed);
@@ -487,8 +488,8 @@ void Dispatcher::ReceiveReplies()
             }
             Ready ready;
             ready.completion = std::move(it->second.completion);
-            ready.outcome.status = response.status;
-            ready.outcome.errorIndex = response.errorIndex;
+            ready.outcome.status = SnmpStatusFromPduError(response.errorStatus);
+            ready.outcome.errorIndex = int(response.errorIndex);
             ready.outcome.agent = it->second.agent;
             ready.outcome.bindings = std::move(response.bindings);
             m_ready.push_back(std::move(ready));

@@ -209,29 +209,57 @@ QByteArray ParseBindAddress(const QString &text, bool *ok)
 
 bool ParseOid(const QString &text, std::vector<oid> *out)
 {
+    // Sub-identifiers of decimal digits (blanks around them allowed) between
+    // dots: none empty, each below 2^32, at most MAX_OID_LEN of them.
+    constexpr quint64 kMaxSubIdentifier = 0xFFFFFFFFull;
     out->clear();
-    const QStringList parts = text.split(QLatin1Char('.'));
-    if (text.isEmpty() || parts.size() > MAX_OID_LEN)
+    const QChar *p = text.constData();
+    const QChar *end = p + text.size();
+    if (p == end)
         return false;
-    for (const QString &part : parts) {
-        bool ok = false;
-        const qulonglong value = part.toULongLong(&ok, 10);
-        if (!ok || value > 0xFFFFFFFFull || part.startsWith(QLatin1Char('+')))
+    for (;;) {
+        while (p != end && p->isSpace())
+            ++p;
+        quint64 value = 0;
+        const QChar *first = p;
+        for (; p != end && p->unicode() >= u'0' && p->unicode() <= u'9'; ++p) {
+            value = value * 10 + (p->unicode() - u'0');
+            if (value > kMaxSubIdentifier)
+                return false;
+        }
+        if (p == first || out->size() >= MAX_OID_LEN)
             return false;
+        while (p != end && p->isSpace())
+            ++p;
         out->push_back(oid(value));
+        if (p == end)
+            return true;
+        if (*p != QLatin1Char('.'))
+            return false;
+        ++p;
     }
-    return true;
 }
 
 QString OidText(const oid *name, size_t length)
 {
-    QString text;
+    // Ten digits and a dot per sub-identifier at most.
+    constexpr size_t kMaxChars = 11;
+    std::vector<char> text(length * kMaxChars + 1);
+    char *p = text.data();
     for (size_t i = 0; i < length; ++i) {
         if (i)
-            text += QLatin1Char('.');
-        text += QString::number(qulonglong(name[i]));
+            *p++ = '.';
+        char digits[kMaxChars];
+        int n = 0;
+        quint64 v = quint64(name[i]);
+        do {
+            digits[n++] = char('0' + v % 10);
+            v /= 10;
+        } while (v);
+        while (n)
+            *p++ = digits[--n];
     }
-    return text;
+    return QString::fromLatin1(text.data(), qsizetype(p - text.data()));
 }
 
 QString AddressText(const sockaddr_in &address)

@@ -288,8 +288,13 @@ void CSnmpRequestBase::Send(Outgoing &outgoing, Completion done)
     call->requestId = dispatcher->NextRequestId();
     call->timeout = std::chrono::microseconds(agent.timeoutMicroseconds);
     call->retries = agent.retries;
-    status = snmpengine::EncodeRequest(agent.version, agent.community, outgoing.command,
-                                       outgoing.bindings, call->requestId, &call->message);
+    snmpengine::CommunityMessage message;
+    message.version = agent.version;
+    message.community = agent.community;
+    message.command = outgoing.command;
+    message.requestId = call->requestId;
+    message.bindings = outgoing.bindings;
+    status = snmpengine::EncodeMessage(message, &call->message);
     if (status != SnmpStatus::Success)
         throw StatusError(status);
     call->completion = std::move(completion);

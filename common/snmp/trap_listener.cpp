@@ -1,6 +1,7 @@
 #include "common/snmp/trap_listener_p.h"
 
 #include "common/message_table.h"
+#include "common/snmp/snmp_codec_p.h"
 #include "common/snmp/snmp_status_p.h"
 #include "common/snmp/snmp_varbind_p.h"
 #include "common/snmp_var_list.h"
@@ -214,43 +215,44 @@ std::unique_ptr<TrapListener::Received> TrapListener::Decode(unsigned char *data
                                                              const sockaddr_in &sender,
                                                              const in_pktinfo *destination)
 {
-    auto received = std::make_unique<Received>();
-    SnmpTrapRecord &record = received->record;
-    QList<SnmpVarBind> bindings;
+    snmpengine::CommunityMessage message;
     QByteArray acknowledgement;
-    {
-        std::lock_guard guard(snmpengine::LibraryLock());
-        netsnmp_pdu *pdu = snmp_pdu_create(0);
-        if (snmp_parse(nullptr, &m_session, pdu, data, length) != 0 ||
-            !IsNotification(pdu->command)) {
-            snmp_free_pdu(pdu);
+    if (snmpengine::DecodeMessage(data, length, &message)) {
+        if (!IsNotification(message.command))
             return nullptr;
+        if (message.command == SNMP_MSG_INFORM) {
+            snmpengine::CommunityMessage response = message;
+            response.command = SNMP_MSG_RESPONSE;
+            response.errorStatus = 0;
+            response.errorIndex = 0;
+            if (snmpengine::EncodeMessage(response, &acknowledgement) != SnmpStatus::Success)
+                acknowledgement.clear();
         }
-        if (pdu->command == SNMP_MSG_INFORM)
-            acknowledgement = AcknowledgementOf(pdu);
-        record.pduType = pdu->command;
-        record.version = int(pdu->version);
-        received->failed = pdu->command != SNMP_MSG_TRAP && pdu->errstat != 0;
-        bindings = snmpengine::VarBindsFromPdu(pdu);
-        if (pdu->command == SNMP_MSG_TRAP) {
-            record.enterprise = snmpengine::OidText(pdu->enterprise, pdu->enterprise_length);
-            record.trapOid = pdu->trap_type == kEnterpriseSpecific
-                                 ? record.enterprise + QStringLiteral(".0.") +
-                                       QString::number(pdu->specific_type)
-                                 : kSnmpTrapsPrefix + QString::number(pdu->trap_type + 1);
-        }
-        snmp_free_pdu(pdu);
+    } else if (!DecodeThroughSession(data, length, &message, &acknowledgement)) {
+        return nullptr;
     }
     // The sender waits for this acknowledgement and repeats the inform until
     // it comes.
     if (!acknowledgement.isEmpty())
         SendFrom(acknowledgement, sender, destination);
 
+    auto received = std::make_unique<Received>();
+    SnmpTrapRecord &record = received->record;
     record.message = MapSnmpStatus(SnmpStatus::Notification, &record.status);
     record.status = 0;
     record.senderAddress = snmpengine::UdpAddressText(sender);
-    for (const SnmpVarBind &vb : bindings) {
-        if (record.pduType != SNMP_MSG_TRAP && vb.type == SnmpVarBind::ObjectId) {
+    record.pduType = message.command;
+    record.version = message.version;
+    received->failed = message.command != SNMP_MSG_TRAP && message.errorStatus != 0;
+    if (message.command == SNMP_MSG_TRAP) {
+        record.enterprise = message.enterprise;
+        record.trapOid = message.genericTrap == kEnterpriseSpecific
+                             ? record.enterprise + QStringLiteral(".0.") +
+                                   QString::number(message.specificTrap)
+                             : kSnmpTrapsPrefix + QString::number(message.genericTrap + 1);
+    }
+    for (const SnmpVarBind &vb : message.bindings) {
+        if (message.command != SNMP_MSG_TRAP && vb.type == SnmpVarBind::ObjectId) {
             if (vb.oid == kSnmpTrapOid)
                 record.trapOid = vb.objectId;
             else if (vb.oid == kSnmpTrapEnterprise)
@@ -267,6 +269,28 @@ std::unique_ptr<TrapListener::Received> TrapListener::Decode(unsigned char *data
         }
     }
     return received;
+}
+
+bool TrapListener::DecodeThroughSession(unsigned char *data, size_t length,
+                                        snmpengine::CommunityMessage *message,
+                                        QByteArray *acknowledgement)
+{
+    std::lock_guard guard(snmpengine::LibraryLock());
+    if (snmpengine::MessageVersion(data, length) != SNMP_VERSION_3)
+        return false;
+    netsnmp_pdu *pdu = snmp_pdu_create(0);
+    const bool ok = snmp_parse(nullptr, &m_session, pdu, data, length) == 0 &&
+                    IsNotification(pdu->command);
+    if (ok) {
+        if (pdu->command == SNMP_MSG_INFORM)
+            *acknowledgement = AcknowledgementOf(pdu);
+        message->version = int(pdu->version);
+        message->command = pdu->command;
+        message->errorStatus = pdu->errstat;
+        message->bindings = snmpengine::VarBindsFromPdu(pdu);
+    }
+    snmp_free_pdu(pdu);
+    return ok;
 }
 
 QByteArray TrapListener::AcknowledgementOf(netsnmp_pdu *inform)

@@ -3,7 +3,7 @@
 // Internal to the SNMP layer: the socket and the receiving thread behind
 // CSnmpRequest::ListenTraps.
 
-#include "common/snmp/snmp_engine_p.h"
+#include "common/snmp/snmp_codec_p.h"
 #include "common/snmp/trap_listener.h"
 
 #include <condition_variable>
@@ -47,7 +47,11 @@ private:
     // is no notification.
     std::unique_ptr<Received> Decode(unsigned char *data, size_t length,
                                      const sockaddr_in &sender, const in_pktinfo *destination);
-    // The encoded response to an inform (under the library lock).
+    // An SNMPv3 notification, through net-snmp's message processing (its
+    // USM decides); false for anything else.
+    bool DecodeThroughSession(unsigned char *data, size_t length,
+                              snmpengine::CommunityMessage *message, QByteArray *acknowledgement);
+    // The encoded response to an SNMPv3 inform (under the library lock).
     QByteArray AcknowledgementOf(netsnmp_pdu *inform);
     // Sends from the address the sender wrote to, where that is known.
     void SendFrom(const QByteArray &message, const sockaddr_in &to, const in_pktinfo *destination);
@@ -55,7 +59,7 @@ private:
     int m_fd = -1;
     int m_stopFd = -1;                      // eventfd: ends the receiving thread
     SnmpTrapCallback m_callback = nullptr;
-    netsnmp_session m_session{};            // parses and answers; under the library lock
+    netsnmp_session m_session{};            // parses and answers SNMPv3; under the library lock
     std::thread m_thread;
     std::mutex m_closeMutex;
 
