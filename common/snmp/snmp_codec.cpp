@@ -44,13 +44,14 @@ int BuildFailure()
 // Encodes one binding in front of what the buffer holds.
 int PrependBinding(EncodeBuffer &b, size_t *offset, const SnmpVarBind &vb)
 {
-    std::vector<oid> name;
+    // Kept from call to call: no allocation per binding.
+    thread_local std::vector<oid> name;
+    thread_local std::vector<oid> objectId;
     if (!ParseOid(vb.oid, &name))
         return SnmpStatus::InvalidOid;
     long integer = 0;
     u_long unsignedValue = 0;
     counter64 wide{};
-    std::vector<oid> objectId;
     const void *value = nullptr;
     size_t valueLength = 0;
     switch (vb.type) {

@@ -25,6 +25,10 @@ constexpr quint64 kWakeKey = 0;
 constexpr quint64 kSocketKey = 1;
 constexpr quint64 kFirstItemKey = 2;
 
+// The planned wake-up of a dispatcher that is working and will plan again
+// before it sleeps: nobody needs to wake it.
+constexpr Clock::time_point kAwake = Clock::time_point::min();
+
 // The longest the polling thread sleeps without a deadline, so that a stop is
 // noticed even if its wake-up were lost.
 constexpr int kIdleWaitMs = 1000;
@@ -46,8 +50,8 @@ bool SameEndpoint(const sockaddr_in &a, const sockaddr_in &b)
     return a.sin_addr.s_addr == b.sin_addr.s_addr && a.sin_port == b.sin_port;
 }
 
-// A send error that only loses this datagram (the next try or the time-out
-// follows), as opposed to one that refuses the destination.
+// A send error that says "not now" (a full send buffer), as opposed to one
+// that refuses the destination.
 bool IsTransient(int error)
 {
     return error == EAGAIN || error == EWOULDBLOCK || error == ENOBUFS || error == ENOMEM ||
@@ -81,8 +85,7 @@ struct Dispatcher::Pending
     QByteArray message;
     Clock::duration timeout{};
     int retriesLeft = 0;
-    quint32 generation = 0;   // of the try whose timer is live
-    bool armed = false;       // the first try has left and its timer runs
+    quint32 generation = 0;   // of the try whose timer is live (none before the first send)
     Completion completion;
 };
 
@@ -173,63 +176,36 @@ qint32 Dispatcher::NextRequestId()
     }
 }
 
-int Dispatcher::Call(std::unique_ptr<DatagramCall> call)
+void Dispatcher::Call(std::unique_ptr<DatagramCall> call)
 {
-    const qint32 id = call->requestId;
-    const sockaddr_in agent = call->agent;
-    const QByteArray message = call->message;
-    const Clock::duration timeout = call->timeout;
+    bool wake = false;
     {
         std::lock_guard guard(m_pendingMutex);
         if (!m_stopped) {
-            Pending &pending = m_pending[id];
-            pending.agent = agent;
+            Pending &pending = m_pending[call->requestId];
+            pending.agent = call->agent;
             pending.version = call->version;
-            pending.message = message;
-            pending.timeout = timeout;
+            pending.message = std::move(call->message);
+            pending.timeout = call->timeout;
             pending.retriesLeft = std::max(0, call->retries);
             pending.completion = std::move(call->completion);
+            // The dispatching thread sends what has queued up in batches; it
+            // needs waking only when it sleeps and nothing was queued yet.
+            wake = m_outbox.empty() && m_plannedWakeUp != kAwake;
+            m_outbox.push_back(call->requestId);
             call.reset();
         }
     }
     if (call) {
         Outcome closed;
         closed.status = SnmpStatus::SessionClosed;
-        closed.agent = agent;
+        closed.agent = call->agent;
         if (call->completion)
             call->completion(closed);
-        return SnmpStatus::Success;
-    }
-
-    // The first try leaves from the caller's thread, outside every lock: a
-    // full send buffer holds up the caller, never the polling thread. The
-    // call is registered first, so that no reply can come too early.
-    const ssize_t sent = ::sendto(m_socket, message.constData(), size_t(message.size()), 0,
-                                  reinterpret_cast<const sockaddr *>(&agent), sizeof agent);
-    const int error = sent < 0 ? errno : 0;
-    bool wake = false;
-    {
-        std::lock_guard guard(m_pendingMutex);
-        auto it = m_pending.find(id);
-        if (it == m_pending.end())
-            return SnmpStatus::Success;   // answered, or closed, meanwhile
-        if (error != 0 && !IsTransient(error)) {
-            m_pending.erase(it);
-            return SnmpStatus::TransportFailed;
-        }
-        Pending &pending = it->second;
-        pending.armed = true;
-        const Clock::time_point at = Clock::now() + timeout;
-        m_timers.push_back({at, quint64(quint32(id)), pending.generation, false});
-        std::push_heap(m_timers.begin(), m_timers.end());
-        if (at < m_plannedWakeUp) {
-            m_plannedWakeUp = at;
-            wake = true;
-        }
+        return;
     }
     if (wake)
         Wake();
-    return SnmpStatus::Success;
 }
 
 void Dispatcher::Add(std::shared_ptr<Pollable> item)
@@ -300,6 +276,8 @@ int Dispatcher::PlanLocked(int maxMs)
     Clock::time_point next = m_timers.empty() ? kNoDeadline : m_timers.front().at;
     if (maxMs >= 0)
         next = std::min(next, now + std::chrono::milliseconds(maxMs));
+    if (!m_outbox.empty() && !m_sendBlocked)
+        next = now;
     m_plannedWakeUp = next;
     return next == kNoDeadline ? -1 : CeilMs(next - now);
 }
@@ -323,9 +301,10 @@ bool Dispatcher::ProcessOnce(int waitMs)
     epoll_event events[kMaxEvents];
     const int count = ::epoll_wait(m_epollFd, events, kMaxEvents, wait);
     {
-        // Awake: the next plan sees every deadline added from now on.
+        // Awake: the next plan sees every call and deadline added from now
+        // on.
         std::lock_guard guard(m_pendingMutex);
-        m_plannedWakeUp = Clock::time_point::min();
+        m_plannedWakeUp = kAwake;
     }
     for (int i = 0; i < count; ++i) {
         const quint64 key = events[i].data.u64;
@@ -333,11 +312,15 @@ bool Dispatcher::ProcessOnce(int waitMs)
             uint64_t ignored = 0;
             (void)!::read(m_wakeFd, &ignored, sizeof ignored);
         } else if (key == kSocketKey) {
-            ReceiveReplies();
+            if (events[i].events & EPOLLOUT)
+                SetSendBlocked(false);
+            if (events[i].events & EPOLLIN)
+                ReceiveReplies();
         } else {
             OnItemEvent(key, true);
         }
     }
+    SendOutbox();
     ExpireTimers();
     TakeNewWork();
     RunReady();
@@ -500,6 +483,108 @@ void Dispatcher::ReceiveReplies()
     }
 }
 
+void Dispatcher::SetSendBlocked(bool blocked)
+{
+    if (m_sendBlocked == blocked)
+        return;
+    m_sendBlocked = blocked;
+    epoll_event event{};
+    event.events = blocked ? (EPOLLIN | EPOLLOUT) : EPOLLIN;
+    event.data.u64 = kSocketKey;
+    ::epoll_ctl(m_epollFd, EPOLL_CTL_MOD, m_socket, &event);
+}
+
+void Dispatcher::SendOutbox()
+{
+    if (m_sendBlocked)
+        return;
+    std::vector<qint32> ids;
+    {
+        std::lock_guard guard(m_pendingMutex);
+        ids.swap(m_outbox);
+    }
+    mmsghdr messages[kBatch];
+    iovec vectors[kBatch];
+    sockaddr_in agents[kBatch];
+    qint32 batch[kBatch];
+    size_t next = 0;
+    while (next < ids.size()) {
+        // The first tries, a batch per system call; replies that came back
+        // meanwhile are read between batches.
+        int count = 0;
+        std::memset(messages, 0, sizeof messages);
+        {
+            std::lock_guard guard(m_pendingMutex);
+            for (; next < ids.size() && count < kBatch; ++next) {
+                auto it = m_pending.find(ids[next]);
+                if (it == m_pending.end())
+                    continue;
+                agents[count] = it->second.agent;
+                vectors[count].iov_base = const_cast<char *>(it->second.message.constData());
+                vectors[count].iov_len = size_t(it->second.message.size());
+                messages[count].msg_hdr.msg_iov = &vectors[count];
+                messages[count].msg_hdr.msg_iovlen = 1;
+                messages[count].msg_hdr.msg_name = &agents[count];
+                messages[count].msg_hdr.msg_namelen = sizeof agents[count];
+                batch[count++] = ids[next];
+            }
+        }
+        if (count == 0)
+            break;
+        const int sent = ::sendmmsg(m_socket, messages, unsigned(count), MSG_DONTWAIT);
+        const int error = sent < count ? errno : 0;
+        const int done = std::max(sent, 0);
+        {
+            std::lock_guard guard(m_pendingMutex);
+            const Clock::time_point now = Clock::now();
+            for (int i = 0; i < done; ++i)
+                ArmLocked(batch[i], now);
+            if (done < count && IsTransient(error)) {
+                // The send buffer is full: the rest waits, in its order,
+                // until the socket is writable again.
+                std::vector<qint32> rest(batch + done, batch + count);
+                rest.insert(rest.end(), ids.begin() + qsizetype(next), ids.end());
+                rest.insert(rest.end(), m_outbox.begin(), m_outbox.end());
+                m_outbox.swap(rest);
+                SetSendBlocked(true);
+                return;
+            }
+            if (done < count) {
+                // The system refuses this destination: the call ends with
+                // that; the rest of the batch goes on.
+                FailLocked(batch[done]);
+                ids.erase(ids.begin(), ids.begin() + qsizetype(next));
+                ids.insert(ids.begin(), batch + done + 1, batch + count);
+                next = 0;
+            }
+        }
+        ReceiveReplies();
+    }
+}
+
+void Dispatcher::FailLocked(qint32 id)
+{
+    auto it = m_pending.find(id);
+    if (it == m_pending.end())
+        return;
+    Ready ready;
+    ready.completion = std::move(it->second.completion);
+    ready.outcome.status = SnmpStatus::TransportFailed;
+    ready.outcome.agent = it->second.agent;
+    m_ready.push_back(std::move(ready));
+    m_pending.erase(it);
+}
+
+void Dispatcher::ArmLocked(qint32 id, Clock::time_point now)
+{
+    auto it = m_pending.find(id);
+    if (it == m_pending.end())
+        return;
+    Pending &pending = it->second;
+    m_timers.push_back({now + pending.timeout, quint64(quint32(id)), pending.generation, false});
+    std::push_heap(m_timers.begin(), m_timers.end());
+}
+
 void Dispatcher::ExpireTimers()
 {
     std::vector<std::pair<sockaddr_in, QByteArray>> resend;
@@ -613,6 +698,7 @@ void Dispatcher::AbandonAll()
         }
         m_pending.clear();
         m_timers.clear();
+        m_outbox.clear();
     }
     for (Ready &ready : calls)
         DeliverClosed(ready);

@@ -40,12 +40,13 @@ public:
 
     // A request id no call in flight carries (any thread).
     qint32 NextRequestId();
-    // Sends a call's first try on the calling thread; its end (the reply
-    // from its agent, or the time-out after its last try) reaches its
-    // completion on the dispatching thread. Returns the suite's status: 0,
-    // or the failure of the first send (the completion never runs then).
-    // Once stopped, the completion runs at once with "session closed".
-    int Call(std::unique_ptr<DatagramCall> call);
+    // Takes a call (any thread): the dispatching thread sends it with the
+    // others queued meanwhile, a batch per system call, and waits for its
+    // reply. Its end (the reply from its agent, the time-out after its last
+    // try, or -22 when the system refuses to send to the agent) reaches its
+    // completion on the dispatching thread. Once stopped, the completion
+    // runs at once, on the calling thread, with "session closed".
+    void Call(std::unique_ptr<DatagramCall> call);
     // Takes an item with a socket of its own, or one that asks for
     // deliveries (any thread). Once stopped, the item is abandoned at once.
     void Add(std::shared_ptr<Pollable> item);
@@ -96,6 +97,12 @@ private:
     void ArmItem(quint64 id);
     void OnItemEvent(quint64 id, bool readable);
     void ReceiveReplies();
+    // Sends the queued calls' first tries and starts their timers.
+    void SendOutbox();
+    void SetSendBlocked(bool blocked);
+    // Under m_pendingMutex: a sent call's timer starts; a refused call ends.
+    void ArmLocked(qint32 id, Clock::time_point now);
+    void FailLocked(qint32 id);
     void ExpireTimers();
     void SendAll(const std::vector<std::pair<sockaddr_in, QByteArray>> &datagrams);
     void RunReady();
@@ -107,10 +114,11 @@ private:
     int m_wakeFd = -1;      // eventfd: new work or an earlier deadline
     int m_epollFd = -1;
 
-    // The calls in flight and every deadline, shared with the callers'
-    // threads (Call) and with nothing else.
+    // The calls queued and in flight and every deadline, shared with the
+    // callers' threads (Call) and with nothing else.
     std::mutex m_pendingMutex;
     std::unordered_map<qint32, Pending> m_pending;
+    std::vector<qint32> m_outbox;                // calls not sent yet, in order
     std::vector<Timer> m_timers;                 // a min-heap on the deadline
     Clock::time_point m_plannedWakeUp = kNoDeadline;
 
@@ -124,6 +132,7 @@ private:
     std::unordered_map<quint64, Item> m_items;
     std::deque<Ready> m_ready;                   // ended calls and items to deliver
     std::vector<unsigned char> m_receiveBuffers;
+    bool m_sendBlocked = false;                  // waiting for the socket to take more
 
     std::atomic<quint32> m_idCounter{0};
     quint32 m_idKeys[2] = {};

@@ -242,10 +242,13 @@ bool ParseOid(const QString &text, std::vector<oid> *out)
 
 QString OidText(const oid *name, size_t length)
 {
-    // Ten digits and a dot per sub-identifier at most.
-    constexpr size_t kMaxChars = 11;
-    std::vector<char> text(length * kMaxChars + 1);
-    char *p = text.data();
+    // Twenty digits and a dot per sub-identifier at most; an OID of net-snmp's
+    // longest fits on the stack.
+    constexpr size_t kMaxChars = 21;
+    char stackText[MAX_OID_LEN * kMaxChars];
+    std::vector<char> heapText(length > MAX_OID_LEN ? length * kMaxChars : 0);
+    char *const text = heapText.empty() ? stackText : heapText.data();
+    char *p = text;
     for (size_t i = 0; i < length; ++i) {
         if (i)
             *p++ = '.';
@@ -259,7 +262,7 @@ QString OidText(const oid *name, size_t length)
         while (n)
             *p++ = digits[--n];
     }
-    return QString::fromLatin1(text.data(), qsizetype(p - text.data()));
+    return QString::fromLatin1(text, qsizetype(p - text));
 }
 
 QString AddressText(const sockaddr_in &address)

@@ -180,6 +180,8 @@ std::unique_ptr<CSnmpRequestBase::Outgoing> CSnmpRequestBase::BuildRequest(PduKi
                              snmpengine::SessionBindAddress(m_session));
 
     const bool table = IsTableList(&varList);
+    out->bindings.reserve(varList.GetCount());
+    out->entries.reserve(varList.GetCount());
     for (int i = 0; i < varList.GetCount(); ++i) {
         SnmpVarEntry *entry = varList.GetAt(i);
         const QString column = ColumnOid(i, &varList);
@@ -298,9 +300,7 @@ void CSnmpRequestBase::Send(Outgoing &outgoing, Completion done)
     if (status != SnmpStatus::Success)
         throw StatusError(status);
     call->completion = std::move(completion);
-    status = dispatcher->Call(std::move(call));
-    if (status != SnmpStatus::Success)
-        throw StatusError(status);
+    dispatcher->Call(std::move(call));
 }
 
 CSnmpRequestBase::ReplyOutcome CSnmpRequestBase::ReadReply(int code, const QList<SnmpVarBind> &reply,
