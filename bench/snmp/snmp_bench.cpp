@@ -11,7 +11,7 @@
 //    without its notification log): the loss-free rate of each.
 // Run it in a private network namespace:
 //   scripts/in-own-netns build/bench-bin/snmp_bench [--rounds N] [--devices N]
-//                 [--client 0|1|2] [--no-polls] [--no-silent] [--no-traps]
+//                 [--client 0|1|2] [--no-polls] [--no-silent] [--no-traps] [--no-trapd]
 
 #include "bench_support.h"
 #include "poll_bench.h"
@@ -154,10 +154,13 @@ bool RunPolls(int devices, int rounds, bool silent)
     return true;
 }
 
-void RunTraps()
+void RunTraps(bool withTrapd)
 {
-    const std::vector<Burst> bursts = {{5000, 2},   {10000, 2},  {20000, 2},  {50000, 5},
-                                       {100000, 2}, {150000, 2}, {200000, 2}};
+    // 1,000 and 2,000 a second first: snmptrapd may lose traps even at 5,000
+    // on a busy machine.
+    const std::vector<Burst> bursts = {{1000, 2},   {2000, 2},   {5000, 2},   {10000, 2},
+                                       {20000, 2},  {50000, 5},  {100000, 2}, {150000, 2},
+                                       {200000, 2}};
     struct Series
     {
         std::unique_ptr<TrapReceiver> receiver;
@@ -166,8 +169,10 @@ void RunTraps()
     };
     std::vector<Series> all;
     all.push_back({LayerReceiver(), kLayerTrapPort, {}});
-    all.push_back({TrapdReceiver(true), kTrapdPort, {}});
-    all.push_back({TrapdReceiver(false), kTrapdQuietPort, {}});
+    if (withTrapd) {
+        all.push_back({TrapdReceiver(true), kTrapdPort, {}});
+        all.push_back({TrapdReceiver(false), kTrapdQuietPort, {}});
+    }
     for (Series &series : all) {
         QString error;
         if (!series.receiver->Start(series.port, &error)) {
@@ -203,6 +208,8 @@ void RunTraps()
                                  : QStringLiteral(" |");
         Print(line);
     }
+    if (!withTrapd)
+        return;
     const int layerRate = LossFreeRate(all[0].figures);
     const int trapdRate = std::max(LossFreeRate(all[1].figures), LossFreeRate(all[2].figures));
     Print(QStringLiteral("\nLoss-free rate: ListenTraps %1/s; snmptrapd %2/s, without its notification log %3/s; "
@@ -248,7 +255,7 @@ int main(int argc, char **argv)
         ok = RunPolls(IntOption(argc, argv, "--devices", kDevices), IntOption(argc, argv, "--rounds", kRounds),
                       !Flag(argc, argv, "--no-silent"));
     if (!Flag(argc, argv, "--no-traps"))
-        RunTraps();
+        RunTraps(!Flag(argc, argv, "--no-trapd"));
     ExitSnmpSession();
     return ok ? 0 : 1;
 }

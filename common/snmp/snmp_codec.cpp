@@ -19,6 +19,9 @@ constexpr u_char kIpAddressTag = ASN_IPADDRESS | ASN_PRIMITIVE;
 constexpr size_t kCommunityMax = 256;
 constexpr size_t kIpv4Octets = 4;
 constexpr size_t kInitialBufferSize = 2048;
+// Room reserved for the bindings of a decoded message (a poll's reply, a
+// trap): one allocation in the usual case.
+constexpr qsizetype kUsualBindings = 8;
 
 // A buffer net-snmp's reverse encoders may grow; the message ends at its
 // end.
@@ -312,6 +315,7 @@ bool DecodeMessage(const unsigned char *data, size_t length, CommunityMessage *o
     if (!p)
         return false;
     out->bindings.clear();
+    out->bindings.reserve(kUsualBindings);
     while (int(left) > 0) {
         oid name[MAX_OID_LEN];
         size_t nameLength = MAX_OID_LEN;

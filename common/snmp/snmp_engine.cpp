@@ -10,6 +10,8 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -274,7 +276,12 @@ QString AddressText(const sockaddr_in &address)
 
 QString UdpAddressText(const sockaddr_in &address)
 {
-    return AddressText(address) + QLatin1Char('/') + QString::number(ntohs(address.sin_port));
+    // "a.b.c.d/port" in one go: every received trap needs it.
+    char text[INET_ADDRSTRLEN + 7] = {};
+    inet_ntop(AF_INET, &address.sin_addr, text, INET_ADDRSTRLEN);
+    const size_t length = strlen(text);
+    snprintf(text + length, sizeof text - length, "/%u", unsigned(ntohs(address.sin_port)));
+    return QString::fromLatin1(text);
 }
 
 // ---------------------------------------------------------------- Exchange

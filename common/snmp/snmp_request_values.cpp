@@ -170,10 +170,18 @@ QString PrintableValue(const SnmpVarBind &vb)
                                            [](char c) { return c >= 0x20 && c < 0x7F; });
         if (printable)
             return QString::fromLatin1(vb.octets);
-        QStringList pairs;
-        for (char c : vb.octets)
-            pairs.append(QString::asprintf("%02X", quint8(c)));
-        return pairs.join(QLatin1Char(' '));
+        // Upper-case hexadecimal pairs separated by blanks.
+        static const char kDigits[] = "0123456789ABCDEF";
+        QString text(vb.octets.size() * 3 - (vb.octets.isEmpty() ? 0 : 1), Qt::Uninitialized);
+        QChar *out = text.data();
+        for (qsizetype i = 0; i < vb.octets.size(); ++i) {
+            const quint8 octet = quint8(vb.octets[i]);
+            if (i)
+                *out++ = QLatin1Char(' ');
+            *out++ = QLatin1Char(kDigits[octet >> 4]);
+            *out++ = QLatin1Char(kDigits[octet & 0xF]);
+        }
+        return text;
     }
     default:
         return QString();

@@ -28,9 +28,10 @@ constexpr long kEnterpriseSpecific = 6;
 constexpr int kBatch = 32;
 constexpr size_t kSlotSize = 65536;
 constexpr size_t kControlSize = CMSG_SPACE(sizeof(in_pktinfo));
-// Decoded traps waiting for the dispatching thread; beyond this the
-// receiving thread leaves datagrams in the socket's buffer.
-constexpr size_t kMaxQueued = 16384;
+// Octets of datagrams waiting for the dispatching thread (some 200,000
+// traps of a device); beyond this the receiving thread leaves datagrams in
+// the socket's buffer.
+constexpr size_t kMaxBufferedBytes = 32 * 1024 * 1024;
 // The socket's receive buffer: about a second of traps at the rates the
 // listener takes, while the callbacks are held up.
 constexpr int kSocketBufferBytes = 8 * 1024 * 1024;
@@ -64,12 +65,54 @@ bool IsNotification(int command)
 
 } // namespace
 
-struct TrapListener::Received
+namespace {
+
+// The record of a received notification.
+SnmpTrapRecord RecordOf(const snmpengine::CommunityMessage &message, const sockaddr_in &sender)
 {
     SnmpTrapRecord record;
-    CSnmpVarList variables;
-    bool failed = false;   // the PDU carried an error status
-};
+    record.message = MapSnmpStatus(SnmpStatus::Notification, &record.status);
+    record.status = 0;
+    record.senderAddress = snmpengine::UdpAddressText(sender);
+    record.pduType = message.command;
+    record.version = message.version;
+    if (message.command == SNMP_MSG_TRAP) {
+        record.enterprise = message.enterprise;
+        record.trapOid = message.genericTrap == kEnterpriseSpecific
+                             ? record.enterprise + QStringLiteral(".0.") +
+                                   QString::number(message.specificTrap)
+                             : kSnmpTrapsPrefix + QString::number(message.genericTrap + 1);
+        return record;
+    }
+    for (const SnmpVarBind &vb : message.bindings) {
+        if (vb.type != SnmpVarBind::ObjectId)
+            continue;
+        if (vb.oid == kSnmpTrapOid)
+            record.trapOid = vb.objectId;
+        else if (vb.oid == kSnmpTrapEnterprise)
+            record.enterprise = vb.objectId;
+    }
+    return record;
+}
+
+// The variables the callback gets: one entry per binding of a type it
+// names.
+void FillVariables(const QList<SnmpVarBind> &bindings, CSnmpVarList *variables)
+{
+    for (const SnmpVarBind &vb : bindings) {
+        for (const Naming &naming : kNaming) {
+            if (naming.type != vb.type)
+                continue;
+            SnmpVarEntry *entry =
+                variables->Add(vb.oid, QString::fromLatin1(naming.name), naming.syntax, 0);
+            entry->value = PrintableValue(vb);
+            entry->instance = vb.oid;
+            break;
+        }
+    }
+}
+
+} // namespace
 
 std::shared_ptr<TrapListener> TrapListener::Open(const QByteArray &bindAddress, quint16 port,
                                                  SnmpTrapCallback callback, int *status)
@@ -157,7 +200,9 @@ void TrapListener::Receive()
         for (;;) {
             {
                 std::unique_lock lock(m_mutex);
-                m_room.wait(lock, [this] { return m_closed || m_received.size() < kMaxQueued; });
+                m_room.wait(lock, [this] {
+                    return m_closed || m_filling.bytes.size() < kMaxBufferedBytes;
+                });
                 if (m_closed)
                     return;
             }
@@ -176,99 +221,62 @@ void TrapListener::Receive()
             const int count = ::recvmmsg(m_fd, messages, kBatch, MSG_DONTWAIT, nullptr);
             if (count <= 0)
                 break;
-            std::vector<std::unique_ptr<Received>> batch;
-            batch.reserve(size_t(count));
-            for (int i = 0; i < count; ++i) {
-                msghdr &header = messages[i].msg_hdr;
-                if (header.msg_flags & MSG_TRUNC)
-                    continue;
-                const in_pktinfo *destination = nullptr;
-                for (cmsghdr *c = CMSG_FIRSTHDR(&header); c; c = CMSG_NXTHDR(&header, c)) {
-                    if (c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_PKTINFO)
-                        destination = reinterpret_cast<const in_pktinfo *>(CMSG_DATA(c));
+            bool first = false;
+            {
+                std::lock_guard guard(m_mutex);
+                first = m_filling.datagrams.empty();
+                for (int i = 0; i < count; ++i) {
+                    msghdr &header = messages[i].msg_hdr;
+                    if (header.msg_flags & MSG_TRUNC)
+                        continue;
+                    Datagram datagram;
+                    datagram.offset = m_filling.bytes.size();
+                    datagram.length = messages[i].msg_len;
+                    datagram.sender = senders[i];
+                    for (cmsghdr *c = CMSG_FIRSTHDR(&header); c; c = CMSG_NXTHDR(&header, c)) {
+                        if (c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_PKTINFO) {
+                            std::memcpy(&datagram.destination, CMSG_DATA(c), sizeof datagram.destination);
+                            datagram.hasDestination = true;
+                        }
+                    }
+                    const auto *data = static_cast<const unsigned char *>(vectors[i].iov_base);
+                    m_filling.bytes.insert(m_filling.bytes.end(), data, data + datagram.length);
+                    m_filling.datagrams.push_back(datagram);
                 }
-                auto received = Decode(static_cast<unsigned char *>(vectors[i].iov_base),
-                                       messages[i].msg_len, senders[i], destination);
-                if (received)
-                    batch.push_back(std::move(received));
             }
-            if (!batch.empty()) {
-                bool first = false;
-                {
-                    std::lock_guard guard(m_mutex);
-                    first = m_received.empty();
-                    for (auto &received : batch)
-                        m_received.push_back(std::move(received));
-                }
-                // One wake-up of the dispatcher per batch that finds the queue
-                // empty; it takes everything queued by then.
-                if (first)
-                    RequestDelivery();
-            }
+            // One wake-up of the dispatcher per batch that finds the buffer
+            // empty; it takes everything buffered by then.
+            if (first)
+                RequestDelivery();
             if (count < kBatch)
                 break;
         }
     }
 }
 
-std::unique_ptr<TrapListener::Received> TrapListener::Decode(unsigned char *data, size_t length,
-                                                             const sockaddr_in &sender,
-                                                             const in_pktinfo *destination)
+bool TrapListener::Decode(unsigned char *data, const Datagram &datagram,
+                          snmpengine::CommunityMessage *message)
 {
-    snmpengine::CommunityMessage message;
     QByteArray acknowledgement;
-    if (snmpengine::DecodeMessage(data, length, &message)) {
-        if (!IsNotification(message.command))
-            return nullptr;
-        if (message.command == SNMP_MSG_INFORM) {
-            snmpengine::CommunityMessage response = message;
+    if (snmpengine::DecodeMessage(data, datagram.length, message)) {
+        if (!IsNotification(message->command))
+            return false;
+        if (message->command == SNMP_MSG_INFORM) {
+            snmpengine::CommunityMessage response = *message;
             response.command = SNMP_MSG_RESPONSE;
             response.errorStatus = 0;
             response.errorIndex = 0;
             if (snmpengine::EncodeMessage(response, &acknowledgement) != SnmpStatus::Success)
                 acknowledgement.clear();
         }
-    } else if (!DecodeThroughSession(data, length, &message, &acknowledgement)) {
-        return nullptr;
+    } else if (!DecodeThroughSession(data, datagram.length, message, &acknowledgement)) {
+        return false;
     }
     // The sender waits for this acknowledgement and repeats the inform until
     // it comes.
     if (!acknowledgement.isEmpty())
-        SendFrom(acknowledgement, sender, destination);
-
-    auto received = std::make_unique<Received>();
-    SnmpTrapRecord &record = received->record;
-    record.message = MapSnmpStatus(SnmpStatus::Notification, &record.status);
-    record.status = 0;
-    record.senderAddress = snmpengine::UdpAddressText(sender);
-    record.pduType = message.command;
-    record.version = message.version;
-    received->failed = message.command != SNMP_MSG_TRAP && message.errorStatus != 0;
-    if (message.command == SNMP_MSG_TRAP) {
-        record.enterprise = message.enterprise;
-        record.trapOid = message.genericTrap == kEnterpriseSpecific
-                             ? record.enterprise + QStringLiteral(".0.") +
-                                   QString::number(message.specificTrap)
-                             : kSnmpTrapsPrefix + QString::number(message.genericTrap + 1);
-    }
-    for (const SnmpVarBind &vb : message.bindings) {
-        if (message.command != SNMP_MSG_TRAP && vb.type == SnmpVarBind::ObjectId) {
-            if (vb.oid == kSnmpTrapOid)
-                record.trapOid = vb.objectId;
-            else if (vb.oid == kSnmpTrapEnterprise)
-                record.enterprise = vb.objectId;
-        }
-        for (const Naming &naming : kNaming) {
-            if (naming.type != vb.type)
-                continue;
-            SnmpVarEntry *entry = received->variables.Add(vb.oid, QString::fromLatin1(naming.name),
-                                                          naming.syntax, 0);
-            entry->value = PrintableValue(vb);
-            entry->instance = vb.oid;
-            break;
-        }
-    }
-    return received;
+        SendFrom(acknowledgement, datagram);
+    return true;
 }
 
 bool TrapListener::DecodeThroughSession(unsigned char *data, size_t length,
@@ -314,17 +322,17 @@ QByteArray TrapListener::AcknowledgementOf(netsnmp_pdu *inform)
     return message;
 }
 
-void TrapListener::SendFrom(const QByteArray &message, const sockaddr_in &to,
-                            const in_pktinfo *destination)
+void TrapListener::SendFrom(const QByteArray &message, const Datagram &to)
 {
     iovec vector{const_cast<char *>(message.constData()), size_t(message.size())};
     msghdr header{};
-    header.msg_name = const_cast<sockaddr_in *>(&to);
-    header.msg_namelen = sizeof to;
+    sockaddr_in address = to.sender;
+    header.msg_name = &address;
+    header.msg_namelen = sizeof address;
     header.msg_iov = &vector;
     header.msg_iovlen = 1;
     alignas(cmsghdr) unsigned char control[kControlSize] = {};
-    if (destination) {
+    if (to.hasDestination) {
         header.msg_control = control;
         header.msg_controllen = sizeof control;
         cmsghdr *c = CMSG_FIRSTHDR(&header);
@@ -332,7 +340,7 @@ void TrapListener::SendFrom(const QByteArray &message, const sockaddr_in &to,
         c->cmsg_type = IP_PKTINFO;
         c->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
         in_pktinfo info{};
-        info.ipi_spec_dst = destination->ipi_addr;
+        info.ipi_spec_dst = to.destination.ipi_addr;
         std::memcpy(CMSG_DATA(c), &info, sizeof info);
     }
     (void)::sendmsg(m_fd, &header, MSG_DONTWAIT);
@@ -340,25 +348,38 @@ void TrapListener::SendFrom(const QByteArray &message, const sockaddr_in &to,
 
 void TrapListener::Deliver()
 {
-    std::deque<std::unique_ptr<Received>> batch;
     {
         std::lock_guard guard(m_mutex);
-        batch.swap(m_received);
+        std::swap(m_draining, m_filling);
     }
     m_room.notify_all();
-    for (const std::unique_ptr<Received> &received : batch) {
+    // Decoding, record and variables happen here, on the thread that also
+    // lets go of them.
+    for (const Datagram &datagram : m_draining.datagrams) {
         if (m_closed || !m_callback)
-            return;
-        if (received->failed) {
-            // A notification whose PDU reports an error is first reported
-            // as such, with no variables.
-            SnmpTrapRecord failure = received->record;
-            failure.status = SnmpStatus::Notification;
-            CSnmpVarList none;
-            m_callback(&failure, &none, nullptr);
-            if (m_closed)
-                return;
-        }
-        m_callback(&received->record, &received->variables, nullptr);
+            break;
+        snmpengine::CommunityMessage message;
+        if (Decode(m_draining.bytes.data() + datagram.offset, datagram, &message))
+            Notify(message, datagram.sender);
     }
+    m_draining.bytes.clear();
+    m_draining.datagrams.clear();
+}
+
+void TrapListener::Notify(const snmpengine::CommunityMessage &message, const sockaddr_in &sender)
+{
+    SnmpTrapRecord record = RecordOf(message, sender);
+    if (message.command != SNMP_MSG_TRAP && message.errorStatus != 0) {
+        // A notification whose PDU reports an error is first reported as
+        // such, with no variables.
+        SnmpTrapRecord failure = record;
+        failure.status = SnmpStatus::Notification;
+        CSnmpVarList none;
+        m_callback(&failure, &none, nullptr);
+        if (m_closed)
+            return;
+    }
+    CSnmpVarList variables;
+    FillVariables(message.bindings, &variables);
+    m_callback(&record, &variables, nullptr);
 }

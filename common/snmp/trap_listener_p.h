@@ -7,14 +7,15 @@
 #include "common/snmp/trap_listener.h"
 
 #include <condition_variable>
-#include <deque>
+#include <vector>
 
 // A receiving thread of its own drains the socket (recvmmsg, a large receive
-// buffer), decodes each datagram into the record and variables the callback
-// gets and answers informs; the session's dispatcher then runs the callbacks
-// on its thread, as many as have arrived per wake-up. When the callbacks
-// fall behind, the queue between the two stops at a bound and the receiving
-// thread leaves further datagrams in the socket's buffer.
+// buffer) into a buffer of raw datagrams, and nothing else, so that the
+// socket never fills while the callbacks are busy. The session's dispatcher
+// takes everything buffered per wake-up, decodes it, answers informs and
+// runs the callbacks on its thread. The buffer is bounded: when the
+// callbacks fall that far behind, the receiving thread leaves further
+// datagrams in the socket's buffer.
 class TrapListener : public snmpengine::Pollable,
                      public std::enable_shared_from_this<TrapListener>
 {
@@ -40,13 +41,29 @@ public:
     bool Removed() const { return m_removed; }
 
 private:
-    struct Received;
+    // Datagrams as received: their bytes one after the other, and where each
+    // came from and went to. Two of them take turns, so that their storage
+    // is reused.
+    struct Datagram
+    {
+        size_t offset = 0;
+        size_t length = 0;
+        sockaddr_in sender{};
+        in_pktinfo destination{};
+        bool hasDestination = false;
+    };
+    struct Buffered
+    {
+        std::vector<unsigned char> bytes;
+        std::vector<Datagram> datagrams;
+    };
+
     TrapListener() = default;
     void Receive();
-    // Decodes one datagram (and answers an inform); null for anything that
-    // is no notification.
-    std::unique_ptr<Received> Decode(unsigned char *data, size_t length,
-                                     const sockaddr_in &sender, const in_pktinfo *destination);
+    // Decodes one datagram and answers an inform; false for anything that is
+    // no notification.
+    bool Decode(unsigned char *data, const Datagram &datagram, snmpengine::CommunityMessage *message);
+    void Notify(const snmpengine::CommunityMessage &message, const sockaddr_in &sender);
     // An SNMPv3 notification, through net-snmp's message processing (its
     // USM decides); false for anything else.
     bool DecodeThroughSession(unsigned char *data, size_t length,
@@ -54,7 +71,7 @@ private:
     // The encoded response to an SNMPv3 inform (under the library lock).
     QByteArray AcknowledgementOf(netsnmp_pdu *inform);
     // Sends from the address the sender wrote to, where that is known.
-    void SendFrom(const QByteArray &message, const sockaddr_in &to, const in_pktinfo *destination);
+    void SendFrom(const QByteArray &message, const Datagram &to);
 
     int m_fd = -1;
     int m_stopFd = -1;                      // eventfd: ends the receiving thread
@@ -65,7 +82,8 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_room;
-    std::deque<std::unique_ptr<Received>> m_received;   // decoded, not yet delivered
+    Buffered m_filling;                     // the receiving thread's, under m_mutex
+    Buffered m_draining;                    // the dispatching thread's
     std::atomic<bool> m_closed{false};
     std::atomic<bool> m_removed{false};
 };
