@@ -135,6 +135,42 @@ TEST_F(ProgramSession, CallbackMayDeleteItsRequest)
     ASSERT_TRUE(snmptest::SpinUntil([&] { return owner.done.load(); }, 5000));
 }
 
+// SNMPv3 calls keep a net-snmp session each: the engine discovery runs as
+// part of the call, and each call's pass phrases are the ones used.
+TEST_F(ProgramSession, V3CallsDiscoverTheEngineAndSpeakWithTheirOwnPassPhrases)
+{
+    AW_REQUIRE_SNMPD(address, port);
+    const snmptest::V3User user =
+        snmptest::ParseV3User(qEnvironmentVariable("AW_TEST_SNMPD_V3_SHA_AES"));
+    CSnmpRequest request;
+    snmptest::AimAtAgent(request, address, port);
+    request.version = 3;
+    request.securityModel = 3;
+    request.securityLevel = user.level;
+    request.securityName = user.name;
+    request.authProtocol = user.authProtocol;
+    request.authPassword = user.authPassword;
+    request.privProtocol = user.privProtocol;
+    request.privPassword = user.privPassword;
+    request.varList.Add(Playpen(QStringLiteral("1.3")), QStringLiteral("d"), SyntaxDisplayString,
+                        AccessReadOnly);
+    Seen seen;
+    const QStringList passwords = {user.authPassword, QStringLiteral("not-the-password"),
+                                   user.authPassword};
+    for (int i = 0; i < passwords.size(); ++i) {
+        request.authPassword = passwords[i];
+        request.GetAsync(&Record, true, &seen);
+        ASSERT_TRUE(snmptest::SpinUntil([&] { return seen.calls.load() == i + 1; }, 10000));
+    }
+    std::lock_guard guard(seen.mutex);
+    EXPECT_EQ(seen.results[0].code, 0);
+    EXPECT_EQ(seen.values[0], QStringLiteral("Airwarden test"));
+    EXPECT_EQ(seen.results[1].code, -308);
+    EXPECT_EQ(seen.results[2].code, 0);
+    EXPECT_EQ(seen.values[2], QStringLiteral("Airwarden test"));
+    EXPECT_NE(seen.thread, std::this_thread::get_id());
+}
+
 class PluginSession : public ::testing::Test
 {
 protected:

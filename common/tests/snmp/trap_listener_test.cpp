@@ -1,5 +1,7 @@
 #include "common/nv_exception.h"
 #include "common/snmp/snmp_request.h"
+#include "common/snmp/plugin_snmp_session.h"
+#include "fake_agents.h"
 #include "snmp_test_support.h"
 
 #include <arpa/inet.h>
@@ -7,6 +9,9 @@
 #include <gtest/gtest.h>
 #include <mutex>
 #include <sys/socket.h>
+#include <thread>
+#include <time.h>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -162,6 +167,103 @@ TEST_F(TrapListenerTest, PortInUseIsRefusedAndStoppingEndsReception)
     EXPECT_EQ(Send({"-v2c", "-c", "public", "127.0.0.1:16204", "", "1.3.6.1.6.3.1.1.5.2"}), 0);
     ASSERT_TRUE(WaitForTraps(1));
     EXPECT_EQ(g_traps.size(), 1);
+}
+
+// Sequence numbers of the traps of a burst (the Integer binding of
+// V2cTrap), and on which thread they arrived.
+struct Burst
+{
+    explicit Burst(size_t count) : seen(count, 0) {}
+    std::mutex mutex;
+    std::vector<int> seen;
+    std::atomic<int> received{0};
+    std::atomic<int> strays{0};
+    std::thread::id thread;
+};
+Burst *g_burst = nullptr;
+
+void CountSequence(SnmpTrapRecord *record, CSnmpVarList *variables, void *)
+{
+    Burst &burst = *g_burst;
+    std::lock_guard guard(burst.mutex);
+    burst.thread = std::this_thread::get_id();
+    bool ok = false;
+    const qsizetype sequence = variables->GetCount() == 3 ? variables->GetAt(2)->value.toLongLong(&ok) : -1;
+    if (!ok || record->status != 0 || sequence < 0 || size_t(sequence) >= burst.seen.size()) {
+        ++burst.strays;
+        return;
+    }
+    ++burst.seen[size_t(sequence)];
+    ++burst.received;
+}
+
+// Sends traps 0 .. count-1 to the port, `perMillisecond` of them each
+// millisecond (0: all at once).
+void SendBurst(quint16 port, size_t count, size_t perMillisecond)
+{
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    timespec next{};
+    clock_gettime(CLOCK_MONOTONIC, &next);
+    for (size_t i = 0; i < count; ++i) {
+        const QByteArray trap = snmptest::V2cTrap(qint64(i));
+        ::sendto(fd, trap.constData(), size_t(trap.size()), 0, reinterpret_cast<sockaddr *>(&to),
+                 sizeof to);
+        if (perMillisecond && (i + 1) % perMillisecond == 0) {
+            next.tv_nsec += 1000000;
+            if (next.tv_nsec >= 1000000000) {
+                next.tv_nsec -= 1000000000;
+                ++next.tv_sec;
+            }
+            clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
+        }
+    }
+    ::close(fd);
+}
+
+TEST_F(TrapListenerTest, BurstAtARateArrivesWholeAndInOnePiece)
+{
+    // 20,000 traps at 20,000 a second: every one arrives, once.
+    constexpr size_t kCount = 20000;
+    Burst burst(kCount);
+    g_burst = &burst;
+    CSnmpRequest receiver;
+    receiver.ListenTraps(16205, &CountSequence, nullptr);
+    std::thread sender([] { SendBurst(16205, kCount, 20); });
+    sender.join();
+    const bool all = snmptest::SpinUntil([&] { return burst.received.load() == int(kCount); }, 30000);
+    receiver.StopTraps();
+    g_burst = nullptr;
+    ASSERT_TRUE(all) << burst.received.load() << " of " << kCount;
+    EXPECT_EQ(burst.strays.load(), 0);
+    EXPECT_EQ(std::count(burst.seen.begin(), burst.seen.end(), 1), qsizetype(kCount));
+    EXPECT_NE(burst.thread, std::this_thread::get_id());   // the polling thread
+}
+
+TEST(PluginTrapListener, EveryTrapQueuedIsDeliveredWithoutWaitingForTicks)
+{
+    // Sent all at once; the plug-ins' session hands each wake-up's whole
+    // backlog to the callback on this thread (not one trap per timer tick).
+    snmptest::App();
+    awtest::TempHome home;
+    ASSERT_TRUE(InitPluginSnmpSession(home.Path(), QString()));
+    constexpr size_t kCount = 3000;
+    Burst burst(kCount);
+    g_burst = &burst;
+    {
+        CSnmpRequest receiver(SnmpSessionKind::Plugin);
+        receiver.ListenTraps(16206, &CountSequence, nullptr);
+        SendBurst(16206, kCount, 0);
+        EXPECT_TRUE(snmptest::SpinUntil([&] { return burst.received.load() == int(kCount); }, 10000))
+            << burst.received.load() << " of " << kCount;
+    }
+    g_burst = nullptr;
+    ExitPluginSnmpSession();
+    EXPECT_EQ(std::count(burst.seen.begin(), burst.seen.end(), 1), qsizetype(kCount));
+    EXPECT_EQ(burst.thread, std::this_thread::get_id());
 }
 
 } // namespace
