@@ -51,8 +51,11 @@ private:
     void OnEvents()
     {
         StopEvents();
-        m_dispatcher->ProcessOnce(0);
-        if (m_dispatcher->Stopped())
+        // A callback may end the session, and with it this object: only the
+        // local reference is looked at then.
+        const std::shared_ptr<snmpengine::Dispatcher> dispatcher = m_dispatcher;
+        dispatcher->ProcessOnce(0);
+        if (dispatcher->Stopped())
             return;
         m_notifier->setEnabled(true);
         Schedule();

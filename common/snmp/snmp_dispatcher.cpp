@@ -455,8 +455,6 @@ void Dispatcher::ReceiveReplies()
                               messages[i].msg_len, &response) &&
                 response.command == SNMP_MSG_RESPONSE) {
                 decoded.emplace_back(senders[i], std::move(response));
-            } else {
-                m_dropped.fetch_add(1, std::memory_order_relaxed);
             }
         }
         std::lock_guard guard(m_pendingMutex);
@@ -465,10 +463,8 @@ void Dispatcher::ReceiveReplies()
             // Only the agent asked may answer: same address, same port, same
             // version. Anything else is dropped, and the call waits on.
             if (it == m_pending.end() || !SameEndpoint(it->second.agent, sender) ||
-                it->second.version != response.version) {
-                m_dropped.fetch_add(1, std::memory_order_relaxed);
+                it->second.version != response.version)
                 continue;
-            }
             Ready ready;
             ready.completion = std::move(it->second.completion);
             ready.outcome.status = SnmpStatusFromPduError(response.errorStatus);

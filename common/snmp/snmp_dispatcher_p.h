@@ -76,10 +76,6 @@ public:
     int EventDescriptor() const { return m_epollFd; }
     int PlanWakeUp();
 
-    // Replies dropped so far: not a response, no call with that request id,
-    // or not from the call's agent (address and port) or in its version.
-    quint64 DroppedReplies() const { return m_dropped; }
-
 private:
     struct Pending;
     struct Item;
@@ -136,7 +132,6 @@ private:
 
     std::atomic<quint32> m_idCounter{0};
     quint32 m_idKeys[2] = {};
-    std::atomic<quint64> m_dropped{0};
 };
 
 } // namespace snmpengine

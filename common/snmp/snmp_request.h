@@ -143,7 +143,9 @@ protected:
     QList<SnmpVarBind> RunExchange(Outgoing &outgoing, int *status, int *errorIndex);
     // Sends a request whose end the session's dispatcher reports to `done`
     // (on the session's thread). Throws -506 when the session is not running,
-    // and the mapped status when the send fails.
+    // and the mapped status when the request cannot be encoded or (SNMPv3)
+    // its session cannot be opened. An SNMPv1/v2c datagram the system
+    // refuses to send ends the call through `done` with -22 (-422).
     using Completion = std::function<void(int status, int errorIndex, const QString &agentAddress,
                                           quint16 agentPort, const QList<SnmpVarBind> &reply)>;
     void Send(Outgoing &outgoing, Completion done);
@@ -175,8 +177,9 @@ public:
     // keeping the thread's event loop turning meanwhile; stops trap reception.
     ~CSnmpRequest() override;
 
-    // Asynchronous read; returns once the request is sent. The callback runs
-    // on the session's thread.
+    // Asynchronous read; returns once the request is on its way (SNMPv1/v2c:
+    // queued for the session's thread, which sends it at once). The callback
+    // runs on the session's thread.
     void GetAsync(SnmpAsyncCallback callback, bool first, void *user);
     // Asynchronous write, selection and values as for Set; with parseReply the
     // reply's values are read into the callback's list.
