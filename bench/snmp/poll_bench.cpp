@@ -285,14 +285,17 @@ QString ClientName(PollClient client)
 RoundFigures RunPollRound(PollClient client, const QStringList &addresses,
                           const PollSettings &settings, double limitSeconds)
 {
+    // One request object for every round, as the program's device poll
+    // keeps one for its life (its tag map holds every device after the
+    // first round).
     switch (client) {
     case PollClient::AsyncRequest: {
-        CSnmpAsyncRequest request(SnmpSessionKind::Program);
+        static CSnmpAsyncRequest request(SnmpSessionKind::Program);
         Aim(request, settings);
         return LayerRound(request, addresses, limitSeconds);
     }
     case PollClient::Request: {
-        CSnmpRequest request(SnmpSessionKind::Program);
+        static CSnmpRequest request(SnmpSessionKind::Program);
         Aim(request, settings);
         return LayerRound(request, addresses, limitSeconds);
     }

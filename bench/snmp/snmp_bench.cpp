@@ -117,13 +117,17 @@ void ReportSilent(const std::map<PollClient, std::vector<RoundFigures>> &all,
     const double timeout = (settings.retries + 1) * settings.timeoutHundredths / 100.0;
     Print(QStringLiteral("\n### Poll round, every fifth device silent (time-out %1 s = %2 tries x %3 s; medians)\n")
               .arg(Number(timeout, 1)).arg(settings.retries + 1).arg(Number(settings.timeoutHundredths / 100.0, 1)));
-    Print(QStringLiteral("| client | round s | round / time-out | sending s | answered | timed out | other | answering p50 ms | p99 ms | max ms | CPU s |"));
-    Print(QStringLiteral("|---|---|---|---|---|---|---|---|---|---|---|"));
+    auto roundSeconds = [](const RoundFigures &f) { return f.seconds; };
+    const double peer = all.count(PollClient::NetSnmp) ? MedianOf(all.at(PollClient::NetSnmp), roundSeconds) : 0;
+    Print(QStringLiteral("| client | round s | vs net-snmp | round / time-out | sending s | answered | timed out | other | answering p50 ms | p99 ms | max ms | CPU s |"));
+    Print(QStringLiteral("|---|---|---|---|---|---|---|---|---|---|---|---|"));
     for (PollClient client : kClients) {
         const auto &rounds = all.at(client);
-        const double seconds = MedianOf(rounds, [](const RoundFigures &f) { return f.seconds; });
-        Print(QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 | %10 | %11 |")
-                  .arg(ClientName(client), Number(seconds, 3), Number(seconds / timeout, 3),
+        const double seconds = MedianOf(rounds, roundSeconds);
+        Print(QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 | %10 | %11 | %12 |")
+                  .arg(ClientName(client), Number(seconds, 3),
+                       Number(peer > 0 ? seconds / peer : 0, 2) + QStringLiteral(" x"),
+                       Number(seconds / timeout, 3),
                        Number(MedianOf(rounds, [](const RoundFigures &f) { return f.sendSeconds; }), 3),
                        Number(MedianOf(rounds, [](const RoundFigures &f) { return double(f.answered); })),
                        Number(MedianOf(rounds, [](const RoundFigures &f) { return double(f.timedOut); })),

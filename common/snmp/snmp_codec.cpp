@@ -262,7 +262,6 @@ long MessageVersion(const unsigned char *data, size_t length)
 
 int EncodeMessage(const CommunityMessage &m, QByteArray *out)
 {
-    std::lock_guard guard(LibraryLock());
     EncodeBuffer &b = ThreadBuffer();
     if (!b.data)
         return SnmpStatus::ResourceUnavailable;
@@ -291,7 +290,6 @@ int EncodeMessage(const CommunityMessage &m, QByteArray *out)
 
 bool DecodeMessage(const unsigned char *data, size_t length, CommunityMessage *out)
 {
-    std::lock_guard guard(LibraryLock());
     // Only community messages: an SNMPv3 message belongs to USM and its
     // sessions.
     const long version = MessageVersion(data, length);

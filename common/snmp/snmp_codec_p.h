@@ -6,6 +6,13 @@
 // no net-snmp PDU, variable list or session in between. The dispatcher's
 // shared socket and the trap listener use them; SNMPv3 keeps net-snmp's
 // sessions.
+//
+// They run without the library lock, on any thread at once: the BER
+// functions (asn_*, snmp_comstr_parse, snmp_parse_var_op,
+// snmp_realloc_rbuild_var_op) keep no state between calls and touch nothing
+// shared but net-snmp's last-error text (written on malformed input), which
+// the layer never reads. The lock would only make the callers' threads and
+// the dispatching thread wait for each other on every message.
 
 #include "common/snmp/snmp_engine_p.h"
 

@@ -68,16 +68,6 @@ int CeilMs(Clock::duration duration)
 
 } // namespace
 
-void EnlargeSocketBuffers(int fd, int bytes)
-{
-    // The forced form passes the system's limit (net.core.rmem_max) where the
-    // process may; the plain one is capped by it.
-    if (::setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &bytes, sizeof bytes) != 0)
-        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
-    if (::setsockopt(fd, SOL_SOCKET, SO_SNDBUFFORCE, &bytes, sizeof bytes) != 0)
-        ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &bytes, sizeof bytes);
-}
-
 struct Dispatcher::Pending
 {
     sockaddr_in agent{};
@@ -179,6 +169,7 @@ qint32 Dispatcher::NextRequestId()
 void Dispatcher::Call(std::unique_ptr<DatagramCall> call)
 {
     bool wake = false;
+    std::vector<qint32> batch;
     {
         std::lock_guard guard(m_pendingMutex);
         if (!m_stopped) {
@@ -189,11 +180,16 @@ void Dispatcher::Call(std::unique_ptr<DatagramCall> call)
             pending.timeout = call->timeout;
             pending.retriesLeft = std::max(0, call->retries);
             pending.completion = std::move(call->completion);
-            // The dispatching thread sends what has queued up in batches; it
-            // needs waking only when it sleeps and nothing was queued yet.
-            wake = m_outbox.empty() && m_plannedWakeUp != kAwake;
             m_outbox.push_back(call->requestId);
             call.reset();
+            // Calls queue up and leave in batches, a system call each: a
+            // full batch from the caller's thread, what is left from the
+            // dispatching thread, which needs waking only when it sleeps and
+            // nothing was queued yet.
+            if (m_outbox.size() >= size_t(kBatch) && !m_sendBlocked)
+                batch.swap(m_outbox);
+            else
+                wake = m_outbox.size() == 1 && m_plannedWakeUp != kAwake;
         }
     }
     if (call) {
@@ -204,6 +200,8 @@ void Dispatcher::Call(std::unique_ptr<DatagramCall> call)
             call->completion(closed);
         return;
     }
+    if (!batch.empty())
+        SendCalls(batch, false);
     if (wake)
         Wake();
 }
@@ -276,7 +274,7 @@ int Dispatcher::PlanLocked(int maxMs)
     Clock::time_point next = m_timers.empty() ? kNoDeadline : m_timers.front().at;
     if (maxMs >= 0)
         next = std::min(next, now + std::chrono::milliseconds(maxMs));
-    if (!m_outbox.empty() && !m_sendBlocked)
+    if ((!m_outbox.empty() && !m_sendBlocked) || !m_refused.empty())
         next = now;
     m_plannedWakeUp = next;
     return next == kNoDeadline ? -1 : CeilMs(next - now);
@@ -481,9 +479,12 @@ void Dispatcher::ReceiveReplies()
 
 void Dispatcher::SetSendBlocked(bool blocked)
 {
-    if (m_sendBlocked == blocked)
-        return;
-    m_sendBlocked = blocked;
+    {
+        std::lock_guard guard(m_pendingMutex);   // callers look at it
+        if (m_sendBlocked == blocked)
+            return;
+        m_sendBlocked = blocked;
+    }
     epoll_event event{};
     event.events = blocked ? (EPOLLIN | EPOLLOUT) : EPOLLIN;
     event.data.u64 = kSocketKey;
@@ -492,21 +493,30 @@ void Dispatcher::SetSendBlocked(bool blocked)
 
 void Dispatcher::SendOutbox()
 {
-    if (m_sendBlocked)
-        return;
     std::vector<qint32> ids;
     {
         std::lock_guard guard(m_pendingMutex);
+        for (Ready &ready : m_refused)
+            m_ready.push_back(std::move(ready));
+        m_refused.clear();
+        if (m_sendBlocked)
+            return;
         ids.swap(m_outbox);
     }
+    if (!SendCalls(ids, true))
+        SetSendBlocked(true);
+}
+
+bool Dispatcher::SendCalls(std::vector<qint32> &ids, bool dispatching)
+{
     mmsghdr messages[kBatch];
     iovec vectors[kBatch];
     sockaddr_in agents[kBatch];
+    QByteArray datagrams[kBatch];   // held here: the call may end meanwhile
     qint32 batch[kBatch];
     size_t next = 0;
     while (next < ids.size()) {
-        // The first tries, a batch per system call; replies that came back
-        // meanwhile are read between batches.
+        // The first tries, a batch per system call.
         int count = 0;
         std::memset(messages, 0, sizeof messages);
         {
@@ -516,8 +526,9 @@ void Dispatcher::SendOutbox()
                 if (it == m_pending.end())
                     continue;
                 agents[count] = it->second.agent;
-                vectors[count].iov_base = const_cast<char *>(it->second.message.constData());
-                vectors[count].iov_len = size_t(it->second.message.size());
+                datagrams[count] = it->second.message;
+                vectors[count].iov_base = const_cast<char *>(datagrams[count].constData());
+                vectors[count].iov_len = size_t(datagrams[count].size());
                 messages[count].msg_hdr.msg_iov = &vectors[count];
                 messages[count].msg_hdr.msg_iovlen = 1;
                 messages[count].msg_hdr.msg_name = &agents[count];
@@ -530,35 +541,43 @@ void Dispatcher::SendOutbox()
         const int sent = ::sendmmsg(m_socket, messages, unsigned(count), MSG_DONTWAIT);
         const int error = sent < count ? errno : 0;
         const int done = std::max(sent, 0);
+        bool wake = false;
         {
             std::lock_guard guard(m_pendingMutex);
             const Clock::time_point now = Clock::now();
             for (int i = 0; i < done; ++i)
                 ArmLocked(batch[i], now);
             if (done < count && IsTransient(error)) {
-                // The send buffer is full: the rest waits, in its order,
-                // until the socket is writable again.
+                // The send buffer is full: the rest waits, in its order, for
+                // the dispatching thread, which waits until the socket is
+                // writable again.
                 std::vector<qint32> rest(batch + done, batch + count);
                 rest.insert(rest.end(), ids.begin() + qsizetype(next), ids.end());
                 rest.insert(rest.end(), m_outbox.begin(), m_outbox.end());
                 m_outbox.swap(rest);
-                SetSendBlocked(true);
-                return;
-            }
-            if (done < count) {
+                wake = !dispatching && m_plannedWakeUp != kAwake;
+            } else if (done < count) {
                 // The system refuses this destination: the call ends with
-                // that; the rest of the batch goes on.
-                FailLocked(batch[done]);
+                // that (on the dispatching thread); the rest of the batch
+                // goes on.
+                RefuseLocked(batch[done]);
                 ids.erase(ids.begin(), ids.begin() + qsizetype(next));
                 ids.insert(ids.begin(), batch + done + 1, batch + count);
                 next = 0;
+                wake = !dispatching && m_plannedWakeUp != kAwake;
             }
         }
-        ReceiveReplies();
+        if (wake)
+            Wake();
+        if (done < count && IsTransient(error))
+            return false;
+        if (dispatching)
+            ReceiveReplies();   // what came back meanwhile, between batches
     }
+    return true;
 }
 
-void Dispatcher::FailLocked(qint32 id)
+void Dispatcher::RefuseLocked(qint32 id)
 {
     auto it = m_pending.find(id);
     if (it == m_pending.end())
@@ -567,7 +586,7 @@ void Dispatcher::FailLocked(qint32 id)
     ready.completion = std::move(it->second.completion);
     ready.outcome.status = SnmpStatus::TransportFailed;
     ready.outcome.agent = it->second.agent;
-    m_ready.push_back(std::move(ready));
+    m_refused.push_back(std::move(ready));
     m_pending.erase(it);
 }
 
@@ -695,6 +714,9 @@ void Dispatcher::AbandonAll()
         m_pending.clear();
         m_timers.clear();
         m_outbox.clear();
+        for (Ready &ready : m_refused)
+            calls.push_back(std::move(ready));
+        m_refused.clear();
     }
     for (Ready &ready : calls)
         DeliverClosed(ready);

@@ -93,12 +93,16 @@ private:
     void ArmItem(quint64 id);
     void OnItemEvent(quint64 id, bool readable);
     void ReceiveReplies();
-    // Sends the queued calls' first tries and starts their timers.
+    // Sends the queued calls' first tries and takes the refused calls in.
     void SendOutbox();
+    // Sends calls' first tries in batches and starts their timers (the
+    // dispatching thread, or a caller's with a full batch); false when the
+    // send buffer is full (the rest is back in the outbox).
+    bool SendCalls(std::vector<qint32> &ids, bool dispatching);
     void SetSendBlocked(bool blocked);
     // Under m_pendingMutex: a sent call's timer starts; a refused call ends.
     void ArmLocked(qint32 id, Clock::time_point now);
-    void FailLocked(qint32 id);
+    void RefuseLocked(qint32 id);
     void ExpireTimers();
     void SendAll(const std::vector<std::pair<sockaddr_in, QByteArray>> &datagrams);
     void RunReady();
@@ -115,6 +119,8 @@ private:
     std::mutex m_pendingMutex;
     std::unordered_map<qint32, Pending> m_pending;
     std::vector<qint32> m_outbox;                // calls not sent yet, in order
+    std::vector<Ready> m_refused;                // calls the system refused to send
+    bool m_sendBlocked = false;                  // the socket takes no more for now
     std::vector<Timer> m_timers;                 // a min-heap on the deadline
     Clock::time_point m_plannedWakeUp = kNoDeadline;
 
@@ -128,7 +134,6 @@ private:
     std::unordered_map<quint64, Item> m_items;
     std::deque<Ready> m_ready;                   // ended calls and items to deliver
     std::vector<unsigned char> m_receiveBuffers;
-    bool m_sendBlocked = false;                  // waiting for the socket to take more
 
     std::atomic<quint32> m_idCounter{0};
     quint32 m_idKeys[2] = {};

@@ -267,6 +267,16 @@ QString OidText(const oid *name, size_t length)
     return QString::fromLatin1(text, qsizetype(p - text));
 }
 
+void EnlargeSocketBuffers(int fd, int bytes)
+{
+    // The forced form passes the system's limit (net.core.rmem_max) where the
+    // process may; the plain one is capped by it.
+    if (::setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &bytes, sizeof bytes) != 0)
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+    if (::setsockopt(fd, SOL_SOCKET, SO_SNDBUFFORCE, &bytes, sizeof bytes) != 0)
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &bytes, sizeof bytes);
+}
+
 QString AddressText(const sockaddr_in &address)
 {
     char text[INET_ADDRSTRLEN] = {};

@@ -27,9 +27,10 @@ namespace snmpengine {
 
 // net-snmp's global state (the USM user list, engine times, request ids of
 // the classic API, its error detail text) is not thread-safe, and the suite
-// speaks SNMP from several threads. Every call into net-snmp holds this lock,
-// each for one short step (open a session, encode or decode one message);
-// no wait for the network ever does.
+// speaks SNMP from several threads. Every call into net-snmp that touches its
+// shared state holds this lock, each for one short step (open a session, one
+// read or time-out check of a session, a USM update); no wait for the network
+// ever does. The community-message codec (snmp_codec_p.h) needs none.
 std::recursive_mutex &LibraryLock();
 
 // Initialises net-snmp once per process (no configuration or persistent
