@@ -193,8 +193,8 @@ void RunTraps(bool withTrapd)
         header += QStringLiteral(" %1 |").arg(series.receiver->Name());
         rule += QStringLiteral("---|");
     }
-    Print(header + QStringLiteral(" ListenTraps CPU s |"));
-    Print(rule + QStringLiteral("---|"));
+    Print(header);
+    Print(rule);
     for (size_t b = 0; b < bursts.size(); ++b) {
         QString line = QStringLiteral("| %1 | %2 |").arg(bursts[b].rate).arg(bursts[b].seconds);
         for (const Series &series : all) {
@@ -207,9 +207,6 @@ void RunTraps(bool withTrapd)
                 line += QStringLiteral(" (not run) |");
             }
         }
-        const auto &layer = all.front().figures;
-        line += b < layer.size() ? QStringLiteral(" %1 |").arg(Number(layer[b].cpuSeconds, 2))
-                                 : QStringLiteral(" |");
         Print(line);
     }
     if (!withTrapd)

@@ -234,12 +234,8 @@ BurstFigures RunBurst(TrapReceiver &receiver, quint16 port, const Burst &burst)
     figures.rate = burst.rate;
     figures.seconds = burst.seconds;
     const quint64 before = receiver.Count();
-    // The receiving threads' time: the process's less this thread's (which
-    // starts the sender and waits).
-    const double cpu = CpuSeconds() - ThreadCpuSeconds();
     figures.sent = SendBurst(port, burst, &figures.sendSeconds);
     figures.received = Drained(receiver) - before;
-    figures.cpuSeconds = CpuSeconds() - ThreadCpuSeconds() - cpu;
     return figures;
 }
 

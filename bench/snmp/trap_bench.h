@@ -50,7 +50,6 @@ struct BurstFigures
     quint64 sent = 0;
     quint64 received = 0;
     double sendSeconds = 0;      // how long the sender took
-    double cpuSeconds = 0;       // the layer's threads (the layer's receiver only)
 };
 
 // Runs the bursts in turn into a started receiver, each from a new sender

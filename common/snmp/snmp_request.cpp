@@ -154,17 +154,21 @@ void CSnmpRequest::StartAsync(Outgoing &outgoing, SnmpAsyncCallback callback, bo
                                              call->list,
                                              call->written ? &*call->written : nullptr, parseReply);
         result.agentTag = call->tag;
-        if (callback) {
-            {
-                std::lock_guard guard(shared.mutex);
-                ++shared.inCallback;
-                shared.callbackThread = std::this_thread::get_id();
-            }
-            callback(&result, call->list, user);
-            std::lock_guard guard(shared.mutex);
-            --shared.inCallback;
+        if (!callback) {
+            finish();
+            return;
         }
-        finish();
+        {
+            std::lock_guard guard(shared.mutex);
+            ++shared.inCallback;
+            shared.callbackThread = std::this_thread::get_id();
+        }
+        callback(&result, call->list, user);
+        // The request may be gone now; what it shares with its calls is not.
+        std::lock_guard guard(shared.mutex);
+        --shared.inCallback;
+        --shared.outstanding;
+        shared.changed.notify_all();
     };
 
     {
