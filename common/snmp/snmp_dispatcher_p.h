@@ -40,9 +40,10 @@ public:
 
     // A request id no call in flight carries (any thread).
     qint32 NextRequestId();
-    // Takes a call (any thread): the dispatching thread sends it with the
-    // others queued meanwhile, a batch per system call, and waits for its
-    // reply. Its end (the reply from its agent, the time-out after its last
+    // Takes a call (any thread): it leaves with the others queued meanwhile,
+    // a batch per system call (a full batch from the calling thread, the
+    // rest from the dispatching thread), and the dispatching thread waits
+    // for its reply. Its end (the reply from its agent, the time-out after its last
     // try, or -22 when the system refuses to send to the agent) reaches its
     // completion on the dispatching thread. Once stopped, the completion
     // runs at once, on the calling thread, with "session closed".
