@@ -47,17 +47,36 @@ void CSnmpAsyncRequest::SetAsync(SnmpAsyncCallback callback, bool parseReply,
 void CSnmpAsyncRequest::StartClone(Outgoing &outgoing, SnmpAsyncCallback callback,
                                    bool parseReply, void *user, bool write)
 {
-    std::shared_ptr<CSnmpAsyncRequest> clone = std::make_shared<CSnmpAsyncRequest>(Session());
-    clone->CopyFrom(*this);
-    clone->agentTag.clear();
+    // The clone is made when the reply comes, on the session's thread, from
+    // what this request is now: its settings and its list as sent.
+    struct Original
+    {
+        SnmpAgentSettings settings;
+        bool enabled;
+        QString condition;
+        bool getNext;
+        int retries;
+        std::shared_ptr<const CSnmpVarList> list;
+    };
+    auto original = std::make_shared<const Original>(
+        Original{*this, enabled, condition, getNext, retries, SentList()});
     std::optional<QList<int>> written;
     if (write)
         written = outgoing.entries;
-    auto done = [clone, callback, parseReply, user, written](int status, int errorIndex,
-                                                    const QString &address, quint16 agentPort,
-                                                    const QList<SnmpVarBind> &reply) {
+    const SnmpSessionKind session = Session();
+    auto done = [original, session, callback, parseReply, user,
+                 written](int status, int errorIndex, const QString &address, quint16 agentPort,
+                          const QList<SnmpVarBind> &reply) {
         if (status == SnmpStatus::SessionClosed)
             return;
+        auto clone = std::make_unique<CSnmpAsyncRequest>(session);
+        static_cast<SnmpAgentSettings &>(*clone) = original->settings;
+        clone->enabled = original->enabled;
+        clone->condition = original->condition;
+        clone->getNext = original->getNext;
+        clone->retries = original->retries;
+        clone->varList.Copy(*original->list);
+        clone->varList.SetSuffix(original->list->GetSuffix());
         SnmpResult result =
             clone->CompleteExchange(status, errorIndex, address, agentPort, reply,
                                     &clone->varList, written ? &*written : nullptr, parseReply);

@@ -114,8 +114,7 @@ void CSnmpRequest::StartAsync(Outgoing &outgoing, SnmpAsyncCallback callback, bo
     struct Call
     {
         std::shared_ptr<Shared> shared;
-        std::unique_ptr<CSnmpVarList> copy;   // the program's calls read into a copy
-        CSnmpVarList *list = nullptr;
+        std::shared_ptr<const CSnmpVarList> sent;   // the program's calls read into a copy of it
         QString tag;
         std::optional<QList<int>> written;
     };
@@ -127,15 +126,11 @@ void CSnmpRequest::StartAsync(Outgoing &outgoing, SnmpAsyncCallback callback, bo
     // map holds for the address the reply will come from. (A copy of the
     // whole map per call would make a poll of n agents cost n^2.)
     call->tag = m_tagMap.value(snmpengine::AddressText(outgoing.agent.address));
-    if (Session() == SnmpSessionKind::Program) {
-        // The reply is read on the polling thread, which must not touch the
-        // list the caller goes on using.
-        call->copy = std::make_unique<CSnmpVarList>(varList);
-        call->copy->SetSuffix(varList.GetSuffix());
-        call->list = call->copy.get();
-    } else {
-        call->list = &varList;   // the plug-ins' replies arrive on the caller's thread
-    }
+    // The program's replies are read on the polling thread, which must not
+    // touch the list the caller goes on using; the plug-ins' arrive on the
+    // caller's thread and are read into the request's own list.
+    if (Session() == SnmpSessionKind::Program)
+        call->sent = SentList();
 
     auto done = [this, call, callback, parseReply, user](int status, int errorIndex,
                                                          const QString &address, quint16 agentPort,
@@ -150,8 +145,14 @@ void CSnmpRequest::StartAsync(Outgoing &outgoing, SnmpAsyncCallback callback, bo
             finish();
             return;
         }
-        SnmpResult result = CompleteExchange(status, errorIndex, address, agentPort, reply,
-                                             call->list,
+        std::optional<CSnmpVarList> copy;
+        CSnmpVarList *list = &varList;
+        if (call->sent) {
+            copy.emplace(*call->sent);
+            copy->SetSuffix(call->sent->GetSuffix());
+            list = &*copy;
+        }
+        SnmpResult result = CompleteExchange(status, errorIndex, address, agentPort, reply, list,
                                              call->written ? &*call->written : nullptr, parseReply);
         result.agentTag = call->tag;
         if (!callback) {
@@ -163,7 +164,7 @@ void CSnmpRequest::StartAsync(Outgoing &outgoing, SnmpAsyncCallback callback, bo
             ++shared.inCallback;
             shared.callbackThread = std::this_thread::get_id();
         }
-        callback(&result, call->list, user);
+        callback(&result, list, user);
         // The request may be gone now; what it shares with its calls is not.
         std::lock_guard guard(shared.mutex);
         --shared.inCallback;

@@ -153,11 +153,17 @@ protected:
     QString ColumnOid(int index, const CSnmpVarList *list) const;
     bool IsTableList(const CSnmpVarList *list) const;
 
+    // The variable list as it is now, for an asynchronous call to read its
+    // reply into a copy of it later, on the session's thread. Calls sent
+    // while the list stays the same share one (see snmp_sent_list.cpp).
+    std::shared_ptr<const CSnmpVarList> SentList();
+
     // Agent address -> tag, filled each time a target is built.
     QHash<QString, QString> m_tagMap;
 
 private:
     SnmpSessionKind m_session;
+    std::shared_ptr<const CSnmpVarList> m_sentList;
 };
 
 // The receiving end of CSnmpRequest::ListenTraps (internal to the SNMP layer).

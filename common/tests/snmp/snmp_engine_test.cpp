@@ -2,6 +2,7 @@
 // replies taken only from the agent asked, time-outs on their deadlines,
 // thousands of calls in flight at once.
 #include "common/nv_exception.h"
+#include "common/nv_option_list.h"
 #include "common/snmp/plugin_snmp_session.h"
 #include "common/snmp/snmp_async_request.h"
 #include "common/snmp/snmp_request.h"
@@ -40,6 +41,7 @@ struct Slot
     std::atomic<bool> ended{false};
     int code = 1;
     QString value;
+    QString secondValue;   // of entry 1, when the list has one
     QString instance;
     QString agentAddress;
     QString agentTag;
@@ -81,6 +83,8 @@ void Record(SnmpResult *result, CSnmpVarList *list, void *user)
         slot.value = list->GetAt(0)->value;
         slot.instance = list->GetAt(0)->instance;
     }
+    if (list->GetCount() > 1)
+        slot.secondValue = list->GetAt(1)->value;
     slot.endedMs = MsSince(token->calls->start);
     slot.thread = std::this_thread::get_id();
     slot.arrival = token->calls->ended.fetch_add(1);
@@ -350,6 +354,71 @@ TEST_F(EngineTest, RepliesOutOfOrderFromOneAgentFindTheirCalls)
         EXPECT_EQ(calls.ends[i].value, QStringLiteral("echo"));
     }
     EXPECT_EQ(calls.ends[kCount - 1].arrival, 0);
+}
+
+// A poll sends thousands of calls with one list; a call must still see the
+// list as it was when that call was sent, whatever changes after.
+TEST_F(EngineTest, EachCallReadsItsReplyIntoTheListAsItWasSent)
+{
+    ScriptedAgent agent(
+        [](const auto &r, auto &a) { a.Reply(r, Response(RequestId(r.bytes), EchoedBindings(r.bytes))); });
+    struct Change
+    {
+        const char *name;
+        std::function<void(CSnmpVarList &)> apply;
+        QString before;   // what the first call's callback sees of entry 0
+        QString after;    // ... the second's
+    };
+    const Change changes[] = {
+        {"syntax", [](CSnmpVarList &l) { l.GetAt(0)->syntax = SyntaxOctetString; },
+         QStringLiteral("echo"), QStringLiteral("6563686F")},
+        {"options",
+         [](CSnmpVarList &l) {
+             static NvOptionList labels = [] {
+                 NvOptionList list(nullptr, NvOptionList::TextValues);
+                 list.AppendItem({0, QStringLiteral("echo"), QStringLiteral("Echoed")});
+                 return list;
+             }();
+             l.GetAt(0)->options = &labels;
+         },
+         QStringLiteral("echo"), QStringLiteral("Echoed")},
+        {"another entry's value", [](CSnmpVarList &l) { l.GetAt(1)->value = QStringLiteral("new"); },
+         QStringLiteral("old"), QStringLiteral("new")},
+    };
+    for (const Change &change : changes) {
+        for (bool async : {false, true}) {
+            Calls calls(2);
+            Token first{&calls, 0};
+            Token second{&calls, 1};
+            std::unique_ptr<CSnmpRequestBase> owner;
+            std::function<void(Token *)> send;
+            if (async) {
+                auto request = std::make_unique<CSnmpAsyncRequest>(SnmpSessionKind::Program);
+                send = [r = request.get()](Token *t) { r->GetAsync(&Record, true, t); };
+                owner = std::move(request);
+            } else {
+                auto request = std::make_unique<CSnmpRequest>();
+                send = [r = request.get()](Token *t) { r->GetAsync(&Record, true, t); };
+                owner = std::move(request);
+            }
+            Aim(*owner, agent.Port(), 300, 0);
+            owner->varList.Add(QStringLiteral("1.3.6.1.2.1.1.6"), QStringLiteral("w"),
+                               SyntaxDisplayString, AccessWriteOnly);
+            owner->varList.GetAt(1)->value = QStringLiteral("old");
+            send(&first);
+            change.apply(owner->varList);
+            send(&second);
+            ASSERT_TRUE(calls.AllEnded(5000)) << change.name;
+            const bool valueChange = QByteArray(change.name).startsWith("another");
+            auto seen = [&](int call) {
+                return valueChange ? calls.ends[size_t(call)].secondValue
+                                   : calls.ends[size_t(call)].value;
+            };
+            EXPECT_EQ(seen(0), change.before) << change.name << (async ? " async" : "");
+            EXPECT_EQ(seen(1), change.after) << change.name << (async ? " async" : "");
+            owner.reset();
+        }
+    }
 }
 
 TEST_F(EngineTest, ARefusedSendEndsItsCallAndNothingElse)
