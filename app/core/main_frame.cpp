@@ -783,7 +783,7 @@ void CMainFrame::PollDevices() {}
 void CMainFrame::closeEvent(QCloseEvent *event)
 {
     CViewBase *view = m_views->CurrentView();
-    if (view && !view->QueryFrameClose()) {
+    if ((view && !view->QueryFrameClose()) || !m_host.CanCloseFrame()) {
         event->ignore();
         return;
     }

@@ -42,6 +42,9 @@ public:
     virtual int UserLevel() const = 0;
     virtual QString ProgramFolder() const = 0;
     virtual void SetCurrentView(CViewBase *view) = 0;
+    // Asked when the frame closes, after the current view agreed; false
+    // keeps the frame open.
+    virtual bool CanCloseFrame() { return true; }
 };
 
 // The program's one top-level window and its switchboard: menus, toolbars,

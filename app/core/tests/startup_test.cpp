@@ -40,6 +40,7 @@ const QStringList kStartupLines = {
     QStringLiteral("LogIn|Login Success"),
     QStringLiteral("LogIn|Load Module"),
     QStringLiteral("LogIn|Load config templates"),
+    QStringLiteral("System|Automation not registered: no session bus"),
     QStringLiteral("MainForm|FTP Server Strat success"),
     QStringLiteral("MainForm|Load ZEMP Driver"),
     QStringLiteral("MainForm|initial the ZEMP CmdQueue "),
@@ -69,6 +70,9 @@ protected:
 
     awtest::TempHome home;
     apptest::ProgramFolder program;
+    // The same start-up wherever the tests run; the automation tests bring
+    // their own bus.
+    apptest::NoSessionBus noBus;
 };
 
 // Types a name and password into the login dialog until one is accepted.
