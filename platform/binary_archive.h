@@ -58,8 +58,6 @@ struct AWPLATFORM_EXPORT OleDateTime
     // the status is not Valid or the day number is outside the years 100 to
     // 9999 (or not a number).
     QDateTime ToDateTime() const;
-
-    bool operator==(const OleDateTime &) const = default;
 };
 
 // Reads an archive from the start of a random-access device (a file, a

@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 
 namespace {
 
@@ -63,7 +62,8 @@ QString EscapeAddressValue(const QString &value)
     QString escaped;
     for (const char c : value.toUtf8()) {
         const auto b = static_cast<uchar>(c);
-        if (std::isalnum(b) || kPlain.contains(c))
+        const bool alnum = (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
+        if (alnum || kPlain.contains(c))
             escaped += QLatin1Char(c);
         else
             escaped += QStringLiteral("%%1").arg(b, 2, 16, QLatin1Char('0'));

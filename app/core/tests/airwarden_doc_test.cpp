@@ -292,7 +292,7 @@ TEST_F(AirwardenDocTest, ApplyAndRefreshSendTheConfigCommandToTheFrame)
         received << m;
         return qintptr(99);
     });
-    MessageWindow hidden(QLatin1String(kMessageWindowTitle));
+    MessageWindow hidden{QLatin1String(kMessageWindowTitle)};
     hidden.SetParentWindow(frame.Handle());
 
     EXPECT_EQ(doc.Apply(-5), 0);

@@ -7,6 +7,8 @@
 #include "app_test_support.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -34,22 +36,30 @@ public:
     QStringList configCommands;
 };
 
-// A session bus for the length of a test: dbus-daemon on a socket in a
-// temporary folder, announced in DBUS_SESSION_BUS_ADDRESS.
+// A session bus for the length of a test: dbus-daemon on the socket "bus"
+// in a temporary folder, announced in DBUS_SESSION_BUS_ADDRESS. The folder's
+// name holds characters that a bus address must escape.
 class PrivateSessionBus
 {
 public:
-    PrivateSessionBus()
+    PrivateSessionBus() : m_dir(QDir::tempPath() + QStringLiteral("/aw bus,%-XXXXXX"))
     {
+        QString escaped = m_dir.filePath(QStringLiteral("bus"));
+        escaped.replace(QLatin1Char('%'), QStringLiteral("%25"))
+            .replace(QLatin1Char(' '), QStringLiteral("%20"))
+            .replace(QLatin1Char(','), QStringLiteral("%2c"));
         m_daemon.start(QStringLiteral("dbus-daemon"),
                        {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
-                        QStringLiteral("--address=unix:path=") + m_dir.filePath(QStringLiteral("bus")),
-                        QStringLiteral("--print-address=1")});
+                        QStringLiteral("--address=unix:path=") + escaped, QStringLiteral("--print-address=1")});
         if (!m_daemon.waitForStarted(5000)) {
             ADD_FAILURE() << "dbus-daemon does not start (scripts/setup installs it)";
             return;
         }
-        awtest::PumpUntil([this] { return m_daemon.canReadLine() || m_daemon.state() != QProcess::Running; }, 10000);
+        // Blocking waits: the fixture's bus comes before the application object.
+        QElapsedTimer clock;
+        clock.start();
+        while (!m_daemon.canReadLine() && m_daemon.state() == QProcess::Running && clock.elapsed() < 10000)
+            m_daemon.waitForReadyRead(100);
         m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
         if (m_address.isEmpty())
             ADD_FAILURE() << "dbus-daemon gave no address: " << m_daemon.readAllStandardError().toStdString();
@@ -63,6 +73,7 @@ public:
         m_daemon.waitForFinished(5000);
     }
     bool IsRunning() const { return !m_address.isEmpty() && m_daemon.state() == QProcess::Running; }
+    QString Folder() const { return m_dir.path(); }
 
 private:
     QTemporaryDir m_dir;
@@ -260,4 +271,26 @@ TEST_F(AutomationBusTest, ClosingTheFrameFreesTheLoadedSurveys)
     ASSERT_EQ(app.GetDocument()->Serialize(archive), CAirwardenDoc::SurveyRead::Loaded);
     EXPECT_TRUE(app.MainFrame()->close());
     EXPECT_TRUE(app.GetDocument()->Surveys().isEmpty());
+}
+
+// Without an address in the environment, the socket "bus" in the user's
+// runtime folder is the session bus.
+TEST_F(AutomationBusTest, WithoutAnAddressTheRuntimeFoldersBusServes)
+{
+    CAirwardenDoc doc;
+    QString problem;
+    {
+        apptest::NoSessionBus noAddress;
+        apptest::ScopedEnv noSocketThere("XDG_RUNTIME_DIR", QFile::encodeName(home.Path()));
+        EXPECT_FALSE(doc.RegisterActiveObject(&problem));
+        EXPECT_EQ(problem, QStringLiteral("no session bus"));
+    }
+    {
+        apptest::NoSessionBus noAddress;
+        apptest::ScopedEnv runtime("XDG_RUNTIME_DIR", QFile::encodeName(bus.Folder()));
+        ASSERT_TRUE(doc.RegisterActiveObject(&problem)) << problem.toStdString();
+    }
+    EXPECT_TRUE(NameHasOwner());
+    doc.RevokeActiveObject();
+    EXPECT_FALSE(NameHasOwner());
 }
