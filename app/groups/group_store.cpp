@@ -238,21 +238,6 @@ int CGroupStore::AddDevices(int groupId, const QList<int> &deviceIds, bool *alre
     return added;
 }
 
-QList<int> CGroupStore::DeviceIds(int groupId)
-{
-    CADORecordset rs(&m_db);
-    rs.Open(QStringLiteral("SELECT DeviceID FROM DeviceTable WHERE DeviceID IN "
-                           "(SELECT DeviceID FROM DeviceToGroupTable WHERE GroupID=?) ORDER BY DeviceID"),
-            {groupId});
-    QList<int> ids;
-    for (; !rs.IsEOF(); rs.MoveNext()) {
-        int id = 0;
-        rs.GetFieldValue(0, id);
-        ids << id;
-    }
-    return ids;
-}
-
 void CGroupStore::ClearUngroupedMarks()
 {
     m_db.Execute(QStringLiteral("UPDATE DeviceTable SET Type=Type-? WHERE (Type & ?)<>0 AND NOT EXISTS "

@@ -83,8 +83,6 @@ public:
     // first device that is already in the group: `alreadyInGroup` tells; the
     // devices before it stay added. Returns how many were added.
     int AddDevices(int groupId, const QList<int> &deviceIds, bool *alreadyInGroup);
-    // The DeviceTable rows of a group's devices, in table order.
-    QList<int> DeviceIds(int groupId);
 
     // Clears the managed mark of every device that is in no group.
     void ClearUngroupedMarks();

@@ -145,7 +145,7 @@ protected:
     void dropEvent(QDropEvent *event) override
     {
         m_view->SetDropTarget(nullptr);
-        if (!event->mimeData()->hasFormat(QLatin1String(kDeviceIdsMimeType))) {
+        if (!m_view->MayChangeGroups() || !event->mimeData()->hasFormat(QLatin1String(kDeviceIdsMimeType))) {
             event->ignore();
             return;
         }
@@ -170,7 +170,7 @@ private:
 
     bool AcceptDrag(QDragMoveEvent *event)
     {
-        if (!event->mimeData()->hasFormat(QLatin1String(kDeviceIdsMimeType))) {
+        if (!m_view->MayChangeGroups() || !event->mimeData()->hasFormat(QLatin1String(kDeviceIdsMimeType))) {
             event->ignore();
             return false;
         }
@@ -309,7 +309,7 @@ QTreeWidgetItem *CLeftTreeView::AddNode(QTreeWidgetItem *parent, Node node, cons
     } else {
         item->setIcon(0, ItemIcon(this));
     }
-    if (node == Node::Category)
+    if (node == Node::Category && MayChangeGroups())
         item->setFlags(item->flags() | Qt::ItemIsEditable);
     return item;
 }
@@ -552,14 +552,18 @@ void CLeftTreeView::DropHighlightCategory(int kind)
 
 void CLeftTreeView::OnContextMenu(const QPoint &pos)
 {
-    m_rightClickPoint = pos;
     if (const std::unique_ptr<QMenu> menu = ContextMenuFor(m_tree->itemAt(pos)))
         menu->exec(m_tree->viewport()->mapToGlobal(pos));
 }
 
+bool CLeftTreeView::MayChangeGroups() const
+{
+    return m_host.UserLevel() != kLevelGuest;
+}
+
 std::unique_ptr<QMenu> CLeftTreeView::ContextMenuFor(QTreeWidgetItem *item)
 {
-    if (m_host.UserLevel() == kLevelGuest)
+    if (!MayChangeGroups())
         return nullptr;
     m_rightClicked = item;
     if (!item)
@@ -755,6 +759,8 @@ QList<int> CLeftTreeView::DeviceIdsFromMime(const QMimeData *data)
 
 void CLeftTreeView::DropDevices(QTreeWidgetItem *target, const QList<int> &deviceIds)
 {
+    if (!MayChangeGroups())
+        return;
     if (NodeOf(target) != Node::GroupItem) {
         ModalSeam::Information(this, GroupText(GroupTextId::NotAGroup));
         return;

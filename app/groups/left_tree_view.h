@@ -4,7 +4,6 @@
 
 #include <QList>
 #include <QPersistentModelIndex>
-#include <QPoint>
 
 #include <memory>
 
@@ -90,6 +89,8 @@ public:
     // Runs one of the tree's commands on the right-clicked item.
     void RunCommand(int command);
 
+    // Whether the user may change groups: everyone but a guest.
+    bool MayChangeGroups() const;
     // Devices dropped on an item: they join the group it stands for.
     void DropDevices(QTreeWidgetItem *target, const QList<int> &deviceIds);
     static QList<int> DeviceIdsFromMime(const QMimeData *data);
@@ -127,7 +128,6 @@ private:
     CGroupsHost &m_host;
     QTreeWidget *m_tree;
     QTreeWidgetItem *m_rightClicked = nullptr;
-    QPoint m_rightClickPoint;
     QString m_oldLabel;
     QPersistentModelIndex m_dropTarget;
 };

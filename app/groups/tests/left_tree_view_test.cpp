@@ -325,13 +325,21 @@ TEST_F(LeftTreeViewTest, RightClicksOpenTheMenuOfTheItem)
     EXPECT_EQ(tree->ContextMenuFor(nullptr), nullptr);
 }
 
-TEST_F(LeftTreeViewTest, AGuestGetsNoMenuButStillSwitchesViews)
+TEST_F(LeftTreeViewTest, AGuestChangesNothingButStillSwitchesViews)
 {
     host.level = 2;
     const auto tree = MakeTree();
     for (const Node node : {Node::Group, Node::Configuration, Node::Fault})
         EXPECT_EQ(tree->ContextMenuFor(tree->NodeItem(node)), nullptr);
     EXPECT_EQ(tree->ContextMenuFor(Category(*tree, 2)), nullptr);
+    // No renaming by key, no devices taken.
+    EXPECT_FALSE(Category(*tree, 2)->flags() & Qt::ItemIsEditable);
+    const auto mime = DeviceMime({m_c});
+    bool accepted = true;
+    SendDrag(*tree, tree->FindGroupItem(m_floorBuilding), mime.get(), QEvent::DragEnter, Qt::NoModifier, &accepted);
+    EXPECT_FALSE(accepted);
+    tree->DropDevices(tree->FindGroupItem(m_floorBuilding), {m_c});
+    EXPECT_TRUE(GroupDevices(m_data.db, m_floorBuilding).isEmpty());
     tree->Tree()->setCurrentItem(tree->FindGroupItem(m_floorBuilding));
     EXPECT_EQ(m_frame->selections, QStringList{QStringLiteral("1/2/Floor/0")});
 }
