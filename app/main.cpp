@@ -1,3 +1,4 @@
+#include "app/admin/admin_area.h"
 #include "app/core/airwarden_app.h"
 #include "app/core/view_registry.h"
 #include "common/controls/modal_seam.h"
@@ -55,6 +56,7 @@ int main(int argc, char **argv)
         AnswerUnattended();
 
     RegisterCoreViews(CViewRegistry::Instance());
+    RegisterAdminArea();
 
     CAirwardenApp app;
     if (!app.InitInstance()) {
