@@ -22,8 +22,8 @@ constexpr int kCreateDateColumn = 4;
 constexpr int kResumeColumn = 5;
 
 // The list's columns and widths.
-enum UserListColumn { kListName, kListPrivilege, kListCreateDate, kListResume };
-constexpr int kColumnWidths[] = {100, 70, 140, 100};
+enum UserListColumn { kListName, kListPrivilege, kListCreateDate, kListResume, kListColumns };
+constexpr int kColumnWidths[kListColumns] = {100, 70, 140, 100};
 
 constexpr int kPortMin = 0, kPortMax = 65535;
 constexpr int kResponseMin = 5, kResponseMax = 60;
@@ -120,7 +120,11 @@ void COptionSysPage::OnInitDialog()
             w->setEnabled(false);
     }
     UpdateEnabling();
+    ConnectChangeHandlers();
+}
 
+void COptionSysPage::ConnectChangeHandlers()
+{
     for (QLineEdit *edit : {ui->publicEdit, ui->privateEdit, ui->responseTimeoutEdit, ui->portEdit,
                             ui->intervalEdit, ui->retryEdit, ui->discoveryTimeoutEdit})
         connect(edit, &QLineEdit::textEdited, this, [this] { SetModified(); });
@@ -140,12 +144,12 @@ void COptionSysPage::OnInitDialog()
 void COptionSysPage::FillUserList()
 {
     QTableWidget *list = ui->userList;
-    list->setColumnCount(4);
+    list->setColumnCount(kListColumns);
     list->setHorizontalHeaderLabels({AdminText(AdminTextId::UserNameColumn),
                                      AdminText(AdminTextId::PrivilegeColumn),
                                      AdminText(AdminTextId::CreateDateColumn),
                                      AdminText(AdminTextId::ResumeColumn)});
-    for (int c = 0; c < 4; ++c)
+    for (int c = 0; c < kListColumns; ++c)
         list->setColumnWidth(c, kColumnWidths[c]);
     const auto addRow = [list](int row, const QStringList &texts) {
         list->insertRow(row);

@@ -46,6 +46,7 @@ protected:
     void OnInitDialog() override;
 
 private:
+    void ConnectChangeHandlers();
     void FillUserList();
     void FillAdapterList();
     void SelectDefaultUser(const QString &defaultUser);
