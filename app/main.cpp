@@ -1,3 +1,4 @@
+#include "app/admin/admin_area.h"
 #include "app/core/airwarden_app.h"
 #include "app/core/view_registry.h"
 #include "app/groups/groups_area.h"
@@ -56,6 +57,7 @@ int main(int argc, char **argv)
         AnswerUnattended();
 
     RegisterCoreViews(CViewRegistry::Instance());
+    RegisterAdminArea();
     RegisterGroupsArea(CViewRegistry::Instance());
 
     CAirwardenApp app;

@@ -8,8 +8,8 @@ QStringList TemplateKindNames(void *templateLibrary)
 {
     if (!templateLibrary)
         return {};
-    const auto count = reinterpret_cast<LibNumberMoldworksFn>(dlsym(templateLibrary, kLibNumberMoldworks));
-    const auto describe = reinterpret_cast<LibMoldworkDescFn>(dlsym(templateLibrary, kLibMoldworkDesc));
+    const auto count = reinterpret_cast<LibNumberMoldworksFn>(dlsym(templateLibrary, kLibNumberMoldworksName));
+    const auto describe = reinterpret_cast<LibMoldworkDescFn>(dlsym(templateLibrary, kLibMoldworkDescName));
     if (!count || !describe)
         return {};
     QStringList names;

@@ -1,4 +1,5 @@
 #include "app/groups/groups_area.h"
+#include "tests/moldwork_standin/moldwork_standin.h"
 
 #include "../../core/tests/app_test_support.h"
 #include "app/core/airwarden_app.h"
@@ -47,6 +48,9 @@ TEST(GroupsAreaTest, TheProgramShowsTheNavigationTree)
     apptest::ProgramFolder program;
     apptest::UseFreeFtpPort();
     ASSERT_TRUE(QFile::copy(QStringLiteral(AW_TEST_MOLDWORK), program.FilePath(QStringLiteral("libmoldwork.so"))));
+    // 25 kinds, one index without a kind.
+    qputenv(kStandinKindCountVariable, "25");
+    qputenv(kStandinMissingKindVariable, "3");
     apptest::WriteOption(QStringLiteral("Database"), QStringLiteral("LoginPassword"),
                          EncryptString(QStringLiteral("pw"), SuiteCipherKeyTable()));
     apptest::WriteOption(QStringLiteral("Option"), QStringLiteral("EnableLog"), 1);

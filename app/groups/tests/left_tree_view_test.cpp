@@ -1,4 +1,5 @@
 #include "app/groups/left_tree_view.h"
+#include "tests/moldwork_standin/moldwork_standin.h"
 
 #include "../../core/tests/app_test_support.h"
 #include "app/groups/create_group_dlg.h"
@@ -546,13 +547,15 @@ TEST_F(LeftTreeViewTest, TheMimeDataIsReadLineByLine)
 
 TEST_F(LeftTreeViewTest, EveryTemplateKindIsListed)
 {
+    qputenv(kStandinKindCountVariable, "25");
+    qputenv(kStandinMissingKindVariable, "3");
     void *library = dlopen(AW_TEST_MOLDWORK, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(library, nullptr) << dlerror();
     host.kinds = TemplateKindNames(library);
     // 25 kinds, one index without a kind.
     ASSERT_EQ(host.kinds.size(), 24);
     EXPECT_EQ(host.kinds.first(), QStringLiteral("Template"));
-    EXPECT_FALSE(host.kinds.contains(QStringLiteral("Kind 3")));
+    EXPECT_FALSE(host.kinds.contains(QStringLiteral("Template 3")));
     const auto tree = MakeTree();
     tree->OnInitialUpdate();
     EXPECT_EQ(Texts(tree->NodeItem(Node::Configuration)), host.kinds);
