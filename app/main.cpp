@@ -1,5 +1,6 @@
 #include "app/core/airwarden_app.h"
 #include "app/core/view_registry.h"
+#include "app/inventory/inventory_views.h"
 #include "common/controls/modal_seam.h"
 
 #include <QApplication>
@@ -55,6 +56,7 @@ int main(int argc, char **argv)
         AnswerUnattended();
 
     RegisterCoreViews(CViewRegistry::Instance());
+    RegisterInventoryViews(CViewRegistry::Instance());
 
     CAirwardenApp app;
     if (!app.InitInstance()) {

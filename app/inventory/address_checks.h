@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+
+// True when the text is a host address in dotted form: exactly three dots,
+// the first neither the first nor the last character, the first number 1 to
+// 126 or 128 to 223, the second and third 0 to 255, the last 1 to 254 (each
+// part read as a decimal number up to its first non-digit).
+bool IsValidIpAddress(const QString &text);
+
+// True when the text is a net mask: three dots, not starting with one and not
+// ending in the first, numbers 1 to 255 then 0 to 255, none of them 1, whose
+// 32 bits are ones from the top followed by zeros, with the two highest bits
+// set and the lowest clear (255.255.255.0 and 192.0.0.0 pass; 128.0.0.0,
+// 255.255.255.255 and 255.0.255.0 fail).
+bool IsValidSubnetMask(const QString &text);
+
+// A dotted address as a number with the first octet in the most significant
+// byte; 0 for a text that is not four numbers of 0 to 255.
+quint32 AddressNumber(const QString &text);
+// True for exactly four dot-separated numbers of 0 to 255 and nothing else.
+bool IsDottedIpv4(const QString &text);
+QString AddressText(quint32 address);
+
+// The last number of a host address counts up from a start address, so that
+// several devices get consecutive addresses. Numbers that another device
+// shows, and numbers already handed out, are skipped; after .254 comes .1.
+class CAddressRange
+{
+public:
+    // The highest host number handed out.
+    static constexpr int kLastHost = 254;
+
+    explicit CAddressRange(const QString &startIp);
+
+    QString Prefix() const { return m_prefix; }
+    // The next free address; `takenByOther` tells whether another device
+    // shows a candidate. Empty when every number from 1 to 254 is taken.
+    QString Next(const std::function<bool(const QString &)> &takenByOther);
+
+private:
+    QString m_prefix;   // with its closing dot
+    int m_next = 1;
+    QSet<int> m_handedOut;
+};
