@@ -4,19 +4,28 @@
 // Properties dialog's location. Each case runs in a network namespace of its
 // own (ZEMP broadcasts).
 
+#include "app/core/airwarden_app.h"
 #include "app/core/main_frame.h"
+#include "app/core/view_registry.h"
 #include "app/inventory/adv_discover_dlg.h"
 #include "app/inventory/device_properties_dlg.h"
 #include "app/core/main_frame_protocol.h"
 #include "app/inventory/device_table_view.h"
 #include "app/inventory/group_view.h"
 #include "app/inventory/inventory_texts.h"
+#include "app/inventory/inventory_views.h"
 #include "app/inventory/set_ip_dlg.h"
 #include "common/snmp/snmp_session.h"
+#include "platform/app_paths.h"
+#include "platform/profile.h"
 #include "inventory_test_support.h"
 #include "tests/apsim/simulator_process.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -452,4 +461,72 @@ TEST_F(InventoryDeviceTest, ALocationWithAnApostropheAnd255Characters)
     EXPECT_FALSE(statuses.last().isEmpty());
     EXPECT_EQ(fields.last(), QStringLiteral("Roof"));
     EXPECT_EQ(DeviceValue(*host.db, mac, QStringLiteral("Location")).toString(), QStringLiteral("Roof"));
+}
+
+// The whole program: start-up with automatic login, the device view made by
+// the view registry, the frame's Discover command, an address change.
+TEST(InventoryProgramTest, TheProgramDiscoversAndReaddressesSimulatedAccessPoints)
+{
+    invtest::EnsureGuiApp();
+    awtest::TempHome home;
+    // The program's ZEMP sockets are bound to any address: broadcasts need a
+    // route, which this private namespace gets over loopback.
+    ASSERT_EQ(QProcess::execute(QStringLiteral("ip"), {"route", "add", "default", "dev", "lo"}), 0);
+    QTemporaryDir program;
+    QDir folder(program.path());
+    ASSERT_TRUE(QFile::link(QDir(QStringLiteral(AW_DIST_DIR)).filePath(QStringLiteral("driver")),
+                            folder.filePath(QStringLiteral("driver"))));
+    folder.mkdir(QStringLiteral("plugins"));
+    const QDir plugins(QStringLiteral(AW_INV_TEST_PLUGIN_DIR));
+    for (const QString &file : plugins.entryList({QStringLiteral("*.plx")}))
+        ASSERT_TRUE(QFile::link(plugins.filePath(file), folder.filePath(QStringLiteral("plugins/") + file)));
+    AppPaths::SetProgramFolder(program.path());
+
+    apsim::SimulatorOptions options(10, {QStringLiteral("TRV-4610"), QStringLiteral("TRV-6830")});
+    options.zemp = true;
+    options.rebootSeconds = 1;
+    apsim::SimulatorProcess sim(options);
+    ASSERT_TRUE(sim.Start()) << sim.LastError().toStdString();
+
+    Profile profile(QString{});
+    profile.WriteProfileInt(QStringLiteral("Option"), QStringLiteral("EnableLog"), 1);
+    profile.WriteProfileString(QStringLiteral("Option"), QStringLiteral("DefaultUser"), QStringLiteral("admin"));
+    profile.WriteProfileInt(QStringLiteral("Option"), QStringLiteral("DefaultUserLevel"), 0);
+    profile.WriteProfileInt(QStringLiteral("Option"), QStringLiteral("SNMPPort"), sim.SnmpPort());
+    profile.WriteProfileInt(QStringLiteral("System"), QStringLiteral("DiscoveryTimeout"), 1);
+    profile.WriteProfileInt(QStringLiteral("System"), QStringLiteral("DiscoveryRetry"), 0);
+    profile.WriteProfileInt(QStringLiteral("AdvanceSystem"), QStringLiteral("VoraSetTimeout"), 1);
+    profile.WriteProfileInt(QStringLiteral("AdvanceSystem"), QStringLiteral("RebootTime"), 1);
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    profile.WriteProfileInt(QStringLiteral("AdvanceSystem"), QStringLiteral("FtpPort"), probe.serverPort());
+    probe.close();
+
+    RegisterCoreViews(CViewRegistry::Instance());
+    RegisterInventoryViews(CViewRegistry::Instance());
+    invtest::Modal modal;
+    {
+        CAirwardenApp app;
+        ASSERT_TRUE(app.InitInstance()) << modal.messages.join(QLatin1Char('\n')).toStdString();
+        CMainFrame *frame = app.MainFrame();
+        ASSERT_TRUE(frame->SwitchView(QStringLiteral("Group")));
+        auto *view = qobject_cast<CGroupView *>(frame->CurrentView());
+        ASSERT_NE(view, nullptr);
+        MessageWindows::SendMessage(frame->FrameWindow(), WM_COMMAND, DeviceCmd::Discover);
+        ASSERT_EQ(view->Model()->rowCount(), 10) << modal.messages.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(invtest::CountRows(*app.Database(), QStringLiteral("SELECT * FROM DeviceTable")), 10);
+
+        const QString mac = view->Model()->Text(0, DeviceColumn::MacAddress);
+        invtest::SelectRows(*view, {0});
+        view->SetIPForDevices(QStringLiteral("127.3.0.7"), QStringLiteral("255.0.0.0"), QStringLiteral("127.0.0.1"));
+        ASSERT_TRUE(awtest::PumpUntil([&] { return view->PendingSetIpCount() == 0; }, 15000));
+        EXPECT_EQ(view->Model()->Text(view->FindRowByMac(mac), DeviceColumn::Action), QStringLiteral("OK"));
+        EXPECT_EQ(DeviceValue(*app.Database(), mac, QStringLiteral("IPAddress")).toString(), QStringLiteral("127.3.0.7"));
+        QChar type;
+        QString uptime;
+        EXPECT_TRUE(sim.GetValue(QStringLiteral("127.3.0.7"), QStringLiteral("1.3.6.1.2.1.1.3.0"), &type, &uptime));
+        awtest::PumpFor(1100);
+        app.ExitInstance();
+    }
+    AppPaths::SetProgramFolder(QString());
 }
