@@ -123,6 +123,9 @@ CGroupView::CGroupView(CInventoryHost &host, QWidget *parent)
 
 CGroupView::~CGroupView()
 {
+    // Address changes still running end before the list they write to.
+    for (const QPointer<CSetIPRequest> &request : std::as_const(m_pendingSetIp))
+        delete request.data();
     FreeRowRecords();
 }
 

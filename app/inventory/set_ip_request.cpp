@@ -67,7 +67,14 @@ CSetIPRequest::CSetIPRequest(CDeviceListModel *list, int row, const QString &pas
     connect(&m_progressTimer, &QTimer::timeout, this, &CSetIPRequest::OnProgressStep);
 }
 
-CSetIPRequest::~CSetIPRequest() = default;
+CSetIPRequest::~CSetIPRequest()
+{
+    // The client may wait for a reply while it is destroyed, with the event
+    // loop turning: nothing of this request may run meanwhile.
+    m_progressTimer.stop();
+    m_owner = nullptr;
+    m_finished = true;
+}
 
 void CSetIPRequest::SetTiming(int setTimeout, int totalWait)
 {

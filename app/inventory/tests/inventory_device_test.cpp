@@ -15,6 +15,7 @@
 #include "app/inventory/inventory_texts.h"
 #include "app/inventory/inventory_views.h"
 #include "app/inventory/set_ip_dlg.h"
+#include "app/inventory/wait_dlg.h"
 #include "common/snmp/snmp_session.h"
 #include "platform/app_paths.h"
 #include "platform/profile.h"
@@ -250,6 +251,34 @@ TEST_F(InventoryDeviceTest, AnSnmpRangeDiscoveryAsksThePlugins)
     EXPECT_EQ(view->RangeStart(), QStringLiteral("127.1.0.1"));
     EXPECT_EQ(view->RangeEnd(), QStringLiteral("127.1.0.4"));
     EXPECT_TRUE(host.history.contains(QStringLiteral("Group|Do discover")));
+}
+
+TEST_F(InventoryDeviceTest, CancellingAnSnmpRangeDiscoveryStopsBeforeTheNextAddress)
+{
+    StartSimulator(3, {QStringLiteral("TRV-6830")});
+    Prepare();
+    view->SetAddressPause(300);
+    invtest::Modal modal([](QDialog *dialog) {
+        auto *range = static_cast<CAdvDiscoverDlg *>(dialog);
+        range->SetRange(QStringLiteral("127.1.0.1"), QStringLiteral("127.1.0.20"));
+        range->accept();
+        return range->result();
+    });
+    view->AdvancedDiscover();
+    ASSERT_TRUE(awtest::PumpUntil([&] { return frame.lines.contains(QStringLiteral("1|Search Device:127.1.0.2")); },
+                                  10000));
+    auto *wait = view->findChild<CWaitDlg *>();
+    ASSERT_NE(wait, nullptr);
+    wait->RequestCancel();
+    ASSERT_TRUE(awtest::PumpUntil([this] { return !view->IsDiscovering(); }, 10000));
+    EXPECT_TRUE(frame.lines.contains(QStringLiteral("1|User abort this operation!")));
+    EXPECT_FALSE(frame.lines.contains(QStringLiteral("1|Discover Completed!")));
+    EXPECT_TRUE(frame.lines.filter(QStringLiteral("Search Device:127.1.0.5")).isEmpty());
+    EXPECT_EQ(view->RangeStart(), QStringLiteral("127.1.0.1"));
+    EXPECT_NE(view->RangeEnd(), QStringLiteral("127.1.0.20"));
+    // What was found before the cancel is stored.
+    EXPECT_EQ(invtest::CountRows(*host.db, QStringLiteral("SELECT * FROM DeviceTable")), view->Model()->rowCount());
+    EXPECT_GE(view->Model()->rowCount(), 1);
 }
 
 TEST_F(InventoryDeviceTest, SetIpAndRebootAtEachSecurityLevel)
