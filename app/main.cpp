@@ -2,6 +2,7 @@
 #include "app/core/airwarden_app.h"
 #include "app/core/view_registry.h"
 #include "app/groups/groups_area.h"
+#include "app/inventory/inventory_views.h"
 #include "common/controls/modal_seam.h"
 
 #include <QApplication>
@@ -59,6 +60,7 @@ int main(int argc, char **argv)
     RegisterCoreViews(CViewRegistry::Instance());
     RegisterAdminArea();
     RegisterGroupsArea(CViewRegistry::Instance());
+    RegisterInventoryViews(CViewRegistry::Instance());
 
     CAirwardenApp app;
     if (!app.InitInstance()) {

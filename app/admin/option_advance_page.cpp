@@ -4,7 +4,7 @@
 
 #include "app/admin/admin_texts.h"
 #include "app/admin/ftp_login_test.h"
-#include "app/widgets/address_checks.h"
+#include "common/controls/address_checks.h"
 #include "common/controls/modal_seam.h"
 #include "common/text_cipher.h"
 #include "platform/profile.h"

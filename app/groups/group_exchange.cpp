@@ -118,7 +118,9 @@ void WriteDevice(CXmlDocument &doc, const QDomElement &parent, const ExchangeDev
     doc.AddElement(QStringLiteral("Location"), device.location, element);
     doc.AddElement(QStringLiteral("Type"), QString::number(device.type), element);
     doc.AddElement(QStringLiteral("UserName"), device.accessName, element);
-    doc.AddElement(QStringLiteral("Password"), EncryptString(device.accessPassword, keyTable), element);
+    // The table holds the stored form (or, in older rows, the password as
+    // written); the file carries it enciphered once.
+    doc.AddElement(QStringLiteral("Password"), EncryptString(PlainSecret(device.accessPassword, keyTable), keyTable), element);
 }
 
 void WriteGroup(CXmlDocument &doc, const QDomElement &parent, const GroupRecord &group,
@@ -143,7 +145,7 @@ bool CGroupExchange::IsValidMacAddress(const QString &text)
     return mac.match(text).hasMatch();
 }
 
-bool CGroupExchange::IsValidIpAddress(const QString &text)
+bool CGroupExchange::IsDottedAddress(const QString &text)
 {
     static const QRegularExpression dotted(
         QStringLiteral("^(?:(?:25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9]?[0-9])\\.){3}"
@@ -293,7 +295,7 @@ bool CGroupExchange::ReadDevice(const CXmlDocument &doc, const QDomElement &elem
     if (!IsValidMacAddress(device.macAddress))
         return Fail(element, tr("\"%1\" is not a MAC address (12 hexadecimal digits).").arg(Quote(device.macAddress)));
     for (const QString *address : {&device.ipAddress, &device.netMask}) {
-        if (!address->isEmpty() && !IsValidIpAddress(*address))
+        if (!address->isEmpty() && !IsDottedAddress(*address))
             return Fail(element, tr("\"%1\" of the device %2 is not a dotted IPv4 address.")
                                      .arg(Quote(*address), device.macAddress));
     }
@@ -408,7 +410,9 @@ void CGroupExchange::ImportDevice(const ExchangeDevice &device)
     rs.SetFieldValue(QStringLiteral("FirmwareVer"), device.firmware);
     rs.SetFieldValue(QStringLiteral("DeviceName"), device.deviceName);
     rs.SetFieldValue(QStringLiteral("AccessName"), device.accessName);
-    rs.SetFieldValue(QStringLiteral("AccessPassword"), device.accessPassword);
+    // The table keeps device passwords enciphered; an empty one stays empty.
+    rs.SetFieldValue(QStringLiteral("AccessPassword"),
+                     device.accessPassword.isEmpty() ? QString() : EncryptString(device.accessPassword, m_keyTable));
     rs.SetFieldValue(QStringLiteral("Type"), device.type);
     rs.SetFieldValue(QStringLiteral("IsActive"), 1);
     rs.Update();

@@ -105,7 +105,7 @@ public:
 
     // The forms a file's addresses must have.
     static bool IsValidMacAddress(const QString &text);
-    static bool IsValidIpAddress(const QString &text);
+    static bool IsDottedAddress(const QString &text);
 
 private:
     bool ReadDevice(const CXmlDocument &doc, const QDomElement &element, ExchangeDevice &device);

@@ -136,6 +136,22 @@ protected:
 
 } // namespace
 
+// Device passwords are kept enciphered in the table; the file carries the
+// password enciphered once, not the stored form enciphered again.
+TEST_P(GroupExchangeTest, AStoredPasswordTravelsAsThePasswordItself)
+{
+    m_db.Execute(QStringLiteral("UPDATE DeviceTable SET AccessPassword=? WHERE DeviceID=?"),
+                 {EncryptString(QStringLiteral("s3cret"), BuiltInCipherKeyTable()), m_c});
+    const QString path = Path(QStringLiteral("stored.xml"));
+    CGroupExchange exchange(m_db, BuiltInCipherKeyTable());
+    ASSERT_TRUE(exchange.Export(path, true, false)) << exchange.ErrorText().toStdString();
+    const GroupFileContent content = ReadFile(path);
+    QStringList passwords;
+    for (const ExchangeDevice &device : content.devices)
+        passwords << device.accessPassword;
+    EXPECT_TRUE(passwords.contains(QStringLiteral("s3cret"))) << passwords.join(QLatin1Char(',')).toStdString();
+}
+
 TEST_P(GroupExchangeTest, GroupsSurviveExportDeleteAndImport)
 {
     const QStringList before = GroupSnapshot(m_db);
@@ -161,7 +177,10 @@ TEST_P(GroupExchangeTest, GroupsSurviveExportDeleteAndImport)
     EXPECT_TRUE(exchange.Import(content).isEmpty());
 
     EXPECT_EQ(GroupSnapshot(m_db), before);
-    EXPECT_EQ(DeviceField(m_db, m_a, QStringLiteral("AccessPassword")), QStringLiteral("p@ss'w\u00f6rd"));
+    // Stored enciphered, as every device password is.
+    EXPECT_EQ(PlainSecret(DeviceField(m_db, m_a, QStringLiteral("AccessPassword")), BuiltInCipherKeyTable()),
+              QStringLiteral("p@ss'w\u00f6rd"));
+    EXPECT_NE(DeviceField(m_db, m_a, QStringLiteral("AccessPassword")), QStringLiteral("p@ss'w\u00f6rd"));
     EXPECT_EQ(DeviceField(m_db, m_b, QStringLiteral("AccessPassword")), QString());
     EXPECT_EQ(DeviceField(m_db, m_b, QStringLiteral("DeviceName")), QStringLiteral("Z\u00fcrich \u5927\u697c"));
     EXPECT_EQ(DeviceField(m_db, m_a, QStringLiteral("IsActive")), QStringLiteral("1"));
@@ -274,7 +293,8 @@ TEST_P(GroupExchangeTest, AnExistingDeviceIsOverwrittenByItsAddress)
     EXPECT_EQ(DeviceField(m_db, m_c, QStringLiteral("NetMask")), QString());
     EXPECT_EQ(DeviceField(m_db, m_c, QStringLiteral("Location")), QStringLiteral("Hall"));
     EXPECT_EQ(DeviceType(m_db, m_c), 4);
-    EXPECT_EQ(DeviceField(m_db, m_c, QStringLiteral("AccessPassword")), QStringLiteral("pw"));
+    EXPECT_EQ(PlainSecret(DeviceField(m_db, m_c, QStringLiteral("AccessPassword")), BuiltInCipherKeyTable()),
+              QStringLiteral("pw"));
     EXPECT_EQ(CountRows(m_db, QStringLiteral("SELECT * FROM DeviceTable WHERE MacAddress=?"), {QStringLiteral("0011223344D4")}), 1);
 }
 
@@ -396,7 +416,7 @@ TEST(GroupExchangeAddressTest, AddressForms)
     for (const char *mac : {"", "0011223344A", "0011223344AAB", "00:11:22:33:44", "00:1122:33:44:AA", " 0011223344AA"})
         EXPECT_FALSE(CGroupExchange::IsValidMacAddress(QLatin1String(mac))) << mac;
     for (const char *ip : {"0.0.0.0", "10.0.0.1", "255.255.255.255", "192.168.100.99"})
-        EXPECT_TRUE(CGroupExchange::IsValidIpAddress(QLatin1String(ip))) << ip;
+        EXPECT_TRUE(CGroupExchange::IsDottedAddress(QLatin1String(ip))) << ip;
     for (const char *ip : {"", "10.0.0", "10.0.0.1.2", "256.0.0.1", "010.0.0.1", "10.0.0.-1", "10.0.0.1 ", "1e1.0.0.1"})
-        EXPECT_FALSE(CGroupExchange::IsValidIpAddress(QLatin1String(ip))) << ip;
+        EXPECT_FALSE(CGroupExchange::IsDottedAddress(QLatin1String(ip))) << ip;
 }
