@@ -148,7 +148,10 @@ const Menu kMenus[] = {
 
 } // namespace
 
-CMainFrame::CMainFrame(QWidget *parent) : QMainWindow(parent), m_window(std::make_unique<MessageWindow>())
+CMainFrame::CMainFrame(QWidget *parent)
+    : QMainWindow(parent),
+      // Found by its title as the window itself would be: the model text.
+      m_window(std::make_unique<MessageWindow>(QLatin1String(Trv4610::kPluginModelName)))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     // A caption with system menu and minimise box; no sizing, no maximising.
