@@ -11,6 +11,36 @@ constexpr char kRemoveItemQuestion[] = "Are you sure you want to remove this fol
 constexpr char kRemoveFolderQuestion[] = "Are you sure you want to remove the specified folder?";
 constexpr int kIconSize = 32;
 
+// A folder's list: large icons over their texts, one column as wide as the
+// bar, long texts wrapped rather than cut.
+class FolderItems : public QListWidget
+{
+public:
+    explicit FolderItems(QWidget *parent) : QListWidget(parent)
+    {
+        setViewMode(QListView::IconMode);
+        setFlow(QListView::TopToBottom);
+        setWrapping(false);
+        setMovement(QListView::Static);
+        setWordWrap(true);
+        setIconSize(QSize(kIconSize, kIconSize));
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setContextMenuPolicy(Qt::CustomContextMenu);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QListWidget::resizeEvent(event);
+        // Every item as wide as the bar, so icons and texts centre in it.
+        const QSize cell(viewport()->width(), kIconSize + 3 * fontMetrics().height());
+        setGridSize(cell);
+        for (int i = 0; i < count(); ++i)
+            item(i)->setSizeHint(cell);
+    }
+};
+
 bool Confirm(QWidget *parent, const char *question)
 {
     return ModalSeam::Message(parent, ModalSeam::Icon::Warning, QLatin1String(question),
@@ -27,14 +57,7 @@ CNavigationBar::CNavigationBar(QWidget *parent) : QToolBox(parent)
 
 int CNavigationBar::AddFolder(const QString &text, int data)
 {
-    auto *list = new QListWidget(this);
-    list->setViewMode(QListView::IconMode);
-    list->setFlow(QListView::TopToBottom);
-    list->setWrapping(false);
-    list->setMovement(QListView::Static);
-    list->setIconSize(QSize(kIconSize, kIconSize));
-    list->setFrameShape(QFrame::NoFrame);
-    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto *list = new FolderItems(this);
     connect(list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         emit ItemClicked(item->text());
     });
@@ -51,7 +74,6 @@ void CNavigationBar::AddItem(int folder, const QString &text, int image)
         return;
     auto *item = new QListWidgetItem(m_icons.value(image), text, list);
     item->setTextAlignment(Qt::AlignHCenter);
-    item->setSizeHint(QSize(list->width(), kIconSize + 2 * list->fontMetrics().height()));
 }
 
 bool CNavigationBar::RemoveItem(int folder, int position)

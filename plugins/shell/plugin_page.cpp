@@ -13,13 +13,9 @@
 CPluginPage::CPluginPage(const QString &title, QWidget *parent)
     : QWidget(parent), m_title(title), m_form(new QFormLayout)
 {
+    // The title strip above the pages shows the title.
     setObjectName(title);
     auto *layout = new QVBoxLayout(this);
-    auto *heading = new QLabel(title, this);
-    QFont headingFont = heading->font();
-    headingFont.setBold(true);
-    heading->setFont(headingFont);
-    layout->addWidget(heading);
     layout->addLayout(m_form);
     layout->addStretch(1);
 }

@@ -11,8 +11,8 @@ class QFormLayout;
 class QLabel;
 class QStatusBar;
 
-// The base of a plug-in window's settings pages: a heading with the page's
-// name, a form of fields, and the binders that read the page's MIB tables
+// The base of a plug-in window's settings pages: its title (which the
+// window's title strip shows), a form of fields, and the binders that read the page's MIB tables
 // from the device the window works on. Refresh reads them (asynchronously);
 // the page is busy while one of them talks to the device.
 class CPluginPage : public QWidget

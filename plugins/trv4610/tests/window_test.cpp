@@ -319,7 +319,9 @@ TEST_F(Trv4610Apply, HandsTheHostTheApplyAndGivesItItsInputBack)
     ASSERT_NE(frame, nullptr);
     QPointer<QMainWindow> guard(frame);
     Apply(frame);
-    awtest::PumpFor(50);
+    // The window goes by deleteLater, as a window handler must; no event
+    // loop runs here, so the test delivers it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(host.applies, (QList<QPair<int, int>>{{1131, 1}}));
     EXPECT_EQ(host.enables, (QList<int>{0, 1}));
