@@ -304,6 +304,11 @@ void PollBasicConfig(const PollContext &context)
     }
 }
 
+void *CallbackUser(const PollContext &context)
+{
+    return TargetFor(context);
+}
+
 void RunClientPoll(CFrameHost &host, CMainFrame &frame)
 {
     PollClients(ContextOf(host, frame));

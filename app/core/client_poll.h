@@ -49,6 +49,10 @@ namespace InfoPolls {
 void PollClients(const PollContext &context);
 void PollBasicConfig(const PollContext &context);
 
+// The user pointer the polls hand the plug-ins for this context's frame
+// (the same for every poll of that frame).
+void *CallbackUser(const PollContext &context);
+
 // The frame's answers to WM_USER+202 and WM_USER+205.
 void RunClientPoll(CFrameHost &host, CMainFrame &frame);
 void RunBasicConfigPoll(CFrameHost &host, CMainFrame &frame);
