@@ -356,16 +356,4 @@ void KickOff(const QString &agent, const QString &mac)
     request.Set(false);
 }
 
-int PendingClientRows(const QString &agent)
-{
-    const auto set = g_pendingClients.value(agent);
-    return set ? set->Count() : 0;
-}
-
-int PendingRogueRows(const QString &agent)
-{
-    const auto set = g_pendingRogue.value(agent);
-    return set ? set->Count() : 0;
-}
-
 } // namespace InfoRequests

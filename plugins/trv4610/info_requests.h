@@ -26,8 +26,4 @@ void StartRogueSurvey(const QString &agent, void *user);
 // Disconnects the station with that MAC address (synchronous set).
 void KickOff(const QString &agent, const QString &mac);
 
-// Rows gathered and not yet delivered, per agent (tests).
-int PendingClientRows(const QString &agent);
-int PendingRogueRows(const QString &agent);
-
 } // namespace InfoRequests

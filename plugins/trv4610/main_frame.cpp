@@ -26,8 +26,6 @@
 
 namespace {
 
-QPointer<CMainFrame> g_frame;
-
 // The window's size: 512 x 339 dialog units of an 8-point dialog font.
 constexpr QSize kFrameSize(768, 551);
 constexpr int kBarWidthShare = 7;
@@ -165,14 +163,8 @@ CMainFrame::~CMainFrame()
     RestoreHost();
 }
 
-CMainFrame *CMainFrame::Current()
-{
-    return g_frame;
-}
-
 bool CMainFrame::Create()
 {
-    g_frame = this;
     setObjectName(QStringLiteral("pluginFrame"));
     statusBar()->setObjectName(QStringLiteral("statusPane"));
     m_splitter = new QSplitter(Qt::Horizontal, this);

@@ -65,9 +65,6 @@ public:
     // The window other modules send WM_COPYDATA lines to (the status pane).
     WindowHandle MessageHandle() const;
 
-    // The frame of the open window, or null.
-    static CMainFrame *Current();
-
 protected:
     void closeEvent(QCloseEvent *event) override;
 

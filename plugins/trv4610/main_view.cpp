@@ -21,13 +21,10 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QPointer>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
-
-QPointer<CMainView> g_view;
 
 constexpr int kMaxSsidLength = 32;
 constexpr int kMinPassPhrase = 8;
@@ -90,11 +87,6 @@ CMainView::CMainView(CMainFrame *frame, QWidget *parent)
 
 CMainView::~CMainView() = default;
 
-CMainView *CMainView::Current()
-{
-    return g_view;
-}
-
 CPluginPage *CMainView::AddPage(CPluginPage *page)
 {
     m_pages->addWidget(page);
@@ -105,7 +97,6 @@ void CMainView::OnInitialUpdate()
 {
     PluginModule::LoadMessageFiles(QLatin1String(Trv4610::kPluginModelName));
     m_configKeys.clear();
-    g_view = this;
     // The order in which the pages are made.
     m_wireless = new CWirelessPage(this);
     m_wireless->SetView(this);

@@ -77,9 +77,6 @@ public:
     CDhcpServerPage *DhcpServerPage() const { return m_dhcpServer; }
     CMultiSsidPage *MultiSsidPage() const { return m_multiSsid; }
 
-    // The view of the open window, or null.
-    static CMainView *Current();
-
 private:
     // A failed check: the page kind shown first (0: none), the message, the
     // field to put the focus in.
