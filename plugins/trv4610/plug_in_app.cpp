@@ -65,6 +65,8 @@ bool CPlugInApp::CreatePluginWindow()
 {
     if (!m_started)
         return false;
+    // One window at a time: a new one replaces one still open.
+    DestroyPluginWindow();
     auto *frame = new CMainFrame;
     if (!frame->Create()) {
         delete frame;

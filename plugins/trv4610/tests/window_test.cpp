@@ -278,6 +278,25 @@ TEST_F(Trv4610Window, CopyDataLinesGoToTheStatusPane)
     EXPECT_EQ(frame->statusBar()->currentMessage(), QStringLiteral("Hello"));
 }
 
+TEST_F(Trv4610Window, TheCloseCommandAndANewWindowGiveTheHostItsInputBack)
+{
+    QPointer<QMainWindow> first(Open());
+    ASSERT_FALSE(first.isNull());
+    // A second window replaces the first: one window, one disabling at a time.
+    QMainWindow *second = Open();
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(host.enables, (QList<int>{0, 1, 0}));
+    QPointer<QMainWindow> guard(second);
+    ASSERT_TRUE(WaitUntilValue(second, QStringLiteral("ipAddress"), QStringLiteral("127.1.0.1")));
+    ASSERT_TRUE(WaitUntilValue(second, QStringLiteral("Firmware Version"), QStringLiteral("v3.20r0010")));
+    TriggerMenu(second, QStringLiteral("&Home"), QStringLiteral("&Close"));
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('|')).toStdString();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
+    EXPECT_EQ(host.enables, (QList<int>{0, 1, 0, 1}));
+}
+
 // The apply's fields: the device's radios read, the LAN fields made valid.
 class Trv4610Apply : public Trv4610Window
 {
