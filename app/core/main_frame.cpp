@@ -3,6 +3,7 @@
 #include "app/core/action_log.h"
 #include "app/core/app_icons.h"
 #include "app/core/app_options.h"
+#include "app/core/client_poll.h"
 #include "app/core/taskline_driver.h"
 #include "app/core/user_texts.h"
 #include "app/core/view_base.h"
@@ -479,6 +480,10 @@ qintptr CMainFrame::OnMessage(const WindowMessage &message)
     case WM_COMMAND:
         OnCommand(int(message.wParam));
         return 0;
+    case WM_ENABLE:
+        // A plug-in's window takes the frame's input while it is open.
+        setEnabled(message.wParam != 0);
+        return 0;
     default:
         return 0;
     }
@@ -772,11 +777,17 @@ void CMainFrame::OnReopenTimer()
     }
 }
 
-void CMainFrame::OnClientPoll() {}
+void CMainFrame::OnClientPoll()
+{
+    InfoPolls::RunClientPoll(m_host, *this);
+}
 
 void CMainFrame::OnStartTrapListener() {}
 
-void CMainFrame::OnBasicConfigPoll() {}
+void CMainFrame::OnBasicConfigPoll()
+{
+    InfoPolls::RunBasicConfigPoll(m_host, *this);
+}
 
 void CMainFrame::PollDevices() {}
 

@@ -25,6 +25,7 @@ constexpr UserTextEntry kUserTexts[] = {
     {62400, QT_TRANSLATE_NOOP3("UserText", "FTP server fail to start, please set the remote FTP Server in Option!", "62400")},
     {62401, QT_TRANSLATE_NOOP3("UserText", "Load driver fail!", "62401")},
     {62402, QT_TRANSLATE_NOOP3("UserText", "Error: SetTimer fail!", "62402")},
+    {62413, QT_TRANSLATE_NOOP3("UserText", "Devcie:%s %s", "62413")},
     {62421, QT_TRANSLATE_NOOP3("UserText", "Load Configure Template fail", "62421")},
     {62422, QT_TRANSLATE_NOOP3("UserText", "Please resetting the FTPPassword/SnmpPublic/SnmpPrivate!", "62422")},
     {62423, QT_TRANSLATE_NOOP3("UserText", "Load the module:%s fail", "62423")},
@@ -45,6 +46,7 @@ constexpr UserTextEntry kUserTexts[] = {
     {62596, QT_TRANSLATE_NOOP3("UserText", "Topology", "62596")},
     {62597, QT_TRANSLATE_NOOP3("UserText", "SysLog", "62597")},
     {62598, QT_TRANSLATE_NOOP3("UserText", "This user's name or password is not correct . Please check it and try again!", "62598")},
+    {62826, QT_TRANSLATE_NOOP3("UserText", "ClientTable recodes account to max", "62826")},
 };
 
 const UserTextEntry *Find(int id)

@@ -8,6 +8,7 @@ namespace UserTextId {
 constexpr int FtpServerFailed = 62400;
 constexpr int LoadDriverFailed = 62401;
 constexpr int SetTimerFailed = 62402;
+constexpr int DevicePluginError = 62413;
 constexpr int LoadTemplatesFailed = 62421;
 constexpr int ResetSecrets = 62422;
 constexpr int LoadModuleFailed = 62423;
@@ -28,6 +29,7 @@ constexpr int Floorcast = 62595;
 constexpr int Topology = 62596;
 constexpr int SysLog = 62597;
 constexpr int WrongLogin = 62598;
+constexpr int ClientTableFull = 62826;
 } // namespace UserTextId
 
 // The text numbered `id` in the current language; empty for an unknown number.
