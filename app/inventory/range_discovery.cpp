@@ -5,6 +5,7 @@
 #include "app/inventory/address_checks.h"
 #include "common/nv_exception.h"
 #include "common/snmp/snmp_request.h"
+#include "plugins/shell/plugin_contract.h"
 
 #include <QtEndian>
 
@@ -27,10 +28,6 @@ const SnmpVarEntry kSystemGroup[] = {
     {},
 };
 enum SystemVariable { SysObjectId = 1, SysLocation = 5, SystemVariableCount = 8 };
-
-// What the plug-in writes: texts without their end, into zeroed buffers.
-constexpr int kFirmwareBuffer = 40;
-constexpr int kMacBuffer = 12;
 
 } // namespace
 
@@ -129,16 +126,16 @@ bool CRangeDiscovery::AskPlugin(const QString &sysObjectId, RangeDevice *device)
     const QByteArray write = m_settings.writeCommunity.toUtf8();
     if (record->setSnmpParameter)
         record->setSnmpParameter(0, read.constData(), write.constData(), m_settings.port, m_settings.timeout);
-    auto getSystemInfo = reinterpret_cast<PlugGetSystemInfoProc>(dlsym(module, kPlugGetSystemInfoName));
+    auto getSystemInfo = reinterpret_cast<PlugGetSystemInfoFn>(dlsym(module, kPlugGetSystemInfoName));
     if (!getSystemInfo)
         return true;
     // One byte more than the plug-in may fill, so every text ends.
-    char firmware[kFirmwareBuffer + 1] = {};
-    char mac[kMacBuffer + 1] = {};
+    char firmware[kPlugFirmwareBufferSize] = {};
+    char mac[kPlugMacBufferSize] = {};
     uint32_t mask = 0;
     getSystemInfo(m_current.toUtf8().constData(), firmware, mac, &mask);
-    device->firmware = QString::fromUtf8(firmware, int(strnlen(firmware, kFirmwareBuffer)));
-    device->macAddress = QString::fromUtf8(mac, int(strnlen(mac, kMacBuffer)));
+    device->firmware = QString::fromUtf8(firmware, int(strnlen(firmware, kPlugFirmwareBufferSize)));
+    device->macAddress = QString::fromUtf8(mac, int(strnlen(mac, kPlugMacBufferSize)));
     device->netMask = AddressText(qFromBigEndian(mask));
     return true;
 }

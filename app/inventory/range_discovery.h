@@ -13,12 +13,6 @@ class CSnmpRequest;
 class CSnmpVarList;
 struct SnmpResult;
 
-// The plug-in export the SNMP discovery asks for a device's firmware, MAC
-// address and net mask: (agent, firmware out [40], MAC out [12], the mask
-// out as a 32-bit address in network byte order) -> ignored.
-inline constexpr char kPlugGetSystemInfoName[] = "PlugGetSystemInfo";
-using PlugGetSystemInfoProc = int (*)(const char *agent, char *firmware, char *mac, uint32_t *mask);
-
 // A device the SNMP discovery found.
 struct RangeDevice
 {

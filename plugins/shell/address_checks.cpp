@@ -42,6 +42,8 @@ quint32 Ipv4(const QString &text)
 
 } // namespace
 
+namespace PluginPages {
+
 bool IsValidIpAddress(const QString &text)
 {
     const qsizetype firstDot = text.indexOf(QLatin1Char('.'));
@@ -86,3 +88,5 @@ bool SelectLocalServerIpFor(QString *out, const QString &deviceAddress, const QS
     *out = fallback;
     return !fallback.isEmpty() && fallback != QLatin1String(kNoAddress);
 }
+
+} // namespace PluginPages

@@ -3,7 +3,10 @@
 #include <QString>
 
 // The address checks of the plug-ins' settings pages and the choice of the
-// workstation address a device can reach.
+// workstation address a device can reach. The pages' rules differ from the
+// program's dialogs (common/controls/address_checks.h): every part must be
+// digits, and a mask needs only contiguous ones.
+namespace PluginPages {
 
 // True for a dotted address a device may take: exactly three dots, the first
 // neither at the start nor the last character, first octet 1 to 223 but not
@@ -18,3 +21,5 @@ bool IsValidSubnetMask(const QString &text);
 // another local adapter address; false when there is none or it is
 // "0.0.0.0".
 bool SelectLocalServerIpFor(QString *out, const QString &deviceAddress, const QString &deviceMask);
+
+} // namespace PluginPages

@@ -204,7 +204,7 @@ bool CMainView::CheckSecurity(int radio)
     const QString auth = f.authentication->currentText();
     if (IsWpa(auth)) {
         if (IsEnterprise(auth)) {
-            if (!IsValidIpAddress(f.radiusServer->text()))
+            if (!PluginPages::IsValidIpAddress(f.radiusServer->text()))
                 return Refuse(pageKind, QStringLiteral("Please Input valid IP address!"), f.radiusServer);
             if (!InRange(f.radiusPort->text(), 1, kMaxPort))
                 return Refuse(pageKind, QStringLiteral("Please input a number between 1 and 65535."), f.radiusPort);
@@ -241,11 +241,11 @@ bool CMainView::CheckLan()
     if (m_lan->AddressSource()->currentIndex() != kStaticAddress)
         return true;
     constexpr int kLanPage = 3;
-    if (!IsValidIpAddress(m_lan->IpAddress()->Address()))
+    if (!PluginPages::IsValidIpAddress(m_lan->IpAddress()->Address()))
         return Refuse(kLanPage, QStringLiteral("Please input valid IP address!"), m_lan->IpAddress());
-    if (!IsValidSubnetMask(m_lan->SubnetMask()->Address()))
+    if (!PluginPages::IsValidSubnetMask(m_lan->SubnetMask()->Address()))
         return Refuse(kLanPage, QStringLiteral("Please input valid Subnet Mask."), m_lan->SubnetMask());
-    if (!IsValidIpAddress(m_lan->Gateway()->Address()))
+    if (!PluginPages::IsValidIpAddress(m_lan->Gateway()->Address()))
         return Refuse(kLanPage, QStringLiteral("Please input valid Gateway."), m_lan->Gateway());
     return true;
 }
@@ -268,7 +268,7 @@ bool CMainView::CheckDhcpServer()
     };
     for (const auto &check : checks) {
         const QString address = check.field->Address();
-        if (!(check.mask ? IsValidSubnetMask(address) : IsValidIpAddress(address)))
+        if (!(check.mask ? PluginPages::IsValidSubnetMask(address) : PluginPages::IsValidIpAddress(address)))
             return Refuse(0, QLatin1String(check.message), check.field);
     }
     return true;

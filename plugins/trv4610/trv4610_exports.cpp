@@ -74,7 +74,7 @@ FtpSource SourceFor(CFTPServer *server, const DeviceListHost &list, int row)
     source.address = server->GetIpAddress();
     if (source.address.isEmpty() || source.address == QLatin1String(kAnyAddress)) {
         QString local;
-        if (SelectLocalServerIpFor(&local, list.ItemText(row, kColumnIp), list.ItemText(row, kColumnNetmask)))
+        if (PluginPages::SelectLocalServerIpFor(&local, list.ItemText(row, kColumnIp), list.ItemText(row, kColumnNetmask)))
             source.address = local;
     }
     return source;

@@ -17,7 +17,7 @@ class IpAddressCheck : public ::testing::TestWithParam<AddressCase> {};
 
 TEST_P(IpAddressCheck, Classifies)
 {
-    EXPECT_EQ(IsValidIpAddress(QLatin1String(GetParam().text)), GetParam().valid) << GetParam().text;
+    EXPECT_EQ(PluginPages::IsValidIpAddress(QLatin1String(GetParam().text)), GetParam().valid) << GetParam().text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, IpAddressCheck, ::testing::Values(
@@ -31,7 +31,7 @@ class SubnetMaskCheck : public ::testing::TestWithParam<AddressCase> {};
 
 TEST_P(SubnetMaskCheck, Classifies)
 {
-    EXPECT_EQ(IsValidSubnetMask(QLatin1String(GetParam().text)), GetParam().valid) << GetParam().text;
+    EXPECT_EQ(PluginPages::IsValidSubnetMask(QLatin1String(GetParam().text)), GetParam().valid) << GetParam().text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SubnetMaskCheck, ::testing::Values(
@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SubnetMaskCheck, ::testing::Values(
 TEST(SelectLocalServerIp, ChoosesTheLoopbackAddressForALoopbackDevice)
 {
     QString address;
-    ASSERT_TRUE(SelectLocalServerIpFor(&address, QStringLiteral("127.1.0.9"), QStringLiteral("255.0.0.0")));
+    ASSERT_TRUE(PluginPages::SelectLocalServerIpFor(&address, QStringLiteral("127.1.0.9"), QStringLiteral("255.0.0.0")));
     EXPECT_EQ(address, QStringLiteral("127.0.0.1"));
 }
 
