@@ -58,6 +58,7 @@ public:
     void SetCurrentView(CViewBase *view) override { m_currentView = view; }
 
     CPluginRegistry &Plugins() { return m_plugins; }
+    const CPluginRegistry *PluginRegistry() const override { return &m_plugins; }
     CMainFrame *MainFrame() const { return m_frame.get(); }
     bool IsSnmpStarted() const { return m_snmpStarted; }
     // The template library's dlopen handle, or null.
