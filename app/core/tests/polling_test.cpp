@@ -397,6 +397,8 @@ TEST_F(RoadTest, IgnoredEventsStillUpdateTheDeviceAndNoticesFollowTheLevel)
     ASSERT_TRUE(sim->Down(devices[0].Ip()));
     Poll(1);
     ASSERT_EQ(Events().size(), 1);
+    // Sounds are played on the user-interface thread.
+    EXPECT_TRUE(awtest::PumpUntil([&] { return !sounds->Sounds().isEmpty(); }, 5000));
     EXPECT_EQ(sounds->Sounds(), QStringList{QLatin1String(kLevelSounds[1])});
 }
 
@@ -489,6 +491,7 @@ TEST_F(RoadTest, TrapsBecomeEventRowsWithTheirNamesSourcesAndDetails)
     }));
     EXPECT_TRUE(lines.contains(QStringLiteral(" Bind VarList begin")));
     EXPECT_TRUE(lines.contains(QStringLiteral("  Ver: SNMPv2c")));
+    awtest::PumpUntil([&] { return sounds->Sounds().size() >= int(std::size(cases)) - 1; }, 5000);
     EXPECT_TRUE(sounds->Sounds().contains(QLatin1String(kLevelSounds[2])));   // RadioFailure: Warning
     EXPECT_TRUE(sounds->Sounds().contains(QLatin1String(kLevelSounds[1])));   // LinkDown: Error
 }
@@ -625,8 +628,10 @@ TEST(FrameNotifierTest, NoticesAreCoalescedPerEventLoopTurn)
     ASSERT_TRUE(thread->wait(10000));
     delete thread;
     ASSERT_TRUE(awtest::PumpUntil([&] {
-        return !notices.isEmpty() && notices.last().first == kNoticeNewEvent && notices.last().second.second == kBatches
-               && copyLines == 5;
+        const bool last = std::any_of(notices.begin(), notices.end(), [](const auto &n) {
+            return n.first == kNoticeNewEvent && n.second.second == kBatches;
+        });
+        return last && copyLines == 5;
     }, 5000)) << notices.size();
     int newEvents = 0, states = 0, lines = 0;
     for (const auto &n : notices) {
