@@ -70,7 +70,8 @@ CDevicePoller::CDevicePoller(CADODatabase *database, CEventRecorder &recorder, Q
       m_request(std::make_unique<CSnmpRequest>(SnmpSessionKind::Program))
 {
     m_request->SetDefaults();
-    m_request->varList.AppendTable(kPollVariables);
+    // The OIDs are complete instances: sent as written.
+    m_request->varList.Copy(CSnmpVarList(kPollVariables, MVT_SV));
     m_thread = std::thread([this] { Run(); });
 }
 

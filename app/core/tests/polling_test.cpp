@@ -181,7 +181,7 @@ protected:
     void Poll(int expectedReplies)
     {
         const quint64 before = poller->Replies();
-        PollSettings settings{QStringLiteral("public"), QStringLiteral("private"), sim->SnmpPort()};
+        PollSettings settings{QStringLiteral("public"), QStringLiteral("private"), quint16(sim->SnmpPort())};
         poller->PollDevices(settings, plugins);
         ASSERT_TRUE(poller->WaitPassesSent(10000));
         ASSERT_TRUE(awtest::PumpUntil([&] { return poller->Replies() >= before + quint64(expectedReplies); }, 15000))
@@ -638,8 +638,9 @@ TEST(FrameNotifierTest, NoticesAreCoalescedPerEventLoopTurn)
         newEvents += n.first == kNoticeNewEvent;
         states += n.first == kNoticeDeviceState;
         lines += n.first == kNoticeTextLine;
-        if (n.first == kNoticeNewEvent)
+        if (n.first == kNoticeNewEvent) {
             EXPECT_EQ(n.second.first, kTrapEventKind);
+        }
     }
     EXPECT_EQ(states, 5);
     EXPECT_LE(newEvents, notifier.Flushes());
