@@ -19,13 +19,15 @@ constexpr int kIgnoredStatus = 1;
 constexpr int kColumnsPerEventRow = 5;
 // Event rows per INSERT on the embedded database (one statement, one set of
 // consecutive IDs); a server inserts row by row so that every ID is known.
-constexpr int kRowsPerInsert = 100;
+constexpr int kRowsPerInsert = 50;
+// Devices per UPDATE of IsActive.
+constexpr int kDevicesPerUpdate = 100;
 
 // One EventInformationTable row waiting to be inserted.
 struct EventRow
 {
     QString name;
-    QDateTime time;
+    QVariant time;       // the batch's time, as the back end stores it
     QString source;
     QString description;
     QVariant content;    // the trap's detail text; NULL for poll events
@@ -82,6 +84,37 @@ struct DeviceState
     int active = 0;
 };
 
+// Writes the devices' new IsActive values, many devices to a statement (a
+// device that changed twice in a batch is written once, with its last value).
+void WriteStates(CADODatabase &db, QHash<int, int> *states)
+{
+    for (const int active : {0, 1}) {
+        QVariantList ids;
+        auto flush = [&] {
+            if (ids.isEmpty())
+                return;
+            QStringList marks;
+            for (qsizetype i = 0; i < ids.size(); ++i)
+                marks << QStringLiteral("?");
+            QVariantList values{active};
+            values.append(ids);
+            db.Execute(QStringLiteral("UPDATE DeviceTable SET IsActive=? WHERE DeviceID IN (")
+                           + marks.join(QLatin1Char(',')) + QLatin1Char(')'),
+                       values);
+            ids.clear();
+        };
+        for (auto it = states->cbegin(); it != states->cend(); ++it) {
+            if (it.value() != active)
+                continue;
+            ids << it.key();
+            if (ids.size() == kDevicesPerUpdate)
+                flush();
+        }
+        flush();
+    }
+    states->clear();
+}
+
 } // namespace
 
 const EventDefinition *EventDefinitions::FindByName(const QString &name) const
@@ -96,6 +129,15 @@ const EventDefinition *EventDefinitions::FindByOid(const QString &oid) const
     return it == byOid.cend() ? nullptr : &rows[*it];
 }
 
+// Message-bar lines of a batch: a trap's block (made at the end, and only
+// when the bar keeps it) or one line.
+struct LineBlock
+{
+    const TrapOutcome *trap = nullptr;
+    QString name;
+    RecordedBatch::ColoredLine line;
+};
+
 // What one batch collects while it is stored.
 struct CEventRecorder::BatchWork
 {
@@ -103,8 +145,9 @@ struct CEventRecorder::BatchWork
     EventDefinitions events;
     bool deviceTableRead = false;
     QHash<QString, DeviceState> devices;   // upper-case MAC -> first row
+    QHash<int, int> newStates;             // DeviceID -> IsActive to write
     QList<EventRow> rows;
-    QList<int> noticeLevels;               // in order; -1: a trap's mail line goes after it
+    QList<LineBlock> lineBlocks;
     RecordedBatch out;
     bool hasPollEvent = false;
     bool hasTrapEvent = false;
@@ -210,7 +253,8 @@ void CEventRecorder::Process(std::vector<Item> &items)
 
 void CEventRecorder::Store(CADODatabase &db, const std::vector<Item> &items, RecordedBatch *out)
 {
-    BatchWork work{db, {}, false, {}, {}, {}, {}, false, false};
+    BatchWork work{db, {}, false, {}, {}, {}, {}, {}, false, false};
+    work.lineBlocks.reserve(qsizetype(items.size()));
     db.BeginTransaction();
     try {
         work.events = ReadEventDefinitions(db);
@@ -235,6 +279,12 @@ void CEventRecorder::Store(CADODatabase &db, const std::vector<Item> &items, Rec
             work.deviceTableRead = true;
         }
 
+        // The batch is stored now: its events carry this time (to the second).
+        // The embedded file keeps it as text; made once, not once per row.
+        const QDateTime current = QDateTime::currentDateTime();
+        const QVariant now = db.GetBackend() == CADODatabase::Backend::Embedded
+                                 ? QVariant(current.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                                 : QVariant(current);
         CNoteCmd notices;
         bool noticesRead = m_noticeFile.isEmpty();
         auto notice = [&](int level, bool mailLine) {
@@ -248,7 +298,7 @@ void CEventRecorder::Store(CADODatabase &db, const std::vector<Item> &items, Rec
             }
             const int mask = notices.Cmd(NoticeLevel(level));
             if (mailLine && (mask & kNoticeMailSent))
-                work.out.lines.append({UserText(UserTextId::TrapMailSent), kTrapStatusColor});
+                work.lineBlocks.append({nullptr, {}, {UserText(UserTextId::TrapMailSent), kTrapStatusColor}});
         };
 
         for (const Item &item : items) {
@@ -272,10 +322,11 @@ void CEventRecorder::Store(CADODatabase &db, const std::vector<Item> &items, Rec
                 const int active = poll->active ? 1 : 0;
                 if (state.active == active)
                     continue;   // only changes are reported
-                db.Execute(QStringLiteral("UPDATE DeviceTable SET IsActive=? WHERE DeviceID=?"),
-                           {active, state.deviceId});
+                work.newStates.insert(state.deviceId, active);
                 if (work.deviceTableRead)
                     work.devices[key].active = active;
+                else
+                    WriteStates(db, &work.newStates);   // the next poll reads this one back
                 work.out.stateChanges.append({active, state.deviceId});
                 work.out.pollLines.append({poll->status == 0 ? qintptr(kCopyDataInfoLine)
                                                              : qintptr(kCopyDataErrorLine),
@@ -286,7 +337,7 @@ void CEventRecorder::Store(CADODatabase &db, const std::vector<Item> &items, Rec
                     continue;
                 if (event)
                     notice(event->level, false);
-                work.rows.append({name, QDateTime::currentDateTime(), poll->agentAddress,
+                work.rows.append({name, now, poll->agentAddress,
                                   event ? event->description : QString(), QVariant(),
                                   kSystemEventKind});
                 work.hasPollEvent = true;
@@ -294,8 +345,8 @@ void CEventRecorder::Store(CADODatabase &db, const std::vector<Item> &items, Rec
             }
             const TrapOutcome &trap = std::get<TrapOutcome>(item);
             if (trap.status != 0) {
-                work.out.lines.append({FormatUserText(UserTextId::TrapResponseError, {trap.message}),
-                                       kTrapStatusColor});
+                work.lineBlocks.append({nullptr, {}, {FormatUserText(UserTextId::TrapResponseError, {trap.message}),
+                                                      kTrapStatusColor}});
                 continue;
             }
             const EventDefinition *event = FindTrapEvent(work.events, trap.trapOid, trap.version);
@@ -303,14 +354,16 @@ void CEventRecorder::Store(CADODatabase &db, const std::vector<Item> &items, Rec
                 continue;
             const QString name = event && !event->name.isEmpty() ? event->name
                                                                   : QLatin1String(kUnknownTrapName);
-            work.out.lines.append(TrapMessageLines(trap, name));
+            work.lineBlocks.append({&trap, name, {}});
             if (event)
                 notice(event->level, true);
-            work.rows.append({name, QDateTime::currentDateTime(), TrapSource(trap.senderAddress),
+            work.rows.append({name, now, TrapSource(trap.senderAddress),
                               event ? event->description : QString(), TrapDetailText(trap),
                               kTrapEventKind});
             work.hasTrapEvent = true;
         }
+
+        WriteStates(db, &work.newStates);
 
         // The rows, in order, several to a statement.
         const bool embedded = db.GetBackend() == CADODatabase::Backend::Embedded;
@@ -381,10 +434,20 @@ void CEventRecorder::Store(CADODatabase &db, const std::vector<Item> &items, Rec
         throw;
     }
     m_stored += quint64(work.rows.size());
-    if (work.out.lines.size() > kMaxLinesPerBatch) {
-        // A flood: the bar would keep only its last lines anyway.
-        work.out.droppedLines = int(work.out.lines.size()) - kMaxLinesPerBatch;
-        work.out.lines.remove(0, work.out.droppedLines);
+    // The lines, made only for what the bar keeps: in a flood, the last.
+    QList<QList<RecordedBatch::ColoredLine>> kept;
+    int lines = 0;
+    for (qsizetype i = work.lineBlocks.size() - 1; i >= 0; --i) {
+        const LineBlock &block = work.lineBlocks[i];
+        if (lines >= kMaxLinesPerBatch) {
+            work.out.droppedLines += block.trap ? TrapLineCount(*block.trap) : 1;
+            continue;
+        }
+        kept.append(block.trap ? TrapMessageLines(*block.trap, block.name)
+                               : QList<RecordedBatch::ColoredLine>{block.line});
+        lines += int(kept.last().size());
     }
+    for (qsizetype i = kept.size() - 1; i >= 0; --i)
+        work.out.lines.append(kept[i]);
     *out = std::move(work.out);
 }

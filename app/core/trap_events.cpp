@@ -115,6 +115,13 @@ QList<RecordedBatch::ColoredLine> TrapMessageLines(const TrapOutcome &trap, cons
     return lines;
 }
 
+int TrapLineCount(const TrapOutcome &trap)
+{
+    const int version = trap.version == kVersionV1 || trap.version == kVersionV2c ? 1 : 0;
+    const int bindings = trap.bindings.isEmpty() ? 0 : int(trap.bindings.size()) + 2;
+    return 2 + version + bindings;
+}
+
 QString FormatUserText(int id, const QStringList &arguments)
 {
     const QString format = UserText(id);

@@ -41,8 +41,9 @@ QString TrapSource(const QString &senderAddress);
 // "Oid:T|Enterprise:E|Version: SNMPv2c|count:N|" and per binding
 // "    Oid:O ( name ):value@".
 QString TrapDetailText(const TrapOutcome &trap);
-// The block of message-bar lines of a trap named `name`.
+// The block of message-bar lines of a trap named `name`, and their number.
 QList<RecordedBatch::ColoredLine> TrapMessageLines(const TrapOutcome &trap, const QString &name);
+int TrapLineCount(const TrapOutcome &trap);
 
 // A numbered user text with its "%s" and "%d" placeholders filled in order.
 // The arguments are never read as placeholders themselves.

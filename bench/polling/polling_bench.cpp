@@ -5,6 +5,9 @@
 //          event recorder's database updates), against the same round by
 //          net-snmp used directly (one session, one socket); then the round
 //          with a fifth of the devices silent.
+//   recorder  our part alone: a round's replies and a burst of traps handed
+//          straight to the event recorder (no network), so the engine is
+//          seen to be the only limit;
 //   traps  bursts of SNMPv2c traps from a sender on loopback at rising rates
 //          into the trap events (every trap stored as its event row), and the
 //          same bursts into snmptrapd logging to a file, with and without its
@@ -156,7 +159,8 @@ PeerRound NetSnmpRound(const QList<apsim::SimulatedDevice> &devices, quint16 por
             if (n <= 0)
                 return;
             netsnmp_pdu *reply = snmp_pdu_create(0);
-            if (snmp_parse(nullptr, &session, reply, packet, size_t(n)) == 0 && pending.erase(reply->reqid))
+            const int parsed = snmp_parse(nullptr, &session, reply, packet, size_t(n));
+            if (parsed == 0 && pending.erase(reply->reqid))
                 ++round.answered;
             snmp_free_pdu(reply);
         }
@@ -166,16 +170,18 @@ PeerRound NetSnmpRound(const QList<apsim::SimulatedDevice> &devices, quint16 por
         netsnmp_pdu *pdu = snmp_pdu_create(SNMP_MSG_GET);
         pdu->version = SNMP_VERSION_2c;
         pdu->reqid = requestId;
+        pdu->community = reinterpret_cast<u_char *>(strdup(community));
+        pdu->community_len = std::strlen(community);
         for (size_t k = 0; k < std::size(kLengths); ++k)
             snmp_add_null_var(pdu, kOids[k], kLengths[k]);
-        u_char *out = nullptr;
-        size_t size = 0, length = 0;
-        snmp_build(&out, &size, &length, &session, pdu);
+        size_t size = 1024, length = 0;
+        auto *out = static_cast<u_char *>(malloc(size));
+        snmp_build(&out, &size, &length, &session, pdu);   // encoded backwards: the end of the buffer
         sockaddr_in to{};
         to.sin_family = AF_INET;
         to.sin_port = htons(port);
         ::inet_pton(AF_INET, devices[i].Ip().toLatin1().constData(), &to.sin_addr);
-        while (::sendto(fd, out, length, 0, reinterpret_cast<sockaddr *>(&to), sizeof to) < 0)
+        while (::sendto(fd, out + size - length, length, 0, reinterpret_cast<sockaddr *>(&to), sizeof to) < 0)
             readReplies(1);
         free(out);
         snmp_free_pdu(pdu);
@@ -233,7 +239,7 @@ void BenchPoll(const QList<int> &counts)
 {
     std::printf("\n== Poll round (SNMPv2c get of 7 objects per device; check-active time %d ms, retries 1) ==\n",
                 kCheckActiveTime * 10);
-    std::printf("%-8s %-34s %10s %12s %10s\n", "devices", "round", "seconds", "devices/s", "inactive");
+    std::printf("%-8s %-38s %10s %12s %10s\n", "devices", "round", "seconds", "devices/s", "inactive");
     for (const int count : counts) {
         Home home;
         apsim::SimulatorOptions options(count, {QStringLiteral("TRV-4610")});
@@ -255,7 +261,7 @@ void BenchPoll(const QList<int> &counts)
         CEventRecorder recorder(&home.db, &sink, {1000000000, QString()});
         CDevicePoller poller(&home.db, recorder, nullptr);
         auto print = [&](const char *what, double seconds, int inactive) {
-            std::printf("%-8d %-34s %10.3f %12.0f %10d\n", count, what, seconds, count / seconds, inactive);
+            std::printf("%-8d %-38s %10.3f %12.0f %10d\n", count, what, seconds, count / seconds, inactive);
         };
         const OurRound first = PollRound(home, poller, recorder, sim.SnmpPort(), count, count);
         print("ours, every device changes", first.seconds, first.inactive);
@@ -265,6 +271,19 @@ void BenchPoll(const QList<int> &counts)
         print("net-snmp directly (peer)", peer.seconds, peer.timedOut);
         std::printf("%-8s ratio ours (every device changes) / peer rate: %.2f\n", "",
                     (count / first.seconds) / (count / peer.seconds));
+
+        // Our part alone: the same replies handed straight to the recorder
+        // (the database updates of a round, without the SNMP engine).
+        home.db.Execute(QStringLiteral("UPDATE DeviceTable SET IsActive=0"));
+        for (int pass = 0; pass < 2; ++pass) {
+            QElapsedTimer timer;
+            timer.start();
+            for (const apsim::SimulatedDevice &device : devices)
+                recorder.Submit(PollOutcome{device.Ip(), QString(device.Mac()).remove(QLatin1Char(':')), 0, true});
+            recorder.WaitIdle(120000);
+            print(pass == 0 ? "recorder alone, every device changes" : "recorder alone, no device changes",
+                  Seconds(timer), CountRows(home.db, QStringLiteral("SELECT COUNT(*) FROM DeviceTable WHERE IsActive=0")));
+        }
 
         // A fifth silent.
         int silent = 0;
@@ -400,11 +419,37 @@ void BenchTraps(const QList<int> &rates, double seconds, double longSeconds)
     std::printf("highest loss-free rate: ours %d/s, snmptrapd %d/s (no log) %d/s (log); ratio %.2f\n",
                 oursLossFree, daemonLossFree, daemonLogLossFree, better ? double(oursLossFree) / better : 0.0);
 
-    // The recorder alone: what our part takes when the listener is not the limit.
+}
+
+// Our part alone, without the network: a round's replies of `count` devices
+// and a burst of traps handed straight to the recorder.
+void BenchRecorder(int count, int traps)
+{
+    std::printf("\n== The recorder alone (database updates and event rows, no network) ==\n");
     Home home;
+    home.db.BeginTransaction();
+    QList<PollOutcome> replies;
+    for (int i = 0; i < count; ++i) {
+        const QString mac = QStringLiteral("024E56%1").arg(i + 1, 6, 16, QLatin1Char('0')).toUpper();
+        const QString ip = QStringLiteral("127.1.%1.%2").arg((i + 1) / 254).arg((i + 1) % 254 + 1);
+        home.db.Execute(QStringLiteral("INSERT INTO DeviceTable (ModelName, MacAddress, IPAddress, IsActive, IsNoSubNet) "
+                                       "VALUES ('TRV-4610',?,?,0,0)"),
+                        {mac, ip});
+        replies.append(PollOutcome{ip, mac, 0, true});
+    }
+    home.db.CommitTransaction();
     CountingSink sink;
     CEventRecorder recorder(&home.db, &sink, {1000000000, QString()});
-    constexpr int kTraps = 250000;
+    for (int pass = 0; pass < 2; ++pass) {
+        QElapsedTimer timer;
+        timer.start();
+        for (const PollOutcome &reply : std::as_const(replies))
+            recorder.Submit(reply);
+        recorder.WaitIdle(120000);
+        std::printf("%d replies, %s: %.3f s = %.0f devices/s\n", count,
+                    pass == 0 ? "every device changes" : "no device changes", Seconds(timer),
+                    count / Seconds(timer));
+    }
     TrapOutcome trap;
     trap.senderAddress = QStringLiteral("127.1.0.9/161");
     trap.trapOid = QStringLiteral("1.3.6.1.6.3.1.1.5.3");
@@ -413,13 +458,14 @@ void BenchTraps(const QList<int> &rates, double seconds, double longSeconds)
                      {QStringLiteral("1.3.6.1.6.3.1.1.4.1.0"), QStringLiteral("Oid"), trap.trapOid},
                      {QStringLiteral("1.3.6.1.2.1.2.2.1.1.1"), QStringLiteral("Int"), QStringLiteral("7")},
                      {QStringLiteral("1.3.6.1.2.1.2.2.1.2.1"), QStringLiteral("Hex"), QStringLiteral("eth0 radio uplink")}};
+    const quint64 batches = recorder.Batches();
     QElapsedTimer timer;
     timer.start();
-    for (int i = 0; i < kTraps; ++i)
+    for (int i = 0; i < traps; ++i)
         recorder.Submit(trap);
     recorder.WaitIdle(600000);
-    std::printf("recorder alone: %d traps stored in %.2f s = %.0f traps/s (%llu transactions)\n", kTraps,
-                Seconds(timer), kTraps / Seconds(timer), (unsigned long long)recorder.Batches());
+    std::printf("%d traps stored in %.2f s = %.0f traps/s (%llu transactions)\n", traps, Seconds(timer),
+                traps / Seconds(timer), (unsigned long long)(recorder.Batches() - batches));
 }
 
 QList<int> Numbers(const QString &text)
@@ -441,6 +487,9 @@ int main(int argc, char **argv)
         const int at = args.indexOf(QLatin1String(name));
         return at > 0 ? args.value(at + 1, fallback) : fallback;
     };
+    if (what == QLatin1String("recorder") || what == QLatin1String("all"))
+        BenchRecorder(option("--devices-alone", QStringLiteral("10000")).toInt(),
+                      option("--traps-alone", QStringLiteral("250000")).toInt());
     if (what == QLatin1String("poll") || what == QLatin1String("all"))
         BenchPoll(Numbers(option("--devices", QStringLiteral("1000,10000"))));
     if (what == QLatin1String("traps") || what == QLatin1String("all"))

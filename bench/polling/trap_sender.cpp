@@ -50,12 +50,13 @@ std::string Encode(unsigned sequence)
     snmp_pdu_add_variable(pdu, kIfIndex, OID_LENGTH(kIfIndex), ASN_INTEGER, &index, sizeof index);
     const char descr[] = "eth0 radio uplink";
     snmp_pdu_add_variable(pdu, kIfDescr, OID_LENGTH(kIfDescr), ASN_OCTET_STR, descr, sizeof descr - 1);
-    u_char *buffer = nullptr;
-    size_t size = 0;
+    size_t size = 1024;
     size_t length = 0;
+    auto *buffer = static_cast<u_char *>(malloc(size));
     std::string out;
+    // net-snmp encodes backwards: the message ends the buffer.
     if (snmp_build(&buffer, &size, &length, &session, pdu) == 0)
-        out.assign(reinterpret_cast<const char *>(buffer), length);
+        out.assign(reinterpret_cast<const char *>(buffer + size - length), length);
     free(buffer);
     snmp_free_pdu(pdu);
     return out;
