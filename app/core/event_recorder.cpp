@@ -439,8 +439,10 @@ void CEventRecorder::Store(CADODatabase &db, const std::vector<Item> &items, Rec
     int lines = 0;
     for (qsizetype i = work.lineBlocks.size() - 1; i >= 0; --i) {
         const LineBlock &block = work.lineBlocks[i];
-        if (lines >= kMaxLinesPerBatch) {
-            work.out.droppedLines += block.trap ? TrapLineCount(*block.trap) : 1;
+        const int count = block.trap ? TrapLineCount(*block.trap) : 1;
+        if (lines + count > kMaxLinesPerBatch) {
+            work.out.droppedLines += count;
+            lines = kMaxLinesPerBatch;   // older blocks go too: the bar shows the newest
             continue;
         }
         kept.append(block.trap ? TrapMessageLines(*block.trap, block.name)

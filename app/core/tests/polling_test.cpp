@@ -647,3 +647,75 @@ TEST(FrameNotifierTest, NoticesAreCoalescedPerEventLoopTurn)
     EXPECT_LT(newEvents, kBatches / 10);
     EXPECT_LE(lines, notifier.Flushes());
 }
+
+// ---------------------------------------------------------------------------
+// The recorder under a flood: nothing lost, order kept, the bar's lines
+// bounded per batch, the newest ID announced.
+
+TEST_F(RoadTest, AFloodOfTrapsIsStoredWholeAndInOrder)
+{
+    StartRecorder();
+    constexpr int kTraps = 20000;
+    for (int i = 0; i < kTraps; ++i) {
+        TrapOutcome trap;
+        trap.senderAddress = QStringLiteral("127.1.0.9/161");
+        trap.trapOid = QStringLiteral("1.3.6.1.6.3.1.1.5.3");
+        trap.version = 1;
+        trap.bindings = {{QStringLiteral("1.3.6.1.2.1.2.2.1.1.1"), QStringLiteral("Int"), QString::number(i)}};
+        recorder->Submit(std::move(trap));
+    }
+    ASSERT_TRUE(recorder->WaitIdle(120000));
+    const QList<EventRow> events = Events();
+    ASSERT_EQ(events.size(), kTraps);
+    for (int i = 0; i < kTraps; ++i) {
+        ASSERT_TRUE(events[i].content.endsWith(QStringLiteral("( Int ):%1@").arg(i))) << i;
+        ASSERT_EQ(events[i].name, QStringLiteral("LinkDown(snmpv2)"));
+    }
+    int lastId = 0;
+    long long lines = 0;
+    for (const RecordedBatch &batch : sink.Batches()) {
+        EXPECT_LE(batch.lines.size(), CEventRecorder::kMaxLinesPerBatch);
+        lines += batch.lines.size() + batch.droppedLines;
+        lastId = batch.lastTrapEventId ? batch.lastTrapEventId : lastId;
+    }
+    EXPECT_EQ(lastId, events.last().id);
+    EXPECT_EQ(lines, 6LL * kTraps);   // heading, enterprise, version, begin, the binding, end
+}
+
+// A batch that cannot be stored is reported and announces nothing.
+TEST_F(RoadTest, ABatchThatCannotBeStoredIsReportedNotAnnounced)
+{
+    StartRecorder();
+    db.Execute(QStringLiteral("ALTER TABLE EventInformationTable RENAME TO EventInformationTableAway"));
+    TrapOutcome trap;
+    trap.senderAddress = QStringLiteral("127.1.0.9/161");
+    trap.trapOid = QStringLiteral("1.3.6.1.6.3.1.1.5.4");
+    trap.version = 1;
+    recorder->Submit(trap);
+    ASSERT_TRUE(recorder->WaitIdle(10000));
+    const QList<RecordedBatch> batches = sink.Batches();
+    ASSERT_EQ(batches.size(), 1);
+    EXPECT_FALSE(batches[0].databaseError.isEmpty());
+    EXPECT_EQ(batches[0].lastTrapEventId, 0);
+    EXPECT_TRUE(batches[0].lines.isEmpty());
+}
+
+// The same for polls: replies are all taken in while the recorder's results
+// cannot be delivered.
+TEST_F(RoadTest, ASlowRecorderNeverBlocksThePollCallback)
+{
+    StartSimulator(5);
+    AddDevicesToInventory(sim->Devices());
+    std::counting_semaphore<1 << 20> hold(0);
+    sink.hold = &hold;
+    StartRecorder();
+    StartPoller({QStringLiteral("TRV-4610")});
+    poller->PollDevices(PollSettings{QStringLiteral("public"), QStringLiteral("private"), quint16(sim->SnmpPort())},
+                        plugins);
+    EXPECT_TRUE(awtest::PumpUntil([&] { return poller->Replies() == 5; }, 10000)) << poller->Replies();
+    EXPECT_TRUE(sink.Batches().isEmpty());
+    hold.release(1 << 19);
+    ASSERT_TRUE(recorder->WaitIdle(10000));
+    EXPECT_EQ(sink.StateChanges().size(), 5);
+    sink.hold = nullptr;
+}
