@@ -19,7 +19,9 @@ constexpr int kIgnoredStatus = 1;
 constexpr int kColumnsPerEventRow = 5;
 // Event rows per INSERT on the embedded database (one statement, one set of
 // consecutive IDs); a server inserts row by row so that every ID is known.
-constexpr int kRowsPerInsert = 50;
+// Few: the SQL driver's placeholder handling grows with the square of their
+// number in a statement.
+constexpr int kRowsPerInsert = 10;
 // Devices per UPDATE of IsActive.
 constexpr int kDevicesPerUpdate = 100;
 
@@ -211,13 +213,9 @@ void CEventRecorder::Run()
             if (m_queue.empty())
                 return;   // stopping, and everything is stored
             m_busy = true;
-            if (int(m_queue.size()) <= kMaxBatch) {
-                items.swap(m_queue);
-            } else {
-                items.assign(std::make_move_iterator(m_queue.begin()),
-                             std::make_move_iterator(m_queue.begin() + kMaxBatch));
-                m_queue.erase(m_queue.begin(), m_queue.begin() + kMaxBatch);
-            }
+            const auto end = m_queue.begin() + std::min<std::ptrdiff_t>(kMaxBatch, m_queue.size());
+            items.assign(std::make_move_iterator(m_queue.begin()), std::make_move_iterator(end));
+            m_queue.erase(m_queue.begin(), end);
         }
         Process(items);
         items.clear();

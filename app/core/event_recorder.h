@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <thread>
 #include <variant>
@@ -169,7 +170,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_idle;
-    std::vector<Item> m_queue;
+    std::deque<Item> m_queue;   // grows without moving what it holds
     bool m_busy = false;
     bool m_stopping = false;
     std::thread m_thread;
