@@ -331,7 +331,9 @@ IntakeResult OursIntake(int rate, double seconds)
     long long last = -1;
     // Until nothing more arrives for half a second.
     while (settle.elapsed() < 60000) {
-        recorder.WaitIdle(500);
+        recorder.WaitIdle(60000);
+        QThread::msleep(500);   // what the listener still holds arrives meanwhile
+        recorder.WaitIdle(60000);
         const long long stored = (long long)recorder.StoredEvents();
         if (stored == last || stored >= result.sent)
             break;
