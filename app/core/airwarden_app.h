@@ -64,6 +64,7 @@ public:
     CAirwardenDoc *GetDocument() const { return m_document.get(); }
 
     CPluginRegistry &Plugins() { return m_plugins; }
+    const CPluginRegistry *PluginRegistry() const override { return &m_plugins; }
     CMainFrame *MainFrame() const { return m_frame.get(); }
     bool IsSnmpStarted() const { return m_snmpStarted; }
     // The template library's dlopen handle, or null.

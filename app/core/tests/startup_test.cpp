@@ -330,7 +330,8 @@ TEST_F(StartupTest, ASecondProgramProcessIsRefused)
     first.start(program, {QStringLiteral("--unattended")});
     ASSERT_TRUE(first.waitForStarted(10000));
     const QString logPath = home.FilePath(QStringLiteral("log.txt"));
-    ASSERT_TRUE(awtest::PumpUntil([&] { return Log().contains(QStringLiteral("MainForm|The initial complete")); }, 20000))
+    // The frame's start-up ends with the trap listener's start (posted).
+    ASSERT_TRUE(awtest::PumpUntil([&] { return Log().contains(QStringLiteral("MainForm|Start trap event")); }, 20000))
         << first.readAllStandardError().toStdString();
     QFile log(logPath);
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
