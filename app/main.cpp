@@ -1,5 +1,8 @@
+#include "app/admin/admin_area.h"
 #include "app/core/airwarden_app.h"
 #include "app/core/view_registry.h"
+#include "app/groups/groups_area.h"
+#include "app/inventory/inventory_views.h"
 #include "common/controls/modal_seam.h"
 
 #include <QApplication>
@@ -55,6 +58,9 @@ int main(int argc, char **argv)
         AnswerUnattended();
 
     RegisterCoreViews(CViewRegistry::Instance());
+    RegisterAdminArea();
+    RegisterGroupsArea(CViewRegistry::Instance());
+    RegisterInventoryViews(CViewRegistry::Instance());
 
     CAirwardenApp app;
     if (!app.InitInstance()) {

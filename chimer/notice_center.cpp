@@ -14,17 +14,6 @@ constexpr int kOn = 1;
 const char kNoticeTitle[] = "Notice";
 const char kNoticeText[] = "Receive event notice message, please check it.";
 
-// The password as stored: enciphered by the suite's text cipher, or, in files
-// written before passwords were enciphered, as plain text.
-QString PlainPassword(const QString &stored)
-{
-    try {
-        return DecryptString(stored, SuiteCipherKeyTable());
-    } catch (const CNVException &) {
-        return stored;
-    }
-}
-
 // A level whose mail is off keeps the mail fields of an earlier read.
 void ReadEntry(const Profile &file, const QString &section, NoticeEntry *entry)
 {
@@ -40,7 +29,7 @@ void ReadEntry(const Profile &file, const QString &section, NoticeEntry *entry)
     entry->userName = file.GetProfileString(section, QStringLiteral("UserName"));
     entry->smtpServer = file.GetProfileString(section, QStringLiteral("SMTPServer"));
     entry->message = file.GetProfileString(section, QStringLiteral("Message"));
-    entry->password = PlainPassword(file.GetProfileString(section, QStringLiteral("Password")));
+    entry->password = PlainSecret(file.GetProfileString(section, QStringLiteral("Password")));
 }
 
 NoticeMail MailOf(NoticeLevel level, const NoticeEntry &entry)

@@ -196,3 +196,22 @@ QString DecryptString(const QString &stored, const CipherKeyTable &keyTable)
 }
 
 #pragma GCC diagnostic pop
+
+QString StoredSecret(const QString &plain)
+{
+    return plain.isEmpty() ? QString() : EncryptString(plain, SuiteCipherKeyTable());
+}
+
+QString PlainSecret(const QString &stored)
+{
+    return PlainSecret(stored, SuiteCipherKeyTable());
+}
+
+QString PlainSecret(const QString &stored, const CipherKeyTable &keyTable)
+{
+    try {
+        return DecryptString(stored, keyTable);
+    } catch (const CNVException &) {
+        return stored;
+    }
+}

@@ -46,6 +46,16 @@ AWCOMMON_EXPORT QString EncryptString(const QString &plain, const CipherKeyTable
 // blocks, a length word beyond the cipher part).
 AWCOMMON_EXPORT QString DecryptString(const QString &stored, const CipherKeyTable &keyTable);
 
+// A secret as the suite stores it (device access passwords, mail passwords):
+// enciphered with the suite's key table. Reading takes a stored value that is
+// not cipher text as written, so values stored before secrets were enciphered
+// keep working. An empty secret is stored empty.
+AWCOMMON_EXPORT QString StoredSecret(const QString &plain);
+AWCOMMON_EXPORT QString PlainSecret(const QString &stored);
+// The same with a key table read once for many values (the table is a
+// profile setting, read afresh by SuiteCipherKeyTable()).
+AWCOMMON_EXPORT QString PlainSecret(const QString &stored, const CipherKeyTable &keyTable);
+
 // Writes the binary form of n bytes at `in` to `out`. *outLength gives out's
 // capacity on entry (at least 8 * ceil(n / 8) + 4, else CNVException -13) and
 // the number of bytes written on return.

@@ -17,6 +17,7 @@
 
 // Message numbers of the protocol.
 enum WindowMessageNumber : quint32 {
+    WM_ENABLE = 0x000A,    // wParam 1: the window takes input again, 0: it takes none
     WM_COPYDATA = 0x004A,  // a CopyDataRecord
     WM_COMMAND = 0x0111,   // wParam: a command id
     WM_USER = 0x0400,

@@ -26,6 +26,8 @@ namespace {
 constexpr int kTimerIntervalMs = 20;
 constexpr int kTimeoutUnitMs = 10;
 constexpr int kDestroyWaitMs = 6000;
+// Room for the replies of thousands of devices at once.
+constexpr int kReceiveSocketBuffer = 4 * 1024 * 1024;
 
 qint64 NowMs()
 {
@@ -93,6 +95,11 @@ void AlZEMPClient::SetRequestMode(RequestMode mode, const QString &localIP)
     const int on = 1;
     if (mode == Broadcast && ::setsockopt(m_socket, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0)
         throw fail();
+    // A discovery's replies come in one burst, a few hundred bytes from each
+    // device; the system's default buffer holds those of a few hundred. The
+    // system caps the size at its own maximum (net.core.rmem_max).
+    const int receiveBuffer = kReceiveSocketBuffer;
+    ::setsockopt(m_socket, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     sockaddr_in local{};
     local.sin_family = AF_INET;
     local.sin_port = 0;

@@ -1,5 +1,6 @@
 #include "app/core/airwarden_app.h"
 
+#include "app/core/airwarden_doc.h"
 #include "app/core/login_dlg.h"
 #include "app/core/login_check.h"
 #include "app/core/user_texts.h"
@@ -235,8 +236,28 @@ void CAirwardenApp::LoadTemplateLibrary()
     ShowError(UserText(UserTextId::LoadTemplatesFailed));
 }
 
+// The document comes before the frame. Without a session bus the program
+// runs on without its automation object.
+void CAirwardenApp::CreateDocument()
+{
+    m_document = std::make_unique<CAirwardenDoc>();
+    QString problem;
+    if (!m_document->RegisterActiveObject(&problem))
+        WriteLogFile(QLatin1String(kSystem), QStringLiteral("Automation not registered: ") + problem);
+    else if (m_document->IsWaitingForName())
+        WriteLogFile(QLatin1String(kSystem),
+                     QStringLiteral("Automation waits for the bus name %1, which another program holds")
+                         .arg(QLatin1String(CAirwardenDoc::kAutomationService)));
+}
+
+bool CAirwardenApp::CanCloseFrame()
+{
+    return !m_document || m_document->CanCloseFrame();
+}
+
 bool CAirwardenApp::CreateMainFrame()
 {
+    CreateDocument();
     m_frame = std::make_unique<CMainFrame>(*this);
     if (m_frame->Create())
         return true;
@@ -260,6 +281,7 @@ int CAirwardenApp::ExitInstance()
         m_frame->Shutdown();
         m_frame.reset();
     }
+    m_document.reset();
     m_currentView = nullptr;
     // A program that stopped at the instance test owns none of the files.
     if (m_instanceLock) {

@@ -14,6 +14,7 @@
 #include <memory>
 
 class CADODatabase;
+class CAirwardenDoc;
 class CViewBase;
 
 // The application object: brings the program up in a fixed order, owns what
@@ -56,8 +57,14 @@ public:
     int UserLevel() const override { return m_userLevel; }
     QString ProgramFolder() const override { return m_programFolder; }
     void SetCurrentView(CViewBase *view) override { m_currentView = view; }
+    bool CanCloseFrame() override;
+
+    // The program's document (loaded surveys, the automation object); null
+    // before the frame is created and after shut-down.
+    CAirwardenDoc *GetDocument() const { return m_document.get(); }
 
     CPluginRegistry &Plugins() { return m_plugins; }
+    const CPluginRegistry *PluginRegistry() const override { return &m_plugins; }
     CMainFrame *MainFrame() const { return m_frame.get(); }
     bool IsSnmpStarted() const { return m_snmpStarted; }
     // The template library's dlopen handle, or null.
@@ -71,6 +78,7 @@ private:
     bool LogIn();
     void LoadPlugins();
     void LoadTemplateLibrary();
+    void CreateDocument();
     bool CreateMainFrame();
     void SetUser(const QString &name, int level);
     void ShowError(const QString &text);
@@ -86,6 +94,7 @@ private:
     bool m_languageLoaded = false;
     bool m_snmpStarted = false;
     std::unique_ptr<QLockFile> m_instanceLock;
+    std::unique_ptr<CAirwardenDoc> m_document;
     std::unique_ptr<CMainFrame> m_frame;
     QPointer<CViewBase> m_currentView;
 };

@@ -3,6 +3,8 @@
 #include "app/core/action_log.h"
 #include "app/core/app_icons.h"
 #include "app/core/app_options.h"
+#include "app/core/client_poll.h"
+#include "app/core/polling_service.h"
 #include "app/core/taskline_driver.h"
 #include "app/core/user_texts.h"
 #include "app/core/view_base.h"
@@ -423,10 +425,14 @@ void CMainFrame::Shutdown()
     m_hiddenWindow.reset();
     m_trapStop = true;
     m_trapStart = false;
+    if (m_polling)
+        m_polling->SetTrapStarted(false);
     if (m_taskline)
         m_taskline->Unload();
     m_poller.reset();
     m_trapReceiver.reset();
+    // Waits for the poll's replies and stores what is queued.
+    m_polling.reset();
     SetMessageBar(nullptr);
     m_host.Log().SetNoticeWindow(0);
     m_frameWindow.reset();
@@ -478,6 +484,10 @@ qintptr CMainFrame::OnMessage(const WindowMessage &message)
         return 1;
     case WM_COMMAND:
         OnCommand(int(message.wParam));
+        return 0;
+    case WM_ENABLE:
+        // A plug-in's window takes the frame's input while it is open.
+        setEnabled(message.wParam != 0);
         return 0;
     default:
         return 0;
@@ -668,11 +678,15 @@ void CMainFrame::OnCommand(int id)
     case Cmd::TrapStart:
         m_trapStart = true;
         m_trapStop = false;
+        if (m_polling)
+            m_polling->SetTrapStarted(true);
         UpdateUserFlags();
         break;
     case Cmd::TrapStop:
         m_trapStop = true;
         m_trapStart = false;
+        if (m_polling)
+            m_polling->SetTrapStarted(false);
         UpdateUserFlags();
         break;
     case Cmd::Exit:
@@ -772,18 +786,43 @@ void CMainFrame::OnReopenTimer()
     }
 }
 
-void CMainFrame::OnClientPoll() {}
+void CMainFrame::OnClientPoll()
+{
+    InfoPolls::RunClientPoll(m_host, *this);
+}
 
-void CMainFrame::OnStartTrapListener() {}
+void CMainFrame::OnStartTrapListener()
+{
+    m_host.Log().WriteLogFile(QLatin1String(kCategory), QStringLiteral("Start trap event"));
+    CPollingService *polling = EnsurePolling();
+    if (!polling || !m_trapReceiver)
+        return;
+    if (polling->StartTrapListener(*m_trapReceiver, m_host.Options(), kTrapPort))
+        OnCommand(Cmd::TrapStart);
+}
 
-void CMainFrame::OnBasicConfigPoll() {}
+void CMainFrame::OnBasicConfigPoll()
+{
+    InfoPolls::RunBasicConfigPoll(m_host, *this);
+}
 
-void CMainFrame::PollDevices() {}
+void CMainFrame::PollDevices()
+{
+    if (CPollingService *polling = EnsurePolling())
+        polling->PollDevices(m_host.Options(), m_host.PluginRegistry());
+}
+
+CPollingService *CMainFrame::EnsurePolling()
+{
+    if (!m_polling && !m_shutDown && m_host.Database())
+        m_polling = std::make_unique<CPollingService>(m_host.Database(), FrameWindow(), this, m_host.Options());
+    return m_polling.get();
+}
 
 void CMainFrame::closeEvent(QCloseEvent *event)
 {
     CViewBase *view = m_views->CurrentView();
-    if (view && !view->QueryFrameClose()) {
+    if ((view && !view->QueryFrameClose()) || !m_host.CanCloseFrame()) {
         event->ignore();
         return;
     }

@@ -16,6 +16,8 @@
 class CActionLog;
 class CADODatabase;
 class CMyControlBar;
+class CPluginRegistry;
+class CPollingService;
 class CSnmpRequest;
 class CTasklineDriver;
 class CViewBase;
@@ -42,6 +44,12 @@ public:
     virtual int UserLevel() const = 0;
     virtual QString ProgramFolder() const = 0;
     virtual void SetCurrentView(CViewBase *view) = 0;
+    // Asked when the frame closes, after the current view agreed; false
+    // keeps the frame open.
+    virtual bool CanCloseFrame() { return true; }
+    // The model plug-ins the device poll asks for their poll settings; null:
+    // none, so no device is polled.
+    virtual const CPluginRegistry *PluginRegistry() const { return nullptr; }
 };
 
 // The program's one top-level window and its switchboard: menus, toolbars,
@@ -106,6 +114,8 @@ public:
     CTasklineDriver *Taskline() const { return m_taskline.get(); }
     CSnmpRequest *Poller() const { return m_poller.get(); }
     CSnmpRequest *TrapReceiver() const { return m_trapReceiver.get(); }
+    // The device poll, trap events and their recorder (made on first use).
+    CPollingService *Polling() const { return m_polling.get(); }
     bool IsTrapStarted() const { return m_trapStart; }
     bool IsTrapStopped() const { return m_trapStop; }
     bool AdminCommandsEnabled() const { return m_adminCommands; }
@@ -139,6 +149,7 @@ private:
     void ShowCategoryToolBar(QToolBar *toolBar);
     void UpdateUserFlags();
     void StartPollTimer();
+    CPollingService *EnsurePolling();
 
     bool CreateBars();
     void CreateMenus();
@@ -170,6 +181,7 @@ private:
     std::unique_ptr<CTasklineDriver> m_taskline;
     std::unique_ptr<CSnmpRequest> m_poller;
     std::unique_ptr<CSnmpRequest> m_trapReceiver;
+    std::unique_ptr<CPollingService> m_polling;
 
     bool m_adminCommands = true;
     bool m_guest = false;

@@ -87,17 +87,31 @@ bool IsLocalSubnet(const QString &network)
     return false;
 }
 
-bool ReadModuleCaps(PlugGetModuleCapsFn getCaps, PlugModuleCaps *caps)
+namespace {
+
+enum class CapsRead { Ok, Malformed, NotStarted };
+
+CapsRead ReadCaps(PlugGetModuleCapsFn getCaps, PlugModuleCaps *caps)
 {
     std::vector<char> block(sizeof(PlugModuleCaps) + kCapsGuardBytes, '\0');
-    getCaps(reinterpret_cast<PlugModuleCaps *>(block.data()));
+    // 0: the plug-in could not start (its SNMP session).
+    if (getCaps(reinterpret_cast<PlugModuleCaps *>(block.data())) == 0)
+        return CapsRead::NotStarted;
     for (size_t i = sizeof(PlugModuleCaps); i < block.size(); ++i) {
         if (block[i] != '\0')
-            return false;
+            return CapsRead::Malformed;
     }
     memcpy(caps, block.data(), sizeof(PlugModuleCaps));
-    return TextTerminated(caps->modelName) && TextTerminated(caps->moduleText)
-           && TextTerminated(caps->bands) && TextTerminated(caps->sysObjectId);
+    const bool terminated = TextTerminated(caps->modelName) && TextTerminated(caps->moduleText)
+                            && TextTerminated(caps->bands) && TextTerminated(caps->sysObjectId);
+    return terminated ? CapsRead::Ok : CapsRead::Malformed;
+}
+
+} // namespace
+
+bool ReadModuleCaps(PlugGetModuleCapsFn getCaps, PlugModuleCaps *caps)
+{
+    return ReadCaps(getCaps, caps) == CapsRead::Ok;
 }
 
 CPluginRegistry::~CPluginRegistry()
@@ -133,7 +147,15 @@ void CPluginRegistry::LoadPlugins(const QString &folder, const AppOptions &optio
             continue;
         }
         PlugModuleCaps caps;
-        if (!ReadModuleCaps(getCaps, &caps)) {
+        const CapsRead read = ReadCaps(getCaps, &caps);
+        if (read == CapsRead::NotStarted) {
+            log(QStringLiteral("Plug-in %1 not loaded: it could not start").arg(fileName));
+            if (reporter.loadFailed)
+                reporter.loadFailed(fileName);
+            dlclose(module);
+            continue;
+        }
+        if (read == CapsRead::Malformed) {
             log(QStringLiteral("Plug-in %1 passed over: malformed capabilities record").arg(fileName));
             dlclose(module);
             continue;

@@ -25,6 +25,13 @@ constexpr UserTextEntry kUserTexts[] = {
     {62400, QT_TRANSLATE_NOOP3("UserText", "FTP server fail to start, please set the remote FTP Server in Option!", "62400")},
     {62401, QT_TRANSLATE_NOOP3("UserText", "Load driver fail!", "62401")},
     {62402, QT_TRANSLATE_NOOP3("UserText", "Error: SetTimer fail!", "62402")},
+    {62403, QT_TRANSLATE_NOOP3("UserText", "Response contains error: %s", "62403")},
+    {62404, QT_TRANSLATE_NOOP3("UserText", "Receive Trap Event: %s from : %s Oid :%s", "62404")},
+    {62405, QT_TRANSLATE_NOOP3("UserText", "Send a Mail", "62405")},
+    {62408, QT_TRANSLATE_NOOP3("UserText", "Error register for notify ( %d ) %s", "62408")},
+    {62409, QT_TRANSLATE_NOOP3("UserText", "SnmpTrap initializtion success! ", "62409")},
+    {62412, QT_TRANSLATE_NOOP3("UserText", "Event records reach to max", "62412")},
+    {62413, QT_TRANSLATE_NOOP3("UserText", "Devcie:%s %s", "62413")},
     {62421, QT_TRANSLATE_NOOP3("UserText", "Load Configure Template fail", "62421")},
     {62422, QT_TRANSLATE_NOOP3("UserText", "Please resetting the FTPPassword/SnmpPublic/SnmpPrivate!", "62422")},
     {62423, QT_TRANSLATE_NOOP3("UserText", "Load the module:%s fail", "62423")},
@@ -45,6 +52,8 @@ constexpr UserTextEntry kUserTexts[] = {
     {62596, QT_TRANSLATE_NOOP3("UserText", "Topology", "62596")},
     {62597, QT_TRANSLATE_NOOP3("UserText", "SysLog", "62597")},
     {62598, QT_TRANSLATE_NOOP3("UserText", "This user's name or password is not correct . Please check it and try again!", "62598")},
+    {62820, QT_TRANSLATE_NOOP3("UserText", "Event recodes account to max", "62820")},
+    {62826, QT_TRANSLATE_NOOP3("UserText", "ClientTable recodes account to max", "62826")},
 };
 
 const UserTextEntry *Find(int id)

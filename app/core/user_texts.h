@@ -8,6 +8,13 @@ namespace UserTextId {
 constexpr int FtpServerFailed = 62400;
 constexpr int LoadDriverFailed = 62401;
 constexpr int SetTimerFailed = 62402;
+constexpr int TrapResponseError = 62403;
+constexpr int TrapReceived = 62404;
+constexpr int TrapMailSent = 62405;
+constexpr int TrapRegisterFailed = 62408;
+constexpr int TrapListenerStarted = 62409;
+constexpr int PollEventCountReached = 62412;
+constexpr int DevicePluginError = 62413;
 constexpr int LoadTemplatesFailed = 62421;
 constexpr int ResetSecrets = 62422;
 constexpr int LoadModuleFailed = 62423;
@@ -28,6 +35,8 @@ constexpr int Floorcast = 62595;
 constexpr int Topology = 62596;
 constexpr int SysLog = 62597;
 constexpr int WrongLogin = 62598;
+constexpr int TrapEventCountReached = 62820;
+constexpr int ClientTableFull = 62826;
 } // namespace UserTextId
 
 // The text numbered `id` in the current language; empty for an unknown number.

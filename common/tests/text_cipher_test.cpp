@@ -286,6 +286,22 @@ TEST_F(SuiteKeyTableTest, MalformedSettingFallsBackOnTheBuiltInTable)
     }
 }
 
+// Stored secrets: enciphered with the suite's table; an empty one stays
+// empty; a value that is not cipher text (stored before secrets were
+// enciphered, or hand-written) reads as written.
+TEST_F(SuiteKeyTableTest, StoredSecretsReadBackAndOlderPlainValuesStillRead)
+{
+    const QString stored = StoredSecret(QStringLiteral("p@ss'w\u00f6rd"));
+    EXPECT_NE(stored, QStringLiteral("p@ss'w\u00f6rd"));
+    EXPECT_EQ(DecryptString(stored, SuiteCipherKeyTable()), QStringLiteral("p@ss'w\u00f6rd"));
+    EXPECT_EQ(PlainSecret(stored), QStringLiteral("p@ss'w\u00f6rd"));
+    EXPECT_EQ(PlainSecret(stored, BuiltInCipherKeyTable()), QStringLiteral("p@ss'w\u00f6rd"));
+    EXPECT_EQ(StoredSecret(QString()), QString());
+    EXPECT_EQ(PlainSecret(QString()), QString());
+    for (const char *older : {"admin", "ABC", "0123456789ABCDEF"})
+        EXPECT_EQ(PlainSecret(QLatin1String(older)), QLatin1String(older)) << older;
+}
+
 } // namespace
 
 #pragma GCC diagnostic pop

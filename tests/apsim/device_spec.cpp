@@ -32,6 +32,7 @@ constexpr AttributeName_ kAttributes[] = {
     {Attribute::ModelName, "model-name", false},
     {Attribute::SysObjectId, "sysobjectid", false},
     {Attribute::Uptime, "uptime", false},
+    {Attribute::FirmwareStatus, "fw-status", false},
 };
 
 bool Fail(QString *error, const QString &text)

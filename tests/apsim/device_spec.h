@@ -21,6 +21,7 @@ enum class Attribute {
     ModelName,
     SysObjectId,
     Uptime,
+    FirmwareStatus,  // what the device's firmware upgrade has come to (device_actions.h)
 };
 
 bool AttributeByName(const QString &name, Attribute *attribute);

@@ -65,12 +65,18 @@ bool ParseOptions(const QStringList &arguments, Options *options, QString *error
     const QCommandLineOption reboot(QStringLiteral("reboot-seconds"),
         QStringLiteral("How long a rebooting device stays silent."), QStringLiteral("s"),
         QStringLiteral("5"));
+    const QCommandLineOption ftpPort(QStringLiteral("ftp-port"),
+        QStringLiteral("Port of the FTP servers the devices fetch files from."), QStringLiteral("port"),
+        QStringLiteral("21"));
+    const QCommandLineOption flash(QStringLiteral("flash-seconds"),
+        QStringLiteral("How long flashing a fetched firmware takes."), QStringLiteral("s"),
+        QStringLiteral("1"));
     const QCommandLineOption control(QStringLiteral("control"),
         QStringLiteral("Path of a local control socket (besides standard input)."), QStringLiteral("path"));
     const QCommandLineOption cpu(QStringLiteral("cpu"),
         QStringLiteral("Run on this processor only."), QStringLiteral("n"));
     parser.addOptions({modelsDir, devices, count, models, first, snmpPort, zempPort, noZemp,
-                       reboot, control, cpu});
+                       reboot, ftpPort, flash, control, cpu});
     parser.process(arguments);
 
     bool ok = true;
@@ -99,6 +105,18 @@ bool ParseOptions(const QStringList &arguments, Options *options, QString *error
         return false;
     }
     options->settings.rebootSilence = std::chrono::milliseconds(static_cast<qint64>(seconds * 1000));
+    const uint ftp = parser.value(ftpPort).toUInt(&ok);
+    if (!ok || ftp == 0 || ftp > 65535) {
+        *error = QStringLiteral("bad --ftp-port");
+        return false;
+    }
+    options->settings.ftpPort = static_cast<quint16>(ftp);
+    const double flashSeconds = parser.value(flash).toDouble(&ok);
+    if (!ok || flashSeconds < 0) {
+        *error = QStringLiteral("bad --flash-seconds");
+        return false;
+    }
+    options->settings.flashTime = std::chrono::milliseconds(static_cast<qint64>(flashSeconds * 1000));
     if (!ParseIpv4(options->firstAddress, &options->settings.firstAddress)
         || (options->settings.firstAddress >> 24) != 127) {
         *error = QStringLiteral("--first-address must be a 127.x.y.z address");

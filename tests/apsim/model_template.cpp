@@ -55,6 +55,8 @@ private:
     };
 
     bool ParseHeader(const QStringList &words, QString *error);
+    bool ParseActionLine(const QStringList &words, QString *error);
+    bool ResolveActions(QString *error);
     bool ParseObjectLine(const QStringList &words, QString *error);
     bool ParseTableLine(const QStringList &words, QString *error);
     bool ResolveOid(const QString &text, std::vector<oid> *name, QString *error) const;
@@ -66,7 +68,87 @@ private:
     bool m_inTable = false;
     std::vector<oid> m_tableEntry;
     std::vector<Column> m_columns;
+    // Action lines as written; their OIDs are found once the objects are sorted.
+    struct PendingAction
+    {
+        std::vector<oid> object;
+        long value = 0;
+        ActionKind kind = ActionKind::Reboot;
+        QList<QPair<QString, std::vector<oid>>> params;
+    };
+    std::vector<PendingAction> m_pendingActions;
 };
+
+namespace {
+
+bool ParseActionKind(const QString &text, ActionKind *kind)
+{
+    static const QHash<QString, ActionKind> kinds = {
+        {QStringLiteral("reboot"), ActionKind::Reboot},
+        {QStringLiteral("factory-reset"), ActionKind::FactoryReset},
+        {QStringLiteral("ftp-get"), ActionKind::FtpGet},
+        {QStringLiteral("firmware-update"), ActionKind::FirmwareUpdate},
+    };
+    const auto it = kinds.constFind(text);
+    if (it == kinds.constEnd())
+        return false;
+    *kind = *it;
+    return true;
+}
+
+} // namespace
+
+bool TemplateParser::ParseActionLine(const QStringList &words, QString *error)
+{
+    PendingAction action;
+    bool ok = false;
+    if (words.size() < 4 || !ResolveOid(words[1], &action.object, error)) {
+        if (error->isEmpty())
+            *error = QStringLiteral("an action line is: action OID VALUE KIND [NAME=OID...]");
+        return false;
+    }
+    action.value = words[2].toLong(&ok);
+    if (!ok || !ParseActionKind(words[3], &action.kind)) {
+        *error = QStringLiteral("bad action value or kind: %1 %2").arg(words[2], words[3]);
+        return false;
+    }
+    for (int i = 4; i < words.size(); ++i) {
+        const qsizetype equals = words[i].indexOf(QLatin1Char('='));
+        std::vector<oid> name;
+        if (equals <= 0 || !ResolveOid(words[i].mid(equals + 1), &name, error)) {
+            if (error->isEmpty())
+                *error = QStringLiteral("bad action parameter %1").arg(words[i]);
+            return false;
+        }
+        action.params.append({words[i].left(equals), name});
+    }
+    m_pendingActions.push_back(std::move(action));
+    return true;
+}
+
+bool TemplateParser::ResolveActions(QString *error)
+{
+    for (const PendingAction &pending : m_pendingActions) {
+        ModelAction action;
+        action.object = m_model->Find(pending.object.data(), pending.object.size());
+        action.value = pending.value;
+        action.kind = pending.kind;
+        if (action.object < 0) {
+            *error = QStringLiteral("action on %1, which is no object").arg(OidText(pending.object));
+            return false;
+        }
+        for (const auto &[param, name] : pending.params) {
+            const int index = m_model->Find(name.data(), name.size());
+            if (index < 0) {
+                *error = QStringLiteral("action parameter %1 names no object").arg(param);
+                return false;
+            }
+            action.params.insert(param, index);
+        }
+        m_model->m_actions.push_back(std::move(action));
+    }
+    return true;
+}
 
 bool TemplateParser::ResolveOid(const QString &text, std::vector<oid> *name, QString *error) const
 {
@@ -241,6 +323,8 @@ bool TemplateParser::ParseLine(const QString &line, QString *error)
     }
     if (first[0].isDigit() || first.startsWith(QLatin1String("P.")))
         return ParseObjectLine(words, error);
+    if (first == QLatin1String("action"))
+        return ParseActionLine(words, error);
     static const QStringList headers = {
         QStringLiteral("model"), QStringLiteral("model-name"), QStringLiteral("sysobjectid"),
         QStringLiteral("private"), QStringLiteral("firmware"), QStringLiteral("description")};
@@ -271,7 +355,7 @@ bool TemplateParser::Finish(QString *error)
             return false;
         }
     }
-    return true;
+    return ResolveActions(error);
 }
 
 std::shared_ptr<const ModelTemplate> ModelTemplate::Parse(const QString &text, QString *error)
@@ -325,6 +409,15 @@ int ModelTemplate::FindNext(const oid *name, size_t length) const
             return snmp_oid_compare(name, length, object.name.data(), object.name.size()) < 0;
         });
     return static_cast<int>(it - m_objects.begin());
+}
+
+const ModelAction *ModelTemplate::ActionFor(int index, const MibValue &value) const
+{
+    for (const ModelAction &action : m_actions) {
+        if (action.object == index && IntegerOf(value) == action.value)
+            return &action;
+    }
+    return nullptr;
 }
 
 bool ModelTemplate::HasObjectType(const oid *name, size_t length) const

@@ -3,6 +3,7 @@
 #include "tests/apsim/device_spec.h"
 #include "tests/apsim/mib_value.h"
 
+#include <QHash>
 #include <QString>
 
 #include <memory>
@@ -34,6 +35,25 @@ struct MibObject
     bool Writable() const { return access != Access::ReadOnly; }
 };
 
+// What a device does when a set writes a value to an object (the data
+// file's action lines). The reply to the set waits for the deferred kinds.
+enum class ActionKind {
+    Reboot,          // silent for the reboot time, then up (with the firmware flashed last)
+    FactoryReset,    // forgets every value written to it, then reboots
+    FtpGet,          // fetches a file by FTP (params server, user, password, file); deferred
+    FirmwareUpdate,  // flashes the fetched file (deferred by the flash time)
+};
+
+struct ModelAction
+{
+    int object = -1;        // index of the object whose write triggers it
+    long value = 0;         // the integer value that triggers it
+    ActionKind kind = ActionKind::Reboot;
+    QHash<QString, int> params;  // name -> object index
+
+    bool Deferred() const { return kind == ActionKind::FtpGet || kind == ActionKind::FirmwareUpdate; }
+};
+
 // The MIB of one model: the header values and the objects sorted by OID.
 // Shared read-only by every device of the model.
 //
@@ -49,6 +69,9 @@ struct MibObject
 //   column <number> <type> <access>     ... its columns, in row order
 //   row <index> <value> ...             ... one row, a value per column
 //   end
+//   action <oid> <value> <kind> [name=<oid>...]   a set of the integer value
+//                                       triggers the action (kinds: reboot,
+//                                       factory-reset, ftp-get, firmware-update)
 // Values may hold ${attribute} (device_spec.h names).
 class ModelTemplate
 {
@@ -62,6 +85,9 @@ public:
     const QString &Firmware() const { return m_firmware; }
     const QString &Description() const { return m_description; }
     const std::vector<MibObject> &Objects() const { return m_objects; }
+    const std::vector<ModelAction> &Actions() const { return m_actions; }
+    // The action a write of `value` to object `index` triggers, or null.
+    const ModelAction *ActionFor(int index, const MibValue &value) const;
 
     // Index of the object with exactly this name, or -1.
     int Find(const oid *name, size_t length) const;
@@ -78,6 +104,7 @@ private:
     QString m_firmware;
     QString m_description;
     std::vector<MibObject> m_objects;
+    std::vector<ModelAction> m_actions;
 
     friend class TemplateParser;
 };

@@ -35,6 +35,7 @@ QString SimDevice::AttributeText(Attribute attribute) const
     case Attribute::ModelName: return m_model->ModelName();
     case Attribute::SysObjectId: return m_model->SysObjectId();
     case Attribute::Uptime: return QString::number(UptimeTicks(SimClock::now()));
+    case Attribute::FirmwareStatus: return m_firmwareStatus;
     default: return m_spec.AttributeText(attribute);
     }
 }

@@ -61,6 +61,21 @@ public:
     void Reboot(SimClock::duration silence);
     quint32 UptimeTicks(SimClock::time_point now) const;
 
+    // Forgets every value written to the device (a factory reset).
+    void ForgetWritten() { m_written.reset(); }
+
+    // The firmware upgrade's state: the status object's text, the image
+    // fetched last and the firmware it holds, which a reboot makes current.
+    const QString &FirmwareStatus() const { return m_firmwareStatus; }
+    void SetFirmwareStatus(const QString &status) { m_firmwareStatus = status; }
+    const QByteArray &FirmwareImage() const { return m_firmwareImage; }
+    void SetFirmwareImage(const QByteArray &image) { m_firmwareImage = image; }
+    const QString &FlashedFirmware() const { return m_flashedFirmware; }
+    void SetFlashedFirmware(const QString &firmware) { m_flashedFirmware = firmware; }
+    // A deferred action (a fetch or a flash) is under way.
+    bool Busy() const { return m_busy; }
+    void SetBusy(bool busy) { m_busy = busy; }
+
     // The SNMPv3 engine ID (the enterprise number and the MAC address).
     const QByteArray &EngineId() const { return m_engineId; }
 
@@ -79,6 +94,10 @@ private:
     SimClock::time_point m_silentUntil = m_bootTime;
     QByteArray m_engineId;
     DeviceCounters m_counters;
+    QString m_firmwareStatus = QStringLiteral("idle");
+    QByteArray m_firmwareImage;
+    QString m_flashedFirmware;
+    bool m_busy = false;
 };
 
 } // namespace apsim

@@ -14,7 +14,12 @@ constexpr int kBatchesPerWakeup = 16;
 
 Simulator::Simulator(const ModelCatalog &catalog, SimulatorSettings settings)
     : m_catalog(catalog), m_settings(settings), m_registry(catalog),
-      m_bridge(m_registry, settings.rebootSilence)
+      m_bridge(m_registry, settings.rebootSilence),
+      m_actions({settings.ftpPort, settings.flashTime, settings.rebootSilence},
+                [this](const ReplyRoute &route, const QByteArray &reply) {
+                    m_snmp.Queue(route.from, route.to, route.port, reply);
+                    m_snmp.Flush();
+                })
 {
 }
 
@@ -59,6 +64,7 @@ bool Simulator::RemoveDevice(quint32 ip)
         return false;
     m_responder.RemoveUser(*device);
     m_bridge.Forget(device);
+    m_actions.Forget(device);
     return m_registry.Remove(ip);
 }
 
@@ -98,8 +104,19 @@ void Simulator::ReadSnmp()
                 continue;
             }
             QByteArray reply;
-            if (m_responder.Handle(*device, datagram.data, datagram.length, &reply))
-                m_snmp.Queue(datagram.to, datagram.from, datagram.fromPort, std::move(reply));
+            if (!m_responder.Handle(*device, datagram.data, datagram.length, &reply))
+                continue;
+            const std::vector<TriggeredAction> actions = m_responder.TakeTriggered();
+            const ReplyRoute route{datagram.to, datagram.from, datagram.fromPort};
+            if (!actions.empty()
+                && m_actions.Run(*device, actions, route, reply, m_responder.TakeFailureReply()))
+                continue;
+            m_snmp.Queue(datagram.to, datagram.from, datagram.fromPort, std::move(reply));
+            if (!actions.empty()) {
+                // The reply leaves before the device reboots.
+                m_snmp.Flush();
+                m_actions.AfterReply(*device, actions);
+            }
         }
         m_snmp.Flush();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/apsim/device_actions.h"
 #include "tests/apsim/device_registry.h"
 #include "tests/apsim/snmp_responder.h"
 #include "tests/apsim/trap_builder.h"
@@ -22,6 +23,8 @@ struct SimulatorSettings
     quint16 zempPort = 64512;
     std::chrono::milliseconds rebootSilence{5000};
     quint32 firstAddress = 0x7F010001;  // 127.1.0.1
+    quint16 ftpPort = 21;                        // where devices fetch files from
+    std::chrono::milliseconds flashTime{1000};   // how long flashing a firmware takes
 };
 
 // Counts of datagrams that reached no device.
@@ -69,6 +72,7 @@ private:
     DeviceRegistry m_registry;
     SnmpResponder m_responder;
     ZempBridge m_bridge;
+    DeviceActions m_actions;
     UdpEndpoint m_snmp;
     std::unique_ptr<UdpEndpoint> m_zemp;
     std::unique_ptr<QSocketNotifier> m_snmpNotifier;

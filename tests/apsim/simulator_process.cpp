@@ -66,6 +66,8 @@ bool SimulatorProcess::Start(int timeoutMs)
                           QString::number(m_options.snmpPort),
                           QStringLiteral("--reboot-seconds"),
                           QString::number(m_options.rebootSeconds),
+                          QStringLiteral("--ftp-port"), QString::number(m_options.ftpPort),
+                          QStringLiteral("--flash-seconds"), QString::number(m_options.flashSeconds),
                           QStringLiteral("--first-address"), m_options.firstAddress};
     if (m_options.count > 0)
         arguments << QStringLiteral("--count") << QString::number(m_options.count);

@@ -21,6 +21,8 @@ struct SimulatorOptions
     int snmpPort = 0;               // 0: a free port, see SnmpPort()
     bool zemp = false;              // answer ZEMP on its fixed port (own network namespace only)
     double rebootSeconds = 2;
+    int ftpPort = 21;               // where the devices fetch files from
+    double flashSeconds = 1;        // how long flashing a fetched firmware takes
     QString deviceFile;             // a device list (lines of "add" arguments)
     QStringList extraArguments;
 };

@@ -149,6 +149,8 @@ bool SnmpResponder::Handle(SimDevice &device, const u_char *data, size_t length,
                            QByteArray *reply)
 {
     ++m_counters.received;
+    m_triggered.clear();
+    m_failureReply.clear();
     const long version = PeekVersion(data, length);
     if (version == SNMP_VERSION_3) {
         if (!device.Spec().v3.IsSet()) {
@@ -193,6 +195,7 @@ bool SnmpResponder::Handle(SimDevice &device, const u_char *data, size_t length,
     if (pdu->errstat != SNMP_ERR_NOERROR)
         ++m_counters.errorReplies;
     pdu->command = SNMP_MSG_RESPONSE;
+    EncodeFailureReply(pdu.get());
     if (!Encode(pdu.get(), reply)) {
         ++m_counters.badMessage;
         return false;
@@ -374,12 +377,27 @@ void SnmpResponder::Set(SimDevice &device, netsnmp_pdu *pdu)
         QString error;
         if (!device.Write(index, value, &error)) {
             SetError(pdu, v1 ? SNMP_ERR_GENERR : SNMP_ERR_COMMITFAILED, position);
+            m_triggered.clear();
             return;
         }
+        if (const ModelAction *action = model.ActionFor(index, value))
+            m_triggered.push_back({action, position});
         ++position;
     }
     ++m_counters.sets;
     ++device.Counters().snmpSets;
+}
+
+void SnmpResponder::EncodeFailureReply(netsnmp_pdu *pdu)
+{
+    const auto deferred = std::find_if(m_triggered.begin(), m_triggered.end(),
+                                       [](const TriggeredAction &t) { return t.action->Deferred(); });
+    if (deferred == m_triggered.end() || pdu->version == SNMP_VERSION_3)
+        return;
+    // A community message encodes again without any state of its own.
+    SetError(pdu, SNMP_ERR_GENERR, deferred->position);
+    Encode(pdu, &m_failureReply);
+    SetError(pdu, SNMP_ERR_NOERROR, 0);
 }
 
 bool SnmpResponder::AddUser(const SimDevice &device, QString *error)

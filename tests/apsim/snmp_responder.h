@@ -5,6 +5,8 @@
 #include <QByteArray>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace apsim {
 
@@ -18,6 +20,14 @@ struct SnmpCounters
     quint64 errorReplies = 0;       // responses with an error status
     quint64 reports = 0;            // SNMPv3 reports (engine discovery, USM errors)
     quint64 sets = 0;               // set requests that changed values
+};
+
+// An action that a set triggered (model_template.h), with the position of
+// its binding in the request.
+struct TriggeredAction
+{
+    const ModelAction *action = nullptr;
+    long position = 0;
 };
 
 // The SNMP agent of the simulated devices: decodes a request with net-snmp's
@@ -34,6 +44,11 @@ public:
 
     // Answers one datagram sent to `device`; false when no reply is due.
     bool Handle(SimDevice &device, const u_char *data, size_t length, QByteArray *reply);
+    // The actions the last handled set triggered, and, when one of them is
+    // deferred, the reply to send should it fail (genErr at its binding;
+    // SNMPv3 requests get the success reply in any case).
+    std::vector<TriggeredAction> TakeTriggered() { return std::exchange(m_triggered, {}); }
+    QByteArray TakeFailureReply() { return std::exchange(m_failureReply, {}); }
 
     // Registers / drops the device's SNMPv3 user (no-op without one).
     bool AddUser(const SimDevice &device, QString *error);
@@ -57,11 +72,14 @@ private:
     void GetNext(const SimDevice &device, netsnmp_pdu *pdu);
     void GetBulk(const SimDevice &device, netsnmp_pdu *pdu);
     void Set(SimDevice &device, netsnmp_pdu *pdu);
+    void EncodeFailureReply(netsnmp_pdu *pdu);
 
     netsnmp_session m_session;
     u_char *m_buffer = nullptr;
     size_t m_bufferSize = 0;
     SnmpCounters m_counters;
+    std::vector<TriggeredAction> m_triggered;
+    QByteArray m_failureReply;
 };
 
 } // namespace apsim

@@ -27,6 +27,11 @@ SnmpParameters g_snmp;
 #ifndef TEST_PLUGIN_NO_CAPS
 AW_PLUGIN_EXPORT int PlugGetModuleCaps(PlugModuleCaps *caps)
 {
+#if defined(TEST_PLUGIN_NOT_STARTED)
+    // A plug-in whose start failed answers 0 and fills nothing.
+    (void)caps;
+    return 0;
+#endif
 #if defined(TEST_PLUGIN_UNTERMINATED)
     memset(caps->modelName, 'M', sizeof caps->modelName);
 #elif defined(TEST_PLUGIN_OVERRUN)

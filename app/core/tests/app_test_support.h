@@ -71,4 +71,29 @@ QString OutputFolder();
 // returns the port.
 quint16 UseFreeFtpPort();
 
+// Sets an environment variable (a null value removes it) while it lives,
+// then restores it.
+class ScopedEnv
+{
+public:
+    ScopedEnv(const char *name, const QByteArray &value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv &) = delete;
+    ScopedEnv &operator=(const ScopedEnv &) = delete;
+
+private:
+    const char *m_name;
+    QByteArray m_previous;
+    bool m_hadPrevious;
+};
+
+// No session bus while it lives: the program finds none to publish its
+// automation object on.
+class NoSessionBus
+{
+private:
+    ScopedEnv m_address{"DBUS_SESSION_BUS_ADDRESS", QByteArray()};
+    ScopedEnv m_runtime{"XDG_RUNTIME_DIR", QByteArray()};
+};
+
 } // namespace apptest

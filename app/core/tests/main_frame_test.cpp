@@ -370,6 +370,16 @@ TEST_F(MainFrameTest, PollMessagesReachTheirHandlers)
 
 // Libraries and callbacks on other threads write the message bar by
 // WM_COPYDATA: 1 and 3005 information, 3006 error, -1 repaint.
+TEST_F(MainFrameTest, APluginWindowTakesTheFramesInputWhileItIsOpen)
+{
+    ASSERT_TRUE(Create());
+    const WindowHandle window = FindMainFrameWindow();
+    MessageWindows::SendMessage(window, WM_ENABLE, 0);
+    EXPECT_FALSE(frame->isEnabled());
+    MessageWindows::SendMessage(window, WM_ENABLE, 1);
+    EXPECT_TRUE(frame->isEnabled());
+}
+
 TEST_F(MainFrameTest, MessageBarLinesFromAnotherThread)
 {
     ASSERT_TRUE(Create());

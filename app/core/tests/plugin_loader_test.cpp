@@ -76,6 +76,25 @@ TEST_F(PluginLoaderTest, OnlyWellFormedPluginsAreKeptInFileNameOrder)
         EXPECT_TRUE(log.contains(QLatin1String(expected))) << expected << "\n" << log.toStdString();
 }
 
+TEST(PluginLoaderStart, APluginThatCouldNotStartIsReportedAsNotLoaded)
+{
+    awtest::TempHome home;
+    apptest::ProgramFolder folder;
+    folder.AddTestPlugins({QStringLiteral("a_good"), QStringLiteral("g_not_started")});
+    CPluginRegistry registry;
+    QStringList failed;
+    QStringList log;
+    CPluginRegistry::Reporter reporter;
+    reporter.loadFailed = [&](const QString &file) { failed << file; };
+    reporter.log = [&](const QString &line) { log << line; };
+    registry.LoadPlugins(folder.FilePath(QStringLiteral("plugins")), ReadOptions(Profile(QString())),
+                         Profile(home.FilePath(QStringLiteral("options.ini"))), reporter);
+    EXPECT_EQ(failed, QStringList{QStringLiteral("g_not_started.plx")});
+    EXPECT_EQ(registry.Records().size(), 1);
+    EXPECT_EQ(registry.FindPlugin(QStringLiteral("TRV-DEAD")), nullptr);
+    EXPECT_TRUE(log.join(QLatin1Char('\n')).contains(QStringLiteral("g_not_started.plx not loaded: it could not start")));
+}
+
 TEST_F(PluginLoaderTest, RecordsCarryTheCapabilitiesAndTheExports)
 {
     Load(ReadOptions(Profile(QString())));

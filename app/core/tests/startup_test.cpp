@@ -40,6 +40,7 @@ const QStringList kStartupLines = {
     QStringLiteral("LogIn|Login Success"),
     QStringLiteral("LogIn|Load Module"),
     QStringLiteral("LogIn|Load config templates"),
+    QStringLiteral("System|Automation not registered: no session bus"),
     QStringLiteral("MainForm|FTP Server Strat success"),
     QStringLiteral("MainForm|Load ZEMP Driver"),
     QStringLiteral("MainForm|initial the ZEMP CmdQueue "),
@@ -69,6 +70,9 @@ protected:
 
     awtest::TempHome home;
     apptest::ProgramFolder program;
+    // The same start-up wherever the tests run; the automation tests bring
+    // their own bus.
+    apptest::NoSessionBus noBus;
 };
 
 // Types a name and password into the login dialog until one is accepted.
@@ -326,7 +330,8 @@ TEST_F(StartupTest, ASecondProgramProcessIsRefused)
     first.start(program, {QStringLiteral("--unattended")});
     ASSERT_TRUE(first.waitForStarted(10000));
     const QString logPath = home.FilePath(QStringLiteral("log.txt"));
-    ASSERT_TRUE(awtest::PumpUntil([&] { return Log().contains(QStringLiteral("MainForm|The initial complete")); }, 20000))
+    // The frame's start-up ends with the trap listener's start (posted).
+    ASSERT_TRUE(awtest::PumpUntil([&] { return Log().contains(QStringLiteral("MainForm|Start trap event")); }, 20000))
         << first.readAllStandardError().toStdString();
     QFile log(logPath);
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));

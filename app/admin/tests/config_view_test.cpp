@@ -1,0 +1,284 @@
+#include "admin_test_support.h"
+
+#include "app/admin/admin_area.h"
+#include "app/admin/config_view.h"
+#include "app/admin/option_sheet.h"
+#include "app/admin/option_sys_page.h"
+#include "app/core/airwarden_app.h"
+#include "app/core/main_frame_protocol.h"
+#include "app/core/view_registry.h"
+#include "app/core/view_switcher.h"
+#include "common/text_cipher.h"
+#include "tests/moldwork_standin/moldwork_standin.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+namespace {
+
+QString StandinPath()
+{
+    return QDir(QStringLiteral(AW_TEST_MOLDWORK_DIR)).filePath(QStringLiteral("libmoldwork.so"));
+}
+
+WindowMessage CopyData(qintptr index)
+{
+    WindowMessage m;
+    m.message = WM_COPYDATA;
+    m.copyData = CopyDataRecord::FromText(index, QStringLiteral("Template"));
+    return m;
+}
+
+WindowMessage Command(int id)
+{
+    WindowMessage m;
+    m.message = WM_COMMAND;
+    m.wParam = quintptr(id);
+    return m;
+}
+
+// The stand-in library, loaded as the program loads the real one.
+class ConfigViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        apptest::EnsureGuiApp();
+        library = dlopen(QFile::encodeName(StandinPath()).constData(), RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(library, nullptr) << dlerror();
+        setKindCount = reinterpret_cast<StandinSetKindCountFn>(dlsym(library, kStandinSetKindCountName));
+        seen = reinterpret_cast<StandinContextFn>(dlsym(library, kStandinContextName));
+        commands = reinterpret_cast<StandinCommandsFn>(dlsym(library, kStandinCommandsName));
+        ASSERT_TRUE(setKindCount && seen && commands);
+        setKindCount(1);
+        context.database = &f.db;
+        context.userName = QStringLiteral("mgr");
+        context.userLevel = 1;
+        context.pluginModules = {&f, &context};   // two handles; the library only counts them
+    }
+    void TearDown() override
+    {
+        if (library)
+            dlclose(library);
+    }
+    static QWidget *KindWindow(QWidget *view, int index)
+    {
+        return view->findChild<QWidget *>(QLatin1String(kStandinKindWindowPrefix) + QString::number(index));
+    }
+    // The commands the library received since `before` was taken.
+    QString CommandsSince(const QString &before) const
+    {
+        const QString all = commands();
+        return all.mid(before.size()).remove(0, before.isEmpty() ? 0 : 1);
+    }
+
+    admintest::AdminFixture f;
+    void *library = nullptr;
+    StandinSetKindCountFn setKindCount = nullptr;
+    StandinContextFn seen = nullptr;
+    StandinCommandsFn commands = nullptr;
+    MoldworkContext context;
+};
+
+TEST_F(ConfigViewTest, TheLibraryGetsTheContextAndItsKindFillsTheView)
+{
+    const int callsBefore = seen().calls;
+    CConfigView view(library, context);
+    view.resize(400, 300);
+    const StandinContextSeen s = seen();
+    EXPECT_EQ(s.calls, callsBefore + 1);
+    EXPECT_EQ(s.userName, QStringLiteral("mgr"));
+    EXPECT_EQ(s.userLevel, 1);
+    EXPECT_TRUE(s.hadDatabase);
+    EXPECT_EQ(s.pluginModules, 2);
+    ASSERT_EQ(view.KindCount(), 1);
+    EXPECT_EQ(view.CurrentKind(), 0);
+    EXPECT_EQ(view.Kind(0)->GetName(), QStringLiteral("Template"));
+    EXPECT_EQ(view.NoticeText(), QString());
+    QWidget *window = KindWindow(&view, 0);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->parentWidget(), &view);
+    EXPECT_FALSE(window->isHidden());
+    view.show();
+    awtest::PumpFor(20);
+    EXPECT_EQ(window->geometry(), QRect(0, 0, 400, 300));
+    view.resize(640, 480);
+    awtest::PumpFor(20);
+    EXPECT_EQ(window->geometry(), QRect(0, 0, 640, 480));
+    admintest::SavePicture(&view, QStringLiteral("config_view"));
+}
+
+TEST_F(ConfigViewTest, AtMostTwentyKindsAndOneShownAtATime)
+{
+    setKindCount(25);
+    CConfigView view(library, context);
+    ASSERT_EQ(view.KindCount(), CConfigView::kMaxKinds);
+    const auto visible = [&view] {
+        QList<int> shown;
+        for (int i = 0; i < 25; ++i) {
+            QWidget *w = KindWindow(&view, i);
+            if (w && !w->isHidden())
+                shown << i;
+        }
+        return shown;
+    };
+    EXPECT_EQ(visible(), QList<int>{0});
+    for (const qintptr index : {qintptr(7), qintptr(19), qintptr(19), qintptr(0)}) {
+        view.OnViewMessage(CopyData(index));
+        EXPECT_EQ(view.CurrentKind(), index);
+        EXPECT_EQ(visible(), QList<int>{int(index)});
+    }
+    // Kinds past the twentieth do not exist for the view.
+    EXPECT_EQ(KindWindow(&view, 20), nullptr);
+    for (const qintptr bad : {qintptr(20), qintptr(-1), qintptr(4005), (qintptr(1) << 32) + 1}) {
+        view.OnViewMessage(CopyData(bad));
+        EXPECT_EQ(view.CurrentKind(), 0);
+    }
+}
+
+TEST_F(ConfigViewTest, ImportAndExportGoToTheLibraryButNotForAGuest)
+{
+    const QString before = commands();
+    {
+        CConfigView view(library, context);
+        for (const int id : {Cmd::ConfigImport, Cmd::ConfigExportFile, Cmd::ConfigSave, 403})
+            view.OnViewMessage(Command(id));
+    }
+    EXPECT_EQ(CommandsSince(before), QStringLiteral("400,402,402"));
+    const QString beforeGuest = commands();
+    context.userLevel = 2;
+    CConfigView guest(library, context);
+    for (const int id : {Cmd::ConfigImport, Cmd::ConfigExportFile, Cmd::ConfigSave})
+        guest.OnViewMessage(Command(id));
+    EXPECT_EQ(commands(), beforeGuest);
+}
+
+// The kinds' windows belong to the library: a view that goes away hands them
+// back instead of deleting them.
+TEST_F(ConfigViewTest, TheKindsWindowsOutliveTheView)
+{
+    QPointer<QWidget> window;
+    {
+        CConfigView view(library, context);
+        window = KindWindow(&view, 0);
+        ASSERT_FALSE(window.isNull());
+    }
+    ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(window->parentWidget(), nullptr);
+    EXPECT_TRUE(window->isHidden());
+    // A view made later takes the same window again.
+    CConfigView again(library, context);
+    EXPECT_EQ(KindWindow(&again, 0), window.data());
+}
+
+TEST_F(ConfigViewTest, WithoutTheLibraryOrItsKindsTheViewSaysSo)
+{
+    CConfigView none(nullptr, context);
+    EXPECT_EQ(none.KindCount(), 0);
+    EXPECT_FALSE(none.NoticeText().isEmpty());
+    none.OnViewMessage(CopyData(0));
+    none.OnViewMessage(Command(Cmd::ConfigImport));
+    EXPECT_EQ(none.CurrentKind(), -1);
+    none.resize(640, 480);
+    admintest::SavePicture(&none, QStringLiteral("config_view_without_library"));
+
+    setKindCount(0);
+    CConfigView empty(library, context);
+    EXPECT_EQ(empty.KindCount(), 0);
+    EXPECT_FALSE(empty.NoticeText().isEmpty());
+    EXPECT_NE(empty.NoticeText(), none.NoticeText());
+}
+
+// --- in the program ----------------------------------------------------------
+
+class AdminInProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        apptest::EnsureGuiApp();
+        RegisterCoreViews(CViewRegistry::Instance());
+        RegisterAdminArea();
+        apptest::UseFreeFtpPort();
+        apptest::WriteOption(QStringLiteral("Option"), QStringLiteral("EnableLog"), 1);
+        apptest::WriteOption(QStringLiteral("Option"), QStringLiteral("DefaultUser"), QStringLiteral("admin"));
+        apptest::WriteOption(QStringLiteral("Option"), QStringLiteral("PollingMethod"), 1);
+    }
+    void TearDown() override
+    {
+        for (const int command : {Cmd::Options, Cmd::UserManagement, Cmd::SystemLog})
+            CMainFrame::RegisterDialog(command, {});
+        RegisterCoreViews(CViewRegistry::Instance());
+    }
+
+    awtest::TempHome home;
+    apptest::ProgramFolder program;
+};
+
+TEST_F(AdminInProgramTest, TheProgramHostsTheTemplateLibraryAndOpensTheDialogs)
+{
+    program.AddTestPlugins({QStringLiteral("a_good")});
+    ASSERT_TRUE(QFile::copy(StandinPath(), program.FilePath(QStringLiteral("libmoldwork.so"))));
+    QStringList dialogs;
+    apptest::ModalRecorder modal([&dialogs](QDialog *dialog) {
+        dialogs << dialog->metaObject()->className();
+        if (auto *sheet = qobject_cast<COptionSheet *>(dialog)) {
+            sheet->SysPage()->findChild<QLineEdit *>(QStringLiteral("intervalEdit"))->setText(QStringLiteral("12"));
+            sheet->accept();
+            return sheet->result();
+        }
+        return int(QDialog::Rejected);
+    });
+    CAirwardenApp app;
+    ASSERT_TRUE(app.InitInstance()) << modal.Messages().join(QLatin1Char('\n')).toStdString();
+    CMainFrame *frame = app.MainFrame();
+    ASSERT_NE(app.TemplateLibrary(), nullptr);
+
+    frame->Action(Cmd::ViewConfiguration)->trigger();
+    auto *view = qobject_cast<CConfigView *>(frame->CurrentView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->KindCount(), 1);
+    EXPECT_EQ(view->CurrentKind(), 0);
+    auto seen = reinterpret_cast<StandinContextFn>(dlsym(app.TemplateLibrary(), kStandinContextName));
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(seen().userName, QStringLiteral("admin"));
+    EXPECT_EQ(seen().userLevel, 0);
+    EXPECT_TRUE(seen().hadDatabase);
+    EXPECT_EQ(seen().pluginModules, 1);
+    auto commands = reinterpret_cast<StandinCommandsFn>(dlsym(app.TemplateLibrary(), kStandinCommandsName));
+    frame->Action(Cmd::ConfigImport)->trigger();
+    EXPECT_EQ(commands(), QStringLiteral("400"));
+
+    for (const int command : {Cmd::Options, Cmd::UserManagement, Cmd::SystemLog})
+        EXPECT_TRUE(frame->Action(command)->isEnabled()) << command;
+    frame->Action(Cmd::Options)->trigger();
+    frame->Action(Cmd::UserManagement)->trigger();
+    frame->Action(Cmd::SystemLog)->trigger();
+    EXPECT_EQ(dialogs, (QStringList{QStringLiteral("COptionSheet"), QStringLiteral("CUserManageDlg"),
+                                    QStringLiteral("CViewLogDlg")}));
+    // The sheet's change is in force at once.
+    EXPECT_EQ(app.Options().pollingInterval, 1200);
+    EXPECT_EQ(frame->PollTimer().interval(), 12000);
+    app.ExitInstance();
+}
+
+TEST_F(AdminInProgramTest, WithoutTheLibraryTheViewStillOpens)
+{
+    apptest::ModalRecorder modal;
+    CAirwardenApp app;
+    ASSERT_TRUE(app.InitInstance());
+    app.MainFrame()->Action(Cmd::ViewConfiguration)->trigger();
+    auto *view = qobject_cast<CConfigView *>(app.MainFrame()->CurrentView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->KindCount(), 0);
+    EXPECT_FALSE(view->NoticeText().isEmpty());
+    app.ExitInstance();
+}
+
+} // namespace

@@ -1,0 +1,453 @@
+#include "app/core/event_recorder.h"
+
+#include "app/core/trap_events.h"
+#include "app/core/user_texts.h"
+#include "chimer/note_cmd.h"
+#include "platform/ado_database.h"
+#include "platform/ado_recordset.h"
+#include "platform/message_window.h"
+
+#include <QDateTime>
+
+#include <chrono>
+
+namespace {
+
+constexpr char kPollingOk[] = "PollingOk";
+constexpr char kPollingFailed[] = "PollingFailed";
+constexpr int kIgnoredStatus = 1;
+constexpr int kColumnsPerEventRow = 5;
+// Event rows per INSERT on the embedded database (one statement, one set of
+// consecutive IDs); a server inserts row by row so that every ID is known.
+// Few: the SQL driver's placeholder handling grows with the square of their
+// number in a statement.
+constexpr int kRowsPerInsert = 10;
+// Devices per UPDATE of IsActive.
+constexpr int kDevicesPerUpdate = 100;
+
+// One EventInformationTable row waiting to be inserted.
+struct EventRow
+{
+    QString name;
+    QVariant time;       // the batch's time, as the back end stores it
+    QString source;
+    QString description;
+    QVariant content;    // the trap's detail text; NULL for poll events
+    int kind = kSystemEventKind;
+};
+
+bool LastOfItsKind(const QList<EventRow> &rows, int index)
+{
+    for (int i = index + 1; i < rows.size(); ++i) {
+        if (rows[i].kind == rows[index].kind)
+            return false;
+    }
+    return true;
+}
+
+QString PollLineText(const PollOutcome &poll)
+{
+    return QStringLiteral("Device: ") + poll.agentAddress
+           + (poll.active ? QStringLiteral(" SNMP Ping Ok!") : QStringLiteral(" SNMP Ping TimeOut!"));
+}
+
+EventDefinitions ReadEventDefinitions(CADODatabase &db)
+{
+    EventDefinitions events;
+    CADORecordset rs(&db);
+    rs.Open(QStringLiteral("SELECT eventName, OID, Description, EventLevel, Status FROM EventTable "
+                           "ORDER BY EventID"));
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        EventDefinition row;
+        QString oid;
+        int status = 0;
+        rs.GetFieldValue(0, row.name);
+        rs.GetFieldValue(1, oid);
+        rs.GetFieldValue(2, row.description);
+        if (!rs.GetFieldValue(3, row.level))
+            row.level = -1;
+        rs.GetFieldValue(4, status);
+        row.ignored = status == kIgnoredStatus;
+        const int index = int(events.rows.size());
+        events.rows.append(row);
+        // Of rows sharing a key the first (lowest EventID) is the one found.
+        if (!events.byName.contains(row.name.toLower()))
+            events.byName.insert(row.name.toLower(), index);
+        if (!rs.IsFieldNull(1) && !events.byOid.contains(oid.toLower()))
+            events.byOid.insert(oid.toLower(), index);
+    }
+    return events;
+}
+
+// A device row as the poll needs it.
+struct DeviceState
+{
+    int deviceId = 0;
+    int active = 0;
+};
+
+// Writes the devices' new IsActive values, many devices to a statement (a
+// device that changed twice in a batch is written once, with its last value).
+void WriteStates(CADODatabase &db, QHash<int, int> *states)
+{
+    for (const int active : {0, 1}) {
+        QVariantList ids;
+        auto flush = [&] {
+            if (ids.isEmpty())
+                return;
+            QStringList marks;
+            for (qsizetype i = 0; i < ids.size(); ++i)
+                marks << QStringLiteral("?");
+            QVariantList values{active};
+            values.append(ids);
+            db.Execute(QStringLiteral("UPDATE DeviceTable SET IsActive=? WHERE DeviceID IN (")
+                           + marks.join(QLatin1Char(',')) + QLatin1Char(')'),
+                       values);
+            ids.clear();
+        };
+        for (auto it = states->cbegin(); it != states->cend(); ++it) {
+            if (it.value() != active)
+                continue;
+            ids << it.key();
+            if (ids.size() == kDevicesPerUpdate)
+                flush();
+        }
+        flush();
+    }
+    states->clear();
+}
+
+} // namespace
+
+const EventDefinition *EventDefinitions::FindByName(const QString &name) const
+{
+    const auto it = byName.constFind(name.toLower());
+    return it == byName.cend() ? nullptr : &rows[*it];
+}
+
+const EventDefinition *EventDefinitions::FindByOid(const QString &oid) const
+{
+    const auto it = byOid.constFind(oid.toLower());
+    return it == byOid.cend() ? nullptr : &rows[*it];
+}
+
+// Message-bar lines of a batch: a trap's block (made at the end, and only
+// when the bar keeps it) or one line.
+struct LineBlock
+{
+    const TrapOutcome *trap = nullptr;
+    QString name;
+    RecordedBatch::ColoredLine line;
+};
+
+// What one batch collects while it is stored.
+struct CEventRecorder::BatchWork
+{
+    CADODatabase &db;
+    EventDefinitions events;
+    bool deviceTableRead = false;
+    QHash<QString, DeviceState> devices;   // upper-case MAC -> first row
+    QHash<int, int> newStates;             // DeviceID -> IsActive to write
+    QList<EventRow> rows;
+    QList<LineBlock> lineBlocks;
+    RecordedBatch out;
+    bool hasPollEvent = false;
+    bool hasTrapEvent = false;
+};
+
+CEventRecorder::CEventRecorder(CADODatabase *database, CEventSink *sink, Config config)
+    : m_database(database), m_sink(sink), m_noticeFile(config.noticeFile),
+      m_eventCountNotice(config.eventCountNotice)
+{
+    m_thread = std::thread([this] { Run(); });
+}
+
+CEventRecorder::~CEventRecorder()
+{
+    {
+        std::lock_guard guard(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    m_thread.join();
+}
+
+void CEventRecorder::Submit(PollOutcome outcome)
+{
+    Enqueue(std::move(outcome));
+}
+
+void CEventRecorder::Submit(TrapOutcome outcome)
+{
+    Enqueue(std::move(outcome));
+}
+
+void CEventRecorder::Enqueue(Item item)
+{
+    bool wake = false;
+    {
+        std::lock_guard guard(m_mutex);
+        wake = m_queue.empty();
+        m_queue.push_back(std::move(item));
+    }
+    if (wake)
+        m_wake.notify_one();
+}
+
+bool CEventRecorder::WaitIdle(int ms)
+{
+    std::unique_lock lock(m_mutex);
+    return m_idle.wait_for(lock, std::chrono::milliseconds(ms),
+                           [this] { return m_queue.empty() && !m_busy; });
+}
+
+void CEventRecorder::Run()
+{
+    std::vector<Item> items;
+    for (;;) {
+        {
+            std::unique_lock lock(m_mutex);
+            m_busy = false;
+            m_idle.notify_all();
+            m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+            if (m_queue.empty())
+                return;   // stopping, and everything is stored
+            m_busy = true;
+            const auto end = m_queue.begin() + std::min<std::ptrdiff_t>(kMaxBatch, m_queue.size());
+            items.assign(std::make_move_iterator(m_queue.begin()), std::make_move_iterator(end));
+            m_queue.erase(m_queue.begin(), end);
+        }
+        Process(items);
+        items.clear();
+    }
+}
+
+void CEventRecorder::Process(std::vector<Item> &items)
+{
+    RecordedBatch out;
+    QString error;
+    // A batch that fails is tried once more: a server connection that broke
+    // is made anew by the next statement.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        out = RecordedBatch();
+        try {
+            CADODatabase &db = m_database->ForCurrentThread();
+            Store(db, items, &out);
+            error.clear();
+            break;
+        } catch (const CADOException &e) {
+            error = e.GetErrorText();
+        }
+    }
+    ++m_batches;
+    if (!error.isEmpty()) {
+        // Nothing of the batch was stored: nothing is announced.
+        out = RecordedBatch();
+        out.databaseError = error;
+    }
+    if (m_sink)
+        m_sink->Deliver(std::move(out));
+}
+
+void CEventRecorder::Store(CADODatabase &db, const std::vector<Item> &items, RecordedBatch *out)
+{
+    BatchWork work{db, {}, false, {}, {}, {}, {}, {}, false, false};
+    work.lineBlocks.reserve(qsizetype(items.size()));
+    db.BeginTransaction();
+    try {
+        work.events = ReadEventDefinitions(db);
+        int polls = 0;
+        for (const Item &item : items)
+            polls += std::holds_alternative<PollOutcome>(item);
+        if (polls >= kDeviceTableReadThreshold) {
+            // Many polls: one read of the devices instead of one per poll.
+            CADORecordset rs(&db);
+            rs.Open(QStringLiteral("SELECT DeviceID, MacAddress, IsActive FROM DeviceTable ORDER BY DeviceID"));
+            for (; !rs.IsEOF(); rs.MoveNext()) {
+                QString mac;
+                DeviceState state;
+                rs.GetFieldValue(0, state.deviceId);
+                rs.GetFieldValue(1, mac);
+                rs.GetFieldValue(2, state.active);
+                // The first row of a MAC address is the device's, as the
+                // lookup by address finds it.
+                if (!work.devices.contains(mac.toUpper()))
+                    work.devices.insert(mac.toUpper(), state);
+            }
+            work.deviceTableRead = true;
+        }
+
+        // The batch is stored now: its events carry this time (to the second).
+        // The embedded file keeps it as text; made once, not once per row.
+        const QDateTime current = QDateTime::currentDateTime();
+        const QVariant now = db.GetBackend() == CADODatabase::Backend::Embedded
+                                 ? QVariant(current.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                                 : QVariant(current);
+        CNoteCmd notices;
+        bool noticesRead = m_noticeFile.isEmpty();
+        auto notice = [&](int level, bool mailLine) {
+            if (level < NoticeLevelCritical || level > NoticeLevelNotice || m_noticeFile.isEmpty())
+                return;
+            if (!noticesRead) {
+                // Read once per batch: a change saved meanwhile counts from
+                // the next batch on.
+                notices.Read(m_noticeFile);
+                noticesRead = true;
+            }
+            const int mask = notices.Cmd(NoticeLevel(level));
+            if (mailLine && (mask & kNoticeMailSent))
+                work.lineBlocks.append({nullptr, {}, {UserText(UserTextId::TrapMailSent), kTrapStatusColor}});
+        };
+
+        for (const Item &item : items) {
+            if (const auto *poll = std::get_if<PollOutcome>(&item)) {
+                DeviceState state;
+                const QString key = poll->expectedMac.toUpper();
+                if (work.deviceTableRead) {
+                    const auto it = work.devices.constFind(key);
+                    if (it == work.devices.cend())
+                        continue;
+                    state = *it;
+                } else {
+                    CADORecordset rs(&db);
+                    rs.Open(QStringLiteral("SELECT DeviceID, IsActive FROM DeviceTable WHERE MacAddress=?"),
+                            {poll->expectedMac});
+                    if (rs.IsEOF())
+                        continue;
+                    rs.GetFieldValue(0, state.deviceId);
+                    rs.GetFieldValue(1, state.active);
+                }
+                const int active = poll->active ? 1 : 0;
+                if (state.active == active)
+                    continue;   // only changes are reported
+                work.newStates.insert(state.deviceId, active);
+                if (work.deviceTableRead)
+                    work.devices[key].active = active;
+                else
+                    WriteStates(db, &work.newStates);   // the next poll reads this one back
+                work.out.stateChanges.append({active, state.deviceId});
+                work.out.pollLines.append({poll->status == 0 ? qintptr(kCopyDataInfoLine)
+                                                             : qintptr(kCopyDataErrorLine),
+                                           PollLineText(*poll)});
+                const QString name = QLatin1String(active ? kPollingOk : kPollingFailed);
+                const EventDefinition *event = work.events.FindByName(name);
+                if (event && event->ignored)
+                    continue;
+                if (event)
+                    notice(event->level, false);
+                work.rows.append({name, now, poll->agentAddress,
+                                  event ? event->description : QString(), QVariant(),
+                                  kSystemEventKind});
+                work.hasPollEvent = true;
+                continue;
+            }
+            const TrapOutcome &trap = std::get<TrapOutcome>(item);
+            if (trap.status != 0) {
+                work.lineBlocks.append({nullptr, {}, {FormatUserText(UserTextId::TrapResponseError, {trap.message}),
+                                                      kTrapStatusColor}});
+                continue;
+            }
+            const EventDefinition *event = FindTrapEvent(work.events, trap.trapOid, trap.version);
+            if (event && event->ignored)
+                continue;
+            const QString name = event && !event->name.isEmpty() ? event->name
+                                                                  : QLatin1String(kUnknownTrapName);
+            work.lineBlocks.append({&trap, name, {}});
+            if (event)
+                notice(event->level, true);
+            work.rows.append({name, now, TrapSource(trap.senderAddress),
+                              event ? event->description : QString(), TrapDetailText(trap),
+                              kTrapEventKind});
+            work.hasTrapEvent = true;
+        }
+
+        WriteStates(db, &work.newStates);
+
+        // The rows, in order, several to a statement.
+        const bool embedded = db.GetBackend() == CADODatabase::Backend::Embedded;
+        const int perStatement = embedded ? kRowsPerInsert : 1;
+        const QString insertHead = QStringLiteral(
+            "INSERT INTO EventInformationTable (eventName, DateTime, Source, Description, Content) VALUES ");
+        const QString placeholders = QStringLiteral("(?,?,?,?,?)");
+        QString fullSql;
+        for (int first = 0; first < work.rows.size(); first += perStatement) {
+            const int count = qMin(perStatement, int(work.rows.size()) - first);
+            QVariantList values;
+            values.reserve(count * kColumnsPerEventRow);
+            bool needId = false;
+            for (int i = first; i < first + count; ++i) {
+                const EventRow &row = work.rows[i];
+                values << row.name << row.time << row.source << row.description << row.content;
+                // Only the last row of each kind is announced.
+                needId = needId || LastOfItsKind(work.rows, i);
+            }
+            QString sql;
+            if (count == perStatement && !fullSql.isEmpty()) {
+                sql = fullSql;
+            } else {
+                QStringList groups;
+                for (int i = 0; i < count; ++i)
+                    groups << placeholders;
+                sql = insertHead + groups.join(QLatin1Char(','));
+                if (count == perStatement)
+                    fullSql = sql;
+            }
+            db.Execute(sql, values);
+            if (!needId)
+                continue;
+            CADORecordset rs(&db);
+            rs.Open(embedded ? QStringLiteral("SELECT last_insert_rowid()")
+                             : QStringLiteral("SELECT LAST_INSERT_ID()"));
+            int lastId = 0;
+            rs.GetFieldValue(0, lastId);
+            for (int i = first; i < first + count; ++i) {
+                const int id = lastId - (first + count - 1 - i);
+                if (work.rows[i].kind == kTrapEventKind)
+                    work.out.lastTrapEventId = id;
+                else
+                    work.out.lastSystemEventId = id;
+            }
+        }
+
+        const int threshold = m_eventCountNotice;
+        if (!work.rows.isEmpty() && threshold > 0) {
+            CADORecordset rs(&db);
+            rs.Open(QStringLiteral("SELECT COUNT(*) FROM EventInformationTable"));
+            int rowCount = 0;
+            rs.GetFieldValue(0, rowCount);
+            if (rowCount >= threshold) {
+                if (work.hasPollEvent)
+                    work.out.textNotices << UserText(UserTextId::PollEventCountReached);
+                if (work.hasTrapEvent)
+                    work.out.textNotices << UserText(UserTextId::TrapEventCountReached);
+            }
+        }
+        db.CommitTransaction();
+    } catch (...) {
+        try {
+            db.RollbackTransaction();
+        } catch (const CADOException &) {
+            // The transaction went with the connection.
+        }
+        throw;
+    }
+    m_stored += quint64(work.rows.size());
+    // The lines, made only for what the bar keeps: in a flood, the last.
+    QList<QList<RecordedBatch::ColoredLine>> kept;
+    int lines = 0;
+    for (qsizetype i = work.lineBlocks.size() - 1; i >= 0; --i) {
+        const LineBlock &block = work.lineBlocks[i];
+        const int count = block.trap ? TrapLineCount(*block.trap) : 1;
+        if (lines + count > kMaxLinesPerBatch) {
+            work.out.droppedLines += count;
+            lines = kMaxLinesPerBatch;   // older blocks go too: the bar shows the newest
+            continue;
+        }
+        kept.append(block.trap ? TrapMessageLines(*block.trap, block.name)
+                               : QList<RecordedBatch::ColoredLine>{block.line});
+        lines += int(kept.last().size());
+    }
+    for (qsizetype i = kept.size() - 1; i >= 0; --i)
+        work.out.lines.append(kept[i]);
+    *out = std::move(work.out);
+}

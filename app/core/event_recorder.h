@@ -1,0 +1,177 @@
+#pragma once
+
+#include <QColor>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <variant>
+#include <vector>
+
+class CADODatabase;
+
+// What a device poll decided: the device answered with the MAC address the
+// inventory expects (active) or did not answer, or answered as another
+// device (inactive).
+struct PollOutcome
+{
+    QString agentAddress;
+    QString expectedMac;   // the inventory's MacAddress, the key of the device's row
+    int status = 0;        // the program status of the read (0 success)
+    bool active = false;
+};
+
+// One variable binding of a received trap, in printable form.
+struct TrapBinding
+{
+    QString oid;
+    QString name;
+    QString value;
+};
+
+// A received trap as the trap callback copied it.
+struct TrapOutcome
+{
+    int status = 0;            // 0: a decoded trap; else the reception failed
+    QString message;           // the failure's text
+    QString senderAddress;     // "a.b.c.d/port"
+    QString trapOid;
+    QString enterprise;
+    int version = 0;           // 0 SNMPv1, 1 SNMPv2c, 3 SNMPv3
+    QList<TrapBinding> bindings;
+};
+
+// One row of EventTable, as the poll and the trap events read it.
+struct EventDefinition
+{
+    QString name;
+    QString description;
+    int level = -1;       // 0 Critical .. 3 Notice
+    bool ignored = false; // Status 1: neither notice nor record
+};
+
+// EventTable by name and by OID (letter case ignored, as the schema's
+// collation does); of rows sharing a key the one with the lowest EventID.
+struct EventDefinitions
+{
+    QList<EventDefinition> rows;
+    QHash<QString, int> byName;
+    QHash<QString, int> byOid;
+
+    const EventDefinition *FindByName(const QString &name) const;
+    const EventDefinition *FindByOid(const QString &oid) const;
+};
+
+// The kinds of WM_NEW_EVENT's wParam.
+inline constexpr int kTrapEventKind = 1;
+inline constexpr int kSystemEventKind = 2;
+
+// What one stored batch gives the frame; the recorder hands it on only after
+// the batch's rows were committed.
+struct RecordedBatch
+{
+    struct CopyLine
+    {
+        qintptr kind = 0;   // kCopyDataInfoLine or kCopyDataErrorLine
+        QString text;
+    };
+    struct ColoredLine
+    {
+        QString text;
+        QRgb color = 0;
+    };
+    struct StateChange
+    {
+        int active = 0;
+        int deviceId = 0;
+    };
+
+    QList<CopyLine> pollLines;        // "Device: ... SNMP Ping Ok!" and the like
+    QList<ColoredLine> lines;         // trap blocks and notice lines, in order
+    int droppedLines = 0;             // lines left out (more than the bar keeps)
+    QList<StateChange> stateChanges;  // in order; WM_DEVICE_STATE
+    int lastTrapEventId = 0;          // 0: no trap event stored
+    int lastSystemEventId = 0;        // 0: no poll event stored
+    QStringList textNotices;          // the "reach to max" lines
+    QString databaseError;            // the batch could not be stored
+};
+
+// Where the recorder's results go (called on the recorder's thread).
+class CEventSink
+{
+public:
+    virtual ~CEventSink() = default;
+    virtual void Deliver(RecordedBatch &&batch) = 0;
+};
+
+// The database side of device polling and trap events: a thread of its own
+// with its own database connection. Poll results and traps are queued from
+// any thread (the SNMP polling thread) without waiting; the thread takes all
+// that is queued, stores it in one transaction, in order, and then hands
+// what the frame must hear of to the sink. Nothing queued is dropped: a
+// batch that fails is tried once more, and its error reported.
+class CEventRecorder
+{
+public:
+    struct Config
+    {
+        int eventCountNotice = 1000;  // "reach to max" from this many event rows on
+        QString noticeFile;           // the notice file (fault.ini); empty: no notices
+    };
+    // Most items taken into one transaction.
+    static constexpr int kMaxBatch = 10000;
+    // Message-bar lines handed on per batch; the bar keeps no more.
+    static constexpr int kMaxLinesPerBatch = 5000;
+    // From this many polls in a batch the devices are read in one statement.
+    static constexpr int kDeviceTableReadThreshold = 64;
+
+    // `database` is the program's connection; the thread opens its own with
+    // the same connection text. Both must outlive the recorder.
+    CEventRecorder(CADODatabase *database, CEventSink *sink, Config config);
+    // Stores what is queued, then ends the thread.
+    ~CEventRecorder();
+    CEventRecorder(const CEventRecorder &) = delete;
+    CEventRecorder &operator=(const CEventRecorder &) = delete;
+
+    // Any thread; returns at once.
+    void Submit(PollOutcome outcome);
+    void Submit(TrapOutcome outcome);
+    void SetEventCountNotice(int count) { m_eventCountNotice = count; }
+
+    // Returns once everything submitted before was stored and delivered, or
+    // false after `ms` milliseconds.
+    bool WaitIdle(int ms);
+    // Rows stored since the start (poll and trap events).
+    quint64 StoredEvents() const { return m_stored; }
+    quint64 Batches() const { return m_batches; }
+
+private:
+    using Item = std::variant<PollOutcome, TrapOutcome>;
+    struct BatchWork;
+
+    void Enqueue(Item item);
+    void Run();
+    void Process(std::vector<Item> &items);
+    void Store(CADODatabase &db, const std::vector<Item> &items, RecordedBatch *out);
+
+    CADODatabase *m_database;
+    CEventSink *m_sink;
+    QString m_noticeFile;
+    std::atomic<int> m_eventCountNotice;
+    std::atomic<quint64> m_stored{0};
+    std::atomic<quint64> m_batches{0};
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_idle;
+    std::deque<Item> m_queue;   // grows without moving what it holds
+    bool m_busy = false;
+    bool m_stopping = false;
+    std::thread m_thread;
+};

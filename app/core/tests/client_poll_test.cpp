@@ -1,0 +1,220 @@
+// The client and basic-configuration polls through the TRV-4610 plug-in
+// against simulated devices, into the embedded database.
+
+#include "app/core/action_log.h"
+#include "app/core/client_poll.h"
+#include "app/core/main_frame_protocol.h"
+#include "app/core/tests/app_test_support.h"
+#include "db/schema.h"
+#include "platform/ado_database.h"
+#include "platform/ado_recordset.h"
+#include "tests/apsim/simulator_process.h"
+#include "tests/support/test_support.h"
+
+#include <QFile>
+
+#include <dlfcn.h>
+
+#include <cstring>
+#include <thread>
+
+namespace {
+
+// The main frame's window, keeping the notices it gets.
+struct FrameWindow
+{
+    FrameWindow()
+    {
+        window.SetHandler([this](const WindowMessage &m) {
+            if (m.message != WM_MAINFRAME_NOTICE)
+                return qintptr(0);
+            if (m.wParam == kNoticeTextLine)
+                lines << reinterpret_cast<const MainFrameNotice *>(m.lParam)->text;
+            else
+                notices << QPair<int, PollNoticeRecord>(int(m.wParam), *reinterpret_cast<const PollNoticeRecord *>(m.lParam));
+            return qintptr(0);
+        });
+    }
+    MessageWindow window;
+    QList<QPair<int, PollNoticeRecord>> notices;
+    QStringList lines;
+};
+
+int Count(CADODatabase &db, const QString &sql, const QVariantList &params = {})
+{
+    CADORecordset rs(&db);
+    rs.Open(sql, params);
+    return rs.GetFieldValue(0).toInt();
+}
+
+class ClientPollTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        apptest::EnsureGuiApp();
+        module = dlopen(AW_DIST_DIR "/plugins/trv4610.plx", RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(module, nullptr) << dlerror();
+        apsim::SimulatorOptions simOptions(3, {QStringLiteral("TRV-4610")});
+        sim = std::make_unique<apsim::SimulatorProcess>(simOptions);
+        ASSERT_TRUE(sim->Start()) << sim->LastError().toStdString();
+        db.Open(CADODatabase::EmbeddedConnectionText());
+        ASSERT_TRUE(EnsureEmbeddedSchema(db));
+        for (int i = 1; i <= 3; ++i) {
+            db.Execute(QStringLiteral("INSERT INTO DeviceTable (ModelName, MacAddress, IPAddress, IsActive) VALUES (?,?,?,?)"),
+                       {QStringLiteral("TRV-9150"), QStringLiteral("024E5600000%1").arg(i), Ip(i), i < 3 ? 1 : 0});
+        }
+        context.database = &db;
+        context.options.publicString = QStringLiteral("public");
+        context.options.privateString = QStringLiteral("private");
+        context.options.snmpPort = sim->SnmpPort();
+        context.options.snmpResponseTimeOut = 100;
+        context.log = &log;
+        context.frame = frame.window.Handle();
+        context.modules = {module};
+        // What the loader does after loading: the plug-in gets the SNMP settings.
+        auto setSnmp = reinterpret_cast<PlugSetSnmpParameterFn>(dlsym(module, kPlugSetSnmpParameterName));
+        ASSERT_NE(setSnmp, nullptr);
+        setSnmp(0, "public", "private", sim->SnmpPort(), 100);
+    }
+
+    void TearDown() override
+    {
+        db.Close();
+        if (module)
+            dlclose(module);
+    }
+
+    static QString Ip(int n) { return QStringLiteral("127.1.0.%1").arg(n); }
+
+    bool WaitForNotices(int type, int n)
+    {
+        return awtest::PumpUntil([&] {
+            return std::count_if(frame.notices.cbegin(), frame.notices.cend(),
+                                 [type](const auto &notice) { return notice.first == type; }) >= n;
+        }, 10000);
+    }
+
+    awtest::TempHome home;
+    void *module = nullptr;
+    std::unique_ptr<apsim::SimulatorProcess> sim;
+    CADODatabase db;
+    CActionLog log;
+    FrameWindow frame;
+    PollContext context;
+};
+
+TEST_F(ClientPollTest, StationsOfActiveDevicesReplaceEachDevicesLastPoll)
+{
+    db.Execute(QStringLiteral("INSERT INTO ApBasicConfigTable (IPAddress, MacAddress, sBand, nMaxSTANumber) VALUES (?,?,?,?)"),
+               {Ip(1), QStringLiteral("024E56000001"), QStringLiteral("802.11a"), 0});
+    db.Execute(QStringLiteral("INSERT INTO ApBasicConfigTable (IPAddress, MacAddress, sBand, nMaxSTANumber) VALUES (?,?,?,?)"),
+               {Ip(1), QStringLiteral("024E56000001"), QStringLiteral("802.11b/g"), 0});
+    context.options.clientInforCountNotice = 5;
+    InfoPolls::PollClients(context);
+    ASSERT_TRUE(WaitForNotices(kNoticeClients, 2));
+    awtest::PumpFor(300);
+    EXPECT_EQ(Count(db, QStringLiteral("SELECT COUNT(*) FROM TempStationTable WHERE APipAddress=?"), {Ip(1)}), 3);
+    EXPECT_EQ(Count(db, QStringLiteral("SELECT COUNT(*) FROM TempStationTable WHERE APipAddress=?"), {Ip(2)}), 3);
+    EXPECT_EQ(Count(db, QStringLiteral("SELECT COUNT(*) FROM TempStationTable WHERE APipAddress=?"), {Ip(3)}), 0)
+        << "an inactive device is not asked";
+    EXPECT_EQ(Count(db, QStringLiteral("SELECT COUNT(*) FROM StationTable WHERE DateTime IS NOT NULL")), 6);
+
+    CADORecordset row(&db);
+    row.Open(QStringLiteral("SELECT MacAddress, STBand, Authentication, `Signal`, PowerSM, SSID, IsActive FROM TempStationTable "
+                            "WHERE APipAddress=? ORDER BY ID"), {Ip(2)});
+    ASSERT_FALSE(row.IsEOF());
+    EXPECT_EQ(row.GetFieldValue(0).toString(), QStringLiteral("00115A000001TRV-9150"));
+    EXPECT_EQ(row.GetFieldValue(1).toString(), QStringLiteral("802.11a"));
+    EXPECT_EQ(row.GetFieldValue(2).toString(), QStringLiteral("OpenSystem"));
+    EXPECT_EQ(row.GetFieldValue(3).toInt(), -45);
+    EXPECT_EQ(row.GetFieldValue(4).toString(), QStringLiteral("Off"));
+    EXPECT_EQ(row.GetFieldValue(5).toString(), QStringLiteral("1"));
+    EXPECT_EQ(row.GetFieldValue(6).toInt(), 1);
+
+    // One station per band label: the 2.4 GHz labels raise the "802.11b/g" row.
+    EXPECT_EQ(Count(db, QStringLiteral("SELECT nMaxSTANumber FROM ApBasicConfigTable WHERE sBand='802.11a'")), 1);
+    EXPECT_EQ(Count(db, QStringLiteral("SELECT nMaxSTANumber FROM ApBasicConfigTable WHERE sBand='802.11b/g'")), 1);
+    EXPECT_TRUE(frame.lines.contains(QStringLiteral("ClientTable recodes account to max")));
+    for (const auto &[type, record] : std::as_const(frame.notices)) {
+        if (type == kNoticeClients) {
+            EXPECT_TRUE(record.agent == Ip(1) || record.agent == Ip(2));
+        }
+    }
+
+    // The next poll: the current stations replace the last ones; the history grows.
+    for (int row = 1; row <= 3; ++row)
+        ASSERT_TRUE(sim->SetValue(Ip(1), QStringLiteral("1.3.6.1.4.1.38517.10.37.25.2.1.3.3.4.2.1.3.%1").arg(row), u'x',
+                                  QStringLiteral("000000000000")));
+    frame.notices.clear();
+    InfoPolls::PollClients(context);
+    ASSERT_TRUE(WaitForNotices(kNoticeClients, 2));
+    awtest::PumpFor(300);
+    EXPECT_EQ(Count(db, QStringLiteral("SELECT COUNT(*) FROM TempStationTable WHERE APipAddress=?"), {Ip(1)}), 0)
+        << "a device without stations has none left";
+    EXPECT_EQ(Count(db, QStringLiteral("SELECT COUNT(*) FROM TempStationTable WHERE APipAddress=?"), {Ip(2)}), 3);
+    EXPECT_EQ(Count(db, QStringLiteral("SELECT COUNT(*) FROM StationTable")), 9);
+}
+
+TEST_F(ClientPollTest, BasicConfigurationKeepsOneRowPerDeviceAndBand)
+{
+    // An older row of the 2.4 GHz band, under another label.
+    db.Execute(QStringLiteral("INSERT INTO ApBasicConfigTable (IPAddress, MacAddress, sBand) VALUES (?,?,?)"),
+               {Ip(1), QStringLiteral("024E56000001"), QStringLiteral("802.11g")});
+    for (int poll = 0; poll < 2; ++poll) {
+        frame.notices.clear();
+        InfoPolls::PollBasicConfig(context);
+        ASSERT_TRUE(WaitForNotices(kNoticeBasicConfig, 3));
+    }
+    EXPECT_EQ(Count(db, QStringLiteral("SELECT COUNT(*) FROM ApBasicConfigTable")), 6);
+    CADORecordset rows(&db);
+    rows.Open(QStringLiteral("SELECT sBand, sAuthentication, nAuthentication, sSSID, sChannel, sApMode, nApMode, IPAddress "
+                             "FROM ApBasicConfigTable WHERE MacAddress=? ORDER BY ID"),
+              {QStringLiteral("024E56000001")});
+    QStringList seen;
+    for (; !rows.IsEOF(); rows.MoveNext()) {
+        QStringList fields;
+        for (int i = 0; i < 8; ++i)
+            fields << rows.GetFieldValue(i).toString();
+        seen << fields.join(QLatin1Char('|'));
+    }
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("802.11b/g|WPA2-Personal|6|Norvale-G|6|Access Point|1|127.1.0.1"),
+                                 QStringLiteral("802.11a|Open System|1|Norvale-A|36|Access Point|1|127.1.0.1")}));
+    bool sawMac = false;
+    for (const auto &[type, record] : std::as_const(frame.notices))
+        sawMac = sawMac || (record.agent == Ip(1) && record.text == QStringLiteral("024E56000001"));
+    EXPECT_TRUE(sawMac);
+}
+
+TEST_F(ClientPollTest, ACallbackFromAnotherThreadWritesWithThatThreadsConnection)
+{
+    void *user = InfoPolls::CallbackUser(context);
+    PlugClientRow station{};
+    station.band = "802.11g";
+    station.mac = "00AABBCCDDEE";
+    station.authentication = "WPA2-Personal";
+    station.signal = -51;
+    station.powerSave = "On";
+    station.ssidIndex = "2";
+    PlugResultItem item;
+    std::memset(&item, 0, sizeof item);
+    item.client = station;
+    PlugResultItem *rows[] = {&item};
+    PlugResultHeader header{};
+    header.agent = "10.9.8.7";
+    header.model = "TRV-9150";
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        InfoPolls::GetClientCallBack(&header, 1, rows, user);
+        done = true;
+    });
+    // The callback's notice is a send to this thread's window: keep it turning.
+    ASSERT_TRUE(awtest::PumpUntil([&] { return done.load(); }, 10000));
+    worker.join();
+    EXPECT_EQ(Count(db, QStringLiteral("SELECT COUNT(*) FROM TempStationTable WHERE APipAddress=? AND MacAddress=?"),
+                    {QStringLiteral("10.9.8.7"), QStringLiteral("00AABBCCDDEETRV-9150")}), 1);
+    ASSERT_EQ(frame.notices.size(), 1);
+    EXPECT_EQ(frame.notices[0].second.agent, QStringLiteral("10.9.8.7"));
+}
+
+} // namespace

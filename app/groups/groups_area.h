@@ -1,0 +1,9 @@
+#pragma once
+
+class CViewRegistry;
+
+// Registers the groups area: the workspace bar's navigation tree
+// ("CLeftTreeView") in place of the core's least tree, served by the
+// application object (its database, user, plug-ins, template library and the
+// frame's device management view).
+void RegisterGroupsArea(CViewRegistry &registry);

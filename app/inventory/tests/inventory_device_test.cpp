@@ -1,0 +1,562 @@
+// The device view against simulated access points (tests/apsim): discovery
+// over ZEMP and over an SNMP address range, address changes and reboots over
+// ZEMP at each security level, the Set IP dialog's gateway, and the
+// Properties dialog's location. Each case runs in a network namespace of its
+// own (ZEMP broadcasts).
+
+#include "common/text_cipher.h"
+#include "app/core/airwarden_app.h"
+#include "app/core/main_frame.h"
+#include "app/core/view_registry.h"
+#include "app/inventory/adv_discover_dlg.h"
+#include "app/inventory/device_properties_dlg.h"
+#include "app/core/main_frame_protocol.h"
+#include "app/inventory/device_table_view.h"
+#include "app/inventory/group_view.h"
+#include "app/inventory/inventory_texts.h"
+#include "app/inventory/inventory_views.h"
+#include "app/inventory/set_ip_dlg.h"
+#include "app/inventory/wait_dlg.h"
+#include "common/snmp/snmp_session.h"
+#include "platform/app_paths.h"
+#include "platform/profile.h"
+#include "inventory_test_support.h"
+#include "tests/apsim/simulator_process.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using invtest::DeviceValue;
+
+namespace {
+
+QString MacKey(const QString &mac)
+{
+    QString key = mac.toUpper();
+    key.remove(QLatin1Char(':'));
+    return key;
+}
+
+class InventoryDeviceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        invtest::EnsureGuiApp();
+        ASSERT_TRUE(InitSnmpSession(host.home.Path(), QString()));
+    }
+
+    void TearDown() override
+    {
+        view.reset();
+        ExitSnmpSession();
+    }
+
+    // Starts the simulator with ZEMP; the view comes with Prepare.
+    void StartSimulator(int count, const QStringList &models)
+    {
+        apsim::SimulatorOptions options(count, models);
+        options.zemp = true;
+        options.rebootSeconds = 2;
+        sim = std::make_unique<apsim::SimulatorProcess>(options);
+        ASSERT_TRUE(sim->Start()) << sim->LastError().toStdString();
+        simStarted.start();
+    }
+
+    // TRV-6830 speaks ZEMP with MD5; TRX-4873 authenticates with the login
+    // name and the password together.
+    void Prepare()
+    {
+        host.options.snmpPort = sim->SnmpPort();
+        host.LoadPlugins({QStringLiteral("TRV-6830/ZEMPAuthentication=md5"),
+                          QStringLiteral("TRX-4873/AuthMethod=both")});
+        host.LoadTaskline();
+        view = std::make_unique<CGroupView>(host);
+    }
+
+    QHash<QString, apsim::SimulatedDevice> DevicesByMac()
+    {
+        QHash<QString, apsim::SimulatedDevice> devices;
+        for (const apsim::SimulatedDevice &device : sim->Devices())
+            devices.insert(MacKey(device.Mac()), device);
+        return devices;
+    }
+
+    int CountMac(const QString &mac) const
+    {
+        int n = 0;
+        for (int row = 0; row < view->Model()->rowCount(); ++row)
+            n += view->Model()->Text(row, DeviceColumn::MacAddress) == mac;
+        return n;
+    }
+
+    // A DeviceTable row for a simulated device with its access password.
+    int StoreDevice(const apsim::SimulatedDevice &device, const QString &accessName, const QString &password)
+    {
+        invtest::DeviceRow row;
+        row.model = device.Value(QStringLiteral("model-name"));
+        row.mac = MacKey(device.Mac());
+        row.ip = device.Ip();
+        row.mask = device.Value(QStringLiteral("mask"));
+        row.accessName = accessName;
+        row.accessPassword = StoredSecret(password);
+        return invtest::InsertDevice(*host.db, row);
+    }
+
+    bool WaitForSetIp(int ms = 20000)
+    {
+        return awtest::PumpUntil([this] { return view->PendingSetIpCount() == 0; }, ms);
+    }
+
+    int Row(const QString &mac) const { return view->Model()->FindRowByMac(mac); }
+
+    invtest::TestHost host;
+    std::unique_ptr<apsim::SimulatorProcess> sim;
+    QElapsedTimer simStarted;
+    invtest::FrameCapture frame;
+    std::unique_ptr<CGroupView> view;
+};
+
+} // namespace
+
+TEST_F(InventoryDeviceTest, DiscoversFiftyDevicesOfThreeModels)
+{
+    StartSimulator(50, {QStringLiteral("TRV-4610"), QStringLiteral("TRV-6830"), QStringLiteral("TRX-5720")});
+    Prepare();
+    bool runningMeanwhile = false;
+    QTimer::singleShot(300, [&] { runningMeanwhile = IsDiscoveryRunning(); });
+    view->DiscoverDevices();
+    EXPECT_TRUE(runningMeanwhile);
+    EXPECT_FALSE(IsDiscoveryRunning());
+
+    const auto devices = DevicesByMac();
+    ASSERT_EQ(view->Model()->rowCount(), 50);
+    EXPECT_EQ(invtest::CountRows(*host.db, QStringLiteral("SELECT * FROM DeviceTable")), 50);
+    QHash<QString, int> models;
+    for (int row = 0; row < 50; ++row) {
+        const QString mac = view->Model()->Text(row, DeviceColumn::MacAddress);
+        ASSERT_TRUE(devices.contains(mac)) << mac.toStdString();
+        const apsim::SimulatedDevice &device = devices[mac];
+        ++models[view->Model()->Text(row, DeviceColumn::ModelName)];
+        EXPECT_EQ(view->Model()->Text(row, DeviceColumn::IpAddress), device.Ip());
+        EXPECT_EQ(view->Model()->Row(row).smallPicture, SmallPicture::ActiveUnmanaged);
+        EXPECT_EQ(DeviceValue(*host.db, mac, QStringLiteral("IPAddress")).toString(), device.Ip());
+        EXPECT_EQ(DeviceValue(*host.db, mac, QStringLiteral("ModelName")).toString(),
+                  device.Value(QStringLiteral("model-name")));
+        EXPECT_EQ(DeviceValue(*host.db, mac, QStringLiteral("FirmwareVer")).toString(),
+                  device.Value(QStringLiteral("firmware")));
+        EXPECT_EQ(DeviceValue(*host.db, mac, QStringLiteral("NetMask")).toString(), QStringLiteral("255.0.0.0"));
+        EXPECT_EQ(DeviceValue(*host.db, mac, QStringLiteral("Location")).toString(), QStringLiteral("Test Lab"));
+        EXPECT_EQ(DeviceValue(*host.db, mac, QStringLiteral("AccessName")).toString(), QStringLiteral("admin"));
+        EXPECT_EQ(DeviceValue(*host.db, mac, QStringLiteral("Type")).toInt(), 0);
+        EXPECT_EQ(DeviceValue(*host.db, mac, QStringLiteral("IsActive")).toInt(), 1);
+        // Loopback is a local subnet.
+        EXPECT_EQ(DeviceValue(*host.db, mac, QStringLiteral("IsNoSubNet")).toInt(), 0);
+        EXPECT_EQ(DeviceValue(*host.db, mac, QStringLiteral("DeviceID")).toInt(), view->Model()->Record(row).deviceId);
+    }
+    EXPECT_EQ(models.value(QStringLiteral("TRV-9150")), 17);
+    EXPECT_EQ(models.value(QStringLiteral("TRV-6830")), 17);
+    EXPECT_EQ(models.value(QStringLiteral("TRX-4873")), 16);
+    EXPECT_TRUE(frame.lines.contains(QStringLiteral("1|Discover Completed!")));
+    EXPECT_TRUE(frame.messages.contains(WM_DEVICE_POLL_NOW));
+    EXPECT_TRUE(host.history.contains(QStringLiteral("Group|Do discover")));
+}
+
+TEST_F(InventoryDeviceTest, TheRepeatedPassFindsADeviceAddedMeanwhile)
+{
+    StartSimulator(5, {QStringLiteral("TRV-6830")});
+    host.options.discoveryRetry = 1;
+    Prepare();
+    QString added;
+    // The first broadcast is out by then; only the second pass can find it.
+    QTimer::singleShot(500, [&] { added = sim->AddDevices(1, QStringLiteral("TRV-6830")).value(0); });
+    view->DiscoverDevices();
+    ASSERT_FALSE(added.isEmpty());
+    ASSERT_EQ(view->Model()->rowCount(), 6);
+    for (const auto &[key, device] : DevicesByMac().asKeyValueRange())
+        EXPECT_EQ(CountMac(key), 1) << key.toStdString();
+    EXPECT_GE(view->FindRowByIp(added), 0);
+    EXPECT_EQ(invtest::CountRows(*host.db, QStringLiteral("SELECT * FROM DeviceTable")), 6);
+}
+
+TEST_F(InventoryDeviceTest, AKnownDeviceKeepsItsRowWhenItsAddressChanged)
+{
+    StartSimulator(3, {QStringLiteral("TRV-6830")});
+    const apsim::SimulatedDevice first = sim->Devices().value(0);
+    const QString mac = MacKey(first.Mac());
+    const QString stored = StoredSecret(QStringLiteral("pw"));
+    const int id = invtest::InsertDevice(*host.db, {.model = "TRV-6830", .mac = mac, .ip = "127.9.9.9",
+                                                    .location = "Old place", .accessPassword = stored,
+                                                    .active = 0, .type = 1});
+    invtest::InsertDevice(*host.db, {.model = "TRV-6830", .mac = "0011223344AA", .ip = "127.8.8.8",
+                                     .location = "Gone", .type = 1});
+    Prepare();
+    // A trap reports the silent device down while the discovery runs.
+    QTimer::singleShot(300, [&] {
+        host.db->Execute(QStringLiteral("UPDATE DeviceTable SET IsActive=0 WHERE MacAddress='0011223344AA'"));
+    });
+    view->DiscoverDevices();
+
+    EXPECT_EQ(view->Model()->rowCount(), 4);
+    EXPECT_EQ(CountMac(mac), 1);
+    EXPECT_EQ(DeviceValue(*host.db, mac, QStringLiteral("DeviceID")).toInt(), id);
+    EXPECT_EQ(DeviceValue(*host.db, mac, QStringLiteral("IPAddress")).toString(), first.Ip());
+    EXPECT_EQ(DeviceValue(*host.db, mac, QStringLiteral("Location")).toString(), QStringLiteral("Test Lab"));
+    EXPECT_EQ(DeviceValue(*host.db, mac, QStringLiteral("Type")).toInt(), 1);
+    EXPECT_EQ(DeviceValue(*host.db, mac, QStringLiteral("IsActive")).toInt(), 1);
+    EXPECT_EQ(DeviceValue(*host.db, mac, QStringLiteral("AccessPassword")).toString(), stored);
+    EXPECT_EQ(view->Model()->Row(Row(mac)).smallPicture, SmallPicture::Managed);
+    // The silent device keeps what the table says, the trap's news included.
+    EXPECT_EQ(DeviceValue(*host.db, QStringLiteral("0011223344AA"), QStringLiteral("IsActive")).toInt(), 0);
+    EXPECT_EQ(DeviceValue(*host.db, QStringLiteral("0011223344AA"), QStringLiteral("Location")).toString(),
+              QStringLiteral("Gone"));
+}
+
+TEST_F(InventoryDeviceTest, AnSnmpRangeDiscoveryAsksThePlugins)
+{
+    StartSimulator(3, {QStringLiteral("TRV-4610"), QStringLiteral("TRV-6830")});
+    Prepare();
+    view->SetAddressPause(50);
+    invtest::Modal modal([](QDialog *dialog) {
+        auto *range = static_cast<CAdvDiscoverDlg *>(dialog);
+        range->SetRange(QStringLiteral("127.1.0.1"), QStringLiteral("127.1.0.4"));
+        range->accept();
+        return range->result();
+    });
+    view->AdvancedDiscover();
+    ASSERT_TRUE(awtest::PumpUntil([this] { return !view->IsDiscovering(); }, 20000));
+
+    const auto devices = DevicesByMac();
+    ASSERT_EQ(view->Model()->rowCount(), 3);
+    for (int row = 0; row < 3; ++row) {
+        const QString mac = view->Model()->Text(row, DeviceColumn::MacAddress);
+        ASSERT_TRUE(devices.contains(mac)) << mac.toStdString();
+        const apsim::SimulatedDevice &device = devices[mac];
+        EXPECT_EQ(view->Model()->Text(row, DeviceColumn::IpAddress), device.Ip());
+        EXPECT_EQ(view->Model()->Text(row, DeviceColumn::ModelName), device.Value(QStringLiteral("model-name")));
+        EXPECT_EQ(view->Model()->Text(row, DeviceColumn::Firmware), device.Value(QStringLiteral("firmware")));
+        EXPECT_EQ(view->Model()->Text(row, DeviceColumn::NetMask), QStringLiteral("255.0.0.0"));
+        EXPECT_EQ(DeviceValue(*host.db, mac, QStringLiteral("Location")).toString(), QStringLiteral("Test Lab"));
+        EXPECT_GT(view->Model()->Record(row).deviceId, 0);
+    }
+    for (int host4 = 1; host4 <= 4; ++host4)
+        EXPECT_TRUE(frame.lines.contains(QStringLiteral("1|Search Device:127.1.0.%1").arg(host4)));
+    EXPECT_EQ(frame.lines.filter(QStringLiteral("1|Find devices:127.1.0.4")).size(), 1) << frame.lines.join("\n").toStdString();
+    EXPECT_TRUE(frame.lines.contains(QStringLiteral("1|Discover Completed!")));
+    EXPECT_EQ(view->RangeStart(), QStringLiteral("127.1.0.1"));
+    EXPECT_EQ(view->RangeEnd(), QStringLiteral("127.1.0.4"));
+    EXPECT_TRUE(host.history.contains(QStringLiteral("Group|Do discover")));
+}
+
+TEST_F(InventoryDeviceTest, CancellingAnSnmpRangeDiscoveryStopsBeforeTheNextAddress)
+{
+    StartSimulator(3, {QStringLiteral("TRV-6830")});
+    Prepare();
+    view->SetAddressPause(300);
+    invtest::Modal modal([](QDialog *dialog) {
+        auto *range = static_cast<CAdvDiscoverDlg *>(dialog);
+        range->SetRange(QStringLiteral("127.1.0.1"), QStringLiteral("127.1.0.20"));
+        range->accept();
+        return range->result();
+    });
+    view->AdvancedDiscover();
+    ASSERT_TRUE(awtest::PumpUntil([&] { return frame.lines.contains(QStringLiteral("1|Search Device:127.1.0.2")); },
+                                  10000));
+    auto *wait = view->findChild<CWaitDlg *>();
+    ASSERT_NE(wait, nullptr);
+    wait->RequestCancel();
+    ASSERT_TRUE(awtest::PumpUntil([this] { return !view->IsDiscovering(); }, 10000));
+    EXPECT_TRUE(frame.lines.contains(QStringLiteral("1|User abort this operation!")));
+    EXPECT_FALSE(frame.lines.contains(QStringLiteral("1|Discover Completed!")));
+    EXPECT_TRUE(frame.lines.filter(QStringLiteral("Search Device:127.1.0.5")).isEmpty());
+    EXPECT_EQ(view->RangeStart(), QStringLiteral("127.1.0.1"));
+    EXPECT_NE(view->RangeEnd(), QStringLiteral("127.1.0.20"));
+    // What was found before the cancel is stored.
+    EXPECT_EQ(invtest::CountRows(*host.db, QStringLiteral("SELECT * FROM DeviceTable")), view->Model()->rowCount());
+    EXPECT_GE(view->Model()->rowCount(), 1);
+}
+
+TEST_F(InventoryDeviceTest, SetIpAndRebootAtEachSecurityLevel)
+{
+    StartSimulator(0, {});
+    struct Case
+    {
+        const char *model;
+        int level;
+        const char *accessName;
+        const char *password;
+        const char *devicePassword;   // what the device checks
+    } cases[] = {
+        {"TRV-4610", 3, "admin", "hmacpw", "hmacpw"},
+        {"TRV-6830", 2, "admin", "md5pw", "md5pw"},
+        {"TRV-4610", 1, "admin", "", ""},
+        {"TRX-5720", 3, "root", "bothpw", "rootbothpw"},
+    };
+    QStringList macs;
+    for (const Case &c : cases) {
+        ASSERT_FALSE(sim->AddDevices(1, QLatin1String(c.model),
+                                     {QStringLiteral("zemp-level=%1").arg(c.level),
+                                      QStringLiteral("zemp-password=%1").arg(QLatin1String(c.devicePassword))})
+                         .isEmpty());
+    }
+    const QList<apsim::SimulatedDevice> devices = sim->Devices();
+    for (int i = 0; i < 4; ++i) {
+        StoreDevice(devices[i], QLatin1String(cases[i].accessName), QLatin1String(cases[i].password));
+        macs << MacKey(devices[i].Mac());
+    }
+    // Another device shows the second address already.
+    invtest::InsertDevice(*host.db, {.mac = "0011223344BB", .ip = "127.2.0.11"});
+    Prepare();
+    invtest::SelectRows(*view, {0, 1, 2, 3});
+    view->SetIPForDevices(QStringLiteral("127.2.0.10"), QStringLiteral("255.0.0.0"), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(view->PendingSetIpCount(), 4);
+    // A refill while the changes run keeps them busy; a sort moves the rows.
+    view->OnReloadList();
+    EXPECT_TRUE(view->Model()->Record(Row(macs[0])).setIpPending);
+    EXPECT_EQ(view->Model()->Text(Row(macs[0]), DeviceColumn::IpAddress), QStringLiteral("127.2.0.10"));
+    view->OnColumnClick(DeviceColumn::IpAddress);
+    ASSERT_TRUE(WaitForSetIp());
+
+    const QStringList expected = {"127.2.0.10", "127.2.0.12", "127.2.0.13", "127.2.0.14"};
+    const auto now = DevicesByMac();
+    for (int i = 0; i < 4; ++i) {
+        const int row = Row(macs[i]);
+        EXPECT_EQ(view->Model()->Text(row, DeviceColumn::Action), QStringLiteral("OK")) << i;
+        EXPECT_EQ(view->Model()->Text(row, DeviceColumn::IpAddress), expected[i]) << i;
+        EXPECT_EQ(view->Model()->Row(row).progress, -1);
+        EXPECT_FALSE(view->Model()->Record(row).setIpPending);
+        EXPECT_EQ(DeviceValue(*host.db, macs[i], QStringLiteral("IPAddress")).toString(), expected[i]) << i;
+        EXPECT_EQ(now[macs[i]].Ip(), expected[i]) << i;
+        // The device rebooted: its uptime starts again after the silence.
+        QChar type;
+        QString uptime;
+        ASSERT_TRUE(sim->GetValue(expected[i], QStringLiteral("1.3.6.1.2.1.1.3.0"), &type, &uptime));
+        EXPECT_LT(uptime.toLongLong(), simStarted.elapsed() / 10 - 100) << i;
+    }
+    EXPECT_EQ(frame.lines.count(QStringLiteral("3005|: Set IP  OK!")), 4);
+    EXPECT_TRUE(host.history.contains(QStringLiteral("Group|Setting IP Address for devices")));
+}
+
+TEST_F(InventoryDeviceTest, AWrongPasswordEndsUnsuccessfulAfterOneRetry)
+{
+    StartSimulator(0, {});
+    sim->AddDevices(1, QStringLiteral("TRV-4610"), {QStringLiteral("zemp-level=3"), QStringLiteral("zemp-password=right")});
+    const apsim::SimulatedDevice device = sim->Devices().value(0);
+    StoreDevice(device, QStringLiteral("admin"), QStringLiteral("wrong"));
+    Prepare();
+    const QString mac = MacKey(device.Mac());
+    invtest::SelectRows(*view, {0});
+    view->SetIPForDevices(QStringLiteral("127.2.0.10"), QStringLiteral("255.0.0.0"), QStringLiteral("127.0.0.1"));
+    ASSERT_TRUE(WaitForSetIp());
+    EXPECT_EQ(view->Model()->Text(0, DeviceColumn::Action), QStringLiteral("Unsuccess!"));
+    EXPECT_FALSE(view->Model()->Record(0).setIpPending);
+    EXPECT_EQ(frame.lines.filter(mac + QStringLiteral(" Zemp Ack: Set IP (NvZEMP) Password Error!")).size(), 1)
+        << frame.lines.join("\n").toStdString();
+    EXPECT_EQ(frame.lines.count(QStringLiteral("3005|: Set IP  Error!")), 1);
+    EXPECT_EQ(sim->Counters(device.Ip()).value(QStringLiteral("zemp-requests")), 2u);
+    EXPECT_EQ(DeviceValue(*host.db, mac, QStringLiteral("IPAddress")).toString(), device.Ip());
+    EXPECT_EQ(DevicesByMac()[mac].Ip(), device.Ip());
+}
+
+TEST_F(InventoryDeviceTest, ADeviceThatNeverAnswersIsNotReportedOk)
+{
+    StartSimulator(1, {QStringLiteral("TRV-4610")});
+    const apsim::SimulatedDevice device = sim->Devices().value(0);
+    StoreDevice(device, QStringLiteral("admin"), QString());
+    // The progress span is shorter than the reply time-out.
+    host.options.rebootTime = 10;
+    Prepare();
+    ASSERT_TRUE(sim->Down(device.Ip()));
+    invtest::SelectRows(*view, {0});
+    view->SetIPForDevices(QStringLiteral("127.2.0.10"), QStringLiteral("255.0.0.0"), QStringLiteral("127.0.0.1"));
+    ASSERT_TRUE(WaitForSetIp());
+    EXPECT_EQ(view->Model()->Text(0, DeviceColumn::Action), QStringLiteral("Unsuccess!"));
+    EXPECT_EQ(frame.lines.filter(QStringLiteral(" Zemp Ack: Set IP (NvZEMP) Timeout!")).size(), 1);
+    EXPECT_EQ(frame.lines.count(QStringLiteral("3005|: Set IP  Error!")), 1);
+    EXPECT_FALSE(frame.lines.contains(QStringLiteral("3005|: Set IP  OK!")));
+    EXPECT_EQ(DeviceValue(*host.db, MacKey(device.Mac()), QStringLiteral("IPAddress")).toString(), device.Ip());
+}
+
+TEST_F(InventoryDeviceTest, TheSetIpDialogReadsTheGatewayFirst)
+{
+    StartSimulator(0, {});
+    sim->AddDevices(1, QStringLiteral("TRV-6830"), {QStringLiteral("zemp-level=2"), QStringLiteral("zemp-password=md5pw"),
+                                                   QStringLiteral("gateway=127.0.0.254")});
+    sim->AddDevices(1, QStringLiteral("TRV-4610"));
+    const QList<apsim::SimulatedDevice> devices = sim->Devices();
+    StoreDevice(devices[0], QStringLiteral("admin"), QStringLiteral("md5pw"));
+    StoreDevice(devices[1], QStringLiteral("admin"), QString());
+    Prepare();
+    ASSERT_TRUE(sim->Down(devices[1].Ip()));
+
+    struct Seen
+    {
+        QString gateway;
+        QString status;
+        bool buttonsWaited = false;
+    };
+    QList<Seen> seen;
+    QStringList refusals;
+    invtest::Modal modal([&](QDialog *dialog) {
+        auto *setIp = static_cast<CSetIPDlg *>(dialog);
+        Seen s;
+        s.buttonsWaited = setIp->IsWaiting();
+        awtest::PumpUntil([&] { return !setIp->IsWaiting(); }, 5000);
+        s.gateway = setIp->GatewayField();
+        s.status = setIp->StatusText();
+        seen << s;
+        setIp->SetFields(QStringLiteral("127.0.0.1"), QStringLiteral("255.0.0.0"), s.gateway);
+        setIp->accept();
+        setIp->SetFields(QStringLiteral("10.1.2.3"), QStringLiteral("255.255.255.255"), s.gateway);
+        setIp->accept();
+        return setIp->result();
+    });
+    invtest::SelectRows(*view, {0});
+    view->OnSetIp();
+    invtest::SelectRows(*view, {1});
+    view->OnSetIp();
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_TRUE(seen[0].buttonsWaited);
+    EXPECT_EQ(seen[0].gateway, QStringLiteral("127.0.0.254"));
+    EXPECT_EQ(seen[0].status, QStringLiteral("Get gateway done"));
+    // No answer within the model's get time-out.
+    EXPECT_EQ(seen[1].gateway, QStringLiteral("0.0.0.0"));
+    EXPECT_EQ(modal.messages, QStringList(4, InventoryText(InventoryTextId::AddressIncorrect)));
+    EXPECT_EQ(view->PendingSetIpCount(), 0);
+}
+
+TEST_F(InventoryDeviceTest, ALocationWithAnApostropheAnd255Characters)
+{
+    StartSimulator(1, {QStringLiteral("TRV-6830")});
+    const apsim::SimulatedDevice device = sim->Devices().value(0);
+    const QString mac = MacKey(device.Mac());
+    StoreDevice(device, QStringLiteral("admin"), QString());
+    Prepare();
+    QString location = QStringLiteral("O'Brien's lab, rack 'B'; DROP TABLE DeviceTable; -- ");
+    while (location.size() < 255)
+        location += QLatin1Char('x');
+    ASSERT_EQ(location.size(), 255);
+
+    QStringList statuses;
+    QStringList fields;
+    const auto run = [&](bool set, const QString &value) {
+        invtest::Modal modal([&](QDialog *dialog) {
+            auto *properties = static_cast<CDevicePropertiesDlg *>(dialog);
+            if (set) {
+                properties->SetLocationField(value);
+                properties->OnSet();
+            } else {
+                properties->OnQuery();
+            }
+            awtest::PumpUntil([&] { return !properties->IsBusy(); }, 5000);
+            statuses << properties->StatusText();
+            fields << properties->Location();
+            return int(QDialog::Rejected);
+        });
+        invtest::SelectRows(*view, {0});
+        view->ShowProperties();
+    };
+
+    run(true, location);
+    EXPECT_EQ(statuses.last(), QStringLiteral("Set Ok"));
+    QChar type;
+    QString onDevice;
+    ASSERT_TRUE(sim->GetValue(device.Ip(), QStringLiteral("1.3.6.1.2.1.1.6.0"), &type, &onDevice));
+    EXPECT_EQ(onDevice, location);
+    EXPECT_EQ(DeviceValue(*host.db, mac, QStringLiteral("Location")).toString(), location);
+    EXPECT_EQ(view->Model()->Text(0, DeviceColumn::Location), location);
+    EXPECT_EQ(view->Model()->Record(0).location, location);
+
+    // The same text comes back over ZEMP and is stored as it is.
+    view->DiscoverDevices();
+    EXPECT_EQ(invtest::CountRows(*host.db, QStringLiteral("SELECT * FROM DeviceTable")), 1);
+    EXPECT_EQ(DeviceValue(*host.db, mac, QStringLiteral("Location")).toString(), location);
+
+    ASSERT_TRUE(sim->Configure(device.Ip(), {QStringLiteral("location=Roof")}));
+    run(false, QString());
+    EXPECT_EQ(statuses.last(), QStringLiteral("Get Ok"));
+    EXPECT_EQ(fields.last(), QStringLiteral("Roof"));
+    EXPECT_EQ(DeviceValue(*host.db, mac, QStringLiteral("Location")).toString(), QStringLiteral("Roof"));
+
+    // A device that does not answer: the time-out text, nothing changes.
+    ASSERT_TRUE(sim->Down(device.Ip()));
+    run(false, QString());
+    EXPECT_NE(statuses.last(), QStringLiteral("Get Ok"));
+    EXPECT_FALSE(statuses.last().isEmpty());
+    EXPECT_EQ(fields.last(), QStringLiteral("Roof"));
+    EXPECT_EQ(DeviceValue(*host.db, mac, QStringLiteral("Location")).toString(), QStringLiteral("Roof"));
+}
+
+// The whole program: start-up with automatic login, the device view made by
+// the view registry, the frame's Discover command, an address change.
+TEST(InventoryProgramTest, TheProgramDiscoversAndReaddressesSimulatedAccessPoints)
+{
+    invtest::EnsureGuiApp();
+    awtest::TempHome home;
+    // The program's ZEMP sockets are bound to any address: broadcasts need a
+    // route, which this private namespace gets over loopback.
+    ASSERT_EQ(QProcess::execute(QStringLiteral("ip"), {"route", "add", "default", "dev", "lo"}), 0);
+    QTemporaryDir program;
+    QDir folder(program.path());
+    ASSERT_TRUE(QFile::link(QDir(QStringLiteral(AW_DIST_DIR)).filePath(QStringLiteral("driver")),
+                            folder.filePath(QStringLiteral("driver"))));
+    folder.mkdir(QStringLiteral("plugins"));
+    const QDir plugins(QStringLiteral(AW_INV_TEST_PLUGIN_DIR));
+    for (const QString &file : plugins.entryList({QStringLiteral("*.plx")}))
+        ASSERT_TRUE(QFile::link(plugins.filePath(file), folder.filePath(QStringLiteral("plugins/") + file)));
+    AppPaths::SetProgramFolder(program.path());
+
+    apsim::SimulatorOptions options(10, {QStringLiteral("TRV-4610"), QStringLiteral("TRV-6830")});
+    options.zemp = true;
+    options.rebootSeconds = 1;
+    apsim::SimulatorProcess sim(options);
+    ASSERT_TRUE(sim.Start()) << sim.LastError().toStdString();
+
+    Profile profile(QString{});
+    profile.WriteProfileInt(QStringLiteral("Option"), QStringLiteral("EnableLog"), 1);
+    profile.WriteProfileString(QStringLiteral("Option"), QStringLiteral("DefaultUser"), QStringLiteral("admin"));
+    profile.WriteProfileInt(QStringLiteral("Option"), QStringLiteral("DefaultUserLevel"), 0);
+    profile.WriteProfileInt(QStringLiteral("Option"), QStringLiteral("SNMPPort"), sim.SnmpPort());
+    profile.WriteProfileInt(QStringLiteral("System"), QStringLiteral("DiscoveryTimeout"), 1);
+    profile.WriteProfileInt(QStringLiteral("System"), QStringLiteral("DiscoveryRetry"), 0);
+    profile.WriteProfileInt(QStringLiteral("AdvanceSystem"), QStringLiteral("VoraSetTimeout"), 1);
+    profile.WriteProfileInt(QStringLiteral("AdvanceSystem"), QStringLiteral("RebootTime"), 1);
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    profile.WriteProfileInt(QStringLiteral("AdvanceSystem"), QStringLiteral("FtpPort"), probe.serverPort());
+    probe.close();
+
+    RegisterCoreViews(CViewRegistry::Instance());
+    RegisterInventoryViews(CViewRegistry::Instance());
+    invtest::Modal modal;
+    {
+        CAirwardenApp app;
+        ASSERT_TRUE(app.InitInstance()) << modal.messages.join(QLatin1Char('\n')).toStdString();
+        CMainFrame *frame = app.MainFrame();
+        ASSERT_TRUE(frame->SwitchView(QStringLiteral("Group")));
+        auto *view = qobject_cast<CGroupView *>(frame->CurrentView());
+        ASSERT_NE(view, nullptr);
+        MessageWindows::SendMessage(frame->FrameWindow(), WM_COMMAND, DeviceCmd::Discover);
+        ASSERT_EQ(view->Model()->rowCount(), 10) << modal.messages.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(invtest::CountRows(*app.Database(), QStringLiteral("SELECT * FROM DeviceTable")), 10);
+
+        const QString mac = view->Model()->Text(0, DeviceColumn::MacAddress);
+        invtest::SelectRows(*view, {0});
+        view->SetIPForDevices(QStringLiteral("127.3.0.7"), QStringLiteral("255.0.0.0"), QStringLiteral("127.0.0.1"));
+        ASSERT_TRUE(awtest::PumpUntil([&] { return view->PendingSetIpCount() == 0; }, 15000));
+        EXPECT_EQ(view->Model()->Text(view->FindRowByMac(mac), DeviceColumn::Action), QStringLiteral("OK"));
+        EXPECT_EQ(DeviceValue(*app.Database(), mac, QStringLiteral("IPAddress")).toString(), QStringLiteral("127.3.0.7"));
+        QChar type;
+        QString uptime;
+        EXPECT_TRUE(sim.GetValue(QStringLiteral("127.3.0.7"), QStringLiteral("1.3.6.1.2.1.1.3.0"), &type, &uptime));
+        awtest::PumpFor(1100);
+        app.ExitInstance();
+    }
+    AppPaths::SetProgramFolder(QString());
+}

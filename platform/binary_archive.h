@@ -1,0 +1,130 @@
+#pragma once
+
+#include "platform/platform_export.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QtGlobal>
+
+#include <exception>
+#include <memory>
+
+class QBuffer;
+class QIODevice;
+
+// The binary archives the suite's programs exchange (survey files, the
+// topology file): the byte encoding the Windows programs' archives used, so
+// files written on either side read on the other. docs/archive.md gives every
+// encoding byte by byte.
+
+// A failure to read or write an archive: what went wrong and the byte offset
+// at which it did. Thrown by value, caught by const reference.
+class AWPLATFORM_EXPORT CArchiveException : public std::exception
+{
+public:
+    CArchiveException(const QString &reason, qint64 offset);
+
+    // One sentence for the user: the reason and the offset.
+    QString GetErrorText() const { return m_text; }
+    QString Reason() const { return m_reason; }
+    qint64 Offset() const { return m_offset; }
+
+    const char *what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    QString m_reason;
+    qint64 m_offset = 0;
+    QString m_text;
+    QByteArray m_utf8;
+};
+
+// A date and time as an archive holds it: a status word and the day number
+// (days since 1899-12-30 00:00, the time of day as the fraction; before that
+// day the fraction still counts forward from midnight, so -1.25 is
+// 1899-12-29 06:00). It carries no time zone: it is the writer's wall-clock
+// time.
+struct AWPLATFORM_EXPORT OleDateTime
+{
+    enum Status : qint32 { Valid = 0, Invalid = 1, Null = 2 };
+
+    qint32 status = Valid;
+    double date = 0;
+
+    // A valid date for the wall-clock date and time of `value` (to the
+    // millisecond); an invalid QDateTime gives status Invalid.
+    static OleDateTime FromDateTime(const QDateTime &value);
+    // The wall-clock date and time in local time; an invalid QDateTime when
+    // the status is not Valid or the day number is outside the years 100 to
+    // 9999 (or not a number).
+    QDateTime ToDateTime() const;
+};
+
+// Reads an archive from the start of a random-access device (a file, a
+// buffer). Every read checks the bytes left first: a file that ends early or
+// holds a length longer than the rest of the file throws CArchiveException,
+// and nothing is allocated for a length before it is known to fit.
+class AWPLATFORM_EXPORT BinaryArchiveReader
+{
+public:
+    // `device` is open for reading and stays owned by the caller; a
+    // sequential device (no known size) is refused with CArchiveException.
+    explicit BinaryArchiveReader(QIODevice *device);
+    explicit BinaryArchiveReader(const QByteArray &bytes);
+    ~BinaryArchiveReader();
+    BinaryArchiveReader(const BinaryArchiveReader &) = delete;
+    BinaryArchiveReader &operator=(const BinaryArchiveReader &) = delete;
+
+    quint8 ReadByte();
+    quint16 ReadWord();
+    quint32 ReadDword();
+    qint32 ReadInt();      // int and LONG: 32 bits, signed
+    qint64 ReadInt64();
+    double ReadDouble();
+    // A text in either form (one byte per character in the writer's code
+    // page, read as Windows-1252; or UTF-16 after the wide marker).
+    QString ReadString();
+    OleDateTime ReadDate();
+
+    qint64 Position() const;
+    qint64 BytesLeft() const;
+
+private:
+    QByteArray ReadBytes(qint64 count);
+    quint64 ReadStringLength(bool *wide);
+
+    std::unique_ptr<QBuffer> m_buffer;   // when reading from bytes
+    QIODevice *m_device;
+};
+
+// Writes an archive to a device or into a byte array. Texts of plain ASCII
+// are written one byte per character (what any reader of the format reads,
+// whatever its code page); every other text in the wide form (UTF-16 after
+// the marker), so no character is lost. A device that takes fewer bytes than
+// given throws CArchiveException.
+class AWPLATFORM_EXPORT BinaryArchiveWriter
+{
+public:
+    explicit BinaryArchiveWriter(QIODevice *device);
+    // Appends to `bytes`, which must outlive the writer.
+    explicit BinaryArchiveWriter(QByteArray *bytes);
+    ~BinaryArchiveWriter();
+    BinaryArchiveWriter(const BinaryArchiveWriter &) = delete;
+    BinaryArchiveWriter &operator=(const BinaryArchiveWriter &) = delete;
+
+    void WriteByte(quint8 value);
+    void WriteWord(quint16 value);
+    void WriteDword(quint32 value);
+    void WriteInt(qint32 value);
+    void WriteInt64(qint64 value);
+    void WriteDouble(double value);
+    void WriteString(const QString &text);
+    void WriteDate(const OleDateTime &value);
+
+private:
+    void WriteBytes(const QByteArray &bytes);
+    void WriteStringLength(quint64 length);
+
+    std::unique_ptr<QBuffer> m_buffer;   // when writing into bytes
+    QIODevice *m_device;
+};

@@ -1,0 +1,428 @@
+#include "plugins/shell/command_queue.h"
+
+#include "common/controls/modal_seam.h"
+#include "common/nv_exception.h"
+#include "common/snmp/snmp_request.h"
+#include "platform/ftp_server.h"
+#include "plugins/shell/host_window.h"
+#include "plugins/shell/plugin_settings.h"
+#include "taskline/device_list_host.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+
+#include <algorithm>
+
+namespace {
+
+// Host list columns.
+constexpr int kColumnIp = 0;
+constexpr int kColumnMac = 2;
+constexpr int kColumnNetmask = 3;
+constexpr int kColumnFirmware = 4;
+constexpr int kColumnCommand = 6;
+constexpr int kColumnStatus = 7;
+constexpr int kColumnRetry = 8;
+
+// Wait steps, hundredths of a second.
+constexpr int kRunStep = 10;
+constexpr int kWaitForRowsStep = 20;
+constexpr int kCancelStep = 200;
+constexpr int kMsPerHundredth = 10;
+
+// What a failed reply's text starts with; the status shows the rest.
+constexpr char kClassPrefix[] = "(SNMPClass) ";
+constexpr char kFtpAckLine[] = " Snmp Ack: Firmware update ";
+
+// Positions in the command 11 table.
+enum FtpEntry { FtpServerIp, FtpUser, FtpPassword, FtpFileName, FtpCommandEntry };
+
+QString ReplyText(const SnmpResult &result)
+{
+    QString text = result.message;
+    if (text.contains(QLatin1String(kClassPrefix)))
+        text.remove(0, int(qstrlen(kClassPrefix)));
+    return text;
+}
+
+void SetValue(CSnmpVarList *list, int index, const QString &value)
+{
+    if (SnmpVarEntry *entry = list->GetAt(index))
+        entry->value = value;
+}
+
+} // namespace
+
+CommandQueue::CommandQueue(CFTPServer *server, DeviceListHost *hostList,
+                           const QueueVariables &variables)
+    : m_server(server), m_hostList(hostList), m_variables(variables),
+      m_request(std::make_unique<CSnmpRequest>(SnmpSessionKind::Plugin))
+{
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &CommandQueue::Timer);
+}
+
+CommandQueue::~CommandQueue()
+{
+    // The acknowledgements still due reach this queue: let them run while it
+    // is whole.
+    m_request.reset();
+}
+
+void CommandQueue::AddCommand(int code, int row, int snmpTimeout, int waitTime,
+                              const QStringList &args)
+{
+    auto command = std::make_unique<QueueCommand>();
+    command->code = code;
+    command->row = row;
+    command->snmpTimeout = snmpTimeout;
+    command->waitTime = waitTime;
+    command->args = args;
+    command->queue = this;
+    if (row >= 0)
+        m_rows.insert(row);
+    m_commands.push_back(std::move(command));
+}
+
+int CommandQueue::Run()
+{
+    while (!m_commands.empty()) {
+        if (m_timer.isActive()) {
+            WaitPumping(kRunStep);
+            continue;
+        }
+        std::unique_ptr<QueueCommand> command = std::move(m_commands.front());
+        m_commands.pop_front();
+        command->Execute();
+    }
+    return 1;
+}
+
+int CommandQueue::Cancel()
+{
+    if (m_commands.empty())
+        return 1;
+    while (m_timer.isActive())
+        WaitPumping(kCancelStep);
+    RemoveAllCommands();
+    for (const int row : std::as_const(m_rows)) {
+        if (m_hostList->IsRowSelected(row) && GetRowStatus(row) != QLatin1String(QueueStatus::Ok))
+            SetRowStatus(row, QLatin1String(QueueStatus::Aborted));
+    }
+    return 1;
+}
+
+void CommandQueue::RemoveAllCommands()
+{
+    m_commands.clear();
+    StopTimer();
+}
+
+void CommandQueue::StartTimer(int row, int waitTime)
+{
+    m_pendingRow = row;
+    m_timer.start(waitTime * kMsPerHundredth);
+}
+
+void CommandQueue::StopTimer()
+{
+    m_timer.stop();
+}
+
+void CommandQueue::Timer()
+{
+    // Rows count from 0; -1 is no row. A first row that does not answer is
+    // marked like any other.
+    if (m_pendingRow >= 0)
+        SetRowStatus(m_pendingRow, QLatin1String(QueueStatus::NoResponse));
+    m_timer.stop();
+}
+
+QString CommandQueue::GetRowStatus(int row) const
+{
+    return m_hostList->ItemText(row, kColumnStatus);
+}
+
+void CommandQueue::SetRowStatus(int row, const QString &status)
+{
+    if (row >= 0)
+        m_hostList->SetItemText(row, kColumnStatus, status);
+}
+
+QString CommandQueue::GetRowCommand(int row) const
+{
+    return m_hostList->ItemText(row, kColumnCommand);
+}
+
+void CommandQueue::SetRowCommand(int row, const QString &command)
+{
+    if (row >= 0)
+        m_hostList->SetItemText(row, kColumnCommand, command);
+}
+
+namespace {
+
+int ColumnOfField(const QString &name, bool writing)
+{
+    if (name == QLatin1String("IP Address"))
+        return kColumnIp;
+    if (name == QLatin1String("Mac Address"))
+        return kColumnMac;
+    if (name == QLatin1String("Netmask"))
+        return kColumnNetmask;
+    if (name == QLatin1String("Retry"))
+        return kColumnRetry;
+    if (writing && name == QLatin1String("FW Version"))
+        return kColumnFirmware;
+    return -1;
+}
+
+} // namespace
+
+QString CommandQueue::GetRowField(int row, const QString &name) const
+{
+    const int column = ColumnOfField(name, false);
+    return column < 0 ? QString() : m_hostList->ItemText(row, column);
+}
+
+void CommandQueue::SetRowField(int row, const QString &name, const QString &value)
+{
+    const int column = ColumnOfField(name, true);
+    if (column >= 0 && row >= 0)
+        m_hostList->SetItemText(row, column, value);
+}
+
+int CommandQueue::FindSelectedRowByIp(const QString &ip) const
+{
+    for (int row = 0; row < m_hostList->RowCount(); ++row) {
+        if (m_hostList->IsRowSelected(row) && m_hostList->ItemText(row, kColumnIp) == ip)
+            return row;
+    }
+    return -1;
+}
+
+QList<int> CommandQueue::SelectedRows() const
+{
+    QList<int> rows;
+    for (int row = 0; row < m_hostList->RowCount(); ++row) {
+        if (m_hostList->IsRowSelected(row))
+            rows << row;
+    }
+    return rows;
+}
+
+void CommandQueue::WaitPumping(int n)
+{
+    QEventLoop loop;
+    QTimer::singleShot(n * kMsPerHundredth, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool CommandQueue::SendSet(int row, int snmpTimeout, const CSnmpVarList &list, Ack ack)
+{
+    CSnmpRequest &request = *m_request;
+    ApplyAgentSettings(&request, CPluginSettings::Module().Agent(GetRowField(row, QStringLiteral("IP Address"))));
+    request.timeout = snmpTimeout;
+    request.varList = list;
+    try {
+        request.SetAsync(ack, true, QString(), nullptr, this);
+        return true;
+    } catch (const CNVException &e) {
+        ModalSeam::Error(nullptr, e.GetErrorText());
+        SetRowStatus(row, QLatin1String(QueueStatus::Unsuccess));
+        return false;
+    }
+}
+
+int CommandQueue::Acknowledge(const SnmpResult &result)
+{
+    const int row = FindSelectedRowByIp(result.agentAddress);
+    if (row < 0)
+        return -1;
+    const bool waiting = GetRowStatus(row) == QLatin1String(QueueStatus::Waiting);
+    if (result.code == 0) {
+        if (waiting)
+            SetRowStatus(row, QLatin1String(QueueStatus::Ready));
+    } else if (waiting) {
+        SetRowStatus(row, ReplyText(result));
+    }
+    return row;
+}
+
+void CommandQueue::ConfigUpdateAck(SnmpResult *result, CSnmpVarList *, void *queue)
+{
+    static_cast<CommandQueue *>(queue)->Acknowledge(*result);
+}
+
+void CommandQueue::SetIpAck(SnmpResult *result, CSnmpVarList *list, void *queue)
+{
+    auto *self = static_cast<CommandQueue *>(queue);
+    const int row = self->Acknowledge(*result);
+    if (row < 0 || result->code != 0 || list->GetCount() < 2)
+        return;
+    self->SetRowField(row, QStringLiteral("Retry"), QStringLiteral("0"));
+    self->SetRowField(row, QStringLiteral("IP Address"), list->GetAt(0)->value);
+    self->SetRowField(row, QStringLiteral("Netmask"), list->GetAt(1)->value);
+}
+
+void CommandQueue::FtpTransferAck(SnmpResult *result, CSnmpVarList *, void *queue)
+{
+    auto *self = static_cast<CommandQueue *>(queue);
+    const int row = self->Acknowledge(*result);
+    if (result->code != 0)
+        HostWindow::SendInfoLine(QLatin1String(kFtpAckLine) + result->message);
+    // Only the answer of the row the timer waits for ends the wait; a late
+    // answer of an earlier row must not cut a later row's wait short.
+    if (row >= 0 && row == self->m_pendingRow)
+        self->StopTimer();
+}
+
+void QueueCommand::Execute()
+{
+    CommandQueue &q = *queue;
+    switch (code) {
+    case QueueCode::Pause:
+        CommandQueue::WaitPumping(waitTime);
+        return;
+    case QueueCode::WaitForRows: {
+        q.StartTimer(row, waitTime);
+        const QString status = args.value(0);
+        for (;;) {
+            CommandQueue::WaitPumping(kWaitForRowsStep);
+            const QList<int> rows = q.SelectedRows();
+            const bool anyWaiting = std::any_of(rows.cbegin(), rows.cend(), [&](int r) {
+                return q.GetRowStatus(r) == status;
+            });
+            if (!anyWaiting) {
+                q.StopTimer();
+                return;
+            }
+            if (!q.TimerRunning()) {
+                for (const int r : rows) {
+                    if (q.GetRowStatus(r) == status)
+                        q.SetRowStatus(r, QLatin1String(QueueStatus::NoResponse));
+                }
+                return;
+            }
+        }
+    }
+    case QueueCode::StartTimer:
+        q.StartTimer(row, waitTime);
+        return;
+    case QueueCode::StopTimer:
+        q.StopTimer();
+        return;
+    case QueueCode::ResetCounter:
+        q.m_counter = 0;
+        return;
+    case QueueCode::DropRestAt:
+        if (q.m_counter == args.value(0).toInt())
+            q.RemoveAllCommands();
+        return;
+    case QueueCode::UncountCommand:
+        --q.m_counter;
+        return;
+    case QueueCode::ChangeStatus:
+        if (q.GetRowStatus(row) == args.value(0))
+            q.SetRowStatus(row, args.value(1));
+        return;
+    default:
+        ExecuteRowCommand();
+        return;
+    }
+}
+
+void QueueCommand::ExecuteRowCommand()
+{
+    CommandQueue &q = *queue;
+    if (q.GetRowStatus(row) != QLatin1String(QueueStatus::Ready))
+        return;
+    ++q.m_counter;
+    switch (code) {
+    case QueueCode::SetRetry:
+        q.SetRowField(row, QStringLiteral("Retry"), args.value(0));
+        break;
+    case QueueCode::FtpTransfer:
+        SetFtpTransfer();
+        break;
+    case QueueCode::SuccessReport: {
+        const QString text = q.GetRowField(row, QStringLiteral("Mac Address")) + QStringLiteral(" Update F/W OK.");
+        q.SetRowCommand(row, QStringLiteral("Update F/W"));
+        q.SetRowStatus(row, QLatin1String(QueueStatus::Ok));
+        q.SetRowField(row, QStringLiteral("FW Version"), QStringLiteral("UpdatedFW"));
+        HostWindow::SendInfoLine(text);
+        break;
+    }
+    case QueueCode::FirmwareUpdate:
+        SendUpgradeCommand(QStringLiteral("firmwareUpdate"), QStringLiteral("Update F/W:2"));
+        break;
+    case QueueCode::Reboot:
+        SendUpgradeCommand(QStringLiteral("reboot"), QStringLiteral("Reset"));
+        break;
+    case QueueCode::FactoryReset:
+        SendUpgradeCommand(QStringLiteral("factoryReset"), QStringLiteral("Reset"));
+        break;
+    case QueueCode::SetIp:
+        SendSetIp();
+        break;
+    default:
+        // Not a command of the queue: it does not count.
+        --q.m_counter;
+        break;
+    }
+}
+
+void QueueCommand::SetFtpTransfer()
+{
+    CommandQueue &q = *queue;
+    q.StartTimer(row, waitTime);
+    CSnmpVarList list(q.m_variables.ftpTransfer, SVT_SV);
+    const QString server = args.value(0);
+    if (server.isEmpty()) {
+        q.SetRowStatus(row, QLatin1String(QueueStatus::InvalidIp));
+        q.StopTimer();
+        return;
+    }
+    SetValue(&list, FtpServerIp, server);
+    const QString user = args.value(1);
+    SetValue(&list, FtpUser, user);
+    SetValue(&list, FtpPassword, args.value(2));
+    // "folder/file": the device fetches the bare name from the user's home
+    // folder, which becomes the file's folder.
+    const QString path = args.value(3);
+    QString fileName = path;
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash > 0) {
+        fileName = path.mid(slash + 1);
+        if (q.m_server)
+            q.m_server->UpdateHomeDir(path.left(slash), user);
+    }
+    SetValue(&list, FtpFileName, fileName);
+    SetValue(&list, FtpCommandEntry, QStringLiteral("get"));
+    q.SetRowStatus(row, QLatin1String(QueueStatus::Waiting));
+    q.SetRowCommand(row, QStringLiteral("Write Config:1"));
+    if (!q.SendSet(row, snmpTimeout, list, &CommandQueue::FtpTransferAck))
+        q.StopTimer();
+}
+
+void QueueCommand::SendUpgradeCommand(const QString &value, const QString &command)
+{
+    CommandQueue &q = *queue;
+    CSnmpVarList list(q.m_variables.upgradeCommand, SVT_SV);
+    SetValue(&list, 0, value);
+    q.SetRowStatus(row, QLatin1String(QueueStatus::Waiting));
+    q.SetRowCommand(row, command);
+    q.SendSet(row, snmpTimeout, list, &CommandQueue::ConfigUpdateAck);
+}
+
+void QueueCommand::SendSetIp()
+{
+    CommandQueue &q = *queue;
+    CSnmpVarList list(q.m_variables.setIp, SVT_SV);
+    SetValue(&list, 0, args.value(0));
+    SetValue(&list, 1, args.value(1));
+    q.SetRowStatus(row, QLatin1String(QueueStatus::Waiting));
+    q.SetRowCommand(row, QStringLiteral("Set IP"));
+    q.SendSet(row, snmpTimeout, list, &CommandQueue::SetIpAck);
+}

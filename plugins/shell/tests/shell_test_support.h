@@ -1,0 +1,44 @@
+#pragma once
+
+#include "taskline/device_list_host.h"
+
+#include <QList>
+#include <QStringList>
+
+class QApplication;
+
+namespace shelltest {
+
+// The widget application of the tests (offscreen), made before the first test.
+QApplication &App();
+
+// A host device list in memory: rows of nine columns, a selection, and a
+// record of every status the rows went through.
+class FakeDeviceList : public DeviceListHost
+{
+public:
+    struct Row
+    {
+        QStringList cells = QStringList(9);
+        bool selected = true;
+        QStringList statuses;   // column 7, every value it took
+    };
+
+    // A selected row: address, model, MAC, mask.
+    int AddRow(const QString &ip, const QString &model, const QString &mac = QString(),
+               const QString &mask = QStringLiteral("255.0.0.0"), bool selected = true);
+
+    int RowCount() const override { return int(rows.size()); }
+    QString ItemText(int row, int column) const override;
+    void SetItemText(int row, int column, const QString &text) override;
+    bool IsRowSelected(int row) const override;
+    DeviceRowAccess RowAccess(int) const override { return {}; }
+    void ShowMessage(const QString &text) override { messages << text; }
+    void SendInfoLine(const QString &text) override { infoLines << text; }
+
+    QList<Row> rows;
+    QStringList messages;
+    QStringList infoLines;
+};
+
+} // namespace shelltest

@@ -1,0 +1,408 @@
+// The plug-in window under a bare host (offscreen): navigation, the page
+// host, the close guard while a page talks to the device, the host's frame
+// disabled while the window is open and enabled again on every way out, and
+// pictures of it for people to look at.
+
+#include "common/controls/modal_seam.h"
+#include "common/controls/notify_combo_box.h"
+#include "common/controls/notify_ip_address_ctrl.h"
+#include "common/controls/notify_list_ctrl.h"
+#include "platform/message_window.h"
+#include "plugins/trv4610/tests/trv4610_test_support.h"
+#include "tests/support/test_support.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBox>
+
+namespace trvtest {
+namespace {
+
+// The host's main frame and its hidden window, recording what the plug-in
+// window tells it.
+struct HostFrame
+{
+    HostFrame() : hidden(QStringLiteral("Airwarden"))
+    {
+        hidden.SetParentWindow(frame.Handle());
+        frame.SetHandler([this](const WindowMessage &m) {
+            if (m.message == WM_ENABLE)
+                enables << int(m.wParam);
+            else if (m.message == WM_CONFIG_COMMAND)
+                applies << QPair<int, int>(int(m.wParam), int(m.lParam));
+            return qintptr(0);
+        });
+    }
+    MessageWindow frame;
+    MessageWindow hidden;
+    QList<int> enables;
+    QList<QPair<int, int>> applies;
+};
+
+// Answers message boxes (keeping their texts) and dialogs (keeping their titles).
+class Boxes
+{
+public:
+    Boxes()
+    {
+        m_previous = ModalSeam::SetResponder([this](const ModalSeam::Request &request) {
+            if (request.dialog) {
+                dialogs << request.dialog->windowTitle();
+                return int(QDialog::Accepted);
+            }
+            texts << request.text;
+            return int(QMessageBox::Ok);
+        });
+    }
+    ~Boxes() { ModalSeam::SetResponder(m_previous); }
+    QStringList texts;
+    QStringList dialogs;
+
+private:
+    ModalSeam::Responder m_previous;
+};
+
+QString OutputFolder()
+{
+    const QString folder = QStringLiteral(AW_TEST_OUTPUT_DIR);
+    QDir().mkpath(folder);
+    return folder;
+}
+
+class Trv4610Window : public DeviceTest
+{
+protected:
+    Trv4610Window() : DeviceTest(1) {}
+
+    void TearDown() override
+    {
+        Plugin().exit();
+        awtest::PumpFor(50);
+        DeviceTest::TearDown();
+    }
+
+    QMainWindow *Open()
+    {
+        EXPECT_EQ(Plugin().init("", 0, 0, nullptr), 0);
+        EXPECT_EQ(Plugin().setAsIndividual(), 0);
+        EXPECT_EQ(Plugin().show(), 0);
+        return Frame();
+    }
+
+    static QMainWindow *Frame()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QLatin1String("pluginFrame") && widget->isVisible())
+                return qobject_cast<QMainWindow *>(widget);
+        }
+        return nullptr;
+    }
+
+    static QWidget *Page(QMainWindow *frame, const QString &title)
+    {
+        return frame->findChild<QWidget *>(title);
+    }
+
+    static QString Title(QMainWindow *frame)
+    {
+        auto *title = frame->findChild<QLabel *>(QStringLiteral("pageTitle"));
+        return title ? title->text() : QString();
+    }
+
+    static QWidget *VisiblePage(QMainWindow *frame)
+    {
+        for (auto *stack : frame->findChildren<QStackedWidget *>()) {
+            if (stack->parentWidget() && stack->parentWidget()->findChild<QLabel *>(QStringLiteral("pageTitle")))
+                return stack->currentWidget();
+        }
+        return nullptr;
+    }
+
+    static void ClickItem(QMainWindow *frame, int folder, const QString &text)
+    {
+        auto *bar = frame->findChild<QToolBox *>(QStringLiteral("navigationBar"));
+        ASSERT_NE(bar, nullptr);
+        bar->setCurrentIndex(folder);
+        auto *list = qobject_cast<QListWidget *>(bar->widget(folder));
+        ASSERT_NE(list, nullptr);
+        const QList<QListWidgetItem *> items = list->findItems(text, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << text.toStdString();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.first()).center());
+    }
+
+    static void TriggerMenu(QMainWindow *frame, const QString &menuTitle, const QString &item)
+    {
+        for (QAction *menu : frame->menuBar()->actions()) {
+            if (menu->text() != menuTitle || !menu->menu())
+                continue;
+            for (QAction *action : menu->menu()->actions()) {
+                if (action->text() == item) {
+                    action->trigger();
+                    return;
+                }
+            }
+        }
+        ADD_FAILURE() << "no menu item " << item.toStdString();
+    }
+
+    void Grab(QMainWindow *frame, const QString &name)
+    {
+        const QString path = QDir(OutputFolder()).filePath(name);
+        EXPECT_TRUE(frame->grab().save(path)) << path.toStdString();
+    }
+
+    // Waits until the page's reads have ended.
+    bool WaitUntilValue(QMainWindow *frame, const QString &field, const QString &value)
+    {
+        return WaitFor([&] {
+            for (auto *label : frame->findChildren<QLabel *>(field)) {
+                if (label->text() == value)
+                    return true;
+            }
+            for (auto *edit : frame->findChildren<QLineEdit *>(field)) {
+                if (edit->text() == value)
+                    return true;
+            }
+            return false;
+        });
+    }
+
+    HostFrame host;
+    Boxes boxes;
+};
+
+TEST_F(Trv4610Window, OpensOverTheHostAndReadsTheFirstPages)
+{
+    QMainWindow *frame = Open();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("TRV-9150"));
+    EXPECT_EQ(host.enables, QList<int>{0});
+    EXPECT_EQ(Title(frame), QStringLiteral("Information"));
+    EXPECT_EQ(VisiblePage(frame), Page(frame, QStringLiteral("Information")));
+    ASSERT_TRUE(WaitUntilValue(frame, QStringLiteral("Firmware Version"), QStringLiteral("v3.20r0010")));
+    ASSERT_TRUE(WaitUntilValue(frame, QStringLiteral("ipAddress"), QStringLiteral("127.1.0.1")))
+        << "the LAN page is read with the first";
+    EXPECT_TRUE(frame->statusBar()->currentMessage().startsWith(QStringLiteral("Get:")));
+    Grab(frame, QStringLiteral("trv4610_information.png"));
+
+    EXPECT_EQ(Plugin().exit(), 1);
+    EXPECT_EQ(Frame(), nullptr);
+    EXPECT_EQ(host.enables, (QList<int>{0, 1}));
+    EXPECT_EQ(Plugin().exit(), 1) << "no window: nothing to close";
+
+    // A fresh window after the last one has gone.
+    QMainWindow *again = Open();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(Title(again), QStringLiteral("Information"));
+}
+
+TEST_F(Trv4610Window, NavigationChoosesAndRefreshesPages)
+{
+    QMainWindow *frame = Open();
+    ASSERT_NE(frame, nullptr);
+    ClickItem(frame, 1, QStringLiteral("Wireless"));
+    EXPECT_EQ(Title(frame), QStringLiteral("Wireless"));
+    EXPECT_EQ(VisiblePage(frame), Page(frame, QStringLiteral("Wireless")));
+    ASSERT_TRUE(WaitUntilValue(frame, QStringLiteral("ssid"), QStringLiteral("Norvale-A")));
+    Grab(frame, QStringLiteral("trv4610_wireless.png"));
+
+    ClickItem(frame, 4, QStringLiteral("Client Information"));
+    EXPECT_EQ(Title(frame), QStringLiteral("Client Information"));
+    auto *clients = frame->findChild<CNotifyListCtrl *>(QStringLiteral("clients"));
+    ASSERT_NE(clients, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return clients->RowCount() == 3; }));
+    Grab(frame, QStringLiteral("trv4610_clients.png"));
+
+    TriggerMenu(frame, QStringLiteral("&Status"), QStringLiteral("Device Information"));
+    EXPECT_EQ(Title(frame), QStringLiteral("Device Informatoin"));
+    EXPECT_EQ(VisiblePage(frame), Page(frame, QStringLiteral("Device Information")));
+    auto *bar = frame->findChild<QToolBox *>(QStringLiteral("navigationBar"));
+    EXPECT_EQ(bar->currentIndex(), 4) << "the menu opens the page's folder";
+
+    TriggerMenu(frame, QStringLiteral("&Tools"), QStringLiteral("&SNTP"));
+    EXPECT_EQ(Title(frame), QStringLiteral("SNTP"));
+    ASSERT_TRUE(WaitUntilValue(frame, QStringLiteral("time"), QStringLiteral("2009/03/14 15:09:26")));
+    Grab(frame, QStringLiteral("trv4610_sntp.png"));
+
+    QAction *grouping = nullptr;
+    for (QAction *menu : frame->menuBar()->actions())
+        for (QAction *action : menu->menu()->actions())
+            if (action->text() == QStringLiteral("&Grouping"))
+                grouping = action;
+    ASSERT_NE(grouping, nullptr);
+    EXPECT_FALSE(grouping->isEnabled());
+
+    TriggerMenu(frame, QStringLiteral("H&elp"), QStringLiteral("&About"));
+    EXPECT_EQ(boxes.dialogs, QStringList{QStringLiteral("About TRV-9150")});
+}
+
+TEST_F(Trv4610Window, CloseWaitsWhileAPageTalksToTheDevice)
+{
+    QMainWindow *frame = Open();
+    ASSERT_NE(frame, nullptr);
+    QPointer<QMainWindow> guard(frame);
+    ASSERT_TRUE(WaitUntilValue(frame, QStringLiteral("Firmware Version"), QStringLiteral("v3.20r0010")));
+    sim->Down(Ip(0));
+    ClickItem(frame, 3, QStringLiteral("SNTP"));  // a read that waits for a silent device
+    EXPECT_FALSE(frame->close());
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Packet transmiting, Please close window later.")});
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(host.enables, QList<int>{0});
+    Grab(frame, QStringLiteral("trv4610_busy.png"));
+
+    // Once the read has given up the window closes.
+    ASSERT_TRUE(WaitFor([&] { return frame->close(); }, 8000));
+    awtest::PumpFor(50);
+    EXPECT_TRUE(guard.isNull());
+    EXPECT_EQ(host.enables, (QList<int>{0, 1}));
+}
+
+TEST_F(Trv4610Window, CopyDataLinesGoToTheStatusPane)
+{
+    QMainWindow *frame = Open();
+    ASSERT_NE(frame, nullptr);
+    const WindowHandle window = MessageWindows::FindWindow(QStringLiteral("TRV-9150"));
+    ASSERT_NE(window, 0u);
+    MessageWindows::SendCopyData(window, CopyDataRecord::FromBytes(kCopyDataInfoLine, "Hello world", 5));
+    EXPECT_EQ(frame->statusBar()->currentMessage(), QStringLiteral("Hello"));
+}
+
+TEST_F(Trv4610Window, TheCloseCommandAndANewWindowGiveTheHostItsInputBack)
+{
+    QPointer<QMainWindow> first(Open());
+    ASSERT_FALSE(first.isNull());
+    // A second window replaces the first: one window, one disabling at a time.
+    QMainWindow *second = Open();
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(host.enables, (QList<int>{0, 1, 0}));
+    QPointer<QMainWindow> guard(second);
+    ASSERT_TRUE(WaitUntilValue(second, QStringLiteral("ipAddress"), QStringLiteral("127.1.0.1")));
+    ASSERT_TRUE(WaitUntilValue(second, QStringLiteral("Firmware Version"), QStringLiteral("v3.20r0010")));
+    TriggerMenu(second, QStringLiteral("&Home"), QStringLiteral("&Close"));
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('|')).toStdString();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
+    EXPECT_EQ(host.enables, (QList<int>{0, 1, 0, 1}));
+}
+
+// The apply's fields: the device's radios read, the LAN fields made valid.
+class Trv4610Apply : public Trv4610Window
+{
+protected:
+    QMainWindow *OpenReady()
+    {
+        QMainWindow *frame = Open();
+        if (!frame)
+            return nullptr;
+        ClickItem(frame, 1, QStringLiteral("Wireless"));
+        EXPECT_TRUE(WaitUntilValue(frame, QStringLiteral("passPhrase"), QStringLiteral("green field 42")));
+        ClickItem(frame, 1, QStringLiteral("LAN"));
+        EXPECT_TRUE(WaitUntilValue(frame, QStringLiteral("ipAddress"), QStringLiteral("127.1.0.1")));
+        boxes.texts.clear();
+        const QList<QPair<const char *, const char *>> lan = {
+            {"ipAddress", "192.168.1.20"}, {"subnetMask", "255.255.255.0"}, {"gateway", "192.168.1.1"}};
+        for (const auto &[name, value] : lan)
+            frame->findChild<CNotifyIPAddressCtrl *>(QLatin1String(name))->SetAddress(QLatin1String(value));
+        return frame;
+    }
+
+    static void Apply(QMainWindow *frame)
+    {
+        auto *apply = frame->findChild<QPushButton *>(QStringLiteral("apply"));
+        ASSERT_NE(apply, nullptr);
+        apply->click();
+    }
+
+    static QWidget *Band(QMainWindow *frame, int radio)
+    {
+        return Page(frame, QStringLiteral("Wireless"))->findChild<QWidget *>(radio == 0 ? QStringLiteral("802.11a")
+                                                                                       : QStringLiteral("802.11g"));
+    }
+};
+
+TEST_F(Trv4610Apply, HandsTheHostTheApplyAndGivesItItsInputBack)
+{
+    QMainWindow *frame = OpenReady();
+    ASSERT_NE(frame, nullptr);
+    QPointer<QMainWindow> guard(frame);
+    Apply(frame);
+    // The window goes by deleteLater, as a window handler must; no event
+    // loop runs here, so the test delivers it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(host.applies, (QList<QPair<int, int>>{{1131, 1}}));
+    EXPECT_EQ(host.enables, (QList<int>{0, 1}));
+    EXPECT_TRUE(guard.isNull());
+}
+
+struct ApplyCase
+{
+    const char *radio;       // "802.11a" or "802.11g"; null: the LAN page
+    const char *field;
+    const char *value;
+    const char *message;
+    const char *page;
+};
+
+class Trv4610ApplyChecks : public Trv4610Apply, public ::testing::WithParamInterface<ApplyCase> {};
+
+TEST_P(Trv4610ApplyChecks, RefusesWithTheOffendingPageInFront)
+{
+    const ApplyCase &c = GetParam();
+    QMainWindow *frame = OpenReady();
+    ASSERT_NE(frame, nullptr);
+    QWidget *scope = c.radio ? Page(frame, QStringLiteral("Wireless"))->findChild<QWidget *>(QLatin1String(c.radio))
+                             : Page(frame, QStringLiteral("LAN"));
+    ASSERT_NE(scope, nullptr);
+    auto *field = scope->findChild<QLineEdit *>(QLatin1String(c.field));
+    ASSERT_NE(field, nullptr);
+    if (auto *address = qobject_cast<CNotifyIPAddressCtrl *>(field))
+        address->SetAddress(QLatin1String(c.value));
+    else
+        field->setText(QLatin1String(c.value));
+    ClickItem(frame, 0, QStringLiteral("Information"));
+    Apply(frame);
+    EXPECT_EQ(boxes.texts, QStringList{QLatin1String(c.message)});
+    EXPECT_EQ(Title(frame), QLatin1String(c.page));
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(host.applies.isEmpty());
+    EXPECT_EQ(host.enables, QList<int>{0});
+    if (c.radio) {
+        auto *band = Page(frame, QStringLiteral("Wireless"))->findChild<CNotifyComboBox *>(QStringLiteral("band"));
+        EXPECT_EQ(band->currentIndex(), QLatin1String(c.radio) == QLatin1String("802.11a") ? 0 : 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, Trv4610ApplyChecks, ::testing::Values(
+    ApplyCase{"802.11a", "ssid", " lead", "The first character can't be blank.", "Wireless"},
+    ApplyCase{"802.11a", "ssid", "abcdefghijklmnopqrstuvwxyz0123456", "The Max Length of SSID is 32 in 11a!", "Wireless"},
+    ApplyCase{"802.11g", "ssid", "", "Please Input SSID in 11g!", "Wireless"},
+    ApplyCase{"802.11g", "passPhrase", "short", "The length of 802.11g PassPhrase is between 8 and 63.", "Wireless"},
+    ApplyCase{"802.11g", "groupKeyInterval", "299", "The range of 'Group Key Update Interval' is 300 to 18000.", "Wireless"},
+    ApplyCase{nullptr, "subnetMask", "255.0.255.0", "Please input valid Subnet Mask.", "LAN"},
+    ApplyCase{nullptr, "gateway", "127.0.0.1", "Please input valid Gateway.", "LAN"}));
+
+TEST_F(Trv4610Apply, AnSsidOfThirtyTwoCharactersPasses)
+{
+    QMainWindow *frame = OpenReady();
+    ASSERT_NE(frame, nullptr);
+    Band(frame, 0)->findChild<QLineEdit *>(QStringLiteral("ssid"))->setText(QString(32, QLatin1Char('s')));
+    Apply(frame);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(host.applies.size(), 1);
+}
+
+} // namespace
+} // namespace trvtest

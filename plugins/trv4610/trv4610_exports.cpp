@@ -1,0 +1,295 @@
+// The TRV-4610 plug-in's exports: the eighteen extern "C" functions by which
+// the hosts drive it (plugins/shell/plugin_contract.h, docs/plugins.md).
+// Failures are thrown as CNVException by value; every module of the suite
+// shares libawcommon, so the host catches it by reference.
+
+#include "common/nv_exception.h"
+#include "common/snmp/snmp_request.h"
+#include "platform/ftp_server.h"
+#include "plugins/shell/address_checks.h"
+#include "plugins/shell/command_queue.h"
+#include "plugins/shell/host_window.h"
+#include "plugins/shell/plugin_contract.h"
+#include "plugins/shell/plugin_settings.h"
+#include "plugins/trv4610/device_config_file.h"
+#include "plugins/trv4610/info_requests.h"
+#include "plugins/trv4610/main_frame.h"
+#include "plugins/trv4610/mib_tables.h"
+#include "plugins/trv4610/model_text.h"
+#include "plugins/trv4610/plug_in_app.h"
+#include "taskline/device_list_host.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHostAddress>
+#include <QtEndian>
+
+#include <cstring>
+
+#define TRV_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+// Host list columns the firmware upgrade reads.
+constexpr int kColumnIp = 0;
+constexpr int kColumnModel = 1;
+constexpr int kColumnNetmask = 3;
+constexpr int kColumnCommand = 6;
+constexpr int kColumnStatus = 7;
+// SNMP time-out of the reboot command, hundredths of a second.
+constexpr int kRebootSnmpTimeout = 500;
+constexpr char kAnyAddress[] = "0.0.0.0";
+
+QString Text(const char *text)
+{
+    return QString::fromUtf8(text ? text : "");
+}
+
+void CopyText(char *out, int size, const QString &text)
+{
+    if (!out)
+        return;
+    const QByteArray bytes = text.toUtf8();
+    std::memcpy(out, bytes.constData(), size_t(qMin<qsizetype>(bytes.size(), size)));
+}
+
+// Where a device fetches its firmware: the host's server (its address, or
+// the workstation address in the device's network when it serves on every
+// address) or the remote server of the options.
+struct FtpSource
+{
+    QString address;
+    QString user;
+    QString password;
+};
+
+FtpSource SourceFor(CFTPServer *server, const DeviceListHost &list, int row)
+{
+    FtpSource source;
+    if (!server) {
+        const FtpSettings ftp = ReadFtpSettings();
+        return {ftp.remoteAddress, ftp.userName, ftp.password};
+    }
+    server->GetCurrentUser(source.user, source.password);
+    source.address = server->GetIpAddress();
+    if (source.address.isEmpty() || source.address == QLatin1String(kAnyAddress)) {
+        QString local;
+        if (PluginPages::SelectLocalServerIpFor(&local, list.ItemText(row, kColumnIp), list.ItemText(row, kColumnNetmask)))
+            source.address = local;
+    }
+    return source;
+}
+
+// The selected rows of this model that no other command occupies.
+QList<int> UpgradeRows(const DeviceListHost &list)
+{
+    QList<int> rows;
+    for (int row = 0; row < list.RowCount(); ++row) {
+        if (list.IsRowSelected(row) && list.ItemText(row, kColumnCommand).isEmpty()
+            && list.ItemText(row, kColumnModel) == QLatin1String(Trv4610::kPluginModelName))
+            rows << row;
+    }
+    return rows;
+}
+
+const QueueVariables &TrvQueueVariables()
+{
+    static const QueueVariables variables{TrvMib::kQueueFtpTransfer, TrvMib::kQueueUpgradeCommand,
+                                          TrvMib::kQueueSetIp};
+    return variables;
+}
+
+} // namespace
+
+TRV_EXPORT int PlugGetModuleCaps(PlugModuleCaps *caps)
+{
+    if (!caps || !CPlugInApp::Instance().IsStarted())
+        return 0;
+    std::strncpy(caps->modelName, Trv4610::kPluginModelName, kPlugCapsTextSize - 1);
+    std::strncpy(caps->moduleText, Trv4610::kModuleText, kPlugCapsTextSize - 1);
+    std::strncpy(caps->bands, Trv4610::kBands, kPlugCapsTextSize - 1);
+    std::strncpy(caps->sysObjectId, Trv4610::kSysObjectId, kPlugCapsTextSize - 1);
+    caps->capability1 = Trv4610::kCapability1;
+    caps->capability2 = Trv4610::kCapability2;
+    caps->capabilityFlags = Trv4610::kCapabilityFlags;
+    return 1;
+}
+
+TRV_EXPORT int PlugSetSnmpParameter(uint32_t address, const char *readCommunity,
+                                    const char *writeCommunity, int port, int timeout)
+{
+    CPluginSettings::Module().SetSnmp(address, Text(readCommunity), Text(writeCommunity), port, timeout);
+    return 0;
+}
+
+TRV_EXPORT int PlugInit(const char *, int, int, CFTPServer *server)
+{
+    CPluginSettings &settings = CPluginSettings::Module();
+    settings.SetFtpServer(server);
+    if (!server)
+        settings.SetFtp(ReadFtpSettings());
+    // The page host ends the wait cursor once its pages are made.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!CPlugInApp::Instance().CreatePluginWindow())
+        QApplication::restoreOverrideCursor();
+    return 0;
+}
+
+TRV_EXPORT int PlugSetAsIndividual()
+{
+    return 0;
+}
+
+TRV_EXPORT int PlugSetAsMultiple()
+{
+    return 0;
+}
+
+TRV_EXPORT int PlugShow()
+{
+    if (CMainFrame *frame = CPlugInApp::Instance().MainWindow())
+        frame->ShowOverHost();
+    return 0;
+}
+
+TRV_EXPORT int PlugExit()
+{
+    return CPlugInApp::Instance().DestroyPluginWindow();
+}
+
+TRV_EXPORT int PlugSystemCmd(const char *agent, int command)
+{
+    int entry = -1;
+    if (command == kPlugSystemRestart || command == kPlugSystemRestartToo)
+        entry = 0;
+    else if (command == kPlugSystemFactoryReset)
+        entry = 1;
+    else
+        return 0;
+    CSnmpRequest request(SnmpSessionKind::Plugin);
+    ApplyAgentSettings(&request, CPluginSettings::Module().Agent(Text(agent)));
+    request.varList = CSnmpVarList(TrvMib::kSystemCommand, SVT_SV);
+    for (int i = 0; i < request.varList.GetCount(); ++i)
+        request.varList.GetAt(i)->access = AccessInvalid;
+    request.varList.GetAt(entry)->access = AccessReadWrite;
+    request.varList.GetAt(entry)->value = QStringLiteral("1");
+    request.Set(false);
+    return 0;
+}
+
+TRV_EXPORT int PlugGetConfigFile(const char *agent, const char *path, int groups)
+{
+    GetDeviceConfigFile(Text(agent), QFile::decodeName(path ? path : ""), groups);
+    return 0;
+}
+
+TRV_EXPORT int PlugSetConfigFile(const char *agent, const char *path, int groups)
+{
+    SetDeviceConfigFile(Text(agent), QFile::decodeName(path ? path : ""), groups);
+    return 0;
+}
+
+TRV_EXPORT int PlugGetClinetInfor(const char *agent, PlugResultCallback callback, const char *,
+                                  void *user)
+{
+    InfoRequests::GetClients(Text(agent), callback, user);
+    return 0;
+}
+
+TRV_EXPORT int PlugGetTrafficInfor(const char *agent, PlugResultCallback callback, intptr_t,
+                                   void *user)
+{
+    InfoRequests::GetTraffic(Text(agent), callback, user);
+    return 0;
+}
+
+TRV_EXPORT int PlugGetWepErr(const char *agent, PlugResultCallback callback, intptr_t, void *user)
+{
+    InfoRequests::GetErrors(Text(agent), callback, user);
+    return 0;
+}
+
+TRV_EXPORT int PlugGetBasicConfigInfor(const char *agent, PlugResultCallback callback,
+                                       const char *text, void *user)
+{
+    InfoRequests::GetBasicConfig(Text(agent), Text(text), callback, user);
+    return 0;
+}
+
+TRV_EXPORT int PlugGetSystemInfo(const char *agent, char *firmware, char *mac, uint32_t *mask)
+{
+    CSnmpRequest request(SnmpSessionKind::Plugin);
+    ApplyAgentSettings(&request, CPluginSettings::Module().Agent(Text(agent)));
+    request.varList = CSnmpVarList(TrvMib::kSystemInfo, SVT_SV);
+    request.Get(true);
+    // The texts without their zero (the caller's buffers are zeroed); the
+    // firmware text is cut so that its zero stays in the buffer.
+    CopyText(firmware, kPlugFirmwareBufferSize - 1, request.varList.GetAt(0)->value);
+    CopyText(mac, kPlugMacBufferSize - 1, request.varList.GetAt(1)->value);
+    if (mask)
+        *mask = qToBigEndian(QHostAddress(request.varList.GetAt(3)->value).toIPv4Address());
+    return 0;
+}
+
+TRV_EXPORT int PlugUpgradeFirmware(CFTPServer *server, DeviceListHost *list, int,
+                                   const char *firmwarePath, int downloadTime, int flashUpdateTime,
+                                   int tolerance, int rebootTime)
+{
+    if (!list)
+        return kPlugNothingQueued;
+    const QList<int> rows = UpgradeRows(*list);
+    if (rows.isEmpty())
+        return kPlugNothingQueued;
+    CommandQueue queue(server, list, TrvQueueVariables());
+    const QString path = QFile::decodeName(firmwarePath ? firmwarePath : "");
+    for (const int row : rows) {
+        const FtpSource source = SourceFor(server, *list, row);
+        list->SetItemText(row, kColumnCommand, QString());
+        list->SetItemText(row, kColumnStatus, QLatin1String(QueueStatus::Ready));
+        queue.AddCommand(QueueCode::FtpTransfer, row, downloadTime, downloadTime + tolerance,
+                         {source.address, source.user, source.password, path});
+        queue.AddCommand(QueueCode::FirmwareUpdate, row, flashUpdateTime, 0);
+    }
+    queue.AddCommand(QueueCode::WaitForRows, -1, 0, flashUpdateTime + tolerance,
+                     {QLatin1String(QueueStatus::Waiting)});
+    queue.AddCommand(QueueCode::ResetCounter, -1, 0, 0);
+    for (const int row : rows)
+        queue.AddCommand(QueueCode::Reboot, row, kRebootSnmpTimeout, 0);
+    queue.AddCommand(QueueCode::Pause, -1, 0, rebootTime);
+    for (const int row : rows)
+        queue.AddCommand(QueueCode::ChangeStatus, row, 0, 0,
+                         {QLatin1String(QueueStatus::Waiting), QLatin1String(QueueStatus::Ready)});
+    for (const int row : rows)
+        queue.AddCommand(QueueCode::SuccessReport, row, 0, 0);
+
+    CPlugInApp &app = CPlugInApp::Instance();
+    app.runningQueue = &queue;
+    queue.Run();
+    app.runningQueue = nullptr;
+    return 0;
+}
+
+TRV_EXPORT int PlugUpFirCallBack()
+{
+    CommandQueue *queue = CPlugInApp::Instance().runningQueue;
+    return queue ? queue->Cancel() : 0;
+}
+
+TRV_EXPORT int PlugCmdAPI(int command, const char *agent, const void *, void *argument,
+                          PlugCmdCallback callback)
+{
+    CPlugInApp::Instance().commandCallback = callback;
+    switch (command) {
+    case kPlugCmdRogueSurvey:
+        InfoRequests::StartRogueSurvey(Text(agent), argument);
+        break;
+    case kPlugCmdDisconnectStation: {
+        const auto *texts = static_cast<const char *const *>(argument);
+        InfoRequests::KickOff(Text(agent), Text(texts ? texts[0] : nullptr));
+        break;
+    }
+    default:
+        break;
+    }
+    return 0;
+}
