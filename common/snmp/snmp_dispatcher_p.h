@@ -76,6 +76,10 @@ public:
     // the descriptor stayed quiet. The dispatcher counts on that wake-up.
     int EventDescriptor() const { return m_epollFd; }
     int PlanWakeUp();
+    // Wakes whatever drives the dispatcher (any thread). Rounds run outside
+    // the driver (a request waiting on the dispatching thread) leave the
+    // driver's plan stale: they end with this, so it plans again.
+    void Wake();
 
 private:
     struct Pending;
@@ -84,7 +88,6 @@ private:
     struct Ready;
 
     Dispatcher() = default;
-    void Wake();
     // Milliseconds until the first live deadline, at most maxMs (-1: no
     // limit); that time becomes the planned wake-up. Under m_pendingMutex.
     int PlanLocked(int maxMs);

@@ -32,9 +32,11 @@ constexpr int kWaitRoundMs = 50;
 void WaitWhile(const std::function<bool()> &busy, snmpengine::Dispatcher *dispatcher,
                std::mutex &mutex, std::condition_variable &changed)
 {
+    bool ranRounds = false;
     while (busy()) {
         if (dispatcher && dispatcher->IsOwnerThread() && !dispatcher->Stopped()) {
             dispatcher->ProcessOnce(kWaitRoundMs);
+            ranRounds = true;
             continue;
         }
         QCoreApplication *app = QCoreApplication::instance();
@@ -43,6 +45,12 @@ void WaitWhile(const std::function<bool()> &busy, snmpengine::Dispatcher *dispat
         std::unique_lock lock(mutex);
         changed.wait_for(lock, std::chrono::milliseconds(kWaitRoundMs));
     }
+    // The rounds run here left the session's own loop (or the plug-ins'
+    // notifier and timer) with a plan made before them: without a new one,
+    // calls queued from now on would wait for a time-out that may be long
+    // gone.
+    if (ranRounds)
+        dispatcher->Wake();
 }
 
 } // namespace

@@ -201,10 +201,12 @@ TEST_F(BinderOnDevice, TheMacAccessListFillsItsListAndItsMacField)
 
 TEST_F(BinderOnDevice, TheEventLoopKeepsTurningWhileATableIsWalked)
 {
+    // A zero-interval timer fires once per turn of the event loop: it counts
+    // the turns, however fast the device answers.
     int ticks = 0;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
-    timer.start(2);
+    timer.start(0);
     QList<int> ticksAtRow;
     QObject::connect(page.macList->model(), &QAbstractItemModel::rowsInserted,
                      [&] { ticksAtRow << ticks; });

@@ -475,4 +475,42 @@ TEST(PluginEngine, TimeOutsAndRepliesArriveOnTheCallersThread)
     ExitPluginSnmpSession();
 }
 
+// A request deleted while its call is out works the session's events off
+// itself until the call ends; the session's own timer and notifier must then
+// plan again, or the next call waits for a deadline planned before.
+TEST(PluginEngine, ACallAfterARequestWaitedForItsOwnLeavesAtOnce)
+{
+    App();
+    awtest::TempHome home;
+    ASSERT_TRUE(InitPluginSnmpSession(home.Path(), QString()));
+    SilentAgent silent;
+    ScriptedAgent agent([](const auto &r, auto &a) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        a.Reply(r, Response(RequestId(r.bytes), SysName("up")));
+    });
+    Calls calls(3);
+    std::vector<Token> tokens{{&calls, 0}, {&calls, 1}, {&calls, 2}};
+    CSnmpAsyncRequest waiting;
+    Aim(waiting, silent.Port(), 500, 0);   // one try of 5 s: the session's timer
+    waiting.GetAsync(&Record, true, &tokens[0]);
+    SpinUntil([] { return false; }, 100);   // it leaves; its deadline is planned
+
+    auto deleted = std::make_unique<CSnmpRequest>(SnmpSessionKind::Plugin);
+    Aim(*deleted, agent.Port(), 100, 0);
+    deleted->GetAsync(&Record, true, &tokens[1]);
+    deleted.reset();
+    ASSERT_TRUE(calls.ends[1].ended.load());
+    EXPECT_EQ(calls.ends[1].code, 0);
+
+    CSnmpAsyncRequest next;
+    Aim(next, agent.Port(), 100, 0);
+    const Clock::time_point sent = Clock::now();
+    next.GetAsync(&Record, true, &tokens[2]);
+    ASSERT_TRUE(SpinUntil([&] { return calls.ends[2].ended.load(); }, 8000));
+    EXPECT_EQ(calls.ends[2].code, 0);
+    EXPECT_LT(MsSince(sent), 2000) << "the call waited for the silent agent's time-out";
+    EXPECT_FALSE(calls.ends[0].ended.load());
+    ExitPluginSnmpSession();
+}
+
 } // namespace
