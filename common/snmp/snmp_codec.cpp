@@ -1,6 +1,7 @@
 #include "common/snmp/snmp_codec_p.h"
 
 #include "common/snmp/snmp_status_p.h"
+#include "common/snmp/snmp_varbind_p.h"
 
 #include <cstdlib>
 #include <vector>
@@ -49,63 +50,17 @@ int PrependBinding(EncodeBuffer &b, size_t *offset, const SnmpVarBind &vb)
 {
     // Kept from call to call: no allocation per binding.
     thread_local std::vector<oid> name;
-    thread_local std::vector<oid> objectId;
+    thread_local NetSnmpValue value;
     if (!ParseOid(vb.oid, &name))
         return SnmpStatus::InvalidOid;
-    long integer = 0;
-    u_long unsignedValue = 0;
-    counter64 wide{};
-    const void *value = nullptr;
-    size_t valueLength = 0;
-    switch (vb.type) {
-    case SnmpVarBind::Null:
-    case SnmpVarBind::NoSuchObject:
-    case SnmpVarBind::NoSuchInstance:
-    case SnmpVarBind::EndOfMibView:
-        break;
-    case SnmpVarBind::Integer:
-        integer = long(vb.integer);
-        value = &integer;
-        valueLength = sizeof integer;
-        break;
-    case SnmpVarBind::Counter:
-    case SnmpVarBind::Gauge:
-    case SnmpVarBind::TimeTicks:
-    case SnmpVarBind::UInteger:
-        unsignedValue = u_long(quint32(vb.integer));
-        value = &unsignedValue;
-        valueLength = sizeof unsignedValue;
-        break;
-    case SnmpVarBind::Counter64:
-        wide.high = u_long(vb.counter64 >> 32);
-        wide.low = u_long(quint32(vb.counter64));
-        value = &wide;
-        valueLength = sizeof wide;
-        break;
-    case SnmpVarBind::ObjectId:
-        if (!ParseOid(vb.objectId, &objectId))
-            return SnmpStatus::InvalidOid;
-        value = objectId.data();
-        valueLength = objectId.size() * sizeof(oid);
-        break;
-    case SnmpVarBind::IpAddress:
-        if (size_t(vb.octets.size()) != kIpv4Octets)
-            return SnmpStatus::InvalidPdu;
-        [[fallthrough]];
-    case SnmpVarBind::OctetString:
-    case SnmpVarBind::BitString:
-    case SnmpVarBind::Opaque:
-    case SnmpVarBind::NsapAddress:
-        value = vb.octets.constData();
-        valueLength = size_t(vb.octets.size());
-        break;
-    default:
-        return SnmpStatus::InvalidPdu;
-    }
+    const int status = NetSnmpValueOf(vb, &value);
+    if (status != SnmpStatus::Success)
+        return status;
     size_t nameLength = name.size();
     if (!snmp_realloc_rbuild_var_op(&b.data, &b.size, offset, 1, name.data(), &nameLength,
                                     u_char(vb.type),
-                                    static_cast<u_char *>(const_cast<void *>(value)), valueLength))
+                                    static_cast<u_char *>(const_cast<void *>(value.data)),
+                                    value.length))
         return BuildFailure();
     return SnmpStatus::Success;
 }

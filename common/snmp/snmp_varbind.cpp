@@ -50,61 +50,74 @@ QList<SnmpVarBind> VarBindsFromPdu(const netsnmp_pdu *pdu)
     return bindings;
 }
 
-int AddVarBind(netsnmp_pdu *pdu, const SnmpVarBind &vb)
+int NetSnmpValueOf(const SnmpVarBind &vb, NetSnmpValue *out)
 {
-    std::vector<oid> name;
-    if (!ParseOid(vb.oid, &name))
-        return SnmpStatus::InvalidOid;
-    netsnmp_variable_list *added = nullptr;
+    constexpr qsizetype kIpv4Octets = 4;
+    out->data = nullptr;
+    out->length = 0;
     switch (vb.type) {
     case SnmpVarBind::Null:
-        added = snmp_add_null_var(pdu, name.data(), name.size());
+    case SnmpVarBind::NoSuchObject:
+    case SnmpVarBind::NoSuchInstance:
+    case SnmpVarBind::EndOfMibView:
         break;
-    case SnmpVarBind::Integer: {
-        const long value = long(vb.integer);
-        added = snmp_pdu_add_variable(pdu, name.data(), name.size(), ASN_INTEGER, &value,
-                                      sizeof value);
+    case SnmpVarBind::Integer:
+        out->integer = long(vb.integer);
+        out->data = &out->integer;
+        out->length = sizeof out->integer;
         break;
-    }
     case SnmpVarBind::Counter:
     case SnmpVarBind::Gauge:
     case SnmpVarBind::TimeTicks:
-    case SnmpVarBind::UInteger: {
-        const u_long value = u_long(quint32(vb.integer));
-        added = snmp_pdu_add_variable(pdu, name.data(), name.size(), u_char(vb.type), &value,
-                                      sizeof value);
+    case SnmpVarBind::UInteger:
+        out->unsignedValue = u_long(quint32(vb.integer));
+        out->data = &out->unsignedValue;
+        out->length = sizeof out->unsignedValue;
         break;
-    }
-    case SnmpVarBind::Counter64: {
-        counter64 value{};
-        value.high = u_long(vb.counter64 >> 32);
-        value.low = u_long(quint32(vb.counter64));
-        added = snmp_pdu_add_variable(pdu, name.data(), name.size(), ASN_COUNTER64, &value,
-                                      sizeof value);
+    case SnmpVarBind::Counter64:
+        out->wide.high = u_long(vb.counter64 >> 32);
+        out->wide.low = u_long(quint32(vb.counter64));
+        out->data = &out->wide;
+        out->length = sizeof out->wide;
         break;
-    }
-    case SnmpVarBind::ObjectId: {
-        std::vector<oid> value;
-        if (!ParseOid(vb.objectId, &value))
+    case SnmpVarBind::ObjectId:
+        if (!ParseOid(vb.objectId, &out->objectId))
             return SnmpStatus::InvalidOid;
-        added = snmp_pdu_add_variable(pdu, name.data(), name.size(), ASN_OBJECT_ID, value.data(),
-                                      value.size() * sizeof(oid));
+        out->data = out->objectId.data();
+        out->length = out->objectId.size() * sizeof(oid);
         break;
-    }
     case SnmpVarBind::IpAddress:
-        if (vb.octets.size() != 4)
+        if (vb.octets.size() != kIpv4Octets)
             return SnmpStatus::InvalidPdu;
         [[fallthrough]];
     case SnmpVarBind::OctetString:
     case SnmpVarBind::BitString:
     case SnmpVarBind::Opaque:
     case SnmpVarBind::NsapAddress:
-        added = snmp_pdu_add_variable(pdu, name.data(), name.size(), u_char(vb.type),
-                                      vb.octets.constData(), size_t(vb.octets.size()));
+        out->data = vb.octets.constData();
+        out->length = size_t(vb.octets.size());
         break;
     default:
         return SnmpStatus::InvalidPdu;
     }
+    return SnmpStatus::Success;
+}
+
+int AddVarBind(netsnmp_pdu *pdu, const SnmpVarBind &vb)
+{
+    std::vector<oid> name;
+    if (!ParseOid(vb.oid, &name))
+        return SnmpStatus::InvalidOid;
+    // A request carries values or nulls, never an agent's exceptions.
+    if (vb.type == SnmpVarBind::NoSuchObject || vb.type == SnmpVarBind::NoSuchInstance ||
+        vb.type == SnmpVarBind::EndOfMibView)
+        return SnmpStatus::InvalidPdu;
+    NetSnmpValue value;
+    const int status = NetSnmpValueOf(vb, &value);
+    if (status != SnmpStatus::Success)
+        return status;
+    const netsnmp_variable_list *added = snmp_pdu_add_variable(
+        pdu, name.data(), name.size(), u_char(vb.type), value.data, value.length);
     return added ? SnmpStatus::Success : SnmpStatus::InvalidPdu;
 }
 

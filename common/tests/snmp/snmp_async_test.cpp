@@ -144,14 +144,7 @@ TEST_F(ProgramSession, V3CallsDiscoverTheEngineAndSpeakWithTheirOwnPassPhrases)
         snmptest::ParseV3User(qEnvironmentVariable("AW_TEST_SNMPD_V3_SHA_AES"));
     CSnmpRequest request;
     snmptest::AimAtAgent(request, address, port);
-    request.version = 3;
-    request.securityModel = 3;
-    request.securityLevel = user.level;
-    request.securityName = user.name;
-    request.authProtocol = user.authProtocol;
-    request.authPassword = user.authPassword;
-    request.privProtocol = user.privProtocol;
-    request.privPassword = user.privPassword;
+    snmptest::UseV3User(request, user);
     request.varList.Add(Playpen(QStringLiteral("1.3")), QStringLiteral("d"), SyntaxDisplayString,
                         AccessReadOnly);
     Seen seen;

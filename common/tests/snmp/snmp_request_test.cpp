@@ -404,14 +404,7 @@ TEST_F(SnmpRequestTest, SnmpV3Users)
         const snmptest::V3User user = snmptest::ParseV3User(qEnvironmentVariable(variable));
         CSnmpRequest request;
         Aim(request);
-        request.version = 3;
-        request.securityModel = 3;
-        request.securityLevel = user.level;
-        request.securityName = user.name;
-        request.authProtocol = user.authProtocol;
-        request.authPassword = user.authPassword;
-        request.privProtocol = user.privProtocol;
-        request.privPassword = user.privPassword;
+        snmptest::UseV3User(request, user);
         request.varList.Add(Playpen(QStringLiteral("1.3")), QStringLiteral("d"),
                             SyntaxDisplayString, AccessReadOnly);
         ASSERT_EQ(CodeOf([&] { request.Get(true); }), 0) << variable;

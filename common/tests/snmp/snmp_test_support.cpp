@@ -24,6 +24,18 @@ V3User ParseV3User(const QString &text)
     return user;
 }
 
+void UseV3User(CSnmpRequestBase &request, const V3User &user)
+{
+    request.version = 3;
+    request.securityModel = 3;
+    request.securityLevel = user.level;
+    request.securityName = user.name;
+    request.authProtocol = user.authProtocol;
+    request.authPassword = user.authPassword;
+    request.privProtocol = user.privProtocol;
+    request.privPassword = user.privPassword;
+}
+
 void AimAtAgent(CSnmpRequestBase &request, const QString &address, const QString &port)
 {
     request.agentAddress = address;

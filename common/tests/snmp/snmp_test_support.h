@@ -29,6 +29,8 @@ struct V3User
     int level = 1;
 };
 V3User ParseV3User(const QString &text);
+// Makes the request speak SNMPv3 (user-based security) as `user`.
+void UseV3User(CSnmpRequestBase &request, const V3User &user);
 
 // Points a request at the test agent (v2c with the default communities).
 void AimAtAgent(CSnmpRequestBase &request, const QString &address, const QString &port);
