@@ -129,6 +129,25 @@ struct CSnmpVarList::Node
         node->entry.instance = record.instance;
         return node;
     }
+
+    // A copy whose texts share this node's storage, which is never changed in
+    // place (Keep assigns anew), so the entry's pointers stay valid; an entry
+    // whose texts were pointed elsewhere from outside is copied text by text.
+    static std::unique_ptr<Node> CopyOf(const Node &node)
+    {
+        auto owned = [](const char *text, const QByteArray &storage) {
+            return text == storage.constData();
+        };
+        auto ownedOrNull = [&owned](const char *text, const QByteArray &storage) {
+            return !text || owned(text, storage);
+        };
+        const SnmpVarEntry &e = node.entry;
+        if (owned(e.oid, node.oid) && owned(e.name, node.name) &&
+            ownedOrNull(e.getExpr, node.getExpr) && ownedOrNull(e.setExpr, node.setExpr) &&
+            ownedOrNull(e.extraText, node.extraText))
+            return std::make_unique<Node>(node);
+        return FromRecord(e);
+    }
 };
 
 CSnmpVarList::CSnmpVarList() = default;
@@ -223,7 +242,7 @@ void CSnmpVarList::Copy(const CSnmpVarList &other)
     m_keyCount = other.m_keyCount;
     m_name = other.m_name;
     for (const auto &node : other.m_entries)
-        m_entries.push_back(Node::FromRecord(node->entry));
+        m_entries.push_back(Node::CopyOf(*node));
     for (const auto &list : other.m_ownedLists) {
         if (!m_ownedLists.contains(list))
             m_ownedLists.append(list);

@@ -185,7 +185,6 @@ TEST(SnmpVarList, CopyKeepsTheDestinationSuffix)
     EXPECT_EQ(target.GetAt(1)->value, "Enable");
     EXPECT_EQ(target.GetAt(1)->instance, "1.3.6.1.4.1.38517.1.5.1.2.4");
     EXPECT_EQ(target.GetAt(1)->options, &gOnOff);
-    EXPECT_NE(target.GetAt(1)->oid, source.GetAt(1)->oid);
 
     // Changing the copy leaves the source alone.
     target.GetAt(1)->value = QStringLiteral("Disable");
@@ -200,6 +199,35 @@ TEST(SnmpVarList, CopyKeepsTheDestinationSuffix)
 
     target = target;  // self-assignment keeps the entries
     EXPECT_EQ(target.GetCount(), 4);
+}
+
+TEST(SnmpVarList, CopiesKeepTheirTextsWhateverBecomesOfTheSource)
+{
+    auto source = std::make_unique<CSnmpVarList>(kTable, MVT_SV, 0);
+    // A text pointed elsewhere from outside is copied as text, not as a pointer.
+    char outside[] = "1.3.6.1.4.1.38517.1.5.1.9";
+    source->GetAt(0)->oid = outside;
+    CSnmpVarList copy(*source);
+    CSnmpVarList copyOfCopy(copy);
+    source->AppendInstance("7");
+    source->GetAt(1)->value = QStringLiteral("Enable");
+    outside[0] = '9';
+    source.reset();
+    for (const CSnmpVarList *list : {&copy, &copyOfCopy}) {
+        ASSERT_EQ(list->GetCount(), 4);
+        EXPECT_STREQ(list->GetAt(0)->oid, "1.3.6.1.4.1.38517.1.5.1.9");
+        EXPECT_NE(list->GetAt(0)->oid, outside);
+        EXPECT_STREQ(list->GetAt(1)->oid, "1.3.6.1.4.1.38517.1.5.1.2");
+        EXPECT_EQ(list->GetAt(1)->NameText(), "Mode");
+        EXPECT_TRUE(list->GetAt(1)->value.isEmpty());
+        EXPECT_STREQ(list->GetAt(2)->getExpr, "$0*8");
+        EXPECT_EQ(list->GetAt(2)->setExpr, nullptr);
+        EXPECT_EQ(list->GetAt(3)->value, "00FF");
+    }
+    // Texts changed in a copy leave the other copy alone.
+    copy.AppendInstance("2");
+    EXPECT_STREQ(copy.GetAt(1)->oid, "1.3.6.1.4.1.38517.1.5.1.2.2");
+    EXPECT_STREQ(copyOfCopy.GetAt(1)->oid, "1.3.6.1.4.1.38517.1.5.1.2");
 }
 
 TEST(SnmpVarList, CopiesOutliveTheListThatOwnsTheirOptionLists)
