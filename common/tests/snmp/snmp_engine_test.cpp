@@ -219,8 +219,9 @@ TEST_F(EngineTest, TimeOutsComeInDeadlineOrderNeverEarly)
     CSnmpRequest request;
     Aim(request, silent.Port(), 10, 0);
     for (size_t i = 0; i < kCount; ++i) {
-        // Time-outs of 100 to 1,250 ms in a scrambled order.
-        timeouts[i] = 10 + int(i * 37 % 24) * 5;
+        // Time-outs of 100 to 2,400 ms in a scrambled order, 100 ms apart:
+        // more than sending them all takes, even under a sanitizer.
+        timeouts[i] = 10 + int(i * 37 % 24) * 10;
         request.timeout = timeouts[i];
         tokens[i] = {&calls, i};
         calls.ends[i].sentMs = MsSince(calls.start);
@@ -237,11 +238,13 @@ TEST_F(EngineTest, TimeOutsComeInDeadlineOrderNeverEarly)
         byArrival[size_t(slot.arrival)] = &slot;
     }
     // Every call was sent within a few milliseconds, and the time-outs lie
-    // 50 ms apart: the calls end in the order of their time-outs.
+    // 100 ms apart: the calls end in the order of their time-outs.
     for (size_t k = 1; k < kCount; ++k) {
         const size_t previous = size_t(byArrival[k - 1] - calls.ends.data());
         const size_t current = size_t(byArrival[k] - calls.ends.data());
-        EXPECT_LE(timeouts[previous], timeouts[current]) << "arrival " << k;
+        EXPECT_LE(timeouts[previous], timeouts[current])
+            << "arrival " << k << ", sent at " << calls.ends[previous].sentMs << " and "
+            << calls.ends[current].sentMs << " ms";
     }
 }
 
