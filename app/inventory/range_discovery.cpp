@@ -15,7 +15,6 @@
 
 namespace {
 
-// The system group with full instance OIDs, read with one get.
 const SnmpVarEntry kSystemGroup[] = {
     {"1.3.6.1.2.1.1.1.0", "System Description", SyntaxDisplayString, AccessReadOnly, nullptr},
     {"1.3.6.1.2.1.1.2.0", "System Object ID", SyntaxObjectId, AccessReadOnly, nullptr},
@@ -30,6 +29,11 @@ const SnmpVarEntry kSystemGroup[] = {
 enum SystemVariable { SysObjectId = 1, SysLocation = 5, SystemVariableCount = 8 };
 
 } // namespace
+
+const SnmpVarEntry *SystemGroupTable()
+{
+    return kSystemGroup;
+}
 
 CRangeDiscovery::CRangeDiscovery(CSnmpRequest *request, const CPluginRegistry &plugins,
                                  const Settings &settings, QObject *parent)
