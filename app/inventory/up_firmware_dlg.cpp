@@ -43,6 +43,8 @@ CUpFirmwareDlg::CUpFirmwareDlg(CADODatabase *db, int ftpMethod, QWidget *parent)
     list->setHeaderLabels({QStringLiteral("Module Name"), QStringLiteral("Firmware"), QStringLiteral("Edit")});
     for (int column = 0; column < int(std::size(kColumnWidths)); ++column)
         list->setColumnWidth(column, kColumnWidths[column]);
+    // Long paths keep their file names in sight.
+    list->setTextElideMode(Qt::ElideMiddle);
     connect(list, &CListCtrlEx::EditClicked, this, &CUpFirmwareDlg::OnEditClicked);
 }
 
