@@ -45,11 +45,12 @@ public:
     virtual QString ZempLocalAddress() const { return QString(); }
 
     // The FTP server the frame runs, which the plug-ins lend to the devices;
-    // null when none runs.
-    virtual CFTPServer *FtpServer() const = 0;
+    // null when none runs (or the host has no frame).
+    virtual CFTPServer *FtpServer() const { return nullptr; }
     // Has the workspace tree carry out another area's command
-    // (CWorkspaceViewBase::RunCommand, WorkspaceCmd).
-    virtual void RunWorkspaceCommand(int command) = 0;
+    // (CWorkspaceViewBase::RunCommand, WorkspaceCmd); a host without a tree
+    // does nothing.
+    virtual void RunWorkspaceCommand(int command) { Q_UNUSED(command); }
 };
 
 // The program's host: the application object and its main frame.
