@@ -12,6 +12,7 @@
 #include "app/inventory/device_table_view.h"
 #include "app/inventory/inventory_host.h"
 #include "app/inventory/inventory_texts.h"
+#include "app/core/system_group.h"
 #include "app/inventory/range_discovery.h"
 #include "app/inventory/set_ip_dlg.h"
 #include "app/inventory/set_password_dlg.h"

@@ -14,10 +14,6 @@ class CSnmpVarList;
 struct SnmpResult;
 struct SnmpVarEntry;
 
-// The system group with full instance OIDs (and the first interface's MAC
-// address), read with one get: what the discovery asks an address, and what
-// tells whether a device answers.
-const SnmpVarEntry *SystemGroupTable();
 
 // A device the SNMP discovery found.
 struct RangeDevice
