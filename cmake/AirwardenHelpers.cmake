@@ -103,6 +103,25 @@ endfunction()
 # namespace of its own with only loopback up (tests that bind fixed ports or
 # broadcast, so parallel cases never hear each other; the peers that
 # scripts/test starts are not reachable from there).
+# Support code that several test folders share, compiled once:
+# aw_add_test_library(NAME n DIR d SOURCES ... LIBS ...). The library carries
+# the tests' compile options and precompiled header; its LIBS are public.
+function(aw_add_test_library)
+  if(NOT AW_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(T "" "NAME;DIR" "SOURCES;LIBS" ${ARGN})
+  list(TRANSFORM T_SOURCES PREPEND ${T_DIR}/)
+  add_library(${T_NAME} STATIC ${T_SOURCES})
+  target_link_libraries(${T_NAME} PUBLIC ${T_LIBS} GTest::gtest GTest::gmock)
+  target_compile_definitions(${T_NAME} PRIVATE
+    AW_SOURCE_DIR="${CMAKE_SOURCE_DIR}" AW_DIST_DIR="${AW_DIST_DIR}")
+  target_compile_options(${T_NAME} PRIVATE ${AW_TEST_COMPILE_OPTIONS})
+  if(NOT AW_FUZZ)
+    target_precompile_headers(${T_NAME} REUSE_FROM aw_pch_test)
+  endif()
+endfunction()
+
 function(aw_add_test_dir)
   if(NOT AW_BUILD_TESTS)
     return()

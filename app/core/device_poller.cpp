@@ -1,6 +1,7 @@
 #include "app/core/device_poller.h"
 
 #include "app/core/plugin_loader.h"
+#include "app/core/system_group.h"
 #include "common/controls/modal_seam.h"
 #include "common/nv_exception.h"
 #include "platform/ado_database.h"
@@ -16,18 +17,6 @@ namespace {
 
 // The program status of an SNMP time-out.
 constexpr int kStatusTimeout = -405;
-
-const SnmpVarEntry kPollVariables[] = {
-    {"1.3.6.1.2.1.1.1.0", "System Description", SyntaxDisplayString, AccessReadOnly, nullptr},
-    {"1.3.6.1.2.1.1.2.0", "System Object ID", SyntaxObjectId, AccessReadOnly, nullptr},
-    {"1.3.6.1.2.1.1.3.0", "System Uptime", SyntaxUInteger, AccessReadOnly, nullptr},
-    {"1.3.6.1.2.1.1.4.0", "System Contact", SyntaxDisplayString, AccessReadWrite, nullptr},
-    {"1.3.6.1.2.1.1.5.0", "System Name", SyntaxDisplayString, AccessReadWrite, nullptr},
-    {"1.3.6.1.2.1.1.6.0", "System Location", SyntaxDisplayString, AccessReadWrite, nullptr},
-    {"1.3.6.1.2.1.2.2.1.6.1", "ifPhysAddress", SyntaxMacAddress, AccessReadOnly, nullptr},
-    {"1.3.6.1.2.1.2.2.1.6.2", "ifPhysAddress", SyntaxMacAddress, AccessInvalid, nullptr},
-    {},
-};
 
 // A poll through a plug-in waiting for its answer: the plug-in gets a token
 // as its argument and hands it back, so an answer that comes after the
@@ -62,7 +51,7 @@ PollPluginTable PollPluginsOf(const CPluginRegistry &registry)
 
 const SnmpVarEntry *CDevicePoller::PollVariableTable()
 {
-    return kPollVariables;
+    return SystemGroupTable();
 }
 
 CDevicePoller::CDevicePoller(CADODatabase *database, CEventRecorder &recorder, QWidget *owner)
@@ -71,7 +60,7 @@ CDevicePoller::CDevicePoller(CADODatabase *database, CEventRecorder &recorder, Q
 {
     m_request->SetDefaults();
     // The OIDs are complete instances: sent as written.
-    m_request->varList.Copy(CSnmpVarList(kPollVariables, MVT_SV));
+    m_request->varList.Copy(CSnmpVarList(SystemGroupTable(), MVT_SV));
     m_thread = std::thread([this] { Run(); });
 }
 

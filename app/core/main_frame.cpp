@@ -100,6 +100,7 @@ CMainFrame::CMainFrame(CFrameHost &host, QWidget *parent)
     });
     connect(&m_pollTimer, &QTimer::timeout, this, &CMainFrame::OnPollTimer);
     connect(&m_reopenTimer, &QTimer::timeout, this, &CMainFrame::OnReopenTimer);
+    connect(&m_inputWatch, &QTimer::timeout, this, &CMainFrame::OnInputWatch);
 }
 
 CMainFrame::~CMainFrame()
@@ -418,6 +419,7 @@ void CMainFrame::Shutdown()
     m_shutDown = true;
     m_pollTimer.stop();
     m_reopenTimer.stop();
+    m_inputWatch.stop();
     if (m_ftpServer) {
         m_ftpServer->Stop();
         delete m_ftpServer.data();
@@ -486,12 +488,45 @@ qintptr CMainFrame::OnMessage(const WindowMessage &message)
         OnCommand(int(message.wParam));
         return 0;
     case WM_ENABLE:
-        // A plug-in's window takes the frame's input while it is open.
-        setEnabled(message.wParam != 0);
+        SetInputTaken(message.wParam == 0);
         return 0;
     default:
         return 0;
     }
+}
+
+void CMainFrame::SetInputTaken(bool taken)
+{
+    // A plug-in's window takes the frame's input while it is open.
+    setEnabled(!taken);
+    if (taken)
+        m_inputWatch.start(kInputWatchMs);
+    else
+        m_inputWatch.stop();
+}
+
+void CMainFrame::OnInputWatch()
+{
+    // A plug-in window that went without giving the input back (it failed
+    // or forgot) must not leave the frame dead: with no other window of the
+    // program shown, the frame takes input again.
+    if (!IsOtherWindowShown())
+        SetInputTaken(false);
+}
+
+bool CMainFrame::IsOtherWindowShown() const
+{
+    for (const QWidget *window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible() || window == this)
+            continue;
+        // The frame's own floating bars and dialogs are not other windows.
+        const QWidget *owner = window->parentWidget();
+        while (owner && owner != this)
+            owner = owner->parentWidget();
+        if (!owner)
+            return true;
+    }
+    return false;
 }
 
 void CMainFrame::OnCopyData(const CopyDataRecord &data)

@@ -67,6 +67,9 @@ public:
     // Whatever PollingInterval says, timed polls come at most this often.
     static constexpr int kMinPollIntervalMs = 1000;
     static constexpr int kFtpStatisticsIntervalMs = 10000;
+    // While a plug-in window has taken the frame's input, the frame looks
+    // this often whether that window is still there.
+    static constexpr int kInputWatchMs = 500;
 
     explicit CMainFrame(CFrameHost &host, QWidget *parent = nullptr);
     ~CMainFrame() override;
@@ -144,6 +147,10 @@ private:
     void OnSaveMessages();
     void OnPollTimer();
     void OnReopenTimer();
+    // WM_ENABLE from a plug-in window: false while the window is open.
+    void SetInputTaken(bool taken);
+    void OnInputWatch();
+    bool IsOtherWindowShown() const;
     void StartProgram(const QString &fileName);
     void SendSelectionToView(qintptr kind, const QString &text);
     void ShowCategoryToolBar(QToolBar *toolBar);
@@ -177,6 +184,7 @@ private:
 
     QTimer m_pollTimer;     // timer 1
     QTimer m_reopenTimer;   // timer 3
+    QTimer m_inputWatch;
     QPointer<CFTPServer> m_ftpServer;
     std::unique_ptr<CTasklineDriver> m_taskline;
     std::unique_ptr<CSnmpRequest> m_poller;

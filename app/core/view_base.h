@@ -63,7 +63,22 @@ public:
     // The groups or the device lists changed (a group made, renamed or
     // deleted, devices added to or removed from one): rebuild what is shown.
     virtual void Reload() {}
+
+    // Carries out a command that another view offers but the tree's area
+    // owns (WorkspaceCmd); a tree without it does nothing. Views of one area
+    // reach another area's work only this way.
+    virtual void RunCommand(int command) { Q_UNUSED(command); }
 };
+
+// The commands of other views that the workspace tree carries out
+// (CWorkspaceViewBase::RunCommand): the device view's Create Group, which
+// makes a group in the category the tree points at, and its group export and
+// import.
+namespace WorkspaceCmd {
+inline constexpr int CreateGroup = 32870;
+inline constexpr int ExportGroups = 32900;
+inline constexpr int ImportGroups = 32901;
+} // namespace WorkspaceCmd
 
 // The drag-and-drop format of devices dragged from a device list onto the
 // workspace tree: the DeviceTable IDs of the dragged rows, one decimal number

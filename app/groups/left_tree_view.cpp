@@ -618,6 +618,7 @@ void CLeftTreeView::RunCommand(int command)
 {
     switch (command) {
     case CreateGroup: OnCreateGroup(); break;
+    case WorkspaceCmd::CreateGroup: OnCreateGroupForView(); break;
     case UpdateGroup: OnUpdateGroup(); break;
     case DeleteGroup: OnDeleteGroup(); break;
     case Rename: OnRename(); break;
@@ -643,11 +644,34 @@ void CLeftTreeView::RefreshDeviceView()
 
 void CLeftTreeView::OnCreateGroup()
 {
-    QTreeWidgetItem *category = m_rightClicked;
-    if (NodeOf(category) != Node::Category)
-        return;
+    if (NodeOf(m_rightClicked) == Node::Category)
+        CreateGroupIn(m_rightClicked, m_host.UserName());
+}
+
+QTreeWidgetItem *CLeftTreeView::TargetCategory() const
+{
+    // The chosen item, not a right-clicked one: a context menu of long ago
+    // says nothing of where the user is now.
+    QTreeWidgetItem *item = m_tree->currentItem();
+    if (NodeOf(item) == Node::Category)
+        return item;
+    if (NodeOf(item) == Node::GroupItem)
+        return item->parent();
+    const QList<QTreeWidgetItem *> categories = CategoryItems();
+    return categories.isEmpty() ? nullptr : categories.constFirst();
+}
+
+void CLeftTreeView::OnCreateGroupForView()
+{
+    // The device view's dialog names no creator.
+    if (QTreeWidgetItem *category = TargetCategory())
+        CreateGroupIn(category, QString());
+}
+
+void CLeftTreeView::CreateGroupIn(QTreeWidgetItem *category, const QString &creator)
+{
     CCreateGroupDlg dialog(m_host, this);
-    dialog.StartCreate(ItemData(category), category->text(0), m_host.UserName());
+    dialog.StartCreate(ItemData(category), category->text(0), creator);
     if (ModalSeam::Exec(&dialog) == QDialog::Accepted && dialog.IsVisibleToUser())
         AddGroupItem(category, dialog.GroupId(), dialog.GroupName());
 }

@@ -53,8 +53,8 @@ public:
         UpdateGroup = 32864,
         DeleteGroup = 32781,
         Rename = 33301,
-        ExportGroups = 32900,
-        ImportGroups = 32901,
+        ExportGroups = WorkspaceCmd::ExportGroups,
+        ImportGroups = WorkspaceCmd::ImportGroups,
     };
 
     // The longest category name the editor takes.
@@ -86,8 +86,13 @@ public:
     // an item); the item becomes the one the tree's commands act on.
     std::unique_ptr<QMenu> ContextMenuFor(QTreeWidgetItem *item);
     QTreeWidgetItem *RightClickedItem() const { return m_rightClicked; }
-    // Runs one of the tree's commands on the right-clicked item.
-    void RunCommand(int command);
+    // Runs one of the tree's commands on the right-clicked item, or the
+    // device view's Create Group (WorkspaceCmd::CreateGroup).
+    void RunCommand(int command) override;
+    // The category a group made from another view goes into: the chosen
+    // category or the chosen group's, else the first category; null when
+    // there is none.
+    QTreeWidgetItem *TargetCategory() const;
 
     // Whether the user may change groups: everyone but a guest.
     bool MayChangeGroups() const;
@@ -118,6 +123,8 @@ private:
     void RefreshDeviceView();
 
     void OnCreateGroup();
+    void OnCreateGroupForView();
+    void CreateGroupIn(QTreeWidgetItem *category, const QString &creator);
     void OnUpdateGroup();
     void OnDeleteGroup();
     void OnRename();

@@ -12,9 +12,11 @@
 #include "app/inventory/device_table_view.h"
 #include "app/inventory/inventory_host.h"
 #include "app/inventory/inventory_texts.h"
+#include "app/core/system_group.h"
 #include "app/inventory/range_discovery.h"
 #include "app/inventory/set_ip_dlg.h"
 #include "app/inventory/set_password_dlg.h"
+#include "app/inventory/up_firmware_dlg.h"
 #include "app/inventory/wait_dlg.h"
 #include "app/inventory/zemp_gateway_reader.h"
 #include "common/controls/modal_seam.h"
@@ -26,6 +28,7 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFile>
 #include <QHeaderView>
 #include <QListView>
 #include <QMenu>
@@ -54,6 +57,8 @@ constexpr char kDefaultAccessName[] = "admin";
 constexpr char kRangeStart[] = "172.0.0.0";
 constexpr char kRangeEnd[] = "172.0.0.1";
 constexpr char kQueuedMark[] = ".....";
+// FtpMethod: the program runs its own FTP server.
+constexpr int kOwnFtpServer = 0;
 
 // The program-wide direction of the text sorts: SmallPicture::SortDescending
 // or SortAscending; neither before the first sort.
@@ -127,6 +132,8 @@ CGroupView::~CGroupView()
     for (const QPointer<CSetIPRequest> &request : std::as_const(m_pendingSetIp))
         delete request.data();
     FreeRowRecords();
+    // A plug-in window still open closes with the view.
+    m_plugin.Release();
 }
 
 CDeviceStore CGroupView::Store() const
@@ -474,8 +481,12 @@ void CGroupView::RefreshFromTree()
 void CGroupView::OnDeviceActive(bool active, int deviceId)
 {
     const int row = m_model->FindRowByDeviceId(deviceId);
-    if (row < 0)
-        return;
+    if (row >= 0)
+        ShowRowActive(row, active);
+}
+
+void CGroupView::ShowRowActive(int row, bool active)
+{
     const DeviceRowRecord &record = m_model->Record(row);
     m_model->SetSmallPicture(row, active ? MarkedTypePicture(record.type) : SmallPicture::Inactive);
     m_model->SetLargePicture(row, m_pictures.LargeImageIndex(active, record.type,
@@ -540,15 +551,188 @@ void CGroupView::OnDeviceCommand(int id)
     case DeviceCmd::ShowAll:
         SetViewMode(id - DeviceCmd::ViewIcon);
         break;
+    case WorkspaceCmd::CreateGroup:
+    case WorkspaceCmd::ExportGroups:
+    case WorkspaceCmd::ImportGroups:
+        // Groups belong to the workspace tree's area.
+        m_host.RunWorkspaceCommand(id);
+        break;
     default:
         break;
     }
 }
 
-void CGroupView::OnPluginCommand(int)
+// ---------------------------------------------------------------- plug-in commands
+
+void CGroupView::OnPluginCommand(int id)
 {
-    // The plug-in window (Update Config) and the firmware upgrade run
-    // through the model plug-ins; that work is not part of this view yet.
+    // A guest changes no device (the double click comes here directly).
+    if (IsGuest())
+        return;
+    if (id == DeviceCmd::UpdateConfig)
+        UpdateConfiguration();
+    else if (id == DeviceCmd::UpgradeFirmware)
+        UpgradeFirmware();
+}
+
+bool CGroupView::IsFtpServerAvailable() const
+{
+    return m_host.Options().ftpMethod != kOwnFtpServer || m_host.FtpServer();
+}
+
+bool CGroupView::BindPluginForModel(const QString &model)
+{
+    // Closes the window of the plug-in bound before.
+    m_plugin.Release();
+    return m_plugin.Bind(m_host.Plugins(), model);
+}
+
+bool CGroupView::IsReachable(const QString &ip)
+{
+    const AppOptions &options = m_host.Options();
+    if (!m_snmp)
+        m_snmp = std::make_unique<CSnmpRequest>();
+    try {
+        m_snmp->SetDefaults();
+        m_snmp->agentAddress = ip;
+        m_snmp->port = quint16(options.snmpPort);
+        m_snmp->readCommunity = options.publicString;
+        m_snmp->writeCommunity = options.privateString;
+        m_snmp->timeout = options.snmpResponseTimeOut;
+        m_snmp->varList = CSnmpVarList(SystemGroupTable(), MVT_SV);
+        m_snmp->Get(true);
+        return true;
+    } catch (const CNVException &) {
+        return false;
+    }
+}
+
+void CGroupView::UpdateConfiguration()
+{
+    if (!IsFtpServerAvailable()) {
+        ShowMessage(InventoryText(InventoryTextId::FtpServerIncorrect));
+        return;
+    }
+    QList<int> rows;
+    if (!RequireSelection(&rows))
+        return;
+    const int first = rows.first();
+    // Only the first row's model chooses the plug-in.
+    const QString model = m_model->Text(first, DeviceColumn::ModelName);
+    for (int row : std::as_const(rows)) {
+        if (m_model->Record(row).setIpPending) {
+            ShowMessage(InventoryText(InventoryTextId::DevicesBusy));
+            return;
+        }
+        if (m_model->Row(row).smallPicture == SmallPicture::Outside) {
+            ShowMessage(InventoryText(InventoryTextId::CannotConfigure));
+            return;
+        }
+    }
+    m_host.WriteLogFile(QStringLiteral("UPconfig"), QStringLiteral("before initPlugbyModule"));
+    if (!BindPluginForModel(model)) {
+        ShowMessage(InventoryText(InventoryTextId::ModuleNotSupported));
+        return;
+    }
+    const FirmwareVersion version = ParseFirmwareVersion(m_model->Text(first, DeviceColumn::Firmware));
+    const QString ip = m_model->Text(first, DeviceColumn::IpAddress);
+    // A device that does not answer still gets its window, under the
+    // inactive picture.
+    ShowRowActive(first, IsReachable(ip));
+
+    const AppOptions &options = m_host.Options();
+    if (m_plugin.setSnmpParameter)
+        m_plugin.setSnmpParameter(PluginAgentAddress(ip), options.publicString.toUtf8().constData(),
+                                  options.privateString.toUtf8().constData(), options.snmpPort,
+                                  options.snmpResponseTimeOut);
+    if (m_plugin.init)
+        m_plugin.init(version.region.toUtf8().constData(), version.major, version.minor, m_host.FtpServer());
+    const PlugSetAsFn setAs = rows.size() > 1 ? m_plugin.setAsMultiple : m_plugin.setAsIndividual;
+    if (setAs)
+        setAs();
+    if (m_plugin.show)
+        m_plugin.show();
+    m_host.AppLog(QLatin1String(kCategoryConfigure), QStringLiteral("Update Configuration for some devices"));
+}
+
+void CGroupView::UpgradeFirmware()
+{
+    if (!IsFtpServerAvailable()) {
+        ShowMessage(InventoryText(InventoryTextId::FtpServerIncorrect));
+        return;
+    }
+    QList<int> rows;
+    if (!RequireSelection(&rows))
+        return;
+    QStringList models;
+    for (int row : std::as_const(rows)) {
+        const QString model = m_model->Text(row, DeviceColumn::ModelName);
+        if (!models.contains(model))
+            models << model;
+        // A row takes part only while its command column is empty.
+        m_model->SetText(row, DeviceColumn::Action, QString());
+    }
+    CUpFirmwareDlg dialog(m_host.Database(), m_host.Options().ftpMethod, this);
+    dialog.SetModels(models);
+    if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
+        return;
+    const QMap<QString, QString> files = dialog.Files();
+
+    // The progress window takes the program's input while the plug-ins work;
+    // their queues keep the events turning, so it can cancel.
+    m_cancelFlag = 0;
+    auto *wait = new CWaitDlg(this);
+    wait->setWindowTitle(InventoryText(InventoryTextId::UpgradeTitle));
+    wait->SetLabel(InventoryText(InventoryTextId::Upgrading));
+    wait->SetCancelFlag(&m_cancelFlag);
+    wait->Start();
+    bool completed = true;
+    for (int row : std::as_const(rows)) {
+        if (!UpgradeRow(row, files, wait)) {
+            completed = false;
+            break;
+        }
+        if (m_cancelFlag != 0) {
+            InfoLine(InventoryText(InventoryTextId::UserAbort));
+            break;
+        }
+    }
+    wait->hide();
+    wait->deleteLater();
+    if (completed)
+        m_host.AppLog(QLatin1String(kCategoryConfigure), QStringLiteral("Update firmware for some devices"));
+}
+
+bool CGroupView::UpgradeRow(int row, const QMap<QString, QString> &files, CWaitDlg *wait)
+{
+    const QString model = m_model->Text(row, DeviceColumn::ModelName);
+    const QString path = files.value(model);
+    if (path.isEmpty()) {
+        wait->hide();
+        ShowMessage(InventoryText(InventoryTextId::FirmwareFileMissing).replace(QLatin1String("%s"), model));
+        return false;
+    }
+    const PluginUpgradeEntries plugin = FindUpgradeEntries(m_host.Plugins(), model);
+    if (!plugin.found)
+        return true;
+    const PlugUpFirCallBackFn cancel = plugin.upFirCallBack;
+    wait->SetCancelFunction([cancel] {
+        if (cancel)
+            cancel();
+    });
+    const AppOptions &options = m_host.Options();
+    if (plugin.setSnmpParameter)
+        plugin.setSnmpParameter(0, options.publicString.toUtf8().constData(),
+                                options.privateString.toUtf8().constData(), options.snmpPort,
+                                options.snmpResponseTimeOut);
+    // A plug-in without the export is passed over. The call upgrades every
+    // selected row of its model at once and returns when its queue has run;
+    // for the model's further rows it finds them busy and returns at once.
+    if (plugin.upgradeFirmware)
+        plugin.upgradeFirmware(m_host.FtpServer(), this, row, QFile::encodeName(path).constData(),
+                               options.fwDownloadTime, options.fwFlashUpdateTime, options.timingTolerance,
+                               options.rebootTime);
+    return true;
 }
 
 QString CGroupView::ZempPassword(int row) const

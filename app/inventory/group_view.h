@@ -4,6 +4,7 @@
 #include "app/inventory/device_list_model.h"
 #include "app/inventory/device_pictures.h"
 #include "app/inventory/device_store.h"
+#include "app/inventory/plugin_entries.h"
 #include "app/inventory/range_discovery.h"
 #include "app/inventory/set_ip_request.h"
 #include "app/inventory/wait_dlg.h"
@@ -11,6 +12,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
@@ -143,9 +145,23 @@ public:
     void OnColumnClick(int column);
     // 0 to 5: icon, small icon, list, report, active only, all.
     void SetViewMode(int index);
-    // Opening a device's plug-in window (Update Config) and the firmware
-    // upgrade: the plug-in configuration work fills this in.
+    // Update Config (and a double click on a row) or Upgrade Firmware; a
+    // guest gets neither.
     void OnPluginCommand(int id);
+    // Command 32856: the plug-in window of the first selected row's model for
+    // the selected devices (several devices: the plug-in's multi-device
+    // mode). The window stays open after the command returns; the plug-in
+    // takes the frame's input meanwhile.
+    void UpdateConfiguration();
+    // Command 32857: a firmware file per model (CUpFirmwareDlg), then each
+    // model's plug-in upgrades its selected devices, showing the progress in
+    // their rows, behind a progress window that can cancel.
+    void UpgradeFirmware();
+    // Binds the exports that open the model's plug-in window, closing the
+    // window of the plug-in bound before; false when no plug-in serves the
+    // model.
+    bool BindPluginForModel(const QString &model);
+    const PluginWindowEntries &BoundPlugin() const { return m_plugin; }
     // The drag check: false (with the message) when a selected row may not
     // be dragged.
     bool OnBeginDrag();
@@ -195,6 +211,8 @@ private:
     bool RequireSelection(QList<int> *rows);
     QString ZempPassword(int row) const;
     void InfoLine(const QString &text);
+    // The row's pictures for a device that answers, or does not.
+    void ShowRowActive(int row, bool active);
     void SortRows(int key);
     void SetHeaderMark(int column, int mark);
 
@@ -208,6 +226,16 @@ private:
     void StoreRows(const QList<int> &rows);
     void OnRangeDeviceFound(const RangeDevice &device);
     void OnRangeFinished(bool cancelled);
+
+    // Plug-in commands
+    // The devices can fetch files: the program runs its FTP server, or the
+    // options name a remote one.
+    bool IsFtpServerAvailable() const;
+    // One synchronous get of the system group: whether the device answers.
+    bool IsReachable(const QString &ip);
+    // Hands one row to its model's plug-in; false when the upgrade ends
+    // (no file for the model).
+    bool UpgradeRow(int row, const QMap<QString, QString> &files, CWaitDlg *wait);
 
     CInventoryHost &m_host;
     CDevicePictures m_pictures;
@@ -229,6 +257,7 @@ private:
     QList<QPointer<CSetIPRequest>> m_pendingSetIp;
     std::unique_ptr<CZempGatewayReader> m_gatewayReader;
     std::unique_ptr<CSnmpRequest> m_snmp;
+    PluginWindowEntries m_plugin;
 
     // Discovery state
     bool m_discovering = false;

@@ -77,3 +77,16 @@ void CAppInventoryHost::HighlightGroupCategory()
     if (frame && frame->Workspace())
         frame->Workspace()->DropHighlightCategory(kNavGroup);
 }
+
+CFTPServer *CAppInventoryHost::FtpServer() const
+{
+    CMainFrame *frame = Frame();
+    return frame ? frame->FtpServer() : nullptr;
+}
+
+void CAppInventoryHost::RunWorkspaceCommand(int command)
+{
+    CMainFrame *frame = Frame();
+    if (frame && frame->Workspace())
+        frame->Workspace()->RunCommand(command);
+}

@@ -6,12 +6,14 @@
 #include <QString>
 
 class CADODatabase;
+class CFTPServer;
 class CPluginRegistry;
 struct AppOptions;
 
 // What the device inventory needs of the running program: the options, the
 // database connection, the plug-ins, the action log, the logged-in user, the
-// Taskline driver the frame loaded and the workspace tree. The program's own
+// Taskline driver and the FTP server the frame runs and the workspace tree.
+// The program's own
 // host reads them from the application object and its main frame; tests
 // hand in their own.
 class CInventoryHost
@@ -41,6 +43,14 @@ public:
 
     // The local address the inventory's ZEMP clients bind to; empty: any.
     virtual QString ZempLocalAddress() const { return QString(); }
+
+    // The FTP server the frame runs, which the plug-ins lend to the devices;
+    // null when none runs (or the host has no frame).
+    virtual CFTPServer *FtpServer() const { return nullptr; }
+    // Has the workspace tree carry out another area's command
+    // (CWorkspaceViewBase::RunCommand, WorkspaceCmd); a host without a tree
+    // does nothing.
+    virtual void RunWorkspaceCommand(int command) { Q_UNUSED(command); }
 };
 
 // The program's host: the application object and its main frame.
@@ -58,4 +68,6 @@ public:
     CDeviceCmdQueue *TasklineQueue() const override;
     WorkspaceSelection TreeSelection() const override;
     void HighlightGroupCategory() override;
+    CFTPServer *FtpServer() const override;
+    void RunWorkspaceCommand(int command) override;
 };

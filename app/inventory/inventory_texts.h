@@ -9,20 +9,27 @@
 namespace InventoryTextId {
 constexpr int CancelOperation = 62453;
 constexpr int NoDeviceSelected = 62454;
+constexpr int UpgradeTitle = 62455;
+constexpr int Upgrading = 62456;
 constexpr int CannotConnect = 62457;
+constexpr int ModuleNotSupported = 62458;
 constexpr int CannotConfigure = 62461;
 constexpr int Unmanaged = 62576;
 constexpr int Group = 62578;
 constexpr int Model = 62579;
 constexpr int RangeEmpty = 62810;
 constexpr int RangeReversed = 62811;
+constexpr int FirmwareFileMissing = 62839;
 constexpr int UserAbort = 62841;
 constexpr int FindDevicesFailed = 62842;
 constexpr int DiscoverCompleted = 62843;
+constexpr int UpgradeDatabaseError = 62859;
 constexpr int ConfirmDelete = 62860;
 constexpr int DiscoverTitle = 62861;
 constexpr int Discovering = 62862;
 constexpr int Refreshing = 62865;
+constexpr int FtpServerIncorrect = 62866;
+constexpr int SelectFirmwareFile = 62867;
 constexpr int AddressIncorrect = 62869;
 constexpr int DevicesBusy = 62904;
 constexpr int HeaderIpAddress = 62914;

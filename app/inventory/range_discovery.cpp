@@ -2,6 +2,7 @@
 
 #include "app/core/plugin_loader.h"
 #include "app/core/snmp_adapter.h"
+#include "app/core/system_group.h"
 #include "app/inventory/address_checks.h"
 #include "common/nv_exception.h"
 #include "common/snmp/snmp_request.h"
@@ -12,24 +13,6 @@
 #include <dlfcn.h>
 
 #include <cstring>
-
-namespace {
-
-// The system group with full instance OIDs, read with one get.
-const SnmpVarEntry kSystemGroup[] = {
-    {"1.3.6.1.2.1.1.1.0", "System Description", SyntaxDisplayString, AccessReadOnly, nullptr},
-    {"1.3.6.1.2.1.1.2.0", "System Object ID", SyntaxObjectId, AccessReadOnly, nullptr},
-    {"1.3.6.1.2.1.1.3.0", "System Uptime", SyntaxUInteger, AccessReadOnly, nullptr},
-    {"1.3.6.1.2.1.1.4.0", "System Contact", SyntaxDisplayString, AccessReadWrite, nullptr},
-    {"1.3.6.1.2.1.1.5.0", "System Name", SyntaxDisplayString, AccessReadWrite, nullptr},
-    {"1.3.6.1.2.1.1.6.0", "System Location", SyntaxDisplayString, AccessReadWrite, nullptr},
-    {"1.3.6.1.2.1.2.2.1.6.1", "ifPhysAddress", SyntaxMacAddress, AccessReadOnly, nullptr},
-    {"1.3.6.1.2.1.2.2.1.6.2", "ifPhysAddress", SyntaxMacAddress, AccessInvalid, nullptr},
-    {},
-};
-enum SystemVariable { SysObjectId = 1, SysLocation = 5, SystemVariableCount = 8 };
-
-} // namespace
 
 CRangeDiscovery::CRangeDiscovery(CSnmpRequest *request, const CPluginRegistry &plugins,
                                  const Settings &settings, QObject *parent)
@@ -70,7 +53,7 @@ void CRangeDiscovery::Next()
         m_request->readCommunity = m_settings.readCommunity;
         m_request->writeCommunity = m_settings.writeCommunity;
         m_request->timeout = m_settings.timeout;
-        m_request->varList = CSnmpVarList(kSystemGroup, MVT_SV);
+        m_request->varList = CSnmpVarList(SystemGroupTable(), MVT_SV);
         m_request->GetAsync(CSnmpAdapter::Callback(), true, m_adapter->UserData());
     } catch (const CNVException &e) {
         emit AddressFailed(m_current, e.GetErrorText());
@@ -85,7 +68,7 @@ void CRangeDiscovery::OnReply(const SnmpResult &result, const CSnmpVarList &vari
         Pause();
         return;
     }
-    if (variables.GetCount() != SystemVariableCount) {
+    if (variables.GetCount() != SystemGroupEntryCount) {
         Pause();
         return;
     }

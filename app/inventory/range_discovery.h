@@ -12,6 +12,8 @@ class CSnmpAdapter;
 class CSnmpRequest;
 class CSnmpVarList;
 struct SnmpResult;
+struct SnmpVarEntry;
+
 
 // A device the SNMP discovery found.
 struct RangeDevice

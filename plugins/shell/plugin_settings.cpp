@@ -47,7 +47,11 @@ void CPluginSettings::SetSnmp(quint32 address, const QString &readCommunity,
                               const QString &writeCommunity, int port, int timeout)
 {
     QMutexLocker locker(&m_mutex);
-    m_agent = QHostAddress(qFromBigEndian(address)).toString();
+    // The host's polls and the firmware upgrade name no device (0): they
+    // pass their devices with each call, and a window still open keeps
+    // working on its own device.
+    if (address != 0)
+        m_agent = QHostAddress(qFromBigEndian(address)).toString();
     m_readCommunity = readCommunity;
     m_writeCommunity = writeCommunity;
     m_port = port;

@@ -35,7 +35,8 @@ public:
     // The plug-in's own set.
     static CPluginSettings &Module();
 
-    // PlugSetSnmpParameter: the address in network byte order (0: none).
+    // PlugSetSnmpParameter: the address in network byte order; 0 names no
+    // device and leaves the window's device as it was.
     void SetSnmp(quint32 address, const QString &readCommunity, const QString &writeCommunity,
                  int port, int timeout);
     // The device the window works on (dotted text).

@@ -380,6 +380,21 @@ TEST_F(MainFrameTest, APluginWindowTakesTheFramesInputWhileItIsOpen)
     EXPECT_TRUE(frame->isEnabled());
 }
 
+TEST_F(MainFrameTest, AWindowThatWentWithoutGivingTheInputBackDoesNotLeaveTheFrameDead)
+{
+    ASSERT_TRUE(Create());
+    frame->show();
+    auto window = std::make_unique<QWidget>();
+    window->show();
+    MessageWindows::SendMessage(FindMainFrameWindow(), WM_ENABLE, 0);
+    // While the window is shown the frame waits for it.
+    awtest::PumpFor(CMainFrame::kInputWatchMs * 2 + 100);
+    EXPECT_FALSE(frame->isEnabled());
+    // Gone without WM_ENABLE 1: the frame takes input again by itself.
+    window.reset();
+    EXPECT_TRUE(awtest::PumpUntil([&] { return frame->isEnabled(); }, CMainFrame::kInputWatchMs * 4));
+}
+
 TEST_F(MainFrameTest, MessageBarLinesFromAnotherThread)
 {
     ASSERT_TRUE(Create());

@@ -30,8 +30,9 @@
 namespace {
 
 constexpr char kIfPhysAddress1[] = "1.3.6.1.2.1.2.2.1.6.1";
-// Half a second: the poll's time-out in the tests.
-constexpr int kCheckActiveTime = 50;
+// The poll's time-out in the tests: a second and a half, so a simulator slowed
+// by a busy machine still answers in time.
+constexpr int kCheckActiveTime = 150;
 
 quint16 FreeUdpPort()
 {

@@ -397,6 +397,37 @@ TEST_F(LeftTreeViewTest, GroupsAreMadeChangedAndDeletedByTheirOwnId)
                                      QStringLiteral("Group|Delete Group:Region/Floor")}));
 }
 
+TEST_F(LeftTreeViewTest, TheDeviceViewsCreateGroupGoesWhereTheTreePoints)
+{
+    const auto tree = MakeTree();
+    QStringList names = {QStringLiteral("Lobby"), QStringLiteral("Roof")};
+    Answers answers([&](QDialog *dialog) {
+        auto *group = qobject_cast<CCreateGroupDlg *>(dialog);
+        if (!group || names.isEmpty())
+            return int(QDialog::Rejected);
+        group->findChild<QLineEdit *>(QStringLiteral("nameEdit"))->setText(names.takeFirst());
+        return PressOk(group);
+    });
+    CGroupStore store(m_data.db);
+    // Reached through the workspace interface, as another area reaches it.
+    CWorkspaceViewBase &workspace = *tree;
+
+    // The chosen group's category; the dialog names no creator.
+    tree->Tree()->setCurrentItem(tree->FindGroupItem(m_floorBuilding));
+    workspace.RunCommand(WorkspaceCmd::CreateGroup);
+    const GroupRecord lobby = store.FindGroup(QStringLiteral("Lobby"), 2);
+    ASSERT_GE(lobby.groupId, 0);
+    EXPECT_EQ(lobby.createBy, QString());
+    EXPECT_EQ(tree->FindGroupItem(lobby.groupId)->parent(), Category(*tree, 2));
+
+    // Nothing chosen: the first category.
+    tree->Tree()->setCurrentItem(nullptr);
+    workspace.RunCommand(WorkspaceCmd::CreateGroup);
+    const int first = CLeftTreeView::ItemData(tree->CategoryItems().constFirst());
+    EXPECT_GE(store.FindGroup(QStringLiteral("Roof"), first).groupId, 0);
+    EXPECT_TRUE(names.isEmpty());
+}
+
 TEST_F(LeftTreeViewTest, AGroupDeletedMeanwhileStaysInTheTree)
 {
     const auto tree = MakeTree();

@@ -56,7 +56,7 @@ TestHost::~TestHost()
     db->Close();
 }
 
-void TestHost::LoadPlugins(const QStringList &modelSettings)
+void TestHost::LoadPlugins(const QStringList &modelSettings, const QString &folder)
 {
     const QString path = m_files.filePath(QStringLiteral("options.ini"));
     Profile modelFile(path);
@@ -67,7 +67,8 @@ void TestHost::LoadPlugins(const QStringList &modelSettings)
     }
     CPluginRegistry::Reporter reporter;
     reporter.log = [](const QString &line) { ADD_FAILURE() << line.toStdString(); };
-    plugins.LoadPlugins(QStringLiteral(AW_INV_TEST_PLUGIN_DIR), options, modelFile, reporter);
+    plugins.LoadPlugins(folder.isEmpty() ? QStringLiteral(AW_INV_TEST_PLUGIN_DIR) : folder, options, modelFile,
+                        reporter);
 }
 
 void TestHost::LoadTaskline()

@@ -29,9 +29,10 @@ public:
     TestHost();
     ~TestHost() override;
 
-    // Loads the test plug-ins (TRV-9150, TRV-6830, TRX-4873); `modelSettings`
-    // are "Section/Key=Value" lines of the options.ini that goes with them.
-    void LoadPlugins(const QStringList &modelSettings = {});
+    // Loads the test plug-ins (TRV-9150, TRV-6830, TRX-4873), or those of
+    // `folder`; `modelSettings` are "Section/Key=Value" lines of the
+    // options.ini that goes with them.
+    void LoadPlugins(const QStringList &modelSettings = {}, const QString &folder = QString());
     // Loads the built Taskline driver and makes its queue on loopback.
     void LoadTaskline();
 
@@ -47,6 +48,8 @@ public:
     WorkspaceSelection TreeSelection() const override { return selection; }
     void HighlightGroupCategory() override { ++highlights; }
     QString ZempLocalAddress() const override { return QStringLiteral("127.0.0.1"); }
+    CFTPServer *FtpServer() const override { return ftpServer; }
+    void RunWorkspaceCommand(int command) override { workspaceCommands << command; }
 
     awtest::TempHome home;
     AppOptions options;
@@ -60,6 +63,8 @@ public:
     CDeviceCmdQueue *tasklineQueue = nullptr;
     WorkspaceSelection selection;
     int highlights = 0;
+    CFTPServer *ftpServer = nullptr;
+    QList<int> workspaceCommands;
 
 private:
     QTemporaryDir m_files;

@@ -1,9 +1,16 @@
 // A model plug-in for the inventory's tests: its capabilities name one of
 // the simulated models, and, when it is given the model's private MIB, it
 // reads a device's firmware, MAC address and net mask over SNMP the way the
-// model plug-ins do for the SNMP discovery.
+// model plug-ins do for the SNMP discovery. It records the calls of the
+// window and firmware exports (TestPluginCalls), and its firmware upgrade
+// marks the selected free rows of its model in the host's list.
 
 #include "plugins/shell/plugin_contract.h"
+#include "taskline/device_list_host.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QStringList>
 
 #ifdef TEST_PRIVATE_MIB
 #include "common/snmp/snmp_request.h"
@@ -28,7 +35,121 @@ struct SnmpParameters
 };
 SnmpParameters g_snmp;
 
+// Every call of the window and firmware exports, one line each.
+QStringList g_calls;
+std::string g_callText;
+// While positive, an upgrade keeps the events turning this long (ms) unless
+// PlugUpFirCallBack cancels it.
+int g_upgradeWaitMs = 0;
+bool g_upgradeCancelled = false;
+bool g_upgradeRunning = false;
+
+constexpr int kColumnModel = 1;
+constexpr int kColumnCommand = 6;
+constexpr int kColumnStatus = 7;
+
+QString Text(const char *text)
+{
+    return text ? QString::fromUtf8(text) : QStringLiteral("(null)");
+}
+
+// An address in network byte order as dotted text.
+QString DottedAddress(uint32_t address)
+{
+    unsigned char bytes[4];
+    memcpy(bytes, &address, sizeof bytes);
+    return QStringLiteral("%1.%2.%3.%4").arg(bytes[0]).arg(bytes[1]).arg(bytes[2]).arg(bytes[3]);
+}
+
 } // namespace
+
+// The calls recorded since the last reset, one per line.
+AW_PLUGIN_EXPORT const char *TestPluginCalls()
+{
+    g_callText = g_calls.join(QLatin1Char('\n')).toStdString();
+    return g_callText.c_str();
+}
+
+AW_PLUGIN_EXPORT void TestPluginReset(int upgradeWaitMs)
+{
+    g_calls.clear();
+    g_upgradeWaitMs = upgradeWaitMs;
+    g_upgradeCancelled = false;
+}
+
+AW_PLUGIN_EXPORT int PlugInit(const char *region, int major, int minor, CFTPServer *server)
+{
+    g_calls << QStringLiteral("Init %1 %2 %3 %4").arg(Text(region)).arg(major).arg(minor)
+                   .arg(server ? QStringLiteral("server") : QStringLiteral("none"));
+    return 0;
+}
+
+AW_PLUGIN_EXPORT int PlugSetAsIndividual()
+{
+    g_calls << QStringLiteral("SetAsIndividual");
+    return 0;
+}
+
+AW_PLUGIN_EXPORT int PlugSetAsMultiple()
+{
+    g_calls << QStringLiteral("SetAsMultiple");
+    return 0;
+}
+
+AW_PLUGIN_EXPORT int PlugShow()
+{
+    g_calls << QStringLiteral("Show");
+    return 0;
+}
+
+AW_PLUGIN_EXPORT int PlugExit()
+{
+    g_calls << QStringLiteral("Exit");
+    return 1;
+}
+
+AW_PLUGIN_EXPORT int PlugUpgradeFirmware(CFTPServer *server, DeviceListHost *list, int row, const char *path,
+                                         int download, int flash, int tolerance, int reboot)
+{
+    QStringList taken;
+    for (int r = 0; r < list->RowCount(); ++r) {
+        if (list->IsRowSelected(r) && list->ItemText(r, kColumnCommand).isEmpty()
+            && list->ItemText(r, kColumnModel) == QLatin1String(TEST_MODEL)) {
+            list->SetItemText(r, kColumnCommand, QStringLiteral("Update F/W"));
+            list->SetItemText(r, kColumnStatus, QStringLiteral(".."));
+            taken << QString::number(r);
+        }
+    }
+    g_calls << QStringLiteral("UpgradeFirmware %1 row %2 %3 %4 %5 %6 %7 rows %8")
+                   .arg(server ? QStringLiteral("server") : QStringLiteral("none"))
+                   .arg(row)
+                   .arg(Text(path))
+                   .arg(download)
+                   .arg(flash)
+                   .arg(tolerance)
+                   .arg(reboot)
+                   .arg(taken.join(QLatin1Char(',')));
+    if (taken.isEmpty())
+        return kPlugNothingQueued;
+    g_upgradeRunning = true;
+    QElapsedTimer clock;
+    clock.start();
+    while (!g_upgradeCancelled && clock.elapsed() < g_upgradeWaitMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    g_upgradeRunning = false;
+    for (const QString &r : std::as_const(taken))
+        list->SetItemText(r.toInt(), kColumnStatus, g_upgradeCancelled ? QStringLiteral("Aborted!") : QStringLiteral("OK"));
+    return 0;
+}
+
+AW_PLUGIN_EXPORT int PlugUpFirCallBack()
+{
+    g_calls << QStringLiteral("UpFirCallBack");
+    if (!g_upgradeRunning)
+        return 0;
+    g_upgradeCancelled = true;
+    return 1;
+}
 
 AW_PLUGIN_EXPORT int PlugGetModuleCaps(PlugModuleCaps *caps)
 {
@@ -42,9 +163,13 @@ AW_PLUGIN_EXPORT int PlugGetModuleCaps(PlugModuleCaps *caps)
     return 1;
 }
 
-AW_PLUGIN_EXPORT int PlugSetSnmpParameter(uint32_t, const char *readCommunity, const char *writeCommunity,
+AW_PLUGIN_EXPORT int PlugSetSnmpParameter(uint32_t address, const char *readCommunity, const char *writeCommunity,
                                           int port, int timeout)
 {
+    g_calls << QStringLiteral("SetSnmpParameter %1 %2 %3 %4 %5")
+                   .arg(DottedAddress(address), Text(readCommunity), Text(writeCommunity))
+                   .arg(port)
+                   .arg(timeout);
     g_snmp.readCommunity = readCommunity;
     g_snmp.writeCommunity = writeCommunity;
     g_snmp.port = port;

@@ -268,6 +268,18 @@ TEST_F(Trv4610Window, CloseWaitsWhileAPageTalksToTheDevice)
     EXPECT_EQ(host.enables, (QList<int>{0, 1}));
 }
 
+TEST_F(Trv4610Window, TheHostsPollsLeaveTheWindowOnItsDevice)
+{
+    QMainWindow *frame = Open();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(WaitUntilValue(frame, QStringLiteral("Firmware Version"), QStringLiteral("v3.20r0010")));
+    // A client poll names no device: it passes each device with its call.
+    Plugin().setSnmpParameter(0, "public", "private", sim->SnmpPort(), 100);
+    ClickItem(frame, 1, QStringLiteral("Wireless"));
+    EXPECT_TRUE(WaitUntilValue(frame, QStringLiteral("ssid"), QStringLiteral("Norvale-A")))
+        << frame->statusBar()->currentMessage().toStdString();
+}
+
 TEST_F(Trv4610Window, CopyDataLinesGoToTheStatusPane)
 {
     QMainWindow *frame = Open();
