@@ -223,6 +223,9 @@ TEST_F(PluginHostTest, TheDeviceWindowTakesTheFramesInputUntilItGoesEveryWay)
     EXPECT_EQ(window->windowTitle(), QLatin1String(kModel));
     EXPECT_FALSE(frame->isEnabled());
     EXPECT_NE(view->Model()->Row(0).smallPicture, SmallPicture::Inactive) << "the device answered";
+    // The window reads its first page when it opens; closed meanwhile, it
+    // would ask to be closed later.
+    ASSERT_TRUE(WaitForText(window, QStringLiteral("ipAddress"), sim->Devices().at(0).Ip()));
     EXPECT_TRUE(window->grab().save(QDir(apptest::OutputFolder()).filePath(QStringLiteral("device_window.png"))));
     ASSERT_TRUE(awtest::PumpUntil([&] { return window->close(); }, 8000));
     EXPECT_TRUE(frame->isEnabled());
