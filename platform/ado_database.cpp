@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QThread>
+#include <QThreadStorage>
 
 #include <algorithm>
 #include <iterator>
@@ -387,8 +388,18 @@ CADODatabase &CADODatabase::ForCurrentThread()
         return *this;
     if (m_backend == Backend::None)
         throw CADOException(QStringLiteral("The database is not open."));
-    // One connection per thread and connection text, closed when the thread ends.
-    thread_local std::vector<std::unique_ptr<CADODatabase>> clones;
+    // One connection per thread and connection text, closed when the thread
+    // ends. Qt's thread storage is emptied while the thread still finishes,
+    // before QThread::wait() returns; a thread_local would be destroyed after
+    // it, when the QThread object may already be gone.
+    struct Clones
+    {
+        std::vector<std::unique_ptr<CADODatabase>> list;
+    };
+    static QThreadStorage<Clones *> storage;
+    if (!storage.hasLocalData())
+        storage.setLocalData(new Clones);
+    std::vector<std::unique_ptr<CADODatabase>> &clones = storage.localData()->list;
     for (const std::unique_ptr<CADODatabase> &clone : clones) {
         if (clone->m_connectionText == m_connectionText && clone->m_user == m_user) {
             if (clone->m_backend == Backend::None)

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSqlDatabase>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -701,6 +702,26 @@ TEST_P(DatabaseTest, WorkerThreadsUseConnectionsOfTheirOwn)
     EXPECT_EQ(seen, 2);
     EXPECT_EQ(Count("Name=?", {"from worker"}), 1);
     EXPECT_EQ(&m_db.ForCurrentThread(), &m_db);
+}
+
+// A worker's own connection is closed by the time QThread::wait() returns,
+// so the QThread may be deleted at once (the connection's closing needs it).
+TEST_P(DatabaseTest, AWorkersConnectionIsClosedWhenItsThreadIsWaitedFor)
+{
+    const int before = int(QSqlDatabase::connectionNames().size());
+    for (int round = 0; round < 20; ++round) {
+        std::atomic<int> opened{0};
+        std::unique_ptr<QThread> worker(QThread::create([&] {
+            CADORecordset rs(&m_db.ForCurrentThread());
+            rs.Open(QStringLiteral("SELECT COUNT(*) FROM ") + m_table);
+            opened = int(QSqlDatabase::connectionNames().size());
+        }));
+        worker->start();
+        ASSERT_TRUE(worker->wait(10000));
+        worker.reset();
+        ASSERT_EQ(opened, before + 1);
+        ASSERT_EQ(QSqlDatabase::connectionNames().size(), before) << "round " << round;
+    }
 }
 
 TEST_P(DatabaseTest, ConcurrentWriterAndReadersDoNotLockEachOtherOut)
