@@ -886,14 +886,7 @@ void CGroupView::OpenTelnet()
         ShowMessage(InventoryText(InventoryTextId::CannotConnect));
         return;
     }
-    for (int row : std::as_const(rows)) {
-        const QString ip = m_model->Text(row, DeviceColumn::IpAddress);
-        if (!IsDottedIpv4(ip)) {
-            ShowMessage(InventoryText(InventoryTextId::CannotConnect));
-            continue;
-        }
-        QDesktopServices::openUrl(QUrl(QStringLiteral("telnet://") + ip));
-    }
+    OpenAddresses(rows, QStringLiteral("telnet://"));
     m_host.AppLog(QLatin1String(kCategoryConfigure), QStringLiteral("Open telnet "));
 }
 
@@ -902,15 +895,22 @@ void CGroupView::OpenWeb()
     QList<int> rows;
     if (!RequireSelection(&rows))
         return;
-    for (int row : std::as_const(rows)) {
+    OpenAddresses(rows, QStringLiteral("http://"));
+    m_host.AppLog(QLatin1String(kCategoryConfigure), QStringLiteral("Open web "));
+}
+
+// Hands each row's address, after `scheme`, to the desktop's program for it;
+// a row without a usable address says it cannot be reached.
+void CGroupView::OpenAddresses(const QList<int> &rows, const QString &scheme)
+{
+    for (int row : rows) {
         const QString ip = m_model->Text(row, DeviceColumn::IpAddress);
         if (!IsDottedIpv4(ip)) {
             ShowMessage(InventoryText(InventoryTextId::CannotConnect));
             continue;
         }
-        QDesktopServices::openUrl(QUrl(QStringLiteral("http://") + ip));
+        QDesktopServices::openUrl(QUrl(scheme + ip));
     }
-    m_host.AppLog(QLatin1String(kCategoryConfigure), QStringLiteral("Open web "));
 }
 
 void CGroupView::ShowProperties()

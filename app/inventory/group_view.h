@@ -136,6 +136,7 @@ public:
     void SetDevicePassword();
     void OpenTelnet();
     void OpenWeb();
+    void OpenAddresses(const QList<int> &rows, const QString &scheme);
     void ShowProperties();
     void DeleteDevices();
     // 0: the mark of command 32878; 2: the rogue mark of 32880.
