@@ -42,6 +42,23 @@ ModalRecorder::~ModalRecorder()
     ModalSeam::SetResponder(m_previous);
 }
 
+ModalAnswers::ModalAnswers(std::function<int(QDialog *)> handler) : onDialog(std::move(handler))
+{
+    m_previous = ModalSeam::SetResponder([this](const ModalSeam::Request &request) {
+        if (request.dialog)
+            return onDialog ? onDialog(request.dialog) : int(QDialog::Rejected);
+        messages << request.text;
+        if (request.buttons & QMessageBox::Yes)
+            return int(answer);
+        return int(QMessageBox::Ok);
+    });
+}
+
+ModalAnswers::~ModalAnswers()
+{
+    ModalSeam::SetResponder(m_previous);
+}
+
 ProgramFolder::ProgramFolder(bool withDriver)
 {
     QDir dir(m_dir.path());

@@ -4,6 +4,7 @@
 #include "tests/support/test_support.h"
 
 #include <QList>
+#include <QMessageBox>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -33,6 +34,25 @@ public:
 private:
     QStringList m_messages;
     std::function<int(QDialog *)> m_onDialog;
+    ModalSeam::Responder m_previous;
+};
+
+// Answers every message box and dialog while it lives, with settable
+// answers: records the message texts, answers Yes/No questions with
+// `answer`, other boxes with Ok, and hands each dialog to `onDialog`
+// (default: cancel).
+class ModalAnswers
+{
+public:
+    explicit ModalAnswers(std::function<int(QDialog *)> onDialog = {});
+    ~ModalAnswers();
+    int Count(const QString &text) const { return int(messages.count(text)); }
+
+    QStringList messages;
+    QMessageBox::StandardButton answer = QMessageBox::Yes;
+    std::function<int(QDialog *)> onDialog;
+
+private:
     ModalSeam::Responder m_previous;
 };
 

@@ -33,22 +33,6 @@ FrameRecorder::FrameRecorder() : m_hidden(QLatin1String(kMessageWindowTitle))
     });
 }
 
-Answers::Answers(std::function<int(QDialog *)> handler) : onDialog(std::move(handler))
-{
-    m_previous = ModalSeam::SetResponder([this](const ModalSeam::Request &request) {
-        if (request.dialog)
-            return onDialog ? onDialog(request.dialog) : int(QDialog::Rejected);
-        messages << request.text;
-        if (request.buttons & QMessageBox::Yes)
-            return int(answer);
-        return int(QMessageBox::Ok);
-    });
-}
-
-Answers::~Answers()
-{
-    ModalSeam::SetResponder(m_previous);
-}
 
 int PressOk(QDialog *dialog)
 {

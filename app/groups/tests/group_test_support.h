@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/main_frame_protocol.h"
+#include "app/core/tests/app_test_support.h"
 #include "app/core/view_base.h"
 #include "app/groups/groups_host.h"
 #include "platform/ado_database.h"
@@ -69,23 +70,7 @@ private:
     MessageWindow m_hidden;
 };
 
-// Answers every message box and dialog while it lives: records the texts,
-// answers questions with `answer` and hands each dialog to `onDialog`
-// (none: cancelled).
-class Answers
-{
-public:
-    explicit Answers(std::function<int(QDialog *)> onDialog = {});
-    ~Answers();
-    int Count(const QString &text) const { return int(messages.count(text)); }
-
-    QStringList messages;
-    QMessageBox::StandardButton answer = QMessageBox::Yes;
-    std::function<int(QDialog *)> onDialog;
-
-private:
-    ModalSeam::Responder m_previous;
-};
+using Answers = apptest::ModalAnswers;
 
 // Presses the dialog's "okButton" and gives the dialog's result.
 int PressOk(QDialog *dialog);

@@ -138,22 +138,6 @@ int CountRows(CADODatabase &db, const QString &sql, const QVariantList &params)
     return rs.GetRecordCount();
 }
 
-Modal::Modal(std::function<int(QDialog *)> dialogs) : onDialog(std::move(dialogs))
-{
-    m_previous = ModalSeam::SetResponder([this](const ModalSeam::Request &request) {
-        if (request.dialog)
-            return onDialog ? onDialog(request.dialog) : int(QDialog::Rejected);
-        messages << request.text;
-        if (request.buttons & QMessageBox::Yes)
-            return int(answer);
-        return int(QMessageBox::Ok);
-    });
-}
-
-Modal::~Modal()
-{
-    ModalSeam::SetResponder(m_previous);
-}
 
 void SelectRows(CGroupView &view, const QList<int> &rows)
 {

@@ -2,6 +2,7 @@
 
 #include "app/core/app_options.h"
 #include "app/core/plugin_loader.h"
+#include "app/core/tests/app_test_support.h"
 #include "app/inventory/inventory_host.h"
 #include "common/controls/modal_seam.h"
 #include "platform/ado_database.h"
@@ -106,21 +107,7 @@ int InsertDevice(CADODatabase &db, const DeviceRow &row);
 QVariant DeviceValue(CADODatabase &db, const QString &mac, const QString &column);
 int CountRows(CADODatabase &db, const QString &sql, const QVariantList &params = {});
 
-// Answers every message box (recording its text) and hands dialogs to a
-// function, while it lives.
-class Modal
-{
-public:
-    explicit Modal(std::function<int(QDialog *)> onDialog = {});
-    ~Modal();
-    QStringList messages;
-    std::function<int(QDialog *)> onDialog;
-    // The answer to Yes/No questions.
-    QMessageBox::StandardButton answer = QMessageBox::Yes;
-
-private:
-    ModalSeam::Responder m_previous;
-};
+using Modal = apptest::ModalAnswers;
 
 // Selects exactly these rows of the view's report list.
 void SelectRows(CGroupView &view, const QList<int> &rows);
