@@ -381,6 +381,12 @@ void CMainFrame::StartFtpServer()
     // data folder, never the program or data folder themselves.
     const QString home = AppPaths::DataFile(QLatin1String(kFtpFolder));
     QDir().mkpath(home);
+    // A port beyond 16 bits would be cut to another port that then "works".
+    if (options.ftpPort < 1 || options.ftpPort > 65535) {
+        ReportFtpServerFailure(QStringLiteral("FTP port %1 in the profile is not a port (1 to 65535)")
+                                   .arg(options.ftpPort));
+        return;
+    }
     auto *server = new CFTPServer(this);
     server->Initialize();
     server->SetStatisticsInterval(kFtpStatisticsIntervalMs);
@@ -394,11 +400,17 @@ void CMainFrame::StartFtpServer()
         return;
     }
     const QString reason = server->LastError();
+    delete server;
+    ReportFtpServerFailure(reason);
+}
+
+void CMainFrame::ReportFtpServerFailure(const QString &reason)
+{
+    CActionLog &log = m_host.Log();
     ModalSeam::Error(this, UserText(UserTextId::FtpServerFailed));
     log.WriteLogFile(QLatin1String(kCategory), QStringLiteral("FTP Server Strat failure"));
     log.WriteLogFile(QLatin1String(kCategory), reason);
     m_messageBar->AddMessage(reason, QColor(CMyControlBar::kErrorColor));
-    delete server;
 }
 
 bool CMainFrame::LoadTaskline()

@@ -163,6 +163,8 @@ private:
     void CreateToolBars();
     void CreateStatusBar();
     void StartFtpServer();
+    // The box, the log lines and the message-bar line of a server that did not start.
+    void ReportFtpServerFailure(const QString &reason);
     bool LoadTaskline();
     QAction *MakeAction(int id, const QString &text, int icon = -1);
 

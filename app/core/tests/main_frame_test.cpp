@@ -300,6 +300,25 @@ TEST_F(MainFrameTest, AnFtpServerThatDoesNotStartIsReported)
     EXPECT_EQ(errorLines, QStringList{log[1]});
 }
 
+TEST_F(MainFrameTest, AnFtpPortOutsideSixteenBitsIsRefusedNotCut)
+{
+    // 70000 would be cut to 4464 and "start"; 0 and -1 are no ports either.
+    for (const int port : {70000, 65536, 0, -1}) {
+        SCOPED_TRACE(port);
+        apptest::WriteOption(QStringLiteral("AdvanceSystem"), QStringLiteral("FtpPort"), port);
+        QFile::remove(CActionLog::LogFilePath());
+        const int boxesBefore = modal.Messages().size();
+        ASSERT_TRUE(Create());
+        EXPECT_EQ(frame->FtpServer(), nullptr);
+        EXPECT_EQ(modal.Messages().mid(boxesBefore), QStringList{UserText(UserTextId::FtpServerFailed)});
+        const QStringList log = apptest::LogLines(CActionLog::LogFilePath());
+        ASSERT_GE(log.size(), 2);
+        EXPECT_EQ(log[0], QStringLiteral("MainForm|FTP Server Strat failure"));
+        EXPECT_TRUE(log[1].contains(QString::number(port))) << log[1].toStdString();
+        frame.reset();
+    }
+}
+
 TEST_F(MainFrameTest, WithTheRemoteFtpMethodNoServerRuns)
 {
     apptest::WriteOption(QStringLiteral("AdvanceSystem"), QStringLiteral("FtpMethod"), 1);
