@@ -1,5 +1,7 @@
 #include "app/admin/admin_area.h"
 #include "app/core/airwarden_app.h"
+#include "app/core/main_frame.h"
+#include "app/core/termination_signals.h"
 #include "app/core/view_registry.h"
 #include "app/groups/groups_area.h"
 #include "app/inventory/inventory_views.h"
@@ -63,9 +65,36 @@ int main(int argc, char **argv)
     RegisterInventoryViews(CViewRegistry::Instance());
 
     CAirwardenApp app;
+    // A termination signal ends the program as File > Exit does (one that
+    // arrives during start-up waits for the event loop); when the
+    // frame refuses to close (a view or window still busy), a second signal
+    // ends it without asking, still in the shut-down order.
+    CTerminationSignals signalsToEnd;
+    bool endAsked = false;
+    QObject::connect(&signalsToEnd, &CTerminationSignals::Received, &application, [&](int number) {
+        CMainFrame *frame = app.MainFrame();
+        fprintf(stderr, "airwarden: signal %d, closing\n", number);
+        if (!frame) {
+            // Still starting (a login dialog's loop): end once start-up returns.
+            endAsked = true;
+            QApplication::quit();
+            return;
+        }
+        if (!endAsked && frame->isVisible()) {
+            endAsked = true;
+            if (frame->close())
+                QApplication::quit();
+            return;
+        }
+        QApplication::quit();
+    });
     if (!app.InitInstance()) {
         app.ExitInstance();
         return 1;
+    }
+    if (endAsked && !app.MainFrame()) {
+        app.ExitInstance();
+        return 0;
     }
     if (parser.isSet(quitWhenShown)) {
         QTimer::singleShot(0, &application, [] {

@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QProcess>
+
+#include <csignal>
 #include <QPushButton>
 #include <QTimer>
 
@@ -363,3 +365,35 @@ TEST_F(StartupTest, ASecondProgramProcessIsRefused)
     first.terminate();
     ASSERT_TRUE(first.waitForFinished(10000));
 }
+
+// A termination signal ends the real program in its shut-down order, as
+// File > Exit does: the close is logged and stored, and the data folder is
+// left free for the next start.
+TEST_F(StartupTest, TerminationSignalsEndTheProgramInOrder)
+{
+    AutoLogin(QStringLiteral("admin"), 0);
+    const QString program = QStringLiteral(AW_DIST_DIR "/airwarden");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("AIRWARDEN_HOME"), home.Path());
+    for (const int number : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(number);
+        QFile::remove(home.FilePath(QStringLiteral("log.txt")));
+        QProcess running;
+        running.setProcessEnvironment(env);
+        running.start(program, {QStringLiteral("--unattended")});
+        ASSERT_TRUE(running.waitForStarted(10000));
+        ASSERT_TRUE(awtest::PumpUntil([&] { return Log().contains(QStringLiteral("MainForm|Start trap event")); }, 20000))
+            << running.readAllStandardError().toStdString();
+        ASSERT_EQ(::kill(pid_t(running.processId()), number), 0);
+        ASSERT_TRUE(running.waitForFinished(20000));
+        EXPECT_EQ(running.exitStatus(), QProcess::NormalExit) << running.readAllStandardError().toStdString();
+        EXPECT_EQ(running.exitCode(), 0);
+        ASSERT_FALSE(Log().isEmpty());
+        EXPECT_EQ(Log().last(), QStringLiteral("System|System close"));
+        CADODatabase db;
+        db.Open(CADODatabase::EmbeddedConnectionText());
+        EXPECT_EQ(apptest::HistoryRows(db).last(), QStringLiteral("System|admin|System close"));
+    }
+}
+
