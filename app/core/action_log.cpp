@@ -6,6 +6,7 @@
 #include "platform/app_paths.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QMutexLocker>
 
@@ -95,10 +96,22 @@ void CActionLog::WriteLogFile(const QString &category, const QString &action)
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     const QByteArray line = (stamp + QLatin1String("\t\t") + category + QLatin1String("\t\t")
                              + action + QLatin1String("\r\n")).toUtf8();
-    QMutexLocker locker(&m_fileMutex);
-    QFile file(LogFilePath());
-    // A line that cannot be written is lost: the log must never stop the
-    // program.
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
-        file.write(line);
+    QString failure;
+    {
+        QMutexLocker locker(&m_fileMutex);
+        QFile file(LogFilePath());
+        // A line that cannot be written is lost: the log must never stop the
+        // program. A file that cannot be opened loses it quietly; a write that
+        // fails (a full disk) is shown once, then the program goes on.
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+            return;
+        const bool written = file.write(line) == line.size() && file.flush();
+        if (!written && !m_writeErrorShown) {
+            m_writeErrorShown = true;
+            failure = QStringLiteral("An error occurred while writing %1: %2.")
+                          .arg(QDir::toNativeSeparators(file.fileName()), file.errorString());
+        }
+    }
+    if (!failure.isEmpty() && m_errorSink)
+        m_errorSink(failure);
 }

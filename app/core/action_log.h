@@ -40,11 +40,13 @@ public:
     // window "System log recodes account to max". Any thread: a thread other
     // than the database's uses a connection of its own.
     void AppLog(const QString &category, const QString &action, const QString &user = QString());
-    // Appends one "log.txt" line. Any thread.
+    // Appends one "log.txt" line. Any thread. The first write that fails goes
+    // to the error sink; later ones lose their lines quietly.
     void WriteLogFile(const QString &category, const QString &action);
 
 private:
     QMutex m_fileMutex;
+    bool m_writeErrorShown = false;
     QMutex m_stateMutex;
     CADODatabase *m_database = nullptr;
     QString m_userName;

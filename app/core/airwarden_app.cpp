@@ -12,11 +12,13 @@
 #include "platform/app_paths.h"
 #include "platform/profile.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QThread>
 
 #include <dlfcn.h>
 
@@ -59,7 +61,13 @@ CAirwardenApp *CAirwardenApp::Instance()
 CAirwardenApp::CAirwardenApp()
 {
     g_app = this;
-    m_log.SetErrorSink([this](const QString &text) { ShowError(text); });
+    // The log writes from any thread; its boxes show on the user-interface thread.
+    m_log.SetErrorSink([this](const QString &text) {
+        if (QThread::currentThread() == QCoreApplication::instance()->thread())
+            ShowError(text);
+        else
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [this, text] { ShowError(text); }, Qt::QueuedConnection);
+    });
 }
 
 CAirwardenApp::~CAirwardenApp()

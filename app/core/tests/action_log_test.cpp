@@ -5,6 +5,7 @@
 #include "db/schema.h"
 #include "platform/ado_database.h"
 
+#include <QDir>
 #include <QFile>
 #include <QThread>
 
@@ -128,3 +129,25 @@ TEST_F(ActionLogTest, ADatabaseErrorIsReportedAndNoNoticeFollows)
     EXPECT_FALSE(errors[0].isEmpty());
     EXPECT_EQ(notices, 0);
 }
+
+// A full disk: the first failed line is shown once, the program goes on.
+TEST_F(ActionLogTest, AFailedLogWriteIsShownOnceAndTheProgramGoesOn)
+{
+    if (!QFile::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full";
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), CActionLog::LogFilePath()));
+    QStringList shown;
+    log.SetErrorSink([&](const QString &text) { shown << text; });
+    log.WriteLogFile(QStringLiteral("System"), QStringLiteral("one"));
+    log.WriteLogFile(QStringLiteral("System"), QStringLiteral("two"));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("log.txt"))) << shown[0].toStdString();
+    // A file that cannot be opened at all stays quiet.
+    QFile::remove(CActionLog::LogFilePath());
+    ASSERT_TRUE(QDir().mkpath(CActionLog::LogFilePath()));
+    CActionLog other;
+    other.SetErrorSink([&](const QString &text) { shown << text; });
+    other.WriteLogFile(QStringLiteral("System"), QStringLiteral("three"));
+    EXPECT_EQ(shown.size(), 1);
+}
+
