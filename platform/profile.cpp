@@ -65,6 +65,23 @@ Profile::Profile(const QString &filePath) : m_path(filePath)
 {
 }
 
+QString Profile::ReadProblem() const
+{
+    const QFileInfo info(FilePath());
+    if (!info.exists())
+        return QString();
+    if (info.isDir())
+        return QStringLiteral("is a folder");
+    if (!info.isFile() || !info.isReadable())
+        return QStringLiteral("cannot be read");
+    QSettings settings(FilePath(), QSettings::IniFormat);
+    if (settings.status() == QSettings::AccessError)
+        return QStringLiteral("cannot be read");
+    if (settings.status() == QSettings::FormatError)
+        return QStringLiteral("is not an INI file");
+    return QString();
+}
+
 QString Profile::FilePath() const
 {
     return m_path.isEmpty() ? DefaultFilePath() : m_path;

@@ -24,6 +24,10 @@ public:
     explicit Profile(const QString &filePath);
 
     QString FilePath() const;
+    // Why the file cannot be read as a profile ("is a folder", "cannot be
+    // read", "is not an INI file"); empty when it can, or when it does not
+    // exist yet (a missing profile is a fresh one).
+    QString ReadProblem() const;
 
     int GetProfileInt(const QString &section, const QString &name, int defaultValue) const;
     QString GetProfileString(const QString &section, const QString &name,

@@ -149,6 +149,11 @@ int CAirwardenApp::LoadParam()
 {
     OptionProblems problems;
     m_options = ReadOptions(Profile::Application(), &problems);
+    // Defaults in place of a profile that cannot be read: said in the log
+    // now and in the message bar once the frame stands.
+    m_profileProblem = problems.unreadableProfile;
+    if (!m_profileProblem.isEmpty())
+        WriteLogFile(QLatin1String(kSystem), m_profileProblem);
     for (const QString &value : std::as_const(problems.undecipherable))
         WriteLogFile(QLatin1String(kSystem),
                      QStringLiteral("%1 cannot be deciphered and is cleared").arg(value));
@@ -267,8 +272,11 @@ bool CAirwardenApp::CreateMainFrame()
 {
     CreateDocument();
     m_frame = std::make_unique<CMainFrame>(*this);
-    if (m_frame->Create())
+    if (m_frame->Create()) {
+        if (!m_profileProblem.isEmpty())
+            MessageWindows::SendTextLine(m_frame->FrameWindow(), kCopyDataErrorLine, m_profileProblem);
         return true;
+    }
     m_frame.reset();
     return false;
 }

@@ -97,6 +97,8 @@ private:
     std::unique_ptr<CAirwardenDoc> m_document;
     std::unique_ptr<CMainFrame> m_frame;
     QPointer<CViewBase> m_currentView;
+    // Why the profile could not be read at start-up; empty when it could.
+    QString m_profileProblem;
 };
 
 // Copies for code that does not reach the application object.

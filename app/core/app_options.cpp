@@ -6,6 +6,7 @@
 #include "platform/app_paths.h"
 #include "platform/profile.h"
 
+#include <QDir>
 #include <climits>
 
 namespace {
@@ -90,6 +91,12 @@ AppOptions ReadOptions(const Profile &profile, OptionProblems *problems)
     const auto text = [&profile](const char *section, const char *name, const QString &def) {
         return profile.GetProfileString(QLatin1String(section), QLatin1String(name), def);
     };
+    if (problems) {
+        const QString problem = profile.ReadProblem();
+        if (!problem.isEmpty())
+            problems->unreadableProfile = QStringLiteral("The profile %1 %2; the default options are used")
+                                              .arg(QDir::toNativeSeparators(profile.FilePath()), problem);
+    }
     AppOptions o;
     o.discoveryTimeout = Hundredths(integer(System, "DiscoveryTimeout", 5));
     o.discoveryRetry = integer(System, "DiscoveryRetry", 1);

@@ -71,6 +71,8 @@ inline constexpr char Language[] = "Language";
 struct OptionProblems
 {
     QStringList undecipherable;
+    // Set when the profile exists but cannot be read: its path and why.
+    QString unreadableProfile;
 };
 
 // Reads every option from the profile, defaults for what is missing.

@@ -73,4 +73,28 @@ TEST(Profile, UnwritableFileReportsFailure)
     EXPECT_FALSE(profile.WriteProfileInt("System", "DiscoveryRetry", 2));
 }
 
+// What start-up tells the user about a profile it cannot use.
+TEST(Profile, ReadProblemNamesWhatIsWrongWithTheFile)
+{
+    awtest::TempHome home;
+    const QString path = home.FilePath("Airwarden.conf");
+    Profile profile(path);
+    EXPECT_EQ(profile.ReadProblem(), QString()) << "a missing profile is a fresh one";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Option]\r\nPollingInterval=30\r\n");
+    }
+    EXPECT_EQ(profile.ReadProblem(), QString());
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Option\r\nPollingInterval=30\r\n");
+    }
+    EXPECT_EQ(profile.ReadProblem(), QStringLiteral("is not an INI file"));
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkpath(path));
+    EXPECT_EQ(profile.ReadProblem(), QStringLiteral("is a folder"));
+}
+
 } // namespace

@@ -4,6 +4,9 @@
 #include "app/core/main_frame_protocol.h"
 #include "app/core/user_texts.h"
 #include "app/core/view_registry.h"
+#include "app/core/main_frame.h"
+#include "app/widgets/color_list_box.h"
+#include "app/widgets/my_control_bar.h"
 #include "app_test_support.h"
 #include "common/password_hash.h"
 #include "common/snmp/snmp_session.h"
@@ -18,10 +21,10 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QProcess>
-
-#include <csignal>
 #include <QPushButton>
 #include <QTimer>
+
+#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -395,5 +398,26 @@ TEST_F(StartupTest, TerminationSignalsEndTheProgramInOrder)
         db.Open(CADODatabase::EmbeddedConnectionText());
         EXPECT_EQ(apptest::HistoryRows(db).last(), QStringLiteral("System|admin|System close"));
     }
+}
+
+// A profile that cannot be read gives the defaults, and says so once in the
+// log and in the message bar, naming the file.
+TEST_F(StartupTest, AnUnreadableProfileIsNamedInTheLogAndTheMessageBar)
+{
+    const QString profile = home.FilePath(QStringLiteral("Airwarden.conf"));
+    ASSERT_TRUE(QFile::remove(profile));
+    ASSERT_TRUE(QDir().mkpath(profile));
+    apptest::ModalRecorder modal(LoginWith({{QStringLiteral("admin"), DefaultSecret::LoginPassword()}}));
+    CAirwardenApp app;
+    ASSERT_TRUE(app.InitInstance()) << modal.Messages().join(QLatin1Char('\n')).toStdString();
+    const QStringList named = Log().filter(profile);
+    ASSERT_EQ(named.size(), 1) << Log().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(named[0].contains(QStringLiteral("is a folder"))) << named[0].toStdString();
+    CColorListBox *messages = app.MainFrame()->MessageBar()->MessageList();
+    messages->Model()->Flush();
+    QStringList lines;
+    for (int i = 0; i < messages->GetCount(); ++i)
+        lines << messages->GetText(i);
+    EXPECT_EQ(lines.filter(profile).size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
 }
 
