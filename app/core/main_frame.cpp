@@ -36,6 +36,7 @@
 #include <QToolButton>
 
 #include <atomic>
+#include <cstdio>
 
 namespace {
 
@@ -844,8 +845,15 @@ void CMainFrame::OnStartTrapListener()
     CPollingService *polling = EnsurePolling();
     if (!polling || !m_trapReceiver)
         return;
-    if (polling->StartTrapListener(*m_trapReceiver, m_host.Options(), kTrapPort))
+    if (polling->StartTrapListener(*m_trapReceiver, m_host.Options(), kTrapPort)) {
         OnCommand(Cmd::TrapStart);
+        return;
+    }
+    // Nobody may be looking at the message bar (an unattended run): the
+    // reason also goes to the log and to standard error.
+    const QString problem = polling->LastTrapProblem();
+    m_host.Log().WriteLogFile(QLatin1String(kCategory), problem);
+    fprintf(stderr, "airwarden: %s\n", qPrintable(problem));
 }
 
 void CMainFrame::OnBasicConfigPoll()

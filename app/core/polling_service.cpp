@@ -46,8 +46,10 @@ bool CPollingService::StartTrapListener(CSnmpRequest &receiver, const AppOptions
         const QString problem = DescribeTrapPortProblem(port);
         if (!problem.isEmpty())
             MessageWindows::SendTextLine(m_frameWindow, kCopyDataErrorLine, problem);
+        m_lastTrapProblem = problem.isEmpty() ? e.GetErrorText() : problem;
         return false;
     }
+    m_lastTrapProblem.clear();
     MessageWindows::SendTextLine(m_frameWindow, kCopyDataInfoLine,
                                  UserText(UserTextId::TrapListenerStarted));
     return true;

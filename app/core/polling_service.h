@@ -36,6 +36,9 @@ public:
     // communities and reply time-out) and writes the outcome in the message
     // bar: 62409 on success, else 62408 and a line saying how to get the port.
     bool StartTrapListener(CSnmpRequest &receiver, const AppOptions &options, quint16 port);
+    // Why the last start failed (the port's problem, or the engine's text);
+    // empty after a start that worked.
+    QString LastTrapProblem() const { return m_lastTrapProblem; }
     void SetTrapStarted(bool started) { m_traps.SetStarted(started); }
 
     CEventRecorder &Recorder() { return m_recorder; }
@@ -49,4 +52,5 @@ private:
     CEventRecorder m_recorder;
     CTrapEvents m_traps;
     CDevicePoller m_poller;
+    QString m_lastTrapProblem;
 };

@@ -22,6 +22,7 @@
 #include <QLocale>
 #include <QProcess>
 #include <QPushButton>
+#include <QUdpSocket>
 #include <QTimer>
 
 #include <csignal>
@@ -419,5 +420,28 @@ TEST_F(StartupTest, AnUnreadableProfileIsNamedInTheLogAndTheMessageBar)
     for (int i = 0; i < messages->GetCount(); ++i)
         lines << messages->GetText(i);
     EXPECT_EQ(lines.filter(profile).size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
+}
+
+// A trap port held by another program (another Airwarden, a trap daemon) is
+// said in the log and on standard error, where an unattended run looks.
+TEST_F(StartupTest, ATrapPortInUseIsNamedInTheLogAndOnStandardError)
+{
+    QUdpSocket holder;
+    if (!holder.bind(QHostAddress::AnyIPv4, 162))
+        GTEST_SKIP() << "port 162 cannot be bound here: " << holder.errorString().toStdString();
+    AutoLogin(QStringLiteral("admin"), 0);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("AIRWARDEN_HOME"), home.Path());
+    QProcess running;
+    running.setProcessEnvironment(env);
+    running.start(QStringLiteral(AW_DIST_DIR "/airwarden"), {QStringLiteral("--unattended")});
+    ASSERT_TRUE(running.waitForStarted(10000));
+    const auto inUse = [&] { return Log().filter(QStringLiteral("UDP port 162 is in use")); };
+    EXPECT_TRUE(awtest::PumpUntil([&] { return !inUse().isEmpty(); }, 20000)) << Log().join(QLatin1Char('\n')).toStdString();
+    running.terminate();
+    ASSERT_TRUE(running.waitForFinished(20000));
+    EXPECT_EQ(inUse().size(), 1);
+    EXPECT_TRUE(running.readAllStandardError().contains("UDP port 162 is in use"));
 }
 
