@@ -888,6 +888,7 @@ protected:
         AW_REQUIRE_PEER(control, "AW_TEST_MARIADB_CTL");
         AW_REQUIRE_PEER(dsn, "AW_TEST_MARIADB_SPARE_DSN");
         m_control = control;
+        m_spareLock = std::make_unique<awtest::SpareServerLock>();
         ASSERT_TRUE(Control("start"));
         m_db.Open(QStringLiteral("dsn=") + dsn);
         m_db.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS AwRestart "
@@ -900,6 +901,7 @@ protected:
         m_db.Close();
         if (!m_control.isEmpty())
             Control("stop");
+        m_spareLock.reset();
     }
 
     bool Control(const char *action)
@@ -959,6 +961,7 @@ protected:
 
     static constexpr int kControlTimeoutMs = 30000;
     QString m_control;
+    std::unique_ptr<awtest::SpareServerLock> m_spareLock;
     CADODatabase m_db;
 };
 

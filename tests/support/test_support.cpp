@@ -6,6 +6,11 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 void PrintTo(const QString &text, std::ostream *os)
 {
     *os << '"' << text.toStdString() << '"';
@@ -56,6 +61,26 @@ TempHome::~TempHome()
         qputenv("AIRWARDEN_HOME", m_previous);
     else
         qunsetenv("AIRWARDEN_HOME");
+}
+
+SpareServerLock::SpareServerLock()
+{
+    QString folder = qEnvironmentVariable("AW_TEST_RUN_DIR");
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    const QByteArray path = QFile::encodeName(QDir(folder).filePath(QStringLiteral("mariadb-spare.lock")));
+    m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    EXPECT_GE(m_fd, 0) << path.constData();
+    if (m_fd >= 0) {
+        while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+}
+
+SpareServerLock::~SpareServerLock()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
 QString WriteFile(const QTemporaryDir &dir, const QString &name, const QByteArray &content)

@@ -50,6 +50,22 @@ private:
         GTEST_SKIP() << "peer variable " << name << " is not set (run scripts/test)"; \
     }
 
+// Held by a test while it stops and starts the test run's spare MariaDB
+// server (scripts/peers/mariadb-ctl), so two such tests of different test
+// programs take turns. A lock on a file of the run's folder, released when
+// the object goes or the process ends.
+class SpareServerLock
+{
+public:
+    SpareServerLock();
+    ~SpareServerLock();
+    SpareServerLock(const SpareServerLock &) = delete;
+    SpareServerLock &operator=(const SpareServerLock &) = delete;
+
+private:
+    int m_fd = -1;
+};
+
 // Writes `content` to the file `name` of `dir` (failing the test when it
 // cannot) and returns the file's path.
 QString WriteFile(const QTemporaryDir &dir, const QString &name, const QByteArray &content);
