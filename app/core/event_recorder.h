@@ -74,7 +74,9 @@ inline constexpr int kTrapEventKind = 1;
 inline constexpr int kSystemEventKind = 2;
 
 // What one stored batch gives the frame; the recorder hands it on only after
-// the batch's rows were committed.
+// the batch's rows were committed. The recorder's own lines (storing stopped
+// or resumed, events dropped) come as a batch of their own, holding only
+// `lines` and `logLines`.
 struct RecordedBatch
 {
     struct CopyLine
@@ -199,7 +201,8 @@ public:
     void SetEventCountNotice(int count) { m_eventCountNotice = count; }
 
     // Returns once everything submitted before was stored and delivered, or
-    // false after `ms` milliseconds.
+    // false after `ms` milliseconds (while the database server is away,
+    // nothing waiting counts as stored).
     bool WaitIdle(int ms);
     // Rows stored since the start (poll and trap events).
     quint64 StoredEvents() const { return m_stored; }

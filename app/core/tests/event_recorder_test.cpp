@@ -166,20 +166,18 @@ private:
     QList<RecordedBatch> m_batches;
 };
 
-class RecorderServerAwayTest : public ::testing::Test
+class RecorderServerAwayTest : public awtest::SpareServerTest
 {
 protected:
     void SetUp() override
     {
-        AW_REQUIRE_PEER(control, "AW_TEST_MARIADB_CTL");
-        AW_REQUIRE_PEER(dsn, "AW_TEST_MARIADB_SPARE_DSN");
-        m_control = control;
-        m_spareLock = std::make_unique<awtest::SpareServerLock>();
+        SpareServerTest::SetUp();
+        if (IsSkipped() || HasFailure())
+            return;
         apptest::EnsureGuiApp();
         ASSERT_TRUE(InitSnmpSession(m_home.Path(), QString()));
         m_snmp = true;
-        ASSERT_TRUE(Control("start"));
-        m_db.Open(QStringLiteral("dsn=") + dsn);
+        m_db.Open(QStringLiteral("dsn=") + SpareDsn());
         // The server script as the set-up tool's client runs it; the
         // connection's character set is the layer's own.
         for (const QString &statement : SplitSqlScript(SchemaScript(kServerSchemaResource))) {
@@ -203,22 +201,7 @@ protected:
         m_db.Close();
         if (m_snmp)
             ExitSnmpSession();
-        if (!m_control.isEmpty())
-            Control("stop");
-        m_spareLock.reset();
-    }
-
-    bool Control(const char *action)
-    {
-        QProcess control;
-        control.setProcessChannelMode(QProcess::MergedChannels);
-        control.start(m_control, {QString::fromLatin1(action), QStringLiteral("spare")});
-        const bool done = control.waitForFinished(30000);
-        if (!done)
-            control.kill();
-        control.waitForFinished();
-        EXPECT_TRUE(done && control.exitCode() == 0) << action << ": " << control.readAll().toStdString();
-        return done && control.exitCode() == 0;
+        SpareServerTest::TearDown();
     }
 
     void Start(qsizetype maxWaiting)
@@ -277,8 +260,6 @@ protected:
     }
 
     awtest::TempHome m_home;
-    QString m_control;
-    std::unique_ptr<awtest::SpareServerLock> m_spareLock;
     bool m_snmp = false;
     CADODatabase m_db;
     CActionLog m_log;
