@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -24,6 +25,9 @@ constexpr int kColumnsPerEventRow = 5;
 constexpr int kRowsPerInsert = 10;
 // Devices per UPDATE of IsActive.
 constexpr int kDevicesPerUpdate = 100;
+// The message-bar lines of storing stopped (and events dropped) and resumed.
+constexpr QRgb kStoringStoppedColor = 0xFFFF0000;   // RGB(255,0,0)
+constexpr QRgb kStoringResumedColor = 0xFF404040;   // RGB(64,64,64)
 
 // One EventInformationTable row waiting to be inserted.
 struct EventRow
@@ -143,8 +147,14 @@ struct LineBlock
 // What one batch collects while it is stored.
 struct CEventRecorder::BatchWork
 {
+    explicit BatchWork(CADODatabase &database) : db(database) {}
+
     CADODatabase &db;
+    bool embedded = false;
+    QVariant now;                          // the batch's time, as the back end stores it
     EventDefinitions events;
+    CNoteCmd notices;
+    bool noticesRead = false;
     bool deviceTableRead = false;
     QHash<QString, DeviceState> devices;   // upper-case MAC -> first row
     QHash<int, int> newStates;             // DeviceID -> IsActive to write
@@ -155,9 +165,57 @@ struct CEventRecorder::BatchWork
     bool hasTrapEvent = false;
 };
 
+// ---------------------------------------------------------------------------
+// The waiting events
+
+bool CWaitingEvents::Push(RecorderItem item)
+{
+    if (m_stopped && Waiting() >= m_bound) {
+        ++m_dropped;
+        return false;
+    }
+    m_queue.push_back(std::move(item));
+    return true;
+}
+
+void CWaitingEvents::Take(std::vector<RecorderItem> *items, qsizetype count)
+{
+    const auto end = m_queue.begin() + std::min<std::ptrdiff_t>(count, std::ptrdiff_t(m_queue.size()));
+    items->assign(std::make_move_iterator(m_queue.begin()), std::make_move_iterator(end));
+    m_queue.erase(m_queue.begin(), end);
+    m_taken = qsizetype(items->size());
+}
+
+void CWaitingEvents::PutBack(std::vector<RecorderItem> &items)
+{
+    m_queue.insert(m_queue.begin(), std::make_move_iterator(items.begin()),
+                   std::make_move_iterator(items.end()));
+    items.clear();
+    m_taken = 0;
+    m_stopped = true;
+    // Events that came while storing still ran may exceed the bound: the
+    // oldest are kept.
+    const qsizetype excess = qsizetype(m_queue.size()) - m_bound;
+    if (excess > 0) {
+        m_queue.erase(m_queue.end() - excess, m_queue.end());
+        m_dropped += quint64(excess);
+    }
+}
+
+qsizetype CWaitingEvents::Clear()
+{
+    const qsizetype count = qsizetype(m_queue.size());
+    m_queue.clear();
+    return count;
+}
+
+// ---------------------------------------------------------------------------
+// The recorder's thread
+
 CEventRecorder::CEventRecorder(CADODatabase *database, CEventSink *sink, Config config)
     : m_database(database), m_sink(sink), m_noticeFile(config.noticeFile),
-      m_eventCountNotice(config.eventCountNotice)
+      m_eventCountNotice(config.eventCountNotice), m_waiting(config.maxWaiting),
+      m_retryFirstMs(config.retryFirstMs), m_retryMostMs(config.retryMostMs)
 {
     m_thread = std::thread([this] { Run(); });
 }
@@ -187,8 +245,9 @@ void CEventRecorder::Enqueue(Item item)
     bool wake = false;
     {
         std::lock_guard guard(m_mutex);
-        wake = m_queue.empty();
-        m_queue.push_back(std::move(item));
+        wake = !m_waiting.HasQueued();
+        if (!m_waiting.Push(std::move(item)))
+            return;
     }
     if (wake)
         m_wake.notify_one();
@@ -198,230 +257,205 @@ bool CEventRecorder::WaitIdle(int ms)
 {
     std::unique_lock lock(m_mutex);
     return m_idle.wait_for(lock, std::chrono::milliseconds(ms),
-                           [this] { return m_queue.empty() && !m_busy; });
+                           [this] { return !m_waiting.HasQueued() && !m_busy; });
+}
+
+qsizetype CEventRecorder::Waiting()
+{
+    std::lock_guard guard(m_mutex);
+    return m_waiting.Waiting();
+}
+
+bool CEventRecorder::StoringStopped()
+{
+    std::lock_guard guard(m_mutex);
+    return m_waiting.Stopped();
 }
 
 void CEventRecorder::Run()
 {
     std::vector<Item> items;
+    int pauseMs = m_retryFirstMs;
     for (;;) {
         {
             std::unique_lock lock(m_mutex);
             m_busy = false;
             m_idle.notify_all();
-            m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
-            if (m_queue.empty())
+            m_wake.wait(lock, [this] { return m_stopping || m_waiting.HasQueued(); });
+            if (!m_waiting.HasQueued())
                 return;   // stopping, and everything is stored
             m_busy = true;
-            const auto end = m_queue.begin() + std::min<std::ptrdiff_t>(kMaxBatch, m_queue.size());
-            items.assign(std::make_move_iterator(m_queue.begin()), std::make_move_iterator(end));
-            m_queue.erase(m_queue.begin(), end);
+            m_waiting.Take(&items, kMaxBatch);
         }
-        Process(items);
+        QString error;
+        switch (Process(items, &error)) {
+        case Outcome::Stored:
+        case Outcome::Failed:
+            {
+                std::lock_guard guard(m_mutex);
+                m_waiting.Done();
+            }
+            ReportResumed();
+            pauseMs = m_retryFirstMs;
+            break;
+        case Outcome::ServerAway:
+            HoldBatch(items, error);
+            if (!WaitBeforeRetry(&pauseMs)) {
+                GiveUpWaiting(error);
+                return;
+            }
+            break;
+        }
         items.clear();
     }
 }
 
-void CEventRecorder::Process(std::vector<Item> &items)
+CEventRecorder::Outcome CEventRecorder::Process(std::vector<Item> &items, QString *error)
 {
     RecordedBatch out;
-    QString error;
+    CADODatabase *db = nullptr;
     // A batch that fails is tried once more: a server connection that broke
     // is made anew by the next statement.
     for (int attempt = 0; attempt < 2; ++attempt) {
         out = RecordedBatch();
         try {
-            CADODatabase &db = m_database->ForCurrentThread();
-            Store(db, items, &out);
-            error.clear();
+            db = nullptr;
+            db = &m_database->ForCurrentThread();
+            Store(*db, items, &out);
+            error->clear();
             break;
         } catch (const CADOException &e) {
-            error = e.GetErrorText();
+            *error = e.GetErrorText();
         }
     }
+    if (!error->isEmpty() && ServerAway(db))
+        return Outcome::ServerAway;   // nothing announced: the batch waits
     ++m_batches;
-    if (!error.isEmpty()) {
+    if (!error->isEmpty()) {
         // Nothing of the batch was stored: nothing is announced.
         out = RecordedBatch();
-        out.databaseError = error;
+        out.databaseError = *error;
     }
     if (m_sink)
         m_sink->Deliver(std::move(out));
+    return error->isEmpty() ? Outcome::Stored : Outcome::Failed;
 }
+
+// A failed batch waits for the server when the connection to it is gone
+// (no connection could be made, or it is still broken after the second
+// try); any other failure is the batch's own.
+bool CEventRecorder::ServerAway(CADODatabase *db) const
+{
+    if (m_database->GetBackend() != CADODatabase::Backend::Odbc)
+        return false;
+    return !db || !db->IsOpen();
+}
+
+void CEventRecorder::HoldBatch(std::vector<Item> &items, const QString &error)
+{
+    qsizetype waiting = 0;
+    bool first = false;
+    {
+        std::lock_guard guard(m_mutex);
+        first = !m_waiting.Stopped();
+        m_waiting.PutBack(items);
+        waiting = m_waiting.Waiting();
+    }
+    if (!first)
+        return;
+    DeliverNotice(QStringLiteral("Events cannot be stored: the database server cannot be reached (%1). "
+                                 "%2 events wait in memory (at most %3) and are stored when it is back.")
+                      .arg(error)
+                      .arg(waiting)
+                      .arg(m_waiting.Bound()),
+                  kStoringStoppedColor);
+}
+
+void CEventRecorder::ReportResumed()
+{
+    quint64 dropped = 0;
+    {
+        std::lock_guard guard(m_mutex);
+        if (!m_waiting.Stopped())
+            return;
+        m_waiting.Resume();
+        dropped = m_waiting.TakeDropped();
+    }
+    DeliverNotice(QStringLiteral("The database server is back: storing events resumed."), kStoringResumedColor);
+    if (dropped > 0) {
+        DeliverNotice(QStringLiteral("%1 events were dropped while the database server could not be reached "
+                                     "(more than %2 were waiting).")
+                          .arg(dropped)
+                          .arg(m_waiting.Bound()),
+                      kStoringStoppedColor);
+    }
+}
+
+// The program ends while the server is away: what waits is lost, and said so.
+void CEventRecorder::GiveUpWaiting(const QString &error)
+{
+    quint64 lost = 0;
+    {
+        std::lock_guard guard(m_mutex);
+        lost = quint64(m_waiting.Clear()) + m_waiting.TakeDropped();
+    }
+    DeliverNotice(QStringLiteral("%1 events were not stored: the database server could not be reached (%2).")
+                      .arg(lost)
+                      .arg(error),
+                  kStoringStoppedColor);
+}
+
+// The pause before a held batch is tried again, doubled for the next time;
+// false when the recorder is stopping.
+bool CEventRecorder::WaitBeforeRetry(int *pauseMs)
+{
+    std::unique_lock lock(m_mutex);
+    m_wake.wait_for(lock, std::chrono::milliseconds(*pauseMs), [this] { return m_stopping; });
+    *pauseMs = std::min(*pauseMs * 2, std::max(m_retryMostMs, m_retryFirstMs));
+    return !m_stopping;
+}
+
+void CEventRecorder::DeliverNotice(const QString &text, QRgb color)
+{
+    if (!m_sink)
+        return;
+    RecordedBatch out;
+    out.lines.append({text, color});
+    out.logLines.append(text);
+    m_sink->Deliver(std::move(out));
+}
+
+// ---------------------------------------------------------------------------
+// Storing one batch
 
 void CEventRecorder::Store(CADODatabase &db, const std::vector<Item> &items, RecordedBatch *out)
 {
-    BatchWork work{db, {}, false, {}, {}, {}, {}, {}, false, false};
+    BatchWork work(db);
+    work.embedded = db.GetBackend() == CADODatabase::Backend::Embedded;
+    work.noticesRead = m_noticeFile.isEmpty();
     work.lineBlocks.reserve(qsizetype(items.size()));
     db.BeginTransaction();
     try {
         work.events = ReadEventDefinitions(db);
-        int polls = 0;
-        for (const Item &item : items)
-            polls += std::holds_alternative<PollOutcome>(item);
-        if (polls >= kDeviceTableReadThreshold) {
-            // Many polls: one read of the devices instead of one per poll.
-            CADORecordset rs(&db);
-            rs.Open(QStringLiteral("SELECT DeviceID, MacAddress, IsActive FROM DeviceTable ORDER BY DeviceID"));
-            for (; !rs.IsEOF(); rs.MoveNext()) {
-                QString mac;
-                DeviceState state;
-                rs.GetFieldValue(0, state.deviceId);
-                rs.GetFieldValue(1, mac);
-                rs.GetFieldValue(2, state.active);
-                // The first row of a MAC address is the device's, as the
-                // lookup by address finds it.
-                if (!work.devices.contains(mac.toUpper()))
-                    work.devices.insert(mac.toUpper(), state);
-            }
-            work.deviceTableRead = true;
-        }
-
+        const auto polls = std::count_if(items.begin(), items.end(), [](const Item &item) {
+            return std::holds_alternative<PollOutcome>(item);
+        });
+        if (polls >= kDeviceTableReadThreshold)
+            ReadDevices(work);
         // The batch is stored now: its events carry this time (to the second).
         // The embedded file keeps it as text; made once, not once per row.
         const QDateTime current = QDateTime::currentDateTime();
-        const QVariant now = db.GetBackend() == CADODatabase::Backend::Embedded
-                                 ? QVariant(current.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+        work.now = work.embedded ? QVariant(current.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
                                  : QVariant(current);
-        CNoteCmd notices;
-        bool noticesRead = m_noticeFile.isEmpty();
-        auto notice = [&](int level, bool mailLine) {
-            if (level < NoticeLevelCritical || level > NoticeLevelNotice || m_noticeFile.isEmpty())
-                return;
-            if (!noticesRead) {
-                // Read once per batch: a change saved meanwhile counts from
-                // the next batch on.
-                notices.Read(m_noticeFile);
-                noticesRead = true;
-            }
-            const int mask = notices.Cmd(NoticeLevel(level));
-            if (mailLine && (mask & kNoticeMailSent))
-                work.lineBlocks.append({nullptr, {}, {UserText(UserTextId::TrapMailSent), kTrapStatusColor}});
-        };
-
         for (const Item &item : items) {
-            if (const auto *poll = std::get_if<PollOutcome>(&item)) {
-                DeviceState state;
-                const QString key = poll->expectedMac.toUpper();
-                if (work.deviceTableRead) {
-                    const auto it = work.devices.constFind(key);
-                    if (it == work.devices.cend())
-                        continue;
-                    state = *it;
-                } else {
-                    CADORecordset rs(&db);
-                    rs.Open(QStringLiteral("SELECT DeviceID, IsActive FROM DeviceTable WHERE MacAddress=?"),
-                            {poll->expectedMac});
-                    if (rs.IsEOF())
-                        continue;
-                    rs.GetFieldValue(0, state.deviceId);
-                    rs.GetFieldValue(1, state.active);
-                }
-                const int active = poll->active ? 1 : 0;
-                if (state.active == active)
-                    continue;   // only changes are reported
-                work.newStates.insert(state.deviceId, active);
-                if (work.deviceTableRead)
-                    work.devices[key].active = active;
-                else
-                    WriteStates(db, &work.newStates);   // the next poll reads this one back
-                work.out.stateChanges.append({active, state.deviceId});
-                work.out.pollLines.append({poll->status == 0 ? qintptr(kCopyDataInfoLine)
-                                                             : qintptr(kCopyDataErrorLine),
-                                           PollLineText(*poll)});
-                const QString name = QLatin1String(active ? kPollingOk : kPollingFailed);
-                const EventDefinition *event = work.events.FindByName(name);
-                if (event && event->ignored)
-                    continue;
-                if (event)
-                    notice(event->level, false);
-                work.rows.append({name, now, poll->agentAddress,
-                                  event ? event->description : QString(), QVariant(),
-                                  kSystemEventKind});
-                work.hasPollEvent = true;
-                continue;
-            }
-            const TrapOutcome &trap = std::get<TrapOutcome>(item);
-            if (trap.status != 0) {
-                work.lineBlocks.append({nullptr, {}, {FormatUserText(UserTextId::TrapResponseError, {trap.message}),
-                                                      kTrapStatusColor}});
-                continue;
-            }
-            const EventDefinition *event = FindTrapEvent(work.events, trap.trapOid, trap.version);
-            if (event && event->ignored)
-                continue;
-            const QString name = event && !event->name.isEmpty() ? event->name
-                                                                  : QLatin1String(kUnknownTrapName);
-            work.lineBlocks.append({&trap, name, {}});
-            if (event)
-                notice(event->level, true);
-            work.rows.append({name, now, TrapSource(trap.senderAddress),
-                              event ? event->description : QString(), TrapDetailText(trap),
-                              kTrapEventKind});
-            work.hasTrapEvent = true;
+            if (const auto *poll = std::get_if<PollOutcome>(&item))
+                TakePoll(work, *poll);
+            else
+                TakeTrap(work, std::get<TrapOutcome>(item));
         }
-
         WriteStates(db, &work.newStates);
-
-        // The rows, in order, several to a statement.
-        const bool embedded = db.GetBackend() == CADODatabase::Backend::Embedded;
-        const int perStatement = embedded ? kRowsPerInsert : 1;
-        const QString insertHead = QStringLiteral(
-            "INSERT INTO EventInformationTable (eventName, DateTime, Source, Description, Content) VALUES ");
-        const QString placeholders = QStringLiteral("(?,?,?,?,?)");
-        QString fullSql;
-        for (int first = 0; first < work.rows.size(); first += perStatement) {
-            const int count = qMin(perStatement, int(work.rows.size()) - first);
-            QVariantList values;
-            values.reserve(count * kColumnsPerEventRow);
-            bool needId = false;
-            for (int i = first; i < first + count; ++i) {
-                const EventRow &row = work.rows[i];
-                values << row.name << row.time << row.source << row.description << row.content;
-                // Only the last row of each kind is announced.
-                needId = needId || LastOfItsKind(work.rows, i);
-            }
-            QString sql;
-            if (count == perStatement && !fullSql.isEmpty()) {
-                sql = fullSql;
-            } else {
-                QStringList groups;
-                for (int i = 0; i < count; ++i)
-                    groups << placeholders;
-                sql = insertHead + groups.join(QLatin1Char(','));
-                if (count == perStatement)
-                    fullSql = sql;
-            }
-            db.Execute(sql, values);
-            if (!needId)
-                continue;
-            CADORecordset rs(&db);
-            rs.Open(embedded ? QStringLiteral("SELECT last_insert_rowid()")
-                             : QStringLiteral("SELECT LAST_INSERT_ID()"));
-            int lastId = 0;
-            rs.GetFieldValue(0, lastId);
-            for (int i = first; i < first + count; ++i) {
-                const int id = lastId - (first + count - 1 - i);
-                if (work.rows[i].kind == kTrapEventKind)
-                    work.out.lastTrapEventId = id;
-                else
-                    work.out.lastSystemEventId = id;
-            }
-        }
-
-        const int threshold = m_eventCountNotice;
-        if (!work.rows.isEmpty() && threshold > 0) {
-            CADORecordset rs(&db);
-            rs.Open(QStringLiteral("SELECT COUNT(*) FROM EventInformationTable"));
-            int rowCount = 0;
-            rs.GetFieldValue(0, rowCount);
-            if (rowCount >= threshold) {
-                if (work.hasPollEvent)
-                    work.out.textNotices << UserText(UserTextId::PollEventCountReached);
-                if (work.hasTrapEvent)
-                    work.out.textNotices << UserText(UserTextId::TrapEventCountReached);
-            }
-        }
+        WriteEventRows(work);
+        CheckEventCount(work);
         db.CommitTransaction();
     } catch (...) {
         try {
@@ -432,7 +466,180 @@ void CEventRecorder::Store(CADODatabase &db, const std::vector<Item> &items, Rec
         throw;
     }
     m_stored += quint64(work.rows.size());
-    // The lines, made only for what the bar keeps: in a flood, the last.
+    MakeLines(work);
+    *out = std::move(work.out);
+}
+
+// Many polls: one read of the devices instead of one per poll.
+void CEventRecorder::ReadDevices(BatchWork &work)
+{
+    CADORecordset rs(&work.db);
+    rs.Open(QStringLiteral("SELECT DeviceID, MacAddress, IsActive FROM DeviceTable ORDER BY DeviceID"));
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        QString mac;
+        DeviceState state;
+        rs.GetFieldValue(0, state.deviceId);
+        rs.GetFieldValue(1, mac);
+        rs.GetFieldValue(2, state.active);
+        // The first row of a MAC address is the device's, as the lookup by
+        // address finds it.
+        if (!work.devices.contains(mac.toUpper()))
+            work.devices.insert(mac.toUpper(), state);
+    }
+    work.deviceTableRead = true;
+}
+
+// A poll reply: a device whose state changed is written, reported, and
+// recorded as an event unless its event is ignored.
+void CEventRecorder::TakePoll(BatchWork &work, const PollOutcome &poll)
+{
+    DeviceState state;
+    const QString key = poll.expectedMac.toUpper();
+    if (work.deviceTableRead) {
+        const auto it = work.devices.constFind(key);
+        if (it == work.devices.cend())
+            return;
+        state = *it;
+    } else {
+        CADORecordset rs(&work.db);
+        rs.Open(QStringLiteral("SELECT DeviceID, IsActive FROM DeviceTable WHERE MacAddress=?"),
+                {poll.expectedMac});
+        if (rs.IsEOF())
+            return;
+        rs.GetFieldValue(0, state.deviceId);
+        rs.GetFieldValue(1, state.active);
+    }
+    const int active = poll.active ? 1 : 0;
+    if (state.active == active)
+        return;   // only changes are reported
+    work.newStates.insert(state.deviceId, active);
+    if (work.deviceTableRead)
+        work.devices[key].active = active;
+    else
+        WriteStates(work.db, &work.newStates);   // the next poll reads this one back
+    work.out.stateChanges.append({active, state.deviceId});
+    work.out.pollLines.append({poll.status == 0 ? qintptr(kCopyDataInfoLine) : qintptr(kCopyDataErrorLine),
+                               PollLineText(poll)});
+    const QString name = QLatin1String(active ? kPollingOk : kPollingFailed);
+    const EventDefinition *event = work.events.FindByName(name);
+    if (event && event->ignored)
+        return;
+    if (event)
+        Notice(work, event->level, false);
+    work.rows.append({name, work.now, poll.agentAddress, event ? event->description : QString(), QVariant(),
+                      kSystemEventKind});
+    work.hasPollEvent = true;
+}
+
+// A trap: a reception failure gives a line; a trap is named, gives its block
+// of lines and, unless its event is ignored, a row.
+void CEventRecorder::TakeTrap(BatchWork &work, const TrapOutcome &trap)
+{
+    if (trap.status != 0) {
+        work.lineBlocks.append(
+            {nullptr, {}, {FormatUserText(UserTextId::TrapResponseError, {trap.message}), kTrapStatusColor}});
+        return;
+    }
+    const EventDefinition *event = FindTrapEvent(work.events, trap.trapOid, trap.version);
+    if (event && event->ignored)
+        return;
+    const QString name = event && !event->name.isEmpty() ? event->name : QLatin1String(kUnknownTrapName);
+    work.lineBlocks.append({&trap, name, {}});
+    if (event)
+        Notice(work, event->level, true);
+    work.rows.append({name, work.now, TrapSource(trap.senderAddress), event ? event->description : QString(),
+                      TrapDetailText(trap), kTrapEventKind});
+    work.hasTrapEvent = true;
+}
+
+// The notice of an event's level; a trap whose mail was handed over adds a
+// line.
+void CEventRecorder::Notice(BatchWork &work, int level, bool mailLine)
+{
+    if (level < NoticeLevelCritical || level > NoticeLevelNotice || m_noticeFile.isEmpty())
+        return;
+    if (!work.noticesRead) {
+        // Read once per batch: a change saved meanwhile counts from the next
+        // batch on.
+        work.notices.Read(m_noticeFile);
+        work.noticesRead = true;
+    }
+    const int mask = work.notices.Cmd(NoticeLevel(level));
+    if (mailLine && (mask & kNoticeMailSent))
+        work.lineBlocks.append({nullptr, {}, {UserText(UserTextId::TrapMailSent), kTrapStatusColor}});
+}
+
+// The rows, in order, several to a statement; the newest ID of each kind is
+// read back.
+void CEventRecorder::WriteEventRows(BatchWork &work)
+{
+    CADODatabase &db = work.db;
+    const int perStatement = work.embedded ? kRowsPerInsert : 1;
+    const QString insertHead = QStringLiteral(
+        "INSERT INTO EventInformationTable (eventName, DateTime, Source, Description, Content) VALUES ");
+    const QString placeholders = QStringLiteral("(?,?,?,?,?)");
+    QString fullSql;
+    for (int first = 0; first < work.rows.size(); first += perStatement) {
+        const int count = qMin(perStatement, int(work.rows.size()) - first);
+        QVariantList values;
+        values.reserve(count * kColumnsPerEventRow);
+        bool needId = false;
+        for (int i = first; i < first + count; ++i) {
+            const EventRow &row = work.rows[i];
+            values << row.name << row.time << row.source << row.description << row.content;
+            // Only the last row of each kind is announced.
+            needId = needId || LastOfItsKind(work.rows, i);
+        }
+        QString sql;
+        if (count == perStatement && !fullSql.isEmpty()) {
+            sql = fullSql;
+        } else {
+            QStringList groups;
+            for (int i = 0; i < count; ++i)
+                groups << placeholders;
+            sql = insertHead + groups.join(QLatin1Char(','));
+            if (count == perStatement)
+                fullSql = sql;
+        }
+        db.Execute(sql, values);
+        if (!needId)
+            continue;
+        CADORecordset rs(&db);
+        rs.Open(work.embedded ? QStringLiteral("SELECT last_insert_rowid()")
+                              : QStringLiteral("SELECT LAST_INSERT_ID()"));
+        int lastId = 0;
+        rs.GetFieldValue(0, lastId);
+        for (int i = first; i < first + count; ++i) {
+            const int id = lastId - (first + count - 1 - i);
+            if (work.rows[i].kind == kTrapEventKind)
+                work.out.lastTrapEventId = id;
+            else
+                work.out.lastSystemEventId = id;
+        }
+    }
+}
+
+// From the threshold on, "reach to max" once per batch and kind.
+void CEventRecorder::CheckEventCount(BatchWork &work)
+{
+    const int threshold = m_eventCountNotice;
+    if (work.rows.isEmpty() || threshold <= 0)
+        return;
+    CADORecordset rs(&work.db);
+    rs.Open(QStringLiteral("SELECT COUNT(*) FROM EventInformationTable"));
+    int rowCount = 0;
+    rs.GetFieldValue(0, rowCount);
+    if (rowCount < threshold)
+        return;
+    if (work.hasPollEvent)
+        work.out.textNotices << UserText(UserTextId::PollEventCountReached);
+    if (work.hasTrapEvent)
+        work.out.textNotices << UserText(UserTextId::TrapEventCountReached);
+}
+
+// The lines, made only for what the bar keeps: in a flood, the last.
+void CEventRecorder::MakeLines(BatchWork &work)
+{
     QList<QList<RecordedBatch::ColoredLine>> kept;
     int lines = 0;
     for (qsizetype i = work.lineBlocks.size() - 1; i >= 0; --i) {
@@ -449,5 +656,4 @@ void CEventRecorder::Store(CADODatabase &db, const std::vector<Item> &items, Rec
     }
     for (qsizetype i = kept.size() - 1; i >= 0; --i)
         work.out.lines.append(kept[i]);
-    *out = std::move(work.out);
 }

@@ -11,6 +11,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -73,7 +74,9 @@ inline constexpr int kTrapEventKind = 1;
 inline constexpr int kSystemEventKind = 2;
 
 // What one stored batch gives the frame; the recorder hands it on only after
-// the batch's rows were committed.
+// the batch's rows were committed. The recorder's own lines (storing stopped
+// or resumed, events dropped) come as a batch of their own, holding only
+// `lines` and `logLines`.
 struct RecordedBatch
 {
     struct CopyLine
@@ -100,6 +103,51 @@ struct RecordedBatch
     int lastSystemEventId = 0;        // 0: no poll event stored
     QStringList textNotices;          // the "reach to max" lines
     QString databaseError;            // the batch could not be stored
+    QStringList logLines;             // for "log.txt": storing stopped or resumed, events dropped
+};
+
+// One event waiting to be stored.
+using RecorderItem = std::variant<PollOutcome, TrapOutcome>;
+
+// The events waiting for the recorder, oldest first. While storing runs the
+// queue takes everything; while it is stopped (the database server cannot be
+// reached) at most `bound` events wait, those taken for a batch included, and
+// newer ones are dropped and counted. Not locked: its owner guards it.
+class CWaitingEvents
+{
+public:
+    explicit CWaitingEvents(qsizetype bound) : m_bound(bound) {}
+
+    // Queues an event at the end; false when it was dropped.
+    bool Push(RecorderItem item);
+    // Moves at most `count` events from the front into `items`; they count as
+    // waiting until Done() or PutBack().
+    void Take(std::vector<RecorderItem> *items, qsizetype count);
+    // The events taken were stored, or given up.
+    void Done() { m_taken = 0; }
+    // The events taken could not be stored: they go back to the front in
+    // their order and storing counts as stopped. The newest events beyond
+    // the bound are dropped.
+    void PutBack(std::vector<RecorderItem> &items);
+    // Storing works again: the bound no longer applies.
+    void Resume() { m_stopped = false; }
+    // Drops every waiting event (not those taken); returns how many.
+    qsizetype Clear();
+
+    bool Stopped() const { return m_stopped; }
+    bool HasQueued() const { return !m_queue.empty(); }
+    // Queued and taken.
+    qsizetype Waiting() const { return qsizetype(m_queue.size()) + m_taken; }
+    qsizetype Bound() const { return m_bound; }
+    // Events dropped since the last call.
+    quint64 TakeDropped() { return std::exchange(m_dropped, 0); }
+
+private:
+    qsizetype m_bound;
+    std::deque<RecorderItem> m_queue;   // grows without moving what it holds
+    qsizetype m_taken = 0;
+    bool m_stopped = false;
+    quint64 m_dropped = 0;
 };
 
 // Where the recorder's results go (called on the recorder's thread).
@@ -114,8 +162,13 @@ public:
 // with its own database connection. Poll results and traps are queued from
 // any thread (the SNMP polling thread) without waiting; the thread takes all
 // that is queued, stores it in one transaction, in order, and then hands
-// what the frame must hear of to the sink. Nothing queued is dropped: a
-// batch that fails is tried once more, and its error reported.
+// what the frame must hear of to the sink. A batch that fails is tried once
+// more; when it fails again its error is reported and the batch dropped,
+// unless the database server cannot be reached: then storing stops, the
+// events wait in memory (CWaitingEvents, at most Config::maxWaiting) and the
+// batch is tried again with growing pauses until the server is back. The
+// sink hears once that storing stopped, once that it resumed, and once how
+// many events the bound dropped.
 class CEventRecorder
 {
 public:
@@ -123,6 +176,9 @@ public:
     {
         int eventCountNotice = 1000;  // "reach to max" from this many event rows on
         QString noticeFile;           // the notice file (fault.ini); empty: no notices
+        qsizetype maxWaiting = 100000;  // events kept while the database server is away
+        int retryFirstMs = 500;       // first pause before a batch is tried again
+        int retryMostMs = 8000;       // the pause doubles up to this
     };
     // Most items taken into one transaction.
     static constexpr int kMaxBatch = 10000;
@@ -145,20 +201,42 @@ public:
     void SetEventCountNotice(int count) { m_eventCountNotice = count; }
 
     // Returns once everything submitted before was stored and delivered, or
-    // false after `ms` milliseconds.
+    // false after `ms` milliseconds (while the database server is away,
+    // nothing waiting counts as stored).
     bool WaitIdle(int ms);
     // Rows stored since the start (poll and trap events).
     quint64 StoredEvents() const { return m_stored; }
     quint64 Batches() const { return m_batches; }
 
+    // Events waiting (queued, or in the batch being stored).
+    qsizetype Waiting();
+    // Whether storing stopped because the database server cannot be reached.
+    bool StoringStopped();
+
 private:
-    using Item = std::variant<PollOutcome, TrapOutcome>;
+    using Item = RecorderItem;
     struct BatchWork;
+    enum class Outcome { Stored, Failed, ServerAway };
 
     void Enqueue(Item item);
     void Run();
-    void Process(std::vector<Item> &items);
+    Outcome Process(std::vector<Item> &items, QString *error);
+    bool ServerAway(CADODatabase *db) const;
+    void HoldBatch(std::vector<Item> &items, const QString &error);
+    void ReportResumed();
+    void GiveUpWaiting(const QString &error);
+    bool WaitBeforeRetry(int *pauseMs);
+    void DeliverNotice(const QString &text, QRgb color);
+
+    // The steps of storing one batch, in one transaction.
     void Store(CADODatabase &db, const std::vector<Item> &items, RecordedBatch *out);
+    void ReadDevices(BatchWork &work);
+    void TakePoll(BatchWork &work, const PollOutcome &poll);
+    void TakeTrap(BatchWork &work, const TrapOutcome &trap);
+    void Notice(BatchWork &work, int level, bool mailLine);
+    void WriteEventRows(BatchWork &work);
+    void CheckEventCount(BatchWork &work);
+    static void MakeLines(BatchWork &work);
 
     CADODatabase *m_database;
     CEventSink *m_sink;
@@ -170,7 +248,9 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_idle;
-    std::deque<Item> m_queue;   // grows without moving what it holds
+    CWaitingEvents m_waiting;
+    int m_retryFirstMs;
+    int m_retryMostMs;
     bool m_busy = false;
     bool m_stopping = false;
     std::thread m_thread;

@@ -1,5 +1,6 @@
 #include "app/core/frame_notifier.h"
 
+#include "app/core/action_log.h"
 #include "app/core/main_frame.h"
 #include "app/core/main_frame_protocol.h"
 #include "common/controls/modal_seam.h"
@@ -7,8 +8,13 @@
 #include <QColor>
 #include <QMetaObject>
 
-CFrameNotifier::CFrameNotifier(WindowHandle frameWindow, QWidget *owner)
-    : m_frameWindow(frameWindow), m_owner(owner)
+namespace {
+// The category of the recorder's "log.txt" lines.
+constexpr char kLogCategory[] = "EventRecorder";
+} // namespace
+
+CFrameNotifier::CFrameNotifier(WindowHandle frameWindow, QWidget *owner, CActionLog *log)
+    : m_frameWindow(frameWindow), m_owner(owner), m_log(log)
 {
 }
 
@@ -20,6 +26,10 @@ void CFrameNotifier::Deliver(RecordedBatch &&batch)
         MessageWindows::PostCopyData(m_frameWindow, CopyDataRecord::FromText(line.kind, line.text));
     for (const RecordedBatch::ColoredLine &line : std::as_const(batch.lines))
         CMainFrame::AddMessageLine(line.text, QColor::fromRgb(line.color));
+    if (m_log) {
+        for (const QString &line : std::as_const(batch.logLines))
+            m_log->WriteLogFile(QLatin1String(kLogCategory), line);
+    }
 
     bool queue = false;
     {

@@ -9,6 +9,8 @@
 
 #include <mutex>
 
+class CActionLog;
+
 // Tells the main frame what the event recorder stored, without ever making
 // the recorder wait for the user-interface thread:
 // - the poll lines go to the frame as WM_COPYDATA (posted, in order), the
@@ -18,13 +20,16 @@
 //   state change (type 10), the newest stored event of each kind (type 5:
 //   the views read what is new from the table), and each "reach to max"
 //   line once (type 4);
-// - a database error is shown in a message box, one at a time.
+// - a database error is shown in a message box, one at a time;
+// - the recorder's own lines (storing stopped or resumed, events dropped)
+//   go into the message bar and, as the action log's lines, into "log.txt".
 class CFrameNotifier : public QObject, public CEventSink
 {
     Q_OBJECT
 public:
-    // `frameWindow` receives the messages; `owner` parents the error box.
-    CFrameNotifier(WindowHandle frameWindow, QWidget *owner);
+    // `frameWindow` receives the messages; `owner` parents the error box;
+    // `log` (may be null) writes "log.txt".
+    CFrameNotifier(WindowHandle frameWindow, QWidget *owner, CActionLog *log = nullptr);
     ~CFrameNotifier() override;
 
     // Any thread (the recorder's).
@@ -47,6 +52,7 @@ private:
 
     WindowHandle m_frameWindow;
     QPointer<QWidget> m_owner;
+    CActionLog *m_log;
     std::mutex m_mutex;
     Pending m_pending;
     bool m_flushQueued = false;

@@ -870,7 +870,8 @@ void CMainFrame::PollDevices()
 CPollingService *CMainFrame::EnsurePolling()
 {
     if (!m_polling && !m_shutDown && m_host.Database())
-        m_polling = std::make_unique<CPollingService>(m_host.Database(), FrameWindow(), this, m_host.Options());
+        m_polling = std::make_unique<CPollingService>(m_host.Database(), FrameWindow(), this, m_host.Options(),
+                                                      &m_host.Log());
     return m_polling.get();
 }
 

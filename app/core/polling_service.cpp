@@ -9,8 +9,8 @@
 #include "platform/app_paths.h"
 
 CPollingService::CPollingService(CADODatabase *database, WindowHandle frameWindow, QWidget *owner,
-                                 const AppOptions &options)
-    : m_frameWindow(frameWindow), m_notifier(frameWindow, owner),
+                                 const AppOptions &options, CActionLog *log)
+    : m_frameWindow(frameWindow), m_notifier(frameWindow, owner, log),
       m_recorder(database, &m_notifier,
                  {options.eventCountNotice, AppPaths::DataFile(QLatin1String(kNoticeFileName))}),
       m_traps(m_recorder), m_poller(database, m_recorder, owner)

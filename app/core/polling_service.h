@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class CActionLog;
 class CADODatabase;
 class CPluginRegistry;
 class CSnmpRequest;
@@ -22,8 +23,9 @@ struct AppOptions;
 class CPollingService
 {
 public:
+    // `log` (may be null) takes the recorder's "log.txt" lines.
     CPollingService(CADODatabase *database, WindowHandle frameWindow, QWidget *owner,
-                    const AppOptions &options);
+                    const AppOptions &options, CActionLog *log = nullptr);
     ~CPollingService();
     CPollingService(const CPollingService &) = delete;
     CPollingService &operator=(const CPollingService &) = delete;

@@ -880,16 +880,15 @@ INSTANTIATE_TEST_SUITE_P(Backends, RowIdentityTest, ::testing::Values(Backend::S
 
 // The server restarted under an open connection. The test stops and starts a
 // server of its own (the run's spare server), so tests beside it keep theirs.
-class ServerRestartTest : public ::testing::Test
+class ServerRestartTest : public awtest::SpareServerTest
 {
 protected:
     void SetUp() override
     {
-        AW_REQUIRE_PEER(control, "AW_TEST_MARIADB_CTL");
-        AW_REQUIRE_PEER(dsn, "AW_TEST_MARIADB_SPARE_DSN");
-        m_control = control;
-        ASSERT_TRUE(Control("start"));
-        m_db.Open(QStringLiteral("dsn=") + dsn);
+        SpareServerTest::SetUp();
+        if (IsSkipped() || HasFailure())
+            return;
+        m_db.Open(QStringLiteral("dsn=") + SpareDsn());
         m_db.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS AwRestart "
                                     "(ID INTEGER AUTO_INCREMENT PRIMARY KEY, Name VARCHAR(32))"));
         m_db.Execute(QStringLiteral("DELETE FROM AwRestart"));
@@ -898,21 +897,7 @@ protected:
     void TearDown() override
     {
         m_db.Close();
-        if (!m_control.isEmpty())
-            Control("stop");
-    }
-
-    bool Control(const char *action)
-    {
-        QProcess control;
-        control.setProcessChannelMode(QProcess::MergedChannels);
-        control.start(m_control, {QString::fromLatin1(action), QStringLiteral("spare")});
-        const bool done = control.waitForFinished(kControlTimeoutMs);
-        if (!done)
-            control.kill();
-        control.waitForFinished();
-        EXPECT_TRUE(done && control.exitCode() == 0) << action << ": " << control.readAll().toStdString();
-        return done && control.exitCode() == 0;
+        SpareServerTest::TearDown();
     }
 
     // Stops and starts the server while the connection idles, long enough
@@ -957,8 +942,6 @@ protected:
         return count;
     }
 
-    static constexpr int kControlTimeoutMs = 30000;
-    QString m_control;
     CADODatabase m_db;
 };
 

@@ -4,7 +4,13 @@
 #include <QDir>
 #include <QFile>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QThread>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 void PrintTo(const QString &text, std::ostream *os)
 {
@@ -56,6 +62,60 @@ TempHome::~TempHome()
         qputenv("AIRWARDEN_HOME", m_previous);
     else
         qunsetenv("AIRWARDEN_HOME");
+}
+
+SpareServerLock::SpareServerLock()
+{
+    QString folder = qEnvironmentVariable("AW_TEST_RUN_DIR");
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    const QByteArray path = QFile::encodeName(QDir(folder).filePath(QStringLiteral("mariadb-spare.lock")));
+    m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    EXPECT_GE(m_fd, 0) << path.constData();
+    if (m_fd >= 0) {
+        while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+}
+
+SpareServerLock::~SpareServerLock()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+void SpareServerTest::SetUp()
+{
+    AW_REQUIRE_PEER(control, "AW_TEST_MARIADB_CTL");
+    AW_REQUIRE_PEER(dsn, "AW_TEST_MARIADB_SPARE_DSN");
+    m_control = control;
+    m_dsn = dsn;
+    m_lock = std::make_unique<SpareServerLock>();
+    ASSERT_TRUE(Control("start"));
+}
+
+void SpareServerTest::TearDown()
+{
+    if (!m_control.isEmpty())
+        Control("stop");
+    m_lock.reset();
+}
+
+bool SpareServerTest::Control(const char *action)
+{
+    // Both commands wait at most 10 s for the server; a loaded machine gets
+    // three times that.
+    constexpr int kTimeoutMs = 30000;
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(m_control, {QString::fromLatin1(action), QStringLiteral("spare")});
+    const bool done = process.waitForFinished(kTimeoutMs);
+    if (!done)
+        process.kill();
+    process.waitForFinished();
+    const bool ok = done && process.exitCode() == 0;
+    EXPECT_TRUE(ok) << action << ": " << process.readAll().toStdString();
+    return ok;
 }
 
 QString WriteFile(const QTemporaryDir &dir, const QString &name, const QByteArray &content)

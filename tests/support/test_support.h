@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 
 // Readable failure output for Qt's texts and byte arrays.
@@ -49,6 +50,44 @@ private:
             FAIL() << "peer variable " << name << " is not set";                     \
         GTEST_SKIP() << "peer variable " << name << " is not set (run scripts/test)"; \
     }
+
+// Held by a test while it stops and starts the test run's spare MariaDB
+// server (scripts/peers/mariadb-ctl), so two such tests of different test
+// programs take turns. A lock on a file of the run's folder, released when
+// the object goes or the process ends.
+class SpareServerLock
+{
+public:
+    SpareServerLock();
+    ~SpareServerLock();
+    SpareServerLock(const SpareServerLock &) = delete;
+    SpareServerLock &operator=(const SpareServerLock &) = delete;
+
+private:
+    int m_fd = -1;
+};
+
+// A test that stops and starts the run's spare MariaDB server: SetUp needs
+// the peer variables AW_TEST_MARIADB_CTL and AW_TEST_MARIADB_SPARE_DSN, takes
+// the spare server's lock and starts the server; TearDown stops it and lets
+// the lock go. A fixture deriving from it calls both, and after SetUp returns
+// at once when the test was skipped or failed.
+class SpareServerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Runs the control script with "start" or "stop"; a failure fails the
+    // test with the script's output.
+    bool Control(const char *action);
+    // The ODBC data source of the spare server.
+    QString SpareDsn() const { return m_dsn; }
+
+private:
+    QString m_control;
+    QString m_dsn;
+    std::unique_ptr<SpareServerLock> m_lock;
+};
 
 // Writes `content` to the file `name` of `dir` (failing the test when it
 // cannot) and returns the file's path.
