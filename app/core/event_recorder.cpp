@@ -619,11 +619,13 @@ void CEventRecorder::WriteEventRows(BatchWork &work)
     }
 }
 
-// From the threshold on, "reach to max" once per batch and kind.
+// Once the table holds the threshold's count of rows, "reach to max" once per
+// batch and kind; a threshold of 0 is reached by every event (the action log's
+// rule too).
 void CEventRecorder::CheckEventCount(BatchWork &work)
 {
     const int threshold = m_eventCountNotice;
-    if (work.rows.isEmpty() || threshold <= 0)
+    if (work.rows.isEmpty())
         return;
     CADORecordset rs(&work.db);
     rs.Open(QStringLiteral("SELECT COUNT(*) FROM EventInformationTable"));

@@ -783,6 +783,9 @@ void CMainFrame::OnOptions()
     m_host.ReloadOptions();
     UpdateUserFlags();
     const AppOptions &after = m_host.Options();
+    // The recorder takes the event-count limit at once, polling on or off.
+    if (m_polling)
+        m_polling->Recorder().SetEventCountNotice(after.eventCountNotice);
     if (after.pollingMethod != 0 && !m_guest)
         StartPollTimer();
     if (after.netAdapters != before.netAdapters || after.ftpMethod != before.ftpMethod)

@@ -207,7 +207,7 @@ protected:
     void Start(qsizetype maxWaiting)
     {
         CEventRecorder::Config config;
-        config.eventCountNotice = 0;
+        config.eventCountNotice = 100000;
         config.maxWaiting = maxWaiting;
         config.retryFirstMs = 200;
         config.retryMostMs = 1000;

@@ -2,6 +2,7 @@
 // from net-snmp's snmptrap and from the simulator, and what reaches the
 // database, the notices and the frame.
 #include "app/core/device_poller.h"
+#include "app/core/user_texts.h"
 #include "app/core/event_recorder.h"
 #include "app/core/frame_notifier.h"
 #include "app/core/main_frame_protocol.h"
@@ -515,6 +516,28 @@ TEST_F(RoadTest, TrapTextsAreStoredIntact)
         << events[0].content.left(300).toStdString();
     EXPECT_TRUE(events[0].content.contains(large + QLatin1Char('@')));
     EXPECT_TRUE(events[0].content.contains(QStringLiteral("|count:4|")));
+}
+
+// "Reach to max" on the trap path follows the limit as the action log does:
+// reached once the table holds that many rows, 0 reached by every event; a
+// new limit counts from the next trap on.
+TEST_F(RoadTest, TheEventCountNoticeFollowsTheLimitAndItsChanges)
+{
+    const QString reached = UserText(UserTextId::TrapEventCountReached);
+    const auto noticesOfTrap = [&](int trap) {
+        ASSERT_EQ(RunSnmptrap({"-v2c", "-c", "public", Manager(), "", "1.3.6.1.6.3.1.1.5.3"}), 0);
+        WaitForEvents(trap);
+    };
+    const auto lastNotices = [&] { return sink.Batches().last().textNotices; };
+    StartRecorder(0);
+    StartTraps();
+    noticesOfTrap(1);
+    EXPECT_EQ(lastNotices(), QStringList{reached}) << "0 is reached by every event";
+    recorder->SetEventCountNotice(3);
+    noticesOfTrap(2);
+    EXPECT_TRUE(lastNotices().isEmpty()) << "2 rows of 3";
+    noticesOfTrap(3);
+    EXPECT_EQ(lastNotices(), QStringList{reached}) << "3 rows of 3";
 }
 
 TEST_F(RoadTest, TrapStopDropsTrapsAndTrapStartTakesThemAgain)
