@@ -4,6 +4,7 @@
 
 #include "common/nv_exception.h"
 #include "plugins/shell/config_file.h"
+#include "plugins/shell/tests/shell_test_support.h"
 #include "tests/support/test_support.h"
 
 #include <QFile>
@@ -12,21 +13,8 @@
 
 namespace {
 
-struct Failure
-{
-    int code = 0;
-    QString text;
-};
-
-Failure FailureOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const CNVException &e) {
-        return {e.GetCode(), e.GetErrorText()};
-    }
-    return {};
-}
+using shelltest::Failure;
+using shelltest::FailureOf;
 
 QByteArray Content(const QString &path)
 {

@@ -23,21 +23,8 @@ constexpr int kAllGroups = kPlugConfigSystem | kPlugConfigWireless | kPlugConfig
 const QString kUserName = QStringLiteral("4.1.1.1.3.1");
 const QString kPassword = QStringLiteral("4.1.1.1.4.1");
 
-struct Failure
-{
-    int code = 0;
-    QString text;
-};
-
-Failure FailureOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const CNVException &e) {
-        return {e.GetCode(), e.GetErrorText()};
-    }
-    return {};
-}
+using shelltest::Failure;
+using shelltest::FailureOf;
 
 class ConfigFileValues : public DeviceTest
 {
