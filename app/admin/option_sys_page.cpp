@@ -110,6 +110,7 @@ void COptionSysPage::OnInitDialog()
     FillUserList();
     m_keptDefaultUser = Profile::Application().GetProfileString(QLatin1String(OptionKey::Option),
                                                                 QStringLiteral("DefaultUser"), QString());
+    m_keptAutoLogin = o.enableLog != 0;
     SelectDefaultUser(m_keptDefaultUser);
     FillAdapterList();
 
@@ -229,12 +230,8 @@ bool COptionSysPage::OnApply()
         return false;
     }
     const QString name = autoLogin ? ui->userList->item(row, kListName)->text() : QString();
-    if (autoLogin && name != m_keptDefaultUser) {
-        CAutoLogDlg check({m_context.database, m_context.options.loginPassword, m_context.log}, this);
-        check.SetUserName(name);
-        if (ModalSeam::Exec(&check) != QDialog::Accepted)
-            return false;
-    }
+    if (autoLogin && !MayStoreAutomaticLogin(name))
+        return false;
     const int level = row < 0 ? kLevelGuest
                               : LevelOfPrivilege(ui->userList->item(row, kListPrivilege)->text());
 
@@ -260,5 +257,24 @@ bool COptionSysPage::OnApply()
     if (!w.Finish(this))
         return false;
     m_keptDefaultUser = name;
+    m_keptAutoLogin = autoLogin;
     return true;
+}
+
+bool COptionSysPage::MayStoreAutomaticLogin(const QString &name)
+{
+    const bool self = name.compare(m_context.userName, Qt::CaseInsensitive) == 0;
+    // A guest may let only himself in without a password.
+    if (m_context.userLevel == kLevelGuest && !self) {
+        ModalSeam::Message(this, ModalSeam::Icon::Warning, AdminText(AdminTextId::ChooseDefaultUser));
+        return false;
+    }
+    // Automatic login as it stands, or for the user logged in now, changes
+    // nobody's access; any other user is stored only with that user's
+    // password.
+    if (name == m_keptDefaultUser && (m_keptAutoLogin || self))
+        return true;
+    CAutoLogDlg check({m_context.database, m_context.options.loginPassword, m_context.log}, this);
+    check.SetUserName(name);
+    return ModalSeam::Exec(&check) == QDialog::Accepted && check.UserName() == name;
 }

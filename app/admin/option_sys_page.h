@@ -52,8 +52,12 @@ private:
     void SelectDefaultUser(const QString &defaultUser);
     void UpdateEnabling();
     int SelectedUserRow() const;
+    // Whether `name` may be stored as the user later start-ups log in
+    // without asking; asks for that user's password where needed.
+    bool MayStoreAutomaticLogin(const QString &name);
 
     std::unique_ptr<Ui::COptionSysPage> ui;
     QString m_keptDefaultUser;   // what DefaultUser held when last written or read
+    bool m_keptAutoLogin = false;  // and whether automatic login was on then
     bool m_adapterChosen = false;
 };

@@ -22,6 +22,8 @@ CAutoLogDlg::~CAutoLogDlg() = default;
 void CAutoLogDlg::SetUserName(const QString &name)
 {
     ui->userNameEdit->setText(name);
+    ui->userNameEdit->setReadOnly(true);
+    ui->passwordEdit->setFocus();
 }
 
 QString CAutoLogDlg::UserName() const

@@ -12,7 +12,9 @@ class CAutoLogDlg;
 }
 
 // Chooses the user that later start-ups log in without asking: the name and
-// password are checked as the login dialog checks them.
+// password are checked as the login dialog checks them. The caller names the
+// user (SetUserName); the name then takes no typing, so the password checked
+// is that user's.
 class CAutoLogDlg : public QDialog
 {
     Q_OBJECT
@@ -20,6 +22,7 @@ public:
     explicit CAutoLogDlg(const LoginContext &context, QWidget *parent = nullptr);
     ~CAutoLogDlg() override;
 
+    // Presets the name and keeps it from being edited.
     void SetUserName(const QString &name);
     QString UserName() const;
     QString Password() const;

@@ -6,45 +6,141 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr char kLineEnd[] = "\r\n";
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr qsizetype kReadChunk = 64 * 1024;
 
 [[noreturn]] void Fail(int code, const QString &path, const QString &reason)
 {
     throw CNVException(QStringLiteral("%1: %2").arg(path, reason), code);
 }
 
+[[noreturn]] void FailReading(const QString &path, int error)
+{
+    Fail(ConfigFileCode::ReadFailed, path, QString::fromLocal8Bit(std::strerror(error)));
+}
+
+// Closes the descriptor whichever way the reader leaves.
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor() { ::close(m_fd); }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int Get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+void CheckRegular(const QString &path, const struct stat &info)
+{
+    if (!S_ISREG(info.st_mode))
+        Fail(ConfigFileCode::ReadFailed, path, QStringLiteral("not a regular file"));
+    if (info.st_size > kMaxTextFileBytes)
+        Fail(ConfigFileCode::ReadFailed, path,
+             QStringLiteral("the file is larger than %1 bytes").arg(kMaxTextFileBytes));
+}
+
+// The bytes of a regular file of at most kMaxTextFileBytes. Devices, pipes
+// and sockets are refused before anything is read from them; they are
+// opened without waiting (a pipe without a writer would block the open), and
+// the file is looked at again once open, in case it was replaced meanwhile.
+// The limit counts the bytes read, not the size the file system reports.
+QByteArray ReadRegularFile(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info{};
+    if (::stat(name.constData(), &info) != 0)
+        FailReading(path, errno);
+    CheckRegular(path, info);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        FailReading(path, errno);
+    const Descriptor file(fd);
+    if (::fstat(file.Get(), &info) != 0)
+        FailReading(path, errno);
+    CheckRegular(path, info);
+
+    QByteArray content;
+    QByteArray chunk(kReadChunk, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t n = ::read(file.Get(), chunk.data(), size_t(chunk.size()));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            FailReading(path, errno);
+        }
+        if (n == 0)
+            return content;
+        if (content.size() + n > kMaxTextFileBytes)
+            Fail(ConfigFileCode::ReadFailed, path,
+                 QStringLiteral("the file is larger than %1 bytes").arg(kMaxTextFileBytes));
+        content.append(chunk.constData(), n);
+    }
+}
+
+// A text that would end its line early, or start a key of its own, in the
+// file.
+bool BreaksLine(const QString &text)
+{
+    return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
+}
+
+void CheckLine(const QString &path, const ConfigLine &line)
+{
+    if (line.first.isEmpty() || line.first.contains(QLatin1Char('=')) || BreaksLine(line.first))
+        Fail(ConfigFileCode::WriteFailed, path,
+             QStringLiteral("the key \"%1\" cannot be written into a configuration file").arg(line.first));
+    if (BreaksLine(line.second))
+        Fail(ConfigFileCode::WriteFailed, path,
+             QStringLiteral("the value of \"%1\" holds a line break, which a configuration file cannot carry")
+                 .arg(line.first));
+}
+
 } // namespace
 
 ConfigMap ReadConfigFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        Fail(ConfigFileCode::ReadFailed, path, file.errorString());
-    if (file.size() > kMaxTextFileBytes)
-        Fail(ConfigFileCode::ReadFailed, path,
-             QStringLiteral("the file is larger than %1 bytes").arg(kMaxTextFileBytes));
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        Fail(ConfigFileCode::ReadFailed, path, file.errorString());
+    const QByteArray content = ReadRegularFile(path);
+    if (!content.isEmpty() && !content.endsWith('\n'))
+        Fail(ConfigFileCode::ReadFailed, path, QStringLiteral("the file is damaged: its last line is not ended"));
 
     ConfigMap values;
-    for (QByteArray line : content.split('\n')) {
+    QList<QByteArray> lines = content.split('\n');
+    lines.removeLast();   // what follows the last line end: nothing
+    for (qsizetype number = 0; number < lines.size(); ++number) {
+        QByteArray line = lines[number];
         if (line.endsWith('\r'))
             line.chop(1);
         const qsizetype equals = line.indexOf('=');
         if (equals <= 0)
             continue;
-        values.insert(QString::fromLocal8Bit(line.left(equals)),
-                      QString::fromLocal8Bit(line.mid(equals + 1)));
+        const QString key = QString::fromLocal8Bit(line.left(equals));
+        if (values.contains(key))
+            Fail(ConfigFileCode::ReadFailed, path,
+                 QStringLiteral("line %1: the key \"%2\" is given a second time").arg(number + 1).arg(key));
+        values.insert(key, QString::fromLocal8Bit(line.mid(equals + 1)));
     }
     return values;
 }
 
 void WriteConfigFile(const QString &path, const QList<ConfigLine> &lines)
 {
+    // Every line is checked before the file is touched: a refused value
+    // leaves no file, and an older one as it was.
+    for (const ConfigLine &line : lines)
+        CheckLine(path, line);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         Fail(ConfigFileCode::WriteFailed, path, file.errorString());

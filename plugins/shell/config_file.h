@@ -9,9 +9,11 @@
 // each ending with CR LF, in the system's 8-bit encoding. The key is the text
 // before the first "=", the value everything after it; neither is trimmed and
 // keys are case-sensitive. Lines without "=" (an empty key), empty lines and
-// keys nobody asks for are passed over; of a key given twice the last line
-// counts. The files carry passwords and keys, so they are written readable
-// by their owner only.
+// keys nobody asks for are passed over. A file names each key once: a value
+// can never hold a line break (it would add lines and keys of its own), and
+// a key given twice, or a last line without its line end (a file cut short),
+// makes the file unreadable. Only regular files are read. The files carry
+// passwords and keys, so they are written readable by their owner only.
 
 // Program codes of the configuration-file exports.
 namespace ConfigFileCode {
@@ -27,10 +29,12 @@ using ConfigLine = QPair<QString, QString>;
 using ConfigMap = QMap<QString, QString>;
 
 // The keys and values of a file. Throws CNVException ReadFailed with the
-// reason when it cannot be read (a file above kMaxTextFileBytes included).
+// reason when it cannot be read: no regular file (a device, a pipe), more
+// than kMaxTextFileBytes, a key given twice, a last line not ended.
 ConfigMap ReadConfigFile(const QString &path);
 
 // Writes the lines in order into a new file (an old one is replaced only
 // once the new one is complete), mode 0600. Throws CNVException WriteFailed
-// with the reason.
+// with the reason; a key that is empty or holds "=", or a key or value that
+// holds CR or LF, is refused with its key named, and nothing is written.
 void WriteConfigFile(const QString &path, const QList<ConfigLine> &lines);

@@ -37,11 +37,11 @@ TEST(ConfigFile, WritesCrLfLinesInOrderAndReadsThemBack)
     EXPECT_EQ(values.value(QStringLiteral("80211a_passphrase")), QStringLiteral(" spaced "));
 }
 
-TEST(ConfigFile, ReaderKeepsTheLastOfAKeyAndPassesOverLinesWithoutKey)
+TEST(ConfigFile, ReaderPassesOverLinesWithoutKeyAndTellsKeysByLetterCase)
 {
     QTemporaryDir dir;
     const QString path = awtest::WriteFile(dir, QStringLiteral("in.dcf"),
-        "80211a_ssid\r\n=novalue\r\n\r\n80211a_dtim=1\r\n80211a_dtim=3\nKey=upper\r\nkey=lower\r\n");
+        "80211a_ssid\r\n=novalue\r\n\r\n80211a_dtim=3\nKey=upper\r\nkey=lower\r\n");
     const ConfigMap values = ReadConfigFile(path);
     EXPECT_FALSE(values.contains(QStringLiteral("80211a_ssid")));
     EXPECT_FALSE(values.contains(QString()));

@@ -1,5 +1,7 @@
 #include "plugins/shell/tests/shell_test_support.h"
 
+#include "common/nv_exception.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -59,6 +61,16 @@ void FakeDeviceList::SetItemText(int row, int column, const QString &text)
 bool FakeDeviceList::IsRowSelected(int row) const
 {
     return row >= 0 && row < rows.size() && rows[row].selected;
+}
+
+Failure FailureOf(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const CNVException &e) {
+        return {e.GetCode(), e.GetErrorText()};
+    }
+    return {};
 }
 
 } // namespace shelltest

@@ -5,12 +5,22 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 class QApplication;
 
 namespace shelltest {
 
 // The widget application of the tests (offscreen), made before the first test.
 QApplication &App();
+
+// The CNVException a call throws: its code and text (code 0: none).
+struct Failure
+{
+    int code = 0;
+    QString text;
+};
+Failure FailureOf(const std::function<void()> &call);
 
 // A host device list in memory: rows of nine columns, a selection, and a
 // record of every status the rows went through.
