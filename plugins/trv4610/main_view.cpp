@@ -5,24 +5,16 @@
 #include "common/controls/notify_ip_address_ctrl.h"
 #include "common/controls/notify_list_ctrl.h"
 #include "plugins/shell/address_checks.h"
-#include "plugins/shell/host_window.h"
 #include "plugins/shell/page_title.h"
-#include "plugins/shell/plugin_module.h"
-#include "plugins/trv4610/console_page.h"
+#include "plugins/shell/plugin_frame.h"
 #include "plugins/trv4610/dhcp_server_page.h"
-#include "plugins/trv4610/info_page.h"
 #include "plugins/trv4610/lan_page.h"
-#include "plugins/trv4610/main_frame.h"
-#include "plugins/trv4610/model_text.h"
 #include "plugins/trv4610/multi_ssid_page.h"
 #include "plugins/trv4610/performance_page.h"
-#include "plugins/trv4610/settings_pages.h"
+#include "plugins/trv4610/trv4610_model.h"
 #include "plugins/trv4610/wireless_page.h"
 
-#include <QApplication>
 #include <QLineEdit>
-#include <QStackedWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -75,92 +67,38 @@ bool InRange(const QString &text, int low, int high)
 
 } // namespace
 
-CMainView::CMainView(CMainFrame *frame, QWidget *parent)
-    : QWidget(parent), m_frame(frame), m_title(new CPageTitle(this)), m_pages(new QStackedWidget(this))
-{
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_title);
-    layout->addWidget(m_pages, 1);
-}
+CMainView::CMainView(CPluginFrame &frame, QObject *parent) : QObject(parent), m_frame(frame) {}
 
 CMainView::~CMainView() = default;
 
-CPluginPage *CMainView::AddPage(CPluginPage *page)
+void CMainView::ShowPage(int kind)
 {
-    m_pages->addWidget(page);
-    return page;
-}
-
-void CMainView::OnInitialUpdate()
-{
-    PluginModule::LoadMessageFiles(QLatin1String(Trv4610::kPluginModelName));
-    m_configKeys.clear();
-    // The order in which the pages are made.
-    m_wireless = new CWirelessPage(this);
-    m_wireless->SetView(this);
-    AddPage(m_wireless);
-    AddPage(m_info = new CInfoPage(this));
-    AddPage(m_lan = new CLanPage(this));
-    AddPage(m_performance = new CPerformancePage(this));
-    AddPage(m_filter = new CFilterPage(this));
-    AddPage(m_grouping = new CGroupingPage(this));
-    AddPage(m_dhcpServer = new CDhcpServerPage(this));
-    AddPage(m_multiSsid = new CMultiSsidPage(this));
-    AddPage(m_rogueAp = new CRogueApPage(this));
-    AddPage(m_admin = new CAdminPage(this));
-    AddPage(m_firmware = new CFirmwarePage(this));
-    AddPage(m_system = new CSystemPage(this));
-    AddPage(m_configFile = new CConfigFilePage(this));
-    AddPage(m_console = new CConsolePage(this, this));
-    AddPage(m_deviceInfo = new CDeviceInfoPage(this));
-    AddPage(m_indication = new CIndicationPage(this));
-    AddPage(m_stats = new CStatsPage(this));
-    AddPage(m_clientInfo = new CClientInfoPage(this));
-    AddPage(m_wdsInfo = new CWdsInfoPage(this));
-    AddPage(m_log = new CLogPage(this));
-    AddPage(m_sntp = new CSntpPage(this));
-    ShowPage(m_info);
-    m_title->SetTitle(QStringLiteral("Information"));
-    // PlugInit showed the wait cursor while the window was made.
-    if (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
-}
-
-void CMainView::RefreshFirstPage()
-{
-    if (!m_info->TestConnection())
+    switch (kind) {
+    case WirelessA:
+    case WirelessG:
+        m_frame.PageAs<CWirelessPage>(Trv4610::WirelessPage)->BandSelector()->setCurrentIndex(kind - WirelessA);
+        m_frame.ChooseCommand(Trv4610::CmdWireless);
         return;
-    m_info->Refresh();
-    m_lan->Refresh();
-}
-
-void CMainView::ShowPage(CPluginPage *page)
-{
-    if (page)
-        m_pages->setCurrentWidget(page);
-}
-
-CPluginPage *CMainView::VisiblePage() const
-{
-    return qobject_cast<CPluginPage *>(m_pages->currentWidget());
-}
-
-QList<CPluginPage *> CMainView::Pages() const
-{
-    QList<CPluginPage *> pages;
-    for (int i = 0; i < m_pages->count(); ++i)
-        pages << qobject_cast<CPluginPage *>(m_pages->widget(i));
-    return pages;
+    case Lan:
+        m_frame.ChooseCommand(Trv4610::CmdLan);
+        return;
+    case PerformanceA:
+    case PerformanceG:
+        m_frame.PageAs<CPerformancePage>(Trv4610::PerformancePage)->BandSelector()->setCurrentIndex(kind - PerformanceA);
+        m_frame.ChooseCommand(Trv4610::CmdPerformance);
+        return;
+    default:
+        return;
+    }
 }
 
 bool CMainView::Refuse(int pageKind, const QString &message, QWidget *field, bool selectAll,
                        const QString &caption)
 {
     if (pageKind != 0)
-        m_frame->ShowPage(pageKind);
-    ModalSeam::Message(this, ModalSeam::Icon::Warning, message, QMessageBox::Ok, caption);
+        ShowPage(pageKind);
+    ModalSeam::Message(m_frame.Title()->parentWidget(), ModalSeam::Icon::Warning, message, QMessageBox::Ok,
+                       caption);
     if (field) {
         field->setFocus();
         if (auto *edit = qobject_cast<QLineEdit *>(field); edit && selectAll)
@@ -218,7 +156,7 @@ bool CMainView::CheckSecurity(int radio)
         }
         if (!InRange(f.groupKeyInterval->text(), kMinGroupKeyInterval, kMaxGroupKeyInterval))
             return Refuse(pageKind, QStringLiteral("The range of 'Group Key Update Interval' is 300 to 18000."),
-                          f.groupKeyInterval, false, QLatin1String(Trv4610::kPluginModelName));
+                          f.groupKeyInterval, false, QLatin1String(Trv4610::ModelName()));
         return true;
     }
     if (!IsOpenOrShared(auth) || f.wep->currentIndex() != kWepEnabled)
@@ -327,21 +265,20 @@ void CMainView::BuildConfigKeys()
                  << QStringLiteral("config/password") << QStringLiteral("config/telnet_timeout");
 }
 
-bool CMainView::ApplyToSelectedDevices()
+bool CMainView::CheckForApply()
 {
+    m_wireless = m_frame.PageAs<CWirelessPage>(Trv4610::WirelessPage);
+    m_lan = m_frame.PageAs<CLanPage>(Trv4610::LanPage);
+    m_multiSsid = m_frame.PageAs<CMultiSsidPage>(Trv4610::MultiSsidPage);
+    m_dhcpServer = m_frame.PageAs<CDhcpServerPage>(Trv4610::DhcpServerPage);
     if (!CheckSsid(0) || !CheckSsid(1) || !CheckSecurity(0) || !CheckSecurity(1) || !CheckLan()
         || !CheckDhcpServer())
         return false;
     BuildConfigKeys();
-    m_frame->hide();
-    if (!HostWindow::Frame()) {
-        ModalSeam::Message(this, ModalSeam::Icon::Warning, QStringLiteral("Airwarden didn't running"));
-        return false;
-    }
-    // The host takes input again before it hears of the apply: the window
-    // that disabled it is going.
-    m_frame->RestoreHost();
-    HostWindow::SendApply();
-    m_frame->deleteLater();
     return true;
+}
+
+bool CMainView::ApplyToSelectedDevices()
+{
+    return m_frame.ApplyToSelectedDevices();
 }
