@@ -17,7 +17,6 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPointer>
-#include <QProcess>
 #include <QSet>
 #include <QStackedWidget>
 #include <QTest>
@@ -66,35 +65,10 @@ Fn Export(const char *model, const char *name)
     return module ? reinterpret_cast<Fn>(dlsym(module, name)) : nullptr;
 }
 
-// The defined dynamic symbols of a module file.
-QSet<QString> DynamicSymbols(const QString &path)
+QSet<QString> AllExports()
 {
-    QProcess nm;
-    nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"), path});
-    EXPECT_TRUE(nm.waitForFinished(30000));
-    QSet<QString> names;
-    for (const QByteArray &line : nm.readAllStandardOutput().split('\n')) {
-        const QList<QByteArray> words = line.simplified().split(' ');
-        if (words.size() == 3)
-            names.insert(QString::fromLatin1(words[2]));
-    }
-    names.subtract({QStringLiteral("_edata"), QStringLiteral("_end"), QStringLiteral("__bss_start")});
-    return names;
-}
-
-const QSet<QString> &AllExports()
-{
-    static const QSet<QString> names = {
-        QLatin1String(kPlugInitName), QLatin1String(kPlugExitName), QLatin1String(kPlugShowName),
-        QLatin1String(kPlugSystemCmdName), QLatin1String(kPlugSetAsIndividualName),
-        QLatin1String(kPlugSetAsMultipleName), QLatin1String(kPlugGetModuleCapsName),
-        QLatin1String(kPlugSetSnmpParameterName), QLatin1String(kPlugCmdAPIName),
-        QLatin1String(kPlugGetConfigFileName), QLatin1String(kPlugSetConfigFileName),
-        QLatin1String(kPlugGetClinetInforName), QLatin1String(kPlugGetTrafficInforName),
-        QLatin1String(kPlugGetWepErrName), QLatin1String(kPlugGetBasicConfigInforName),
-        QLatin1String(kPlugGetSystemInfoName), QLatin1String(kPlugUpFirCallBackName),
-        QLatin1String(kPlugUpgradeFirmwareName)};
-    return names;
+    const QStringList &names = shelltest::ExportNames();
+    return QSet<QString>(names.cbegin(), names.cend());
 }
 
 // Opens the model's window as a host does; null when it does not come up.
@@ -180,10 +154,10 @@ TEST_F(PluginWindow, TheLoaderAcceptsBothBuilds)
 
 TEST_F(PluginWindow, EachBuildExportsWhatItsDescriptionCarries)
 {
-    EXPECT_EQ(DynamicSymbols(kFolder + QStringLiteral("/shell_two_page.plx")), AllExports());
+    EXPECT_EQ(shelltest::DynamicSymbols(kFolder + QStringLiteral("/shell_two_page.plx")), AllExports());
     QSet<QString> variant = AllExports();
     variant.subtract({QLatin1String(kPlugSystemCmdName), QLatin1String(kPlugCmdAPIName)});
-    EXPECT_EQ(DynamicSymbols(kFolder + QStringLiteral("/shell_one_page.plx")), variant);
+    EXPECT_EQ(shelltest::DynamicSymbols(kFolder + QStringLiteral("/shell_one_page.plx")), variant);
     EXPECT_EQ(Export<PlugSystemCmdFn>(kVariant, kPlugSystemCmdName), nullptr);
     EXPECT_NE(Export<PlugSystemCmdFn>(kFull, kPlugSystemCmdName), nullptr);
 }

@@ -3,6 +3,7 @@
 #include "taskline/device_list_host.h"
 
 #include <QList>
+#include <QSet>
 #include <QStringList>
 
 class QApplication;
@@ -11,6 +12,12 @@ namespace shelltest {
 
 // The widget application of the tests (offscreen), made before the first test.
 QApplication &App();
+
+// The names of the eighteen exports of the plug-in contract.
+const QStringList &ExportNames();
+// The defined dynamic symbols of a module file (nm -D), without the
+// linker's own _edata, _end and __bss_start.
+QSet<QString> DynamicSymbols(const QString &path);
 
 // A host device list in memory: rows of nine columns, a selection, and a
 // record of every status the rows went through.
