@@ -2,10 +2,10 @@
 
 #include "common/controls/modal_seam.h"
 #include "common/snmp/snmp_request.h"
-#include "plugins/shell/plugin_module.h"
 #include "plugins/shell/about_dlg.h"
 #include "plugins/shell/model_description.h"
 #include "plugins/shell/plugin_frame.h"
+#include "plugins/shell/plugin_module.h"
 
 #include <QApplication>
 

@@ -24,6 +24,7 @@
 #include <QtEndian>
 
 #include <cstring>
+#include <utility>
 
 #define PLUG_EXPORT extern "C" __attribute__((visibility("default")))
 
