@@ -78,16 +78,11 @@ public:
     CMultiSsidPage *MultiSsidPage() const { return m_multiSsid; }
 
 private:
-    // A failed check: the page kind shown first (0: none), the message, the
-    // field to put the focus in.
-    bool Refuse(int pageKind, const QString &message, QWidget *field, bool selectAll = false,
-                const QString &caption = QString());
-    bool CheckSsid(int radio);
-    bool CheckSecurity(int radio);
-    bool CheckLan();
-    bool CheckDhcpServer();
+    // Each page's checks, in page order: the first refusal brings its page
+    // to the front (where it asks to) and tells the user.
+    bool CheckPages();
+    // The configuration keys of every page, in page order.
     void BuildConfigKeys();
-    void AddSecurityKeys(int radio);
     CPluginPage *AddPage(CPluginPage *page);
 
     CMainFrame *m_frame;
