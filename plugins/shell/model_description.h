@@ -13,6 +13,7 @@
 class CPluginFrame;
 class CPluginPage;
 class QWidget;
+struct PageCheck;
 
 // A settings page as the plug-in window knows it: one row of the model's page
 // table. The bar item and the menu item of a row choose the same page; the
@@ -89,13 +90,16 @@ struct PluginModelDescription
     int closeCommand = 0;       // the first menu's last item, after a separator
     int aboutCommand = 0;       // the Help menu's item
     QColor barBackground;
+    // Joins pages that read each other, once every page is made.
+    std::function<void(CPluginFrame &)> pagesMade;
     // Run as the window shows, before `firstPages` are read: false (the
     // device does not answer) reads none. Empty: no connection test.
     std::function<bool(CPluginFrame &)> connectionTest;
     QList<int> firstPages;
-    // The multi-device apply's checks of the pages; false stops the apply
-    // (the hook has shown why). Empty: nothing to check.
-    std::function<bool(CPluginFrame &)> multiApplyCheck;
+    // The multi-device apply refuses a page's values: what the page needs
+    // before the window brings it to the front (a band selector turned to
+    // the refused field's band, say).
+    std::function<void(CPluginFrame &, CPluginPage *, const PageCheck &)> prepareRefusal;
 };
 
 // The description of the build this code is linked into; each model plug-in

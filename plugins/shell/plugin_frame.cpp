@@ -113,9 +113,12 @@ void CPluginFrame::CreatePageHost()
     for (const PluginPageRow &row : m_model.pages) {
         CPluginPage *page = row.make(*this, m_view);
         page->SetStatusBar(statusBar());
+        connect(page, &CSettingsPage::ApplyRequested, this, &CPluginFrame::ApplyToSelectedDevices);
         m_stack->addWidget(page);
         m_pages.insert(row.id, page);
     }
+    if (m_model.pagesMade)
+        m_model.pagesMade(*this);
     if (!m_model.pages.isEmpty()) {
         const PluginPageRow &first = m_model.pages.first();
         m_current = Page(first.id);
@@ -273,10 +276,31 @@ bool CPluginFrame::IsAnyPageBusy() const
     });
 }
 
+bool CPluginFrame::CheckPages()
+{
+    for (const PluginPageRow &row : m_model.pages) {
+        CPluginPage *page = Page(row.id);
+        const PageCheck check = page->Check();
+        if (check.Passed())
+            continue;
+        if (check.bringToFront) {
+            if (m_model.prepareRefusal)
+                m_model.prepareRefusal(*this, page, check);
+            ChooseCommand(row.command);
+        }
+        page->Refuse(check);
+        return false;
+    }
+    return true;
+}
+
 bool CPluginFrame::ApplyToSelectedDevices()
 {
-    if (m_model.multiApplyCheck && !m_model.multiApplyCheck(*this))
+    if (!CheckPages())
         return false;
+    m_configKeys.clear();
+    for (const PluginPageRow &row : m_model.pages)
+        m_configKeys << Page(row.id)->ConfigKeys();
     hide();
     if (!HostWindow::Frame()) {
         ModalSeam::Message(m_view, ModalSeam::Icon::Warning, QLatin1String(kNoHostMessage));

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 
 #include <memory>
 
@@ -51,6 +52,9 @@ public:
 
     CNavigationBar *NavigationBar() const { return m_bar; }
     CPageTitle *Title() const { return m_title; }
+    // The configuration keys of the last multi-device apply: every page's,
+    // in table order.
+    QStringList ConfigKeyList() const { return m_configKeys; }
     // The page of that id of the table; null when the table has none.
     CPluginPage *Page(int id) const { return m_pages.value(id); }
     template <class T> T *PageAs(int id) const { return qobject_cast<T *>(Page(id)); }
@@ -60,9 +64,11 @@ public:
     WindowHandle MessageHandle() const;
 
 public slots:
-    // The multi-device apply: false when the model's checks refuse or no
-    // host runs; else the host takes input again, hears of the apply and the
-    // window goes.
+    // The multi-device apply, which any page asks for (ApplyRequested): the
+    // pages' checks in table order (the first refusal brings its page to the
+    // front where it asks to and tells the user), then the pages' keys;
+    // false when a check refuses or no host runs; else the host takes input
+    // again, hears of the apply and the window goes.
     bool ApplyToSelectedDevices();
 
 protected:
@@ -73,6 +79,7 @@ private:
     void CreateBar();
     void CreateMenu();
     void ShowPage(const PluginPageRow &row, const QString &title, bool fromBar);
+    bool CheckPages();
     void OnCommand(int command);
     qintptr OnMessage(const WindowMessage &message);
 
@@ -86,5 +93,6 @@ private:
     QPointer<CPluginPage> m_current;
     std::unique_ptr<MessageWindow> m_window;
     QHash<int, QAction *> m_actions;
+    QStringList m_configKeys;
     bool m_hostDisabled = false;
 };

@@ -4,6 +4,7 @@
 #include "plugins/trv4610/trv4610_model.h"
 
 #include "plugins/shell/model_description.h"
+#include "common/controls/notify_combo_box.h"
 #include "plugins/shell/plugin_frame.h"
 #include "plugins/trv4610/console_page.h"
 #include "plugins/trv4610/device_config_file.h"
@@ -11,7 +12,6 @@
 #include "plugins/trv4610/info_page.h"
 #include "plugins/trv4610/info_requests.h"
 #include "plugins/trv4610/lan_page.h"
-#include "plugins/trv4610/main_view.h"
 #include "plugins/trv4610/mib_tables.h"
 #include "plugins/trv4610/multi_ssid_page.h"
 #include "plugins/trv4610/performance_page.h"
@@ -30,10 +30,12 @@ CPluginPage *Make(CPluginFrame &, QWidget *parent)
     return new Page(parent);
 }
 
-// The console page's Apply runs the window's multi-device apply.
-CPluginPage *MakeConsole(CPluginFrame &frame, QWidget *parent)
+// A refused field of the Wireless page shows with its band.
+void PrepareRefusal(CPluginFrame &frame, CPluginPage *page, const PageCheck &check)
 {
-    return new CConsolePage(new CMainView(frame, &frame), parent);
+    auto *wireless = qobject_cast<CWirelessPage *>(page);
+    if (wireless && frame.Page(WirelessPage) == page)
+        wireless->BandSelector()->setCurrentIndex(wireless->BandOf(check.field));
 }
 
 PluginModelDescription Describe()
@@ -96,15 +98,19 @@ PluginModelDescription Describe()
         {WdsInfoPage, CmdWdsInfo, Status, "WDS Information", "&WDS Information", true, Make<CWdsInfoPage>},
         {LogPage, CmdLog, Status, "Log", "&Log", true, Make<CLogPage>, nullptr, true, true, 1},
         {SystemPage, CmdSystem, System, "System", "&System", false, Make<CSystemPage>},
-        // No bar item carries this text; the bar knows it all the same.
-        {ConsolePage, 0, -1, "Misc.", nullptr, false, MakeConsole, nullptr, /*closeGuard*/ false},
+        // No bar item carries this text; the bar knows it all the same. Its
+        // Apply asks the window for the multi-device apply.
+        {ConsolePage, 0, -1, "Misc.", nullptr, false, Make<CConsolePage>, nullptr, /*closeGuard*/ false},
     };
     d.closeCommand = CmdClose;
     d.aboutCommand = CmdAbout;
     d.barBackground = QColor(58, 110, 165);
+    d.pagesMade = [](CPluginFrame &frame) {
+        frame.PageAs<CWirelessPage>(WirelessPage)->SetMultiSsidPage(frame.PageAs<CMultiSsidPage>(MultiSsidPage));
+    };
     d.connectionTest = [](CPluginFrame &frame) { return frame.PageAs<CInfoPage>(InfoPage)->TestConnection(); };
     d.firstPages = {InfoPage, LanPage};
-    d.multiApplyCheck = [](CPluginFrame &frame) { return CMainView(frame).CheckForApply(); };
+    d.prepareRefusal = PrepareRefusal;
     return d;
 }
 

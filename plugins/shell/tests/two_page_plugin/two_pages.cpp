@@ -1,5 +1,6 @@
 #include "plugins/shell/tests/two_page_plugin/two_pages.h"
 
+#include <QFormLayout>
 #include <QLabel>
 
 namespace TwoPage {
@@ -8,7 +9,7 @@ CTextPage::CTextPage(const QString &title, const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, this);
     label->setObjectName(QStringLiteral("text"));
-    AddRow(QStringLiteral("Text:"), label);
+    Form()->addRow(QStringLiteral("Text:"), label);
 }
 
 PluginModelDescription Describe()
