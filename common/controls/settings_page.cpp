@@ -22,7 +22,13 @@ CSettingsPage::CSettingsPage(QWidget *parent) : QWidget(parent)
 {
 }
 
-CSettingsPage::~CSettingsPage() = default;
+CSettingsPage::~CSettingsPage()
+{
+    // The binders go with the widget, after the page's own members: a reply
+    // they wait for then must not reach the page any more.
+    for (CPageBinder *binder : std::as_const(m_binders))
+        disconnect(binder, nullptr, this, nullptr);
+}
 
 bool CSettingsPage::Guard(const std::function<void()> &step)
 {
