@@ -14,7 +14,7 @@ constexpr int kNumberFieldWidth = 80;
 } // namespace
 
 COptionPage::COptionPage(const AdminContext &context, QWidget *parent)
-    : QWidget(parent), m_context(context)
+    : CSettingsPage(parent), m_context(context)
 {
 }
 
@@ -24,14 +24,6 @@ void COptionPage::Initialize()
         return;
     m_initialized = true;
     OnInitDialog();
-}
-
-void COptionPage::SetModified(bool modified)
-{
-    if (m_modified == modified)
-        return;
-    m_modified = modified;
-    emit ModifiedChanged(modified);
 }
 
 bool COptionPage::TakeInt(QLineEdit *field, int min, int max, int *value)

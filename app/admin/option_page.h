@@ -1,8 +1,7 @@
 #pragma once
 
 #include "app/admin/admin_context.h"
-
-#include <QWidget>
+#include "common/controls/settings_page.h"
 
 class QLineEdit;
 class Profile;
@@ -25,8 +24,9 @@ private:
 
 // A page of the option sheet. The sheet initialises a page when it is first
 // shown (a page never shown neither loads nor applies) and asks every
-// initialised page to apply when OK or Apply is pressed.
-class COptionPage : public QWidget
+// initialised page to apply (CSettingsPage::Apply) when OK or Apply is
+// pressed; the page's writes go to the profile, not to a device.
+class COptionPage : public CSettingsPage
 {
     Q_OBJECT
 public:
@@ -44,13 +44,9 @@ public:
     // fault is).
     virtual bool OnApply() = 0;
 
-    bool IsModified() const { return m_modified; }
-    void SetModified(bool modified = true);
-
-signals:
-    void ModifiedChanged(bool modified);
-
 protected:
+    bool WriteOwn() override { return OnApply(); }
+
     virtual void OnInitDialog() = 0;
 
     // The number a digits-only field holds, when it lies within [min, max];
@@ -64,5 +60,4 @@ protected:
 
 private:
     bool m_initialized = false;
-    bool m_modified = false;
 };

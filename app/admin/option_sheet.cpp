@@ -65,7 +65,7 @@ bool COptionSheet::Apply()
     for (COptionPage *page : std::as_const(m_pages)) {
         if (!page->IsInitialized())
             continue;
-        if (!page->OnApply()) {
+        if (!page->Apply()) {
             SetActivePage(page);
             return false;
         }

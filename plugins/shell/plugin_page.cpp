@@ -1,70 +1,60 @@
 #include "plugins/shell/plugin_page.h"
 
+#include "common/controls/notify_ip_address_ctrl.h"
 #include "common/controls/page_binder.h"
+#include "plugins/shell/address_checks.h"
 #include "plugins/shell/plugin_settings.h"
 
-#include <QFormLayout>
-#include <QLabel>
-#include <QStatusBar>
-#include <QVBoxLayout>
+#include <QCoreApplication>
 
-#include <algorithm>
+namespace {
 
-CPluginPage::CPluginPage(const QString &title, QWidget *parent)
-    : QWidget(parent), m_title(title), m_form(new QFormLayout)
+// One per plug-in: the shell is linked into each plug-in on its own.
+CSettingsPage::ConnectionTest &ModelConnectionTest()
+{
+    static CSettingsPage::ConnectionTest test;
+    return test;
+}
+
+} // namespace
+
+CPluginPage::CPluginPage(const QString &title, QWidget *parent) : CSettingsPage(parent), m_title(title)
 {
     // The title strip above the pages shows the title.
     setObjectName(title);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(m_form);
-    layout->addStretch(1);
+    Form();
 }
 
 CPluginPage::~CPluginPage() = default;
 
-void CPluginPage::Refresh()
+void CPluginPage::SetModelConnectionTest(ConnectionTest test)
+{
+    ModelConnectionTest() = std::move(test);
+}
+
+void CPluginPage::PrepareRequests()
 {
     const SnmpAgentSettings agent =
         CPluginSettings::Module().Agent(CPluginSettings::Module().AgentAddress());
-    for (const QPointer<CPageBinder> &binder : std::as_const(m_binders)) {
-        if (!binder || binder->IsBusy())
-            continue;
-        ApplyAgentSettings(&binder->request, agent);
-        binder->Load();
+    for (CPageBinder *binder : Binders()) {
+        if (!binder->IsBusy())
+            ApplyAgentSettings(&binder->request, agent);
     }
 }
 
-bool CPluginPage::IsBusy() const
+CSettingsPage::ConnectionTest CPluginPage::PageConnectionTest() const
 {
-    return std::any_of(m_binders.cbegin(), m_binders.cend(),
-                       [](const QPointer<CPageBinder> &binder) { return binder && binder->IsBusy(); });
+    const ConnectionTest own = CSettingsPage::PageConnectionTest();
+    return own ? own : ModelConnectionTest();
 }
 
-void CPluginPage::SetStatusBar(QStatusBar *statusBar)
+PageCheck CPluginPage::CheckAddresses(const AddressCheck *checks, int count) const
 {
-    m_statusBar = statusBar;
-    for (const QPointer<CPageBinder> &binder : std::as_const(m_binders)) {
-        if (binder)
-            binder->SetStatusBar(statusBar);
+    for (int i = 0; i < count; ++i) {
+        auto *field = FieldAs<CNotifyIPAddressCtrl>(checks[i].field);
+        const QString address = field->Address();
+        if (!(checks[i].mask ? PluginPages::IsValidSubnetMask(address) : PluginPages::IsValidIpAddress(address)))
+            return {QCoreApplication::translate(metaObject()->className(), checks[i].message), field};
     }
-}
-
-void CPluginPage::ShowStatus(const QString &text)
-{
-    if (m_statusBar)
-        m_statusBar->showMessage(text);
-}
-
-CPageBinder *CPluginPage::AddBinder(const SnmpVarEntry *table, int listType, int keyCount,
-                                    const QString &name)
-{
-    auto *binder = new CPageBinder(this);
-    binder->SetTable(table, listType, keyCount, name);
-    m_binders.append(binder);
-    return binder;
-}
-
-void CPluginPage::AddRow(const QString &label, QWidget *field)
-{
-    m_form->addRow(label, field);
+    return PageCheck::Pass();
 }

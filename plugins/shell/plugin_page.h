@@ -1,21 +1,14 @@
 #pragma once
 
-#include "common/snmp_var_list.h"
+#include "common/controls/settings_page.h"
 
-#include <QList>
-#include <QPointer>
-#include <QWidget>
+#include <QStringList>
 
-class CPageBinder;
-class QFormLayout;
-class QLabel;
-class QStatusBar;
-
-// The base of a plug-in window's settings pages: its title (which the
-// window's title strip shows), a form of fields, and the binders that read the page's MIB tables
-// from the device the window works on. Refresh reads them (asynchronously);
-// the page is busy while one of them talks to the device.
-class CPluginPage : public QWidget
+// The base of a plug-in window's settings pages: the page contract with its
+// title (which the window's title strip shows and which names the page
+// object), the module's agent for every request, and the model's connection
+// test, which the model sets once for all its pages.
+class CPluginPage : public CSettingsPage
 {
     Q_OBJECT
 public:
@@ -23,26 +16,34 @@ public:
     ~CPluginPage() override;
 
     QString Title() const { return m_title; }
-    // Reads the page's settings from the device (the module's agent).
-    virtual void Refresh();
-    // True while one of the page's binders has a request out.
-    virtual bool IsBusy() const;
-    // Where the binders write their status lines (the frame's status pane).
-    void SetStatusBar(QStatusBar *statusBar);
-    // A text in that status pane (nothing without one).
-    void ShowStatus(const QString &text);
+    // The keys of the device configuration file that the page's settings
+    // fill, in the file's order, for what the page holds now; the
+    // multi-device apply hands the host those of every page.
+    virtual QStringList ConfigKeys() const { return {}; }
+
+    // The connection test of every page of this plug-in that has none of
+    // its own (none: pages read without one).
+    static void SetModelConnectionTest(ConnectionTest test);
 
 protected:
-    // A binder of a MIB table, a child of the page.
-    CPageBinder *AddBinder(const SnmpVarEntry *table, int listType = SVT_SV, int keyCount = 0,
-                           const QString &name = QString());
-    // A labelled field in the page's form; the page owns it.
-    void AddRow(const QString &label, QWidget *field);
-    QFormLayout *Form() const { return m_form; }
+    // One address field to check: a host address, or a subnet mask.
+    struct AddressCheck
+    {
+        const char *field;    // object name of a CNotifyIPAddressCtrl
+        bool mask;
+        const char *message;  // marked with QT_TRANSLATE_NOOP in the page's context
+    };
+    // The first field whose address is not valid, refused with its message.
+    template <int N> PageCheck CheckAddresses(const AddressCheck (&checks)[N]) const
+    {
+        return CheckAddresses(checks, N);
+    }
+    PageCheck CheckAddresses(const AddressCheck *checks, int count) const;
+
+    // The binders ask the module's agent with its credentials.
+    void PrepareRequests() override;
+    ConnectionTest PageConnectionTest() const override;
 
 private:
     QString m_title;
-    QFormLayout *m_form;
-    QList<QPointer<CPageBinder>> m_binders;
-    QPointer<QStatusBar> m_statusBar;
 };

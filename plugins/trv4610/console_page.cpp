@@ -1,13 +1,22 @@
 #include "plugins/trv4610/console_page.h"
 
-#include "plugins/trv4610/main_view.h"
-
 #include <QPushButton>
 
-CConsolePage::CConsolePage(CMainView *view, QWidget *parent)
-    : CPluginPage(QStringLiteral("Misc."), parent), m_apply(new QPushButton(QStringLiteral("Apply"), this))
+namespace {
+
+const PageField kFields[] = {
+    {QT_TRANSLATE_NOOP("CConsolePage", "Apply"), "apply", FieldKind::Button},
+};
+
+} // namespace
+
+CConsolePage::CConsolePage(QWidget *parent) : CPluginPage(QStringLiteral("Misc."), parent)
 {
-    m_apply->setObjectName(QStringLiteral("apply"));
-    AddRow(QString(), m_apply);
-    connect(m_apply, &QPushButton::clicked, view, [view] { view->ApplyToSelectedDevices(); });
+    AddFields(kFields);
+    connect(ApplyButton(), &QPushButton::clicked, this, &CSettingsPage::ApplyRequested);
+}
+
+QPushButton *CConsolePage::ApplyButton() const
+{
+    return FieldAs<QPushButton>("apply");
 }

@@ -6,7 +6,7 @@
 #include "plugins/shell/plugin_contract.h"
 #include "plugins/shell/plugin_settings.h"
 #include "plugins/trv4610/mib_tables.h"
-#include "plugins/trv4610/model_text.h"
+#include "plugins/trv4610/trv4610_model.h"
 #include "plugins/trv4610/option_lists.h"
 
 #include <QStringList>

@@ -1,28 +1,61 @@
 #include "plugins/trv4610/dhcp_server_page.h"
 
-#include "common/controls/notify_combo_box.h"
-#include "common/controls/notify_ip_address_ctrl.h"
 #include "plugins/trv4610/option_lists.h"
 
-CDhcpServerPage::CDhcpServerPage(QWidget *parent)
-    : CPluginPage(QStringLiteral("DHCP Server"), parent), m_state(new CNotifyComboBox(this)),
-      m_start(new CNotifyIPAddressCtrl(this)), m_mask(new CNotifyIPAddressCtrl(this)),
-      m_gateway(new CNotifyIPAddressCtrl(this)), m_wins(new CNotifyIPAddressCtrl(this)),
-      m_dns(new CNotifyIPAddressCtrl(this))
+#include <QComboBox>
+
+namespace {
+
+// Item 1 of "DHCP Server:".
+constexpr int kServerEnabled = 1;
+
+const PageField kFields[] = {
+    {QT_TRANSLATE_NOOP("CDhcpServerPage", "DHCP Server:"), "state", FieldKind::Combo, -1,
+     &TrvLists::Page::DynamicIpFunction},
+    {QT_TRANSLATE_NOOP("CDhcpServerPage", "From IP:"), "poolStart", FieldKind::IpAddress},
+    {QT_TRANSLATE_NOOP("CDhcpServerPage", "Subnet Mask:"), "poolMask", FieldKind::IpAddress},
+    {QT_TRANSLATE_NOOP("CDhcpServerPage", "Gateway:"), "poolGateway", FieldKind::IpAddress},
+    {QT_TRANSLATE_NOOP("CDhcpServerPage", "WINS:"), "poolWins", FieldKind::IpAddress},
+    {QT_TRANSLATE_NOOP("CDhcpServerPage", "DNS:"), "poolDns", FieldKind::IpAddress},
+};
+
+} // namespace
+
+CDhcpServerPage::CDhcpServerPage(QWidget *parent) : CPluginPage(QStringLiteral("DHCP Server"), parent)
 {
-    FillCombo(TrvLists::Page::DynamicIpFunction, m_state);
-    const struct
-    {
-        const char *label;
-        const char *name;
-        QWidget *field;
-    } rows[] = {
-        {"DHCP Server:", "state", m_state},     {"From IP:", "poolStart", m_start},
-        {"Subnet Mask:", "poolMask", m_mask},   {"Gateway:", "poolGateway", m_gateway},
-        {"WINS:", "poolWins", m_wins},          {"DNS:", "poolDns", m_dns},
+    AddFields(kFields);
+}
+
+bool CDhcpServerPage::IsEnabled() const
+{
+    return FieldAs<QComboBox>("state")->currentIndex() == kServerEnabled;
+}
+
+PageCheck CDhcpServerPage::Check()
+{
+    if (!IsEnabled())
+        return PageCheck::Pass();
+    static const AddressCheck checks[] = {
+        {"poolStart", false, QT_TRANSLATE_NOOP("CDhcpServerPage", "Please input valid IP address.")},
+        {"poolMask", true, QT_TRANSLATE_NOOP("CDhcpServerPage", "Please input valid SubMask.")},
+        {"poolGateway", false, QT_TRANSLATE_NOOP("CDhcpServerPage", "Please input valid Gateway.")},
+        {"poolWins", false, QT_TRANSLATE_NOOP("CDhcpServerPage", "Please input valid Wins.")},
+        {"poolDns", false, QT_TRANSLATE_NOOP("CDhcpServerPage", "Please input valid DNS.")},
     };
-    for (const auto &row : rows) {
-        row.field->setObjectName(QLatin1String(row.name));
-        AddRow(QLatin1String(row.label), row.field);
-    }
+    PageCheck refusal = CheckAddresses(checks);
+    // The page in front stays in front.
+    refusal.bringToFront = false;
+    return refusal;
+}
+
+QStringList CDhcpServerPage::ConfigKeys() const
+{
+    QStringList keys{QStringLiteral("config/dhcps_status")};
+    if (!IsEnabled())
+        return keys;
+    // The pool's gateway is listed twice, as the device's own file has it.
+    for (const char *key : {"from_ip", "range", "submask", "gateway", "wins", "gateway", "domain", "lease_time",
+                            "status"})
+        keys << QStringLiteral("config/dhcps_dynamic/dhcp_dynamic_entry/%1").arg(QLatin1String(key));
+    return keys;
 }

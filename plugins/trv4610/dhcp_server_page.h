@@ -2,9 +2,6 @@
 
 #include "plugins/shell/plugin_page.h"
 
-class CNotifyComboBox;
-class CNotifyIPAddressCtrl;
-
 // The DHCP Server page: the server's state and its dynamic pool.
 class CDhcpServerPage : public CPluginPage
 {
@@ -12,19 +9,10 @@ class CDhcpServerPage : public CPluginPage
 public:
     explicit CDhcpServerPage(QWidget *parent = nullptr);
 
-    // Entry 1: the server is enabled.
-    CNotifyComboBox *State() const { return m_state; }
-    CNotifyIPAddressCtrl *PoolStart() const { return m_start; }
-    CNotifyIPAddressCtrl *PoolMask() const { return m_mask; }
-    CNotifyIPAddressCtrl *PoolGateway() const { return m_gateway; }
-    CNotifyIPAddressCtrl *PoolWins() const { return m_wins; }
-    CNotifyIPAddressCtrl *PoolDns() const { return m_dns; }
+    // An enabled server needs valid pool addresses and mask.
+    PageCheck Check() override;
+    QStringList ConfigKeys() const override;
 
 private:
-    CNotifyComboBox *m_state;
-    CNotifyIPAddressCtrl *m_start;
-    CNotifyIPAddressCtrl *m_mask;
-    CNotifyIPAddressCtrl *m_gateway;
-    CNotifyIPAddressCtrl *m_wins;
-    CNotifyIPAddressCtrl *m_dns;
+    bool IsEnabled() const;
 };

@@ -1,12 +1,9 @@
 #include "plugins/trv4610/info_page.h"
 
-#include "common/controls/page_binder.h"
 #include "common/nv_exception.h"
 #include "common/snmp/snmp_request.h"
 #include "plugins/shell/plugin_settings.h"
 #include "plugins/trv4610/mib_tables.h"
-
-#include <QLabel>
 
 namespace {
 
@@ -15,22 +12,23 @@ const SnmpVarEntry kDescription[] = {
     {},
 };
 
+const PageField kFields[] = {
+    {QT_TRANSLATE_NOOP("CInfoPage", "Description:"), "Description", FieldKind::Value, 0},
+    {QT_TRANSLATE_NOOP("CInfoPage", "Name:"), "Name", FieldKind::Value, 1},
+    {QT_TRANSLATE_NOOP("CInfoPage", "Location:"), "Location", FieldKind::Value, 2},
+    {QT_TRANSLATE_NOOP("CInfoPage", "Firmware Version:"), "Firmware Version", FieldKind::Value, 3},
+    {QT_TRANSLATE_NOOP("CInfoPage", "IP Address:"), "IP Address", FieldKind::Value, 4},
+    {QT_TRANSLATE_NOOP("CInfoPage", "MAC Address:"), "MAC Address", FieldKind::Value, 5},
+};
+
 } // namespace
 
 CInfoPage::CInfoPage(QWidget *parent) : CPluginPage(QStringLiteral("Information"), parent)
 {
-    CPageBinder *binder = AddBinder(TrvMib::kInfoPage, SVT_SV, 0, QStringLiteral("Information"));
-    const char *labels[] = {"Description", "Name", "Location", "Firmware Version", "IP Address", "MAC Address"};
-    for (int i = 0; i < int(std::size(labels)); ++i) {
-        auto *value = new QLabel(this);
-        value->setObjectName(QLatin1String(labels[i]));
-        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        AddRow(QLatin1String(labels[i]) + QLatin1Char(':'), value);
-        binder->Bind(i, value);
-    }
+    AddFields(kFields, AddBinder(TrvMib::kInfoPage, SVT_SV, 0, QStringLiteral("Information")));
 }
 
-bool CInfoPage::TestConnection()
+bool CInfoPage::ProbeDevice(QString *error)
 {
     CSnmpRequest request(SnmpSessionKind::Plugin);
     const CPluginSettings &settings = CPluginSettings::Module();
@@ -40,7 +38,16 @@ bool CInfoPage::TestConnection()
         request.Get(true);
         return true;
     } catch (const CNVException &e) {
-        ShowStatus(e.GetErrorText());
+        *error = e.GetErrorText();
         return false;
     }
+}
+
+bool CInfoPage::TestConnection()
+{
+    QString error;
+    if (ProbeDevice(&error))
+        return true;
+    ShowStatus(error);
+    return false;
 }

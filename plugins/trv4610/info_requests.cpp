@@ -4,12 +4,12 @@
 #include "common/nv_exception.h"
 #include "common/snmp/snmp_async_request.h"
 #include "common/snmp/snmp_request.h"
+#include "plugins/shell/plugin_app.h"
 #include "plugins/shell/plugin_settings.h"
 #include "plugins/shell/result_set.h"
 #include "plugins/trv4610/mib_tables.h"
-#include "plugins/trv4610/model_text.h"
+#include "plugins/trv4610/trv4610_model.h"
 #include "plugins/trv4610/option_lists.h"
-#include "plugins/trv4610/plug_in_app.h"
 
 #include <QHash>
 
@@ -77,7 +77,7 @@ void DeliverClients(const QString &agent, void *user)
     PlugResultHeader &header = set->Header();
     header.status = 0;
     header.agent = set->Keep(agent);
-    header.model = set->Keep(QLatin1String(Trv4610::kPluginModelName));
+    header.model = set->Keep(QLatin1String(Trv4610::ModelName()));
     set->Deliver(CPlugInApp::Instance().clientCallback, user);
 }
 
@@ -221,7 +221,7 @@ void OnBasicConfig(SnmpResult *result, CSnmpVarList *list, void *user)
     set.Header().status = 0;
     set.Header().agent = set.Keep(result->agentAddress);
     set.Header().text = set.Keep(result->agentTag);
-    set.Header().model = set.Keep(QLatin1String(Trv4610::kPluginModelName));
+    set.Header().model = set.Keep(QLatin1String(Trv4610::ModelName()));
     AddBasicRow(set, list, 0, QStringLiteral("802.11a"));
     AddBasicRow(set, list, 1, Value(list, kBasicEntriesPerRadio + BasicWifiMode));
     set.Deliver(CPlugInApp::Instance().basicConfigCallback, user);
@@ -236,7 +236,7 @@ void DeliverRogue(const SnmpResult &result, void *user)
     header.status = 0;
     header.message = set->Keep(result.message);
     header.agent = set->Keep(result.agentAddress);
-    header.model = set->Keep(QLatin1String(Trv4610::kPluginModelName));
+    header.model = set->Keep(QLatin1String(Trv4610::ModelName()));
     set->Deliver(CPlugInApp::Instance().commandCallback, kPlugCmdRogueSurvey, user);
 }
 

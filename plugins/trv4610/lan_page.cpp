@@ -1,27 +1,52 @@
 #include "plugins/trv4610/lan_page.h"
 
-#include "common/controls/notify_combo_box.h"
-#include "common/controls/notify_ip_address_ctrl.h"
-#include "common/controls/page_binder.h"
 #include "plugins/trv4610/mib_tables.h"
 #include "plugins/trv4610/option_lists.h"
 
-CLanPage::CLanPage(QWidget *parent)
-    : CPluginPage(QStringLiteral("LAN"), parent), m_source(new CNotifyComboBox(this)),
-      m_ip(new CNotifyIPAddressCtrl(this)), m_mask(new CNotifyIPAddressCtrl(this)),
-      m_gateway(new CNotifyIPAddressCtrl(this))
+#include <QComboBox>
+
+namespace {
+
+// Item 0 of "Get IP From:".
+constexpr int kStaticAddress = 0;
+
+const PageField kFields[] = {
+    {QT_TRANSLATE_NOOP("CLanPage", "Get IP From:"), "addressSource", FieldKind::Combo, -1,
+     &TrvLists::Page::LanIfGetIpAddressFrom},
+    {QT_TRANSLATE_NOOP("CLanPage", "IP Address:"), "ipAddress", FieldKind::IpAddress, 0},
+    {QT_TRANSLATE_NOOP("CLanPage", "Subnet Mask:"), "subnetMask", FieldKind::IpAddress, 1},
+    {QT_TRANSLATE_NOOP("CLanPage", "Default Gateway:"), "gateway", FieldKind::IpAddress, 2},
+};
+
+} // namespace
+
+CLanPage::CLanPage(QWidget *parent) : CPluginPage(QStringLiteral("LAN"), parent)
 {
-    FillCombo(TrvLists::Page::LanIfGetIpAddressFrom, m_source);
-    m_source->setObjectName(QStringLiteral("addressSource"));
-    m_ip->setObjectName(QStringLiteral("ipAddress"));
-    m_mask->setObjectName(QStringLiteral("subnetMask"));
-    m_gateway->setObjectName(QStringLiteral("gateway"));
-    AddRow(QStringLiteral("Get IP From:"), m_source);
-    AddRow(QStringLiteral("IP Address:"), m_ip);
-    AddRow(QStringLiteral("Subnet Mask:"), m_mask);
-    AddRow(QStringLiteral("Default Gateway:"), m_gateway);
-    CPageBinder *binder = AddBinder(TrvMib::kLanPage, MVT_SV, 0, QStringLiteral("LAN"));
-    binder->Bind(0, m_ip);
-    binder->Bind(1, m_mask);
-    binder->Bind(2, m_gateway);
+    AddFields(kFields, AddBinder(TrvMib::kLanPage, MVT_SV, 0, QStringLiteral("LAN")));
+    SetStatusTexts({QString(), tr("Set OK."), tr("Set Error.")});
+}
+
+bool CLanPage::IsStatic() const
+{
+    return FieldAs<QComboBox>("addressSource")->currentIndex() == kStaticAddress;
+}
+
+PageCheck CLanPage::Check()
+{
+    if (!IsStatic())
+        return PageCheck::Pass();
+    static const AddressCheck checks[] = {
+        {"ipAddress", false, QT_TRANSLATE_NOOP("CLanPage", "Please input valid IP address!")},
+        {"subnetMask", true, QT_TRANSLATE_NOOP("CLanPage", "Please input valid Subnet Mask.")},
+        {"gateway", false, QT_TRANSLATE_NOOP("CLanPage", "Please input valid Gateway.")},
+    };
+    return CheckAddresses(checks);
+}
+
+QStringList CLanPage::ConfigKeys() const
+{
+    QStringList keys{QStringLiteral("config/dhcp_client_status")};
+    if (IsStatic())
+        keys << QStringLiteral("config/ip") << QStringLiteral("config/mask") << QStringLiteral("config/gateway");
+    return keys;
 }

@@ -15,11 +15,10 @@ public:
     explicit CMultiSsidPage(QWidget *parent = nullptr);
 
     // Per radio (0 the first, 1 the second); entry 0: disabled.
-    CNotifyComboBox *State(int radio) const { return radio == 0 ? m_stateA : m_stateG; }
-    CNotifyListCtrl *SsidList() const { return m_list; }
-
-private:
-    CNotifyComboBox *m_stateA;
-    CNotifyComboBox *m_stateG;
-    CNotifyListCtrl *m_list;
+    CNotifyComboBox *State(int radio) const;
+    CNotifyListCtrl *SsidList() const;
+    // The index ("1" to "7") of an enabled Multi-SSID of the radio that uses
+    // `ssid`, while the radio's Multi-SSID is on; else empty.
+    QString SsidInUse(int radio, const QString &ssid) const;
+    QStringList ConfigKeys() const override;
 };

@@ -2,11 +2,34 @@
 
 #include "common/controls/notify_combo_box.h"
 
-CPerformancePage::CPerformancePage(QWidget *parent)
-    : CPluginPage(QStringLiteral("Performance"), parent), m_band(new CNotifyComboBox(this))
+namespace {
+
+const PageField kFields[] = {
+    {QT_TRANSLATE_NOOP("CPerformancePage", "Band:"), "band", FieldKind::Combo},
+};
+
+} // namespace
+
+CPerformancePage::CPerformancePage(QWidget *parent) : CPluginPage(QStringLiteral("Performance"), parent)
 {
-    m_band->setObjectName(QStringLiteral("band"));
-    m_band->addItem(QStringLiteral("802.11a"));
-    m_band->addItem(QStringLiteral("802.11g"));
-    AddRow(QStringLiteral("Band:"), m_band);
+    AddFields(kFields);
+    BandSelector()->addItems({QStringLiteral("802.11a"), QStringLiteral("802.11g")});
+}
+
+CNotifyComboBox *CPerformancePage::BandSelector() const
+{
+    return FieldAs<CNotifyComboBox>("band");
+}
+
+QStringList CPerformancePage::ConfigKeys() const
+{
+    QStringList keys;
+    for (const char *key : {"rate", "beacon_interval", "dtim", "frag_threshold", "rts_threshold", "tx_power",
+                            "supera", "radio_wave", "acl_mode", "unipkt_sta2sta", "broadpkt_ap2sta"}) {
+        for (const char *radio : {"a", "g"})
+            keys << QStringLiteral("config/%1/%2").arg(QLatin1String(radio), QLatin1String(key));
+    }
+    keys << QStringLiteral("config/connection11a_11b") << QStringLiteral("config/load_balance")
+         << QStringLiteral("config/user_limit");
+    return keys;
 }

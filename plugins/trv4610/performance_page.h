@@ -12,8 +12,6 @@ public:
     explicit CPerformancePage(QWidget *parent = nullptr);
 
     // Entry 0 the first radio, 1 the second.
-    CNotifyComboBox *BandSelector() const { return m_band; }
-
-private:
-    CNotifyComboBox *m_band;
+    CNotifyComboBox *BandSelector() const;
+    QStringList ConfigKeys() const override;
 };

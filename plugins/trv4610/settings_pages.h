@@ -33,6 +33,7 @@ class CAdminPage : public CPluginPage
     Q_OBJECT
 public:
     explicit CAdminPage(QWidget *parent = nullptr);
+    QStringList ConfigKeys() const override;
 };
 
 class CFirmwarePage : public CPluginPage

@@ -2,7 +2,10 @@
 
 #include "common/controls/notify_combo_box.h"
 #include "common/controls/page_binder.h"
+#include "plugins/shell/address_checks.h"
 #include "plugins/trv4610/mib_tables.h"
+#include "plugins/trv4610/multi_ssid_page.h"
+#include "plugins/trv4610/trv4610_model.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
@@ -11,71 +14,221 @@
 namespace {
 
 const char *const kBandNames[] = {"802.11a", "802.11g"};
+const char *const kRadioTag[] = {"11a", "11g"};
+const char *const kRadioLetter[] = {"a", "g"};
+const char *const kKeyOrdinal[] = {"1st", "2nd", "3rd", "4th"};
+const char *const kKeyNames[] = {"key1", "key2", "key3", "key4"};
+
+constexpr int kMaxSsidLength = 32;
+constexpr int kMinPassPhrase = 8;
+constexpr int kMaxPassPhrase = 63;
+constexpr int kMinGroupKeyInterval = 300;
+constexpr int kMaxGroupKeyInterval = 18000;
+constexpr int kMaxPort = 65535;
+// Item 1 of "WEP:"; AP modes 1 and 2 are the WDS modes.
+constexpr int kWepEnabled = 1;
+constexpr int kFirstWdsMode = 1;
+constexpr int kLastWdsMode = 2;
+
+using namespace TrvMib;
+#define WL_FIELD(label, name, kind, entry) {QT_TRANSLATE_NOOP("CWirelessPage", label), name, FieldKind::kind, entry}
+const PageField kBandSelector[] = {WL_FIELD("Band:", "band", Combo, -1)};
+const PageField kBandFields[] = {
+    WL_FIELD("SSID:", "ssid", Edit, WlSsid),
+    WL_FIELD("Channel:", "channel", Edit, WlChannel),
+    WL_FIELD("AP Mode:", "apMode", Combo, WlApMode),
+    WL_FIELD("Authentication:", "authentication", Combo, WlAuthentication),
+    WL_FIELD("WEP:", "wep", Combo, WlEncryption),
+    WL_FIELD("Key Index:", "keyIndex", Combo, WlKeyIndex),
+    WL_FIELD("PassPhrase:", "passPhrase", Edit, WlPassPhrase),
+    WL_FIELD("Group Key Update Interval:", "groupKeyInterval", Edit, WlGroupKeyInterval),
+    WL_FIELD("RADIUS Server:", "radiusServer", Edit, WlRadiusServer),
+    WL_FIELD("RADIUS Port:", "radiusPort", Edit, WlRadiusPort),
+    {QT_TRANSLATE_NOOP("CWirelessPage", "Key 1:"), "key1", FieldKind::Edit, WlKey1, nullptr, CWirelessPage::kWepKeyLength},
+    {QT_TRANSLATE_NOOP("CWirelessPage", "Key 2:"), "key2", FieldKind::Edit, WlKey2, nullptr, CWirelessPage::kWepKeyLength},
+    {QT_TRANSLATE_NOOP("CWirelessPage", "Key 3:"), "key3", FieldKind::Edit, WlKey3, nullptr, CWirelessPage::kWepKeyLength},
+    {QT_TRANSLATE_NOOP("CWirelessPage", "Key 4:"), "key4", FieldKind::Edit, WlKey4, nullptr, CWirelessPage::kWepKeyLength},
+};
+#undef WL_FIELD
+
+bool Contains(const QString &text, const char *part)
+{
+    return text.contains(QLatin1String(part));
+}
+
+bool IsWpa(const QString &auth)
+{
+    return !Contains(auth, "Open") && !Contains(auth, "Shared") && Contains(auth, "WPA");
+}
+
+bool IsEnterprise(const QString &auth)
+{
+    return Contains(auth, "EAP") || Contains(auth, "Enterprise");
+}
+
+bool IsPersonal(const QString &auth)
+{
+    return Contains(auth, "PSK") || Contains(auth, "Personal");
+}
+
+bool IsOpenOrShared(const QString &auth)
+{
+    return Contains(auth, "Open") || Contains(auth, "Shared");
+}
+
+// A number field that holds a number within [low, high].
+bool InRange(const QString &text, int low, int high)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return !text.isEmpty() && ok && value >= low && value <= high;
+}
 
 } // namespace
 
-CWirelessPage::CWirelessPage(QWidget *parent)
-    : CPluginPage(QStringLiteral("Wireless"), parent), m_band(new CNotifyComboBox(this)),
-      m_bands(new QStackedWidget(this))
+CWirelessPage::CWirelessPage(QWidget *parent) : CPluginPage(QStringLiteral("Wireless"), parent)
 {
-    m_band->setObjectName(QStringLiteral("band"));
-    for (const char *name : kBandNames)
-        m_band->addItem(QLatin1String(name));
-    AddRow(QStringLiteral("Band:"), m_band);
-    Form()->addRow(m_bands);
-    for (int radio = 0; radio < 2; ++radio)
-        m_bands->addWidget(MakeBandPage(radio));
-    connect(m_band, &QComboBox::currentIndexChanged, m_bands, &QStackedWidget::setCurrentIndex);
+    AddFields(kBandSelector);
+    auto *bands = new QStackedWidget(this);
+    Form()->addRow(bands);
+    for (int radio = 0; radio < 2; ++radio) {
+        auto *page = new QWidget(bands);
+        page->setObjectName(QLatin1String(kBandNames[radio]));
+        auto *form = new QFormLayout(page);
+        form->setContentsMargins(0, 0, 0, 0);
+        CPageBinder *binder = AddBinder(radio == 0 ? kWirelessA : kWirelessG, MVT_SV, 0,
+                                        QStringLiteral("Wireless %1").arg(QLatin1String(kBandNames[radio])));
+        AddFields(kBandFields, binder, form, page);
+        bands->addWidget(page);
+        BandSelector()->addItem(QLatin1String(kBandNames[radio]));
+        m_bandPages[radio] = page;
+    }
+    connect(BandSelector(), &QComboBox::currentIndexChanged, bands, &QStackedWidget::setCurrentIndex);
 }
 
-QWidget *CWirelessPage::MakeBandPage(int radio)
+CNotifyComboBox *CWirelessPage::BandSelector() const
 {
-    auto *page = new QWidget(this);
-    page->setObjectName(QLatin1String(kBandNames[radio]));
-    auto *form = new QFormLayout(page);
-    form->setContentsMargins(0, 0, 0, 0);
-    WirelessBandFields &f = m_fields[radio];
-    const auto edit = [page, form](const QString &label, const QString &name) {
-        auto *field = new QLineEdit(page);
-        field->setObjectName(name);
-        form->addRow(label, field);
-        return field;
-    };
-    const auto combo = [page, form](const QString &label, const QString &name) {
-        auto *field = new CNotifyComboBox(page);
-        field->setObjectName(name);
-        form->addRow(label, field);
-        return field;
-    };
-    f.ssid = edit(QStringLiteral("SSID:"), QStringLiteral("ssid"));
-    f.channel = edit(QStringLiteral("Channel:"), QStringLiteral("channel"));
-    f.apMode = combo(QStringLiteral("AP Mode:"), QStringLiteral("apMode"));
-    f.authentication = combo(QStringLiteral("Authentication:"), QStringLiteral("authentication"));
-    f.wep = combo(QStringLiteral("WEP:"), QStringLiteral("wep"));
-    f.keyIndex = combo(QStringLiteral("Key Index:"), QStringLiteral("keyIndex"));
-    f.passPhrase = edit(QStringLiteral("PassPhrase:"), QStringLiteral("passPhrase"));
-    f.groupKeyInterval = edit(QStringLiteral("Group Key Update Interval:"), QStringLiteral("groupKeyInterval"));
-    f.radiusServer = edit(QStringLiteral("RADIUS Server:"), QStringLiteral("radiusServer"));
-    f.radiusPort = edit(QStringLiteral("RADIUS Port:"), QStringLiteral("radiusPort"));
-    for (int k = 0; k < 4; ++k) {
-        f.keys[k] = edit(QStringLiteral("Key %1:").arg(k + 1), QStringLiteral("key%1").arg(k + 1));
-        f.keys[k]->setMaxLength(kWepKeyLength);
-    }
+    return FieldAs<CNotifyComboBox>("band");
+}
 
-    using namespace TrvMib;
-    CPageBinder *binder = AddBinder(radio == 0 ? kWirelessA : kWirelessG, MVT_SV, 0,
-                                    QStringLiteral("Wireless %1").arg(QLatin1String(kBandNames[radio])));
-    binder->Bind(WlSsid, f.ssid);
-    binder->Bind(WlChannel, f.channel);
-    binder->Bind(WlApMode, f.apMode);
-    binder->Bind(WlAuthentication, f.authentication);
-    binder->Bind(WlEncryption, f.wep);
-    binder->Bind(WlKeyIndex, f.keyIndex);
-    binder->Bind(WlPassPhrase, f.passPhrase);
-    binder->Bind(WlGroupKeyInterval, f.groupKeyInterval);
-    binder->Bind(WlRadiusServer, f.radiusServer);
-    binder->Bind(WlRadiusPort, f.radiusPort);
-    for (int k = 0; k < 4; ++k)
-        binder->Bind(WlKey1 + k, f.keys[k]);
-    return page;
+template <class T> T *CWirelessPage::BandField(int radio, const char *name) const
+{
+    return m_bandPages[radio]->findChild<T *>(QLatin1String(name));
+}
+
+int CWirelessPage::BandOf(const QWidget *field) const
+{
+    for (int radio = 0; radio < 2; ++radio) {
+        if (field && m_bandPages[radio]->isAncestorOf(field))
+            return radio;
+    }
+    return -1;
+}
+
+PageCheck CWirelessPage::Check()
+{
+    for (const auto &check : {&CWirelessPage::CheckSsid, &CWirelessPage::CheckSecurity}) {
+        for (int radio = 0; radio < 2; ++radio) {
+            PageCheck refusal = (this->*check)(radio);
+            if (!refusal.Passed())
+                return refusal;
+        }
+    }
+    return PageCheck::Pass();
+}
+
+PageCheck CWirelessPage::CheckSsid(int radio) const
+{
+    auto *field = BandField<QLineEdit>(radio, "ssid");
+    const QString ssid = field->text();
+    const QString tag = QLatin1String(kRadioTag[radio]);
+    if (ssid.startsWith(QLatin1Char(' ')))
+        return {tr("The first character can't be blank."), field, true};
+    if (ssid.size() > kMaxSsidLength)
+        return {tr("The Max Length of SSID is 32 in %1!").arg(tag), field, true};
+    if (ssid.isEmpty())
+        return {tr("Please Input SSID in %1!").arg(tag), field, true};
+    const QString inUse = m_multiSsid ? m_multiSsid->SsidInUse(radio, ssid) : QString();
+    if (!inUse.isEmpty())
+        return {tr("The %1 Primary SSID's SSID is same as Multi-SSID").arg(tag) + inUse, field, true};
+    return PageCheck::Pass();
+}
+
+PageCheck CWirelessPage::CheckSecurity(int radio) const
+{
+    const QString auth = BandField<QComboBox>(radio, "authentication")->currentText();
+    if (IsWpa(auth)) {
+        if (IsEnterprise(auth)) {
+            auto *server = BandField<QLineEdit>(radio, "radiusServer");
+            if (!PluginPages::IsValidIpAddress(server->text()))
+                return {tr("Please Input valid IP address!"), server};
+            auto *port = BandField<QLineEdit>(radio, "radiusPort");
+            if (!InRange(port->text(), 1, kMaxPort))
+                return {tr("Please input a number between 1 and 65535."), port};
+        } else if (IsPersonal(auth)) {
+            auto *phrase = BandField<QLineEdit>(radio, "passPhrase");
+            const int length = int(phrase->text().size());
+            if (length < kMinPassPhrase || length > kMaxPassPhrase)
+                return {tr("The length of 802.%1 PassPhrase is between 8 and 63.")
+                            .arg(QLatin1String(kRadioTag[radio])),
+                        phrase};
+        }
+        auto *interval = BandField<QLineEdit>(radio, "groupKeyInterval");
+        if (!InRange(interval->text(), kMinGroupKeyInterval, kMaxGroupKeyInterval))
+            return {tr("The range of 'Group Key Update Interval' is 300 to 18000."), interval, false,
+                    QLatin1String(Trv4610::ModelName())};
+        return PageCheck::Pass();
+    }
+    if (!IsOpenOrShared(auth) || BandField<QComboBox>(radio, "wep")->currentIndex() != kWepEnabled)
+        return PageCheck::Pass();
+    auto *keyIndex = BandField<QComboBox>(radio, "keyIndex");
+    const int key = keyIndex->currentIndex();
+    if (key < 0 || key > 3) {
+        PageCheck refusal{tr("Please select key index"), keyIndex};
+        refusal.bringToFront = false;
+        return refusal;
+    }
+    auto *field = BandField<QLineEdit>(radio, kKeyNames[key]);
+    if (field->text().size() != field->maxLength())
+        return {tr("The Length of the %1 key in IEEE802.%2 must be %3!")
+                    .arg(QLatin1String(kKeyOrdinal[key]), QLatin1String(kRadioTag[radio]))
+                    .arg(field->maxLength()),
+                field, true};
+    return PageCheck::Pass();
+}
+
+QStringList CWirelessPage::SecurityKeys(int radio) const
+{
+    const QString r = QStringLiteral("config/%1/").arg(QLatin1String(kRadioLetter[radio]));
+    const QString auth = BandField<QComboBox>(radio, "authentication")->currentText();
+    QStringList keys;
+    if (IsOpenOrShared(auth)) {
+        keys << r + QStringLiteral("wep_status");
+        if (BandField<QComboBox>(radio, "wep")->currentIndex() == kWepEnabled) {
+            keys << r + QStringLiteral("active_key_index") << r + QStringLiteral("wepkey/wepkey_entry/len")
+                 << r + QStringLiteral("wepkey/wepkey_entry:%1/value")
+                            .arg(BandField<QComboBox>(radio, "keyIndex")->currentIndex() + 1);
+        }
+    } else if (Contains(auth, "WPA")) {
+        keys << r + QStringLiteral("cipher_type") << r + QStringLiteral("group_key_update_interval");
+        if (IsEnterprise(auth))
+            keys << r + QStringLiteral("radius_server") << r + QStringLiteral("radius_port")
+                 << r + QStringLiteral("radius_secret");
+        else if (IsPersonal(auth))
+            keys << r + QStringLiteral("passphrase");
+    }
+    const int apMode = BandField<QComboBox>(radio, "apMode")->currentIndex();
+    if (apMode >= kFirstWdsMode && apMode <= kLastWdsMode)
+        keys << r + QStringLiteral("root_mac_set");
+    return keys;
+}
+
+QStringList CWirelessPage::ConfigKeys() const
+{
+    QStringList keys;
+    for (const char *key : {"ap_mode", "ssid", "ssid_suppress", "channel", "channel_scan", "auth_type"}) {
+        for (const char *radio : kRadioLetter)
+            keys << QStringLiteral("config/%1/%2").arg(QLatin1String(radio), QLatin1String(key));
+    }
+    return keys + SecurityKeys(0) + SecurityKeys(1);
 }

@@ -4,31 +4,15 @@
 
 #include <array>
 
+class CMainView;
+class CMultiSsidPage;
 class CNotifyComboBox;
-class QLineEdit;
 class QStackedWidget;
 
-// The fields of one radio on the Wireless page, those the multi-device apply
-// checks.
-struct WirelessBandFields
-{
-    QLineEdit *ssid = nullptr;
-    QLineEdit *channel = nullptr;
-    CNotifyComboBox *apMode = nullptr;          // entries 1 and 2: the WDS modes
-    CNotifyComboBox *authentication = nullptr;
-    CNotifyComboBox *wep = nullptr;             // entry 1: enabled
-    CNotifyComboBox *keyIndex = nullptr;        // entries 0 to 3: keys 1 to 4
-    QLineEdit *passPhrase = nullptr;
-    QLineEdit *groupKeyInterval = nullptr;
-    QLineEdit *radiusServer = nullptr;
-    QLineEdit *radiusPort = nullptr;
-    std::array<QLineEdit *, 4> keys{};
-};
-
-class CMainView;
-
-// The Wireless page: the settings of each radio on a band page of its own,
-// the band selector choosing which one shows.
+// The Wireless page: the settings of each radio on a band page of its own
+// (object names "802.11a" and "802.11g"), the band selector choosing which
+// one shows. Its checks need the Multi-SSID page: a primary SSID must not be
+// one of the radio's enabled Multi-SSIDs.
 class CWirelessPage : public CPluginPage
 {
     Q_OBJECT
@@ -40,15 +24,23 @@ public:
 
     void SetView(CMainView *view) { m_view = view; }
     CMainView *View() const { return m_view; }
+    void SetMultiSsidPage(CMultiSsidPage *page) { m_multiSsid = page; }
     // Entry 0 the first radio, 1 the second.
-    CNotifyComboBox *BandSelector() const { return m_band; }
-    const WirelessBandFields &Band(int radio) const { return m_fields[radio]; }
+    CNotifyComboBox *BandSelector() const;
+    // The band (radio) whose page holds `field`; -1 for none.
+    int BandOf(const QWidget *field) const;
+
+    // Each radio's SSID, then each radio's security settings.
+    PageCheck Check() override;
+    QStringList ConfigKeys() const override;
 
 private:
-    QWidget *MakeBandPage(int radio);
+    template <class T> T *BandField(int radio, const char *name) const;
+    PageCheck CheckSsid(int radio) const;
+    PageCheck CheckSecurity(int radio) const;
+    QStringList SecurityKeys(int radio) const;
 
     CMainView *m_view = nullptr;
-    CNotifyComboBox *m_band;
-    QStackedWidget *m_bands;
-    std::array<WirelessBandFields, 2> m_fields;
+    CMultiSsidPage *m_multiSsid = nullptr;
+    std::array<QWidget *, 2> m_bandPages{};
 };

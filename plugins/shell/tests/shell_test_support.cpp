@@ -1,8 +1,10 @@
 #include "plugins/shell/tests/shell_test_support.h"
 
 #include "common/nv_exception.h"
+#include "plugins/shell/plugin_contract.h"
 
 #include <QApplication>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,36 @@ QApplication &App()
         new QApplication(argc, argv);
     }
     return *qobject_cast<QApplication *>(QCoreApplication::instance());
+}
+
+const QStringList &ExportNames()
+{
+    static const QStringList names = {
+        QLatin1String(kPlugInitName), QLatin1String(kPlugExitName), QLatin1String(kPlugShowName),
+        QLatin1String(kPlugSystemCmdName), QLatin1String(kPlugSetAsIndividualName),
+        QLatin1String(kPlugSetAsMultipleName), QLatin1String(kPlugGetModuleCapsName),
+        QLatin1String(kPlugSetSnmpParameterName), QLatin1String(kPlugCmdAPIName),
+        QLatin1String(kPlugGetConfigFileName), QLatin1String(kPlugSetConfigFileName),
+        QLatin1String(kPlugGetClinetInforName), QLatin1String(kPlugGetTrafficInforName),
+        QLatin1String(kPlugGetWepErrName), QLatin1String(kPlugGetBasicConfigInforName),
+        QLatin1String(kPlugGetSystemInfoName), QLatin1String(kPlugUpFirCallBackName),
+        QLatin1String(kPlugUpgradeFirmwareName)};
+    return names;
+}
+
+QSet<QString> DynamicSymbols(const QString &path)
+{
+    QProcess nm;
+    nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"), path});
+    EXPECT_TRUE(nm.waitForFinished(30000));
+    QSet<QString> names;
+    for (const QByteArray &line : nm.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> words = line.simplified().split(' ');
+        if (words.size() == 3)
+            names.insert(QString::fromLatin1(words[2]));
+    }
+    names.subtract({QStringLiteral("_edata"), QStringLiteral("_end"), QStringLiteral("__bss_start")});
+    return names;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "taskline/device_list_host.h"
 
 #include <QList>
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -21,6 +22,11 @@ struct Failure
     QString text;
 };
 Failure FailureOf(const std::function<void()> &call);
+// The names of the eighteen exports of the plug-in contract.
+const QStringList &ExportNames();
+// The defined dynamic symbols of a module file (nm -D), without the
+// linker's own _edata, _end and __bss_start.
+QSet<QString> DynamicSymbols(const QString &path);
 
 // A host device list in memory: rows of nine columns, a selection, and a
 // record of every status the rows went through.

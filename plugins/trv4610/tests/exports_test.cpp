@@ -67,16 +67,7 @@ TEST(Trv4610Module, FillsTheCapabilitiesRecordByteForByte)
 TEST(Trv4610Module, ExportsTheEighteenNamesAndNothingElse)
 {
     ASSERT_NE(Plugin().module, nullptr);
-    QProcess nm;
-    nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"), PluginPath()});
-    ASSERT_TRUE(nm.waitForFinished(30000));
-    QSet<QString> names;
-    for (const QByteArray &line : nm.readAllStandardOutput().split('\n')) {
-        const QList<QByteArray> words = line.simplified().split(' ');
-        if (words.size() == 3)
-            names.insert(QString::fromLatin1(words[2]));
-    }
-    names.subtract({QStringLiteral("_edata"), QStringLiteral("_end"), QStringLiteral("__bss_start")});
+    const QSet<QString> names = shelltest::DynamicSymbols(PluginPath());
     const QStringList expected = ExportNames();
     EXPECT_EQ(names, QSet<QString>(expected.cbegin(), expected.cend()));
 }

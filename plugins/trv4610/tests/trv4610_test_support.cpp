@@ -48,17 +48,7 @@ QString PluginPath()
 
 const QStringList &ExportNames()
 {
-    static const QStringList names = {
-        QLatin1String(kPlugInitName), QLatin1String(kPlugExitName), QLatin1String(kPlugShowName),
-        QLatin1String(kPlugSystemCmdName), QLatin1String(kPlugSetAsIndividualName),
-        QLatin1String(kPlugSetAsMultipleName), QLatin1String(kPlugGetModuleCapsName),
-        QLatin1String(kPlugSetSnmpParameterName), QLatin1String(kPlugCmdAPIName),
-        QLatin1String(kPlugGetConfigFileName), QLatin1String(kPlugSetConfigFileName),
-        QLatin1String(kPlugGetClinetInforName), QLatin1String(kPlugGetTrafficInforName),
-        QLatin1String(kPlugGetWepErrName), QLatin1String(kPlugGetBasicConfigInforName),
-        QLatin1String(kPlugGetSystemInfoName), QLatin1String(kPlugUpFirCallBackName),
-        QLatin1String(kPlugUpgradeFirmwareName)};
-    return names;
+    return shelltest::ExportNames();
 }
 
 const PluginApi &Plugin()

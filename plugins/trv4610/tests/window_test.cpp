@@ -416,5 +416,34 @@ TEST_F(Trv4610Apply, AnSsidOfThirtyTwoCharactersPasses)
     EXPECT_EQ(host.applies.size(), 1);
 }
 
+TEST_F(Trv4610Apply, AnEnabledDhcpServerNeedsAValidPoolAndLeavesThePageInFront)
+{
+    QMainWindow *frame = OpenReady();
+    ASSERT_NE(frame, nullptr);
+    QWidget *dhcp = Page(frame, QStringLiteral("DHCP Server"));
+    ASSERT_NE(dhcp, nullptr);
+    auto *state = dhcp->findChild<CNotifyComboBox *>(QStringLiteral("state"));
+    ASSERT_NE(state, nullptr);
+    state->setCurrentIndex(1);
+    const QList<QPair<const char *, const char *>> pool = {{"poolStart", "192.168.1.100"},
+                                                           {"poolMask", "255.0.255.0"},
+                                                           {"poolGateway", "192.168.1.1"},
+                                                           {"poolWins", "192.168.1.2"},
+                                                           {"poolDns", "192.168.1.3"}};
+    for (const auto &[name, value] : pool)
+        dhcp->findChild<CNotifyIPAddressCtrl *>(QLatin1String(name))->SetAddress(QLatin1String(value));
+    ClickItem(frame, 0, QStringLiteral("Information"));
+    Apply(frame);
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Please input valid SubMask.")});
+    EXPECT_EQ(Title(frame), QStringLiteral("Information"));
+    EXPECT_TRUE(host.applies.isEmpty());
+
+    boxes.texts.clear();
+    dhcp->findChild<CNotifyIPAddressCtrl *>(QStringLiteral("poolMask"))->SetAddress(QStringLiteral("255.255.255.0"));
+    Apply(frame);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(host.applies.size(), 1);
+}
+
 } // namespace
 } // namespace trvtest

@@ -8,12 +8,12 @@
 #include <memory>
 
 class CAboutDlg;
-class CMainFrame;
+class CPluginFrame;
 class CSnmpRequest;
 class CommandQueue;
 
-// The TRV-4610 plug-in as a loaded module: what lives from the library's
-// load to its unload (the plug-ins' SNMP session, the request objects of the
+// A model plug-in as a loaded module: what lives from the library's load to
+// its unload (the plug-ins' SNMP session, the request objects of the
 // information reads, the host's callbacks, the running firmware queue) and
 // the plug-in window's life cycles.
 class CPlugInApp
@@ -33,7 +33,7 @@ public:
     bool CreatePluginWindow();
     // Closes an open About box, then destroys the window. Returns 1.
     int DestroyPluginWindow();
-    CMainFrame *MainWindow() const;
+    CPluginFrame *MainWindow() const;
     void SetAboutBox(CAboutDlg *box);
 
     // The module request objects of the basic-configuration, traffic and
@@ -58,8 +58,8 @@ private:
     std::unique_ptr<CSnmpRequest> m_basicConfig;
     std::unique_ptr<CSnmpRequest> m_traffic;
     std::unique_ptr<CSnmpRequest> m_errors;
-    QPointer<CMainFrame> m_frame;
+    QPointer<CPluginFrame> m_frame;
     // Every frame made, so that none outlives the module's code.
-    QList<QPointer<CMainFrame>> m_frames;
+    QList<QPointer<CPluginFrame>> m_frames;
     QPointer<CAboutDlg> m_aboutBox;
 };

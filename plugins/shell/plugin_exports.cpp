@@ -1,22 +1,21 @@
-// The TRV-4610 plug-in's exports: the eighteen extern "C" functions by which
-// the hosts drive it (plugins/shell/plugin_contract.h, docs/plugins.md).
-// Failures are thrown as CNVException by value; every module of the suite
-// shares libawcommon, so the host catches it by reference.
+// A model plug-in's exports: the eighteen extern "C" functions by which the
+// hosts drive it (plugins/shell/plugin_contract.h, docs/plugins.md), over the
+// build's model description. Every model plug-in compiles this file
+// (aw_add_model_plugin); its version script keeps the exports the build
+// carries and hides the rest. Failures are thrown as CNVException by value;
+// every module of the suite shares libawcommon, so the host catches it by
+// reference.
 
 #include "common/nv_exception.h"
 #include "common/snmp/snmp_request.h"
 #include "platform/ftp_server.h"
 #include "plugins/shell/address_checks.h"
 #include "plugins/shell/command_queue.h"
-#include "plugins/shell/host_window.h"
+#include "plugins/shell/model_description.h"
+#include "plugins/shell/plugin_app.h"
 #include "plugins/shell/plugin_contract.h"
+#include "plugins/shell/plugin_frame.h"
 #include "plugins/shell/plugin_settings.h"
-#include "plugins/trv4610/device_config_file.h"
-#include "plugins/trv4610/info_requests.h"
-#include "plugins/trv4610/main_frame.h"
-#include "plugins/trv4610/mib_tables.h"
-#include "plugins/trv4610/model_text.h"
-#include "plugins/trv4610/plug_in_app.h"
 #include "taskline/device_list_host.h"
 
 #include <QApplication>
@@ -25,8 +24,9 @@
 #include <QtEndian>
 
 #include <cstring>
+#include <utility>
 
-#define TRV_EXPORT extern "C" __attribute__((visibility("default")))
+#define PLUG_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 
@@ -86,43 +86,45 @@ QList<int> UpgradeRows(const DeviceListHost &list)
     QList<int> rows;
     for (int row = 0; row < list.RowCount(); ++row) {
         if (list.IsRowSelected(row) && list.ItemText(row, kColumnCommand).isEmpty()
-            && list.ItemText(row, kColumnModel) == QLatin1String(Trv4610::kPluginModelName))
+            && list.ItemText(row, kColumnModel) == QLatin1String(ThisPluginModel().modelName))
             rows << row;
     }
     return rows;
 }
 
-const QueueVariables &TrvQueueVariables()
+// Runs a hook of the description when the model has it.
+template <class Hook, class... Args>
+void Run(const Hook &hook, Args &&...args)
 {
-    static const QueueVariables variables{TrvMib::kQueueFtpTransfer, TrvMib::kQueueUpgradeCommand,
-                                          TrvMib::kQueueSetIp};
-    return variables;
+    if (hook)
+        hook(std::forward<Args>(args)...);
 }
 
 } // namespace
 
-TRV_EXPORT int PlugGetModuleCaps(PlugModuleCaps *caps)
+PLUG_EXPORT int PlugGetModuleCaps(PlugModuleCaps *caps)
 {
     if (!caps || !CPlugInApp::Instance().IsStarted())
         return 0;
-    std::strncpy(caps->modelName, Trv4610::kPluginModelName, kPlugCapsTextSize - 1);
-    std::strncpy(caps->moduleText, Trv4610::kModuleText, kPlugCapsTextSize - 1);
-    std::strncpy(caps->bands, Trv4610::kBands, kPlugCapsTextSize - 1);
-    std::strncpy(caps->sysObjectId, Trv4610::kSysObjectId, kPlugCapsTextSize - 1);
-    caps->capability1 = Trv4610::kCapability1;
-    caps->capability2 = Trv4610::kCapability2;
-    caps->capabilityFlags = Trv4610::kCapabilityFlags;
+    const PluginModelDescription &model = ThisPluginModel();
+    std::strncpy(caps->modelName, model.modelName, kPlugCapsTextSize - 1);
+    std::strncpy(caps->moduleText, model.moduleText, kPlugCapsTextSize - 1);
+    std::strncpy(caps->bands, model.bands, kPlugCapsTextSize - 1);
+    std::strncpy(caps->sysObjectId, model.sysObjectId, kPlugCapsTextSize - 1);
+    caps->capability1 = model.capability1;
+    caps->capability2 = model.capability2;
+    caps->capabilityFlags = model.capabilityFlags;
     return 1;
 }
 
-TRV_EXPORT int PlugSetSnmpParameter(uint32_t address, const char *readCommunity,
+PLUG_EXPORT int PlugSetSnmpParameter(uint32_t address, const char *readCommunity,
                                     const char *writeCommunity, int port, int timeout)
 {
     CPluginSettings::Module().SetSnmp(address, Text(readCommunity), Text(writeCommunity), port, timeout);
     return 0;
 }
 
-TRV_EXPORT int PlugInit(const char *, int, int, CFTPServer *server)
+PLUG_EXPORT int PlugInit(const char *, int, int, CFTPServer *server)
 {
     CPluginSettings &settings = CPluginSettings::Module();
     settings.SetFtpServer(server);
@@ -135,29 +137,29 @@ TRV_EXPORT int PlugInit(const char *, int, int, CFTPServer *server)
     return 0;
 }
 
-TRV_EXPORT int PlugSetAsIndividual()
+PLUG_EXPORT int PlugSetAsIndividual()
 {
     return 0;
 }
 
-TRV_EXPORT int PlugSetAsMultiple()
+PLUG_EXPORT int PlugSetAsMultiple()
 {
     return 0;
 }
 
-TRV_EXPORT int PlugShow()
+PLUG_EXPORT int PlugShow()
 {
-    if (CMainFrame *frame = CPlugInApp::Instance().MainWindow())
+    if (CPluginFrame *frame = CPlugInApp::Instance().MainWindow())
         frame->ShowOverHost();
     return 0;
 }
 
-TRV_EXPORT int PlugExit()
+PLUG_EXPORT int PlugExit()
 {
     return CPlugInApp::Instance().DestroyPluginWindow();
 }
 
-TRV_EXPORT int PlugSystemCmd(const char *agent, int command)
+PLUG_EXPORT int PlugSystemCmd(const char *agent, int command)
 {
     int entry = -1;
     if (command == kPlugSystemRestart || command == kPlugSystemRestartToo)
@@ -166,9 +168,12 @@ TRV_EXPORT int PlugSystemCmd(const char *agent, int command)
         entry = 1;
     else
         return 0;
+    const SnmpVarEntry *table = ThisPluginModel().systemCommand;
+    if (!table)
+        return 0;
     CSnmpRequest request(SnmpSessionKind::Plugin);
     ApplyAgentSettings(&request, CPluginSettings::Module().Agent(Text(agent)));
-    request.varList = CSnmpVarList(TrvMib::kSystemCommand, SVT_SV);
+    request.varList = CSnmpVarList(table, SVT_SV);
     for (int i = 0; i < request.varList.GetCount(); ++i)
         request.varList.GetAt(i)->access = AccessInvalid;
     request.varList.GetAt(entry)->access = AccessReadWrite;
@@ -177,50 +182,53 @@ TRV_EXPORT int PlugSystemCmd(const char *agent, int command)
     return 0;
 }
 
-TRV_EXPORT int PlugGetConfigFile(const char *agent, const char *path, int groups)
+PLUG_EXPORT int PlugGetConfigFile(const char *agent, const char *path, int groups)
 {
-    GetDeviceConfigFile(Text(agent), QFile::decodeName(path ? path : ""), groups);
+    Run(ThisPluginModel().getConfigFile, Text(agent), QFile::decodeName(path ? path : ""), groups);
     return 0;
 }
 
-TRV_EXPORT int PlugSetConfigFile(const char *agent, const char *path, int groups)
+PLUG_EXPORT int PlugSetConfigFile(const char *agent, const char *path, int groups)
 {
-    SetDeviceConfigFile(Text(agent), QFile::decodeName(path ? path : ""), groups);
+    Run(ThisPluginModel().setConfigFile, Text(agent), QFile::decodeName(path ? path : ""), groups);
     return 0;
 }
 
-TRV_EXPORT int PlugGetClinetInfor(const char *agent, PlugResultCallback callback, const char *,
+PLUG_EXPORT int PlugGetClinetInfor(const char *agent, PlugResultCallback callback, const char *,
                                   void *user)
 {
-    InfoRequests::GetClients(Text(agent), callback, user);
+    Run(ThisPluginModel().getClients, Text(agent), callback, user);
     return 0;
 }
 
-TRV_EXPORT int PlugGetTrafficInfor(const char *agent, PlugResultCallback callback, intptr_t,
+PLUG_EXPORT int PlugGetTrafficInfor(const char *agent, PlugResultCallback callback, intptr_t,
                                    void *user)
 {
-    InfoRequests::GetTraffic(Text(agent), callback, user);
+    Run(ThisPluginModel().getTraffic, Text(agent), callback, user);
     return 0;
 }
 
-TRV_EXPORT int PlugGetWepErr(const char *agent, PlugResultCallback callback, intptr_t, void *user)
+PLUG_EXPORT int PlugGetWepErr(const char *agent, PlugResultCallback callback, intptr_t, void *user)
 {
-    InfoRequests::GetErrors(Text(agent), callback, user);
+    Run(ThisPluginModel().getErrors, Text(agent), callback, user);
     return 0;
 }
 
-TRV_EXPORT int PlugGetBasicConfigInfor(const char *agent, PlugResultCallback callback,
+PLUG_EXPORT int PlugGetBasicConfigInfor(const char *agent, PlugResultCallback callback,
                                        const char *text, void *user)
 {
-    InfoRequests::GetBasicConfig(Text(agent), Text(text), callback, user);
+    Run(ThisPluginModel().getBasicConfig, Text(agent), Text(text), callback, user);
     return 0;
 }
 
-TRV_EXPORT int PlugGetSystemInfo(const char *agent, char *firmware, char *mac, uint32_t *mask)
+PLUG_EXPORT int PlugGetSystemInfo(const char *agent, char *firmware, char *mac, uint32_t *mask)
 {
+    const SnmpVarEntry *table = ThisPluginModel().systemInfo;
+    if (!table)
+        return 0;
     CSnmpRequest request(SnmpSessionKind::Plugin);
     ApplyAgentSettings(&request, CPluginSettings::Module().Agent(Text(agent)));
-    request.varList = CSnmpVarList(TrvMib::kSystemInfo, SVT_SV);
+    request.varList = CSnmpVarList(table, SVT_SV);
     request.Get(true);
     // The texts without their zero (the caller's buffers are zeroed); the
     // firmware text is cut so that its zero stays in the buffer.
@@ -231,7 +239,7 @@ TRV_EXPORT int PlugGetSystemInfo(const char *agent, char *firmware, char *mac, u
     return 0;
 }
 
-TRV_EXPORT int PlugUpgradeFirmware(CFTPServer *server, DeviceListHost *list, int,
+PLUG_EXPORT int PlugUpgradeFirmware(CFTPServer *server, DeviceListHost *list, int,
                                    const char *firmwarePath, int downloadTime, int flashUpdateTime,
                                    int tolerance, int rebootTime)
 {
@@ -240,7 +248,7 @@ TRV_EXPORT int PlugUpgradeFirmware(CFTPServer *server, DeviceListHost *list, int
     const QList<int> rows = UpgradeRows(*list);
     if (rows.isEmpty())
         return kPlugNothingQueued;
-    CommandQueue queue(server, list, TrvQueueVariables());
+    CommandQueue queue(server, list, ThisPluginModel().queueVariables);
     const QString path = QFile::decodeName(firmwarePath ? firmwarePath : "");
     for (const int row : rows) {
         const FtpSource source = SourceFor(server, *list, row);
@@ -269,23 +277,23 @@ TRV_EXPORT int PlugUpgradeFirmware(CFTPServer *server, DeviceListHost *list, int
     return 0;
 }
 
-TRV_EXPORT int PlugUpFirCallBack()
+PLUG_EXPORT int PlugUpFirCallBack()
 {
     CommandQueue *queue = CPlugInApp::Instance().runningQueue;
     return queue ? queue->Cancel() : 0;
 }
 
-TRV_EXPORT int PlugCmdAPI(int command, const char *agent, const void *, void *argument,
+PLUG_EXPORT int PlugCmdAPI(int command, const char *agent, const void *, void *argument,
                           PlugCmdCallback callback)
 {
     CPlugInApp::Instance().commandCallback = callback;
     switch (command) {
     case kPlugCmdRogueSurvey:
-        InfoRequests::StartRogueSurvey(Text(agent), argument);
+        Run(ThisPluginModel().startRogueSurvey, Text(agent), argument);
         break;
     case kPlugCmdDisconnectStation: {
         const auto *texts = static_cast<const char *const *>(argument);
-        InfoRequests::KickOff(Text(agent), Text(texts ? texts[0] : nullptr));
+        Run(ThisPluginModel().kickOff, Text(agent), Text(texts ? texts[0] : nullptr));
         break;
     }
     default:

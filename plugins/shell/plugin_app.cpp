@@ -1,11 +1,11 @@
-#include "plugins/trv4610/plug_in_app.h"
+#include "plugins/shell/plugin_app.h"
 
 #include "common/controls/modal_seam.h"
 #include "common/snmp/snmp_request.h"
+#include "plugins/shell/about_dlg.h"
+#include "plugins/shell/model_description.h"
+#include "plugins/shell/plugin_frame.h"
 #include "plugins/shell/plugin_module.h"
-#include "plugins/trv4610/about_dlg.h"
-#include "plugins/trv4610/main_frame.h"
-#include "plugins/trv4610/model_text.h"
 
 #include <QApplication>
 
@@ -32,7 +32,7 @@ bool CPlugInApp::InitInstance()
     QString error;
     if (!QCoreApplication::instance()) {
         error = QStringLiteral("%1: no application object runs; the plug-in needs the host's event loop")
-                    .arg(QLatin1String(Trv4610::kPluginModelName));
+                    .arg(QLatin1String(ThisPluginModel().modelName));
     } else if (PluginModule::StartSession(&error)) {
         m_basicConfig = std::make_unique<CSnmpRequest>(SnmpSessionKind::Plugin);
         m_traffic = std::make_unique<CSnmpRequest>(SnmpSessionKind::Plugin);
@@ -50,7 +50,7 @@ bool CPlugInApp::InitInstance()
 void CPlugInApp::ExitInstance()
 {
     DestroyPluginWindow();
-    for (const QPointer<CMainFrame> &frame : std::as_const(m_frames))
+    for (const QPointer<CPluginFrame> &frame : std::as_const(m_frames))
         delete frame.data();
     m_frames.clear();
     m_basicConfig.reset();
@@ -67,19 +67,18 @@ bool CPlugInApp::CreatePluginWindow()
         return false;
     // One window at a time: a new one replaces one still open.
     DestroyPluginWindow();
-    auto *frame = new CMainFrame;
+    auto *frame = new CPluginFrame(ThisPluginModel());
     if (!frame->Create()) {
         delete frame;
         return false;
     }
-    frame->setWindowTitle(QLatin1String(Trv4610::kPluginModelName));
     m_frame = frame;
     m_frames.removeAll(nullptr);
     m_frames.append(frame);
     return true;
 }
 
-CMainFrame *CPlugInApp::MainWindow() const
+CPluginFrame *CPlugInApp::MainWindow() const
 {
     return m_frame;
 }

@@ -1,24 +1,24 @@
-#include "plugins/trv4610/about_dlg.h"
+#include "plugins/shell/about_dlg.h"
 
-#include "plugins/trv4610/model_text.h"
+#include "plugins/shell/model_description.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QStyle>
 
-CAboutDlg::CAboutDlg(QWidget *parent) : QDialog(parent)
+CAboutDlg::CAboutDlg(const PluginModelDescription &model, QWidget *parent) : QDialog(parent)
 {
-    const QString model = QLatin1String(Trv4610::kPluginModelName);
-    setWindowTitle(QStringLiteral("About %1").arg(model));
+    const QString modelName = QLatin1String(model.modelName);
+    setWindowTitle(QStringLiteral("About %1").arg(modelName));
     auto *layout = new QGridLayout(this);
     auto *icon = new QLabel(this);
     icon->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(32, 32));
-    auto *name = new QLabel(QStringLiteral("%1 Management Module").arg(model), this);
+    auto *name = new QLabel(QStringLiteral("%1 Management Module").arg(modelName), this);
     name->setObjectName(QStringLiteral("moduleName"));
-    auto *version = new QLabel(QLatin1String(Trv4610::kVersionText), this);
+    auto *version = new QLabel(QLatin1String(model.versionText), this);
     version->setObjectName(QStringLiteral("version"));
-    auto *release = new QLabel(QLatin1String(Trv4610::kReleaseText), this);
+    auto *release = new QLabel(QLatin1String(model.releaseText), this);
     release->setObjectName(QStringLiteral("release"));
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "common/snmp_var_list.h"
+#include "plugins/shell/command_queue.h"
+#include "plugins/shell/plugin_contract.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class CPluginFrame;
+class CPluginPage;
+class QWidget;
+struct PageCheck;
+
+// A settings page as the plug-in window knows it: one row of the model's page
+// table. The bar item and the menu item of a row choose the same page; the
+// rows' order is the bar's order, the order in which the pages are made and,
+// within one menu, the menu's order unless `menuRank` moves an item down.
+struct PluginPageRow
+{
+    int id;                     // the model's page id (CPluginFrame::Page)
+    int command;                // the menu command; 0: no menu item
+    int folder;                 // the bar folder (and its menu); -1: neither bar item nor menu item
+    const char *item;           // the bar item, and the title the page shows
+    const char *menuText;       // the menu item; null: no menu item
+    bool refresh;               // read the page from the device each time it is chosen
+    // Makes the page, a child of `parent` in the page host of `frame`.
+    std::function<CPluginPage *(CPluginFrame &frame, QWidget *parent)> make;
+    const char *menuTitle = nullptr;  // the title the menu sets when it differs from `item`
+    bool closeGuard = true;     // the window will not close while this page is busy
+    bool menuEnabled = true;
+    int menuRank = 0;           // items of one menu sort by rank, then by row
+};
+
+// A folder of the navigation bar and the menu of the same destinations.
+struct PluginFolder
+{
+    const char *text;
+    int data;
+    const char *menuTitle;
+};
+
+// What a build of a model plug-in is: its texts, capabilities and tables, the
+// hooks by which the shell's exports and window reach the model's own code,
+// and the page table. Every hook may be empty: the export or step it serves
+// then does nothing. Which of the eighteen exports the build carries is fixed
+// where the build is declared (aw_add_model_plugin's OMIT_EXPORTS).
+struct PluginModelDescription
+{
+    // The model text the plug-in reports, the host matches devices against,
+    // and the plug-in window and its message window carry as their title.
+    const char *modelName;
+    const char *moduleText;
+    const char *bands;
+    const char *sysObjectId;
+    int capability1 = 0;
+    int capability2 = 0;
+    int capabilityFlags = 0;
+    // Shown by the About box.
+    const char *versionText = "";
+    const char *releaseText = "";
+
+    // SVT_SV: restart, factory reset (entries 0 and 1; PlugSystemCmd).
+    const SnmpVarEntry *systemCommand = nullptr;
+    // SVT_SV: firmware version, MAC address, IP address, subnet mask
+    // (PlugGetSystemInfo reads entries 0, 1 and 3).
+    const SnmpVarEntry *systemInfo = nullptr;
+    // The firmware upgrade's queue objects.
+    QueueVariables queueVariables;
+
+    // The information the host polls and the device commands of PlugCmdAPI.
+    std::function<void(const QString &agent, PlugResultCallback, void *user)> getClients;
+    std::function<void(const QString &agent, PlugResultCallback, void *user)> getTraffic;
+    std::function<void(const QString &agent, PlugResultCallback, void *user)> getErrors;
+    std::function<void(const QString &agent, const QString &text, PlugResultCallback, void *user)>
+        getBasicConfig;
+    std::function<void(const QString &agent, void *argument)> startRogueSurvey;
+    std::function<void(const QString &agent, const QString &mac)> kickOff;
+    // The device configuration file (groups 1 system, 2 wireless, 4 security).
+    std::function<void(const QString &agent, const QString &path, int groups)> getConfigFile;
+    std::function<void(const QString &agent, const QString &path, int groups)> setConfigFile;
+
+    // The window: bar folders (with their menus), the page table, the menu
+    // commands of the frame itself, the bar's colours.
+    QList<PluginFolder> folders;
+    QList<PluginPageRow> pages;
+    int closeCommand = 0;       // the first menu's last item, after a separator
+    int aboutCommand = 0;       // the Help menu's item
+    QColor barBackground;
+    // Joins pages that read each other, once every page is made.
+    std::function<void(CPluginFrame &)> pagesMade;
+    // Run as the window shows, before `firstPages` are read: false (the
+    // device does not answer) reads none. Empty: no connection test.
+    std::function<bool(CPluginFrame &)> connectionTest;
+    QList<int> firstPages;
+    // The multi-device apply refuses a page's values: what the page needs
+    // before the window brings it to the front (a band selector turned to
+    // the refused field's band, say).
+    std::function<void(CPluginFrame &, CPluginPage *, const PageCheck &)> prepareRefusal;
+};
+
+// The description of the build this code is linked into; each model plug-in
+// defines it once, beside its page table.
+const PluginModelDescription &ThisPluginModel();

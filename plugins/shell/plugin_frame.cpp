@@ -1,0 +1,333 @@
+#include "plugins/shell/plugin_frame.h"
+
+#include "common/controls/modal_seam.h"
+#include "plugins/shell/about_dlg.h"
+#include "plugins/shell/host_window.h"
+#include "plugins/shell/model_description.h"
+#include "plugins/shell/navigation_bar.h"
+#include "plugins/shell/page_title.h"
+#include "plugins/shell/plugin_app.h"
+#include "plugins/shell/plugin_module.h"
+#include "plugins/shell/plugin_page.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QPainter>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// The window's size: 512 x 339 dialog units of an 8-point dialog font.
+constexpr QSize kFrameSize(768, 551);
+constexpr int kBarWidthShare = 7;
+constexpr int kIconCount = 11;
+constexpr char kBusyMessage[] = "Packet transmiting, Please close window later.";
+constexpr char kNoHostMessage[] = "Airwarden didn't running";
+constexpr char kHelpMenu[] = "H&elp";
+constexpr char kCloseText[] = "&Close";
+constexpr char kAboutText[] = "&About";
+
+// The eleven icons of the bar, drawn: a tile of its own colour each.
+QList<QIcon> BarIcons()
+{
+    QList<QIcon> icons;
+    for (int i = 0; i < kIconCount; ++i) {
+        QPixmap pixmap(32, 32);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(QColor::fromHsv(i * 360 / kIconCount, 120, 235));
+        painter.setPen(QPen(Qt::white, 2));
+        painter.drawRoundedRect(QRectF(3, 3, 26, 26), 6, 6);
+        icons << QIcon(pixmap);
+    }
+    return icons;
+}
+
+const PluginPageRow *RowOfCommand(const PluginModelDescription &model, int command)
+{
+    for (const PluginPageRow &row : model.pages) {
+        if (command != 0 && row.command == command)
+            return &row;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+CPluginFrame::CPluginFrame(const PluginModelDescription &model, QWidget *parent)
+    : QMainWindow(parent), m_model(model),
+      // Found by its title as the window itself would be: the model text.
+      m_window(std::make_unique<MessageWindow>(QLatin1String(model.modelName)))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    // A caption with system menu and minimise box; no sizing, no maximising.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    m_window->SetHandler([this](const WindowMessage &message) { return OnMessage(message); });
+}
+
+CPluginFrame::~CPluginFrame()
+{
+    RestoreHost();
+}
+
+bool CPluginFrame::Create()
+{
+    setObjectName(QStringLiteral("pluginFrame"));
+    setWindowTitle(QLatin1String(m_model.modelName));
+    statusBar()->setObjectName(QStringLiteral("statusPane"));
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_bar = new CNavigationBar(m_splitter);
+    m_view = new QWidget(m_splitter);
+    m_splitter->addWidget(m_bar);
+    m_splitter->addWidget(m_view);
+    m_splitter->setChildrenCollapsible(false);
+    setCentralWidget(m_splitter);
+    setFixedSize(kFrameSize);
+    const int barWidth = kFrameSize.width() / kBarWidthShare;
+    m_splitter->setSizes({barWidth, kFrameSize.width() - barWidth});
+    CreateMenu();
+    CreateBar();
+    CreatePageHost();
+    return true;
+}
+
+void CPluginFrame::CreatePageHost()
+{
+    m_title = new CPageTitle(m_view);
+    m_stack = new QStackedWidget(m_view);
+    auto *layout = new QVBoxLayout(m_view);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_title);
+    layout->addWidget(m_stack, 1);
+
+    PluginModule::LoadMessageFiles(QLatin1String(m_model.modelName));
+    for (const PluginPageRow &row : m_model.pages) {
+        CPluginPage *page = row.make(*this, m_view);
+        page->SetStatusBar(statusBar());
+        connect(page, &CSettingsPage::ApplyRequested, this, &CPluginFrame::ApplyToSelectedDevices);
+        m_stack->addWidget(page);
+        m_pages.insert(row.id, page);
+    }
+    if (m_model.pagesMade)
+        m_model.pagesMade(*this);
+    if (!m_model.pages.isEmpty()) {
+        const PluginPageRow &first = m_model.pages.first();
+        m_current = Page(first.id);
+        m_stack->setCurrentWidget(m_current);
+        m_title->SetTitle(QLatin1String(first.item));
+    }
+    // PlugInit showed the wait cursor while the window was made.
+    if (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+void CPluginFrame::CreateBar()
+{
+    m_bar->SetIcons(BarIcons());
+    m_bar->SetColors(m_model.barBackground, Qt::white);
+    for (const PluginFolder &folder : m_model.folders)
+        m_bar->AddFolder(QLatin1String(folder.text), folder.data);
+    for (const PluginPageRow &row : m_model.pages) {
+        if (row.folder >= 0)
+            m_bar->AddItem(row.folder, QLatin1String(row.item), 0);
+    }
+    m_bar->SelectFolder(0);
+    connect(m_bar, &CNavigationBar::ItemClicked, this, &CPluginFrame::ChooseItem);
+}
+
+void CPluginFrame::CreateMenu()
+{
+    const auto addItem = [this](QMenu *menu, const char *text, int command) {
+        QAction *action = menu->addAction(QLatin1String(text));
+        connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
+        m_actions.insert(command, action);
+        return action;
+    };
+    for (int folder = 0; folder < m_model.folders.size(); ++folder) {
+        QMenu *menu = menuBar()->addMenu(QLatin1String(m_model.folders[folder].menuTitle));
+        QList<const PluginPageRow *> rows;
+        for (const PluginPageRow &row : m_model.pages) {
+            if (row.folder == folder && row.menuText && row.command != 0)
+                rows << &row;
+        }
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const PluginPageRow *a, const PluginPageRow *b) { return a->menuRank < b->menuRank; });
+        for (const PluginPageRow *row : std::as_const(rows))
+            addItem(menu, row->menuText, row->command)->setEnabled(row->menuEnabled);
+        if (folder == 0 && m_model.closeCommand != 0) {
+            menu->addSeparator();
+            addItem(menu, kCloseText, m_model.closeCommand);
+        }
+    }
+    if (m_model.aboutCommand != 0)
+        addItem(menuBar()->addMenu(QLatin1String(kHelpMenu)), kAboutText, m_model.aboutCommand);
+}
+
+CPluginPage *CPluginFrame::CurrentPage() const
+{
+    return m_current;
+}
+
+QAction *CPluginFrame::Action(int command) const
+{
+    return m_actions.value(command);
+}
+
+WindowHandle CPluginFrame::MessageHandle() const
+{
+    return m_window ? m_window->Handle() : 0;
+}
+
+void CPluginFrame::ShowOverHost()
+{
+    m_hostDisabled = HostWindow::SetFrameEnabled(false);
+    show();
+    raise();
+    activateWindow();
+    if (m_model.connectionTest && !m_model.connectionTest(*this))
+        return;
+    for (const int id : m_model.firstPages) {
+        if (CPluginPage *page = Page(id))
+            page->Refresh();
+    }
+}
+
+void CPluginFrame::RestoreHost()
+{
+    if (!m_hostDisabled)
+        return;
+    m_hostDisabled = false;
+    HostWindow::SetFrameEnabled(true);
+}
+
+void CPluginFrame::ShowPage(const PluginPageRow &row, const QString &title, bool fromBar)
+{
+    if (!fromBar && row.folder >= 0)
+        m_bar->SelectFolder(row.folder);
+    CPluginPage *page = Page(row.id);
+    if (!page)
+        return;
+    m_stack->setCurrentWidget(page);
+    m_current = page;
+    m_title->SetTitle(title);
+    if (row.refresh)
+        page->Refresh();
+}
+
+void CPluginFrame::ChooseItem(const QString &text)
+{
+    for (const PluginPageRow &row : m_model.pages) {
+        if (text == QLatin1String(row.item)) {
+            ShowPage(row, text, true);
+            return;
+        }
+    }
+    // An item of no page still names the title.
+    m_title->SetTitle(text);
+}
+
+void CPluginFrame::ChooseCommand(int command)
+{
+    if (const PluginPageRow *row = RowOfCommand(m_model, command))
+        ShowPage(*row, QLatin1String(row->menuTitle ? row->menuTitle : row->item), false);
+}
+
+void CPluginFrame::OnCommand(int command)
+{
+    if (command == m_model.closeCommand) {
+        close();
+        return;
+    }
+    if (command == m_model.aboutCommand) {
+        CAboutDlg box(m_model, this);
+        CPlugInApp::Instance().SetAboutBox(&box);
+        ModalSeam::Exec(&box);
+        CPlugInApp::Instance().SetAboutBox(nullptr);
+        return;
+    }
+    ChooseCommand(command);
+}
+
+void CPluginFrame::RemovePageItem(int command)
+{
+    const PluginPageRow *row = RowOfCommand(m_model, command);
+    if (!row || row->folder < 0)
+        return;
+    const int position = int(m_bar->Items(row->folder).indexOf(QLatin1String(row->item)));
+    if (position >= 0)
+        m_bar->RemoveItem(row->folder, position);
+    delete m_actions.take(command);
+}
+
+bool CPluginFrame::IsAnyPageBusy() const
+{
+    return std::any_of(m_model.pages.cbegin(), m_model.pages.cend(), [this](const PluginPageRow &row) {
+        const CPluginPage *page = Page(row.id);
+        return row.closeGuard && page && page->IsBusy();
+    });
+}
+
+bool CPluginFrame::CheckPages()
+{
+    for (const PluginPageRow &row : m_model.pages) {
+        CPluginPage *page = Page(row.id);
+        const PageCheck check = page->Check();
+        if (check.Passed())
+            continue;
+        if (check.bringToFront) {
+            if (m_model.prepareRefusal)
+                m_model.prepareRefusal(*this, page, check);
+            ChooseCommand(row.command);
+        }
+        page->Refuse(check);
+        return false;
+    }
+    return true;
+}
+
+bool CPluginFrame::ApplyToSelectedDevices()
+{
+    if (!CheckPages())
+        return false;
+    m_configKeys.clear();
+    for (const PluginPageRow &row : m_model.pages)
+        m_configKeys << Page(row.id)->ConfigKeys();
+    hide();
+    if (!HostWindow::Frame()) {
+        ModalSeam::Message(m_view, ModalSeam::Icon::Warning, QLatin1String(kNoHostMessage));
+        return false;
+    }
+    // The host takes input again before it hears of the apply: the window
+    // that disabled it is going.
+    RestoreHost();
+    HostWindow::SendApply();
+    deleteLater();
+    return true;
+}
+
+void CPluginFrame::closeEvent(QCloseEvent *event)
+{
+    if (IsAnyPageBusy()) {
+        ModalSeam::Message(this, ModalSeam::Icon::Information, QLatin1String(kBusyMessage));
+        event->ignore();
+        return;
+    }
+    RestoreHost();
+    event->accept();
+}
+
+qintptr CPluginFrame::OnMessage(const WindowMessage &message)
+{
+    if (message.message == WM_COPYDATA)
+        statusBar()->showMessage(message.copyData.Text());
+    return 0;
+}

@@ -1,0 +1,9 @@
+// The full build: the two pages and every export.
+
+#include "plugins/shell/tests/two_page_plugin/two_pages.h"
+
+const PluginModelDescription &ThisPluginModel()
+{
+    static const PluginModelDescription model = TwoPage::Describe();
+    return model;
+}

@@ -1,0 +1,43 @@
+#include "plugins/shell/tests/two_page_plugin/two_pages.h"
+
+#include <QFormLayout>
+#include <QLabel>
+
+namespace TwoPage {
+
+CTextPage::CTextPage(const QString &title, const QString &text, QWidget *parent) : CPluginPage(title, parent)
+{
+    auto *label = new QLabel(text, this);
+    label->setObjectName(QStringLiteral("text"));
+    Form()->addRow(QStringLiteral("Text:"), label);
+}
+
+PluginModelDescription Describe()
+{
+    PluginModelDescription d;
+    d.modelName = "TRV-TWO";
+    d.moduleText = "Two-page test module";
+    d.bands = "11g";
+    d.sysObjectId = "1.3.6.1.4.1.38517.10.37.99";
+    d.capability1 = 1;
+    d.versionText = "1.0";
+    d.releaseText = "r1";
+    d.folders = {{"Home", 0, "&Home"}, {"Tools", 1, "&Tools"}};
+    d.pages = {
+        {OverviewPage, CmdOverview, 0, "Overview", "&Overview", false,
+         [](CPluginFrame &, QWidget *parent) {
+             return new CTextPage(QStringLiteral("Overview"), QStringLiteral("first"), parent);
+         }},
+        {SettingsPage, CmdSettings, 1, "Settings", "&Settings", false,
+         [](CPluginFrame &, QWidget *parent) {
+             return new CTextPage(QStringLiteral("Settings"), QStringLiteral("second"), parent);
+         },
+         "Settings Menu"},
+    };
+    d.closeCommand = CmdClose;
+    d.aboutCommand = CmdAbout;
+    d.barBackground = QColor(40, 90, 60);
+    return d;
+}
+
+} // namespace TwoPage

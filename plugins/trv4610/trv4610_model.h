@@ -1,0 +1,31 @@
+#pragma once
+
+// The TRV-4610 plug-in's menu commands and page ids (rows of its page
+// table, trv4610_model.cpp) and what its code asks of the model text.
+namespace Trv4610 {
+
+// Menu commands.
+enum Command {
+    CmdWireless = 32771, CmdLan = 32772, CmdPerformance = 32773, CmdFilter = 32774, CmdGrouping = 32775,
+    CmdDhcpServer = 32777, CmdMultiSsid = 32778, CmdRogueAp = 32779, CmdAdmin = 32780, CmdDeviceInfo = 32781,
+    CmdStats = 32782, CmdClientInfo = 32783, CmdLog = 32784, CmdAbout = 32785, CmdClose = 32786,
+    CmdInformation = 32788, CmdFirmware = 32789, CmdConfigFile = 32790, CmdSntp = 32791, CmdWdsInfo = 32792,
+    CmdIndication = 32794, CmdSystem = 32795,
+};
+
+enum PageId {
+    InfoPage, WirelessPage, LanPage, PerformancePage, FilterPage, GroupingPage, DhcpServerPage,
+    MultiSsidPage, RogueApPage, AdminPage, FirmwarePage, ConfigFilePage, SntpPage, DeviceInfoPage,
+    IndicationPage, StatsPage, ClientInfoPage, WdsInfoPage, LogPage, SystemPage, ConsolePage
+};
+
+// The model text of this build (the TRV-4610 plug-in reports "TRV-9150", and
+// the devices it serves report that name).
+const char *ModelName();
+
+// Characters 5 to 8 of the model text pick the behaviour of code that serves
+// two models of the family: "9150" two radios (802.11a first, 802.11g
+// second), "4610" one radio.
+bool IsDualBand();
+
+} // namespace Trv4610
