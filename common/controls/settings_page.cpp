@@ -62,25 +62,7 @@ bool CSettingsPage::Refresh()
     PrepareRequests();
     if (!TestConnection())
         return false;
-    StartPhase(Phase::Loading);
-    for (CPageBinder *binder : std::as_const(m_binders)) {
-        if (binder->IsBusy()) {
-            m_outstanding.removeOne(binder);
-            continue;
-        }
-        if (!Guard([binder] { binder->Load(); })) {
-            // The remaining tables are not read; the page is usable again.
-            m_outstanding.clear();
-            m_phase = Phase::Idle;
-            UpdateBusy();
-            return false;
-        }
-        if (binder->GetMode() == CPageBinderBase::Synchronous)
-            BinderDone(binder, SnmpResult());
-    }
-    if (m_phase == Phase::Loading && m_outstanding.isEmpty())
-        FinishPhase();
-    return true;
+    return RunBinders(Phase::Loading, [](CPageBinder *binder) { binder->Load(); });
 }
 
 bool CSettingsPage::Apply()
@@ -104,9 +86,20 @@ bool CSettingsPage::Apply()
     bool written = false;
     if (!Guard([&] { written = WriteOwn(); }) || !written)
         return false;
-    StartPhase(Phase::Applying);
+    return RunBinders(Phase::Applying, [](CPageBinder *binder) { binder->Apply(true, false); });
+}
+
+bool CSettingsPage::RunBinders(Phase phase, const std::function<void(CPageBinder *)> &step)
+{
+    StartPhase(phase);
     for (CPageBinder *binder : std::as_const(m_binders)) {
-        if (!Guard([binder] { binder->Apply(true, false); })) {
+        // A binder still busy with an earlier request is left alone.
+        if (binder->IsBusy()) {
+            m_outstanding.removeOne(binder);
+            continue;
+        }
+        if (!Guard([&] { step(binder); })) {
+            // The remaining tables are left alone; the page is usable again.
             m_outstanding.clear();
             m_phase = Phase::Idle;
             UpdateBusy();
@@ -115,7 +108,7 @@ bool CSettingsPage::Apply()
         if (binder->GetMode() == CPageBinderBase::Synchronous)
             BinderDone(binder, SnmpResult());
     }
-    if (m_phase == Phase::Applying && m_outstanding.isEmpty())
+    if (m_phase == phase && m_outstanding.isEmpty())
         FinishPhase();
     return true;
 }

@@ -182,6 +182,9 @@ protected:
 private:
     enum class Phase { Idle, Loading, Applying };
     bool TestConnection();
+    // Runs `step` on each binder that is not busy; the phase ends when the
+    // last of them has ended.
+    bool RunBinders(Phase phase, const std::function<void(CPageBinder *)> &step);
     void StartPhase(Phase phase);
     void BinderDone(CPageBinder *binder, const SnmpResult &result);
     void FinishPhase();
