@@ -831,7 +831,8 @@ void CLeftTreeView::OnImportGroups()
     CGroupExchange exchange(*db, SuiteCipherKeyTable());
     QList<MissingMember> missing;
     try {
-        // Without any category, only groups that name theirs can come in.
+        // Categories() refuses a table short of its three categories; the
+        // first one is still only taken when there is one.
         const QList<GroupCategory> categories = CGroupStore(*db).Categories();
         const int firstCategory = categories.isEmpty() ? CGroupExchange::kNoCategory : categories.constFirst().id;
         GroupFileContent content;
