@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+
 
 namespace {
 
@@ -17,8 +19,6 @@ constexpr int kMaxText = 255;
 constexpr int kMaxPassword = 512;
 // How much of a name or text an error message quotes.
 constexpr int kQuoteLength = 60;
-// How many faulty group names one message lists.
-constexpr int kListedNames = 5;
 
 constexpr char kDeviceColumns[] = "SELECT ModelName, IPAddress, DeviceName, MacAddress, NetMask, FirmwareVer, "
                                   "Location, Type, AccessName, AccessPassword FROM DeviceTable ";
@@ -126,7 +126,7 @@ void WriteDevice(CXmlDocument &doc, const QDomElement &parent, const ExchangeDev
 void WriteGroup(CXmlDocument &doc, const QDomElement &parent, const GroupRecord &group,
                 const QList<ExchangeDevice> &members)
 {
-    const QDomElement element = doc.AddElement(group.name, QString(), parent);
+    const QDomElement element = doc.AddElement(CXmlDocument::EncodeName(group.name), QString(), parent);
     doc.SetAttribute(element, QLatin1String(kAttrDescription), group.description);
     doc.SetAttribute(element, QLatin1String(kAttrIconIndex), QString::number(group.iconIndex));
     doc.SetDateAttribute(element, QLatin1String(kAttrCreateDate), group.createDate);
@@ -143,6 +143,15 @@ bool CGroupExchange::IsValidMacAddress(const QString &text)
     static const QRegularExpression mac(
         QStringLiteral("^(?:[0-9A-Fa-f]{12}|[0-9A-Fa-f]{2}(?:([:\\- ])[0-9A-Fa-f]{2})(?:\\1[0-9A-Fa-f]{2}){4})$"));
     return mac.match(text).hasMatch();
+}
+
+QString CGroupExchange::NormalizedMacAddress(const QString &text)
+{
+    if (!IsValidMacAddress(text))
+        return QString();
+    QString digits = text.toUpper();
+    digits.remove(QLatin1Char(':')).remove(QLatin1Char('-')).remove(QLatin1Char(' '));
+    return digits;
 }
 
 bool CGroupExchange::IsDottedAddress(const QString &text)
@@ -171,20 +180,14 @@ bool CGroupExchange::Export(const QString &path, bool systemPart, bool customPar
     }
 
     // Everything is checked before the file is made, so a refused export
-    // leaves no file, and an existing one as it was.
-    QStringList badNames;
-    for (const GroupToWrite &entry : groups) {
-        if (entry.group.name.isEmpty() || !CXmlDocument::IsValidElementName(entry.group.name))
-            badNames << QLatin1Char('"') + Quote(entry.group.name) + QLatin1Char('"');
-    }
-    if (!badNames.isEmpty()) {
-        const int count = int(badNames.size());
-        if (count > kListedNames)
-            badNames = badNames.mid(0, kListedNames) << tr("and %1 more").arg(count - kListedNames);
-        m_error = tr("These group names cannot be written to an export file: %1.\n"
-                     "A group name there may hold letters, digits, '_', '-' and '.', but no blank and no "
-                     "other punctuation. Create the group again under such a name and export again.")
-                      .arg(badNames.join(QStringLiteral(", ")));
+    // leaves no file, and an existing one as it was. Any name but an empty
+    // one becomes an element name (CXmlDocument::EncodeName).
+    const auto nameless = std::count_if(groups.cbegin(), groups.cend(),
+                                        [](const GroupToWrite &entry) { return entry.group.name.isEmpty(); });
+    if (nameless > 0) {
+        m_error = tr("%n group(s) without a name cannot be written to an export file. Give the group a name "
+                     "and export again.",
+                     nullptr, int(nameless));
         return false;
     }
     QList<const ExchangeDevice *> devices;
@@ -292,8 +295,10 @@ bool CGroupExchange::ReadDevice(const CXmlDocument &doc, const QDomElement &elem
                                      .arg(QLatin1String(field.element))
                                      .arg(field.maxLength));
     }
-    if (!IsValidMacAddress(device.macAddress))
+    const QString mac = NormalizedMacAddress(device.macAddress);
+    if (mac.isEmpty())
         return Fail(element, tr("\"%1\" is not a MAC address (12 hexadecimal digits).").arg(Quote(device.macAddress)));
+    device.macAddress = mac;
     for (const QString *address : {&device.ipAddress, &device.netMask}) {
         if (!address->isEmpty() && !IsDottedAddress(*address))
             return Fail(element, tr("\"%1\" of the device %2 is not a dotted IPv4 address.")
@@ -326,7 +331,7 @@ bool CGroupExchange::ReadGroup(const CXmlDocument &doc, const QDomElement &eleme
     const QString tag = element.tagName();
     if (!tag.startsWith(QLatin1String(CXmlDocument::kPrefix)) || tag.size() == 1)
         return Fail(element, tr("<%1> in <aCustomGroup> names no group.").arg(Quote(tag)));
-    group.name = tag.mid(1);
+    group.name = CXmlDocument::DecodeName(tag.mid(1));
     if (group.name.size() > kMaxText)
         return Fail(element, tr("the group name \"%1\" is longer than %2 characters.").arg(Quote(group.name)).arg(kMaxText));
     QString date;
@@ -343,6 +348,10 @@ bool CGroupExchange::ReadGroup(const CXmlDocument &doc, const QDomElement &eleme
     group.createDate = CXmlDocument::ParseDate(date);
     if (!date.isEmpty() && !group.createDate.isValid())
         return Fail(element, tr("the creation date \"%1\" of the group \"%2\" is not a date.").arg(Quote(date), Quote(group.name)));
+    if (flag.isEmpty() && defaultCategory < 0)
+        return Fail(element, tr("the group \"%1\" names no category (attribute Flag), and there is no category "
+                                "here to put it in.")
+                                 .arg(Quote(group.name)));
     bool isNumber = true;
     group.category = flag.isEmpty() ? defaultCategory : flag.toInt(&isNumber);
     if (!isNumber || group.category < 0)
@@ -351,10 +360,11 @@ bool CGroupExchange::ReadGroup(const CXmlDocument &doc, const QDomElement &eleme
         if (child.tagName() != QLatin1String(kMacElement))
             return Fail(child, tr("unknown element <%1> in the group \"%2\", where only <aMacAddress> belongs.")
                                    .arg(Quote(child.tagName()), Quote(group.name)));
-        if (!IsValidMacAddress(child.text()))
+        const QString mac = NormalizedMacAddress(child.text());
+        if (mac.isEmpty())
             return Fail(child, tr("\"%1\" in the group \"%2\" is not a MAC address (12 hexadecimal digits).")
                                    .arg(Quote(child.text()), Quote(group.name)));
-        group.members << child.text();
+        group.members << mac;
     }
     return true;
 }

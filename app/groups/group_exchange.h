@@ -70,19 +70,25 @@ class CGroupExchange
     Q_DECLARE_TR_FUNCTIONS(CGroupExchange)
 
 public:
+    // No category to put a group without Flag into.
+    static constexpr int kNoCategory = -1;
+
     CGroupExchange(CADODatabase &db, const CipherKeyTable &keyTable) : m_db(db), m_keyTable(keyTable) {}
 
     // Writes the file: the inventory when systemPart, the groups when
     // customPart (and, without the inventory, each group's devices in
     // "aSystemGroup" once per group they belong to). False, and no file
-    // written, when a group name cannot be an element name, a text cannot
-    // stand in XML, or the file cannot be written.
+    // written, when a group has an empty name, a text cannot stand in XML,
+    // or the file cannot be written. Group names are written encoded
+    // (CXmlDocument::EncodeName), so a name of any characters comes back.
     bool Export(const QString &path, bool systemPart, bool customPart);
 
-    // Reads and checks a whole file: its layout, every MAC and IP address,
-    // every device's fields, password and type, every group's name,
-    // attributes and members. A group without Flag goes to defaultCategory
-    // (a bigGroupTable ID); a group keeps the category its Flag names, known
+    // Reads and checks a whole file: its layout, every MAC and IP address
+    // (MAC addresses come out in the stored form), every device's fields,
+    // password and type, every group's name (decoded, see
+    // CXmlDocument::DecodeName), attributes and members. A group without
+    // Flag goes to defaultCategory (a bigGroupTable ID; with kNoCategory such
+    // a group is a fault); a group keeps the category its Flag names, known
     // here or not, as it stood where it was written. False at the first
     // fault, with ErrorText() naming it.
     bool Read(const QString &path, int defaultCategory, GroupFileContent &content);
@@ -103,8 +109,13 @@ public:
     // managed; false when no device has that address.
     bool AddImportedMember(int groupId, const QString &macAddress);
 
-    // The forms a file's addresses must have.
+    // The forms a file's addresses must have: a MAC address is 12
+    // hexadecimal digits, or six pairs of them parted by one kind of
+    // separator (':', '-' or a blank).
     static bool IsValidMacAddress(const QString &text);
+    // A file's MAC address in the form DeviceTable keeps (12 upper-case
+    // hexadecimal digits); empty when it is no MAC address.
+    static QString NormalizedMacAddress(const QString &text);
     static bool IsDottedAddress(const QString &text);
 
 private:

@@ -831,7 +831,10 @@ void CLeftTreeView::OnImportGroups()
     CGroupExchange exchange(*db, SuiteCipherKeyTable());
     QList<MissingMember> missing;
     try {
-        const int firstCategory = CGroupStore(*db).Categories().constFirst().id;
+        // Categories() refuses a table short of its three categories; the
+        // first one is still only taken when there is one.
+        const QList<GroupCategory> categories = CGroupStore(*db).Categories();
+        const int firstCategory = categories.isEmpty() ? CGroupExchange::kNoCategory : categories.constFirst().id;
         GroupFileContent content;
         if (!exchange.Read(path, firstCategory, content)) {
             ShowError(tr("%1 was not imported; nothing was changed.\n%2").arg(path, exchange.ErrorText()));

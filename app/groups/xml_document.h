@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDomDocument>
 #include <QDomElement>
@@ -15,16 +16,28 @@
 // are passed over); names compare exactly.
 class CXmlDocument
 {
+    Q_DECLARE_TR_FUNCTIONS(CXmlDocument)
+
 public:
     static constexpr char kRootName[] = "Root";
     static constexpr char kPrefix[] = "a";
     static constexpr char kSystemGroupName[] = "aSystemGroup";
     static constexpr char kCustomGroupName[] = "aCustomGroup";
+    // The largest file Open reads; a group export file of a big installation
+    // stays far below it.
+    static constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
+    // How deep the file's elements nest: Root, a part, a device or group, a
+    // value or member.
+    static constexpr int kMaxDepth = 4;
 
     // A new document with the root element "Root", to be saved to `path`.
     bool Create(const QString &path);
-    // Loads a file; false (ErrorText() says why) when it cannot be read or is
-    // not well-formed XML. The root is the document's element.
+    // Loads a file; false (ErrorText() says why, with the line where it can)
+    // when it cannot be read, is larger than kMaxFileSize, is not well-formed
+    // XML, nests elements deeper than kMaxDepth, or holds a document type
+    // declaration (and so any entity of its own).
+    // The file is checked by a stream reader before its document is built.
+    // The root is the document's element.
     bool Open(const QString &path);
     // Saves a created document (false when the file cannot be written), then
     // releases the document in every case.
@@ -55,10 +68,19 @@ public:
     // The root's last child element when it is "aCustomGroup", else null.
     QDomElement GetCustomGroup() const;
 
-    // Whether "a" + name is an element name that XML readers accept and that
-    // stands for itself: letters, digits, '_', '-', '.' and a few combining
-    // marks; no blank, no colon, no other punctuation.
+    // Whether "a" + name is an element name that XML readers (this
+    // program's among them) accept and that stands for itself: letters,
+    // digits, '_', '-', '.' and a few combining marks; no blank, no colon, no
+    // other punctuation.
     static bool IsValidElementName(const QString &name);
+    // Any text as the part of an element name behind the prefix, and back:
+    // each UTF-16 unit of a character that may not stand there, and the '_'
+    // that starts a literal "_xHHHH_", is written "_xHHHH_" (the unit in
+    // upper-case hexadecimal), as XML names of other tools carry such texts.
+    // DecodeName(EncodeName(text)) == text for every text; a name without
+    // such an escape decodes to itself.
+    static QString EncodeName(const QString &name);
+    static QString DecodeName(const QString &name);
     // Whether every character of text may stand in an XML document (no
     // control characters other than tab, line feed and carriage return).
     static bool IsValidText(const QString &text);
@@ -67,6 +89,8 @@ public:
     static QDateTime ParseDate(const QString &text);
 
 private:
+    bool CheckStructure(const QByteArray &data);
+
     QDomDocument m_document;
     QDomElement m_root;
     QString m_path;

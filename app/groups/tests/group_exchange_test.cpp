@@ -219,18 +219,76 @@ TEST_P(GroupExchangeTest, AnExportOfNeitherPartIsAnEmptyInventory)
     EXPECT_EQ(XmlLint(path), 0);
 }
 
-TEST_P(GroupExchangeTest, NamesThatCannotBeElementsRefuseTheExport)
+// Every name the group dialog takes goes out and comes back as it was.
+TEST_P(GroupExchangeTest, NamesOfAnyCharactersSurviveExportAndImport)
 {
-    AddGroup(m_db, QStringLiteral("Floor 2"), 1);
-    AddGroup(m_db, QStringLiteral("Bob's"), 2);
+    for (const QString &name : {QStringLiteral("HQ Building A"), QStringLiteral("2nd floor"), QStringLiteral("R&D"),
+                                QStringLiteral("<lab> \"B\""), QStringLiteral("Bob's"), QStringLiteral("a:b"),
+                                QStringLiteral("Z\u00fcrich \u5927\u697c"), QStringLiteral("\u0132sselmeer"),
+                                QStringLiteral("_x0020_"), QStringLiteral("Floor_x0041_")})
+        AddGroup(m_db, name, 1, {}, {m_c});
+    const QStringList before = GroupSnapshot(m_db);
+    const QString path = Path(QStringLiteral("names.xml"));
+    CGroupExchange exchange(m_db, BuiltInCipherKeyTable());
+    ASSERT_TRUE(exchange.Export(path, true, true)) << exchange.ErrorText().toStdString();
+    EXPECT_EQ(XmlLint(path), 0) << ReadAll(path).constData();
+    // Names that were element names before stand as they did.
+    EXPECT_TRUE(ReadAll(path).contains("<aFloor ")) << ReadAll(path).constData();
+
+    DeleteAllGroups();
+    EXPECT_TRUE(exchange.Import(ReadFile(path)).isEmpty());
+    EXPECT_EQ(GroupSnapshot(m_db), before);
+}
+
+TEST_P(GroupExchangeTest, AnExportRefusedLeavesAnExistingFileAsItWas)
+{
+    const int bell = AddGroup(m_db, QStringLiteral("Bell"), 1);
+    m_db.Execute(QStringLiteral("UPDATE GroupTable SET Description=? WHERE GroupID=?"), {QStringLiteral("ring\a"), bell});
     const QString path = awtest::WriteFile(m_dir, QStringLiteral("kept.xml"), "<Root/>");
     CGroupExchange exchange(m_db, BuiltInCipherKeyTable());
     EXPECT_FALSE(exchange.Export(path, true, true));
-    EXPECT_TRUE(exchange.ErrorText().contains(QStringLiteral("\"Floor 2\""))) << exchange.ErrorText().toStdString();
-    EXPECT_TRUE(exchange.ErrorText().contains(QStringLiteral("\"Bob's\""))) << exchange.ErrorText().toStdString();
+    EXPECT_TRUE(exchange.ErrorText().contains(QStringLiteral("\"Bell\""))) << exchange.ErrorText().toStdString();
     EXPECT_EQ(ReadAll(path), QByteArray("<Root/>"));
-    // Without the groups part the names do not matter.
+    // Without the groups part the remark does not matter.
     EXPECT_TRUE(exchange.Export(path, true, false));
+}
+
+// A file may write a MAC address in any of its usual forms; the device it
+// names is the one the table keeps under its 12 upper-case digits.
+TEST_P(GroupExchangeTest, AddressesOfAFileMeetTheirDevicesInTheStoredForm)
+{
+    const QString path = awtest::WriteFile(
+        m_dir, QStringLiteral("forms.xml"),
+        FileXml(DeviceXml("00-11-22-33-44-c3", "10.0.0.33") + DeviceXml("0011223344b2", "10.0.0.22")
+                    + DeviceXml("02:4e:56:00:00:01", "10.0.0.44"),
+                "<aLab Flag=\"1\"><aMacAddress>00:11:22:33:44:a1</aMacAddress>"
+                "<aMacAddress>02-4E-56-00-00-01</aMacAddress><aMacAddress>024e56000001</aMacAddress></aLab>"));
+    CGroupExchange exchange(m_db, BuiltInCipherKeyTable());
+    EXPECT_TRUE(exchange.Import(ReadFile(path)).isEmpty());
+    EXPECT_EQ(CountRows(m_db, QStringLiteral("SELECT * FROM DeviceTable")), 4);
+    EXPECT_EQ(DeviceField(m_db, m_c, QStringLiteral("IPAddress")), QStringLiteral("10.0.0.33"));
+    EXPECT_EQ(DeviceField(m_db, m_b, QStringLiteral("IPAddress")), QStringLiteral("10.0.0.22"));
+    EXPECT_EQ(DeviceField(m_db, m_c, QStringLiteral("MacAddress")), QStringLiteral("0011223344C3"));
+    CADORecordset rs(&m_db);
+    rs.Open(QStringLiteral("SELECT DeviceID, MacAddress FROM DeviceTable WHERE IPAddress=?"), {QStringLiteral("10.0.0.44")});
+    ASSERT_FALSE(rs.IsEOF());
+    const int added = rs.GetFieldValue(0).toInt();
+    EXPECT_EQ(rs.GetFieldValue(1).toString(), QStringLiteral("024E56000001"));
+    const int lab = CGroupStore(m_db).FindGroup(QStringLiteral("Lab"), 1).groupId;
+    ASSERT_GE(lab, 0);
+    EXPECT_EQ(GroupDevices(m_db, lab), (QList<int>{m_a, added}));
+
+    // What is no MAC address once its separators are gone is refused with
+    // its line and group.
+    const QString bad = awtest::WriteFile(
+        m_dir, QStringLiteral("bad.xml"),
+        "<Root><aCustomGroup>\n<aLab Flag=\"1\">\n<aMacAddress>02-4e-56-00-00-0g</aMacAddress>\n</aLab>\n"
+        "</aCustomGroup></Root>");
+    GroupFileContent content;
+    EXPECT_FALSE(exchange.Read(bad, kFirstCategory, content));
+    EXPECT_TRUE(exchange.ErrorText().startsWith(QStringLiteral("Line 3:"))) << exchange.ErrorText().toStdString();
+    EXPECT_TRUE(exchange.ErrorText().contains(QStringLiteral("\"02-4e-56-00-00-0g\" in the group \"Lab\"")))
+        << exchange.ErrorText().toStdString();
 }
 
 TEST_P(GroupExchangeTest, AnExistingGroupIsReplacedOnlyWithTheInventory)
@@ -261,15 +319,15 @@ TEST_P(GroupExchangeTest, AMemberWithoutADeviceIsReportedAndTheGroupStillMade)
     const QString path = awtest::WriteFile(
         m_dir, QStringLiteral("missing.xml"),
         "<Root><aCustomGroup><aLab Flag=\"3\" Description=\"lab\" CreateDate=\"2023-12-24T18:00:00\">"
-        "<aMacAddress>00:11:22:33:44:A1</aMacAddress><aMacAddress>AABBCCDDEEFF</aMacAddress></aLab>"
+        "<aMacAddress>00:11:22:33:44:E5</aMacAddress><aMacAddress>AABBCCDDEEFF</aMacAddress></aLab>"
         "<aPlain><aMacAddress>0011223344C3</aMacAddress></aPlain></aCustomGroup></Root>");
     CGroupExchange exchange(m_db, BuiltInCipherKeyTable());
     const QList<MissingMember> missing = exchange.Import(ReadFile(path));
     const GroupRecord lab = CGroupStore(m_db).FindGroup(QStringLiteral("Lab"), 3);
     ASSERT_GE(lab.groupId, 0);
     ASSERT_EQ(missing.size(), 2);
-    // The colon form is no address of a device here: devices are found by their stored text.
-    EXPECT_EQ(missing.at(0).macAddress, QStringLiteral("00:11:22:33:44:A1"));
+    // Named in the stored form.
+    EXPECT_EQ(missing.at(0).macAddress, QStringLiteral("0011223344E5"));
     EXPECT_EQ(missing.at(1).macAddress, QStringLiteral("AABBCCDDEEFF"));
     EXPECT_EQ(missing.at(1).groupId, lab.groupId);
     EXPECT_EQ(lab.description, QStringLiteral("lab"));
@@ -363,6 +421,25 @@ TEST_F(HostileFileTest, MalformedFilesAreRefusedWithTheirFault)
         // A message quotes names, never a megabyte of them.
         EXPECT_LT(exchange.ErrorText().size(), 400) << c.what;
     }
+}
+
+TEST_F(HostileFileTest, WithoutADefaultCategoryAGroupMustNameItsOwn)
+{
+    const QString path = awtest::WriteFile(
+        m_dir, QStringLiteral("flags.xml"),
+        "<Root><aCustomGroup>\n<aNamed Flag=\"2\"/>\n<aLab Description=\"no flag\"/>\n</aCustomGroup></Root>");
+    CGroupExchange exchange(m_data.db, BuiltInCipherKeyTable());
+    GroupFileContent content;
+    EXPECT_FALSE(exchange.Read(path, CGroupExchange::kNoCategory, content));
+    EXPECT_TRUE(exchange.ErrorText().startsWith(QStringLiteral("Line 3:"))) << exchange.ErrorText().toStdString();
+    EXPECT_TRUE(exchange.ErrorText().contains(QStringLiteral("\"Lab\" names no category")))
+        << exchange.ErrorText().toStdString();
+
+    const QString named = awtest::WriteFile(m_dir, QStringLiteral("named.xml"),
+                                            "<Root><aCustomGroup><aNamed Flag=\"2\"/></aCustomGroup></Root>");
+    ASSERT_TRUE(exchange.Read(named, CGroupExchange::kNoCategory, content)) << exchange.ErrorText().toStdString();
+    ASSERT_EQ(content.groups.size(), 1);
+    EXPECT_EQ(content.groups.first().category, 2);
 }
 
 TEST_F(HostileFileTest, ApostrophesAndOtherScriptsAreJustText)

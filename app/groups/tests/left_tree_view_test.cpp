@@ -657,6 +657,31 @@ TEST_F(LeftTreeViewTest, GroupsGoOutToAFileAndComeBack)
     EXPECT_EQ(m_deviceView->refills, 1);
 }
 
+// A database whose categories are gone takes no import, and says why.
+TEST_F(LeftTreeViewTest, AnImportWithoutCategoriesChangesNothing)
+{
+    const auto tree = MakeTree();
+    m_data.db.Execute(QStringLiteral("DELETE FROM bigGroupTable"));
+    QTemporaryDir dir;
+    const QString path = awtest::WriteFile(
+        dir, QStringLiteral("normal.xml"),
+        "<Root><aCustomGroup><aLab><aMacAddress>0011223344B2</aMacAddress></aLab>"
+        "<aNamed Flag=\"2\"><aMacAddress>0011223344C3</aMacAddress></aNamed></aCustomGroup></Root>");
+    Answers answers([&](QDialog *dialog) {
+        if (auto *chooser = qobject_cast<QFileDialog *>(dialog))
+            chooser->selectFile(path);
+        return int(QDialog::Accepted);
+    });
+    const int groups = CountRows(m_data.db, QStringLiteral("SELECT * FROM GroupTable"));
+    tree->ContextMenuFor(tree->NodeItem(Node::Group));
+    tree->RunCommand(CLeftTreeView::ImportGroups);
+    ASSERT_EQ(answers.messages.size(), 1);
+    EXPECT_TRUE(answers.messages.first().contains(QStringLiteral("bigGroupTable"))) << answers.messages.first().toStdString();
+    EXPECT_EQ(CountRows(m_data.db, QStringLiteral("SELECT * FROM GroupTable")), groups);
+    EXPECT_EQ(CountRows(m_data.db, QStringLiteral("SELECT * FROM DeviceToGroupTable")), 1);
+    EXPECT_EQ(m_deviceView->refills, 0);
+}
+
 TEST_F(LeftTreeViewTest, Picture)
 {
     host.kinds = {QStringLiteral("Template")};
