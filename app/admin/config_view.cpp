@@ -1,5 +1,6 @@
 #include "app/admin/config_view.h"
 
+#include "app/admin/admin_commands.h"
 #include "app/core/login_check.h"
 #include "app/core/main_frame_protocol.h"
 
@@ -91,9 +92,9 @@ void CConfigView::OnCommand(int command)
 {
     if (m_context.userLevel == kLevelGuest || !m_context.command)
         return;
-    if (command == Cmd::ConfigImport)
+    if (command == ConfigCmd::Import)
         m_context.command(kMoldworkImport);
-    else if (command == Cmd::ConfigExportFile || command == Cmd::ConfigSave)
+    else if (command == ConfigCmd::ExportFile || command == ConfigCmd::Save)
         m_context.command(kMoldworkExport);
 }
 

@@ -6,6 +6,7 @@
 // commands the view hands to the workspace tree.
 
 #include "app/core/view_base.h"
+#include "app/inventory/device_commands.h"
 #include "app/inventory/group_view.h"
 #include "app/inventory/inventory_texts.h"
 #include "app/inventory/plugin_entries.h"
@@ -213,8 +214,8 @@ TEST_F(PluginCommandTest, AGuestOpensNoWindow)
     host.level = CGroupView::kGuestLevel;
     MakeView();
     Select({"127.0.0.21"});
-    view->OnPluginCommand(DeviceCmd::UpdateConfig);
-    view->OnPluginCommand(DeviceCmd::UpgradeFirmware);
+    view->Commands().OnPluginCommand(DeviceCmd::UpdateConfig);
+    view->Commands().OnPluginCommand(DeviceCmd::UpgradeFirmware);
     EXPECT_TRUE(calls9150.Calls().isEmpty());
 }
 
