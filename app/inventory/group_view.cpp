@@ -5,6 +5,7 @@
 #include "app/core/main_frame_protocol.h"
 #include "app/core/plugin_loader.h"
 #include "app/core/taskline_adapter.h"
+#include "app/core/taskline_driver.h"
 #include "app/core/user_texts.h"
 #include "app/inventory/address_checks.h"
 #include "app/inventory/adv_discover_dlg.h"
@@ -34,8 +35,6 @@
 #include <QMenu>
 #include <QUrl>
 #include <QVBoxLayout>
-
-#include <dlfcn.h>
 
 namespace {
 
@@ -70,12 +69,6 @@ QStringList PluginModels(const CPluginRegistry &plugins)
     for (const PluginRecord &record : plugins.Records())
         models << record.model;
     return models;
-}
-
-template <typename Fn>
-Fn Entry(void *module, const char *name)
-{
-    return module ? reinterpret_cast<Fn>(dlsym(module, name)) : nullptr;
 }
 
 } // namespace
@@ -208,9 +201,9 @@ void CGroupView::CreateLists()
 
 void CGroupView::BindCmdQueue()
 {
-    void *module = m_host.TasklineModule();
-    m_attachCtrl = Entry<CmdQueueAttachCtrlFn>(module, "CmdQueue_AttachCtrl");
-    m_sendDiscover = Entry<CmdQueueSendDiscoverFn>(module, "CmdQueue_SendDiscover");
+    const TasklineEntries taskline = ResolveTasklineEntries(m_host.TasklineModule());
+    m_attachCtrl = taskline.attachCtrl;
+    m_sendDiscover = taskline.sendDiscover;
 }
 
 void CGroupView::OnInitialUpdate()
@@ -634,6 +627,12 @@ void CGroupView::UpdateConfiguration()
         ShowMessage(InventoryText(InventoryTextId::ModuleNotSupported));
         return;
     }
+    if (const char *missing = m_plugin.MissingEntry(rows.size() > 1)) {
+        // Its window was never opened: nothing to close.
+        m_plugin = PluginWindowEntries();
+        ShowError(MissingExportText(model, missing));
+        return;
+    }
     const FirmwareVersion version = ParseFirmwareVersion(m_model->Text(first, DeviceColumn::Firmware));
     const QString ip = m_model->Text(first, DeviceColumn::IpAddress);
     // A device that does not answer still gets its window, under the
@@ -671,6 +670,13 @@ void CGroupView::UpgradeFirmware()
             models << model;
         // A row takes part only while its command column is empty.
         m_model->SetText(row, DeviceColumn::Action, QString());
+    }
+    // A plug-in without the upgrade export is passed over; the message bar
+    // says so.
+    for (const QString &model : std::as_const(models)) {
+        const PluginUpgradeEntries plugin = FindUpgradeEntries(m_host.Plugins(), model);
+        if (plugin.found && !plugin.upgradeFirmware)
+            InfoLine(MissingExportText(model, kPlugUpgradeFirmwareName));
     }
     CUpFirmwareDlg dialog(m_host.Database(), m_host.Options().ftpMethod, this);
     dialog.SetModels(models);

@@ -532,3 +532,62 @@ TEST_F(PluginCommandTest, GroupCommandsGoToTheWorkspaceTree)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- a plug-in lacking an entry
+
+struct WindowEntriesCase
+{
+    const char *name;
+    const char *plugin;      // of the loader's test plug-ins
+    const char *model;
+    const char *missing;     // the export the box names; null: no box
+    const char *lastCall;    // the plug-in's entry called last
+};
+
+class PluginWindowEntriesTest : public ::testing::TestWithParam<WindowEntriesCase> {};
+
+// Update Config on a device whose plug-in lacks an entry the window needs
+// says so, naming the model and the export, and calls none of the window's
+// entries; with every entry there the window opens without a word.
+TEST_P(PluginWindowEntriesTest, UpdateConfigNamesTheMissingExport)
+{
+    const WindowEntriesCase &c = GetParam();
+    invtest::TestHost host;
+    ASSERT_TRUE(InitSnmpSession(host.home.Path(), QString()));
+    QTemporaryDir folder;
+    const QString file = QLatin1String(c.plugin) + QStringLiteral(".plx");
+    ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(AW_TEST_PLUGIN_DIR)).filePath(file), folder.filePath(file)));
+    host.LoadPlugins({}, folder.path());
+    ASSERT_EQ(host.plugins.Records().size(), 1);
+    const auto lastCall = reinterpret_cast<const char *(*)()>(
+        dlsym(host.plugins.ModuleHandles().first(), "TestPluginLastCall"));
+    ASSERT_NE(lastCall, nullptr);
+    CFTPServer server;
+    host.ftpServer = &server;
+    host.options.snmpResponseTimeOut = 20;
+    InsertDevice(*host.db, {.model = QLatin1String(c.model), .mac = "0000000000C1", .ip = "127.0.0.31", .firmware = "v1.00"});
+    {
+        CGroupView view(host);
+        view.ShowAllDevices();
+        invtest::SelectRows(view, {view.FindRowByIp(QStringLiteral("127.0.0.31"))});
+        invtest::Modal modal;
+        view.OnDeviceCommand(DeviceCmd::UpdateConfig);
+        if (c.missing) {
+            ASSERT_EQ(modal.messages.size(), 1) << modal.messages.join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(modal.messages.first().contains(QLatin1String(c.model))) << modal.messages.first().toStdString();
+            EXPECT_TRUE(modal.messages.first().contains(QLatin1String(c.missing))) << modal.messages.first().toStdString();
+            EXPECT_TRUE(host.history.isEmpty());
+        } else {
+            EXPECT_TRUE(modal.messages.isEmpty()) << modal.messages.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(host.history, QStringList{QStringLiteral("Configure|Update Configuration for some devices")});
+        }
+        EXPECT_STREQ(lastCall(), c.lastCall);
+    }
+    ExitSnmpSession();
+}
+
+INSTANTIATE_TEST_SUITE_P(Plugins, PluginWindowEntriesTest, ::testing::Values(
+    // The walk to the model's plug-in asks its capabilities; nothing after.
+    WindowEntriesCase{"WithoutPlugShow", "i_no_show", "TRV-NOSHOW", "PlugShow", "PlugGetModuleCaps"},
+    WindowEntriesCase{"WithEveryEntry", "h_complete", "TRV-FULL", nullptr, "PlugShow"}),
+    [](const auto &info) { return std::string(info.param.name); });
