@@ -3,13 +3,12 @@
 #include "app/admin/admin_commands.h"
 #include "app/core/login_check.h"
 #include "app/core/main_frame_protocol.h"
+#include "app/core/template_library.h"
 
 #include <QLabel>
 #include <QRect>
 #include <QResizeEvent>
 #include <QVBoxLayout>
-
-#include <dlfcn.h>
 
 CConfigView::CConfigView(void *library, const MoldworkContext &context, QWidget *parent)
     : CViewBase(parent), m_context(context)
@@ -44,9 +43,10 @@ bool CConfigView::BindLibrary(void *library)
 {
     if (!library)
         return false;
-    const auto multiConfig = reinterpret_cast<LibMultiConfigFn>(dlsym(library, kLibMultiConfigName));
-    const auto number = reinterpret_cast<LibNumberMoldworksFn>(dlsym(library, kLibNumberMoldworksName));
-    const auto desc = reinterpret_cast<LibMoldworkDescFn>(dlsym(library, kLibMoldworkDescName));
+    const TemplateLibraryEntries entries = ResolveTemplateLibraryEntries(library);
+    const LibMultiConfigFn multiConfig = entries.multiConfig;
+    const LibNumberMoldworksFn number = entries.numberMoldworks;
+    const LibMoldworkDescFn desc = entries.moldworkDesc;
     if (!multiConfig || !number || !desc)
         return false;
     multiConfig(&m_context);

@@ -150,6 +150,9 @@ bool CMainFrame::Create()
     }
     // A null queue means the driver could not open its ZEMP socket and has
     // said why; the frame runs on without discovery.
+    if (!m_taskline->Entries().missing.isEmpty())
+        log.WriteLogFile(QLatin1String(kCategory), QStringLiteral("The ZEMP driver lacks %1")
+                                                       .arg(m_taskline->Entries().missing.join(QStringLiteral(", "))));
     m_taskline->Init();
     log.WriteLogFile(QLatin1String(kCategory), QStringLiteral("initial the ZEMP CmdQueue "));
 

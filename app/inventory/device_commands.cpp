@@ -2,6 +2,7 @@
 
 #include "app/core/app_options.h"
 #include "app/core/main_frame_protocol.h"
+#include "app/core/plugin_exports.h"
 #include "app/core/plugin_loader.h"
 #include "app/core/system_group.h"
 #include "app/inventory/address_checks.h"
@@ -155,6 +156,12 @@ void CDeviceCommands::UpdateConfiguration()
         m_view.ShowMessage(InventoryText(InventoryTextId::ModuleNotSupported));
         return;
     }
+    if (const char *missing = m_plugin.MissingEntry(rows.size() > 1)) {
+        // Its window was never opened: nothing to close.
+        m_plugin = PluginWindowEntries();
+        ShowError(MissingExportText(model, missing));
+        return;
+    }
     const FirmwareVersion version = ParseFirmwareVersion(m_model->Text(first, DeviceColumn::Firmware));
     const QString ip = m_model->Text(first, DeviceColumn::IpAddress);
     // A device that does not answer still gets its window, under the
@@ -188,6 +195,13 @@ void CDeviceCommands::UpgradeFirmware()
             models << model;
         // A row takes part only while its command column is empty.
         m_model->SetText(row, DeviceColumn::Action, QString());
+    }
+    // A plug-in without the upgrade export is passed over; the message bar
+    // says so.
+    for (const QString &model : std::as_const(models)) {
+        const PluginUpgradeEntries plugin = FindUpgradeEntries(m_host.Plugins(), model);
+        if (plugin.found && !plugin.upgradeFirmware)
+            m_view.InfoLine(MissingExportText(model, kPlugUpgradeFirmwareName));
     }
     CUpFirmwareDlg dialog(m_host.Database(), m_host.Options().ftpMethod, &m_view);
     dialog.SetModels(models);

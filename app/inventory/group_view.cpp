@@ -2,6 +2,7 @@
 
 #include "app/core/main_frame_protocol.h"
 #include "app/core/plugin_loader.h"
+#include "app/core/taskline_driver.h"
 #include "app/core/user_texts.h"
 #include "app/inventory/device_commands.h"
 #include "app/inventory/device_context_menu.h"
@@ -18,8 +19,6 @@
 #include <QListView>
 #include <QMenu>
 #include <QVBoxLayout>
-
-#include <dlfcn.h>
 
 namespace {
 
@@ -38,12 +37,6 @@ QStringList PluginModels(const CPluginRegistry &plugins)
     for (const PluginRecord &record : plugins.Records())
         models << record.model;
     return models;
-}
-
-template <typename Fn>
-Fn Entry(void *module, const char *name)
-{
-    return module ? reinterpret_cast<Fn>(dlsym(module, name)) : nullptr;
 }
 
 } // namespace
@@ -166,9 +159,9 @@ void CGroupView::CreateLists()
 
 void CGroupView::BindCmdQueue()
 {
-    void *module = m_host.TasklineModule();
-    m_attachCtrl = Entry<CmdQueueAttachCtrlFn>(module, "CmdQueue_AttachCtrl");
-    m_sendDiscover = Entry<CmdQueueSendDiscoverFn>(module, "CmdQueue_SendDiscover");
+    const TasklineEntries taskline = ResolveTasklineEntries(m_host.TasklineModule());
+    m_attachCtrl = taskline.attachCtrl;
+    m_sendDiscover = taskline.sendDiscover;
 }
 
 void CGroupView::OnInitialUpdate()
