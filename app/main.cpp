@@ -4,7 +4,8 @@
 #include "app/core/termination_signals.h"
 #include "app/core/view_registry.h"
 #include "app/groups/groups_area.h"
-#include "app/inventory/inventory_views.h"
+#include "app/inventory/inventory_area.h"
+#include "app/monitoring/monitoring_area.h"
 #include "common/controls/modal_seam.h"
 
 #include <QApplication>
@@ -59,10 +60,13 @@ int main(int argc, char **argv)
     if (parser.isSet(unattended))
         AnswerUnattended();
 
+    // Each area registers its views, commands and toolbar before the frame is
+    // made (app/core/frame_areas.h).
     RegisterCoreViews(CViewRegistry::Instance());
     RegisterAdminArea();
     RegisterGroupsArea(CViewRegistry::Instance());
-    RegisterInventoryViews(CViewRegistry::Instance());
+    RegisterInventoryArea();
+    RegisterMonitoringArea();
 
     CAirwardenApp app;
     // A termination signal ends the program as File > Exit does (one that

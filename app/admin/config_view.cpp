@@ -1,14 +1,14 @@
 #include "app/admin/config_view.h"
 
+#include "app/admin/admin_commands.h"
 #include "app/core/login_check.h"
 #include "app/core/main_frame_protocol.h"
+#include "app/core/template_library.h"
 
 #include <QLabel>
 #include <QRect>
 #include <QResizeEvent>
 #include <QVBoxLayout>
-
-#include <dlfcn.h>
 
 CConfigView::CConfigView(void *library, const MoldworkContext &context, QWidget *parent)
     : CViewBase(parent), m_context(context)
@@ -43,9 +43,10 @@ bool CConfigView::BindLibrary(void *library)
 {
     if (!library)
         return false;
-    const auto multiConfig = reinterpret_cast<LibMultiConfigFn>(dlsym(library, kLibMultiConfigName));
-    const auto number = reinterpret_cast<LibNumberMoldworksFn>(dlsym(library, kLibNumberMoldworksName));
-    const auto desc = reinterpret_cast<LibMoldworkDescFn>(dlsym(library, kLibMoldworkDescName));
+    const TemplateLibraryEntries entries = ResolveTemplateLibraryEntries(library);
+    const LibMultiConfigFn multiConfig = entries.multiConfig;
+    const LibNumberMoldworksFn number = entries.numberMoldworks;
+    const LibMoldworkDescFn desc = entries.moldworkDesc;
     if (!multiConfig || !number || !desc)
         return false;
     multiConfig(&m_context);
@@ -91,9 +92,9 @@ void CConfigView::OnCommand(int command)
 {
     if (m_context.userLevel == kLevelGuest || !m_context.command)
         return;
-    if (command == Cmd::ConfigImport)
+    if (command == ConfigCmd::Import)
         m_context.command(kMoldworkImport);
-    else if (command == Cmd::ConfigExportFile || command == Cmd::ConfigSave)
+    else if (command == ConfigCmd::ExportFile || command == ConfigCmd::Save)
         m_context.command(kMoldworkExport);
 }
 

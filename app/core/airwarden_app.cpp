@@ -3,6 +3,7 @@
 #include "app/core/airwarden_doc.h"
 #include "app/core/login_dlg.h"
 #include "app/core/login_check.h"
+#include "app/core/template_library.h"
 #include "app/core/user_texts.h"
 #include "common/controls/modal_seam.h"
 #include "common/nv_exception.h"
@@ -230,6 +231,7 @@ void CAirwardenApp::LoadPlugins()
         ShowError(UserText(UserTextId::LoadModuleFailed).replace(QLatin1String("%s"), fileName));
     };
     reporter.log = [this](const QString &line) { WriteLogFile(QLatin1String(kLogIn), line); };
+    reporter.missingExports = reporter.log;
     const Profile modelFile(ModelOptionsFilePath());
     m_plugins.LoadPlugins(QDir(m_programFolder).filePath(QLatin1String(kPluginFolder)), m_options,
                           modelFile, reporter);
@@ -243,8 +245,13 @@ void CAirwardenApp::LoadTemplateLibrary()
     if (!QFile::exists(path))
         return;
     m_templateLibrary = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
-    if (m_templateLibrary)
+    if (m_templateLibrary) {
+        const TemplateLibraryEntries entries = ResolveTemplateLibraryEntries(m_templateLibrary);
+        if (!entries.missing.isEmpty())
+            WriteLogFile(QLatin1String(kLogIn), QStringLiteral("The template library lacks %1")
+                                                    .arg(entries.missing.join(QStringLiteral(", "))));
         return;
+    }
     WriteLogFile(QLatin1String(kLogIn), QString::fromLocal8Bit(dlerror()));
     ShowError(UserText(UserTextId::LoadTemplatesFailed));
 }

@@ -19,8 +19,6 @@
 #include <QMutexLocker>
 #include <QThread>
 
-#include <dlfcn.h>
-
 #include <memory>
 
 namespace InfoPolls {
@@ -74,22 +72,29 @@ QString Text(const char *text)
     return QString::fromUtf8(text ? text : "");
 }
 
-template <typename Fn>
-Fn Export(void *module, const char *name)
+// The first plug-in whose capabilities record names the model.
+const PluginExports *PluginForModel(const QList<PluginExports> &plugins, const QString &model)
 {
-    return reinterpret_cast<Fn>(dlsym(module, name));
-}
-
-// The first module whose capabilities record names the model.
-void *ModuleForModel(const QList<void *> &modules, const QString &model)
-{
-    for (void *module : modules) {
-        const auto getCaps = Export<PlugGetModuleCapsFn>(module, kPlugGetModuleCapsName);
+    for (const PluginExports &plugin : plugins) {
         PlugModuleCaps caps;
-        if (getCaps && ReadModuleCaps(getCaps, &caps) && QString::fromUtf8(caps.modelName) == model)
-            return module;
+        if (plugin.getModuleCaps && ReadModuleCaps(plugin.getModuleCaps, &caps)
+            && QString::fromUtf8(caps.modelName) == model)
+            return &plugin;
     }
     return nullptr;
+}
+
+// The poll's entry, or null; a missing entry goes to the action log the
+// first time a poll finds it missing.
+template <typename Fn>
+Fn PollEntry(const PollContext &context, const PluginExports &plugin, Fn entry, const char *name,
+             const QString &model)
+{
+    if (!entry && plugin.ReportOnce(name) && context.log)
+        context.log->WriteLogFile(QStringLiteral("Plugin"),
+                                  QStringLiteral("The plug-in of %1 does not export %2: its devices are not polled for it")
+                                      .arg(model, QLatin1String(name)));
+    return entry;
 }
 
 struct DeviceRow
@@ -233,7 +238,8 @@ PollContext ContextOf(CFrameHost &host, CMainFrame &frame)
     context.frame = frame.FrameWindow();
     context.messageBar = frame.MessageBar();
     if (CAirwardenApp *app = CAirwardenApp::Instance())
-        context.modules = app->Plugins().ModuleHandles();
+        for (const PluginRecord &record : app->Plugins().Records())
+            context.plugins << record.exports;
     return context;
 }
 
@@ -253,16 +259,17 @@ void PollClients(const PollContext &context)
     const QByteArray writeCommunity = context.options.privateString.toUtf8();
     try {
         for (const DeviceRow &device : ReadDevices(*context.database, true)) {
-            void *module = ModuleForModel(context.modules, device.model);
-            if (!module)
+            const PluginExports *plugin = PluginForModel(context.plugins, device.model);
+            if (!plugin)
                 continue;
             try {
-                if (const auto set = Export<PlugSetSnmpParameterFn>(module, kPlugSetSnmpParameterName))
+                if (const auto set = plugin->setSnmpParameter)
                     set(0, readCommunity.constData(), writeCommunity.constData(), context.options.snmpPort,
                         context.options.snmpResponseTimeOut);
                 if (context.log)
                     context.log->WriteLogFile(QStringLiteral("GetClient"), QStringLiteral("fnGetClient IP:%1 ").arg(device.ip));
-                const auto getClients = Export<PlugGetInforFn>(module, kPlugGetClinetInforName);
+                const auto getClients = PollEntry(context, *plugin, plugin->getClientInfor,
+                                                  kPlugGetClinetInforName, device.model);
                 if (!getClients)
                     continue;
                 const QByteArray ip = device.ip.toUtf8();
@@ -291,8 +298,10 @@ void PollBasicConfig(const PollContext &context)
     PollTarget *target = TargetFor(context);
     try {
         for (const DeviceRow &device : ReadDevices(*context.database, false)) {
-            void *module = ModuleForModel(context.modules, device.model);
-            const auto getBasic = module ? Export<PlugGetInforFn>(module, kPlugGetBasicConfigInforName) : nullptr;
+            const PluginExports *plugin = PluginForModel(context.plugins, device.model);
+            const auto getBasic = plugin ? PollEntry(context, *plugin, plugin->getBasicConfigInfor,
+                                                     kPlugGetBasicConfigInforName, device.model)
+                                         : nullptr;
             if (!getBasic)
                 continue;
             const QByteArray ip = device.ip.toUtf8();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/app_options.h"
+#include "app/core/plugin_exports.h"
 #include "platform/message_window.h"
 #include "plugins/shell/plugin_contract.h"
 
@@ -39,13 +40,15 @@ struct PollContext
     CActionLog *log = nullptr;
     WindowHandle frame = 0;            // the main frame's window: notices go there
     CMyControlBar *messageBar = nullptr;
-    QList<void *> modules;             // the plug-ins' handles in load order
+    QList<PluginExports> plugins;      // the plug-ins' entries in load order
 };
 
 namespace InfoPolls {
 
 // The polls: every active device (clients) or every device (basic
-// configuration) asked through the first plug-in of its model.
+// configuration) asked through the first plug-in of its model. A plug-in
+// without the poll's entry is passed over, and the action log says so once
+// per plug-in.
 void PollClients(const PollContext &context);
 void PollBasicConfig(const PollContext &context);
 

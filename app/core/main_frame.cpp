@@ -4,6 +4,7 @@
 #include "app/core/app_icons.h"
 #include "app/core/app_options.h"
 #include "app/core/client_poll.h"
+#include "app/core/frame_areas.h"
 #include "app/core/polling_service.h"
 #include "app/core/taskline_driver.h"
 #include "app/core/user_texts.h"
@@ -150,6 +151,9 @@ bool CMainFrame::Create()
     }
     // A null queue means the driver could not open its ZEMP socket and has
     // said why; the frame runs on without discovery.
+    if (!m_taskline->Entries().missing.isEmpty())
+        log.WriteLogFile(QLatin1String(kCategory), QStringLiteral("The ZEMP driver lacks %1")
+                                                       .arg(m_taskline->Entries().missing.join(QStringLiteral(", "))));
     m_taskline->Init();
     log.WriteLogFile(QLatin1String(kCategory), QStringLiteral("initial the ZEMP CmdQueue "));
 
@@ -286,12 +290,12 @@ void CMainFrame::CreateToolBars()
 
     // A button that drops a menu down; with a command of its own a click on
     // the button runs it, else the click opens the menu.
-    const auto dropDown = [this](QToolBar *bar, int id, const QString &text, AppIcon icon,
+    const auto dropDown = [this](QToolBar *bar, int id, const QString &text, int icon,
                                  const QList<std::pair<int, QString>> &items, bool command) {
         auto *menu = new QMenu(this);
         for (const auto &[itemId, itemText] : items)
             menu->addAction(m_actions.value(itemId) ? m_actions.value(itemId) : MakeAction(itemId, itemText));
-        QAction *action = MakeAction(id, text, int(icon));
+        QAction *action = MakeAction(id, text, icon);
         action->setMenu(menu);
         bar->addAction(action);
         if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(action)))
@@ -306,49 +310,27 @@ void CMainFrame::CreateToolBars()
         return bar;
     };
 
+    // Each category's bar holds what the areas registered for it.
+    const auto fill = [this, &dropDown](QToolBar *bar, int category) {
+        for (const AreaToolButton &button : CFrameAreas::Instance().ToolBar(category)) {
+            if (button.separatorBefore)
+                bar->addSeparator();
+            if (button.menu.isEmpty()) {
+                bar->addAction(MakeAction(button.id, tr(button.text), button.icon));
+                continue;
+            }
+            QList<std::pair<int, QString>> items;
+            for (const AreaMenuCommand &item : button.menu)
+                items.append({item.id, tr(item.text)});
+            dropDown(bar, button.id, tr(button.text), button.icon, items, button.clickRuns);
+        }
+    };
     m_groupToolBar = categoryBar(UserTextId::Group, "GroupBar");
-    m_groupToolBar->addAction(MakeAction(Cmd::DeviceDelete, tr("Delete "), int(AppIcon::Delete)));
-    dropDown(m_groupToolBar, Cmd::GroupConfigMenu, tr("Config"), AppIcon::Configure,
-             {{Cmd::DeviceSetIp, tr("Set IP")},
-              {Cmd::DeviceUpdateConfig, tr("Update Config")},
-              {Cmd::DeviceUpgradeFirmware, tr("Upgrade Firmware")},
-              {Cmd::DeviceWebManagement, tr("Web Management")},
-              {Cmd::DeviceTelnet, tr("Telnet")},
-              {Cmd::DeviceSetPassword, tr("Set Password")}},
-             false);
-    dropDown(m_groupToolBar, Cmd::GroupViewMenu, tr("View"), AppIcon::ViewMode,
-             {{Cmd::DeviceViewIcon, tr("Icon")},
-              {Cmd::DeviceViewSmallIcon, tr("Small Icon")},
-              {Cmd::DeviceViewList, tr("List")},
-              {Cmd::DeviceViewReport, tr("Report")},
-              {Cmd::DeviceShowActive, tr("Show Active")},
-              {Cmd::DeviceShowAll, tr("Show All")}},
-             false);
-    dropDown(m_groupToolBar, Cmd::DeviceDiscoverMenu, tr("Discover"), AppIcon::Discover,
-             {{Cmd::DeviceDiscover, tr("Discover")}, {Cmd::DeviceAdvancedDiscover, tr("Advanced Discover")}},
-             false);
-
+    fill(m_groupToolBar, kNavGroup);
     m_configToolBar = categoryBar(UserTextId::MultiConfiguration, "ConfigBar");
-    m_configToolBar->addAction(MakeAction(Cmd::ConfigImport, tr("Import Configuration"), int(AppIcon::Import)));
-    m_configToolBar->addAction(MakeAction(Cmd::ConfigExportFile, tr("Export File"), int(AppIcon::Export)));
-    m_configToolBar->addAction(MakeAction(Cmd::ConfigSave, tr("Save Config"), int(AppIcon::Save)));
-
+    fill(m_configToolBar, kNavTemplates);
     m_faultToolBar = categoryBar(UserTextId::FaultManage, "FaultBar");
-    m_faultToolBar->addAction(MakeAction(Cmd::EventSignUnread, tr("Sign UnRead"), int(AppIcon::SignUnread)));
-    m_faultToolBar->addAction(MakeAction(Cmd::EventDeleteItem, tr("Delete Item"), int(AppIcon::Delete)));
-    m_faultToolBar->addAction(MakeAction(Cmd::EventCustom, tr("Custom"), int(AppIcon::Custom)));
-    m_faultToolBar->addAction(MakeAction(Cmd::EventSearch, tr("Search"), int(AppIcon::Search)));
-    dropDown(m_faultToolBar, Cmd::EventExport, tr("Export"), AppIcon::Export,
-             {{Cmd::EventExportText, tr("Text")}, {Cmd::EventExportExcel, tr("Excel")}, {Cmd::EventExportPdf, tr("PDF")}},
-             true);
-    m_faultToolBar->addSeparator();
-    m_faultToolBar->addAction(MakeAction(Cmd::EventNoticeSet, tr("Notice Set"), int(AppIcon::NoticeSet)));
-    m_faultToolBar->addSeparator();
-    dropDown(m_faultToolBar, Cmd::EventCreateWatchList, tr("Watch List"), AppIcon::WatchList,
-             {{Cmd::EventCreateWatchList, tr("Create Watchlist")},
-              {Cmd::EventUpdateWatchList, tr("Update Watchlist")},
-              {Cmd::EventDeleteWatchList, tr("Delete Watchlist")}},
-             true);
+    fill(m_faultToolBar, kNavFault);
 }
 
 void CMainFrame::CreateStatusBar()
@@ -702,7 +684,7 @@ void CMainFrame::OnNavSelection(const NavSelection &selection)
 
 void CMainFrame::OnCommand(int id)
 {
-    if (Cmd::IsViewCommand(id)) {
+    if (CFrameAreas::Instance().IsViewCommand(id)) {
         PassToCurrentView(WM_COMMAND, quintptr(id), 0);
         return;
     }

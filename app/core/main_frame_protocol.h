@@ -61,7 +61,8 @@ enum ConfigCommand : quintptr {
     kConfigRefresh = 1132,
 };
 
-// Command ids of the frame's menus and toolbars.
+// Command ids of the frame's own menus and toolbars. The areas own the ids of
+// their views' commands and register them with the frame (frame_areas.h).
 namespace Cmd {
 constexpr int UserManagement = 33192;
 constexpr int SystemLog = 33193;
@@ -85,9 +86,14 @@ constexpr int About = 57664;
 constexpr int ClearAllMessages = 32793;
 constexpr int ClearMessage = 32794;
 constexpr int SaveMessages = 32795;
-// The views' own commands, passed on to the current view.
+} // namespace Cmd
+
+// The workspace tree's menus offer other areas' view commands by these
+// numbers; they repeat ids that the device inventory (DeviceCmd), the
+// administration (ConfigCmd) and the fault views (EventCmd) own, until the
+// tree takes its menus from the areas' registrations. No new id goes here.
+namespace Cmd {
 constexpr int ConfigImport = 400;
-constexpr int ConfigExportFile = 401;
 constexpr int ConfigSave = 402;
 constexpr int EventCreateWatchList = 500;
 constexpr int EventUpdateWatchList = 501;
@@ -98,15 +104,11 @@ constexpr int EventCustom = 505;
 constexpr int EventNoticeSet = 506;
 constexpr int EventSearch = 507;
 constexpr int EventExport = 508;
-constexpr int EventExportText = 509;
-constexpr int EventExportExcel = 510;
-constexpr int EventExportPdf = 511;
 constexpr int DeviceSetIp = 32852;
 constexpr int DeviceUpdateConfig = 32856;
 constexpr int DeviceUpgradeFirmware = 32857;
 constexpr int DeviceDelete = 32874;
 constexpr int DeviceDiscover = 32876;
-constexpr int DeviceAdvancedDiscover = 32877;
 constexpr int DeviceWebManagement = 32881;
 constexpr int DeviceTelnet = 32882;
 constexpr int DeviceSetPassword = 32883;
@@ -116,16 +118,6 @@ constexpr int DeviceViewList = 32892;
 constexpr int DeviceViewReport = 32893;
 constexpr int DeviceShowActive = 32894;
 constexpr int DeviceShowAll = 32895;
-constexpr int DeviceDiscoverMenu = 32902;
-constexpr int GroupConfigMenu = 33180;
-constexpr int GroupViewMenu = 33181;
-
-// Whether the frame passes a command on to the current view.
-constexpr bool IsViewCommand(int id)
-{
-    return (id >= ConfigImport && id <= ConfigSave) || (id >= EventCreateWatchList && id <= EventExportPdf)
-           || (id >= DeviceSetIp && id <= DeviceDiscoverMenu);
-}
 } // namespace Cmd
 
 // The title of the frame's hidden message window; senders outside the frame

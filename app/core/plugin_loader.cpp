@@ -31,12 +31,6 @@ QString CapsText(const char *text)
     return QString::fromUtf8(text);
 }
 
-template <typename Fn>
-Fn Export(void *module, const char *name)
-{
-    return reinterpret_cast<Fn>(dlsym(module, name));
-}
-
 // The leading decimal number of a text ("12abc" gives 12, "" gives 0).
 unsigned LeadingNumber(const QString &text)
 {
@@ -139,7 +133,8 @@ void CPluginRegistry::LoadPlugins(const QString &folder, const AppOptions &optio
                 reporter.loadFailed(fileName);
             continue;
         }
-        const auto getCaps = Export<PlugGetModuleCapsFn>(module, kPlugGetModuleCapsName);
+        const PluginExports exports = ResolvePluginExports(module);
+        const PlugGetModuleCapsFn getCaps = exports.getModuleCaps;
         if (!getCaps) {
             log(QStringLiteral("Plug-in %1 passed over: it does not export %2")
                     .arg(fileName, QLatin1String(kPlugGetModuleCapsName)));
@@ -169,8 +164,12 @@ void CPluginRegistry::LoadPlugins(const QString &folder, const AppOptions &optio
         record.capability1 = caps.capability1;
         record.capability2 = caps.capability2;
         record.capability3 = caps.capabilityFlags;
-        record.setSnmpParameter = Export<PlugSetSnmpParameterFn>(module, kPlugSetSnmpParameterName);
-        record.cmdApi = Export<PlugCmdAPIFn>(module, kPlugCmdAPIName);
+        record.exports = exports;
+        record.setSnmpParameter = exports.setSnmpParameter;
+        record.cmdApi = exports.cmdApi;
+        const QString missing = MissingExportsLine(fileName, record.model, exports);
+        if (!missing.isEmpty() && reporter.missingExports)
+            reporter.missingExports(missing);
         if (record.setSnmpParameter)
             record.setSnmpParameter(0, readCommunity.constData(), writeCommunity.constData(),
                                     options.snmpPort, options.snmpResponseTimeOut);
@@ -250,13 +249,25 @@ void CPluginRegistry::GetPluginZempTimes(const QString &model, int &setTimeOut, 
     getTimeOut = record->zempGetTimeOut;
 }
 
-void *CPluginRegistry::FindModuleForModel(const QString &model) const
+qsizetype CPluginRegistry::IndexForModel(const QString &model) const
 {
-    for (void *module : m_modules) {
-        const auto getCaps = Export<PlugGetModuleCapsFn>(module, kPlugGetModuleCapsName);
+    for (qsizetype i = 0; i < m_records.size(); ++i) {
+        const PlugGetModuleCapsFn getCaps = m_records[i].exports.getModuleCaps;
         PlugModuleCaps caps;
         if (getCaps && ReadModuleCaps(getCaps, &caps) && CapsText(caps.modelName) == model)
-            return module;
+            return i;
     }
-    return nullptr;
+    return -1;
+}
+
+void *CPluginRegistry::FindModuleForModel(const QString &model) const
+{
+    const qsizetype index = IndexForModel(model);
+    return index < 0 ? nullptr : m_modules[index];
+}
+
+const PluginRecord *CPluginRegistry::FindLoadedForModel(const QString &model) const
+{
+    const qsizetype index = IndexForModel(model);
+    return index < 0 ? nullptr : &m_records[index];
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/plugin_exports.h"
 #include "plugins/shell/plugin_contract.h"
 
 #include <QList>
@@ -13,7 +14,8 @@ struct AppOptions;
 
 // One accepted model plug-in: what its capabilities record says, the ZEMP and
 // poll settings of its model from "options.ini", and the exports the host
-// calls.
+// calls, all resolved once at load (`exports`; `setSnmpParameter` and
+// `cmdApi` are the same pointers).
 struct PluginRecord
 {
     QString model;
@@ -32,6 +34,7 @@ struct PluginRecord
     int snmpCheckActiveTime = 0;   // 10 ms; time-out of the device poll
     PlugSetSnmpParameterFn setSnmpParameter = nullptr;
     PlugCmdAPIFn cmdApi = nullptr;
+    PluginExports exports;
     QString filePath;
 };
 
@@ -50,18 +53,22 @@ bool IsLocalSubnet(const QString &network);
 
 // The model plug-ins of the program: every "*.plx" of a folder that exports
 // PlugGetModuleCaps and fills a well-formed capabilities record, in file-name
-// order. The records and the module handles run parallel, in load order; a
+// order. Other exports may be missing: the load logs one line naming them,
+// and the record's entries stay null. The records and the module handles run parallel, in load order; a
 // lookup by model takes the first match, so of two plug-ins for one model the
 // one loaded first serves.
 class CPluginRegistry
 {
 public:
     // What loading reports: a library that would not load (the user is told,
-    // with its file name) and the log line of every plug-in passed over.
+    // with its file name), the log line of every plug-in passed over, and the
+    // log line of every plug-in loaded without some of its entries (naming
+    // them; see MissingExportsLine).
     struct Reporter
     {
         std::function<void(const QString &fileName)> loadFailed;
         std::function<void(const QString &line)> log;
+        std::function<void(const QString &line)> missingExports;
     };
 
     CPluginRegistry() = default;
@@ -95,10 +102,14 @@ public:
     // The module whose capabilities record (asked afresh) names the model
     // first, in load order; null when none.
     void *FindModuleForModel(const QString &model) const;
+    // The record of the module FindModuleForModel chooses; null when none.
+    const PluginRecord *FindLoadedForModel(const QString &model) const;
 
 private:
     QList<PluginRecord> m_records;
     QList<void *> m_modules;
+
+    qsizetype IndexForModel(const QString &model) const;
 };
 
 // Reads a plug-in's capabilities record into `caps`; false when the plug-in

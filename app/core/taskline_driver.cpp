@@ -1,21 +1,30 @@
 #include "app/core/taskline_driver.h"
 
+#include "app/core/entry_lookup.h"
+
 #include <QDir>
 #include <QFile>
-
-#include <dlfcn.h>
 
 namespace {
 
 constexpr char kLibraryPattern[] = "*.so";
-constexpr char kCapsEntry[] = "CmdQueue_GetCmdCAPS";
-constexpr char kInitEntry[] = "CmdQueue_Init";
-constexpr char kExitEntry[] = "CmdQueue_Exit";
 // CmdQueue_GetCmdCAPS is called once to identify the driver; it gets room to
 // write into though the driver writes nothing.
 constexpr int kCapsScratchBytes = 1024;
 
 } // namespace
+
+TasklineEntries ResolveTasklineEntries(void *module)
+{
+    TasklineEntries e;
+    ResolveEntry(module, "CmdQueue_GetCmdCAPS", e.getCmdCaps, e.missing);
+    ResolveEntry(module, "CmdQueue_Init", e.init, e.missing);
+    ResolveEntry(module, "CmdQueue_Exit", e.exit, e.missing);
+    ResolveEntry(module, "CmdQueue_AttachCtrl", e.attachCtrl, e.missing);
+    ResolveEntry(module, "CmdQueue_SendDiscover", e.sendDiscover, e.missing);
+    ResolveEntry(module, "CmdQueue_SetIP", e.setIp, e.missing);
+    return e;
+}
 
 CTasklineDriver::~CTasklineDriver()
 {
@@ -31,17 +40,16 @@ bool CTasklineDriver::Load(const QString &folder)
         void *module = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
         if (!module)
             continue;
-        const auto caps = reinterpret_cast<CmdQueueGetCmdCapsFn>(dlsym(module, kCapsEntry));
-        if (!caps) {
+        TasklineEntries entries = ResolveTasklineEntries(module);
+        if (!entries.getCmdCaps) {
             dlclose(module);
             continue;
         }
         char scratch[kCapsScratchBytes] = {};
-        caps(scratch);
+        entries.getCmdCaps(scratch);
         m_module = module;
         m_path = path;
-        m_init = reinterpret_cast<CmdQueueInitFn>(dlsym(module, kInitEntry));
-        m_exit = reinterpret_cast<CmdQueueExitFn>(dlsym(module, kExitEntry));
+        m_entries = std::move(entries);
         return true;
     }
     return false;
@@ -49,8 +57,8 @@ bool CTasklineDriver::Load(const QString &folder)
 
 CDeviceCmdQueue *CTasklineDriver::Init()
 {
-    if (m_init)
-        m_queue = m_init("");
+    if (m_entries.init)
+        m_queue = m_entries.init("");
     return m_queue;
 }
 
@@ -58,11 +66,10 @@ void CTasklineDriver::Unload()
 {
     if (!m_module)
         return;
-    if (m_exit)
-        m_exit(m_queue);
+    if (m_entries.exit)
+        m_entries.exit(m_queue);
     m_queue = nullptr;
     dlclose(m_module);
     m_module = nullptr;
-    m_init = nullptr;
-    m_exit = nullptr;
+    m_entries = TasklineEntries();
 }

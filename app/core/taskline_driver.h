@@ -3,6 +3,22 @@
 #include "taskline/device_list_host.h"
 
 #include <QString>
+#include <QStringList>
+
+// The entry points of a Taskline driver, looked up by name in one place. An
+// entry the library lacks stays null and is named in `missing`.
+struct TasklineEntries
+{
+    CmdQueueGetCmdCapsFn getCmdCaps = nullptr;
+    CmdQueueInitFn init = nullptr;
+    CmdQueueExitFn exit = nullptr;
+    CmdQueueAttachCtrlFn attachCtrl = nullptr;
+    CmdQueueSendDiscoverFn sendDiscover = nullptr;
+    CmdQueueSetIPFn setIp = nullptr;
+    QStringList missing;
+};
+// The entries of a dlopen handle; every one missing for a null handle.
+TasklineEntries ResolveTasklineEntries(void *module);
 
 // The command-queue driver of the "driver" folder (Taskline): the first
 // shared library there, in file-name order, that exports
@@ -28,13 +44,14 @@ public:
     // CmdQueue_Exit on the queue, then frees the library.
     void Unload();
 
-    // The module handle (other entries are looked up by name from it).
+    // The module handle.
     void *Module() const { return m_module; }
+    // The driver's entries, resolved when it loaded.
+    const TasklineEntries &Entries() const { return m_entries; }
 
 private:
     void *m_module = nullptr;
     QString m_path;
-    CmdQueueInitFn m_init = nullptr;
-    CmdQueueExitFn m_exit = nullptr;
+    TasklineEntries m_entries;
     CDeviceCmdQueue *m_queue = nullptr;
 };

@@ -1,17 +1,14 @@
 #include "app/groups/template_kinds.h"
 
-#include "templates/moldwork_contract.h"
-
-#include <dlfcn.h>
+#include "app/core/template_library.h"
 
 QStringList TemplateKindNames(void *templateLibrary)
 {
-    if (!templateLibrary)
+    const TemplateLibraryEntries entries = ResolveTemplateLibraryEntries(templateLibrary);
+    if (!entries.DescribesKinds())
         return {};
-    const auto count = reinterpret_cast<LibNumberMoldworksFn>(dlsym(templateLibrary, kLibNumberMoldworksName));
-    const auto describe = reinterpret_cast<LibMoldworkDescFn>(dlsym(templateLibrary, kLibMoldworkDescName));
-    if (!count || !describe)
-        return {};
+    const LibNumberMoldworksFn count = entries.numberMoldworks;
+    const LibMoldworkDescFn describe = entries.moldworkDesc;
     QStringList names;
     const int kinds = count();
     for (int index = 0; index < kinds; ++index) {

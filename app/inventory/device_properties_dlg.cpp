@@ -2,7 +2,7 @@
 
 #include "app/core/app_options.h"
 #include "app/core/snmp_adapter.h"
-#include "app/inventory/device_list_model.h"
+#include "app/models/device_list_model.h"
 #include "app/inventory/device_store.h"
 #include "common/controls/modal_seam.h"
 #include "common/nv_exception.h"

@@ -1,6 +1,6 @@
 #include "app/inventory/device_table_view.h"
 
-#include "app/inventory/device_list_model.h"
+#include "app/models/device_list_model.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -42,15 +42,6 @@ constexpr TextEntry kTexts[] = {
     {62867, QT_TRANSLATE_NOOP3("UserText", "Please select the %s firmware file to upgrade! ", "62867")},
     {62869, QT_TRANSLATE_NOOP3("UserText", "The IP Address(NetMask) is incorrect. Please try again!", "62869")},
     {62904, QT_TRANSLATE_NOOP3("UserText", "Devices is busy, operation cancel", "62904")},
-    {62914, QT_TRANSLATE_NOOP3("UserText", "IP Address(AP)", "62914")},
-    {62915, QT_TRANSLATE_NOOP3("UserText", "MAC Address", "62915")},
-    {62916, QT_TRANSLATE_NOOP3("UserText", "Model Name", "62916")},
-    {62917, QT_TRANSLATE_NOOP3("UserText", "FW version", "62917")},
-    {62918, QT_TRANSLATE_NOOP3("UserText", "Location", "62918")},
-    {62919, QT_TRANSLATE_NOOP3("UserText", "Action", "62919")},
-    {62920, QT_TRANSLATE_NOOP3("UserText", "Result", "62920")},
-    {62921, QT_TRANSLATE_NOOP3("UserText", "Try", "62921")},
-    {62922, QT_TRANSLATE_NOOP3("UserText", "NetMask", "62922")},
 };
 
 } // namespace

@@ -32,15 +32,6 @@ constexpr int FtpServerIncorrect = 62866;
 constexpr int SelectFirmwareFile = 62867;
 constexpr int AddressIncorrect = 62869;
 constexpr int DevicesBusy = 62904;
-constexpr int HeaderIpAddress = 62914;
-constexpr int HeaderMacAddress = 62915;
-constexpr int HeaderModelName = 62916;
-constexpr int HeaderFirmware = 62917;
-constexpr int HeaderLocation = 62918;
-constexpr int HeaderAction = 62919;
-constexpr int HeaderResult = 62920;
-constexpr int HeaderTry = 62921;
-constexpr int HeaderNetMask = 62922;
 } // namespace InventoryTextId
 
 // The text numbered `id` in the current language; the core's texts (Group)

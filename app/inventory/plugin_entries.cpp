@@ -5,8 +5,6 @@
 #include <QHostAddress>
 #include <QtEndian>
 
-#include <dlfcn.h>
-
 namespace {
 
 // Firmware texts of these regions end with the region's code; all others
@@ -17,12 +15,6 @@ constexpr int kRegionLength = 2;
 constexpr int kMajorPosition = 1;
 constexpr int kMinorPosition = 3;
 constexpr int kMinorLength = 2;
-
-template <typename Fn>
-Fn Export(void *module, const char *name)
-{
-    return reinterpret_cast<Fn>(dlsym(module, name));
-}
 
 // The number the text starts with, as C's atoi reads it without a sign.
 int LeadingNumber(const QString &text)
@@ -41,17 +33,31 @@ int LeadingNumber(const QString &text)
 bool PluginWindowEntries::Bind(const CPluginRegistry &plugins, const QString &model)
 {
     *this = PluginWindowEntries();
-    void *module = plugins.FindModuleForModel(model);
-    if (!module)
+    const PluginRecord *plugin = plugins.FindLoadedForModel(model);
+    if (!plugin)
         return false;
-    init = Export<PlugInitFn>(module, kPlugInitName);
-    exit = Export<PlugExitFn>(module, kPlugExitName);
-    setSnmpParameter = Export<PlugSetSnmpParameterFn>(module, kPlugSetSnmpParameterName);
-    setAsIndividual = Export<PlugSetAsFn>(module, kPlugSetAsIndividualName);
-    setAsMultiple = Export<PlugSetAsFn>(module, kPlugSetAsMultipleName);
-    show = Export<PlugShowFn>(module, kPlugShowName);
+    const PluginExports &exports = plugin->exports;
+    init = exports.init;
+    exit = exports.exit;
+    setSnmpParameter = exports.setSnmpParameter;
+    setAsIndividual = exports.setAsIndividual;
+    setAsMultiple = exports.setAsMultiple;
+    show = exports.show;
     m_bound = true;
     return true;
+}
+
+const char *PluginWindowEntries::MissingEntry(bool multiple) const
+{
+    if (!init)
+        return kPlugInitName;
+    if (multiple && !setAsMultiple)
+        return kPlugSetAsMultipleName;
+    if (!multiple && !setAsIndividual)
+        return kPlugSetAsIndividualName;
+    if (!show)
+        return kPlugShowName;
+    return nullptr;
 }
 
 void PluginWindowEntries::Release()
@@ -64,13 +70,13 @@ void PluginWindowEntries::Release()
 PluginUpgradeEntries FindUpgradeEntries(const CPluginRegistry &plugins, const QString &model)
 {
     PluginUpgradeEntries entries;
-    void *module = plugins.FindModuleForModel(model);
-    if (!module)
+    const PluginRecord *plugin = plugins.FindLoadedForModel(model);
+    if (!plugin)
         return entries;
     entries.found = true;
-    entries.setSnmpParameter = Export<PlugSetSnmpParameterFn>(module, kPlugSetSnmpParameterName);
-    entries.upgradeFirmware = Export<PlugUpgradeFirmwareFn>(module, kPlugUpgradeFirmwareName);
-    entries.upFirCallBack = Export<PlugUpFirCallBackFn>(module, kPlugUpFirCallBackName);
+    entries.setSnmpParameter = plugin->exports.setSnmpParameter;
+    entries.upgradeFirmware = plugin->exports.upgradeFirmware;
+    entries.upFirCallBack = plugin->exports.upFirCallBack;
     return entries;
 }
 

@@ -7,9 +7,9 @@
 class CPluginRegistry;
 
 // The exports of a model's plug-in that open its window over the device view
-// (Update Config), looked up in the first module, in load order, whose
-// capabilities name the model. An export the module lacks stays null and is
-// not called.
+// (Update Config), taken from the first plug-in, in load order, whose
+// capabilities name the model. An export the plug-in lacks stays null and is
+// not called; MissingEntry names one the window cannot do without.
 struct PluginWindowEntries
 {
     PlugInitFn init = nullptr;
@@ -22,6 +22,9 @@ struct PluginWindowEntries
     // False when no plug-in serves the model (the entries are then null).
     bool Bind(const CPluginRegistry &plugins, const QString &model);
     bool IsBound() const { return m_bound; }
+    // The first of PlugInit, the PlugSetAs* export for one or several
+    // devices, and PlugShow that the plug-in lacks; null when it has them.
+    const char *MissingEntry(bool multiple) const;
     // Closes the plug-in's window (PlugExit) and forgets the entries.
     void Release();
 

@@ -10,8 +10,6 @@
 
 #include <QtEndian>
 
-#include <dlfcn.h>
-
 #include <cstring>
 
 CRangeDiscovery::CRangeDiscovery(CSnmpRequest *request, const CPluginRegistry &plugins,
@@ -102,14 +100,16 @@ bool CRangeDiscovery::AskPlugin(const QString &sysObjectId, RangeDevice *device)
     if (!record)
         return false;
     device->modelName = record->model;
-    void *module = m_plugins.FindModuleForModel(record->model);
-    if (!module)
+    const PluginRecord *loaded = m_plugins.FindLoadedForModel(record->model);
+    if (!loaded)
         return true;
     const QByteArray read = m_settings.readCommunity.toUtf8();
     const QByteArray write = m_settings.writeCommunity.toUtf8();
     if (record->setSnmpParameter)
         record->setSnmpParameter(0, read.constData(), write.constData(), m_settings.port, m_settings.timeout);
-    auto getSystemInfo = reinterpret_cast<PlugGetSystemInfoFn>(dlsym(module, kPlugGetSystemInfoName));
+    // Without PlugGetSystemInfo (the load logged it) the device keeps its
+    // model only.
+    const PlugGetSystemInfoFn getSystemInfo = loaded->exports.getSystemInfo;
     if (!getSystemInfo)
         return true;
     // One byte more than the plug-in may fill, so every text ends.

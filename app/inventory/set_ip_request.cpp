@@ -2,7 +2,7 @@
 
 #include "app/core/main_frame_protocol.h"
 #include "app/core/zemp_adapter.h"
-#include "app/inventory/device_list_model.h"
+#include "app/models/device_list_model.h"
 #include "common/nv_exception.h"
 #include "zemp/al_zemp_client.h"
 #include "zemp/zemp_value_codec.h"

@@ -11,9 +11,10 @@
 #include "app/core/view_base.h"
 #include "app/core/view_registry.h"
 #include "app/groups/groups_area.h"
+#include "app/inventory/device_commands.h"
 #include "app/inventory/device_table_view.h"
 #include "app/inventory/group_view.h"
-#include "app/inventory/inventory_views.h"
+#include "app/inventory/inventory_area.h"
 #include "app/inventory/up_firmware_dlg.h"
 #include "app/inventory/wait_dlg.h"
 #include "app/widgets/color_list_box.h"
@@ -109,7 +110,7 @@ protected:
 
         RegisterCoreViews(CViewRegistry::Instance());
         RegisterGroupsArea(CViewRegistry::Instance());
-        RegisterInventoryViews(CViewRegistry::Instance());
+        RegisterInventoryArea();
         app = std::make_unique<CAirwardenApp>();
         ASSERT_TRUE(app->InitInstance()) << modal.Messages().join(QLatin1Char('\n')).toStdString();
         frame = app->MainFrame();
@@ -246,7 +247,7 @@ TEST_F(PluginHostTest, TheDeviceWindowTakesTheFramesInputUntilItGoesEveryWay)
     window = OpenWindow({0});
     ASSERT_FALSE(window.isNull());
     EXPECT_FALSE(frame->isEnabled());
-    EXPECT_TRUE(view->BindPluginForModel(QLatin1String(kModel)));
+    EXPECT_TRUE(view->Commands().BindPluginForModel(QLatin1String(kModel)));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(PluginWindow(), nullptr);
     EXPECT_TRUE(frame->isEnabled());

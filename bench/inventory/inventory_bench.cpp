@@ -11,6 +11,7 @@
 #include "common/text_cipher.h"
 #include "app/core/app_options.h"
 #include "app/core/plugin_loader.h"
+#include "app/inventory/device_discovery.h"
 #include "app/inventory/device_store.h"
 #include "app/inventory/device_table_view.h"
 #include "app/inventory/group_view.h"
@@ -123,7 +124,7 @@ int RunDiscovery()
         qint64 lastRow = 0;
         QObject::connect(view.Model(), &QAbstractItemModel::rowsInserted, [&] { lastRow = clock.elapsed(); });
         clock.start();
-        view.DiscoverDevices();
+        view.Discovery().DiscoverDevices();
         view.ReportList()->viewport()->repaint();
         const double total = clock.nsecsElapsed() / 1e6;
         if (view.Model()->rowCount() != kDiscoveredDevices) {

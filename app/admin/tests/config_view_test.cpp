@@ -1,6 +1,7 @@
 #include "admin_test_support.h"
 
 #include "app/admin/admin_area.h"
+#include "app/admin/admin_commands.h"
 #include "app/admin/config_view.h"
 #include "app/admin/option_sheet.h"
 #include "app/admin/option_sys_page.h"
@@ -147,14 +148,14 @@ TEST_F(ConfigViewTest, ImportAndExportGoToTheLibraryButNotForAGuest)
     const QString before = commands();
     {
         CConfigView view(library, context);
-        for (const int id : {Cmd::ConfigImport, Cmd::ConfigExportFile, Cmd::ConfigSave, 403})
+        for (const int id : {ConfigCmd::Import, ConfigCmd::ExportFile, ConfigCmd::Save, 403})
             view.OnViewMessage(Command(id));
     }
     EXPECT_EQ(CommandsSince(before), QStringLiteral("400,402,402"));
     const QString beforeGuest = commands();
     context.userLevel = 2;
     CConfigView guest(library, context);
-    for (const int id : {Cmd::ConfigImport, Cmd::ConfigExportFile, Cmd::ConfigSave})
+    for (const int id : {ConfigCmd::Import, ConfigCmd::ExportFile, ConfigCmd::Save})
         guest.OnViewMessage(Command(id));
     EXPECT_EQ(commands(), beforeGuest);
 }
@@ -183,7 +184,7 @@ TEST_F(ConfigViewTest, WithoutTheLibraryOrItsKindsTheViewSaysSo)
     EXPECT_EQ(none.KindCount(), 0);
     EXPECT_FALSE(none.NoticeText().isEmpty());
     none.OnViewMessage(CopyData(0));
-    none.OnViewMessage(Command(Cmd::ConfigImport));
+    none.OnViewMessage(Command(ConfigCmd::Import));
     EXPECT_EQ(none.CurrentKind(), -1);
     none.resize(640, 480);
     admintest::SavePicture(&none, QStringLiteral("config_view_without_library"));
@@ -252,7 +253,7 @@ TEST_F(AdminInProgramTest, TheProgramHostsTheTemplateLibraryAndOpensTheDialogs)
     EXPECT_TRUE(seen().hadDatabase);
     EXPECT_EQ(seen().pluginModules, 1);
     auto commands = reinterpret_cast<StandinCommandsFn>(dlsym(app.TemplateLibrary(), kStandinCommandsName));
-    frame->Action(Cmd::ConfigImport)->trigger();
+    frame->Action(ConfigCmd::Import)->trigger();
     EXPECT_EQ(commands(), QStringLiteral("400"));
 
     for (const int command : {Cmd::Options, Cmd::UserManagement, Cmd::SystemLog})

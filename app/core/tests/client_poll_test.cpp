@@ -71,7 +71,7 @@ protected:
         context.options.snmpResponseTimeOut = 100;
         context.log = &log;
         context.frame = frame.window.Handle();
-        context.modules = {module};
+        context.plugins = {ResolvePluginExports(module)};
         // What the loader does after loading: the plug-in gets the SNMP settings.
         auto setSnmp = reinterpret_cast<PlugSetSnmpParameterFn>(dlsym(module, kPlugSetSnmpParameterName));
         ASSERT_NE(setSnmp, nullptr);
@@ -218,3 +218,42 @@ TEST_F(ClientPollTest, ACallbackFromAnotherThreadWritesWithThatThreadsConnection
 }
 
 } // namespace
+
+// A plug-in without the polls' entries (the loader's test plug-in a_good has
+// neither PlugGetClinetInfor nor PlugGetBasicConfigInfor): its devices are
+// passed over, and the action log names each missing entry once, not once
+// per device and pass.
+TEST(ClientPollMissingEntry, IsLoggedOncePerPlugin)
+{
+    awtest::TempHome home;
+    apptest::EnsureGuiApp();
+    void *module = dlopen(AW_TEST_PLUGIN_DIR "/a_good.plx", RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(module, nullptr) << dlerror();
+    CADODatabase db;
+    db.Open(CADODatabase::EmbeddedConnectionText());
+    ASSERT_TRUE(EnsureEmbeddedSchema(db));
+    for (int i = 1; i <= 3; ++i)
+        db.Execute(QStringLiteral("INSERT INTO DeviceTable (ModelName, MacAddress, IPAddress, IsActive) VALUES (?,?,?,?)"),
+                   {QStringLiteral("TRV-TEST"), QStringLiteral("024E5600010%1").arg(i), QStringLiteral("127.1.1.%1").arg(i), 1});
+    CActionLog log;
+    FrameWindow frame;
+    PollContext context;
+    context.database = &db;
+    context.log = &log;
+    context.frame = frame.window.Handle();
+    context.plugins = {ResolvePluginExports(module)};
+    for (int pass = 0; pass < 2; ++pass) {
+        InfoPolls::PollClients(context);
+        InfoPolls::PollBasicConfig(context);
+    }
+    const QStringList lines = apptest::LogLines(CActionLog::LogFilePath());
+    for (const char *entry : {kPlugGetClinetInforName, kPlugGetBasicConfigInforName}) {
+        const QStringList naming = lines.filter(QLatin1String(entry));
+        ASSERT_EQ(naming.size(), 1) << entry << "\n" << lines.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(naming.first().contains(QStringLiteral("TRV-TEST"))) << naming.first().toStdString();
+    }
+    EXPECT_EQ(Count(db, QStringLiteral("SELECT COUNT(*) FROM TempStationTable")), 0);
+    EXPECT_TRUE(frame.notices.isEmpty());
+    db.Close();
+    dlclose(module);
+}

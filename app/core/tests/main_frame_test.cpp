@@ -2,6 +2,7 @@
 
 #include "app/core/action_log.h"
 #include "app/core/app_options.h"
+#include "app/core/frame_areas.h"
 #include "app/core/taskline_driver.h"
 #include "app/core/user_texts.h"
 #include "app/core/view_base.h"
@@ -79,6 +80,28 @@ void RegisterRecordingViews()
     }
 }
 
+// The frame's tests link no area: stand-ins register the commands of the
+// device view's and the fault views' toolbars as those areas do.
+void RegisterStandInAreas()
+{
+    FrameArea devices;
+    devices.name = QStringLiteral("inventory");
+    devices.viewCommands = {{32852, 32902}};
+    devices.toolBarCategory = kNavGroup;
+    devices.toolBar = {{32874, "Delete "},
+                       {33180, "Config", -1, {{32852, "Set IP"}}},
+                       {33181, "View", -1, {{32894, "Show Active"}}}};
+    CFrameAreas::Instance().Register(devices);
+    FrameArea faults;
+    faults.name = QStringLiteral("monitoring");
+    faults.viewCommands = {{500, 511}};
+    faults.toolBarCategory = kNavFault;
+    faults.toolBar = {{503, "Sign UnRead"},
+                      {508, "Export", -1, {{511, "PDF"}}, true},
+                      {500, "Watch List", -1, {{500, "Create Watchlist"}}, true, true}};
+    CFrameAreas::Instance().Register(faults);
+}
+
 int CreatedCount(const QString &className)
 {
     int n = 0;
@@ -139,6 +162,7 @@ protected:
         g_created.clear();
         RegisterCoreViews(CViewRegistry::Instance());
         RegisterRecordingViews();
+        RegisterStandInAreas();
         host.db.Open(CADODatabase::EmbeddedConnectionText());
         EnsureEmbeddedSchema(host.db);
         host.programFolder = program.Path();
@@ -147,6 +171,7 @@ protected:
     void TearDown() override
     {
         frame.reset();
+        CFrameAreas::Instance().Clear();
         RegisterCoreViews(CViewRegistry::Instance());
         SetDiscoveryRunning(false);
     }
@@ -660,12 +685,12 @@ TEST_F(MainFrameTest, TheViewsCommandsArePassedToTheCurrentView)
     ASSERT_TRUE(Create());
     frame->Action(Cmd::ViewGroup)->trigger();
     Current()->messages.clear();
-    for (const int id : {Cmd::DeviceDelete, Cmd::DeviceSetIp, Cmd::DeviceShowActive})
+    for (const int id : {32874, 32852, 32894})
         frame->Action(id)->trigger();
     frame->Action(Cmd::ViewFault)->trigger();
     RecordingView *fault = Current();
     fault->messages.clear();
-    for (const int id : {Cmd::EventSignUnread, Cmd::EventExportPdf, Cmd::EventCreateWatchList})
+    for (const int id : {503, 511, 500})
         frame->Action(id)->trigger();
     QList<quintptr> faultCommands;
     for (const WindowMessage &m : fault->messages)
@@ -677,6 +702,51 @@ TEST_F(MainFrameTest, TheViewsCommandsArePassedToTheCurrentView)
         if (m.message == WM_COMMAND)
             groupCommands << m.wParam;
     EXPECT_EQ(groupCommands, (QList<quintptr>{32874, 32852, 32894}));
+}
+
+// A new area brings its views, commands and toolbar buttons in one
+// registration; the frame passes on only the commands some area claims.
+TEST_F(MainFrameTest, AnAreaRegistersItsViewsCommandsAndToolBar)
+{
+    FrameArea reports;
+    reports.name = QStringLiteral("reports");
+    reports.views = {{QStringLiteral("CReportChanForm"), [](QWidget *parent) {
+                          auto *view = new RecordingView(QStringLiteral("channels"), parent);
+                          g_created << view;
+                          return view;
+                      }}};
+    reports.viewCommands = {{700, 701}};
+    reports.toolBarCategory = kNavGroup;
+    reports.toolBar = {{700, "Channels"}, {702, "Not a view command"}};
+    CFrameAreas::Instance().Register(reports);
+    ASSERT_TRUE(Create());
+
+    ASSERT_NE(frame->Action(700), nullptr);
+    ASSERT_NE(frame->Action(702), nullptr);
+    // After the device view's buttons, in registration order.
+    const QList<QAction *> buttons = frame->GroupToolBar()->actions();
+    ASSERT_GE(buttons.size(), 2);
+    EXPECT_EQ(buttons.at(buttons.size() - 2), frame->Action(700));
+    EXPECT_EQ(buttons.last(), frame->Action(702));
+
+    ASSERT_TRUE(frame->SwitchView(QStringLiteral("CReportChanForm")));
+    RecordingView *view = Current();
+    EXPECT_EQ(view->className, QStringLiteral("channels"));
+    view->messages.clear();
+    frame->Action(700)->trigger();
+    frame->Action(702)->trigger();
+    QList<quintptr> commands;
+    for (const WindowMessage &m : view->messages)
+        if (m.message == WM_COMMAND)
+            commands << m.wParam;
+    EXPECT_EQ(commands, QList<quintptr>{700});
+
+    // A second registration under the same name replaces the first.
+    reports.viewCommands = {{702, 702}};
+    CFrameAreas::Instance().Register(reports);
+    EXPECT_FALSE(CFrameAreas::Instance().IsViewCommand(700));
+    EXPECT_TRUE(CFrameAreas::Instance().IsViewCommand(702));
+    EXPECT_TRUE(CFrameAreas::Instance().IsViewCommand(32874));
 }
 
 TEST_F(MainFrameTest, TrapCommandsSetTheirFlags)

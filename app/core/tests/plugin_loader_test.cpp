@@ -6,6 +6,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <functional>
 
 #include <dlfcn.h>
 
@@ -216,4 +219,124 @@ TEST(PluginBands, NetworkAddresses)
               QStringLiteral("10.1.2.3"));
     EXPECT_TRUE(IsLocalSubnet(QStringLiteral("127.0.0.0")));
     EXPECT_FALSE(IsLocalSubnet(QStringLiteral("203.0.113.0")));
+}
+
+namespace {
+
+// A folder of test plug-ins loaded with every report kept.
+struct LoadedFolder
+{
+    explicit LoadedFolder(const QStringList &plugins)
+    {
+        folder.AddTestPlugins(plugins);
+        CPluginRegistry::Reporter reporter;
+        reporter.log = [this](const QString &line) { passedOver << line; };
+        reporter.missingExports = [this](const QString &line) { lacking << line; };
+        registry.LoadPlugins(folder.FilePath(QStringLiteral("plugins")), ReadOptions(Profile(QString())),
+                             Profile(home.FilePath(QStringLiteral("options.ini"))), reporter);
+    }
+
+    awtest::TempHome home;
+    apptest::ProgramFolder folder;
+    CPluginRegistry registry;
+    QStringList passedOver;
+    QStringList lacking;
+};
+
+using LastCallFn = const char *(*)();
+
+} // namespace
+
+// Every entry of the record leads to the export of its own name.
+TEST(PluginExports, EachEntryCallsTheExportOfItsName)
+{
+    LoadedFolder loaded({QStringLiteral("h_complete")});
+    const PluginRecord *record = loaded.registry.FindPlugin(QStringLiteral("TRV-FULL"));
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(record->exports.missing.isEmpty()) << record->exports.missing.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(loaded.lacking.isEmpty()) << loaded.lacking.join(QLatin1Char('\n')).toStdString();
+    const auto lastCall = reinterpret_cast<LastCallFn>(dlsym(loaded.registry.ModuleHandles()[0], "TestPluginLastCall"));
+    ASSERT_NE(lastCall, nullptr);
+
+    const PluginExports &e = record->exports;
+    PlugModuleCaps caps{};
+    char firmware[kPlugFirmwareBufferSize] = {};
+    char mac[kPlugMacBufferSize] = {};
+    uint32_t mask = 0;
+    const QList<std::pair<const char *, std::function<void()>>> cases = {
+        {kPlugGetModuleCapsName, [&] { e.getModuleCaps(&caps); }},
+        {kPlugSetSnmpParameterName, [&] { e.setSnmpParameter(0, "r", "w", 161, 100); }},
+        {kPlugInitName, [&] { e.init("us", 1, 0, nullptr); }},
+        {kPlugExitName, [&] { e.exit(); }},
+        {kPlugShowName, [&] { e.show(); }},
+        {kPlugSetAsIndividualName, [&] { e.setAsIndividual(); }},
+        {kPlugSetAsMultipleName, [&] { e.setAsMultiple(); }},
+        {kPlugSystemCmdName, [&] { e.systemCmd("127.0.0.1", kPlugSystemRestart); }},
+        {kPlugGetConfigFileName, [&] { e.getConfigFile("127.0.0.1", "/nonexistent", kPlugConfigSystem); }},
+        {kPlugSetConfigFileName, [&] { e.setConfigFile("127.0.0.1", "/nonexistent", kPlugConfigSystem); }},
+        {kPlugGetClinetInforName, [&] { e.getClientInfor("127.0.0.1", nullptr, "", nullptr); }},
+        {kPlugGetTrafficInforName, [&] { e.getTrafficInfor("127.0.0.1", nullptr, 0, nullptr); }},
+        {kPlugGetWepErrName, [&] { e.getWepErr("127.0.0.1", nullptr, 0, nullptr); }},
+        {kPlugGetBasicConfigInforName, [&] { e.getBasicConfigInfor("127.0.0.1", nullptr, "", nullptr); }},
+        {kPlugGetSystemInfoName, [&] { e.getSystemInfo("127.0.0.1", firmware, mac, &mask); }},
+        {kPlugUpgradeFirmwareName, [&] { e.upgradeFirmware(nullptr, nullptr, 0, "/nonexistent", 1, 1, 1, 1); }},
+        {kPlugUpFirCallBackName, [&] { e.upFirCallBack(); }},
+        {kPlugCmdAPIName, [&] { e.cmdApi(kPlugCmdPollDevice, "127.0.0.1", "", nullptr, nullptr); }},
+    };
+    EXPECT_EQ(cases.size(), 18);
+    for (const auto &[name, call] : cases) {
+        call();
+        EXPECT_STREQ(lastCall(), name);
+    }
+    // The record's own two entries are the same pointers.
+    EXPECT_EQ(record->setSnmpParameter, e.setSnmpParameter);
+    EXPECT_EQ(record->cmdApi, e.cmdApi);
+}
+
+// Only PlugGetModuleCaps is required: a plug-in lacking another entry loads,
+// and one log line names what it lacks.
+TEST(PluginExports, APluginLackingAnEntryLoadsAndTheLogNamesIt)
+{
+    LoadedFolder loaded({QStringLiteral("a_good"), QStringLiteral("b_no_caps"), QStringLiteral("i_no_show")});
+    QStringList files;
+    for (const PluginRecord &r : loaded.registry.Records())
+        files << QFileInfo(r.filePath).fileName();
+    EXPECT_EQ(files, (QStringList{QStringLiteral("a_good.plx"), QStringLiteral("i_no_show.plx")}));
+    EXPECT_TRUE(loaded.passedOver.join(QLatin1Char('\n'))
+                    .contains(QStringLiteral("b_no_caps.plx passed over: it does not export PlugGetModuleCaps")));
+
+    const PluginRecord *noShow = loaded.registry.FindPlugin(QStringLiteral("TRV-NOSHOW"));
+    ASSERT_NE(noShow, nullptr);
+    EXPECT_EQ(noShow->exports.missing, QStringList{QStringLiteral("PlugShow")});
+    EXPECT_EQ(noShow->exports.show, nullptr);
+    EXPECT_NE(noShow->exports.init, nullptr);
+    EXPECT_FALSE(noShow->exports.Has(kPlugShowName));
+    EXPECT_TRUE(noShow->exports.Has(kPlugInitName));
+
+    // One line per plug-in that lacks something, in load order.
+    ASSERT_EQ(loaded.lacking.size(), 2) << loaded.lacking.join(QLatin1Char('\n')).toStdString();
+    const QString &noShowLine = loaded.lacking[1];
+    for (const char *part : {"i_no_show.plx", "TRV-NOSHOW", "PlugShow"})
+        EXPECT_TRUE(noShowLine.contains(QLatin1String(part))) << part << ": " << noShowLine.toStdString();
+    // a_good has only the capabilities, the SNMP settings and the command
+    // interface: the line names the others, not those.
+    const QString &goodLine = loaded.lacking[0];
+    for (const char *part : {"a_good.plx", "TRV-TEST", "PlugShow", "PlugInit", "PlugUpgradeFirmware"})
+        EXPECT_TRUE(goodLine.contains(QLatin1String(part))) << part << ": " << goodLine.toStdString();
+    for (const char *part : {"PlugGetModuleCaps", "PlugSetSnmpParameter", "PlugCmdAPI"})
+        EXPECT_FALSE(goodLine.contains(QLatin1String(part))) << part << ": " << goodLine.toStdString();
+}
+
+// A caller that finds an entry missing on every pass hears of it once per
+// plug-in: the copies of a record's entries share what was reported.
+TEST(PluginExports, AMissingEntryIsReportedOncePerPlugin)
+{
+    LoadedFolder loaded({QStringLiteral("a_good"), QStringLiteral("i_no_show")});
+    const PluginExports first = loaded.registry.Records()[0].exports;
+    const PluginExports copy = loaded.registry.Records()[0].exports;
+    const PluginExports other = loaded.registry.Records()[1].exports;
+    EXPECT_TRUE(first.ReportOnce(kPlugShowName));
+    EXPECT_FALSE(copy.ReportOnce(kPlugShowName));
+    EXPECT_TRUE(copy.ReportOnce(kPlugGetClinetInforName));
+    EXPECT_TRUE(other.ReportOnce(kPlugShowName)) << "another plug-in reports for itself";
 }

@@ -3,6 +3,7 @@
 // access commands that need no device, the drag data and how it looks.
 
 #include "app/core/main_frame_protocol.h"
+#include "app/inventory/device_commands.h"
 #include "app/inventory/device_table_view.h"
 #include "app/inventory/group_view.h"
 #include "app/inventory/inventory_texts.h"
@@ -270,7 +271,7 @@ TEST_F(GroupViewTest, SortsByColumnClicksAndCommands)
     AddFourDevices();
     auto view = MakeView();
     view->OnColumnClick(DeviceColumn::IpAddress);
-    EXPECT_EQ(CGroupView::SortDirection(), SmallPicture::SortDescending);
+    EXPECT_EQ(view->SortDirection(), SmallPicture::SortDescending);
     EXPECT_EQ(Column(*view, 0), QStringList({"10.0.0.4", "10.0.0.3", "10.0.0.2", "10.0.0.1"}));
     EXPECT_EQ(view->HeaderMark(0), SmallPicture::SortDescending);
     view->OnColumnClick(DeviceColumn::IpAddress);
@@ -291,6 +292,34 @@ TEST_F(GroupViewTest, SortsByColumnClicksAndCommands)
     view->OnViewMessage(Command(DeviceCmd::SortByType));
     EXPECT_EQ(Column(*view, 0), QStringList({"10.0.0.1", "10.0.0.4", "10.0.0.3", "10.0.0.2"}));
     EXPECT_EQ(view->HeaderMark(DeviceColumn::Location), SmallPicture::SortDescending);
+}
+
+// Each view keeps its own sort direction: sorting one leaves the other's
+// direction, marks and order alone.
+TEST_F(GroupViewTest, TwoViewsSortIndependently)
+{
+    AddFourDevices();
+    auto first = MakeView();
+    auto second = MakeView();
+    first->OnColumnClick(DeviceColumn::IpAddress);
+    EXPECT_EQ(first->SortDirection(), SmallPicture::SortDescending);
+    EXPECT_EQ(second->SortDirection(), 0);
+    EXPECT_EQ(second->HeaderMark(DeviceColumn::IpAddress), 0);
+    EXPECT_EQ(Column(*second, 0), QStringList({"10.0.0.3", "10.0.0.1", "10.0.0.2", "10.0.0.4"}));
+
+    second->OnColumnClick(DeviceColumn::IpAddress);
+    second->OnColumnClick(DeviceColumn::IpAddress);
+    EXPECT_EQ(second->SortDirection(), SmallPicture::SortAscending);
+    EXPECT_EQ(Column(*second, 0), QStringList({"10.0.0.1", "10.0.0.2", "10.0.0.3", "10.0.0.4"}));
+    EXPECT_EQ(first->SortDirection(), SmallPicture::SortDescending);
+    EXPECT_EQ(first->HeaderMark(DeviceColumn::IpAddress), SmallPicture::SortDescending);
+    EXPECT_EQ(Column(*first, 0), QStringList({"10.0.0.4", "10.0.0.3", "10.0.0.2", "10.0.0.1"}));
+
+    // The first view's next text sort goes its own way, not the second's.
+    first->OnViewMessage(Command(DeviceCmd::SortByModel));
+    EXPECT_EQ(first->SortDirection(), SmallPicture::SortDescending);
+    EXPECT_EQ(Column(*first, DeviceColumn::ModelName).first(), QStringLiteral("TRX-4873"));
+    EXPECT_EQ(second->SortDirection(), SmallPicture::SortAscending);
 }
 
 TEST_F(GroupViewTest, SelectionFollowsItsRowsThroughASort)
@@ -366,7 +395,7 @@ TEST_F(GroupViewTest, DeletingFromAGroupRemovesOnlyTheMembership)
     host.selection = {.kind = kNavGroup, .text = QStringLiteral("Floor 1"), .groupId = floor1};
     view->OnViewMessage(CopyData(kSelectedGroup, QStringLiteral("Floor 1")));
     invtest::SelectRows(*view, {0, 1});
-    view->DeleteDevices();
+    view->Commands().DeleteDevices();
     EXPECT_EQ(invtest::CountRows(*host.db, QStringLiteral("SELECT * FROM DeviceTable")), 4);
     EXPECT_EQ(invtest::CountRows(*host.db, QStringLiteral("SELECT * FROM DeviceToGroupTable WHERE GroupID=?"),
                                  {floor1}), 0);
@@ -408,14 +437,14 @@ TEST_F(GroupViewTest, TypeMarksToggleAndRefuseOutsideRows)
     EXPECT_EQ(view->Model()->Record(0).type, 1);
     EXPECT_EQ(view->Model()->Row(0).smallPicture, SmallPicture::Managed);
 
-    view->ToggleTypeMark(0);
+    view->Commands().ToggleTypeMark(0);
     EXPECT_EQ(view->Model()->Record(0).type, 3);
     EXPECT_EQ(view->Model()->Row(0).smallPicture, SmallPicture::Outside);
     EXPECT_EQ(invtest::DeviceValue(*host.db, QStringLiteral("0000000000A1"), QStringLiteral("Type")).toInt(), 3);
 
     // A row showing the outside picture refuses both marks.
     invtest::SelectRows(*view, {0, 1});
-    view->ToggleTypeMark(2);
+    view->Commands().ToggleTypeMark(2);
     EXPECT_EQ(modal.messages, QStringList({Text(InventoryTextId::CannotConfigure)}));
     EXPECT_EQ(view->Model()->Record(1).type, 5);
 }
@@ -466,7 +495,7 @@ TEST_F(GroupViewTest, TelnetAndWebOpenCheckedAddressesThroughTheDesktop)
     // Telnet takes the report list's selection also while the pictures show.
     view->SetViewMode(0);
     desktop.urls.clear();
-    view->OpenTelnet();
+    view->Commands().OpenTelnet();
     EXPECT_EQ(desktop.urls, QStringList({"telnet://10.0.0.1"}));
 }
 

@@ -11,10 +11,12 @@
 #include "app/inventory/adv_discover_dlg.h"
 #include "app/inventory/device_properties_dlg.h"
 #include "app/core/main_frame_protocol.h"
+#include "app/inventory/device_commands.h"
+#include "app/inventory/device_discovery.h"
 #include "app/inventory/device_table_view.h"
 #include "app/inventory/group_view.h"
+#include "app/inventory/inventory_area.h"
 #include "app/inventory/inventory_texts.h"
-#include "app/inventory/inventory_views.h"
 #include "app/inventory/set_ip_dlg.h"
 #include "app/inventory/wait_dlg.h"
 #include "common/snmp/snmp_session.h"
@@ -111,7 +113,7 @@ protected:
 
     bool WaitForSetIp(int ms = 20000)
     {
-        return awtest::PumpUntil([this] { return view->PendingSetIpCount() == 0; }, ms);
+        return awtest::PumpUntil([this] { return view->Commands().PendingSetIpCount() == 0; }, ms);
     }
 
     int Row(const QString &mac) const { return view->Model()->FindRowByMac(mac); }
@@ -131,7 +133,7 @@ TEST_F(InventoryDeviceTest, DiscoversFiftyDevicesOfThreeModels)
     Prepare();
     bool runningMeanwhile = false;
     QTimer::singleShot(300, [&] { runningMeanwhile = IsDiscoveryRunning(); });
-    view->DiscoverDevices();
+    view->Discovery().DiscoverDevices();
     EXPECT_TRUE(runningMeanwhile);
     EXPECT_FALSE(IsDiscoveryRunning());
 
@@ -176,7 +178,7 @@ TEST_F(InventoryDeviceTest, TheRepeatedPassFindsADeviceAddedMeanwhile)
     QString added;
     // The first broadcast is out by then; only the second pass can find it.
     QTimer::singleShot(500, [&] { added = sim->AddDevices(1, QStringLiteral("TRV-6830")).value(0); });
-    view->DiscoverDevices();
+    view->Discovery().DiscoverDevices();
     ASSERT_FALSE(added.isEmpty());
     ASSERT_EQ(view->Model()->rowCount(), 6);
     for (const auto &[key, device] : DevicesByMac().asKeyValueRange())
@@ -201,7 +203,7 @@ TEST_F(InventoryDeviceTest, AKnownDeviceKeepsItsRowWhenItsAddressChanged)
     QTimer::singleShot(300, [&] {
         host.db->Execute(QStringLiteral("UPDATE DeviceTable SET IsActive=0 WHERE MacAddress='0011223344AA'"));
     });
-    view->DiscoverDevices();
+    view->Discovery().DiscoverDevices();
 
     EXPECT_EQ(view->Model()->rowCount(), 4);
     EXPECT_EQ(CountMac(mac), 1);
@@ -222,15 +224,15 @@ TEST_F(InventoryDeviceTest, AnSnmpRangeDiscoveryAsksThePlugins)
 {
     StartSimulator(3, {QStringLiteral("TRV-4610"), QStringLiteral("TRV-6830")});
     Prepare();
-    view->SetAddressPause(50);
+    view->Discovery().SetAddressPause(50);
     invtest::Modal modal([](QDialog *dialog) {
         auto *range = static_cast<CAdvDiscoverDlg *>(dialog);
         range->SetRange(QStringLiteral("127.1.0.1"), QStringLiteral("127.1.0.4"));
         range->accept();
         return range->result();
     });
-    view->AdvancedDiscover();
-    ASSERT_TRUE(awtest::PumpUntil([this] { return !view->IsDiscovering(); }, 20000));
+    view->Discovery().AdvancedDiscover();
+    ASSERT_TRUE(awtest::PumpUntil([this] { return !view->Discovery().IsDiscovering(); }, 20000));
 
     const auto devices = DevicesByMac();
     ASSERT_EQ(view->Model()->rowCount(), 3);
@@ -249,8 +251,8 @@ TEST_F(InventoryDeviceTest, AnSnmpRangeDiscoveryAsksThePlugins)
         EXPECT_TRUE(frame.lines.contains(QStringLiteral("1|Search Device:127.1.0.%1").arg(host4)));
     EXPECT_EQ(frame.lines.filter(QStringLiteral("1|Find devices:127.1.0.4")).size(), 1) << frame.lines.join("\n").toStdString();
     EXPECT_TRUE(frame.lines.contains(QStringLiteral("1|Discover Completed!")));
-    EXPECT_EQ(view->RangeStart(), QStringLiteral("127.1.0.1"));
-    EXPECT_EQ(view->RangeEnd(), QStringLiteral("127.1.0.4"));
+    EXPECT_EQ(view->Discovery().RangeStart(), QStringLiteral("127.1.0.1"));
+    EXPECT_EQ(view->Discovery().RangeEnd(), QStringLiteral("127.1.0.4"));
     EXPECT_TRUE(host.history.contains(QStringLiteral("Group|Do discover")));
 }
 
@@ -258,25 +260,25 @@ TEST_F(InventoryDeviceTest, CancellingAnSnmpRangeDiscoveryStopsBeforeTheNextAddr
 {
     StartSimulator(3, {QStringLiteral("TRV-6830")});
     Prepare();
-    view->SetAddressPause(300);
+    view->Discovery().SetAddressPause(300);
     invtest::Modal modal([](QDialog *dialog) {
         auto *range = static_cast<CAdvDiscoverDlg *>(dialog);
         range->SetRange(QStringLiteral("127.1.0.1"), QStringLiteral("127.1.0.20"));
         range->accept();
         return range->result();
     });
-    view->AdvancedDiscover();
+    view->Discovery().AdvancedDiscover();
     ASSERT_TRUE(awtest::PumpUntil([&] { return frame.lines.contains(QStringLiteral("1|Search Device:127.1.0.2")); },
                                   10000));
     auto *wait = view->findChild<CWaitDlg *>();
     ASSERT_NE(wait, nullptr);
     wait->RequestCancel();
-    ASSERT_TRUE(awtest::PumpUntil([this] { return !view->IsDiscovering(); }, 10000));
+    ASSERT_TRUE(awtest::PumpUntil([this] { return !view->Discovery().IsDiscovering(); }, 10000));
     EXPECT_TRUE(frame.lines.contains(QStringLiteral("1|User abort this operation!")));
     EXPECT_FALSE(frame.lines.contains(QStringLiteral("1|Discover Completed!")));
     EXPECT_TRUE(frame.lines.filter(QStringLiteral("Search Device:127.1.0.5")).isEmpty());
-    EXPECT_EQ(view->RangeStart(), QStringLiteral("127.1.0.1"));
-    EXPECT_NE(view->RangeEnd(), QStringLiteral("127.1.0.20"));
+    EXPECT_EQ(view->Discovery().RangeStart(), QStringLiteral("127.1.0.1"));
+    EXPECT_NE(view->Discovery().RangeEnd(), QStringLiteral("127.1.0.20"));
     // What was found before the cancel is stored.
     EXPECT_EQ(invtest::CountRows(*host.db, QStringLiteral("SELECT * FROM DeviceTable")), view->Model()->rowCount());
     EXPECT_GE(view->Model()->rowCount(), 1);
@@ -314,8 +316,8 @@ TEST_F(InventoryDeviceTest, SetIpAndRebootAtEachSecurityLevel)
     invtest::InsertDevice(*host.db, {.mac = "0011223344BB", .ip = "127.2.0.11"});
     Prepare();
     invtest::SelectRows(*view, {0, 1, 2, 3});
-    view->SetIPForDevices(QStringLiteral("127.2.0.10"), QStringLiteral("255.0.0.0"), QStringLiteral("127.0.0.1"));
-    EXPECT_EQ(view->PendingSetIpCount(), 4);
+    view->Commands().SetIPForDevices(QStringLiteral("127.2.0.10"), QStringLiteral("255.0.0.0"), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(view->Commands().PendingSetIpCount(), 4);
     // A refill while the changes run keeps them busy; a sort moves the rows.
     view->OnReloadList();
     EXPECT_TRUE(view->Model()->Record(Row(macs[0])).setIpPending);
@@ -352,7 +354,7 @@ TEST_F(InventoryDeviceTest, AWrongPasswordEndsUnsuccessfulAfterOneRetry)
     Prepare();
     const QString mac = MacKey(device.Mac());
     invtest::SelectRows(*view, {0});
-    view->SetIPForDevices(QStringLiteral("127.2.0.10"), QStringLiteral("255.0.0.0"), QStringLiteral("127.0.0.1"));
+    view->Commands().SetIPForDevices(QStringLiteral("127.2.0.10"), QStringLiteral("255.0.0.0"), QStringLiteral("127.0.0.1"));
     ASSERT_TRUE(WaitForSetIp());
     EXPECT_EQ(view->Model()->Text(0, DeviceColumn::Action), QStringLiteral("Unsuccess!"));
     EXPECT_FALSE(view->Model()->Record(0).setIpPending);
@@ -374,7 +376,7 @@ TEST_F(InventoryDeviceTest, ADeviceThatNeverAnswersIsNotReportedOk)
     Prepare();
     ASSERT_TRUE(sim->Down(device.Ip()));
     invtest::SelectRows(*view, {0});
-    view->SetIPForDevices(QStringLiteral("127.2.0.10"), QStringLiteral("255.0.0.0"), QStringLiteral("127.0.0.1"));
+    view->Commands().SetIPForDevices(QStringLiteral("127.2.0.10"), QStringLiteral("255.0.0.0"), QStringLiteral("127.0.0.1"));
     ASSERT_TRUE(WaitForSetIp());
     EXPECT_EQ(view->Model()->Text(0, DeviceColumn::Action), QStringLiteral("Unsuccess!"));
     EXPECT_EQ(frame.lines.filter(QStringLiteral(" Zemp Ack: Set IP (NvZEMP) Timeout!")).size(), 1);
@@ -418,9 +420,9 @@ TEST_F(InventoryDeviceTest, TheSetIpDialogReadsTheGatewayFirst)
         return setIp->result();
     });
     invtest::SelectRows(*view, {0});
-    view->OnSetIp();
+    view->Commands().OnSetIp();
     invtest::SelectRows(*view, {1});
-    view->OnSetIp();
+    view->Commands().OnSetIp();
     ASSERT_EQ(seen.size(), 2);
     EXPECT_TRUE(seen[0].buttonsWaited);
     EXPECT_EQ(seen[0].gateway, QStringLiteral("127.0.0.254"));
@@ -428,7 +430,7 @@ TEST_F(InventoryDeviceTest, TheSetIpDialogReadsTheGatewayFirst)
     // No answer within the model's get time-out.
     EXPECT_EQ(seen[1].gateway, QStringLiteral("0.0.0.0"));
     EXPECT_EQ(modal.messages, QStringList(4, InventoryText(InventoryTextId::AddressIncorrect)));
-    EXPECT_EQ(view->PendingSetIpCount(), 0);
+    EXPECT_EQ(view->Commands().PendingSetIpCount(), 0);
 }
 
 TEST_F(InventoryDeviceTest, ALocationWithAnApostropheAnd255Characters)
@@ -460,7 +462,7 @@ TEST_F(InventoryDeviceTest, ALocationWithAnApostropheAnd255Characters)
             return int(QDialog::Rejected);
         });
         invtest::SelectRows(*view, {0});
-        view->ShowProperties();
+        view->Commands().ShowProperties();
     };
 
     run(true, location);
@@ -474,7 +476,7 @@ TEST_F(InventoryDeviceTest, ALocationWithAnApostropheAnd255Characters)
     EXPECT_EQ(view->Model()->Record(0).location, location);
 
     // The same text comes back over ZEMP and is stored as it is.
-    view->DiscoverDevices();
+    view->Discovery().DiscoverDevices();
     EXPECT_EQ(invtest::CountRows(*host.db, QStringLiteral("SELECT * FROM DeviceTable")), 1);
     EXPECT_EQ(DeviceValue(*host.db, mac, QStringLiteral("Location")).toString(), location);
 
@@ -533,7 +535,7 @@ TEST(InventoryProgramTest, TheProgramDiscoversAndReaddressesSimulatedAccessPoint
     probe.close();
 
     RegisterCoreViews(CViewRegistry::Instance());
-    RegisterInventoryViews(CViewRegistry::Instance());
+    RegisterInventoryArea();
     invtest::Modal modal;
     {
         CAirwardenApp app;
@@ -548,8 +550,8 @@ TEST(InventoryProgramTest, TheProgramDiscoversAndReaddressesSimulatedAccessPoint
 
         const QString mac = view->Model()->Text(0, DeviceColumn::MacAddress);
         invtest::SelectRows(*view, {0});
-        view->SetIPForDevices(QStringLiteral("127.3.0.7"), QStringLiteral("255.0.0.0"), QStringLiteral("127.0.0.1"));
-        ASSERT_TRUE(awtest::PumpUntil([&] { return view->PendingSetIpCount() == 0; }, 15000));
+        view->Commands().SetIPForDevices(QStringLiteral("127.3.0.7"), QStringLiteral("255.0.0.0"), QStringLiteral("127.0.0.1"));
+        ASSERT_TRUE(awtest::PumpUntil([&] { return view->Commands().PendingSetIpCount() == 0; }, 15000));
         EXPECT_EQ(view->Model()->Text(view->FindRowByMac(mac), DeviceColumn::Action), QStringLiteral("OK"));
         EXPECT_EQ(DeviceValue(*app.Database(), mac, QStringLiteral("IPAddress")).toString(), QStringLiteral("127.3.0.7"));
         QChar type;

@@ -6,6 +6,7 @@
 // commands the view hands to the workspace tree.
 
 #include "app/core/view_base.h"
+#include "app/inventory/device_commands.h"
 #include "app/inventory/group_view.h"
 #include "app/inventory/inventory_texts.h"
 #include "app/inventory/plugin_entries.h"
@@ -213,8 +214,8 @@ TEST_F(PluginCommandTest, AGuestOpensNoWindow)
     host.level = CGroupView::kGuestLevel;
     MakeView();
     Select({"127.0.0.21"});
-    view->OnPluginCommand(DeviceCmd::UpdateConfig);
-    view->OnPluginCommand(DeviceCmd::UpgradeFirmware);
+    view->Commands().OnPluginCommand(DeviceCmd::UpdateConfig);
+    view->Commands().OnPluginCommand(DeviceCmd::UpgradeFirmware);
     EXPECT_TRUE(calls9150.Calls().isEmpty());
 }
 
@@ -532,3 +533,93 @@ TEST_F(PluginCommandTest, GroupCommandsGoToTheWorkspaceTree)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- a plug-in lacking an entry
+
+// One of the loader's test plug-ins and a device of its model in the view.
+class LackingEntryTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        view.reset();
+        ExitSnmpSession();
+    }
+    void Load(const char *plugin, const char *model)
+    {
+        ASSERT_TRUE(InitSnmpSession(host.home.Path(), QString()));
+        const QString file = QLatin1String(plugin) + QStringLiteral(".plx");
+        ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(AW_TEST_PLUGIN_DIR)).filePath(file), folder.filePath(file)));
+        host.LoadPlugins({}, folder.path());
+        ASSERT_EQ(host.plugins.Records().size(), 1);
+        lastCall = reinterpret_cast<const char *(*)()>(
+            dlsym(host.plugins.ModuleHandles().first(), "TestPluginLastCall"));
+        ASSERT_NE(lastCall, nullptr);
+        host.ftpServer = &server;
+        host.options.snmpResponseTimeOut = 20;
+        InsertDevice(*host.db, {.model = QLatin1String(model), .mac = "0000000000C1", .ip = "127.0.0.31", .firmware = "v1.00"});
+        view = std::make_unique<CGroupView>(host);
+        view->ShowAllDevices();
+        invtest::SelectRows(*view, {view->FindRowByIp(QStringLiteral("127.0.0.31"))});
+    }
+
+    invtest::TestHost host;
+    QTemporaryDir folder;
+    CFTPServer server;
+    std::unique_ptr<CGroupView> view;
+    const char *(*lastCall)() = nullptr;
+};
+
+struct WindowEntriesCase
+{
+    const char *name;
+    const char *plugin;      // of the loader's test plug-ins
+    const char *model;
+    const char *missing;     // the export the box names; null: no box
+    const char *lastCall;    // the plug-in's entry called last
+};
+
+class PluginWindowEntriesTest : public LackingEntryTest, public ::testing::WithParamInterface<WindowEntriesCase> {};
+
+// Update Config on a device whose plug-in lacks an entry the window needs
+// says so, naming the model and the export, and calls none of the window's
+// entries; with every entry there the window opens without a word.
+TEST_P(PluginWindowEntriesTest, UpdateConfigNamesTheMissingExport)
+{
+    const WindowEntriesCase &c = GetParam();
+    Load(c.plugin, c.model);
+    invtest::Modal modal;
+    view->OnDeviceCommand(DeviceCmd::UpdateConfig);
+    if (c.missing) {
+        ASSERT_EQ(modal.messages.size(), 1) << modal.messages.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(modal.messages.first().contains(QLatin1String(c.model))) << modal.messages.first().toStdString();
+        EXPECT_TRUE(modal.messages.first().contains(QLatin1String(c.missing))) << modal.messages.first().toStdString();
+        EXPECT_TRUE(host.history.isEmpty());
+    } else {
+        EXPECT_TRUE(modal.messages.isEmpty()) << modal.messages.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(host.history, QStringList{QStringLiteral("Configure|Update Configuration for some devices")});
+    }
+    EXPECT_STREQ(lastCall(), c.lastCall);
+}
+
+INSTANTIATE_TEST_SUITE_P(Plugins, PluginWindowEntriesTest, ::testing::Values(
+    // The walk to the model's plug-in asks its capabilities; nothing after.
+    WindowEntriesCase{"WithoutPlugShow", "i_no_show", "TRV-NOSHOW", "PlugShow", "PlugGetModuleCaps"},
+    // a_good has no window entries at all: the first one the window needs.
+    WindowEntriesCase{"WithoutAnyWindowEntry", "a_good", "TRV-TEST", "PlugInit", "PlugGetModuleCaps"},
+    WindowEntriesCase{"WithEveryEntry", "h_complete", "TRV-FULL", nullptr, "PlugShow"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Upgrade Firmware passes a plug-in without PlugUpgradeFirmware over and
+// says so in the message bar, naming the model and the export.
+TEST_F(LackingEntryTest, UpgradeFirmwareNamesTheMissingExportInTheMessageBar)
+{
+    Load("a_good", "TRV-TEST");
+    invtest::FrameCapture frame;
+    invtest::Modal modal;   // cancels the firmware file dialog
+    view->OnDeviceCommand(DeviceCmd::UpgradeFirmware);
+    const QStringList naming = frame.lines.filter(QStringLiteral("PlugUpgradeFirmware"));
+    ASSERT_EQ(naming.size(), 1) << frame.lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(naming.first().contains(QStringLiteral("TRV-TEST"))) << naming.first().toStdString();
+    EXPECT_TRUE(modal.messages.isEmpty()) << modal.messages.join(QLatin1Char('|')).toStdString();
+}

@@ -1,6 +1,6 @@
-#include "app/inventory/device_pictures.h"
+#include "app/models/device_pictures.h"
 
-#include "app/inventory/device_row_record.h"
+#include "app/models/device_row_record.h"
 
 #include <QColor>
 #include <QFont>

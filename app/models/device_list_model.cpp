@@ -1,9 +1,10 @@
-#include "app/inventory/device_list_model.h"
+#include "app/models/device_list_model.h"
 
+#include "app/core/user_texts.h"
 #include "app/core/view_base.h"
-#include "app/inventory/device_pictures.h"
-#include "app/inventory/inventory_texts.h"
+#include "app/models/device_pictures.h"
 
+#include <QCoreApplication>
 #include <QMimeData>
 #include <QSet>
 
@@ -12,11 +13,21 @@
 
 namespace {
 
-constexpr int kHeaderTexts[DeviceColumn::Count] = {
-    InventoryTextId::HeaderIpAddress, InventoryTextId::HeaderModelName,
-    InventoryTextId::HeaderMacAddress, InventoryTextId::HeaderNetMask,
-    InventoryTextId::HeaderFirmware, InventoryTextId::HeaderLocation,
-    InventoryTextId::HeaderAction, InventoryTextId::HeaderResult, InventoryTextId::HeaderTry,
+// The column headings, numbered user texts in the program's catalogue.
+constexpr struct
+{
+    const char *source;
+    const char *number;
+} kHeaderTexts[DeviceColumn::Count] = {
+    QT_TRANSLATE_NOOP3("UserText", "IP Address(AP)", "62914"),
+    QT_TRANSLATE_NOOP3("UserText", "Model Name", "62916"),
+    QT_TRANSLATE_NOOP3("UserText", "MAC Address", "62915"),
+    QT_TRANSLATE_NOOP3("UserText", "NetMask", "62922"),
+    QT_TRANSLATE_NOOP3("UserText", "FW version", "62917"),
+    QT_TRANSLATE_NOOP3("UserText", "Location", "62918"),
+    QT_TRANSLATE_NOOP3("UserText", "Action", "62919"),
+    QT_TRANSLATE_NOOP3("UserText", "Result", "62920"),
+    QT_TRANSLATE_NOOP3("UserText", "Try", "62921"),
 };
 
 } // namespace
@@ -67,7 +78,8 @@ QVariant CDeviceListModel::headerData(int section, Qt::Orientation orientation, 
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0
         || section >= DeviceColumn::Count)
         return QAbstractTableModel::headerData(section, orientation, role);
-    return InventoryText(kHeaderTexts[section]);
+    const auto &text = kHeaderTexts[section];
+    return QCoreApplication::translate(kUserTextContext, text.source, text.number);
 }
 
 Qt::ItemFlags CDeviceListModel::flags(const QModelIndex &index) const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/inventory/device_row_record.h"
+#include "app/models/device_row_record.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
