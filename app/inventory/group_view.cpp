@@ -594,11 +594,7 @@ bool CGroupView::IsReachable(const QString &ip)
         m_snmp = std::make_unique<CSnmpRequest>();
     try {
         m_snmp->SetDefaults();
-        m_snmp->agentAddress = ip;
-        m_snmp->port = quint16(options.snmpPort);
-        m_snmp->readCommunity = options.publicString;
-        m_snmp->writeCommunity = options.privateString;
-        m_snmp->timeout = options.snmpResponseTimeOut;
+        ApplyAgentOptions(m_snmp.get(), ip, options.AgentOptions());
         m_snmp->varList = CSnmpVarList(SystemGroupTable(), MVT_SV);
         m_snmp->Get(true);
         return true;
@@ -1407,10 +1403,7 @@ void CGroupView::AdvancedDiscover()
     CRangeDiscovery::Settings settings;
     settings.first = dialog.StartAddress();
     settings.last = dialog.EndAddress();
-    settings.port = options.snmpPort;
-    settings.readCommunity = options.publicString;
-    settings.writeCommunity = options.privateString;
-    settings.timeout = options.snmpResponseTimeOut;
+    settings.agent = options.AgentOptions();
     settings.pauseMs = m_addressPause;
     if (!m_snmp)
         m_snmp = std::make_unique<CSnmpRequest>();
