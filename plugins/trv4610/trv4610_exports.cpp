@@ -3,6 +3,7 @@
 // Failures are thrown as CNVException by value; every module of the suite
 // shares libawcommon, so the host catches it by reference.
 
+#include "common/ipv4_address.h"
 #include "common/nv_exception.h"
 #include "common/snmp/snmp_request.h"
 #include "platform/ftp_server.h"
@@ -21,7 +22,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QHostAddress>
 #include <QtEndian>
 
 #include <cstring>
@@ -227,7 +227,11 @@ TRV_EXPORT int PlugGetSystemInfo(const char *agent, char *firmware, char *mac, u
     CopyText(firmware, kPlugFirmwareBufferSize - 1, request.varList.GetAt(0)->value);
     CopyText(mac, kPlugMacBufferSize - 1, request.varList.GetAt(1)->value);
     if (mask)
-        *mask = qToBigEndian(QHostAddress(request.varList.GetAt(3)->value).toIPv4Address());
+    {
+        quint32 bits = 0;
+        ParseIpv4(request.varList.GetAt(3)->value, Ipv4Syntax::Resolver, &bits);
+        *mask = qToBigEndian(bits);
+    }
     return 0;
 }
 
