@@ -226,9 +226,8 @@ TRV_EXPORT int PlugGetSystemInfo(const char *agent, char *firmware, char *mac, u
     // firmware text is cut so that its zero stays in the buffer.
     CopyText(firmware, kPlugFirmwareBufferSize - 1, request.varList.GetAt(0)->value);
     CopyText(mac, kPlugMacBufferSize - 1, request.varList.GetAt(1)->value);
-    if (mask)
-    {
-        quint32 bits = 0;
+    if (mask) {
+        quint32 bits = 0;   // 0 when the device's text is no address
         ParseIpv4(request.varList.GetAt(3)->value, Ipv4Syntax::Resolver, &bits);
         *mask = qToBigEndian(bits);
     }
