@@ -75,7 +75,7 @@ QString CDevicePropertiesDlg::StatusText() const
 void CDevicePropertiesDlg::Prepare()
 {
     m_request->SetDefaults();
-    ApplyAgentOptions(m_request.get(), m_device.ipAddress, m_options.AgentOptions());
+    ApplyAgentOptions(m_request, m_device.ipAddress, m_options.AgentOptions());
     m_request->varList = CSnmpVarList(kLocationTable, SVT_SV);
 }
 
