@@ -1,4 +1,5 @@
 #include "platform/ado_database.h"
+#include "platform/ado_database_p.h"
 
 #include "platform/ado_odbc.h"
 #include "platform/app_paths.h"
@@ -258,11 +259,41 @@ int CommentEnd(const QString &sql, int i)
 
 } // namespace
 
-CADODatabase::CADODatabase() = default;
+CADODatabase::CADODatabase() : d(std::make_unique<CADODatabasePrivate>()) {}
 
 CADODatabase::~CADODatabase()
 {
-    Close();
+    d->Close();
+}
+
+void CADODatabase::SetConnectionString(const QString &connectionText)
+{
+    d->m_connectionText = connectionText;
+}
+
+QString CADODatabase::GetConnectionString() const
+{
+    return d->m_connectionText;
+}
+
+void CADODatabase::Open(const QString &connectionText, const QString &user, const QString &password)
+{
+    d->Open(connectionText, user, password);
+}
+
+bool CADODatabase::IsOpen()
+{
+    return d->IsOpen();
+}
+
+void CADODatabase::Close()
+{
+    d->Close();
+}
+
+CADODatabase::Backend CADODatabase::GetBackend() const
+{
+    return d->m_backend;
 }
 
 QString CADODatabase::EmbeddedConnectionText()
@@ -283,7 +314,7 @@ QString CADODatabase::ProfileConnectionText(const Profile &profile)
     return EmbeddedConnectionText();
 }
 
-void CADODatabase::Open(const QString &connectionText, const QString &user, const QString &password)
+void CADODatabasePrivate::Open(const QString &connectionText, const QString &user, const QString &password)
 {
     Close();
     if (!connectionText.isEmpty())
@@ -329,7 +360,7 @@ void CADODatabase::Open(const QString &connectionText, const QString &user, cons
     }
 }
 
-bool CADODatabase::IsOpen()
+bool CADODatabasePrivate::IsOpen()
 {
     if (m_backend == Backend::Embedded)
         return m_db.isOpen();
@@ -342,7 +373,7 @@ bool CADODatabase::IsOpen()
     return m_backend != Backend::None && !m_connectionLost;
 }
 
-void CADODatabase::Close()
+void CADODatabasePrivate::Close()
 {
     if (m_connectionName.isEmpty())
         return;
@@ -363,13 +394,13 @@ void CADODatabase::Close()
 
 int CADODatabase::Execute(const QString &sql, const QVariantList &params)
 {
-    return Run(sql, params).rowsAffected;
+    return d->Run(sql, params).rowsAffected;
 }
 
 void CADODatabase::BeginTransaction()
 {
     // The embedded file's write lock is taken at once (see IsPlainBegin).
-    Execute(QLatin1String(m_backend == Backend::Embedded ? "BEGIN IMMEDIATE" : "START TRANSACTION"));
+    Execute(QLatin1String(d->m_backend == Backend::Embedded ? "BEGIN IMMEDIATE" : "START TRANSACTION"));
 }
 
 void CADODatabase::CommitTransaction()
@@ -384,9 +415,9 @@ void CADODatabase::RollbackTransaction()
 
 CADODatabase &CADODatabase::ForCurrentThread()
 {
-    if (QThread::currentThread() == m_thread)
+    if (QThread::currentThread() == d->m_thread)
         return *this;
-    if (m_backend == Backend::None)
+    if (d->m_backend == Backend::None)
         throw CADOException(QStringLiteral("The database is not open."));
     // One connection per thread and connection text, closed when the thread
     // ends. Qt's thread storage is emptied while the thread still finishes,
@@ -401,19 +432,19 @@ CADODatabase &CADODatabase::ForCurrentThread()
         storage.setLocalData(new Clones);
     std::vector<std::unique_ptr<CADODatabase>> &clones = storage.localData()->list;
     for (const std::unique_ptr<CADODatabase> &clone : clones) {
-        if (clone->m_connectionText == m_connectionText && clone->m_user == m_user) {
-            if (clone->m_backend == Backend::None)
-                clone->Open(m_connectionText, m_user, m_password);
+        if (clone->d->m_connectionText == d->m_connectionText && clone->d->m_user == d->m_user) {
+            if (clone->d->m_backend == Backend::None)
+                clone->Open(d->m_connectionText, d->m_user, d->m_password);
             return *clone;
         }
     }
     auto clone = std::make_unique<CADODatabase>();
-    clone->Open(m_connectionText, m_user, m_password);
+    clone->Open(d->m_connectionText, d->m_user, d->m_password);
     clones.push_back(std::move(clone));
     return *clones.back();
 }
 
-void CADODatabase::CheckUsable() const
+void CADODatabasePrivate::CheckUsable() const
 {
     if (m_backend == Backend::None)
         throw CADOException(QStringLiteral("The database is not open."));
@@ -422,7 +453,7 @@ void CADODatabase::CheckUsable() const
                                            "this thread needs a connection of its own."));
 }
 
-AdoResult CADODatabase::Run(const QString &sql, const QVariantList &params)
+AdoResult CADODatabasePrivate::Run(const QString &sql, const QVariantList &params)
 {
     CheckUsable();
     const TransactionStep step = StepOf(sql);
@@ -474,7 +505,7 @@ AdoResult CADODatabase::Run(const QString &sql, const QVariantList &params)
     return result;
 }
 
-AdoResult CADODatabase::RunOnOneRow(const QString &sql, const QVariantList &params)
+AdoResult CADODatabasePrivate::RunOnOneRow(const QString &sql, const QVariantList &params)
 {
     // MariaDB ignores a savepoint outside a transaction, so without one open
     // the change gets a transaction of its own; SQLite's savepoint opens one.
@@ -512,7 +543,7 @@ AdoResult CADODatabase::RunOnOneRow(const QString &sql, const QVariantList &para
     return result;
 }
 
-CADODatabase::TransactionStep CADODatabase::StepOf(const QString &sql)
+CADODatabasePrivate::TransactionStep CADODatabasePrivate::StepOf(const QString &sql)
 {
     static const QRegularExpression begin(
         QStringLiteral("^\\s*(?:begin(?!\\s+not\\s+atomic)|start\\s+transaction)\\b"),
@@ -533,7 +564,7 @@ CADODatabase::TransactionStep CADODatabase::StepOf(const QString &sql)
     return TransactionStep::None;
 }
 
-void CADODatabase::TrackTransaction(TransactionStep step)
+void CADODatabasePrivate::TrackTransaction(TransactionStep step)
 {
     if (step == TransactionStep::Begin)
         m_inTransaction = true;
@@ -544,9 +575,9 @@ void CADODatabase::TrackTransaction(TransactionStep step)
 // Before a statement on a connection that has been quiet for a while: a
 // server restarted meanwhile, or one that dropped the idle connection, would
 // otherwise fail the statement although it could run.
-void CADODatabase::CheckConnection()
+void CADODatabasePrivate::CheckConnection()
 {
-    if (m_connectionLost || m_sinceTraffic.elapsed() < kIdleCheckMs)
+    if (m_connectionLost || m_sinceTraffic.elapsed() < CADODatabase::kIdleCheckMs)
         return;
     AdoDriverError error;
     RunOdbcStatement(m_odbcConnection, QLatin1String(kConnectionCheck), {}, m_utf8Texts, &error);
@@ -556,14 +587,14 @@ void CADODatabase::CheckConnection()
         MarkConnectionLost();
 }
 
-void CADODatabase::MarkConnectionLost()
+void CADODatabasePrivate::MarkConnectionLost()
 {
     m_connectionLost = true;
     m_transactionLost = m_transactionLost || m_inTransaction;
     m_inTransaction = false;
 }
 
-bool CADODatabase::Reconnect(QString *why)
+bool CADODatabasePrivate::Reconnect(QString *why)
 {
     m_odbcConnection = nullptr;
     m_db.close();
@@ -581,7 +612,7 @@ bool CADODatabase::Reconnect(QString *why)
 // ends it quietly (the server has discarded it), COMMIT ends it with an error,
 // anything else fails and leaves it to be ended, so that no part of it runs
 // on its own.
-AdoResult CADODatabase::EndLostTransaction(TransactionStep step, const QString &sql)
+AdoResult CADODatabasePrivate::EndLostTransaction(TransactionStep step, const QString &sql)
 {
     if (step == TransactionStep::Rollback) {
         m_transactionLost = false;
@@ -592,7 +623,7 @@ AdoResult CADODatabase::EndLostTransaction(TransactionStep step, const QString &
     throw CADOException(EndedTransactionText(), sql);
 }
 
-AdoResult CADODatabase::RunOnce(const QString &sql, const QVariantList &params, AdoDriverError *error)
+AdoResult CADODatabasePrivate::RunOnce(const QString &sql, const QVariantList &params, AdoDriverError *error)
 {
     QVariantList values;
     values.reserve(params.size());
@@ -635,7 +666,7 @@ AdoResult CADODatabase::RunOnce(const QString &sql, const QVariantList &params, 
 // Date-times are stored to the second on both back ends; the embedded file
 // keeps them as "yyyy-MM-dd HH:mm:ss" text, which sorts and compares in time
 // order.
-QVariant CADODatabase::BindValue(const QVariant &value) const
+QVariant CADODatabasePrivate::BindValue(const QVariant &value) const
 {
     if (value.isNull())
         return QVariant(QMetaType::fromType<QString>());
@@ -668,7 +699,7 @@ QVariant CADODatabase::BindValue(const QVariant &value) const
     }
 }
 
-void CADODatabase::ApplyEmbeddedSettings()
+void CADODatabasePrivate::ApplyEmbeddedSettings()
 {
     // WAL lets readers on other threads go on while one writer writes;
     // NORMAL synchronisation is safe with WAL and spares a flush per statement.
@@ -692,7 +723,7 @@ void CADODatabase::ApplyEmbeddedSettings()
     }
 }
 
-void CADODatabase::AfterServerConnect()
+void CADODatabasePrivate::AfterServerConnect()
 {
     m_odbcConnection = m_db.driver()->handle().value<void *>();
     m_sinceTraffic.start();
@@ -711,7 +742,7 @@ void CADODatabase::AfterServerConnect()
 // strings and comments (a name in backquotes too) that names a table without
 // regard to case is put into the schema's spelling. Only letter case changes, and column names and
 // aliases ignore it, so nothing but table names is affected.
-QString CADODatabase::NormaliseTableNames(const QString &sql) const
+QString CADODatabasePrivate::NormaliseTableNames(const QString &sql) const
 {
     if (m_backend != Backend::Odbc || m_tablesByLowerName.isEmpty())
         return sql;
@@ -752,14 +783,14 @@ QString CADODatabase::NormaliseTableNames(const QString &sql) const
     return out;
 }
 
-QString CADODatabase::SchemaTableName(const QString &name) const
+QString CADODatabasePrivate::SchemaTableName(const QString &name) const
 {
     if (m_tableNames.contains(name))
         return name;
     return m_tablesByLowerName.value(name.toLower(), name);
 }
 
-void CADODatabase::LoadTableNames()
+void CADODatabasePrivate::LoadTableNames()
 {
     m_tablesByLowerName.clear();
     m_tableNames.clear();
@@ -776,7 +807,7 @@ void CADODatabase::LoadTableNames()
     }
 }
 
-CADODatabase::TableInfo CADODatabase::GetTableInfo(const QString &table)
+CADODatabasePrivate::TableInfo CADODatabasePrivate::GetTableInfo(const QString &table)
 {
     const QString key = table.toLower();
     auto cached = m_tableInfo.constFind(key);
@@ -793,7 +824,7 @@ CADODatabase::TableInfo CADODatabase::GetTableInfo(const QString &table)
     return info;
 }
 
-CADODatabase::TableInfo CADODatabase::ReadTableInfo(const QString &table)
+CADODatabasePrivate::TableInfo CADODatabasePrivate::ReadTableInfo(const QString &table)
 {
     TableInfo info;
     info.name = SchemaTableName(table);
@@ -828,7 +859,7 @@ CADODatabase::TableInfo CADODatabase::ReadTableInfo(const QString &table)
     return info;
 }
 
-QVariant CADODatabase::LastInsertId(const AdoResult &insert)
+QVariant CADODatabasePrivate::LastInsertId(const AdoResult &insert)
 {
     if (m_backend == Backend::Embedded)
         return insert.lastRowId;
@@ -836,7 +867,7 @@ QVariant CADODatabase::LastInsertId(const AdoResult &insert)
     return result.rows.isEmpty() ? QVariant() : QVariant(result.rows.first().at(0).toLongLong());
 }
 
-QString CADODatabase::NullSafeEquals() const
+QString CADODatabasePrivate::NullSafeEquals() const
 {
     return m_backend == Backend::Embedded ? QStringLiteral(" IS ") : QStringLiteral(" <=> ");
 }

@@ -1,6 +1,7 @@
 #include "platform/ado_recordset.h"
 
 #include "platform/ado_database.h"
+#include "platform/ado_database_p.h"
 
 #include <QRegularExpression>
 
@@ -115,7 +116,7 @@ void CADORecordset::Open(const QString &sqlOrTable, const QVariantList &params)
     const QString source = sqlOrTable.trimmed();
     const bool wholeTable = IsTableName(source);
     const QString sql = wholeTable ? QStringLiteral("SELECT * FROM ") + source : source;
-    AdoResult result = m_database->Run(sql, wholeTable ? QVariantList() : params);
+    AdoResult result = m_database->d->Run(sql, wholeTable ? QVariantList() : params);
     m_source = sqlOrTable;
     m_table = wholeTable ? source : SingleTableOf(source);
     m_fields = result.fields;
@@ -416,7 +417,7 @@ void CADORecordset::LeavePendingEdit()
 
 void CADORecordset::InsertPending()
 {
-    const CADODatabase::TableInfo info = m_database->GetTableInfo(m_table);
+    const CADODatabasePrivate::TableInfo info = m_database->d->GetTableInfo(m_table);
     QStringList columns;
     QStringList marks;
     QVariantList params;
@@ -436,12 +437,12 @@ void CADORecordset::InsertPending()
     } else {
         sql = QStringLiteral("INSERT INTO %1 () VALUES ()").arg(QuoteIdentifier(info.name));
     }
-    const AdoResult insert = m_database->Run(sql, params);
+    const AdoResult insert = m_database->d->Run(sql, params);
 
     QVariantList row = m_pending;
     const int autoIndex = info.autoColumn.isEmpty() ? -1 : FindField(info.autoColumn);
     if (autoIndex >= 0 && !m_changed.at(autoIndex))
-        row[autoIndex] = m_database->LastInsertId(insert);
+        row[autoIndex] = m_database->d->LastInsertId(insert);
     const QList<int> keys = KeyFields();
     QVariantList keyValues;
     for (int k : keys)
@@ -487,12 +488,12 @@ QString CADORecordset::RowCondition(const QList<int> &keys, QVariantList &params
     QStringList terms;
     const QVariantList &original = m_rows.at(m_pos);
     for (int i : keys) {
-        terms.append(QuoteIdentifier(m_fields.at(i)) + m_database->NullSafeEquals() + QStringLiteral("?"));
+        terms.append(QuoteIdentifier(m_fields.at(i)) + m_database->d->NullSafeEquals() + QStringLiteral("?"));
         params.append(original.at(i));
     }
     if (!keys.isEmpty())
         return terms.join(QStringLiteral(" AND "));
-    const CADODatabase::TableInfo info = m_database->GetTableInfo(m_table);
+    const CADODatabasePrivate::TableInfo info = m_database->d->GetTableInfo(m_table);
     const bool embedded = m_database->GetBackend() == CADODatabase::Backend::Embedded;
     for (int i = 0; i < m_fields.size(); ++i) {
         const QString &field = m_fields.at(i);
@@ -512,16 +513,16 @@ QString CADORecordset::RowCondition(const QList<int> &keys, QVariantList &params
 void CADORecordset::RunOnCurrentRow(const QList<int> &keys, const QString &sql, const QVariantList &params)
 {
     if (keys.isEmpty())
-        m_database->RunOnOneRow(sql, params);
+        m_database->d->RunOnOneRow(sql, params);
     else
-        m_database->Run(sql, params);
+        m_database->d->Run(sql, params);
 }
 
 // Positions of the table's primary key in the set; empty when the table has
 // none or the set lacks one of its columns.
 QList<int> CADORecordset::KeyFields() const
 {
-    const QStringList key = m_database->GetTableInfo(m_table).primaryKey;
+    const QStringList key = m_database->d->GetTableInfo(m_table).primaryKey;
     QList<int> fields;
     for (const QString &column : key) {
         const int index = FindField(column);
@@ -542,7 +543,7 @@ bool CADORecordset::ReadBack(const QList<int> &keyFields, const QVariantList &ke
     for (const QVariant &value : keyValues)
         if (value.isNull())
             return false;
-    const QStringList columns = m_database->GetTableInfo(m_table).columns;
+    const QStringList columns = m_database->d->GetTableInfo(m_table).columns;
     QStringList names;
     for (int i = 0; i < m_fields.size(); ++i) {
         if (!columns.contains(m_fields.at(i), Qt::CaseInsensitive))
@@ -552,7 +553,7 @@ bool CADORecordset::ReadBack(const QList<int> &keyFields, const QVariantList &ke
     QStringList terms;
     for (int k : keyFields)
         terms.append(QuoteIdentifier(m_fields.at(k)) + QStringLiteral("=?"));
-    const AdoResult result = m_database->Run(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+    const AdoResult result = m_database->d->Run(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
                                                  .arg(names.join(QLatin1Char(',')), QuoteIdentifier(m_table),
                                                       terms.join(QStringLiteral(" AND "))),
                                              keyValues);

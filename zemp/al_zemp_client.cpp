@@ -1,4 +1,5 @@
 #include "zemp/al_zemp_client.h"
+#include "zemp/al_zemp_client_p.h"
 
 #include "zemp/zemp_messages.h"
 #include "zemp/zemp_value_codec.h"
@@ -7,8 +8,6 @@
 #include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QSocketNotifier>
-#include <QTimer>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -37,7 +36,7 @@ qint64 NowMs()
 
 } // namespace
 
-AlZEMPClient::AlZEMPClient()
+AlZEMPClientPrivate::AlZEMPClientPrivate()
 {
     if (!QAbstractEventDispatcher::instance())
         throw ZempError(ZempCode::NotifierFailed, ZempCode::kNotifierFailedText);
@@ -47,7 +46,7 @@ AlZEMPClient::AlZEMPClient()
     m_timer->start();
 }
 
-AlZEMPClient::~AlZEMPClient()
+AlZEMPClientPrivate::~AlZEMPClientPrivate()
 {
     m_timer->stop();
     WaitForPending();
@@ -55,7 +54,7 @@ AlZEMPClient::~AlZEMPClient()
     CloseSocket();
 }
 
-void AlZEMPClient::WaitForPending()
+void AlZEMPClientPrivate::WaitForPending()
 {
     if (m_pending.empty())
         return;
@@ -73,7 +72,7 @@ void AlZEMPClient::WaitForPending()
     loop.exec();
 }
 
-void AlZEMPClient::CloseSocket()
+void AlZEMPClientPrivate::CloseSocket()
 {
     m_notifier.reset();
     if (m_socket >= 0) {
@@ -82,7 +81,7 @@ void AlZEMPClient::CloseSocket()
     }
 }
 
-void AlZEMPClient::SetRequestMode(RequestMode mode, const QString &localIP)
+void AlZEMPClientPrivate::SetRequestMode(RequestMode mode, const QString &localIP)
 {
     CloseSocket();
     const auto fail = [this] {
@@ -93,7 +92,7 @@ void AlZEMPClient::SetRequestMode(RequestMode mode, const QString &localIP)
     if (m_socket < 0)
         throw fail();
     const int on = 1;
-    if (mode == Broadcast && ::setsockopt(m_socket, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0)
+    if (mode == AlZEMPClient::Broadcast && ::setsockopt(m_socket, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0)
         throw fail();
     // A discovery's replies come in one burst, a few hundred bytes from each
     // device; the system's default buffer holds those of a few hundred. The
@@ -113,7 +112,7 @@ void AlZEMPClient::SetRequestMode(RequestMode mode, const QString &localIP)
                      [this] { OnZEMPRecv(); });
 }
 
-int AlZEMPClient::SendRequest(const QString &mac, basicVarList *list, ZEMPCallback callback,
+int AlZEMPClientPrivate::SendRequest(const QString &mac, basicVarList *list, ZEMPCallback callback,
                               unsigned long timeout, void *user)
 {
     if (m_socket < 0)
@@ -155,12 +154,12 @@ int AlZEMPClient::SendRequest(const QString &mac, basicVarList *list, ZEMPCallba
     return 0;
 }
 
-void AlZEMPClient::AppendReqData(std::unique_ptr<_ZEMPReqData> request)
+void AlZEMPClientPrivate::AppendReqData(std::unique_ptr<_ZEMPReqData> request)
 {
     m_pending.push_back(std::move(request));
 }
 
-_ZEMPReqData *AlZEMPClient::GetReqData(quint8 sequence)
+_ZEMPReqData *AlZEMPClientPrivate::GetReqData(quint8 sequence)
 {
     for (auto &request : m_pending) {
         if (request->sequence == sequence)
@@ -169,12 +168,12 @@ _ZEMPReqData *AlZEMPClient::GetReqData(quint8 sequence)
     return nullptr;
 }
 
-void AlZEMPClient::DeleteReqData(_ZEMPReqData *request)
+void AlZEMPClientPrivate::DeleteReqData(_ZEMPReqData *request)
 {
     m_pending.remove_if([request](const auto &r) { return r.get() == request; });
 }
 
-void AlZEMPClient::ExecuteCallback(int code, _ZEMPReqData *request)
+void AlZEMPClientPrivate::ExecuteCallback(int code, _ZEMPReqData *request)
 {
     NvZEMPError result;
     result.code = code;
@@ -194,7 +193,7 @@ void AlZEMPClient::ExecuteCallback(int code, _ZEMPReqData *request)
         callback(&result, list, user);
 }
 
-void AlZEMPClient::OnTimer()
+void AlZEMPClientPrivate::OnTimer()
 {
     const qint64 now = NowMs();
     for (auto &request : m_pending) {
@@ -206,7 +205,7 @@ void AlZEMPClient::OnTimer()
     }
 }
 
-void AlZEMPClient::OnZEMPRecv()
+void AlZEMPClientPrivate::OnZEMPRecv()
 {
     std::array<quint8, kReceiveBufferSize> buffer{};
     sockaddr_in from{};
@@ -235,4 +234,19 @@ void AlZEMPClient::OnZEMPRecv()
             code = result;
     }
     ExecuteCallback(code, request);
+}
+
+AlZEMPClient::AlZEMPClient() : d(std::make_unique<AlZEMPClientPrivate>()) {}
+
+AlZEMPClient::~AlZEMPClient() = default;
+
+void AlZEMPClient::SetRequestMode(RequestMode mode, const QString &localIP)
+{
+    d->SetRequestMode(mode, localIP);
+}
+
+int AlZEMPClient::SendRequest(const QString &mac, basicVarList *list, ZEMPCallback callback,
+                              unsigned long timeout, void *user)
+{
+    return d->SendRequest(mac, list, callback, timeout, user);
 }

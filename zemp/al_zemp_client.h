@@ -5,11 +5,9 @@
 
 #include <QString>
 
-#include <list>
 #include <memory>
 
-class QSocketNotifier;
-class QTimer;
+class AlZEMPClientPrivate;
 
 // What a request's callback receives; the client creates it for the call and
 // frees it afterwards.
@@ -24,20 +22,6 @@ struct NvZEMPError
 };
 
 using ZEMPCallback = void (*)(NvZEMPError *result, basicVarList *list, void *user);
-
-// One pending request, owned by the client.
-struct _ZEMPReqData
-{
-    quint8 sequence = 0;
-    quint8 mac[6] = {};
-    basicVarList *list = nullptr;  // borrowed: alive until the last callback
-    quint8 command = 0;
-    ZEMPCallback callback = nullptr;
-    qint64 deadline = 0;           // monotonic milliseconds
-    unsigned long timeout = 0;
-    bool done = false;
-    void *user = nullptr;
-};
 
 // The ZEMP client: one UDP socket from which requests are broadcast to the
 // devices' port, and the matching of replies to pending requests by sequence
@@ -73,20 +57,5 @@ public:
                     unsigned long timeout, void *user);
 
 private:
-    using Pending = std::list<std::unique_ptr<_ZEMPReqData>>;
-
-    void CloseSocket();
-    void AppendReqData(std::unique_ptr<_ZEMPReqData> request);
-    _ZEMPReqData *GetReqData(quint8 sequence);
-    void DeleteReqData(_ZEMPReqData *request);
-    void ExecuteCallback(int code, _ZEMPReqData *request);
-    void OnTimer();
-    void OnZEMPRecv();
-    void WaitForPending();
-
-    int m_socket = -1;
-    std::unique_ptr<QSocketNotifier> m_notifier;
-    std::unique_ptr<QTimer> m_timer;
-    quint8 m_sequence = 0;
-    Pending m_pending;
+    std::unique_ptr<AlZEMPClientPrivate> d;
 };

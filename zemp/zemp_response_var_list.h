@@ -43,3 +43,9 @@ public:
 private:
     QList<ZEMResponseVar> m_vars;
 };
+
+// The values a device's discovery reply carries (sub-id 1: description,
+// model, firmware, MAC address, IPv4 address and netmask, location), in the
+// order of Taskline's DiscoverValue indexes; the list ends with a record
+// whose name is null.
+ZEMP_EXPORT const ZEMResponseVar *DiscoveryReplyTemplates();

@@ -75,6 +75,11 @@ int AppOptions::PollingIntervalMs() const
     return int(qBound(qint64(0), qint64(pollingInterval) * 10, qint64(INT_MAX)));
 }
 
+SnmpAgentOptions AppOptions::AgentOptions() const
+{
+    return SnmpAgentOptions{snmpPort, publicString, privateString, snmpResponseTimeOut};
+}
+
 namespace DefaultSecret {
 QString PublicString() { return BuiltIn(kDefaultPublicString); }
 QString PrivateString() { return BuiltIn(kDefaultPrivateString); }

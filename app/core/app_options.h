@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/snmp/snmp_agent_settings.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -55,6 +57,9 @@ struct AppOptions
 
     // Milliseconds between two timed device polls.
     int PollingIntervalMs() const;
+    // What every SNMP request of the program and every plug-in takes from the
+    // options: SNMPPort, the two communities and SNMPResponseTimeOut.
+    SnmpAgentOptions AgentOptions() const;
 };
 
 // Profile sections and the stored secrets' value names.

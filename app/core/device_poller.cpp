@@ -154,9 +154,8 @@ void CDevicePoller::RunPass(const Pass &pass)
         return;
     }
     CSnmpRequest &request = *m_request;
-    request.readCommunity = pass.settings.readCommunity;
-    request.writeCommunity = pass.settings.writeCommunity;
-    request.port = pass.settings.port;
+    SnmpAgentOptions agent{pass.settings.port, pass.settings.readCommunity,
+                           pass.settings.writeCommunity};
     try {
         for (const Target &target : std::as_const(targets)) {
             {
@@ -168,8 +167,8 @@ void CDevicePoller::RunPass(const Pass &pass)
                 PollThroughPlugin(target);
                 continue;
             }
-            request.agentAddress = target.ip;
-            request.timeout = target.plugin.checkActiveTime;
+            agent.timeout = target.plugin.checkActiveTime;
+            ApplyAgentOptions(&request, target.ip, agent);
             request.varList.GetAt(kExpectedMacEntry)->value = target.mac;
             request.GetAsync(&CDevicePoller::PollResultCallBack, true, this);
             ++m_sent;

@@ -1,6 +1,7 @@
 #include "app/core/plugin_loader.h"
 
 #include "app/core/app_options.h"
+#include "common/ipv4_address.h"
 #include "common/snmp/local_interfaces.h"
 #include "platform/profile.h"
 
@@ -31,20 +32,6 @@ QString CapsText(const char *text)
     return QString::fromUtf8(text);
 }
 
-// The leading decimal number of a text ("12abc" gives 12, "" gives 0).
-unsigned LeadingNumber(const QString &text)
-{
-    unsigned value = 0;
-    for (const QChar c : text) {
-        if (!c.isDigit())
-            break;
-        value = value * 10 + unsigned(c.digitValue());
-        if (value > 0xFFFFFF)
-            break;
-    }
-    return value;
-}
-
 } // namespace
 
 QStringList SplitBands(const QString &bands)
@@ -61,13 +48,13 @@ QStringList SplitBands(const QString &bands)
 
 QString NetworkAddressText(const QString &address, const QString &mask)
 {
-    const QStringList a = address.split(QLatin1Char('.'));
-    const QStringList m = mask.split(QLatin1Char('.'));
+    std::array<quint32, 4> a{};
+    std::array<quint32, 4> m{};
+    ReadIpv4Numbers(address, Ipv4Syntax::Loose, &a);
+    ReadIpv4Numbers(mask, Ipv4Syntax::Loose, &m);
     QStringList parts;
-    for (int i = 0; i < 4; ++i) {
-        const unsigned octet = LeadingNumber(a.value(i)) & LeadingNumber(m.value(i));
-        parts << QString::number(octet);
-    }
+    for (int i = 0; i < 4; ++i)
+        parts << QString::number(a[i] & m[i]);
     return parts.join(QLatin1Char('.'));
 }
 

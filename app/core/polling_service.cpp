@@ -22,10 +22,11 @@ CPollingService::~CPollingService() = default;
 void CPollingService::PollDevices(const AppOptions &options, const CPluginRegistry *plugins)
 {
     m_recorder.SetEventCountNotice(options.eventCountNotice);
+    const SnmpAgentOptions agent = options.AgentOptions();
     PollSettings settings;
-    settings.readCommunity = options.publicString;
-    settings.writeCommunity = options.privateString;
-    settings.port = quint16(options.snmpPort);
+    settings.readCommunity = agent.readCommunity;
+    settings.writeCommunity = agent.writeCommunity;
+    settings.port = quint16(agent.port);
     m_poller.PollDevices(settings, plugins ? PollPluginsOf(*plugins) : PollPluginTable());
 }
 

@@ -1,10 +1,8 @@
 #include "app/inventory/address_checks.h"
 
-#include <QStringList>
+#include "common/ipv4_address.h"
 
 namespace {
-
-constexpr int kOctets = 4;
 
 // A part's leading decimal number; reading stops at the first non-digit.
 int LeadingNumber(const QString &part)
@@ -22,39 +20,18 @@ int LeadingNumber(const QString &part)
 
 bool IsDottedIpv4(const QString &text)
 {
-    const QStringList parts = text.split(QLatin1Char('.'));
-    if (parts.size() != kOctets)
-        return false;
-    for (const QString &part : parts) {
-        if (part.isEmpty() || part.size() > 3)
-            return false;
-        for (const QChar c : part) {
-            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-                return false;
-        }
-        if (part.toInt() > 255)
-            return false;
-    }
-    return true;
+    return ParseIpv4(text, Ipv4Syntax::Strict);
 }
 
 quint32 AddressNumber(const QString &text)
 {
-    if (!IsDottedIpv4(text))
-        return 0;
     quint32 address = 0;
-    for (const QString &part : text.split(QLatin1Char('.')))
-        address = (address << 8) | part.toUInt();
-    return address;
+    return ParseIpv4(text, Ipv4Syntax::Strict, &address) ? address : 0;
 }
 
 QString AddressText(quint32 address)
 {
-    return QStringLiteral("%1.%2.%3.%4")
-        .arg(address >> 24)
-        .arg((address >> 16) & 0xFF)
-        .arg((address >> 8) & 0xFF)
-        .arg(address & 0xFF);
+    return Ipv4Text(address);
 }
 
 CAddressRange::CAddressRange(const QString &startIp)

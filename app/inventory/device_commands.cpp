@@ -15,6 +15,7 @@
 #include "app/inventory/up_firmware_dlg.h"
 #include "app/inventory/wait_dlg.h"
 #include "app/inventory/zemp_gateway_reader.h"
+#include "common/snmp/snmp_agent_settings.h"
 #include "common/controls/modal_seam.h"
 #include "common/nv_exception.h"
 #include "common/snmp/snmp_request.h"
@@ -120,11 +121,7 @@ bool CDeviceCommands::IsReachable(const QString &ip)
     CSnmpRequest *snmp = Snmp();
     try {
         snmp->SetDefaults();
-        snmp->agentAddress = ip;
-        snmp->port = quint16(options.snmpPort);
-        snmp->readCommunity = options.publicString;
-        snmp->writeCommunity = options.privateString;
-        snmp->timeout = options.snmpResponseTimeOut;
+        ApplyAgentOptions(snmp, ip, options.AgentOptions());
         snmp->varList = CSnmpVarList(SystemGroupTable(), MVT_SV);
         snmp->Get(true);
         return true;

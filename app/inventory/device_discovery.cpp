@@ -266,10 +266,7 @@ void CDeviceDiscovery::AdvancedDiscover()
     CRangeDiscovery::Settings settings;
     settings.first = dialog.StartAddress();
     settings.last = dialog.EndAddress();
-    settings.port = options.snmpPort;
-    settings.readCommunity = options.publicString;
-    settings.writeCommunity = options.privateString;
-    settings.timeout = options.snmpResponseTimeOut;
+    settings.agent = options.AgentOptions();
     settings.pauseMs = m_addressPause;
     if (!m_snmp)
         m_snmp = std::make_unique<CSnmpRequest>();

@@ -75,11 +75,7 @@ QString CDevicePropertiesDlg::StatusText() const
 void CDevicePropertiesDlg::Prepare()
 {
     m_request->SetDefaults();
-    m_request->agentAddress = m_device.ipAddress;
-    m_request->port = quint16(m_options.snmpPort);
-    m_request->readCommunity = m_options.publicString;
-    m_request->writeCommunity = m_options.privateString;
-    m_request->timeout = m_options.snmpResponseTimeOut;
+    ApplyAgentOptions(m_request, m_device.ipAddress, m_options.AgentOptions());
     m_request->varList = CSnmpVarList(kLocationTable, SVT_SV);
 }
 

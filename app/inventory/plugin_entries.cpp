@@ -1,8 +1,8 @@
 #include "app/inventory/plugin_entries.h"
 
 #include "app/core/plugin_loader.h"
+#include "common/ipv4_address.h"
 
-#include <QHostAddress>
 #include <QtEndian>
 
 namespace {
@@ -96,8 +96,6 @@ FirmwareVersion ParseFirmwareVersion(const QString &firmware)
 
 uint32_t PluginAgentAddress(const QString &dotted)
 {
-    bool ok = false;
-    const QHostAddress address(dotted);
-    const quint32 host = address.toIPv4Address(&ok);
-    return ok ? qToBigEndian(host) : 0;
+    quint32 host = 0;
+    return ParseIpv4(dotted, Ipv4Syntax::Resolver, &host) ? qToBigEndian(host) : 0;
 }

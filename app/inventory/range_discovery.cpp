@@ -46,11 +46,7 @@ void CRangeDiscovery::Next()
     emit Searching(m_current);
     try {
         m_request->SetDefaults();
-        m_request->agentAddress = m_current;
-        m_request->port = quint16(m_settings.port);
-        m_request->readCommunity = m_settings.readCommunity;
-        m_request->writeCommunity = m_settings.writeCommunity;
-        m_request->timeout = m_settings.timeout;
+        ApplyAgentOptions(m_request, m_current, m_settings.agent);
         m_request->varList = CSnmpVarList(SystemGroupTable(), MVT_SV);
         m_request->GetAsync(CSnmpAdapter::Callback(), true, m_adapter->UserData());
     } catch (const CNVException &e) {
@@ -103,10 +99,11 @@ bool CRangeDiscovery::AskPlugin(const QString &sysObjectId, RangeDevice *device)
     const PluginRecord *loaded = m_plugins.FindLoadedForModel(record->model);
     if (!loaded)
         return true;
-    const QByteArray read = m_settings.readCommunity.toUtf8();
-    const QByteArray write = m_settings.writeCommunity.toUtf8();
+    const QByteArray read = m_settings.agent.readCommunity.toUtf8();
+    const QByteArray write = m_settings.agent.writeCommunity.toUtf8();
     if (record->setSnmpParameter)
-        record->setSnmpParameter(0, read.constData(), write.constData(), m_settings.port, m_settings.timeout);
+        record->setSnmpParameter(0, read.constData(), write.constData(), m_settings.agent.port,
+                                 m_settings.agent.timeout);
     // Without PlugGetSystemInfo (the load logged it) the device keeps its
     // model only.
     const PlugGetSystemInfoFn getSystemInfo = loaded->exports.getSystemInfo;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/snmp/snmp_agent_settings.h"
+
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -40,10 +42,7 @@ public:
     {
         quint32 first = 0;
         quint32 last = 0;
-        int port = 161;
-        QString readCommunity;
-        QString writeCommunity;
-        int timeout = 500;            // 10 ms units
+        SnmpAgentOptions agent;
         int pauseMs = 2000;
     };
 

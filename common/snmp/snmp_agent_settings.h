@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/common_export.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -25,3 +27,24 @@ struct SnmpAgentSettings
     int privProtocol = 0;      // 1 none, 2 DES, 4 or 19 AES-128
     int timeout = 0;           // hundredths of a second
 };
+
+// What the suite's options say about every agent it asks: the SNMP port, the
+// read and write communities and the time-out. The main program takes them
+// from its profile (SNMPPort, PublicString, PrivateString,
+// SNMPResponseTimeOut), a plug-in from PlugSetSnmpParameter.
+struct SnmpAgentOptions
+{
+    int port = 161;
+    QString readCommunity;
+    QString writeCommunity;
+    int timeout = 500;         // hundredths of a second
+};
+
+// Aims `settings` at `agent` with the options: the address, the port (its low
+// 16 bits: a value beyond 65535 wraps, as the profile's value always has),
+// both communities and the time-out, taken as they stand. Everything else
+// stays as `settings` hold it, normally a session's defaults: the SNMP
+// version, the SNMPv3 identity and security, the context, and on a request
+// its retries.
+AWCOMMON_EXPORT void ApplyAgentOptions(SnmpAgentSettings *settings, const QString &agent,
+                                       const SnmpAgentOptions &options);

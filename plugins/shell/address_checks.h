@@ -5,7 +5,7 @@
 // The address checks of the plug-ins' settings pages and the choice of the
 // workstation address a device can reach. The pages' rules differ from the
 // program's dialogs (common/controls/address_checks.h): every part must be
-// digits, and a mask needs only contiguous ones.
+// digits (Ipv4Syntax::Strict), and a mask needs only contiguous ones.
 namespace PluginPages {
 
 // True for a dotted address a device may take: exactly three dots, the first

@@ -6,6 +6,7 @@
 // every module of the suite shares libawcommon, so the host catches it by
 // reference.
 
+#include "common/ipv4_address.h"
 #include "common/nv_exception.h"
 #include "common/snmp/snmp_request.h"
 #include "platform/ftp_server.h"
@@ -20,7 +21,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QHostAddress>
 #include <QtEndian>
 
 #include <cstring>
@@ -234,8 +234,11 @@ PLUG_EXPORT int PlugGetSystemInfo(const char *agent, char *firmware, char *mac, 
     // firmware text is cut so that its zero stays in the buffer.
     CopyText(firmware, kPlugFirmwareBufferSize - 1, request.varList.GetAt(0)->value);
     CopyText(mac, kPlugMacBufferSize - 1, request.varList.GetAt(1)->value);
-    if (mask)
-        *mask = qToBigEndian(QHostAddress(request.varList.GetAt(3)->value).toIPv4Address());
+    if (mask) {
+        quint32 bits = 0;   // 0 when the device's text is no address
+        ParseIpv4(request.varList.GetAt(3)->value, Ipv4Syntax::Resolver, &bits);
+        *mask = qToBigEndian(bits);
+    }
     return 0;
 }
 

@@ -68,12 +68,10 @@ SnmpAgentSettings CPluginSettings::Agent(const QString &agent, bool moduleTimeou
 {
     SnmpAgentSettings settings = SessionDefaults(SnmpSessionKind::Plugin);
     QMutexLocker locker(&m_mutex);
-    settings.agentAddress = agent;
-    settings.port = quint16(m_port);
-    settings.readCommunity = m_readCommunity;
-    settings.writeCommunity = m_writeCommunity;
-    if (moduleTimeout)
-        settings.timeout = m_timeout;
+    // Without the module's time-out the session's stays.
+    ApplyAgentOptions(&settings, agent,
+                      {m_port, m_readCommunity, m_writeCommunity,
+                       moduleTimeout ? m_timeout : settings.timeout});
     return settings;
 }
 

@@ -4,6 +4,7 @@
 // is exactly the datagram, so a read past its end shows under the sanitizer.
 
 #include "common/nv_option_list.h"
+#include "zemp/zemp_response_var_list.h"
 #include "zemp/zemp_value_codec.h"
 #include "zemp/zemp_varlist.h"
 #include "zemp/zemp_wire.h"
@@ -16,25 +17,15 @@
 
 namespace {
 
-const ZEMResponseVar kDiscoveryReplies[] = {
-    {1, "0004", "Device Description", ZempValue::RawText, 3, nullptr, {}},
-    {1, "0005", "Model Name", ZempValue::RawText, 3, nullptr, {}},
-    {1, "0006", "F/W version", ZempValue::RawText, 3, nullptr, {}},
-    {1, "0007", "System MAC Address", ZempValue::MacAddress, 3, nullptr, {}},
-    {1, "0008", "System IP (v4) Address", ZempValue::IpAddress, 3, nullptr, {}},
-    {1, "0009", "System IP (v4) Netmask", ZempValue::IpAddress, 3, nullptr, {}},
-    {1, "000D", "Location Description", ZempValue::RawText, 3, nullptr, {}},
-    {},
-};
-
 constexpr OptionPair kModes[] = {{0, "Disabled"}, {1, "Enabled"}, kOptionEnd};
 
 // One readable variable per value type (ID 0x10 + type, sub-id 2), one with
-// an option list, one of an unknown type and the discovery variable.
+// an option list, one of an unknown type and the discovery variable with
+// the device's discovery reply.
 ZEMPVarlist &ReplyList()
 {
     static NvOptionList modes(kModes);
-    static const ZEMPResponseVarList discovery(kDiscoveryReplies);
+    static const ZEMPResponseVarList discovery(DiscoveryReplyTemplates());
     static ZEMPVarlist list;
     if (list.Count() == 0) {
         for (int type = 0; type <= 18; ++type)

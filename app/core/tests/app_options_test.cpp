@@ -178,3 +178,36 @@ TEST_F(OptionsTest, ModelOptionsFromTheModelsSection)
     EXPECT_EQ(m.zempGetTimeOut, 250);
     EXPECT_EQ(m.snmpCheckActiveTime, 200);
 }
+
+// What a request takes from the profile: the port as stored, the deciphered
+// communities, the time-out in hundredths; an unset profile gives 161, the
+// built-in communities and 5 s.
+TEST_F(OptionsTest, AgentOptionsComeFromTheProfilesSnmpValues)
+{
+    SnmpAgentOptions agent = ReadOptions(profile).AgentOptions();
+    EXPECT_EQ(agent.port, 161);
+    EXPECT_EQ(agent.readCommunity, QStringLiteral("public"));
+    EXPECT_EQ(agent.writeCommunity, QStringLiteral("private"));
+    EXPECT_EQ(agent.timeout, 500);
+
+    profile.WriteProfileInt(QStringLiteral("Option"), QStringLiteral("SNMPPort"), 1161);
+    profile.WriteProfileString(QStringLiteral("Option"), QStringLiteral("PublicString"), Stored(QStringLiteral("north")));
+    profile.WriteProfileString(QStringLiteral("Option"), QStringLiteral("PrivateString"), Stored(QStringLiteral("south")));
+    profile.WriteProfileInt(QStringLiteral("Option"), QStringLiteral("SNMPResponseTimeOut"), 2);
+    agent = ReadOptions(profile).AgentOptions();
+    EXPECT_EQ(agent.port, 1161);
+    EXPECT_EQ(agent.readCommunity, QStringLiteral("north"));
+    EXPECT_EQ(agent.writeCommunity, QStringLiteral("south"));
+    EXPECT_EQ(agent.timeout, 200);
+
+    // A port the profile holds beyond 16 bits reaches a request wrapped.
+    profile.WriteProfileInt(QStringLiteral("Option"), QStringLiteral("SNMPPort"), 65536 + 161);
+    SnmpAgentSettings request;
+    request.version = 3;
+    request.securityName = QStringLiteral("ops");
+    ApplyAgentOptions(&request, QStringLiteral("192.0.2.9"), ReadOptions(profile).AgentOptions());
+    EXPECT_EQ(request.port, 161);
+    EXPECT_EQ(request.version, 3);
+    EXPECT_EQ(request.securityName, QStringLiteral("ops"));
+    EXPECT_EQ(request.timeout, 200);
+}

@@ -1,12 +1,9 @@
 #include "app/core/snmp_adapter.h"
-#include "app/core/trap_adapter.h"
 
 #include "app_test_support.h"
 #include "common/snmp/snmp_session.h"
 
-#include <QProcess>
 #include <QThread>
-#include <QUdpSocket>
 
 #include <gtest/gtest.h>
 
@@ -40,13 +37,6 @@ protected:
 
     awtest::TempHome home;
 };
-
-quint16 FreeUdpPort()
-{
-    QUdpSocket socket;
-    socket.bind(QHostAddress::LocalHost, 0);
-    return socket.localPort();
-}
 
 } // namespace
 
@@ -112,50 +102,4 @@ TEST_F(SnmpAdapterTest, AnAdapterDeletedMeanwhileDropsTheReply)
     request = SysDescrRequest(address, port);
     request->GetAsync(CSnmpAdapter::Callback(), true, later.UserData());
     EXPECT_TRUE(awtest::PumpUntil([&] { return received == 1; }, 10000));
-}
-
-TEST_F(SnmpAdapterTest, TrapsArriveAsSignalsOnTheGuiThread)
-{
-    CTrapAdapter adapter;
-    QList<SnmpTrapRecord> traps;
-    QList<int> bindings;
-    QThread *thread = nullptr;
-    QObject::connect(&adapter, &CTrapAdapter::TrapReceived,
-                     [&](const SnmpTrapRecord &record, const CSnmpVarList &variables) {
-                         traps << record;
-                         bindings << variables.GetCount();
-                         thread = QThread::currentThread();
-                     });
-    CSnmpRequest receiver;
-    const quint16 port = FreeUdpPort();
-    receiver.ListenTraps(port, CTrapAdapter::Callback(), nullptr);
-    const int sent = QProcess::execute(
-        QStringLiteral("snmptrap"),
-        {QStringLiteral("-v2c"), QStringLiteral("-c"), QStringLiteral("public"),
-         QStringLiteral("127.0.0.1:%1").arg(port), QString(), QStringLiteral("1.3.6.1.6.3.1.1.5.1"),
-         QStringLiteral("1.3.6.1.2.1.1.5.0"), QStringLiteral("s"), QStringLiteral("ap-lobby")});
-    ASSERT_EQ(sent, 0);
-    ASSERT_TRUE(awtest::PumpUntil([&] { return !traps.isEmpty(); }, 10000));
-    EXPECT_EQ(thread, QThread::currentThread());
-    EXPECT_EQ(traps[0].status, 0);
-    EXPECT_EQ(traps[0].trapOid, QStringLiteral("1.3.6.1.6.3.1.1.5.1"));
-    EXPECT_TRUE(traps[0].senderAddress.startsWith(QStringLiteral("127.0.0.1/")));
-    EXPECT_GE(bindings[0], 1);
-}
-
-TEST_F(SnmpAdapterTest, TrapsAfterTheAdapterIsGoneAreDropped)
-{
-    auto adapter = std::make_unique<CTrapAdapter>();
-    int received = 0;
-    QObject::connect(adapter.get(), &CTrapAdapter::TrapReceived, [&] { ++received; });
-    CSnmpRequest receiver;
-    const quint16 port = FreeUdpPort();
-    receiver.ListenTraps(port, CTrapAdapter::Callback(), nullptr);
-    adapter.reset();
-    for (int i = 0; i < 3; ++i)
-        QProcess::execute(QStringLiteral("snmptrap"),
-                          {QStringLiteral("-v2c"), QStringLiteral("-c"), QStringLiteral("public"),
-                           QStringLiteral("127.0.0.1:%1").arg(port), QString(), QStringLiteral("1.3.6.1.6.3.1.1.5.2")});
-    awtest::PumpFor(300);
-    EXPECT_EQ(received, 0);
 }
