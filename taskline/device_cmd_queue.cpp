@@ -57,7 +57,10 @@ CDeviceCmdQueue::CDeviceCmdQueue()
 
 CDeviceCmdQueue::~CDeviceCmdQueue()
 {
-    // Requests the client drops unanswered leave their data here.
+    // The queue is closing (the program ends): nobody waits for the answers
+    // still due, so the client ends at once. Their data is the queue's.
+    if (Module().client)
+        Module().client->DropPending();
     Module().client.reset();
 }
 

@@ -240,6 +240,11 @@ AlZEMPClient::AlZEMPClient() : d(std::make_unique<AlZEMPClientPrivate>()) {}
 
 AlZEMPClient::~AlZEMPClient() = default;
 
+void AlZEMPClient::DropPending()
+{
+    d->DropPending();
+}
+
 void AlZEMPClient::SetRequestMode(RequestMode mode, const QString &localIP)
 {
     d->SetRequestMode(mode, localIP);

@@ -56,6 +56,11 @@ public:
     int SendRequest(const QString &mac, basicVarList *list, ZEMPCallback callback,
                     unsigned long timeout, void *user);
 
+    // Forgets every pending request without its callback, so that the
+    // destructor does not wait for them (an owner that is closing and no
+    // longer wants their answers).
+    void DropPending();
+
 private:
     std::unique_ptr<AlZEMPClientPrivate> d;
 };

@@ -37,6 +37,7 @@ public:
     void SetRequestMode(RequestMode mode, const QString &localIP);
     int SendRequest(const QString &mac, basicVarList *list, ZEMPCallback callback,
                     unsigned long timeout, void *user);
+    void DropPending() { m_pending.clear(); }
 
 private:
     using Pending = std::list<std::unique_ptr<_ZEMPReqData>>;

@@ -194,6 +194,24 @@ TEST_F(Taskline, DiscoveryReportsEveryDeviceWithSevenValues)
     LetDiscoveryEnd();
 }
 
+// Closing the queue right after a discovery does not wait for the
+// discovery's request to run out: no event is handled during the exit.
+TEST_F(Taskline, ExitRightAfterADiscoveryEndsAtOnce)
+{
+    AddResponder(Device("0000000000A1", "10.0.0.11"));
+    Discovered found;
+    CmdQueue_SendDiscover(queue, &Discovered::Callback, 20, 0, &found);
+    ASSERT_EQ(found.devices.size(), 1);
+    bool eventHandled = false;
+    QTimer::singleShot(0, [&eventHandled] { eventHandled = true; });
+    CmdQueue_Exit(queue);
+    queue = nullptr;
+    EXPECT_FALSE(eventHandled) << "the exit ran an event loop while waiting";
+    zemptest::PumpFor(10);
+    EXPECT_TRUE(eventHandled);
+    EXPECT_EQ(found.devices.size(), 1);
+}
+
 TEST_F(Taskline, RepliesInTheSecondAfterTheCallStillReachTheHost)
 {
     FakeDevice device;
