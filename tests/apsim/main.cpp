@@ -1,5 +1,5 @@
-// apsim: many simulated Norvale access points on loopback, for tests and
-// benchmarks. See docs/simulator.md.
+// apsim: many simulated Norvale access points on loopback (or a private
+// network of this host), for tests, benchmarks and the demo. See docs/simulator.md.
 
 #include "tests/apsim/control_channel.h"
 #include "tests/apsim/control_interpreter.h"
@@ -80,7 +80,8 @@ bool ParseOptions(const QStringList &arguments, Options *options, QString *error
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Simulated Norvale access points on loopback: SNMP agents and ZEMP responders."));
+        "Simulated Norvale access points on loopback (or a private network of this "
+        "host): SNMP agents and ZEMP responders."));
     parser.addHelpOption();
     const QCommandLineOption modelsDir(QStringLiteral("models-dir"),
         QStringLiteral("Folder of the model data files."), QStringLiteral("dir"), options->modelsDir);
