@@ -96,13 +96,15 @@ function(aw_add_program name)
 endfunction()
 
 # aw_add_test_dir(NAME <exe> DIR <folder> [SOURCES <files...>] LIBS <libs...>
-#                 [LABELS <labels...>] [OWN_NETNS])
+#                 [LABELS <labels...>] [OWN_NETNS [NETNS_SCRIPT <script>]])
 # Builds the test sources (SOURCES, relative to <folder>; without them every
 # *.cpp of <folder>) into one GoogleTest executable and registers each test
 # case with CTest. With OWN_NETNS every test case runs in a network
 # namespace of its own with only loopback up (tests that bind fixed ports or
 # broadcast, so parallel cases never hear each other; the peers that
-# scripts/test starts are not reachable from there).
+# scripts/test starts are not reachable from there). NETNS_SCRIPT names
+# another script that sets such a namespace up (scripts/in-own-netns by
+# default) and runs its arguments there.
 # Support code that several test folders share, compiled once:
 # aw_add_test_library(NAME n DIR d SOURCES ... LIBS ...). The library carries
 # the tests' compile options and precompiled header; its LIBS are public.
@@ -126,7 +128,7 @@ function(aw_add_test_dir)
   if(NOT AW_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "OWN_NETNS" "NAME;DIR" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "OWN_NETNS" "NAME;DIR;NETNS_SCRIPT" "SOURCES;LIBS;LABELS" ${ARGN})
   if(T_SOURCES)
     list(TRANSFORM T_SOURCES PREPEND ${T_DIR}/)
     set(_sources ${T_SOURCES})
@@ -147,8 +149,10 @@ function(aw_add_test_dir)
     target_precompile_headers(${T_NAME} REUSE_FROM aw_pch_test)
   endif()
   if(T_OWN_NETNS)
-    set_target_properties(${T_NAME} PROPERTIES
-      CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/scripts/in-own-netns)
+    if(NOT T_NETNS_SCRIPT)
+      set(T_NETNS_SCRIPT ${CMAKE_SOURCE_DIR}/scripts/in-own-netns)
+    endif()
+    set_target_properties(${T_NAME} PROPERTIES CROSSCOMPILING_EMULATOR ${T_NETNS_SCRIPT})
   endif()
   set(_labels unit)
   if(T_LABELS)

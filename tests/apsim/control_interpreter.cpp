@@ -70,11 +70,6 @@ bool ParseTarget(const QString &text, quint32 *address, quint16 *port)
     return true;
 }
 
-// 127.0.0.0/8: the only network the simulator sends to.
-bool IsLoopback(quint32 address)
-{
-    return (address >> 24) == 127;
-}
 
 } // namespace
 
@@ -309,8 +304,10 @@ QString ControlInterpreter::Trap(const QStringList &args)
         return Error(QStringLiteral("version must be v1 or v2c"));
     if (!ParseTarget(args[2], &request.manager, &request.port))
         return Error(QStringLiteral("bad manager address %1").arg(args[2]));
-    if (!IsLoopback(request.manager))
-        return Error(QStringLiteral("traps go to loopback addresses (127.0.0.0/8) only"));
+    // Loopback and the devices' own network: the only ones the simulator sends to.
+    const DeviceNetwork &network = m_simulator.Settings().network;
+    if (!kLoopbackNetwork.Contains(request.manager) && !network.Contains(request.manager))
+        return Error(QStringLiteral("traps go to loopback addresses (127.0.0.0/8) or the devices' network only"));
 
     const QString &kind = args[3];
     request.generic = GenericTrapByName(kind);

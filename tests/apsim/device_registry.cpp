@@ -8,9 +8,7 @@ namespace {
 constexpr char kMacPrefix[] = {'\x02', '\x4E', '\x56'};
 constexpr quint32 kMacSuffixLimit = 1u << 24;
 
-// Defaults of a generated device.
-constexpr char kDefaultMask[] = "255.0.0.0";
-constexpr char kDefaultGateway[] = "127.0.0.1";
+// Defaults of a generated device (its mask and gateway come from its network).
 constexpr char kDefaultLocation[] = "Test Lab";
 
 std::string MacKey(const QByteArray &mac)
@@ -106,10 +104,17 @@ bool DeviceRegistry::Defaults(const QString &modelName, quint32 from, DeviceSpec
         *error = QStringLiteral("unknown model %1").arg(modelName);
         return false;
     }
+    const DeviceNetwork &network = m_network.Contains(from) ? m_network : kLoopbackNetwork;
+    if (!network.Contains(from)) {
+        *error = QStringLiteral("%1 is neither a loopback address nor in %2/%3")
+                     .arg(Ipv4Text(from), Ipv4Text(m_network.base), Ipv4Text(m_network.mask));
+        return false;
+    }
     quint32 ip = from;
     for (;;) {
-        if ((ip >> 24) != 127) {
-            *error = QStringLiteral("no free loopback address from %1").arg(Ipv4Text(from));
+        if (!network.Contains(ip)) {
+            *error = QStringLiteral("no free address in %1/%2 from %3")
+                         .arg(Ipv4Text(network.base), Ipv4Text(network.mask), Ipv4Text(from));
             return false;
         }
         if (UsableHostAddress(ip) && !m_byIp.count(ip))
@@ -120,8 +125,8 @@ bool DeviceRegistry::Defaults(const QString &modelName, quint32 from, DeviceSpec
     spec->model = modelName;
     spec->ip = ip;
     spec->mac = NextMac();
-    ParseIpv4(QLatin1String(kDefaultMask), &spec->mask);
-    ParseIpv4(QLatin1String(kDefaultGateway), &spec->gateway);
+    spec->mask = network.mask;
+    spec->gateway = network.gateway;
     spec->firmware = model->Firmware();
     spec->description = model->Description();
     spec->name = QStringLiteral("AP-%1").arg(m_nextMac - 1, 5, 10, QLatin1Char('0'));

@@ -1,5 +1,5 @@
-// apsim: many simulated Norvale access points on loopback, for tests and
-// benchmarks. See docs/simulator.md.
+// apsim: many simulated Norvale access points on loopback (or a private
+// network of this host), for tests, benchmarks and the demo. See docs/simulator.md.
 
 #include "tests/apsim/control_channel.h"
 #include "tests/apsim/control_interpreter.h"
@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QNetworkInterface>
 
 #include <sched.h>
 #include <unistd.h>
@@ -33,6 +34,42 @@ struct Options
     SimulatorSettings settings;
 };
 
+// 10/8, 172.16/12, 192.168/16: networks that are never routed beyond a site.
+bool IsPrivateAddress(quint32 address)
+{
+    return (address >> 24) == 10 || (address >> 20) == 0xAC1 || (address >> 16) == 0xC0A8;
+}
+
+// The network of an interface of this host (in practice: of the private
+// network namespace the simulator runs in) that holds `address`, when that
+// network is private as a whole. Devices may then take addresses there, as
+// the host routes the whole network to itself (see docs/simulator.md).
+bool LocalPrivateNetwork(quint32 address, DeviceNetwork *network)
+{
+    const auto interfaces = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface &interface : interfaces) {
+        if (!(interface.flags() & QNetworkInterface::IsUp))
+            continue;
+        for (const QNetworkAddressEntry &entry : interface.addressEntries()) {
+            if (entry.ip().protocol() != QAbstractSocket::IPv4Protocol)
+                continue;
+            const int prefix = entry.prefixLength();
+            if (prefix < 8 || prefix > 30)
+                continue;
+            const quint32 mask = ~quint32(0) << (32 - prefix);
+            const quint32 own = entry.ip().toIPv4Address();
+            if ((own & mask) != (address & mask) || !IsPrivateAddress(own & mask)
+                || !IsPrivateAddress((own & mask) | ~mask))
+                continue;
+            network->base = own & mask;
+            network->mask = mask;
+            network->gateway = own;
+            return true;
+        }
+    }
+    return false;
+}
+
 int Fail(const QString &text)
 {
     std::fprintf(stderr, "apsim: %s\n", qPrintable(text));
@@ -43,7 +80,8 @@ bool ParseOptions(const QStringList &arguments, Options *options, QString *error
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Simulated Norvale access points on loopback: SNMP agents and ZEMP responders."));
+        "Simulated Norvale access points on loopback (or a private network of this "
+        "host): SNMP agents and ZEMP responders."));
     parser.addHelpOption();
     const QCommandLineOption modelsDir(QStringLiteral("models-dir"),
         QStringLiteral("Folder of the model data files."), QStringLiteral("dir"), options->modelsDir);
@@ -117,9 +155,18 @@ bool ParseOptions(const QStringList &arguments, Options *options, QString *error
         return false;
     }
     options->settings.flashTime = std::chrono::milliseconds(static_cast<qint64>(flashSeconds * 1000));
-    if (!ParseIpv4(options->firstAddress, &options->settings.firstAddress)
-        || (options->settings.firstAddress >> 24) != 127) {
-        *error = QStringLiteral("--first-address must be a 127.x.y.z address");
+    quint32 &firstAddress = options->settings.firstAddress;
+    if (!ParseIpv4(options->firstAddress, &firstAddress)) {
+        *error = QStringLiteral("bad --first-address");
+        return false;
+    }
+    // Loopback, or a private network on an interface here: never an address
+    // that could lead off this host.
+    if (!kLoopbackNetwork.Contains(firstAddress)
+        && !(IsPrivateAddress(firstAddress)
+             && LocalPrivateNetwork(firstAddress, &options->settings.network))) {
+        *error = QStringLiteral("--first-address must be a 127.x.y.z address or an address in a "
+                                "private network of a local interface");
         return false;
     }
     if (parser.isSet(cpu)) {

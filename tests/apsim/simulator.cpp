@@ -21,6 +21,7 @@ Simulator::Simulator(const ModelCatalog &catalog, SimulatorSettings settings)
                     m_snmp.Flush();
                 })
 {
+    m_registry.SetNetwork(m_settings.network);
 }
 
 Simulator::~Simulator() = default;

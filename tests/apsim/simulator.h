@@ -23,6 +23,8 @@ struct SimulatorSettings
     quint16 zempPort = 64512;
     std::chrono::milliseconds rebootSilence{5000};
     quint32 firstAddress = 0x7F010001;  // 127.1.0.1
+    // Besides loopback, the network devices may live in and traps may go to.
+    DeviceNetwork network;
     quint16 ftpPort = 21;                        // where devices fetch files from
     std::chrono::milliseconds flashTime{1000};   // how long flashing a firmware takes
 };
