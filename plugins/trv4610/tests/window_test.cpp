@@ -231,7 +231,10 @@ TEST_F(Trv4610Window, EveryBarItemShowsAPictureOfItsOwn)
         for (int j = i + 1; j < pictures.size(); ++j)
             EXPECT_NE(pictures[i], pictures[j]) << items[i].toStdString() << " and " << items[j].toStdString();
     }
-    Grab(frame, QStringLiteral("trv4610_navigation_bar.png"));
+    for (int folder : {2, 3, 4}) {
+        bar->setCurrentIndex(folder);
+        Grab(frame, QStringLiteral("trv4610_bar_folder%1.png").arg(folder));
+    }
 }
 
 TEST_F(Trv4610Window, OpensCentredOverTheProgramsWindow)
