@@ -1,8 +1,8 @@
 #include "plugins/shell/page_icons.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
+#include <QPolygonF>
 
 #include <cmath>
 
@@ -80,18 +80,9 @@ void Sign(QPainter &p, PageIcon id)
         p.drawEllipse(QPointF(16, 19), 1.5, 1.5);
         break;
     }
-    case PageIcon::Filter: {
-        QPainterPath funnel;
-        funnel.moveTo(7, 8);
-        funnel.lineTo(25, 8);
-        funnel.lineTo(18, 17);
-        funnel.lineTo(18, 25);
-        funnel.lineTo(14, 23);
-        funnel.lineTo(14, 17);
-        funnel.closeSubpath();
-        p.drawPath(funnel);
+    case PageIcon::Filter:
+        p.drawPolygon(QPolygonF({{7, 8}, {25, 8}, {18, 17}, {18, 25}, {14, 23}, {14, 17}}));
         break;
-    }
     case PageIcon::Grouping:
         p.drawRect(QRectF(7, 7, 8, 8));
         p.drawRect(QRectF(17, 7, 8, 8));
@@ -133,20 +124,12 @@ void Sign(QPainter &p, PageIcon id)
         p.drawLine(QPointF(13, 8), QPointF(16, 11));
         p.drawLine(QPointF(19, 8), QPointF(16, 11));
         break;
-    case PageIcon::ConfigFile: {
-        QPainterPath page;
-        page.moveTo(9, 5);
-        page.lineTo(19, 5);
-        page.lineTo(24, 10);
-        page.lineTo(24, 27);
-        page.lineTo(9, 27);
-        page.closeSubpath();
-        p.drawPath(page);
+    case PageIcon::ConfigFile:
+        p.drawPolygon(QPolygonF({{9, 5}, {19, 5}, {24, 10}, {24, 27}, {9, 27}}));
         p.drawLine(QPointF(12, 15), QPointF(21, 15));
         p.drawLine(QPointF(12, 19), QPointF(21, 19));
         p.drawLine(QPointF(12, 23), QPointF(18, 23));
         break;
-    }
     case PageIcon::Time:
         p.drawEllipse(QPointF(16, 16), 10, 10);
         p.drawLine(QPointF(16, 16), QPointF(16, 9));
