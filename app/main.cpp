@@ -6,6 +6,7 @@
 #include "app/groups/groups_area.h"
 #include "app/inventory/inventory_area.h"
 #include "app/monitoring/monitoring_area.h"
+#include "common/controls/window_look.h"
 #include "common/controls/modal_seam.h"
 
 #include <QApplication>
@@ -59,6 +60,8 @@ int main(int argc, char **argv)
     parser.process(application);
     if (parser.isSet(unattended))
         AnswerUnattended();
+    // A device that keeps the window waiting shows the wait cursor.
+    BusyCursor::Install();
 
     // Each area registers its views, commands and toolbar before the frame is
     // made (app/core/frame_areas.h).

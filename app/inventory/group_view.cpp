@@ -123,7 +123,8 @@ void CGroupView::CreateLists()
     QHeaderView *header = m_report->horizontalHeader();
     header->setSectionsClickable(true);
     header->setHighlightSections(false);
-    header->setStretchLastSection(false);
+    // The last column reaches the list's right edge.
+    header->setStretchLastSection(true);
     for (int column = 0; column < DeviceColumn::Count; ++column)
         m_report->setColumnWidth(column, kColumnWidths[column]);
     m_report->setColumnHidden(DeviceColumn::Try, true);

@@ -1,5 +1,7 @@
 #include "common/controls/modal_seam.h"
 
+#include "common/controls/window_look.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QMutex>
@@ -56,6 +58,8 @@ QMessageBox::StandardButton Message(QWidget *parent, Icon icon, const QString &t
 
 int Exec(QDialog *dialog)
 {
+    // Over the window it belongs to, else over the window the user works in.
+    WindowPlacement::CentreOver(dialog, dialog->parentWidget());
     if (Responder responder = CurrentResponder()) {
         Request request;
         request.parent = dialog->parentWidget();

@@ -1,5 +1,6 @@
 #include "common/snmp/snmp_engine_p.h"
 
+#include "common/snmp/blocking_wait.h"
 #include "common/snmp/snmp_status_p.h"
 #include "common/snmp/snmp_varbind_p.h"
 
@@ -514,6 +515,7 @@ void Exchange::Abandon()
 
 void Exchange::RunToEnd()
 {
+    BlockingWait::Scope waiting;
     while (!m_ended) {
         int wait;
         {
@@ -521,13 +523,16 @@ void Exchange::RunToEnd()
             wait = MsUntilDeadline();
         }
         pollfd fd{m_fd, POLLIN, 0};
-        int ready = ::poll(&fd, 1, wait < 0 ? kIdleWaitMs : wait);
-        std::lock_guard guard(LibraryLock());
-        if (ready > 0)
-            OnReadable();
-        else if (ready < 0 && errno != EINTR)
-            End(SnmpStatus::TransportFailed);
-        OnDeadline();
+        int ready = ::poll(&fd, 1, waiting.Slice(wait < 0 ? kIdleWaitMs : wait));
+        {
+            std::lock_guard guard(LibraryLock());
+            if (ready > 0)
+                OnReadable();
+            else if (ready < 0 && errno != EINTR)
+                End(SnmpStatus::TransportFailed);
+            OnDeadline();
+        }
+        waiting.Turn();
     }
 }
 

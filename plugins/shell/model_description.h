@@ -2,6 +2,7 @@
 
 #include "common/snmp_var_list.h"
 #include "plugins/shell/command_queue.h"
+#include "plugins/shell/page_icons.h"
 #include "plugins/shell/plugin_contract.h"
 
 #include <QColor>
@@ -33,6 +34,7 @@ struct PluginPageRow
     bool closeGuard = true;     // the window will not close while this page is busy
     bool menuEnabled = true;
     int menuRank = 0;           // items of one menu sort by rank, then by row
+    PageIcon icon = PageIcon::Information;  // the bar item's picture
 };
 
 // A folder of the navigation bar and the menu of the same destinations.

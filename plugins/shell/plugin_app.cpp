@@ -1,5 +1,6 @@
 #include "plugins/shell/plugin_app.h"
 
+#include "common/controls/window_look.h"
 #include "common/controls/modal_seam.h"
 #include "common/snmp/snmp_request.h"
 #include "plugins/shell/about_dlg.h"
@@ -37,6 +38,8 @@ bool CPlugInApp::InitInstance()
         m_basicConfig = std::make_unique<CSnmpRequest>(SnmpSessionKind::Plugin);
         m_traffic = std::make_unique<CSnmpRequest>(SnmpSessionKind::Plugin);
         m_errors = std::make_unique<CSnmpRequest>(SnmpSessionKind::Plugin);
+        // The window's pages read the device on the interface thread.
+        BusyCursor::Install();
         m_started = true;
         return true;
     }

@@ -1,5 +1,6 @@
 #include "plugins/shell/plugin_frame.h"
 
+#include "common/controls/window_look.h"
 #include "common/controls/modal_seam.h"
 #include "plugins/shell/about_dlg.h"
 #include "plugins/shell/host_window.h"
@@ -13,7 +14,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
-#include <QPainter>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -26,29 +26,11 @@ namespace {
 // The window's size: 512 x 339 dialog units of an 8-point dialog font.
 constexpr QSize kFrameSize(768, 551);
 constexpr int kBarWidthShare = 7;
-constexpr int kIconCount = 11;
 constexpr char kBusyMessage[] = "Packet transmiting, Please close window later.";
 constexpr char kNoHostMessage[] = "Airwarden didn't running";
 constexpr char kHelpMenu[] = "H&elp";
 constexpr char kCloseText[] = "&Close";
 constexpr char kAboutText[] = "&About";
-
-// The eleven icons of the bar, drawn: a tile of its own colour each.
-QList<QIcon> BarIcons()
-{
-    QList<QIcon> icons;
-    for (int i = 0; i < kIconCount; ++i) {
-        QPixmap pixmap(32, 32);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setBrush(QColor::fromHsv(i * 360 / kIconCount, 120, 235));
-        painter.setPen(QPen(Qt::white, 2));
-        painter.drawRoundedRect(QRectF(3, 3, 26, 26), 6, 6);
-        icons << QIcon(pixmap);
-    }
-    return icons;
-}
 
 const PluginPageRow *RowOfCommand(const PluginModelDescription &model, int command)
 {
@@ -132,13 +114,13 @@ void CPluginFrame::CreatePageHost()
 
 void CPluginFrame::CreateBar()
 {
-    m_bar->SetIcons(BarIcons());
+    m_bar->SetIcons(PageIconImages());
     m_bar->SetColors(m_model.barBackground, Qt::white);
     for (const PluginFolder &folder : m_model.folders)
         m_bar->AddFolder(QLatin1String(folder.text), folder.data);
     for (const PluginPageRow &row : m_model.pages) {
         if (row.folder >= 0)
-            m_bar->AddItem(row.folder, QLatin1String(row.item), 0);
+            m_bar->AddItem(row.folder, QLatin1String(row.item), int(row.icon));
     }
     m_bar->SelectFolder(0);
     connect(m_bar, &CNavigationBar::ItemClicked, this, &CPluginFrame::ChooseItem);
@@ -189,6 +171,8 @@ WindowHandle CPluginFrame::MessageHandle() const
 
 void CPluginFrame::ShowOverHost()
 {
+    // Over the window the user worked in (the host's), else mid-screen.
+    WindowPlacement::CentreOver(this, parentWidget());
     m_hostDisabled = HostWindow::SetFrameEnabled(false);
     show();
     raise();

@@ -18,6 +18,8 @@
 #include "plugins/trv4610/settings_pages.h"
 #include "plugins/trv4610/wireless_page.h"
 
+#include <QHash>
+
 namespace Trv4610 {
 
 namespace {
@@ -102,6 +104,22 @@ PluginModelDescription Describe()
         // Apply asks the window for the multi-device apply.
         {ConsolePage, 0, -1, "Misc.", nullptr, false, Make<CConsolePage>, nullptr, /*closeGuard*/ false},
     };
+    // The bar's pictures.
+    const QHash<int, PageIcon> icons = {
+        {InfoPage, PageIcon::Information},   {WirelessPage, PageIcon::Wireless},
+        {LanPage, PageIcon::Lan},             {PerformancePage, PageIcon::Performance},
+        {FilterPage, PageIcon::Filter},       {GroupingPage, PageIcon::Grouping},
+        {DhcpServerPage, PageIcon::Dhcp},     {MultiSsidPage, PageIcon::MultiSsid},
+        {RogueApPage, PageIcon::RogueAp},     {AdminPage, PageIcon::Admin},
+        {FirmwarePage, PageIcon::Firmware},   {ConfigFilePage, PageIcon::ConfigFile},
+        {SntpPage, PageIcon::Time},           {DeviceInfoPage, PageIcon::DeviceInfo},
+        {IndicationPage, PageIcon::Indication}, {StatsPage, PageIcon::Stats},
+        {ClientInfoPage, PageIcon::Clients},  {WdsInfoPage, PageIcon::Wds},
+        {LogPage, PageIcon::Log},             {SystemPage, PageIcon::System},
+        {ConsolePage, PageIcon::Console},
+    };
+    for (PluginPageRow &row : d.pages)
+        row.icon = icons.value(row.id, PageIcon::Information);
     d.closeCommand = CmdClose;
     d.aboutCommand = CmdAbout;
     d.barBackground = QColor(58, 110, 165);

@@ -12,6 +12,7 @@
 #include "inventory_test_support.h"
 #include "platform/ado_recordset.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QHeaderView>
 #include <QImage>
@@ -557,6 +558,24 @@ TEST_F(GroupViewTest, ContextMenuFollowsTheSelectionAndGuestsGetNothing)
     view->OnViewMessage(Command(DeviceCmd::SignRogueAp));
     EXPECT_TRUE(modal.messages.isEmpty());
     EXPECT_EQ(view->Model()->Record(0).type, 1);
+}
+
+TEST_F(GroupViewTest, TheLastColumnReachesTheListsRightEdge)
+{
+    AddFourDevices();
+    auto view = MakeView();
+    QTableView *list = view->ReportList();
+    EXPECT_TRUE(list->horizontalHeader()->stretchLastSection());
+    for (int width : {1300, 1700}) {
+        view->resize(width, 400);
+        view->show();
+        QCoreApplication::processEvents();
+        QHeaderView *header = list->horizontalHeader();
+        const int last = DeviceColumn::Result;  // the retries column after it stays hidden
+        EXPECT_EQ(header->sectionViewportPosition(last) + header->sectionSize(last), list->viewport()->width())
+            << "at a width of " << width;
+        EXPECT_EQ(list->columnWidth(DeviceColumn::Location), 160) << "the others keep their widths";
+    }
 }
 
 TEST_F(GroupViewTest, ScreenshotsOfTheReportAndThePictures)

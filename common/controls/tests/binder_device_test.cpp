@@ -9,6 +9,8 @@
 #include "common/controls/notify_edit.h"
 #include "common/controls/notify_ip_address_ctrl.h"
 #include "common/controls/notify_list_ctrl.h"
+#include "common/controls/window_look.h"
+#include "common/snmp/blocking_wait.h"
 #include "common/nv_exception.h"
 #include "controls_test_support.h"
 #include "tests/apsim/simulator_process.h"
@@ -21,6 +23,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -216,6 +219,65 @@ TEST_F(BinderOnDevice, TheEventLoopKeepsTurningWhileATableIsWalked)
     ASSERT_TRUE(WaitIdle(page.macRows));
     ASSERT_EQ(ticksAtRow.size(), 16);
     EXPECT_GT(ticksAtRow.last() - ticksAtRow.first(), 5) << "the timer fired between the rows";
+}
+
+// Forwards to the installed watcher and notes, at each turn of a wait and
+// at its end, whether the wait cursor shows.
+class CursorSpy : public BlockingWait::Watcher
+{
+public:
+    CursorSpy() { m_inner = BlockingWait::SetWatcher(this); }
+    ~CursorSpy() override { BlockingWait::SetWatcher(m_inner); }
+
+    void Begin() override
+    {
+        if (m_inner)
+            m_inner->Begin();
+    }
+    void Turn() override
+    {
+        if (m_inner)
+            m_inner->Turn();
+        if (QThread::currentThread() == qApp->thread())
+            shownWhileWaiting |= WaitCursorShows();
+    }
+    void End() override
+    {
+        if (QThread::currentThread() == qApp->thread())
+            shownAtEnd |= WaitCursorShows();
+        if (m_inner)
+            m_inner->End();
+    }
+
+    static bool WaitCursorShows()
+    {
+        const QCursor *cursor = QApplication::overrideCursor();
+        return cursor && cursor->shape() == Qt::WaitCursor;
+    }
+
+    bool shownWhileWaiting = false;
+    bool shownAtEnd = false;
+
+private:
+    BlockingWait::Watcher *m_inner = nullptr;
+};
+
+TEST_F(BinderOnDevice, ABlockingReadOfASilentDeviceShowsTheWaitCursorUntilItEnds)
+{
+    BusyCursor::Install();
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    ASSERT_TRUE(sim.Down(kDevice));
+    page.sntp.request.timeout = 80;   // hundredths: each try waits 0.8 s
+    page.sntp.request.retries = 1;
+    page.sntp.SetMode(CPageBinderBase::Synchronous);
+    CursorSpy spy;
+
+    EXPECT_THROW(page.sntp.Load(), CNVException) << "the read times out";
+
+    EXPECT_TRUE(spy.shownWhileWaiting) << "the wait cursor showed while the read waited";
+    EXPECT_TRUE(spy.shownAtEnd) << "and stayed until the read gave up";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the cursor is back once the read has given up";
 }
 
 // Takes the device down when the third row has been listed.

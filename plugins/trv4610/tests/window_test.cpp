@@ -207,6 +207,48 @@ TEST_F(Trv4610Window, OpensOverTheHostAndReadsTheFirstPages)
     EXPECT_EQ(Title(again), QStringLiteral("Information"));
 }
 
+TEST_F(Trv4610Window, EveryBarItemShowsAPictureOfItsOwn)
+{
+    QMainWindow *frame = Open();
+    ASSERT_NE(frame, nullptr);
+    auto *bar = frame->findChild<QToolBox *>(QStringLiteral("navigationBar"));
+    ASSERT_NE(bar, nullptr);
+    QStringList items;
+    QList<QImage> pictures;
+    for (int folder = 0; folder < bar->count(); ++folder) {
+        auto *list = qobject_cast<QListWidget *>(bar->widget(folder));
+        ASSERT_NE(list, nullptr);
+        for (int row = 0; row < list->count(); ++row) {
+            const QListWidgetItem *item = list->item(row);
+            EXPECT_FALSE(item->icon().isNull()) << item->text().toStdString();
+            items << item->text();
+            pictures << item->icon().pixmap(list->iconSize()).toImage().convertToFormat(QImage::Format_ARGB32);
+        }
+    }
+    // Every page of the window but the console has its bar item.
+    EXPECT_EQ(items.size(), 20);
+    for (int i = 0; i < pictures.size(); ++i) {
+        for (int j = i + 1; j < pictures.size(); ++j)
+            EXPECT_NE(pictures[i], pictures[j]) << items[i].toStdString() << " and " << items[j].toStdString();
+    }
+    for (int folder : {2, 3, 4}) {
+        bar->setCurrentIndex(folder);
+        Grab(frame, QStringLiteral("trv4610_bar_folder%1.png").arg(folder));
+    }
+}
+
+TEST_F(Trv4610Window, OpensCentredOverTheProgramsWindow)
+{
+    QMainWindow program;
+    program.setGeometry(30, 20, 1100, 800);
+    program.show();
+    program.activateWindow();
+    QMainWindow *frame = Open();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_LE((frame->geometry().center() - program.geometry().center()).manhattanLength(), 1)
+        << frame->geometry().x() << "," << frame->geometry().y();
+}
+
 TEST_F(Trv4610Window, NavigationChoosesAndRefreshesPages)
 {
     QMainWindow *frame = Open();

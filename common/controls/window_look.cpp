@@ -1,0 +1,116 @@
+#include "common/controls/window_look.h"
+
+#include "common/snmp/blocking_wait.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScreen>
+#include <QThread>
+#include <QWidget>
+
+namespace BusyCursor {
+namespace {
+
+bool OnInterfaceThread()
+{
+    return qApp && QThread::currentThread() == qApp->thread();
+}
+
+// Watches the exchanges: the first turn past the delay sets the cursor, the
+// end of the wait takes it away again. Nested waits (a page reading while
+// another read waits) keep their own start.
+class CursorWatcher : public BlockingWait::Watcher
+{
+public:
+    void Begin() override
+    {
+        if (!OnInterfaceThread())
+            return;
+        m_starts.append(Start{});
+        m_starts.last().clock.start();
+    }
+    void Turn() override
+    {
+        if (!OnInterfaceThread() || m_starts.isEmpty())
+            return;
+        Start &start = m_starts.last();
+        if (!start.cursorSet && start.clock.elapsed() >= kDelayMs) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            start.cursorSet = true;
+        }
+    }
+    void End() override
+    {
+        if (!OnInterfaceThread() || m_starts.isEmpty())
+            return;
+        if (m_starts.takeLast().cursorSet)
+            QApplication::restoreOverrideCursor();
+    }
+
+private:
+    struct Start
+    {
+        QElapsedTimer clock;
+        bool cursorSet = false;
+    };
+    QList<Start> m_starts;
+};
+
+} // namespace
+
+void Install()
+{
+    static CursorWatcher watcher;
+    BlockingWait::SetWatcher(&watcher);
+}
+
+Guard::Guard() : m_set(OnInterfaceThread())
+{
+    if (m_set)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+Guard::~Guard()
+{
+    if (m_set)
+        QApplication::restoreOverrideCursor();
+}
+
+} // namespace BusyCursor
+
+namespace WindowPlacement {
+
+void CentreOver(QWidget *window, QWidget *over)
+{
+    if (!window)
+        return;
+    window = window->window();
+    QWidget *target = over ? over->window() : QApplication::activeWindow();
+    if (target == window)
+        target = nullptr;
+    // No active window (the program is not in front): its main window.
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (target)
+            break;
+        if (top != window && top->isVisible() && top->inherits("QMainWindow"))
+            target = top;
+    }
+    QRect area;
+    if (target) {
+        area = target->geometry();
+    } else if (QScreen *screen = window->screen()) {
+        area = screen->availableGeometry();
+    } else {
+        return;
+    }
+    window->ensurePolished();
+    if (!window->testAttribute(Qt::WA_Resized))
+        window->adjustSize();
+    QRect placed(QPoint(0, 0), window->size());
+    placed.moveCenter(area.center());
+    // The window's own area, not its frame: the same centre whatever the
+    // frames of the two windows are.
+    window->setGeometry(placed);
+}
+
+} // namespace WindowPlacement

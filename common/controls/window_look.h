@@ -1,0 +1,45 @@
+#pragma once
+
+#include "common/controls/controls_export.h"
+
+class QWidget;
+
+// How the program's and the plug-ins' windows present themselves beyond their
+// own contents: the wait cursor and where a window opens.
+
+// The wait cursor while the user-interface thread waits on a device: a
+// synchronous SNMP exchange on that thread that lasts longer than half a
+// second shows Qt::WaitCursor until it ends. Waits on other threads change
+// nothing.
+namespace BusyCursor {
+
+inline constexpr int kDelayMs = 500;
+
+// Watches the synchronous exchanges of the process; safe to call again.
+AWCONTROLS_EXPORT void Install();
+
+// A wait of the caller's own (not an SNMP exchange) on the user-interface
+// thread: the wait cursor for the guard's life. Nests with other overrides.
+class AWCONTROLS_EXPORT Guard
+{
+public:
+    Guard();
+    ~Guard();
+    Guard(const Guard &) = delete;
+    Guard &operator=(const Guard &) = delete;
+
+private:
+    bool m_set;
+};
+
+} // namespace BusyCursor
+
+// Window placement shared by the program and the plug-ins.
+namespace WindowPlacement {
+
+// Moves `window` (a top-level window not yet shown, or shown) so that its
+// centre lies on the centre of `over`'s window; with no `over`, on the
+// application's active window other than `window`, else on its screen.
+AWCONTROLS_EXPORT void CentreOver(QWidget *window, QWidget *over = nullptr);
+
+} // namespace WindowPlacement
