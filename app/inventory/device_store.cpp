@@ -203,6 +203,19 @@ bool CDeviceStore::SetAccess(const QString &mac, const QString &name, const QStr
     return true;
 }
 
+bool CDeviceStore::SetFirmware(const QString &mac, const QString &firmware) const
+{
+    CADORecordset rs(m_db);
+    rs.Open(QLatin1String(kSelectByMac), {mac});
+    if (rs.IsEOF())
+        return false;
+    rs.Edit();
+    rs.SetFieldValue(Pos::FirmwareVer, firmware);
+    rs.Update();
+    rs.Close();
+    return true;
+}
+
 bool CDeviceStore::SetAddress(const QString &mac, const QString &ip, const QString &mask) const
 {
     CADORecordset rs(m_db);
