@@ -203,17 +203,9 @@ bool CDeviceStore::SetAccess(const QString &mac, const QString &name, const QStr
     return true;
 }
 
-bool CDeviceStore::SetFirmware(const QString &mac, const QString &firmware) const
+void CDeviceStore::SetFirmware(const QString &mac, const QString &firmware) const
 {
-    CADORecordset rs(m_db);
-    rs.Open(QLatin1String(kSelectByMac), {mac});
-    if (rs.IsEOF())
-        return false;
-    rs.Edit();
-    rs.SetFieldValue(Pos::FirmwareVer, firmware);
-    rs.Update();
-    rs.Close();
-    return true;
+    m_db->Execute(QStringLiteral("UPDATE DeviceTable SET FirmwareVer=? WHERE MacAddress=?"), {firmware, mac});
 }
 
 bool CDeviceStore::SetAddress(const QString &mac, const QString &ip, const QString &mask) const
