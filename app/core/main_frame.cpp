@@ -356,13 +356,18 @@ void CMainFrame::UpdateUserFlags()
     m_actions.value(Cmd::TrapStop)->setEnabled(!m_trapStop);
 }
 
+QString CMainFrame::FtpHomeFolder()
+{
+    return AppPaths::DataFile(QLatin1String(kFtpFolder));
+}
+
 void CMainFrame::StartFtpServer()
 {
     const AppOptions &options = m_host.Options();
     CActionLog &log = m_host.Log();
     // The devices see the server's home folder: a folder of its own in the
     // data folder, never the program or data folder themselves.
-    const QString home = AppPaths::DataFile(QLatin1String(kFtpFolder));
+    const QString home = FtpHomeFolder();
     QDir().mkpath(home);
     // A port beyond 16 bits would be cut to another port that then "works".
     if (options.ftpPort < 1 || options.ftpPort > 65535) {

@@ -114,6 +114,9 @@ public:
     const QTimer &PollTimer() const { return m_pollTimer; }
     const QTimer &ReopenTimer() const { return m_reopenTimer; }
     CFTPServer *FtpServer() const { return m_ftpServer; }
+    // The home folder of the program's FTP server: a folder of its own in
+    // the data folder.
+    static QString FtpHomeFolder();
     CTasklineDriver *Taskline() const { return m_taskline.get(); }
     CSnmpRequest *Poller() const { return m_poller.get(); }
     CSnmpRequest *TrapReceiver() const { return m_trapReceiver.get(); }

@@ -1,6 +1,7 @@
 #include "app/inventory/device_commands.h"
 
 #include "app/core/app_options.h"
+#include "app/core/main_frame.h"
 #include "app/core/main_frame_protocol.h"
 #include "app/core/plugin_exports.h"
 #include "app/core/plugin_loader.h"
@@ -22,8 +23,11 @@
 #include "platform/ado_exception.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
+#include <QTemporaryDir>
 #include <QUrl>
 
 namespace {
@@ -33,6 +37,37 @@ constexpr char kCategoryConfigure[] = "Configure";
 constexpr char kQueuedMark[] = ".....";
 // FtpMethod: the program runs its own FTP server.
 constexpr int kOwnFtpServer = 0;
+
+// The firmware files of one upgrade as the program's FTP server lends them:
+// a copy of each chosen file alone in a folder of its own (the plug-ins make
+// the file's folder the devices' FTP home), inside a fresh folder in the
+// server's home that only this user may open. Everything else beside the
+// chosen files stays out of the devices' reach. The copies go with the
+// object, however the upgrade ends.
+class CFirmwareStaging
+{
+public:
+    CFirmwareStaging() : m_folder(CMainFrame::FtpHomeFolder() + QStringLiteral("/upgrade-XXXXXX")) {}
+
+    bool IsValid() const { return m_folder.isValid(); }
+
+    // The copy of `file` the devices fetch; empty when it cannot be made.
+    QString Stage(const QString &file)
+    {
+        const QString folder = m_folder.filePath(QString::number(++m_count));
+        if (!QDir().mkdir(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+            return QString();
+        const QString copy = folder + QLatin1Char('/') + QFileInfo(file).fileName();
+        if (!QFile::copy(file, copy))
+            return QString();
+        QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        return copy;
+    }
+
+private:
+    QTemporaryDir m_folder;   // created with mode 0700
+    int m_count = 0;
+};
 
 } // namespace
 
@@ -204,7 +239,23 @@ void CDeviceCommands::UpgradeFirmware()
     dialog.SetModels(models);
     if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
         return;
-    const QMap<QString, QString> files = dialog.Files();
+    QMap<QString, QString> files = dialog.Files();
+    // The program's own server serves copies of the chosen files only.
+    std::unique_ptr<CFirmwareStaging> staging;
+    if (m_host.Options().ftpMethod == kOwnFtpServer) {
+        QDir().mkpath(CMainFrame::FtpHomeFolder());
+        staging = std::make_unique<CFirmwareStaging>();
+        for (auto it = files.begin(); it != files.end(); ++it) {
+            if (it.value().isEmpty())
+                continue;   // reported when the model's row comes
+            const QString copy = staging->IsValid() ? staging->Stage(it.value()) : QString();
+            if (copy.isEmpty()) {
+                ShowError(QStringLiteral("Upgrade firmware: %1 cannot be handed to the FTP server").arg(it.value()));
+                return;
+            }
+            it.value() = copy;
+        }
+    }
 
     // The progress window takes the program's input while the plug-ins work;
     // their queues keep the events turning, so it can cancel.
@@ -227,6 +278,17 @@ void CDeviceCommands::UpgradeFirmware()
     }
     wait->hide();
     wait->deleteLater();
+    StoreUpgradedFirmware(rows);
+    if (staging) {
+        staging.reset();
+        // The devices' login goes back to the server's home.
+        if (CFTPServer *server = m_host.FtpServer()) {
+            QString user;
+            QString password;
+            server->GetCurrentUser(user, password);
+            server->UpdateHomeDir(CMainFrame::FtpHomeFolder(), user);
+        }
+    }
     if (completed)
         m_host.AppLog(QLatin1String(kCategoryConfigure), QStringLiteral("Update firmware for some devices"));
 }
@@ -262,6 +324,22 @@ bool CDeviceCommands::UpgradeRow(int row, const QMap<QString, QString> &files, C
                                options.fwDownloadTime, options.fwFlashUpdateTime, options.timingTolerance,
                                options.rebootTime);
     return true;
+}
+
+void CDeviceCommands::StoreUpgradedFirmware(const QList<int> &rows)
+{
+    const CDeviceStore store = m_view.Store();
+    try {
+        for (int row : rows) {
+            // "OK" is the plug-in's mark of a device that took its firmware.
+            if (row >= m_model->rowCount() || m_model->Text(row, DeviceColumn::Result) != QLatin1String("OK"))
+                continue;
+            store.SetFirmware(m_model->Text(row, DeviceColumn::MacAddress),
+                              m_model->Text(row, DeviceColumn::Firmware));
+        }
+    } catch (const CADOException &e) {
+        ShowError(e.GetErrorText());
+    }
 }
 
 // ---------------------------------------------------------------- addresses and access
@@ -371,6 +449,11 @@ void CDeviceCommands::OnSetIPResult(const CSetIPRequest &request, bool ok, int r
         if (row >= 0)
             m_model->Record(row).ipAddress = request.NewIp();
     } else if (row >= 0) {
+        // DeviceTable keeps the old address, and so does the row: the
+        // request showed the new one as soon as the device took it, before
+        // the reboot that confirms it.
+        m_model->SetText(row, DeviceColumn::IpAddress, request.OldIp());
+        m_model->SetText(row, DeviceColumn::NetMask, request.OldMask());
         m_model->SetText(row, DeviceColumn::Action, QStringLiteral("Unsuccess!"));
     }
     if (row >= 0)

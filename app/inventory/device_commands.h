@@ -89,6 +89,9 @@ private:
     // Hands one row to its model's plug-in; false when the upgrade ends
     // (no file for the model).
     bool UpgradeRow(int row, const QMap<QString, QString> &files, CWaitDlg *wait);
+    // Stores the firmware text the plug-in showed on each of `rows` whose
+    // device confirmed its upgrade, so the next listing shows the same.
+    void StoreUpgradedFirmware(const QList<int> &rows);
 
     CGroupView &m_view;
     CInventoryHost &m_host;

@@ -203,6 +203,11 @@ bool CDeviceStore::SetAccess(const QString &mac, const QString &name, const QStr
     return true;
 }
 
+void CDeviceStore::SetFirmware(const QString &mac, const QString &firmware) const
+{
+    m_db->Execute(QStringLiteral("UPDATE DeviceTable SET FirmwareVer=? WHERE MacAddress=?"), {firmware, mac});
+}
+
 bool CDeviceStore::SetAddress(const QString &mac, const QString &ip, const QString &mask) const
 {
     CADORecordset rs(m_db);

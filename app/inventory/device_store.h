@@ -80,6 +80,7 @@ public:
     bool SetType(const QString &mac, int type) const;
     bool SetAccess(const QString &mac, const QString &name, const QString &password) const;
     bool SetAddress(const QString &mac, const QString &ip, const QString &mask) const;
+    void SetFirmware(const QString &mac, const QString &firmware) const;
 
     void SetLocation(int deviceId, const QString &location) const;
 

@@ -54,6 +54,8 @@ CSetIPRequest::CSetIPRequest(CDeviceListModel *list, int row, const QString &pas
       m_mac(list->Text(row, DeviceColumn::MacAddress)),
       m_newIp(newIp),
       m_newMask(newMask),
+      m_oldIp(list->Text(row, DeviceColumn::IpAddress)),
+      m_oldMask(list->Text(row, DeviceColumn::NetMask)),
       m_gateway(gateway),
       m_password(password),
       m_hmacAllowed(hmacAllowed != 0),

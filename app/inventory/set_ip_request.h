@@ -65,6 +65,10 @@ public:
     int Progress() const { return m_progress; }
     QString NewIp() const { return m_newIp; }
     QString NewMask() const { return m_newMask; }
+    // The row's address and mask when the request was made: what DeviceTable
+    // holds until the device has confirmed the change.
+    QString OldIp() const { return m_oldIp; }
+    QString OldMask() const { return m_oldMask; }
     bool IsFinished() const { return m_finished; }
 
 signals:
@@ -90,6 +94,8 @@ private:
     int m_progress = 0;
     QString m_newIp;
     QString m_newMask;
+    QString m_oldIp;
+    QString m_oldMask;
     QString m_gateway;
     QString m_password;
     bool m_hmacAllowed;

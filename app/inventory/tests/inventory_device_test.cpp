@@ -18,8 +18,12 @@
 #include "app/inventory/inventory_area.h"
 #include "app/inventory/inventory_texts.h"
 #include "app/inventory/set_ip_dlg.h"
+#include "app/inventory/set_ip_request.h"
+#include "app/inventory/up_firmware_dlg.h"
+#include "app/widgets/list_ctrl_ex.h"
 #include "app/inventory/wait_dlg.h"
 #include "common/snmp/snmp_session.h"
+#include "platform/ftp_server.h"
 #include "platform/app_paths.h"
 #include "platform/profile.h"
 #include "inventory_test_support.h"
@@ -385,6 +389,34 @@ TEST_F(InventoryDeviceTest, ADeviceThatNeverAnswersIsNotReportedOk)
     EXPECT_EQ(DeviceValue(*host.db, MacKey(device.Mac()), QStringLiteral("IPAddress")).toString(), device.Ip());
 }
 
+// The device took the new address, then the change failed: the row goes
+// back to what DeviceTable holds, and a refill shows the same.
+TEST_F(InventoryDeviceTest, AFailedChangeShowsTheStoredAddress)
+{
+    StartSimulator(1, {QStringLiteral("TRV-4610")});
+    const apsim::SimulatedDevice device = sim->Devices().value(0);
+    StoreDevice(device, QStringLiteral("admin"), QString());
+    Prepare();
+    const QString mac = MacKey(device.Mac());
+    const int row = Row(mac);
+    CDeviceListModel *model = view->Model();
+    const QString storedMask = model->Text(row, DeviceColumn::NetMask);
+    CSetIPRequest request(model, row, QString(), QStringLiteral("127.2.0.10"), QStringLiteral("255.0.0.0"),
+                          QStringLiteral("127.0.0.1"), 1, 0, host.ZempLocalAddress());
+    // What the row shows once the device has accepted the address.
+    model->SetText(row, DeviceColumn::IpAddress, QStringLiteral("127.2.0.10"));
+    model->SetText(row, DeviceColumn::NetMask, QStringLiteral("255.0.0.0"));
+    view->Commands().OnSetIPResult(request, false, row, QStringLiteral(" Error!"));
+
+    EXPECT_EQ(model->Text(row, DeviceColumn::Action), QStringLiteral("Unsuccess!"));
+    EXPECT_EQ(model->Text(row, DeviceColumn::IpAddress), DeviceValue(*host.db, mac, QStringLiteral("IPAddress")).toString());
+    EXPECT_EQ(model->Text(row, DeviceColumn::IpAddress), device.Ip());
+    EXPECT_EQ(model->Text(row, DeviceColumn::NetMask), storedMask);
+    view->OnReloadList();
+    EXPECT_EQ(model->Text(Row(mac), DeviceColumn::IpAddress), device.Ip());
+    EXPECT_EQ(model->Text(Row(mac), DeviceColumn::NetMask), storedMask);
+}
+
 TEST_F(InventoryDeviceTest, TheSetIpDialogReadsTheGatewayFirst)
 {
     StartSimulator(0, {});
@@ -493,6 +525,185 @@ TEST_F(InventoryDeviceTest, ALocationWithAnApostropheAnd255Characters)
     EXPECT_FALSE(statuses.last().isEmpty());
     EXPECT_EQ(fields.last(), QStringLiteral("Roof"));
     EXPECT_EQ(DeviceValue(*host.db, mac, QStringLiteral("Location")).toString(), QStringLiteral("Roof"));
+}
+
+// ---------------------------------------------------------------- firmware upgrade
+
+constexpr char kFtpUser[] = "fwuser";
+constexpr char kFtpPassword[] = "fw-pass-77";
+constexpr char kNewFirmware[] = "v3.30r0002";
+
+// Upgrades of simulated TRV-4610 devices through the model's own plug-in and
+// the program's FTP server, from a folder that holds more than the firmware.
+class FirmwareUpgradeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        invtest::EnsureGuiApp();
+        ASSERT_TRUE(InitSnmpSession(host.home.Path(), QString()));
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        ftpPort = probe.serverPort();
+        probe.close();
+
+        apsim::SimulatorOptions options(2, {QStringLiteral("TRV-4610")});
+        options.ftpPort = ftpPort;
+        options.rebootSeconds = 1;
+        options.flashSeconds = 0.3;
+        sim = std::make_unique<apsim::SimulatorProcess>(options);
+        ASSERT_TRUE(sim->Start()) << sim->LastError().toStdString();
+
+        ASSERT_TRUE(QFile::copy(QStringLiteral(AW_DIST_DIR "/plugins/trv4610.plx"),
+                                pluginFolder.filePath(QStringLiteral("trv4610.plx"))));
+        host.LoadPlugins({}, pluginFolder.path());
+        host.options.snmpPort = sim->SnmpPort();
+        host.options.publicString = QStringLiteral("public");
+        host.options.privateString = QStringLiteral("private");
+        host.options.snmpResponseTimeOut = 100;
+        host.options.fwDownloadTime = 300;
+        host.options.fwFlashUpdateTime = 200;
+        host.options.timingTolerance = 100;
+        host.options.rebootTime = 150;
+        host.options.ftpMethod = 0;
+
+        QDir().mkpath(CMainFrame::FtpHomeFolder());
+        server.Initialize();
+        server.SetHomeDir(CMainFrame::FtpHomeFolder());
+        server.SetPort(ftpPort);
+        server.AddUser(QLatin1String(kFtpUser), QLatin1String(kFtpPassword));
+        ASSERT_NE(server.Start(), 0) << server.LastError().toStdString();
+        host.ftpServer = &server;
+
+        firmware = awtest::WriteFile(picked, QStringLiteral("trv-330.bin"),
+                                     QByteArray(kNewFirmware) + '\n' + QByteArray(64 * 1024, '\xA5'));
+        awtest::WriteFile(picked, QStringLiteral("secret.txt"), "not for the devices");
+
+        for (const apsim::SimulatedDevice &device : sim->Devices()) {
+            invtest::DeviceRow row;
+            row.mac = MacKey(device.Mac());
+            row.ip = device.Ip();
+            row.firmware = device.Value(QStringLiteral("firmware"));
+            invtest::InsertDevice(*host.db, row);
+            macs << row.mac;
+        }
+        view = std::make_unique<CGroupView>(host);
+        view->ShowAllDevices();
+    }
+
+    void TearDown() override
+    {
+        view.reset();
+        server.Stop();
+        ExitSnmpSession();
+    }
+
+    // What the devices' login gets from the server: the exit code of curl
+    // and what it printed.
+    int Fetch(const QString &path, QByteArray *output = nullptr)
+    {
+        QProcess curl;
+        curl.start(QStringLiteral("curl"),
+                   {QStringLiteral("-s"), QStringLiteral("--max-time"), QStringLiteral("10"), QStringLiteral("-u"),
+                    QStringLiteral("%1:%2").arg(QLatin1String(kFtpUser), QLatin1String(kFtpPassword)),
+                    QStringLiteral("ftp://127.0.0.1:%1/%2").arg(ftpPort).arg(path)});
+        if (!curl.waitForFinished(15000))
+            return -1;
+        if (output)
+            *output = curl.readAllStandardOutput();
+        return curl.exitCode();
+    }
+
+    // Every text of every row but the command and its result, by MAC.
+    QMap<QString, QStringList> StoredColumns() const
+    {
+        QMap<QString, QStringList> rows;
+        for (int row = 0; row < view->Model()->rowCount(); ++row) {
+            QStringList texts;
+            for (int column : {DeviceColumn::IpAddress, DeviceColumn::ModelName, DeviceColumn::NetMask,
+                               DeviceColumn::Firmware, DeviceColumn::Location})
+                texts << view->Model()->Text(row, column);
+            rows.insert(view->Model()->Text(row, DeviceColumn::MacAddress), texts);
+        }
+        return rows;
+    }
+
+    invtest::TestHost host;
+    std::unique_ptr<apsim::SimulatorProcess> sim;
+    QTemporaryDir pluginFolder;
+    QTemporaryDir picked;
+    QString firmware;
+    quint16 ftpPort = 0;
+    CFTPServer server;
+    QStringList macs;
+    std::unique_ptr<CGroupView> view;
+};
+
+TEST_F(FirmwareUpgradeTest, TheDevicesReachOnlyTheChosenFileAndTheListShowsWhatIsStored)
+{
+    invtest::Modal modal([this](QDialog *d) {
+        auto *dialog = qobject_cast<CUpFirmwareDlg *>(d);
+        if (!dialog)
+            return int(QDialog::Rejected);
+        for (int row = 0; row < dialog->ModelList()->topLevelItemCount(); ++row)
+            dialog->ModelList()->SetItemText(row, 1, firmware);
+        dialog->accept();
+        return dialog->result();
+    });
+    // While the devices are told where to fetch the file, look at what
+    // their login reaches.
+    bool probed = false;
+    QByteArray listing;
+    int listed = -1;
+    int secret = -1;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (probed)
+            return;
+        for (int row = 0; row < view->Model()->rowCount(); ++row) {
+            if (view->Model()->Text(row, DeviceColumn::Action) == QLatin1String("Write Config:1")) {
+                probed = true;
+                listed = Fetch(QString(), &listing);
+                secret = Fetch(QStringLiteral("secret.txt"));
+                return;
+            }
+        }
+    });
+    watch.start(20);
+    invtest::SelectRows(*view, {0, 1});
+    view->OnDeviceCommand(DeviceCmd::UpgradeFirmware);
+    watch.stop();
+    ASSERT_TRUE(modal.messages.isEmpty()) << modal.messages.join(QLatin1Char('\n')).toStdString();
+
+    ASSERT_TRUE(probed);
+    EXPECT_EQ(listed, 0);
+    EXPECT_FALSE(listing.contains("secret.txt")) << listing.constData();
+    EXPECT_TRUE(listing.contains("trv-330.bin")) << listing.constData();
+    EXPECT_NE(secret, 0);
+    // The upgrade worked, and its copies are gone with it.
+    for (int row = 0; row < 2; ++row)
+        EXPECT_EQ(view->Model()->Text(row, DeviceColumn::Result), QStringLiteral("OK")) << row;
+    awtest::PumpUntil([this] {
+        for (const apsim::SimulatedDevice &device : sim->Devices()) {
+            if (device.Value(QStringLiteral("firmware")) != QLatin1String(kNewFirmware))
+                return false;
+        }
+        return true;
+    }, 10000);
+    for (const apsim::SimulatedDevice &device : sim->Devices())
+        EXPECT_EQ(device.Value(QStringLiteral("firmware")), QLatin1String(kNewFirmware)) << device.Ip().toStdString();
+    EXPECT_TRUE(QDir(CMainFrame::FtpHomeFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty())
+        << QDir(CMainFrame::FtpHomeFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(' ').toStdString();
+    EXPECT_NE(Fetch(QStringLiteral("secret.txt")), 0);
+    EXPECT_TRUE(QFile::exists(firmware));
+
+    // A refill shows what the rows showed.
+    const QMap<QString, QStringList> shown = StoredColumns();
+    view->OnReloadList();
+    EXPECT_EQ(StoredColumns(), shown);
+    for (const QString &mac : std::as_const(macs))
+        EXPECT_EQ(DeviceValue(*host.db, mac, QStringLiteral("FirmwareVer")).toString(),
+                  shown.value(mac).value(3)) << mac.toStdString();
 }
 
 // The whole program: start-up with automatic login, the device view made by

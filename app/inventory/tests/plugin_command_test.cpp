@@ -16,6 +16,7 @@
 #include "common/snmp/snmp_session.h"
 #include "inventory_test_support.h"
 #include "platform/ado_recordset.h"
+#include "app/core/main_frame.h"
 #include "platform/ftp_server.h"
 
 #include <QApplication>
@@ -445,15 +446,38 @@ TEST_F(UpgradeFirmwareTest, EachModelsPluginUpgradesItsSelectedRowsOnce)
     view->OnDeviceCommand(DeviceCmd::UpgradeFirmware);
     EXPECT_TRUE(modal.messages.isEmpty()) << modal.messages.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(models, (QStringList{QStringLiteral("TRV-9150"), QStringLiteral("TRX-4873")}));
+    QStringList c9150 = calls9150.Calls();
+    QStringList c4873 = calls4873.Calls();
+    // The plug-ins get a copy of the chosen file, alone in a folder in the
+    // FTP server's home; it goes when the upgrade ends.
+    const QString home = CMainFrame::FtpHomeFolder() + QLatin1Char('/');
+    QStringList paths;
+    for (QStringList *calls : {&c9150, &c4873}) {
+        for (QString &call : *calls) {
+            const QStringList words = call.split(QLatin1Char(' '));
+            if (words.value(0) != QLatin1String("UpgradeFirmware"))
+                continue;
+            const QString path = words.value(4);
+            EXPECT_TRUE(path.startsWith(home)) << path.toStdString();
+            EXPECT_TRUE(path.endsWith(QStringLiteral("/fw.bin"))) << path.toStdString();
+            EXPECT_NE(path, file);
+            paths << path;
+            call.replace(path, file);
+        }
+    }
+    EXPECT_EQ(paths.size(), 3);
+    for (const QString &path : std::as_const(paths))
+        EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
+    EXPECT_TRUE(QFile::exists(file));
     // The first call takes every row of the model; the call for its later
     // row finds it busy. The old command text was cleared first.
     const QString tail = QStringLiteral(" %1 300 200 100 150 rows ").arg(file);
-    EXPECT_EQ(calls9150.Calls(),
+    EXPECT_EQ(c9150,
               (QStringList{QStringLiteral("SetSnmpParameter 0.0.0.0 public private 161 20"),
                            QStringLiteral("UpgradeFirmware server row 0") + tail + QStringLiteral("0,2"),
                            QStringLiteral("SetSnmpParameter 0.0.0.0 public private 161 20"),
                            QStringLiteral("UpgradeFirmware server row 2") + tail}));
-    EXPECT_EQ(calls4873.Calls().constLast(), QStringLiteral("UpgradeFirmware server row 1") + tail + QStringLiteral("1"));
+    EXPECT_EQ(c4873.constLast(), QStringLiteral("UpgradeFirmware server row 1") + tail + QStringLiteral("1"));
     EXPECT_EQ(Results(), (QStringList{QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("OK")}));
     EXPECT_EQ(host.history, QStringList{QStringLiteral("Configure|Update firmware for some devices")});
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the progress window has gone";
