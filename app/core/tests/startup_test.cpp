@@ -73,6 +73,14 @@ protected:
     }
 
     QStringList Log() const { return apptest::LogLines(home.FilePath(QStringLiteral("log.txt"))); }
+    // The real program's environment: offscreen, on this test's data folder.
+    QProcessEnvironment ProgramEnvironment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("AIRWARDEN_HOME"), home.Path());
+        return env;
+    }
 
     awtest::TempHome home;
     apptest::ProgramFolder program;
@@ -327,9 +335,7 @@ TEST_F(StartupTest, ASecondProgramProcessIsRefused)
 {
     AutoLogin(QStringLiteral("admin"), 0);
     const QString program = QStringLiteral(AW_DIST_DIR "/airwarden");
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("AIRWARDEN_HOME"), home.Path());
+    const QProcessEnvironment env = ProgramEnvironment();
 
     QProcess first;
     first.setProcessEnvironment(env);
@@ -377,9 +383,7 @@ TEST_F(StartupTest, TerminationSignalsEndTheProgramInOrder)
 {
     AutoLogin(QStringLiteral("admin"), 0);
     const QString program = QStringLiteral(AW_DIST_DIR "/airwarden");
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("AIRWARDEN_HOME"), home.Path());
+    const QProcessEnvironment env = ProgramEnvironment();
     for (const int number : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(number);
         QFile::remove(home.FilePath(QStringLiteral("log.txt")));
@@ -430,9 +434,7 @@ TEST_F(StartupTest, ATrapPortInUseIsNamedInTheLogAndOnStandardError)
     if (!holder.bind(QHostAddress::AnyIPv4, 162))
         GTEST_SKIP() << "port 162 cannot be bound here: " << holder.errorString().toStdString();
     AutoLogin(QStringLiteral("admin"), 0);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("AIRWARDEN_HOME"), home.Path());
+    const QProcessEnvironment env = ProgramEnvironment();
     QProcess running;
     running.setProcessEnvironment(env);
     running.start(QStringLiteral(AW_DIST_DIR "/airwarden"), {QStringLiteral("--unattended")});
