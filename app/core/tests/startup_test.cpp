@@ -357,8 +357,16 @@ TEST_F(StartupTest, ASecondProgramProcessIsRefused)
     EXPECT_EQ(second.exitCode(), 1);
     EXPECT_TRUE(second.readAllStandardError().contains("Another Airwarden is running!"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_EQ(log.readAll(), before);
+    const QByteArray after = log.readAll();
     log.close();
+    // The first one may still add its trap listener's outcome (the port can
+    // be held by another test); nothing else may have been added.
+    ASSERT_TRUE(after.startsWith(before));
+    for (const QByteArray &line : after.mid(before.size()).split('\n')) {
+        if (!line.trimmed().isEmpty()) {
+            EXPECT_TRUE(line.contains("\tMainForm\t\tUDP port 162 ")) << line.toStdString();
+        }
+    }
 
     // Another data folder is another installation.
     awtest::TempHome otherHome;
