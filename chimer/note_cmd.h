@@ -50,6 +50,6 @@ public:
     int Cmd(NoticeLevel level);
     // Reads "fault.ini" of the data folder and carries out the level's
     // actions, as one step: what the program does for every notice, so that
-    // a change saved on the notice settings page counts from the next one.
+    // a change saved in the notice settings dialog counts from the next one.
     int Notice(NoticeLevel level);
 };
