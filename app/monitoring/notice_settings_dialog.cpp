@@ -190,7 +190,8 @@ NoticeSettings ReadNoticeSettings(const QString &filePath, int level)
     const Profile file(filePath);
     const QString section = SectionName(level);
     const auto text = [&](const char *key) { return file.GetProfileString(section, QLatin1String(key)); };
-    const auto on = [&](const char *key) { return file.GetProfileInt(section, QLatin1String(key), 0) != 0; };
+    // Only 1 switches an action on, for the library too.
+    const auto on = [&](const char *key) { return file.GetProfileInt(section, QLatin1String(key), 0) == 1; };
     NoticeSettings s;
     s.playSound = on("PlaySound");
     s.soundFile = text("SoundFile");

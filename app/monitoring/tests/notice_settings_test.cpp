@@ -262,6 +262,17 @@ TEST_F(NoticeSettingsTest, OlderFileWithAPlainPasswordKeepsWorking)
     EXPECT_EQ(second[QLatin1String("message")].toObject()[QLatin1String("subject")].toString(), QStringLiteral("new"));
 }
 
+// A box is ticked exactly when the library carries the action out.
+TEST_F(NoticeSettingsTest, BoxesShowWhatTheLibraryDoes)
+{
+    for (const char *value : {"1", "0", "2", "yes", " 1 ", ""}) {
+        WriteFaultIni(QByteArray("[Warning]\nShowMessage=") + value + "\n");
+        const bool acts = CNoteCmd().Notice(NoticeLevelWarning) & kNoticeBoxShown;
+        CNoticeSettingsDlg dialog(nullptr, 2);
+        EXPECT_EQ(dialog.Form().showMessageCheck->isChecked(), acts) << "ShowMessage=" << value;
+    }
+}
+
 // Switching the level drops what was not applied; Ok writes only the level
 // shown at that moment.
 TEST_F(NoticeSettingsTest, SwitchingTheLevelDropsUnappliedChanges)
