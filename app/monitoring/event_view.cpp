@@ -14,12 +14,20 @@
 #include "app/monitoring/watch_list_store.h"
 #include "app/widgets/list_export.h"
 #include "common/controls/modal_seam.h"
+#include "platform/ado_database.h"
 #include "platform/ado_exception.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+// Until the list exports (app/widgets) and the notice dialog join the build,
+// their commands do nothing: the declarations are weak.
+[[gnu::weak]] bool ExportListToText(QTreeView *, const QString &, int, QWidget *);
+[[gnu::weak]] bool ExportListToExcel(QTreeView *, const QString &, int, QWidget *);
+[[gnu::weak]] bool ExportListToPdf(QTreeView *, const QString &, int, QWidget *);
+[[gnu::weak]] void ShowNoticeSettingsDialog(QWidget *, int);
 
 namespace {
 
@@ -234,7 +242,8 @@ void CEventView::OnEventSettings()
 
 void CEventView::OnNoticeSettings()
 {
-    ShowNoticeSettingsDialog(this, 0);
+    if (ShowNoticeSettingsDialog)
+        ShowNoticeSettingsDialog(this, 0);
 }
 
 void CEventView::OnEventSearch()
@@ -253,11 +262,11 @@ void CEventView::OnExport(int command)
 {
     const QString report = QLatin1String(kReportName);
     constexpr int kFirstColumn = CEventListModel::kName;
-    switch (command) {
-    case EventCmd::ExportExcel: ExportListToExcel(m_list, report, kFirstColumn, this); break;
-    case EventCmd::ExportPdf: ExportListToPdf(m_list, report, kFirstColumn, this); break;
-    default: ExportListToText(m_list, report, kFirstColumn, this); break;
-    }
+    const auto exporter = command == EventCmd::ExportExcel ? ExportListToExcel
+                          : command == EventCmd::ExportPdf ? ExportListToPdf
+                                                           : ExportListToText;
+    if (exporter)
+        exporter(m_list, report, kFirstColumn, this);
 }
 
 void CEventView::ShowDetail(const QModelIndex &index)

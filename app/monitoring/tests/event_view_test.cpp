@@ -1,0 +1,506 @@
+// The event view, its model and its dialogs on both back ends: the embedded
+// SQLite file and MariaDB (the peer of scripts/test).
+
+#include "app/core/tests/app_test_support.h"
+#include "app/core/user_texts.h"
+#include "app/models/event_list_model.h"
+#include "app/models/event_texts.h"
+#include "app/monitoring/event_detail_dlg.h"
+#include "app/monitoring/event_search_dlg.h"
+#include "app/monitoring/event_settings_dlg.h"
+#include "app/monitoring/event_view.h"
+#include "app/monitoring/monitoring_commands.h"
+#include "app/monitoring/select_event_dlg.h"
+#include "app/monitoring/tests/monitoring_test_support.h"
+#include "app/monitoring/watch_list_dlg.h"
+#include "app/monitoring/watch_list_store.h"
+#include "db/tests/schema_test_support.h"
+#include "platform/ado_recordset.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTreeView>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using monitoringtest::AddEvent;
+using monitoringtest::FakeMonitoringHost;
+using schematest::Backend;
+
+QDateTime At(int day, int h, int m = 0, int s = 0)
+{
+    return QDateTime(QDate(2024, 3, day), QTime(h, m, s));
+}
+
+class EventViewTest : public schematest::SchemaDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        SchemaDatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        apptest::EnsureGuiApp();
+        m_host = std::make_unique<FakeMonitoringHost>(&m_db);
+        m_view = std::make_unique<CEventView>(*m_host);
+        m_view->resize(900, 400);
+    }
+    void TearDown() override
+    {
+        m_view.reset();
+        m_host.reset();
+        SchemaDatabaseTest::TearDown();
+    }
+
+    // The list as "name@source" lines, top first.
+    QStringList Shown() const
+    {
+        QStringList rows;
+        const CEventListModel *model = m_view->Model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            rows << model->index(r, CEventListModel::kName).data().toString() + QLatin1Char('@')
+                        + model->index(r, CEventListModel::kSource).data().toString();
+        return rows;
+    }
+    void SelectRows(const QList<int> &rows)
+    {
+        QItemSelectionModel *selection = m_view->List()->selectionModel();
+        selection->clearSelection();
+        for (const int row : rows)
+            selection->select(m_view->Model()->index(row, 0),
+                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    int Count(const QString &table, const QString &where = QString(), const QVariantList &values = {})
+    {
+        return schematest::RowCount(m_db, table, where, values);
+    }
+    int ReadFlag(qint64 id)
+    {
+        CADORecordset rs(&m_db);
+        rs.Open(QStringLiteral("SELECT ReadFlag FROM EventInformationTable WHERE ID=?"), {id});
+        return rs.GetFieldValue(0).toInt();
+    }
+    QStringList FaultHistory()
+    {
+        QStringList rows;
+        for (const QString &row : apptest::HistoryRows(m_db)) {
+            if (row.startsWith(QLatin1String("Fault|")))
+                rows << row.section(QLatin1Char('|'), 2);
+        }
+        return rows;
+    }
+    void Command(int id) { m_view->OnEventCommand(id); }
+
+    std::unique_ptr<FakeMonitoringHost> m_host;
+    std::unique_ptr<CEventView> m_view;
+};
+
+// A few events of every kind from two devices, one of a name without a
+// definition, stored in an order that is not their time order.
+void FillKinds(CADODatabase &db)
+{
+    AddEvent(db, QStringLiteral("LinkUp"), At(5, 10), QStringLiteral("10.0.0.1"));
+    AddEvent(db, QStringLiteral("PollingFailed"), At(5, 12), QStringLiteral("10.0.0.2"));
+    AddEvent(db, QStringLiteral("TransmitThreshold"), At(5, 11), QStringLiteral("10.0.0.1"));
+    AddEvent(db, QStringLiteral("Gone"), At(5, 13), QStringLiteral("10.0.0.1"));
+    AddEvent(db, QStringLiteral("ColdStart"), At(5, 9), QStringLiteral("10.0.0.2"));
+    AddEvent(db, QStringLiteral("PollingOk"), At(5, 14), QStringLiteral("10.0.0.1"));
+}
+
+TEST_P(EventViewTest, ReloadShowsTheRootEachKindAndWatchListsNewestFirst)
+{
+    FillKinds(m_db);
+    CWatchListStore store(m_db);
+    store.Create(QStringLiteral("devices only"), At(1, 0), {QStringLiteral("10.0.0.2")}, {});
+    store.Create(QStringLiteral("names only"), At(1, 0), {}, {QStringLiteral("LinkUp"), QStringLiteral("PollingOk")});
+    store.Create(QStringLiteral("both"), At(1, 0), {QStringLiteral("10.0.0.1")},
+                 {QStringLiteral("PollingOk"), QStringLiteral("PollingFailed")});
+    const struct
+    {
+        QString item;
+        QStringList shown;
+    } cases[] = {
+        {UserText(UserTextId::FaultManage),
+         {"PollingOk@10.0.0.1", "PollingFailed@10.0.0.2", "TransmitThreshold@10.0.0.1", "LinkUp@10.0.0.1",
+          "ColdStart@10.0.0.2"}},
+        {QStringLiteral("StandardTrap"), {"LinkUp@10.0.0.1", "ColdStart@10.0.0.2"}},
+        {QStringLiteral("System"), {"PollingOk@10.0.0.1", "PollingFailed@10.0.0.2"}},
+        {QStringLiteral("Threshold"), {"TransmitThreshold@10.0.0.1"}},
+        {QStringLiteral("Private"), {}},
+        {QStringLiteral("devices only"), {"PollingFailed@10.0.0.2", "ColdStart@10.0.0.2"}},
+        {QStringLiteral("names only"), {"PollingOk@10.0.0.1", "LinkUp@10.0.0.1"}},
+        {QStringLiteral("both"), {"PollingOk@10.0.0.1"}},
+    };
+    for (const auto &c : cases) {
+        m_view->ReloadFor(c.item);
+        EXPECT_EQ(Shown(), c.shown) << c.item.toStdString();
+    }
+    // Kind and level texts come from the definition.
+    m_view->ReloadFor(QStringLiteral("Threshold"));
+    EXPECT_EQ(m_view->Model()->index(0, CEventListModel::kType).data().toString(), QStringLiteral("Threshold"));
+    EXPECT_EQ(m_view->Model()->index(0, CEventListModel::kLevel).data().toString(), QStringLiteral("Warning"));
+    EXPECT_EQ(m_view->Model()->index(0, CEventListModel::kDateTime).data().toString(),
+              QStringLiteral("2024-03-05 11:00:00"));
+}
+
+// New events join the list at the top only when the shown item takes them;
+// a watch list with devices only takes every event of its devices, as its
+// reload does.
+TEST_P(EventViewTest, LiveInsertionFollowsTheShownItemsRule)
+{
+    FillKinds(m_db);
+    CWatchListStore(m_db).Create(QStringLiteral("devices only"), At(1, 0), {QStringLiteral("10.0.0.9")}, {});
+    m_view->ReloadFor(QStringLiteral("StandardTrap"));
+    AddEvent(m_db, QStringLiteral("PollingOk"), At(6, 1), QStringLiteral("10.0.0.9"));
+    AddEvent(m_db, QStringLiteral("LinkDown"), At(6, 2), QStringLiteral("10.0.0.9"));
+    m_view->OnViewMessage(WindowMessage{WM_NEW_EVENT, 1, 0});
+    EXPECT_EQ(Shown(), (QStringList{"LinkDown@10.0.0.9", "LinkUp@10.0.0.1", "ColdStart@10.0.0.2"}));
+
+    m_view->ReloadFor(QStringLiteral("devices only"));
+    EXPECT_EQ(Shown(), (QStringList{"LinkDown@10.0.0.9", "PollingOk@10.0.0.9"}));
+    AddEvent(m_db, QStringLiteral("WarmStart"), At(6, 3), QStringLiteral("10.0.0.9"));
+    AddEvent(m_db, QStringLiteral("WarmStart"), At(6, 4), QStringLiteral("10.0.0.1"));
+    AddEvent(m_db, QStringLiteral("PollingFailed"), At(6, 5), QStringLiteral("10.0.0.9"));
+    m_view->OnNewEvent();
+    EXPECT_EQ(Shown(), (QStringList{"PollingFailed@10.0.0.9", "WarmStart@10.0.0.9", "LinkDown@10.0.0.9",
+                                    "PollingOk@10.0.0.9"}));
+    // Nothing new: nothing changes.
+    m_view->OnNewEvent();
+    EXPECT_EQ(m_view->Model()->rowCount(), 4);
+}
+
+TEST_P(EventViewTest, DeleteItemRemovesEverySelectedEventWithItsHistoryRow)
+{
+    FillKinds(m_db);
+    m_view->ReloadFor(UserText(UserTextId::FaultManage));
+    apptest::ModalAnswers answers;
+    Command(EventCmd::DeleteItem);
+    EXPECT_EQ(answers.messages, QStringList{EventText(EventTextId::NoEventSelected)});
+
+    SelectRows({0, 2, 3});
+    const QList<qint64> ids = {m_view->Model()->EventId(0), m_view->Model()->EventId(2), m_view->Model()->EventId(3)};
+    answers.answer = QMessageBox::No;
+    Command(EventCmd::DeleteItem);
+    EXPECT_EQ(Count(QStringLiteral("EventInformationTable")), 6);
+
+    answers.answer = QMessageBox::Yes;
+    answers.messages.clear();
+    Command(EventCmd::DeleteItem);
+    EXPECT_EQ(answers.messages, QStringList{EventText(EventTextId::AskDeleteEvent)});
+    EXPECT_EQ(Count(QStringLiteral("EventInformationTable")), 3);
+    EXPECT_EQ(Shown(), (QStringList{"PollingFailed@10.0.0.2", "ColdStart@10.0.0.2"}));
+    QStringList expected;
+    for (const qint64 id : ids)
+        expected << QStringLiteral("Delete EventItem:%1").arg(id);
+    EXPECT_EQ(FaultHistory(), expected);
+}
+
+TEST_P(EventViewTest, SignUnreadMarksOnlyTheUpperOfTheSelectedRows)
+{
+    FillKinds(m_db);
+    m_db.Execute(QStringLiteral("UPDATE EventInformationTable SET ReadFlag=1"));
+    m_view->ReloadFor(UserText(UserTextId::FaultManage));
+    SelectRows({3, 1});
+    Command(EventCmd::SignUnread);
+    const CEventListModel *model = m_view->Model();
+    EXPECT_EQ(ReadFlag(model->EventId(1)), 0);
+    EXPECT_EQ(ReadFlag(model->EventId(3)), 1);
+    EXPECT_EQ(model->index(1, 0).data(CEventListModel::ReadFlagRole).toInt(), 0);
+    EXPECT_EQ(model->index(3, 0).data(CEventListModel::ReadFlagRole).toInt(), 1);
+}
+
+// First and last occurrence are the earliest and latest times, whatever the
+// order the rows were stored in; the detail then marks the event read.
+TEST_P(EventViewTest, DetailCountsAllDevicesAndTakesTheEarliestAndLatestTime)
+{
+    const QString content = QStringLiteral("Oid:1.3.6.1.6.3.1.1.5.4|Enterprise:1.3.6.1.4.1.99|Version: SNMPv2c|"
+                                           "count:2|ifIndex.2 = 2@ifDescr.2 = lan@");
+    AddEvent(m_db, QStringLiteral("LinkUp"), At(7, 12), QStringLiteral("10.0.0.1"));
+    AddEvent(m_db, QStringLiteral("LinkUp"), At(3, 8), QStringLiteral("10.0.0.2"), content);
+    AddEvent(m_db, QStringLiteral("LinkUp"), At(9, 23, 59, 59), QStringLiteral("10.0.0.3"));
+    AddEvent(m_db, QStringLiteral("LinkUp"), At(5, 0), QStringLiteral("10.0.0.1"));
+    AddEvent(m_db, QStringLiteral("LinkDown"), At(1, 0), QStringLiteral("10.0.0.1"));
+    m_view->ReloadFor(UserText(UserTextId::FaultManage));
+    const int row = 3;   // the event of the 3rd, with the content
+    ASSERT_EQ(m_view->Model()->index(row, CEventListModel::kDateTime).data().toString(),
+              QStringLiteral("2024-03-03 08:00:00"));
+    QMap<QString, QString> shown;
+    apptest::ModalAnswers answers([&](QDialog *dialog) {
+        for (QLabel *label : dialog->findChildren<QLabel *>()) {
+            if (!label->objectName().isEmpty())
+                shown[label->objectName()] = label->text();
+        }
+        shown[QStringLiteral("content")] = dialog->findChild<QPlainTextEdit *>()->toPlainText();
+        return int(QDialog::Rejected);
+    });
+    m_view->ShowDetail(m_view->Model()->index(row, 2));
+    EXPECT_EQ(shown.value("eventName"), QStringLiteral("LinkUp"));
+    EXPECT_EQ(shown.value("eventType"), QStringLiteral("StandardTrap"));
+    EXPECT_EQ(shown.value("eventTotal"), QStringLiteral("4"));
+    EXPECT_EQ(shown.value("firstOccur"), QStringLiteral("2024-03-03 08:00:00"));
+    EXPECT_EQ(shown.value("lastOccur"), QStringLiteral("2024-03-09 23:59:59"));
+    EXPECT_EQ(shown.value("content"), QStringLiteral("Oid:1.3.6.1.6.3.1.1.5.4\nEnterprise:1.3.6.1.4.1.99\n"
+                                                     "Version: SNMPv2c\nifIndex.2 = 2\nifDescr.2 = lan"));
+    EXPECT_EQ(ReadFlag(m_view->Model()->EventId(row)), 1);
+    EXPECT_EQ(m_view->Model()->index(row, 0).data(CEventListModel::ReadFlagRole).toInt(), 1);
+    EXPECT_TRUE(answers.messages.isEmpty()) << answers.messages.join('\n').toStdString();
+}
+
+// The search takes whole days: from the start day's midnight to the end of
+// the end day, compared as dates and times on both back ends.
+TEST_P(EventViewTest, SearchTakesWholeDaysAcrossMidnight)
+{
+    AddEvent(m_db, QStringLiteral("LinkUp"), At(9, 23, 59, 59), QStringLiteral("10.0.0.1"));
+    AddEvent(m_db, QStringLiteral("LinkUp"), At(10, 0, 0, 0), QStringLiteral("10.0.0.2"));
+    AddEvent(m_db, QStringLiteral("PollingFailed"), At(10, 23, 59, 59), QStringLiteral("10.0.0.1"));
+    AddEvent(m_db, QStringLiteral("LinkUp"), At(11, 0, 0, 0), QStringLiteral("10.0.0.1"));
+    const struct
+    {
+        int fromDay, toDay, kindIndex, levelIndex;
+        QString node;
+        QStringList shown;
+    } cases[] = {
+        {10, 10, 0, 0, "0.0.0.0", {"PollingFailed@10.0.0.1", "LinkUp@10.0.0.2"}},
+        {9, 10, 0, 0, "0.0.0.0", {"PollingFailed@10.0.0.1", "LinkUp@10.0.0.2", "LinkUp@10.0.0.1"}},
+        {10, 11, 0, 0, "10.0.0.1", {"LinkUp@10.0.0.1", "PollingFailed@10.0.0.1"}},
+        {9, 11, 2, 0, "0.0.0.0", {"PollingFailed@10.0.0.1"}},
+        {9, 11, 0, 4, "0.0.0.0", {"LinkUp@10.0.0.1", "LinkUp@10.0.0.2", "LinkUp@10.0.0.1"}},
+        {12, 12, 0, 0, "0.0.0.0", {}},
+    };
+    for (const auto &c : cases) {
+        apptest::ModalAnswers answers([&](QDialog *dialog) {
+            dialog->findChild<QDateEdit *>(QStringLiteral("startTime"))->setDate(QDate(2024, 3, c.fromDay));
+            dialog->findChild<QDateEdit *>(QStringLiteral("endTime"))->setDate(QDate(2024, 3, c.toDay));
+            dialog->findChild<QComboBox *>(QStringLiteral("eventType"))->setCurrentIndex(c.kindIndex);
+            dialog->findChild<QComboBox *>(QStringLiteral("eventLevel"))->setCurrentIndex(c.levelIndex);
+            dialog->findChild<QLineEdit *>(QStringLiteral("nodeIp"))->setText(c.node);
+            dialog->accept();
+            return dialog->result();
+        });
+        Command(EventCmd::Search);
+        EXPECT_EQ(Shown(), c.shown) << c.fromDay << ".." << c.toDay << " " << c.node.toStdString();
+    }
+}
+
+TEST_P(EventViewTest, SearchRefusesAStartAfterTheEnd)
+{
+    apptest::ModalAnswers answers;
+    CEventSearchDlg dialog;
+    dialog.findChild<QDateEdit *>(QStringLiteral("startTime"))->setDate(QDate(2024, 3, 11));
+    dialog.findChild<QDateEdit *>(QStringLiteral("endTime"))->setDate(QDate(2024, 3, 10));
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(answers.messages, QStringList{EventText(EventTextId::StartAfterEnd)});
+    EXPECT_EQ(dialog.NodeAddress(), QStringLiteral("0.0.0.0"));
+}
+
+// Names from users and from the network are stored and shown as typed.
+TEST_P(EventViewTest, WatchListsOfHostileNamesAreStoredShownAndDeleted)
+{
+    const QString apostrophe = QStringLiteral("O'Brien's APs");
+    const QString unicode = QStringLiteral("Überwachung 监视 ✓");
+    const QString source = QStringLiteral("10.0.0.1' OR '1'='1");
+    AddEvent(m_db, QStringLiteral("LinkUp"), At(5, 1), source);
+    AddEvent(m_db, QStringLiteral("LinkUp"), At(5, 2), QStringLiteral("10.0.0.2"));
+    for (const QString &name : {apostrophe, unicode}) {
+        apptest::ModalAnswers answers([&](QDialog *dialog) {
+            auto *watch = qobject_cast<CWatchListDlg *>(dialog);
+            watch->NameEdit()->setText(name);
+            watch->DeviceList()->addItem(source);
+            watch->accept();
+            return watch->result();
+        });
+        Command(EventCmd::CreateWatchList);
+        EXPECT_TRUE(answers.messages.isEmpty()) << answers.messages.join('\n').toStdString();
+        m_view->ReloadFor(name);
+        EXPECT_EQ(Shown(), QStringList{QStringLiteral("LinkUp@") + source});
+    }
+    EXPECT_EQ(m_host->workspace.watchLists, (QStringList{apostrophe, unicode}));
+    EXPECT_EQ(FaultHistory(), (QStringList{QStringLiteral("Create WathList:") + apostrophe,
+                                           QStringLiteral("Create WathList:") + unicode}));
+    // A 1 kB name cannot be typed: the edit takes 50 characters.
+    CWatchListDlg dialog(*m_host, QString());
+    dialog.NameEdit()->setText(QString(1024, QLatin1Char('n')));
+    EXPECT_EQ(dialog.NameEdit()->text().size(), CWatchListDlg::kMaxName);
+
+    apptest::ModalAnswers answers;
+    m_host->workspace.Choose(apostrophe);
+    Command(EventCmd::DeleteWatchList);
+    EXPECT_EQ(answers.messages, QStringList{EventText(EventTextId::AskDeleteWatchList)});
+    EXPECT_EQ(Count(QStringLiteral("EventFolderTable"), QStringLiteral("folderName=?"), {apostrophe}), 0);
+    EXPECT_EQ(Count(QStringLiteral("FolderToDeviceTable"), QStringLiteral("folderName=?"), {apostrophe}), 0);
+    EXPECT_EQ(Count(QStringLiteral("FolderToDeviceTable"), QStringLiteral("folderName=?"), {unicode}), 1);
+    EXPECT_EQ(m_host->workspace.watchLists, QStringList{unicode});
+    EXPECT_EQ(FaultHistory().last(), QStringLiteral("Delete WathList:") + apostrophe);
+}
+
+TEST_P(EventViewTest, WatchListDialogRefusesWithThePartsMessages)
+{
+    CWatchListStore(m_db).Create(QStringLiteral("taken"), At(1, 0), {QStringLiteral("10.0.0.1")}, {});
+    const struct
+    {
+        QString name;
+        bool withEntry;
+        int message;
+    } cases[] = {
+        {"", true, EventTextId::WatchListNameEmpty},
+        {"fresh", false, EventTextId::SelectDevicesOrEvents},
+        {"Private", true, EventTextId::WatchListIsSystem},
+        {"StandardTrap", true, EventTextId::WatchListIsSystem},
+        {"taken", true, EventTextId::WatchListExists},
+        {"TAKEN", true, EventTextId::WatchListExists},
+    };
+    for (const auto &c : cases) {
+        apptest::ModalAnswers answers;
+        CWatchListDlg dialog(*m_host, QString());
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Create Watchlist"));
+        dialog.NameEdit()->setText(c.name);
+        if (c.withEntry)
+            dialog.EventList()->addItem(QStringLiteral("LinkUp"));
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), QDialog::Rejected) << c.name.toStdString();
+        EXPECT_EQ(answers.messages, QStringList{EventText(c.message)}) << c.name.toStdString();
+    }
+    EXPECT_EQ(Count(QStringLiteral("EventFolderTable")), 1);
+    EXPECT_EQ(Count(QStringLiteral("FolderToEventTable")), 0);
+}
+
+// An update replaces the devices and names in one go; when the database
+// refuses part of it, nothing changes, the error is shown and the dialog
+// stays open.
+TEST_P(EventViewTest, UpdatingAWatchListIsOneTransaction)
+{
+    CWatchListStore store(m_db);
+    store.Create(QStringLiteral("w"), At(1, 2, 3, 4), {QStringLiteral("10.0.0.1"), QStringLiteral("10.0.0.2")},
+                 {QStringLiteral("LinkUp")});
+    {
+        apptest::ModalAnswers answers;
+        CWatchListDlg dialog(*m_host, QStringLiteral("w"));
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Update Watchlist"));
+        EXPECT_FALSE(dialog.NameEdit()->isEnabled());
+        ASSERT_EQ(dialog.DeviceList()->count(), 2);
+        dialog.DeviceList()->setCurrentRow(0);
+        dialog.OnDeleteDevice();
+        dialog.EventList()->addItem(QStringLiteral("ColdStart"));
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(store.Devices(QStringLiteral("w")), QStringList{QStringLiteral("10.0.0.2")});
+    EXPECT_EQ(store.Events(QStringLiteral("w")), (QStringList{QStringLiteral("ColdStart"), QStringLiteral("LinkUp")}));
+    EXPECT_EQ(FaultHistory(), QStringList{QStringLiteral("Update WathList:w")});
+
+    // The event names cannot be written: the device rows stay as they were.
+    m_db.Execute(QStringLiteral("ALTER TABLE FolderToEventTable RENAME TO FolderToEventGone"));
+    apptest::ModalAnswers answers;
+    CWatchListDlg dialog(*m_host, QStringLiteral("w"));
+    answers.messages.clear();
+    dialog.DeviceList()->clear();
+    dialog.DeviceList()->addItem(QStringLiteral("10.9.9.9"));
+    dialog.EventList()->addItem(QStringLiteral("WarmStart"));
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(answers.messages.size(), 1);
+    m_db.Execute(QStringLiteral("ALTER TABLE FolderToEventGone RENAME TO FolderToEventTable"));
+    EXPECT_EQ(store.Devices(QStringLiteral("w")), QStringList{QStringLiteral("10.0.0.2")});
+    EXPECT_EQ(FaultHistory().size(), 1);
+}
+
+TEST_P(EventViewTest, WatchListCommandsRefuseTheBranchItems)
+{
+    apptest::ModalAnswers answers;
+    const struct
+    {
+        QString text;
+        bool root;
+        int command;
+        int message;
+    } cases[] = {
+        {UserText(UserTextId::FaultManage), true, EventCmd::UpdateWatchList, EventTextId::NoUpdateSystemEvent},
+        {"System", false, EventCmd::UpdateWatchList, EventTextId::NoUpdateSystemEvent},
+        {UserText(UserTextId::FaultManage), true, EventCmd::DeleteWatchList, EventTextId::NoRemoveSystemWatchList},
+        {"Private", false, EventCmd::DeleteWatchList, EventTextId::NoRemoveSystemWatchList},
+    };
+    for (const auto &c : cases) {
+        answers.messages.clear();
+        m_host->workspace.Choose(c.text, c.root);
+        Command(c.command);
+        EXPECT_EQ(answers.messages, QStringList{EventText(c.message)}) << c.text.toStdString();
+    }
+}
+
+TEST_P(EventViewTest, AGuestsCommandsDoNothing)
+{
+    FillKinds(m_db);
+    m_host->level = kGuestLevel;
+    m_view->ReloadFor(UserText(UserTextId::FaultManage));
+    SelectRows({0, 1});
+    int dialogs = 0;
+    apptest::ModalAnswers answers([&](QDialog *) {
+        ++dialogs;
+        return int(QDialog::Rejected);
+    });
+    for (int id = EventCmd::First; id <= EventCmd::Last; ++id)
+        Command(id);
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_TRUE(answers.messages.isEmpty());
+    EXPECT_EQ(Count(QStringLiteral("EventInformationTable")), 6);
+}
+
+// Adding to a list compares whole entries without regard to case.
+TEST_P(EventViewTest, SelectEventAddsWholeEntriesOnce)
+{
+    m_db.Execute(QStringLiteral("INSERT INTO DeviceTable (IPAddress, MacAddress) VALUES (?, ?), (?, ?), (?, ?)"),
+                 {"10.0.0.5", "00:00:00:00:00:01", "10.0.0.6", "00:00:00:00:00:02", "10.0.0.5", "00:00:00:00:00:03"});
+    apptest::ModalAnswers answers;
+    CSelectEventDlg devices(&m_db, CSelectEventDlg::Mode::Device);
+    EXPECT_EQ(devices.windowTitle(), EventText(EventTextId::SelectDevice));
+    ASSERT_EQ(devices.Offered()->count(), 3);
+    EXPECT_EQ(devices.Offered()->item(2)->text(), QStringLiteral("10.0.0.5"));
+
+    CSelectEventDlg events(&m_db, CSelectEventDlg::Mode::Event);
+    const auto pick = [&](const QString &name) {
+        events.Offered()->setCurrentItem(events.Offered()->findItems(name, Qt::MatchExactly).value(0));
+        events.OnSelect();
+    };
+    pick(QStringLiteral("LinkUp(snmpv2)"));
+    pick(QStringLiteral("LinkUp"));
+    pick(QStringLiteral("LinkUp"));
+    QListWidget *chosen = events.Chosen();
+    AddUniqueEntry(chosen, QStringLiteral("LINKUP"));
+    events.accept();
+    EXPECT_EQ(events.Result(), (QStringList{QStringLiteral("LinkUp(snmpv2)"), QStringLiteral("LinkUp")}));
+    EXPECT_TRUE(answers.messages.isEmpty());
+}
+
+TEST(EventContentTest, FormatsTheTrapFieldsOneLineEach)
+{
+    const struct
+    {
+        QString content;
+        QString lines;
+    } cases[] = {
+        {"", "\r\n\r\n\r\n"},
+        {"Oid:1.2|Enterprise:1.3|Version: SNMPv1|count:0|", "Oid:1.2\r\nEnterprise:1.3\r\nVersion: SNMPv1\r\n"},
+        {"Oid:1.2|Enterprise:1.3|Version: SNMPv2c|count:2|a = 1@b = x|y@",
+         "Oid:1.2\r\nEnterprise:1.3\r\nVersion: SNMPv2c\r\na = 1\r\nb = x|y\r\n"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FormatEventContent(c.content), c.lines) << c.content.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, EventViewTest, ::testing::Values(Backend::Embedded, Backend::MariaDb),
+                         schematest::BackendName);
+
+} // namespace
