@@ -156,40 +156,44 @@ void CEventView::OnCreateWatchList()
     ModalSeam::Exec(&dialog);
 }
 
-void CEventView::OnUpdateWatchList()
+// The watch list chosen in the tree's event branch; the branch's root or a
+// kind folder gives the message `refusal` and an empty name, an item of
+// another branch just an empty name.
+QString CEventView::ChosenWatchList(int refusal)
 {
     CWorkspaceViewBase *tree = m_host.Workspace();
     const WorkspaceSelection selection = tree ? tree->CurrentSelection() : WorkspaceSelection();
     if (selection.kind != kNavFault)
-        return;
+        return QString();
     if (selection.isCategory || EventKindOfText(selection.text) >= 0) {
-        ModalSeam::Information(this, EventText(EventTextId::NoUpdateSystemEvent));
-        return;
+        ModalSeam::Information(this, EventText(refusal));
+        return QString();
     }
-    CWatchListDlg dialog(m_host, selection.text, this);
+    return selection.text;
+}
+
+void CEventView::OnUpdateWatchList()
+{
+    const QString name = ChosenWatchList(EventTextId::NoUpdateSystemEvent);
+    if (name.isEmpty())
+        return;
+    CWatchListDlg dialog(m_host, name, this);
     ModalSeam::Exec(&dialog);
 }
 
 void CEventView::OnDeleteWatchList()
 {
-    CWorkspaceViewBase *tree = m_host.Workspace();
-    const WorkspaceSelection selection = tree ? tree->CurrentSelection() : WorkspaceSelection();
-    if (selection.kind != kNavFault)
-        return;
-    if (selection.isCategory || EventKindOfText(selection.text) >= 0) {
-        ModalSeam::Information(this, EventText(EventTextId::NoRemoveSystemWatchList));
-        return;
-    }
-    if (!ModalSeam::AskYesNo(this, EventText(EventTextId::AskDeleteWatchList)))
+    const QString name = ChosenWatchList(EventTextId::NoRemoveSystemWatchList);
+    if (name.isEmpty() || !ModalSeam::AskYesNo(this, EventText(EventTextId::AskDeleteWatchList)))
         return;
     try {
-        CWatchListStore(*m_host.Database()).Remove(selection.text);
+        CWatchListStore(*m_host.Database()).Remove(name);
     } catch (const CADOException &e) {
         ShowError(e.GetErrorText());
         return;
     }
-    tree->RemoveWatchListItem(selection.text);
-    m_host.AppLog(QLatin1String(kFaultLogCategory), QStringLiteral("Delete WathList:%1").arg(selection.text));
+    m_host.Workspace()->RemoveWatchListItem(name);
+    m_host.AppLog(QLatin1String(kFaultLogCategory), QStringLiteral("Delete WathList:%1").arg(name));
 }
 
 void CEventView::OnSignUnread()

@@ -49,6 +49,7 @@ private:
     void OnNoticeSettings();
     void OnEventSearch();
     void OnExport(int command);
+    QString ChosenWatchList(int refusal);
     QList<int> SelectedRows() const;
     void ShowError(const QString &text);
 

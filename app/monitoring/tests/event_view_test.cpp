@@ -14,10 +14,18 @@
 #include "app/monitoring/tests/monitoring_test_support.h"
 #include "app/monitoring/watch_list_dlg.h"
 #include "app/monitoring/watch_list_store.h"
+#include "app/widgets/list_export.h"
 #include "db/tests/schema_test_support.h"
 #include "platform/ado_recordset.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
+#include <QImage>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -32,6 +40,9 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+// Linked once the list exports join the build.
+[[gnu::weak]] bool ExportListToText(QTreeView *, const QString &, int, QWidget *);
 
 namespace {
 
@@ -165,7 +176,10 @@ TEST_P(EventViewTest, LiveInsertionFollowsTheShownItemsRule)
     m_view->ReloadFor(QStringLiteral("StandardTrap"));
     AddEvent(m_db, QStringLiteral("PollingOk"), At(6, 1), QStringLiteral("10.0.0.9"));
     AddEvent(m_db, QStringLiteral("LinkDown"), At(6, 2), QStringLiteral("10.0.0.9"));
-    m_view->OnViewMessage(WindowMessage{WM_NEW_EVENT, 1, 0});
+    WindowMessage notice;
+    notice.message = WM_NEW_EVENT;
+    notice.wParam = 1;
+    m_view->OnViewMessage(notice);
     EXPECT_EQ(Shown(), (QStringList{"LinkDown@10.0.0.9", "LinkUp@10.0.0.1", "ColdStart@10.0.0.2"}));
 
     m_view->ReloadFor(QStringLiteral("devices only"));
@@ -481,6 +495,203 @@ TEST_P(EventViewTest, SelectEventAddsWholeEntriesOnce)
     AddUniqueEntry(chosen, QStringLiteral("LINKUP"));
     events.accept();
     EXPECT_EQ(events.Result(), (QStringList{QStringLiteral("LinkUp(snmpv2)"), QStringLiteral("LinkUp")}));
+    EXPECT_TRUE(answers.messages.isEmpty());
+}
+
+QTreeWidgetItem *FindDefinition(CEventSettingsDlg &dialog, const QString &name)
+{
+    const QList<QTreeWidgetItem *> found = dialog.Tree()->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.value(0);
+}
+
+template <typename T>
+T *Field(QWidget &dialog, const char *name)
+{
+    return dialog.findChild<T *>(QLatin1String(name));
+}
+
+TEST_P(EventViewTest, EventSettingsShowAndStoreTheStandardDefinitions)
+{
+    apptest::ModalAnswers answers;
+    CEventSettingsDlg dialog(&m_db);
+    EXPECT_EQ(dialog.KindNode(0)->childCount(), 11);
+    EXPECT_EQ(dialog.KindNode(1)->childCount(), 2);   // PollingOk, PollingFailed
+    EXPECT_FALSE(Field<QPushButton>(dialog, "saveButton")->isEnabled());
+
+    dialog.Tree()->setCurrentItem(FindDefinition(dialog, QStringLiteral("ColdStart(snmpv2)")));
+    EXPECT_EQ(Field<QComboBox>(dialog, "trapGeneric")->currentText(), QStringLiteral("ColdStart(0)"));
+    EXPECT_EQ(Field<QComboBox>(dialog, "snmpVersion")->currentText(), QStringLiteral("SNMP V2C"));
+    EXPECT_EQ(Field<QLineEdit>(dialog, "oid")->text(), QStringLiteral("1.3.6.1.6.3.1.1.5.1"));
+    EXPECT_TRUE(Field<QLineEdit>(dialog, "description")->isEnabled());
+    EXPECT_FALSE(Field<QLineEdit>(dialog, "eventName")->isEnabled());
+    EXPECT_FALSE(Field<QLineEdit>(dialog, "oid")->isEnabled());
+    EXPECT_FALSE(Field<QPushButton>(dialog, "deleteButton")->isEnabled());
+
+    dialog.Tree()->setCurrentItem(FindDefinition(dialog, QStringLiteral("LinkDown")));
+    Field<QComboBox>(dialog, "level")->setCurrentIndex(3);
+    Field<QLineEdit>(dialog, "description")->setText(QStringLiteral("Lien coupé"));
+    dialog.OnSave();
+    CADORecordset rs(&m_db);
+    rs.Open(QStringLiteral("SELECT EventType, OID, EventLevel, Description FROM EventTable WHERE eventName=?"),
+            {QStringLiteral("LinkDown")});
+    EXPECT_EQ(rs.GetFieldValue(0).toInt(), 0);
+    EXPECT_EQ(rs.GetFieldValue(1).toString(), QStringLiteral("1.3.6.1.6.3.1.1.5"));
+    EXPECT_EQ(rs.GetFieldValue(2).toInt(), 3);
+    EXPECT_EQ(rs.GetFieldValue(3).toString(), QStringLiteral("Lien coupé"));
+
+    // The threshold event: 20 above 30 is refused, 30 and 30 taken.
+    dialog.Tree()->setCurrentItem(FindDefinition(dialog, QStringLiteral("TransmitThreshold")));
+    EXPECT_TRUE(Field<QCheckBox>(dialog, "thresholdEnable")->isChecked());
+    Field<QSpinBox>(dialog, "ascending")->setValue(20);
+    Field<QSpinBox>(dialog, "descending")->setValue(30);
+    dialog.OnSave();
+    Field<QSpinBox>(dialog, "ascending")->setValue(30);
+    dialog.OnSave();
+    Field<QCheckBox>(dialog, "thresholdEnable")->click();
+    EXPECT_FALSE(Field<QSpinBox>(dialog, "ascending")->isEnabled());
+    EXPECT_FALSE(Field<QSpinBox>(dialog, "descending")->isEnabled());
+    EXPECT_EQ(answers.messages, QStringList{EventText(EventTextId::DescendingAboveAscending)});
+    EXPECT_EQ(schematest::RowCount(m_db, QStringLiteral("EventTable"),
+                                   QStringLiteral("eventName='TransmitThreshold' AND AscThreshold=30 AND DesThreshold=30")),
+              1);
+
+    // A node: nothing to save.
+    dialog.Tree()->setCurrentItem(dialog.KindNode(1));
+    EXPECT_FALSE(Field<QPushButton>(dialog, "saveButton")->isEnabled());
+}
+
+TEST_P(EventViewTest, EventSettingsMakeAndDeleteCustomDefinitions)
+{
+    apptest::ModalAnswers answers;
+    CEventSettingsDlg dialog(&m_db);
+    const auto saveNew = [&](const QString &name, const QString &oid) {
+        answers.messages.clear();
+        dialog.OnNew();
+        Field<QLineEdit>(dialog, "eventName")->setText(name);
+        Field<QLineEdit>(dialog, "oid")->setText(oid);
+        dialog.OnSave();
+        return answers.messages;
+    };
+    const struct
+    {
+        QString name;
+        QString oid;
+        int message;
+    } refused[] = {
+        {"", "1.3.6.1.4.1.99.1", EventTextId::EventNameEmpty},
+        {"LinkUp", "1.3.6.1.4.1.99.1", EventTextId::ChooseAnotherName},
+        {"linkup", "1.3.6.1.4.1.99.1", EventTextId::ChooseAnotherName},
+        {"System Event", "1.3.6.1.4.1.99.1", EventTextId::ChooseAnotherName},
+        {"Event Type", "1.3.6.1.4.1.99.1", EventTextId::ChooseAnotherName},
+        {"Door's open", "", EventTextId::InputOid},
+    };
+    for (const auto &c : refused)
+        EXPECT_EQ(saveNew(c.name, c.oid), QStringList{EventText(c.message)}) << c.name.toStdString();
+    EXPECT_EQ(dialog.KindNode(3)->childCount(), 0);
+
+    const QString name = QStringLiteral("Door's open");
+    EXPECT_TRUE(saveNew(name, QStringLiteral("1.3.6.1.4.1.99.0.7")).isEmpty());
+    ASSERT_EQ(dialog.KindNode(3)->childCount(), 1);
+    EXPECT_EQ(schematest::RowCount(m_db, QStringLiteral("EventTable"),
+                                   QStringLiteral("eventName=? AND EventType=3 AND OID=?"),
+                                   {name, QStringLiteral("1.3.6.1.4.1.99.0.7")}),
+              1);
+    CEventSettingsDlg reopened(&m_db);
+    ASSERT_EQ(reopened.KindNode(3)->childCount(), 1);
+    reopened.Tree()->setCurrentItem(reopened.KindNode(3)->child(0));
+    EXPECT_EQ(Field<QComboBox>(reopened, "trapGeneric")->currentIndex(), 6);
+    EXPECT_EQ(Field<QLineEdit>(reopened, "oid")->text(), QStringLiteral("1.3.6.1.4.1.99.0.7"));
+    EXPECT_TRUE(Field<QPushButton>(reopened, "deleteButton")->isEnabled());
+    reopened.OnDelete();
+    EXPECT_EQ(reopened.KindNode(3)->childCount(), 0);
+    EXPECT_EQ(schematest::RowCount(m_db, QStringLiteral("EventTable"), QStringLiteral("eventName=?"), {name}), 0);
+    // A standard definition is never deleted.
+    reopened.Tree()->setCurrentItem(FindDefinition(reopened, QStringLiteral("LinkUp")));
+    reopened.OnDelete();
+    EXPECT_EQ(schematest::RowCount(m_db, QStringLiteral("EventTable"), QStringLiteral("eventName='LinkUp'")), 1);
+}
+
+// The exports take the list as shown: columns dragged by the user come out
+// where they stand, the read picture's column is left out.
+TEST_P(EventViewTest, ExportsWriteTheListAsShown)
+{
+    if (!&ExportListToText)
+        GTEST_SKIP() << "the list exports are not linked into this build";
+    AddEvent(m_db, QStringLiteral("LinkUp"), At(5, 10), QStringLiteral("10.0.0.1"));
+    AddEvent(m_db, QStringLiteral("PollingFailed"), At(5, 11), QStringLiteral("10.0.0.2"));
+    m_view->ReloadFor(UserText(UserTextId::FaultManage));
+    QHeaderView *header = m_view->List()->header();
+    header->moveSection(header->visualIndex(CEventListModel::kSource), 1);
+    const QTemporaryDir out;
+    for (const auto &[command, file] : {std::pair{EventCmd::ExportText, "events.txt"},
+                                        std::pair{EventCmd::ExportPdf, "events.pdf"}}) {
+        const QString path = out.filePath(QLatin1String(file));
+        apptest::ModalAnswers answers([&](QDialog *dialog) {
+            auto *chooser = qobject_cast<QFileDialog *>(dialog);
+            if (!chooser) {
+                ADD_FAILURE() << "the export asked with a " << dialog->metaObject()->className();
+                return int(QDialog::Rejected);
+            }
+            chooser->selectFile(path);
+            return int(QDialog::Accepted);
+        });
+        Command(command);
+        ASSERT_TRUE(QFile::exists(path)) << answers.messages.join('\n').toStdString();
+        QString text;
+        if (command == EventCmd::ExportPdf) {
+            QProcess pdftotext;
+            pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+            ASSERT_TRUE(pdftotext.waitForFinished(30000));
+            text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        } else {
+            QFile written(path);
+            ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+            text = QString::fromUtf8(written.readAll());
+        }
+        EXPECT_TRUE(text.contains(QLatin1String("Export Event Report"))) << file;
+        QString headings;
+        for (const QString &line : text.split(QLatin1Char('\n'))) {
+            if (headings.isEmpty() && line.contains(QLatin1String("Event Name")))
+                headings = line;
+        }
+        EXPECT_LT(headings.indexOf(QLatin1String("Source")), headings.indexOf(QLatin1String("Event Name"))) << file;
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("10\\.0\\.0\\.2 +PollingFailed")))) << file;
+    }
+}
+
+// Pictures of the view and its dialogs, for people to look at
+// (test-output/); they must not come out empty.
+TEST_P(EventViewTest, Pictures)
+{
+    FillKinds(m_db);
+    m_db.Execute(QStringLiteral("UPDATE EventInformationTable SET ReadFlag=1 WHERE eventName='LinkUp'"));
+    CWatchListStore(m_db).Create(QStringLiteral("Lobby"), At(1, 0), {QStringLiteral("10.0.0.1")},
+                                 {QStringLiteral("LinkUp"), QStringLiteral("PollingOk")});
+    m_view->ReloadFor(UserText(UserTextId::FaultManage));
+    m_view->show();
+    apptest::ModalAnswers answers;
+    CWatchListDlg watch(*m_host, QStringLiteral("Lobby"));
+    CEventSettingsDlg settings(&m_db);
+    settings.Tree()->setCurrentItem(FindDefinition(settings, QStringLiteral("TransmitThreshold")));
+    CEventSearchDlg search;
+    CSelectEventDlg select(&m_db, CSelectEventDlg::Mode::Event);
+    EventDetail detail = ReadEventDetail(m_db, QStringLiteral("LinkUp"));
+    detail.type = QStringLiteral("StandardTrap");
+    detail.content = FormatEventContent(QStringLiteral("Oid:1.3.6.1.6.3.1.1.5.4|Enterprise:1.3.6.1.4.1.99|"
+                                                       "Version: SNMPv2c|count:1|ifIndex.2 = 2@"));
+    CEventDetailDlg detailDialog(detail);
+    const std::pair<QWidget *, const char *> pictures[] = {
+        {m_view.get(), "event_view"},     {&watch, "watch_list_dlg"},   {&settings, "event_settings_dlg"},
+        {&search, "event_search_dlg"},    {&select, "select_event_dlg"}, {&detailDialog, "event_detail_dlg"},
+    };
+    for (const auto &[widget, name] : pictures) {
+        widget->show();
+        QCoreApplication::processEvents();
+        const QImage image = widget->grab().toImage();
+        EXPECT_FALSE(image.isNull()) << name;
+        EXPECT_TRUE(image.save(apptest::OutputFolder() + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")))
+            << name;
+    }
     EXPECT_TRUE(answers.messages.isEmpty());
 }
 
