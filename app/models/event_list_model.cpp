@@ -85,12 +85,12 @@ QIcon CEventListModel::ReadIcon()
     return icon;
 }
 
-// The filter as a WHERE condition with its values. On the embedded file the
-// pages' "+" keeps SQLite from walking the table by ID or by name: the
-// DateTime index serves the order, so the first screen needs no sort.
-QString CEventListModel::Condition(QVariantList &values, bool forPages) const
+// The filter as a WHERE condition with its values. With `byTime` on the
+// embedded file a "+" keeps SQLite off the name index, so the DateTime index
+// serves the pages' order and a search's date range.
+QString CEventListModel::Condition(QVariantList &values, bool byTime) const
 {
-    const bool embedded = forPages && m_database->GetBackend() == CADODatabase::Backend::Embedded;
+    const bool embedded = byTime && m_database->GetBackend() == CADODatabase::Backend::Embedded;
     const QString name = embedded ? QStringLiteral("+I.eventName") : QStringLiteral("I.eventName");
     QString definitions = QStringLiteral("SELECT eventName FROM EventTable");
     QStringList definitionTerms;
@@ -168,17 +168,20 @@ void CEventListModel::Load(const EventFilter &filter)
     m_pageUse.clear();
     m_head.clear();
     m_total = 0;
+    m_offered = 0;
     try {
         ReadDefinitions();
         m_lastId = NewestId();
         m_pagedUpTo = m_lastId;
         QVariantList values{m_lastId};
-        const QString where = QStringLiteral("I.ID<=?") + Condition(values, false);
+        const QString where = QStringLiteral("I.ID<=?") + Condition(values, m_filter.from.isValid());
         CADORecordset rs(m_database);
         rs.Open(QStringLiteral("SELECT COUNT(*) FROM EventInformationTable I WHERE ") + where, values);
         rs.GetFieldValue(0, m_total);
+        m_offered = std::min(m_total, kPageSize);
     } catch (...) {
         m_total = 0;
+        m_offered = 0;
         endResetModel();
         throw;
     }
@@ -284,7 +287,23 @@ void CEventListModel::SetReadFlag(int row, int flag)
 
 int CEventListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_head.size()) + m_total;
+    return parent.isValid() ? 0 : int(m_head.size()) + m_offered;
+}
+
+bool CEventListModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_offered < m_total;
+}
+
+void CEventListModel::fetchMore(const QModelIndex &parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    const int more = std::min(kPageSize, m_total - m_offered);
+    const int first = int(m_head.size()) + m_offered;
+    beginInsertRows(QModelIndex(), first, first + more - 1);
+    m_offered += more;
+    endInsertRows();
 }
 
 int CEventListModel::columnCount(const QModelIndex &parent) const

@@ -30,10 +30,12 @@ struct EventFilter
 
 // The recorded events (EventInformationTable) with their definitions' kind
 // and level (EventTable), newest first, for a list that may show a million
-// of them: the model counts the rows once and reads them a page at a time as
-// the list shows them, keeping a bounded number of pages. Events whose name
-// has no definition are left out. Events stored after the load come in at
-// the top by InsertNewer(), under the same filter.
+// of them: the model counts the rows once, offers them a page at a time as
+// the list scrolls down (canFetchMore/fetchMore, so the list lays out only
+// what was offered) and reads them a page at a time as the list shows them,
+// keeping a bounded number of pages. Events whose name has no definition are
+// left out. Events stored after the load come in at the top by
+// InsertNewer(), under the same filter.
 //
 // Every call that reads or writes the database throws CADOException.
 class CEventListModel : public QAbstractTableModel
@@ -53,6 +55,8 @@ public:
     const EventFilter &Filter() const { return m_filter; }
     // Loads again under the current filter.
     void Reload() { Load(m_filter); }
+    // The number of events the last load found (offered or not yet).
+    int TotalCount() const { return m_total; }
     // Puts the events stored since the last load or insertion that the filter
     // lets through at the top; returns how many.
     int InsertNewer();
@@ -67,6 +71,8 @@ public:
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
 
     // The pictures of an unread and a read event.
     static QIcon UnreadIcon();
@@ -93,7 +99,7 @@ private:
         int level = -1;
     };
 
-    QString Condition(QVariantList &values, bool forPages) const;
+    QString Condition(QVariantList &values, bool byTime) const;
     QList<Row> ReadRows(const QString &bounds, QVariantList values, const QString &tail,
                         const QVariantList &tailValues = {}) const;
     const QList<Row> *Page(int page) const;
@@ -104,6 +110,7 @@ private:
     CADODatabase *m_database;
     EventFilter m_filter;
     int m_total = 0;
+    int m_offered = 0;        // of m_total, the rows the list has been given
     qint64 m_lastId = 0;      // the newest event the list has looked at
     qint64 m_pagedUpTo = 0;   // the pages hold events up to this ID
     QList<Row> m_head;        // inserted since the load, newest first

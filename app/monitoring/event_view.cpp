@@ -104,11 +104,18 @@ void CEventView::ReloadFor(const QString &name)
         filter = EventFilter::ForKind(kind);
     else if (name != UserText(UserTextId::FaultManage))
         filter = EventFilter::ForWatchList(name);
+    Show(filter);
+}
+
+// A new list starts at its top, newest first.
+void CEventView::Show(const EventFilter &filter)
+{
     try {
         m_model->Load(filter);
     } catch (const CADOException &e) {
         ShowError(e.GetErrorText());
     }
+    m_list->scrollToTop();
 }
 
 void CEventView::OnNewEvent()
@@ -253,13 +260,8 @@ void CEventView::OnNoticeSettings()
 void CEventView::OnEventSearch()
 {
     CEventSearchDlg dialog(this);
-    if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
-        return;
-    try {
-        m_model->Load(dialog.Filter());
-    } catch (const CADOException &e) {
-        ShowError(e.GetErrorText());
-    }
+    if (ModalSeam::Exec(&dialog) == QDialog::Accepted)
+        Show(dialog.Filter());
 }
 
 void CEventView::OnExport(int command)

@@ -5,6 +5,7 @@
 #include <QString>
 
 class CEventListModel;
+struct EventFilter;
 class CMonitoringHost;
 class QModelIndex;
 class QTreeView;
@@ -40,6 +41,7 @@ public:
     void ShowDetail(const QModelIndex &index);
 
 private:
+    void Show(const EventFilter &filter);
     void OnCreateWatchList();
     void OnUpdateWatchList();
     void OnDeleteWatchList();

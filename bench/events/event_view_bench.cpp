@@ -6,12 +6,13 @@
 //   KindFolder       the "System" folder (a quarter of the rows)
 //   WatchList        a watch list of 40 devices and one event name
 //   SearchDay        "Search" over one day (about 2,900 rows)
-//   ScrollToEnd      the root's list moved to its last row (the oldest page)
+//   ScrollDeep       the root's list scrolled down through 20,000 rows (offered
+//                    a page at a time) and painted there
 //
 // Then, outside Google Benchmark, the live load: a writer thread with its own
 // connection stores 1,000 events a second for 10 seconds (ten a batch, one
-// batch every 10 ms, as the recorder commits them) and announces each batch;
-// the view takes them in while a 5 ms timer on the window's thread measures
+// batch every 10 ms, as the recorder commits them) and announces them as the
+// frame does, once per turn of the window's event loop; the view takes them in while a 5 ms timer on the window's thread measures
 // the longest the event loop did not answer. Every stored event must appear.
 //
 // Bounded: fixed iteration counts and a 10 s load. QT_QPA_PLATFORM=offscreen.
@@ -103,7 +104,7 @@ void Show(benchmark::State &state, const QString &item)
         g_view->ReloadFor(item);
         Paint();
     }
-    state.counters["rows"] = g_view->Model()->rowCount();
+    state.counters["rows"] = g_view->Model()->TotalCount();
 }
 
 void RootFirstScreen(benchmark::State &state)
@@ -131,18 +132,21 @@ void SearchDay(benchmark::State &state)
         g_view->Model()->Load(filter);
         Paint();
     }
-    state.counters["rows"] = g_view->Model()->rowCount();
+    state.counters["rows"] = g_view->Model()->TotalCount();
 }
 
-void ScrollToEnd(benchmark::State &state)
+void ScrollDeep(benchmark::State &state)
 {
+    constexpr int kDepth = 20000;
     for (auto _ : state) {
         state.PauseTiming();
         g_view->ReloadFor(UserText(UserTextId::FaultManage));
         Paint();
         state.ResumeTiming();
-        g_view->List()->scrollToBottom();
-        Paint();
+        while (g_view->Model()->rowCount() < kDepth) {
+            g_view->List()->scrollToBottom();
+            Paint();
+        }
     }
 }
 
@@ -151,7 +155,6 @@ bool LiveLoad()
 {
     g_view->ReloadFor(UserText(UserTextId::FaultManage));
     Paint();
-    const int before = g_view->Model()->rowCount();
     std::atomic<bool> done{false};
     QElapsedTimer clock;
     qint64 lastTick = 0;
@@ -165,6 +168,7 @@ bool LiveLoad()
     });
     qint64 longestInsert = 0;
     int announcements = 0;
+    std::atomic<bool> announced{false};
     QPointer<CEventView> view = g_view;
     std::thread writer([&] {
         CADODatabase db;
@@ -183,7 +187,10 @@ bool LiveLoad()
                             QStringLiteral("127.0.0.1"), QStringLiteral("live"),
                             QStringLiteral("Oid:1.3.6.1.6.3.1.1.5.4|Enterprise:|Version: SNMPv2c|count:0|")});
             db.CommitTransaction();
+            if (announced.exchange(true))
+                continue;
             QMetaObject::invokeMethod(qApp, [&, view] {
+                announced = false;
                 if (!view)
                     return;
                 QElapsedTimer took;
@@ -200,7 +207,7 @@ bool LiveLoad()
     ticker.start(5);
     QElapsedTimer total;
     total.start();
-    while (!done || announcements < kLoadSeconds * kBatchesPerSecond) {
+    while (!done || announced) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         if (total.elapsed() > (kLoadSeconds + 20) * 1000)
             break;
@@ -208,7 +215,11 @@ bool LiveLoad()
     writer.join();
     QCoreApplication::processEvents();
     ticker.stop();
-    const int added = g_view->Model()->rowCount() - before;
+    // The live events stand at the top of the list.
+    int added = 0;
+    while (added < g_view->Model()->rowCount()
+           && g_view->Model()->index(added, CEventListModel::kDescription).data().toString() == QLatin1String("live"))
+        ++added;
     printf("LiveLoad: %d events stored in %d s, %d shown, %d announcements; longest event-loop gap %lld ms, "
            "longest insertion %lld ms, whole run %lld ms\n",
            kLoadSeconds * kBatchesPerSecond * kBatchSize, kLoadSeconds, added, announcements, longestGap,
@@ -259,7 +270,7 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("KindFolder", KindFolder)->Iterations(10)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("WatchList", WatchList)->Iterations(10)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SearchDay", SearchDay)->Iterations(10)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("ScrollToEnd", ScrollToEnd)->Iterations(5)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ScrollDeep", ScrollDeep)->Iterations(3)->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     const bool complete = LiveLoad();

@@ -611,6 +611,33 @@ TEST_P(EventViewTest, EventSettingsMakeAndDeleteCustomDefinitions)
     EXPECT_EQ(schematest::RowCount(m_db, QStringLiteral("EventTable"), QStringLiteral("eventName='LinkUp'")), 1);
 }
 
+// The list is offered a page at a time as it scrolls; every page reads
+// the right rows, and live events go on top of what was offered.
+TEST_P(EventViewTest, PagesAreOfferedAsTheListScrolls)
+{
+    constexpr int kEvents = 600;
+    m_db.BeginTransaction();
+    for (int i = 0; i < kEvents; ++i)
+        AddEvent(m_db, QStringLiteral("LinkUp"), At(1, 0).addSecs(i), QStringLiteral("10.1.%1.%2").arg(i / 250).arg(i % 250));
+    m_db.CommitTransaction();
+    m_view->ReloadFor(UserText(UserTextId::FaultManage));
+    CEventListModel *model = m_view->Model();
+    EXPECT_EQ(model->TotalCount(), kEvents);
+    ASSERT_EQ(model->rowCount(), CEventListModel::kPageSize);
+    AddEvent(m_db, QStringLiteral("LinkDown"), At(9, 0), QStringLiteral("10.9.9.9"));
+    m_view->OnNewEvent();
+    while (model->canFetchMore(QModelIndex()))
+        model->fetchMore(QModelIndex());
+    ASSERT_EQ(model->rowCount(), kEvents + 1);
+    EXPECT_EQ(model->index(0, CEventListModel::kSource).data().toString(), QStringLiteral("10.9.9.9"));
+    for (const int row : {1, 256, 257, 512, 600}) {
+        const int i = kEvents - row;   // the newest stored event is the last one
+        EXPECT_EQ(model->index(row, CEventListModel::kSource).data().toString(),
+                  QStringLiteral("10.1.%1.%2").arg(i / 250).arg(i % 250))
+            << row;
+    }
+}
+
 // The exports take the list as shown: columns dragged by the user come out
 // where they stand, the read picture's column is left out.
 TEST_P(EventViewTest, ExportsWriteTheListAsShown)
