@@ -164,8 +164,7 @@ void CEventListModel::Load(const EventFilter &filter)
 {
     beginResetModel();
     m_filter = filter;
-    m_pages.clear();
-    m_pageUse.clear();
+    m_pages.Clear();
     m_head.clear();
     m_total = 0;
     m_offered = 0;
@@ -231,28 +230,20 @@ int CEventListModel::InsertNewer()
     return int(rows.size());
 }
 
-const QList<CEventListModel::Row> *CEventListModel::Page(int page) const
+QList<CEventListModel::Row> *CEventListModel::Page(int page) const
 {
-    const auto found = m_pages.constFind(page);
-    if (found != m_pages.cend()) {
-        m_pageUse.removeOne(page);
-        m_pageUse << page;
-        return &*found;
-    }
-    QList<Row> rows;
-    try {
-        const bool embedded = m_database->GetBackend() == CADODatabase::Backend::Embedded;
-        rows = ReadRows(embedded ? QStringLiteral("+I.ID<=?") : QStringLiteral("I.ID<=?"), {m_pagedUpTo},
-                        QLatin1String(kNewestFirst) + QStringLiteral(" LIMIT ? OFFSET ?"),
-                        {kPageSize, qint64(page) * kPageSize});
-    } catch (const CADOException &e) {
-        // Kept empty, so the list does not ask again for every cell.
-        emit ReadFailed(e.GetErrorText());
-    }
-    if (m_pageUse.size() >= kMaxPages)
-        m_pages.remove(m_pageUse.takeFirst());
-    m_pageUse << page;
-    return &*m_pages.insert(page, rows);
+    return m_pages.Get(page, [&] {
+        try {
+            const bool embedded = m_database->GetBackend() == CADODatabase::Backend::Embedded;
+            return ReadRows(embedded ? QStringLiteral("+I.ID<=?") : QStringLiteral("I.ID<=?"), {m_pagedUpTo},
+                            QLatin1String(kNewestFirst) + QStringLiteral(" LIMIT ? OFFSET ?"),
+                            {kPageSize, qint64(page) * kPageSize});
+        } catch (const CADOException &e) {
+            // Kept empty, so the list does not ask again for every cell.
+            emit ReadFailed(e.GetErrorText());
+            return QList<Row>();
+        }
+    });
 }
 
 CEventListModel::Row *CEventListModel::RowAt(int row) const
@@ -262,11 +253,9 @@ CEventListModel::Row *CEventListModel::RowAt(int row) const
     if (row < m_head.size())
         return const_cast<Row *>(&m_head[row]);
     const int paged = row - int(m_head.size());
-    const QList<Row> *page = Page(paged / kPageSize);
+    QList<Row> *page = Page(paged / kPageSize);
     const int offset = paged % kPageSize;
-    if (!page || offset >= page->size())
-        return nullptr;
-    return const_cast<Row *>(&page->at(offset));
+    return offset < page->size() ? &(*page)[offset] : nullptr;
 }
 
 qint64 CEventListModel::EventId(int row) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/models/page_cache.h"
+
 #include <QAbstractTableModel>
 #include <QDateTime>
 #include <QHash>
@@ -102,7 +104,7 @@ private:
     QString Condition(QVariantList &values, bool byTime) const;
     QList<Row> ReadRows(const QString &bounds, QVariantList values, const QString &tail,
                         const QVariantList &tailValues = {}) const;
-    const QList<Row> *Page(int page) const;
+    QList<Row> *Page(int page) const;
     Row *RowAt(int row) const;
     void ReadDefinitions();
     qint64 NewestId() const;
@@ -115,6 +117,5 @@ private:
     qint64 m_pagedUpTo = 0;   // the pages hold events up to this ID
     QList<Row> m_head;        // inserted since the load, newest first
     QHash<QString, Definition> m_definitions;   // by lower-case name
-    mutable QHash<int, QList<Row>> m_pages;
-    mutable QList<int> m_pageUse;   // least recently used first
+    mutable CPageCache<Row> m_pages{kMaxPages};
 };
