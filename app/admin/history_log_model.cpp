@@ -30,8 +30,7 @@ QVariantList CHistoryLogModel::FilterValues() const
 void CHistoryLogModel::Load(const QDateTime &from, const QDateTime &until)
 {
     beginResetModel();
-    m_pages.clear();
-    m_pageUse.clear();
+    m_pages.Clear();
     m_total = 0;
     m_from = from;
     m_until = until;
@@ -85,23 +84,15 @@ QList<CHistoryLogModel::Row> CHistoryLogModel::ReadPage(int page) const
 
 const QList<CHistoryLogModel::Row> *CHistoryLogModel::Page(int page) const
 {
-    const auto found = m_pages.constFind(page);
-    if (found != m_pages.cend()) {
-        m_pageUse.removeOne(page);
-        m_pageUse << page;
-        return &*found;
-    }
-    QList<Row> rows;
-    try {
-        rows = ReadPage(page);
-    } catch (const CADOException &e) {
-        // Kept empty, so the list does not ask again for every cell.
-        emit ReadFailed(e.GetErrorText());
-    }
-    if (m_pageUse.size() >= kMaxPages)
-        m_pages.remove(m_pageUse.takeFirst());
-    m_pageUse << page;
-    return &*m_pages.insert(page, rows);
+    return m_pages.Get(page, [&] {
+        try {
+            return ReadPage(page);
+        } catch (const CADOException &e) {
+            // Kept empty, so the list does not ask again for every cell.
+            emit ReadFailed(e.GetErrorText());
+            return QList<Row>();
+        }
+    });
 }
 
 QVariant CHistoryLogModel::data(const QModelIndex &index, int role) const

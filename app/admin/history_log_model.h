@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/models/page_cache.h"
+
 #include <QAbstractTableModel>
 #include <QDateTime>
 #include <QHash>
@@ -50,6 +52,5 @@ private:
     QDateTime m_until;
     int m_total = 0;
     qint64 m_lastId = 0;   // the newest row when loaded: later rows are left out
-    mutable QHash<int, QList<Row>> m_pages;
-    mutable QList<int> m_pageUse;   // least recently used first
+    mutable CPageCache<Row> m_pages{kMaxPages};
 };

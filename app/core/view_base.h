@@ -68,6 +68,21 @@ public:
     // owns (WorkspaceCmd); a tree without it does nothing. Views of one area
     // reach another area's work only this way.
     virtual void RunCommand(int command) { Q_UNUSED(command); }
+
+    // A watch list was made: it becomes the last child of the event branch's
+    // root. False when the tree has no event branch.
+    virtual bool AddWatchListItem(const QString &name)
+    {
+        Q_UNUSED(name);
+        return false;
+    }
+    // A watch list was deleted: its item leaves the event branch. False when
+    // there was none.
+    virtual bool RemoveWatchListItem(const QString &name)
+    {
+        Q_UNUSED(name);
+        return false;
+    }
 };
 
 // The commands of other views that the workspace tree carries out

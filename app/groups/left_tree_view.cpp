@@ -380,6 +380,31 @@ void CLeftTreeView::BuildEventFolders()
     }
 }
 
+bool CLeftTreeView::AddWatchListItem(const QString &name)
+{
+    QTreeWidgetItem *fault = NodeItem(Node::Fault);
+    if (!fault)
+        return false;
+    const QSignalBlocker blocker(m_tree);
+    AddNode(fault, Node::EventFolder, name, 1);
+    fault->setExpanded(true);
+    return true;
+}
+
+bool CLeftTreeView::RemoveWatchListItem(const QString &name)
+{
+    QTreeWidgetItem *fault = NodeItem(Node::Fault);
+    for (int i = fault ? fault->childCount() - 1 : -1; i >= 0; --i) {
+        QTreeWidgetItem *child = fault->child(i);
+        if (NodeOf(child) == Node::EventFolder && child->text(0) == name) {
+            const QSignalBlocker blocker(m_tree);
+            delete fault->takeChild(i);
+            return true;
+        }
+    }
+    return false;
+}
+
 QTreeWidgetItem *CLeftTreeView::AddGroupItem(QTreeWidgetItem *category, int groupId, const QString &name)
 {
     return AddNode(category, Node::GroupItem, name, groupId);

@@ -70,6 +70,9 @@ public:
     // Reads the categories and groups again; the chosen item stays chosen
     // when it is still there.
     void Reload() override;
+    // Watch lists under the Fault node (event folders).
+    bool AddWatchListItem(const QString &name) override;
+    bool RemoveWatchListItem(const QString &name) override;
 
     QTreeWidget *Tree() const { return m_tree; }
     // The fixed nodes: Root, General, Group, Model, Configuration, Fault,

@@ -1,14 +1,70 @@
 #include "app/monitoring/monitoring_area.h"
 
+#include "app/core/airwarden_app.h"
 #include "app/core/app_icons.h"
 #include "app/core/frame_areas.h"
+#include "app/core/main_frame.h"
 #include "app/core/main_frame_protocol.h"
+#include "app/monitoring/event_view.h"
 #include "app/monitoring/monitoring_commands.h"
+#include "app/monitoring/monitoring_host.h"
+
+#include <memory>
+
+namespace {
+
+// The class name the view table knows the event view by.
+constexpr char kEventViewClass[] = "CFaultForm";
+
+// The application object as the event view sees it.
+class CAppMonitoringHost : public CMonitoringHost
+{
+public:
+    CADODatabase *Database() const override
+    {
+        CAirwardenApp *app = CAirwardenApp::Instance();
+        return app ? app->Database() : nullptr;
+    }
+    int UserLevel() const override
+    {
+        CAirwardenApp *app = CAirwardenApp::Instance();
+        return app ? app->UserLevel() : kGuestLevel;
+    }
+    void AppLog(const QString &category, const QString &action) override
+    {
+        if (CAirwardenApp *app = CAirwardenApp::Instance())
+            app->AppLog(category, action);
+    }
+    CWorkspaceViewBase *Workspace() const override
+    {
+        CAirwardenApp *app = CAirwardenApp::Instance();
+        const CMainFrame *frame = app ? app->MainFrame() : nullptr;
+        return frame ? frame->Workspace() : nullptr;
+    }
+};
+
+// The view owns its host, so the host lives exactly as long as the view.
+class CAppEventView : public CEventView
+{
+public:
+    CAppEventView(std::unique_ptr<CMonitoringHost> host, QWidget *parent)
+        : CEventView(*host, parent), m_host(std::move(host))
+    {
+    }
+
+private:
+    std::unique_ptr<CMonitoringHost> m_host;
+};
+
+} // namespace
 
 void RegisterMonitoringArea()
 {
     FrameArea area;
     area.name = QStringLiteral("monitoring");
+    area.views = {{QLatin1String(kEventViewClass), [](QWidget *parent) -> CViewBase * {
+                       return new CAppEventView(std::make_unique<CAppMonitoringHost>(), parent);
+                   }}};
     area.viewCommands = {{EventCmd::First, EventCmd::Last}};
     area.toolBarCategory = kNavFault;
     area.toolBar = {

@@ -3,8 +3,11 @@
 #include "common/controls/modal_seam.h"
 #include "tests/support/test_support.h"
 
+#include <QDesktopServices>
 #include <QList>
 #include <QMessageBox>
+#include <QObject>
+#include <QUrl>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -114,6 +117,20 @@ class NoSessionBus
 private:
     ScopedEnv m_address{"DBUS_SESSION_BUS_ADDRESS", QByteArray()};
     ScopedEnv m_runtime{"XDG_RUNTIME_DIR", QByteArray()};
+};
+
+// Receives the files the program hands to the desktop (an exported list
+// opened), so that a test run opens nothing.
+class FileOpenRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    FileOpenRecorder() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
+    ~FileOpenRecorder() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QStringList files;
+
+public slots:
+    void Open(const QUrl &url) { files << url.toLocalFile(); }
 };
 
 } // namespace apptest

@@ -568,6 +568,33 @@ TEST_F(LeftTreeViewTest, OnlyAGroupTakesDevices)
     EXPECT_FALSE(accepted);
 }
 
+// The event view's watch lists join and leave the Fault node; a name like a
+// kind folder's or a group's touches only event folders.
+TEST_F(LeftTreeViewTest, WatchListsJoinAndLeaveTheEventBranch)
+{
+    const auto tree = MakeTree();
+    QTreeWidgetItem *fault = tree->NodeItem(Node::Fault);
+    const QString odd = QStringLiteral("O'Brien ✓");
+    m_frame->selections.clear();
+    ASSERT_TRUE(tree->AddWatchListItem(odd));
+    ASSERT_TRUE(tree->AddWatchListItem(QStringLiteral("Floor")));
+    QStringList names;
+    for (int i = 0; i < fault->childCount(); ++i)
+        names << fault->child(i)->text(0);
+    EXPECT_EQ(names, (QStringList{"StandardTrap", "System", "Threshold", "Private", "Watch A", "Watch B", odd, "Floor"}));
+    EXPECT_EQ(CLeftTreeView::NodeOf(fault->child(6)), Node::EventFolder);
+    EXPECT_EQ(CLeftTreeView::ItemData(fault->child(6)), 1);
+    EXPECT_TRUE(m_frame->selections.isEmpty());
+
+    EXPECT_FALSE(tree->RemoveWatchListItem(QStringLiteral("System")));
+    EXPECT_TRUE(tree->RemoveWatchListItem(QStringLiteral("Floor")));
+    EXPECT_TRUE(tree->RemoveWatchListItem(QStringLiteral("Watch A")));
+    EXPECT_FALSE(tree->RemoveWatchListItem(QStringLiteral("Watch A")));
+    EXPECT_EQ(fault->childCount(), 6);
+    EXPECT_EQ(fault->child(4)->text(0), QStringLiteral("Watch B"));
+    EXPECT_NE(tree->FindGroupItem(m_floorRegion), nullptr);
+}
+
 TEST_F(LeftTreeViewTest, TheMimeDataIsReadLineByLine)
 {
     QMimeData data;

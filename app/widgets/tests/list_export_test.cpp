@@ -42,19 +42,6 @@ QString LongText()
     return text + QStringLiteral("-END!");
 }
 
-// Receives the files the exports hand to the desktop.
-class FileOpenRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    FileOpenRecorder() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
-    ~FileOpenRecorder() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    QStringList files;
-
-public slots:
-    void Open(const QUrl &url) { files << url.toLocalFile(); }
-};
-
 // What the Save dialog showed when the test answered it.
 struct SaveDialogSeen
 {
@@ -124,7 +111,7 @@ protected:
     GuiApp app;
     awtest::TempHome home;
     apptest::ModalAnswers answers;
-    FileOpenRecorder opened;
+    apptest::FileOpenRecorder opened;
     QStandardItemModel model;
     QTreeView view;
     SaveDialogSeen seen;
@@ -453,4 +440,3 @@ TEST(ListHelpersTest, LoadPictureBitmapScalesToTheGivenSize)
 
 } // namespace
 
-#include "list_export_test.moc"
