@@ -6,13 +6,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
 const QColor kChartBackground(153, 202, 211);
 const QColor kGrey(128, 128, 128);
 const QColor kLightGrey(225, 225, 225);
+// The pies turn degrees into radians with this factor; label angles use
+// the exact one, as do the label angles and the painter.
 constexpr double kDegree = 0.017453277777777776;
+constexpr double kExactDegree = std::numbers::pi / 180;
 // Liberation Sans (and Arial): ascent + descent = 1.117 em. A GDI cell
 // height h is a font of h / 1.117 pixels per em.
 constexpr double kCellPerEm = 1.117;
@@ -92,7 +96,7 @@ GraphShape MakeEllipse(int l, int t, int r, int b, ShapeRole role, const QColor 
 // Angle of a point seen from a centre, clockwise from three o'clock.
 double AngleOf(QPointF centre, QPointF p)
 {
-    return std::atan2(p.y() - centre.y(), p.x() - centre.x()) / kDegree;
+    return std::atan2(p.y() - centre.y(), p.x() - centre.x()) / kExactDegree;
 }
 
 // A flat pie drawn counterclockwise from one radial point to another; equal
@@ -238,7 +242,7 @@ int ChartBuilder::RotatedLabelRoom() const
     int longest = 0;
     for (const auto &series : m_s.series)
         longest = std::max(longest, int(series->GetLabel().size()));
-    const double a = m_s.labelAngle * kDegree;
+    const double a = m_s.labelAngle * kExactDegree;
     const int width = longest * Metrics(m_s.categoryFontHeight).averageWidth;
     const int extent = Trunc(std::abs(std::sin(a)) * width + std::abs(std::cos(a)) * m_s.categoryFontHeight);
     return 8 + std::max(m_s.categoryFontHeight, extent);
@@ -427,7 +431,7 @@ void ChartBuilder::DrawAxes2D()
             Text(x - 4 * int(label.size()), ly, label, ShapeRole::CategoryLabel, cf, 700, 0, s - 1);
         } else if (m_s.labelAngle < 180) {
             // Reads upward and ends at the label row, below the axis.
-            const int rise = Trunc(std::sin(m_s.labelAngle * kDegree) * int(label.size())
+            const int rise = Trunc(std::sin(m_s.labelAngle * kExactDegree) * int(label.size())
                                    * Metrics(cf).averageWidth);
             Text(x - 8, ly + rise, label, ShapeRole::CategoryLabel, cf, 700, m_s.labelAngle * 10, s - 1);
         } else {
@@ -493,7 +497,7 @@ void ChartBuilder::DrawAxes3D()
         if (m_s.labelAngle == 0) {
             Text(x - 4 * int(label.size()), oy + 8, label, ShapeRole::CategoryLabel, kFontHeight12, 100, 0, s - 1);
         } else if (m_s.labelAngle < 180) {
-            const int rise = Trunc(std::sin(m_s.labelAngle * kDegree) * int(label.size())
+            const int rise = Trunc(std::sin(m_s.labelAngle * kExactDegree) * int(label.size())
                                    * Metrics(cf).averageWidth);
             Text(x - 8, oy + 8 + rise, label, ShapeRole::CategoryLabel, cf, 700, m_s.labelAngle * 10, s - 1);
         } else {
