@@ -1,6 +1,7 @@
 #include "app/widgets/graph_geometry.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -1156,31 +1157,54 @@ QRectF BoxOf(const GraphShape &s)
     return QRectF(QPointF(s.p(0)), QPointF(s.p(1)));
 }
 
-void PaintText(QPainter &painter, const GraphShape &s)
+// The fonts of one paint, made once per height and weight.
+class PaintFonts
 {
-    const QFont font = ChartFont(s.fontHeight, s.fontWeight);
-    const QFontMetrics fm(font);
-    painter.save();
+public:
+    const QPair<QFont, QFontMetrics> &Get(int height, int weight)
+    {
+        const int key = height * 1000 + weight;
+        auto it = m_fonts.find(key);
+        if (it == m_fonts.end()) {
+            const QFont font = ChartFont(height, weight);
+            it = m_fonts.insert(key, qMakePair(font, QFontMetrics(font)));
+        }
+        return *it;
+    }
+
+private:
+    QHash<int, QPair<QFont, QFontMetrics>> m_fonts;
+};
+
+void PaintText(QPainter &painter, const GraphShape &s, PaintFonts &fonts)
+{
+    const auto &[font, fm] = fonts.Get(s.fontHeight, s.fontWeight);
     painter.setFont(font);
-    painter.translate(s.p(0));
-    if (s.escapement)
+    const QPoint at = s.p(0);
+    if (s.escapement) {
+        painter.save();
+        painter.translate(at);
         painter.rotate(-s.escapement / 10.0);
+    }
+    const QPoint origin = s.escapement ? QPoint() : at;
     if (s.opaque)
-        painter.fillRect(QRect(0, 0, fm.horizontalAdvance(s.text), fm.height()), s.textBackground);
+        painter.fillRect(QRect(origin, QSize(fm.horizontalAdvance(s.text), fm.height())), s.textBackground);
     painter.setPen(s.textColor);
-    painter.drawText(QPoint(0, fm.ascent()), s.text);
-    painter.restore();
+    painter.drawText(origin + QPoint(0, fm.ascent()), s.text);
+    if (s.escapement)
+        painter.restore();
 }
 
 } // namespace
 
 void PaintGraphShapes(QPainter &painter, const QList<GraphShape> &shapes)
 {
+    PaintFonts fonts;
     for (const GraphShape &s : shapes) {
         painter.setRenderHint(QPainter::Antialiasing, s.antialias);
         if (s.type == GraphShape::Text) {
             if (!s.text.isEmpty())
-                PaintText(painter, s);
+                PaintText(painter, s, fonts);
             continue;
         }
         QPen pen = s.pen ? QPen(s.penColor, s.penWidth) : QPen(Qt::NoPen);
