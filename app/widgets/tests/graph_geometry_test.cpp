@@ -331,6 +331,51 @@ TEST_F(GraphTest, ThreeDimensionalBarHeights)
     }
 }
 
+// Kind 0 with a negative first index or value splits its axes (400 x 300:
+// plot width 322, plot height 220 after the shift, scale 2.1).
+TEST_F(GraphTest, QuadrantModesSplitTheAxesAndMeasureBarsFromTheCategoryAxis)
+{
+    struct Case
+    {
+        int mode;
+        QList<CGraphPoint> points;
+        QStringList labels;
+        QList<int> heights; // up is positive
+    };
+    const Case cases[] = {
+        {3, {{0, -20}, {1, 50}, {2, 80}},
+         {"100", "90", "80", "70", "60", "50", "0", "40", "30", "20", "10", "0"},
+         {-42, 105, 110}}, // limited to half the plot either way
+        {4, {{-1, -5}, {0, 30}, {1, -200}},
+         {"60", "70", "80", "90", "100", "0", "40", "30", "20", "10", "0"},
+         {63, -110, 0}},
+        {2, {{-1, 30}, {0, -10}, {1, 200}},
+         {"10", "20", "30", "40", "50", "60", "70", "80", "90", "100", "0"},
+         {0, 220, 0}}, // no lower half: nothing goes down
+    };
+    for (const Case &c : cases) {
+        CGraphCtrl ctrl(kBars);
+        auto series = std::make_unique<CGraphSeries>();
+        for (const CGraphPoint &p : c.points)
+            series->AddPoint(p.index, p.value);
+        ctrl.AddSeries(std::move(series));
+        const GraphScene scene = Paint(ctrl, 400, 300);
+        ASSERT_EQ(scene.layout.mode, c.mode);
+        EXPECT_EQ(scene.layout.ox, c.mode == 3 ? 58 : 58 + 161) << c.mode;
+        EXPECT_EQ(scene.layout.oy, c.mode == 2 ? 270 : 270 - 95) << c.mode;
+        EXPECT_EQ(Texts(scene.Find(ShapeRole::TickLabel)), c.labels) << c.mode;
+        QList<int> heights;
+        for (const GraphShape &bar : scene.Find(ShapeRole::Bar)) {
+            const bool down = bar.p(0).y() == scene.layout.oy && bar.p(1).y() > scene.layout.oy;
+            heights.append(down ? bar.p(0).y() - bar.p(1).y() : scene.layout.oy - bar.p(0).y());
+        }
+        EXPECT_EQ(heights, c.heights) << c.mode;
+        // A single series is the middle one: its group is centred on the value axis.
+        if (c.mode != 3)
+            EXPECT_EQ(scene.Find(ShapeRole::Bar).first().p(0).x(), scene.layout.ox - 96);
+    }
+}
+
 TEST_F(GraphTest, StackedBarsRestOnEachOther)
 {
     CGraphCtrl ctrl(kStackedBars);
