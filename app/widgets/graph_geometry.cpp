@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -29,18 +30,25 @@ int Trunc(double v)
     return int(v);
 }
 
-} // namespace
-
-GraphShape MakeRect(int l, int t, int r, int b, ShapeRole role, const QColor &brush, const QColor &pen)
+// A shape filled with `brush` and outlined with a 1-pixel `pen`.
+GraphShape MakeFilled(GraphShape::Type type, ShapeRole role, const QList<QPoint> &pts, const QColor &brush,
+                      const QColor &pen)
 {
     GraphShape s;
-    s.type = GraphShape::Rect;
+    s.type = type;
     s.role = role;
-    s.pts = {QPoint(l, t), QPoint(r, b)};
+    s.pts = pts;
     s.fill = true;
     s.brush = brush;
     s.penColor = pen;
     return s;
+}
+
+} // namespace
+
+GraphShape MakeRect(int l, int t, int r, int b, ShapeRole role, const QColor &brush, const QColor &pen)
+{
+    return MakeFilled(GraphShape::Rect, role, {QPoint(l, t), QPoint(r, b)}, brush, pen);
 }
 
 GraphShape MakeLine(int x1, int y1, int x2, int y2, ShapeRole role, const QColor &pen, int width)
@@ -73,25 +81,12 @@ namespace {
 GraphShape MakePolygon(const QList<QPoint> &pts, ShapeRole role, const QColor &brush,
                        const QColor &pen)
 {
-    GraphShape s;
-    s.type = GraphShape::Polygon;
-    s.role = role;
-    s.pts = pts;
-    s.fill = true;
-    s.brush = brush;
-    s.penColor = pen;
-    return s;
+    return MakeFilled(GraphShape::Polygon, role, pts, brush, pen);
 }
 
 GraphShape MakeEllipse(int l, int t, int r, int b, ShapeRole role, const QColor &brush)
 {
-    GraphShape s;
-    s.type = GraphShape::Ellipse;
-    s.role = role;
-    s.pts = {QPoint(l, t), QPoint(r, b)};
-    s.fill = true;
-    s.brush = brush;
-    return s;
+    return MakeFilled(GraphShape::Ellipse, role, {QPoint(l, t), QPoint(r, b)}, brush, Qt::black);
 }
 
 // Angle of a point seen from a centre, clockwise from three o'clock.
@@ -104,11 +99,10 @@ double AngleOf(QPointF centre, QPointF p)
 // directions draw the whole ellipse.
 GraphShape MakeRadialPie(QRect box, QPoint from, QPoint to, const QColor &colour)
 {
-    GraphShape s;
-    s.type = GraphShape::Pie;
-    s.role = ShapeRole::Slice;
     const QPointF c(box.left() + box.width() / 2.0, box.top() + box.height() / 2.0);
-    s.pts = {box.topLeft(), QPoint(box.left() + box.width(), box.top() + box.height()), from, to};
+    GraphShape s = MakeFilled(GraphShape::Pie, ShapeRole::Slice,
+                              {box.topLeft(), QPoint(box.left() + box.width(), box.top() + box.height()), from, to},
+                              colour, colour);
     const double a0 = AngleOf(c, from);
     const double a1 = AngleOf(c, to);
     double ccw = std::fmod(a0 - a1 + 720.0, 360.0);
@@ -116,23 +110,16 @@ GraphShape MakeRadialPie(QRect box, QPoint from, QPoint to, const QColor &colour
         ccw = 360;
     s.startAngle = a0;
     s.sweep = -ccw;
-    s.fill = true;
-    s.brush = colour;
-    s.penColor = colour;
     return s;
 }
 
 GraphShape MakeEllipsePie(QRect box, double start, double sweep, ShapeRole role, const QColor &colour)
 {
-    GraphShape s;
-    s.type = GraphShape::Pie;
-    s.role = role;
-    s.pts = {box.topLeft(), QPoint(box.left() + box.width(), box.top() + box.height())};
+    GraphShape s = MakeFilled(GraphShape::Pie, role,
+                              {box.topLeft(), QPoint(box.left() + box.width(), box.top() + box.height())}, colour,
+                              colour);
     s.startAngle = start;
     s.sweep = sweep;
-    s.fill = true;
-    s.brush = colour;
-    s.penColor = colour;
     s.antialias = true;
     return s;
 }
@@ -171,10 +158,9 @@ private:
     void DrawAxes3D();
     void DrawGraph();
     void DrawBars();
-    void DrawBarsQuadrant();
     void DrawStackedBars();
     void DrawBars3D();
-    void DrawStackedBars3D();
+    void AddBlock(int series, int index, QRect front, const QColor &face, const QColor &side, const QColor &top);
     void DrawBoxes();
     void DrawLines();
     void DrawRibbons();
@@ -184,6 +170,7 @@ private:
     void DrawFlatPie(int s, const PieLayout &pie, int u, int lw, int lh);
     void DrawSliceLabels(QList<SliceLabel> labels, int lw, int lh, bool antialias);
     int RotatedLabelRoom() const;
+    void CategoryLabel(int series, int x, int row, int height, int uprightWeight);
     int SlotCentre(int s, int w) const;
 
     const GraphState &m_s;
@@ -247,6 +234,23 @@ int ChartBuilder::RotatedLabelRoom() const
     const int width = longest * Metrics(m_s.categoryFontHeight).averageWidth;
     const int extent = Trunc(std::abs(std::sin(a)) * width + std::abs(std::cos(a)) * m_s.categoryFontHeight);
     return 8 + std::max(m_s.categoryFontHeight, extent);
+}
+
+// The label of a series under its tick at x: upright and centred at angle
+// 0; at an angle under 180 it reads upward and ends at the label row, below
+// the axis; at 180 or more it reads downward from the row.
+void ChartBuilder::CategoryLabel(int series, int x, int row, int height, int uprightWeight)
+{
+    const QString label = m_s.series[series]->GetLabel();
+    const int angle = m_s.labelAngle;
+    if (angle == 0) {
+        Text(x - 4 * int(label.size()), row, label, ShapeRole::CategoryLabel, height, uprightWeight, 0, series);
+    } else if (angle < 180) {
+        const int rise = Trunc(std::sin(angle * kExactDegree) * int(label.size()) * Metrics(height).averageWidth);
+        Text(x - 8, row + rise, label, ShapeRole::CategoryLabel, height, 700, angle * 10, series);
+    } else {
+        Text(x + 2, row, label, ShapeRole::CategoryLabel, height, 700, angle * 10, series);
+    }
 }
 
 void ChartBuilder::LayOut()
@@ -427,17 +431,7 @@ void ChartBuilder::DrawAxes2D()
     for (int s = 1; s <= n; ++s) {
         const int x = SlotCentre(s, w);
         Add(MakeLine(x, oy - 3, x, oy + 3, ShapeRole::Tick));
-        const QString label = m_s.series[s - 1]->GetLabel();
-        if (m_s.labelAngle == 0) {
-            Text(x - 4 * int(label.size()), ly, label, ShapeRole::CategoryLabel, cf, 700, 0, s - 1);
-        } else if (m_s.labelAngle < 180) {
-            // Reads upward and ends at the label row, below the axis.
-            const int rise = Trunc(std::sin(m_s.labelAngle * kExactDegree) * int(label.size())
-                                   * Metrics(cf).averageWidth);
-            Text(x - 8, ly + rise, label, ShapeRole::CategoryLabel, cf, 700, m_s.labelAngle * 10, s - 1);
-        } else {
-            Text(x + 2, ly, label, ShapeRole::CategoryLabel, cf, 700, m_s.labelAngle * 10, s - 1);
-        }
+        CategoryLabel(s - 1, x, ly, cf, 700);
         L.lastCategoryTickX = x;
     }
 }
@@ -494,16 +488,8 @@ void ChartBuilder::DrawAxes3D()
         Add(MakeLine(bx, oy + e, bx, oy, ShapeRole::Tick));
         Add(MakeLine(bx, oy, bx + d, oy - d, ShapeRole::Tick));
         const int x = bx - w / 2;
-        const QString label = m_s.series[s - 1]->GetLabel();
-        if (m_s.labelAngle == 0) {
-            Text(x - 4 * int(label.size()), oy + 8, label, ShapeRole::CategoryLabel, kFontHeight12, 100, 0, s - 1);
-        } else if (m_s.labelAngle < 180) {
-            const int rise = Trunc(std::sin(m_s.labelAngle * kExactDegree) * int(label.size())
-                                   * Metrics(cf).averageWidth);
-            Text(x - 8, oy + 8 + rise, label, ShapeRole::CategoryLabel, cf, 700, m_s.labelAngle * 10, s - 1);
-        } else {
-            Text(x + 2, oy + 8, label, ShapeRole::CategoryLabel, cf, 700, m_s.labelAngle * 10, s - 1);
-        }
+        // Upright labels of the 3-D kinds are light (weight 100) and 12 high.
+        CategoryLabel(s - 1, x, oy + 8, m_s.labelAngle == 0 ? kFontHeight12 : cf, m_s.labelAngle == 0 ? 100 : 700);
         L.lastCategoryTickX = x;
     }
 }
@@ -512,11 +498,10 @@ void ChartBuilder::DrawGraph()
 {
     switch (m_s.kind) {
     case kBars:
-        L.mode == 1 ? DrawBars() : DrawBarsQuadrant();
+        DrawBars();
         break;
-    case kStackedBars: DrawStackedBars(); break;
+    case kStackedBars: case kStackedBars3D: DrawStackedBars(); break;
     case kBars3D: DrawBars3D(); break;
-    case kStackedBars3D: DrawStackedBars3D(); break;
     case kBoxWhisker: DrawBoxes(); break;
     case kLines: case kPlainLines: DrawLines(); break;
     case kRibbons3D: DrawRibbons(); break;
@@ -528,6 +513,13 @@ void ChartBuilder::DrawGraph()
     }
 }
 
+// Kind 0. In mode 1 values below 0 are skipped and a bar is held at the
+// plot height. With negative indexes or values (modes 2 to 4) the groups
+// stand on the slot centres of the split axes and every value is drawn,
+// measured from the category axis, by one rule: a value above the minimum
+// is never flatter than one unit, a value below it goes down; mode 2 has no
+// lower half (bars go up to the plot height, none goes down), modes 3 and 4
+// hold bars to half the plot height either way.
 void ChartBuilder::DrawBars()
 {
     const int n = SeriesCount(), m = m_s.maxPoints;
@@ -537,40 +529,15 @@ void ChartBuilder::DrawBars()
     const int b = Trunc((w * 0.6) / m);
     const int g = m * b;
     const double q = double(L.ph - 10) / (m_s.maximum - m_s.minimum);
-    for (int s = 1; s <= n; ++s) {
-        const int c = L.ox + s * w - w / 2;
-        for (int i = 0; i < m; ++i) {
-            const int v = Value(s - 1, i);
-            if (v < 0)
-                continue;
-            const int left = c - g / 2 + i * b;
-            const int h = BarHeight(v, m_s.minimum, q);
-            Add(MakeRect(left, L.oy - std::min(L.ph, h), left + b, L.oy, ShapeRole::Bar, m_s.Face(i)), s - 1, i);
-        }
-    }
-}
-
-// Kind 0 with negative indexes or values: the groups stand on the slot
-// centres of the split axes and every bar is measured from the category
-// axis. One rule for all three modes: a value above the minimum is never
-// flatter than one unit, a value below it goes down; mode 2 has no lower
-// half (bars go up to the plot height, none goes down), modes 3 and 4 limit
-// bars to half the plot height either way.
-void ChartBuilder::DrawBarsQuadrant()
-{
-    const int n = SeriesCount(), m = m_s.maxPoints;
-    if (m == 0)
-        return;
-    const int w = L.pw / n;
-    const int b = Trunc((w * 0.6) / m);
-    const int g = m * b;
-    const double q = double(L.ph - 10) / (m_s.maximum - m_s.minimum);
-    const int up = L.mode == 2 ? L.ph : L.ph / 2;
-    const int down = L.mode == 2 ? 0 : L.ph / 2;
+    const bool split = L.mode >= 3;
+    const int up = split ? L.ph / 2 : L.ph;
+    const int down = L.mode == 1 ? std::numeric_limits<int>::max() : L.mode == 2 ? 0 : L.ph / 2;
     for (int s = 1; s <= n; ++s) {
         const int c = SlotCentre(s, w);
         for (int i = 0; i < m; ++i) {
             const int v = Value(s - 1, i);
+            if (L.mode == 1 && v < 0)
+                continue;
             const int h = std::clamp(BarHeight(v, m_s.minimum, q), -down, up);
             const int left = c - g / 2 + i * b;
             Add(MakeRect(left, L.oy - std::max(h, 0), left + b, L.oy - std::min(h, 0), ShapeRole::Bar, m_s.Face(i)),
@@ -579,59 +546,29 @@ void ChartBuilder::DrawBarsQuadrant()
     }
 }
 
+// The front, side and top faces of a 3-D bar d deep.
+void ChartBuilder::AddBlock(int series, int index, QRect front, const QColor &face, const QColor &side,
+                            const QColor &top)
+{
+    const int d = L.depth;
+    const int left = front.left(), right = front.right(), t = front.top(), bottom = front.bottom();
+    Add(MakeRect(left, t, right, bottom, ShapeRole::Bar, face, face), series, index);
+    Add(MakePolygon({{right, t}, {right, bottom}, {right + d, bottom - d}, {right + d, t - d}}, ShapeRole::BarSide,
+                    side, side),
+        series, index);
+    Add(MakePolygon({{left, t}, {right, t}, {right + d, t - d}, {left + d, t - d}}, ShapeRole::BarTop, top, top),
+        series, index);
+}
+
+// Kinds 20 and 320: one stack per series, each segment held at the plot
+// height by itself.
 void ChartBuilder::DrawStackedBars()
 {
+    const bool solid = m_s.kind == kStackedBars3D;
     const int n = SeriesCount(), m = m_s.maxPoints;
     const int w = L.pw / n;
-    const int b = Trunc(w * 0.6);
-    const double q = double(L.ph - 10) / (m_s.maximum - m_s.minimum);
-    for (int s = 1; s <= n; ++s) {
-        const int c = L.ox + s * w - w / 2;
-        int base = L.oy;
-        for (int i = 0; i < m; ++i) {
-            const int v = Value(s - 1, i);
-            if (v < 0)
-                continue;
-            const int top = base - std::min(L.ph, BarHeight(v, m_s.minimum, q));
-            Add(MakeRect(c - b / 2, top, c + b - b / 2, base, ShapeRole::Bar, m_s.Face(i)), s - 1, i);
-            base = top;
-        }
-    }
-}
-
-void ChartBuilder::DrawBars3D()
-{
-    const int n = SeriesCount(), m = m_s.maxPoints;
-    const int w = L.pw / n;
-    const int d = L.depth;
-    const int g = 18 * m;
-    const double q = double(L.ph) / (m_s.maximum - m_s.minimum);
-    for (int s = 1; s <= n; ++s) {
-        const int c = L.ox + s * w - w / 2;
-        for (int i = 0; i < m; ++i) {
-            const int v = Value(s - 1, i);
-            if (v < 0)
-                continue;
-            const int left = c - g / 2 + 18 * i, right = left + 18;
-            const int top = L.oy - std::min(L.ph, BarHeight(v, m_s.minimum, q)), bottom = L.oy;
-            Add(MakeRect(left, top, right, bottom, ShapeRole::Bar, m_s.Face(i), m_s.Face(i)), s - 1, i);
-            Add(MakePolygon({{right, top}, {right, bottom}, {right + d, bottom - d}, {right + d, top - d}},
-                            ShapeRole::BarSide, m_s.Side(i), m_s.Side(i)),
-                s - 1, i);
-            Add(MakePolygon({{left, top}, {right, top}, {right + d, top - d}, {left + d, top - d}},
-                            ShapeRole::BarTop, m_s.Top(i), m_s.Top(i)),
-                s - 1, i);
-        }
-    }
-}
-
-void ChartBuilder::DrawStackedBars3D()
-{
-    const int n = SeriesCount(), m = m_s.maxPoints;
-    const int w = L.pw / n;
-    const int d = L.depth;
-    const int b = Trunc(w * 0.8);
-    const double q = double(L.ph) / (m_s.maximum - m_s.minimum);
+    const int b = Trunc(w * (solid ? 0.8 : 0.6));
+    const double q = double(solid ? L.ph : L.ph - 10) / (m_s.maximum - m_s.minimum);
     for (int s = 1; s <= n; ++s) {
         const int c = L.ox + s * w - w / 2;
         const int left = c - b / 2, right = c + b - b / 2;
@@ -642,15 +579,32 @@ void ChartBuilder::DrawStackedBars3D()
                 continue;
             const int top = base - std::min(L.ph, BarHeight(v, m_s.minimum, q));
             const QColor face = m_s.Face(i);
-            Add(MakeRect(left, top, right, base, ShapeRole::Bar, face, face), s - 1, i);
-            const QColor side = Darker(face, 35), lit = Lighter(face, 35);
-            Add(MakePolygon({{right, top}, {right, base}, {right + d, base - d}, {right + d, top - d}},
-                            ShapeRole::BarSide, side, side),
-                s - 1, i);
-            Add(MakePolygon({{left, top}, {right, top}, {right + d, top - d}, {left + d, top - d}},
-                            ShapeRole::BarTop, lit, lit),
-                s - 1, i);
+            if (solid)
+                AddBlock(s - 1, i, QRect(QPoint(left, top), QPoint(right, base)), face, Darker(face, 35),
+                         Lighter(face, 35));
+            else
+                Add(MakeRect(left, top, right, base, ShapeRole::Bar, face), s - 1, i);
             base = top;
+        }
+    }
+}
+
+void ChartBuilder::DrawBars3D()
+{
+    const int n = SeriesCount(), m = m_s.maxPoints;
+    const int w = L.pw / n;
+    const int g = 18 * m;
+    const double q = double(L.ph) / (m_s.maximum - m_s.minimum);
+    for (int s = 1; s <= n; ++s) {
+        const int c = L.ox + s * w - w / 2;
+        for (int i = 0; i < m; ++i) {
+            const int v = Value(s - 1, i);
+            if (v < 0)
+                continue;
+            const int left = c - g / 2 + 18 * i;
+            const int top = L.oy - std::min(L.ph, BarHeight(v, m_s.minimum, q));
+            AddBlock(s - 1, i, QRect(QPoint(left, top), QPoint(left + 18, L.oy)), m_s.Face(i), m_s.Side(i),
+                     m_s.Top(i));
         }
     }
 }
@@ -751,6 +705,9 @@ void ChartBuilder::DrawRibbons()
 
 void ChartBuilder::DrawPoints()
 {
+    // Both axes are read as running from 0 to the maximum.
+    if (m_s.maximum <= 0)
+        return;
     const double sx = double(L.lastCategoryTickX - L.ox) / m_s.maximum;
     const double sy = double(L.oy - L.lastValueTickY) / m_s.maximum;
     for (int s = 0; s < SeriesCount(); ++s) {

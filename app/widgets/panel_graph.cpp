@@ -29,6 +29,16 @@ PanelFrame LayOutPanel(QList<GraphShape> &shapes, QSize size, const QString &cap
     return f;
 }
 
+void StorePanelFrame(GraphLayout &layout, const PanelFrame &f)
+{
+    layout.H = f.H;
+    layout.W = f.W;
+    layout.ox = f.left;
+    layout.oy = f.bottom;
+    layout.pw = f.plotWidth;
+    layout.ph = f.plotHeight;
+}
+
 int AddPanelLegend(QList<GraphShape> &shapes, const PanelFrame &frame, int width, int headingOffset,
                    const QList<PanelLegendRow> &rows, const MetricsSource &metrics)
 {

@@ -27,6 +27,8 @@ struct PanelLegendRow
 // only when the caption is not empty).
 PanelFrame LayOutPanel(QList<GraphShape> &shapes, QSize size, const QString &caption,
                        const MetricsSource &metrics);
+// Keeps the frame's figures in a scene's layout (origin, plot size).
+void StorePanelFrame(GraphLayout &layout, const PanelFrame &frame);
 // The legend box of `width` right of the plot (its right edge at W - 5);
 // the heading's x is left + headingOffset - 3 x average width. Returns its
 // left edge.

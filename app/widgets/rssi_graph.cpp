@@ -82,12 +82,7 @@ GraphScene BuildRssiGraphScene(const RssiGraphState &s, QSize size, const Metric
         AddLocations(shapes, s.locations, f);
         AddBars(shapes, s, f);
     }
-    scene.layout.H = f.H;
-    scene.layout.W = f.W;
-    scene.layout.ox = f.left;
-    scene.layout.oy = f.bottom;
-    scene.layout.pw = f.plotWidth;
-    scene.layout.ph = f.plotHeight;
+    StorePanelFrame(scene.layout, f);
     return scene;
 }
 

@@ -53,6 +53,9 @@ void AddTimeTicks(QList<GraphShape> &shapes, const TimeGraphState &s, const Pane
 
 void AddLines(QList<GraphShape> &shapes, const TimeGraphState &s, const PanelFrame &f)
 {
+    // The lines are scaled from 0 to the maximum.
+    if (s.maximum <= 0)
+        return;
     const double scale = double(f.plotHeight - 10) / s.maximum;
     const double tick = ((f.plotWidth - 10) / s.divisions) * 0.1;
     for (int k = 0; k < int(s.series.size()); ++k) {
@@ -128,12 +131,7 @@ GraphScene BuildTimeGraphScene(const TimeGraphState &s, QSize size, const Metric
                            kLabelHeight));
     AddTimeTicks(shapes, s, f);
     AddLines(shapes, s, f);
-    scene.layout.H = f.H;
-    scene.layout.W = f.W;
-    scene.layout.ox = f.left;
-    scene.layout.oy = f.bottom;
-    scene.layout.pw = f.plotWidth;
-    scene.layout.ph = f.plotHeight;
+    StorePanelFrame(scene.layout, f);
     return scene;
 }
 

@@ -4,6 +4,7 @@
 #include "app/widgets/graph_ctrl.h"
 #include "app/widgets/rssi_graph.h"
 #include "app/widgets/time_graph.h"
+#include "app/widgets/tests/graph_test_app.h"
 
 #include <QApplication>
 
@@ -14,15 +15,6 @@ namespace {
 TextMetrics Fixed(int height, int)
 {
     return TextMetrics{height / 2, 10, height};
-}
-
-void EnsureGui()
-{
-    static int argc = 1;
-    static char name[] = "graph_tests";
-    static char *argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QApplication(argc, argv);
 }
 
 class GraphTest : public ::testing::Test

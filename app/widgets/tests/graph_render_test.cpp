@@ -4,6 +4,7 @@
 #include "app/widgets/graph_ctrl.h"
 #include "app/widgets/rssi_graph.h"
 #include "app/widgets/time_graph.h"
+#include "app/widgets/tests/graph_test_app.h"
 
 #include "common/controls/modal_seam.h"
 
@@ -19,15 +20,6 @@ namespace {
 
 const QColor kColours[] = {QColor(200, 40, 40), QColor(40, 160, 60), QColor(40, 80, 200),
                            QColor(230, 180, 20)};
-
-void EnsureGui()
-{
-    static int argc = 1;
-    static char name[] = "graph_render_tests";
-    static char *argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QApplication(argc, argv);
-}
 
 QImage Grab(QWidget &widget, const QString &name)
 {
