@@ -254,7 +254,8 @@ TEST_P(FilterCases, KeepOnlyTheirCharacters)
         edit = std::make_unique<CNameEdit>();
     else
         edit = std::make_unique<CAsciiEdit>();
-    QTest::keyClicks(edit.get(), QString::fromUtf8(c.typed));
+    // Typed or pasted: the text inserted at the caret.
+    edit->insert(QString::fromUtf8(c.typed));
     EXPECT_EQ(edit->text(), QString::fromUtf8(c.kept));
 }
 
