@@ -32,7 +32,7 @@ const SnmpVarEntry kFirmware[] = {
 // makes the entries of the radios it shows readable.
 #define TRV_SUMMARY(r)                                                                                   \
     {TRV "2.1.3.3.1.1.1.2." #r, "dot11Ssid", SyntaxDisplayString, AccessInvalid},                        \
-    {TRV "2.1.3.3.1.1.1.4." #r, "dot11Channel", SyntaxInteger, AccessInvalid},                           \
+    {TRV "2.1.3.3.1.1.1.4." #r, "dot11Channel", SyntaxDisplayString, AccessInvalid},                         \
     {TRV "2.1.3.3.1.1.1.12." #r, "dot11DataRate", SyntaxDisplayString, AccessInvalid},                   \
     {TRV "2.1.3.3.2.1.1.2." #r, "dot11Authentication", SyntaxInteger, AccessInvalid,                     \
      &TrvLists::Page::Dot11Authentication},                                                              \

@@ -123,7 +123,7 @@ protected:
     static QWidget *VisiblePage(QMainWindow *frame)
     {
         for (auto *stack : frame->findChildren<QStackedWidget *>()) {
-            if (stack->parentWidget() && stack->parentWidget()->findChild<QLabel *>(QStringLiteral("pageTitle")))
+            if (stack->objectName() == QLatin1String("pageStack"))
                 return stack->currentWidget();
         }
         return nullptr;
