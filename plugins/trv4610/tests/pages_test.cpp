@@ -7,6 +7,7 @@
 #include "common/controls/modal_seam.h"
 #include "common/controls/notify_combo_box.h"
 #include "common/controls/notify_ip_address_ctrl.h"
+#include "plugins/shell/address_checks.h"
 #include "plugins/shell/plugin_module.h"
 #include "plugins/shell/plugin_settings.h"
 #include "plugins/shell/tests/shell_test_support.h"
@@ -16,6 +17,7 @@
 #include "plugins/trv4610/pages/info_page.h"
 #include "plugins/trv4610/pages/input_edits.h"
 #include "plugins/trv4610/pages/lan_page.h"
+#include "plugins/trv4610/pages/page_helpers.h"
 #include "plugins/trv4610/pages/sntp_page.h"
 #include "plugins/trv4610/pages/stats_page.h"
 #include "plugins/trv4610/pages/system_page.h"
@@ -31,6 +33,7 @@
 #include <QHostAddress>
 #include <QLabel>
 #include <QMainWindow>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -644,3 +647,75 @@ TEST_F(PageTest, TheConsoleTimeoutFollowsTheProtocol)
 }
 
 } // namespace
+
+namespace {
+
+// Runs `ip` with the arguments; true when it succeeded.
+bool Ip(const QStringList &arguments)
+{
+    QProcess ip;
+    ip.start(QStringLiteral("ip"), arguments);
+    return ip.waitForFinished(5000) && ip.exitStatus() == QProcess::NormalExit && ip.exitCode() == 0;
+}
+
+// An Ethernet-like interface of this namespace with the addresses given
+// (a dummy, or an empty bridge where the kernel has no dummies).
+bool AddInterface(const QString &name, const QStringList &addresses)
+{
+    if (!Ip({QStringLiteral("link"), QStringLiteral("add"), name, QStringLiteral("type"), QStringLiteral("dummy")})
+        && !Ip({QStringLiteral("link"), QStringLiteral("add"), name, QStringLiteral("type"), QStringLiteral("bridge")}))
+        return false;
+    for (const QString &address : addresses) {
+        if (!Ip({QStringLiteral("addr"), QStringLiteral("add"), address, QStringLiteral("dev"), name}))
+            return false;
+    }
+    return Ip({QStringLiteral("link"), QStringLiteral("set"), name, QStringLiteral("up")});
+}
+
+QString Chosen(const char *device, const char *mask)
+{
+    QString address;
+    return PluginPages::SelectLocalServerIpFor(&address, QLatin1String(device), QLatin1String(mask)) ? address
+                                                                                                   : QStringLiteral("-");
+}
+
+} // namespace
+
+TEST(WorkstationAddress, TheLaterOfTwoInterfacesInTheDevicesNetworkWins)
+{
+    ASSERT_TRUE(AddInterface(QStringLiteral("awt1"), {QStringLiteral("10.88.0.5/16")}));
+    ASSERT_TRUE(AddInterface(QStringLiteral("awt2"), {QStringLiteral("10.88.0.6/16")}));
+    EXPECT_EQ(Chosen("10.88.3.3", "255.255.0.0"), QStringLiteral("10.88.0.6"));
+    EXPECT_EQ(Chosen("10.77.9.9", "255.255.0.0"), QStringLiteral("10.77.0.1"));
+    // No interface in the device's network, no Ethernet gateway: the first
+    // address of the last Ethernet interface.
+    EXPECT_EQ(Chosen("192.168.200.1", "255.255.255.0"), QStringLiteral("10.88.0.6"));
+}
+
+TEST(WorkstationAddress, TheFallbackTakesTheAddressInTheGatewaysNetwork)
+{
+    ASSERT_TRUE(AddInterface(QStringLiteral("awt1"), {QStringLiteral("10.88.0.5/16"), QStringLiteral("10.99.0.7/16")}));
+    ASSERT_TRUE(AddInterface(QStringLiteral("awt2"), {QStringLiteral("10.66.0.6/16")}));
+    // The gateway of awt1's default route is in the network of its second
+    // address.
+    ASSERT_TRUE(Ip({QStringLiteral("route"), QStringLiteral("add"), QStringLiteral("default"), QStringLiteral("via"),
+                    QStringLiteral("10.99.0.1"), QStringLiteral("dev"), QStringLiteral("awt1"), QStringLiteral("metric"),
+                    QStringLiteral("500")}));
+    EXPECT_EQ(PluginPages::SelectLocalAdapterAddress(), QStringLiteral("10.99.0.7"));
+    EXPECT_EQ(Chosen("192.168.200.1", "255.255.255.0"), QStringLiteral("10.99.0.7"));
+}
+
+TEST(WorkstationAddress, ThePagesUseTheMaskTheLanPageRead)
+{
+    ASSERT_TRUE(AddInterface(QStringLiteral("awt1"), {QStringLiteral("10.88.0.5/16")}));
+    ASSERT_TRUE(AddInterface(QStringLiteral("awt2"), {QStringLiteral("10.88.1.6/24")}));
+    CPluginSettings::Module().SetSnmp(qToBigEndian(QHostAddress(QStringLiteral("10.88.1.40")).toIPv4Address()),
+                                      QStringLiteral("public"), QStringLiteral("private"), 161, 50);
+    QLineEdit field;
+    PageHelpers::SetDeviceSubnetMask(QStringLiteral("255.255.0.0"));
+    ASSERT_TRUE(PageHelpers::SelectLocalServerIp(&field));
+    EXPECT_EQ(field.text(), QStringLiteral("10.88.0.5"));
+    PageHelpers::SetDeviceSubnetMask(QStringLiteral("255.255.255.0"));
+    ASSERT_TRUE(PageHelpers::SelectLocalServerIp(&field));
+    EXPECT_EQ(field.text(), QStringLiteral("10.88.1.6"));
+}
