@@ -80,8 +80,8 @@ private:
     ModalSeam::Responder m_previous;
 };
 
-// The session, module settings and daylight-saving file the pages find
-// beside their module (here: this test program).
+// The session and the model's connection test; the daylight-saving file
+// lies beside the pages' module (here: this test program).
 void PrepareModule()
 {
     static bool done = false;
@@ -93,12 +93,8 @@ void PrepareModule()
     qputenv("AIRWARDEN_HOME", home.Path().toUtf8());
     QString error;
     ASSERT_TRUE(PluginModule::StartSession(&error)) << error.toStdString();
-    const QDir folder = QFileInfo(PluginModule::FilePath()).absoluteDir();
-    const QString model = QLatin1String(Trv4610::ThisRevision().modelName);
-    folder.mkpath(model);
-    const QString target = folder.filePath(model + QStringLiteral("/SNTPFile.RD"));
-    QFile::remove(target);
-    ASSERT_TRUE(QFile::copy(QStringLiteral(AW_TRV4610_FILES "/SNTPFile.RD"), target));
+    // The build put the file beside this program as beside the plug-in.
+    ASSERT_TRUE(QFile::exists(CSntpPage::DaylightFilePath())) << CSntpPage::DaylightFilePath().toStdString();
     CPluginPage::SetModelConnectionTest(CInfoPage::ProbeDevice);
 }
 
