@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QProcess>
+#include <QThread>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -715,3 +716,156 @@ TEST(WorkstationAddress, ThePagesUseTheMaskTheLanPageRead)
     ASSERT_TRUE(PageHelpers::SelectLocalServerIp(&field));
     EXPECT_EQ(field.text(), QStringLiteral("10.88.1.6"));
 }
+
+namespace {
+
+constexpr int kSnmpdPort = 16161;
+
+// net-snmp's snmpd on loopback with the pages' objects from a pass_persist
+// program (agent/trv4610_pages_agent.py): a peer of its own make.
+class SnmpdPeer
+{
+public:
+    bool Start(QString *error)
+    {
+        const QString conf = m_dir.FilePath(QStringLiteral("snmpd.conf"));
+        QFile file(conf);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+            return false;
+        file.write(QStringLiteral("agentAddress udp:127.0.0.1:%1\n"
+                                  "rocommunity public 127.0.0.1\n"
+                                  "rwcommunity private 127.0.0.1\n"
+                                  "sysDescr Norvale TRV-4610 under snmpd\n"
+                                  "pass_persist .1.3.6.1.4.1.38517.10.37.25 %2\n")
+                       .arg(kSnmpdPort)
+                       .arg(QStringLiteral(AW_TRV4610_AGENT))
+                       .toUtf8());
+        file.close();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("MIBS"), QString());
+        env.insert(QStringLiteral("SNMP_PERSISTENT_DIR"), m_dir.Path());
+        m_snmpd.setProcessEnvironment(env);
+        m_snmpd.setProcessChannelMode(QProcess::MergedChannels);
+        m_snmpd.start(QStringLiteral("snmpd"), {QStringLiteral("-f"), QStringLiteral("-C"), QStringLiteral("-c"), conf,
+                                                QStringLiteral("-Lo"), QStringLiteral("-r"), QStringLiteral("-M"),
+                                                QStringLiteral("/dev/null")});
+        if (!m_snmpd.waitForStarted(5000)) {
+            *error = m_snmpd.errorString();
+            return false;
+        }
+        // Up once the extension answers.
+        for (int i = 0; i < 100; ++i) {
+            if (!Get(QStringLiteral(".1.3.6.1.4.1.38517.10.37.25.1.8.0")).isEmpty())
+                return true;
+            QThread::msleep(100);
+        }
+        *error = QString::fromLocal8Bit(m_snmpd.readAll());
+        return false;
+    }
+
+    ~SnmpdPeer()
+    {
+        if (m_snmpd.state() != QProcess::NotRunning) {
+            m_snmpd.terminate();
+            if (!m_snmpd.waitForFinished(3000))
+                m_snmpd.kill();
+            m_snmpd.waitForFinished(1000);
+        }
+    }
+
+    // net-snmp's snmpget of one object: its value only, "" when it fails.
+    static QString Get(const QString &oidText)
+    {
+        QProcess get;
+        get.start(QStringLiteral("snmpget"), {QStringLiteral("-v2c"), QStringLiteral("-c"), QStringLiteral("public"),
+                                              QStringLiteral("-t"), QStringLiteral("1"), QStringLiteral("-r"),
+                                              QStringLiteral("0"), QStringLiteral("-Oqv"), QStringLiteral("-M"),
+                                              QStringLiteral("/dev/null"),
+                                              QStringLiteral("127.0.0.1:%1").arg(kSnmpdPort), oidText});
+        if (!get.waitForFinished(5000) || get.exitCode() != 0)
+            return QString();
+        const QString value = QString::fromLocal8Bit(get.readAllStandardOutput()).trimmed();
+        return value.startsWith(QLatin1String("No Such")) ? QString() : value;
+    }
+
+private:
+    awtest::TempHome m_dir;
+    QProcess m_snmpd;
+};
+
+class SnmpdPageTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        PrepareModule();
+        QString error;
+        ASSERT_TRUE(peer.Start(&error)) << error.toStdString();
+        CPluginSettings::Module().SetSnmp(qToBigEndian(QHostAddress(QStringLiteral("127.0.0.1")).toIPv4Address()),
+                                          QStringLiteral("public"), QStringLiteral("private"), kSnmpdPort, 100);
+    }
+
+    template <class Page> std::unique_ptr<Page> Refreshed()
+    {
+        auto page = std::make_unique<Page>();
+        page->SetStatusBar(&status);
+        EXPECT_TRUE(page->Refresh());
+        EXPECT_TRUE(awtest::PumpUntil([&] { return !page->IsBusy(); }, 10000));
+        return page;
+    }
+
+    static QString Text(CPluginPage *page, const char *name)
+    {
+        if (auto *label = page->FieldAs<QLabel>(name))
+            return label->text();
+        if (auto *combo = page->FieldAs<QComboBox>(name))
+            return combo->currentText();
+        return page->FieldAs<QLineEdit>(name)->text();
+    }
+
+    SnmpdPeer peer;
+    QStatusBar status;
+    Boxes boxes;
+};
+
+TEST_F(SnmpdPageTest, InformationAndStatsReadAnotherAgent)
+{
+    auto info = Refreshed<CInfoPage>();
+    EXPECT_EQ(Text(info.get(), "Model Name"), QStringLiteral("TRV-9150"));
+    EXPECT_EQ(Text(info.get(), "Firmware Version"), QStringLiteral("v3.21r0002"));
+    EXPECT_EQ(Text(info.get(), "System Time"), QStringLiteral("2010/01/02 03:04:05"));
+    EXPECT_EQ(Text(info.get(), "IP address"), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(status.currentMessage(), QStringLiteral("Get OK."));
+
+    auto stats = Refreshed<CStatsPage>();
+    for (int radio = 1; radio <= 2; ++radio) {
+        for (int column = 2; column <= 19; ++column) {
+            const int entry = (radio - 1) * 18 + column - 2;
+            EXPECT_EQ(Text(stats.get(), QStringLiteral("stat%1").arg(entry).toLatin1().constData()),
+                      QString::number(1000 * radio + column))
+                << entry;
+        }
+    }
+}
+
+TEST_F(SnmpdPageTest, GroupingReadsAndWritesAnotherAgent)
+{
+    auto grouping = Refreshed<CGroupingPage>();
+    EXPECT_EQ(Text(grouping.get(), "loadBalance"), QStringLiteral("Disable"));
+    EXPECT_EQ(Text(grouping.get(), "userLimit"), QStringLiteral("17"));
+    EXPECT_EQ(Text(grouping.get(), "linkIntegrate"), QStringLiteral("Enable"));
+    EXPECT_FALSE(grouping->Field("userLimit")->isEnabled());
+
+    auto *balance = grouping->FieldAs<CNotifyComboBox>("loadBalance");
+    balance->setCurrentIndex(1);
+    emit balance->SelectionChanged(1);
+    EXPECT_TRUE(grouping->Field("userLimit")->isEnabled());
+    grouping->FieldAs<QLineEdit>("userLimit")->setText(QStringLiteral("48"));
+    grouping->FieldAs<QPushButton>("groupingApply")->click();
+    EXPECT_EQ(status.currentMessage(), QStringLiteral("OK."));
+    EXPECT_EQ(SnmpdPeer::Get(QStringLiteral(".1.3.6.1.4.1.38517.10.37.25.3.2.1.1.2.1")), QStringLiteral("1"));
+    EXPECT_EQ(SnmpdPeer::Get(QStringLiteral(".1.3.6.1.4.1.38517.10.37.25.3.2.1.1.3.1")), QStringLiteral("48"));
+    EXPECT_EQ(SnmpdPeer::Get(QStringLiteral(".1.3.6.1.4.1.38517.10.37.25.3.2.1.1.4.1")), QStringLiteral("1"));
+}
+
+} // namespace
