@@ -109,8 +109,7 @@ int CInfoPage::Start(CPageBinder *binder)
 {
     if (binder->IsBusy())
         return 1;
-    const SnmpAgentSettings agent = CPluginSettings::Module().Agent(CPluginSettings::Module().AgentAddress());
-    ApplyAgentSettings(&binder->request, agent);
+    AimAtModuleAgent(binder);
     return Guard([binder] { binder->Load(); }) ? 1 : 0;
 }
 

@@ -4,7 +4,6 @@
 #include "common/controls/notify_combo_box.h"
 #include "common/controls/notify_ip_address_ctrl.h"
 #include "common/controls/page_binder.h"
-#include "plugins/shell/plugin_settings.h"
 #include "plugins/trv4610/option_lists.h"
 #include "plugins/shell/address_checks.h"
 #include "plugins/trv4610/pages/page_helpers.h"
@@ -165,7 +164,7 @@ void CLanPage::OnApplied(const SnmpResult &result)
         ModalSeam::Message(this, ModalSeam::Icon::Information, tr("Please connect with new IP address!."));
         return;
     }
-    ApplyAgentSettings(&m_restart->request, CPluginSettings::Module().Agent(CPluginSettings::Module().AgentAddress()));
+    AimAtModuleAgent(m_restart);
     m_restart->VarList().GetAt(0)->value = QString::number(kRestartNow);
     m_restart->Apply(true, false);
 }

@@ -2,7 +2,6 @@
 
 #include "common/controls/modal_seam.h"
 #include "common/controls/page_binder.h"
-#include "plugins/shell/plugin_settings.h"
 #include "plugins/trv4610/pages/wait_dlg.h"
 #include "plugins/trv4610/revision_profile.h"
 
@@ -78,7 +77,7 @@ bool CSystemPage::Ask(const QString &question)
 bool CSystemPage::Write(Command command)
 {
     CPageBinder *binder = command == Discard ? m_discard : m_restart;
-    ApplyAgentSettings(&binder->request, CPluginSettings::Module().Agent(CPluginSettings::Module().AgentAddress()));
+    AimAtModuleAgent(binder);
     CSnmpVarList &list = binder->VarList();
     for (int i = 0; i < list.GetCount(); ++i) {
         const bool sent = command == Discard || i == (command == Restart ? 0 : 1);

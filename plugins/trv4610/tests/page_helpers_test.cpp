@@ -17,24 +17,6 @@ using namespace PageHelpers;
 
 namespace {
 
-// Answers every message box, keeping its text.
-class Boxes
-{
-public:
-    Boxes()
-    {
-        m_previous = ModalSeam::SetResponder([this](const ModalSeam::Request &request) {
-            texts << request.text;
-            return int(QMessageBox::Ok);
-        });
-    }
-    ~Boxes() { ModalSeam::SetResponder(m_previous); }
-    QStringList texts;
-
-private:
-    ModalSeam::Responder m_previous;
-};
-
 struct NumberCase
 {
     const char *text;
@@ -152,7 +134,7 @@ TEST_P(HexKeyCases, TellsMaskedHexAndRefused)
 {
     shelltest::App();
     const KeyCase &c = GetParam();
-    Boxes boxes;
+    shelltest::AnsweredBoxes boxes;
     QLineEdit edit(QLatin1String(c.text));
     EXPECT_EQ(CheckHexKeyText(&edit), c.expected);
     EXPECT_EQ(boxes.texts, c.refused ? QStringList{QStringLiteral("Please input  Hexadecimal digits!")} : QStringList{});
@@ -204,7 +186,7 @@ TEST(ListCombo, SelectsTheCurrentItem)
 TEST(NumberEdit, LimitsClampsAndFilters)
 {
     shelltest::App();
-    Boxes boxes;
+    shelltest::AnsweredBoxes boxes;
     QWidget window;
     auto *edit = new CNumberEdit(&window);
     int left = 0;

@@ -62,25 +62,6 @@ QString OutputFolder()
     return folder;
 }
 
-// Answers message boxes with `answer`, keeping their texts.
-class Boxes
-{
-public:
-    Boxes()
-    {
-        m_previous = ModalSeam::SetResponder([this](const ModalSeam::Request &request) {
-            texts << request.text;
-            return int(answer);
-        });
-    }
-    ~Boxes() { ModalSeam::SetResponder(m_previous); }
-    QStringList texts;
-    QMessageBox::StandardButton answer = QMessageBox::Ok;
-
-private:
-    ModalSeam::Responder m_previous;
-};
-
 // The session and the model's connection test; the daylight-saving file
 // lies beside the pages' module (here: this test program).
 void PrepareModule()
@@ -197,7 +178,7 @@ protected:
     QMainWindow host;
     std::unique_ptr<CPluginPage> page;
     QStringList statusTexts;
-    Boxes boxes;
+    shelltest::AnsweredBoxes boxes;
 };
 
 TEST_F(PageTest, InformationShowsTheDeviceAndItsSupportValues)
@@ -825,7 +806,7 @@ protected:
 
     SnmpdPeer peer;
     QStatusBar status;
-    Boxes boxes;
+    shelltest::AnsweredBoxes boxes;
 };
 
 TEST_F(SnmpdPageTest, InformationAndStatsReadAnotherAgent)
