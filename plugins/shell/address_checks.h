@@ -17,9 +17,17 @@ bool IsValidIpAddress(const QString &text);
 // equal to 1) whose bits are ones from the top followed by at least one zero.
 bool IsValidSubnetMask(const QString &text);
 
-// The workstation address in the device's network (address AND mask), else
-// another local adapter address; false when there is none or it is
-// "0.0.0.0".
+// The workstation address a device reaches: the local interface in the
+// device's network (address AND mask; of several, the last in the system's
+// list), else SelectLocalAdapterAddress(). False, leaving `out`, when there is
+// none or it is "0.0.0.0".
 bool SelectLocalServerIpFor(QString *out, const QString &deviceAddress, const QString &deviceMask);
+
+// The fallback over the Ethernet interfaces (ARPHRD_ETHER) in order, each
+// with the gateway of its default route: the adapter's address in its
+// gateway's network (its first address, or a later one when the first is
+// not in that network); else the first address of the last Ethernet
+// adapter; "" when there is none.
+QString SelectLocalAdapterAddress();
 
 } // namespace PluginPages

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -22,6 +23,26 @@
 #include <algorithm>
 
 namespace {
+
+// A stack of pages as large as the page it shows, so that the scroll area
+// around it scrolls only when that page needs more room than the view.
+class CurrentPageStack : public QStackedWidget
+{
+public:
+    explicit CurrentPageStack(QWidget *parent) : QStackedWidget(parent)
+    {
+        connect(this, &QStackedWidget::currentChanged, this, [this] { updateGeometry(); });
+    }
+    QSize sizeHint() const override { return Current(&QWidget::sizeHint); }
+    QSize minimumSizeHint() const override { return Current(&QWidget::minimumSizeHint); }
+
+private:
+    QSize Current(QSize (QWidget::*hint)() const) const
+    {
+        const QWidget *page = currentWidget();
+        return page ? (page->*hint)() : QSize();
+    }
+};
 
 // The window's size: 512 x 339 dialog units of an 8-point dialog font.
 constexpr QSize kFrameSize(768, 551);
@@ -84,16 +105,24 @@ bool CPluginFrame::Create()
 void CPluginFrame::CreatePageHost()
 {
     m_title = new CPageTitle(m_view);
-    m_stack = new QStackedWidget(m_view);
+    // The pages scroll below the banner when the view is smaller than the
+    // page shown; the stack takes the size of that page, not of the largest.
+    auto *scroller = new QScrollArea(m_view);
+    scroller->setObjectName(QStringLiteral("pageScroller"));
+    scroller->setWidgetResizable(true);
+    scroller->setFrameShape(QFrame::NoFrame);
+    m_stack = new CurrentPageStack(scroller);
+    m_stack->setObjectName(QStringLiteral("pageStack"));
+    scroller->setWidget(m_stack);
     auto *layout = new QVBoxLayout(m_view);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_title);
-    layout->addWidget(m_stack, 1);
+    layout->addWidget(scroller, 1);
 
     PluginModule::LoadMessageFiles(QLatin1String(m_model.modelName));
     for (const PluginPageRow &row : m_model.pages) {
-        CPluginPage *page = row.make(*this, m_view);
+        CPluginPage *page = row.make(*this, m_stack);
         page->SetStatusBar(statusBar());
         connect(page, &CSettingsPage::ApplyRequested, this, &CPluginFrame::ApplyToSelectedDevices);
         m_stack->addWidget(page);

@@ -34,12 +34,16 @@ void CPluginPage::SetModelConnectionTest(ConnectionTest test)
 
 void CPluginPage::PrepareRequests()
 {
-    const SnmpAgentSettings agent =
-        CPluginSettings::Module().Agent(CPluginSettings::Module().AgentAddress());
     for (CPageBinder *binder : Binders()) {
         if (!binder->IsBusy())
-            ApplyAgentSettings(&binder->request, agent);
+            AimAtModuleAgent(binder);
     }
+}
+
+void CPluginPage::AimAtModuleAgent(CPageBinder *binder)
+{
+    const CPluginSettings &settings = CPluginSettings::Module();
+    ApplyAgentSettings(&binder->request, settings.Agent(settings.AgentAddress()));
 }
 
 CSettingsPage::ConnectionTest CPluginPage::PageConnectionTest() const

@@ -42,6 +42,8 @@ protected:
 
     // The binders ask the module's agent with its credentials.
     void PrepareRequests() override;
+    // A binder of the page's own (outside its tables) aimed the same way.
+    static void AimAtModuleAgent(CPageBinder *binder);
     ConnectionTest PageConnectionTest() const override;
 
 private:

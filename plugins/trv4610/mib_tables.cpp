@@ -130,31 +130,6 @@ const SnmpVarEntry kQueueSetIp[] = {
     {},
 };
 
-const SnmpVarEntry kInfoPage[] = {
-    {"1.3.6.1.2.1.1.1", "sysDescr", SyntaxDisplayString, AccessReadOnly},
-    {"1.3.6.1.2.1.1.5", "sysName", SyntaxDisplayString, AccessReadOnly},
-    {"1.3.6.1.2.1.1.6", "sysLocation", SyntaxDisplayString, AccessReadOnly},
-    {TRV "1.9", "Firmware Version", SyntaxDisplayString, AccessReadOnly},
-    {TRV "2.1.1.1.1.2", "IP Address", SyntaxIpAddress, AccessReadOnly},
-    {TRV "2.1.1.1.1.5", "MAC Address", SyntaxMacAddress, AccessReadOnly},
-    {},
-};
-
-const SnmpVarEntry kLanPage[] = {
-    {TRV "2.1.1.1.1.2.1", "hIPAddress", SyntaxIpAddress, AccessReadWrite},
-    {TRV "2.1.1.1.1.3.1", "lanIfSubnetMask", SyntaxIpAddress, AccessReadWrite},
-    {TRV "2.1.1.1.1.4.1", "lanIfDefaultGateway", SyntaxIpAddress, AccessReadWrite},
-    {},
-};
-
-const SnmpVarEntry kSntpPage[] = {
-    {TRV "4.8.1", "sntpServerIpAddress", SyntaxIpAddress, AccessReadWrite},
-    {TRV "4.8.2", "sntpTimeZoneIndex", SyntaxInteger, AccessReadWrite, &Page::SntpTimeZoneIndex},
-    {TRV "4.8.3", "sntpDayLightSaving", SyntaxInteger, AccessReadWrite, &Page::SntpDayLightSaving},
-    {TRV "4.8.4", "sntpTimeofDay", SyntaxDisplayString, AccessReadOnly},
-    {},
-};
-
 const SnmpVarEntry kAdminPage[] = {
     {TRV "4.1.1.1.3.1", "usersName", SyntaxDisplayString, AccessReadWrite},
     {TRV "4.4.1", "telnet", SyntaxInteger, AccessReadWrite, &Page::Telnet},

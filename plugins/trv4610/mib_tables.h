@@ -41,9 +41,6 @@ extern const SnmpVarEntry kQueueUpgradeCommand[];
 extern const SnmpVarEntry kQueueSetIp[];
 
 // Page tables (SVT_SV unless said).
-extern const SnmpVarEntry kInfoPage[];      // system description, name, location, firmware, address, MAC
-extern const SnmpVarEntry kLanPage[];       // MVT_SV: address, mask, gateway
-extern const SnmpVarEntry kSntpPage[];
 extern const SnmpVarEntry kAdminPage[];
 extern const SnmpVarEntry kWirelessA[];     // MVT_SV: the 802.11a radio's settings
 extern const SnmpVarEntry kWirelessG[];     // MVT_SV: the 802.11g radio's settings

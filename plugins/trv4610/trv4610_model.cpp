@@ -6,25 +6,29 @@
 #include "plugins/shell/model_description.h"
 #include "common/controls/notify_combo_box.h"
 #include "plugins/shell/plugin_frame.h"
-#include "plugins/trv4610/console_page.h"
 #include "plugins/trv4610/device_config_file.h"
-#include "plugins/trv4610/dhcp_server_page.h"
-#include "plugins/trv4610/info_page.h"
+#include "plugins/trv4610/pages/console_page.h"
+#include "plugins/trv4610/pages/device_info_page.h"
+#include "plugins/trv4610/pages/dhcp_server_page.h"
+#include "plugins/trv4610/pages/grouping_page.h"
+#include "plugins/trv4610/pages/info_page.h"
 #include "plugins/trv4610/info_requests.h"
-#include "plugins/trv4610/lan_page.h"
+#include "plugins/trv4610/pages/lan_page.h"
 #include "plugins/trv4610/mib_tables.h"
-#include "plugins/trv4610/multi_ssid_page.h"
-#include "plugins/trv4610/performance_page.h"
-#include "plugins/trv4610/settings_pages.h"
-#include "plugins/trv4610/wireless_page.h"
+#include "plugins/trv4610/pages/multi_ssid_page.h"
+#include "plugins/trv4610/pages/performance_page.h"
+#include "plugins/trv4610/pages/settings_pages.h"
+#include "plugins/trv4610/pages/sntp_page.h"
+#include "plugins/trv4610/pages/stats_page.h"
+#include "plugins/trv4610/pages/system_page.h"
+#include "plugins/trv4610/pages/wireless_page.h"
+#include "plugins/trv4610/revision_profile.h"
 
 #include <QHash>
 
 namespace Trv4610 {
 
 namespace {
-
-constexpr char kModelName[] = "TRV-9150";
 
 template <class Page>
 CPluginPage *Make(CPluginFrame &, QWidget *parent)
@@ -40,19 +44,21 @@ void PrepareRefusal(CPluginFrame &frame, CPluginPage *page, const PageCheck &che
         wireless->BandSelector()->setCurrentIndex(wireless->BandOf(check.field));
 }
 
+} // namespace
+
 PluginModelDescription Describe()
 {
+    const RevisionProfile &revision = ThisRevision();
     PluginModelDescription d;
-    d.modelName = kModelName;
-    d.moduleText = "Airwarden Module v3.20r10 (2008-07-21)";
-    d.bands = "11a,11b/g";
+    d.modelName = revision.modelName;
+    d.moduleText = revision.moduleText;
+    d.bands = revision.bands;
     d.sysObjectId = TrvMib::kPrefix;
-    d.capability1 = 3;
-    d.capability2 = 21;
-    // Bit 0 clear: the host polls the devices with its own SNMP session.
-    d.capabilityFlags = 2;
-    d.versionText = "3.20";
-    d.releaseText = "r11";
+    d.capability1 = revision.capability1;
+    d.capability2 = revision.capability2;
+    d.capabilityFlags = revision.capabilityFlags;
+    d.versionText = revision.versionText;
+    d.releaseText = revision.releaseText;
 
     d.systemCommand = TrvMib::kSystemCommand;
     d.systemInfo = TrvMib::kSystemInfo;
@@ -125,6 +131,9 @@ PluginModelDescription Describe()
     d.barBackground = QColor(58, 110, 165);
     d.pagesMade = [](CPluginFrame &frame) {
         frame.PageAs<CWirelessPage>(WirelessPage)->SetMultiSsidPage(frame.PageAs<CMultiSsidPage>(MultiSsidPage));
+        // Every page asks the device for its description before anything else.
+        if (ThisRevision().pagesTestConnection)
+            CPluginPage::SetModelConnectionTest(CInfoPage::ProbeDevice);
     };
     d.connectionTest = [](CPluginFrame &frame) { return frame.PageAs<CInfoPage>(InfoPage)->TestConnection(); };
     d.firstPages = {InfoPage, LanPage};
@@ -132,22 +141,4 @@ PluginModelDescription Describe()
     return d;
 }
 
-} // namespace
-
-const char *ModelName()
-{
-    return kModelName;
-}
-
-bool IsDualBand()
-{
-    return QString::fromLatin1(kModelName).mid(4, 4) == QLatin1String("9150");
-}
-
 } // namespace Trv4610
-
-const PluginModelDescription &ThisPluginModel()
-{
-    static const PluginModelDescription model = Trv4610::Describe();
-    return model;
-}

@@ -1,5 +1,7 @@
 #pragma once
 
+struct PluginModelDescription;
+
 // The TRV-4610 plug-in's menu commands and page ids (rows of its page
 // table, trv4610_model.cpp) and what its code asks of the model text.
 namespace Trv4610 {
@@ -19,13 +21,14 @@ enum PageId {
     IndicationPage, StatsPage, ClientInfoPage, WdsInfoPage, LogPage, SystemPage, ConsolePage
 };
 
-// The model text of this build (the TRV-4610 plug-in reports "TRV-9150", and
-// the devices it serves report that name).
+// The model text of this build (ThisRevision(): the TRV-4610 plug-in reports
+// "TRV-9150", and the devices it serves report that name).
 const char *ModelName();
 
-// Characters 5 to 8 of the model text pick the behaviour of code that serves
-// two models of the family: "9150" two radios (802.11a first, 802.11g
-// second), "4610" one radio.
+// Both radios (802.11a first, 802.11g second) or one: the revision's switch.
 bool IsDualBand();
+
+// The build's description: the revision profile's texts, the page table.
+PluginModelDescription Describe();
 
 } // namespace Trv4610

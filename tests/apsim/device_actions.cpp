@@ -113,6 +113,9 @@ void DeviceActions::AfterReply(SimDevice &device, const std::vector<TriggeredAct
             device.ForgetWritten();
             Reboot(device);
             return;
+        case ActionKind::Discard:
+            device.ForgetWritten();
+            return;
         default:
             break;
         }

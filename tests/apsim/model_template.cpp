@@ -86,6 +86,7 @@ bool ParseActionKind(const QString &text, ActionKind *kind)
     static const QHash<QString, ActionKind> kinds = {
         {QStringLiteral("reboot"), ActionKind::Reboot},
         {QStringLiteral("factory-reset"), ActionKind::FactoryReset},
+        {QStringLiteral("discard"), ActionKind::Discard},
         {QStringLiteral("ftp-get"), ActionKind::FtpGet},
         {QStringLiteral("firmware-update"), ActionKind::FirmwareUpdate},
     };

@@ -40,6 +40,7 @@ struct MibObject
 enum class ActionKind {
     Reboot,          // silent for the reboot time, then up (with the firmware flashed last)
     FactoryReset,    // forgets every value written to it, then reboots
+    Discard,         // forgets every value written to it (the unsaved changes)
     FtpGet,          // fetches a file by FTP (params server, user, password, file); deferred
     FirmwareUpdate,  // flashes the fetched file (deferred by the flash time)
 };
@@ -71,7 +72,7 @@ struct ModelAction
 //   end
 //   action <oid> <value> <kind> [name=<oid>...]   a set of the integer value
 //                                       triggers the action (kinds: reboot,
-//                                       factory-reset, ftp-get, firmware-update)
+//                                       factory-reset, discard, ftp-get, firmware-update)
 // Values may hold ${attribute} (device_spec.h names).
 class ModelTemplate
 {

@@ -109,7 +109,7 @@ protected:
     static QString ShownPage(QMainWindow *frame)
     {
         for (auto *stack : frame->findChildren<QStackedWidget *>()) {
-            if (stack->parentWidget()->findChild<QLabel *>(QStringLiteral("pageTitle")))
+            if (stack->objectName() == QLatin1String("pageStack"))
                 return stack->currentWidget()->objectName();
         }
         return QString();

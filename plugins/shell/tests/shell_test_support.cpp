@@ -22,6 +22,19 @@ QApplication &App()
     return *qobject_cast<QApplication *>(QCoreApplication::instance());
 }
 
+AnsweredBoxes::AnsweredBoxes()
+{
+    m_previous = ModalSeam::SetResponder([this](const ModalSeam::Request &request) {
+        texts << request.text;
+        return int(answer);
+    });
+}
+
+AnsweredBoxes::~AnsweredBoxes()
+{
+    ModalSeam::SetResponder(m_previous);
+}
+
 const QStringList &ExportNames()
 {
     static const QStringList names = {

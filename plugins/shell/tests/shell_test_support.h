@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/controls/modal_seam.h"
 #include "taskline/device_list_host.h"
 
 #include <QList>
@@ -14,6 +15,19 @@ namespace shelltest {
 
 // The widget application of the tests (offscreen), made before the first test.
 QApplication &App();
+
+// Answers every message box with `answer` while it lives, keeping the texts.
+class AnsweredBoxes
+{
+public:
+    AnsweredBoxes();
+    ~AnsweredBoxes();
+    QStringList texts;
+    QMessageBox::StandardButton answer = QMessageBox::Ok;
+
+private:
+    ModalSeam::Responder m_previous;
+};
 
 // The CNVException a call throws: its code and text (code 0: none).
 struct Failure

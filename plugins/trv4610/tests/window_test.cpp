@@ -123,7 +123,7 @@ protected:
     static QWidget *VisiblePage(QMainWindow *frame)
     {
         for (auto *stack : frame->findChildren<QStackedWidget *>()) {
-            if (stack->parentWidget() && stack->parentWidget()->findChild<QLabel *>(QStringLiteral("pageTitle")))
+            if (stack->objectName() == QLatin1String("pageStack"))
                 return stack->currentWidget();
         }
         return nullptr;
@@ -295,8 +295,11 @@ TEST_F(Trv4610Window, CloseWaitsWhileAPageTalksToTheDevice)
     ASSERT_NE(frame, nullptr);
     QPointer<QMainWindow> guard(frame);
     ASSERT_TRUE(WaitUntilValue(frame, QStringLiteral("Firmware Version"), QStringLiteral("v3.20r0010")));
+    // Every page asks the device for sysDescr first, so the device goes
+    // silent once the page's read is out: a read that waits for a silent
+    // device.
+    ClickItem(frame, 3, QStringLiteral("SNTP"));
     sim->Down(Ip(0));
-    ClickItem(frame, 3, QStringLiteral("SNTP"));  // a read that waits for a silent device
     EXPECT_FALSE(frame->close());
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Packet transmiting, Please close window later.")});
     EXPECT_TRUE(frame->isVisible());

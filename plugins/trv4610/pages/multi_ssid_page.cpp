@@ -1,4 +1,4 @@
-#include "plugins/trv4610/multi_ssid_page.h"
+#include "plugins/trv4610/pages/multi_ssid_page.h"
 
 #include "common/controls/notify_combo_box.h"
 #include "common/controls/notify_list_ctrl.h"

@@ -1,4 +1,4 @@
-#include "plugins/trv4610/dhcp_server_page.h"
+#include "plugins/trv4610/pages/dhcp_server_page.h"
 
 #include "plugins/trv4610/option_lists.h"
 

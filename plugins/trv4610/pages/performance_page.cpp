@@ -1,4 +1,4 @@
-#include "plugins/trv4610/performance_page.h"
+#include "plugins/trv4610/pages/performance_page.h"
 
 #include "common/controls/notify_combo_box.h"
 

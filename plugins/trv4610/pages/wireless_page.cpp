@@ -1,10 +1,10 @@
-#include "plugins/trv4610/wireless_page.h"
+#include "plugins/trv4610/pages/wireless_page.h"
 
 #include "common/controls/notify_combo_box.h"
 #include "common/controls/page_binder.h"
 #include "plugins/shell/address_checks.h"
 #include "plugins/trv4610/mib_tables.h"
-#include "plugins/trv4610/multi_ssid_page.h"
+#include "plugins/trv4610/pages/multi_ssid_page.h"
 #include "plugins/trv4610/trv4610_model.h"
 
 #include <QFormLayout>

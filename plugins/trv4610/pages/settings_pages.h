@@ -13,13 +13,6 @@ public:
     explicit CFilterPage(QWidget *parent = nullptr) : CPluginPage(QStringLiteral("Filter"), parent) {}
 };
 
-class CGroupingPage : public CPluginPage
-{
-    Q_OBJECT
-public:
-    explicit CGroupingPage(QWidget *parent = nullptr) : CPluginPage(QStringLiteral("Grouping"), parent) {}
-};
-
 class CRogueApPage : public CPluginPage
 {
     Q_OBJECT
@@ -46,13 +39,6 @@ public:
     }
 };
 
-class CSystemPage : public CPluginPage
-{
-    Q_OBJECT
-public:
-    explicit CSystemPage(QWidget *parent = nullptr) : CPluginPage(QStringLiteral("System"), parent) {}
-};
-
 class CConfigFilePage : public CPluginPage
 {
     Q_OBJECT
@@ -63,26 +49,11 @@ public:
     }
 };
 
-// Firmware, addresses and MAC of the device.
-class CDeviceInfoPage : public CPluginPage
-{
-    Q_OBJECT
-public:
-    explicit CDeviceInfoPage(QWidget *parent = nullptr);
-};
-
 class CIndicationPage : public CPluginPage
 {
     Q_OBJECT
 public:
     explicit CIndicationPage(QWidget *parent = nullptr) : CPluginPage(QStringLiteral("Indication"), parent) {}
-};
-
-class CStatsPage : public CPluginPage
-{
-    Q_OBJECT
-public:
-    explicit CStatsPage(QWidget *parent = nullptr) : CPluginPage(QStringLiteral("Stats"), parent) {}
 };
 
 // The associated stations, one row each.
@@ -105,12 +76,4 @@ class CLogPage : public CPluginPage
     Q_OBJECT
 public:
     explicit CLogPage(QWidget *parent = nullptr) : CPluginPage(QStringLiteral("Log"), parent) {}
-};
-
-// The time server, time zone, daylight saving and the device's time.
-class CSntpPage : public CPluginPage
-{
-    Q_OBJECT
-public:
-    explicit CSntpPage(QWidget *parent = nullptr);
 };

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "plugins/shell/plugin_page.h"
+
+class QPushButton;
+
+// The console page ("Misc."): protocol and time-out of the device's console,
+// no MIB object of its own; its Apply asks the window for the multi-device
+// apply (ApplyRequested). No bar item or menu item leads to it.
+class CConsolePage : public CPluginPage
+{
+    Q_OBJECT
+public:
+    explicit CConsolePage(QWidget *parent = nullptr);
+    QPushButton *ApplyButton() const;
+
+private:
+    void UpdateTimeout();
+};

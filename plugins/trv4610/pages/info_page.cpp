@@ -1,0 +1,135 @@
+#include "plugins/trv4610/pages/info_page.h"
+
+#include "common/controls/page_binder.h"
+#include "common/nv_exception.h"
+#include "common/snmp/snmp_request.h"
+#include "plugins/shell/plugin_settings.h"
+#include "plugins/trv4610/pages/page_helpers.h"
+
+#include <QLabel>
+
+#define TRV "1.3.6.1.4.1.38517.10.37.25."
+
+namespace {
+
+const SnmpVarEntry kDescription[] = {
+    {"1.3.6.1.2.1.1.1", "sysDescr", SyntaxDisplayString, AccessReadOnly},
+    {},
+};
+
+const SnmpVarEntry kSystem[] = {
+    {TRV "1.8", "systemModelName", SyntaxDisplayString, AccessReadWrite},
+    {TRV "1.11", "systemTime", SyntaxDisplayString, AccessReadOnly},
+    {TRV "1.3", "systemUpTime", SyntaxTimeTicks, AccessReadOnly},
+    {TRV "1.9", "systemFirmwareVersion", SyntaxDisplayString, AccessReadWrite},
+    {TRV "1.10", "systemIpAddress", SyntaxIpAddress, AccessReadWrite},
+    {},
+};
+
+const SnmpVarEntry kCountry[] = {
+    {TRV "6.1.1.1.6", "countryCode", SyntaxDisplayString, AccessReadOnly},
+    {},
+};
+
+const SnmpVarEntry kSupport[] = {
+    {TRV "6.1.1.1.41.1", "mssidandwdssupport", SyntaxInteger, AccessReadOnly},
+    {},
+};
+
+const PageField kFields[] = {
+    {QT_TRANSLATE_NOOP("CInfoPage", "Model Name"), "Model Name", FieldKind::Value, 0},
+    {QT_TRANSLATE_NOOP("CInfoPage", "System Time"), "System Time", FieldKind::Value, 1},
+    {QT_TRANSLATE_NOOP("CInfoPage", "Up Time"), "Up Time", FieldKind::Value, 2},
+    {QT_TRANSLATE_NOOP("CInfoPage", "Firmware Version"), "Firmware Version", FieldKind::Value, 3},
+    {QT_TRANSLATE_NOOP("CInfoPage", "IP address"), "IP address", FieldKind::Value, 4},
+};
+
+// The value a failed support read leaves.
+constexpr char kSupportUnknown[] = "1";
+
+} // namespace
+
+CInfoPage::CInfoPage(QWidget *parent) : CPluginPage(QStringLiteral("Information"), parent)
+{
+    AddFields(kFields, AddBinder(kSystem, SVT_SV, 0, QStringLiteral("Information")));
+    SetStatusTexts({tr("Get OK."), QString(), QString()});
+
+    // Read on request of other pages, never by the page's Refresh.
+    const auto hidden = [this](const char *name) {
+        auto *label = new QLabel(this);
+        label->setObjectName(QLatin1String(name));
+        label->hide();
+        return label;
+    };
+    m_country = new CPageBinder(this);
+    m_country->SetTable(kCountry, SVT_SV);
+    m_country->Bind(0, hidden("countryCode"));
+    m_support = new CPageBinder(this);
+    m_support->SetTable(kSupport, MVT_SV);
+    m_support->Bind(0, hidden("mssidWdsSupport"));
+    connect(m_support, &CPageBinderBase::Loaded, this, [this](const SnmpResult &result) {
+        if (result.code != 0)
+            findChild<QLabel *>(QStringLiteral("mssidWdsSupport"))->setText(QLatin1String(kSupportUnknown));
+    });
+}
+
+CInfoPage::~CInfoPage() = default;
+
+bool CInfoPage::ProbeDevice(QString *error)
+{
+    CSnmpRequest request(SnmpSessionKind::Plugin);
+    const CPluginSettings &settings = CPluginSettings::Module();
+    ApplyAgentSettings(&request, settings.Agent(settings.AgentAddress()));
+    request.varList = CSnmpVarList(kDescription, SVT_SV);
+    try {
+        request.Get(true);
+        return true;
+    } catch (const CNVException &e) {
+        *error = e.GetErrorText();
+        return false;
+    }
+}
+
+bool CInfoPage::TestConnection()
+{
+    QString error;
+    if (ProbeDevice(&error))
+        return true;
+    ShowStatus(error);
+    return false;
+}
+
+void CInfoPage::OnLoaded(const SnmpResult &result)
+{
+    if (result.code != 0)
+        ShowStatus(result.message);
+}
+
+int CInfoPage::Start(CPageBinder *binder)
+{
+    if (binder->IsBusy())
+        return 1;
+    AimAtModuleAgent(binder);
+    return Guard([binder] { binder->Load(); }) ? 1 : 0;
+}
+
+int CInfoPage::LoadCountryCode()
+{
+    return Start(m_country);
+}
+
+int CInfoPage::LoadMssidWdsSupport()
+{
+    return Start(m_support);
+}
+
+QString CInfoPage::CountryCode() const
+{
+    return findChild<QLabel *>(QStringLiteral("countryCode"))->text();
+}
+
+int CInfoPage::MssidWdsSupport() const
+{
+    const QString text = findChild<QLabel *>(QStringLiteral("mssidWdsSupport"))->text();
+    return PageHelpers::ParseNumber(text, 0);
+}

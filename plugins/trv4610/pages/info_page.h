@@ -1,0 +1,45 @@
+#pragma once
+
+#include "plugins/shell/plugin_page.h"
+
+#include <memory>
+
+class CPageBinder;
+
+// The Information page: model name, time, up-time, firmware and address of
+// the device. It also owns the reads other pages rely on: the connection
+// test every page runs first (sysDescr), the country code and whether the
+// device supports Multi-SSID and WDS.
+class CInfoPage : public CPluginPage
+{
+    Q_OBJECT
+public:
+    explicit CInfoPage(QWidget *parent = nullptr);
+    ~CInfoPage() override;
+
+    // A synchronous read of the device's description: true when it answers,
+    // else the error goes to the status pane.
+    bool TestConnection();
+    // The same read, fit for CPluginPage::SetModelConnectionTest; the error
+    // text into `error`.
+    static bool ProbeDevice(QString *error);
+    void RefreshExtras() {}
+
+    // Start the reads of the country code and of the Multi-SSID/WDS
+    // support; 0 when the read could not start (the text is in the status
+    // pane). The values land in CountryCode() and MssidWdsSupport().
+    int LoadCountryCode();
+    int LoadMssidWdsSupport();
+    QString CountryCode() const;
+    // The device's support value; 1 after a failed read.
+    int MssidWdsSupport() const;
+
+protected:
+    void OnLoaded(const SnmpResult &result) override;
+
+private:
+    int Start(CPageBinder *binder);
+
+    CPageBinder *m_country = nullptr;
+    CPageBinder *m_support = nullptr;
+};

@@ -1,0 +1,178 @@
+#include "plugins/trv4610/pages/lan_page.h"
+
+#include "common/controls/modal_seam.h"
+#include "common/controls/notify_combo_box.h"
+#include "common/controls/notify_ip_address_ctrl.h"
+#include "common/controls/page_binder.h"
+#include "plugins/trv4610/option_lists.h"
+#include "plugins/shell/address_checks.h"
+#include "plugins/trv4610/pages/page_helpers.h"
+
+#include <QFormLayout>
+#include <QPushButton>
+
+#define TRV "1.3.6.1.4.1.38517.10.37.25."
+
+namespace {
+
+enum Entry { GetIpFrom, Address, Mask, Gateway, Dns1, Dns2 };
+
+const SnmpVarEntry kLan[] = {
+    {TRV "2.1.1.1.1.1.1", "lanIfGetIpAddressFrom", SyntaxInteger, AccessReadWrite,
+     &TrvLists::Page::LanIfGetIpAddressFrom},
+    {TRV "2.1.1.1.1.2.1", "lanIfIpAddress", SyntaxIpAddress, AccessReadWrite},
+    {TRV "2.1.1.1.1.3.1", "lanIfSubnetMask", SyntaxIpAddress, AccessReadWrite},
+    {TRV "2.1.1.1.1.4.1", "lanIfDefaultGateway", SyntaxIpAddress, AccessReadWrite},
+    {TRV "2.1.1.1.1.6.1", "lanIfPrimaryDNS", SyntaxIpAddress, AccessReadWrite},
+    {TRV "2.1.1.1.1.7.1", "lanIfSecondaryDNS", SyntaxIpAddress, AccessReadWrite},
+    {},
+};
+
+const SnmpVarEntry kRestart[] = {
+    {TRV "4.2.1", "deviceRestart", SyntaxInteger, AccessReadWrite},
+    {TRV "4.2.2", "deviceFactoryDefault", SyntaxInteger, AccessInvalid},
+    {},
+};
+
+const PageField kFields[] = {
+    {QT_TRANSLATE_NOOP("CLanPage", "Get IP From"), "addressSource", FieldKind::Combo, GetIpFrom},
+    {QT_TRANSLATE_NOOP("CLanPage", "IP address"), "ipAddress", FieldKind::IpAddress, Address},
+    {QT_TRANSLATE_NOOP("CLanPage", "Subnet Mask"), "subnetMask", FieldKind::IpAddress, Mask},
+    {QT_TRANSLATE_NOOP("CLanPage", "Default Gateway"), "gateway", FieldKind::IpAddress, Gateway},
+    {QT_TRANSLATE_NOOP("CLanPage", "DNS 1"), "dns1", FieldKind::IpAddress, Dns1},
+    {QT_TRANSLATE_NOOP("CLanPage", "DNS 2"), "dns2", FieldKind::IpAddress, Dns2},
+    {QT_TRANSLATE_NOOP("CLanPage", "Apply"), "lanApply", FieldKind::Button},
+};
+
+// Rows the static choice shows (in their order on the form).
+const char *const kAddressRows[] = {"ipAddress", "subnetMask", "gateway", "dns1", "dns2"};
+
+// Item 0 of "Get IP From".
+constexpr int kStaticAddress = 0;
+constexpr int kRestartNow = 1;
+constexpr char kNoAddress[] = "0.0.0.0";
+
+} // namespace
+
+CLanPage::CLanPage(QWidget *parent) : CPluginPage(QStringLiteral("LAN"), parent)
+{
+    m_lan = AddBinder(kLan, MVT_SV, 0, QStringLiteral("LAN"));
+    AddFields(kFields, m_lan);
+    SetStatusTexts({QString(), tr("Set OK."), tr("Set Error.")});
+    // Written on its own after a change to DHCP, never by the page's apply.
+    m_restart = new CPageBinder(this);
+    m_restart->SetTable(kRestart, SVT_SV);
+    connect(FieldAs<CNotifyComboBox>("addressSource"), &CNotifyComboBox::SelectionChanged, this,
+            &CLanPage::ShowAddressRows);
+    connect(FieldAs<QPushButton>("lanApply"), &QPushButton::clicked, this, &CLanPage::OnApplyClicked);
+}
+
+bool CLanPage::IsStatic() const
+{
+    return FieldAs<CNotifyComboBox>("addressSource")->currentIndex() == kStaticAddress;
+}
+
+void CLanPage::ShowAddressRows()
+{
+    const bool show = IsStatic();
+    for (const char *name : kAddressRows)
+        Form()->setRowVisible(Field(name), show);
+}
+
+void CLanPage::PrepareRequests()
+{
+    CPluginPage::PrepareRequests();
+    // A read asks for every entry; a change to DHCP sends only the choice.
+    CSnmpVarList &list = m_lan->VarList();
+    for (int i = GetIpFrom; i <= Dns2; ++i)
+        list.GetAt(i)->access = m_applying && !IsStatic() && i != GetIpFrom ? AccessInvalid : AccessReadWrite;
+    if (!m_applying)
+        ShowStatus(tr("Refresh..."));
+}
+
+void CLanPage::OnApplyClicked()
+{
+    const int source = FieldAs<CNotifyComboBox>("addressSource")->currentIndex();
+    if (source < 0)
+        return;
+    if (source != kStaticAddress) {
+        const int answer = ModalSeam::Message(
+            this, ModalSeam::Icon::Warning,
+            tr("Device will reboot and Airwarden Module will be disconnected,continue?"),
+            QMessageBox::Ok | QMessageBox::Cancel, tr("Warning"));
+        if (answer != QMessageBox::Ok)
+            return;
+    } else if (const PageCheck check = CheckOwnApply(); !check.Passed()) {
+        // The refused address is typed afresh.
+        if (auto *field = qobject_cast<CNotifyIPAddressCtrl *>(check.field))
+            field->ClearAddress();
+        Refuse(check);
+        return;
+    }
+    m_applying = true;
+    Apply();
+    m_applying = false;
+}
+
+PageCheck CLanPage::Check()
+{
+    if (!IsStatic())
+        return PageCheck::Pass();
+    static const AddressCheck checks[] = {
+        {"ipAddress", false, QT_TRANSLATE_NOOP("CLanPage", "Please input valid IP address!")},
+        {"subnetMask", true, QT_TRANSLATE_NOOP("CLanPage", "Please input valid Subnet Mask.")},
+        {"gateway", false, QT_TRANSLATE_NOOP("CLanPage", "Please input valid Gateway.")},
+    };
+    return CheckAddresses(checks);
+}
+
+PageCheck CLanPage::CheckOwnApply() const
+{
+    static const AddressCheck checks[] = {
+        {"ipAddress", false, QT_TRANSLATE_NOOP("CLanPage", "Please input valid IP Address.")},
+        {"subnetMask", true, QT_TRANSLATE_NOOP("CLanPage", "Please input valid Subnet Mask.")},
+        {"gateway", false, QT_TRANSLATE_NOOP("CLanPage", "Please input valid Gateway.")},
+    };
+    const PageCheck check = CheckAddresses(checks);
+    if (!check.Passed())
+        return check;
+    for (const char *dns : {"dns1", "dns2"}) {
+        auto *field = FieldAs<CNotifyIPAddressCtrl>(dns);
+        if (!field->IsBlank() && !PluginPages::IsValidIpAddress(field->Address()))
+            return {tr("Please input valid DNS."), field};
+    }
+    return PageCheck::Pass();
+}
+
+void CLanPage::OnLoaded(const SnmpResult &result)
+{
+    for (const char *dns : {"dns1", "dns2"}) {
+        auto *field = FieldAs<CNotifyIPAddressCtrl>(dns);
+        if (field->Address() == QLatin1String(kNoAddress))
+            field->clear();
+    }
+    PageHelpers::SetDeviceSubnetMask(FieldAs<CNotifyIPAddressCtrl>("subnetMask")->Address());
+    ShowStatus(result.message);
+    ShowAddressRows();
+}
+
+void CLanPage::OnApplied(const SnmpResult &result)
+{
+    if (result.code != 0)
+        return;
+    if (IsStatic()) {
+        ModalSeam::Message(this, ModalSeam::Icon::Information, tr("Please connect with new IP address!."));
+        return;
+    }
+    AimAtModuleAgent(m_restart);
+    m_restart->VarList().GetAt(0)->value = QString::number(kRestartNow);
+    m_restart->Apply(true, false);
+}
+
+QStringList CLanPage::ConfigKeys() const
+{
+    QStringList keys{QStringLiteral("config/dhcp_client_status")};
+    if (IsStatic())
+        keys << QStringLiteral("config/ip") << QStringLiteral("config/mask") << QStringLiteral("config/gateway");
+    return keys;
+}

@@ -1,0 +1,215 @@
+#include "plugins/trv4610/pages/page_helpers.h"
+
+#include "common/controls/modal_seam.h"
+#include "plugins/shell/address_checks.h"
+#include "plugins/shell/plugin_page.h"
+#include "plugins/shell/plugin_settings.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <limits>
+
+namespace PageHelpers {
+
+namespace {
+
+constexpr char kAuto[] = "Auto";
+constexpr char kMb[] = " Mb";
+constexpr quint64 kMacTop = 0xFFFFFFFFFFFFull;
+
+QString &DeviceMask()
+{
+    static QString mask;
+    return mask;
+}
+
+int DigitValue(QChar c)
+{
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+        return c.unicode() - '0';
+    if (c >= QLatin1Char('A') && c <= QLatin1Char('F'))
+        return c.unicode() - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+int ParseNumber(const QString &text, int fallback)
+{
+    QString digits = text.toUpper();
+    int base = 10;
+    static const QList<QPair<QString, int>> prefixes = {
+        {QStringLiteral("0X"), 16}, {QStringLiteral("0O"), 8}, {QStringLiteral("0B"), 2}, {QStringLiteral("0D"), 10}};
+    for (const auto &[prefix, prefixBase] : prefixes) {
+        if (digits.startsWith(prefix)) {
+            base = prefixBase;
+            digits.remove(0, prefix.size());
+            break;
+        }
+    }
+    double value = 0;
+    for (const QChar c : std::as_const(digits)) {
+        const int digit = DigitValue(c);
+        if (digit < 0 || digit >= base)
+            return fallback;
+        value = value * base + digit;
+    }
+    // Truncated as an int, as a value far beyond one must still give one.
+    return value > double(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max() : int(value);
+}
+
+bool EqualNoCase(const QString &a, const QString &b)
+{
+    return a.toUpper() == b.toUpper();
+}
+
+quint32 IpTextToNumber(const QString &dotted)
+{
+    quint32 value = 0;
+    const QStringList parts = dotted.split(QLatin1Char('.'));
+    for (int i = 0; i < parts.size(); ++i) {
+        value += quint32(parts[i].trimmed().toInt());
+        if (i + 1 < parts.size())
+            value <<= 8;
+    }
+    return value;
+}
+
+QString NetworkAddressText(const QString &ip, const QString &mask)
+{
+    const QStringList a = ip.split(QLatin1Char('.'));
+    const QStringList m = mask.split(QLatin1Char('.'));
+    QStringList octets;
+    for (int i = 0; i < 4; ++i) {
+        const int octet = i < a.size() ? ParseNumber(a[i], 0) : 0;
+        const int bits = i < m.size() ? ParseNumber(m[i], 0) : 0;
+        octets << QString::number(octet & bits);
+    }
+    return octets.join(QLatin1Char('.'));
+}
+
+QString IncrementMac(const QString &mac, int n)
+{
+    quint64 value = 0;
+    int digits = 0;
+    for (const QChar c : mac) {
+        const int digit = DigitValue(c.toUpper());
+        if (digit < 0)
+            continue;
+        value = (value << 4) | quint64(digit);
+        ++digits;
+    }
+    if (digits != 12 || n < 0 || value + quint64(n) > kMacTop)
+        return QString();
+    value += quint64(n);
+    // The result keeps the text's separators where they were.
+    QString result = mac.toUpper();
+    for (int i = result.size() - 1; i >= 0; --i) {
+        if (DigitValue(result[i]) < 0)
+            continue;
+        result[i] = QLatin1Char("0123456789ABCDEF"[value & 0xF]);
+        value >>= 4;
+    }
+    return result;
+}
+
+QString TextToHex(const QString &text)
+{
+    return QString::fromLatin1(text.toUtf8().toHex());
+}
+
+QString HexToText(const QString &hex)
+{
+    QByteArray bytes;
+    for (int i = 0; i + 1 < hex.size(); i += 2) {
+        const int high = ParseNumber(QStringLiteral("0x") + hex[i], 0);
+        const int low = ParseNumber(QStringLiteral("0x") + hex[i + 1], 0);
+        bytes.append(char(high * 16 + low));
+    }
+    return QString::fromUtf8(bytes);
+}
+
+void TextToHexInWnd(QLineEdit *edit)
+{
+    edit->setText(TextToHex(edit->text()));
+}
+
+void HexToTextInWnd(QLineEdit *edit)
+{
+    edit->setText(HexToText(edit->text()));
+}
+
+int CheckHexKeyText(QLineEdit *edit)
+{
+    const QString text = edit->text();
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c == QLatin1Char('*'); }))
+        return 0;
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return DigitValue(c.toUpper()) >= 0; }))
+        return 2;
+    ModalSeam::Message(edit, ModalSeam::Icon::Warning,
+                       QCoreApplication::translate("PageHelpers", "Please input  Hexadecimal digits!"));
+    edit->clear();
+    return 1;
+}
+
+bool FillRateCombo(const QString &rateList, QComboBox *combo, const QString &current)
+{
+    combo->clear();
+    QStringList items = rateList.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const auto value = [](const QString &item) { return item == QLatin1String(kAuto) ? 0.0 : item.toDouble(); };
+    std::stable_sort(items.begin(), items.end(),
+                     [&](const QString &a, const QString &b) { return value(a) < value(b); });
+    for (const QString &item : std::as_const(items))
+        combo->addItem(item == QLatin1String(kAuto) ? item : item + QLatin1String(kMb));
+    const QString wanted = current == QLatin1String(kAuto) ? current : current + QLatin1String(kMb);
+    const int index = combo->findText(wanted);
+    combo->setCurrentIndex(index >= 0 ? index : 0);
+    return index >= 0;
+}
+
+bool FillComboFromList(const QString &list, QComboBox *combo, const QString &current)
+{
+    combo->clear();
+    const QStringList items = list.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    combo->addItems(items);
+    const int index = items.indexOf(current);
+    combo->setCurrentIndex(index >= 0 ? index : 0);
+    return index >= 0;
+}
+
+QString RateWithoutMb(const QString &rate)
+{
+    if (rate.size() >= 4 && rate.endsWith(QLatin1String(kMb)))
+        return rate.left(rate.size() - 3);
+    return rate;
+}
+
+bool SelectLocalServerIp(QLineEdit *field)
+{
+    QString address;
+    if (!PluginPages::SelectLocalServerIpFor(&address, CPluginSettings::Module().AgentAddress(), DeviceMask()))
+        return false;
+    field->setText(address);
+    return true;
+}
+
+void SetDeviceSubnetMask(const QString &mask)
+{
+    DeviceMask() = mask;
+}
+
+QString DeviceSubnetMask()
+{
+    return DeviceMask();
+}
+
+void SendStatusText(CPluginPage *page, const QString &text)
+{
+    page->ShowStatus(text);
+}
+
+} // namespace PageHelpers

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class CPluginPage;
+class QComboBox;
+class QLineEdit;
+class QWidget;
+
+// The small toolbox the device pages share: numbers with radix prefixes,
+// dotted addresses, MAC arithmetic, key texts in hexadecimal, combo boxes
+// filled from the lists devices report, and the workstation address a device
+// is to reach.
+namespace PageHelpers {
+
+// The text's value: a prefix 0x, 0o, 0b or 0d (any case) picks base 16, 8, 2
+// or 10 (10 without one); any character that is no digit of the base gives
+// `fallback`; an empty number is 0.
+int ParseNumber(const QString &text, int fallback);
+bool EqualNoCase(const QString &a, const QString &b);
+
+// a.b.c.d as a * 2^24 + b * 2^16 + c * 2^8 + d (a part above 255 spills into
+// the one above it).
+quint32 IpTextToNumber(const QString &dotted);
+// The dotted network of `ip` under `mask`, octet by octet (a part that is no
+// number counts 0).
+QString NetworkAddressText(const QString &ip, const QString &mask);
+
+// The MAC text (hex digits, with or without separators) plus n on the
+// 48-bit address, in the text's own form, upper case; a carry past
+// FF:FF:FF:FF:FF:FF gives the empty text.
+QString IncrementMac(const QString &mac, int n);
+
+// Each byte of the text (UTF-8) as two lower-case hex digits.
+QString TextToHex(const QString &text);
+// Pairs of hex digits back into text; a digit that is none counts 0, a last
+// odd digit is dropped.
+QString HexToText(const QString &hex);
+void TextToHexInWnd(QLineEdit *edit);
+void HexToTextInWnd(QLineEdit *edit);
+
+// A key text as the user left it: 0 when it is '*' only or empty (a masked
+// key left alone), 2 when it is hex digits only; otherwise the user is told
+// "Please input  Hexadecimal digits!", the edit is emptied and the result 1.
+int CheckHexKeyText(QLineEdit *edit);
+
+// The device's blank-separated rate list, sorted by value ("Auto" first),
+// " Mb" after every number; `current` ("Auto" or a number) selected. False,
+// with item 0 selected, when the current rate is not in the list.
+bool FillRateCombo(const QString &rateList, QComboBox *combo, const QString &current);
+// The blank-separated list's items in order, `current` selected; false, with
+// item 0 selected, when it is not one of them.
+bool FillComboFromList(const QString &list, QComboBox *combo, const QString &current);
+// A rate item without its " Mb".
+QString RateWithoutMb(const QString &rate);
+
+// The workstation address for the device this window shows (the module's
+// agent address and the subnet mask the LAN page last read), written into
+// the field; false when there is none.
+bool SelectLocalServerIp(QLineEdit *field);
+// The device subnet mask, as the LAN page last read it.
+void SetDeviceSubnetMask(const QString &mask);
+QString DeviceSubnetMask();
+
+// A text for the status pane of the page's window; shown when this returns.
+void SendStatusText(CPluginPage *page, const QString &text);
+
+} // namespace PageHelpers

@@ -1,0 +1,135 @@
+#include "plugins/trv4610/pages/system_page.h"
+
+#include "common/controls/modal_seam.h"
+#include "common/controls/page_binder.h"
+#include "plugins/trv4610/pages/wait_dlg.h"
+#include "plugins/trv4610/revision_profile.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QPushButton>
+
+#define TRV "1.3.6.1.4.1.38517.10.37.25."
+
+namespace {
+
+const SnmpVarEntry kRestart[] = {
+    {TRV "4.2.1", "deviceRestart", SyntaxInteger, AccessReadWrite},
+    {TRV "4.2.2", "deviceFactoryDefault", SyntaxInteger, AccessReadWrite},
+    {},
+};
+
+const SnmpVarEntry kDiscard[] = {
+    {TRV "4.3.4", "discardChanges", SyntaxInteger, AccessReadWrite},
+    {},
+};
+
+const PageField kFields[] = {
+    {QT_TRANSLATE_NOOP("CSystemPage", "Restart"), "restart", FieldKind::Button},
+    {QT_TRANSLATE_NOOP("CSystemPage", "Discard"), "discard", FieldKind::Button},
+    {QT_TRANSLATE_NOOP("CSystemPage", "Restore"), "restore", FieldKind::Button},
+};
+
+constexpr char kDo[] = "1";
+
+} // namespace
+
+CSystemPage::CSystemPage(QWidget *parent) : CPluginPage(QStringLiteral("System"), parent)
+{
+    auto *group = new QGroupBox(tr("System Settings"), this);
+    auto *form = new QFormLayout(group);
+    Form()->addRow(group);
+    const QList<QWidget *> buttons = AddFields(kFields, nullptr, form, group);
+    // Each button beside its label, as the device's own pages show them.
+    const char *labels[] = {QT_TR_NOOP("Apply Settings and Restart "), QT_TR_NOOP("Discard Changes"),
+                            QT_TR_NOOP("Restore to Factory Default Settings")};
+    for (int i = 0; i < buttons.size(); ++i) {
+        form->removeWidget(buttons[i]);
+        form->addRow(tr(labels[i]), buttons[i]);
+    }
+    m_restart = new CPageBinder(this);
+    m_restart->SetTable(kRestart, SVT_SV);
+    m_restart->SetMode(CPageBinderBase::Synchronous);
+    m_discard = new CPageBinder(this);
+    m_discard->SetTable(kDiscard, SVT_SV);
+    m_discard->SetMode(CPageBinderBase::Synchronous);
+    m_writeRestart.setSingleShot(true);
+    m_waitOver.setSingleShot(true);
+    connect(&m_writeRestart, &QTimer::timeout, this, [this] { Write(Restart); });
+    connect(&m_waitOver, &QTimer::timeout, this, &CSystemPage::EndWait);
+    connect(FieldAs<QPushButton>("restart"), &QPushButton::clicked, this, &CSystemPage::OnRestart);
+    connect(FieldAs<QPushButton>("discard"), &QPushButton::clicked, this, &CSystemPage::OnDiscard);
+    connect(FieldAs<QPushButton>("restore"), &QPushButton::clicked, this, &CSystemPage::OnRestore);
+}
+
+CSystemPage::~CSystemPage()
+{
+    EndWait();
+}
+
+bool CSystemPage::Ask(const QString &question)
+{
+    return ModalSeam::Message(this, ModalSeam::Icon::Warning, question, QMessageBox::Ok | QMessageBox::Cancel,
+                              tr("Warning"))
+           == QMessageBox::Ok;
+}
+
+bool CSystemPage::Write(Command command)
+{
+    CPageBinder *binder = command == Discard ? m_discard : m_restart;
+    AimAtModuleAgent(binder);
+    CSnmpVarList &list = binder->VarList();
+    for (int i = 0; i < list.GetCount(); ++i) {
+        const bool sent = command == Discard || i == (command == Restart ? 0 : 1);
+        list.GetAt(i)->access = sent ? AccessReadWrite : AccessInvalid;
+        if (sent)
+            list.GetAt(i)->value = QLatin1String(kDo);
+    }
+    return Guard([binder] { binder->Apply(false, false); });
+}
+
+void CSystemPage::StartWait()
+{
+    window()->setEnabled(false);
+    m_wait = new CWaitDlg(this);
+    m_wait->setWindowTitle(tr("Please wait..."));
+    m_wait->SetText(tr("Device is rebooting,please wait..."));
+    // Above the disabled window, and taking input itself.
+    m_wait->setEnabled(true);
+    m_wait->show();
+    const Trv4610::RevisionProfile &profile = Trv4610::ThisRevision();
+    m_writeRestart.start(profile.restartWriteDelayMs);
+    m_waitOver.start(profile.restartWaitMs);
+}
+
+void CSystemPage::EndWait()
+{
+    m_writeRestart.stop();
+    m_waitOver.stop();
+    if (!m_wait)
+        return;
+    delete m_wait;
+    window()->setEnabled(true);
+}
+
+void CSystemPage::OnRestart()
+{
+    if (Ask(tr("Device will reboot, continue?")))
+        StartWait();
+}
+
+void CSystemPage::OnRestore()
+{
+    if (!Ask(tr("Device will reboot and module will be disconnected, continue?")))
+        return;
+    if (Write(FactoryDefault))
+        StartWait();
+}
+
+void CSystemPage::OnDiscard()
+{
+    if (!Ask(tr("All of your changes will be discarded, continue?")))
+        return;
+    if (Write(Discard))
+        ShowStatus(tr("Discard changes success."));
+}

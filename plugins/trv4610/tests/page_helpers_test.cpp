@@ -1,0 +1,256 @@
+// The pages' helpers and filtering edits, as tables of cases.
+
+#include "common/controls/modal_seam.h"
+#include "plugins/trv4610/pages/input_edits.h"
+#include "plugins/trv4610/pages/page_helpers.h"
+#include "plugins/trv4610/pages/wait_dlg.h"
+#include "plugins/shell/tests/shell_test_support.h"
+#include "tests/support/test_support.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace PageHelpers;
+
+namespace {
+
+struct NumberCase
+{
+    const char *text;
+    int fallback;
+    int expected;
+};
+
+class ParseNumberCases : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(ParseNumberCases, ReadsTheRadixPrefixes)
+{
+    const NumberCase &c = GetParam();
+    EXPECT_EQ(ParseNumber(QLatin1String(c.text), c.fallback), c.expected) << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ParseNumberCases, ::testing::Values(
+    NumberCase{"0x1F", -1, 31}, NumberCase{"0X1f", -1, 31}, NumberCase{"0b101", -1, 5},
+    NumberCase{"0o17", -1, 15}, NumberCase{"0d19", -1, 19}, NumberCase{"12A", -1, -1},
+    NumberCase{"", 7, 0}, NumberCase{"0x", 7, 0}, NumberCase{"0b102", -1, -1},
+    NumberCase{"0o8", 3, 3}, NumberCase{"-5", 9, 9}, NumberCase{"64", -1, 64},
+    NumberCase{"0xG", 4, 4}, NumberCase{"2147483647", 0, 2147483647}));
+
+struct NetworkCase
+{
+    const char *ip;
+    const char *mask;
+    const char *network;
+};
+
+class NetworkCases : public ::testing::TestWithParam<NetworkCase> {};
+
+TEST_P(NetworkCases, AndsEachOctet)
+{
+    const NetworkCase &c = GetParam();
+    EXPECT_EQ(NetworkAddressText(QLatin1String(c.ip), QLatin1String(c.mask)), QLatin1String(c.network));
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, NetworkCases, ::testing::Values(
+    NetworkCase{"10.1.2.3", "255.0.0.0", "10.0.0.0"},
+    NetworkCase{"192.168.0.200", "255.255.255.128", "192.168.0.128"},
+    NetworkCase{"192.168.0.50", "255.255.255.128", "192.168.0.0"},
+    NetworkCase{"172.16.5.9", "", "0.0.0.0"},
+    NetworkCase{"10.x.2.3", "255.255.255.255", "10.0.2.3"}));
+
+TEST(IpTextToNumber, PacksTheFirstFieldHighest)
+{
+    EXPECT_EQ(IpTextToNumber(QStringLiteral("192.168.1.2")), 0xC0A80102u);
+    EXPECT_EQ(IpTextToNumber(QStringLiteral("0.0.1.256")), 0x200u) << "a part above 255 spills upwards";
+}
+
+struct MacCase
+{
+    const char *mac;
+    int n;
+    const char *expected;  // "" when the sum leaves the 48-bit range
+};
+
+class MacCases : public ::testing::TestWithParam<MacCase> {};
+
+TEST_P(MacCases, AddsOnTheWholeAddress)
+{
+    const MacCase &c = GetParam();
+    EXPECT_EQ(IncrementMac(QLatin1String(c.mac), c.n), QLatin1String(c.expected)) << c.mac << " + " << c.n;
+}
+
+INSTANTIATE_TEST_SUITE_P(Carries, MacCases, ::testing::Values(
+    MacCase{"00:0f:3d:fa:6d:b0", 8, "00:0F:3D:FA:6D:B8"},
+    MacCase{"00:0F:3D:FA:6D:B8", 6, "00:0F:3D:FA:6D:BE"},
+    MacCase{"00:0f:3d:fa:6d:a9", 8, "00:0F:3D:FA:6D:B1"},
+    MacCase{"00:0f:3d:fa:6d:fc", 8, "00:0F:3D:FA:6E:04"},
+    MacCase{"00:0f:3d:fa:ff:ff", 1, "00:0F:3D:FB:00:00"},
+    MacCase{"00:ff:ff:ff:ff:fa", 6, "01:00:00:00:00:00"},
+    MacCase{"00115A0000FF", 1, "00115A000100"},
+    MacCase{"ff:ff:ff:ff:ff:fa", 5, "FF:FF:FF:FF:FF:FF"},
+    MacCase{"ff:ff:ff:ff:ff:fa", 6, ""},
+    MacCase{"00:0f:3d", 1, ""}));
+
+TEST(HexText, EveryByteRoundTripsAsTwoLowerCaseDigits)
+{
+    shelltest::App();
+    for (int byte = 0; byte < 256; ++byte) {
+        // A byte the text holds as itself (ASCII), or inside a character.
+        const QString text = byte < 128 ? QString(QChar(byte)) : QString(QChar(0x100 + byte));
+        QLineEdit edit(text);
+        TextToHexInWnd(&edit);
+        const QString hex = edit.text();
+        EXPECT_EQ(hex.size() % 2, 0) << byte;
+        EXPECT_EQ(hex, hex.toLower()) << byte;
+        if (byte < 128) {
+            EXPECT_EQ(hex, QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0'))) << byte;
+        }
+        HexToTextInWnd(&edit);
+        EXPECT_EQ(edit.text(), text) << byte;
+    }
+}
+
+TEST(HexText, HasNoLengthLimitAndDropsALastOddDigit)
+{
+    const QString long_(200, QLatin1Char('k'));
+    EXPECT_EQ(HexToText(TextToHex(long_)), long_);
+    EXPECT_EQ(TextToHex(QStringLiteral("AB")), QStringLiteral("4142"));
+    EXPECT_EQ(HexToText(QStringLiteral("41424")), QStringLiteral("AB"));
+}
+
+struct KeyCase
+{
+    const char *text;
+    int expected;
+    bool refused;
+};
+
+class HexKeyCases : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(HexKeyCases, TellsMaskedHexAndRefused)
+{
+    shelltest::App();
+    const KeyCase &c = GetParam();
+    shelltest::AnsweredBoxes boxes;
+    QLineEdit edit(QLatin1String(c.text));
+    EXPECT_EQ(CheckHexKeyText(&edit), c.expected);
+    EXPECT_EQ(boxes.texts, c.refused ? QStringList{QStringLiteral("Please input  Hexadecimal digits!")} : QStringList{});
+    EXPECT_EQ(edit.text(), c.refused ? QString() : QLatin1String(c.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, HexKeyCases, ::testing::Values(
+    KeyCase{"", 0, false}, KeyCase{"*****", 0, false}, KeyCase{"0123456789abcdefABCDEF", 2, false},
+    KeyCase{"12345678901234567890123456789012345678901234567890123456789", 2, false},
+    KeyCase{"12G4", 1, true}, KeyCase{"**1", 1, true}, KeyCase{"*x", 1, true}));
+
+TEST(RateCombo, SortsByValueWithAutoFirst)
+{
+    shelltest::App();
+    QComboBox combo;
+    EXPECT_TRUE(FillRateCombo(QStringLiteral("54 Auto 6 11"), &combo, QStringLiteral("11")));
+    QStringList items;
+    for (int i = 0; i < combo.count(); ++i)
+        items << combo.itemText(i);
+    EXPECT_EQ(items, (QStringList{"Auto", "6 Mb", "11 Mb", "54 Mb"}));
+    EXPECT_EQ(combo.currentText(), QStringLiteral("11 Mb"));
+    EXPECT_FALSE(FillRateCombo(QStringLiteral("54 Auto 6 11"), &combo, QStringLiteral("5.5")));
+    EXPECT_EQ(combo.currentIndex(), 0);
+    EXPECT_TRUE(FillRateCombo(QStringLiteral("54 Auto 6 11"), &combo, QStringLiteral("Auto")));
+    EXPECT_EQ(combo.currentIndex(), 0);
+
+    // More than twenty rates are all kept.
+    QStringList many;
+    for (int i = 30; i > 0; --i)
+        many << QString::number(i);
+    EXPECT_TRUE(FillRateCombo(many.join(QLatin1Char(' ')), &combo, QStringLiteral("25")));
+    EXPECT_EQ(combo.count(), 30);
+    EXPECT_EQ(combo.itemText(0), QStringLiteral("1 Mb"));
+    EXPECT_EQ(RateWithoutMb(QStringLiteral("11 Mb")), QStringLiteral("11"));
+    EXPECT_EQ(RateWithoutMb(QStringLiteral("Auto")), QStringLiteral("Auto"));
+}
+
+TEST(ListCombo, SelectsTheCurrentItem)
+{
+    shelltest::App();
+    QComboBox combo;
+    EXPECT_TRUE(FillComboFromList(QStringLiteral("1  6 11"), &combo, QStringLiteral("6")));
+    EXPECT_EQ(combo.count(), 3);
+    EXPECT_EQ(combo.currentIndex(), 1);
+    EXPECT_FALSE(FillComboFromList(QStringLiteral("1 6 11"), &combo, QStringLiteral("13")));
+    EXPECT_EQ(combo.currentIndex(), 0);
+}
+
+TEST(NumberEdit, LimitsClampsAndFilters)
+{
+    shelltest::App();
+    shelltest::AnsweredBoxes boxes;
+    QWidget window;
+    auto *edit = new CNumberEdit(&window);
+    int left = 0;
+    edit->SetKillFocusCallback([&] { ++left; });
+    ASSERT_TRUE(edit->SetRange(1, 3600, true));
+    QTest::keyClicks(edit, QStringLiteral("9-9x999"));
+    EXPECT_EQ(edit->text(), QStringLiteral("9999")) << "four characters, digits only";
+    // Leaving the field.
+    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(edit, &leave);
+    EXPECT_EQ(edit->text(), QStringLiteral("3600"));
+    EXPECT_EQ(left, 1);
+    edit->setText(QStringLiteral("0"));
+    edit->ClampValue();
+    EXPECT_EQ(edit->text(), QStringLiteral("1"));
+    edit->setText(QStringLiteral("12"));
+    edit->ClampValue();
+    EXPECT_EQ(edit->text(), QStringLiteral("12")) << "a value inside the range stays as typed";
+
+    EXPECT_FALSE(edit->SetRange(5, 4, false));
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("The Start number must less lan End number!")});
+
+    CNumberEdit signedEdit;
+    signedEdit.SetRange(-20, 20, false);
+    QTest::keyClicks(&signedEdit, QStringLiteral("-15"));
+    EXPECT_EQ(signedEdit.text(), QStringLiteral("-15"));
+}
+
+struct FilterCase
+{
+    const char *kind;
+    const char *typed;
+    const char *kept;
+};
+
+class FilterCases : public ::testing::TestWithParam<FilterCase> {};
+
+TEST_P(FilterCases, KeepOnlyTheirCharacters)
+{
+    shelltest::App();
+    const FilterCase &c = GetParam();
+    std::unique_ptr<QLineEdit> edit;
+    const QByteArray kind(c.kind);
+    if (kind == "hex")
+        edit = std::make_unique<CHexEdit>();
+    else if (kind == "name")
+        edit = std::make_unique<CNameEdit>();
+    else
+        edit = std::make_unique<CAsciiEdit>();
+    // Typed or pasted: the text inserted at the caret.
+    edit->insert(QString::fromUtf8(c.typed));
+    EXPECT_EQ(edit->text(), QString::fromUtf8(c.kept));
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, FilterCases, ::testing::Values(
+    FilterCase{"hex", "0aFgZ9 x", "0aF9"},
+    FilterCase{"name", "ap-1.lab@x_y z!#", "ap-1.lab@x_yz"},
+    FilterCase{"ascii", "k\xc3\xa9y 1", "ky 1"}));
+
+TEST(WaitDialog, ElapsedTimeRestartsItsHoursEachDay)
+{
+    EXPECT_EQ(CWaitDlg::ElapsedText(1), QStringLiteral("Elapsed Time\t\t00:00:01"));
+    EXPECT_EQ(CWaitDlg::ElapsedText(3 * 3600 + 62), QStringLiteral("Elapsed Time\t\t03:01:02"));
+    EXPECT_EQ(CWaitDlg::ElapsedText(24 * 3600 + 5), QStringLiteral("Elapsed Time\t\t00:00:05"));
+}
+
+} // namespace
