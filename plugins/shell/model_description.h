@@ -2,6 +2,7 @@
 
 #include "common/snmp_var_list.h"
 #include "plugins/shell/command_queue.h"
+#include "plugins/shell/info_requests.h"
 #include "plugins/shell/page_icons.h"
 #include "plugins/shell/plugin_contract.h"
 
@@ -73,6 +74,9 @@ struct PluginModelDescription
     // The firmware upgrade's queue objects.
     QueueVariables queueVariables;
 
+    // The objects of the information reads and device commands
+    // (info_requests.h), which the hooks below name for most models.
+    InfoTables info;
     // The information the host polls and the device commands of PlugCmdAPI.
     std::function<void(const QString &agent, PlugResultCallback, void *user)> getClients;
     std::function<void(const QString &agent, PlugResultCallback, void *user)> getTraffic;

@@ -233,10 +233,14 @@ void WriteSecurity(const QString &agent, const ConfigMap &values)
     ConfigRequest request(agent, true);
     const QList<int> served = Radios();
     for (const int r : {TrvMib::kRadioA, TrvMib::kRadioG}) {
+        const QString keyType = values.value(Prefix(r) + QStringLiteral("keytype"));
         for (const KeyedEntry &key : SecurityKeys(r)) {
             const int index = request.Add(key, AccessInvalid);
-            if (served.contains(r) && values.contains(key.key))
-                request.Enable(index, values.value(key.key));
+            if (!served.contains(r) || !values.contains(key.key))
+                continue;
+            // Template files write ASCII WEP keys as hexadecimal digits.
+            const bool wepKey = qstrcmp(key.name, "dot11WepKey") == 0;
+            request.Enable(index, wepKey ? WepKeyForDevice(values.value(key.key), keyType) : values.value(key.key));
         }
     }
 

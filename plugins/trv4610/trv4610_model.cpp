@@ -10,9 +10,9 @@
 #include "plugins/trv4610/device_config_file.h"
 #include "plugins/trv4610/dhcp_server_page.h"
 #include "plugins/trv4610/info_page.h"
-#include "plugins/trv4610/info_requests.h"
 #include "plugins/trv4610/lan_page.h"
 #include "plugins/trv4610/mib_tables.h"
+#include "plugins/trv4610/option_lists.h"
 #include "plugins/trv4610/multi_ssid_page.h"
 #include "plugins/trv4610/performance_page.h"
 #include "plugins/trv4610/settings_pages.h"
@@ -57,6 +57,19 @@ PluginModelDescription Describe()
     d.systemCommand = TrvMib::kSystemCommand;
     d.systemInfo = TrvMib::kSystemInfo;
     d.queueVariables = {TrvMib::kQueueFtpTransfer, TrvMib::kQueueUpgradeCommand, TrvMib::kQueueSetIp};
+    d.info.clientRefresh = TrvMib::kClientRefresh;
+    d.info.clientTable = TrvMib::kClientTable;
+    d.info.trafficCounters = TrvMib::kTrafficCounters;
+    d.info.errorCounters = TrvMib::kErrorCounters;
+    d.info.basicConfig = TrvMib::kBasicConfig;
+    d.info.basicAuthentication = &TrvLists::Info::Dot11Authentication;
+    d.info.basicApMode = &TrvLists::Info::ApModeNumber;
+    d.info.rogueStart = TrvMib::kRogueStart;
+    // Both BSS kinds, every band, every security, refresh.
+    d.info.rogueStartValues = {QStringLiteral("3"), QStringLiteral("13"), QStringLiteral("255"), QStringLiteral("1")};
+    d.info.rogueSurvey = TrvMib::kRogueSurvey;
+    d.info.kickOff = TrvMib::kKickOff;
+    d.info.radios = IsDualBand() ? 2 : 1;
     d.getClients = InfoRequests::GetClients;
     d.getTraffic = InfoRequests::GetTraffic;
     d.getErrors = InfoRequests::GetErrors;
