@@ -59,6 +59,9 @@ struct PluginModelDescription
     const char *moduleText;
     const char *bands;
     const char *sysObjectId;
+    // The model's folder beside the plug-in (its "errMSg" message files);
+    // null: the model text.
+    const char *modelFolder = nullptr;
     int capability1 = 0;
     int capability2 = 0;
     int capabilityFlags = 0;
