@@ -282,7 +282,8 @@ void OnRogueRow(SnmpResult *result, CSnmpVarList *list, void *user)
 void OnRogueStarted(SnmpResult *result, CSnmpVarList *, void *user)
 {
     if (result->code != 0) {
-        DeliverRogue(*result, user);
+        if (Tables().answerFailedSurvey)
+            DeliverRogue(*result, user);
         return;
     }
     g_pendingRogue.remove(result->agentAddress);

@@ -36,6 +36,9 @@ struct InfoTables
     const SnmpVarEntry *kickOff = nullptr;
     // Radios whose counters the reads report (the first, then the second).
     int radios = 2;
+    // A survey whose start the device refuses or does not answer: an empty
+    // result carrying the reply's message, or (false) no callback at all.
+    bool answerFailedSurvey = true;
 };
 
 // The information the host polls in the background, read asynchronously

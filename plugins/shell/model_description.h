@@ -71,6 +71,9 @@ struct PluginModelDescription
 
     // SVT_SV: restart, factory reset (entries 0 and 1; PlugSystemCmd).
     const SnmpVarEntry *systemCommand = nullptr;
+    // Whether PlugSystemCmd's command 3 (which the template library sends
+    // after applying a template) restarts the device as command 1 does.
+    bool restartOnCommand3 = true;
     // SVT_SV: firmware version, MAC address, IP address, subnet mask
     // (PlugGetSystemInfo reads entries 0, 1 and 3).
     const SnmpVarEntry *systemInfo = nullptr;

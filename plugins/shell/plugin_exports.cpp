@@ -166,7 +166,8 @@ PLUG_EXPORT int PlugExit()
 PLUG_EXPORT int PlugSystemCmd(const char *agent, int command)
 {
     int entry = -1;
-    if (command == kPlugSystemRestart || command == kPlugSystemRestartToo)
+    if (command == kPlugSystemRestart
+        || (command == kPlugSystemRestartToo && ThisPluginModel().restartOnCommand3))
         entry = 0;
     else if (command == kPlugSystemFactoryReset)
         entry = 1;

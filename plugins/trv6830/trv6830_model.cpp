@@ -26,6 +26,8 @@ PluginModelDescription Describe(const ModelProfile &profile)
     const Trv6830Mib::Tables &mib = Trv6830Mib::Get();
     d.systemCommand = mib.systemCommand;
     d.systemInfo = mib.systemInfo;
+    // Command 3 follows a template's apply; the model does nothing for it.
+    d.restartOnCommand3 = false;
     d.info.clientRefresh = mib.clientRefresh;
     d.info.clientTable = mib.clientTable;
     d.info.trafficCounters = mib.trafficCounters;
@@ -39,6 +41,8 @@ PluginModelDescription Describe(const ModelProfile &profile)
     d.info.rogueSurvey = mib.rogueSurvey;
     d.info.kickOff = mib.kickOff;
     d.info.radios = 2;
+    // A survey the device does not start ends without a word to the host.
+    d.info.answerFailedSurvey = false;
     d.getClients = InfoRequests::GetClients;
     d.getTraffic = InfoRequests::GetTraffic;
     d.getErrors = InfoRequests::GetErrors;
