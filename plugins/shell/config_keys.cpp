@@ -1,5 +1,7 @@
 #include "plugins/shell/config_keys.h"
 
+#include "common/nv_exception.h"
+#include "plugins/shell/plugin_contract.h"
 #include "plugins/shell/plugin_settings.h"
 
 QString ConfigKeyTable::Prefix(int radio)
@@ -140,4 +142,18 @@ void ReadConfigKeys(const QString &agent, const QList<ConfigKey> &keys, QList<Co
     request.Get(true);
     for (int i = 0; i < keys.size(); ++i)
         lines->append({keys[i].key, request.varList.GetAt(i)->value});
+}
+
+void ApplyConfigFile(const QString &path, int groups, const ConfigGroupWriters &writers)
+{
+    const ConfigMap values = ReadConfigFile(path);
+    bool channelsKnown = true;
+    if (groups & kPlugConfigSystem)
+        writers.system(values);
+    if (groups & kPlugConfigWireless)
+        channelsKnown = writers.wireless(values);
+    if (groups & kPlugConfigSecurity)
+        writers.security(values);
+    if (!channelsKnown)
+        throw CNVException(QLatin1String(kUnknownChannelText), ConfigFileCode::UnknownChannel);
 }

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class NvOptionList;
 
 // The keys of the family's device configuration files and the MIB objects
@@ -44,6 +46,10 @@ public:
     static constexpr int kRadioG = 2;
     static constexpr int kWepKeys = 4;
     static constexpr int kMaxMacRows = 256;
+    // Channel values and the automatic scan's labels of the channel rule.
+    static constexpr char kAuto[] = "Auto";
+    static constexpr char kEnable[] = "Enable";
+    static constexpr char kDisable[] = "Disable";
 
     ConfigKeyTable(const QString &root, const ConfigKeyLists &lists) : m_root(root), m_lists(lists) {}
 
@@ -90,3 +96,18 @@ public:
 
 // Reads the keys' objects in one get and appends their lines.
 void ReadConfigKeys(const QString &agent, const QList<ConfigKey> &keys, QList<ConfigLine> *lines);
+
+// How a model writes each group of a file to a device; `wireless` answers
+// false when a channel value was neither one of the radio's channels nor
+// "Auto".
+struct ConfigGroupWriters
+{
+    std::function<void(const ConfigMap &)> system;
+    std::function<bool(const ConfigMap &)> wireless;
+    std::function<void(const ConfigMap &)> security;
+};
+
+// Reads the whole file first (a file the reader refuses, -10001, sends
+// nothing), then writes the selected groups in order: system, wireless,
+// security. An unknown channel is thrown (-10002) once the others are written.
+void ApplyConfigFile(const QString &path, int groups, const ConfigGroupWriters &writers);

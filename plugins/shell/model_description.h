@@ -83,14 +83,15 @@ struct PluginModelDescription
     // The objects of the information reads and device commands
     // (info_requests.h), which the hooks below name for most models.
     InfoTables info;
-    // The information the host polls and the device commands of PlugCmdAPI.
-    std::function<void(const QString &agent, PlugResultCallback, void *user)> getClients;
-    std::function<void(const QString &agent, PlugResultCallback, void *user)> getTraffic;
-    std::function<void(const QString &agent, PlugResultCallback, void *user)> getErrors;
+    // The information the host polls and the device commands of PlugCmdAPI:
+    // the shell's reads over `info` unless the model sets its own.
+    std::function<void(const QString &agent, PlugResultCallback, void *user)> getClients = InfoRequests::GetClients;
+    std::function<void(const QString &agent, PlugResultCallback, void *user)> getTraffic = InfoRequests::GetTraffic;
+    std::function<void(const QString &agent, PlugResultCallback, void *user)> getErrors = InfoRequests::GetErrors;
     std::function<void(const QString &agent, const QString &text, PlugResultCallback, void *user)>
-        getBasicConfig;
-    std::function<void(const QString &agent, void *argument)> startRogueSurvey;
-    std::function<void(const QString &agent, const QString &mac)> kickOff;
+        getBasicConfig = InfoRequests::GetBasicConfig;
+    std::function<void(const QString &agent, void *argument)> startRogueSurvey = InfoRequests::StartRogueSurvey;
+    std::function<void(const QString &agent, const QString &mac)> kickOff = InfoRequests::KickOff;
     // The device configuration file (groups 1 system, 2 wireless, 4 security).
     std::function<void(const QString &agent, const QString &path, int groups)> getConfigFile;
     std::function<void(const QString &agent, const QString &path, int groups)> setConfigFile;

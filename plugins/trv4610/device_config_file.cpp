@@ -16,9 +16,6 @@ namespace {
 
 using namespace TrvLists;
 
-constexpr char kAuto[] = "Auto";
-constexpr char kEnable[] = "Enable";
-constexpr char kDisable[] = "Disable";
 constexpr int kRadioA = ConfigKeyTable::kRadioA;
 constexpr int kRadioG = ConfigKeyTable::kRadioG;
 
@@ -105,9 +102,9 @@ bool WriteWireless(const QString &agent, const ConfigMap &values)
             }
             if (channels.value(radio.radio).contains(value)) {
                 request.Enable(index, value);
-                request.Enable(radio.autoScan, QLatin1String(kDisable));
-            } else if (value == QLatin1String(kAuto)) {
-                request.Enable(radio.autoScan, QLatin1String(kEnable));
+                request.Enable(radio.autoScan, QLatin1String(ConfigKeyTable::kDisable));
+            } else if (value == QLatin1String(ConfigKeyTable::kAuto)) {
+                request.Enable(radio.autoScan, QLatin1String(ConfigKeyTable::kEnable));
             } else {
                 channelError = true;
             }
@@ -204,14 +201,8 @@ void GetDeviceConfigFile(const QString &agent, const QString &path, int groups)
 
 void SetDeviceConfigFile(const QString &agent, const QString &path, int groups)
 {
-    const ConfigMap values = ReadConfigFile(path);
-    bool channelsKnown = true;
-    if (groups & kPlugConfigSystem)
-        WriteSystem(agent, values);
-    if (groups & kPlugConfigWireless)
-        channelsKnown = WriteWireless(agent, values);
-    if (groups & kPlugConfigSecurity)
-        WriteSecurity(agent, values);
-    if (!channelsKnown)
-        throw CNVException(QLatin1String(kUnknownChannelText), ConfigFileCode::UnknownChannel);
+    ApplyConfigFile(path, groups,
+                    {[&](const ConfigMap &values) { WriteSystem(agent, values); },
+                     [&](const ConfigMap &values) { return WriteWireless(agent, values); },
+                     [&](const ConfigMap &values) { WriteSecurity(agent, values); }});
 }

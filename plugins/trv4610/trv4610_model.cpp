@@ -70,12 +70,6 @@ PluginModelDescription Describe()
     d.info.rogueSurvey = TrvMib::kRogueSurvey;
     d.info.kickOff = TrvMib::kKickOff;
     d.info.radios = IsDualBand() ? 2 : 1;
-    d.getClients = InfoRequests::GetClients;
-    d.getTraffic = InfoRequests::GetTraffic;
-    d.getErrors = InfoRequests::GetErrors;
-    d.getBasicConfig = InfoRequests::GetBasicConfig;
-    d.startRogueSurvey = InfoRequests::StartRogueSurvey;
-    d.kickOff = InfoRequests::KickOff;
     d.getConfigFile = GetDeviceConfigFile;
     d.setConfigFile = SetDeviceConfigFile;
 

@@ -15,9 +15,6 @@ namespace {
 
 using namespace Trv6830Lists;
 
-constexpr char kAuto[] = "Auto";
-constexpr char kEnable[] = "Enable";
-constexpr char kDisable[] = "Disable";
 constexpr int kRadioA = ConfigKeyTable::kRadioA;
 constexpr int kRadioG = ConfigKeyTable::kRadioG;
 const QList<int> kRadios = {kRadioA, kRadioG};
@@ -116,9 +113,9 @@ bool WriteWireless(const QString &agent, const ConfigMap &values)
         const QString value = values.value(key.key);
         if (channels.Of(radio).contains(value)) {
             request.Enable(index, value);
-            request.Enable(autoScan.value(radio), QLatin1String(kDisable));
-        } else if (value == QLatin1String(kAuto)) {
-            request.Enable(autoScan.value(radio), QLatin1String(kEnable));
+            request.Enable(autoScan.value(radio), QLatin1String(ConfigKeyTable::kDisable));
+        } else if (value == QLatin1String(ConfigKeyTable::kAuto)) {
+            request.Enable(autoScan.value(radio), QLatin1String(ConfigKeyTable::kEnable));
         } else {
             channelsKnown = false;
         }
@@ -185,16 +182,10 @@ void GetDeviceConfigFile(const QString &agent, const QString &path, int groups)
 
 void SetDeviceConfigFile(const QString &agent, const QString &path, int groups)
 {
-    const ConfigMap values = ReadConfigFile(path);
-    bool channelsKnown = true;
-    if (groups & kPlugConfigSystem)
-        WriteSystem(agent, values);
-    if (groups & kPlugConfigWireless)
-        channelsKnown = WriteWireless(agent, values);
-    if (groups & kPlugConfigSecurity)
-        WriteSecurity(agent, values);
-    if (!channelsKnown)
-        throw CNVException(QLatin1String(kUnknownChannelText), ConfigFileCode::UnknownChannel);
+    ApplyConfigFile(path, groups,
+                    {[&](const ConfigMap &values) { WriteSystem(agent, values); },
+                     [&](const ConfigMap &values) { return WriteWireless(agent, values); },
+                     [&](const ConfigMap &values) { WriteSecurity(agent, values); }});
 }
 
 } // namespace Trv6830Config

@@ -1,6 +1,5 @@
 #include "plugins/trv6830/trv6830_model.h"
 
-#include "plugins/shell/info_requests.h"
 #include "plugins/shell/model_description.h"
 #include "plugins/trv6830/device_config_file.h"
 #include "plugins/trv6830/mib_tables.h"
@@ -43,12 +42,6 @@ PluginModelDescription Describe(const ModelProfile &profile)
     d.info.radios = 2;
     // A survey the device does not start ends without a word to the host.
     d.info.answerFailedSurvey = false;
-    d.getClients = InfoRequests::GetClients;
-    d.getTraffic = InfoRequests::GetTraffic;
-    d.getErrors = InfoRequests::GetErrors;
-    d.getBasicConfig = InfoRequests::GetBasicConfig;
-    d.startRogueSurvey = InfoRequests::StartRogueSurvey;
-    d.kickOff = InfoRequests::KickOff;
     d.getConfigFile = Trv6830Config::GetDeviceConfigFile;
     d.setConfigFile = Trv6830Config::SetDeviceConfigFile;
 
