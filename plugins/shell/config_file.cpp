@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 
@@ -15,7 +16,8 @@
 
 namespace {
 
-constexpr char kLineEnd[] = "\r\n";
+constexpr char kCrLf[] = "\r\n";
+constexpr char kLf[] = "\n";
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr qsizetype kReadChunk = 64 * 1024;
 
@@ -135,8 +137,9 @@ ConfigMap ReadConfigFile(const QString &path)
     return values;
 }
 
-void WriteConfigFile(const QString &path, const QList<ConfigLine> &lines)
+void WriteConfigFile(const QString &path, const QList<ConfigLine> &lines, ConfigLineEnd lineEnd)
 {
+    const char *const end = lineEnd == ConfigLineEnd::Lf ? kLf : kCrLf;
     // Every line is checked before the file is touched: a refused value
     // leaves no file, and an older one as it was.
     for (const ConfigLine &line : lines)
@@ -148,7 +151,21 @@ void WriteConfigFile(const QString &path, const QList<ConfigLine> &lines)
     // an old file that was is no longer once replaced.
     file.setPermissions(kOwnerOnly);
     for (const ConfigLine &line : lines)
-        file.write(line.first.toLocal8Bit() + '=' + line.second.toLocal8Bit() + kLineEnd);
+        file.write(line.first.toLocal8Bit() + '=' + line.second.toLocal8Bit() + end);
     if (!file.commit())
         Fail(ConfigFileCode::WriteFailed, path, file.errorString());
+}
+
+QString WepKeyForDevice(const QString &key, const QString &keyType)
+{
+    const bool ascii = keyType.compare(QLatin1String("ASCII"), Qt::CaseInsensitive) == 0
+                       || keyType == QLatin1String("1");
+    const qsizetype digits = key.size();
+    if (!ascii || (digits != 10 && digits != 26 && digits != 32))
+        return key;
+    for (const QChar c : key) {
+        if (!isxdigit(c.unicode() < 128 ? c.toLatin1() : 'g'))
+            return key;
+    }
+    return QString::fromLatin1(QByteArray::fromHex(key.toLatin1()));
 }

@@ -2,6 +2,7 @@
 
 #include "common/snmp_var_list.h"
 #include "plugins/shell/command_queue.h"
+#include "plugins/shell/info_requests.h"
 #include "plugins/shell/page_icons.h"
 #include "plugins/shell/plugin_contract.h"
 
@@ -58,6 +59,9 @@ struct PluginModelDescription
     const char *moduleText;
     const char *bands;
     const char *sysObjectId;
+    // The model's folder beside the plug-in (its "errMSg" message files);
+    // null: the model text.
+    const char *modelFolder = nullptr;
     int capability1 = 0;
     int capability2 = 0;
     int capabilityFlags = 0;
@@ -67,20 +71,27 @@ struct PluginModelDescription
 
     // SVT_SV: restart, factory reset (entries 0 and 1; PlugSystemCmd).
     const SnmpVarEntry *systemCommand = nullptr;
+    // Whether PlugSystemCmd's command 3 (which the template library sends
+    // after applying a template) restarts the device as command 1 does.
+    bool restartOnCommand3 = true;
     // SVT_SV: firmware version, MAC address, IP address, subnet mask
     // (PlugGetSystemInfo reads entries 0, 1 and 3).
     const SnmpVarEntry *systemInfo = nullptr;
     // The firmware upgrade's queue objects.
     QueueVariables queueVariables;
 
-    // The information the host polls and the device commands of PlugCmdAPI.
-    std::function<void(const QString &agent, PlugResultCallback, void *user)> getClients;
-    std::function<void(const QString &agent, PlugResultCallback, void *user)> getTraffic;
-    std::function<void(const QString &agent, PlugResultCallback, void *user)> getErrors;
+    // The objects of the information reads and device commands
+    // (info_requests.h), which the hooks below name for most models.
+    InfoTables info;
+    // The information the host polls and the device commands of PlugCmdAPI:
+    // the shell's reads over `info` unless the model sets its own.
+    std::function<void(const QString &agent, PlugResultCallback, void *user)> getClients = InfoRequests::GetClients;
+    std::function<void(const QString &agent, PlugResultCallback, void *user)> getTraffic = InfoRequests::GetTraffic;
+    std::function<void(const QString &agent, PlugResultCallback, void *user)> getErrors = InfoRequests::GetErrors;
     std::function<void(const QString &agent, const QString &text, PlugResultCallback, void *user)>
-        getBasicConfig;
-    std::function<void(const QString &agent, void *argument)> startRogueSurvey;
-    std::function<void(const QString &agent, const QString &mac)> kickOff;
+        getBasicConfig = InfoRequests::GetBasicConfig;
+    std::function<void(const QString &agent, void *argument)> startRogueSurvey = InfoRequests::StartRogueSurvey;
+    std::function<void(const QString &agent, const QString &mac)> kickOff = InfoRequests::KickOff;
     // The device configuration file (groups 1 system, 2 wireless, 4 security).
     std::function<void(const QString &agent, const QString &path, int groups)> getConfigFile;
     std::function<void(const QString &agent, const QString &path, int groups)> setConfigFile;

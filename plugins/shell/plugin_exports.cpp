@@ -45,12 +45,16 @@ QString Text(const char *text)
     return QString::fromUtf8(text ? text : "");
 }
 
+// Copies at most `size` - 1 bytes of the text and ends them with a zero, so
+// that nothing is written past a buffer of `size` bytes and it stays a text.
 void CopyText(char *out, int size, const QString &text)
 {
     if (!out)
         return;
     const QByteArray bytes = text.toUtf8();
-    std::memcpy(out, bytes.constData(), size_t(qMin<qsizetype>(bytes.size(), size)));
+    const size_t length = size_t(qMin<qsizetype>(bytes.size(), size - 1));
+    std::memcpy(out, bytes.constData(), length);
+    out[length] = '\0';
 }
 
 // Where a device fetches its firmware: the host's server (its address, or
@@ -162,7 +166,8 @@ PLUG_EXPORT int PlugExit()
 PLUG_EXPORT int PlugSystemCmd(const char *agent, int command)
 {
     int entry = -1;
-    if (command == kPlugSystemRestart || command == kPlugSystemRestartToo)
+    if (command == kPlugSystemRestart
+        || (command == kPlugSystemRestartToo && ThisPluginModel().restartOnCommand3))
         entry = 0;
     else if (command == kPlugSystemFactoryReset)
         entry = 1;
@@ -230,10 +235,9 @@ PLUG_EXPORT int PlugGetSystemInfo(const char *agent, char *firmware, char *mac, 
     ApplyAgentSettings(&request, CPluginSettings::Module().Agent(Text(agent)));
     request.varList = CSnmpVarList(table, SVT_SV);
     request.Get(true);
-    // The texts without their zero (the caller's buffers are zeroed); the
-    // firmware text is cut so that its zero stays in the buffer.
-    CopyText(firmware, kPlugFirmwareBufferSize - 1, request.varList.GetAt(0)->value);
-    CopyText(mac, kPlugMacBufferSize - 1, request.varList.GetAt(1)->value);
+    // Cut to the contract's buffers, each text ending with its zero inside.
+    CopyText(firmware, kPlugFirmwareBufferSize, request.varList.GetAt(0)->value);
+    CopyText(mac, kPlugMacBufferSize, request.varList.GetAt(1)->value);
     if (mask) {
         quint32 bits = 0;   // 0 when the device's text is no address
         ParseIpv4(request.varList.GetAt(3)->value, Ipv4Syntax::Resolver, &bits);

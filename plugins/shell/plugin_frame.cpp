@@ -120,7 +120,7 @@ void CPluginFrame::CreatePageHost()
     layout->addWidget(m_title);
     layout->addWidget(scroller, 1);
 
-    PluginModule::LoadMessageFiles(QLatin1String(m_model.modelName));
+    PluginModule::LoadMessageFiles(QLatin1String(m_model.modelFolder ? m_model.modelFolder : m_model.modelName));
     for (const PluginPageRow &row : m_model.pages) {
         CPluginPage *page = row.make(*this, m_stack);
         page->SetStatusBar(statusBar());

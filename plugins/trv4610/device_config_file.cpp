@@ -3,6 +3,7 @@
 #include "common/nv_exception.h"
 #include "common/snmp/snmp_request.h"
 #include "plugins/shell/config_file.h"
+#include "plugins/shell/config_keys.h"
 #include "plugins/shell/plugin_contract.h"
 #include "plugins/shell/plugin_settings.h"
 #include "plugins/trv4610/mib_tables.h"
@@ -15,154 +16,38 @@ namespace {
 
 using namespace TrvLists;
 
-constexpr int kMaxMacFilters = 256;
-constexpr char kAuto[] = "Auto";
-constexpr char kEnable[] = "Enable";
-constexpr char kDisable[] = "Disable";
+constexpr int kRadioA = ConfigKeyTable::kRadioA;
+constexpr int kRadioG = ConfigKeyTable::kRadioG;
 
-// One setting of the file: its key, its MIB object and how its value reads.
-struct KeyedEntry
+// The keys under the model's MIB, with the file's option lists.
+ConfigKeyTable Keys()
 {
-    QString key;
-    QString oid;
-    const char *name;
-    int syntax;
-    NvOptionList *options;
-};
-
-QString Oid(const QString &suffix)
-{
-    return QLatin1String(TrvMib::kPrefix) + QLatin1Char('.') + suffix;
-}
-
-QString Prefix(int radio)
-{
-    return radio == TrvMib::kRadioA ? QStringLiteral("80211a_") : QStringLiteral("80211g_");
+    ConfigKeyLists lists;
+    lists.telnet = &File::Telnet;
+    lists.timeout = &File::Timeout;
+    lists.ssidBroadcast = &File::Dot11SsidBroadcast;
+    lists.radioWave = &File::Dot11RadioWave;
+    lists.autoChannelScan = &Page::Dot11AutoChannelScan;
+    lists.authentication = &File::Dot11Authentication;
+    lists.encryption = &File::Dot11Encryption;
+    lists.keyIndex = &File::Dot11KeyIndex;
+    lists.cipherType = &File::Dot11CipherType;
+    lists.keyEntryMethod = &File::Dot11KeyEntryMethod;
+    lists.macAccessControl = &Page::Dot3MacAccessControl;
+    return ConfigKeyTable(QLatin1String(TrvMib::kPrefix), lists);
 }
 
 QList<int> Radios()
 {
     if (Trv4610::IsDualBand())
-        return {TrvMib::kRadioA, TrvMib::kRadioG};
-    return {TrvMib::kRadioA};
-}
-
-QList<KeyedEntry> SystemKeys()
-{
-    return {
-        {QStringLiteral("mask"), Oid(QStringLiteral("2.1.1.1.1.3.1")), "lanIfSubnetMask", SyntaxIpAddress, nullptr},
-        {QStringLiteral("gateway"), Oid(QStringLiteral("2.1.1.1.1.4.1")), "lanIfDefaultGateway", SyntaxIpAddress, nullptr},
-        {QStringLiteral("username"), Oid(QStringLiteral("4.1.1.1.3.1")), "usersName", SyntaxDisplayString, nullptr},
-        {QStringLiteral("password"), Oid(QStringLiteral("4.1.1.1.4.1")), "usersPassword", SyntaxDisplayString, nullptr},
-        {QStringLiteral("telnet_option"), Oid(QStringLiteral("4.4.1.0")), "telnet", SyntaxInteger, &File::Telnet},
-        {QStringLiteral("telnet_timeout"), Oid(QStringLiteral("4.4.3.0")), "timeout", SyntaxInteger, &File::Timeout},
-    };
-}
-
-KeyedEntry ChannelListKey(int r)
-{
-    return {Prefix(r) + QStringLiteral("channel_list"), Oid(QStringLiteral("2.1.3.3.1.1.1.5.%1").arg(r)),
-            "dot11ChannelList", SyntaxDisplayString, nullptr};
-}
-
-KeyedEntry AutoChannelScanEntry(int r)
-{
-    return {QString(), Oid(QStringLiteral("2.1.3.3.1.1.1.25.%1").arg(r)), "dot11AutoChannelScan",
-            SyntaxInteger, &Page::Dot11AutoChannelScan};
-}
-
-QList<KeyedEntry> RadioKeys(int r)
-{
-    const QString p = Prefix(r);
-    const auto radio = [r](const char *column) { return Oid(QStringLiteral("2.1.3.3.1.1.1.%1.%2").arg(QLatin1String(column)).arg(r)); };
-    return {
-        {p + QStringLiteral("ssid"), radio("2"), "dot11Ssid", SyntaxDisplayString, nullptr},
-        {p + QStringLiteral("ssid_broadcast"), radio("3"), "dot11SsidBroadcast", SyntaxInteger, &File::Dot11SsidBroadcast},
-        {p + QStringLiteral("channel"), radio("4"), "dot11Channel", SyntaxDisplayString, nullptr},
-        {p + QStringLiteral("rate"), radio("12"), "dot11DataRate", SyntaxDisplayString, nullptr},
-        {p + QStringLiteral("beacon_interval"), radio("18"), "dot11BeaconInterval", SyntaxInteger, nullptr},
-        {p + QStringLiteral("dtim"), radio("19"), "dot11Dtim", SyntaxInteger, nullptr},
-        {p + QStringLiteral("frag_threshold"), radio("20"), "dot11FragmentLength", SyntaxInteger, nullptr},
-        {p + QStringLiteral("rts_threshold"), radio("21"), "dot11RtsLength", SyntaxInteger, nullptr},
-        {p + QStringLiteral("radio_wave"), radio("24"), "dot11RadioWave", SyntaxInteger, &File::Dot11RadioWave},
-    };
-}
-
-QList<KeyedEntry> SecurityKeys(int r)
-{
-    const QString p = Prefix(r);
-    const auto security = [r](const char *column) { return Oid(QStringLiteral("2.1.3.3.2.1.1.%1.%2").arg(QLatin1String(column)).arg(r)); };
-    QList<KeyedEntry> keys = {
-        {p + QStringLiteral("auth_type"), security("2"), "dot11Authentication", SyntaxInteger, &File::Dot11Authentication},
-        {p + QStringLiteral("wep_status"), security("3"), "dot11Encryption", SyntaxInteger, &File::Dot11Encryption},
-        {p + QStringLiteral("active_key_index"), security("4"), "dot11KeyIndex", SyntaxInteger, &File::Dot11KeyIndex},
-        {p + QStringLiteral("passphrase"), security("5"), "dot11PassPhrase", SyntaxDisplayString, nullptr},
-        {p + QStringLiteral("cipher_type"), security("6"), "dot11CipherType", SyntaxInteger, &File::Dot11CipherType},
-        {p + QStringLiteral("group_key_update_interval"), security("7"), "dot11GroupKeyUpdateInterval", SyntaxInteger, nullptr},
-        {p + QStringLiteral("keytype"), security("8"), "dot11KeyEntryMethod", SyntaxInteger, &File::Dot11KeyEntryMethod},
-        {p + QStringLiteral("radius_server"), security("9"), "dot11RadiusServer", SyntaxDisplayString, nullptr},
-        {p + QStringLiteral("radius_port"), security("10"), "dot11RadiusPort", SyntaxInteger, nullptr},
-        {p + QStringLiteral("radius_secret"), security("11"), "dot11RadiusSecret", SyntaxDisplayString, nullptr},
-    };
-    for (int n = 1; n <= 4; ++n)
-        keys.append({p + QStringLiteral("key%1").arg(n), Oid(QStringLiteral("2.1.3.3.2.2.1.2.%1.%2").arg(r).arg(n)),
-                     "dot11WepKey", SyntaxDisplayString, nullptr});
-    return keys;
-}
-
-KeyedEntry MacAccessControlKey(int r)
-{
-    return {Prefix(r) + QStringLiteral("filter_mac_acl"), Oid(QStringLiteral("2.1.3.3.2.3.2.1.2.%1").arg(r)),
-            "dot3MacAccessControl", SyntaxInteger, &Page::Dot3MacAccessControl};
-}
-
-// A request for the agent with the module's settings and these entries
-// (MVT_SV: each OID carries its instance), every one with `access`.
-class ConfigRequest : public CSnmpRequest
-{
-public:
-    ConfigRequest(const QString &agent, bool moduleTimeout) : CSnmpRequest(SnmpSessionKind::Plugin)
-    {
-        ApplyAgentSettings(this, CPluginSettings::Module().Agent(agent, moduleTimeout));
-        varList.SetListType(MVT_SV);
-    }
-
-    int Add(const KeyedEntry &entry, int access)
-    {
-        varList.Add(entry.oid, QLatin1String(entry.name), entry.syntax, access, entry.options);
-        return varList.GetCount() - 1;
-    }
-
-    void Enable(int index, const QString &value)
-    {
-        SnmpVarEntry *entry = varList.GetAt(index);
-        entry->access = AccessReadWrite;
-        entry->value = value;
-    }
-
-    // One set of the entries made valid; none are sent when there are none.
-    void SetValid()
-    {
-        if (varList.CountWritable() > 0)
-            Set(false);
-    }
-};
-
-// Reads the entries of one group and appends their lines.
-void ReadGroup(const QString &agent, const QList<KeyedEntry> &keys, QList<ConfigLine> *lines)
-{
-    ConfigRequest request(agent, false);
-    for (const KeyedEntry &key : keys)
-        request.Add(key, AccessReadWrite);
-    request.Get(true);
-    for (int i = 0; i < keys.size(); ++i)
-        lines->append({keys[i].key, request.varList.GetAt(i)->value});
+        return {kRadioA, kRadioG};
+    return {kRadioA};
 }
 
 void WriteSystem(const QString &agent, const ConfigMap &values)
 {
     ConfigRequest request(agent, false);
-    for (const KeyedEntry &key : SystemKeys()) {
+    for (const ConfigKey &key : Keys().System()) {
         const int index = request.Add(key, AccessInvalid);
         if (values.contains(key.key))
             request.Enable(index, values.value(key.key));
@@ -174,19 +59,20 @@ void WriteSystem(const QString &agent, const ConfigMap &values)
 // radio's channels.
 bool WriteWireless(const QString &agent, const ConfigMap &values)
 {
+    const ConfigKeyTable table = Keys();
     ConfigRequest request(agent, false);
     struct RadioEntries
     {
         int radio;
-        QList<QPair<KeyedEntry, int>> keys;
+        QList<QPair<ConfigKey, int>> keys;
         int autoScan;
     };
     QList<RadioEntries> radios;
-    for (const int r : {TrvMib::kRadioA, TrvMib::kRadioG}) {
+    for (const int r : {kRadioA, kRadioG}) {
         RadioEntries entries{r, {}, -1};
-        for (const KeyedEntry &key : RadioKeys(r))
+        for (const ConfigKey &key : table.Radio(r))
             entries.keys.append({key, request.Add(key, AccessInvalid)});
-        entries.autoScan = request.Add(AutoChannelScanEntry(r), AccessInvalid);
+        entries.autoScan = request.Add(table.AutoChannelScan(r), AccessInvalid);
         radios.append(entries);
     }
 
@@ -201,14 +87,14 @@ bool WriteWireless(const QString &agent, const ConfigMap &values)
             if (!values.contains(key.key))
                 continue;
             const QString value = values.value(key.key);
-            if (key.key != Prefix(radio.radio) + QStringLiteral("channel")) {
+            if (key.key != ConfigKeyTable::ChannelKey(radio.radio)) {
                 request.Enable(index, value);
                 continue;
             }
             if (!channelsRead) {
                 ConfigRequest lists(agent, false);
                 for (const int r : served)
-                    lists.Add(ChannelListKey(r), AccessReadOnly);
+                    lists.Add(table.ChannelList(r), AccessReadOnly);
                 lists.Get(true);
                 for (int i = 0; i < served.size(); ++i)
                     channels.insert(served[i], SplitChannelList(lists.varList.GetAt(i)->value));
@@ -216,9 +102,9 @@ bool WriteWireless(const QString &agent, const ConfigMap &values)
             }
             if (channels.value(radio.radio).contains(value)) {
                 request.Enable(index, value);
-                request.Enable(radio.autoScan, QLatin1String(kDisable));
-            } else if (value == QLatin1String(kAuto)) {
-                request.Enable(radio.autoScan, QLatin1String(kEnable));
+                request.Enable(radio.autoScan, QLatin1String(ConfigKeyTable::kDisable));
+            } else if (value == QLatin1String(ConfigKeyTable::kAuto)) {
+                request.Enable(radio.autoScan, QLatin1String(ConfigKeyTable::kEnable));
             } else {
                 channelError = true;
             }
@@ -230,31 +116,36 @@ bool WriteWireless(const QString &agent, const ConfigMap &values)
 
 void WriteSecurity(const QString &agent, const ConfigMap &values)
 {
+    const ConfigKeyTable table = Keys();
     ConfigRequest request(agent, true);
     const QList<int> served = Radios();
-    for (const int r : {TrvMib::kRadioA, TrvMib::kRadioG}) {
-        for (const KeyedEntry &key : SecurityKeys(r)) {
+    for (const int r : {kRadioA, kRadioG}) {
+        const QString keyType = values.value(ConfigKeyTable::KeyTypeKey(r));
+        for (const ConfigKey &key : table.Security(r)) {
             const int index = request.Add(key, AccessInvalid);
-            if (served.contains(r) && values.contains(key.key))
-                request.Enable(index, values.value(key.key));
+            if (!served.contains(r) || !values.contains(key.key))
+                continue;
+            // Template files write ASCII WEP keys as hexadecimal digits.
+            const bool wepKey = qstrcmp(key.name, "dot11WepKey") == 0;
+            request.Enable(index, wepKey ? WepKeyForDevice(values.value(key.key), keyType) : values.value(key.key));
         }
     }
 
     // The MAC access lists travel in a second set, for both radios whatever
     // the model.
     ConfigRequest filters(agent, true);
-    for (const int r : {TrvMib::kRadioA, TrvMib::kRadioG}) {
-        const KeyedEntry acl = MacAccessControlKey(r);
+    for (const int r : {kRadioA, kRadioG}) {
+        const ConfigKey acl = table.MacAccessControl(r);
         const int index = filters.Add(acl, AccessInvalid);
         if (!values.contains(acl.key))
             continue;
         filters.Enable(index, values.value(acl.key));
-        for (int n = 1; n <= kMaxMacFilters; ++n) {
-            const QString key = Prefix(r) + QStringLiteral("filter_mac_add%1").arg(n);
+        for (int n = 1; n <= ConfigKeyTable::kMaxMacRows; ++n) {
+            const QString key = ConfigKeyTable::MacRowKey(r, n);
             if (!values.contains(key))
                 break;
-            filters.varList.Add(Oid(QStringLiteral("2.1.3.3.2.3.3.1.3.%1.%2").arg(r).arg(n)),
-                                QStringLiteral("MAC Address"), SyntaxMacAddress, AccessReadWrite);
+            filters.varList.Add(table.MacRowOid(r, n), QStringLiteral("MAC Address"), SyntaxMacAddress,
+                                AccessReadWrite);
             filters.varList.GetAt(filters.varList.GetCount() - 1)->value = values.value(key);
         }
     }
@@ -286,37 +177,32 @@ QStringList SplitChannelList(const QString &list)
 
 void GetDeviceConfigFile(const QString &agent, const QString &path, int groups)
 {
+    const ConfigKeyTable table = Keys();
     QList<ConfigLine> lines;
     const QList<int> radios = Radios();
     if (groups & kPlugConfigSystem)
-        ReadGroup(agent, SystemKeys(), &lines);
+        ReadConfigKeys(agent, table.System(), &lines);
     if (groups & kPlugConfigWireless) {
-        QList<KeyedEntry> keys;
+        QList<ConfigKey> keys;
         for (const int r : radios)
-            keys.append(ChannelListKey(r));
+            keys.append(table.ChannelList(r));
         for (const int r : radios)
-            keys.append(RadioKeys(r));
-        ReadGroup(agent, keys, &lines);
+            keys.append(table.Radio(r));
+        ReadConfigKeys(agent, keys, &lines);
     }
     if (groups & kPlugConfigSecurity) {
-        QList<KeyedEntry> keys;
+        QList<ConfigKey> keys;
         for (const int r : radios)
-            keys.append(SecurityKeys(r));
-        ReadGroup(agent, keys, &lines);
+            keys.append(table.Security(r));
+        ReadConfigKeys(agent, keys, &lines);
     }
     WriteConfigFile(path, lines);
 }
 
 void SetDeviceConfigFile(const QString &agent, const QString &path, int groups)
 {
-    const ConfigMap values = ReadConfigFile(path);
-    bool channelsKnown = true;
-    if (groups & kPlugConfigSystem)
-        WriteSystem(agent, values);
-    if (groups & kPlugConfigWireless)
-        channelsKnown = WriteWireless(agent, values);
-    if (groups & kPlugConfigSecurity)
-        WriteSecurity(agent, values);
-    if (!channelsKnown)
-        throw CNVException(QLatin1String(kUnknownChannelText), ConfigFileCode::UnknownChannel);
+    ApplyConfigFile(path, groups,
+                    {[&](const ConfigMap &values) { WriteSystem(agent, values); },
+                     [&](const ConfigMap &values) { return WriteWireless(agent, values); },
+                     [&](const ConfigMap &values) { WriteSecurity(agent, values); }});
 }

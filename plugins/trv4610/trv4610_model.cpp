@@ -12,9 +12,9 @@
 #include "plugins/trv4610/pages/dhcp_server_page.h"
 #include "plugins/trv4610/pages/grouping_page.h"
 #include "plugins/trv4610/pages/info_page.h"
-#include "plugins/trv4610/info_requests.h"
 #include "plugins/trv4610/pages/lan_page.h"
 #include "plugins/trv4610/mib_tables.h"
+#include "plugins/trv4610/option_lists.h"
 #include "plugins/trv4610/pages/multi_ssid_page.h"
 #include "plugins/trv4610/pages/performance_page.h"
 #include "plugins/trv4610/pages/settings_pages.h"
@@ -63,12 +63,19 @@ PluginModelDescription Describe()
     d.systemCommand = TrvMib::kSystemCommand;
     d.systemInfo = TrvMib::kSystemInfo;
     d.queueVariables = {TrvMib::kQueueFtpTransfer, TrvMib::kQueueUpgradeCommand, TrvMib::kQueueSetIp};
-    d.getClients = InfoRequests::GetClients;
-    d.getTraffic = InfoRequests::GetTraffic;
-    d.getErrors = InfoRequests::GetErrors;
-    d.getBasicConfig = InfoRequests::GetBasicConfig;
-    d.startRogueSurvey = InfoRequests::StartRogueSurvey;
-    d.kickOff = InfoRequests::KickOff;
+    d.info.clientRefresh = TrvMib::kClientRefresh;
+    d.info.clientTable = TrvMib::kClientTable;
+    d.info.trafficCounters = TrvMib::kTrafficCounters;
+    d.info.errorCounters = TrvMib::kErrorCounters;
+    d.info.basicConfig = TrvMib::kBasicConfig;
+    d.info.basicAuthentication = &TrvLists::Info::Dot11Authentication;
+    d.info.basicApMode = &TrvLists::Info::ApModeNumber;
+    d.info.rogueStart = TrvMib::kRogueStart;
+    // Both BSS kinds, every band, every security, refresh.
+    d.info.rogueStartValues = {QStringLiteral("3"), QStringLiteral("13"), QStringLiteral("255"), QStringLiteral("1")};
+    d.info.rogueSurvey = TrvMib::kRogueSurvey;
+    d.info.kickOff = TrvMib::kKickOff;
+    d.info.radios = IsDualBand() ? 2 : 1;
     d.getConfigFile = GetDeviceConfigFile;
     d.setConfigFile = SetDeviceConfigFile;
 

@@ -37,6 +37,60 @@ TEST(ConfigFile, WritesCrLfLinesInOrderAndReadsThemBack)
     EXPECT_EQ(values.value(QStringLiteral("80211a_passphrase")), QStringLiteral(" spaced "));
 }
 
+TEST(ConfigFile, WritesLfLinesWhenTheModelAsksAndReadsBothLineEnds)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ap.dcf"));
+    WriteConfigFile(path, {{QStringLiteral("mask"), QStringLiteral("255.255.255.0")},
+                           {QStringLiteral("gateway"), QString()}},
+                    ConfigLineEnd::Lf);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("mask=255.255.255.0\ngateway=\n"));
+    file.close();
+    const ConfigMap values = ReadConfigFile(path);
+    EXPECT_EQ(values.value(QStringLiteral("mask")), QStringLiteral("255.255.255.0"));
+    EXPECT_TRUE(values.contains(QStringLiteral("gateway")));
+    // A template's file mixes nothing, but either line end reads the same.
+    QFile mixed(dir.filePath(QStringLiteral("mixed.cfg")));
+    ASSERT_TRUE(mixed.open(QIODevice::WriteOnly));
+    mixed.write("a=1\r\nb=2\n");
+    mixed.close();
+    const ConfigMap both = ReadConfigFile(mixed.fileName());
+    EXPECT_EQ(both.value(QStringLiteral("a")), QStringLiteral("1"));
+    EXPECT_EQ(both.value(QStringLiteral("b")), QStringLiteral("2"));
+}
+
+TEST(ConfigFile, HexadecimalAsciiWepKeysAreDecodedForTheDevice)
+{
+    struct Case
+    {
+        const char *key;
+        const char *keyType;
+        const char *sent;
+    };
+    const Case cases[] = {
+        {"48656C6C6F", "ASCII", "Hello"},                                    // 10 digits: 5 characters
+        {"48656c6c6f", "ascii", "Hello"},                                    // any case, label and digits
+        {"48656C6C6F", "1", "Hello"},                                        // the key type's number
+        {"4142434445464748494A4B4C4D", "ASCII", "ABCDEFGHIJKLM"},            // 26: 13
+        {"30313233343536373839616263646566", "ASCII", "0123456789abcdef"},   // 32: 16
+        {"Hello", "ASCII", "Hello"},                                         // a device's own ASCII key
+        {"ABCDEFGHIJKLM", "ASCII", "ABCDEFGHIJKLM"},
+        {"48656C6C6F00", "ASCII", "48656C6C6F00"},                           // 12 digits: no key length
+        {"48656C6C6", "ASCII", "48656C6C6"},
+        {"48656C6C6G", "ASCII", "48656C6C6G"},                               // not all digits
+        {"48656C6C6F", "HEX", "48656C6C6F"},                                 // a hexadecimal key stays
+        {"48656C6C6F", "2", "48656C6C6F"},
+        {"48656C6C6F", "", "48656C6C6F"},                                    // no key type in the file
+        {"", "ASCII", ""},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(WepKeyForDevice(QLatin1String(c.key), QLatin1String(c.keyType)), QLatin1String(c.sent))
+            << c.key << " " << c.keyType;
+    }
+}
+
 TEST(ConfigFile, ReaderPassesOverLinesWithoutKeyAndTellsKeysByLetterCase)
 {
     QTemporaryDir dir;

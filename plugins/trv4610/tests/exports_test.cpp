@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QSet>
 
+#include <algorithm>
 #include <cstring>
 
 #include <sys/stat.h>
@@ -86,15 +87,19 @@ TEST(Trv4610Module, TheMainProgramsLoaderAcceptsIt)
     registry.LoadPlugins(QFileInfo(PluginPath()).absolutePath(), options, Profile(home.FilePath(QStringLiteral("options.ini"))),
                          reporter);
     EXPECT_TRUE(failures.isEmpty());
-    ASSERT_EQ(registry.Records().size(), 1);
-    const PluginRecord &record = registry.Records().first();
+    // The folder holds the other model plug-ins too.
+    const auto found = std::find_if(registry.Records().cbegin(), registry.Records().cend(),
+                                    [](const PluginRecord &r) { return r.model == QLatin1String("TRV-9150"); });
+    ASSERT_NE(found, registry.Records().cend());
+    const PluginRecord &record = *found;
     EXPECT_EQ(record.model, QStringLiteral("TRV-9150"));
     EXPECT_EQ(record.bands, (QStringList{QStringLiteral("11a"), QStringLiteral("11b/g")}));
     EXPECT_EQ(record.sysObjectId, QStringLiteral("1.3.6.1.4.1.38517.10.37.25"));
     EXPECT_EQ(record.capability3 & kPlugCapsAnswersPoll, 0);
     EXPECT_NE(record.setSnmpParameter, nullptr);
     EXPECT_NE(record.cmdApi, nullptr);
-    EXPECT_EQ(registry.FindModuleForModel(QStringLiteral("TRV-9150")), registry.ModuleHandles().first());
+    EXPECT_EQ(registry.FindModuleForModel(QStringLiteral("TRV-9150")),
+              registry.ModuleHandles().at(int(found - registry.Records().cbegin())));
     // The poll command is not the plug-in's: it answers 0 and calls nothing.
     Results results;
     EXPECT_EQ(record.cmdApi(kPlugCmdPollDevice, "127.1.0.1", "024E56000001", &results, &CommandCallback), 0);

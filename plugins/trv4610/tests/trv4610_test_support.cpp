@@ -7,15 +7,29 @@
 
 #include <dlfcn.h>
 
+// The plug-in, the simulated model and its private MIB; a test program of
+// another build of the family defines its own.
+#ifndef TRVTEST_PLUGIN_PATH
+#define TRVTEST_PLUGIN_PATH AW_DIST_DIR "/plugins/trv4610.plx"
+#define TRVTEST_SIM_MODEL "TRV-4610"
+#define TRVTEST_MIB_ROOT "1.3.6.1.4.1.38517.10.37.25"
+#endif
+
 namespace trvtest {
 
 namespace {
+
+// Exports the build leaves out (blank-separated names).
+#ifndef TRVTEST_ABSENT_EXPORTS
+#define TRVTEST_ABSENT_EXPORTS ""
+#endif
 
 template <typename Fn>
 Fn Bind(void *module, const char *name)
 {
     auto fn = reinterpret_cast<Fn>(dlsym(module, name));
-    EXPECT_NE(fn, nullptr) << name;
+    if (!QString::fromLatin1(TRVTEST_ABSENT_EXPORTS).split(QLatin1Char(' ')).contains(QLatin1String(name)))
+        EXPECT_NE(fn, nullptr) << name;
     return fn;
 }
 
@@ -43,7 +57,7 @@ Result HeaderOf(PlugResultHeader *header, int count)
 
 QString PluginPath()
 {
-    return QStringLiteral(AW_DIST_DIR "/plugins/trv4610.plx");
+    return QStringLiteral(TRVTEST_PLUGIN_PATH);
 }
 
 const QStringList &ExportNames()
@@ -136,13 +150,13 @@ uint32_t NetworkAddress(const QString &dotted)
 
 QString Trv(const QString &rest)
 {
-    return QStringLiteral("1.3.6.1.4.1.38517.10.37.25.") + rest;
+    return QStringLiteral(TRVTEST_MIB_ROOT ".") + rest;
 }
 
 void DeviceTest::SetUp()
 {
     ASSERT_NE(Plugin().module, nullptr);
-    options = apsim::SimulatorOptions(m_devices, {QStringLiteral("TRV-4610")});
+    options = apsim::SimulatorOptions(m_devices, {QStringLiteral(TRVTEST_SIM_MODEL)});
     options.rebootSeconds = 3;
     options.flashSeconds = 0.3;
     ConfigureSimulator();

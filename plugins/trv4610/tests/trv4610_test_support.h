@@ -72,8 +72,9 @@ void CommandCallback(int command, PlugResultHeader *header, int count, PlugResul
 // The address as PlugSetSnmpParameter takes it (network byte order).
 uint32_t NetworkAddress(const QString &dotted);
 
-// A test with simulated TRV-4610 devices at 127.1.0.1 and on, whose SNMP
-// settings the plug-in holds.
+// A test with simulated devices of the plug-in's model (TRV-4610 unless the
+// test program names another) at 127.1.0.1 and on, whose SNMP settings the
+// plug-in holds.
 class DeviceTest : public ::testing::Test
 {
 protected:
@@ -96,7 +97,8 @@ protected:
     int m_devices;
 };
 
-// "1.3.6.1.4.1.38517.10.37.25." + the rest.
+// The model's private MIB root (1.3.6.1.4.1.38517.10.37.25 unless the test
+// program names another) + "." + the rest.
 QString Trv(const QString &rest);
 
 } // namespace trvtest

@@ -76,13 +76,14 @@ TEST_F(ApsimSnmpAgent, WalksListTheSameObjectsInEveryVersionAndEndAtTheModelsLas
     ASSERT_EQ(v2c.exitCode, 0) << v2c.err.toStdString();
     ASSERT_TRUE(v2c.out.endsWith("No more variables left in this MIB View (It is past the end of the MIB tree)"))
         << "SNMPv2c sees the end of the MIB view after the last object";
-    // The objects of each walk, without the uptime (it moves between walks)
-    // and without the tool's end line.
+    // The objects of each walk, without the uptimes (they move between
+    // walks: the system group's and the private one) and without the tool's
+    // end line.
     const auto objects = [](const QString &walk) {
         QStringList kept = walk.split('\n');
         kept.removeIf([](const QString &line) {
-            return line.startsWith(".1.3.6.1.2.1.1.3.0 ") || line.contains("End of MIB")
-                   || line.contains("No more variables");
+            return line.startsWith(".1.3.6.1.2.1.1.3.0 ") || line.startsWith(".1.3.6.1.4.1.38517.10.37.32.1.3.0 ")
+                   || line.contains("End of MIB") || line.contains("No more variables");
         });
         return kept;
     };
@@ -90,9 +91,10 @@ TEST_F(ApsimSnmpAgent, WalksListTheSameObjectsInEveryVersionAndEndAtTheModelsLas
     EXPECT_EQ(objects(v1.out), lines);
     EXPECT_EQ(objects(bulk.out), lines);
     // System group 7 (less the uptime), ifNumber, 2 interface rows of 7
-    // columns, 5 private objects.
-    EXPECT_EQ(lines.size(), 6 + 1 + 14 + 5) << v2c.out.toStdString();
-    EXPECT_TRUE(lines.last().startsWith(".1.3.6.1.4.1.38517.10.37.32.2.1.1.1.1.5.0 "))
+    // columns, 169 private objects (less the private uptime): what the
+    // TRV-6830 plug-in reads and writes, the statistics table last.
+    EXPECT_EQ(lines.size(), 6 + 1 + 14 + 169) << v2c.out.toStdString();
+    EXPECT_TRUE(lines.last().startsWith(".1.3.6.1.4.1.38517.10.37.32.5.2.2.1.1.1.19.2 "))
         << "the TRV-6830's private MIB lies under .32: " << lines.last().toStdString();
     EXPECT_TRUE(v2c.out.contains(".1.3.6.1.2.1.2.2.1.2.2 = STRING: \"wlan0\""));
 }

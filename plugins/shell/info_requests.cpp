@@ -1,15 +1,13 @@
-#include "plugins/trv4610/info_requests.h"
+#include "plugins/shell/info_requests.h"
 
 #include "common/controls/modal_seam.h"
 #include "common/nv_exception.h"
 #include "common/snmp/snmp_async_request.h"
 #include "common/snmp/snmp_request.h"
+#include "plugins/shell/model_description.h"
 #include "plugins/shell/plugin_app.h"
 #include "plugins/shell/plugin_settings.h"
 #include "plugins/shell/result_set.h"
-#include "plugins/trv4610/mib_tables.h"
-#include "plugins/trv4610/trv4610_model.h"
-#include "plugins/trv4610/option_lists.h"
 
 #include <QHash>
 
@@ -27,9 +25,16 @@ PendingList g_pendingRogue;
 
 constexpr int kClientColumns = 6;
 constexpr char kNoStation[] = "000000000000";
-// Values of the rogue survey's start: both BSS kinds, every band, every
-// security, refresh.
-constexpr const char *kRogueStartValues[] = {"3", "13", "255", "1"};
+
+const InfoTables &Tables()
+{
+    return ThisPluginModel().info;
+}
+
+QString ModelName()
+{
+    return QLatin1String(ThisPluginModel().modelName);
+}
 
 enum ClientColumn { ClientMac, ClientBand, ClientAuthentication, ClientRssi, ClientPsm, ClientSsidIndex };
 
@@ -77,7 +82,7 @@ void DeliverClients(const QString &agent, void *user)
     PlugResultHeader &header = set->Header();
     header.status = 0;
     header.agent = set->Keep(agent);
-    header.model = set->Keep(QLatin1String(Trv4610::ModelName()));
+    header.model = set->Keep(ModelName());
     set->Deliver(CPlugInApp::Instance().clientCallback, user);
 }
 
@@ -126,7 +131,7 @@ void OnClientRefreshed(SnmpResult *result, CSnmpVarList *, void *user)
     // A walk of its own: rows of an earlier walk that never ended are gone.
     g_pendingClients.remove(result->agentAddress);
     try {
-        ContinueWalk(result->agentAddress, CSnmpVarList(TrvMib::kClientTable, MVT_UMV), &OnClientRow,
+        ContinueWalk(result->agentAddress, CSnmpVarList(Tables().clientTable, MVT_UMV), &OnClientRow,
                      user, true);
     } catch (const CNVException &e) {
         ReportFailure("DoGetClient ", e);
@@ -137,7 +142,7 @@ void OnClientRefreshed(SnmpResult *result, CSnmpVarList *, void *user)
 
 int RadioCount()
 {
-    return Trv4610::IsDualBand() ? 2 : 1;
+    return Tables().radios;
 }
 
 void DeliverCounters(const SnmpResult &result, const CSnmpVarList *list, PlugResultCallback callback,
@@ -192,10 +197,10 @@ void ReadCounters(CSnmpRequest &request, const SnmpVarEntry *table, const QStrin
 constexpr int kBasicEntriesPerRadio = 5;
 enum BasicEntry { BasicSsid, BasicChannel, BasicApMode, BasicAuthentication, BasicWifiMode };
 
-int NumberOfLabel(const NvOptionList &list, const QString &label)
+int NumberOfLabel(const NvOptionList *list, const QString &label)
 {
-    const int index = list.FindLabel(label);
-    return index < 0 ? 0 : list.GetAt(index).number;
+    const int index = list ? list->FindLabel(label) : -1;
+    return index < 0 ? 0 : list->GetAt(index).number;
 }
 
 void AddBasicRow(CPlugResultSet &set, const CSnmpVarList *list, int radio, const QString &band)
@@ -205,9 +210,9 @@ void AddBasicRow(CPlugResultSet &set, const CSnmpVarList *list, int radio, const
     const QString authentication = Value(list, base + BasicAuthentication);
     const QString apMode = Value(list, base + BasicApMode);
     row.band = set.Keep(band);
-    row.authenticationNumber = NumberOfLabel(TrvLists::Info::Dot11Authentication, authentication);
+    row.authenticationNumber = NumberOfLabel(Tables().basicAuthentication, authentication);
     row.authentication = set.Keep(authentication);
-    row.apModeNumber = NumberOfLabel(TrvLists::Info::ApModeNumber, apMode);
+    row.apModeNumber = NumberOfLabel(Tables().basicApMode, apMode);
     row.apMode = set.Keep(apMode);
     row.ssid = set.Keep(Value(list, base + BasicSsid));
     row.channel = set.Keep(Value(list, base + BasicChannel));
@@ -221,7 +226,7 @@ void OnBasicConfig(SnmpResult *result, CSnmpVarList *list, void *user)
     set.Header().status = 0;
     set.Header().agent = set.Keep(result->agentAddress);
     set.Header().text = set.Keep(result->agentTag);
-    set.Header().model = set.Keep(QLatin1String(Trv4610::ModelName()));
+    set.Header().model = set.Keep(ModelName());
     AddBasicRow(set, list, 0, QStringLiteral("802.11a"));
     AddBasicRow(set, list, 1, Value(list, kBasicEntriesPerRadio + BasicWifiMode));
     set.Deliver(CPlugInApp::Instance().basicConfigCallback, user);
@@ -236,13 +241,12 @@ void DeliverRogue(const SnmpResult &result, void *user)
     header.status = 0;
     header.message = set->Keep(result.message);
     header.agent = set->Keep(result.agentAddress);
-    header.model = set->Keep(QLatin1String(Trv4610::ModelName()));
+    header.model = set->Keep(ModelName());
     set->Deliver(CPlugInApp::Instance().commandCallback, kPlugCmdRogueSurvey, user);
 }
 
 void AddRogueRow(const QString &agent, const CSnmpVarList *list)
 {
-    using namespace TrvMib;
     CPlugResultSet &set = PendingFor(g_pendingRogue, agent);
     PlugRogueRow &row = set.AddRow().rogue;
     row.type = set.Keep(Value(list, RogueType));
@@ -261,7 +265,7 @@ void OnRogueRow(SnmpResult *result, CSnmpVarList *list, void *user)
         g_pendingRogue.remove(agent);
         return;
     }
-    if (Value(list, TrvMib::RogueType) != QLatin1String(kNotDoneValueText))
+    if (Value(list, RogueType) != QLatin1String(kNotDoneValueText))
         AddRogueRow(agent, list);
     if (result->done) {
         DeliverRogue(*result, user);
@@ -278,12 +282,13 @@ void OnRogueRow(SnmpResult *result, CSnmpVarList *list, void *user)
 void OnRogueStarted(SnmpResult *result, CSnmpVarList *, void *user)
 {
     if (result->code != 0) {
-        DeliverRogue(*result, user);
+        if (Tables().answerFailedSurvey)
+            DeliverRogue(*result, user);
         return;
     }
     g_pendingRogue.remove(result->agentAddress);
     try {
-        ContinueWalk(result->agentAddress, CSnmpVarList(TrvMib::kRogueSurvey, MVT_UMV), &OnRogueRow,
+        ContinueWalk(result->agentAddress, CSnmpVarList(Tables().rogueSurvey, MVT_UMV), &OnRogueRow,
                      user, true);
     } catch (const CNVException &e) {
         ModalSeam::Error(nullptr, e.GetErrorText());
@@ -295,9 +300,11 @@ void OnRogueStarted(SnmpResult *result, CSnmpVarList *, void *user)
 void GetClients(const QString &agent, PlugResultCallback callback, void *user)
 {
     CPlugInApp::Instance().clientCallback = callback;
+    if (!Tables().clientRefresh || !Tables().clientTable)
+        return;
     CSnmpAsyncRequest request;
     ApplyAgentSettings(&request, CPluginSettings::Module().Agent(agent));
-    request.varList = CSnmpVarList(TrvMib::kClientRefresh, MVT_SV);
+    request.varList = CSnmpVarList(Tables().clientRefresh, MVT_SV);
     for (int i = 0; i < request.varList.GetCount(); ++i)
         request.varList.GetAt(i)->value = QStringLiteral("1");
     request.SetAsync(&OnClientRefreshed, false, QString(), nullptr, user);
@@ -307,14 +314,16 @@ void GetTraffic(const QString &agent, PlugResultCallback callback, void *user)
 {
     CPlugInApp &app = CPlugInApp::Instance();
     app.trafficCallback = callback;
-    ReadCounters(app.TrafficRequest(), TrvMib::kTrafficCounters, agent, &OnTraffic, user, "DoGetTrffic ");
+    if (Tables().trafficCounters)
+        ReadCounters(app.TrafficRequest(), Tables().trafficCounters, agent, &OnTraffic, user, "DoGetTrffic ");
 }
 
 void GetErrors(const QString &agent, PlugResultCallback callback, void *user)
 {
     CPlugInApp &app = CPlugInApp::Instance();
     app.errorCallback = callback;
-    ReadCounters(app.ErrorRequest(), TrvMib::kErrorCounters, agent, &OnErrors, user, "DoGetWepErr ");
+    if (Tables().errorCounters)
+        ReadCounters(app.ErrorRequest(), Tables().errorCounters, agent, &OnErrors, user, "DoGetWepErr ");
 }
 
 void GetBasicConfig(const QString &agent, const QString &text, PlugResultCallback callback, void *user)
@@ -322,8 +331,10 @@ void GetBasicConfig(const QString &agent, const QString &text, PlugResultCallbac
     CPlugInApp &app = CPlugInApp::Instance();
     CSnmpRequest &request = app.BasicConfigRequest();
     app.basicConfigCallback = callback;
+    if (!Tables().basicConfig)
+        return;
     try {
-        request.varList = CSnmpVarList(TrvMib::kBasicConfig, MVT_SV);
+        request.varList = CSnmpVarList(Tables().basicConfig, MVT_SV);
         ApplyAgentSettings(&request, CPluginSettings::Module().Agent(agent));
         request.agentTag = text;
         request.GetAsync(&OnBasicConfig, true, user);
@@ -338,19 +349,24 @@ void GetBasicConfig(const QString &agent, const QString &text, PlugResultCallbac
 
 void StartRogueSurvey(const QString &agent, void *user)
 {
+    if (!Tables().rogueStart || !Tables().rogueSurvey)
+        return;
     CSnmpAsyncRequest request;
     ApplyAgentSettings(&request, CPluginSettings::Module().Agent(agent, true));
-    request.varList = CSnmpVarList(TrvMib::kRogueStart, SVT_SV);
-    for (int i = 0; i < request.varList.GetCount(); ++i)
-        request.varList.GetAt(i)->value = QLatin1String(kRogueStartValues[i]);
+    request.varList = CSnmpVarList(Tables().rogueStart, SVT_SV);
+    const QStringList &values = Tables().rogueStartValues;
+    for (int i = 0; i < request.varList.GetCount() && i < values.size(); ++i)
+        request.varList.GetAt(i)->value = values[i];
     request.SetAsync(&OnRogueStarted, false, QString(), nullptr, user);
 }
 
 void KickOff(const QString &agent, const QString &mac)
 {
+    if (!Tables().kickOff)
+        return;
     CSnmpRequest request(SnmpSessionKind::Plugin);
     ApplyAgentSettings(&request, CPluginSettings::Module().Agent(agent, true));
-    request.varList = CSnmpVarList(TrvMib::kKickOff, SVT_SV);
+    request.varList = CSnmpVarList(Tables().kickOff, SVT_SV);
     request.varList.GetAt(0)->value = mac;
     request.varList.GetAt(1)->value = QStringLiteral("1");
     request.Set(false);

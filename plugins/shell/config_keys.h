@@ -1,0 +1,113 @@
+#pragma once
+
+#include "common/snmp/snmp_request.h"
+#include "plugins/shell/config_file.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class NvOptionList;
+
+// The keys of the family's device configuration files and the MIB objects
+// they stand for, under a model's private MIB root: what every model's
+// import and export share. Keys of the first radio begin with "80211a_"
+// (instance 1), of the second with "80211g_" (instance 2).
+struct ConfigKey
+{
+    QString key;            // empty: an object no key names (the automatic scan)
+    QString oid;
+    const char *name;
+    int syntax;
+    NvOptionList *options;
+};
+
+// The option lists the file's labels go through, as the model has them.
+struct ConfigKeyLists
+{
+    NvOptionList *telnet = nullptr;
+    NvOptionList *timeout = nullptr;
+    NvOptionList *ssidBroadcast = nullptr;
+    NvOptionList *radioWave = nullptr;
+    NvOptionList *autoChannelScan = nullptr;
+    NvOptionList *authentication = nullptr;
+    NvOptionList *encryption = nullptr;
+    NvOptionList *keyIndex = nullptr;
+    NvOptionList *cipherType = nullptr;
+    NvOptionList *keyEntryMethod = nullptr;
+    NvOptionList *macAccessControl = nullptr;
+};
+
+class ConfigKeyTable
+{
+public:
+    static constexpr int kRadioA = 1;
+    static constexpr int kRadioG = 2;
+    static constexpr int kWepKeys = 4;
+    static constexpr int kMaxMacRows = 256;
+    // Channel values and the automatic scan's labels of the channel rule.
+    static constexpr char kAuto[] = "Auto";
+    static constexpr char kEnable[] = "Enable";
+    static constexpr char kDisable[] = "Disable";
+
+    ConfigKeyTable(const QString &root, const ConfigKeyLists &lists) : m_root(root), m_lists(lists) {}
+
+    static QString Prefix(int radio);
+    static QString ChannelKey(int radio);
+    static QString KeyTypeKey(int radio);
+    static QString WepKeyKey(int radio, int n);
+    static QString MacRowKey(int radio, int n);
+
+    // Group 1: mask, gateway, username, password, telnet option and time-out.
+    QList<ConfigKey> System() const;
+    // Group 2: the radio's channel list (written, never read), its nine
+    // settings, and its automatic scan (set by the channel rule).
+    ConfigKey ChannelList(int radio) const;
+    QList<ConfigKey> Radio(int radio) const;
+    ConfigKey AutoChannelScan(int radio) const;
+    // Group 4: the radio's fourteen security settings (the four WEP keys
+    // last), its MAC access control and the OID of row n of its MAC list.
+    QList<ConfigKey> Security(int radio) const;
+    ConfigKey MacAccessControl(int radio) const;
+    QString MacRowOid(int radio, int n) const;
+
+private:
+    QString Oid(const QString &relative) const;
+
+    QString m_root;
+    ConfigKeyLists m_lists;
+};
+
+// A request for the agent with a copy of the module's settings (the
+// module's time-out with `moduleTimeout`) and entries of configuration keys
+// (MVT_SV: each OID carries its instance).
+class ConfigRequest : public CSnmpRequest
+{
+public:
+    ConfigRequest(const QString &agent, bool moduleTimeout);
+    // Appends the key's object with that access; its position.
+    int Add(const ConfigKey &entry, int access);
+    // Makes the entry read-write with the value.
+    void Enable(int index, const QString &value);
+    // One set of the entries made valid; none is sent when there are none.
+    void SetValid();
+};
+
+// Reads the keys' objects in one get and appends their lines.
+void ReadConfigKeys(const QString &agent, const QList<ConfigKey> &keys, QList<ConfigLine> *lines);
+
+// How a model writes each group of a file to a device; `wireless` answers
+// false when a channel value was neither one of the radio's channels nor
+// "Auto".
+struct ConfigGroupWriters
+{
+    std::function<void(const ConfigMap &)> system;
+    std::function<bool(const ConfigMap &)> wireless;
+    std::function<void(const ConfigMap &)> security;
+};
+
+// Reads the whole file first (a file the reader refuses, -10001, sends
+// nothing), then writes the selected groups in order: system, wireless,
+// security. An unknown channel is thrown (-10002) once the others are written.
+void ApplyConfigFile(const QString &path, int groups, const ConfigGroupWriters &writers);

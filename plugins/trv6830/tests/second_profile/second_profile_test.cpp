@@ -1,0 +1,76 @@
+// The TRV-6830 sources built under the tests' profile (model "TRV-6899",
+// private MIB 1.3.6.1.4.1.38517.10.37.99) against simulated devices of a
+// model file made from the TRV-6830's under that MIB.
+
+#include "app/core/app_options.h"
+#include "app/core/plugin_loader.h"
+#include "platform/profile.h"
+#include "plugins/trv6830/tests/trv6830_test_support.h"
+#include "tests/support/test_support.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cstring>
+
+namespace trvtest {
+namespace {
+
+using namespace trv6830test;
+
+TEST(SecondProfile, CapabilitiesAreTheProfiles)
+{
+    ASSERT_NE(Plugin().getModuleCaps, nullptr);
+    PlugModuleCaps caps{};
+    ASSERT_EQ(Plugin().getModuleCaps(&caps), 1);
+    EXPECT_STREQ(caps.modelName, "TRV-6899");
+    EXPECT_STREQ(caps.moduleText, "Airwarden Module for TRV-6899 v0.01r01 (2026-12-14)");
+    EXPECT_STREQ(caps.sysObjectId, "1.3.6.1.4.1.38517.10.37.98");
+    EXPECT_EQ(caps.capability1, 7);
+    EXPECT_EQ(caps.capability2, 8);
+
+    awtest::TempHome home;
+    CPluginRegistry registry;
+    CPluginRegistry::Reporter reporter;
+    registry.LoadPlugins(QFileInfo(PluginPath()).absolutePath(), AppOptions(),
+                         Profile(home.FilePath(QStringLiteral("options.ini"))), reporter);
+    ASSERT_EQ(registry.Records().size(), 1);
+    EXPECT_EQ(registry.Records().first().model, QStringLiteral("TRV-6899"));
+}
+
+class SecondProfileDevice : public DeviceTest
+{
+protected:
+    SecondProfileDevice() : DeviceTest(2) {}
+    void ConfigureSimulator() override
+    {
+        options.extraArguments << QStringLiteral("--models-dir") << QStringLiteral(TRVTEST_MODELS_DIR);
+    }
+};
+
+TEST_F(SecondProfileDevice, AConfigurationFileTravelsUnderTheProfilesMib)
+{
+    ASSERT_TRUE(sim->SetValue(Ip(0), Trv(QStringLiteral("2.1.3.3.1.1.1.2.1")), u's', QStringLiteral("profile-A")));
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("first.dcf"));
+    const QString second = dir.filePath(QStringLiteral("second.dcf"));
+    const int all = kPlugConfigSystem | kPlugConfigWireless | kPlugConfigSecurity;
+    ASSERT_EQ(Plugin().getConfigFile("127.1.0.1", Path(first).constData(), all), 0);
+    EXPECT_EQ(Keys(ReadLines(first)), ExpectedKeys(all));
+    ASSERT_EQ(Plugin().setConfigFile("127.1.0.2", Path(first).constData(), all), 0);
+    ASSERT_EQ(Plugin().getConfigFile("127.1.0.2", Path(second).constData(), all), 0);
+    QFile a(first);
+    QFile b(second);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), b.readAll());
+    const QList<apsim::SetRecord> sets = sim->Sets(Ip(1));
+    ASSERT_FALSE(sets.isEmpty());
+    for (const apsim::SetRecord &set : sets)
+        EXPECT_TRUE(set.oid.startsWith(QStringLiteral("1.3.6.1.4.1.38517.10.37.99."))) << set.oid.toStdString();
+    EXPECT_EQ(SetValues(sets).value(Trv(QStringLiteral("2.1.3.3.1.1.1.2.1"))), QStringLiteral("profile-A"));
+}
+
+} // namespace
+} // namespace trvtest
