@@ -67,6 +67,10 @@ struct PluginModelDescription
 
     // SVT_SV: restart, factory reset (entries 0 and 1; PlugSystemCmd).
     const SnmpVarEntry *systemCommand = nullptr;
+    // SVT_SV: the object PlugSystemCmd command 3 sets to 1 (entry 0), when
+    // the model has one: the device applies the settings written. Without
+    // it command 3 restarts.
+    const SnmpVarEntry *applySettings = nullptr;
     // SVT_SV: firmware version, MAC address, IP address, subnet mask
     // (PlugGetSystemInfo reads entries 0, 1 and 3).
     const SnmpVarEntry *systemInfo = nullptr;
@@ -81,6 +85,12 @@ struct PluginModelDescription
         getBasicConfig;
     std::function<void(const QString &agent, void *argument)> startRogueSurvey;
     std::function<void(const QString &agent, const QString &mac)> kickOff;
+    // The model's own command entry: when set, PlugCmdAPI hands it every
+    // command with the host's arguments as they came (startRogueSurvey and
+    // kickOff are then not used).
+    std::function<void(int command, const QString &agent, const void *word, void *argument,
+                       PlugCmdCallback callback)>
+        commandEntry;
     // The device configuration file (groups 1 system, 2 wireless, 4 security).
     std::function<void(const QString &agent, const QString &path, int groups)> getConfigFile;
     std::function<void(const QString &agent, const QString &path, int groups)> setConfigFile;

@@ -161,14 +161,19 @@ PLUG_EXPORT int PlugExit()
 
 PLUG_EXPORT int PlugSystemCmd(const char *agent, int command)
 {
+    const PluginModelDescription &model = ThisPluginModel();
+    const SnmpVarEntry *table = model.systemCommand;
     int entry = -1;
-    if (command == kPlugSystemRestart || command == kPlugSystemRestartToo)
+    if (command == kPlugSystemRestartToo && model.applySettings) {
+        table = model.applySettings;
         entry = 0;
-    else if (command == kPlugSystemFactoryReset)
+    } else if (command == kPlugSystemRestart || command == kPlugSystemRestartToo) {
+        entry = 0;
+    } else if (command == kPlugSystemFactoryReset) {
         entry = 1;
-    else
+    } else {
         return 0;
-    const SnmpVarEntry *table = ThisPluginModel().systemCommand;
+    }
     if (!table)
         return 0;
     CSnmpRequest request(SnmpSessionKind::Plugin);
@@ -286,9 +291,13 @@ PLUG_EXPORT int PlugUpFirCallBack()
     return queue ? queue->Cancel() : 0;
 }
 
-PLUG_EXPORT int PlugCmdAPI(int command, const char *agent, const void *, void *argument,
+PLUG_EXPORT int PlugCmdAPI(int command, const char *agent, const void *word, void *argument,
                           PlugCmdCallback callback)
 {
+    if (const auto &entry = ThisPluginModel().commandEntry) {
+        entry(command, Text(agent), word, argument, callback);
+        return 0;
+    }
     CPlugInApp::Instance().commandCallback = callback;
     switch (command) {
     case kPlugCmdRogueSurvey:
