@@ -3,6 +3,8 @@
 #include "tests/apsim/line_syntax.h"
 #include "tests/apsim/simulator.h"
 
+#include <algorithm>
+
 namespace apsim {
 
 namespace {
@@ -102,12 +104,16 @@ QStringList ControlInterpreter::Execute(const QString &line)
         return {Counters(words)};
     if (command == QLatin1String("list"))
         return List();
+    if (command == QLatin1String("sets"))
+        return Sets(words);
+    if (command == QLatin1String("omit"))
+        return {Omit(words)};
     if (command == QLatin1String("quit")) {
         m_quit = true;
         return {Ok()};
     }
     return {Error(QStringLiteral("unknown command %1 (add remove down up reboot get set "
-                                 "config trap counters list quit)").arg(command))};
+                                 "config trap counters list sets omit quit)").arg(command))};
 }
 
 SimDevice *ControlInterpreter::DeviceAt(const QString &text, QString *error) const
@@ -390,6 +396,65 @@ QStringList ControlInterpreter::List()
                      + QStringLiteral(" model-name=%1").arg(QuoteWord(device->Model().ModelName()));
     }
     return lines;
+}
+
+QStringList ControlInterpreter::Sets(const QStringList &args)
+{
+    const bool clear = args.size() == 2 && args[1] == QLatin1String("clear");
+    if (args.size() != 1 && !clear)
+        return {Error(QStringLiteral("usage: sets IP [clear]"))};
+    QString error;
+    SimDevice *device = DeviceAt(args[0], &error);
+    if (!device)
+        return {Error(error)};
+    if (clear) {
+        device->ClearSetRecord();
+        return {Ok(QStringLiteral("0"))};
+    }
+    const auto &record = device->SetRecord();
+    QStringList lines{Ok(QString::number(record.size()))};
+    for (const AcceptedSet &set : record) {
+        const MibObject &object = device->Model().Objects()[set.index];
+        lines << QStringLiteral("%1 %2 %3 %4")
+                     .arg(set.request)
+                     .arg(OidText(object.name), QString(object.letter),
+                          QuoteWord(ValueText(object.letter, set.value)));
+    }
+    return lines;
+}
+
+QString ControlInterpreter::Omit(const QStringList &args)
+{
+    if (args.size() < 2)
+        return Error(QStringLiteral("usage: omit IP OID... | omit IP clear"));
+    QString error;
+    SimDevice *device = DeviceAt(args[0], &error);
+    if (!device)
+        return Error(error);
+    if (args.size() == 2 && args[1] == QLatin1String("clear")) {
+        device->ClearOmitted();
+        return Ok();
+    }
+    const auto &objects = device->Model().Objects();
+    std::vector<int> chosen;
+    for (int i = 1; i < args.size(); ++i) {
+        std::vector<oid> prefix;
+        if (!ParseOid(args[i], &prefix))
+            return Error(QStringLiteral("bad OID %1").arg(args[i]));
+        bool any = false;
+        for (int index = 0; index < static_cast<int>(objects.size()); ++index) {
+            const auto &name = objects[index].name;
+            if (name.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), name.begin())) {
+                chosen.push_back(index);
+                any = true;
+            }
+        }
+        if (!any)
+            return Error(QStringLiteral("no object at or below %1").arg(args[i]));
+    }
+    for (const int index : chosen)
+        device->Omit(index);
+    return Ok(QString::number(chosen.size()));
 }
 
 } // namespace apsim

@@ -20,6 +20,9 @@ class SimDevice;
 //   trap IP v1|v2c MANAGER[:PORT] KIND [enterprise=OID] [OID TYPE VALUE]...
 //                                   KIND: coldStart .. egpNeighborLoss,
 //                                   specific:N, or a trap OID (v2c)
+//   sets IP [clear]                 -> ok N, then "REQUEST OID TYPE VALUE" per
+//                                   binding the device accepted over SNMP
+//   omit IP OID... | omit IP clear  leave out objects at or below each OID
 //   counters [IP]                   -> ok key=value...
 //   list                            -> ok N, then one line per device
 //   quit
@@ -45,6 +48,8 @@ private:
     QString Config(const QStringList &args);
     QString Trap(const QStringList &args);
     QString Counters(const QStringList &args);
+    QStringList Sets(const QStringList &args);
+    QString Omit(const QStringList &args);
     QStringList List();
 
     SimDevice *DeviceAt(const QString &text, QString *error) const;

@@ -154,4 +154,21 @@ quint32 SimDevice::UptimeTicks(SimClock::time_point now) const
     return static_cast<quint32>(elapsed.count() / (1000 / kTicksPerSecond));
 }
 
+void SimDevice::RecordSet(const std::vector<std::pair<int, MibValue>> &writes)
+{
+    ++m_setRequests;
+    for (const auto &[index, value] : writes) {
+        m_setRecord.push_back({m_setRequests, index, value});
+        if (m_setRecord.size() > kSetRecordLimit)
+            m_setRecord.pop_front();
+    }
+}
+
+void SimDevice::Omit(int index)
+{
+    if (!m_omitted)
+        m_omitted = std::make_unique<std::vector<bool>>(m_model->Objects().size(), false);
+    (*m_omitted)[static_cast<size_t>(index)] = true;
+}
+
 } // namespace apsim

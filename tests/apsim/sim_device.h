@@ -6,7 +6,9 @@
 #include <QHash>
 
 #include <chrono>
+#include <deque>
 #include <memory>
+#include <vector>
 
 namespace apsim {
 
@@ -21,6 +23,14 @@ struct DeviceCounters
     quint64 snmpSets = 0;       // set requests that changed values
     quint64 zempRequests = 0;   // ZEMP requests answered
     quint64 traps = 0;          // traps sent
+};
+
+// One binding of a set request that a device accepted.
+struct AcceptedSet
+{
+    quint64 request = 0;   // the device's accepted set requests, numbered from 1
+    int index = -1;        // the object in the model
+    MibValue value;
 };
 
 // One simulated access point: its spec, its model's MIB and the values that
@@ -79,6 +89,19 @@ public:
     // The SNMPv3 engine ID (the enterprise number and the MAC address).
     const QByteArray &EngineId() const { return m_engineId; }
 
+    // The sets the device accepted over SNMP, in order (the newest
+    // kSetRecordLimit bindings; the request numbers keep counting).
+    static constexpr size_t kSetRecordLimit = 20000;
+    void RecordSet(const std::vector<std::pair<int, MibValue>> &writes);
+    const std::deque<AcceptedSet> &SetRecord() const { return m_setRecord; }
+    void ClearSetRecord() { m_setRecord.clear(); }
+
+    // Objects left out on this device (as older firmware lacks them): gets,
+    // walks and sets treat them as unknown.
+    bool Omitted(int index) const { return m_omitted && (*m_omitted)[static_cast<size_t>(index)]; }
+    void Omit(int index);
+    void ClearOmitted() { m_omitted.reset(); }
+
     DeviceCounters &Counters() { return m_counters; }
     const DeviceCounters &Counters() const { return m_counters; }
 
@@ -98,6 +121,9 @@ private:
     QByteArray m_firmwareImage;
     QString m_flashedFirmware;
     bool m_busy = false;
+    std::deque<AcceptedSet> m_setRecord;
+    quint64 m_setRequests = 0;
+    std::unique_ptr<std::vector<bool>> m_omitted;
 };
 
 } // namespace apsim

@@ -189,13 +189,18 @@ bool SimulatorProcess::Command(const QString &line, QString *reply, QStringList 
         m_lastError = QStringLiteral("%1: %2").arg(line, answer);
         return false;
     }
-    if (lines && line.trimmed() == QLatin1String("list")) {
+    // "list" and "sets IP" follow their "ok N" with N lines.
+    const QStringList words = line.simplified().split(u' ');
+    const bool counted = words[0] == QLatin1String("list")
+                         || (words[0] == QLatin1String("sets") && words.size() == 2);
+    if (counted) {
         const int count = text.toInt();
         for (int i = 0; i < count; ++i) {
             QString extra;
             if (!ReadLine(&extra, kCommandTimeoutMs))
                 return false;
-            lines->append(extra);
+            if (lines)
+                lines->append(extra);
         }
     }
     return true;
@@ -298,6 +303,33 @@ QHash<QString, quint64> SimulatorProcess::Counters(const QString &ip)
             counters.insert(word.left(eq), word.mid(eq + 1).toULongLong());
     }
     return counters;
+}
+
+QList<SetRecord> SimulatorProcess::Sets(const QString &ip)
+{
+    QStringList lines;
+    QList<SetRecord> record;
+    if (!Command(QStringLiteral("sets %1").arg(ip), nullptr, &lines))
+        return record;
+    for (const QString &line : lines) {
+        QStringList words;
+        if (!SplitWords(line, &words) || words.size() != 4 || words[2].size() != 1) {
+            m_lastError = QStringLiteral("bad set record line: %1").arg(line);
+            return {};
+        }
+        record.append({words[0].toInt(), words[1], words[2][0], words[3]});
+    }
+    return record;
+}
+
+bool SimulatorProcess::ClearSets(const QString &ip)
+{
+    return Command(QStringLiteral("sets %1 clear").arg(ip));
+}
+
+bool SimulatorProcess::Omit(const QString &ip, const QStringList &oids)
+{
+    return Command(QStringLiteral("omit %1 %2").arg(ip, oids.join(u' ')));
 }
 
 } // namespace apsim

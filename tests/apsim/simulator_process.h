@@ -47,6 +47,15 @@ struct SimulatedDevice
 //   snmpget -v2c -c public 127.1.0.1:<sim.SnmpPort()> sysName.0 ...
 //
 // The child ends with the object (and with the test process).
+// One binding of an accepted set request (control "sets").
+struct SetRecord
+{
+    int request = 0;    // the device's accepted set requests, numbered from 1
+    QString oid;
+    QChar type;         // snmpset's type letter
+    QString value;      // as "get" gives it
+};
+
 class SimulatorProcess
 {
 public:
@@ -85,6 +94,11 @@ public:
                   const QString &kind, const QStringList &args = {});
     // counters [IP] as a map.
     QHash<QString, quint64> Counters(const QString &ip = QString());
+    // The bindings of the set requests the device accepted, in order.
+    QList<SetRecord> Sets(const QString &ip);
+    bool ClearSets(const QString &ip);
+    // Leaves out every object at or below each OID on that device.
+    bool Omit(const QString &ip, const QStringList &oids);
 
 private:
     bool ReadLine(QString *line, int timeoutMs);

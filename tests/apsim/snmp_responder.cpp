@@ -88,18 +88,26 @@ void SetValue(netsnmp_variable_list *var, const MibValue &value)
                              static_cast<size_t>(value.raw.size()));
 }
 
-// The first readable object at or after `index`.
-int SkipUnreadable(const ModelTemplate &model, int index)
+// The first object at or after `index` that the device lets a walk read.
+int SkipUnreadable(const SimDevice &device, int index)
 {
-    const auto &objects = model.Objects();
-    while (index < static_cast<int>(objects.size()) && !objects[index].Readable())
+    const auto &objects = device.Model().Objects();
+    while (index < static_cast<int>(objects.size())
+           && (!objects[index].Readable() || device.Omitted(index)))
         ++index;
     return index;
 }
 
-int NextReadable(const ModelTemplate &model, const oid *name, size_t length)
+// Whether `name` is an object the device leaves out.
+bool IsOmitted(const SimDevice &device, const oid *name, size_t length)
 {
-    return SkipUnreadable(model, model.FindNext(name, length));
+    const int index = device.Model().Find(name, length);
+    return index >= 0 && device.Omitted(index);
+}
+
+int NextReadable(const SimDevice &device, const oid *name, size_t length)
+{
+    return SkipUnreadable(device, device.Model().FindNext(name, length));
 }
 
 // Error statuses of a failed set, by version (RFC 3416; SNMPv1 has fewer and
@@ -250,7 +258,8 @@ void SnmpResponder::Get(const SimDevice &device, netsnmp_pdu *pdu)
     long position = 1;
     for (auto *var = pdu->variables; var; var = var->next_variable, ++position) {
         const int index = model.Find(var->name, var->name_length);
-        const bool readable = index >= 0 && model.Objects()[index].Readable();
+        const bool omitted = index >= 0 && device.Omitted(index);
+        const bool readable = index >= 0 && model.Objects()[index].Readable() && !omitted;
         if (!readable && v1) {
             // SNMPv1 answers the first unknown name with an error and the
             // request's bindings unchanged.
@@ -266,7 +275,8 @@ void SnmpResponder::Get(const SimDevice &device, netsnmp_pdu *pdu)
             SetValue(var, value);
             continue;
         }
-        const u_char exception = model.HasObjectType(var->name, var->name_length)
+        const bool omitted = found[i] < 0 && IsOmitted(device, var->name, var->name_length);
+        const u_char exception = !omitted && model.HasObjectType(var->name, var->name_length)
                                      ? SNMP_NOSUCHINSTANCE
                                      : SNMP_NOSUCHOBJECT;
         snmp_set_var_typed_value(var, exception, nullptr, 0);
@@ -281,7 +291,7 @@ void SnmpResponder::GetNext(const SimDevice &device, netsnmp_pdu *pdu)
     std::vector<int> next;
     long position = 1;
     for (auto *var = pdu->variables; var; var = var->next_variable, ++position) {
-        const int index = NextReadable(model, var->name, var->name_length);
+        const int index = NextReadable(device, var->name, var->name_length);
         if (index >= end && v1) {
             SetError(pdu, SNMP_ERR_NOSUCHNAME, position);
             return;
@@ -315,7 +325,7 @@ void SnmpResponder::GetBulk(const SimDevice &device, netsnmp_pdu *pdu)
     size_t budget = 0;
     // Adds the successor of `name` to the reply and moves `name` on to it.
     auto addNext = [&](std::vector<oid> &name) {
-        const int index = NextReadable(model, name.data(), name.size());
+        const int index = NextReadable(device, name.data(), name.size());
         MibValue value;
         if (index >= end || !device.Value(index, &value)) {
             snmp_varlist_add_variable(&result, name.data(), name.size(), SNMP_ENDOFMIBVIEW,
@@ -356,7 +366,7 @@ void SnmpResponder::Set(SimDevice &device, netsnmp_pdu *pdu)
         value.type = var->type;
         value.raw = QByteArray(reinterpret_cast<const char *>(var->val.string),
                                static_cast<int>(var->val_len));
-        if (index < 0)
+        if (index < 0 || device.Omitted(index))
             failure = &kNoSuchObject;
         else if (!model.Objects()[index].Writable())
             failure = &kReadOnly;
@@ -384,6 +394,7 @@ void SnmpResponder::Set(SimDevice &device, netsnmp_pdu *pdu)
             m_triggered.push_back({action, position});
         ++position;
     }
+    device.RecordSet(writes);
     ++m_counters.sets;
     ++device.Counters().snmpSets;
 }

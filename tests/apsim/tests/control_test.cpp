@@ -149,6 +149,78 @@ TEST_F(ApsimControl, SetOverridesAValueAndConfigChangesTheDevice)
     EXPECT_EQ(ip.out, "127.1.0.77");
 }
 
+// The record holds what came over SNMP and was taken, request by request;
+// refused sets and values forced through the control channel are not in it.
+TEST_F(ApsimControl, SetRecordListsTheAcceptedBindingsRequestByRequest)
+{
+    const auto first = RunTool("snmpset", SnmpArgs("2c", "private", "127.1.0.1", port)
+                                              << kSysName << "s" << "Lobby AP" << kSysLocation << "s"
+                                              << "Room \"12\"");
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    const auto refused = RunTool("snmpset", SnmpArgs("2c", "private", "127.1.0.1", port)
+                                                << kSysName << "s" << "Other" << kSysUpTime << "t" << "5");
+    EXPECT_NE(refused.exitCode, 0);
+    ASSERT_TRUE(sim.SetValue("127.1.0.1", kSysName, 's', "forced"));
+    const auto second = RunTool("snmpset", SnmpArgs("2c", "private", "127.1.0.1", port)
+                                               << kSysLocation << "s" << "");
+    ASSERT_EQ(second.exitCode, 0) << second.err.toStdString();
+
+    const QList<apsim::SetRecord> record = sim.Sets("127.1.0.1");
+    ASSERT_EQ(record.size(), 3) << sim.LastError().toStdString();
+    const struct
+    {
+        int request;
+        QString oid;
+        QString value;
+    } expected[] = {
+        {1, kSysName, "Lobby AP"},
+        {1, kSysLocation, "Room \"12\""},
+        {2, kSysLocation, ""},
+    };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(record[i].request, expected[i].request);
+        EXPECT_EQ(record[i].oid, expected[i].oid);
+        EXPECT_EQ(record[i].type, u's');
+        EXPECT_EQ(record[i].value, expected[i].value);
+    }
+    EXPECT_TRUE(sim.Sets("127.1.0.2").isEmpty()) << "each device keeps its own record";
+    ASSERT_TRUE(sim.ClearSets("127.1.0.1"));
+    EXPECT_TRUE(sim.Sets("127.1.0.1").isEmpty());
+    // The channel still answers in step after the counted replies.
+    EXPECT_EQ(sim.Devices().size(), 3);
+}
+
+// An object left out behaves as one the firmware never had, on that device
+// only, until it is brought back.
+TEST_F(ApsimControl, OmittedObjectsAreUnknownToGetsWalksAndSets)
+{
+    ASSERT_TRUE(sim.Omit("127.1.0.1", {"1.3.6.1.2.1.1.6", "1.3.6.1.2.1.2.2.1.6"})) << sim.LastError().toStdString();
+    const auto get = RunTool("snmpget", SnmpArgs("2c", "public", "127.1.0.1", port) << kSysLocation);
+    EXPECT_TRUE(get.out.contains("No Such Object")) << get.out.toStdString();
+    const auto v1 = RunTool("snmpget", SnmpArgs("1", "public", "127.1.0.1", port) << kSysLocation);
+    EXPECT_NE(v1.exitCode, 0);
+    const auto walk = RunTool("snmpwalk", SnmpArgs("2c", "public", "127.1.0.1", port) << "1.3.6.1.2.1");
+    ASSERT_EQ(walk.exitCode, 0) << walk.err.toStdString();
+    EXPECT_FALSE(walk.out.contains(".1.3.6.1.2.1.1.6.0")) << walk.out.toStdString();
+    EXPECT_FALSE(walk.out.contains(".1.3.6.1.2.1.2.2.1.6.")) << walk.out.toStdString();
+    EXPECT_TRUE(walk.out.contains(".1.3.6.1.2.1.1.5.0"));
+    EXPECT_TRUE(walk.out.contains(".1.3.6.1.2.1.2.2.1.2.1"));
+    const auto set = RunTool("snmpset", SnmpArgs("2c", "private", "127.1.0.1", port)
+                                            << kSysLocation << "s" << "x");
+    EXPECT_NE(set.exitCode, 0);
+    EXPECT_TRUE(set.err.contains("noCreation")) << set.err.toStdString();
+    EXPECT_TRUE(sim.Sets("127.1.0.1").isEmpty());
+
+    EXPECT_EQ(Get("127.1.0.2", kSysLocation).exitCode, 0) << "other devices keep the object";
+    QString reply;
+    EXPECT_FALSE(sim.Command("omit 127.1.0.1 1.3.6.1.9", &reply));
+    EXPECT_TRUE(reply.contains("no object")) << reply.toStdString();
+
+    ASSERT_TRUE(sim.Command("omit 127.1.0.1 clear"));
+    EXPECT_FALSE(Get("127.1.0.1", kSysLocation).out.contains("No Such Object"));
+}
+
 TEST_F(ApsimControl, BadCommandsAreRefusedWithAReason)
 {
     struct Case
