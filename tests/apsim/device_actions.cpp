@@ -1,5 +1,7 @@
 #include "tests/apsim/device_actions.h"
 
+#include "tests/apsim/entry_lists.h"
+
 #include <QTimer>
 #include <QUrl>
 
@@ -113,6 +115,9 @@ void DeviceActions::AfterReply(SimDevice &device, const std::vector<TriggeredAct
             device.ForgetWritten();
             Reboot(device);
             return;
+        case ActionKind::RefreshList:
+            RefreshList(device, device.Model().Lists()[static_cast<size_t>(triggered.action->list)]);
+            break;
         default:
             break;
         }
