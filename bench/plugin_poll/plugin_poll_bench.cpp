@@ -71,7 +71,7 @@ Round PluginRound(PlugCmdAPIFn cmdApi, const QList<apsim::SimulatedDevice> &devi
 {
     Round round;
     int outstanding = int(devices.size());
-    std::vector<Slot> slots(size_t(devices.size()), Slot{&round, &outstanding});
+    std::vector<Slot> pollSlots(size_t(devices.size()), Slot{&round, &outstanding});
     std::vector<QByteArray> ips;
     std::vector<QByteArray> macs;
     for (const apsim::SimulatedDevice &device : devices) {
@@ -80,8 +80,8 @@ Round PluginRound(PlugCmdAPIFn cmdApi, const QList<apsim::SimulatedDevice> &devi
     }
     QElapsedTimer timer;
     timer.start();
-    for (size_t i = 0; i < slots.size(); ++i) {
-        cmdApi(kPlugCmdPollDevice, ips[i].constData(), macs[i].constData(), &slots[i], &OnPoll);
+    for (size_t i = 0; i < pollSlots.size(); ++i) {
+        cmdApi(kPlugCmdPollDevice, ips[i].constData(), macs[i].constData(), &pollSlots[i], &OnPoll);
         if (i % 256 == 255)
             QCoreApplication::processEvents();
     }

@@ -74,6 +74,9 @@ struct PluginModelDescription
     // SVT_SV: firmware version, MAC address, IP address, subnet mask
     // (PlugGetSystemInfo reads entries 0, 1 and 3).
     const SnmpVarEntry *systemInfo = nullptr;
+    // How systemInfo is asked: SVT_SV (".0" added to each OID) or MVT_SV
+    // (its OIDs are the instances).
+    int systemInfoListType = SVT_SV;
     // The firmware upgrade's queue objects.
     QueueVariables queueVariables;
 

@@ -228,12 +228,12 @@ PLUG_EXPORT int PlugGetBasicConfigInfor(const char *agent, PlugResultCallback ca
 
 PLUG_EXPORT int PlugGetSystemInfo(const char *agent, char *firmware, char *mac, uint32_t *mask)
 {
-    const SnmpVarEntry *table = ThisPluginModel().systemInfo;
-    if (!table)
+    const PluginModelDescription &model = ThisPluginModel();
+    if (!model.systemInfo)
         return 0;
     CSnmpRequest request(SnmpSessionKind::Plugin);
     ApplyAgentSettings(&request, CPluginSettings::Module().Agent(Text(agent)));
-    request.varList = CSnmpVarList(table, SVT_SV);
+    request.varList = CSnmpVarList(model.systemInfo, model.systemInfoListType);
     request.Get(true);
     // The texts without their zero (the caller's buffers are zeroed); the
     // firmware text is cut so that its zero stays in the buffer.

@@ -55,6 +55,15 @@ void Send(const State &state, const CSnmpVarList &list, bool first, SnmpAsyncCal
     request.GetAsync(callback, first, TokenPointer(token));
 }
 
+// The result of a step that could not be sent.
+SnmpResult Unsent(const SnmpResult &after, const CNVException &e)
+{
+    SnmpResult failed = after;
+    failed.code = e.GetCode();
+    failed.message = e.GetErrorText();
+    return failed;
+}
+
 void OnStep(SnmpResult *result, CSnmpVarList *list, void *user)
 {
     const quintptr token = reinterpret_cast<quintptr>(user);
@@ -75,10 +84,7 @@ void OnStep(SnmpResult *result, CSnmpVarList *list, void *user)
         // The list carries this row's instances: the next step reads the row after it.
         Send(*state, *list, false, &OnStep, token);
     } catch (const CNVException &e) {
-        SnmpResult failed = *result;
-        failed.code = e.GetCode();
-        failed.message = e.GetErrorText();
-        Finish(token, End::StepFailed, failed);
+        Finish(token, End::StepFailed, Unsent(*result, e));
     }
 }
 
@@ -95,10 +101,7 @@ void OnStarted(SnmpResult *result, CSnmpVarList *, void *user)
     try {
         Send(*state, state->table, true, &OnStep, token);
     } catch (const CNVException &e) {
-        SnmpResult failed = *result;
-        failed.code = e.GetCode();
-        failed.message = e.GetErrorText();
-        Finish(token, End::StepFailed, failed);
+        Finish(token, End::StepFailed, Unsent(*result, e));
     }
 }
 

@@ -10,7 +10,7 @@ namespace apsim {
 void RefreshList(SimDevice &device, const ModelList &list)
 {
     const QList<QHash<QString, QString>> entries = device.Entries().lists.value(list.name);
-    for (int slot = 0; slot < list.slots; ++slot) {
+    for (int slot = 0; slot < list.slotCount; ++slot) {
         const std::vector<int> &objects = list.slotObjects[static_cast<size_t>(slot)];
         const bool shown = slot < entries.size();
         for (size_t c = 0; c < objects.size(); ++c) {

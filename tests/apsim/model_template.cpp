@@ -392,8 +392,8 @@ bool TemplateParser::StartList(const QStringList &words, QString *error)
 {
     bool ok = false;
     m_list = ModelList();
-    m_list.slots = words.value(3).toInt(&ok);
-    if (words.size() != 4 || !ok || m_list.slots < 1 || !ResolveOid(words[2], &m_list.entry, error)) {
+    m_list.slotCount = words.value(3).toInt(&ok);
+    if (words.size() != 4 || !ok || m_list.slotCount < 1 || !ResolveOid(words[2], &m_list.entry, error)) {
         if (error->isEmpty())
             *error = QStringLiteral("a list line is: list NAME ENTRY-OID SLOTS");
         return false;
@@ -428,7 +428,7 @@ bool TemplateParser::ParseListLine(const QStringList &words, QString *error)
     }
     m_inList = false;
     // Every slot is an object of its own; a device shows those it has entries for.
-    for (int slot = 1; slot <= m_list.slots; ++slot) {
+    for (int slot = 1; slot <= m_list.slotCount; ++slot) {
         for (const ModelListColumn &column : m_list.columns) {
             std::vector<oid> name = m_list.entry;
             name.push_back(column.number);
@@ -446,7 +446,7 @@ bool TemplateParser::ParseListLine(const QStringList &words, QString *error)
 bool TemplateParser::ResolveLists(QString *error)
 {
     for (ModelList &list : m_model->m_lists) {
-        for (int slot = 1; slot <= list.slots; ++slot) {
+        for (int slot = 1; slot <= list.slotCount; ++slot) {
             std::vector<int> objects;
             for (const ModelListColumn &column : list.columns) {
                 std::vector<oid> name = list.entry;

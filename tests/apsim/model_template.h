@@ -58,8 +58,8 @@ struct ModelAction
 
 // A table whose rows each device is given through the control channel (its
 // entries, entry_lists.h) and shows from its refresh on: a fixed number of
-// row slots, each column's value taken from a field of the entry or the
-// column's default; the slots without an entry are left out on the device.
+// row slotCount, each column's value taken from a field of the entry or the
+// column's default; the slotCount without an entry are left out on the device.
 struct ModelListColumn
 {
     oid number = 0;
@@ -72,7 +72,7 @@ struct ModelList
 {
     QString name;
     std::vector<oid> entry;
-    int slots = 0;
+    int slotCount = 0;
     std::vector<ModelListColumn> columns;
     // The object of each slot's columns: slotObjects[slot - 1][column].
     std::vector<std::vector<int>> slotObjects;
@@ -96,7 +96,7 @@ struct ModelList
 //   action <oid> <value> <kind> [name=<oid>...]   a set of the integer value
 //                                       triggers the action (kinds: reboot,
 //                                       factory-reset, ftp-get, firmware-update)
-//   list <name> <entry-oid> <slots>     a table filled from the device's entries
+//   list <name> <entry-oid> <slotCount>     a table filled from the device's entries
 //   column <number> <type> <field> [<default>]    ... its columns
 //   end
 //   action <oid> <value> refresh-list <name>      the set shows the entries

@@ -10,14 +10,6 @@ namespace plughost {
 
 namespace {
 
-template <typename Fn>
-void Bind(void *module, const char *name, Fn *fn, QStringList *missing)
-{
-    *fn = reinterpret_cast<Fn>(dlsym(module, name));
-    if (!*fn && missing)
-        *missing << QLatin1String(name);
-}
-
 QString Text(const char *text)
 {
     return text ? QString::fromUtf8(text) : QStringLiteral("<null>");
@@ -51,34 +43,13 @@ void Append(void *user, Result r)
 
 } // namespace
 
-PluginApi LoadPlugin(const QString &path, QStringList *missing, QString *error)
+PluginApi LoadPlugin(const QString &path, QString *error)
 {
     PluginApi api;
     api.module = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!api.module) {
-        if (error)
-            *error = QString::fromLocal8Bit(dlerror());
-        return api;
-    }
-    void *m = api.module;
-    Bind(m, kPlugGetModuleCapsName, &api.getModuleCaps, missing);
-    Bind(m, kPlugSetSnmpParameterName, &api.setSnmpParameter, missing);
-    Bind(m, kPlugInitName, &api.init, missing);
-    Bind(m, kPlugExitName, &api.exit, missing);
-    Bind(m, kPlugShowName, &api.show, missing);
-    Bind(m, kPlugSetAsIndividualName, &api.setAsIndividual, missing);
-    Bind(m, kPlugSetAsMultipleName, &api.setAsMultiple, missing);
-    Bind(m, kPlugSystemCmdName, &api.systemCmd, missing);
-    Bind(m, kPlugGetConfigFileName, &api.getConfigFile, missing);
-    Bind(m, kPlugSetConfigFileName, &api.setConfigFile, missing);
-    Bind(m, kPlugGetClinetInforName, &api.getClients, missing);
-    Bind(m, kPlugGetTrafficInforName, &api.getTraffic, missing);
-    Bind(m, kPlugGetWepErrName, &api.getWepErr, missing);
-    Bind(m, kPlugGetBasicConfigInforName, &api.getBasicConfig, missing);
-    Bind(m, kPlugGetSystemInfoName, &api.getSystemInfo, missing);
-    Bind(m, kPlugUpFirCallBackName, &api.upFirCallBack, missing);
-    Bind(m, kPlugUpgradeFirmwareName, &api.upgradeFirmware, missing);
-    Bind(m, kPlugCmdAPIName, &api.cmdApi, missing);
+    if (!api.module && error)
+        *error = QString::fromLocal8Bit(dlerror());
+    static_cast<PluginExports &>(api) = ResolvePluginExports(api.module);
     return api;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/plugin_exports.h"
 #include "plugins/shell/plugin_contract.h"
 
 #include <QList>
@@ -7,37 +8,20 @@
 #include <QStringList>
 
 // What a test needs to be a bare host of a model plug-in: the library
-// loaded with dlopen and its exports bound by name, and callbacks that copy
+// loaded with dlopen and its exports bound by name (the loader's resolver), and callbacks that copy
 // every result they are handed.
 namespace plughost {
 
-struct PluginApi
+// The library and its exports as the main program's loader resolves them.
+struct PluginApi : PluginExports
 {
     void *module = nullptr;
-    PlugGetModuleCapsFn getModuleCaps = nullptr;
-    PlugSetSnmpParameterFn setSnmpParameter = nullptr;
-    PlugInitFn init = nullptr;
-    PlugExitFn exit = nullptr;
-    PlugShowFn show = nullptr;
-    PlugSetAsFn setAsIndividual = nullptr;
-    PlugSetAsFn setAsMultiple = nullptr;
-    PlugSystemCmdFn systemCmd = nullptr;
-    PlugConfigFileFn getConfigFile = nullptr;
-    PlugConfigFileFn setConfigFile = nullptr;
-    PlugGetInforFn getClients = nullptr;
-    PlugGetCountersFn getTraffic = nullptr;
-    PlugGetCountersFn getWepErr = nullptr;
-    PlugGetInforFn getBasicConfig = nullptr;
-    PlugGetSystemInfoFn getSystemInfo = nullptr;
-    PlugUpFirCallBackFn upFirCallBack = nullptr;
-    PlugUpgradeFirmwareFn upgradeFirmware = nullptr;
-    PlugCmdAPIFn cmdApi = nullptr;
 };
 
 // Loads the plug-in file (RTLD_NOW | RTLD_LOCAL) and binds every export it
 // has; a missing one stays null and `missing` names it. The caller makes the
 // application object and the data folder first.
-PluginApi LoadPlugin(const QString &path, QStringList *missing, QString *error);
+PluginApi LoadPlugin(const QString &path, QString *error);
 
 // One result a callback received, copied. Texts the plug-in left null are
 // listed in `nullTexts` ("message", "agent", "text", "model").

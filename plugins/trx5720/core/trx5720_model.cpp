@@ -30,6 +30,7 @@ PluginModelDescription Describe()
     d.systemCommand = TrxMib::kSystemCommand;
     d.applySettings = TrxMib::kSettingApply;
     d.systemInfo = TrxMib::kSystemInfo;
+    d.systemInfoListType = MVT_SV;
     d.getClients = StatusQueries::GetClients;
     d.getTraffic = StatusQueries::GetTraffic;
     d.getErrors = StatusQueries::GetErrors;

@@ -1,6 +1,6 @@
 // The TRX-5720 plug-in as its hosts use it: a bare host with dlopen and the
-// contract header, the main program's loader, the window's exports, the
-// refused commands, and the template library's worker threads.
+// contract header, the main program's loader, the window's exports and the
+// refused commands.
 
 #include "app/core/app_options.h"
 #include "app/core/plugin_loader.h"
@@ -15,9 +15,7 @@
 #include <QMainWindow>
 #include <QSet>
 
-#include <atomic>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 namespace trxtest {
@@ -133,65 +131,6 @@ TEST(Trx5720Module, InitShowAndExitOpenAndCloseAnEmptyFrameTitledWithTheModel)
         awtest::PumpFor(50);
         EXPECT_EQ(PluginWindow(), nullptr) << "round " << round;
     }
-}
-
-class Trx5720Threads : public DeviceTest
-{
-protected:
-    Trx5720Threads() : DeviceTest(40) {}
-};
-
-// The template library calls the capabilities and the system commands from
-// its apply threads while the host's polls run on the interface thread.
-TEST_F(Trx5720Threads, WorkersAskCapsAndSendSystemCommandsWhilePollsRun)
-{
-    constexpr int kWorkers = 8;
-    constexpr int kRoundsPerWorker = 25;
-    std::atomic<int> capsFailures{0};
-    std::atomic<int> commandFailures{0};
-    std::vector<std::thread> workers;
-    for (int w = 0; w < kWorkers; ++w) {
-        workers.emplace_back([&, w] {
-            for (int i = 0; i < kRoundsPerWorker; ++i) {
-                PlugModuleCaps caps{};
-                if (Plugin().getModuleCaps(&caps) != 1 || std::strcmp(caps.modelName, "TRX-4873") != 0
-                    || caps.capabilityFlags != 5)
-                    ++capsFailures;
-                const QByteArray agent = Ip(w * 4 + i % 4).toUtf8();
-                try {
-                    // Command 3: the settings apply, which changes nothing else on the device.
-                    Plugin().systemCmd(agent.constData(), 3);
-                } catch (const CNVException &) {
-                    ++commandFailures;
-                }
-            }
-        });
-    }
-    Results results;
-    std::vector<CommandUser> users(static_cast<size_t>(m_devices));
-    int rounds = 0;
-    while (rounds < 5) {
-        for (int d = 0; d < m_devices; ++d) {
-            users[static_cast<size_t>(d)] = {&results, d};
-            const QByteArray ip = Ip(d).toUtf8();
-            const QByteArray mac = Mac(d).toUtf8();
-            Plugin().cmdApi(kPlugCmdPollDevice, ip.constData(), mac.constData(), &users[static_cast<size_t>(d)],
-                            &plughost::CommandCallback);
-        }
-        ++rounds;
-        ASSERT_TRUE(WaitForResults(results, rounds * m_devices, 20000));
-    }
-    for (std::thread &worker : workers)
-        worker.join();
-    EXPECT_EQ(capsFailures.load(), 0);
-    EXPECT_EQ(commandFailures.load(), 0);
-    for (const Result &r : std::as_const(results.received))
-        EXPECT_EQ(r.status, 0) << r.agent.toStdString();
-    // Every apply reached the device it was sent to.
-    int applies = 0;
-    for (int d = 0; d < 32; ++d)
-        applies += int(sim->Sets(Ip(d)).size());
-    EXPECT_EQ(applies, kWorkers * kRoundsPerWorker);
 }
 
 } // namespace

@@ -32,7 +32,7 @@ protected:
     {
         Results results;
         const QByteArray agent = ip.toUtf8();
-        Plugin().getClients(agent.constData(), &plughost::ClientCallback, nullptr, &results);
+        Plugin().getClientInfor(agent.constData(), &plughost::ClientCallback, nullptr, &results);
         WaitForResults(results, expected, ms);
         return results;
     }
@@ -187,8 +187,8 @@ TEST_F(Trx5720Device, WalksOfTwoDevicesAtOnceKeepTheirRowsApart)
                                  Entry{{"mac", "00B0C9000003"}}}));
     Results first;
     Results second;
-    Plugin().getClients("127.1.0.1", &plughost::ClientCallback, nullptr, &first);
-    Plugin().getClients("127.1.0.2", &plughost::ClientCallback, nullptr, &second);
+    Plugin().getClientInfor("127.1.0.1", &plughost::ClientCallback, nullptr, &first);
+    Plugin().getClientInfor("127.1.0.2", &plughost::ClientCallback, nullptr, &second);
     ASSERT_TRUE(WaitFor([&] { return first.received.size() == 1 && second.received.size() == 1; }));
     const auto macs = [](const Result &r) {
         QStringList list;
@@ -211,7 +211,7 @@ TEST_F(Trx5720Device, AWalkKeepsItsAgentSettingsWhenTheModuleIsReAimed)
         stations << Entry{{"mac", QStringLiteral("00C0C90000%1").arg(i, 2, 10, QLatin1Char('0'))}};
     ASSERT_TRUE(sim->SetEntries(Ip(0), QStringLiteral("clients"), stations));
     Results results;
-    Plugin().getClients("127.1.0.1", &plughost::ClientCallback, nullptr, &results);
+    Plugin().getClientInfor("127.1.0.1", &plughost::ClientCallback, nullptr, &results);
     // A port nobody answers on, with other communities.
     Plugin().setSnmpParameter(plughost::NetworkAddress(Ip(2)), "nobody", "nobody", 9, 20);
     ASSERT_TRUE(WaitForResults(results, 1));
@@ -229,7 +229,7 @@ TEST_F(Trx5720Device, TrafficAndErrorCountersAreOneRowOfTheRadio)
 {
     Results traffic;
     Results errors;
-    Plugin().getTraffic("127.1.0.2", &plughost::CounterCallback, 0, &traffic);
+    Plugin().getTrafficInfor("127.1.0.2", &plughost::CounterCallback, 0, &traffic);
     Plugin().getWepErr("127.1.0.2", &plughost::CounterCallback, 0, &errors);
     ASSERT_TRUE(WaitFor([&] { return traffic.received.size() == 1 && errors.received.size() == 1; }));
     const QString null = QStringLiteral("<null>");
@@ -252,7 +252,7 @@ TEST_F(Trx5720Device, CountersOfASilentDeviceReachNoCallback)
     SetSnmp(Ip(0), 20);
     ASSERT_TRUE(sim->Down(Ip(1)));
     Results traffic;
-    Plugin().getTraffic("127.1.0.2", &plughost::CounterCallback, 0, &traffic);
+    Plugin().getTrafficInfor("127.1.0.2", &plughost::CounterCallback, 0, &traffic);
     awtest::PumpFor(600);
     EXPECT_TRUE(traffic.received.isEmpty());
 }
@@ -267,8 +267,8 @@ TEST_F(Trx5720Device, BasicConfigurationCarriesLabelsNumbersAndTheHostsText)
     ASSERT_TRUE(sim->SetValue(Ip(1), Trx(QStringLiteral("2.1.3.3.2.1.1.1.1")), u'i', QStringLiteral("3")));
     ASSERT_TRUE(sim->SetValue(Ip(1), Trx(base + QStringLiteral("9.1")), u'i', QStringLiteral("9")));
     Results results;
-    Plugin().getBasicConfig("127.1.0.1", &plughost::BasicCallback, "024E56000001", &results);
-    Plugin().getBasicConfig("127.1.0.2", &plughost::BasicCallback, "024e56000002", &results);
+    Plugin().getBasicConfigInfor("127.1.0.1", &plughost::BasicCallback, "024E56000001", &results);
+    Plugin().getBasicConfigInfor("127.1.0.2", &plughost::BasicCallback, "024e56000002", &results);
     ASSERT_TRUE(WaitForResults(results, 2));
     const QString null = QStringLiteral("<null>");
     QHash<QString, Result> byAgent;
@@ -289,7 +289,7 @@ TEST_F(Trx5720Device, BasicConfigurationThatCannotBeSentStillAnswersWithTheHosts
 {
     Results results;
     // No such host: the request cannot be aimed.
-    Plugin().getBasicConfig("no.such.host.invalid", &plughost::BasicCallback, "024E56000009", &results);
+    Plugin().getBasicConfigInfor("no.such.host.invalid", &plughost::BasicCallback, "024E56000009", &results);
     ASSERT_TRUE(WaitForResults(results, 1, 3000));
     const Result &r = results.received.first();
     EXPECT_EQ(r.status, 0);

@@ -18,11 +18,10 @@ const PluginApi &Plugin()
     shelltest::App();
     // The plug-in keeps its SNMP boot counter in the data folder.
     static awtest::TempHome home;
-    QStringList missing;
     QString error;
-    api = plughost::LoadPlugin(PluginPath(), &missing, &error);
+    api = plughost::LoadPlugin(PluginPath(), &error);
     EXPECT_NE(api.module, nullptr) << error.toStdString();
-    EXPECT_TRUE(missing.isEmpty()) << missing.join(u' ').toStdString();
+    EXPECT_TRUE(api.missing.isEmpty()) << api.missing.join(u' ').toStdString();
     return api;
 }
 
