@@ -36,6 +36,10 @@ PluginModelDescription Describe()
     d.getErrors = StatusQueries::GetErrors;
     d.getBasicConfig = StatusQueries::GetBasicConfig;
     d.commandEntry = CommandEntry::Run;
+    // The frame's own commands: Close ends the first menu once the pages
+    // give it one; Help holds About.
+    d.closeCommand = kCmdClose;
+    d.aboutCommand = kCmdAbout;
     d.barBackground = QColor(58, 110, 165);
     return d;
 }

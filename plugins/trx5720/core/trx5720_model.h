@@ -10,4 +10,8 @@ inline constexpr char kModelName[] = "TRX-4873";
 inline constexpr char kReleaseNumber[] = "1.00";
 inline constexpr char kReleaseTag[] = "r11";
 
+// The window's own menu commands.
+inline constexpr int kCmdAbout = 32785;
+inline constexpr int kCmdClose = 32786;
+
 } // namespace Trx5720

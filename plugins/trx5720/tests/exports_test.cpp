@@ -4,15 +4,21 @@
 
 #include "app/core/app_options.h"
 #include "app/core/plugin_loader.h"
+#include "common/controls/modal_seam.h"
 #include "common/nv_exception.h"
 #include "platform/profile.h"
 #include "plugins/shell/tests/shell_test_support.h"
 #include "plugins/trx5720/tests/trx5720_test_support.h"
 #include "tests/support/test_support.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSet>
 
 #include <cstring>
@@ -127,6 +133,27 @@ TEST(Trx5720Module, InitShowAndExitOpenAndCloseAnEmptyFrameTitledWithTheModel)
         QMainWindow *frame = PluginWindow();
         ASSERT_NE(frame, nullptr) << "round " << round;
         EXPECT_TRUE(frame->isVisible());
+        // Help, About: the model's box with its release number and tag.
+        QStringList about;
+        const ModalSeam::Responder previous = ModalSeam::SetResponder([&](const ModalSeam::Request &request) {
+            if (request.dialog) {
+                about << request.dialog->windowTitle();
+                for (const char *name : {"moduleName", "version", "release"}) {
+                    auto *label = request.dialog->findChild<QLabel *>(QLatin1String(name));
+                    about << (label ? label->text() : QString());
+                }
+            }
+            return int(QDialog::Accepted);
+        });
+        QAction *aboutAction = nullptr;
+        for (QAction *menu : frame->menuBar()->actions()) {
+            if (menu->text() == QLatin1String("H&elp") && menu->menu() && !menu->menu()->actions().isEmpty())
+                aboutAction = menu->menu()->actions().first();
+        }
+        ASSERT_NE(aboutAction, nullptr);
+        aboutAction->trigger();
+        ModalSeam::SetResponder(previous);
+        EXPECT_EQ(about, (QStringList{"About TRX-4873", "TRX-4873 Management Module", "1.00", "r11"}));
         EXPECT_EQ(plugin.exit(), 1);
         awtest::PumpFor(50);
         EXPECT_EQ(PluginWindow(), nullptr) << "round " << round;
