@@ -74,9 +74,16 @@ struct PluginModelDescription
     // Whether PlugSystemCmd's command 3 (which the template library sends
     // after applying a template) restarts the device as command 1 does.
     bool restartOnCommand3 = true;
+    // SVT_SV: the object PlugSystemCmd command 3 sets to 1 (entry 0), when
+    // the model has one: the device applies the settings written. Without
+    // it command 3 restarts.
+    const SnmpVarEntry *applySettings = nullptr;
     // SVT_SV: firmware version, MAC address, IP address, subnet mask
     // (PlugGetSystemInfo reads entries 0, 1 and 3).
     const SnmpVarEntry *systemInfo = nullptr;
+    // How systemInfo is asked: SVT_SV (".0" added to each OID) or MVT_SV
+    // (its OIDs are the instances).
+    int systemInfoListType = SVT_SV;
     // The firmware upgrade's queue objects.
     QueueVariables queueVariables;
 
@@ -92,6 +99,12 @@ struct PluginModelDescription
         getBasicConfig = InfoRequests::GetBasicConfig;
     std::function<void(const QString &agent, void *argument)> startRogueSurvey = InfoRequests::StartRogueSurvey;
     std::function<void(const QString &agent, const QString &mac)> kickOff = InfoRequests::KickOff;
+    // The model's own command entry: when set, PlugCmdAPI hands it every
+    // command with the host's arguments as they came (startRogueSurvey and
+    // kickOff are then not used).
+    std::function<void(int command, const QString &agent, const void *word, void *argument,
+                       PlugCmdCallback callback)>
+        commandEntry;
     // The device configuration file (groups 1 system, 2 wireless, 4 security).
     std::function<void(const QString &agent, const QString &path, int groups)> getConfigFile;
     std::function<void(const QString &agent, const QString &path, int groups)> setConfigFile;

@@ -165,15 +165,20 @@ PLUG_EXPORT int PlugExit()
 
 PLUG_EXPORT int PlugSystemCmd(const char *agent, int command)
 {
+    const PluginModelDescription &model = ThisPluginModel();
+    const SnmpVarEntry *table = model.systemCommand;
     int entry = -1;
-    if (command == kPlugSystemRestart
-        || (command == kPlugSystemRestartToo && ThisPluginModel().restartOnCommand3))
+    if (command == kPlugSystemRestartToo && model.applySettings) {
+        table = model.applySettings;
         entry = 0;
-    else if (command == kPlugSystemFactoryReset)
+    } else if (command == kPlugSystemRestart
+               || (command == kPlugSystemRestartToo && model.restartOnCommand3)) {
+        entry = 0;
+    } else if (command == kPlugSystemFactoryReset) {
         entry = 1;
-    else
+    } else {
         return 0;
-    const SnmpVarEntry *table = ThisPluginModel().systemCommand;
+    }
     if (!table)
         return 0;
     CSnmpRequest request(SnmpSessionKind::Plugin);
@@ -228,12 +233,12 @@ PLUG_EXPORT int PlugGetBasicConfigInfor(const char *agent, PlugResultCallback ca
 
 PLUG_EXPORT int PlugGetSystemInfo(const char *agent, char *firmware, char *mac, uint32_t *mask)
 {
-    const SnmpVarEntry *table = ThisPluginModel().systemInfo;
-    if (!table)
+    const PluginModelDescription &model = ThisPluginModel();
+    if (!model.systemInfo)
         return 0;
     CSnmpRequest request(SnmpSessionKind::Plugin);
     ApplyAgentSettings(&request, CPluginSettings::Module().Agent(Text(agent)));
-    request.varList = CSnmpVarList(table, SVT_SV);
+    request.varList = CSnmpVarList(model.systemInfo, model.systemInfoListType);
     request.Get(true);
     // Cut to the contract's buffers, each text ending with its zero inside.
     CopyText(firmware, kPlugFirmwareBufferSize, request.varList.GetAt(0)->value);
@@ -290,9 +295,13 @@ PLUG_EXPORT int PlugUpFirCallBack()
     return queue ? queue->Cancel() : 0;
 }
 
-PLUG_EXPORT int PlugCmdAPI(int command, const char *agent, const void *, void *argument,
+PLUG_EXPORT int PlugCmdAPI(int command, const char *agent, const void *word, void *argument,
                           PlugCmdCallback callback)
 {
+    if (const auto &entry = ThisPluginModel().commandEntry) {
+        entry(command, Text(agent), word, argument, callback);
+        return 0;
+    }
     CPlugInApp::Instance().commandCallback = callback;
     switch (command) {
     case kPlugCmdRogueSurvey:

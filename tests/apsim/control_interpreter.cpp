@@ -1,5 +1,6 @@
 #include "tests/apsim/control_interpreter.h"
 
+#include "tests/apsim/entry_lists.h"
 #include "tests/apsim/line_syntax.h"
 #include "tests/apsim/simulator.h"
 
@@ -108,12 +109,14 @@ QStringList ControlInterpreter::Execute(const QString &line)
         return Sets(words);
     if (command == QLatin1String("omit"))
         return {Omit(words)};
+    if (command == QLatin1String("entries"))
+        return {Entries(words)};
     if (command == QLatin1String("quit")) {
         m_quit = true;
         return {Ok()};
     }
     return {Error(QStringLiteral("unknown command %1 (add remove down up reboot get set "
-                                 "config trap counters list sets omit quit)").arg(command))};
+                                 "config trap counters list sets omit entries quit)").arg(command))};
 }
 
 SimDevice *ControlInterpreter::DeviceAt(const QString &text, QString *error) const
@@ -190,9 +193,20 @@ QString ControlInterpreter::Remove(const QStringList &args)
 QString ControlInterpreter::UpDown(const QStringList &args, bool up)
 {
     QString error;
-    SimDevice *device = args.size() == 1 ? DeviceAt(args[0], &error) : nullptr;
+    // "down IP after N": N more answers, then silent.
+    const bool after = !up && args.size() == 3 && args[1] == QLatin1String("after");
+    SimDevice *device = args.size() == 1 || after ? DeviceAt(args[0], &error) : nullptr;
     if (!device)
-        return Error(args.size() == 1 ? error : QStringLiteral("usage: down IP / up IP"));
+        return Error(args.size() == 1 || after ? error : QStringLiteral("usage: down IP [after N] / up IP"));
+    if (after) {
+        bool ok = false;
+        const qint64 count = args[2].toLongLong(&ok);
+        if (!ok || count < 0)
+            return Error(QStringLiteral("bad count %1").arg(args[2]));
+        device->SilenceAfter(count);
+        return Ok();
+    }
+    device->SilenceAfter(-1);
     device->SetUp(up);
     return Ok();
 }
@@ -455,6 +469,16 @@ QString ControlInterpreter::Omit(const QStringList &args)
     for (const int index : chosen)
         device->Omit(index);
     return Ok(QString::number(chosen.size()));
+}
+
+QString ControlInterpreter::Entries(const QStringList &args)
+{
+    QString error;
+    SimDevice *device = args.isEmpty() ? nullptr : DeviceAt(args[0], &error);
+    if (!device)
+        return Error(args.isEmpty() ? QStringLiteral("usage: entries IP LIST [clear | add FIELD=VALUE...]")
+                                    : error);
+    return EntriesCommand(*device, args);
 }
 
 } // namespace apsim

@@ -14,6 +14,7 @@ class SimDevice;
 //   add [count=N] [models=A,B:2] [key=value...]  devices (device_spec.h keys;
 //                                   ip= is the first address when count > 1)
 //   remove IP | down IP | up IP | reboot IP [SECONDS]
+//   down IP after N                 N more SNMP answers, then silent
 //   get IP OID                      -> ok TYPE VALUE
 //   set IP OID TYPE VALUE           force a value (type letters of mib_value.h)
 //   config IP key=value...          change device values
@@ -23,6 +24,8 @@ class SimDevice;
 //   sets IP [clear]                 -> ok N, then "REQUEST OID TYPE VALUE" per
 //                                   binding the device accepted over SNMP
 //   omit IP OID... | omit IP clear  leave out objects at or below each OID
+//   entries IP LIST [clear | add FIELD=VALUE...]  -> ok N: the entries a
+//                                   refresh shows in the list's table
 //   counters [IP]                   -> ok key=value...
 //   list                            -> ok N, then one line per device
 //   quit
@@ -48,6 +51,7 @@ private:
     QString Config(const QStringList &args);
     QString Trap(const QStringList &args);
     QString Counters(const QStringList &args);
+    QString Entries(const QStringList &args);
     QStringList Sets(const QStringList &args);
     QString Omit(const QStringList &args);
     QStringList List();

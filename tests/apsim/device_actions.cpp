@@ -1,5 +1,7 @@
 #include "tests/apsim/device_actions.h"
 
+#include "tests/apsim/entry_lists.h"
+
 #include <QTimer>
 #include <QUrl>
 
@@ -116,6 +118,9 @@ void DeviceActions::AfterReply(SimDevice &device, const std::vector<TriggeredAct
         case ActionKind::Discard:
             device.ForgetWritten();
             return;
+        case ActionKind::RefreshList:
+            RefreshList(device, device.Model().Lists()[static_cast<size_t>(triggered.action->list)]);
+            break;
         default:
             break;
         }

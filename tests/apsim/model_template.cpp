@@ -59,6 +59,9 @@ private:
     bool ResolveActions(QString *error);
     bool ParseObjectLine(const QStringList &words, QString *error);
     bool ParseTableLine(const QStringList &words, QString *error);
+    bool StartList(const QStringList &words, QString *error);
+    bool ParseListLine(const QStringList &words, QString *error);
+    bool ResolveLists(QString *error);
     bool ResolveOid(const QString &text, std::vector<oid> *name, QString *error) const;
     bool AddObject(std::vector<oid> name, QChar letter, Access access, const QString &value,
                    QString *error);
@@ -68,6 +71,8 @@ private:
     bool m_inTable = false;
     std::vector<oid> m_tableEntry;
     std::vector<Column> m_columns;
+    bool m_inList = false;
+    ModelList m_list;
     // Action lines as written; their OIDs are found once the objects are sorted.
     struct PendingAction
     {
@@ -75,6 +80,7 @@ private:
         long value = 0;
         ActionKind kind = ActionKind::Reboot;
         QList<QPair<QString, std::vector<oid>>> params;
+        QString list;
     };
     std::vector<PendingAction> m_pendingActions;
 };
@@ -89,6 +95,7 @@ bool ParseActionKind(const QString &text, ActionKind *kind)
         {QStringLiteral("discard"), ActionKind::Discard},
         {QStringLiteral("ftp-get"), ActionKind::FtpGet},
         {QStringLiteral("firmware-update"), ActionKind::FirmwareUpdate},
+        {QStringLiteral("refresh-list"), ActionKind::RefreshList},
     };
     const auto it = kinds.constFind(text);
     if (it == kinds.constEnd())
@@ -112,6 +119,15 @@ bool TemplateParser::ParseActionLine(const QStringList &words, QString *error)
     if (!ok || !ParseActionKind(words[3], &action.kind)) {
         *error = QStringLiteral("bad action value or kind: %1 %2").arg(words[2], words[3]);
         return false;
+    }
+    if (action.kind == ActionKind::RefreshList) {
+        if (words.size() != 5) {
+            *error = QStringLiteral("a list refresh is: action OID VALUE refresh-list LIST");
+            return false;
+        }
+        action.list = words[4];
+        m_pendingActions.push_back(std::move(action));
+        return true;
     }
     for (int i = 4; i < words.size(); ++i) {
         const qsizetype equals = words[i].indexOf(QLatin1Char('='));
@@ -145,6 +161,16 @@ bool TemplateParser::ResolveActions(QString *error)
                 return false;
             }
             action.params.insert(param, index);
+        }
+        if (action.kind == ActionKind::RefreshList) {
+            const auto &lists = m_model->m_lists;
+            const auto list = std::find_if(lists.begin(), lists.end(),
+                                           [&](const ModelList &l) { return l.name == pending.list; });
+            if (list == lists.end()) {
+                *error = QStringLiteral("refresh of %1, which is no list").arg(pending.list);
+                return false;
+            }
+            action.list = static_cast<int>(list - lists.begin());
         }
         m_model->m_actions.push_back(std::move(action));
     }
@@ -311,7 +337,11 @@ bool TemplateParser::ParseLine(const QString &line, QString *error)
         return true;
     if (m_inTable)
         return ParseTableLine(words, error);
+    if (m_inList)
+        return ParseListLine(words, error);
     const QString &first = words[0];
+    if (first == QLatin1String("list"))
+        return StartList(words, error);
     if (first == QLatin1String("table")) {
         if (words.size() != 2 || !ResolveOid(words[1], &m_tableEntry, error)) {
             if (error->isEmpty())
@@ -338,7 +368,7 @@ bool TemplateParser::ParseLine(const QString &line, QString *error)
 
 bool TemplateParser::Finish(QString *error)
 {
-    if (m_inTable) {
+    if (m_inTable || m_inList) {
         *error = QStringLiteral("table without end");
         return false;
     }
@@ -356,7 +386,83 @@ bool TemplateParser::Finish(QString *error)
             return false;
         }
     }
-    return ResolveActions(error);
+    return ResolveLists(error) && ResolveActions(error);
+}
+
+bool TemplateParser::StartList(const QStringList &words, QString *error)
+{
+    bool ok = false;
+    m_list = ModelList();
+    m_list.slotCount = words.value(3).toInt(&ok);
+    if (words.size() != 4 || !ok || m_list.slotCount < 1 || !ResolveOid(words[2], &m_list.entry, error)) {
+        if (error->isEmpty())
+            *error = QStringLiteral("a list line is: list NAME ENTRY-OID SLOTS");
+        return false;
+    }
+    m_list.name = words[1];
+    m_inList = true;
+    return true;
+}
+
+bool TemplateParser::ParseListLine(const QStringList &words, QString *error)
+{
+    if (words[0] == QLatin1String("column")) {
+        ModelListColumn column;
+        bool ok = false;
+        column.number = words.value(1).toUInt(&ok);
+        if (words.size() < 4 || words.size() > 5 || !ok || words[2].size() != 1
+            || !IsTypeLetter(words[2][0])) {
+            *error = QStringLiteral("a list column is: column NUMBER TYPE FIELD [DEFAULT]");
+            return false;
+        }
+        column.letter = words[2][0];
+        column.field = words[3];
+        column.fallback = words.value(4);
+        if (column.fallback.isEmpty() && column.letter != u's' && column.letter != u'x')
+            column.fallback = QStringLiteral("0");
+        m_list.columns.push_back(column);
+        return true;
+    }
+    if (words[0] != QLatin1String("end")) {
+        *error = QStringLiteral("%1 inside a list").arg(words[0]);
+        return false;
+    }
+    m_inList = false;
+    // Every slot is an object of its own; a device shows those it has entries for.
+    for (int slot = 1; slot <= m_list.slotCount; ++slot) {
+        for (const ModelListColumn &column : m_list.columns) {
+            std::vector<oid> name = m_list.entry;
+            name.push_back(column.number);
+            name.push_back(static_cast<oid>(slot));
+            const QString value = column.field == QLatin1String("index") ? QString::number(slot)
+                                                                         : column.fallback;
+            if (!AddObject(std::move(name), column.letter, Access::ReadOnly, value, error))
+                return false;
+        }
+    }
+    m_model->m_lists.push_back(std::move(m_list));
+    return true;
+}
+
+bool TemplateParser::ResolveLists(QString *error)
+{
+    for (ModelList &list : m_model->m_lists) {
+        for (int slot = 1; slot <= list.slotCount; ++slot) {
+            std::vector<int> objects;
+            for (const ModelListColumn &column : list.columns) {
+                std::vector<oid> name = list.entry;
+                name.push_back(column.number);
+                name.push_back(static_cast<oid>(slot));
+                objects.push_back(m_model->Find(name.data(), name.size()));
+                if (objects.back() < 0) {
+                    *error = QStringLiteral("list %1 lost its objects").arg(list.name);
+                    return false;
+                }
+            }
+            list.slotObjects.push_back(std::move(objects));
+        }
+    }
+    return true;
 }
 
 std::shared_ptr<const ModelTemplate> ModelTemplate::Parse(const QString &text, QString *error)

@@ -43,6 +43,7 @@ enum class ActionKind {
     Discard,         // forgets every value written to it (the unsaved changes)
     FtpGet,          // fetches a file by FTP (params server, user, password, file); deferred
     FirmwareUpdate,  // flashes the fetched file (deferred by the flash time)
+    RefreshList,     // shows the device's entries of a list (entry_lists.h) in its table
 };
 
 struct ModelAction
@@ -51,8 +52,31 @@ struct ModelAction
     long value = 0;         // the integer value that triggers it
     ActionKind kind = ActionKind::Reboot;
     QHash<QString, int> params;  // name -> object index
+    int list = -1;               // RefreshList: the model's list
 
     bool Deferred() const { return kind == ActionKind::FtpGet || kind == ActionKind::FirmwareUpdate; }
+};
+
+// A table whose rows each device is given through the control channel (its
+// entries, entry_lists.h) and shows from its refresh on: a fixed number of
+// row slotCount, each column's value taken from a field of the entry or the
+// column's default; the slotCount without an entry are left out on the device.
+struct ModelListColumn
+{
+    oid number = 0;
+    QChar letter;
+    QString field;       // "index": the row's number
+    QString fallback;    // the value when the entry does not give the field
+};
+
+struct ModelList
+{
+    QString name;
+    std::vector<oid> entry;
+    int slotCount = 0;
+    std::vector<ModelListColumn> columns;
+    // The object of each slot's columns: slotObjects[slot - 1][column].
+    std::vector<std::vector<int>> slotObjects;
 };
 
 // The MIB of one model: the header values and the objects sorted by OID.
@@ -73,6 +97,10 @@ struct ModelAction
 //   action <oid> <value> <kind> [name=<oid>...]   a set of the integer value
 //                                       triggers the action (kinds: reboot,
 //                                       factory-reset, discard, ftp-get, firmware-update)
+//   list <name> <entry-oid> <slotCount>     a table filled from the device's entries
+//   column <number> <type> <field> [<default>]    ... its columns
+//   end
+//   action <oid> <value> refresh-list <name>      the set shows the entries
 // Values may hold ${attribute} (device_spec.h names).
 class ModelTemplate
 {
@@ -87,6 +115,7 @@ public:
     const QString &Description() const { return m_description; }
     const std::vector<MibObject> &Objects() const { return m_objects; }
     const std::vector<ModelAction> &Actions() const { return m_actions; }
+    const std::vector<ModelList> &Lists() const { return m_lists; }
     // The action a write of `value` to object `index` triggers, or null.
     const ModelAction *ActionFor(int index, const MibValue &value) const;
 
@@ -106,6 +135,7 @@ private:
     QString m_description;
     std::vector<MibObject> m_objects;
     std::vector<ModelAction> m_actions;
+    std::vector<ModelList> m_lists;
 
     friend class TemplateParser;
 };

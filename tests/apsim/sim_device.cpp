@@ -1,6 +1,7 @@
 #include "tests/apsim/sim_device.h"
 
 #include "tests/apsim/device_registry.h"
+#include "tests/apsim/entry_lists.h"
 
 #include <QRegularExpression>
 
@@ -27,7 +28,10 @@ SimDevice::SimDevice(DeviceSpec spec, std::shared_ptr<const ModelTemplate> model
     : m_spec(std::move(spec)), m_model(std::move(model)), m_registry(registry),
       m_engineId(EngineIdOf(m_spec.mac))
 {
+    HideListSlots(*this);
 }
+
+SimDevice::~SimDevice() = default;
 
 QString SimDevice::AttributeText(Attribute attribute) const
 {
@@ -169,6 +173,34 @@ void SimDevice::Omit(int index)
     if (!m_omitted)
         m_omitted = std::make_unique<std::vector<bool>>(m_model->Objects().size(), false);
     (*m_omitted)[static_cast<size_t>(index)] = true;
+}
+
+void SimDevice::SetOmitted(int index, bool omitted)
+{
+    if (omitted)
+        Omit(index);
+    else if (m_omitted)
+        (*m_omitted)[static_cast<size_t>(index)] = false;
+}
+
+DeviceEntries &SimDevice::Entries()
+{
+    if (!m_entries)
+        m_entries = std::make_unique<DeviceEntries>();
+    return *m_entries;
+}
+
+bool SimDevice::SpendAnswer()
+{
+    if (m_answersLeft < 0)
+        return true;
+    if (m_answersLeft == 0) {
+        m_up = false;
+        m_answersLeft = -1;
+        return false;
+    }
+    --m_answersLeft;
+    return true;
 }
 
 } // namespace apsim

@@ -13,6 +13,7 @@
 namespace apsim {
 
 class DeviceRegistry;
+struct DeviceEntries;
 
 using SimClock = std::chrono::steady_clock;
 
@@ -41,6 +42,7 @@ class SimDevice
 public:
     SimDevice(DeviceSpec spec, std::shared_ptr<const ModelTemplate> model,
               DeviceRegistry *registry);
+    ~SimDevice();
 
     const DeviceSpec &Spec() const { return m_spec; }
     const ModelTemplate &Model() const { return *m_model; }
@@ -101,6 +103,18 @@ public:
     bool Omitted(int index) const { return m_omitted && (*m_omitted)[static_cast<size_t>(index)]; }
     void Omit(int index);
     void ClearOmitted() { m_omitted.reset(); }
+    // Leaves one object out or brings it back.
+    void SetOmitted(int index, bool omitted);
+
+    // The entries of its model's lists the device was given (entry_lists.h).
+    DeviceEntries &Entries();
+
+    // Answers `count` more SNMP requests, then falls silent as "down" does;
+    // a negative count answers on (the default).
+    void SilenceAfter(qint64 count) { m_answersLeft = count; }
+    // Counts one request the device is about to answer; false (and down
+    // from now on) when it has none left.
+    bool SpendAnswer();
 
     DeviceCounters &Counters() { return m_counters; }
     const DeviceCounters &Counters() const { return m_counters; }
@@ -124,6 +138,8 @@ private:
     std::deque<AcceptedSet> m_setRecord;
     quint64 m_setRequests = 0;
     std::unique_ptr<std::vector<bool>> m_omitted;
+    std::unique_ptr<DeviceEntries> m_entries;
+    qint64 m_answersLeft = -1;
 };
 
 } // namespace apsim

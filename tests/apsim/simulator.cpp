@@ -100,7 +100,7 @@ void Simulator::ReadSnmp()
                 ++m_delivery.noDevice;
                 continue;
             }
-            if (!device->Answering(now)) {
+            if (!device->Answering(now) || !device->SpendAnswer()) {
                 ++m_delivery.silent;
                 continue;
             }

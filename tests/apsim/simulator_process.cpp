@@ -332,4 +332,27 @@ bool SimulatorProcess::Omit(const QString &ip, const QStringList &oids)
     return Command(QStringLiteral("omit %1 %2").arg(ip, oids.join(u' ')));
 }
 
+bool SimulatorProcess::SetEntries(const QString &ip, const QString &list,
+                                  const QList<QHash<QString, QString>> &entries)
+{
+    if (!Command(QStringLiteral("entries %1 %2 clear").arg(ip, list)))
+        return false;
+    for (const QHash<QString, QString> &entry : entries) {
+        QStringList words;
+        for (auto it = entry.cbegin(); it != entry.cend(); ++it) {
+            QString value = it.value();
+            value.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
+            words << QStringLiteral("%1=\"%2\"").arg(it.key(), value);
+        }
+        if (!Command(QStringLiteral("entries %1 %2 add %3").arg(ip, list, words.join(u' '))))
+            return false;
+    }
+    return true;
+}
+
+bool SimulatorProcess::SilenceAfter(const QString &ip, int count)
+{
+    return Command(QStringLiteral("down %1 after %2").arg(ip).arg(count));
+}
+
 } // namespace apsim

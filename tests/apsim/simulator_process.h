@@ -99,6 +99,12 @@ public:
     bool ClearSets(const QString &ip);
     // Leaves out every object at or below each OID on that device.
     bool Omit(const QString &ip, const QStringList &oids);
+    // Gives the device the entries of one of its model's lists (the stations
+    // associated with it, the access points it sees), each FIELD -> value;
+    // its next refresh of the list shows them.
+    bool SetEntries(const QString &ip, const QString &list, const QList<QHash<QString, QString>> &entries);
+    // The device answers `count` more SNMP requests, then falls silent.
+    bool SilenceAfter(const QString &ip, int count);
 
 private:
     bool ReadLine(QString *line, int timeoutMs);

@@ -115,6 +115,20 @@ protected:
         return invtest::InsertDevice(*host.db, row);
     }
 
+    // An SNMP range discovery of 127.1.0.1 to .4, with a short pause per address.
+    bool DiscoverRange()
+    {
+        view->Discovery().SetAddressPause(50);
+        invtest::Modal modal([](QDialog *dialog) {
+            auto *range = static_cast<CAdvDiscoverDlg *>(dialog);
+            range->SetRange(QStringLiteral("127.1.0.1"), QStringLiteral("127.1.0.4"));
+            range->accept();
+            return range->result();
+        });
+        view->Discovery().AdvancedDiscover();
+        return awtest::PumpUntil([this] { return !view->Discovery().IsDiscovering(); }, 20000);
+    }
+
     bool WaitForSetIp(int ms = 20000)
     {
         return awtest::PumpUntil([this] { return view->Commands().PendingSetIpCount() == 0; }, ms);
@@ -228,15 +242,7 @@ TEST_F(InventoryDeviceTest, AnSnmpRangeDiscoveryAsksThePlugins)
 {
     StartSimulator(3, {QStringLiteral("TRV-4610"), QStringLiteral("TRV-6830")});
     Prepare();
-    view->Discovery().SetAddressPause(50);
-    invtest::Modal modal([](QDialog *dialog) {
-        auto *range = static_cast<CAdvDiscoverDlg *>(dialog);
-        range->SetRange(QStringLiteral("127.1.0.1"), QStringLiteral("127.1.0.4"));
-        range->accept();
-        return range->result();
-    });
-    view->Discovery().AdvancedDiscover();
-    ASSERT_TRUE(awtest::PumpUntil([this] { return !view->Discovery().IsDiscovering(); }, 20000));
+    ASSERT_TRUE(DiscoverRange());
 
     const auto devices = DevicesByMac();
     ASSERT_EQ(view->Model()->rowCount(), 3);
@@ -258,6 +264,37 @@ TEST_F(InventoryDeviceTest, AnSnmpRangeDiscoveryAsksThePlugins)
     EXPECT_EQ(view->Discovery().RangeStart(), QStringLiteral("127.1.0.1"));
     EXPECT_EQ(view->Discovery().RangeEnd(), QStringLiteral("127.1.0.4"));
     EXPECT_TRUE(host.history.contains(QStringLiteral("Group|Do discover")));
+}
+
+// The shipped plug-ins side by side: the TRX-5720 one fills firmware, MAC
+// and mask of its devices (PlugGetSystemInfo) in an SNMP range discovery.
+TEST_F(InventoryDeviceTest, AnSnmpRangeDiscoveryFillsTrx5720DevicesThroughTheirPlugIn)
+{
+    StartSimulator(4, {QStringLiteral("TRV-4610"), QStringLiteral("TRX-5720")});
+    ASSERT_TRUE(sim->Command(QStringLiteral("config 127.1.0.4 firmware=v1.00r0042 mask=255.255.240.0")));
+    QTemporaryDir pluginFolder;
+    for (const QString file : {QStringLiteral("trv4610.plx"), QStringLiteral("trx5720.plx")})
+        ASSERT_TRUE(QFile::link(QStringLiteral(AW_DIST_DIR "/plugins/") + file, pluginFolder.filePath(file)));
+    host.options.snmpPort = sim->SnmpPort();
+    host.options.publicString = QStringLiteral("public");
+    host.options.privateString = QStringLiteral("private");
+    host.LoadPlugins({}, pluginFolder.path());
+    host.LoadTaskline();
+    view = std::make_unique<CGroupView>(host);
+    ASSERT_TRUE(DiscoverRange());
+
+    ASSERT_EQ(view->Model()->rowCount(), 4);
+    QHash<QString, QStringList> rows;
+    for (int row = 0; row < 4; ++row) {
+        rows.insert(view->Model()->Text(row, DeviceColumn::IpAddress),
+                    {view->Model()->Text(row, DeviceColumn::ModelName), view->Model()->Text(row, DeviceColumn::MacAddress),
+                     view->Model()->Text(row, DeviceColumn::Firmware), view->Model()->Text(row, DeviceColumn::NetMask)});
+    }
+    EXPECT_EQ(rows.value(QStringLiteral("127.1.0.2")),
+              (QStringList{"TRX-4873", "024E56000002", "v1.00r0011", "255.0.0.0"}));
+    EXPECT_EQ(rows.value(QStringLiteral("127.1.0.4")),
+              (QStringList{"TRX-4873", "024E56000004", "v1.00r0042", "255.255.240.0"}));
+    EXPECT_EQ(rows.value(QStringLiteral("127.1.0.1")).value(0), QStringLiteral("TRV-9150"));
 }
 
 TEST_F(InventoryDeviceTest, CancellingAnSnmpRangeDiscoveryStopsBeforeTheNextAddress)

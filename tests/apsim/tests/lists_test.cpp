@@ -1,0 +1,155 @@
+// Lists: tables whose rows each device is given through the control channel
+// and shows from its next refresh on (the stations associated with it, the
+// access points it sees), read with net-snmp's tools; and a device that
+// falls silent after a given number of answers.
+
+#include "tests/apsim/model_template.h"
+#include "tests/apsim/tests/apsim_test_support.h"
+
+#include <gtest/gtest.h>
+
+using apsimtest::RunTool;
+using apsimtest::SnmpArgs;
+
+namespace {
+
+const QString kClients = QStringLiteral("1.3.6.1.4.1.38517.10.37.36.2.1.3.3.3.2.1");
+const QString kClientRefresh = QStringLiteral("1.3.6.1.4.1.38517.10.37.36.2.1.3.3.3.1.1.1.1");
+const QString kNeighbours = QStringLiteral("1.3.6.1.4.1.38517.10.37.36.3.4.1.8.1");
+const QString kSurveyRefresh = QStringLiteral("1.3.6.1.4.1.38517.10.37.36.3.4.1.1");
+
+class ApsimLists : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sim.Start()) << sim.LastError().toStdString();
+        port = sim.SnmpPort();
+    }
+
+    // OID = value lines of a walk below `oid`.
+    QStringList Walk(const QString &agent, const QString &oid)
+    {
+        const auto walk = RunTool("snmpwalk", SnmpArgs("2c", "public", agent, port) << "-Oe" << oid);
+        EXPECT_EQ(walk.exitCode, 0) << walk.err.toStdString();
+        QStringList lines = walk.out.split(u'\n', Qt::SkipEmptyParts);
+        lines.removeIf([](const QString &l) { return l.contains(QLatin1String("No Such")); });
+        return lines;
+    }
+
+    bool Refresh(const QString &agent, const QString &oid)
+    {
+        return RunTool("snmpset", SnmpArgs("2c", "private", agent, port) << oid << "i" << "1").exitCode == 0;
+    }
+
+    apsim::SimulatorProcess sim{apsim::SimulatorOptions(2, {"TRX-5720"})};
+    int port = 0;
+};
+
+TEST_F(ApsimLists, ARefreshShowsTheEntriesGivenBeforeIt)
+{
+    EXPECT_TRUE(Walk("127.1.0.1", kClients).isEmpty()) << "a new device has no stations";
+    ASSERT_TRUE(sim.SetEntries("127.1.0.1", "clients",
+                               {{{"mac", "00A0C9112233"}, {"band", "3"}, {"rssi", "-61"}, {"ssid-index", "Lab 2"}},
+                                {{"mac", "00A0C9445566"}}}));
+    EXPECT_TRUE(Walk("127.1.0.1", kClients).isEmpty()) << "shown only from the refresh on";
+    ASSERT_TRUE(Refresh("127.1.0.1", kClientRefresh));
+    // -On prints OIDs with their leading dot.
+    const QString c = QLatin1Char('.') + kClients;
+    EXPECT_EQ(Walk("127.1.0.1", kClients),
+              (QStringList{c + ".1.1 = INTEGER: 1", c + ".1.2 = INTEGER: 2",
+                           c + ".2.1 = Hex-STRING: 00 A0 C9 11 22 33 ", c + ".2.2 = Hex-STRING: 00 A0 C9 44 55 66 ",
+                           c + ".3.1 = INTEGER: 3", c + ".3.2 = INTEGER: 2",
+                           c + ".4.1 = INTEGER: 1", c + ".4.2 = INTEGER: 1",
+                           c + ".5.1 = INTEGER: -61", c + ".5.2 = INTEGER: 0",
+                           c + ".6.1 = INTEGER: 0", c + ".6.2 = INTEGER: 0",
+                           c + ".7.1 = STRING: \"Lab 2\"", c + ".7.2 = STRING: \"1\""}));
+    // The other device and the other list stay empty.
+    EXPECT_TRUE(Walk("127.1.0.2", kClients).isEmpty());
+    EXPECT_TRUE(Walk("127.1.0.1", kNeighbours).isEmpty());
+
+    // Fewer entries: the rows beyond them go with the next refresh.
+    ASSERT_TRUE(sim.SetEntries("127.1.0.1", "clients", {{{"mac", "00A0C9778899"}}}));
+    ASSERT_TRUE(Refresh("127.1.0.1", kClientRefresh));
+    const QStringList one = Walk("127.1.0.1", kClients);
+    EXPECT_EQ(one.size(), 7);
+    EXPECT_TRUE(one.contains(c + ".2.1 = Hex-STRING: 00 A0 C9 77 88 99 "));
+    // A set of another value is no refresh.
+    ASSERT_TRUE(sim.SetEntries("127.1.0.1", "clients", {}));
+    ASSERT_EQ(RunTool("snmpset", SnmpArgs("2c", "private", "127.1.0.1", port) << kClientRefresh << "i" << "0").exitCode, 0);
+    EXPECT_EQ(Walk("127.1.0.1", kClients).size(), 7);
+    ASSERT_TRUE(Refresh("127.1.0.1", kClientRefresh));
+    EXPECT_TRUE(Walk("127.1.0.1", kClients).isEmpty());
+}
+
+TEST_F(ApsimLists, TheControlChannelRefusesWhatTheListDoesNotHave)
+{
+    QString reply;
+    EXPECT_TRUE(sim.Command("entries 127.1.0.1 neighbours add bssid=00D0C9000001 ssid=\"a b\"", &reply));
+    EXPECT_EQ(reply, QStringLiteral("1"));
+    EXPECT_TRUE(sim.Command("entries 127.1.0.1 neighbours", &reply));
+    EXPECT_EQ(reply, QStringLiteral("1"));
+    for (const char *bad : {"entries 127.1.0.1 stations clear", "entries 127.1.0.1 clients add colour=red",
+                            "entries 127.1.0.1 clients add index=4", "entries 127.1.0.1 clients add band=high",
+                            "entries 127.1.0.1 clients drop", "entries 127.9.9.9 clients clear", "entries"}) {
+        EXPECT_FALSE(sim.Command(QString::fromLatin1(bad))) << bad;
+    }
+    ASSERT_TRUE(Refresh("127.1.0.1", kSurveyRefresh));
+    const QStringList rows = Walk("127.1.0.1", kNeighbours);
+    const QString n = QLatin1Char('.') + kNeighbours;
+    EXPECT_TRUE(rows.contains(n + ".5.1 = STRING: \"a b\"")) << rows.join(u'\n').toStdString();
+    EXPECT_TRUE(rows.contains(n + ".7.1 = STRING: \"New\""));
+}
+
+TEST_F(ApsimLists, ADeviceFallsSilentAfterTheAnswersItWasGiven)
+{
+    ASSERT_TRUE(sim.SilenceAfter("127.1.0.1", 2));
+    const auto get = [&] {
+        return RunTool("snmpget", SnmpArgs("2c", "public", "127.1.0.1", port) << "1.3.6.1.2.1.1.5.0").exitCode;
+    };
+    EXPECT_EQ(get(), 0);
+    EXPECT_EQ(get(), 0);
+    EXPECT_NE(get(), 0);
+    EXPECT_NE(get(), 0);
+    EXPECT_EQ(RunTool("snmpget", SnmpArgs("2c", "public", "127.1.0.2", port) << "1.3.6.1.2.1.1.5.0").exitCode, 0);
+    ASSERT_TRUE(sim.Up("127.1.0.1"));
+    EXPECT_EQ(get(), 0);
+    EXPECT_EQ(get(), 0);
+    EXPECT_EQ(get(), 0) << "up answers without a count";
+}
+
+TEST(ApsimListFiles, ListLinesAndTheirErrors)
+{
+    const QString head = QStringLiteral("model M\nmodel-name M\nsysobjectid 1.3.6.1.4.1.9\nprivate 1.3.6.1.4.1.9\n");
+    QString error;
+    auto model = apsim::ModelTemplate::Parse(
+        head + QStringLiteral("P.1.0 i rw 0\nlist l P.2.1 3\n column 1 i index\n column 2 s name x\nend\n"
+                              "action P.1.0 1 refresh-list l\n"),
+        &error);
+    ASSERT_TRUE(model) << error.toStdString();
+    ASSERT_EQ(model->Lists().size(), 1u);
+    EXPECT_EQ(model->Lists()[0].slotObjects.size(), 3u);
+    EXPECT_EQ(model->Objects().size(), 1u + 6u);
+    ASSERT_EQ(model->Actions().size(), 1u);
+    EXPECT_EQ(model->Actions()[0].kind, apsim::ActionKind::RefreshList);
+    EXPECT_EQ(model->Actions()[0].list, 0);
+    const struct
+    {
+        const char *text;
+        const char *error;
+    } bad[] = {
+        {"list l P.2.1 3\n column 1 i index\n", "table without end"},
+        {"list l P.2.1 0\nend\n", "list NAME ENTRY-OID SLOTS"},
+        {"list l P.2.1 2\n row 1 a\nend\n", "row inside a list"},
+        {"list l P.2.1 2\n column 1 q index\nend\n", "column NUMBER TYPE FIELD"},
+        {"P.1.0 i rw 0\naction P.1.0 1 refresh-list nowhere\n", "no list"},
+        {"P.1.0 i rw 0\naction P.1.0 1 refresh-list\n", "refresh-list LIST"},
+    };
+    for (const auto &b : bad) {
+        error.clear();
+        EXPECT_FALSE(apsim::ModelTemplate::Parse(head + QString::fromLatin1(b.text), &error)) << b.text;
+        EXPECT_TRUE(error.contains(QLatin1String(b.error))) << error.toStdString();
+    }
+}
+
+} // namespace
