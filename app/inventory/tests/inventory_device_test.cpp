@@ -273,7 +273,7 @@ TEST_F(InventoryDeviceTest, AnSnmpRangeDiscoveryFillsTrx5720DevicesThroughTheirP
     StartSimulator(4, {QStringLiteral("TRV-4610"), QStringLiteral("TRX-5720")});
     ASSERT_TRUE(sim->Command(QStringLiteral("config 127.1.0.4 firmware=v1.00r0042 mask=255.255.240.0")));
     QTemporaryDir pluginFolder;
-    for (const QString file : {QStringLiteral("trv4610.plx"), QStringLiteral("trx5720.plx")})
+    for (const QString &file : {QStringLiteral("trv4610.plx"), QStringLiteral("trx5720.plx")})
         ASSERT_TRUE(QFile::link(QStringLiteral(AW_DIST_DIR "/plugins/") + file, pluginFolder.filePath(file)));
     host.options.snmpPort = sim->SnmpPort();
     host.options.publicString = QStringLiteral("public");

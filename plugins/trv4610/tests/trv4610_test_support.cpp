@@ -28,8 +28,9 @@ template <typename Fn>
 Fn Bind(void *module, const char *name)
 {
     auto fn = reinterpret_cast<Fn>(dlsym(module, name));
-    if (!QString::fromLatin1(TRVTEST_ABSENT_EXPORTS).split(QLatin1Char(' ')).contains(QLatin1String(name)))
+    if (!QString::fromLatin1(TRVTEST_ABSENT_EXPORTS).split(QLatin1Char(' ')).contains(QLatin1String(name))) {
         EXPECT_NE(fn, nullptr) << name;
+    }
     return fn;
 }
 

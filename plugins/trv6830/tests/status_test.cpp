@@ -86,8 +86,9 @@ TEST_F(Trv6830Status, AWalkThatBreaksOffLeavesNothingForTheNextPoll)
         broken = results.received.isEmpty();
         awtest::PumpFor(2500);
         sim->Up(Ip(0));
-        if (broken)
+        if (broken) {
             EXPECT_TRUE(results.received.isEmpty()) << "a broken walk calls nobody";
+        }
     }
     ASSERT_TRUE(broken) << "the walk could not be interrupted";
     ASSERT_EQ(Plugin().getClients("127.1.0.1", &ClientCallback, nullptr, &results), 0);

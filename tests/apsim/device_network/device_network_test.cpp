@@ -63,8 +63,9 @@ TEST(DeviceNetworkTest, FirstAddressMustBeLoopbackOrTheLocalPrivateNetwork)
         options.firstAddress = QLatin1String(c.first);
         apsim::SimulatorProcess sim(options);
         EXPECT_EQ(sim.Start(), c.starts) << c.first << ": " << sim.LastError().toStdString();
-        if (c.starts)
+        if (c.starts) {
             EXPECT_EQ(sim.Devices().value(0).Ip(), QLatin1String(c.first));
+        }
     }
 }
 
