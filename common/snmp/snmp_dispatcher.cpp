@@ -38,6 +38,10 @@ constexpr int kBatch = 32;
 constexpr size_t kSlotSize = 65536;
 // Datagrams read in one round before timers and other sockets get their turn.
 constexpr int kMaxBatchesPerRound = 64;
+// The longest one round spends handing out ended calls before the rest wait
+// for the next round: a session on the user-interface thread keeps the
+// window answering while a large poll's replies come in.
+constexpr auto kDeliveryBudget = std::chrono::milliseconds(10);
 // The shared socket's buffers: a whole poll round of replies may queue up
 // while the thread is busy with callbacks.
 constexpr int kSocketBufferBytes = 8 * 1024 * 1024;
@@ -274,7 +278,7 @@ int Dispatcher::PlanLocked(int maxMs)
     Clock::time_point next = m_timers.empty() ? kNoDeadline : m_timers.front().at;
     if (maxMs >= 0)
         next = std::min(next, now + std::chrono::milliseconds(maxMs));
-    if ((!m_outbox.empty() && !m_sendBlocked) || !m_refused.empty())
+    if ((!m_outbox.empty() && !m_sendBlocked) || !m_refused.empty() || !m_ready.empty())
         next = now;
     m_plannedWakeUp = next;
     return next == kNoDeadline ? -1 : CeilMs(next - now);
@@ -668,7 +672,12 @@ void Dispatcher::SendAll(const std::vector<std::pair<sockaddr_in, QByteArray>> &
 
 void Dispatcher::RunReady()
 {
+    const Clock::time_point until = Clock::now() + kDeliveryBudget;
     while (!m_ready.empty()) {
+        // What is left goes out in the next round (the plan does not wait
+        // while deliveries are due).
+        if (Clock::now() >= until)
+            return;
         // A stop leaves the rest to AbandonAll ("session closed", no
         // callbacks).
         if (m_stopped)
