@@ -196,8 +196,9 @@ TEST_F(PageTest, InformationShowsTheDeviceAndItsSupportValues)
 
     EXPECT_EQ(info->LoadCountryCode(), 1);
     EXPECT_EQ(info->LoadMssidWdsSupport(), 1);
+    // Two reads of their own: either may end first.
     EXPECT_TRUE(awtest::PumpUntil([&] { return info->CountryCode() == QLatin1String("US"); }, 5000));
-    EXPECT_EQ(info->MssidWdsSupport(), 1);
+    EXPECT_TRUE(awtest::PumpUntil([&] { return info->MssidWdsSupport() == 1; }, 5000));
 
     // Older firmware without the support object: taken as supported (1).
     ASSERT_TRUE(sim->SetValue(QLatin1String(kDevice), Trv("6.1.1.1.41.1"), 'i', QStringLiteral("0")));
