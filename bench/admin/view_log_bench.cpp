@@ -12,6 +12,7 @@
 
 #include "app/admin/history_log_model.h"
 #include "app/admin/view_log_dlg.h"
+#include "bench/support/gui_db_bench.h"
 #include "common/controls/modal_seam.h"
 #include "db/schema.h"
 #include "platform/ado_database.h"
@@ -46,14 +47,6 @@ void Populate(CADODatabase &db)
                    "'user' || (i % 7), datetime('2024-01-01', '+' || (i * ?) || ' seconds'), "
                    "'Action number ' || i || ' on device 10.0.' || (i % 40) || '.' || (i % 250) FROM n"),
                {kRows, kSecondsApart});
-}
-
-void PrintPlan(CADODatabase &db, const QString &sql, const QVariantList &values)
-{
-    CADORecordset plan(&db);
-    plan.Open(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, values);
-    for (; !plan.IsEOF(); plan.MoveNext())
-        printf("  plan: %s\n", qPrintable(plan.GetFieldValue(3).toString()));
 }
 
 void SetRange(CViewLogDlg &dialog, const QDate &from, const QDate &to)
@@ -128,24 +121,13 @@ void ReadWholeTable(benchmark::State &state)
     }
 }
 
-// The offscreen platform's remark on every dialog shown says nothing here.
-void QuietHandler(QtMsgType type, const QMessageLogContext &, const QString &text)
-{
-    if (type != QtDebugMsg && !text.contains(QLatin1String("propagateSizeHints")))
-        fprintf(stderr, "%s\n", qPrintable(text));
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(QuietHandler);
+    benchsupport::PrepareOffscreen();
     QApplication app(argc, argv);
-    ModalSeam::SetResponder([](const ModalSeam::Request &request) {
-        fprintf(stderr, "unexpected message: %s\n", qPrintable(request.text));
-        return int(QMessageBox::Ok);
-    });
+    benchsupport::ReportUnexpectedBoxes();
     QTemporaryDir home;
     qputenv("AIRWARDEN_HOME", QFile::encodeName(home.path()));
     CADODatabase db;
@@ -155,11 +137,11 @@ int main(int argc, char **argv)
     g_db = &db;
     printf("HistoryTable: %d rows\n", kRows);
     printf("page query (no range):\n");
-    PrintPlan(db, QStringLiteral("SELECT Category, UserName, DateTime, Action FROM HistoryTable WHERE +ID<=? "
+    benchsupport::PrintPlan(db, QStringLiteral("SELECT Category, UserName, DateTime, Action FROM HistoryTable WHERE +ID<=? "
                                  "ORDER BY DateTime DESC, ID DESC LIMIT ? OFFSET ?"),
               {kRows, 256, 0});
     printf("page query (a day):\n");
-    PrintPlan(db, QStringLiteral("SELECT Category, UserName, DateTime, Action FROM HistoryTable WHERE +ID<=? "
+    benchsupport::PrintPlan(db, QStringLiteral("SELECT Category, UserName, DateTime, Action FROM HistoryTable WHERE +ID<=? "
                                  "AND DateTime>=? AND DateTime<? ORDER BY DateTime DESC, ID DESC LIMIT ? OFFSET ?"),
               {kRows, QDateTime(QDate(2024, 6, 1), QTime(0, 0)), QDateTime(QDate(2024, 6, 2), QTime(0, 0)), 256, 0});
 

@@ -23,6 +23,7 @@
 #include "app/monitoring/event_view.h"
 #include "app/monitoring/monitoring_host.h"
 #include "app/monitoring/watch_list_store.h"
+#include "bench/support/gui_db_bench.h"
 #include "common/controls/modal_seam.h"
 #include "db/schema.h"
 #include "platform/ado_database.h"
@@ -82,14 +83,6 @@ void Populate(CADODatabase &db)
         devices << QStringLiteral("10.0.%1.%1").arg(i);
     CWatchListStore(db).Create(QStringLiteral("bench watch"), QDateTime::currentDateTime(), devices,
                                {QStringLiteral("PollingFailed")});
-}
-
-void PrintPlan(CADODatabase &db, const QString &sql, const QVariantList &values)
-{
-    CADORecordset plan(&db);
-    plan.Open(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, values);
-    for (; !plan.IsEOF(); plan.MoveNext())
-        printf("  plan: %s\n", qPrintable(plan.GetFieldValue(3).toString()));
 }
 
 void Paint()
@@ -227,23 +220,13 @@ bool LiveLoad()
     return added == kLoadSeconds * kBatchesPerSecond * kBatchSize;
 }
 
-void QuietHandler(QtMsgType type, const QMessageLogContext &, const QString &text)
-{
-    if (type != QtDebugMsg && !text.contains(QLatin1String("propagateSizeHints")))
-        fprintf(stderr, "%s\n", qPrintable(text));
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(QuietHandler);
+    benchsupport::PrepareOffscreen();
     QApplication app(argc, argv);
-    ModalSeam::SetResponder([](const ModalSeam::Request &request) {
-        fprintf(stderr, "unexpected message: %s\n", qPrintable(request.text));
-        return int(QMessageBox::Ok);
-    });
+    benchsupport::ReportUnexpectedBoxes();
     QTemporaryDir home;
     qputenv("AIRWARDEN_HOME", QFile::encodeName(home.path()));
     CADODatabase db;
@@ -257,11 +240,11 @@ int main(int argc, char **argv)
     g_view = &view;
     printf("EventInformationTable: %d rows\n", kRows);
     printf("count (root):\n");
-    PrintPlan(db, QStringLiteral("SELECT COUNT(*) FROM EventInformationTable I WHERE I.ID<=? AND I.eventName IN "
+    benchsupport::PrintPlan(db, QStringLiteral("SELECT COUNT(*) FROM EventInformationTable I WHERE I.ID<=? AND I.eventName IN "
                                  "(SELECT eventName FROM EventTable)"),
               {kRows});
     printf("page (root):\n");
-    PrintPlan(db, QStringLiteral("SELECT I.ID FROM EventInformationTable I WHERE +I.ID<=? AND +I.eventName IN "
+    benchsupport::PrintPlan(db, QStringLiteral("SELECT I.ID FROM EventInformationTable I WHERE +I.ID<=? AND +I.eventName IN "
                                  "(SELECT eventName FROM EventTable) ORDER BY I.DateTime DESC, I.ID DESC LIMIT ? OFFSET ?"),
               {kRows, 256, 0});
 
