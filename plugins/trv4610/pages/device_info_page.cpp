@@ -3,7 +3,7 @@
 #include "common/controls/modal_seam.h"
 #include "common/controls/page_binder.h"
 #include "plugins/trv4610/option_lists.h"
-#include "plugins/trv4610/pages/page_helpers.h"
+#include "plugins/shell/page_helpers.h"
 #include "plugins/trv4610/revision_profile.h"
 
 #include <QFormLayout>

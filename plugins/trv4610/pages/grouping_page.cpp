@@ -3,8 +3,8 @@
 #include "common/controls/notify_combo_box.h"
 #include "common/controls/page_binder.h"
 #include "plugins/trv4610/option_lists.h"
-#include "plugins/trv4610/pages/input_edits.h"
-#include "plugins/trv4610/pages/page_helpers.h"
+#include "plugins/shell/input_edits.h"
+#include "plugins/shell/page_helpers.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

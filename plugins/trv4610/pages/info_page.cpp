@@ -4,7 +4,7 @@
 #include "common/nv_exception.h"
 #include "common/snmp/snmp_request.h"
 #include "plugins/shell/plugin_settings.h"
-#include "plugins/trv4610/pages/page_helpers.h"
+#include "plugins/shell/page_helpers.h"
 
 #include <QLabel>
 

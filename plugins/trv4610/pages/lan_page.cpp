@@ -6,7 +6,7 @@
 #include "common/controls/page_binder.h"
 #include "plugins/trv4610/option_lists.h"
 #include "plugins/shell/address_checks.h"
-#include "plugins/trv4610/pages/page_helpers.h"
+#include "plugins/shell/page_helpers.h"
 
 #include <QFormLayout>
 #include <QPushButton>

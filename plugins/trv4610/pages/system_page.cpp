@@ -2,7 +2,7 @@
 
 #include "common/controls/modal_seam.h"
 #include "common/controls/page_binder.h"
-#include "plugins/trv4610/pages/wait_dlg.h"
+#include "plugins/shell/wait_dlg.h"
 #include "plugins/trv4610/revision_profile.h"
 
 #include <QFormLayout>

@@ -6,7 +6,7 @@
 #include <QTimer>
 
 class CPageBinder;
-#include "plugins/trv4610/pages/wait_dlg.h"
+#include "plugins/shell/wait_dlg.h"
 
 // The System page: restart the device, discard the changes it has not
 // saved, or restore its factory defaults and restart. While the device

@@ -1,4 +1,4 @@
-#include "plugins/trv4610/pages/wait_dlg.h"
+#include "plugins/shell/wait_dlg.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

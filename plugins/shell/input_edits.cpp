@@ -1,4 +1,4 @@
-#include "plugins/trv4610/pages/input_edits.h"
+#include "plugins/shell/input_edits.h"
 
 #include "common/controls/modal_seam.h"
 

@@ -1,4 +1,4 @@
-#include "plugins/trv4610/pages/page_helpers.h"
+#include "plugins/shell/page_helpers.h"
 
 #include "common/controls/modal_seam.h"
 #include "plugins/shell/address_checks.h"

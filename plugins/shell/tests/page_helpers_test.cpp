@@ -1,9 +1,9 @@
 // The pages' helpers and filtering edits, as tables of cases.
 
 #include "common/controls/modal_seam.h"
-#include "plugins/trv4610/pages/input_edits.h"
-#include "plugins/trv4610/pages/page_helpers.h"
-#include "plugins/trv4610/pages/wait_dlg.h"
+#include "plugins/shell/input_edits.h"
+#include "plugins/shell/page_helpers.h"
+#include "plugins/shell/wait_dlg.h"
 #include "plugins/shell/tests/shell_test_support.h"
 #include "tests/support/test_support.h"
 
