@@ -6,6 +6,7 @@
 #include "app/core/main_frame.h"
 #include "app/core/main_frame_protocol.h"
 #include "app/monitoring/event_view.h"
+#include "app/monitoring/general_form.h"
 #include "app/monitoring/monitoring_commands.h"
 #include "app/monitoring/monitoring_host.h"
 
@@ -13,8 +14,9 @@
 
 namespace {
 
-// The class name the view table knows the event view by.
+// The class names the view table knows the event view and the dashboard by.
 constexpr char kEventViewClass[] = "CFaultForm";
+constexpr char kDashboardClass[] = "CGeneralForm";
 
 // The application object as the event view sees it.
 class CAppMonitoringHost : public CMonitoringHost
@@ -41,6 +43,12 @@ public:
         const CMainFrame *frame = app ? app->MainFrame() : nullptr;
         return frame ? frame->Workspace() : nullptr;
     }
+    const CPluginRegistry *Plugins() const override
+    {
+        CAirwardenApp *app = CAirwardenApp::Instance();
+        return app ? app->PluginRegistry() : nullptr;
+    }
+    WindowHandle FrameWindow() const override { return FindMainFrameWindow(); }
 };
 
 // The view owns its host, so the host lives exactly as long as the view.
@@ -56,6 +64,18 @@ private:
     std::unique_ptr<CMonitoringHost> m_host;
 };
 
+class CAppGeneralForm : public CGeneralForm
+{
+public:
+    CAppGeneralForm(std::unique_ptr<CMonitoringHost> host, QWidget *parent)
+        : CGeneralForm(*host, parent), m_host(std::move(host))
+    {
+    }
+
+private:
+    std::unique_ptr<CMonitoringHost> m_host;
+};
+
 } // namespace
 
 void RegisterMonitoringArea()
@@ -64,6 +84,9 @@ void RegisterMonitoringArea()
     area.name = QStringLiteral("monitoring");
     area.views = {{QLatin1String(kEventViewClass), [](QWidget *parent) -> CViewBase * {
                        return new CAppEventView(std::make_unique<CAppMonitoringHost>(), parent);
+                   }},
+                  {QLatin1String(kDashboardClass), [](QWidget *parent) -> CViewBase * {
+                       return new CAppGeneralForm(std::make_unique<CAppMonitoringHost>(), parent);
                    }}};
     area.viewCommands = {{EventCmd::First, EventCmd::Last}};
     area.toolBarCategory = kNavFault;
