@@ -17,8 +17,8 @@
 
 #include "app/monitoring/dashboard_data.h"
 #include "app/monitoring/general_form.h"
-#include "app/monitoring/monitoring_host.h"
 #include "bench/support/gui_db_bench.h"
+#include "bench/support/monitoring_bench_host.h"
 #include "db/schema.h"
 #include "platform/ado_database.h"
 #include "platform/ado_recordset.h"
@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -39,16 +40,6 @@ constexpr int kDevices = 10000;
 constexpr int kModels = 50;
 constexpr int kStations = 5000;
 constexpr int kCliRounds = 10;
-
-class BenchHost : public CMonitoringHost
-{
-public:
-    CADODatabase *Database() const override { return db; }
-    int UserLevel() const override { return 0; }
-    void AppLog(const QString &, const QString &) override {}
-    CWorkspaceViewBase *Workspace() const override { return nullptr; }
-    CADODatabase *db = nullptr;
-};
 
 CADODatabase *g_db = nullptr;
 CGeneralForm *g_form = nullptr;
@@ -177,7 +168,7 @@ int main(int argc, char **argv)
         benchsupport::PrintPlan(db, QLatin1String(sql), {});
     }
 
-    BenchHost host;
+    benchsupport::MonitoringBenchHost host;
     host.db = &db;
     CGeneralForm form(host);
     form.resize(1000, 700);
