@@ -25,7 +25,7 @@ struct PluginRecord
     QString moduleText;
     int capability1 = 0;
     int capability2 = 0;
-    int capability3 = 0;           // bit 0: the plug-in polls devices (PlugCmdAPI command 2); bit 1: it kicks stations (command 1)
+    int capability3 = 0;           // bit 0: the plug-in polls devices (PlugCmdAPI command 2)
     bool zempHmacMd5 = true;       // ZEMP authentication: HMAC-MD5, else MD5
     int zempMethod = 0;            // 0 "only", 1 "both"
     int zempSetTimeOut = 0;        // 10 ms

@@ -90,6 +90,10 @@ extern const char kStationRows[];
 extern const char kClearStations[];
 } // namespace DashboardSql
 
+// Bit 1 of the capabilities record's flags (PluginRecord::capability3): the
+// plug-in kicks stations off (PlugCmdAPI command 1).
+inline constexpr int kPlugCapsKicksStations = 0x2;
+
 // One station to kick off: copied from the list on the user-interface
 // thread, carried out on the kick-off thread. A null `kick` is a plug-in
 // without PlugCmdAPI.

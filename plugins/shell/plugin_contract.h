@@ -33,7 +33,7 @@ struct PlugModuleCaps
     char sysObjectId[256];    // sysObjectID prefix of the model
     int32_t capability1;
     int32_t capability2;
-    int32_t capabilityFlags;  // bit 0: the plug-in answers PlugCmdAPI command 2 (device poll); bit 1: command 1 (kick-off)
+    int32_t capabilityFlags;  // bit 0: the plug-in answers PlugCmdAPI command 2 (device poll)
     int32_t reserved;         // not written
 };
 
@@ -50,8 +50,6 @@ static_assert(offsetof(PlugModuleCaps, reserved) == 1036);
 inline constexpr int kPlugCapsTextSize = 256;
 // Bit 0 of capabilityFlags.
 inline constexpr int32_t kPlugCapsAnswersPoll = 0x1;
-// Bit 1 of capabilityFlags: the plug-in kicks stations off (PlugCmdAPI command 1).
-inline constexpr int32_t kPlugCapsKicksStations = 0x2;
 // PlugCmdAPI commands.
 inline constexpr int kPlugCmdRogueSurvey = 0;
 inline constexpr int kPlugCmdDisconnectStation = 1;
