@@ -176,11 +176,6 @@ void CGeneralForm::hideEvent(QHideEvent *event)
         m_shown = false;
 }
 
-void CGeneralForm::ReportDbError(const QString &prefix, const QString &text)
-{
-    ModalSeam::Error(this, prefix + text);
-}
-
 void CGeneralForm::FillGraph(int graph, const DashboardSlices &slices)
 {
     CGraphCtrl *ctrl = m_graphs[size_t(graph)];
@@ -196,40 +191,39 @@ void CGeneralForm::FillGraph(int graph, const DashboardSlices &slices)
     ctrl->update();
 }
 
+bool CGeneralForm::ReadDatabase(const char *prefix, const std::function<void(CADODatabase &)> &read)
+{
+    CADODatabase *db = m_host.Database();
+    if (!db)
+        return false;
+    try {
+        read(*db);
+    } catch (const CADOException &e) {
+        ModalSeam::Error(this, QLatin1String(prefix) + e.GetErrorText());
+        return false;
+    }
+    return true;
+}
+
 void CGeneralForm::SetAPGraph()
 {
     AccessPointCounts counts;
-    try {
-        if (CADODatabase *db = m_host.Database())
-            ReadAccessPointCounts(*db, counts);
-    } catch (const CADOException &e) {
-        ReportDbError(QStringLiteral("SetAPGraph"), e.GetErrorText());
-    }
+    ReadDatabase("SetAPGraph", [&counts](CADODatabase &db) { ReadAccessPointCounts(db, counts); });
     FillGraph(AccessPointGraph, AccessPointSlices(counts));
 }
 
 void CGeneralForm::SetSTAGraph()
 {
     DashboardSlices slices;
-    try {
-        if (CADODatabase *db = m_host.Database())
-            ReadStationBandSlices(*db, slices);
-    } catch (const CADOException &e) {
-        ReportDbError(QStringLiteral("SetSTAGraph"), e.GetErrorText());
-    }
+    ReadDatabase("SetSTAGraph", [&slices](CADODatabase &db) { ReadStationBandSlices(db, slices); });
     FillGraph(StationGraph, slices);
 }
 
 void CGeneralForm::SetModelGraph()
 {
     DashboardSlices slices;
-    try {
-        if (CADODatabase *db = m_host.Database())
-            ReadModelSlices(*db, slices);
-    } catch (const CADOException &e) {
-        ReportDbError(QStringLiteral("SetModelGraph"), e.GetErrorText());
+    if (!ReadDatabase("SetModelGraph", [&slices](CADODatabase &db) { ReadModelSlices(db, slices); }))
         slices.clear();
-    }
     FillGraph(ModelGraph, slices);
 }
 
@@ -244,12 +238,7 @@ void CGeneralForm::SetAPBandGraph()
         return bands;
     };
     DashboardSlices slices;
-    try {
-        if (CADODatabase *db = m_host.Database())
-            ReadAccessPointBandSlices(*db, bandsOf, slices);
-    } catch (const CADOException &e) {
-        ReportDbError(QStringLiteral("SetAPGraph"), e.GetErrorText());
-    }
+    ReadDatabase("SetAPGraph", [&](CADODatabase &db) { ReadAccessPointBandSlices(db, bandsOf, slices); });
     FillGraph(BandGraph, slices);
 }
 
@@ -270,9 +259,6 @@ void CGeneralForm::ClearStationList()
 void CGeneralForm::FillStationList()
 {
     ClearStationList();
-    CADODatabase *db = m_host.Database();
-    if (!db)
-        return;
     // Columns may have been dragged: each value goes under its heading.
     const QHeaderView *header = m_list->horizontalHeader();
     const auto column = [header](int heading) { return FindListColumn(header, DashboardText(heading)); };
@@ -285,8 +271,8 @@ void CGeneralForm::FillStationList()
     const int psmColumn = column(DashboardTextId::PowerSaveColumn);
     const int columns = m_stations->columnCount();
     QList<QList<QStandardItem *>> rows;
-    try {
-        ReadStationRows(*db, [&](const StationRow &station) {
+    ReadDatabase("Station Details", [&](CADODatabase &db) {
+        ReadStationRows(db, [&](const StationRow &station) {
             QList<QStandardItem *> items(columns);
             const auto put = [&items](int at, const QString &text) {
                 if (at >= 0)
@@ -303,9 +289,7 @@ void CGeneralForm::FillStationList()
             put(psmColumn, station.powerSave);
             rows.append(items);
         });
-    } catch (const CADOException &e) {
-        ReportDbError(QStringLiteral("Station Details"), e.GetErrorText());
-    }
+    });
     // The rows read before a failure stay.
     for (QList<QStandardItem *> &items : rows)
         m_stations->appendRow(items);
@@ -313,16 +297,8 @@ void CGeneralForm::FillStationList()
 
 bool CGeneralForm::ClearStationTable()
 {
-    CADODatabase *db = m_host.Database();
-    if (!db)
-        return false;
-    try {
-        db->Execute(QLatin1String(DashboardSql::kClearStations));
-    } catch (const CADOException &e) {
-        ReportDbError(QStringLiteral("Station Details"), e.GetErrorText());
-        return false;
-    }
-    return true;
+    return ReadDatabase("Station Details",
+                        [](CADODatabase &db) { db.Execute(QLatin1String(DashboardSql::kClearStations)); });
 }
 
 void CGeneralForm::RequestClientPoll()

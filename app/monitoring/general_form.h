@@ -7,7 +7,9 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
+class CADODatabase;
 class CGraphCtrl;
 class CMonitoringHost;
 class QMenu;
@@ -85,7 +87,10 @@ private:
     bool ClearStationTable();
     void RequestClientPoll();
     void OnKickThreadEnded();
-    void ReportDbError(const QString &prefix, const QString &text);
+    // Runs `read` on the program's connection; a failure is shown as the
+    // prefix followed by the database's text (what was read before stays
+    // with the caller). False on failure or without a connection.
+    bool ReadDatabase(const char *prefix, const std::function<void(CADODatabase &)> &read);
 
     CMonitoringHost &m_host;
     QTabWidget *m_tabs;

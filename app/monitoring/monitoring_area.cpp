@@ -18,7 +18,7 @@ namespace {
 constexpr char kEventViewClass[] = "CFaultForm";
 constexpr char kDashboardClass[] = "CGeneralForm";
 
-// The application object as the event view sees it.
+// The application object as the monitoring views see it.
 class CAppMonitoringHost : public CMonitoringHost
 {
 public:
@@ -51,28 +51,20 @@ public:
     WindowHandle FrameWindow() const override { return FindMainFrameWindow(); }
 };
 
-// The view owns its host, so the host lives exactly as long as the view.
-class CAppEventView : public CEventView
+// A view of the area with the application object as its host; the view
+// owns the host, so the host lives exactly as long as the view.
+template <class View>
+class CHostedView : public View
 {
 public:
-    CAppEventView(std::unique_ptr<CMonitoringHost> host, QWidget *parent)
-        : CEventView(*host, parent), m_host(std::move(host))
+    explicit CHostedView(QWidget *parent) : CHostedView(std::make_unique<CAppMonitoringHost>(), parent) {}
+
+private:
+    CHostedView(std::unique_ptr<CMonitoringHost> host, QWidget *parent)
+        : View(*host, parent), m_host(std::move(host))
     {
     }
 
-private:
-    std::unique_ptr<CMonitoringHost> m_host;
-};
-
-class CAppGeneralForm : public CGeneralForm
-{
-public:
-    CAppGeneralForm(std::unique_ptr<CMonitoringHost> host, QWidget *parent)
-        : CGeneralForm(*host, parent), m_host(std::move(host))
-    {
-    }
-
-private:
     std::unique_ptr<CMonitoringHost> m_host;
 };
 
@@ -83,10 +75,10 @@ void RegisterMonitoringArea()
     FrameArea area;
     area.name = QStringLiteral("monitoring");
     area.views = {{QLatin1String(kEventViewClass), [](QWidget *parent) -> CViewBase * {
-                       return new CAppEventView(std::make_unique<CAppMonitoringHost>(), parent);
+                       return new CHostedView<CEventView>(parent);
                    }},
                   {QLatin1String(kDashboardClass), [](QWidget *parent) -> CViewBase * {
-                       return new CAppGeneralForm(std::make_unique<CAppMonitoringHost>(), parent);
+                       return new CHostedView<CGeneralForm>(parent);
                    }}};
     area.viewCommands = {{EventCmd::First, EventCmd::Last}};
     area.toolBarCategory = kNavFault;
