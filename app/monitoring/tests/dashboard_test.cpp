@@ -7,7 +7,9 @@
 #include "app/core/plugin_loader.h"
 #include "app/core/tests/app_test_support.h"
 #include "app/monitoring/dashboard_data.h"
+#include "app/core/view_registry.h"
 #include "app/monitoring/general_form.h"
+#include "app/monitoring/monitoring_area.h"
 #include "app/monitoring/monitoring_host.h"
 #include "app/widgets/graph_ctrl.h"
 #include "app/widgets/list_export.h"
@@ -526,6 +528,24 @@ TEST_F(DashboardTest, GrabbedToPicture)
         for (int x = 0; x < pie.width() && !found; x += 2)
             found = QColor(pie.pixel(x, y)) == QColor(64, 79, 167);
     EXPECT_TRUE(found);
+}
+
+TEST_F(DashboardTest, TheMonitoringAreaReplacesTheDashboardPlaceholder)
+{
+    CViewRegistry &views = CViewRegistry::Instance();
+    RegisterCoreViews(views);
+    std::unique_ptr<CViewBase> before(views.Create(QStringLiteral("CGeneralForm"), nullptr));
+    EXPECT_EQ(dynamic_cast<CGeneralForm *>(before.get()), nullptr);
+    RegisterMonitoringArea();
+    std::unique_ptr<CViewBase> view(views.Create(QStringLiteral("CGeneralForm"), nullptr));
+    auto *dashboard = dynamic_cast<CGeneralForm *>(view.get());
+    ASSERT_NE(dashboard, nullptr);
+    // Without a program object there is no database and no frame: the form
+    // comes up empty and asks for nothing.
+    dashboard->OnInitialUpdate();
+    dashboard->show();
+    EXPECT_EQ(dashboard->GraphTabs()->count(), 4);
+    EXPECT_EQ(dashboard->StationModel()->rowCount(), 0);
 }
 
 // The TRV-4610 plug-in against a simulated device: the kick reaches the
