@@ -157,7 +157,6 @@ int main(int argc, char **argv)
     CADODatabase db;
     benchsupport::OpenEmbeddedDatabase(home, db);
     PopulateDevices(db);
-    PopulateStations(db);
     g_db = &db;
     printf("DeviceTable: %d rows of %d models; TempStationTable: %d rows\n", kDevices, kModels, kStations);
     for (const char *sql : {DashboardSql::kAccessPointCounts, DashboardSql::kStationBandCounts,
@@ -176,7 +175,7 @@ int main(int argc, char **argv)
     g_form = &form;
 
     benchmark::Initialize(&argc, argv);
-    // Coming on screen emptied the stations; put them back for the figures.
+    // The stations after coming on screen, which empties their table.
     PopulateStations(db);
     benchmark::RegisterBenchmark("FullRefresh", FullRefresh)->Iterations(20)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("NoticeRefill", NoticeRefill)->Iterations(20)->Unit(benchmark::kMillisecond);
