@@ -6,6 +6,7 @@
 #include "app/core/main_frame.h"
 #include "app/core/main_frame_protocol.h"
 #include "app/monitoring/event_view.h"
+#include "app/monitoring/general_form.h"
 #include "app/monitoring/monitoring_commands.h"
 #include "app/monitoring/monitoring_host.h"
 
@@ -13,10 +14,11 @@
 
 namespace {
 
-// The class name the view table knows the event view by.
+// The class names the view table knows the event view and the dashboard by.
 constexpr char kEventViewClass[] = "CFaultForm";
+constexpr char kDashboardClass[] = "CGeneralForm";
 
-// The application object as the event view sees it.
+// The application object as the monitoring views see it.
 class CAppMonitoringHost : public CMonitoringHost
 {
 public:
@@ -41,18 +43,28 @@ public:
         const CMainFrame *frame = app ? app->MainFrame() : nullptr;
         return frame ? frame->Workspace() : nullptr;
     }
+    const CPluginRegistry *Plugins() const override
+    {
+        CAirwardenApp *app = CAirwardenApp::Instance();
+        return app ? app->PluginRegistry() : nullptr;
+    }
+    WindowHandle FrameWindow() const override { return FindMainFrameWindow(); }
 };
 
-// The view owns its host, so the host lives exactly as long as the view.
-class CAppEventView : public CEventView
+// A view of the area with the application object as its host; the view
+// owns the host, so the host lives exactly as long as the view.
+template <class View>
+class CHostedView : public View
 {
 public:
-    CAppEventView(std::unique_ptr<CMonitoringHost> host, QWidget *parent)
-        : CEventView(*host, parent), m_host(std::move(host))
+    explicit CHostedView(QWidget *parent) : CHostedView(std::make_unique<CAppMonitoringHost>(), parent) {}
+
+private:
+    CHostedView(std::unique_ptr<CMonitoringHost> host, QWidget *parent)
+        : View(*host, parent), m_host(std::move(host))
     {
     }
 
-private:
     std::unique_ptr<CMonitoringHost> m_host;
 };
 
@@ -63,7 +75,10 @@ void RegisterMonitoringArea()
     FrameArea area;
     area.name = QStringLiteral("monitoring");
     area.views = {{QLatin1String(kEventViewClass), [](QWidget *parent) -> CViewBase * {
-                       return new CAppEventView(std::make_unique<CAppMonitoringHost>(), parent);
+                       return new CHostedView<CEventView>(parent);
+                   }},
+                  {QLatin1String(kDashboardClass), [](QWidget *parent) -> CViewBase * {
+                       return new CHostedView<CGeneralForm>(parent);
                    }}};
     area.viewCommands = {{EventCmd::First, EventCmd::Last}};
     area.toolBarCategory = kNavFault;

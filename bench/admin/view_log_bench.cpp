@@ -129,10 +129,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     benchsupport::ReportUnexpectedBoxes();
     QTemporaryDir home;
-    qputenv("AIRWARDEN_HOME", QFile::encodeName(home.path()));
     CADODatabase db;
-    db.Open(CADODatabase::EmbeddedConnectionText());
-    EnsureEmbeddedSchema(db);
+    benchsupport::OpenEmbeddedDatabase(home, db);
     Populate(db);
     g_db = &db;
     printf("HistoryTable: %d rows\n", kRows);

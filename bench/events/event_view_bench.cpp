@@ -24,6 +24,7 @@
 #include "app/monitoring/monitoring_host.h"
 #include "app/monitoring/watch_list_store.h"
 #include "bench/support/gui_db_bench.h"
+#include "bench/support/monitoring_bench_host.h"
 #include "common/controls/modal_seam.h"
 #include "db/schema.h"
 #include "platform/ado_database.h"
@@ -51,17 +52,7 @@ constexpr int kLoadSeconds = 10;
 constexpr int kBatchesPerSecond = 100;
 constexpr int kBatchSize = 10;
 
-class BenchHost : public CMonitoringHost
-{
-public:
-    CADODatabase *Database() const override { return db; }
-    int UserLevel() const override { return 0; }
-    void AppLog(const QString &, const QString &) override {}
-    CWorkspaceViewBase *Workspace() const override { return nullptr; }
-    CADODatabase *db = nullptr;
-};
-
-BenchHost g_host;
+benchsupport::MonitoringBenchHost g_host;
 CEventView *g_view = nullptr;
 
 void Populate(CADODatabase &db)
@@ -228,10 +219,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     benchsupport::ReportUnexpectedBoxes();
     QTemporaryDir home;
-    qputenv("AIRWARDEN_HOME", QFile::encodeName(home.path()));
     CADODatabase db;
-    db.Open(CADODatabase::EmbeddedConnectionText());
-    EnsureEmbeddedSchema(db);
+    benchsupport::OpenEmbeddedDatabase(home, db);
     Populate(db);
     g_host.db = &db;
     CEventView view(g_host);

@@ -2,14 +2,18 @@
 
 // What the benchmarks of a window over the embedded database share: the
 // offscreen platform without its remarks, a box that comes up reported and
-// answered, and the query plans printed beside the figures.
+// answered, the embedded database of a fresh data folder, and the query
+// plans printed beside the figures.
 
 #include "common/controls/modal_seam.h"
+#include "db/schema.h"
 #include "platform/ado_database.h"
 #include "platform/ado_recordset.h"
 
 #include <QMessageBox>
+#include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 #include <QVariantList>
 
 #include <cstdio>
@@ -37,6 +41,15 @@ inline void ReportUnexpectedBoxes()
         fprintf(stderr, "unexpected message: %s\n", qPrintable(request.text));
         return int(QMessageBox::Ok);
     });
+}
+
+// The data folder becomes `home`, and `db` its embedded database with the
+// schema.
+inline void OpenEmbeddedDatabase(const QTemporaryDir &home, CADODatabase &db)
+{
+    qputenv("AIRWARDEN_HOME", QFile::encodeName(home.path()));
+    db.Open(CADODatabase::EmbeddedConnectionText());
+    EnsureEmbeddedSchema(db);
 }
 
 // SQLite's plan of a statement, one line per step.
