@@ -154,25 +154,34 @@ TEST(TrxHelpers, HexKeysAreCheckedAndTurnedIntoCharacters)
     EXPECT_EQ(key.text(), QStringLiteral("pass"));
 }
 
-QStringList Items(const QComboBox &combo)
+// A combo filled from a list: the items, the one selected, whether the
+// current text was found.
+struct ComboCase
 {
+    const char *list;
+    const char *current;
+    QStringList items;
+    int selected;
+    bool found;
+};
+
+using ComboFill = bool (*)(const QString &, QComboBox *, const QString &);
+
+void ExpectFills(ComboFill fill, const ComboCase &c)
+{
+    QComboBox combo;
+    EXPECT_EQ(fill(QLatin1String(c.list), &combo, QLatin1String(c.current)), c.found) << c.list;
     QStringList items;
     for (int i = 0; i < combo.count(); ++i)
         items << combo.itemText(i);
-    return items;
+    EXPECT_EQ(items, c.items) << c.list;
+    EXPECT_EQ(combo.currentIndex(), c.selected) << c.list;
 }
 
 TEST(TrxHelpers, RateListsAreOrderedByNumberWithTheBestRateFirst)
 {
     shelltest::App();
-    struct Case
-    {
-        const char *list;
-        const char *current;
-        QStringList items;
-        int selected;
-        bool found;
-    } const cases[] = {
+    const ComboCase cases[] = {
         {"1 2 5.5 11 Best(up to 54)", "Auto", {"Best(Up to 54)", "1", "2", "5.5", "11"}, 0, true},
         {"1 2 5.5 11 Best(up to 54)", "5.5", {"Best(Up to 54)", "1", "2", "5.5", "11"}, 3, true},
         {"54 48 36 24 18 12 9 6", "12", {"6", "9", "12", "18", "24", "36", "48", "54"}, 2, true},
@@ -186,12 +195,8 @@ TEST(TrxHelpers, RateListsAreOrderedByNumberWithTheBestRateFirst)
         {"Auto", "Auto", {"Best(Up to 54)"}, 0, true},
         {"", "1", {}, -1, false},
     };
-    for (const Case &c : cases) {
-        QComboBox combo;
-        EXPECT_EQ(FillRateCombo(QLatin1String(c.list), &combo, QLatin1String(c.current)), c.found) << c.list;
-        EXPECT_EQ(Items(combo), c.items) << c.list;
-        EXPECT_EQ(combo.currentIndex(), c.selected) << c.list;
-    }
+    for (const ComboCase &c : cases)
+        ExpectFills(FillRateCombo, c);
     // At most twenty rates.
     QStringList many;
     for (int i = 30; i > 0; --i)
@@ -206,26 +211,15 @@ TEST(TrxHelpers, RateListsAreOrderedByNumberWithTheBestRateFirst)
 TEST(TrxHelpers, OptionListsSelectTheExactItem)
 {
     shelltest::App();
-    struct Case
-    {
-        const char *list;
-        const char *current;
-        QStringList items;
-        int selected;
-        bool found;
-    } const cases[] = {
+    const ComboCase cases[] = {
         {" Open Shared WPA ", "Shared", {"Open", "Shared", "WPA"}, 1, true},
         {"Open Shared", "shared", {"Open", "Shared"}, 0, false},
         // A blank after a blank starts the next item.
         {"a  b", " b", {"a", " b"}, 1, true},
         {"", "x", {}, -1, false},
     };
-    for (const Case &c : cases) {
-        QComboBox combo;
-        EXPECT_EQ(FillComboFromList(QLatin1String(c.list), &combo, QLatin1String(c.current)), c.found) << c.list;
-        EXPECT_EQ(Items(combo), c.items) << c.list;
-        EXPECT_EQ(combo.currentIndex(), c.selected) << c.list;
-    }
+    for (const ComboCase &c : cases)
+        ExpectFills(FillComboFromList, c);
 }
 
 TEST(TrxHelpers, RatesLoseTheirUnitAndBestRatesBecomeAuto)

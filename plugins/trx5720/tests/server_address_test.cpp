@@ -10,40 +10,17 @@
 
 #include <QHostAddress>
 #include <QLineEdit>
-#include <QProcess>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-bool Ip(const QStringList &arguments)
-{
-    QProcess ip;
-    ip.start(QStringLiteral("ip"), arguments);
-    return ip.waitForFinished(5000) && ip.exitStatus() == QProcess::NormalExit && ip.exitCode() == 0;
-}
+using shelltest::AddDefaultRoute;
 
-// An Ethernet-type interface with its addresses in the order given (a dummy,
-// or an empty bridge where the kernel has no dummies).
 bool AddInterface(const QString &name, const QStringList &addresses)
 {
-    if (!Ip({QStringLiteral("link"), QStringLiteral("add"), name, QStringLiteral("type"), QStringLiteral("dummy")})
-        && !Ip({QStringLiteral("link"), QStringLiteral("add"), name, QStringLiteral("type"), QStringLiteral("bridge")}))
-        return false;
-    if (!Ip({QStringLiteral("link"), QStringLiteral("set"), name, QStringLiteral("up")}))
-        return false;
-    for (const QString &address : addresses) {
-        if (!Ip({QStringLiteral("addr"), QStringLiteral("add"), address, QStringLiteral("dev"), name}))
-            return false;
-    }
-    return true;
-}
-
-bool AddDefaultRoute(const QString &gateway, const QString &device)
-{
-    return Ip({QStringLiteral("route"), QStringLiteral("add"), QStringLiteral("default"), QStringLiteral("via"), gateway,
-               QStringLiteral("dev"), device});
+    return shelltest::AddEthernetInterface(name, addresses);
 }
 
 QString Chosen(const char *device, const char *mask)

@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
@@ -160,22 +161,7 @@ void Grab(QMainWindow *frame, const QString &name)
     EXPECT_TRUE(frame->grab().save(folder + u'/' + name));
 }
 
-// The host's main frame and its hidden window, recording the enables.
-struct HostFrame
-{
-    HostFrame() : hidden(QStringLiteral("Airwarden"))
-    {
-        hidden.SetParentWindow(frame.Handle());
-        frame.SetHandler([this](const WindowMessage &m) {
-            if (m.message == WM_ENABLE)
-                enables << int(m.wParam);
-            return qintptr(0);
-        });
-    }
-    MessageWindow frame;
-    MessageWindow hidden;
-    QList<int> enables;
-};
+using shelltest::HostFrame;
 
 class Trx5720Window : public ::testing::Test
 {
@@ -407,6 +393,17 @@ TEST_F(Trx5720Window, TheMainProgramsLoaderOpensTheWindow)
     EXPECT_EQ(PluginWindow(), nullptr);
 }
 
+// Opens the window on the simulated device and waits for the information
+// page's refused read, which takes the DHCP Server entry away.
+QMainWindow *OpenWithoutDhcp(const PluginExports &api, quint16 port)
+{
+    QMainWindow *frame = Open(api, QStringLiteral("127.1.0.1"), port);
+    if (!frame
+        || !awtest::PumpUntil([&] { return !BarFolders(frame).value(2).contains(QLatin1String("DHCP")); }, 10000))
+        return nullptr;
+    return frame;
+}
+
 // The build whose Admin, Stats and Information pages read the simulated
 // device; each case in its own network namespace.
 class Trx5720ReadingWindow : public ::testing::Test
@@ -430,21 +427,20 @@ protected:
         awtest::PumpFor(20);
         sim.reset();
     }
+    // Opens the window, silences the device and chooses the page, whose
+    // read then waits for the device; null when a step fails.
+    QMainWindow *ChooseWithTheDeviceSilent(int folder, const QString &item)
+    {
+        QMainWindow *frame = OpenWithoutDhcp(api, sim->SnmpPort());
+        if (!frame || !sim->Down(QStringLiteral("127.1.0.1")) || !ClickItem(frame, folder, item))
+            return nullptr;
+        return frame;
+    }
+
     plughost::PluginApi api;
     std::unique_ptr<apsim::SimulatorProcess> sim;
     shelltest::AnsweredBoxes boxes;
 };
-
-// Opens the window on the simulated device and waits for the information
-// page's refused read, which takes the DHCP Server entry away.
-QMainWindow *OpenWithoutDhcp(const PluginExports &api, quint16 port)
-{
-    QMainWindow *frame = Open(api, QStringLiteral("127.1.0.1"), port);
-    if (!frame
-        || !awtest::PumpUntil([&] { return !BarFolders(frame).value(2).contains(QLatin1String("DHCP")); }, 10000))
-        return nullptr;
-    return frame;
-}
 
 TEST_F(Trx5720ReadingWindow, ADeviceWithoutADhcpServerLosesItsEntryAndKeepsTheOthers)
 {
@@ -466,10 +462,8 @@ TEST_F(Trx5720ReadingWindow, ADeviceWithoutADhcpServerLosesItsEntryAndKeepsTheOt
 TEST_F(Trx5720ReadingWindow, AGuardedPageTalkingToTheDeviceHoldsTheWindowOpen)
 {
     HostFrame host;
-    QPointer<QMainWindow> frame = OpenWithoutDhcp(api, sim->SnmpPort());
+    QPointer<QMainWindow> frame = ChooseWithTheDeviceSilent(3, QStringLiteral("Admin"));
     ASSERT_FALSE(frame.isNull());
-    ASSERT_TRUE(sim->Down(QStringLiteral("127.1.0.1")));
-    ASSERT_TRUE(ClickItem(frame, 3, QStringLiteral("Admin")));
     // The window's own close and the menu's Close both meet the guard.
     EXPECT_FALSE(frame->close());
     MenuAction(frame, QStringLiteral("&Home"), QStringLiteral("&Close"))->trigger();
@@ -491,15 +485,46 @@ TEST_F(Trx5720ReadingWindow, AGuardedPageTalkingToTheDeviceHoldsTheWindowOpen)
 TEST_F(Trx5720ReadingWindow, AnUnguardedPageTalkingToTheDeviceLetsTheWindowClose)
 {
     HostFrame host;
-    QPointer<QMainWindow> frame = OpenWithoutDhcp(api, sim->SnmpPort());
+    QPointer<QMainWindow> frame = ChooseWithTheDeviceSilent(4, QStringLiteral("Stats"));
     ASSERT_FALSE(frame.isNull());
-    ASSERT_TRUE(sim->Down(QStringLiteral("127.1.0.1")));
-    ASSERT_TRUE(ClickItem(frame, 4, QStringLiteral("Stats")));
     EXPECT_TRUE(frame->close());
     awtest::PumpFor(20);
     EXPECT_TRUE(frame.isNull());
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
     EXPECT_EQ(host.enables, (QList<int>{0, 1}));
+}
+
+// Message files beside the plug-in ("<folder>/TRX-4873/errMSg/") replace the
+// texts the pages show: a copy of the reading build in a folder of its own
+// with its own "snmp.err".
+TEST(Trx5720MessageFiles, TheFilesBesideThePlugInChangeAnErrorText)
+{
+    shelltest::App();
+    awtest::TempHome home;
+    const QString folder = home.FilePath(QStringLiteral("plugins"));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/TRX-4873/errMSg")));
+    const QString copy = folder + QStringLiteral("/trx5720_copy.plx");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TRX5720_TEST_PLUGIN_DIR "/trx5720_reading.plx"), copy));
+    QFile errors(folder + QStringLiteral("/TRX-4873/errMSg/snmp.err"));
+    ASSERT_TRUE(errors.open(QIODevice::WriteOnly));
+    errors.write("(SNMP) Far too big\n(SNMP) This device has no such object\n");
+    errors.close();
+
+    QString error;
+    const plughost::PluginApi api = plughost::LoadPlugin(copy, &error);
+    ASSERT_NE(api.module, nullptr) << error.toStdString();
+    apsim::SimulatorProcess sim(apsim::SimulatorOptions(1, {QStringLiteral("TRX-5720")}));
+    ASSERT_TRUE(sim.Start()) << sim.LastError().toStdString();
+    // The information page's read of an object the device lacks fails with
+    // the file's text.
+    QMainWindow *frame = Open(api, QStringLiteral("127.1.0.1"), sim.SnmpPort());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(awtest::PumpUntil(
+        [&] { return frame->statusBar()->currentMessage().contains(QLatin1String("This device has no such object")); },
+        10000))
+        << frame->statusBar()->currentMessage().toStdString();
+    api.exit();
+    awtest::PumpFor(20);
 }
 
 } // namespace
