@@ -119,15 +119,19 @@ bool IsValidSubnetMask(const QString &text)
     return IsIpv4SubnetMask(text, Ipv4Syntax::Strict, Ipv4MaskRule::Contiguous);
 }
 
-bool SelectLocalServerIpFor(QString *out, const QString &deviceAddress, const QString &deviceMask)
+bool SelectLocalServerIpFor(QString *out, const QString &deviceAddress, const QString &deviceMask,
+                            InterfaceChoice which)
 {
-    // An interface in the device's network, the last of several; else the
-    // choice over the Ethernet adapters.
+    // An interface in the device's network, the last (or first) of several;
+    // else the choice over the Ethernet adapters.
     const quint32 deviceNetwork = Ipv4(deviceAddress) & Ipv4(deviceMask);
     QString choice;
     for (const LocalInterface &local : GetLocalInterfaces()) {
-        if ((Ipv4(local.address) & Ipv4(local.netmask)) == deviceNetwork)
-            choice = local.address;
+        if ((Ipv4(local.address) & Ipv4(local.netmask)) != deviceNetwork)
+            continue;
+        choice = local.address;
+        if (which == InterfaceChoice::First)
+            break;
     }
     if (choice.isEmpty())
         choice = SelectLocalAdapterAddress();

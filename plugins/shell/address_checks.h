@@ -17,11 +17,16 @@ bool IsValidIpAddress(const QString &text);
 // equal to 1) whose bits are ones from the top followed by at least one zero.
 bool IsValidSubnetMask(const QString &text);
 
+// Which of several local interfaces in the device's network a model takes.
+enum class InterfaceChoice { Last, First };
+
 // The workstation address a device reaches: the local interface in the
 // device's network (address AND mask; of several, the last in the system's
-// list), else SelectLocalAdapterAddress(). False, leaving `out`, when there is
-// none or it is "0.0.0.0".
-bool SelectLocalServerIpFor(QString *out, const QString &deviceAddress, const QString &deviceMask);
+// list, or the first where `choice` says so), else
+// SelectLocalAdapterAddress(). False, leaving `out`, when there is none or it
+// is "0.0.0.0".
+bool SelectLocalServerIpFor(QString *out, const QString &deviceAddress, const QString &deviceMask,
+                            InterfaceChoice choice = InterfaceChoice::Last);
 
 // The fallback over the Ethernet interfaces (ARPHRD_ETHER) in order, each
 // with the gateway of its default route: the adapter's address in its

@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -36,6 +37,10 @@ struct PluginPageRow
     bool menuEnabled = true;
     int menuRank = 0;           // items of one menu sort by rank, then by row
     PageIcon icon = PageIcon::Information;  // the bar item's picture
+    int makeRank = 0;           // pages are made by rank, then by row
+    // Run on the page when its menu command (not its bar item) chooses it,
+    // before it is refreshed: a choice inside the page the command stands for.
+    std::function<void(CPluginPage *)> menuChoice;
 };
 
 // A folder of the navigation bar and the menu of the same destinations.
@@ -116,6 +121,13 @@ struct PluginModelDescription
     int closeCommand = 0;       // the first menu's last item, after a separator
     int aboutCommand = 0;       // the Help menu's item
     QColor barBackground;
+    // The window's size in dialog units of the application's font; empty:
+    // 512 x 339 units of an 8-point dialog font (768 x 551 pixels).
+    QSize frameDialogUnits;
+    // The mouse wheel scrolls the page shown by lines of this many pixels
+    // (a third of the system's wheel lines a notch, at least one); 0: the
+    // page area's own scrolling.
+    int wheelLinePixels = 0;
     // Joins pages that read each other, once every page is made.
     std::function<void(CPluginFrame &)> pagesMade;
     // Run as the window shows, before `firstPages` are read: false (the

@@ -13,8 +13,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QMenuBar>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -44,8 +47,45 @@ private:
     }
 };
 
+// Scrolls a page area by whole lines of a fixed height: a third of the
+// system's wheel lines per notch, at least one line.
+class WheelByLines : public QObject
+{
+public:
+    WheelByLines(QScrollArea *area, int linePixels) : QObject(area), m_area(area), m_line(linePixels) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Wheel)
+            return QObject::eventFilter(watched, event);
+        m_delta += static_cast<QWheelEvent *>(event)->angleDelta().y();
+        const int notches = m_delta / QWheelEvent::DefaultDeltasPerStep;
+        m_delta -= notches * QWheelEvent::DefaultDeltasPerStep;
+        const int lines = std::max(1, QApplication::wheelScrollLines() / 3);
+        QScrollBar *bar = m_area->verticalScrollBar();
+        bar->setValue(bar->value() - notches * lines * m_line);
+        return true;
+    }
+
+private:
+    QScrollArea *m_area;
+    int m_line;
+    int m_delta = 0;
+};
+
 // The window's size: 512 x 339 dialog units of an 8-point dialog font.
 constexpr QSize kFrameSize(768, 551);
+
+// Dialog units in pixels for `font`: a quarter of its average letter width
+// across, an eighth of its height down.
+QSize DialogUnitsToPixels(const QSize &units, const QFont &font)
+{
+    const QFontMetrics metrics(font);
+    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    const int letterWidth = (metrics.horizontalAdvance(letters) / 26 + 1) / 2;
+    return {units.width() * letterWidth / 4, units.height() * metrics.height() / 8};
+}
 constexpr int kBarWidthShare = 7;
 constexpr char kBusyMessage[] = "Packet transmiting, Please close window later.";
 constexpr char kNoHostMessage[] = "Airwarden didn't running";
@@ -93,9 +133,12 @@ bool CPluginFrame::Create()
     m_splitter->addWidget(m_view);
     m_splitter->setChildrenCollapsible(false);
     setCentralWidget(m_splitter);
-    setFixedSize(kFrameSize);
-    const int barWidth = kFrameSize.width() / kBarWidthShare;
-    m_splitter->setSizes({barWidth, kFrameSize.width() - barWidth});
+    const QSize size = m_model.frameDialogUnits.isEmpty()
+                           ? kFrameSize
+                           : DialogUnitsToPixels(m_model.frameDialogUnits, QApplication::font());
+    setFixedSize(size);
+    const int barWidth = size.width() / kBarWidthShare;
+    m_splitter->setSizes({barWidth, size.width() - barWidth});
     CreateMenu();
     CreateBar();
     CreatePageHost();
@@ -119,9 +162,17 @@ void CPluginFrame::CreatePageHost()
     layout->setSpacing(0);
     layout->addWidget(m_title);
     layout->addWidget(scroller, 1);
+    if (m_model.wheelLinePixels > 0)
+        scroller->viewport()->installEventFilter(new WheelByLines(scroller, m_model.wheelLinePixels));
 
     PluginModule::LoadMessageFiles(QLatin1String(m_model.modelFolder ? m_model.modelFolder : m_model.modelName));
-    for (const PluginPageRow &row : m_model.pages) {
+    QList<const PluginPageRow *> rows;
+    for (const PluginPageRow &row : m_model.pages)
+        rows << &row;
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const PluginPageRow *a, const PluginPageRow *b) { return a->makeRank < b->makeRank; });
+    for (const PluginPageRow *rowPointer : std::as_const(rows)) {
+        const PluginPageRow &row = *rowPointer;
         CPluginPage *page = row.make(*this, m_stack);
         page->SetStatusBar(statusBar());
         connect(page, &CSettingsPage::ApplyRequested, this, &CPluginFrame::ApplyToSelectedDevices);
@@ -232,6 +283,8 @@ void CPluginFrame::ShowPage(const PluginPageRow &row, const QString &title, bool
     m_stack->setCurrentWidget(page);
     m_current = page;
     m_title->SetTitle(title);
+    if (!fromBar && row.menuChoice)
+        row.menuChoice(page);
     if (row.refresh)
         page->Refresh();
 }
@@ -336,6 +389,14 @@ void CPluginFrame::closeEvent(QCloseEvent *event)
     }
     RestoreHost();
     event->accept();
+}
+
+void CPluginFrame::ShowStatusText(const QString &text, int length)
+{
+    const QString shown = length >= 0 ? text.left(length) : text;
+    // Straight into the pane on the window's thread; from another thread
+    // the line waits for the window's event loop.
+    QMetaObject::invokeMethod(this, [this, shown] { statusBar()->showMessage(shown); }, Qt::AutoConnection);
 }
 
 qintptr CPluginFrame::OnMessage(const WindowMessage &message)

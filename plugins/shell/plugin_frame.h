@@ -64,6 +64,9 @@ public:
     WindowHandle MessageHandle() const;
 
 public slots:
+    // Replaces the status pane's text with the first `length` characters of
+    // `text` (all of it when negative); from any thread.
+    void ShowStatusText(const QString &text, int length = -1);
     // The multi-device apply, which any page asks for (ApplyRequested): the
     // pages' checks in table order (the first refusal brings its page to the
     // front where it asks to and tells the user), then the pages' keys;

@@ -118,4 +118,42 @@ Failure FailureOf(const std::function<void()> &call)
     return {};
 }
 
+HostFrame::HostFrame() : hidden(QStringLiteral("Airwarden"))
+{
+    hidden.SetParentWindow(frame.Handle());
+    frame.SetHandler([this](const WindowMessage &m) {
+        if (m.message == WM_ENABLE)
+            enables << int(m.wParam);
+        return qintptr(0);
+    });
+}
+
+bool RunIp(const QStringList &arguments)
+{
+    QProcess ip;
+    ip.start(QStringLiteral("ip"), arguments);
+    return ip.waitForFinished(5000) && ip.exitStatus() == QProcess::NormalExit && ip.exitCode() == 0;
+}
+
+bool AddEthernetInterface(const QString &name, const QStringList &addresses)
+{
+    const QString link = QStringLiteral("link");
+    if (!RunIp({link, QStringLiteral("add"), name, QStringLiteral("type"), QStringLiteral("dummy")})
+        && !RunIp({link, QStringLiteral("add"), name, QStringLiteral("type"), QStringLiteral("bridge")}))
+        return false;
+    if (!RunIp({link, QStringLiteral("set"), name, QStringLiteral("up")}))
+        return false;
+    for (const QString &address : addresses) {
+        if (!RunIp({QStringLiteral("addr"), QStringLiteral("add"), address, QStringLiteral("dev"), name}))
+            return false;
+    }
+    return true;
+}
+
+bool AddDefaultRoute(const QString &gateway, const QString &device)
+{
+    return RunIp({QStringLiteral("route"), QStringLiteral("add"), QStringLiteral("default"), QStringLiteral("via"),
+                  gateway, QStringLiteral("dev"), device});
+}
+
 } // namespace shelltest

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/controls/modal_seam.h"
+#include "platform/message_window.h"
 #include "taskline/device_list_host.h"
 
 #include <QList>
@@ -70,5 +71,24 @@ public:
     QStringList messages;
     QStringList infoLines;
 };
+
+// The host's main frame and its hidden window titled "Airwarden", recording
+// the WM_ENABLE a plug-in window sends it.
+struct HostFrame
+{
+    HostFrame();
+    MessageWindow frame;
+    MessageWindow hidden;
+    QList<int> enables;
+};
+
+// Runs `ip` with the arguments; true when it succeeded.
+bool RunIp(const QStringList &arguments);
+// An Ethernet-type interface of this network namespace (a dummy, or an
+// empty bridge where the kernel has no dummies), up, with the addresses
+// ("a.b.c.d/n") in the order given.
+bool AddEthernetInterface(const QString &name, const QStringList &addresses);
+// A default route through `gateway` on the interface.
+bool AddDefaultRoute(const QString &gateway, const QString &device);
 
 } // namespace shelltest

@@ -4,6 +4,7 @@
 
 #include "common/controls/modal_seam.h"
 #include "platform/message_window.h"
+#include "plugins/shell/tests/shell_test_support.h"
 #include "plugins/trv6830/tests/trv6830_test_support.h"
 #include "tests/support/test_support.h"
 
@@ -17,22 +18,7 @@
 namespace trvtest {
 namespace {
 
-// The host's main frame and its hidden window, recording WM_ENABLE.
-struct HostFrame
-{
-    HostFrame() : hidden(QStringLiteral("Airwarden"))
-    {
-        hidden.SetParentWindow(frame.Handle());
-        frame.SetHandler([this](const WindowMessage &m) {
-            if (m.message == WM_ENABLE)
-                enables << int(m.wParam);
-            return qintptr(0);
-        });
-    }
-    MessageWindow frame;
-    MessageWindow hidden;
-    QList<int> enables;
-};
+using shelltest::HostFrame;
 
 class Trv6830Window : public DeviceTest
 {

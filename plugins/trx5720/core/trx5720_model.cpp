@@ -1,6 +1,6 @@
 // The TRX-5720 plug-in's description: its texts, capabilities and tables for
-// the shell's exports and its reads. The window's page table is empty until
-// the pages come: the window is the shell's frame titled with the model.
+// the shell's exports and its reads; the window's part (folders, page table)
+// is the window's own (window/trx5720_window.cpp).
 
 #include "plugins/trx5720/core/trx5720_model.h"
 
@@ -8,10 +8,9 @@
 #include "plugins/trx5720/core/command_entry.h"
 #include "plugins/trx5720/core/mib_tables.h"
 #include "plugins/trx5720/core/status_queries.h"
+#include "plugins/trx5720/window/trx5720_window.h"
 
 namespace Trx5720 {
-
-namespace {
 
 PluginModelDescription Describe()
 {
@@ -36,20 +35,11 @@ PluginModelDescription Describe()
     d.getErrors = StatusQueries::GetErrors;
     d.getBasicConfig = StatusQueries::GetBasicConfig;
     d.commandEntry = CommandEntry::Run;
-    // The frame's own commands: Close ends the first menu once the pages
-    // give it one; Help holds About.
+    // The frame's own commands: Close ends the first menu; Help holds About.
     d.closeCommand = kCmdClose;
     d.aboutCommand = kCmdAbout;
-    d.barBackground = QColor(58, 110, 165);
+    DescribeWindow(d);
     return d;
 }
 
-} // namespace
-
 } // namespace Trx5720
-
-const PluginModelDescription &ThisPluginModel()
-{
-    static const PluginModelDescription model = Trx5720::Describe();
-    return model;
-}

@@ -119,9 +119,9 @@ QMainWindow *PluginWindow()
     return nullptr;
 }
 
-// Until the pages come, the window is the shell's frame with no page,
-// titled with the model; without a host window only the plug-in's own shows.
-TEST(Trx5720Module, InitShowAndExitOpenAndCloseAnEmptyFrameTitledWithTheModel)
+// The window is the shell's frame titled with the model, twice in one load;
+// without a host window only the plug-in's own shows.
+TEST(Trx5720Module, InitShowAndExitOpenAndCloseAFrameTitledWithTheModel)
 {
     const PluginApi &plugin = Plugin();
     ASSERT_NE(plugin.init, nullptr);

@@ -1,0 +1,323 @@
+#include "plugins/trx5720/controls/trx_helpers.h"
+
+#include "common/controls/modal_seam.h"
+#include "plugins/shell/address_checks.h"
+#include "plugins/shell/plugin_settings.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QStringList>
+
+#include <algorithm>
+#include <bit>
+#include <utility>
+
+namespace TrxHelpers {
+
+namespace {
+
+constexpr char kInvalidMac[] = "Invalid MAC!";
+constexpr char kNotHex[] = "Please input  Hexadecimal digits!";
+constexpr char kBestRate[] = "Best(Up to 54)";
+constexpr char kAuto[] = "Auto";
+constexpr int kMaxRates = 20;
+
+// The four dotted parts, read by atoi, when the text has the dots a
+// dotted text needs; false otherwise.
+bool DottedParts(const QString &text, long long (&parts)[4])
+{
+    const qsizetype firstDot = text.indexOf(u'.');
+    if (text.startsWith(u'.') || firstDot < 0 || firstDot == text.size() - 1 || text.count(u'.') != 3)
+        return false;
+    const QStringList fields = text.split(u'.');
+    for (int i = 0; i < 4; ++i)
+        parts[i] = AtoiNumber(fields[i]);
+    return true;
+}
+
+bool InRange(long long value, long long low, long long high)
+{
+    return value >= low && value <= high;
+}
+
+int HexDigit(QChar c)
+{
+    return ParseNumber(QStringLiteral("0x") + c, 0);
+}
+
+// The number a rate text starts with, 0 when it starts with none.
+double RateValue(const QString &rate)
+{
+    qsizetype end = 0;
+    while (end < rate.size() && (rate[end].isDigit() || rate[end] == u'.'))
+        ++end;
+    return rate.left(end).toDouble();
+}
+
+// The window's device's mask; pages on the window's thread write it, the
+// address choice may read it from another.
+QMutex &MaskLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+QString &MaskText()
+{
+    static QString mask;
+    return mask;
+}
+
+} // namespace
+
+long long AtoiNumber(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+        negative = text[i++] == u'-';
+    long long value = 0;
+    // Held below 2^40, so that a long run of digits cannot overflow.
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
+        value = std::min(value * 10 + (text[i].unicode() - u'0'), 1LL << 40);
+    return negative ? -value : value;
+}
+
+bool IsValidIpAddress(const QString &text)
+{
+    long long p[4];
+    return DottedParts(text, p) && InRange(p[0], 1, 223) && p[0] != 127 && InRange(p[1], 0, 255)
+           && InRange(p[2], 0, 255) && InRange(p[3], 1, 254);
+}
+
+bool IsValidSubnetMask(const QString &text)
+{
+    long long p[4];
+    if (!DottedParts(text, p))
+        return false;
+    quint32 value = 0;
+    for (const long long part : p) {
+        if (!InRange(part, 0, 255))
+            return false;
+        value = (value << 8) | quint32(part);
+    }
+    // Ones from the top, then only zeros: the complement plus one is a power
+    // of two.
+    const quint32 zeros = ~value;
+    if ((zeros & (zeros + 1)) != 0)
+        return false;
+    const int ones = 32 - std::popcount(zeros);
+    return ones >= 2 && ones <= 31;
+}
+
+QString IncrementMac(const QString &mac, int n)
+{
+    QString result = mac;
+    int add = n;
+    for (qsizetype i = result.size() - 1; i >= 0; --i) {
+        const int sum = HexDigit(result[i]) + add;
+        result[i] = QChar(QLatin1Char("0123456789ABCDEF"[sum % 16]));
+        if (sum < 16)
+            return result.toUpper();
+        add = 1;
+    }
+    ModalSeam::Message(nullptr, ModalSeam::Icon::Warning, QLatin1String(kInvalidMac));
+    return QStringLiteral("000000000000");
+}
+
+int ParseNumber(const QString &text, int fallback)
+{
+    QString digits = text.toUpper();
+    int base = 10;
+    static const std::pair<const char *, int> kPrefixes[] = {{"0X", 16}, {"0O", 8}, {"0B", 2}, {"0D", 10}};
+    for (const auto &[prefix, prefixBase] : kPrefixes) {
+        if (digits.startsWith(QLatin1String(prefix))) {
+            base = prefixBase;
+            digits.remove(0, 2);
+            break;
+        }
+    }
+    if (digits.isEmpty())
+        return fallback;
+    quint32 value = 0;
+    for (const QChar c : std::as_const(digits)) {
+        int digit = 0;
+        if (c >= u'0' && c <= u'9')
+            digit = c.unicode() - u'0';
+        else if (c >= u'A' && c <= u'F')
+            digit = c.unicode() - u'A' + 10;
+        else
+            return fallback;
+        if (digit >= base)
+            return fallback;
+        value = value * quint32(base) + quint32(digit);
+    }
+    return int(value);
+}
+
+QString NetworkAddressText(const QString &address, const QString &mask)
+{
+    const QStringList a = address.split(u'.');
+    const QStringList m = mask.split(u'.');
+    QStringList parts;
+    for (int i = 0; i < 4; ++i) {
+        const int part = ParseNumber(a.value(i), 0) & ParseNumber(m.value(i), 0) & 0xFF;
+        parts << QString::number(part);
+    }
+    return parts.join(u'.');
+}
+
+quint32 IpTextToNumber(const QString &dotted)
+{
+    quint32 value = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < dotted.size(); ++i) {
+        if (dotted[i] != u'.')
+            continue;
+        value += quint32(AtoiNumber(QStringView(dotted).mid(start, i - start)));
+        value <<= 8;
+        start = i + 1;
+    }
+    return value + quint32(AtoiNumber(QStringView(dotted).mid(start)));
+}
+
+bool EqualNoCase(const QString &a, const QString &b)
+{
+    return a.toUpper() == b.toUpper();
+}
+
+HexCheck CheckHexDigits(QLineEdit *field)
+{
+    const QString text = field->text();
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c == u'*'; }))
+        return HexUnchanged;
+    const bool hex = std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
+    });
+    if (hex)
+        return HexDigits;
+    ModalSeam::Message(field, ModalSeam::Icon::Warning, QLatin1String(kNotHex));
+    field->clear();
+    return HexRefused;
+}
+
+void HexStringToAscii(QString &text)
+{
+    QString result;
+    for (qsizetype i = 0; i + 1 < text.size(); i += 2)
+        result += QChar(HexDigit(text[i]) * 16 + HexDigit(text[i + 1]));
+    text = result;
+}
+
+void HexTextToAscii(QLineEdit *field)
+{
+    QString text = field->text();
+    HexStringToAscii(text);
+    field->setText(text);
+}
+
+bool FillRateCombo(const QString &rateList, QComboBox *combo, const QString &current)
+{
+    combo->clear();
+    QString list = rateList;
+    list.replace(QLatin1String("Best(up to 54)"), QLatin1String(kAuto));
+    QStringList rates = list.split(u' ', Qt::SkipEmptyParts).mid(0, kMaxRates);
+    if (!rates.isEmpty() && rates.last() == QLatin1String(kAuto))
+        rates.last() = QLatin1String(kBestRate);
+    // Each rate but "Auto" trades places with every later one of a smaller
+    // number, so texts without a number come first.
+    for (qsizetype i = 0; i < rates.size(); ++i) {
+        if (rates[i] == QLatin1String(kAuto))
+            continue;
+        for (qsizetype j = i + 1; j < rates.size(); ++j) {
+            if (RateValue(rates[j]) < RateValue(rates[i]))
+                rates.swapItemsAt(i, j);
+        }
+    }
+    combo->addItems(rates);
+    const QString wanted = current == QLatin1String(kAuto) ? QLatin1String(kBestRate) : current;
+    // The combo's prefix search: from the second item on, round to the first.
+    for (int k = 1; k <= combo->count() && !wanted.isEmpty(); ++k) {
+        const int index = k % combo->count();
+        if (combo->itemText(index).startsWith(wanted, Qt::CaseInsensitive)) {
+            combo->setCurrentIndex(index);
+            return true;
+        }
+    }
+    combo->setCurrentIndex(0);
+    return false;
+}
+
+bool FillComboFromList(const QString &list, QComboBox *combo, const QString &current)
+{
+    combo->clear();
+    const QString text = list.trimmed();
+    int match = -1;
+    QString item;
+    const auto addItem = [&] {
+        combo->addItem(item);
+        if (item == current)
+            match = combo->count() - 1;
+        item.clear();
+    };
+    for (const QChar c : text) {
+        if (c != u' ')
+            item += c;
+        else if (item.isEmpty())
+            item = c;   // a blank after a blank starts the next item
+        else
+            addItem();
+    }
+    if (!item.isEmpty())
+        addItem();
+    combo->setCurrentIndex(match >= 0 ? match : 0);
+    return match >= 0;
+}
+
+QString RateWithoutMb(const QString &text)
+{
+    if (text.size() > 3 && text.contains(QLatin1String("Mb")))
+        return text.chopped(3);
+    QString rate = text;
+    rate.replace(QLatin1String("Best(Up to 300)"), QLatin1String(kAuto));
+    rate.replace(QLatin1String(kBestRate), QLatin1String(kAuto));
+    return rate;
+}
+
+void SetDeviceSubnetMask(const QString &mask)
+{
+    QMutexLocker locker(&MaskLock());
+    MaskText() = mask;
+}
+
+QString DeviceSubnetMask()
+{
+    QMutexLocker locker(&MaskLock());
+    return MaskText();
+}
+
+bool SelectLocalServerIpFor(QString &out, const QString &deviceIp, const QString &deviceMask)
+{
+    return PluginPages::SelectLocalServerIpFor(&out, deviceIp, deviceMask, PluginPages::InterfaceChoice::First);
+}
+
+bool SelectLocalServerIp(QLineEdit *field)
+{
+    QString address;
+    if (!SelectLocalServerIpFor(address, CPluginSettings::Module().AgentAddress(), DeviceSubnetMask()))
+        return false;
+    field->setText(address);
+    return true;
+}
+
+QString GetFolderPart(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash < 0 ? path : path.left(slash);
+}
+
+} // namespace TrxHelpers

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QString>
+
+class QComboBox;
+class QLineEdit;
+
+// The checks and conversions the TRX-5720 pages, its configuration-file
+// reader and its address choice share. Dotted parts are read as the C
+// library's atoi reads them (blanks skipped, reading stops at the first
+// character that is no digit, an empty part is 0), so these checks are
+// looser than the shell's PluginPages ones. Message boxes go through
+// ModalSeam.
+namespace TrxHelpers {
+
+// A number as atoi reads it: blanks, a sign, digits up to the first other
+// character; 0 when there is none.
+long long AtoiNumber(QStringView text);
+
+// Three dots, not first nor ending the text at the first dot; first part 1
+// to 223 but not 127, second and third 0 to 255, last 1 to 254.
+bool IsValidIpAddress(const QString &text);
+// Three dots as above; parts 0 to 255 forming 2 to 31 ones from the top.
+bool IsValidSubnetMask(const QString &text);
+
+// Adds `n` (0 to 15) to twelve hex digits, carrying leftwards; a carry out
+// of the first digit gives "000000000000" and tells the user "Invalid MAC!".
+// Upper case.
+QString IncrementMac(const QString &mac, int n);
+
+// A number with an optional base prefix (0x, 0o, 0b, 0d; any case), 32-bit
+// wrapping; `fallback` for an empty text or any character that is no digit
+// of the base (a sign, a blank and a point among them).
+int ParseNumber(const QString &text, int fallback);
+
+// Each dotted part of `address` AND the same part of `mask` (parts read by
+// ParseNumber, low eight bits), joined by dots.
+QString NetworkAddressText(const QString &address, const QString &mask);
+
+// a.b.c.d as a x 2^24 + b x 2^16 + c x 2^8 + d, a part above 255 spilling
+// into the part before it.
+quint32 IpTextToNumber(const QString &dotted);
+
+bool EqualNoCase(const QString &a, const QString &b);
+
+// What CheckHexDigits found.
+enum HexCheck {
+    HexUnchanged = 0,   // only "*" (a key shown masked and not edited), or empty
+    HexRefused = 1,     // a character that is no hex digit: told, field emptied
+    HexDigits = 2,
+};
+HexCheck CheckHexDigits(QLineEdit *field);
+
+// Pairs of hex digits into the characters of those codes (a character that
+// is no hex digit counts 0; an odd last digit is dropped).
+void HexStringToAscii(QString &text);
+void HexTextToAscii(QLineEdit *field);
+// A key field keeps the text the user typed: nothing to convert.
+inline void TextToHex(QLineEdit *) {}
+
+// Fills `combo` with the rates of a blank-separated list (at most 20,
+// "Best(up to 54)" as "Auto", a last "Auto" shown as "Best(Up to 54)"),
+// ordered by their leading numbers, and selects the first whose text begins
+// with `current` (case ignored); without one the first item and false. A
+// list of one rate lists that rate.
+bool FillRateCombo(const QString &rateList, QComboBox *combo, const QString &current);
+// Fills `combo` with the blank-separated items of `list` (a blank after a
+// blank starts the next item) and selects the one equal to `current`;
+// without one the first item and false.
+bool FillComboFromList(const QString &list, QComboBox *combo, const QString &current);
+// A rate without its " Mb"; "Best(Up to 300)" and "Best(Up to 54)" as "Auto".
+QString RateWithoutMb(const QString &text);
+
+// The subnet mask of the window's device as the LAN page last showed it;
+// empty until then. SelectLocalServerIp reads it.
+void SetDeviceSubnetMask(const QString &mask);
+QString DeviceSubnetMask();
+
+// The workstation address a device reaches, for the servers it fetches
+// files from: the first local interface in the device's network, else the
+// address on the default gateway's network
+// (PluginPages::SelectLocalAdapterAddress). False, leaving `out`, when there
+// is none or it is "0.0.0.0".
+bool SelectLocalServerIpFor(QString &out, const QString &deviceIp, const QString &deviceMask);
+// The same for the window's device (its mask as the LAN page showed it)
+// into `field`.
+bool SelectLocalServerIp(QLineEdit *field);
+
+// The folder of a file path: the text before the last "/", else all of it.
+QString GetFolderPart(const QString &path);
+
+} // namespace TrxHelpers

@@ -1,0 +1,10 @@
+// The TRX-5720 build: the model's description as the plug-in's.
+
+#include "plugins/shell/model_description.h"
+#include "plugins/trx5720/core/trx5720_model.h"
+
+const PluginModelDescription &ThisPluginModel()
+{
+    static const PluginModelDescription model = Trx5720::Describe();
+    return model;
+}
