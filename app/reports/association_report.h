@@ -1,0 +1,101 @@
+#pragma once
+
+#include "app/core/callback_gate.h"
+#include "app/core/view_base.h"
+#include "plugins/shell/plugin_contract.h"
+
+#include <QList>
+#include <QString>
+
+class CListCtrlEx;
+class CMenuButton;
+class CReportHost;
+class QComboBox;
+class QDateTimeEdit;
+class QPushButton;
+class QTreeWidgetItem;
+
+// One station of a client-table reply.
+struct StationReply
+{
+    QString band;
+    QString mac;
+    QString authentication;
+    int signal = 0;
+    QString powerSave;
+    QString ssid;
+};
+
+// Whether a client of band `band` is listed for the band line `filter`
+// ("" for a device line: every client).
+bool StationMatchesBand(const QString &filter, const QString &band);
+
+// The station association report ("CReportAssociateForm"): the access points
+// of a chosen model or group above; below, the clients one of them reports
+// now (a click on its line) or the stored station history between two dates.
+// The station list can be exported as text, workbook or PDF.
+class CReportAssociateForm : public CViewBase
+{
+    Q_OBJECT
+public:
+    explicit CReportAssociateForm(CReportHost &host, QWidget *parent = nullptr);
+    ~CReportAssociateForm() override;
+
+    void OnInitialUpdate() override;
+    qintptr OnViewMessage(const WindowMessage &message) override;
+
+    // The band lines of the device with this MAC address, from
+    // ApBasicConfigTable; lines it had are replaced.
+    void AddBandLines(const QString &mac);
+    // Asks the plug-in of the access-point line `row` for its clients.
+    void QueryClients(int row);
+    // The station history between the two dates.
+    void Search();
+    // Empties the station list and the export list.
+    void ClearStations();
+    // Exports the export list: 0 text, 1 workbook, 2 PDF.
+    bool Export(int choice);
+    // Fills the station list from a client-table reply.
+    void OnClientReply(int status, const QList<StationReply> &stations);
+
+    CListCtrlEx *AccessPointList() const { return m_apList; }
+    CListCtrlEx *StationList() const { return m_stationList; }
+    CListCtrlEx *ExportList() const { return m_exportList; }
+    QComboBox *GroupTypeBox() const { return m_groupType; }
+    QComboBox *GroupBox() const { return m_group; }
+    QDateTimeEdit *FromEdit() const { return m_from; }
+    QDateTimeEdit *ToEdit() const { return m_to; }
+    CMenuButton *ExportButton() const { return m_export; }
+
+    static constexpr char kReportName[] = "StationInformation";
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FillGroupTypes();
+    void OnGroupTypeChanged();
+    void RefillAccessPoints();
+    void AddDeviceLines(const QString &sql, const QVariantList &params);
+    void AddStationLine(const QStringList &fields);
+    void ShowDatabaseError(const QString &text);
+
+    static void ClientCallback(PlugResultHeader *header, int count, PlugResultItem **rows, void *user);
+
+    CReportHost &m_host;
+    CCallbackGate m_gate;
+    CListCtrlEx *m_apList;
+    CListCtrlEx *m_stationList;
+    CListCtrlEx *m_exportList;
+    QComboBox *m_groupType;
+    QComboBox *m_group;
+    QDateTimeEdit *m_from;
+    QDateTimeEdit *m_to;
+    QPushButton *m_search;
+    QPushButton *m_clear;
+    CMenuButton *m_export;
+    QStringList m_headings;
+    bool m_initialised = false;
+    bool m_shownOnce = false;
+    bool m_filling = false;
+};
