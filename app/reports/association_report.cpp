@@ -361,20 +361,37 @@ void CReportAssociateForm::OnClientReply(int status, const QList<StationReply> &
     const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     const QTreeWidgetItem *selected = m_apList->currentItem();
     const QString filter = selected ? selected->data(kApModel, kBandRole).toString() : QString();
+    QList<QStringList> lines;
     for (const StationReply &station : stations) {
         if (!StationMatchesBand(filter, station.band))
             continue;
-        AddStationLine({now, station.ssid, station.mac, station.band, station.authentication,
-                        QString::number(station.signal), station.powerSave});
+        lines.append({now, station.ssid, station.mac, station.band, station.authentication,
+                      QString::number(station.signal), station.powerSave});
     }
+    AddStationLines(lines);
 }
 
-void CReportAssociateForm::AddStationLine(const QStringList &fields)
+void CReportAssociateForm::AddStationLines(const QList<QStringList> &lines)
 {
-    const int row = m_stationList->AddEmptyRow();
-    for (int i = 0; i < fields.size() && i < m_headings.size(); ++i)
-        m_stationList->SetTextUnderHeading(row, m_headings[i], fields[i]);
-    m_exportList->AddRow(fields);
+    // Each field goes under its heading, wherever the user dragged it.
+    QList<int> columns;
+    for (const QString &heading : std::as_const(m_headings))
+        columns << FindListColumn(m_stationList->header(), heading);
+    QList<QTreeWidgetItem *> shown;
+    QList<QTreeWidgetItem *> copies;
+    shown.reserve(lines.size());
+    copies.reserve(lines.size());
+    for (const QStringList &fields : lines) {
+        QStringList cells(m_stationList->columnCount());
+        for (int i = 0; i < fields.size() && i < columns.size(); ++i) {
+            if (columns[i] >= 0)
+                cells[columns[i]] = fields[i];
+        }
+        shown << new QTreeWidgetItem(cells);
+        copies << new QTreeWidgetItem(fields);
+    }
+    m_stationList->addTopLevelItems(shown);
+    m_exportList->addTopLevelItems(copies);
 }
 
 void CReportAssociateForm::ClearStations()
@@ -396,6 +413,7 @@ void CReportAssociateForm::Search()
     if (!db)
         return;
     const QDateTime start(from.date(), QTime(0, 0));
+    QList<QStringList> lines;
     try {
         CADORecordset rs(db);
         rs.Open(QStringLiteral("SELECT DateTime, SSID, MacAddress, STBand, Authentication, `Signal`, PowerSM "
@@ -407,11 +425,15 @@ void CReportAssociateForm::Search()
             QStringList fields{at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))};
             for (int i = 1; i < 7; ++i)
                 fields << rs.GetFieldValue(i).toString();
-            AddStationLine(fields);
+            lines.append(fields);
         }
     } catch (const CADOException &e) {
+        // The lines read before the error are listed.
+        AddStationLines(lines);
         ShowDatabaseError(e.GetErrorText());
+        return;
     }
+    AddStationLines(lines);
 }
 
 bool CReportAssociateForm::Export(int choice)

@@ -77,7 +77,8 @@ private:
     void OnGroupTypeChanged();
     void RefillAccessPoints();
     void AddDeviceLines(const QString &sql, const QVariantList &params);
-    void AddStationLine(const QStringList &fields);
+    // Lines of the seven fields, in the station list and the export list.
+    void AddStationLines(const QList<QStringList> &lines);
     void ShowDatabaseError(const QString &text);
 
     static void ClientCallback(PlugResultHeader *header, int count, PlugResultItem **rows, void *user);

@@ -15,6 +15,9 @@ CListCtrlEx::CListCtrlEx(QWidget *parent) : QTreeWidget(parent)
     setUniformRowHeights(true);
     header()->setSectionsMovable(true);
     header()->setFirstSectionMovable(true);
+    QPalette colors = palette();
+    colors.setColor(QPalette::Text, Qt::black);
+    setPalette(colors);
     // QAbstractItemView::clicked comes for the left button only.
     connect(this, &QAbstractItemView::clicked, this, &CListCtrlEx::OnClicked);
 }
@@ -27,10 +30,7 @@ void CListCtrlEx::SetColumnsMovable(bool movable)
 
 int CListCtrlEx::AddRow(const QStringList &texts)
 {
-    auto *item = new QTreeWidgetItem(texts);
-    for (int column = 0; column < columnCount(); ++column)
-        item->setForeground(column, QColor(Qt::black));
-    addTopLevelItem(item);
+    addTopLevelItem(new QTreeWidgetItem(texts));
     return topLevelItemCount() - 1;
 }
 

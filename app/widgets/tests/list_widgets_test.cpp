@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 namespace {
 
 class ListWidgetsTest : public ::testing::Test
@@ -25,8 +28,7 @@ protected:
     void SetUp() override { apptest::EnsureGuiApp(); }
 };
 
-// Rows 0, 1, 2 on the even, odd, even colour, beyond the last column too;
-// the text black.
+// Rows 0, 1, 2 on the even, odd, even colour, beyond the last column too.
 TEST_F(ListWidgetsTest, RowsAreStripedInTheirTwoColours)
 {
     CListCtrlEx list;
@@ -50,7 +52,6 @@ TEST_F(ListWidgetsTest, RowsAreStripedInTheirTwoColours)
     }
     EXPECT_EQ(CListCtrlEx::RowColor(0), QColor(240, 247, 249));
     EXPECT_EQ(CListCtrlEx::RowColor(1), QColor(229, 232, 239));
-    EXPECT_EQ(list.topLevelItem(1)->foreground(1).color(), QColor(Qt::black));
 }
 
 // Values written by heading land under their heading after a drag.
@@ -85,6 +86,8 @@ TEST_F(ListWidgetsTest, ColourListIsGreyWhileDisabled)
     CColorListBox box;
     box.AddString(QStringLiteral("error"), QColor(255, 0, 0));
     box.AddString(QStringLiteral("info"), QColor(64, 64, 64));
+    // Lines arrive with the next turn of the event loop.
+    ASSERT_TRUE(awtest::PumpUntil([&] { return box.GetCount() == 2; }, 5000));
     EXPECT_EQ(box.ShownColor(0), QColor(255, 0, 0));
     EXPECT_EQ(box.ShownColor(1), QColor(64, 64, 64));
     box.setEnabled(false);
@@ -100,21 +103,28 @@ protected:
     void SetUp() override
     {
         ListWidgetsTest::SetUp();
+        button = std::make_unique<CMenuButton>();
         for (const char *text : {"Export Text", "Export Excel", "Export PDF"})
-            button.AddMenuItem(QLatin1String(text));
-        button.resize(160, 28);
-        button.show();
-        button.setFocus();
+            button->AddMenuItem(QLatin1String(text));
+        button->resize(160, 28);
+        button->show();
+        button->setFocus();
     }
-    // While the menu is up: clicks the entry `text`.
+    // Once the menu is up: runs `act` on it.
+    void WhenMenuShown(std::function<void(QMenu *)> act)
+    {
+        QTimer::singleShot(0, button.get(), [this, act] {
+            QMenu *menu = button->Menu();
+            if (menu->isVisible())
+                act(menu);
+            else
+                WhenMenuShown(act);
+        });
+    }
+    // Once the menu is up: clicks the entry `text`.
     void ChooseWhenShown(const QString &text)
     {
-        QTimer::singleShot(0, &button, [this, text] {
-            QMenu *menu = button.Menu();
-            if (!menu->isVisible()) {
-                ChooseWhenShown(text);
-                return;
-            }
+        WhenMenuShown([text](QMenu *menu) {
             for (QAction *action : menu->actions()) {
                 if (action->text() == text)
                     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
@@ -122,48 +132,48 @@ protected:
         });
     }
 
-    CMenuButton button;
+    std::unique_ptr<CMenuButton> button;
 };
 
 TEST_F(MenuButtonTest, FirstChoiceIsTheCaption)
 {
-    EXPECT_EQ(button.text(), QStringLiteral("Export Text"));
-    EXPECT_EQ(button.GetCurSel(), 0);
-    EXPECT_TRUE(button.Menu()->actions()[0]->isChecked());
+    EXPECT_EQ(button->text(), QStringLiteral("Export Text"));
+    EXPECT_EQ(button->GetCurSel(), 0);
+    EXPECT_TRUE(button->Menu()->actions()[0]->isChecked());
 }
 
 TEST_F(MenuButtonTest, ChoiceByMouseOnTheArrowPart)
 {
-    QSignalSpy clicks(&button, &CMenuButton::Clicked);
+    QSignalSpy clicks(button.get(), &CMenuButton::Clicked);
     ChooseWhenShown(QStringLiteral("Export PDF"));
-    QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(button.width() - 5, button.height() / 2));
+    QTest::mouseClick(button.get(), Qt::LeftButton, {}, QPoint(button->width() - 5, button->height() / 2));
     ASSERT_EQ(clicks.size(), 1);
     EXPECT_EQ(clicks[0][0].toInt(), 2);
-    EXPECT_EQ(button.text(), QStringLiteral("Export PDF"));
-    EXPECT_EQ(button.GetCurSel(), 2);
-    EXPECT_TRUE(button.Menu()->actions()[2]->isChecked());
-    EXPECT_FALSE(button.Menu()->actions()[0]->isChecked());
+    EXPECT_EQ(button->text(), QStringLiteral("Export PDF"));
+    EXPECT_EQ(button->GetCurSel(), 2);
+    EXPECT_TRUE(button->Menu()->actions()[2]->isChecked());
+    EXPECT_FALSE(button->Menu()->actions()[0]->isChecked());
     // The main part reports the current choice.
-    QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(10, button.height() / 2));
+    QTest::mouseClick(button.get(), Qt::LeftButton, {}, QPoint(10, button->height() / 2));
     ASSERT_EQ(clicks.size(), 2);
     EXPECT_EQ(clicks[1][0].toInt(), 2);
 }
 
 TEST_F(MenuButtonTest, AltDownOpensTheMenuAndSpaceClicks)
 {
-    QSignalSpy clicks(&button, &CMenuButton::Clicked);
+    QSignalSpy clicks(button.get(), &CMenuButton::Clicked);
     ChooseWhenShown(QStringLiteral("Export Excel"));
-    QTest::keyClick(&button, Qt::Key_Down, Qt::AltModifier);
+    QTest::keyClick(button.get(), Qt::Key_Down, Qt::AltModifier);
     ASSERT_EQ(clicks.size(), 1);
-    EXPECT_EQ(button.text(), QStringLiteral("Export Excel"));
-    QTest::keyClick(&button, Qt::Key_Space);
+    EXPECT_EQ(button->text(), QStringLiteral("Export Excel"));
+    QTest::keyClick(button.get(), Qt::Key_Space);
     ASSERT_EQ(clicks.size(), 2);
     EXPECT_EQ(clicks[1][0].toInt(), 1);
     // A dismissed menu leaves the choice.
-    QTimer::singleShot(0, &button, [this] { button.Menu()->close(); });
-    QTest::keyClick(&button, Qt::Key_Down, Qt::AltModifier);
+    WhenMenuShown([](QMenu *menu) { menu->close(); });
+    QTest::keyClick(button.get(), Qt::Key_Down, Qt::AltModifier);
     EXPECT_EQ(clicks.size(), 2);
-    EXPECT_EQ(button.GetCurSel(), 1);
+    EXPECT_EQ(button->GetCurSel(), 1);
 }
 
 // The message bar: lines in their colour, the menu on a right click, and
@@ -181,7 +191,7 @@ TEST_F(ListWidgetsTest, MessageBarMenuAndMinimumSize)
     frame.resize(600, 400);
     frame.show();
     bar->AddMessage(QStringLiteral("hello"), QColor(CMyControlBar::kErrorColor));
-    ASSERT_EQ(bar->MessageList()->GetCount(), 1);
+    ASSERT_TRUE(awtest::PumpUntil([&] { return bar->MessageList()->GetCount() == 1; }, 5000));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d hello$"))
                     .match(bar->MessageList()->GetText(0))
                     .hasMatch());
