@@ -20,10 +20,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
-#include <cstring>
 
 namespace {
 
@@ -74,14 +72,12 @@ bool StationMatchesBand(const QString &filter, const QString &band)
 }
 
 CReportAssociateForm::CReportAssociateForm(CReportHost &host, QWidget *parent)
-    : CViewBase(parent),
-      m_host(host),
+    : CReportView(host, parent),
       m_gate(this),
+      m_choice(new CGroupChoice(host, this)),
       m_apList(new CListCtrlEx(this)),
       m_stationList(new CListCtrlEx(this)),
       m_exportList(new CListCtrlEx(this)),
-      m_groupType(new QComboBox(this)),
-      m_group(new QComboBox(this)),
       m_from(new QDateTimeEdit(QDateTime::currentDateTime(), this)),
       m_to(new QDateTimeEdit(QDateTime::currentDateTime(), this)),
       m_search(new QPushButton(tr("Search"), this)),
@@ -109,8 +105,8 @@ CReportAssociateForm::CReportAssociateForm(CReportHost &host, QWidget *parent)
     top->addLayout(apBox, 1);
     auto *choices = new QVBoxLayout;
     choices->addWidget(new QLabel(tr("GroupType"), this));
-    choices->addWidget(m_groupType);
-    choices->addWidget(m_group);
+    choices->addWidget(m_choice->TypeBox());
+    choices->addWidget(m_choice->GroupBox());
     choices->addStretch(1);
     top->addLayout(choices);
 
@@ -134,14 +130,7 @@ CReportAssociateForm::CReportAssociateForm(CReportHost &host, QWidget *parent)
     layout->addLayout(bottom);
     layout->addWidget(m_exportList);
 
-    connect(m_groupType, &QComboBox::currentIndexChanged, this, [this] {
-        if (!m_filling)
-            OnGroupTypeChanged();
-    });
-    connect(m_group, &QComboBox::currentIndexChanged, this, [this] {
-        if (!m_filling)
-            RefillAccessPoints();
-    });
+    connect(m_choice, &CGroupChoice::Changed, this, &CReportAssociateForm::RefillAccessPoints);
     connect(m_apList, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem *item) { QueryClients(m_apList->indexOfTopLevelItem(item)); });
     connect(m_search, &QPushButton::clicked, this, &CReportAssociateForm::Search);
@@ -186,64 +175,23 @@ void CReportAssociateForm::OnInitialUpdate()
         m_export->AddMenuItem(tr("Export Excel"));
         m_export->AddMenuItem(tr("Export PDF"));
     }
-    FillGroupTypes();
-    const bool guest = m_host.UserLevel() == kReportGuestLevel;
-    m_groupType->setEnabled(!guest);
-    m_group->setEnabled(!guest);
-    OnGroupTypeChanged();
+    m_choice->Fill();
+    m_choice->SetEnabled(!IsGuest());
+    RefillAccessPoints();
 }
 
-void CReportAssociateForm::showEvent(QShowEvent *event)
+void CReportAssociateForm::OnShownAgain()
 {
-    CViewBase::showEvent(event);
-    if (event->spontaneous() || !m_initialised)
+    if (IsGuest())
         return;
-    if (!m_shownOnce) {
-        m_shownOnce = true;
-        return;
-    }
-    if (m_host.UserLevel() == kReportGuestLevel)
-        return;
-    FillGroupTypes();
-    OnGroupTypeChanged();
-}
-
-void CReportAssociateForm::FillGroupTypes()
-{
-    m_filling = true;
-    m_groupType->clear();
-    m_groupType->addItems(GroupTypeEntries(m_host));
-    m_groupType->setCurrentIndex(0);
-    m_filling = false;
-}
-
-void CReportAssociateForm::OnGroupTypeChanged()
-{
-    m_filling = true;
-    m_group->clear();
-    QStringList entries{QLatin1String(kAllGroup)};
-    try {
-        entries = GroupEntries(m_host, m_groupType->currentIndex());
-    } catch (const CADOException &e) {
-        m_group->addItem(QLatin1String(kAllGroup));
-        m_group->setCurrentIndex(0);
-        m_filling = false;
-        ShowDatabaseError(e.GetErrorText());
-        return;
-    }
-    m_group->addItems(entries);
-    m_group->setCurrentIndex(0);
-    m_filling = false;
+    m_choice->Fill();
     RefillAccessPoints();
 }
 
 void CReportAssociateForm::RefillAccessPoints()
 {
     m_apList->clear();
-    QStringList entries;
-    for (int i = 1; i < m_group->count(); ++i)
-        entries << m_group->itemText(i);
-    const DeviceFilter filter = DevicesOfChoice(m_groupType->currentIndex(), m_group->currentText(), entries);
+    const DeviceFilter filter = DevicesOfChoice(m_choice->Type(), m_choice->Group(), m_choice->OtherGroups());
     if (!filter.valid)
         return;
     QString sql = QStringLiteral("SELECT ModelName, MacAddress, IPAddress FROM DeviceTable");
@@ -271,15 +219,11 @@ void CReportAssociateForm::AddDeviceLines(const QString &sql, const QVariantList
     }
 }
 
-qintptr CReportAssociateForm::OnViewMessage(const WindowMessage &message)
+void CReportAssociateForm::OnNotice(quintptr, qintptr record)
 {
-    if (message.message == WM_VIEW_NOTICE && message.lParam) {
-        const auto *notice = reinterpret_cast<const PollNoticeRecord *>(message.lParam);
-        if (!notice->text.isEmpty())
-            AddBandLines(notice->text);
-        return 0;
-    }
-    return CViewBase::OnViewMessage(message);
+    const auto *notice = reinterpret_cast<const PollNoticeRecord *>(record);
+    if (notice && !notice->text.isEmpty())
+        AddBandLines(notice->text);
 }
 
 void CReportAssociateForm::AddBandLines(const QString &mac)
@@ -323,13 +267,7 @@ void CReportAssociateForm::QueryClients(int row)
     const QString model = IsBandLine(line) ? line->data(kApModel, kModelRole).toString() : line->text(kApModel);
     const QByteArray address = line->text(kApIp).toUtf8();
     for (const PluginExports &plugin : m_host.Plugins()) {
-        if (!plugin.getModuleCaps)
-            continue;
-        PlugModuleCaps caps;
-        std::memset(&caps, 0, sizeof caps);
-        plugin.getModuleCaps(&caps);
-        caps.modelName[sizeof caps.modelName - 1] = '\0';
-        if (QString::fromUtf8(caps.modelName) != model)
+        if (!plugin.getModuleCaps || PluginModelName(plugin) != model)
             continue;
         if (plugin.getClientInfor) {
             BusyCursor::Guard busy;
@@ -420,8 +358,9 @@ void CReportAssociateForm::Search()
                                "FROM StationTable WHERE DateTime>=? AND DateTime<=? ORDER BY DateTime DESC"),
                 {start, to});
         for (; !rs.IsEOF(); rs.MoveNext()) {
+            // DateTime is named first in the statement's column list.
             QDateTime at;
-            rs.GetFieldValue(QStringLiteral("DateTime"), at);
+            rs.GetFieldValue(0, at);
             QStringList fields{at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))};
             for (int i = 1; i < 7; ++i)
                 fields << rs.GetFieldValue(i).toString();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/callback_gate.h"
-#include "app/core/view_base.h"
+#include "app/reports/report_view.h"
 #include "plugins/shell/plugin_contract.h"
 
 #include <QList>
@@ -34,7 +34,7 @@ bool StationMatchesBand(const QString &filter, const QString &band);
 // of a chosen model or group above; below, the clients one of them reports
 // now (a click on its line) or the stored station history between two dates.
 // The station list can be exported as text, workbook or PDF.
-class CReportAssociateForm : public CViewBase
+class CReportAssociateForm : public CReportView
 {
     Q_OBJECT
 public:
@@ -42,7 +42,6 @@ public:
     ~CReportAssociateForm() override;
 
     void OnInitialUpdate() override;
-    qintptr OnViewMessage(const WindowMessage &message) override;
 
     // The band lines of the device with this MAC address, from
     // ApBasicConfigTable; lines it had are replaced.
@@ -61,8 +60,8 @@ public:
     CListCtrlEx *AccessPointList() const { return m_apList; }
     CListCtrlEx *StationList() const { return m_stationList; }
     CListCtrlEx *ExportList() const { return m_exportList; }
-    QComboBox *GroupTypeBox() const { return m_groupType; }
-    QComboBox *GroupBox() const { return m_group; }
+    QComboBox *GroupTypeBox() const { return m_choice->TypeBox(); }
+    QComboBox *GroupBox() const { return m_choice->GroupBox(); }
     QDateTimeEdit *FromEdit() const { return m_from; }
     QDateTimeEdit *ToEdit() const { return m_to; }
     CMenuButton *ExportButton() const { return m_export; }
@@ -70,11 +69,10 @@ public:
     static constexpr char kReportName[] = "StationInformation";
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void OnShownAgain() override;
+    void OnNotice(quintptr type, qintptr record) override;
 
 private:
-    void FillGroupTypes();
-    void OnGroupTypeChanged();
     void RefillAccessPoints();
     void AddDeviceLines(const QString &sql, const QVariantList &params);
     // Lines of the seven fields, in the station list and the export list.
@@ -83,20 +81,15 @@ private:
 
     static void ClientCallback(PlugResultHeader *header, int count, PlugResultItem **rows, void *user);
 
-    CReportHost &m_host;
     CCallbackGate m_gate;
+    CGroupChoice *m_choice;
     CListCtrlEx *m_apList;
     CListCtrlEx *m_stationList;
     CListCtrlEx *m_exportList;
-    QComboBox *m_groupType;
-    QComboBox *m_group;
     QDateTimeEdit *m_from;
     QDateTimeEdit *m_to;
     QPushButton *m_search;
     QPushButton *m_clear;
     CMenuButton *m_export;
     QStringList m_headings;
-    bool m_initialised = false;
-    bool m_shownOnce = false;
-    bool m_filling = false;
 };

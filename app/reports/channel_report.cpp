@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -80,16 +79,15 @@ ChannelScale ScaleOfChannels(const QList<ChannelEntry> &channels)
 }
 
 CReportChanForm::CReportChanForm(CReportHost &host, QWidget *parent)
-    : CViewBase(parent),
-      m_host(host),
+    : CReportView(host, parent),
+      m_choice(new CGroupChoice(host, this)),
       m_graphG(MakeGraph(QStringLiteral("802.11 g/b Channel Report"), 10, 2, this)),
       m_graphA(MakeGraph(QStringLiteral("802.11 a Channel Report"), 10, 2, this)),
       m_graphGroup(MakeGraph(QStringLiteral("Channel Report"), 50, 10, this)),
-      m_groupType(new QComboBox(this)),
-      m_group(new QComboBox(this)),
       m_refresh(new QPushButton(tr("Refresh"), this))
 {
     setObjectName(QStringLiteral("CReportChanForm"));
+    m_pollOnDeviceState = true;
     // Three graphs of 30 per cent each, the choices at the bottom right.
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(tr("802.11 g/b Channel Usage"), this));
@@ -101,19 +99,12 @@ CReportChanForm::CReportChanForm(CReportHost &host, QWidget *parent)
     auto *choices = new QHBoxLayout;
     choices->addStretch(1);
     choices->addWidget(new QLabel(tr("GroupType"), this));
-    choices->addWidget(m_groupType);
-    choices->addWidget(m_group);
+    choices->addWidget(m_choice->TypeBox());
+    choices->addWidget(m_choice->GroupBox());
     choices->addWidget(m_refresh);
     layout->addLayout(choices);
 
-    connect(m_groupType, &QComboBox::currentIndexChanged, this, [this] {
-        if (!m_filling)
-            OnGroupTypeChanged();
-    });
-    connect(m_group, &QComboBox::currentIndexChanged, this, [this] {
-        if (!m_filling)
-            Recompute();
-    });
+    connect(m_choice, &CGroupChoice::Changed, this, &CReportChanForm::Recompute);
     connect(m_refresh, &QPushButton::clicked, this, [this] { m_host.PostToFrame(WM_DEVICE_POLL_NOW); });
 }
 
@@ -122,76 +113,30 @@ void CReportChanForm::OnInitialUpdate()
     if (m_initialised)
         return;
     m_initialised = true;
-    FillChoices();
-    const bool guest = m_host.UserLevel() == kReportGuestLevel;
-    m_groupType->setEnabled(!guest);
-    m_group->setEnabled(!guest);
-    OnGroupTypeChanged();
+    m_choice->Fill();
+    m_choice->SetEnabled(!IsGuest());
+    Recompute();
     m_host.PostToFrame(WM_BASIC_CONFIG_POLL);
 }
 
-void CReportChanForm::showEvent(QShowEvent *event)
+void CReportChanForm::OnShownAgain()
 {
-    CViewBase::showEvent(event);
-    if (event->spontaneous() || !m_initialised)
+    if (IsGuest())
         return;
-    if (!m_shownOnce) {
-        m_shownOnce = true;
-        return;
-    }
-    if (m_host.UserLevel() == kReportGuestLevel)
-        return;
-    FillChoices();
-    OnGroupTypeChanged();
+    m_choice->Fill();
+    Recompute();
     m_host.PostToFrame(WM_BASIC_CONFIG_POLL);
 }
 
-qintptr CReportChanForm::OnViewMessage(const WindowMessage &message)
+void CReportChanForm::OnNotice(quintptr, qintptr)
 {
-    if (message.message == WM_VIEW_NOTICE) {
-        Recompute();
-        return 0;
-    }
-    if (message.message == WM_DEVICE_STATE) {
-        m_host.PostToFrame(WM_BASIC_CONFIG_POLL);
-        return 0;
-    }
-    return CViewBase::OnViewMessage(message);
-}
-
-void CReportChanForm::FillChoices()
-{
-    m_filling = true;
-    m_groupType->clear();
-    m_groupType->addItems(GroupTypeEntries(m_host));
-    m_groupType->setCurrentIndex(0);
-    m_filling = false;
-}
-
-void CReportChanForm::OnGroupTypeChanged()
-{
-    m_filling = true;
-    m_group->clear();
-    QStringList entries{QLatin1String(kAllGroup)};
-    try {
-        entries = GroupEntries(m_host, m_groupType->currentIndex());
-    } catch (const CADOException &e) {
-        ModalSeam::Error(this, e.GetErrorText());
-    }
-    m_group->addItems(entries);
-    m_group->setCurrentIndex(0);
-    m_filling = false;
     Recompute();
 }
 
 void CReportChanForm::Recompute()
 {
     QList<std::pair<QString, QString>> radios;
-    QStringList entries;
-    for (int i = 1; i < m_group->count(); ++i)
-        entries << m_group->itemText(i);
-    const DeviceFilter filter = DevicesOfChoice(std::max(0, m_groupType->currentIndex()),
-                                                m_group->currentText(), entries);
+    const DeviceFilter filter = DevicesOfChoice(std::max(0, m_choice->Type()), m_choice->Group(), m_choice->OtherGroups());
     CADODatabase *db = m_host.Database();
     if (db && filter.valid) {
         QString sql = QStringLiteral("SELECT sChannel, sBand FROM ApBasicConfigTable WHERE MacAddress IN "

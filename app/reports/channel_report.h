@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/view_base.h"
+#include "app/reports/report_view.h"
 
 #include <QList>
 #include <QString>
@@ -34,14 +34,13 @@ ChannelScale ScaleOfChannels(const QList<ChannelEntry> &channels);
 // The channel report ("CReportChanForm"): how many active access points use
 // each channel, in three 3-D bar graphs: the 2.4 GHz channels 1 to 13, the
 // 802.11a channels, and every channel of the chosen model or group.
-class CReportChanForm : public CViewBase
+class CReportChanForm : public CReportView
 {
     Q_OBJECT
 public:
     explicit CReportChanForm(CReportHost &host, QWidget *parent = nullptr);
 
     void OnInitialUpdate() override;
-    qintptr OnViewMessage(const WindowMessage &message) override;
 
     // Counts the channels of the chosen model or group and redraws the graphs.
     void Recompute();
@@ -49,29 +48,23 @@ public:
     CGraphCtrl *BandGGraph() const { return m_graphG; }
     CGraphCtrl *BandAGraph() const { return m_graphA; }
     CGraphCtrl *GroupGraph() const { return m_graphGroup; }
-    QComboBox *GroupTypeBox() const { return m_groupType; }
-    QComboBox *GroupBox() const { return m_group; }
+    QComboBox *GroupTypeBox() const { return m_choice->TypeBox(); }
+    QComboBox *GroupBox() const { return m_choice->GroupBox(); }
     QPushButton *RefreshButton() const { return m_refresh; }
     const QList<ChannelEntry> &Channels() const { return m_channels; }
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void OnShownAgain() override;
+    void OnNotice(quintptr type, qintptr record) override;
 
 private:
-    void FillChoices();
-    void OnGroupTypeChanged();
     void DrawGraphs();
 
-    CReportHost &m_host;
+    CGroupChoice *m_choice;
     CGraphCtrl *m_graphG;
     CGraphCtrl *m_graphA;
     CGraphCtrl *m_graphGroup;
-    QComboBox *m_groupType;
-    QComboBox *m_group;
     QPushButton *m_refresh;
     QList<ChannelEntry> m_channels;
     ChannelScale m_scale;
-    bool m_initialised = false;
-    bool m_shownOnce = false;
-    bool m_filling = false;
 };

@@ -25,17 +25,23 @@ QStringList GroupTypeEntries(const CReportHost &host)
     return QStringList{ReportText(ReportTextId::Model)} + host.GroupCategoryNames();
 }
 
+QString PluginModelName(const PluginExports &plugin)
+{
+    if (!plugin.getModuleCaps)
+        return QString();
+    PlugModuleCaps caps;
+    std::memset(&caps, 0, sizeof caps);
+    plugin.getModuleCaps(&caps);
+    caps.modelName[sizeof caps.modelName - 1] = '\0';
+    return QString::fromUtf8(caps.modelName);
+}
+
 QStringList PluginModelNames(const CReportHost &host)
 {
     QStringList names;
     for (const PluginExports &plugin : host.Plugins()) {
-        if (!plugin.getModuleCaps)
-            continue;
-        PlugModuleCaps caps;
-        std::memset(&caps, 0, sizeof caps);
-        plugin.getModuleCaps(&caps);
-        caps.modelName[sizeof caps.modelName - 1] = '\0';
-        names << QString::fromUtf8(caps.modelName);
+        if (plugin.getModuleCaps)
+            names << PluginModelName(plugin);
     }
     return names;
 }

@@ -7,6 +7,7 @@
 #include <optional>
 
 class CReportHost;
+struct PluginExports;
 
 // The group choices the association and channel reports share, and the
 // statements that pick devices by them. Every value is a bound parameter.
@@ -43,5 +44,7 @@ struct DeviceFilter
 };
 DeviceFilter DevicesOfChoice(int type, const QString &group, const QStringList &entries);
 
-// The model name of each plug-in (PlugGetModuleCaps), in load order.
+// The model name a plug-in reports (PlugGetModuleCaps); empty without the entry.
+QString PluginModelName(const PluginExports &plugin);
+// The model name of each plug-in, in load order.
 QStringList PluginModelNames(const CReportHost &host);

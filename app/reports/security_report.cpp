@@ -15,7 +15,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -32,13 +31,13 @@ QString SecurityBarLabel(const QString &ssid, const QString &band)
 }
 
 CReportSecurityForm::CReportSecurityForm(CReportHost &host, QWidget *parent)
-    : CViewBase(parent),
-      m_host(host),
+    : CReportView(host, parent),
       m_graph(new CGraphCtrl(kBars3D, this)),
       m_list(new CListCtrlEx(this)),
       m_refresh(new QPushButton(tr("Refresh"), this))
 {
     setObjectName(QStringLiteral("CReportSecurityForm"));
+    m_pollOnDeviceState = true;
     m_graph->SetTitleFontSize(16);
     m_graph->SetTitle(QStringLiteral("Security Report"));
     m_graph->SetYAxisTitle(QStringLiteral("Security Level(Low-hight)"));
@@ -79,31 +78,16 @@ void CReportSecurityForm::OnInitialUpdate()
     m_host.PostToFrame(WM_BASIC_CONFIG_POLL);
 }
 
-void CReportSecurityForm::showEvent(QShowEvent *event)
+void CReportSecurityForm::OnShownAgain()
 {
-    CViewBase::showEvent(event);
-    if (event->spontaneous() || !m_initialised)
-        return;
-    if (!m_shownOnce) {
-        m_shownOnce = true;
-        return;
-    }
     Recompute();
     m_host.PostToFrame(WM_BASIC_CONFIG_POLL);
 }
 
-qintptr CReportSecurityForm::OnViewMessage(const WindowMessage &message)
+void CReportSecurityForm::OnNotice(quintptr type, qintptr)
 {
-    if (message.message == WM_VIEW_NOTICE) {
-        if (message.wParam == kNoticeBasicConfig)
-            Recompute();
-        return 0;
-    }
-    if (message.message == WM_DEVICE_STATE) {
-        m_host.PostToFrame(WM_BASIC_CONFIG_POLL);
-        return 0;
-    }
-    return CViewBase::OnViewMessage(message);
+    if (type == kNoticeBasicConfig)
+        Recompute();
 }
 
 void CReportSecurityForm::Recompute()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/view_base.h"
+#include "app/reports/report_view.h"
 
 #include <QString>
 
@@ -17,14 +17,13 @@ QString SecurityBarLabel(const QString &ssid, const QString &band);
 // active access points (at most 21), as high as its stored authentication
 // level, and a list of every radio with its SSID, model, addresses,
 // authentication and band.
-class CReportSecurityForm : public CViewBase
+class CReportSecurityForm : public CReportView
 {
     Q_OBJECT
 public:
     explicit CReportSecurityForm(CReportHost &host, QWidget *parent = nullptr);
 
     void OnInitialUpdate() override;
-    qintptr OnViewMessage(const WindowMessage &message) override;
 
     // Reads the radios again and redraws the graph and the list.
     void Recompute();
@@ -39,14 +38,12 @@ public:
     static constexpr int kMaxBars = 21;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void OnShownAgain() override;
+    void OnNotice(quintptr type, qintptr record) override;
 
 private:
-    CReportHost &m_host;
     CGraphCtrl *m_graph;
     CListCtrlEx *m_list;
     QPushButton *m_refresh;
     QStringList m_headings;
-    bool m_initialised = false;
-    bool m_shownOnce = false;
 };

@@ -117,10 +117,12 @@ void ExportText(benchmark::State &state)
     }
 }
 
-// The longest pause of the event loop while one export runs.
-qint64 LongestGapDuringExport()
+// The longest pause of the event loop while one export runs, and the
+// export's own time.
+std::pair<qint64, qint64> LongestGapDuringExport()
 {
     QElapsedTimer clock;
+    clock.start();
     qint64 last = 0;
     qint64 longest = 0;
     QTimer ticker;
@@ -130,13 +132,16 @@ qint64 LongestGapDuringExport()
         last = clock.elapsed();
     });
     ticker.start(5);
-    clock.start();
-    QTimer::singleShot(20, [] { g_form->Export(0); });
-    QElapsedTimer wait;
-    wait.start();
-    while (wait.elapsed() < 300)
+    qint64 exportTime = -1;
+    QTimer::singleShot(20, &ticker, [&] {
+        QElapsedTimer own;
+        own.start();
+        g_form->Export(0);
+        exportTime = own.elapsed();
+    });
+    while (exportTime < 0 || clock.elapsed() < last + 50)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return longest;
+    return {longest, exportTime};
 }
 
 } // namespace
@@ -185,8 +190,10 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    printf("longest event-loop pause during an export of %d rows: %lld ms\n",
-           form.ExportList()->topLevelItemCount(), LongestGapDuringExport());
+    const auto [gap, exportTime] = LongestGapDuringExport();
+    printf("one more export of %d rows: %lld ms; longest event-loop pause meanwhile: %lld ms\n",
+           form.ExportList()->topLevelItemCount(), exportTime, gap);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     return 0;
 }
 

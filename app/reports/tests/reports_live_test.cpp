@@ -96,6 +96,8 @@ protected:
     {
         PollContext context;
         context.database = &db;
+        context.options.publicString = QStringLiteral("public");
+        context.options.privateString = QStringLiteral("private");
         context.options.snmpPort = sim->SnmpPort();
         context.options.snmpResponseTimeOut = 200;
         context.log = &log;
@@ -154,11 +156,14 @@ TEST_F(ReportsLiveTest, ClickedAccessPointListsItsClients)
         ASSERT_TRUE(awtest::PumpUntil([&] { return !Stations(form).isEmpty(); }, 10000)) << c.line.toStdString();
         awtest::PumpFor(200);
         EXPECT_EQ(Stations(form), c.macs) << c.line.toStdString();
+        if (c.line == QLatin1String("802.11a")) {
+            // The station's values as the simulator was given them.
+            const CListCtrlEx *list = form.StationList();
+            EXPECT_EQ(list->TextUnderHeading(0, ReportText(ReportTextId::Band)), QStringLiteral("802.11a"));
+            EXPECT_EQ(list->TextUnderHeading(0, ReportText(ReportTextId::Rssi)), QStringLiteral("-41"));
+            EXPECT_EQ(list->TextUnderHeading(0, ReportText(ReportTextId::PowerSave)), QStringLiteral("On"));
+        }
     }
-    const int row = 0;
-    EXPECT_EQ(form.StationList()->TextUnderHeading(row, ReportText(ReportTextId::Band)), QStringLiteral("802.11a"));
-    EXPECT_EQ(form.StationList()->TextUnderHeading(row, ReportText(ReportTextId::Rssi)), QStringLiteral("-41"));
-    EXPECT_EQ(form.StationList()->TextUnderHeading(row, ReportText(ReportTextId::PowerSave)), QStringLiteral("On"));
     QDir(QStringLiteral(AW_TEST_OUTPUT_DIR)).mkpath(QStringLiteral("reports"));
     EXPECT_TRUE(form.grab().save(QStringLiteral(AW_TEST_OUTPUT_DIR "/reports/association.png")));
 }
@@ -221,6 +226,38 @@ TEST_F(ReportsLiveTest, ChannelAndSecurityReportsDrawTheSimulatedRadios)
     QDir(QStringLiteral(AW_TEST_OUTPUT_DIR)).mkpath(QStringLiteral("reports"));
     EXPECT_TRUE(channels.grab().save(QStringLiteral(AW_TEST_OUTPUT_DIR "/reports/channel.png")));
     EXPECT_TRUE(security.grab().save(QStringLiteral(AW_TEST_OUTPUT_DIR "/reports/security.png")));
+}
+
+// The simulator's knobs refuse what they cannot do and then write nothing.
+TEST_F(ReportsLiveTest, SimulatorKnobsRefuseWhatTheyCannotDo)
+{
+    const QString ip = Ip(1);
+    const QStringList refused{
+        QStringLiteral("radio %1 1 colour=red").arg(ip),
+        QStringLiteral("radio %1 1 channel=44 auth=strong").arg(ip),
+        QStringLiteral("radio %1 0 channel=44").arg(ip),
+        QStringLiteral("radio %1 3 channel=44").arg(ip),
+        QStringLiteral("clients %1 add vendor=x").arg(ip),
+        QStringLiteral("clients %1 add").arg(ip),  // the three rows are taken
+        QStringLiteral("clients 127.1.0.99 clear"),
+    };
+    for (const QString &command : refused) {
+        QString reply;
+        EXPECT_FALSE(sim->Command(command, &reply)) << command.toStdString();
+    }
+    // Radio 1's channel is the model file's still.
+    QChar type;
+    QString value;
+    ASSERT_TRUE(sim->GetValue(ip, QStringLiteral("1.3.6.1.4.1.38517.10.37.25.2.1.3.3.1.1.1.4.1"), &type, &value));
+    EXPECT_EQ(value, QStringLiteral("36"));
+    // After a clear the rows fill again, three at the most.
+    Sim(QStringLiteral("clients %1 clear").arg(ip));
+    QString reply;
+    for (int n = 1; n <= 3; ++n) {
+        ASSERT_TRUE(sim->Command(QStringLiteral("clients %1 add rssi=-%2").arg(ip).arg(n), &reply));
+        EXPECT_EQ(reply, QString::number(n));
+    }
+    EXPECT_FALSE(sim->Command(QStringLiteral("clients %1 add").arg(ip), &reply));
 }
 
 } // namespace
