@@ -6,6 +6,7 @@
 #include "app/groups/groups_area.h"
 #include "app/inventory/inventory_area.h"
 #include "app/monitoring/monitoring_area.h"
+#include "app/reports/reports_area.h"
 #include "common/controls/window_look.h"
 #include "common/controls/modal_seam.h"
 
@@ -70,6 +71,7 @@ int main(int argc, char **argv)
     RegisterGroupsArea(CViewRegistry::Instance());
     RegisterInventoryArea();
     RegisterMonitoringArea();
+    RegisterReportsArea();
 
     CAirwardenApp app;
     // A termination signal ends the program as File > Exit does (one that

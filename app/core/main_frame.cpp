@@ -295,6 +295,16 @@ void CMainFrame::CreateToolBars()
         auto *menu = new QMenu(this);
         for (const auto &[itemId, itemText] : items)
             menu->addAction(m_actions.value(itemId) ? m_actions.value(itemId) : MakeAction(itemId, itemText));
+        // Commands for one device are greyed while the device view has
+        // several selected (it tells the frame its count by notice).
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+            const bool several = m_selectedDevices > 1 && CurrentViewName() == QLatin1String(kDeviceViewClass);
+            for (const int single : kSingleDeviceCommands) {
+                QAction *command = m_actions.value(single);
+                if (command && menu->actions().contains(command))
+                    command->setEnabled(!several);
+            }
+        });
         QAction *action = MakeAction(id, text, icon);
         action->setMenu(menu);
         bar->addAction(action);
@@ -558,6 +568,10 @@ void CMainFrame::OnMainFrameNotice(quintptr type, qintptr record)
     case kNoticeNewEvent:
         if (notice)
             PassToCurrentView(WM_NEW_EVENT, quintptr(notice->first), notice->second);
+        break;
+    case kNoticeDeviceSelection:
+        if (notice)
+            m_selectedDevices = notice->first;
         break;
     case kNoticeDeviceState:
         if (notice)

@@ -198,6 +198,8 @@ private:
 
     bool m_adminCommands = true;
     bool m_guest = false;
+    // The device view's selected device count, as it last told the frame.
+    int m_selectedDevices = 0;
     bool m_trapStart = false;
     bool m_trapStop = false;
     bool m_shutDown = false;

@@ -22,7 +22,13 @@ enum MainFrameNoticeType : quintptr {
     kNoticeTextLine = 4,      // an information line with the record's text
     kNoticeNewEvent = 5,      // the current view gets WM_NEW_EVENT (first, second)
     kNoticeDeviceState = 10,  // the current view gets WM_DEVICE_STATE (first, second)
+    kNoticeDeviceSelection = 11,  // the device view's selected device count (first)
 };
+
+// The toolbar menus' commands that act on one device at a time: greyed
+// while the device view has more than one device selected.
+inline constexpr int kSingleDeviceCommands[] = {32856 /* Update Config */, 32881 /* Web Management */};
+inline constexpr char kDeviceViewClass[] = "CGroupView";
 
 // Kinds of the tree's categories (NavSelection::kind).
 enum NavKind : int {

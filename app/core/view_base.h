@@ -2,6 +2,7 @@
 
 #include "platform/message_window.h"
 
+#include <QStringList>
 #include <QWidget>
 
 // The base of every view the main frame shows in its centre and of the
@@ -63,6 +64,10 @@ public:
     // The groups or the device lists changed (a group made, renamed or
     // deleted, devices added to or removed from one): rebuild what is shown.
     virtual void Reload() {}
+
+    // The names of the group categories under the group node, in tree
+    // order (the reports offer them as group types).
+    virtual QStringList GroupCategoryNames() const { return {}; }
 
     // Carries out a command that another view offers but the tree's area
     // owns (WorkspaceCmd); a tree without it does nothing. Views of one area

@@ -481,6 +481,14 @@ QList<QTreeWidgetItem *> CLeftTreeView::CategoryItems() const
     return categories;
 }
 
+QStringList CLeftTreeView::GroupCategoryNames() const
+{
+    QStringList names;
+    for (const QTreeWidgetItem *category : CategoryItems())
+        names << category->text(0);
+    return names;
+}
+
 QTreeWidgetItem *CLeftTreeView::CategoryItem(int categoryId) const
 {
     for (QTreeWidgetItem *category : CategoryItems()) {

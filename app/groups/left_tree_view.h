@@ -67,6 +67,7 @@ public:
     void OnInitialUpdate() override;
     void DropHighlightCategory(int kind) override;
     WorkspaceSelection CurrentSelection() const override;
+    QStringList GroupCategoryNames() const override;
     // Reads the categories and groups again; the chosen item stays chosen
     // when it is still there.
     void Reload() override;

@@ -16,6 +16,7 @@
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QListView>
 #include <QMenu>
 #include <QVBoxLayout>
@@ -156,6 +157,15 @@ void CGroupView::CreateLists()
     layout->setSpacing(0);
     layout->addWidget(m_report);
     layout->addWidget(m_pictureList);
+
+    // The frame greys its one-device commands while several are selected.
+    const auto tellSelection = [this] {
+        MainFrameNotice notice{int(SelectedRows().size()), 0, QString()};
+        if (const WindowHandle frame = FindMainFrameWindow())
+            MessageWindows::SendMessage(frame, WM_MAINFRAME_NOTICE, kNoticeDeviceSelection, qintptr(&notice));
+    };
+    for (const QAbstractItemView *list : {static_cast<QAbstractItemView *>(m_report), static_cast<QAbstractItemView *>(m_pictureList)})
+        connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, tellSelection);
 }
 
 void CGroupView::BindCmdQueue()

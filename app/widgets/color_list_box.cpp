@@ -1,6 +1,30 @@
 #include "app/widgets/color_list_box.h"
 
 #include <QScrollBar>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// Each line in its own colour; every line grey while the list is disabled.
+class ColorLineDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void Prepare(QStyleOptionViewItem *option, const QModelIndex &index) const { initStyleOption(option, index); }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (option->widget && !option->widget->isEnabled()) {
+            option->palette.setBrush(QPalette::Text, QColor(CColorListBox::kDisabledColor));
+            option->palette.setBrush(QPalette::Disabled, QPalette::Text, QColor(CColorListBox::kDisabledColor));
+        }
+    }
+};
+
+} // namespace
 
 CColorListBox::CColorListBox(QWidget *parent)
     : QListView(parent), m_model(new CMessageListModel(this))
@@ -12,12 +36,22 @@ CColorListBox::CColorListBox(QWidget *parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setAlternatingRowColors(false);
+    setItemDelegate(new ColorLineDelegate(this));
     connect(m_model, &CMessageListModel::LinesAdded, this, [this] { scrollToBottom(); });
 }
 
 void CColorListBox::AddString(const QString &text, const QColor &color)
 {
     m_model->AppendLine(text, color);
+}
+
+QColor CColorListBox::ShownColor(int row) const
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QModelIndex index = m_model->index(row, 0);
+    static_cast<const ColorLineDelegate *>(itemDelegate())->Prepare(&option, index);
+    return option.palette.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text);
 }
 
 int CColorListBox::GetCount() const

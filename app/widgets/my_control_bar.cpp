@@ -10,6 +10,7 @@ CMyControlBar::CMyControlBar(const QString &title, QWidget *parent) : QDockWidge
     setObjectName(title);
     setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable
                 | QDockWidget::DockWidgetFloatable);
+    setMinimumSize(kMinimumSize, kMinimumSize);
 }
 
 void CMyControlBar::EnableMessageList()
@@ -20,6 +21,7 @@ void CMyControlBar::EnableMessageList()
         if (m_contextMenu)
             m_contextMenu->popup(m_list->viewport()->mapToGlobal(pos));
     });
+    m_list->setMinimumSize(kMinimumSize, kMinimumSize);
     setWidget(m_list);
 }
 

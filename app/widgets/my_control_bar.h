@@ -8,7 +8,9 @@ class CColorListBox;
 class QMenu;
 
 // A docking bar of the main frame: either a view (the workspace's device
-// tree) or the coloured message list (the message bar).
+// tree) or the coloured message list (the message bar). Qt's dock layout
+// does the docking, sizing and floating (a double-click on the title floats
+// the bar); the bar keeps at least kMinimumSize pixels each way.
 class CMyControlBar : public QDockWidget
 {
     Q_OBJECT
@@ -16,6 +18,9 @@ public:
     // Colours of the frame's lines.
     static constexpr QRgb kInfoColor = qRgb(64, 64, 64);
     static constexpr QRgb kErrorColor = qRgb(255, 0, 0);
+
+    // The smallest docked width and height.
+    static constexpr int kMinimumSize = 32;
 
     CMyControlBar(const QString &title, QWidget *parent = nullptr);
 

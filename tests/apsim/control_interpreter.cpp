@@ -2,6 +2,7 @@
 
 #include "tests/apsim/entry_lists.h"
 #include "tests/apsim/line_syntax.h"
+#include "tests/apsim/radio_knobs.h"
 #include "tests/apsim/simulator.h"
 
 #include <algorithm>
@@ -111,12 +112,19 @@ QStringList ControlInterpreter::Execute(const QString &line)
         return {Omit(words)};
     if (command == QLatin1String("entries"))
         return {Entries(words)};
+    if (command == QLatin1String("clients") || command == QLatin1String("radio")) {
+        QString error;
+        SimDevice *device = words.isEmpty() ? nullptr : DeviceAt(words[0], &error);
+        if (!device)
+            return {Error(words.isEmpty() ? QStringLiteral("usage: %1 IP ...").arg(command) : error)};
+        return {command == QLatin1String("clients") ? ClientsCommand(*device, words) : RadioCommand(*device, words)};
+    }
     if (command == QLatin1String("quit")) {
         m_quit = true;
         return {Ok()};
     }
     return {Error(QStringLiteral("unknown command %1 (add remove down up reboot get set "
-                                 "config trap counters list sets omit entries quit)").arg(command))};
+                                 "config trap counters list sets omit entries clients radio quit)").arg(command))};
 }
 
 SimDevice *ControlInterpreter::DeviceAt(const QString &text, QString *error) const

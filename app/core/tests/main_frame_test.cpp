@@ -18,6 +18,7 @@
 #include "platform/profile.h"
 #include "platform/ftp_server.h"
 
+#include <QMenu>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -36,6 +37,8 @@
 #include <dlfcn.h>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -886,4 +889,45 @@ TEST_F(MainFrameTest, ThePictureOfTheFrame)
         for (int x = 0; x < image.width(); x += 4)
             colours.insert(image.pixel(x, y));
     EXPECT_GT(colours.size(), 50);
+}
+
+// "Update Config" and "Web Management" are greyed in the toolbar's menu
+// while the device view has told the frame of more than one selected
+// device; other views, and one device, leave them enabled.
+TEST_F(MainFrameTest, OneDeviceCommandsAreGreyedWhileSeveralAreSelected)
+{
+    FrameArea config;
+    config.name = QStringLiteral("one-device commands");
+    config.toolBarCategory = kNavGroup;
+    config.toolBar = {{33182, "Device", -1, {{32856, "Update Config"}, {32881, "Web Management"}, {32857, "Upgrade Firmware"}}}};
+    CFrameAreas::Instance().Register(config);
+    ASSERT_TRUE(Create());
+    QMenu *menu = nullptr;
+    for (QAction *action : frame->GroupToolBar()->actions()) {
+        if (action->text() == QLatin1String("Device"))
+            menu = action->menu();
+    }
+    ASSERT_NE(menu, nullptr);
+    const auto enabledAfterOpening = [&](int count) {
+        MainFrameNotice notice{count, 0, QString()};
+        MessageWindows::SendMessage(FindMainFrameWindow(), WM_MAINFRAME_NOTICE, kNoticeDeviceSelection, qintptr(&notice));
+        emit menu->aboutToShow();
+        return QList<bool>{frame->Action(32856)->isEnabled(), frame->Action(32881)->isEnabled(),
+                           frame->Action(32857)->isEnabled()};
+    };
+    frame->Action(Cmd::ViewGroup)->trigger();
+    ASSERT_EQ(frame->CurrentViewName(), QStringLiteral("CGroupView"));
+    struct Case
+    {
+        int selected;
+        QList<bool> enabled;
+    };
+    for (const Case &c : {Case{2, {false, false, true}}, Case{1, {true, true, true}}, Case{0, {true, true, true}},
+                          Case{5, {false, false, true}}})
+        EXPECT_EQ(enabledAfterOpening(c.selected), c.enabled) << c.selected;
+    frame->Action(Cmd::ViewFault)->trigger();
+    EXPECT_EQ(enabledAfterOpening(3), (QList<bool>{true, true, true}));
+    // The notice is the frame's own: it reaches no view.
+    EXPECT_TRUE(std::none_of(Current()->messages.cbegin(), Current()->messages.cend(),
+                             [](const WindowMessage &m) { return m.message == WM_VIEW_NOTICE && m.wParam == kNoticeDeviceSelection; }));
 }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/core/plugin_exports.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class CADODatabase;
+
+// What the reports need of the program: the shared database connection, the
+// logged-in user, the device tree's group categories, the loaded plug-ins
+// and the main frame's polls. The program hands in the application
+// object's; tests their own.
+class CReportHost
+{
+public:
+    virtual ~CReportHost() = default;
+
+    // The program's connection; null while there is none.
+    virtual CADODatabase *Database() const = 0;
+    // 0 administrator, 1 manager, 2 guest.
+    virtual int UserLevel() const = 0;
+    virtual QString UserName() const = 0;
+    // The names of the group categories as the device tree lists them under
+    // its group node, in tree order.
+    virtual QStringList GroupCategoryNames() const = 0;
+    // The plug-ins' entries in load order.
+    virtual QList<PluginExports> Plugins() const = 0;
+    // Posts a message without data to the main frame (WM_BASIC_CONFIG_POLL,
+    // WM_DEVICE_POLL_NOW).
+    virtual void PostToFrame(quint32 message) = 0;
+};
+
+// The guest level: a guest's choices are disabled and not rebuilt.
+inline constexpr int kReportGuestLevel = 2;

@@ -1,0 +1,216 @@
+// The shared lists, the menu button and the docking bar, offscreen.
+
+#include "app/core/tests/app_test_support.h"
+#include "app/widgets/color_list_box.h"
+#include "app/widgets/list_ctrl_ex.h"
+#include "app/widgets/menu_button.h"
+#include "app/widgets/my_control_bar.h"
+
+#include <QHeaderView>
+#include <QImage>
+#include <QMainWindow>
+#include <QRegularExpression>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+class ListWidgetsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { apptest::EnsureGuiApp(); }
+};
+
+// Rows 0, 1, 2 on the even, odd, even colour, beyond the last column too.
+TEST_F(ListWidgetsTest, RowsAreStripedInTheirTwoColours)
+{
+    CListCtrlEx list;
+    list.setHeaderLabels({QStringLiteral("A"), QStringLiteral("B")});
+    list.setColumnWidth(0, 60);
+    list.setColumnWidth(1, 60);
+    list.resize(400, 200);
+    for (int i = 0; i < 3; ++i)
+        list.AddRow({QString(), QString()});
+    list.setCurrentItem(nullptr);
+    list.clearSelection();
+    list.show();
+    QCoreApplication::processEvents();
+    const QImage image = list.viewport()->grab().toImage();
+    for (int row = 0; row < 3; ++row) {
+        const QRect rect = list.visualItemRect(list.topLevelItem(row));
+        for (const int x : {30, 90, 300}) {
+            EXPECT_EQ(image.pixelColor(x, rect.center().y()), CListCtrlEx::RowColor(row))
+                << "row " << row << " x " << x;
+        }
+    }
+    EXPECT_EQ(CListCtrlEx::RowColor(0), QColor(240, 247, 249));
+    EXPECT_EQ(CListCtrlEx::RowColor(1), QColor(229, 232, 239));
+}
+
+// Values written by heading land under their heading after a drag.
+TEST_F(ListWidgetsTest, TextByHeadingFollowsADraggedColumn)
+{
+    CListCtrlEx list;
+    list.setHeaderLabels({QStringLiteral("Time"), QStringLiteral("SSID"), QStringLiteral("RSSI")});
+    list.resize(400, 200);
+    list.show();
+    QHeaderView *header = list.header();
+    ASSERT_TRUE(header->sectionsMovable());
+    // Drag the RSSI heading onto the first one with the mouse.
+    const QPoint from(header->sectionViewportPosition(2) + header->sectionSize(2) / 2, header->height() / 2);
+    const QPoint to(5, header->height() / 2);
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(header->viewport(), (from + to) / 2);
+    QTest::mouseMove(header->viewport(), to);
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, to);
+    ASSERT_EQ(header->logicalIndex(0), 2) << "the drag did not move the column";
+
+    const int row = list.AddEmptyRow();
+    EXPECT_TRUE(list.SetTextUnderHeading(row, QStringLiteral("RSSI"), QStringLiteral("-60")));
+    EXPECT_TRUE(list.SetTextUnderHeading(row, QStringLiteral("SSID"), QStringLiteral("lobby")));
+    EXPECT_FALSE(list.SetTextUnderHeading(row, QStringLiteral("rssi"), QStringLiteral("x")));
+    EXPECT_EQ(list.ItemText(row, header->logicalIndex(0)), QStringLiteral("-60"));
+    EXPECT_EQ(list.TextUnderHeading(row, QStringLiteral("SSID")), QStringLiteral("lobby"));
+    EXPECT_EQ(list.ItemText(row, 0), QString());
+}
+
+TEST_F(ListWidgetsTest, ColourListIsGreyWhileDisabled)
+{
+    CColorListBox box;
+    box.AddString(QStringLiteral("error"), QColor(255, 0, 0));
+    box.AddString(QStringLiteral("info"), QColor(64, 64, 64));
+    // Lines arrive with the next turn of the event loop.
+    ASSERT_TRUE(awtest::PumpUntil([&] { return box.GetCount() == 2; }, 5000));
+    EXPECT_EQ(box.ShownColor(0), QColor(255, 0, 0));
+    EXPECT_EQ(box.ShownColor(1), QColor(64, 64, 64));
+    box.setEnabled(false);
+    EXPECT_EQ(box.ShownColor(0), QColor(128, 128, 128));
+    EXPECT_EQ(box.ShownColor(1), QColor(128, 128, 128));
+    box.setEnabled(true);
+    EXPECT_EQ(box.ShownColor(0), QColor(255, 0, 0));
+}
+
+class MenuButtonTest : public ListWidgetsTest
+{
+protected:
+    void SetUp() override
+    {
+        ListWidgetsTest::SetUp();
+        button = std::make_unique<CMenuButton>();
+        for (const char *text : {"Export Text", "Export Excel", "Export PDF"})
+            button->AddMenuItem(QLatin1String(text));
+        button->resize(160, 28);
+        button->show();
+        button->setFocus();
+    }
+    // Once the menu is up: runs `act` on it.
+    void WhenMenuShown(std::function<void(QMenu *)> act)
+    {
+        QTimer::singleShot(0, button.get(), [this, act] {
+            QMenu *menu = button->Menu();
+            if (menu->isVisible())
+                act(menu);
+            else
+                WhenMenuShown(act);
+        });
+    }
+    // Once the menu is up: clicks the entry `text`.
+    void ChooseWhenShown(const QString &text)
+    {
+        WhenMenuShown([text](QMenu *menu) {
+            for (QAction *action : menu->actions()) {
+                if (action->text() == text)
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+            }
+        });
+    }
+
+    std::unique_ptr<CMenuButton> button;
+};
+
+TEST_F(MenuButtonTest, FirstChoiceIsTheCaption)
+{
+    EXPECT_EQ(button->text(), QStringLiteral("Export Text"));
+    EXPECT_EQ(button->GetCurSel(), 0);
+    EXPECT_TRUE(button->Menu()->actions()[0]->isChecked());
+}
+
+TEST_F(MenuButtonTest, ChoiceByMouseOnTheArrowPart)
+{
+    QSignalSpy clicks(button.get(), &CMenuButton::Clicked);
+    ChooseWhenShown(QStringLiteral("Export PDF"));
+    QTest::mouseClick(button.get(), Qt::LeftButton, {}, QPoint(button->width() - 5, button->height() / 2));
+    ASSERT_EQ(clicks.size(), 1);
+    EXPECT_EQ(clicks[0][0].toInt(), 2);
+    EXPECT_EQ(button->text(), QStringLiteral("Export PDF"));
+    EXPECT_EQ(button->GetCurSel(), 2);
+    EXPECT_TRUE(button->Menu()->actions()[2]->isChecked());
+    EXPECT_FALSE(button->Menu()->actions()[0]->isChecked());
+    // The main part reports the current choice.
+    QTest::mouseClick(button.get(), Qt::LeftButton, {}, QPoint(10, button->height() / 2));
+    ASSERT_EQ(clicks.size(), 2);
+    EXPECT_EQ(clicks[1][0].toInt(), 2);
+}
+
+TEST_F(MenuButtonTest, AltDownOpensTheMenuAndSpaceClicks)
+{
+    QSignalSpy clicks(button.get(), &CMenuButton::Clicked);
+    ChooseWhenShown(QStringLiteral("Export Excel"));
+    QTest::keyClick(button.get(), Qt::Key_Down, Qt::AltModifier);
+    ASSERT_EQ(clicks.size(), 1);
+    EXPECT_EQ(button->text(), QStringLiteral("Export Excel"));
+    QTest::keyClick(button.get(), Qt::Key_Space);
+    ASSERT_EQ(clicks.size(), 2);
+    EXPECT_EQ(clicks[1][0].toInt(), 1);
+    // A dismissed menu leaves the choice.
+    WhenMenuShown([](QMenu *menu) { menu->close(); });
+    QTest::keyClick(button.get(), Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(clicks.size(), 2);
+    EXPECT_EQ(button->GetCurSel(), 1);
+}
+
+// The message bar: lines in their colour, the menu on a right click, and
+// never smaller than 32 pixels however far the user drags.
+TEST_F(ListWidgetsTest, MessageBarMenuAndMinimumSize)
+{
+    QMainWindow frame;
+    frame.setCentralWidget(new QWidget);
+    auto *bar = new CMyControlBar(QStringLiteral("MessageBox"), &frame);
+    bar->EnableMessageList();
+    QMenu menu;
+    menu.addAction(QStringLiteral("Clear All"));
+    bar->SetContextMenu(&menu);
+    frame.addDockWidget(Qt::BottomDockWidgetArea, bar);
+    frame.resize(600, 400);
+    frame.show();
+    bar->AddMessage(QStringLiteral("hello"), QColor(CMyControlBar::kErrorColor));
+    ASSERT_TRUE(awtest::PumpUntil([&] { return bar->MessageList()->GetCount() == 1; }, 5000));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d hello$"))
+                    .match(bar->MessageList()->GetText(0))
+                    .hasMatch());
+    EXPECT_EQ(bar->MessageList()->ShownColor(0), QColor(255, 0, 0));
+
+    frame.resizeDocks({bar}, {1}, Qt::Vertical);
+    QCoreApplication::processEvents();
+    EXPECT_GE(bar->height(), CMyControlBar::kMinimumSize);
+    EXPECT_GE(bar->MessageList()->height(), CMyControlBar::kMinimumSize);
+
+    QListView *list = bar->MessageList();
+    emit list->customContextMenuRequested(QPoint(5, 5));
+    EXPECT_TRUE(menu.isVisible());
+    menu.close();
+
+    // A double-click on the title floats the bar (Qt's dock layout).
+    ASSERT_FALSE(bar->isFloating());
+    QTest::mouseDClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, 4));
+    EXPECT_TRUE(bar->isFloating());
+}
+
+} // namespace
