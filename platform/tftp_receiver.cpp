@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QNetworkDatagram>
 #include <QTimer>
 #include <QUdpSocket>
 #include <QtEndian>
@@ -90,7 +91,7 @@ public:
     void OnListenReadable();
     void OnTransferReadable();
     void OnPacketTimeout();
-    void Accept(const QHostAddress &peer, quint16 port, bool netascii);
+    void Accept(const QHostAddress &peer, quint16 port, const QHostAddress &local, bool netascii);
     void TakeData(const QByteArray &packet);
     bool Write(const QByteArray &block);
     void Complete();
@@ -207,13 +208,12 @@ void CTftpReceiverPrivate::Refuse(QUdpSocket *socket, const QHostAddress &from, 
 void CTftpReceiverPrivate::OnListenReadable()
 {
     while (listen && listen->hasPendingDatagrams()) {
-        QHostAddress from;
-        quint16 port = 0;
-        QByteArray packet(int(qMin<qint64>(listen->pendingDatagramSize(), kMaxDatagram)), '\0');
-        const qint64 size = listen->readDatagram(packet.data(), packet.size(), &from, &port);
-        if (size < 0)
+        const QNetworkDatagram datagram = listen->receiveDatagram(kMaxDatagram);
+        if (!datagram.isValid())
             continue;
-        packet.resize(int(size));
+        const QHostAddress from = datagram.senderAddress();
+        const quint16 port = quint16(datagram.senderPort());
+        const QByteArray packet = datagram.data();
         const QString who = QStringLiteral("%1:%2").arg(from.toString()).arg(port);
         if (packet.size() < 4 || Word(packet, 0) != OpWrite) {
             const bool read = packet.size() >= 2 && Word(packet, 0) == OpRead;
@@ -259,11 +259,11 @@ void CTftpReceiverPrivate::OnListenReadable()
                        .arg(who, QString::fromLatin1(mode)));
             continue;
         }
-        Accept(from, port, mode == "netascii");
+        Accept(from, port, datagram.destinationAddress(), mode == "netascii");
     }
 }
 
-void CTftpReceiverPrivate::Accept(const QHostAddress &from, quint16 port, bool ascii)
+void CTftpReceiverPrivate::Accept(const QHostAddress &from, quint16 port, const QHostAddress &local, bool ascii)
 {
     waitTimer.stop();
     const QString partPath =
@@ -277,8 +277,11 @@ void CTftpReceiverPrivate::Accept(const QHostAddress &from, quint16 port, bool a
         return;
     }
     transfer = std::make_unique<QUdpSocket>();
-    // A fresh port is the transfer's identifier (RFC 1350, section 4).
-    if (!transfer->bind(request.listenAddress, 0)) {
+    // A fresh port is the transfer's identifier (RFC 1350, section 4); the
+    // replies leave from the address the sender wrote to, which is the
+    // one it expects them from.
+    const QHostAddress replyFrom = local.isNull() ? request.listenAddress : local;
+    if (!transfer->bind(replyFrom, 0)) {
         const QString error = transfer->errorString();
         Discard(transfer);
         Fail(CTftpReceiver::tr("No port for the TFTP transfer: %1").arg(error), 0, QString());

@@ -11,6 +11,7 @@
 #include "plugins/trv4610/option_lists.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -66,6 +67,8 @@ const PageField kLogFields[] = {
     {QT_TRANSLATE_NOOP("CLogSettingsPage", "Log Type"), "systemActivity", FieldKind::Check, SystemLevel},
     {"", "wirelessActivity", FieldKind::Check, WirelessLevel},
     {"", "notice", FieldKind::Check, NoticeLevel},
+    // Hidden: whether the device logs remotely follows the server field.
+    {"", "remoteLogState", FieldKind::Combo, RemoteLogState},
 };
 
 const PageField kSmtpFields[] = {
@@ -323,6 +326,7 @@ CLogSettingsPage::CLogSettingsPage(QWidget *parent) : CPluginPage(QStringLiteral
     FieldAs<QCheckBox>("systemActivity")->setText(tr("System Activity "));
     FieldAs<QCheckBox>("wirelessActivity")->setText(tr("Wireless Activity "));
     FieldAs<QCheckBox>("notice")->setText(tr("Notice"));
+    Field("remoteLogState")->hide();
     auto *smtpGroup = new QGroupBox(tr(" SMTP"), this);
     auto *smtpForm = new QFormLayout(smtpGroup);
     AddFields(kSmtpFields, m_smtp, smtpForm, smtpGroup);
@@ -377,7 +381,7 @@ void CLogSettingsPage::OnLoaded(const SnmpResult &result)
         return;
     auto *server = FieldAs<CNotifyIPAddressCtrl>("logServer");
     if (server->Address() == QLatin1String(kNoAddress)
-        || m_log->VarList().GetAt(RemoteLogState)->value == QLatin1String("0"))
+        || FieldAs<QComboBox>("remoteLogState")->currentIndex() == 0)
         server->ClearAddress();
     auto *smtpServer = FieldAs<CNotifyIPAddressCtrl>("smtpServer");
     if (smtpServer->Address() == QLatin1String(kNoAddress))
@@ -432,7 +436,7 @@ void CLogSettingsPage::OnApplyClicked()
             return;
         }
     }
-    m_log->VarList().GetAt(RemoteLogState)->value = remote ? QStringLiteral("1") : QStringLiteral("0");
+    FieldAs<QComboBox>("remoteLogState")->setCurrentIndex(remote ? 1 : 0);
     if (!remote)
         server->SetAddress(QLatin1String(kNoAddress));
     AimAtModuleAgent(m_log);
