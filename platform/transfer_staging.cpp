@@ -30,6 +30,17 @@ QString RandomHex(int bytes)
     return QString::fromLatin1(raw.toHex());
 }
 
+// Copies what is left of `in` to `out`; false on a read or write error.
+bool CopyAll(QIODevice &in, QIODevice &out)
+{
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(kCopyChunk);
+        if (chunk.isEmpty() || out.write(chunk) != chunk.size())
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 CTransferStaging::CTransferStaging(CFTPServer *server) : m_server(server) {}
@@ -104,13 +115,10 @@ bool CTransferStaging::PlaceCopy(const QString &source, QString *error)
         *error = QStringLiteral("The staged copy cannot be written: %1").arg(out.errorString());
         return false;
     }
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(kCopyChunk);
-        if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
-            *error = QStringLiteral("The file %1 cannot be copied.").arg(source);
-            out.remove();
-            return false;
-        }
+    if (!CopyAll(in, out)) {
+        *error = QStringLiteral("The file %1 cannot be copied.").arg(source);
+        out.remove();
+        return false;
     }
     return true;
 }
@@ -133,13 +141,10 @@ bool CTransferStaging::TakeOut(const QString &name, const QString &target, QStri
         *error = QStringLiteral("%1 cannot be written: %2").arg(target, out.errorString());
         return false;
     }
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(kCopyChunk);
-        if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
-            out.cancelWriting();
-            *error = QStringLiteral("%1 cannot be written.").arg(target);
-            return false;
-        }
+    if (!CopyAll(in, out)) {
+        out.cancelWriting();
+        *error = QStringLiteral("%1 cannot be written.").arg(target);
+        return false;
     }
     if (!out.commit()) {
         *error = QStringLiteral("%1 cannot be written: %2").arg(target, out.errorString());

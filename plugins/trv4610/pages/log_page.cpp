@@ -205,7 +205,12 @@ bool CLogViewPage::ReadLog(const QString &path, QList<LogLine> *lines)
 
 void CLogViewPage::StopReceiving()
 {
-    m_receiver.reset();
+    // The end may come from inside one of the receiver's own signals: it is
+    // stopped (the port closed) at once and deleted later.
+    if (m_receiver) {
+        m_receiver->Stop();
+        m_receiver.release()->deleteLater();
+    }
     m_folder.reset();
     m_written = false;
     m_received.clear();
@@ -297,11 +302,7 @@ void CLogViewPage::OnReceived(const QString &path)
 
 void CLogViewPage::OnFailed()
 {
-    // The request's answer may still be on its way: the binder stays.
-    m_receiver.release()->deleteLater();
-    m_folder.reset();
-    m_written = false;
-    m_received.clear();
+    StopReceiving();
     ShowStatus(tr("Get file fail!"));
 }
 

@@ -648,6 +648,21 @@ TEST_F(LogPageTest, ADeviceThatRefusesTheRequestGetsNoListener)
     EXPECT_TRUE(probe.bind(QHostAddress::AnyIPv4, 69));
 }
 
+TEST_F(LogPageTest, APortThatCannotBeBoundIsSaidAndNothingIsAsked)
+{
+    QUdpSocket holder;
+    ASSERT_TRUE(holder.bind(QHostAddress::AnyIPv4, 69));
+    auto *view = View();
+    sim->ClearSets(QLatin1String(kDevice));
+    statusTexts.clear();
+    view->RequestLog();
+    ASSERT_FALSE(statusTexts.isEmpty());
+    EXPECT_TRUE(statusTexts.last().contains(QStringLiteral("UDP port 69"))) << statusTexts.last().toStdString();
+    awtest::PumpFor(200);
+    EXPECT_EQ(LastSet(QStringLiteral("5.4.6.0")), QString());
+    EXPECT_TRUE(StagingLeft().isEmpty());
+}
+
 TEST(LogLines, TheLinesRules)
 {
     struct Case
