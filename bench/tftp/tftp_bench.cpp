@@ -2,7 +2,8 @@
 // server: tftp-hpa's client sends the same 4 MB file, octet, 512-byte
 // blocks, to each on loopback; the figure is the wall time from the client's
 // start until the file is whole in the folder. Five transfers each, so the
-// run is bounded. Run in a network namespace of its own (port 69).
+// run is bounded. Run in a network namespace of its own (port 69) that has
+// an address besides loopback: tests/apsim/in-device-network.
 
 #include "platform/tftp_receiver.h"
 

@@ -12,8 +12,6 @@
 
 namespace {
 
-// The device may take this long to fetch, save or put a file (hundredths).
-constexpr int kCommandTimeout = 30000;
 constexpr int kEndAtOnceMs = 100;
 constexpr char kExtension[] = ".dcf";
 constexpr char kUpperExtension[] = ".DCF";
@@ -21,7 +19,7 @@ constexpr char kUpperExtension[] = ".DCF";
 } // namespace
 
 CConfigFilePage::CConfigFilePage(QWidget *parent)
-    : CFileTransferPage(QStringLiteral("Configuration File"), kCommandTimeout, parent)
+    : CFileTransferPage(QStringLiteral("Configuration File"), Trv4610::ThisRevision().configFileCommandTimeout, parent)
 {
     auto *updateGroup = new QGroupBox(tr("Update Configuration File"), this);
     auto *updateForm = new QFormLayout(updateGroup);

@@ -9,7 +9,6 @@
 #include "plugins/shell/plugin_settings.h"
 #include "plugins/shell/wait_dlg.h"
 #include "plugins/trv4610/mib_tables.h"
-#include "plugins/trv4610/revision_profile.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -26,8 +25,7 @@ constexpr char kNoAddress[] = "0.0.0.0";
 CFileTransferPage::CFileTransferPage(const QString &title, int commandTimeout, QWidget *parent)
     : CPluginPage(title, parent)
 {
-    const int profileTimeout = Trv4610::ThisRevision().fileCommandTimeout;
-    const int timeout = profileTimeout > 0 ? profileTimeout : commandTimeout;
+    const int timeout = commandTimeout;
     m_settings = MakeBinder(TrvMib::kQueueFtpTransfer, false, 0);
     m_command = MakeBinder(TrvMib::kQueueFtpTransfer, true, timeout);
     m_upgrade = MakeBinder(TrvMib::kQueueUpgradeCommand, true, timeout);

@@ -28,7 +28,7 @@ class CFileTransferPage : public CPluginPage
     Q_OBJECT
 public:
     // `commandTimeout`: how long (hundredths of a second) the device may take
-    // for a get, put or upgrade command when the revision profile sets none.
+    // for a get, put or upgrade command (the revision profile's).
     CFileTransferPage(const QString &title, int commandTimeout, QWidget *parent = nullptr);
     ~CFileTransferPage() override;
 

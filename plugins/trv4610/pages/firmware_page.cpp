@@ -20,8 +20,6 @@ const SnmpVarEntry kVersion[] = {
     {},
 };
 
-// The device may take this long to fetch and apply a file (hundredths).
-constexpr int kCommandTimeout = 82000;
 constexpr int kEndAtOnceMs = 100;
 
 struct KindText
@@ -49,7 +47,7 @@ const KindText kKinds[] = {
 } // namespace
 
 CFirmwarePage::CFirmwarePage(QWidget *parent)
-    : CFileTransferPage(QStringLiteral("Firmware and SSL"), kCommandTimeout, parent)
+    : CFileTransferPage(QStringLiteral("Firmware and SSL"), Trv4610::ThisRevision().fileCommandTimeout, parent)
 {
     CPageBinder *version = AddBinder(kVersion, SVT_SV, 0, QStringLiteral("Firmware Version"));
     auto *firmwareGroup = new QGroupBox(tr("Update Firmware From Local Hard Drive"), this);
