@@ -32,14 +32,14 @@ const FtpAccounts::Account *FtpAccounts::Find(const QString &user) const
     return nullptr;
 }
 
-bool FtpAccounts::AddUser(const QString &user, const QString &password)
+bool FtpAccounts::AddUser(const QString &user, const QString &password, bool standing)
 {
     if (user.isEmpty())
         return false;
     QMutexLocker lock(&m_mutex);
     const auto existing = std::find_if(m_accounts.begin(), m_accounts.end(),
                                        [&](const Account &a) { return a.name == user; });
-    Account account{user, password.toUtf8(), QString()};
+    Account account{user, password.toUtf8(), QString(), standing};
     if (existing != m_accounts.end()) {
         account.home = existing->home;
         m_accounts.erase(existing);
@@ -84,15 +84,32 @@ QString FtpAccounts::HomeOf(const QString &user) const
 {
     QMutexLocker lock(&m_mutex);
     const Account *account = Find(user);
-    return account && !account->home.isEmpty() ? account->home : m_serverHome;
+    if (!account)
+        return QString();
+    return !account->home.isEmpty() ? account->home : m_serverHome;
+}
+
+bool FtpAccounts::Knows(const QString &user) const
+{
+    QMutexLocker lock(&m_mutex);
+    return Find(user) != nullptr;
+}
+
+bool FtpAccounts::RemoveUser(const QString &user)
+{
+    QMutexLocker lock(&m_mutex);
+    return m_accounts.removeIf([&](const Account &a) { return a.name == user; }) > 0;
 }
 
 bool FtpAccounts::CurrentUser(QString &user, QString &password) const
 {
     QMutexLocker lock(&m_mutex);
-    if (m_accounts.isEmpty())
-        return false;
-    user = m_accounts.last().name;
-    password = QString::fromUtf8(m_accounts.last().password);
-    return true;
+    for (auto it = m_accounts.crbegin(); it != m_accounts.crend(); ++it) {
+        if (it->standing) {
+            user = it->name;
+            password = QString::fromUtf8(it->password);
+            return true;
+        }
+    }
+    return false;
 }

@@ -13,7 +13,12 @@ class FtpAccounts
 public:
     // Adds the login, or gives an existing one a new password; false for an
     // empty user name.
-    bool AddUser(const QString &user, const QString &password);
+    // A login that is not `standing` (a one-shot account of one transfer)
+    // never becomes the current user.
+    bool AddUser(const QString &user, const QString &password, bool standing = true);
+    bool Knows(const QString &user) const;
+    // Forgets the login; sessions it opened reach no folder any more.
+    bool RemoveUser(const QString &user);
     // Compares the password in constant time; unknown users cost the same.
     bool CheckLogin(const QString &user, const QString &password) const;
     // Gives a known user a home folder of their own; false when the user is
@@ -21,9 +26,11 @@ public:
     bool SetUserHome(const QString &user, const QString &folder);
     // The home folder of users without one of their own.
     void SetServerHome(const QString &folder);
-    // The user's own home folder, else the server's.
+    // The user's own home folder, else the server's; empty for a user who
+    // is not (or no longer) known.
     QString HomeOf(const QString &user) const;
-    // The login added last (the one the devices use); false when there is none.
+    // The standing login added last (the one the devices use); false when
+    // there is none.
     bool CurrentUser(QString &user, QString &password) const;
 
 private:
@@ -32,6 +39,7 @@ private:
         QString name;
         QByteArray password;
         QString home;
+        bool standing = true;
     };
 
     const Account *Find(const QString &user) const;

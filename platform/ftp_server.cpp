@@ -3,6 +3,7 @@
 #include "platform/ftp_accounts_p.h"
 #include "platform/ftp_core_p.h"
 
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QThread>
 
@@ -62,6 +63,24 @@ void CFTPServer::SetPort(quint16 port)
 int CFTPServer::AddUser(const QString &user, const QString &password)
 {
     return m_accounts->AddUser(user, password) ? 1 : 0;
+}
+
+int CFTPServer::AddTransferUser(const QString &user, const QString &password, const QString &folder)
+{
+    if (user.isEmpty() || m_accounts->Knows(user) || !QFileInfo(folder).isDir())
+        return 0;
+    if (!m_accounts->AddUser(user, password, false))
+        return 0;
+    if (!m_accounts->SetUserHome(user, folder)) {
+        m_accounts->RemoveUser(user);
+        return 0;
+    }
+    return 1;
+}
+
+int CFTPServer::RemoveUser(const QString &user)
+{
+    return m_accounts->RemoveUser(user) ? 1 : 0;
 }
 
 int CFTPServer::Start(const char *address)

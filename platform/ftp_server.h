@@ -58,6 +58,13 @@ public:
     // Adds a login (or gives an existing one a new password); 0 for an
     // empty user name, else 1.
     int AddUser(const QString &user, const QString &password);
+    // Adds a login for one transfer: it never becomes the current user and
+    // lands in `folder`. 1 when added, 0 for an empty name, a name already
+    // in use or a folder that does not exist.
+    int AddTransferUser(const QString &user, const QString &password, const QString &folder);
+    // Removes a login; a session it opened can reach no file any more.
+    // 1 when it was known, else 0.
+    int RemoveUser(const QString &user);
     // Serves on `address` (nullptr or "" for every local address); non-zero
     // when serving, 0 with the reason in LastError(). A running server is
     // stopped first.

@@ -25,8 +25,11 @@ struct RevisionProfile
     // Time-out of the pages' asynchronous reads and writes in hundredths of
     // a second; 0: the one the host gave with PlugSetSnmpParameter.
     int pageRequestTimeout = 0;
-    // Time-out of the firmware and configuration-file commands (hundredths).
-    int fileCommandTimeout = 0;
+    // Time-out of the Firmware and SSL page's file commands, and of the
+    // Configuration File page's (hundredths): how long the device may take
+    // to fetch, save, put or apply a file before it answers.
+    int fileCommandTimeout = 82000;
+    int configFileCommandTimeout = 30000;
 
     // The long waits, in milliseconds: the System page's restart and
     // factory default (the window stays disabled this long), the delay of

@@ -21,6 +21,7 @@ RevisionProfile Trv4610Revision()
     p.pagesTestConnection = true;
     p.pageRequestTimeout = 0;
     p.fileCommandTimeout = 82000;
+    p.configFileCommandTimeout = 30000;
     p.restartWaitMs = 60000;
     p.restartWriteDelayMs = 2000;
     p.updateRebootWaitMs = 55000;

@@ -1,5 +1,6 @@
 #include "tests/apsim/control_interpreter.h"
 
+#include "tests/apsim/device_files.h"
 #include "tests/apsim/entry_lists.h"
 #include "tests/apsim/line_syntax.h"
 #include "tests/apsim/radio_knobs.h"
@@ -119,12 +120,14 @@ QStringList ControlInterpreter::Execute(const QString &line)
             return {Error(words.isEmpty() ? QStringLiteral("usage: %1 IP ...").arg(command) : error)};
         return {command == QLatin1String("clients") ? ClientsCommand(*device, words) : RadioCommand(*device, words)};
     }
+    if (command == QLatin1String("files"))
+        return {Files(words)};
     if (command == QLatin1String("quit")) {
         m_quit = true;
         return {Ok()};
     }
     return {Error(QStringLiteral("unknown command %1 (add remove down up reboot get set "
-                                 "config trap counters list sets omit entries clients radio quit)").arg(command))};
+                                 "config trap counters list sets omit entries clients radio files quit)").arg(command))};
 }
 
 SimDevice *ControlInterpreter::DeviceAt(const QString &text, QString *error) const
@@ -487,6 +490,15 @@ QString ControlInterpreter::Entries(const QStringList &args)
         return Error(args.isEmpty() ? QStringLiteral("usage: entries IP LIST [clear | add FIELD=VALUE...]")
                                     : error);
     return EntriesCommand(*device, args);
+}
+
+QString ControlInterpreter::Files(const QStringList &args)
+{
+    QString error;
+    SimDevice *device = args.isEmpty() ? nullptr : DeviceAt(args[0], &error);
+    if (!device)
+        return Error(args.isEmpty() ? QStringLiteral("usage: files IP ...") : error);
+    return FilesCommand(*device, args);
 }
 
 } // namespace apsim

@@ -52,6 +52,7 @@ private:
     QString Trap(const QStringList &args);
     QString Counters(const QStringList &args);
     QString Entries(const QStringList &args);
+    QString Files(const QStringList &args);
     QStringList Sets(const QStringList &args);
     QString Omit(const QStringList &args);
     QStringList List();

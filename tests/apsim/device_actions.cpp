@@ -1,5 +1,6 @@
 #include "tests/apsim/device_actions.h"
 
+#include "tests/apsim/device_files.h"
 #include "tests/apsim/entry_lists.h"
 
 #include <QTimer>
@@ -61,6 +62,7 @@ DeviceActions::DeviceActions(ActionSettings settings, SendReply send)
     : m_settings(settings), m_send(std::move(send))
 {
     curl_global_init(CURL_GLOBAL_DEFAULT);
+    m_files = std::make_unique<DeviceFiles>(settings.ftpPort, settings.tftpPort, settings.ftpTimeout);
 }
 
 DeviceActions::~DeviceActions()
@@ -69,6 +71,7 @@ DeviceActions::~DeviceActions()
         fetch->stop = true;
     for (const auto &fetch : m_fetches)
         fetch->thread.join();
+    m_files.reset();
     curl_global_cleanup();
 }
 
@@ -97,10 +100,26 @@ bool DeviceActions::Run(SimDevice &device, const std::vector<TriggeredAction> &a
     const quint64 id = m_nextId++;
     m_jobs.insert(id, {&device, route, reply, failureReply.isEmpty() ? reply : failureReply});
     device.SetBusy(true);
-    if (deferred->action->kind == ActionKind::FtpGet)
-        StartFetch(id, device, *deferred->action);
-    else
+    const ModelAction &action = *deferred->action;
+    switch (action.kind) {
+    case ActionKind::FtpGet:
+        StartFetch(id, device, action);
+        break;
+    case ActionKind::FtpPut:
+        m_files->Put(device, ParamText(device, action, QStringLiteral("server")),
+                     ParamText(device, action, QStringLiteral("user")),
+                     ParamText(device, action, QStringLiteral("password")),
+                     ParamText(device, action, QStringLiteral("file")), [this, id](bool ok) { Finish(id, ok); });
+        break;
+    case ActionKind::ConfigSetting:
+    case ActionKind::CertificateUpdate:
+    case ActionKind::KeyUpdate:
+        StartFileCheck(id, device, action.kind);
+        break;
+    default:
         StartFlash(id, device);
+        break;
+    }
     return true;
 }
 
@@ -118,6 +137,16 @@ void DeviceActions::AfterReply(SimDevice &device, const std::vector<TriggeredAct
         case ActionKind::Discard:
             device.ForgetWritten();
             return;
+        case ActionKind::ConfigSave:
+            DeviceFiles::SaveConfig(device);
+            break;
+        case ActionKind::GetLog:
+            m_files->SendLog(device, ParamText(device, *triggered.action, QStringLiteral("server")),
+                             ParamText(device, *triggered.action, QStringLiteral("file")));
+            break;
+        case ActionKind::ClearLog:
+            DeviceFiles::ClearLog(device);
+            break;
         case ActionKind::RefreshList:
             RefreshList(device, device.Model().Lists()[static_cast<size_t>(triggered.action->list)]);
             break;
@@ -141,7 +170,9 @@ void DeviceActions::Reboot(SimDevice &device)
 void DeviceActions::StartFetch(quint64 id, SimDevice &device, const ModelAction &action)
 {
     const QString server = ParamText(device, action, QStringLiteral("server"));
-    const QString file = ParamText(device, action, QStringLiteral("file"));
+    QString file = ParamText(device, action, QStringLiteral("file"));
+    QString passwordText = ParamText(device, action, QStringLiteral("password"));
+    DeviceFiles::AdjustFetch(device, &passwordText, &file);
     QUrl url;
     url.setScheme(QStringLiteral("ftp"));
     url.setHost(server);
@@ -149,7 +180,7 @@ void DeviceActions::StartFetch(quint64 id, SimDevice &device, const ModelAction 
     url.setPath(QLatin1Char('/') + file);
     const QByteArray urlText = url.toEncoded();
     const QByteArray user = ParamText(device, action, QStringLiteral("user")).toUtf8();
-    const QByteArray password = ParamText(device, action, QStringLiteral("password")).toUtf8();
+    const QByteArray password = passwordText.toUtf8();
     device.SetFirmwareStatus(QStringLiteral("fetching %1 from %2").arg(file, server));
 
     auto fetch = std::make_unique<Fetch>();
@@ -230,6 +261,17 @@ void DeviceActions::StartFlash(quint64 id, SimDevice &device)
         device.SetFirmwareStatus(QStringLiteral("flashed %1").arg(device.FlashedFirmware()));
         Finish(id, true);
     });
+}
+
+void DeviceActions::StartFileCheck(quint64 id, SimDevice &device, ActionKind kind)
+{
+    bool ok = false;
+    if (kind == ActionKind::ConfigSetting)
+        ok = DeviceFiles::LoadConfig(device);
+    else
+        ok = DeviceFiles::LoadCertificate(device, kind == ActionKind::KeyUpdate);
+    // The verdict goes out after the caller has returned, as every deferred reply does.
+    QTimer::singleShot(0, this, [this, id, ok] { Finish(id, ok); });
 }
 
 void DeviceActions::Finish(quint64 id, bool ok)

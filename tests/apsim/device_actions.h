@@ -15,6 +15,8 @@
 
 namespace apsim {
 
+class DeviceFiles;
+
 // How a device's actions behave: the FTP port it fetches from (devices are
 // told the server's address but not its port) and the times it takes.
 struct ActionSettings
@@ -23,6 +25,8 @@ struct ActionSettings
     std::chrono::milliseconds flashTime{1000};
     std::chrono::milliseconds rebootSilence{5000};
     std::chrono::seconds ftpTimeout{120};
+    // The port a device sends its log to by TFTP.
+    quint16 tftpPort = 69;
 };
 
 // Where a reply goes: from the device's address to the manager's.
@@ -76,6 +80,8 @@ private:
     void StartFetch(quint64 id, SimDevice &device, const ModelAction &action);
     void OnFetched(quint64 id, bool ok, const QByteArray &data, const QString &error);
     void StartFlash(quint64 id, SimDevice &device);
+    // Configuration, certificate and key: taken or refused at once.
+    void StartFileCheck(quint64 id, SimDevice &device, ActionKind kind);
     void Finish(quint64 id, bool ok);
     void Reboot(SimDevice &device);
     QString ParamText(const SimDevice &device, const ModelAction &action, const QString &name) const;
@@ -85,6 +91,7 @@ private:
     quint64 m_nextId = 1;
     QHash<quint64, Job> m_jobs;
     std::vector<std::unique_ptr<Fetch>> m_fetches;
+    std::unique_ptr<DeviceFiles> m_files;
 };
 
 } // namespace apsim

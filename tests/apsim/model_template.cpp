@@ -96,6 +96,13 @@ bool ParseActionKind(const QString &text, ActionKind *kind)
         {QStringLiteral("ftp-get"), ActionKind::FtpGet},
         {QStringLiteral("firmware-update"), ActionKind::FirmwareUpdate},
         {QStringLiteral("refresh-list"), ActionKind::RefreshList},
+        {QStringLiteral("ftp-put"), ActionKind::FtpPut},
+        {QStringLiteral("config-save"), ActionKind::ConfigSave},
+        {QStringLiteral("config-setting"), ActionKind::ConfigSetting},
+        {QStringLiteral("certificate-update"), ActionKind::CertificateUpdate},
+        {QStringLiteral("key-update"), ActionKind::KeyUpdate},
+        {QStringLiteral("get-log"), ActionKind::GetLog},
+        {QStringLiteral("clear-log"), ActionKind::ClearLog},
     };
     const auto it = kinds.constFind(text);
     if (it == kinds.constEnd())

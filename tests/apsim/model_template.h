@@ -44,6 +44,14 @@ enum class ActionKind {
     FtpGet,          // fetches a file by FTP (params server, user, password, file); deferred
     FirmwareUpdate,  // flashes the fetched file (deferred by the flash time)
     RefreshList,     // shows the device's entries of a list (entry_lists.h) in its table
+    // The device's files (device_files.h):
+    FtpPut,          // puts the saved configuration by FTP (params as FtpGet); deferred
+    ConfigSave,      // saves the configuration into a file
+    ConfigSetting,   // loads the fetched ".dcf" file; deferred, refused for another file
+    CertificateUpdate, // takes the fetched file as SSL certificate; deferred, refused for another file
+    KeyUpdate,       // the same for the SSL key
+    GetLog,          // sends the log by TFTP (params server, file) after the reply
+    ClearLog,        // empties the log
 };
 
 struct ModelAction
@@ -54,7 +62,12 @@ struct ModelAction
     QHash<QString, int> params;  // name -> object index
     int list = -1;               // RefreshList: the model's list
 
-    bool Deferred() const { return kind == ActionKind::FtpGet || kind == ActionKind::FirmwareUpdate; }
+    bool Deferred() const
+    {
+        return kind == ActionKind::FtpGet || kind == ActionKind::FirmwareUpdate || kind == ActionKind::FtpPut
+               || kind == ActionKind::ConfigSetting || kind == ActionKind::CertificateUpdate
+               || kind == ActionKind::KeyUpdate;
+    }
 };
 
 // A table whose rows each device is given through the control channel (its
@@ -96,7 +109,9 @@ struct ModelList
 //   end
 //   action <oid> <value> <kind> [name=<oid>...]   a set of the integer value
 //                                       triggers the action (kinds: reboot,
-//                                       factory-reset, discard, ftp-get, firmware-update)
+//                                       factory-reset, discard, ftp-get, firmware-update,
+//                                       ftp-put, config-save, config-setting, certificate-update,
+//                                       key-update, get-log, clear-log)
 //   list <name> <entry-oid> <slotCount>     a table filled from the device's entries
 //   column <number> <type> <field> [<default>]    ... its columns
 //   end

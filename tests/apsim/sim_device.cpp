@@ -1,5 +1,6 @@
 #include "tests/apsim/sim_device.h"
 
+#include "tests/apsim/device_files.h"
 #include "tests/apsim/device_registry.h"
 #include "tests/apsim/entry_lists.h"
 
@@ -181,6 +182,13 @@ void SimDevice::SetOmitted(int index, bool omitted)
         Omit(index);
     else if (m_omitted)
         (*m_omitted)[static_cast<size_t>(index)] = false;
+}
+
+DeviceFileState &SimDevice::Files()
+{
+    if (!m_files)
+        m_files = std::make_unique<DeviceFileState>();
+    return *m_files;
 }
 
 DeviceEntries &SimDevice::Entries()

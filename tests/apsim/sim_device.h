@@ -14,6 +14,7 @@ namespace apsim {
 
 class DeviceRegistry;
 struct DeviceEntries;
+struct DeviceFileState;
 
 using SimClock = std::chrono::steady_clock;
 
@@ -108,6 +109,8 @@ public:
 
     // The entries of its model's lists the device was given (entry_lists.h).
     DeviceEntries &Entries();
+    // Its saved and loaded files, log and transfer knobs (device_files.h).
+    DeviceFileState &Files();
 
     // Answers `count` more SNMP requests, then falls silent as "down" does;
     // a negative count answers on (the default).
@@ -139,6 +142,7 @@ private:
     quint64 m_setRequests = 0;
     std::unique_ptr<std::vector<bool>> m_omitted;
     std::unique_ptr<DeviceEntries> m_entries;
+    std::unique_ptr<DeviceFileState> m_files;
     qint64 m_answersLeft = -1;
 };
 

@@ -29,26 +29,6 @@ public:
     QStringList ConfigKeys() const override;
 };
 
-class CFirmwarePage : public CPluginPage
-{
-    Q_OBJECT
-public:
-    explicit CFirmwarePage(QWidget *parent = nullptr)
-        : CPluginPage(QStringLiteral("Firmware and SSL"), parent)
-    {
-    }
-};
-
-class CConfigFilePage : public CPluginPage
-{
-    Q_OBJECT
-public:
-    explicit CConfigFilePage(QWidget *parent = nullptr)
-        : CPluginPage(QStringLiteral("Configuration File"), parent)
-    {
-    }
-};
-
 class CIndicationPage : public CPluginPage
 {
     Q_OBJECT
@@ -69,11 +49,4 @@ class CWdsInfoPage : public CPluginPage
     Q_OBJECT
 public:
     explicit CWdsInfoPage(QWidget *parent = nullptr) : CPluginPage(QStringLiteral("WDS Information"), parent) {}
-};
-
-class CLogPage : public CPluginPage
-{
-    Q_OBJECT
-public:
-    explicit CLogPage(QWidget *parent = nullptr) : CPluginPage(QStringLiteral("Log"), parent) {}
 };

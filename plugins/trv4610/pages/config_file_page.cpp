@@ -1,0 +1,148 @@
+#include "plugins/trv4610/pages/config_file_page.h"
+
+#include "plugins/trv4610/revision_profile.h"
+
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+constexpr int kEndAtOnceMs = 100;
+constexpr char kExtension[] = ".dcf";
+constexpr char kUpperExtension[] = ".DCF";
+
+} // namespace
+
+CConfigFilePage::CConfigFilePage(QWidget *parent)
+    : CFileTransferPage(QStringLiteral("Configuration File"), Trv4610::ThisRevision().configFileCommandTimeout, parent)
+{
+    auto *updateGroup = new QGroupBox(tr("Update Configuration File"), this);
+    auto *updateForm = new QFormLayout(updateGroup);
+    auto *row = new QHBoxLayout;
+    m_path = new QLineEdit(updateGroup);
+    m_path->setObjectName(QStringLiteral("updatePath"));
+    auto *browse = new QPushButton(tr("Browse"), updateGroup);
+    browse->setObjectName(QStringLiteral("updateBrowse"));
+    auto *update = new QPushButton(tr("OK"), updateGroup);
+    update->setObjectName(QStringLiteral("updateOk"));
+    row->addWidget(m_path, 1);
+    row->addWidget(browse);
+    row->addWidget(update);
+    updateForm->addRow(tr("Update File"), row);
+    auto *downloadGroup = new QGroupBox(tr("Download Configuration File"), this);
+    auto *downloadForm = new QFormLayout(downloadGroup);
+    auto *download = new QPushButton(tr("OK"), downloadGroup);
+    download->setObjectName(QStringLiteral("downloadOk"));
+    downloadForm->addRow(tr("Load settings to Local Hard Drive"), download);
+    Form()->addRow(updateGroup);
+    Form()->addRow(downloadGroup);
+    connect(browse, &QPushButton::clicked, this, &CConfigFilePage::OnBrowse);
+    connect(update, &QPushButton::clicked, this, &CConfigFilePage::OnUpdate);
+    connect(download, &QPushButton::clicked, this, &CConfigFilePage::OnDownload);
+}
+
+QString CConfigFilePage::DownloadPath(const QString &chosen)
+{
+    const QString name = QFileInfo(chosen).fileName();
+    if (name.contains(QLatin1String(kExtension)) || name.contains(QLatin1String(kUpperExtension)))
+        return chosen;
+    return chosen + QLatin1String(kExtension);
+}
+
+void CConfigFilePage::OnBrowse()
+{
+    const QString path = ChooseFile(false);
+    if (!path.isEmpty())
+        m_path->setText(path);
+}
+
+void CConfigFilePage::OnUpdate()
+{
+    const QString path = m_path->text();
+    if (path.isEmpty()) {
+        Message(tr("Empty file is not accepted"));
+        return;
+    }
+    if (!QFileInfo(path).fileName().contains(QLatin1String(kExtension))) {
+        Message(tr("File format error! Please try again!"));
+        return;
+    }
+    m_update = true;
+    if (Begin(path, true))
+        SendFtpCommand(FtpGet);
+}
+
+void CConfigFilePage::OnDownload()
+{
+    m_update = false;
+    const QString chosen = ChooseFile(true, {tr("(*.DCF) (*.dcf)"), tr("(*.*) (*)")});
+    if (chosen.isEmpty())
+        return;
+    if (QFileInfo(chosen).isDir()) {
+        Message(tr("%1 is a folder.").arg(chosen));
+        return;
+    }
+    m_target = DownloadPath(chosen);
+    if (Begin(m_target, false))
+        SendUpgrade(ConfigSave);
+}
+
+void CConfigFilePage::OnFtpCommandDone(bool ok)
+{
+    if (!ok) {
+        Message(m_update ? tr("Write file fail!Please try again!") : tr("Save file fail!Please try again!"));
+        ShowStatus(tr("Connect Server Fail! Please check FTP server and file name."));
+        EndAfter(kEndAtOnceMs);
+        return;
+    }
+    if (m_update) {
+        SetWaitText(tr("Configuration upgrade.Please wait."));
+        ShowStatus(tr("Server connected, upgrade configuration file."));
+        SendUpgrade(ConfigSetting);
+        return;
+    }
+    // The device has put the file: only now does it reach the chosen path.
+    QString error;
+    if (!TakeDownload(m_target, &error)) {
+        ShowStatus(error);
+        Message(tr("Save file fail!Please try again!"));
+    } else {
+        ShowStatus(tr("Save Configuration file Success."));
+    }
+    EndAfter(kEndAtOnceMs);
+}
+
+void CConfigFilePage::OnUpgradeDone(bool ok)
+{
+    if (!ok) {
+        if (m_update) {
+            ShowStatus(tr("Upgrade file fail."));
+            Message(tr("Upgrade file fail!Please try again!"));
+        } else {
+            ShowStatus(tr("Save Configuration file fail.Please try again!"));
+            Message(tr("Save Configuration file fail!Please try again!"));
+        }
+        EndAfter(kEndAtOnceMs);
+        return;
+    }
+    if (!m_update) {
+        SetWaitText(tr("Put File..."));
+        ShowStatus(tr("Put File..."));
+        SendFtpCommand(FtpPut);
+        return;
+    }
+    ShowStatus(tr("Upgrade configuration file success."));
+    SetWaitText(tr("Device reboot..."));
+    SendRestart();
+    EndAfter(Trv4610::ThisRevision().updateRebootWaitMs);
+}
+
+void CConfigFilePage::OnTransferEnded()
+{
+    m_path->clear();
+}

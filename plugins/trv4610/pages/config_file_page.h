@@ -1,0 +1,34 @@
+#pragma once
+
+#include "plugins/trv4610/pages/file_transfer_page.h"
+
+class QLineEdit;
+
+// The Configuration File page: the device loads a ".dcf" file fetched from
+// the FTP server and reboots (update), or saves its configuration and puts
+// it on the FTP server, from where it lands at the path the user chose
+// (download). The page reads nothing from the device before a transfer.
+class CConfigFilePage : public CFileTransferPage
+{
+    Q_OBJECT
+public:
+    explicit CConfigFilePage(QWidget *parent = nullptr);
+
+    // The path a download saves to: ".dcf" appended when the file name holds
+    // neither ".dcf" nor ".DCF".
+    static QString DownloadPath(const QString &chosen);
+
+protected:
+    void OnFtpCommandDone(bool ok) override;
+    void OnUpgradeDone(bool ok) override;
+    void OnTransferEnded() override;
+
+private:
+    void OnBrowse();
+    void OnUpdate();
+    void OnDownload();
+
+    QLineEdit *m_path = nullptr;
+    bool m_update = false;
+    QString m_target;
+};

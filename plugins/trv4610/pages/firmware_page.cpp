@@ -1,0 +1,186 @@
+#include "plugins/trv4610/pages/firmware_page.h"
+
+#include "common/controls/page_binder.h"
+#include "plugins/trv4610/revision_profile.h"
+
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#define TRV "1.3.6.1.4.1.38517.10.37.25."
+
+namespace {
+
+const SnmpVarEntry kVersion[] = {
+    {TRV "4.3.1", "updateFirmwareVersion", SyntaxDisplayString, AccessReadOnly},
+    {},
+};
+
+constexpr int kEndAtOnceMs = 100;
+
+struct KindText
+{
+    const char *name;            // object names: <name>Path, <name>Browse, <name>Upload
+    const char *label;
+    const char *extensions[2];
+    int upgrade;
+    const char *waitText;
+    const char *statusText;
+};
+
+const KindText kKinds[] = {
+    {"firmware", QT_TRANSLATE_NOOP("CFirmwarePage", "Upload Firmware From File : "), {".tfp", ".had"}, 1,
+     QT_TRANSLATE_NOOP("CFirmwarePage", "Firmware upgrade.Please wait."),
+     QT_TRANSLATE_NOOP("CFirmwarePage", "Server connected, upgrade firmware.")},
+    {"certificate", QT_TRANSLATE_NOOP("CFirmwarePage", "Upload Certificate From File:"), {".der", ".pem"}, 7,
+     QT_TRANSLATE_NOOP("CFirmwarePage", "Certificate upgrade.Please wait."),
+     QT_TRANSLATE_NOOP("CFirmwarePage", "Server connected, upgrade Certificate.")},
+    {"key", QT_TRANSLATE_NOOP("CFirmwarePage", "Upload Key From File : "), {".der", ".pem"}, 8,
+     QT_TRANSLATE_NOOP("CFirmwarePage", "Key upgrade.Please wait."),
+     QT_TRANSLATE_NOOP("CFirmwarePage", "Server connected, upgrade key.")},
+};
+
+} // namespace
+
+CFirmwarePage::CFirmwarePage(QWidget *parent)
+    : CFileTransferPage(QStringLiteral("Firmware and SSL"), Trv4610::ThisRevision().fileCommandTimeout, parent)
+{
+    CPageBinder *version = AddBinder(kVersion, SVT_SV, 0, QStringLiteral("Firmware Version"));
+    auto *firmwareGroup = new QGroupBox(tr("Update Firmware From Local Hard Drive"), this);
+    auto *firmwareForm = new QFormLayout(firmwareGroup);
+    auto *versionLabel = new QLabel(QStringLiteral("v3.00r0001"), firmwareGroup);
+    versionLabel->setObjectName(QStringLiteral("firmwareVersion"));
+    versionLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    firmwareForm->addRow(tr("Firmware Version"), versionLabel);
+    version->Bind(0, versionLabel);
+    auto *sslGroup = new QGroupBox(tr("Update SSL Certification From Local Hard Drive"), this);
+    auto *sslForm = new QFormLayout(sslGroup);
+    Form()->addRow(firmwareGroup);
+    Form()->addRow(sslGroup);
+    const bool lent = HasLentServer();
+    for (int i = 0; i < 3; ++i) {
+        const KindText &kind = kKinds[i];
+        QWidget *owner = i == Firmware ? firmwareGroup : sslGroup;
+        auto *row = new QHBoxLayout;
+        m_paths[i] = new QLineEdit(owner);
+        m_paths[i]->setObjectName(QLatin1String(kind.name) + QLatin1String("Path"));
+        m_browse[i] = new QPushButton(tr("Browse.."), owner);
+        m_browse[i]->setObjectName(QLatin1String(kind.name) + QLatin1String("Browse"));
+        // Without the host's server the path names a file on the remote
+        // server: there is nothing here to browse.
+        m_browse[i]->setVisible(lent);
+        m_upload[i] = new QPushButton(tr("UpLoad"), owner);
+        m_upload[i]->setObjectName(QLatin1String(kind.name) + QLatin1String("Upload"));
+        row->addWidget(m_paths[i], 1);
+        row->addWidget(m_browse[i]);
+        row->addWidget(m_upload[i]);
+        (i == Firmware ? firmwareForm : sslForm)->addRow(tr(kind.label), row);
+        connect(m_browse[i], &QPushButton::clicked, this, [this, i] { Browse(Kind(i)); });
+        connect(m_upload[i], &QPushButton::clicked, this, [this, i] { Upload(Kind(i)); });
+    }
+    SetStatusTexts({tr("Get OK."), QString(), QString()});
+    EnableCertificate(true);
+}
+
+bool CFirmwarePage::AcceptsName(Kind kind, const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    for (const char *extension : kKinds[kind].extensions) {
+        if (name.contains(QLatin1String(extension), Qt::CaseSensitive))
+            return true;
+    }
+    return false;
+}
+
+void CFirmwarePage::PrepareRequests()
+{
+    CFileTransferPage::PrepareRequests();
+    // A key is uploaded only right after a certificate.
+    EnableCertificate(true);
+}
+
+void CFirmwarePage::EnableCertificate(bool certificate)
+{
+    m_browse[Certificate]->setEnabled(certificate);
+    m_upload[Certificate]->setEnabled(certificate);
+    m_browse[Key]->setEnabled(!certificate);
+    m_upload[Key]->setEnabled(!certificate);
+}
+
+void CFirmwarePage::Browse(Kind kind)
+{
+    const QString path = ChooseFile(false);
+    if (!path.isEmpty())
+        m_paths[kind]->setText(path);
+}
+
+void CFirmwarePage::Upload(Kind kind)
+{
+    m_kind = kind;
+    const QString path = m_paths[kind]->text();
+    if (path.isEmpty()) {
+        Message(tr("Empty file is not accepted"));
+        return;
+    }
+    if (!AcceptsName(kind, path)) {
+        Message(tr("File format error! Please try again!"));
+        return;
+    }
+    if (Begin(path, true))
+        SendFtpCommand(FtpGet);
+}
+
+void CFirmwarePage::OnFtpCommandDone(bool ok)
+{
+    if (!ok) {
+        window()->setEnabled(true);
+        ShowStatus(tr("Connect Server Fail! Please check FTP server and file name."));
+        Message(tr("Write file fail!Please try again!"));
+        EndAfter(kEndAtOnceMs);
+        return;
+    }
+    const KindText &kind = kKinds[m_kind];
+    SetWaitText(tr(kind.waitText));
+    ShowStatus(tr(kind.statusText));
+    SendUpgrade(UpgradeCommand(kind.upgrade));
+}
+
+void CFirmwarePage::OnUpgradeDone(bool ok)
+{
+    if (!ok) {
+        ShowStatus(tr("Upgrade file fail."));
+        Message(tr("Upgrade file fail!Please try again!"));
+        EndAfter(kEndAtOnceMs);
+        return;
+    }
+    switch (m_kind) {
+    case Firmware:
+        ShowStatus(tr("Upgrade firmware success."));
+        SetWaitText(tr("Device reboot..."));
+        SendRestart();
+        EndAfter(Trv4610::ThisRevision().updateRebootWaitMs);
+        break;
+    case Certificate:
+        ShowStatus(tr("Update SSL certificate success."));
+        EnableCertificate(false);
+        Message(tr("Update SSL certificate success.Please update key now!"));
+        EndAfter(kEndAtOnceMs);
+        break;
+    case Key:
+        ShowStatus(tr("Update SSL key success!"));
+        EnableCertificate(true);
+        Message(tr("Update SSL key success. You use new SSL Certificate now!"));
+        EndAfter(kEndAtOnceMs);
+        break;
+    }
+}
+
+void CFirmwarePage::OnTransferEnded()
+{
+    for (QLineEdit *path : m_paths)
+        path->clear();
+}

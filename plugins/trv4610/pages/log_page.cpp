@@ -1,0 +1,525 @@
+#include "plugins/trv4610/pages/log_page.h"
+
+#include "common/controls/notify_ip_address_ctrl.h"
+#include "common/controls/page_binder.h"
+#include "platform/ftp_server.h"
+#include "platform/tftp_receiver.h"
+#include "platform/transfer_staging.h"
+#include "plugins/shell/address_checks.h"
+#include "plugins/shell/page_helpers.h"
+#include "plugins/shell/plugin_settings.h"
+#include "plugins/trv4610/option_lists.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#define TRV "1.3.6.1.4.1.38517.10.37.25."
+
+namespace {
+
+using namespace TrvLists::Page;
+
+const SnmpVarEntry kGetLog[] = {
+    {TRV "5.4.4", "systemLogTFTPServerIPAddress", SyntaxIpAddress, AccessReadWrite},
+    {TRV "5.4.5", "systemLogFileName", SyntaxDisplayString, AccessReadWrite},
+    {TRV "5.4.6", "systemLogGetLog", SyntaxInteger, AccessReadWrite, &SystemLogGetLog},
+    {},
+};
+
+const SnmpVarEntry kClearLog[] = {
+    {TRV "5.4.10", "systemLogClearLocalLog", SyntaxInteger, AccessReadWrite, &SystemLogClearLocalLog},
+    {},
+};
+
+enum LogEntry { SystemLevel, WirelessLevel, NoticeLevel, RemoteLogState, LogServer };
+const SnmpVarEntry kLogSettings[] = {
+    {TRV "5.4.1", "systemLogSystemLevel", SyntaxInteger, AccessReadWrite, &SystemLogSystemLevel},
+    {TRV "5.4.2", "systemLogWirelessLevel", SyntaxInteger, AccessReadWrite, &SystemLogWirelessLevel},
+    {TRV "5.4.3", "systemLogNoticeLevel", SyntaxInteger, AccessReadWrite, &SystemLogNoticeLevel},
+    {TRV "5.4.8", "systemLogRemoteLogState", SyntaxInteger, AccessReadWrite, &SystemLogRemoteLogState},
+    {TRV "5.4.9", "systemLogServerIPAddress", SyntaxIpAddress, AccessReadWrite},
+    {},
+};
+
+enum SmtpEntry { SmtpStatus, SmtpServer, SmtpSender, SmtpRecipient };
+const SnmpVarEntry kSmtp[] = {
+    {TRV "4.9.1", "smtpStatus", SyntaxInteger, AccessReadWrite, &TrvLists::Page::SmtpStatus},
+    {TRV "4.9.2", "smtpServerIpAddress", SyntaxIpAddress, AccessReadWrite},
+    {TRV "4.9.3", "smtpSender", SyntaxDisplayString, AccessReadWrite},
+    {TRV "4.9.4", "smtpRecipient", SyntaxDisplayString, AccessReadWrite},
+    {},
+};
+
+constexpr int kAddressLength = 64;
+
+const PageField kLogFields[] = {
+    {QT_TRANSLATE_NOOP("CLogSettingsPage", "Log Server / IP Address"), "logServer", FieldKind::IpAddress, LogServer},
+    {QT_TRANSLATE_NOOP("CLogSettingsPage", "Log Type"), "systemActivity", FieldKind::Check, SystemLevel},
+    {"", "wirelessActivity", FieldKind::Check, WirelessLevel},
+    {"", "notice", FieldKind::Check, NoticeLevel},
+    // Hidden: whether the device logs remotely follows the server field.
+    {"", "remoteLogState", FieldKind::Combo, RemoteLogState},
+};
+
+const PageField kSmtpFields[] = {
+    {QT_TRANSLATE_NOOP("CLogSettingsPage", "SMTP"), "smtpEnable", FieldKind::Check, SmtpStatus},
+    {QT_TRANSLATE_NOOP("CLogSettingsPage", "SMTP Server / IP address "), "smtpServer", FieldKind::IpAddress,
+     SmtpServer},
+    {QT_TRANSLATE_NOOP("CLogSettingsPage", "SMTP Sender "), "smtpSender", FieldKind::Edit, SmtpSender, nullptr,
+     kAddressLength},
+    {QT_TRANSLATE_NOOP("CLogSettingsPage", "SMTP Recipient"), "smtpRecipient", FieldKind::Edit, SmtpRecipient,
+     nullptr, kAddressLength},
+    {QT_TRANSLATE_NOOP("CLogSettingsPage", "Apply"), "logApply", FieldKind::Button},
+};
+
+constexpr char kLogFileName[] = "LogFile.RD";
+constexpr char kNoAddress[] = "0.0.0.0";
+// The log the device sends may be this large.
+constexpr qint64 kMaxLogBytes = 4 * 1024 * 1024;
+// How long the device may take to start sending once it has the request.
+constexpr int kLogWaitMs = 15000;
+// The receiver's wait for each block and its retries.
+constexpr int kBlockWaitMs = 500;
+constexpr int kBlockRetries = 3;
+
+quint16 &TftpPort()
+{
+    static quint16 port = 69;
+    return port;
+}
+
+// One piece of an address: letters, digits, "_", "-" and "." with no two
+// of "." and "-" side by side and none of them at either end.
+bool IsValidAddressPart(const QString &piece)
+{
+    for (const char *pair : {"..", "--", ".-", "-."}) {
+        if (piece.contains(QLatin1String(pair)))
+            return false;
+    }
+    if (!piece.isEmpty()) {
+        for (const QChar end : {piece.front(), piece.back()}) {
+            if (end == QLatin1Char('.') || end == QLatin1Char('-'))
+                return false;
+        }
+    }
+    for (const QChar c : piece) {
+        const bool ascii = c.unicode() < 128;
+        if (!(ascii && (c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('-')
+                        || c == QLatin1Char('.'))))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// View Log
+
+CLogViewPage::CLogViewPage(QWidget *parent) : CPluginPage(QStringLiteral("View Log"), parent)
+{
+    auto *group = new QGroupBox(tr("View Log"), this);
+    auto *layout = new QVBoxLayout(group);
+    m_list = new QTreeWidget(group);
+    m_list->setObjectName(QStringLiteral("logList"));
+    m_list->setRootIsDecorated(false);
+    m_list->setAllColumnsShowFocus(true);
+    m_list->setHeaderLabels({tr("Time"), tr("Type"), tr("Message")});
+    m_list->setColumnWidth(0, 120);
+    m_list->setColumnWidth(1, 60);
+    m_list->setColumnWidth(2, 400);
+    m_list->headerItem()->setTextAlignment(1, Qt::AlignHCenter);
+    layout->addWidget(m_list);
+    auto *clear = new QPushButton(tr("Clear"), group);
+    clear->setObjectName(QStringLiteral("logClear"));
+    layout->addWidget(clear, 0, Qt::AlignRight);
+    Form()->addRow(group);
+    m_getLog = new CPageBinder(this);
+    m_getLog->SetTable(kGetLog, SVT_SV);
+    m_clear = new CPageBinder(this);
+    m_clear->SetTable(kClearLog, SVT_SV);
+    connect(m_getLog, &CPageBinderBase::Applied, this, &CLogViewPage::OnGetLogWritten);
+    connect(m_clear, &CPageBinderBase::Applied, this, [this](const SnmpResult &result) {
+        if (result.code == 0)
+            m_list->clear();
+        ShowStatus(result.message);
+    });
+    connect(clear, &QPushButton::clicked, this, &CLogViewPage::OnClear);
+}
+
+CLogViewPage::~CLogViewPage()
+{
+    StopReceiving();
+}
+
+void CLogViewPage::SetTftpPort(quint16 port)
+{
+    TftpPort() = port;
+}
+
+LogLine CLogViewPage::ParseLine(const QString &line)
+{
+    LogLine parsed;
+    const int tab = line.indexOf(QLatin1Char('\t'));
+    const QString rest = tab < 0 ? line : line.mid(tab + 1);
+    if (tab >= 0)
+        parsed.time = line.left(tab).trimmed();
+    const int open = rest.indexOf(QLatin1Char('['));
+    const int close = open < 0 ? -1 : rest.indexOf(QLatin1Char(']'), open + 1);
+    if (open < 0) {
+        parsed.message = rest;
+    } else if (close < 0) {
+        parsed.type = rest.mid(open + 1);
+    } else {
+        parsed.type = rest.mid(open + 1, close - open - 1);
+        parsed.message = rest.mid(close + 1);
+    }
+    return parsed;
+}
+
+bool CLogViewPage::ReadLog(const QString &path, QList<LogLine> *lines)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    lines->clear();
+    while (!file.atEnd()) {
+        QString line = QString::fromUtf8(file.readLine());
+        while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (!line.isEmpty())
+            lines->append(ParseLine(line));
+    }
+    return true;
+}
+
+void CLogViewPage::StopReceiving()
+{
+    // The end may come from inside one of the receiver's own signals: it is
+    // stopped (the port closed) at once and deleted later.
+    if (m_receiver) {
+        m_receiver->Stop();
+        m_receiver.release()->deleteLater();
+    }
+    m_folder.reset();
+    m_written = false;
+    m_received.clear();
+}
+
+void CLogViewPage::RequestLog()
+{
+    StopReceiving();
+    m_list->clear();
+    const ConnectionTest test = PageConnectionTest();
+    QString error;
+    if (test && !test(&error)) {
+        ShowStatus(error);
+        return;
+    }
+    const QString agent = CPluginSettings::Module().AgentAddress();
+    QString address;
+    if (!PluginPages::SelectLocalServerIpFor(&address, agent, PageHelpers::DeviceSubnetMask())) {
+        CFTPServer *server = CPluginSettings::Module().FtpServer();
+        address = server ? server->GetIpAddress() : QString();
+        if (address.isEmpty() || address == QLatin1String(kNoAddress)) {
+            Refuse({tr("Get Server IP fail."), nullptr});
+            return;
+        }
+    }
+    // A fresh private folder per request: no older file can be taken for
+    // this one.
+    m_folder = std::make_unique<CTransferStaging>();
+    if (!m_folder->Open(&error)) {
+        ShowStatus(error);
+        m_folder.reset();
+        return;
+    }
+    m_receiver = std::make_unique<CTftpReceiver>();
+    m_receiver->SetTimeout(kBlockWaitMs, kBlockRetries);
+    CTftpReceiver::Request request;
+    request.listenAddress = QHostAddress::AnyIPv4;
+    request.port = TftpPort();
+    request.sender = QHostAddress(agent);
+    request.fileName = QLatin1String(kLogFileName);
+    request.folder = m_folder->Folder();
+    request.maxBytes = kMaxLogBytes;
+    request.waitMs = kLogWaitMs;
+    if (!m_receiver->Start(request)) {
+        ShowStatus(m_receiver->LastError());
+        StopReceiving();
+        return;
+    }
+    connect(m_receiver.get(), &CTftpReceiver::Received, this, [this](const QString &path) { OnReceived(path); });
+    connect(m_receiver.get(), &CTftpReceiver::Failed, this, [this] { OnFailed(); });
+    AimAtModuleAgent(m_getLog);
+    const QStringList values{address, QLatin1String(kLogFileName), QStringLiteral("1")};
+    if (!Guard([&] { m_getLog->Apply(false, false, QStringLiteral("0,1,2"), &values); }))
+        StopReceiving();
+}
+
+void CLogViewPage::OnGetLogWritten(const SnmpResult &result)
+{
+    if (result.code != 0) {
+        StopReceiving();
+        ShowStatus(tr("Get file fail!"));
+        return;
+    }
+    m_written = true;
+    // The file may have arrived before the answer.
+    if (!m_received.isEmpty())
+        OnReceived(m_received);
+}
+
+void CLogViewPage::OnReceived(const QString &path)
+{
+    if (!m_written) {
+        m_received = path;
+        return;
+    }
+    QList<LogLine> lines;
+    const bool read = ReadLog(path, &lines);
+    StopReceiving();
+    if (!read) {
+        ShowStatus(tr("Get file fail!"));
+        return;
+    }
+    for (const LogLine &line : std::as_const(lines)) {
+        auto *item = new QTreeWidgetItem(m_list, {line.time, line.type, line.message});
+        item->setTextAlignment(1, Qt::AlignHCenter);
+    }
+    ShowStatus(tr("Get OK."));
+}
+
+void CLogViewPage::OnFailed()
+{
+    StopReceiving();
+    ShowStatus(tr("Get file fail!"));
+}
+
+void CLogViewPage::OnClear()
+{
+    AimAtModuleAgent(m_clear);
+    ShowStatus(tr("Clear..."));
+    const QStringList values{QStringLiteral("1")};
+    Guard([&] { m_clear->Apply(false, false, QStringLiteral("0"), &values); });
+}
+
+// ---------------------------------------------------------------------------
+// Log Settings
+
+CLogSettingsPage::CLogSettingsPage(QWidget *parent) : CPluginPage(QStringLiteral("Log Settings"), parent)
+{
+    m_log = AddBinder(kLogSettings, SVT_SV, 0, QStringLiteral("Log Settings"));
+    m_smtp = AddBinder(kSmtp, SVT_SV, 0, QStringLiteral("SMTP"));
+    auto *logGroup = new QGroupBox(tr(" Log Settings"), this);
+    auto *logForm = new QFormLayout(logGroup);
+    AddFields(kLogFields, m_log, logForm, logGroup);
+    FieldAs<QCheckBox>("systemActivity")->setText(tr("System Activity "));
+    FieldAs<QCheckBox>("wirelessActivity")->setText(tr("Wireless Activity "));
+    FieldAs<QCheckBox>("notice")->setText(tr("Notice"));
+    Field("remoteLogState")->hide();
+    auto *smtpGroup = new QGroupBox(tr(" SMTP"), this);
+    auto *smtpForm = new QFormLayout(smtpGroup);
+    AddFields(kSmtpFields, m_smtp, smtpForm, smtpGroup);
+    FieldAs<QCheckBox>("smtpEnable")->setText(tr("Enable"));
+    Form()->addRow(logGroup);
+    Form()->addRow(smtpGroup);
+    connect(FieldAs<QCheckBox>("smtpEnable"), &QCheckBox::toggled, this, &CLogSettingsPage::FollowSmtpEnable);
+    connect(FieldAs<QPushButton>("logApply"), &QPushButton::clicked, this, &CLogSettingsPage::OnApplyClicked);
+    connect(m_log, &CPageBinderBase::Applied, this, &CLogSettingsPage::OnLogWritten);
+    connect(m_smtp, &CPageBinderBase::Applied, this, &CLogSettingsPage::OnSmtpWritten);
+}
+
+bool CLogSettingsPage::IsValidEmailAddress(const QString &address)
+{
+    const int at = address.indexOf(QLatin1Char('@'));
+    if (at < 0)
+        return false;
+    const QString local = address.left(at);
+    const QString rest = address.mid(at + 1);
+    if (local.isEmpty() || !IsValidAddressPart(local))
+        return false;
+    const int dot = rest.indexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return false;
+    const QString first = rest.left(dot);
+    if (first.isEmpty() || !IsValidAddressPart(first))
+        return false;
+    const QString remainder = rest.mid(dot + 1);
+    const int second = remainder.indexOf(QLatin1Char('.'));
+    if (second < 0)
+        return IsValidAddressPart(remainder);
+    // What follows the second dot is not examined.
+    const QString label = remainder.left(second);
+    return !label.isEmpty() && IsValidAddressPart(label);
+}
+
+void CLogSettingsPage::SetSmtpEntries(bool on)
+{
+    for (const int entry : {SmtpServer, SmtpSender, SmtpRecipient})
+        m_smtp->VarList().GetAt(entry)->access = on ? AccessReadWrite : AccessInvalid;
+}
+
+void CLogSettingsPage::PrepareRequests()
+{
+    CPluginPage::PrepareRequests();
+    SetSmtpEntries(true);
+}
+
+void CLogSettingsPage::OnLoaded(const SnmpResult &result)
+{
+    if (result.code != 0)
+        return;
+    auto *server = FieldAs<CNotifyIPAddressCtrl>("logServer");
+    if (server->Address() == QLatin1String(kNoAddress)
+        || FieldAs<QComboBox>("remoteLogState")->currentIndex() == 0)
+        server->ClearAddress();
+    auto *smtpServer = FieldAs<CNotifyIPAddressCtrl>("smtpServer");
+    if (smtpServer->Address() == QLatin1String(kNoAddress))
+        smtpServer->ClearAddress();
+    FollowSmtpEnable();
+}
+
+void CLogSettingsPage::FollowSmtpEnable()
+{
+    const bool on = FieldAs<QCheckBox>("smtpEnable")->isChecked();
+    for (const char *name : {"smtpServer", "smtpSender", "smtpRecipient"})
+        Field(name)->setEnabled(on);
+}
+
+void CLogSettingsPage::OnApplyClicked()
+{
+    auto *server = FieldAs<CNotifyIPAddressCtrl>("logServer");
+    bool remote = false;
+    if (!server->IsBlank()) {
+        if (!PluginPages::IsValidIpAddress(server->Address())) {
+            server->ClearAddress();
+            Refuse({tr("Please input valid IP Address."), server});
+            return;
+        }
+        remote = true;
+    }
+    SetSmtpEntries(false);
+    if (FieldAs<QCheckBox>("smtpEnable")->isChecked()) {
+        SetSmtpEntries(true);
+        auto *smtpServer = FieldAs<CNotifyIPAddressCtrl>("smtpServer");
+        if (!PluginPages::IsValidIpAddress(smtpServer->Address())) {
+            smtpServer->ClearAddress();
+            Refuse({tr("Please input valid IP Address."), smtpServer});
+            return;
+        }
+        auto *sender = FieldAs<QLineEdit>("smtpSender");
+        auto *recipient = FieldAs<QLineEdit>("smtpRecipient");
+        if (sender->text().isEmpty()) {
+            Refuse({tr("You must input SMTP Sender!"), sender});
+            return;
+        }
+        if (recipient->text().isEmpty()) {
+            Refuse({tr("You must input SMTP Recipient!"), recipient});
+            return;
+        }
+        if (!IsValidEmailAddress(sender->text())) {
+            Refuse({tr("Wrong SMTP Sender format!"), sender, true});
+            return;
+        }
+        if (!IsValidEmailAddress(recipient->text())) {
+            Refuse({tr("Wrong SMTP Recipient format!"), recipient, true});
+            return;
+        }
+    }
+    FieldAs<QComboBox>("remoteLogState")->setCurrentIndex(remote ? 1 : 0);
+    if (!remote)
+        server->SetAddress(QLatin1String(kNoAddress));
+    AimAtModuleAgent(m_log);
+    AimAtModuleAgent(m_smtp);
+    m_applying = true;
+    if (!Guard([this] { m_log->Apply(); }))
+        m_applying = false;
+}
+
+void CLogSettingsPage::OnLogWritten(const SnmpResult &result)
+{
+    if (!m_applying)
+        return;
+    if (result.code != 0) {
+        m_applying = false;
+        ShowStatus(tr("Set Error."));
+        return;
+    }
+    // The e-mail settings once, after the log settings have been taken.
+    if (!Guard([this] { m_smtp->Apply(); })) {
+        m_applying = false;
+        ShowStatus(tr("Set Error."));
+    }
+}
+
+void CLogSettingsPage::OnSmtpWritten(const SnmpResult &result)
+{
+    if (!m_applying)
+        return;
+    m_applying = false;
+    if (result.code != 0) {
+        ShowStatus(tr("Set Error."));
+        return;
+    }
+    Refresh();
+    ShowStatus(tr("Set Success."));
+}
+
+// ---------------------------------------------------------------------------
+// The container
+
+CLogPage::CLogPage(QWidget *parent) : CPluginPage(QStringLiteral("Log"), parent)
+{
+    auto *radios = new QHBoxLayout;
+    m_viewRadio = new QRadioButton(tr("Log View"), this);
+    m_viewRadio->setObjectName(QStringLiteral("logViewRadio"));
+    m_settingsRadio = new QRadioButton(tr("Log Settings"), this);
+    m_settingsRadio->setObjectName(QStringLiteral("logSettingsRadio"));
+    m_viewRadio->setChecked(true);
+    radios->addWidget(m_viewRadio);
+    radios->addWidget(m_settingsRadio);
+    radios->addStretch(1);
+    Form()->addRow(radios);
+    auto *group = new QGroupBox(this);
+    auto *stack = new QVBoxLayout(group);
+    m_view = new CLogViewPage(group);
+    m_settings = new CLogSettingsPage(group);
+    stack->addWidget(m_view);
+    stack->addWidget(m_settings);
+    m_settings->hide();
+    Form()->addRow(group);
+    for (CPluginPage *page : {static_cast<CPluginPage *>(m_view), static_cast<CPluginPage *>(m_settings)})
+        connect(page, &CSettingsPage::StatusText, this, &CSettingsPage::ShowStatus);
+    connect(m_viewRadio, &QRadioButton::clicked, this, &CLogPage::OnSelectLogKind);
+    connect(m_settingsRadio, &QRadioButton::clicked, this, &CLogPage::OnSelectLogKind);
+}
+
+void CLogPage::OnLoaded(const SnmpResult &result)
+{
+    if (result.code == 0)
+        OnSelectLogKind();
+}
+
+void CLogPage::OnSelectLogKind()
+{
+    if (m_settingsRadio->isChecked()) {
+        m_view->hide();
+        m_settings->show();
+        m_settings->Refresh();
+    } else {
+        m_view->show();
+        m_view->RequestLog();
+        m_settings->hide();
+    }
+}

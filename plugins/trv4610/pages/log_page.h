@@ -1,0 +1,109 @@
+#pragma once
+
+#include "plugins/shell/plugin_page.h"
+
+#include <memory>
+
+class CPageBinder;
+class CTftpReceiver;
+class CTransferStaging;
+class QRadioButton;
+class QTreeWidget;
+
+// One line of the device's log as the list shows it.
+struct LogLine
+{
+    QString time;
+    QString type;
+    QString message;
+};
+
+// The View Log part: the device sends its log file by TFTP to a receiver
+// that listens only for this request (the device's address, the one name,
+// a few MB, a private folder); the list shows the file once it has arrived.
+// Clear empties the device's log.
+class CLogViewPage : public CPluginPage
+{
+    Q_OBJECT
+public:
+    explicit CLogViewPage(QWidget *parent = nullptr);
+    ~CLogViewPage() override;
+
+    // Asks the device for its log.
+    void RequestLog();
+    // A line of the log file: the time before the first TAB (trimmed), the
+    // type between the first "[" after it and the next "]", the message
+    // after that "]".
+    static LogLine ParseLine(const QString &line);
+    // Every non-empty line of the file; false when it cannot be read.
+    static bool ReadLog(const QString &path, QList<LogLine> *lines);
+    // The UDP port the receiver listens on (69; tests may move it).
+    static void SetTftpPort(quint16 port);
+
+private:
+    void OnGetLogWritten(const SnmpResult &result);
+    void OnReceived(const QString &path);
+    void OnFailed();
+    void OnClear();
+    void StopReceiving();
+
+    QTreeWidget *m_list = nullptr;
+    CPageBinder *m_getLog = nullptr;
+    CPageBinder *m_clear = nullptr;
+    std::unique_ptr<CTftpReceiver> m_receiver;
+    std::unique_ptr<CTransferStaging> m_folder;
+    bool m_written = false;
+    QString m_received;
+};
+
+// The Log Settings part: remote logging and the kinds of events logged,
+// and the e-mail notice through an SMTP server.
+class CLogSettingsPage : public CPluginPage
+{
+    Q_OBJECT
+public:
+    explicit CLogSettingsPage(QWidget *parent = nullptr);
+
+    // The check of a sender or recipient address: a local part and a
+    // domain of at least two labels, each piece of letters, digits, "_",
+    // "-" and single dots inside it.
+    static bool IsValidEmailAddress(const QString &address);
+
+protected:
+    void PrepareRequests() override;
+    void OnLoaded(const SnmpResult &result) override;
+
+private:
+    void OnApplyClicked();
+    void OnLogWritten(const SnmpResult &result);
+    void OnSmtpWritten(const SnmpResult &result);
+    void FollowSmtpEnable();
+    void SetSmtpEntries(bool on);
+
+    CPageBinder *m_log = nullptr;
+    CPageBinder *m_smtp = nullptr;
+    bool m_applying = false;
+};
+
+// The Log page: View Log or Log Settings, switched by two radio buttons;
+// the one shown is refreshed.
+class CLogPage : public CPluginPage
+{
+    Q_OBJECT
+public:
+    explicit CLogPage(QWidget *parent = nullptr);
+
+    CLogViewPage *ViewPage() const { return m_view; }
+    CLogSettingsPage *SettingsPage() const { return m_settings; }
+
+protected:
+    void OnLoaded(const SnmpResult &result) override;
+
+private:
+    void OnSelectLogKind();
+
+    QRadioButton *m_viewRadio = nullptr;
+    QRadioButton *m_settingsRadio = nullptr;
+    CLogViewPage *m_view = nullptr;
+    CLogSettingsPage *m_settings = nullptr;
+};
