@@ -1,6 +1,7 @@
 #include "tests/apsim/device_actions.h"
 
 #include "tests/apsim/entry_lists.h"
+#include "tests/apsim/row_actions.h"
 
 #include <QTimer>
 #include <QUrl>
@@ -118,8 +119,18 @@ void DeviceActions::AfterReply(SimDevice &device, const std::vector<TriggeredAct
         case ActionKind::Discard:
             device.ForgetWritten();
             return;
+        case ActionKind::Restore:
+            for (const int object : triggered.action->params)
+                device.ForgetWritten(object);
+            break;
         case ActionKind::RefreshList:
             RefreshList(device, device.Model().Lists()[static_cast<size_t>(triggered.action->list)]);
+            break;
+        case ActionKind::ListAdd:
+        case ActionKind::ListRemove:
+        case ActionKind::DeleteRow:
+        case ActionKind::RestoreRows:
+            RunRowAction(device, *triggered.action);
             break;
         default:
             break;
