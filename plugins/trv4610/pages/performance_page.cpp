@@ -297,9 +297,13 @@ void CPerformancePage::BuildRates(int radio, QFormLayout *form, QWidget *owner)
         auto *combo = new CNotifyComboBox(owner);
         combo->setObjectName(QStringLiteral("rate%1_%2").arg(radio + 1).arg(QLatin1String(rate.mb)));
         form->addRow(tr(rate.label), combo);
-        // The first radio's 802.11b rates have no objects on dual-band devices.
+        // The first radio's 802.11b rates have no objects on dual-band
+        // devices; the second radio's start disabled (the rules enable 5.5
+        // and 11 Mb where they apply).
         if (radio == 0 && IsBRate(rate))
             form->setRowVisible(combo, false);
+        else if (IsBRate(rate))
+            combo->setEnabled(false);
     }
     auto *reset = new QPushButton(tr("Reset"), owner);
     reset->setObjectName(Name("reset", radio));
@@ -420,13 +424,11 @@ void CPerformancePage::OnLoaded(const SnmpResult &result)
 void CPerformancePage::MarkEntries()
 {
     Guard([&] {
-        CSnmpVarList &main = m_main->VarList();
+        CSnmpVarList &main = ClearMarks(m_main);
         const auto mark = [&](std::initializer_list<int> entries, int access) {
             for (int entry : entries)
                 main.GetAt(entry)->access = access;
         };
-        for (int entry = 0; entry < main.GetCount(); ++entry)
-            main.GetAt(entry)->access = kOff;
         for (int radio = 0; radio < Radios(); ++radio) {
             const int b = radio * kPerRadio;
             mark({b + Frequency, b + ChannelList, b + WdsChannelList}, AccessReadOnly);
@@ -447,6 +449,15 @@ void CPerformancePage::MarkEntries()
         for (int radio = 0; radio < 2; ++radio)
             m_igmpBinder->VarList().GetAt(radio)->access = radio < Radios() ? AccessReadWrite : kOff;
     });
+}
+
+// Takes every entry of the binder out of its next exchange.
+CSnmpVarList &CPerformancePage::ClearMarks(CPageBinder *binder)
+{
+    CSnmpVarList &list = binder->VarList();
+    for (int entry = 0; entry < list.GetCount(); ++entry)
+        list.GetAt(entry)->access = kOff;
+    return list;
 }
 
 void CPerformancePage::ShowBand(int band)
@@ -767,15 +778,8 @@ void CPerformancePage::OnApplyClicked()
                            tr("%1 Radio has been turned off,the Rogue AP AP Detection will be invalid!").arg(which));
     }
     AimAll();
-    QString error;
-    const ConnectionTest test = PageConnectionTest();
-    bool reached = true;
-    if (test && !Guard([&] { reached = test(&error); }))
+    if (!PassesConnectionTest())
         return;
-    if (!reached) {
-        ShowStatus(error);
-        return;
-    }
     QList<CPageBinder *> chain{m_main};
     if (m_superMode[0])
         chain << m_superModeBinder;
@@ -813,9 +817,7 @@ void CPerformancePage::LoadRtsLength()
     if (!m_ready)
         return;
     AimAll();
-    CSnmpVarList &list = m_rts->VarList();
-    for (int entry = 0; entry < list.GetCount(); ++entry)
-        list.GetAt(entry)->access = kOff;
+    CSnmpVarList &list = ClearMarks(m_rts);
     list.GetAt(Rts)->access = AccessReadWrite;
     if (Radios() == 2)
         list.GetAt(kPerRadio + Rts)->access = AccessReadWrite;
@@ -827,9 +829,7 @@ void CPerformancePage::ApplyRtsMinimum()
     if (!m_ready)
         return;
     AimAll();
-    CSnmpVarList &list = m_rts->VarList();
-    for (int entry = 0; entry < list.GetCount(); ++entry)
-        list.GetAt(entry)->access = kOff;
+    CSnmpVarList &list = ClearMarks(m_rts);
     bool raised = false;
     for (int radio = 0; radio < Radios(); ++radio) {
         if (ApModeIndex(radio) != kAccessPoint)
@@ -884,9 +884,7 @@ void CPerformancePage::LoadRadioWave()
         return;
     AimAll();
     Guard([&] {
-        CSnmpVarList &list = m_main->VarList();
-        for (int entry = 0; entry < list.GetCount(); ++entry)
-            list.GetAt(entry)->access = kOff;
+        CSnmpVarList &list = ClearMarks(m_main);
         list.GetAt(RadioWave)->access = AccessReadOnly;
         if (Radios() == 2)
             list.GetAt(kPerRadio + RadioWave)->access = AccessReadOnly;

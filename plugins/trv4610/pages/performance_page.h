@@ -77,6 +77,7 @@ private:
     // Aims every binder at the module's agent.
     void AimAll();
     void MarkEntries();
+    static CSnmpVarList &ClearMarks(CPageBinder *binder);
     void ShowBand(int band);
     void OnRunComplete(const SnmpResult &result);
     void OnDataRateControlLoaded(const SnmpResult &result);

@@ -17,6 +17,8 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <iterator>
+
 #define TRV "1.3.6.1.4.1.38517.10.37.25."
 
 namespace {
@@ -167,6 +169,14 @@ CRogueApPage::CRogueApPage(QWidget *parent) : CPluginPage(QStringLiteral("Rogue 
         m_add->Bind(0, Field("addHolder"));
         m_deleteDetected->Bind(0, Field("deleteHolder"));
         m_deleteRecord->Bind(0, Field("recordHolder"));
+        // The lists' own columns (pixel widths; the index is kept, not shown).
+        const std::pair<const char *, int> columns[] = {{"Index", 0},     {"Type", 50},     {"CH", 50},
+                                                        {"BSSID", 120},   {"Security", 130}, {"Mode", 80},
+                                                        {"SSID", 150}};
+        for (CNotifyListCtrl *list : {detected, apList}) {
+            for (int column = 0; column < int(std::size(columns)); ++column)
+                list->InsertColumn(column, QLatin1String(columns[column].first), columns[column].second);
+        }
         m_detected->SetListCtrl(detected, true);
         m_apList->SetListCtrl(apList, true);
     });
@@ -353,15 +363,8 @@ void CRogueApPage::OnApplyClicked()
             bss = i;
     }
     PrepareRequests();
-    const ConnectionTest test = PageConnectionTest();
-    QString error;
-    bool reached = true;
-    if (test && !Guard([&] { reached = test(&error); }))
+    if (!PassesConnectionTest())
         return;
-    if (!reached) {
-        ShowStatus(error);
-        return;
-    }
     FieldAs<QLineEdit>("securityHolder")->setText(QString::number(security));
     FieldAs<QLineEdit>("bandHolder")->setText(QString::number(bands));
     FieldAs<QLineEdit>("bssHolder")->setText(QString::number(bss + 1));

@@ -14,6 +14,7 @@
 #include "plugins/trv4610/pages/performance_page.h"
 #include "plugins/trv4610/pages/rogue_ap_page.h"
 #include "plugins/trv4610/pages/wireless_page.h"
+#include "plugins/trv4610/tests/snmpd_peer.h"
 #include "tests/apsim/simulator_process.h"
 #include "tests/support/test_support.h"
 
@@ -25,13 +26,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QThread>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -519,6 +518,36 @@ TEST_F(RadioTest, RtsAndSuperModeOperationsOfTheWirelessPage)
     EXPECT_TRUE(found);
 }
 
+TEST_F(RadioTest, TheWirelessPageReadsAndWritesTheApModesOtherPagesUse)
+{
+    ASSERT_TRUE(sim->SetValue(QLatin1String(kDevice), Trv(QStringLiteral("2.1.3.3.1.1.1.29.2")), u'i', QStringLiteral("2")));
+    ASSERT_TRUE(sim->SetValue(QLatin1String(kDevice), Trv(QStringLiteral("2.1.3.3.1.1.1.25.1")), u'i', QStringLiteral("1")));
+    EXPECT_EQ(wireless->LoadApMode(), 1);
+    EXPECT_EQ(wireless->ApModeSelector(0)->currentText(), QStringLiteral("Access Point"));
+    EXPECT_EQ(wireless->ApModeSelector(1)->currentText(), QStringLiteral("WDS with AP"));
+    EXPECT_TRUE(wireless->AutoChannelScanBox(0)->isChecked());
+    EXPECT_FALSE(wireless->AutoChannelScanBox(1)->isChecked());
+    EXPECT_EQ(wireless->KeyWepTypeBox(1)->currentText(), QStringLiteral("Dynamic"));
+    EXPECT_EQ(wireless->LoadAccounting(), 1);
+    EXPECT_EQ(wireless->findChild<QComboBox *>(QStringLiteral("accountingStatus"))->currentText(), QStringLiteral("Enable"));
+
+    // The Performance page follows: automatic scan fixes the first radio's channel.
+    RefreshPerformance();
+    EXPECT_FALSE(performance->Field("channel1")->isEnabled());
+    EXPECT_TRUE(performance->Field("channel2")->isEnabled());
+
+    // Only the AP modes are written, each with its radio's instance.
+    sim->ClearSets(QLatin1String(kDevice));
+    wireless->ApModeSelector(0)->setCurrentIndex(2);
+    EXPECT_EQ(wireless->ApplyApMode(), 1);
+    EXPECT_EQ(SetLines(), (QStringList{QStringLiteral("1 %1=3").arg(Trv(QStringLiteral("2.1.3.3.1.1.1.29.1"))),
+                                       QStringLiteral("1 %1=2").arg(Trv(QStringLiteral("2.1.3.3.1.1.1.29.2")))}));
+    // A device that does not answer: 0, the error in the status line.
+    ASSERT_TRUE(sim->Down(QLatin1String(kDevice)));
+    EXPECT_EQ(wireless->LoadApMode(), 0);
+    EXPECT_FALSE(Status().isEmpty());
+}
+
 // ---- Rogue AP ------------------------------------------------------------
 
 TEST_F(RadioTest, RogueApShowsTheFiltersAndBothLists)
@@ -708,61 +737,15 @@ protected:
     void SetUp() override
     {
         PrepareModule();
-        const QString conf = m_dir.FilePath(QStringLiteral("snmpd.conf"));
-        QFile file(conf);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Text));
-        file.write(QStringLiteral("agentAddress udp:127.0.0.1:%1\n"
-                                  "rocommunity public 127.0.0.1\n"
-                                  "rwcommunity private 127.0.0.1\n"
-                                  "sysDescr Norvale TRV-4610 under snmpd\n"
-                                  "pass_persist .1.3.6.1.4.1.38517.10.37.25 %2\n")
-                       .arg(kSnmpdPort)
-                       .arg(QStringLiteral(AW_TRV4610_AGENT))
-                       .toUtf8());
-        file.close();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("MIBS"), QString());
-        env.insert(QStringLiteral("SNMP_PERSISTENT_DIR"), m_dir.Path());
-        m_snmpd.setProcessEnvironment(env);
-        m_snmpd.setProcessChannelMode(QProcess::MergedChannels);
-        m_snmpd.start(QStringLiteral("snmpd"), {QStringLiteral("-f"), QStringLiteral("-C"), QStringLiteral("-c"), conf,
-                                                QStringLiteral("-Lo"), QStringLiteral("-r"), QStringLiteral("-M"),
-                                                QStringLiteral("/dev/null")});
-        ASSERT_TRUE(m_snmpd.waitForStarted(5000));
-        bool up = false;
-        for (int i = 0; i < 100 && !up; ++i) {
-            up = !Get(QStringLiteral(".1.3.6.1.4.1.38517.10.37.25.3.4.1.0")).isEmpty();
-            if (!up)
-                QThread::msleep(100);
-        }
-        ASSERT_TRUE(up) << m_snmpd.readAll().toStdString();
+        QString error;
+        ASSERT_TRUE(peer.Start(&error)) << error.toStdString();
         CPluginSettings::Module().SetSnmp(qToBigEndian(QHostAddress(QStringLiteral("127.0.0.1")).toIPv4Address()),
                                           QStringLiteral("public"), QStringLiteral("private"), kSnmpdPort, 100);
     }
 
-    void TearDown() override
-    {
-        m_snmpd.terminate();
-        if (!m_snmpd.waitForFinished(3000))
-            m_snmpd.kill();
-    }
+    QString Get(const QString &oidText) const { return peer.Get(oidText); }
 
-    static QString Get(const QString &oidText)
-    {
-        QProcess get;
-        get.start(QStringLiteral("snmpget"), {QStringLiteral("-v2c"), QStringLiteral("-c"), QStringLiteral("public"),
-                                              QStringLiteral("-t"), QStringLiteral("1"), QStringLiteral("-r"),
-                                              QStringLiteral("0"), QStringLiteral("-Oqv"), QStringLiteral("-M"),
-                                              QStringLiteral("/dev/null"),
-                                              QStringLiteral("127.0.0.1:%1").arg(kSnmpdPort), oidText});
-        if (!get.waitForFinished(5000) || get.exitCode() != 0)
-            return QString();
-        const QString value = QString::fromLocal8Bit(get.readAllStandardOutput()).trimmed();
-        return value.startsWith(QLatin1String("No Such")) ? QString() : value;
-    }
-
-    awtest::TempHome m_dir;
-    QProcess m_snmpd;
+    trvtest::SnmpdPeer peer{kSnmpdPort};
 };
 
 TEST_F(SnmpdRogueTest, FiltersReadAndWrittenThroughAnotherAgent)
