@@ -23,7 +23,7 @@
 #include "plugins/trv4610/pages/system_page.h"
 #include "plugins/shell/wait_dlg.h"
 #include "plugins/trv4610/revision_profile.h"
-#include "plugins/trv4610/tests/snmpd_peer.h"
+#include "plugins/trv4610/tests/page_test_support.h"
 #include "tests/apsim/simulator_process.h"
 #include "tests/support/test_support.h"
 
@@ -67,18 +67,9 @@ QString OutputFolder()
 // lies beside the pages' module (here: this test program).
 void PrepareModule()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    shelltest::App();
-    static awtest::TempHome home;
-    qputenv("AIRWARDEN_HOME", home.Path().toUtf8());
-    QString error;
-    ASSERT_TRUE(PluginModule::StartSession(&error)) << error.toStdString();
+    trvtest::PreparePageModule();
     // The build put the file beside this program as beside the plug-in.
     ASSERT_TRUE(QFile::exists(CSntpPage::DaylightFilePath())) << CSntpPage::DaylightFilePath().toStdString();
-    CPluginPage::SetModelConnectionTest(CInfoPage::ProbeDevice);
 }
 
 class PageTest : public ::testing::Test
@@ -711,9 +702,7 @@ protected:
     {
         PrepareModule();
         QString error;
-        ASSERT_TRUE(peer.Start(&error)) << error.toStdString();
-        CPluginSettings::Module().SetSnmp(qToBigEndian(QHostAddress(QStringLiteral("127.0.0.1")).toIPv4Address()),
-                                          QStringLiteral("public"), QStringLiteral("private"), kSnmpdPort, 100);
+        ASSERT_TRUE(peer.StartAsModuleAgent(&error)) << error.toStdString();
     }
 
     template <class Page> std::unique_ptr<Page> Refreshed()

@@ -14,7 +14,7 @@
 #include "plugins/trv4610/pages/performance_page.h"
 #include "plugins/trv4610/pages/rogue_ap_page.h"
 #include "plugins/trv4610/pages/wireless_page.h"
-#include "plugins/trv4610/tests/snmpd_peer.h"
+#include "plugins/trv4610/tests/page_test_support.h"
 #include "tests/apsim/simulator_process.h"
 #include "tests/support/test_support.h"
 
@@ -48,16 +48,7 @@ QString Trv(const QString &rest)
 
 void PrepareModule()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    shelltest::App();
-    static awtest::TempHome home;
-    qputenv("AIRWARDEN_HOME", home.Path().toUtf8());
-    QString error;
-    ASSERT_TRUE(PluginModule::StartSession(&error)) << error.toStdString();
-    CPluginPage::SetModelConnectionTest(CInfoPage::ProbeDevice);
+    trvtest::PreparePageModule();
 }
 
 // A message box as the page asked for it.
@@ -738,9 +729,7 @@ protected:
     {
         PrepareModule();
         QString error;
-        ASSERT_TRUE(peer.Start(&error)) << error.toStdString();
-        CPluginSettings::Module().SetSnmp(qToBigEndian(QHostAddress(QStringLiteral("127.0.0.1")).toIPv4Address()),
-                                          QStringLiteral("public"), QStringLiteral("private"), kSnmpdPort, 100);
+        ASSERT_TRUE(peer.StartAsModuleAgent(&error)) << error.toStdString();
     }
 
     QString Get(const QString &oidText) const { return peer.Get(oidText); }

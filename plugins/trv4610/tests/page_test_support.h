@@ -7,6 +7,11 @@
 
 namespace trvtest {
 
+// Once per test program: the widget application, a data folder, the
+// plug-ins' SNMP session and the model's connection test (the Information
+// page's), as the plug-in's window sets them up.
+void PreparePageModule();
+
 // net-snmp's snmpd on loopback with the pages' objects from a pass_persist
 // program (agent/trv4610_pages_agent.py): a peer of its own make, with the
 // communities "public" and "private".
@@ -18,6 +23,8 @@ public:
 
     // Starts snmpd and waits until the extension answers.
     bool Start(QString *error);
+    // Starts it and makes it the plug-in module's agent (time-out 1 s).
+    bool StartAsModuleAgent(QString *error);
     int Port() const { return m_port; }
     // net-snmp's snmpget of one object: its value only, "" when it fails.
     QString Get(const QString &oidText) const;

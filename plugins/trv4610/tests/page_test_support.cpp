@@ -1,10 +1,34 @@
-#include "plugins/trv4610/tests/snmpd_peer.h"
+#include "plugins/trv4610/tests/page_test_support.h"
+
+#include "plugins/shell/plugin_module.h"
+#include "plugins/shell/tests/shell_test_support.h"
+#include "plugins/trv4610/pages/info_page.h"
+
+#include "plugins/shell/plugin_settings.h"
 
 #include <QFile>
+#include <QHostAddress>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
 #include <QProcessEnvironment>
 #include <QThread>
 
 namespace trvtest {
+
+void PreparePageModule()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    shelltest::App();
+    static awtest::TempHome home;
+    qputenv("AIRWARDEN_HOME", home.Path().toUtf8());
+    QString error;
+    ASSERT_TRUE(PluginModule::StartSession(&error)) << error.toStdString();
+    CPluginPage::SetModelConnectionTest(CInfoPage::ProbeDevice);
+}
 
 bool SnmpdPeer::Start(QString *error)
 {
@@ -41,6 +65,15 @@ bool SnmpdPeer::Start(QString *error)
     }
     *error = QString::fromLocal8Bit(m_snmpd.readAll());
     return false;
+}
+
+bool SnmpdPeer::StartAsModuleAgent(QString *error)
+{
+    if (!Start(error))
+        return false;
+    CPluginSettings::Module().SetSnmp(qToBigEndian(QHostAddress(QStringLiteral("127.0.0.1")).toIPv4Address()),
+                                      QStringLiteral("public"), QStringLiteral("private"), m_port, 100);
+    return true;
 }
 
 SnmpdPeer::~SnmpdPeer()
