@@ -52,6 +52,18 @@ CSettingsPage::ConnectionTest CPluginPage::PageConnectionTest() const
     return own ? own : ModelConnectionTest();
 }
 
+bool CPluginPage::PassesConnectionTest()
+{
+    const ConnectionTest test = PageConnectionTest();
+    QString error;
+    bool reached = true;
+    if (test && !Guard([&] { reached = test(&error); }))
+        return false;
+    if (!reached)
+        ShowStatus(error);
+    return reached;
+}
+
 PageCheck CPluginPage::CheckAddresses(const AddressCheck *checks, int count) const
 {
     for (int i = 0; i < count; ++i) {

@@ -45,6 +45,10 @@ protected:
     // A binder of the page's own (outside its tables) aimed the same way.
     static void AimAtModuleAgent(CPageBinder *binder);
     ConnectionTest PageConnectionTest() const override;
+    // The connection test before a request of the page's own (outside
+    // Refresh and Apply): false, with the text in the status line, when the
+    // device cannot be reached.
+    bool PassesConnectionTest();
 
 private:
     QString m_title;

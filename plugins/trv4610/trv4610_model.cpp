@@ -20,6 +20,7 @@
 #include "plugins/trv4610/option_lists.h"
 #include "plugins/trv4610/pages/multi_ssid_page.h"
 #include "plugins/trv4610/pages/performance_page.h"
+#include "plugins/trv4610/pages/rogue_ap_page.h"
 #include "plugins/trv4610/pages/settings_pages.h"
 #include "plugins/trv4610/pages/sntp_page.h"
 #include "plugins/trv4610/pages/stats_page.h"
@@ -141,6 +142,13 @@ PluginModelDescription Describe()
     d.barBackground = QColor(58, 110, 165);
     d.pagesMade = [](CPluginFrame &frame) {
         frame.PageAs<CWirelessPage>(WirelessPage)->SetMultiSsidPage(frame.PageAs<CMultiSsidPage>(MultiSsidPage));
+        // The radio pages read the Wireless page's AP modes and tell each
+        // other the radio state.
+        auto *performance = frame.PageAs<CPerformancePage>(PerformancePage);
+        auto *rogueAp = frame.PageAs<CRogueApPage>(RogueApPage);
+        performance->SetWirelessPage(frame.PageAs<CWirelessPage>(WirelessPage));
+        performance->SetRogueApPage(rogueAp);
+        rogueAp->SetPerformancePage(performance);
         // Every page asks the device for its description before anything else.
         if (ThisRevision().pagesTestConnection)
             CPluginPage::SetModelConnectionTest(CInfoPage::ProbeDevice);

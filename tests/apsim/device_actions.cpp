@@ -2,6 +2,7 @@
 
 #include "tests/apsim/device_files.h"
 #include "tests/apsim/entry_lists.h"
+#include "tests/apsim/row_actions.h"
 
 #include <QTimer>
 #include <QUrl>
@@ -147,8 +148,18 @@ void DeviceActions::AfterReply(SimDevice &device, const std::vector<TriggeredAct
         case ActionKind::ClearLog:
             DeviceFiles::ClearLog(device);
             break;
+        case ActionKind::Restore:
+            for (const int object : triggered.action->params)
+                device.ForgetWritten(object);
+            break;
         case ActionKind::RefreshList:
             RefreshList(device, device.Model().Lists()[static_cast<size_t>(triggered.action->list)]);
+            break;
+        case ActionKind::ListAdd:
+        case ActionKind::ListRemove:
+        case ActionKind::DeleteRow:
+        case ActionKind::RestoreRows:
+            RunRowAction(device, *triggered.action);
             break;
         default:
             break;

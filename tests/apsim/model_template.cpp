@@ -2,7 +2,9 @@
 
 #include "tests/apsim/line_syntax.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -81,6 +83,8 @@ private:
         ActionKind kind = ActionKind::Reboot;
         QList<QPair<QString, std::vector<oid>>> params;
         QString list;
+        bool anyValue = false;
+        std::vector<oid> table;
     };
     std::vector<PendingAction> m_pendingActions;
 };
@@ -93,6 +97,11 @@ bool ParseActionKind(const QString &text, ActionKind *kind)
         {QStringLiteral("reboot"), ActionKind::Reboot},
         {QStringLiteral("factory-reset"), ActionKind::FactoryReset},
         {QStringLiteral("discard"), ActionKind::Discard},
+        {QStringLiteral("restore"), ActionKind::Restore},
+        {QStringLiteral("list-add"), ActionKind::ListAdd},
+        {QStringLiteral("list-remove"), ActionKind::ListRemove},
+        {QStringLiteral("delete-row"), ActionKind::DeleteRow},
+        {QStringLiteral("restore-rows"), ActionKind::RestoreRows},
         {QStringLiteral("ftp-get"), ActionKind::FtpGet},
         {QStringLiteral("firmware-update"), ActionKind::FirmwareUpdate},
         {QStringLiteral("refresh-list"), ActionKind::RefreshList},
@@ -122,10 +131,28 @@ bool TemplateParser::ParseActionLine(const QStringList &words, QString *error)
             *error = QStringLiteral("an action line is: action OID VALUE KIND [NAME=OID...]");
         return false;
     }
-    action.value = words[2].toLong(&ok);
+    action.anyValue = words[2] == QLatin1String("any");
+    action.value = action.anyValue ? 0 : words[2].toLong(&ok);
+    ok = ok || action.anyValue;
     if (!ok || !ParseActionKind(words[3], &action.kind)) {
         *error = QStringLiteral("bad action value or kind: %1 %2").arg(words[2], words[3]);
         return false;
+    }
+    // Row actions: action OID VALUE KIND [LIST] [TABLE-ENTRY-OID].
+    if (action.kind == ActionKind::ListAdd || action.kind == ActionKind::ListRemove
+        || action.kind == ActionKind::DeleteRow || action.kind == ActionKind::RestoreRows) {
+        const bool listed = action.kind == ActionKind::ListAdd || action.kind == ActionKind::ListRemove;
+        const bool tabled = action.kind != ActionKind::ListRemove;
+        if (words.size() != 4 + int(listed) + int(tabled)
+            || (tabled && !ResolveOid(words.last(), &action.table, error))) {
+            if (error->isEmpty())
+                *error = QStringLiteral("a row action is: action OID VALUE KIND [LIST] [TABLE-ENTRY-OID]");
+            return false;
+        }
+        if (listed)
+            action.list = words[4];
+        m_pendingActions.push_back(std::move(action));
+        return true;
     }
     if (action.kind == ActionKind::RefreshList) {
         if (words.size() != 5) {
@@ -157,6 +184,8 @@ bool TemplateParser::ResolveActions(QString *error)
         action.object = m_model->Find(pending.object.data(), pending.object.size());
         action.value = pending.value;
         action.kind = pending.kind;
+        action.anyValue = pending.anyValue;
+        action.table = pending.table;
         if (action.object < 0) {
             *error = QStringLiteral("action on %1, which is no object").arg(OidText(pending.object));
             return false;
@@ -169,7 +198,7 @@ bool TemplateParser::ResolveActions(QString *error)
             }
             action.params.insert(param, index);
         }
-        if (action.kind == ActionKind::RefreshList) {
+        if (!pending.list.isEmpty()) {
             const auto &lists = m_model->m_lists;
             const auto list = std::find_if(lists.begin(), lists.end(),
                                            [&](const ModelList &l) { return l.name == pending.list; });
@@ -496,8 +525,25 @@ std::shared_ptr<const ModelTemplate> ModelTemplate::Load(const QString &path, QS
         *error = QStringLiteral("%1: %2").arg(path, file.errorString());
         return nullptr;
     }
+    // "include NAME" lines take the lines of a file beside this one (a
+    // model's sections kept in files of their own); one level deep.
+    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+        const QStringList words = lines[i].split(u' ', Qt::SkipEmptyParts);
+        if (words.size() != 2 || words[0] != QLatin1String("include"))
+            continue;
+        QFile part(QFileInfo(path).absoluteDir().filePath(words[1]));
+        if (words[1].contains(u'/') || !part.open(QIODevice::ReadOnly)) {
+            *error = QStringLiteral("%1: line %2: cannot include %3").arg(path).arg(i + 1).arg(words[1]);
+            return nullptr;
+        }
+        const QStringList partLines = QString::fromUtf8(part.readAll()).split(u'\n');
+        lines.removeAt(i);
+        for (qsizetype j = partLines.size() - 1; j >= 0; --j)
+            lines.insert(i, partLines[j]);
+    }
     QString parseError;
-    auto model = Parse(QString::fromUtf8(file.readAll()), &parseError);
+    auto model = Parse(lines.join(u'\n'), &parseError);
     if (!model)
         *error = QStringLiteral("%1: %2").arg(path, parseError);
     return model;
@@ -528,7 +574,7 @@ int ModelTemplate::FindNext(const oid *name, size_t length) const
 const ModelAction *ModelTemplate::ActionFor(int index, const MibValue &value) const
 {
     for (const ModelAction &action : m_actions) {
-        if (action.object == index && IntegerOf(value) == action.value)
+        if (action.object == index && (action.anyValue || IntegerOf(value) == action.value))
             return &action;
     }
     return nullptr;

@@ -52,6 +52,11 @@ enum class ActionKind {
     KeyUpdate,       // the same for the SSL key
     GetLog,          // sends the log by TFTP (params server, file) after the reply
     ClearLog,        // empties the log
+    Restore,         // forgets what was written to the objects of its parameters (their defaults)
+    ListAdd,         // adds to a list the row of a table that the written number names (row_actions.h)
+    ListRemove,      // removes the list's entry that the written number names
+    DeleteRow,       // leaves out the table row that the written number names
+    RestoreRows,     // brings every row of a table back
 };
 
 struct ModelAction
@@ -60,7 +65,9 @@ struct ModelAction
     long value = 0;         // the integer value that triggers it
     ActionKind kind = ActionKind::Reboot;
     QHash<QString, int> params;  // name -> object index
-    int list = -1;               // RefreshList: the model's list
+    int list = -1;               // RefreshList, ListAdd, ListRemove: the model's list
+    bool anyValue = false;       // triggered by every value written ("any")
+    std::vector<oid> table;      // ListAdd, DeleteRow, RestoreRows: the table entry OID
 
     bool Deferred() const
     {

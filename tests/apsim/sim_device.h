@@ -76,6 +76,12 @@ public:
 
     // Forgets every value written to the device (a factory reset).
     void ForgetWritten() { m_written.reset(); }
+    // Forgets the value written to one object (its model value again).
+    void ForgetWritten(int object)
+    {
+        if (m_written)
+            m_written->remove(object);
+    }
 
     // The firmware upgrade's state: the status object's text, the image
     // fetched last and the firmware it holds, which a reboot makes current.

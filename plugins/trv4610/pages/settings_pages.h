@@ -13,13 +13,6 @@ public:
     explicit CFilterPage(QWidget *parent = nullptr) : CPluginPage(QStringLiteral("Filter"), parent) {}
 };
 
-class CRogueApPage : public CPluginPage
-{
-    Q_OBJECT
-public:
-    explicit CRogueApPage(QWidget *parent = nullptr) : CPluginPage(QStringLiteral("Rogue AP"), parent) {}
-};
-
 // Login name, console access and its time-out.
 class CAdminPage : public CPluginPage
 {

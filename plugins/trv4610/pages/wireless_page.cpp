@@ -3,10 +3,13 @@
 #include "common/controls/notify_combo_box.h"
 #include "common/controls/page_binder.h"
 #include "plugins/shell/address_checks.h"
+#include "common/nv_exception.h"
 #include "plugins/trv4610/mib_tables.h"
+#include "plugins/trv4610/option_lists.h"
 #include "plugins/trv4610/pages/multi_ssid_page.h"
 #include "plugins/trv4610/trv4610_model.h"
 
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QStackedWidget>
@@ -50,6 +53,38 @@ const PageField kBandFields[] = {
     {QT_TRANSLATE_NOOP("CWirelessPage", "Key 4:"), "key4", FieldKind::Edit, WlKey4, nullptr, CWirelessPage::kWepKeyLength},
 };
 #undef WL_FIELD
+
+#define TRV "1.3.6.1.4.1.38517.10.37.25."
+// What the other radio pages read of each radio, and the first radio's
+// accounting: binders of their own beside the band pages' (synchronous).
+enum ApModeEntry { ApMode, AutoScan, KeyWepType, kApModeEntries };
+const SnmpVarEntry kApModeTable[] = {
+    {TRV "2.1.3.3.1.1.1.29.1", "dot11ApMode", SyntaxInteger, AccessReadWrite, &TrvLists::Page::Dot11ApMode},
+    {TRV "2.1.3.3.1.1.1.25.1", "dot11AutoChannelScan", SyntaxInteger, AccessReadWrite,
+     &TrvLists::Page::Dot11AutoChannelScan},
+    {TRV "2.1.3.3.2.1.1.12.1", "dot11KeyWepType", SyntaxInteger, AccessReadWrite, &TrvLists::Page::Dot11KeyWepType},
+    {TRV "2.1.3.3.1.1.1.29.2", "dot11ApMode", SyntaxInteger, AccessReadWrite, &TrvLists::Page::Dot11ApMode},
+    {TRV "2.1.3.3.1.1.1.25.2", "dot11AutoChannelScan", SyntaxInteger, AccessReadWrite,
+     &TrvLists::Page::Dot11AutoChannelScan},
+    {TRV "2.1.3.3.2.1.1.12.2", "dot11KeyWepType", SyntaxInteger, AccessReadWrite, &TrvLists::Page::Dot11KeyWepType},
+    {},
+};
+const SnmpVarEntry kAccountingTable[] = {
+    {TRV "2.1.3.3.3.1.1.2.1", "dot11AccountingStatus", SyntaxInteger, AccessReadWrite,
+     &TrvLists::Page::Dot11AccountingStatus},
+    {TRV "2.1.3.3.3.1.1.3.1", "dot11AccountingServer", SyntaxIpAddress, AccessReadWrite},
+    {TRV "2.1.3.3.3.1.1.4.1", "dot11AccountingServerPort", SyntaxInteger, AccessReadWrite},
+    {},
+};
+const PageField kRadioFields[] = {
+    {QT_TRANSLATE_NOOP("CWirelessPage", "Auto Channel Scan "), "autoChannelScan", FieldKind::Check},
+    {QT_TRANSLATE_NOOP("CWirelessPage", "Key WEP Type"), "keyWepType", FieldKind::Combo},
+};
+const PageField kAccountingFields[] = {
+    {QT_TRANSLATE_NOOP("CWirelessPage", "Accounting"), "accountingStatus", FieldKind::Combo, 0},
+    {QT_TRANSLATE_NOOP("CWirelessPage", "Accounting Server"), "accountingServer", FieldKind::IpAddress, 1},
+    {QT_TRANSLATE_NOOP("CWirelessPage", "Accounting Port"), "accountingPort", FieldKind::Edit, 2},
+};
 
 bool Contains(const QString &text, const char *part)
 {
@@ -99,11 +134,76 @@ CWirelessPage::CWirelessPage(QWidget *parent) : CPluginPage(QStringLiteral("Wire
         CPageBinder *binder = AddBinder(radio == 0 ? kWirelessA : kWirelessG, MVT_SV, 0,
                                         QStringLiteral("Wireless %1").arg(QLatin1String(kBandNames[radio])));
         AddFields(kBandFields, binder, form, page);
+        AddFields(kRadioFields, nullptr, form, page);
         bands->addWidget(page);
         BandSelector()->addItem(QLatin1String(kBandNames[radio]));
         m_bandPages[radio] = page;
     }
     connect(BandSelector(), &QComboBox::currentIndexChanged, bands, &QStackedWidget::setCurrentIndex);
+    Guard([&] {
+        m_apMode = new CPageBinder(this);
+        m_apMode->SetTable(kApModeTable, MVT_SV, 0, QStringLiteral("AP Mode"));
+        m_apMode->SetMode(CPageBinderBase::Synchronous);
+        m_accounting = new CPageBinder(this);
+        m_accounting->SetTable(kAccountingTable, MVT_SV, 0, QStringLiteral("Accounting"));
+        m_accounting->SetMode(CPageBinderBase::Synchronous);
+        for (int radio = 0; radio < 2; ++radio) {
+            const int base = radio * kApModeEntries;
+            m_apMode->Bind(base + ApMode, ApModeSelector(radio));
+            m_apMode->Bind(base + AutoScan, AutoChannelScanBox(radio));
+            m_apMode->Bind(base + KeyWepType, KeyWepTypeBox(radio));
+        }
+        auto *first = qobject_cast<QFormLayout *>(m_bandPages[0]->layout());
+        AddFields(kAccountingFields, m_accounting, first, m_bandPages[0]);
+    });
+}
+
+CNotifyComboBox *CWirelessPage::ApModeSelector(int radio) const
+{
+    return BandField<CNotifyComboBox>(radio, "apMode");
+}
+
+QCheckBox *CWirelessPage::AutoChannelScanBox(int radio) const
+{
+    return BandField<QCheckBox>(radio, "autoChannelScan");
+}
+
+QComboBox *CWirelessPage::KeyWepTypeBox(int radio) const
+{
+    return BandField<QComboBox>(radio, "keyWepType");
+}
+
+int CWirelessPage::LoadApMode()
+{
+    if (!m_apMode)
+        return 0;
+    const bool second = Trv4610::IsDualBand();
+    for (int entry = 0; entry < 2 * kApModeEntries; ++entry)
+        m_apMode->VarList().GetAt(entry)->access =
+            entry < kApModeEntries || second ? AccessReadWrite : AccessInvalid;
+    AimAtModuleAgent(m_apMode);
+    return Guard([&] { m_apMode->Load(); }) ? 1 : 0;
+}
+
+int CWirelessPage::ApplyApMode()
+{
+    if (!m_apMode)
+        return 0;
+    const bool second = Trv4610::IsDualBand();
+    for (int entry = 0; entry < 2 * kApModeEntries; ++entry) {
+        const bool write = entry % kApModeEntries == ApMode && (entry < kApModeEntries || second);
+        m_apMode->VarList().GetAt(entry)->access = write ? AccessReadWrite : AccessInvalid;
+    }
+    AimAtModuleAgent(m_apMode);
+    return Guard([&] { m_apMode->Apply(true, true); }) ? 1 : 0;
+}
+
+int CWirelessPage::LoadAccounting()
+{
+    if (!m_accounting)
+        return 0;
+    AimAtModuleAgent(m_accounting);
+    return Guard([&] { m_accounting->Load(); }) ? 1 : 0;
 }
 
 CNotifyComboBox *CWirelessPage::BandSelector() const

@@ -7,6 +7,9 @@
 class CMainView;
 class CMultiSsidPage;
 class CNotifyComboBox;
+class CPageBinder;
+class QCheckBox;
+class QComboBox;
 class QStackedWidget;
 
 // The Wireless page: the settings of each radio on a band page of its own
@@ -30,6 +33,26 @@ public:
     // The band (radio) whose page holds `field`; -1 for none.
     int BandOf(const QWidget *field) const;
 
+    // What other pages read and set of each radio (0 the first, 1 the
+    // second): the AP-mode selector (0 "Access Point", 1 "WDS with AP",
+    // 2 "WDS"), the automatic channel scan box and the key WEP type box.
+    CNotifyComboBox *ApModeSelector(int radio) const;
+    QCheckBox *AutoChannelScanBox(int radio) const;
+    QComboBox *KeyWepTypeBox(int radio) const;
+    // Reads the radios' AP mode, automatic scan and key WEP type
+    // (synchronous); 0 with the error in the status line when it failed.
+    int LoadApMode();
+    // Writes the AP modes the selectors hold (synchronous); 1, or 0 with
+    // the error in the status line.
+    int ApplyApMode();
+    // The first radio's accounting status, server and port (synchronous).
+    int LoadAccounting();
+    CPageBinder *GetAccountingBinder() const { return m_accounting; }
+    // Whether a radio's Multi-SSID is switched on, as the Multi-SSID page
+    // last showed it.
+    int MssidFlag(int radio) const { return m_mssidFlags[radio]; }
+    void SetMssidFlag(int radio, int on) { m_mssidFlags[radio] = on ? 1 : 0; }
+
     // Each radio's SSID, then each radio's security settings.
     PageCheck Check() override;
     QStringList ConfigKeys() const override;
@@ -43,4 +66,7 @@ private:
     CMainView *m_view = nullptr;
     CMultiSsidPage *m_multiSsid = nullptr;
     std::array<QWidget *, 2> m_bandPages{};
+    std::array<int, 2> m_mssidFlags{};
+    CPageBinder *m_apMode = nullptr;
+    CPageBinder *m_accounting = nullptr;
 };

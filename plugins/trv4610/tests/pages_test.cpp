@@ -23,6 +23,7 @@
 #include "plugins/trv4610/pages/system_page.h"
 #include "plugins/shell/wait_dlg.h"
 #include "plugins/trv4610/revision_profile.h"
+#include "plugins/trv4610/tests/page_test_support.h"
 #include "tests/apsim/simulator_process.h"
 #include "tests/support/test_support.h"
 
@@ -66,18 +67,9 @@ QString OutputFolder()
 // lies beside the pages' module (here: this test program).
 void PrepareModule()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    shelltest::App();
-    static awtest::TempHome home;
-    qputenv("AIRWARDEN_HOME", home.Path().toUtf8());
-    QString error;
-    ASSERT_TRUE(PluginModule::StartSession(&error)) << error.toStdString();
+    trvtest::PreparePageModule();
     // The build put the file beside this program as beside the plug-in.
     ASSERT_TRUE(QFile::exists(CSntpPage::DaylightFilePath())) << CSntpPage::DaylightFilePath().toStdString();
-    CPluginPage::SetModelConnectionTest(CInfoPage::ProbeDevice);
 }
 
 class PageTest : public ::testing::Test
@@ -703,78 +695,6 @@ namespace {
 
 constexpr int kSnmpdPort = 16161;
 
-// net-snmp's snmpd on loopback with the pages' objects from a pass_persist
-// program (agent/trv4610_pages_agent.py): a peer of its own make.
-class SnmpdPeer
-{
-public:
-    bool Start(QString *error)
-    {
-        const QString conf = m_dir.FilePath(QStringLiteral("snmpd.conf"));
-        QFile file(conf);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-            return false;
-        file.write(QStringLiteral("agentAddress udp:127.0.0.1:%1\n"
-                                  "rocommunity public 127.0.0.1\n"
-                                  "rwcommunity private 127.0.0.1\n"
-                                  "sysDescr Norvale TRV-4610 under snmpd\n"
-                                  "pass_persist .1.3.6.1.4.1.38517.10.37.25 %2\n")
-                       .arg(kSnmpdPort)
-                       .arg(QStringLiteral(AW_TRV4610_AGENT))
-                       .toUtf8());
-        file.close();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("MIBS"), QString());
-        env.insert(QStringLiteral("SNMP_PERSISTENT_DIR"), m_dir.Path());
-        m_snmpd.setProcessEnvironment(env);
-        m_snmpd.setProcessChannelMode(QProcess::MergedChannels);
-        m_snmpd.start(QStringLiteral("snmpd"), {QStringLiteral("-f"), QStringLiteral("-C"), QStringLiteral("-c"), conf,
-                                                QStringLiteral("-Lo"), QStringLiteral("-r"), QStringLiteral("-M"),
-                                                QStringLiteral("/dev/null")});
-        if (!m_snmpd.waitForStarted(5000)) {
-            *error = m_snmpd.errorString();
-            return false;
-        }
-        // Up once the extension answers.
-        for (int i = 0; i < 100; ++i) {
-            if (!Get(QStringLiteral(".1.3.6.1.4.1.38517.10.37.25.1.8.0")).isEmpty())
-                return true;
-            QThread::msleep(100);
-        }
-        *error = QString::fromLocal8Bit(m_snmpd.readAll());
-        return false;
-    }
-
-    ~SnmpdPeer()
-    {
-        if (m_snmpd.state() != QProcess::NotRunning) {
-            m_snmpd.terminate();
-            if (!m_snmpd.waitForFinished(3000))
-                m_snmpd.kill();
-            m_snmpd.waitForFinished(1000);
-        }
-    }
-
-    // net-snmp's snmpget of one object: its value only, "" when it fails.
-    static QString Get(const QString &oidText)
-    {
-        QProcess get;
-        get.start(QStringLiteral("snmpget"), {QStringLiteral("-v2c"), QStringLiteral("-c"), QStringLiteral("public"),
-                                              QStringLiteral("-t"), QStringLiteral("1"), QStringLiteral("-r"),
-                                              QStringLiteral("0"), QStringLiteral("-Oqv"), QStringLiteral("-M"),
-                                              QStringLiteral("/dev/null"),
-                                              QStringLiteral("127.0.0.1:%1").arg(kSnmpdPort), oidText});
-        if (!get.waitForFinished(5000) || get.exitCode() != 0)
-            return QString();
-        const QString value = QString::fromLocal8Bit(get.readAllStandardOutput()).trimmed();
-        return value.startsWith(QLatin1String("No Such")) ? QString() : value;
-    }
-
-private:
-    awtest::TempHome m_dir;
-    QProcess m_snmpd;
-};
-
 class SnmpdPageTest : public ::testing::Test
 {
 protected:
@@ -782,9 +702,7 @@ protected:
     {
         PrepareModule();
         QString error;
-        ASSERT_TRUE(peer.Start(&error)) << error.toStdString();
-        CPluginSettings::Module().SetSnmp(qToBigEndian(QHostAddress(QStringLiteral("127.0.0.1")).toIPv4Address()),
-                                          QStringLiteral("public"), QStringLiteral("private"), kSnmpdPort, 100);
+        ASSERT_TRUE(peer.StartAsModuleAgent(&error)) << error.toStdString();
     }
 
     template <class Page> std::unique_ptr<Page> Refreshed()
@@ -805,7 +723,7 @@ protected:
         return page->FieldAs<QLineEdit>(name)->text();
     }
 
-    SnmpdPeer peer;
+    trvtest::SnmpdPeer peer{kSnmpdPort};
     QStatusBar status;
     shelltest::AnsweredBoxes boxes;
 };
@@ -845,9 +763,9 @@ TEST_F(SnmpdPageTest, GroupingReadsAndWritesAnotherAgent)
     grouping->FieldAs<QLineEdit>("userLimit")->setText(QStringLiteral("48"));
     grouping->FieldAs<QPushButton>("groupingApply")->click();
     EXPECT_EQ(status.currentMessage(), QStringLiteral("OK."));
-    EXPECT_EQ(SnmpdPeer::Get(QStringLiteral(".1.3.6.1.4.1.38517.10.37.25.3.2.1.1.2.1")), QStringLiteral("1"));
-    EXPECT_EQ(SnmpdPeer::Get(QStringLiteral(".1.3.6.1.4.1.38517.10.37.25.3.2.1.1.3.1")), QStringLiteral("48"));
-    EXPECT_EQ(SnmpdPeer::Get(QStringLiteral(".1.3.6.1.4.1.38517.10.37.25.3.2.1.1.4.1")), QStringLiteral("1"));
+    EXPECT_EQ(peer.Get(QStringLiteral(".1.3.6.1.4.1.38517.10.37.25.3.2.1.1.2.1")), QStringLiteral("1"));
+    EXPECT_EQ(peer.Get(QStringLiteral(".1.3.6.1.4.1.38517.10.37.25.3.2.1.1.3.1")), QStringLiteral("48"));
+    EXPECT_EQ(peer.Get(QStringLiteral(".1.3.6.1.4.1.38517.10.37.25.3.2.1.1.4.1")), QStringLiteral("1"));
 }
 
 } // namespace

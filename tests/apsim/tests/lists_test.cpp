@@ -153,3 +153,65 @@ TEST(ApsimListFiles, ListLinesAndTheirErrors)
 }
 
 } // namespace
+
+namespace {
+
+const QString kTrv = QStringLiteral("1.3.6.1.4.1.38517.10.37.25.");
+
+} // namespace
+
+// The TRV-4610's rogue lists: a number written names a row. An addition
+// copies a detected row into the AP list (30 at the most), the deletes take
+// a row out of either list, and a survey finds every neighbour again.
+TEST(ApsimRowActions, RowsMoveBetweenTheRogueListsAndASurveyRestoresThem)
+{
+    apsim::SimulatorProcess sim{apsim::SimulatorOptions(1, {"TRV-4610"})};
+    ASSERT_TRUE(sim.Start()) << sim.LastError().toStdString();
+    const auto set = [&](const QString &oid, int value) {
+        return RunTool("snmpset", SnmpArgs("2c", "private", "127.1.0.1", sim.SnmpPort()) << kTrv + oid << "i"
+                                                                                         << QString::number(value))
+                   .exitCode == 0;
+    };
+    const auto ssids = [&](const QString &table) {
+        const auto walk = RunTool("snmpwalk", SnmpArgs("2c", "public", "127.1.0.1", sim.SnmpPort())
+                                                  << "-Oqv" << kTrv + table + QStringLiteral(".9"));
+        QStringList values = walk.out.split(u'\n', Qt::SkipEmptyParts);
+        values.removeIf([](const QString &v) { return v.contains(QLatin1String("No Such")); });
+        return values;
+    };
+    const QString detected = QStringLiteral("3.4.4.4.1");
+    const QString apList = QStringLiteral("3.4.5.2.1");
+    EXPECT_EQ(ssids(detected), (QStringList{"\"CoffeeShop\"", "\"lab-test\""}));
+    EXPECT_TRUE(ssids(apList).isEmpty());
+
+    ASSERT_TRUE(set(QStringLiteral("3.4.4.2.0"), 2));
+    EXPECT_EQ(ssids(apList), QStringList{"\"lab-test\""});
+    ASSERT_TRUE(set(QStringLiteral("3.4.4.3.0"), 1));
+    EXPECT_EQ(ssids(detected), QStringList{"\"lab-test\""});
+    ASSERT_TRUE(set(QStringLiteral("3.4.4.1.0"), 1));
+    EXPECT_EQ(ssids(detected), (QStringList{"\"CoffeeShop\"", "\"lab-test\""}));
+    ASSERT_TRUE(set(QStringLiteral("3.4.5.1.0"), 1));
+    EXPECT_TRUE(ssids(apList).isEmpty());
+
+    // The thirtieth entry fills the list, which then takes no more.
+    QList<QHash<QString, QString>> known;
+    for (int i = 0; i < 29; ++i)
+        known.append({{QStringLiteral("ssid"), QStringLiteral("known-%1").arg(i)}});
+    ASSERT_TRUE(sim.SetEntries("127.1.0.1", "aplist", known));
+    ASSERT_TRUE(set(QStringLiteral("3.4.4.2.0"), 1));
+    ASSERT_TRUE(set(QStringLiteral("3.4.4.2.0"), 2));
+    const QStringList full = ssids(apList);
+    EXPECT_EQ(full.size(), 30);
+    EXPECT_EQ(full.value(29), QStringLiteral("\"CoffeeShop\""));
+    EXPECT_FALSE(full.contains(QStringLiteral("\"lab-test\"")));
+
+    // Set-default restores the radio's rates and itself.
+    ASSERT_TRUE(set(QStringLiteral("3.5.2.1.9.2"), 0));
+    ASSERT_TRUE(set(QStringLiteral("3.5.1.1.3.2"), 1));
+    QChar type;
+    QString value;
+    ASSERT_TRUE(sim.GetValue("127.1.0.1", kTrv + QStringLiteral("3.5.2.1.9.2"), &type, &value));
+    EXPECT_EQ(value, QStringLiteral("1"));
+    ASSERT_TRUE(sim.GetValue("127.1.0.1", kTrv + QStringLiteral("3.5.1.1.3.2"), &type, &value));
+    EXPECT_EQ(value, QStringLiteral("0"));
+}

@@ -4,6 +4,9 @@
 #include "tests/apsim/line_syntax.h"
 #include "tests/apsim/tests/apsim_test_support.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace apsim;
@@ -230,3 +233,41 @@ TEST(ApsimLineSyntax, WordsQuotesAndCommentsRoundTrip)
 }
 
 } // namespace
+
+namespace {
+
+struct IncludeCase
+{
+    const char *line;
+    bool loads;
+};
+
+} // namespace
+
+// A model file takes the lines of a file beside it; a name with a folder or
+// a missing file is refused with its line.
+TEST(ApsimModelTemplate, IncludeTakesTheLinesOfAFileBesideIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile part(dir.filePath(QStringLiteral("TEST-1.part")));
+    ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+    part.write("P.9.1.0 i rw 42\nP.9.2.0 i rw 0\naction P.9.2.0 1 restore v=P.9.1.0\n");
+    part.close();
+    for (const IncludeCase &c : {IncludeCase{"include TEST-1.part", true}, IncludeCase{"include ../TEST-1.part", false},
+                                 IncludeCase{"include missing.part", false}}) {
+        QFile file(dir.filePath(QStringLiteral("TEST-1.mib")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray(kSmallModel) + c.line + "\n");
+        file.close();
+        QString error;
+        const auto model = ModelTemplate::Load(file.fileName(), &error);
+        EXPECT_EQ(model != nullptr, c.loads) << c.line << " " << error.toStdString();
+        if (model) {
+            const auto name = Oid("1.3.6.1.4.1.38517.10.37.98.9.1.0");
+            EXPECT_GE(model->Find(name.data(), name.size()), 0);
+        } else {
+            EXPECT_TRUE(error.contains(QLatin1String("include"))) << error.toStdString();
+        }
+    }
+}

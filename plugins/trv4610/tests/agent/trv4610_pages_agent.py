@@ -29,6 +29,12 @@ for r in (1, 2):
     for c in range(2, 20):
         VALUES[oid(5, 2, 2, 1, 1, 1, c, r)] = ["counter", str(1000 * r + c)]
 
+# The Rogue AP page's survey filters (writable): BSS type, band and
+# security masks.
+for c, v in ((1, "2"), (2, "9"), (3, "3")):
+    VALUES[oid(3, 4, c, 0)] = ["integer", v]
+    WRITABLE.add(oid(3, 4, c, 0))
+
 ORDER = sorted(VALUES)
 
 

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "tests/support/test_support.h"
+
+#include <QProcess>
+#include <QString>
+
+namespace trvtest {
+
+// Once per test program: the widget application, a data folder, the
+// plug-ins' SNMP session and the model's connection test (the Information
+// page's), as the plug-in's window sets them up.
+void PreparePageModule();
+
+// net-snmp's snmpd on loopback with the pages' objects from a pass_persist
+// program (agent/trv4610_pages_agent.py): a peer of its own make, with the
+// communities "public" and "private".
+class SnmpdPeer
+{
+public:
+    explicit SnmpdPeer(int port) : m_port(port) {}
+    ~SnmpdPeer();
+
+    // Starts snmpd and waits until the extension answers.
+    bool Start(QString *error);
+    // Starts it and makes it the plug-in module's agent (time-out 1 s).
+    bool StartAsModuleAgent(QString *error);
+    int Port() const { return m_port; }
+    // net-snmp's snmpget of one object: its value only, "" when it fails.
+    QString Get(const QString &oidText) const;
+
+private:
+    int m_port;
+    awtest::TempHome m_dir;
+    QProcess m_snmpd;
+};
+
+} // namespace trvtest

@@ -1,0 +1,72 @@
+#include "tests/apsim/row_actions.h"
+
+#include "tests/apsim/entry_lists.h"
+#include "tests/apsim/mib_value.h"
+#include "tests/apsim/sim_device.h"
+
+namespace apsim {
+
+namespace {
+
+// Calls `visit(object index, column)` for each object of the table's row
+// `row` (every row when row is 0).
+template <class Visit> void ForRow(const SimDevice &device, const std::vector<oid> &table, long row, Visit visit)
+{
+    const std::vector<MibObject> &objects = device.Model().Objects();
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const std::vector<oid> &name = objects[i].name;
+        if (name.size() != table.size() + 2 || !std::equal(table.begin(), table.end(), name.begin()))
+            continue;
+        if (row == 0 || name.back() == static_cast<oid>(row))
+            visit(static_cast<int>(i), name[table.size()]);
+    }
+}
+
+} // namespace
+
+void RunRowAction(SimDevice &device, const ModelAction &action)
+{
+    MibValue written;
+    if (!device.Value(action.object, &written))
+        return;
+    const long row = IntegerOf(written);
+    if (row < 1 && action.kind != ActionKind::RestoreRows)
+        return;
+    switch (action.kind) {
+    case ActionKind::DeleteRow:
+        ForRow(device, action.table, row, [&](int index, oid) { device.SetOmitted(index, true); });
+        return;
+    case ActionKind::RestoreRows:
+        ForRow(device, action.table, 0, [&](int index, oid) { device.SetOmitted(index, false); });
+        return;
+    default:
+        break;
+    }
+    const ModelList &list = device.Model().Lists()[static_cast<size_t>(action.list)];
+    auto &entries = device.Entries().lists[list.name];
+    if (action.kind == ActionKind::ListRemove) {
+        if (row > entries.size())
+            return;
+        entries.removeAt(row - 1);
+        RefreshList(device, list);
+        return;
+    }
+    if (entries.size() >= list.slotCount)
+        return;
+    QHash<QString, QString> entry;
+    ForRow(device, action.table, row, [&](int index, oid column) {
+        MibValue value;
+        if (device.Omitted(index) || !device.Value(index, &value))
+            return;
+        for (const ModelListColumn &listColumn : list.columns) {
+            if (listColumn.number == column && listColumn.field != QLatin1String("index"))
+                entry.insert(listColumn.field, ValueText(device.Model().Objects()[static_cast<size_t>(index)].letter, value));
+        }
+    });
+    if (entry.isEmpty())
+        return;
+    entries.append(entry);
+    RefreshList(device, list);
+}
+
+} // namespace apsim

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "tests/apsim/model_template.h"
+
+namespace apsim {
+
+class SimDevice;
+
+// The actions that change a table's rows on a device when a number is
+// written (the row it names, from 1):
+//   list-add LIST TABLE       the table's row joins the list's entries (its
+//                             columns copied by number into the fields of the
+//                             list's columns), unless the list is full
+//   list-remove LIST          the list loses that entry
+//   delete-row TABLE          the table's row is left out on the device
+//   restore-rows TABLE        every row of the table is shown again
+// The list's table shows the change at once.
+void RunRowAction(SimDevice &device, const ModelAction &action);
+
+} // namespace apsim
