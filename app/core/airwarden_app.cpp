@@ -122,6 +122,11 @@ bool CAirwardenApp::InitInstance()
     LoadTemplateLibrary();
     if (!CreateMainFrame())
         return false;
+    // The template view's windows carry the templates' schedule timers: they
+    // are made now, hidden, so that a schedule runs without the view having
+    // been opened first.
+    if (m_templateLibrary)
+        m_frame->Views()->Prepare(QStringLiteral("CConfigView"));
     m_frame->showMaximized();
     return true;
 }
