@@ -90,7 +90,9 @@ TEST(MoldworkModule, KindsCommandsAndTheGuest)
 
         // Every command that asks for a file: the seam sees the dialog,
         // cancelled, then "Empty file is not accepted".
-        Answers answers([](const ModalSeam::Request &request) {
+        int fileDialogs = 0;
+        Answers answers([&](const ModalSeam::Request &request) {
+            fileDialogs += qobject_cast<QFileDialog *>(request.dialog) != nullptr;
             return request.dialog ? int(QDialog::Rejected) : int(QMessageBox::Ok);
         });
         for (const int command : {kMoldworkImport, 401, kMoldworkExport, 0, -1})
@@ -100,16 +102,20 @@ TEST(MoldworkModule, KindsCommandsAndTheGuest)
         } else {
             // 400: a file dialog; 402 with nothing selected: the message.
             ASSERT_EQ(answers.asked.size(), 3);
-            EXPECT_NE(qobject_cast<QFileDialog *>(answers.asked[0].dialog), nullptr);
+            EXPECT_EQ(fileDialogs, 1);
             EXPECT_EQ(answers.asked[1].text, QStringLiteral("Empty file is not accepted"));
             EXPECT_EQ(answers.asked[2].text, QStringLiteral("No item selected."));
         }
         // The host takes the window back when it goes.
+        EXPECT_EQ(fileDialogs, level == 2 ? 0 : 1);
         kind->Show(false);
         kind->Attach(nullptr);
         EXPECT_EQ(window->parentWidget(), nullptr);
         EXPECT_FALSE(window->isVisible());
     }
+    // The connection goes with this test: the library is told so.
+    MoldworkContext gone;
+    multiConfig(&gone);
 }
 
 } // namespace

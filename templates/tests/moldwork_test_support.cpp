@@ -6,15 +6,27 @@
 #include "templates/template_files.h"
 #include "templates/template_store.h"
 
+#include <QApplication>
 #include <QDir>
 
 #include <gtest/gtest.h>
 
 namespace moldworktest {
 
+void EnsureGuiApp()
+{
+    static int argc = 1;
+    static char name[] = "moldwork_tests";
+    static char *argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        new QApplication(argc, argv);
+    }
+}
+
 TemplateHome::TemplateHome(int userLevel)
 {
-    awtest::EnsureApp();
+    EnsureGuiApp();
     db.Open(CADODatabase::EmbeddedConnectionText());
     EXPECT_TRUE(EnsureEmbeddedSchema(db));
     MoldworkState &state = ModuleState();

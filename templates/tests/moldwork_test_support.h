@@ -16,6 +16,9 @@
 
 namespace moldworktest {
 
+// The widget application, offscreen (once per process).
+void EnsureGuiApp();
+
 // A fresh data folder with the embedded database and its schema, handed to
 // the library's module state as the host would.
 class TemplateHome

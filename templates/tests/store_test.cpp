@@ -26,7 +26,7 @@ class TemplateTables : public ::testing::TestWithParam<Backend>
 protected:
     void SetUp() override
     {
-        awtest::EnsureApp();
+        moldworktest::EnsureGuiApp();
         if (GetParam() == Backend::SQLite) {
             m_db.Open(CADODatabase::EmbeddedConnectionText());
             ASSERT_TRUE(EnsureEmbeddedSchema(m_db));
@@ -83,8 +83,8 @@ TEST_P(TemplateTables, NamesWithApostrophesAndOfSixtyFourCharactersLoadAndDelete
         EXPECT_EQ(record.name, name);
         EXPECT_EQ(record.deviceType, kSelectByIp);
         EXPECT_EQ(lines, QStringList{QStringLiteral("ssid=%1").arg(name)});
-        EXPECT_EQ(store.Targets(name, kSelectByIp),
-                  QList<ApplyTarget>{ApplyTarget{QStringLiteral("10.9.9.9"), QStringLiteral("Model '1'")}});
+        const QList<ApplyTarget> expected{ApplyTarget{QStringLiteral("10.9.9.9"), QStringLiteral("Model '1'")}};
+        EXPECT_EQ(store.Targets(name, kSelectByIp), expected);
         store.Remove(name);
         EXPECT_FALSE(store.Exists(name));
         EXPECT_TRUE(store.Targets(name, kSelectByIp).isEmpty());

@@ -65,7 +65,7 @@ TEST(TemplateText, FileNamePartTakesTheTextAfterTheLastSlashOfEitherKind)
 
 TEST(TemplateText, CheckHexDigitsAcceptsMasksAndDigitsAndEmptiesAnythingElse)
 {
-    awtest::EnsureApp();
+    moldworktest::EnsureGuiApp();
     struct Case { const char *text; int result; const char *left; };
     const Case cases[] = {
         {"****", HexMasked, "****"}, {"", HexMasked, ""}, {"09afAF", HexDigits, "09afAF"},
@@ -85,7 +85,7 @@ TEST(TemplateText, CheckHexDigitsAcceptsMasksAndDigitsAndEmptiesAnythingElse)
 
 TEST(TemplateText, HexEditTakesOnlyHexadecimalDigitsFromTheKeyboard)
 {
-    awtest::EnsureApp();
+    moldworktest::EnsureGuiApp();
     CHexEdit edit;
     QTest::keyClicks(&edit, QStringLiteral("0aG:-fZ9 B"));
     EXPECT_EQ(edit.text(), QStringLiteral("0af9B"));

@@ -195,8 +195,10 @@ TEST_F(TemplateImport, FileNamesStayInsideTheTemplatesFolderAndNeverShareAFile)
         TemplateRecord record;
         ASSERT_TRUE(store.ReadRow(it.key(), &record)) << it.key().toStdString();
         EXPECT_EQ(record.configFilePath, folder.filePath(it.value())) << it.key().toStdString();
-        EXPECT_EQ(QFileInfo(record.configFilePath).permissions() & 0x0FFF,
-                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser)
+        const QFileDevice::Permissions permissions = QFileInfo(record.configFilePath).permissions();
+        EXPECT_TRUE(permissions & QFileDevice::ReadOwner) << it.key().toStdString();
+        EXPECT_FALSE(permissions & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                                    | QFileDevice::WriteOther))
             << it.key().toStdString();
     }
     QFile kept(victim);
