@@ -22,14 +22,15 @@ public:
             SetTemplateManager(m_dialog);
         }
         m_dialog->setGeometry(rect);
-        m_dialog->show();
+        m_wanted = true;
+        Apply();
     }
     void TextCommand1(const QString &) override {}
     void TextCommand2(const QString &) override {}
     void Show(bool show) override
     {
-        if (m_dialog)
-            m_dialog->setVisible(show);
+        m_wanted = show;
+        Apply();
     }
     void Move(int x, int y, int width, int height) override
     {
@@ -40,9 +41,8 @@ public:
     {
         if (!m_dialog)
             return;
-        const bool visible = host && m_dialog->isVisible();
         m_dialog->setParent(host);
-        m_dialog->setVisible(visible);
+        Apply();
     }
     QString GetName() const override { return QCoreApplication::translate("Moldwork", "Template"); }
     ~CTemplateManagerKind() override
@@ -53,7 +53,16 @@ public:
     }
 
 private:
+    // The window shows only inside a host: without one it stays hidden
+    // (never a window of its own on the desktop).
+    void Apply()
+    {
+        if (m_dialog)
+            m_dialog->setVisible(m_wanted && m_dialog->parentWidget());
+    }
+
     QPointer<CTemplateManagerDlg> m_dialog;
+    bool m_wanted = false;
 };
 
 CTemplateManagerKind g_kind;

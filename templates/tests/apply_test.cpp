@@ -277,8 +277,9 @@ protected:
             set(htonl(QHostAddress(QStringLiteral("127.1.0.1")).toIPv4Address()), "public", "private", sim->SnmpPort(), 100);
         }
         ModuleState().pluginModules = {alpha, six, four};
+        // The TRV-4610 plug-in and its devices name their model "TRV-9150".
         for (int i = 0; i < 5; ++i)
-            ids << AddDevice(&home.db, Ip(i), i % 2 ? QStringLiteral("TRV-4610") : QStringLiteral("TRV-6830"));
+            ids << AddDevice(&home.db, Ip(i), i % 2 ? QStringLiteral("TRV-9150") : QStringLiteral("TRV-6830"));
     }
     static QString Ip(int i) { return QStringLiteral("127.1.0.%1").arg(i + 1); }
     QString SnmpGet(const QString &ip, const QString &oid)
@@ -333,7 +334,7 @@ TEST_F(PluginRuns, TemplatesByModelAndByGroupReachTheSimulatedDevices)
         EXPECT_TRUE(keySet) << i;
         EXPECT_TRUE(bar.Texts().contains(QStringLiteral(": Device %1 --- Set Apply").arg(Ip(i))));
     }
-    EXPECT_TRUE(bar.Texts().filter(QStringLiteral("127.1.0.9")).size() == 1);
+    EXPECT_EQ(bar.Texts().filter(QStringLiteral("127.1.0.9")).size(), 1) << bar.Texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(TakeCalls(alpha).isEmpty());
 }
 

@@ -2,6 +2,7 @@
 // devices a run reaches, names with apostrophes and of 64 characters.
 
 #include "db/schema.h"
+#include "db/tests/schema_test_support.h"
 #include "platform/ado_recordset.h"
 #include "templates/moldwork_state.h"
 #include "templates/template_files.h"
@@ -13,62 +14,40 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 namespace {
 
 using namespace moldworktest;
 
-enum class Backend { SQLite, MariaDB };
+using schematest::Backend;
 
-class TemplateTables : public ::testing::TestWithParam<Backend>
+// A fresh database with the schema on each back end (a new MariaDB database
+// per case), and a data folder of its own for the templates folder.
+class TemplateTables : public schematest::SchemaDatabaseTest
 {
 protected:
     void SetUp() override
     {
         moldworktest::EnsureGuiApp();
-        if (GetParam() == Backend::SQLite) {
-            m_db.Open(CADODatabase::EmbeddedConnectionText());
-            ASSERT_TRUE(EnsureEmbeddedSchema(m_db));
-        } else {
-            AW_REQUIRE_PEER(dsn, "AW_TEST_MARIADB_DSN");
-            m_db.Open(QStringLiteral("dsn=") + dsn);
-        }
+        SchemaDatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         ModuleState().database = &m_db;
         ModuleState().userLevel = 0;
     }
     void TearDown() override
     {
-        if (m_db.IsOpen()) {
-            for (const QString &name : std::as_const(m_names)) {
-                try {
-                    TemplateStore(&m_db).Remove(name);
-                } catch (const CADOException &) {
-                }
-            }
-        }
         ModuleState() = MoldworkState();
-    }
-    // Test cases run as parallel processes on one MariaDB database.
-    QString Name(const QString &stem)
-    {
-        const QString name = stem + QStringLiteral(" #%1").arg(getpid());
-        m_names << name;
-        return name;
+        SchemaDatabaseTest::TearDown();
     }
 
-    awtest::TempHome m_home;
-    CADODatabase m_db;
-    QStringList m_names;
+    awtest::TempHome m_files;
 };
 
 TEST_P(TemplateTables, NamesWithApostrophesAndOfSixtyFourCharactersLoadAndDelete)
 {
-    const QString quoted = Name(QStringLiteral("O'Brien's 'branch' \"x\"; --"));
-    QString longName = Name(QString());
-    longName = QString(64 - longName.size(), QLatin1Char('n')) + longName;
-    m_names << longName;
-    ASSERT_EQ(longName.size(), 64);
+    const QString quoted = QStringLiteral("O'Brien's 'branch' \"x\"; --");
+    const QString longName = QString(63, QLatin1Char('n')) + QStringLiteral("'");
     for (const QString &name : {quoted, longName}) {
         AddTemplate(&m_db, name, {QStringLiteral("ssid=%1").arg(name)}, [&](TemplateRecord &record) {
             record.deviceType = kSelectByIp;
@@ -100,19 +79,19 @@ TEST_P(TemplateTables, LoadOfANameWithoutARowKeepsTheRecordAndStillReadsItsFile)
     record.configFilePath = TemplateFiles::FreePath(QStringLiteral("loose.cfg"));
     ASSERT_TRUE(TemplateFiles::WriteLines(record.configFilePath, {QStringLiteral("a=1"), QStringLiteral("b=2")}));
     QStringList lines{QStringLiteral("stale")};
-    LoadTemplate(store, Name(QStringLiteral("nobody")), &record, &lines);
+    LoadTemplate(store, QStringLiteral("nobody"), &record, &lines);
     EXPECT_EQ(record.name, QStringLiteral("kept"));
     EXPECT_EQ(record.intervalDays, 5);
     EXPECT_EQ(lines, QStringList({QStringLiteral("a=1"), QStringLiteral("b=2")}));
     // A missing file: no lines and no fault.
     record.configFilePath = TemplateFiles::Folder() + QStringLiteral("/gone.cfg");
-    LoadTemplate(store, Name(QStringLiteral("nobody")), &record, &lines);
+    LoadTemplate(store, QStringLiteral("nobody"), &record, &lines);
     EXPECT_TRUE(lines.isEmpty());
 }
 
 TEST_P(TemplateTables, DeletingThreeWithTheSecondBusyDeletesOnlyTheFirst)
 {
-    const QStringList names = {Name(QStringLiteral("del 1")), Name(QStringLiteral("del 2")), Name(QStringLiteral("del 3"))};
+    const QStringList names = {QStringLiteral("del 1"), QStringLiteral("del 2"), QStringLiteral("del 3")};
     QStringList files;
     for (int i = 0; i < 3; ++i) {
         files << AddTemplate(&m_db, names[i], {QStringLiteral("ssid=x")}, [&](TemplateRecord &record) {
@@ -153,7 +132,7 @@ TEST_P(TemplateTables, DeleteRemovesAFileOnlyInsideTheTemplatesFolder)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("keep me\n");
     }
-    const QString name = Name(QStringLiteral("pointing out"));
+    const QString name = QStringLiteral("pointing out");
     TemplateRecord record;
     record.name = name;
     record.configFilePath = outside;
@@ -168,8 +147,6 @@ TEST_P(TemplateTables, DeleteRemovesAFileOnlyInsideTheTemplatesFolder)
 
 TEST_P(TemplateTables, GroupAndModelSelectionsReachEachInventoryDeviceOnce)
 {
-    if (GetParam() == Backend::MariaDB)
-        GTEST_SKIP() << "the inventory rows are the embedded database's own";
     const int north = AddGroup(&m_db, QStringLiteral("Region"), QStringLiteral("North"));
     const int south = AddGroup(&m_db, QStringLiteral("Region"), QStringLiteral("South"));
     const int northBuilding = AddGroup(&m_db, QStringLiteral("Building"), QStringLiteral("North"));
@@ -197,7 +174,7 @@ TEST_P(TemplateTables, GroupAndModelSelectionsReachEachInventoryDeviceOnce)
     int n = 0;
     for (const Case &c : cases) {
         TemplateRecord record;
-        record.name = Name(QStringLiteral("sel %1").arg(++n));
+        record.name = QStringLiteral("sel %1").arg(++n);
         record.groups = c.groups;
         TemplateStore(&m_db).Write(record);
         QStringList ips;
@@ -207,9 +184,7 @@ TEST_P(TemplateTables, GroupAndModelSelectionsReachEachInventoryDeviceOnce)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, TemplateTables, ::testing::Values(Backend::SQLite, Backend::MariaDB),
-                         [](const ::testing::TestParamInfo<Backend> &info) {
-                             return info.param == Backend::SQLite ? "SQLite" : "MariaDB";
-                         });
+INSTANTIATE_TEST_SUITE_P(Backends, TemplateTables, ::testing::Values(Backend::Embedded, Backend::MariaDb),
+                         schematest::BackendName);
 
 } // namespace
