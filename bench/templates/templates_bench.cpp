@@ -12,6 +12,7 @@
 //   scripts/in-own-netns build/bench-bin/templates_bench --devices 1000
 
 #include "db/schema.h"
+#include "platform/ado_database.h"
 #include "plugins/shell/plugin_contract.h"
 #include "platform/message_window.h"
 #include "templates/moldwork_state.h"
@@ -170,6 +171,6 @@ int main(int argc, char **argv)
     std::printf("  result: %s\n", qPrintable(row.result));
     const QList<apsim::SetRecord> sets = sim.Sets(ips.first());
     const int snmpset = RunSnmpsetRound(ips, sim.SnmpPort(), sets);
-    Report("ratio template library / snmpset", snmpset > 0 ? double(lastLine) / snmpset : 0.0, "");
+    std::printf("%-58s %12.3f\n", "ratio template library / snmpset", snmpset > 0 ? double(lastLine) / snmpset : 0.0);
     return lines == devices ? 0 : 2;
 }
