@@ -5,6 +5,7 @@
 #include "app/core/login_check.h"
 #include "app/core/template_library.h"
 #include "app/core/user_texts.h"
+#include "app/core/view_switcher.h"
 #include "common/controls/modal_seam.h"
 #include "common/nv_exception.h"
 #include "common/snmp/snmp_session.h"
