@@ -164,6 +164,9 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     const qint64 lastLine = clock.elapsed();
     manager.Pool()->waitForDone();
+    // The jobs' last reports reach the row through the event loop.
+    while (manager.Model()->Rows().value(0).Busy() && clock.elapsed() < kDeadlineMs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     const ManagerRow row = manager.Model()->Rows().value(0);
     std::printf("template library: %d devices, %d worker threads at most\n", devices, CTemplateManagerDlg::kMaxApplyThreads);
     Report("  devices with their \"Set Apply\" line", lines, "");
