@@ -60,6 +60,9 @@ struct MoldworkContext
 inline constexpr char kLibMultiConfigName[] = "LibMultiConfig";
 inline constexpr char kLibNumberMoldworksName[] = "LibNumberMoldworks";
 inline constexpr char kLibMoldworkDescName[] = "LibMoldworkDesc";
+// The fourth export: no arguments, no result, no effect; the host does not
+// call it, it only has to be there under this name.
+inline constexpr char kLibMoldworkCapsName[] = "LibMoldworkCaps";
 
 extern "C" {
 // LibMultiConfig (context) -> int (the host does not use it).
@@ -68,4 +71,6 @@ typedef int (*LibMultiConfigFn)(MoldworkContext *context);
 typedef int (*LibNumberMoldworksFn)();
 // LibMoldworkDesc (index) -> the kind, or null for an index the library has no kind for.
 typedef CTemplateKind *(*LibMoldworkDescFn)(int index);
+// LibMoldworkCaps () (nothing calls it).
+typedef void (*LibMoldworkCapsFn)();
 }

@@ -5,6 +5,7 @@
 #include "app/core/login_check.h"
 #include "app/core/template_library.h"
 #include "app/core/user_texts.h"
+#include "app/core/view_switcher.h"
 #include "common/controls/modal_seam.h"
 #include "common/nv_exception.h"
 #include "common/snmp/snmp_session.h"
@@ -122,6 +123,11 @@ bool CAirwardenApp::InitInstance()
     LoadTemplateLibrary();
     if (!CreateMainFrame())
         return false;
+    // The template view's windows carry the templates' schedule timers: they
+    // are made now, hidden, so that a schedule runs without the view having
+    // been opened first.
+    if (m_templateLibrary)
+        m_frame->Views()->Prepare(QStringLiteral("CConfigView"));
     m_frame->showMaximized();
     return true;
 }

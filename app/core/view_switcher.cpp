@@ -75,6 +75,15 @@ bool CViewSwitcher::SwitchView(const QString &name)
     return true;
 }
 
+bool CViewSwitcher::Prepare(const QString &className)
+{
+    if (m_views.contains(className))
+        return true;
+    if (!FindViewEntry(className))
+        return false;
+    return MakeView(className) != nullptr;
+}
+
 CViewBase *CViewSwitcher::MakeView(const QString &className)
 {
     CViewBase *view = CViewRegistry::Instance().Create(className, m_stack);

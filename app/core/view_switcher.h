@@ -25,6 +25,10 @@ public:
     // Choosing the view already shown changes nothing.
     bool SwitchView(const QString &name);
 
+    // Makes the view of a class now, hidden, when it is not made yet; the
+    // shown view stays. False when the class has no view.
+    bool Prepare(const QString &className);
+
     CViewBase *CurrentView() const { return m_current; }
     // The class name of the shown view; "CGeneralForm" before the first switch.
     QString CurrentViewName() const { return m_currentName; }

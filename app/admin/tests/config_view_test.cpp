@@ -9,6 +9,7 @@
 #include "app/core/main_frame_protocol.h"
 #include "app/core/view_registry.h"
 #include "app/core/view_switcher.h"
+#include "common/controls/modal_seam.h"
 #include "common/text_cipher.h"
 #include "tests/moldwork_standin/moldwork_standin.h"
 
@@ -280,6 +281,55 @@ TEST_F(AdminInProgramTest, WithoutTheLibraryTheViewStillOpens)
     EXPECT_EQ(view->KindCount(), 0);
     EXPECT_FALSE(view->NoticeText().isEmpty());
     app.ExitInstance();
+}
+
+} // namespace
+
+namespace {
+
+// The template library itself (build/dist/libmoldwork.so) in the view: its
+// manager fills the view, and the view's import and export reach it, never
+// for a guest.
+TEST(ConfigViewWithTheLibrary, TheManagerFillsTheViewAndTakesTheCommands)
+{
+    apptest::EnsureGuiApp();
+    admintest::AdminFixture f;
+    void *library = dlopen(AW_DIST_DIR "/libmoldwork.so", RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    for (const int level : {0, 2}) {
+        MoldworkContext context;
+        context.database = &f.db;
+        context.userName = QStringLiteral("admin");
+        context.userLevel = level;
+        CConfigView view(library, context);
+        view.resize(500, 300);
+        view.show();
+        ASSERT_EQ(view.KindCount(), 1);
+        EXPECT_EQ(view.Kind(0)->GetName(), QStringLiteral("Template"));
+        auto *manager = view.findChild<QWidget *>(QStringLiteral("templateManager"));
+        ASSERT_NE(manager, nullptr);
+        awtest::PumpFor(20);
+        EXPECT_TRUE(manager->isVisible());
+        EXPECT_EQ(manager->geometry(), QRect(0, 0, 500, 300));
+        int dialogs = 0;
+        QStringList texts;
+        const ModalSeam::Responder previous = ModalSeam::SetResponder([&](const ModalSeam::Request &request) {
+            dialogs += request.dialog != nullptr;
+            texts << request.text;
+            return request.dialog ? int(QDialog::Rejected) : int(QMessageBox::Ok);
+        });
+        view.OnViewMessage(Command(ConfigCmd::Import));
+        view.OnViewMessage(Command(ConfigCmd::ExportFile));
+        ModalSeam::SetResponder(previous);
+        if (level == 2) {
+            EXPECT_EQ(dialogs, 0);
+            EXPECT_TRUE(texts.isEmpty());
+        } else {
+            EXPECT_EQ(dialogs, 1);   // the import's file dialog, cancelled
+            EXPECT_EQ(texts, QStringList({QString(), QStringLiteral("Empty file is not accepted"),
+                                          QStringLiteral("No item selected.")}));
+        }
+    }
 }
 
 } // namespace

@@ -665,6 +665,26 @@ TEST_F(MainFrameTest, ViewsAreMadeOnceAndOnlySomeRefreshWhenShownAgain)
     EXPECT_EQ(Current(), topology);
 }
 
+// A view made ahead (the template view at start-up) is made once, hidden;
+// the shown view stays, and switching to it later makes nothing new.
+TEST_F(MainFrameTest, AViewPreparedAheadIsMadeOnceAndStaysHidden)
+{
+    ASSERT_TRUE(Create());
+    RecordingView *general = Current();
+    EXPECT_TRUE(frame->Views()->Prepare(QStringLiteral("CConfigView")));
+    EXPECT_TRUE(frame->Views()->Prepare(QStringLiteral("CConfigView")));
+    EXPECT_FALSE(frame->Views()->Prepare(QStringLiteral("Nothing")));
+    RecordingView *config = View("CConfigView");
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(CreatedCount(QStringLiteral("CConfigView")), 1);
+    EXPECT_EQ(config->initialUpdates, 1);
+    EXPECT_EQ(Current(), general);
+    EXPECT_TRUE(config->isHidden());
+    ASSERT_TRUE(frame->SwitchView(QStringLiteral("CConfigView")));
+    EXPECT_EQ(Current(), config);
+    EXPECT_EQ(CreatedCount(QStringLiteral("CConfigView")), 1);
+}
+
 // Choosing a category in the workspace tree reaches the frame the way every
 // sender does: as the parent of the window "Airwarden".
 TEST_F(MainFrameTest, TheWorkspaceTreeSwitchesTheView)

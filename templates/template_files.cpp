@@ -1,0 +1,148 @@
+#include "templates/template_files.h"
+
+#include "platform/app_paths.h"
+#include "templates/template_text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace TemplateFiles {
+
+QString Folder()
+{
+    const QString folder = QDir(AppPaths::DataFolder()).filePath(QStringLiteral("Templates"));
+    if (!QFileInfo(folder).isDir()) {
+        QDir().mkpath(folder);
+        ::chmod(QFile::encodeName(folder).constData(), 0700);
+    }
+    return folder;
+}
+
+QString SafeFileName(const QString &path)
+{
+    const QString name = TemplateText::FileNamePart(path);
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return QString();
+    return name;
+}
+
+QString NameFor(const QDateTime &created)
+{
+    return created.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss")) + QStringLiteral(".cfg");
+}
+
+QString FreePath(const QString &fileName, const QStringList &alsoTaken)
+{
+    const QDir folder(Folder());
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot > 0 ? fileName.left(dot) : fileName;
+    const QString extension = dot > 0 ? fileName.mid(dot) : QString();
+    for (int number = 1;; ++number) {
+        const QString name = number == 1 ? fileName
+                                         : QStringLiteral("%1 (%2)%3").arg(stem).arg(number).arg(extension);
+        const QString path = folder.filePath(name);
+        // A dangling link is taken too.
+        if (!QFileInfo(path).exists() && !QFileInfo(path).isSymLink() && !alsoTaken.contains(path))
+            return path;
+    }
+}
+
+bool IsInside(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    const QString folder = QFileInfo(Folder()).canonicalFilePath();
+    return !folder.isEmpty() && QFileInfo(info.absolutePath()).canonicalFilePath() == folder;
+}
+
+bool WriteLines(const QString &path, const QStringList &lines, QString *error)
+{
+    auto fail = [error](const QString &text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    if (!IsInside(path))
+        return fail(QStringLiteral("%1 is not a file of the templates folder").arg(path));
+    return WriteOwnerOnly(path, lines, error);
+}
+
+bool WriteOwnerOnly(const QString &path, const QStringList &lines, QString *error)
+{
+    auto fail = [error](const QString &text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    QByteArray content;
+    for (const QString &line : lines) {
+        content += line.toUtf8();
+        content += "\r\n";
+    }
+    const QByteArray target = QFile::encodeName(path);
+    QByteArray temporary = target + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());   // created 0600
+    if (fd < 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    const char *data = content.constData();
+    qsizetype left = content.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            const QString text = QString::fromLocal8Bit(std::strerror(errno));
+            ::close(fd);
+            ::unlink(temporary.constData());
+            return fail(text);
+        }
+        data += written;
+        left -= written;
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(temporary.constData(), target.constData()) != 0) {
+        const QString text = QString::fromLocal8Bit(std::strerror(errno));
+        ::unlink(temporary.constData());
+        return fail(text);
+    }
+    return true;
+}
+
+bool ReadLines(const QString &path, QStringList *lines, qint64 maxBytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > maxBytes)
+        return false;
+    const QByteArray content = file.read(maxBytes + 1);
+    if (content.size() > maxBytes)
+        return false;
+    lines->clear();
+    if (content.isEmpty())
+        return true;
+    QList<QByteArray> parts = content.split('\n');
+    if (content.endsWith('\n'))
+        parts.removeLast();
+    for (QByteArray &part : parts) {
+        if (part.endsWith('\r'))
+            part.chop(1);
+        lines->append(QString::fromUtf8(part));
+    }
+    return true;
+}
+
+bool RemoveInside(const QString &path)
+{
+    if (!IsInside(path))
+        return false;
+    return ::unlink(QFile::encodeName(path).constData()) == 0;
+}
+
+} // namespace TemplateFiles

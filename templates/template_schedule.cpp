@@ -1,0 +1,100 @@
+#include "templates/template_schedule.h"
+
+#include <QCoreApplication>
+
+namespace TemplateSchedule {
+
+namespace {
+
+QString Text(const QDateTime &when)
+{
+    return when.toString(QLatin1String(kDateTimeFormat));
+}
+
+int IntervalOf(const ScheduleFields &schedule)
+{
+    return std::max(1, schedule.intervalDays);
+}
+
+QString Tr(const char *text)
+{
+    return QCoreApplication::translate("Moldwork", text);
+}
+
+} // namespace
+
+int WeekdayIndex(const QDate &date)
+{
+    return date.dayOfWeek() - 1;
+}
+
+qint64 WholeDays(const QDateTime &from, const QDateTime &to)
+{
+    return from.secsTo(to) / 86400;   // C++ division truncates toward zero
+}
+
+Arming Arm(const ScheduleFields &schedule, const QDateTime &now)
+{
+    Arming arming;
+    const QTime run = schedule.runTime.time();
+    const QTime clock = now.time();
+    qint64 delta = (run.hour() - clock.hour()) * 3600 + (run.minute() - clock.minute()) * 60
+                   + (run.second() - clock.second());
+    if (delta <= 0)
+        delta += 86400;
+    arming.delaySeconds = delta;
+    arming.fireAt = now.addSecs(delta);
+    const QDateTime next = arming.fireAt;
+    switch (schedule.runStatus) {
+    case kRunDisabled:
+        arming.nextText = Tr("Unknown");
+        break;
+    case kRunWeekdays: {
+        arming.nextText = Tr("Unknown");
+        const int today = WeekdayIndex(next.date());
+        for (int k = 0; k < 7; ++k) {
+            if (schedule.weekDay & (1 << ((today + k) % 7))) {
+                arming.nextText = Text(next.addDays(k));
+                break;
+            }
+        }
+        break;
+    }
+    case kRunInterval: {
+        if (next < schedule.lastRunTime)
+            break;   // a clock set back: the column keeps its text
+        const int interval = IntervalOf(schedule);
+        QDateTime t = next;
+        while (WholeDays(schedule.lastRunTime, t) % interval != 0)
+            t = t.addDays(1);
+        arming.nextText = Text(t);
+        break;
+    }
+    case kRunOnce:
+        arming.nextText = now >= schedule.runTime ? Tr("Overdue") : Text(schedule.runTime);
+        break;
+    default:
+        arming.nextText = QString();
+        break;
+    }
+    return arming;
+}
+
+bool ShouldRun(const ScheduleFields &schedule, const QDateTime &fireAt, const QDateTime &now)
+{
+    Q_UNUSED(now);
+    // A firing stands for the moment it was armed for, however late it comes.
+    switch (schedule.runStatus) {
+    case kRunWeekdays:
+        return schedule.weekDay & (1 << WeekdayIndex(fireAt.date()));
+    case kRunInterval:
+        return fireAt >= schedule.lastRunTime
+               && WholeDays(schedule.lastRunTime, fireAt) % IntervalOf(schedule) == 0;
+    case kRunOnce:
+        return qAbs(fireAt.secsTo(schedule.runTime)) < 1;
+    default:
+        return false;
+    }
+}
+
+} // namespace TemplateSchedule

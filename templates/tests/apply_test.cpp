@@ -1,0 +1,358 @@
+// Runs of templates through plug-ins: small recording plug-ins that show the
+// calls and their order, and the TRV-6830 and TRV-4610 plug-ins against the
+// access-point simulator, whose devices are then read with snmpget.
+
+#include "plugins/shell/plugin_contract.h"
+#include "templates/moldwork_state.h"
+#include "templates/template_files.h"
+#include "templates/template_manager.h"
+#include "templates/tests/moldwork_test_support.h"
+#include "tests/apsim/simulator_process.h"
+
+#include <QDir>
+#include <QHostAddress>
+#include <QProcess>
+#include <QMenu>
+#include <QThreadPool>
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <dlfcn.h>
+
+namespace {
+
+using namespace moldworktest;
+
+using TakeCallsFn = void (*)(QStringList *);
+using HoldFn = void (*)(bool);
+
+void *Module(const QString &path)
+{
+    void *handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    EXPECT_NE(handle, nullptr) << dlerror();
+    return handle;
+}
+
+void *Recording(const char *name)
+{
+    return Module(QStringLiteral(AW_MOLDWORK_TEST_PLUGIN_DIR "/%1.plx").arg(QLatin1String(name)));
+}
+
+QStringList TakeCalls(void *module)
+{
+    QStringList calls;
+    reinterpret_cast<TakeCallsFn>(dlsym(module, "RecordingTakeCalls"))(&calls);
+    return calls;
+}
+
+void Hold(void *module, bool hold)
+{
+    reinterpret_cast<HoldFn>(dlsym(module, "RecordingHold"))(hold);
+}
+
+class TemplateRuns : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        alpha = Recording("rec_alpha");
+        alphaSecond = Recording("rec_alpha_second");
+        setOnly = Recording("rec_set_only");
+        throws = Recording("rec_throws");
+        for (void *module : {alpha, alphaSecond, setOnly, throws})
+            TakeCalls(module);
+        ModuleState().pluginModules = {alpha, alphaSecond, setOnly, throws};
+    }
+    void TearDown() override { Hold(alpha, false); }
+
+    ManagerRow Row(const CTemplateManagerDlg &manager, const QString &name) const
+    {
+        return manager.Model()->Rows().value(manager.Model()->RowOfName(name));
+    }
+    bool WaitForResult(const CTemplateManagerDlg &manager, const QString &name, int ms = 20000)
+    {
+        return awtest::PumpUntil([&] { return Row(manager, name).result.startsWith(QStringLiteral("Complete")); }, ms);
+    }
+    static QString Set(const QString &ip, const QString &file) { return QStringLiteral("set %1 %2 -1").arg(ip, file); }
+
+    TemplateHome home;
+    MessageBar bar;
+    void *alpha = nullptr;
+    void *alphaSecond = nullptr;
+    void *setOnly = nullptr;
+    void *throws = nullptr;
+};
+
+TEST_F(TemplateRuns, ByAddressEachDeviceGoesToTheFirstPluginOfItsModel)
+{
+    const TemplateRecord record = AddTemplate(&home.db, QStringLiteral("by ip"), {QStringLiteral("ssid=a")}, [](TemplateRecord &r) {
+        r.deviceType = kSelectByIp;
+        r.devices = {{QStringLiteral("10.1.0.1"), QStringLiteral("REC-ALPHA"), 1, 0},
+                     {QStringLiteral("10.1.0.2"), QStringLiteral("REC-SETONLY"), 1, 0},
+                     {QStringLiteral("10.1.0.3"), QStringLiteral("REC-NOBODY"), 1, 0},
+                     {QStringLiteral("10.1.0.4"), QStringLiteral("rec-alpha"), 1, 0}};
+    });
+    CTemplateManagerDlg manager;
+    manager.RunTemplate(0);
+    ASSERT_TRUE(WaitForResult(manager, record.name));
+    manager.Pool()->waitForDone();
+    EXPECT_EQ(TakeCalls(alpha), QStringList({Set(QStringLiteral("10.1.0.1"), record.configFilePath),
+                                             QStringLiteral("cmd 10.1.0.1 3")}));
+    EXPECT_TRUE(TakeCalls(alphaSecond).isEmpty());
+    EXPECT_EQ(TakeCalls(setOnly), QStringList{Set(QStringLiteral("10.1.0.2"), record.configFilePath)});
+    const ManagerRow row = Row(manager, record.name);
+    EXPECT_EQ(row.result, QStringLiteral("Complete (2 of 4 failed)"));
+    EXPECT_FALSE(row.Busy());
+    EXPECT_EQ(row.done, 4);
+    ASSERT_TRUE(bar.WaitFor(QStringLiteral("Operation complete!")));
+    const QStringList texts = bar.Texts();
+    EXPECT_TRUE(texts.contains(QStringLiteral(": Multi-Config Set to 10.1.0.1 --- OK")));
+    EXPECT_TRUE(texts.contains(QStringLiteral(": Device 10.1.0.1 --- Set Apply")));
+    EXPECT_TRUE(texts.contains(QStringLiteral(": Multi-Config Set to 10.1.0.2 --- OK")));
+    EXPECT_FALSE(texts.contains(QStringLiteral(": Device 10.1.0.2 --- Set Apply")));
+    EXPECT_EQ(texts.filter(QStringLiteral("10.1.0.3")).size(), 1);
+    EXPECT_EQ(texts.filter(QStringLiteral("10.1.0.4")).size(), 1);
+    for (const auto &line : bar.lines) {
+        if (line.second.contains(QStringLiteral("no plug-in")) || line.second.contains(QStringLiteral("failed")))
+            EXPECT_EQ(line.first, 3006) << line.second.toStdString();
+        else
+            EXPECT_EQ(line.first, 3005) << line.second.toStdString();
+    }
+}
+
+TEST_F(TemplateRuns, ByGroupAndByModelFromTheInventory)
+{
+    const int group = AddGroup(&home.db, QStringLiteral("Region"), QStringLiteral("North"));
+    PutInGroup(&home.db, AddDevice(&home.db, QStringLiteral("10.2.0.2"), QStringLiteral("REC-ALPHA")), group);
+    PutInGroup(&home.db, AddDevice(&home.db, QStringLiteral("10.2.0.4"), QStringLiteral("REC-SETONLY")), group);
+    AddDevice(&home.db, QStringLiteral("10.2.0.6"), QStringLiteral("REC-SETONLY"));
+    AddDevice(&home.db, QStringLiteral("10.2.0.8"), QStringLiteral("REC-ALPHA"));
+    const TemplateRecord record = AddTemplate(&home.db, QStringLiteral("groups"), {QStringLiteral("ssid=g")}, [](TemplateRecord &r) {
+        r.groups = {{QStringLiteral("Region"), QStringLiteral("North"), 1}, {QStringLiteral("Model"), QStringLiteral("REC-SETONLY"), 1}};
+    });
+    CTemplateManagerDlg manager;
+    manager.SelectRows({0});
+    manager.RunSelected();
+    ASSERT_TRUE(WaitForResult(manager, record.name));
+    manager.Pool()->waitForDone();
+    EXPECT_EQ(TakeCalls(alpha), QStringList({Set(QStringLiteral("10.2.0.2"), record.configFilePath), QStringLiteral("cmd 10.2.0.2 3")}));
+    QStringList setOnlyCalls = TakeCalls(setOnly);
+    setOnlyCalls.sort();
+    EXPECT_EQ(setOnlyCalls, QStringList({Set(QStringLiteral("10.2.0.4"), record.configFilePath),
+                                         Set(QStringLiteral("10.2.0.6"), record.configFilePath)}));
+    EXPECT_EQ(Row(manager, record.name).result, QStringLiteral("Complete"));
+}
+
+TEST_F(TemplateRuns, APluginsExceptionIsLoggedWithoutItsTagAndCountsAsFailed)
+{
+    const TemplateRecord record = AddTemplate(&home.db, QStringLiteral("throws"), {QStringLiteral("ssid=t")}, [](TemplateRecord &r) {
+        r.deviceType = kSelectByIp;
+        r.devices = {{QStringLiteral("10.3.0.1"), QStringLiteral("REC-THROWS"), 1, 0},
+                     {QStringLiteral("10.3.0.2"), QStringLiteral("REC-THROWS"), 1, 0}};
+    });
+    CTemplateManagerDlg manager;
+    manager.RunTemplate(0);
+    ASSERT_TRUE(WaitForResult(manager, record.name));
+    ASSERT_TRUE(bar.WaitFor(QStringLiteral("Operation complete!")));
+    EXPECT_EQ(Row(manager, record.name).result, QStringLiteral("Complete (1 of 2 failed)"));
+    const QPair<int, QString> failure(3006, QStringLiteral(": Multi-Config Set to 10.3.0.1 --- No answer from 10.3.0.1 "));
+    EXPECT_TRUE(bar.lines.contains(failure)) << bar.Texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(bar.Texts().join(QString()).contains(QStringLiteral("(SNMPClass)")));
+    EXPECT_TRUE(bar.Texts().contains(QStringLiteral(": Device 10.3.0.2 --- Set Apply")));
+    EXPECT_FALSE(bar.Texts().contains(QStringLiteral(": Device 10.3.0.1 --- Set Apply")));
+}
+
+TEST_F(TemplateRuns, AnEmptyFileOrNoDeviceCancelsTheRun)
+{
+    AddTemplate(&home.db, QStringLiteral("empty file"), {}, [](TemplateRecord &r) {
+        r.deviceType = kSelectByIp;
+        r.devices = {{QStringLiteral("10.4.0.1"), QStringLiteral("REC-ALPHA"), 1, 0}};
+    });
+    AddTemplate(&home.db, QStringLiteral("no device"), {QStringLiteral("ssid=x")}, [](TemplateRecord &r) {
+        r.creatTime = r.creatTime.addSecs(1);
+        r.groups = {{QStringLiteral("Region"), QStringLiteral("Nobody here"), 1}};
+    });
+    AddTemplate(&home.db, QStringLiteral("nothing chosen"), {QStringLiteral("ssid=x")}, [](TemplateRecord &r) {
+        r.creatTime = r.creatTime.addSecs(2);
+        r.deviceType = kSelectByIp;
+        r.groups = {{QStringLiteral("Model"), QStringLiteral("REC-ALPHA"), 1}};   // ignored by address
+    });
+    AddDevice(&home.db, QStringLiteral("10.4.0.9"), QStringLiteral("REC-ALPHA"));
+    CTemplateManagerDlg manager;
+    struct Case { const char *name; const char *line; };
+    const Case cases[] = {
+        {"empty file", ": Multi-Config operation cancel --- No configuration need to set to AP(s)"},
+        {"no device", ": Multi-Config operation cancel --- There is no Device has been selected"},
+        {"nothing chosen", ": Multi-Config operation cancel --- There is no Device has been selected"},
+    };
+    for (const Case &c : cases) {
+        bar.lines.clear();
+        manager.RunTemplate(manager.Model()->RowOfName(QString::fromUtf8(c.name)));
+        EXPECT_EQ(Row(manager, QString::fromUtf8(c.name)).result, QStringLiteral("Cancel")) << c.name;
+        ASSERT_TRUE(bar.WaitFor(QString::fromUtf8(c.line))) << c.name;
+        EXPECT_EQ(bar.lines.constFirst().first, 3006) << c.name;
+    }
+    EXPECT_TRUE(TakeCalls(alpha).isEmpty());
+}
+
+TEST_F(TemplateRuns, TheRowStaysBusyUntilItsLastJobEndsAndASecondRunWaits)
+{
+    const TemplateRecord record = AddTemplate(&home.db, QStringLiteral("held"), {QStringLiteral("ssid=h")}, [](TemplateRecord &r) {
+        r.deviceType = kSelectByIp;
+        r.devices = {{QStringLiteral("10.5.0.1"), QStringLiteral("REC-ALPHA"), 1, 0},
+                     {QStringLiteral("10.5.0.2"), QStringLiteral("REC-SETONLY"), 1, 0}};
+    });
+    CTemplateManagerDlg manager;
+    manager.resize(900, 200);
+    manager.show();
+    Hold(alpha, true);
+    manager.SelectRows({0});
+    manager.RunSelected();
+    // The set-only device ends; the held one keeps the run going.
+    ASSERT_TRUE(awtest::PumpUntil([&] { return Row(manager, record.name).done == 1; }, 20000));
+    ManagerRow row = Row(manager, record.name);
+    EXPECT_TRUE(row.Busy());
+    EXPECT_EQ(row.result, QStringLiteral("..."));
+    EXPECT_EQ(manager.Model()->index(0, TemplateListModel::Status).data(TemplateListModel::ProgressRole).toInt(), 50);
+    const QString shot = QDir(QStringLiteral(AW_MOLDWORK_TEST_PLUGIN_DIR)).filePath(QStringLiteral("manager-running.png"));
+    manager.grab().save(shot);
+    {
+        // Run and Delete from the menu refuse a busy row.
+        Answers answers([](const ModalSeam::Request &request) {
+            return int(request.buttons & QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::Ok);
+        });
+        manager.RunSelected();
+        manager.DeleteSelected();
+        EXPECT_EQ(answers.Texts().filter(QStringLiteral("Template is busy, please wait...")).size(), 2);
+    }
+    Hold(alpha, false);
+    ASSERT_TRUE(WaitForResult(manager, record.name));
+    row = Row(manager, record.name);
+    EXPECT_FALSE(row.Busy());
+    EXPECT_EQ(row.result, QStringLiteral("Complete"));
+    EXPECT_EQ(manager.Model()->index(0, TemplateListModel::Status).data(TemplateListModel::ProgressRole).toInt(), -1);
+}
+
+TEST_F(TemplateRuns, TheContextMenuFollowsTheSelectionAndAGuestGetsNone)
+{
+    AddTemplate(&home.db, QStringLiteral("one"), {QStringLiteral("a=1")});
+    AddTemplate(&home.db, QStringLiteral("two"), {QStringLiteral("a=1")}, [](TemplateRecord &r) { r.creatTime = r.creatTime.addSecs(1); });
+    CTemplateManagerDlg manager;
+    auto enabled = [&](const QList<int> &rows) {
+        manager.SelectRows(rows);
+        std::unique_ptr<QMenu> menu(manager.MakeContextMenu());
+        QStringList names;
+        for (QAction *action : menu->actions()) {
+            if (action->isEnabled())
+                names << action->text();
+        }
+        return names;
+    };
+    EXPECT_EQ(enabled({}), QStringList({QStringLiteral("&Import")}));
+    EXPECT_EQ(enabled({0}), QStringList({QStringLiteral("&Delete"), QStringLiteral("&Run"), QStringLiteral("E&xport"),
+                                         QStringLiteral("&Import")}));
+    EXPECT_EQ(enabled({0, 1}), enabled({0}));
+    ModuleState().userLevel = kMoldworkGuest;
+    manager.SelectRows({0});
+    EXPECT_EQ(manager.MakeContextMenu(), nullptr);
+}
+
+// The real plug-ins against simulated devices.
+class PluginRuns : public TemplateRuns
+{
+protected:
+    void SetUp() override
+    {
+        TemplateRuns::SetUp();
+        six = Module(QStringLiteral(AW_PLUGIN_DIR "/trv6830.plx"));
+        four = Module(QStringLiteral(AW_PLUGIN_DIR "/trv4610.plx"));
+        ASSERT_TRUE(six && four);
+        apsim::SimulatorOptions options(5, {QStringLiteral("TRV-6830"), QStringLiteral("TRV-4610")});
+        options.rebootSeconds = 1;
+        sim = std::make_unique<apsim::SimulatorProcess>(options);
+        ASSERT_TRUE(sim->Start()) << sim->LastError().toStdString();
+        for (void *module : {six, four}) {
+            auto set = reinterpret_cast<PlugSetSnmpParameterFn>(dlsym(module, kPlugSetSnmpParameterName));
+            set(htonl(QHostAddress(QStringLiteral("127.1.0.1")).toIPv4Address()), "public", "private", sim->SnmpPort(), 100);
+        }
+        ModuleState().pluginModules = {alpha, six, four};
+        // The TRV-4610 plug-in and its devices name their model "TRV-9150".
+        for (int i = 0; i < 5; ++i)
+            ids << AddDevice(&home.db, Ip(i), i % 2 ? QStringLiteral("TRV-9150") : QStringLiteral("TRV-6830"));
+    }
+    static QString Ip(int i) { return QStringLiteral("127.1.0.%1").arg(i + 1); }
+    QString SnmpGet(const QString &ip, const QString &oid)
+    {
+        QProcess get;
+        get.start(QStringLiteral("snmpget"), {QStringLiteral("-v2c"), QStringLiteral("-c"), QStringLiteral("public"),
+                                              QStringLiteral("-Oqv"), QStringLiteral("-r1"), QStringLiteral("-t2"),
+                                              QStringLiteral("%1:%2").arg(ip).arg(sim->SnmpPort()), oid});
+        get.waitForFinished(15000);
+        return QString::fromUtf8(get.readAllStandardOutput()).trimmed().remove(QLatin1Char('"'));
+    }
+
+    void *six = nullptr;
+    void *four = nullptr;
+    std::unique_ptr<apsim::SimulatorProcess> sim;
+    QList<int> ids;
+};
+
+const QString kSixSsid = QStringLiteral("1.3.6.1.4.1.38517.10.37.32.2.1.3.3.1.1.1.2.2");
+const QString kFourKey = QStringLiteral("1.3.6.1.4.1.38517.10.37.25.2.1.3.3.2.2.1.2.1.1");
+
+TEST_F(PluginRuns, TemplatesByModelAndByGroupReachTheSimulatedDevices)
+{
+    const int group = AddGroup(&home.db, QStringLiteral("Building"), QStringLiteral("Hall"));
+    PutInGroup(&home.db, ids[1], group);
+    PutInGroup(&home.db, ids[3], group);
+    const int unknown = AddDevice(&home.db, QStringLiteral("127.1.0.9"), QStringLiteral("TRV-9999"));
+    PutInGroup(&home.db, unknown, group);
+    const TemplateRecord six = AddTemplate(&home.db, QStringLiteral("six"), {QStringLiteral("80211g_ssid=From template")},
+                                           [](TemplateRecord &r) {
+                                               r.groups = {{QStringLiteral("Model"), QStringLiteral("TRV-6830"), 1}};
+                                           });
+    const TemplateRecord four = AddTemplate(&home.db, QStringLiteral("four"),
+                                            {QStringLiteral("80211a_keytype=ASCII"), QStringLiteral("80211a_key1=48656C6C6F")},
+                                            [](TemplateRecord &r) {
+                                                r.creatTime = r.creatTime.addSecs(1);
+                                                r.groups = {{QStringLiteral("Building"), QStringLiteral("Hall"), 1}};
+                                            });
+    CTemplateManagerDlg manager;
+    manager.SelectRows({0, 1});
+    manager.RunSelected();
+    ASSERT_TRUE(WaitForResult(manager, six.name, 60000));
+    ASSERT_TRUE(WaitForResult(manager, four.name, 60000));
+    EXPECT_EQ(Row(manager, six.name).result, QStringLiteral("Complete"));
+    EXPECT_EQ(Row(manager, four.name).result, QStringLiteral("Complete (1 of 3 failed)"));
+    for (int i : {0, 2, 4})
+        EXPECT_EQ(SnmpGet(Ip(i), kSixSsid), QStringLiteral("From template")) << i;
+    for (int i : {1, 3}) {
+        bool keySet = false;
+        for (const apsim::SetRecord &set : sim->Sets(Ip(i)))
+            keySet = keySet || (set.oid == kFourKey && set.value == QStringLiteral("Hello"));
+        EXPECT_TRUE(keySet) << i;
+        EXPECT_TRUE(bar.Texts().contains(QStringLiteral(": Device %1 --- Set Apply").arg(Ip(i))));
+    }
+    EXPECT_EQ(bar.Texts().filter(QStringLiteral("127.1.0.9")).size(), 1) << bar.Texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(TakeCalls(alpha).isEmpty());
+}
+
+TEST_F(PluginRuns, ADeviceThatDoesNotAnswerFailsAndTheOthersComplete)
+{
+    const TemplateRecord record = AddTemplate(&home.db, QStringLiteral("by ip"), {QStringLiteral("80211g_ssid=Two")},
+                                              [](TemplateRecord &r) {
+                                                  r.deviceType = kSelectByIp;
+                                                  r.devices = {{QStringLiteral("127.1.0.1"), QStringLiteral("TRV-6830"), 1, 0},
+                                                               {QStringLiteral("127.1.0.200"), QStringLiteral("TRV-6830"), 1, 0}};
+                                              });
+    CTemplateManagerDlg manager;
+    manager.RunTemplate(0);
+    ASSERT_TRUE(WaitForResult(manager, record.name, 60000));
+    EXPECT_EQ(Row(manager, record.name).result, QStringLiteral("Complete (1 of 2 failed)"));
+    EXPECT_EQ(SnmpGet(Ip(0), kSixSsid), QStringLiteral("Two"));
+    EXPECT_EQ(bar.Texts().filter(QStringLiteral(": Multi-Config Set to 127.1.0.200 --- ")).size(), 1);
+    EXPECT_FALSE(bar.Texts().join(QString()).contains(QStringLiteral("(SNMPClass)")));
+}
+
+} // namespace
