@@ -95,7 +95,7 @@ TEST_F(Trv6830Window, OpensOverTheHostAndEveryWayOutEnablesItAgain)
     // The Close command.
     frame = Open();
     ASSERT_FALSE(frame.isNull());
-    QAction *close = MenuItem(frame, QStringLiteral("&File"), QStringLiteral("&Close"));
+    QAction *close = MenuItem(frame, QStringLiteral("&Home"), QStringLiteral("&Close"));
     ASSERT_NE(close, nullptr);
     close->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
