@@ -2,6 +2,9 @@
 
 #include "plugins/shell/plugin_page.h"
 
+#include <QList>
+#include <QPair>
+
 class CNotifyListCtrl;
 class QTreeWidget;
 

@@ -4,11 +4,14 @@
 #include "plugins/trv6830/mib_tables.h"
 
 #include <QFormLayout>
+#include <QHash>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace Trv6830 {

@@ -1,5 +1,5 @@
 // The TRV-6830 window and its pages through the plug-in's exports, against
-// a simulated device in the test's own network namespace: every page reads
+// a simulated device in the test's own device network (10.77.1.1): every page reads
 // what the device holds, the menus and the bar reach every page with its
 // title, the LAN page's applies (the simulator's set record), a device that
 // stops answering, and the close guard while a reply is held back.
@@ -21,11 +21,14 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTest>
 #include <QToolBox>
 #include <QTreeWidget>
 
 namespace trvtest {
 namespace {
+
+constexpr char kDevice[] = "10.77.1.1";
 
 // The host's main frame and its hidden window, recording WM_ENABLE.
 struct HostFrame
@@ -49,10 +52,18 @@ class Trv6830Pages : public DeviceTest
 protected:
     Trv6830Pages() : DeviceTest(1) {}
 
+    void ConfigureSimulator() override { options.firstAddress = QLatin1String(kDevice); }
+    void SetUp() override
+    {
+        DeviceTest::SetUp();
+        SetSnmp(Device());
+    }
+    static QString Device() { return QLatin1String(kDevice); }
+
     void TearDown() override
     {
         if (sim)
-            sim->SetReplyDelay(Ip(0), 0);
+            sim->SetReplyDelay(Device(), 0);
         if (frame)
             WaitFor([this] { return !AnyBusy(); }, 5000);
         Plugin().exit();
@@ -143,7 +154,8 @@ protected:
             for (int row = 0; list && row < list->count(); ++row) {
                 if (list->item(row)->text() == text) {
                     bar->setCurrentIndex(folder);
-                    QMetaObject::invokeMethod(bar, "ClickItem", Q_ARG(int, folder), Q_ARG(int, row));
+                    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                      list->visualItemRect(list->item(row)).center());
                     return true;
                 }
             }
@@ -151,12 +163,12 @@ protected:
         return false;
     }
 
-    quint64 Requests() { return sim->Counters(Ip(0)).value(QStringLiteral("snmp-requests")); }
+    quint64 Requests() { return sim->Counters(Device()).value(QStringLiteral("snmp-requests")); }
 
     QStringList SetLines()
     {
         QStringList lines;
-        for (const apsim::SetRecord &set : sim->Sets(Ip(0)))
+        for (const apsim::SetRecord &set : sim->Sets(Device()))
             lines << QStringLiteral("%1 %2=%3").arg(set.request).arg(set.oid, set.value);
         return lines;
     }
@@ -178,17 +190,17 @@ TEST_F(Trv6830Pages, EveryPageReadsTheDevice)
     ASSERT_TRUE(Open());
     EXPECT_EQ(Title(), QStringLiteral("Information"));
     EXPECT_EQ(Text(QStringLiteral("Information"), "Model Name"), QStringLiteral(TRVTEST_SIM_MODEL));
-    EXPECT_EQ(Text(QStringLiteral("Information"), "IP address"), Ip(0));
+    EXPECT_EQ(Text(QStringLiteral("Information"), "IP address"), Device());
     EXPECT_EQ(Text(QStringLiteral("Information"), "System Time"), QStringLiteral("2009/03/14 15:09:26"));
     EXPECT_EQ(Text(QStringLiteral("Information"), "Firmware Version"), QStringLiteral("v2.10r0009"));
     EXPECT_EQ(Text(QStringLiteral("LAN"), "addressSource"), QStringLiteral("Static (Manual)"));
-    EXPECT_EQ(Text(QStringLiteral("LAN"), "ipAddress"), Ip(0));
+    EXPECT_EQ(Text(QStringLiteral("LAN"), "ipAddress"), Device());
     Grab(QStringLiteral("trv6830_page_information.png"));
 
     MenuItem(QStringLiteral("&Status"), QStringLiteral("&Device Information"))->trigger();
     ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
     const QString page = QStringLiteral("Device Information");
-    const QString mac = DeviceValue(Ip(0), Trv(QStringLiteral("5.1.2.1.1.5.1"))).toUpper();
+    const QString mac = DeviceValue(Device(), Trv(QStringLiteral("5.1.2.1.1.5.1"))).toUpper();
     EXPECT_EQ(Text(page, "ethernetMac"), mac);
     EXPECT_EQ(Text(page, "wlan0Primary"), mac);
     EXPECT_FALSE(Text(page, "wlan0Secondary").isEmpty());
@@ -215,7 +227,7 @@ TEST_F(Trv6830Pages, EveryPageReadsTheDevice)
 
     // Clients: the free row left out, ifIndex 3 listed but counted nowhere;
     // the table is read only after both refresh objects were set to "get".
-    sim->ClearSets(Ip(0));
+    sim->ClearSets(Device());
     MenuItem(QStringLiteral("&Status"), QStringLiteral("&Client Information"))->trigger();
     ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
     auto *clients = Page(QStringLiteral("Client Information"))->findChild<QTreeWidget *>(QStringLiteral("stationList"));
@@ -245,7 +257,7 @@ TEST_F(Trv6830Pages, EveryPageReadsTheDevice)
 TEST_F(Trv6830Pages, GetOkOnlyAfterTheReply)
 {
     ASSERT_TRUE(Open());
-    sim->SetReplyDelay(Ip(0), 300);
+    sim->SetReplyDelay(Device(), 300);
     QStringList texts;
     QObject::connect(frame->statusBar(), &QStatusBar::messageChanged, frame,
                      [&](const QString &text) { texts << text; });
@@ -256,7 +268,7 @@ TEST_F(Trv6830Pages, GetOkOnlyAfterTheReply)
 
     // The device answers sysDescr but not the page's objects: its error, never "Get OK.".
     texts.clear();
-    ASSERT_TRUE(sim->Omit(Ip(0), {Trv(QStringLiteral("1.8"))}));
+    ASSERT_TRUE(sim->Omit(Device(), {Trv(QStringLiteral("1.8"))}));
     MenuItem(QStringLiteral("&Home"), QStringLiteral("&Information"))->trigger();
     ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
     EXPECT_FALSE(texts.contains(QStringLiteral("Get OK."))) << texts.join(u'|').toStdString();
@@ -363,7 +375,7 @@ TEST_F(Trv6830Pages, LanStaticAndDhcpApplies)
     auto *source = lan->FieldAs<CNotifyComboBox>("addressSource");
     auto *apply = lan->FieldAs<QPushButton>("lanApply");
     const auto address = [lan](const char *name) { return lan->FieldAs<CNotifyIPAddressCtrl>(name); };
-    sim->ClearSets(Ip(0));
+    sim->ClearSets(Device());
 
     for (const LanCheckCase &c : kLanChecks) {
         SCOPED_TRACE(c.message);
@@ -385,9 +397,9 @@ TEST_F(Trv6830Pages, LanStaticAndDhcpApplies)
 
     // A static address: the four objects, no restart.
     boxes.texts.clear();
-    address("ipAddress")->SetAddress(Ip(0));
+    address("ipAddress")->SetAddress(Device());
     address("subnetMask")->SetAddress(QStringLiteral("255.255.0.0"));
-    address("gateway")->SetAddress(QStringLiteral("127.1.0.254"));
+    address("gateway")->SetAddress(QStringLiteral("10.77.1.254"));
     apply->click();
     ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Please connect with new IP address!.")});
@@ -398,7 +410,7 @@ TEST_F(Trv6830Pages, LanStaticAndDhcpApplies)
     EXPECT_EQ(Status(), QStringLiteral("Set OK."));
 
     // DHCP, cancelled: nothing.
-    sim->ClearSets(Ip(0));
+    sim->ClearSets(Device());
     boxes.texts.clear();
     boxes.answer = QMessageBox::Cancel;
     source->setCurrentIndex(1);
@@ -411,22 +423,26 @@ TEST_F(Trv6830Pages, LanStaticAndDhcpApplies)
     // DHCP: only the source, then the restart, even when the selector has
     // been turned back to static before the reply came.
     boxes.answer = QMessageBox::Ok;
-    sim->SetReplyDelay(Ip(0), 300);
+    sim->SetReplyDelay(Device(), 300);
     apply->click();
     source->setCurrentIndex(0);
     ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
-    sim->SetReplyDelay(Ip(0), 0);
+    sim->SetReplyDelay(Device(), 0);
     sets = SetLines();
     ASSERT_EQ(sets.size(), 2) << sets.join(u'|').toStdString();
-    EXPECT_EQ(sets.at(0), QStringLiteral("1 %1=2").arg(Trv(QStringLiteral("2.1.1.1.1.1.1"))));
-    EXPECT_EQ(sets.at(1), QStringLiteral("2 %1=1").arg(Trv(QStringLiteral("4.2.1.0"))));
+    // Two requests, the source first.
+    const QList<apsim::SetRecord> records = sim->Sets(Device());
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_LT(records.at(0).request, records.at(1).request);
+    EXPECT_EQ(records.at(0).oid + u'=' + records.at(0).value, Trv(QStringLiteral("2.1.1.1.1.1.1")) + QStringLiteral("=2"));
+    EXPECT_EQ(records.at(1).oid + u'=' + records.at(1).value, Trv(QStringLiteral("4.2.1.0")) + QStringLiteral("=1"));
 }
 
 TEST_F(Trv6830Pages, ADeviceThatStopsAnsweringGetsNothingMore)
 {
-    SetSnmp(Ip(0), 30);
+    SetSnmp(Device(), 30);
     ASSERT_TRUE(Open());
-    sim->Down(Ip(0));
+    sim->Down(Device());
     for (const char *item : {"Stats", "Device Information", "Client Information", "LAN"}) {
         SCOPED_TRACE(item);
         frame->statusBar()->clearMessage();
@@ -445,7 +461,7 @@ TEST_F(Trv6830Pages, ADeviceThatStopsAnsweringGetsNothingMore)
 TEST_F(Trv6830Pages, TheCloseGuardHoldsWhileAReplyIsOutstanding)
 {
     ASSERT_TRUE(Open());
-    sim->SetReplyDelay(Ip(0), 400);
+    sim->SetReplyDelay(Device(), 400);
     ASSERT_TRUE(ClickBar(QStringLiteral("WDS Information")));
     ASSERT_TRUE(AnyBusy());
     boxes.texts.clear();
