@@ -39,6 +39,9 @@ constexpr char kDevice[] = "127.1.0.1";
 constexpr char kRoot[] = "1.3.6.1.4.1.38517.10.37.32.";
 constexpr int kTimeout = 50;  // hundredths: the request time-out handed to the plug-in
 constexpr int kWaitMs = 10000;
+// The connection test every page runs first keeps the SNMP layer's default
+// request: 1 s and one retry.
+constexpr int kConnectionTestMs = 2000;
 
 struct Api
 {
@@ -238,7 +241,7 @@ int main(int argc, char **argv)
     Report("PlugShow to the Information page filled", show, 300, peerInfo);
     Report("page switch with its read", switchPage, 200, peerSwitch);
     Report("Stats page, 48 counters", stats, 100, peerStats);
-    Report("page switch, silent device", silent, kTimeout * 10 + 100, {});
+    Report("page switch, silent device", silent, kConnectionTestMs + 100, {});
     dlclose(module);
     return 0;
 }

@@ -46,7 +46,8 @@ CStationListPage::Layout ClientLayout()
              &ClientPage::Dot11ClientAuthentication},
             {"2.1.3.3.4.2.1.6", "dot11ClientRssi", SyntaxInteger, AccessReadOnly},
             {"2.1.3.3.4.2.1.7", "dot11ClientPsm", SyntaxInteger, AccessReadOnly, &ClientPage::Dot11ClientPsm},
-            {"2.1.3.3.4.2.1.8", "dot11SSIDIndex", SyntaxDisplayString, AccessReadOnly},
+            // The SSID's number, as the devices and the host's client poll read it.
+            {"2.1.3.3.4.2.1.8", "dot11SSIDIndex", SyntaxInteger, AccessReadOnly},
         });
         const_cast<SnmpVarEntry *>(rooted)->oid = kIfIndexOid;
         return rooted;

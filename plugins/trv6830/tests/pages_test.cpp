@@ -234,6 +234,7 @@ TEST_F(Trv6830Pages, EveryPageReadsTheDevice)
     ASSERT_EQ(clients->topLevelItemCount(), 3);
     EXPECT_EQ(clients->topLevelItem(0)->text(0), QStringLiteral("00125B000001"));
     EXPECT_EQ(clients->topLevelItem(1)->text(3), QStringLiteral("-63 %"));
+    EXPECT_EQ(clients->topLevelItem(1)->text(5), QStringLiteral("2"));
     EXPECT_EQ(Text(QStringLiteral("Client Information"), "countA"), QStringLiteral("1"));
     EXPECT_EQ(Text(QStringLiteral("Client Information"), "countG"), QStringLiteral("1"));
     const QStringList refreshSets = SetLines();
