@@ -13,11 +13,6 @@ namespace Trv6830 {
 
 namespace {
 
-const SnmpVarEntry kDescription[] = {
-    {"1.3.6.1.2.1.1.1", "sysDescr", SyntaxDisplayString, AccessReadOnly},
-    {},
-};
-
 struct Tables
 {
     const SnmpVarEntry *system;
@@ -125,17 +120,7 @@ void CInfoPage::SetPages(CPerformancePage *performance, CWirelessPage *wireless)
 
 bool CInfoPage::ProbeDevice(QString *error)
 {
-    CSnmpRequest request(SnmpSessionKind::Plugin);
-    const CPluginSettings &settings = CPluginSettings::Module();
-    ApplyAgentSettings(&request, settings.Agent(settings.AgentAddress()));
-    request.varList = CSnmpVarList(kDescription, SVT_SV);
-    try {
-        request.Get(true);
-        return true;
-    } catch (const CNVException &e) {
-        *error = e.GetErrorText();
-        return false;
-    }
+    return ProbeDescription(error);
 }
 
 bool CInfoPage::TestConnection()

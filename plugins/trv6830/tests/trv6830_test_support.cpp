@@ -6,6 +6,16 @@
 
 namespace trv6830test {
 
+HostFrame::HostFrame() : hidden(QStringLiteral("Airwarden"))
+{
+    hidden.SetParentWindow(frame.Handle());
+    frame.SetHandler([this](const WindowMessage &m) {
+        if (m.message == WM_ENABLE)
+            enables << int(m.wParam);
+        return qintptr(0);
+    });
+}
+
 int CodeOf(const std::function<void()> &call)
 {
     try {

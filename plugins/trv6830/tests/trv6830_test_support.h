@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/message_window.h"
 #include "plugins/trv4610/tests/trv4610_test_support.h"
 
 #include <QHash>
@@ -14,6 +15,16 @@
 // (trv4610_test_support.h, built here for this plug-in and its simulated
 // model).
 namespace trv6830test {
+
+// The host's main frame and its hidden window titled "Airwarden", recording
+// the WM_ENABLE values the frame is sent.
+struct HostFrame
+{
+    HostFrame();
+    MessageWindow frame;
+    MessageWindow hidden;
+    QList<int> enables;
+};
 
 using Lines = QList<QPair<QString, QString>>;
 

@@ -20,22 +20,7 @@
 namespace trvtest {
 namespace {
 
-// The host's main frame and its hidden window, recording WM_ENABLE.
-struct HostFrame
-{
-    HostFrame() : hidden(QStringLiteral("Airwarden"))
-    {
-        hidden.SetParentWindow(frame.Handle());
-        frame.SetHandler([this](const WindowMessage &m) {
-            if (m.message == WM_ENABLE)
-                enables << int(m.wParam);
-            return qintptr(0);
-        });
-    }
-    MessageWindow frame;
-    MessageWindow hidden;
-    QList<int> enables;
-};
+using trv6830test::HostFrame;
 
 class Trv6830Window : public DeviceTest
 {
