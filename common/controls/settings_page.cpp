@@ -168,7 +168,7 @@ void CSettingsPage::FinishPhase()
 
 bool CSettingsPage::IsBusy() const
 {
-    return m_phase != Phase::Idle
+    return m_phase != Phase::Idle || OwnRequestsBusy()
            || std::any_of(m_binders.cbegin(), m_binders.cend(),
                           [](const CPageBinder *binder) { return binder->IsBusy(); });
 }

@@ -179,6 +179,12 @@ protected:
     // Runs `step`; a CNVException it throws goes to the status line (false).
     bool Guard(const std::function<void()> &step);
 
+    // Requests of the page's own outside its tables (a set that starts a
+    // table on the device, a read other pages ask for): IsBusy counts them;
+    // the page calls NoteBusyChange when one starts or ends.
+    virtual bool OwnRequestsBusy() const { return false; }
+    void NoteBusyChange() { UpdateBusy(); }
+
 private:
     enum class Phase { Idle, Loading, Applying };
     bool TestConnection();

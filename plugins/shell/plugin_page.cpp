@@ -2,6 +2,8 @@
 
 #include "common/controls/notify_ip_address_ctrl.h"
 #include "common/controls/page_binder.h"
+#include "common/nv_exception.h"
+#include "common/snmp/snmp_request.h"
 #include "plugins/shell/address_checks.h"
 #include "plugins/shell/plugin_settings.h"
 
@@ -30,6 +32,25 @@ CPluginPage::~CPluginPage() = default;
 void CPluginPage::SetModelConnectionTest(ConnectionTest test)
 {
     ModelConnectionTest() = std::move(test);
+}
+
+bool CPluginPage::ProbeDescription(QString *error)
+{
+    static const SnmpVarEntry description[] = {
+        {"1.3.6.1.2.1.1.1", "sysDescr", SyntaxDisplayString, AccessReadOnly},
+        {},
+    };
+    CSnmpRequest request(SnmpSessionKind::Plugin);
+    const CPluginSettings &settings = CPluginSettings::Module();
+    ApplyAgentSettings(&request, settings.Agent(settings.AgentAddress()));
+    request.varList = CSnmpVarList(description, SVT_SV);
+    try {
+        request.Get(true);
+        return true;
+    } catch (const CNVException &e) {
+        *error = e.GetErrorText();
+        return false;
+    }
 }
 
 void CPluginPage::PrepareRequests()

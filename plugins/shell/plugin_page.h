@@ -24,6 +24,9 @@ public:
     // The connection test of every page of this plug-in that has none of
     // its own (none: pages read without one).
     static void SetModelConnectionTest(ConnectionTest test);
+    // A synchronous get of the module agent's sysDescr: true when it
+    // answers, else the error text into `error` (a ConnectionTest).
+    static bool ProbeDescription(QString *error);
 
 protected:
     // One address field to check: a host address, or a subnet mask.

@@ -116,6 +116,11 @@ Tables Build()
 
 const SnmpVarEntry *RootedTable(std::initializer_list<RelativeEntry> entries)
 {
+    return RootedTable(std::vector<RelativeEntry>(entries));
+}
+
+const SnmpVarEntry *RootedTable(const std::vector<RelativeEntry> &entries)
+{
     TableStore &store = Store();
     std::vector<SnmpVarEntry> &table = store.tables.emplace_back();
     for (const RelativeEntry &e : entries) {

@@ -3,6 +3,7 @@
 #include "common/snmp_var_list.h"
 
 #include <initializer_list>
+#include <vector>
 
 // The MIB objects the TRV-6830 plug-in's exports read and write, as static
 // tables of MIB variable records ended by {}, made once from the profile's
@@ -26,6 +27,7 @@ struct RelativeEntry
 // A table of the entries under the profile's root, ended by {}; it lives as
 // long as the module.
 const SnmpVarEntry *RootedTable(std::initializer_list<RelativeEntry> entries);
+const SnmpVarEntry *RootedTable(const std::vector<RelativeEntry> &entries);
 
 struct Tables
 {

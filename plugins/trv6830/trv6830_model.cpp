@@ -5,8 +5,110 @@
 #include "plugins/trv6830/mib_tables.h"
 #include "plugins/trv6830/model_profile.h"
 #include "plugins/trv6830/option_lists.h"
+#include "plugins/trv6830/pages/device_info_page.h"
+#include "plugins/trv6830/pages/info_page.h"
+#include "plugins/trv6830/pages/lan_page.h"
+#include "plugins/trv6830/pages/radio_pages.h"
+#include "plugins/trv6830/pages/station_pages.h"
+#include "plugins/trv6830/pages/stats_page.h"
+#include "plugins/trv6830/pages/title_pages.h"
+#include "plugins/shell/plugin_frame.h"
+
+#include <QHash>
 
 namespace Trv6830 {
+
+namespace {
+
+template <class Page>
+CPluginPage *Make(CPluginFrame &, QWidget *parent)
+{
+    return new Page(parent);
+}
+
+// A page that shows its title until its settings come.
+template <const char *Title>
+CPluginPage *MakeTitled(CPluginFrame &, QWidget *parent)
+{
+    return new CTitlePage(Title, parent);
+}
+
+constexpr char kFilter[] = "Filter";
+constexpr char kGrouping[] = "Grouping";
+constexpr char kDhcpServer[] = "DHCP Server";
+constexpr char kMultiSsid[] = "Multi-SSID";
+constexpr char kRogueAp[] = "Rogue AP";
+constexpr char kAdmin[] = "Admin";
+constexpr char kFirmware[] = "Firmware and SSL";
+constexpr char kConfigFile[] = "Configuration File";
+constexpr char kSntp[] = "SNTP";
+constexpr char kLog[] = "Log";
+constexpr char kSystem[] = "System";
+
+void AddPages(PluginModelDescription &d)
+{
+    d.folders = {
+        {"Home", 0, "&Home"},   {"Basic", 1, "&Basic"},   {"Advanced", 2, "&Advanced"},
+        {"Tools", 3, "&Tools"}, {"Status", 4, "&Status"}, {"System", 5, "&System"},
+    };
+    enum Folder { Home, Basic, Advanced, Tools, Status, System };
+    // The menus list some items in another order than the bar: a rank
+    // moves an item down its menu.
+    constexpr int kLater = 1;
+    // id, command, folder, bar item (title), menu item, refresh on show, factory, then the exceptions.
+    d.pages = {
+        {InfoPage, CmdInformation, Home, "Information", "&Information", true, Make<CInfoPage>},
+        {WirelessPage, CmdWireless, Basic, "Wireless", "&Wireless", true, Make<CWirelessPage>},
+        {LanPage, CmdLan, Basic, "LAN", "&LAN", true, Make<CLanPage>},
+        {PerformancePage, CmdPerformance, Advanced, "Performance", "&Performance", true, Make<CPerformancePage>},
+        {FilterPage, CmdFilter, Advanced, kFilter, "&Filter", true, MakeTitled<kFilter>, nullptr, true, true, kLater},
+        {GroupingPage, CmdGrouping, Advanced, kGrouping, "&Grouping", true, MakeTitled<kGrouping>, nullptr, true,
+         /*menuEnabled*/ false, kLater},
+        {DhcpServerPage, CmdDhcpServer, Advanced, kDhcpServer, "&DHCP Server", true, MakeTitled<kDhcpServer>},
+        {MultiSsidPage, CmdMultiSsid, Advanced, kMultiSsid, "&Multi-SSID", true, MakeTitled<kMultiSsid>, nullptr,
+         true, true, kLater},
+        {RogueApPage, CmdRogueAp, Advanced, kRogueAp, "&Rogue AP", true, MakeTitled<kRogueAp>, nullptr, true, true,
+         kLater},
+        {AdminPage, CmdAdmin, Tools, kAdmin, "&Admin", true, MakeTitled<kAdmin>},
+        {FirmwarePage, CmdFirmware, Tools, kFirmware, "&Firmware and SSL", true, MakeTitled<kFirmware>},
+        {ConfigFilePage, CmdConfigFile, Tools, kConfigFile, "&Configuration File", false, MakeTitled<kConfigFile>},
+        {SntpPage, CmdSntp, Tools, kSntp, "&SNTP", true, MakeTitled<kSntp>},
+        {DeviceInfoPage, CmdDeviceInfo, Status, "Device Information", "&Device Information", true,
+         Make<CDeviceInfoPage>, "Device Informatoin"},
+        {StatsPage, CmdStats, Status, "Stats", "&Stats", true, Make<CStatsPage>, nullptr, true, true, kLater},
+        {ClientInfoPage, CmdClientInfo, Status, "Client Information", "&Client Information", true,
+         Make<CClientInfoPage>},
+        {WdsInfoPage, CmdWdsInfo, Status, "WDS Information", "&WDS Information", true, Make<CWdsInfoPage>},
+        {LogPage, CmdLog, Status, kLog, "&Log", true, MakeTitled<kLog>, nullptr, true, true, kLater},
+        {SystemPage, CmdSystem, System, kSystem, "&System", false, MakeTitled<kSystem>},
+    };
+    const QHash<int, PageIcon> icons = {
+        {InfoPage, PageIcon::Information},   {WirelessPage, PageIcon::Wireless},
+        {LanPage, PageIcon::Lan},             {PerformancePage, PageIcon::Performance},
+        {FilterPage, PageIcon::Filter},       {GroupingPage, PageIcon::Grouping},
+        {DhcpServerPage, PageIcon::Dhcp},     {MultiSsidPage, PageIcon::MultiSsid},
+        {RogueApPage, PageIcon::RogueAp},     {AdminPage, PageIcon::Admin},
+        {FirmwarePage, PageIcon::Firmware},   {ConfigFilePage, PageIcon::ConfigFile},
+        {SntpPage, PageIcon::Time},           {DeviceInfoPage, PageIcon::DeviceInfo},
+        {StatsPage, PageIcon::Stats},         {ClientInfoPage, PageIcon::Clients},
+        {WdsInfoPage, PageIcon::Wds},         {LogPage, PageIcon::Log},
+        {SystemPage, PageIcon::System},
+    };
+    for (PluginPageRow &row : d.pages)
+        row.icon = icons.value(row.id, PageIcon::Information);
+    d.pagesMade = [](CPluginFrame &frame) {
+        auto *info = frame.PageAs<CInfoPage>(InfoPage);
+        auto *performance = frame.PageAs<CPerformancePage>(PerformancePage);
+        info->SetPages(performance, frame.PageAs<CWirelessPage>(WirelessPage));
+        frame.PageAs<CDeviceInfoPage>(DeviceInfoPage)->SetPerformancePage(performance);
+        // Every page asks the device for its description before anything else.
+        CPluginPage::SetModelConnectionTest(CInfoPage::ProbeDevice);
+    };
+    d.connectionTest = [](CPluginFrame &frame) { return frame.PageAs<CInfoPage>(InfoPage)->TestConnection(); };
+    d.firstPages = {InfoPage, LanPage};
+}
+
+} // namespace
 
 PluginModelDescription Describe(const ModelProfile &profile)
 {
@@ -45,9 +147,9 @@ PluginModelDescription Describe(const ModelProfile &profile)
     d.getConfigFile = Trv6830Config::GetDeviceConfigFile;
     d.setConfigFile = Trv6830Config::SetDeviceConfigFile;
 
-    // The window until its pages come: the model's title, a File menu with
-    // Close and the About box; the host's frame is disabled while it is open.
-    d.folders = {{"Home", 0, "&File"}};
+    // The window: the bar's folders and their menus, the pages, Close at
+    // the end of the first menu and About under Help.
+    AddPages(d);
     d.closeCommand = CmdClose;
     d.aboutCommand = CmdAbout;
     d.barBackground = QColor(58, 110, 165);

@@ -95,6 +95,8 @@ QStringList ControlInterpreter::Execute(const QString &line)
         return {UpDown(words, command == QLatin1String("up"))};
     if (command == QLatin1String("reboot"))
         return {Reboot(words)};
+    if (command == QLatin1String("delay"))
+        return {Delay(words)};
     if (command == QLatin1String("get"))
         return {Get(words)};
     if (command == QLatin1String("set"))
@@ -126,7 +128,7 @@ QStringList ControlInterpreter::Execute(const QString &line)
         m_quit = true;
         return {Ok()};
     }
-    return {Error(QStringLiteral("unknown command %1 (add remove down up reboot get set "
+    return {Error(QStringLiteral("unknown command %1 (add remove down up reboot delay get set "
                                  "config trap counters list sets omit entries clients radio files quit)").arg(command))};
 }
 
@@ -219,6 +221,20 @@ QString ControlInterpreter::UpDown(const QStringList &args, bool up)
     }
     device->SilenceAfter(-1);
     device->SetUp(up);
+    return Ok();
+}
+
+QString ControlInterpreter::Delay(const QStringList &args)
+{
+    QString error;
+    SimDevice *device = args.size() == 2 ? DeviceAt(args[0], &error) : nullptr;
+    if (!device)
+        return Error(args.size() == 2 ? error : QStringLiteral("usage: delay IP MILLISECONDS"));
+    bool ok = false;
+    const int ms = args[1].toInt(&ok);
+    if (!ok || ms < 0 || ms > 60000)
+        return Error(QStringLiteral("bad delay %1 (0 to 60000 ms)").arg(args[1]));
+    device->SetReplyDelay(ms);
     return Ok();
 }
 

@@ -45,6 +45,7 @@ public:
 private:
     QString Remove(const QStringList &args);
     QString UpDown(const QStringList &args, bool up);
+    QString Delay(const QStringList &args);
     QString Reboot(const QStringList &args);
     QString Get(const QStringList &args);
     QString Set(const QStringList &args);

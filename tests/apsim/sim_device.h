@@ -125,6 +125,11 @@ public:
     // from now on) when it has none left.
     bool SpendAnswer();
 
+    // Milliseconds each SNMP reply waits before it leaves (0: none): a busy
+    // device.
+    void SetReplyDelay(int ms) { m_replyDelayMs = ms; }
+    int ReplyDelay() const { return m_replyDelayMs; }
+
     DeviceCounters &Counters() { return m_counters; }
     const DeviceCounters &Counters() const { return m_counters; }
 
@@ -150,6 +155,7 @@ private:
     std::unique_ptr<DeviceEntries> m_entries;
     std::unique_ptr<DeviceFileState> m_files;
     qint64 m_answersLeft = -1;
+    int m_replyDelayMs = 0;
 };
 
 } // namespace apsim

@@ -1,6 +1,7 @@
 #include "tests/apsim/simulator.h"
 
 #include <QSocketNotifier>
+#include <QTimer>
 
 namespace apsim {
 
@@ -112,6 +113,13 @@ void Simulator::ReadSnmp()
             if (!actions.empty()
                 && m_actions.Run(*device, actions, route, reply, m_responder.TakeFailureReply()))
                 continue;
+            if (device->ReplyDelay() > 0 && actions.empty()) {
+                QTimer::singleShot(device->ReplyDelay(), this, [this, route, reply] {
+                    m_snmp.Queue(route.from, route.to, route.port, reply);
+                    m_snmp.Flush();
+                });
+                continue;
+            }
             m_snmp.Queue(datagram.to, datagram.from, datagram.fromPort, std::move(reply));
             if (!actions.empty()) {
                 // The reply leaves before the device reboots.

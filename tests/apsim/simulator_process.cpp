@@ -355,4 +355,9 @@ bool SimulatorProcess::SilenceAfter(const QString &ip, int count)
     return Command(QStringLiteral("down %1 after %2").arg(ip).arg(count));
 }
 
+bool SimulatorProcess::SetReplyDelay(const QString &ip, int ms)
+{
+    return Command(QStringLiteral("delay %1 %2").arg(ip).arg(ms));
+}
+
 } // namespace apsim

@@ -105,6 +105,8 @@ public:
     bool SetEntries(const QString &ip, const QString &list, const QList<QHash<QString, QString>> &entries);
     // The device answers `count` more SNMP requests, then falls silent.
     bool SilenceAfter(const QString &ip, int count);
+    // Every SNMP reply of the device waits `ms` milliseconds (0: none).
+    bool SetReplyDelay(const QString &ip, int ms);
 
 private:
     bool ReadLine(QString *line, int timeoutMs);

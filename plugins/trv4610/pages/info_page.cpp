@@ -12,11 +12,6 @@
 
 namespace {
 
-const SnmpVarEntry kDescription[] = {
-    {"1.3.6.1.2.1.1.1", "sysDescr", SyntaxDisplayString, AccessReadOnly},
-    {},
-};
-
 const SnmpVarEntry kSystem[] = {
     {TRV "1.8", "systemModelName", SyntaxDisplayString, AccessReadWrite},
     {TRV "1.11", "systemTime", SyntaxDisplayString, AccessReadOnly},
@@ -77,17 +72,7 @@ CInfoPage::~CInfoPage() = default;
 
 bool CInfoPage::ProbeDevice(QString *error)
 {
-    CSnmpRequest request(SnmpSessionKind::Plugin);
-    const CPluginSettings &settings = CPluginSettings::Module();
-    ApplyAgentSettings(&request, settings.Agent(settings.AgentAddress()));
-    request.varList = CSnmpVarList(kDescription, SVT_SV);
-    try {
-        request.Get(true);
-        return true;
-    } catch (const CNVException &e) {
-        *error = e.GetErrorText();
-        return false;
-    }
+    return ProbeDescription(error);
 }
 
 bool CInfoPage::TestConnection()

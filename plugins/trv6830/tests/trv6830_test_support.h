@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/message_window.h"
 #include "plugins/trv4610/tests/trv4610_test_support.h"
 
 #include <QHash>

@@ -3,6 +3,7 @@
 // every way out.
 
 #include "common/controls/modal_seam.h"
+#include "common/controls/settings_page.h"
 #include "platform/message_window.h"
 #include "plugins/shell/tests/shell_test_support.h"
 #include "plugins/trv6830/tests/trv6830_test_support.h"
@@ -14,6 +15,8 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPointer>
+
+#include <algorithm>
 
 namespace trvtest {
 namespace {
@@ -41,12 +44,21 @@ protected:
         return nullptr;
     }
 
+    // Opens the window; its first pages are read by the time it returns
+    // (the window will not close while they are).
     QMainWindow *Open()
     {
         EXPECT_EQ(Plugin().init("", 0, 0, nullptr), 0);
         EXPECT_EQ(Plugin().setAsIndividual(), 0);
         EXPECT_EQ(Plugin().show(), 0);
-        return Frame();
+        QMainWindow *frame = Frame();
+        if (frame) {
+            EXPECT_TRUE(WaitFor([frame] {
+                const QList<CSettingsPage *> pages = frame->findChildren<CSettingsPage *>();
+                return std::none_of(pages.begin(), pages.end(), [](CSettingsPage *p) { return p->IsBusy(); });
+            }));
+        }
+        return frame;
     }
 
     static QAction *MenuItem(QMainWindow *frame, const QString &menuTitle, const QString &item)
@@ -81,7 +93,7 @@ TEST_F(Trv6830Window, OpensOverTheHostAndEveryWayOutEnablesItAgain)
     // The Close command.
     frame = Open();
     ASSERT_FALSE(frame.isNull());
-    QAction *close = MenuItem(frame, QStringLiteral("&File"), QStringLiteral("&Close"));
+    QAction *close = MenuItem(frame, QStringLiteral("&Home"), QStringLiteral("&Close"));
     ASSERT_NE(close, nullptr);
     close->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

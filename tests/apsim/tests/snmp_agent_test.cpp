@@ -91,10 +91,11 @@ TEST_F(ApsimSnmpAgent, WalksListTheSameObjectsInEveryVersionAndEndAtTheModelsLas
     EXPECT_EQ(objects(v1.out), lines);
     EXPECT_EQ(objects(bulk.out), lines);
     // System group 7 (less the uptime), ifNumber, 2 interface rows of 7
-    // columns, 169 private objects (less the private uptime): what the
-    // TRV-6830 plug-in reads and writes, the statistics table last.
-    EXPECT_EQ(lines.size(), 6 + 1 + 14 + 169) << v2c.out.toStdString();
-    EXPECT_TRUE(lines.last().startsWith(".1.3.6.1.4.1.38517.10.37.32.5.2.2.1.1.1.19.2 "))
+    // columns, 255 private objects (less the private uptime): what the
+    // TRV-6830 plug-in and its window's pages read and write, the
+    // Multi-SSID/WDS support object last.
+    EXPECT_EQ(lines.size(), 6 + 1 + 14 + 255) << v2c.out.toStdString();
+    EXPECT_TRUE(lines.last().startsWith(".1.3.6.1.4.1.38517.10.37.32.6.1.1.1.41.1 "))
         << "the TRV-6830's private MIB lies under .32: " << lines.last().toStdString();
     EXPECT_TRUE(v2c.out.contains(".1.3.6.1.2.1.2.2.1.2.2 = STRING: \"wlan0\""));
 }

@@ -4,14 +4,21 @@
 
 #include "app/core/app_options.h"
 #include "app/core/plugin_loader.h"
+#include "common/controls/settings_page.h"
 #include "platform/profile.h"
+#include "plugins/shell/tests/shell_test_support.h"
 #include "plugins/trv6830/tests/trv6830_test_support.h"
 #include "tests/support/test_support.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstring>
 
 namespace trvtest {
@@ -70,6 +77,40 @@ TEST_F(SecondProfileDevice, AConfigurationFileTravelsUnderTheProfilesMib)
     for (const apsim::SetRecord &set : sets)
         EXPECT_TRUE(set.oid.startsWith(QStringLiteral("1.3.6.1.4.1.38517.10.37.99."))) << set.oid.toStdString();
     EXPECT_EQ(SetValues(sets).value(Trv(QStringLiteral("2.1.3.3.1.1.1.2.1"))), QStringLiteral("profile-A"));
+}
+
+// The window's pages under the profile: the same sources read the other
+// model's MIB, and name it where the device does.
+TEST_F(SecondProfileDevice, TheWindowsPagesOpenAndReadTheProfilesMib)
+{
+    shelltest::AnsweredBoxes boxes;
+    ASSERT_EQ(Plugin().init("", 0, 0, nullptr), 0);
+    ASSERT_EQ(Plugin().setAsIndividual(), 0);
+    ASSERT_EQ(Plugin().show(), 0);
+    QMainWindow *frame = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String("pluginFrame") && widget->isVisible())
+            frame = qobject_cast<QMainWindow *>(widget);
+    }
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("TRV-6899"));
+    const auto idle = [frame] {
+        const QList<CSettingsPage *> pages = frame->findChildren<CSettingsPage *>();
+        return std::none_of(pages.begin(), pages.end(), [](CSettingsPage *p) { return p->IsBusy(); });
+    };
+    ASSERT_TRUE(WaitFor(idle));
+    EXPECT_EQ(frame->findChild<QLabel *>(QStringLiteral("Model Name"))->text(), QStringLiteral("TRV-6899"));
+    EXPECT_EQ(frame->statusBar()->currentMessage().isEmpty(), false);
+    // Every page the frame holds reads without a refusal or an error box.
+    for (CSettingsPage *page : frame->findChildren<CSettingsPage *>()) {
+        SCOPED_TRACE(page->objectName().toStdString());
+        page->Refresh();
+        ASSERT_TRUE(WaitFor(idle));
+    }
+    EXPECT_EQ(frame->findChild<QLabel *>(QStringLiteral("stat0"))->text(), QStringLiteral("97"));
+    EXPECT_EQ(frame->findChild<QLabel *>(QStringLiteral("firmwareVersion"))->text().isEmpty(), false);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+    Plugin().exit();
 }
 
 } // namespace

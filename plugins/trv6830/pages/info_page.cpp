@@ -1,0 +1,192 @@
+#include "plugins/trv6830/pages/info_page.h"
+
+#include "common/controls/page_binder.h"
+#include "common/nv_exception.h"
+#include "common/snmp/snmp_request.h"
+#include "plugins/shell/plugin_settings.h"
+#include "plugins/trv6830/mib_tables.h"
+#include "plugins/trv6830/pages/radio_pages.h"
+
+#include <QLabel>
+
+namespace Trv6830 {
+
+namespace {
+
+struct Tables
+{
+    const SnmpVarEntry *system;
+    const SnmpVarEntry *turbo;
+    const SnmpVarEntry *country;
+    const SnmpVarEntry *apModes;
+    const SnmpVarEntry *support;
+};
+
+const Tables &Mib()
+{
+    using Trv6830Mib::RootedTable;
+    static const Tables tables{
+        RootedTable({
+            {"1.8", "systemModelName", SyntaxDisplayString, AccessReadOnly},
+            {"1.11", "systemTime", SyntaxDisplayString, AccessReadOnly},
+            {"1.3", "systemUpTime", SyntaxTimeTicks, AccessReadOnly},
+            {"1.9", "systemFirmwareVersion", SyntaxDisplayString, AccessReadWrite},
+            {"1.10", "systemIpAddress", SyntaxIpAddress, AccessReadWrite},
+        }),
+        // Read for both radios, whatever the table's own marks say.
+        RootedTable({
+            {"6.1.1.1.2.1", "turbomodes", SyntaxInteger, AccessInvalid},
+            {"6.1.1.1.2.2", "turbomodes", SyntaxInteger, AccessInvalid},
+        }),
+        RootedTable({{"6.1.1.1.6", "countryCode", SyntaxDisplayString, AccessReadOnly}}),
+        RootedTable({
+            {"6.1.1.1.1.1", "apModesSupported", SyntaxInteger, AccessInvalid},
+            {"6.1.1.1.1.2", "apModesSupported", SyntaxInteger, AccessInvalid},
+        }),
+        RootedTable({{"6.1.1.1.41.1", "mssidandwdssupport", SyntaxInteger, AccessReadOnly}}),
+    };
+    return tables;
+}
+
+const PageField kFields[] = {
+    {QT_TRANSLATE_NOOP("Trv6830::CInfoPage", "Model Name"), "Model Name", FieldKind::Value, 0},
+    {QT_TRANSLATE_NOOP("Trv6830::CInfoPage", "System Time"), "System Time", FieldKind::Value, 1},
+    {QT_TRANSLATE_NOOP("Trv6830::CInfoPage", "Up Time"), "Up Time", FieldKind::Value, 2},
+    {QT_TRANSLATE_NOOP("Trv6830::CInfoPage", "Firmware Version"), "Firmware Version", FieldKind::Value, 3},
+    {QT_TRANSLATE_NOOP("Trv6830::CInfoPage", "IP address"), "IP address", FieldKind::Value, 4},
+};
+
+} // namespace
+
+CInfoPage::CInfoPage(QWidget *parent) : CPluginPage(QStringLiteral("Information"), parent)
+{
+    CPageBinder *system = AddBinder(Mib().system, SVT_SV, 0, QStringLiteral("Information"));
+    AddFields(kFields, system);
+    // "Get OK." once the device has answered; a failure shows its own text.
+    SetStatusTexts({tr("Get OK."), QString(), QString()});
+
+    m_turbo = Hidden(Mib().turbo, MVT_SV, {QStringLiteral("turboModesA"), QStringLiteral("turboModesG")});
+    m_country = Hidden(Mib().country, SVT_SV, {QStringLiteral("countryCode")});
+    m_apModes = Hidden(Mib().apModes, MVT_SV, {QStringLiteral("apModesA"), QStringLiteral("apModesG")});
+    m_support = Hidden(Mib().support, MVT_SV, {QStringLiteral("mssidWdsSupport")});
+    for (CPageBinder *binder : {m_turbo, m_apModes}) {
+        for (int i = 0; i < 2; ++i)
+            binder->VarList().GetAt(i)->access = AccessReadOnly;
+    }
+
+    connect(m_turbo, &CPageBinderBase::Loaded, this, [this](const SnmpResult &) {
+        if (!m_performance)
+            return;
+        const auto kind = [this](const char *name) {
+            bool ok = false;
+            const int value = findChild<QLabel *>(QLatin1String(name))->text().toInt(&ok);
+            return ok ? value : -1;
+        };
+        m_performance->FillSuperModeChoices(kind("turboModesA"), kind("turboModesG"));
+    });
+    connect(m_apModes, &CPageBinderBase::Loaded, this, [this](const SnmpResult &result) {
+        if (result.code == 0 && m_wireless)
+            m_wireless->SetSupportedApModes(findChild<QLabel *>(QStringLiteral("apModesA"))->text(),
+                                            findChild<QLabel *>(QStringLiteral("apModesG"))->text());
+    });
+    connect(m_support, &CPageBinderBase::Loaded, this, [this](const SnmpResult &result) {
+        findChild<QLabel *>(QStringLiteral("mssidWdsSupport"))->setText(result.code == 0 ? QStringLiteral("1")
+                                                                                         : QStringLiteral("0"));
+    });
+    for (CPageBinder *binder : {m_turbo, m_country, m_apModes, m_support})
+        connect(binder, &CPageBinderBase::BusyChanged, this, [this] { NoteBusyChange(); });
+}
+
+CInfoPage::~CInfoPage() = default;
+
+CPageBinder *CInfoPage::Hidden(const SnmpVarEntry *table, int listType, QStringList names)
+{
+    auto *binder = new CPageBinder(this);
+    binder->SetTable(table, listType);
+    for (int i = 0; i < names.size(); ++i) {
+        auto *label = new QLabel(this);
+        label->setObjectName(names.at(i));
+        label->hide();
+        binder->Bind(i, label);
+    }
+    return binder;
+}
+
+void CInfoPage::SetPages(CPerformancePage *performance, CWirelessPage *wireless)
+{
+    m_performance = performance;
+    m_wireless = wireless;
+}
+
+bool CInfoPage::ProbeDevice(QString *error)
+{
+    return ProbeDescription(error);
+}
+
+bool CInfoPage::TestConnection()
+{
+    QString error;
+    if (ProbeDevice(&error))
+        return true;
+    ShowStatus(error);
+    return false;
+}
+
+void CInfoPage::OnLoaded(const SnmpResult &result)
+{
+    if (result.code != 0) {
+        ShowStatus(result.message);
+        return;
+    }
+    // The AP modes of both radios follow every good read of the page.
+    LoadApModesSupported();
+}
+
+bool CInfoPage::OwnRequestsBusy() const
+{
+    for (const CPageBinder *binder : {m_turbo, m_country, m_apModes, m_support}) {
+        if (binder && binder->IsBusy())
+            return true;
+    }
+    return false;
+}
+
+int CInfoPage::Start(CPageBinder *binder)
+{
+    if (binder->IsBusy())
+        return 1;
+    AimAtModuleAgent(binder);
+    return Guard([binder] { binder->Load(); }) ? 1 : 0;
+}
+
+int CInfoPage::LoadTurboModes()
+{
+    return Start(m_turbo);
+}
+
+int CInfoPage::LoadCountryCode()
+{
+    return Start(m_country);
+}
+
+int CInfoPage::LoadApModesSupported()
+{
+    return Start(m_apModes);
+}
+
+int CInfoPage::LoadMssidWdsSupport()
+{
+    return Start(m_support);
+}
+
+QString CInfoPage::CountryCode() const
+{
+    return findChild<QLabel *>(QStringLiteral("countryCode"))->text();
+}
+
+QString CInfoPage::MssidWdsSupport() const
+{
+    return findChild<QLabel *>(QStringLiteral("mssidWdsSupport"))->text();
+}
+
+} // namespace Trv6830

@@ -1,0 +1,170 @@
+#include "plugins/trv6830/pages/lan_page.h"
+
+#include "common/controls/modal_seam.h"
+#include "common/controls/notify_combo_box.h"
+#include "common/controls/notify_ip_address_ctrl.h"
+#include "common/controls/page_binder.h"
+#include "plugins/shell/page_helpers.h"
+#include "plugins/trv6830/mib_tables.h"
+#include "plugins/trv6830/model_profile.h"
+#include "plugins/trv6830/option_lists.h"
+#include "plugins/trv6830/pages/page_rules.h"
+
+#include <QFormLayout>
+#include <QPushButton>
+
+namespace Trv6830 {
+
+namespace {
+
+enum Entry { GetIpFrom, Address, Mask, Gateway };
+
+const SnmpVarEntry *LanTable()
+{
+    static const SnmpVarEntry *table = Trv6830Mib::RootedTable({
+        {"2.1.1.1.1.1.1", "lanIfGetIpAddressFrom", SyntaxInteger, AccessReadWrite,
+         &Trv6830Lists::Lan::LanIfGetIpAddressFrom},
+        {"2.1.1.1.1.2.1", "lanIfIpAddress", SyntaxIpAddress, AccessReadWrite},
+        {"2.1.1.1.1.3.1", "lanIfSubnetMask", SyntaxIpAddress, AccessReadWrite},
+        {"2.1.1.1.1.4.1", "lanIfDefaultGateway", SyntaxIpAddress, AccessReadWrite},
+    });
+    return table;
+}
+
+// Only the restart is ever written; the factory default stays off.
+const SnmpVarEntry *CommandTable()
+{
+    static const SnmpVarEntry *table = Trv6830Mib::RootedTable({
+        {"4.2.1", "deviceRestart", SyntaxInteger, AccessReadWrite},
+        {"4.2.2", "deviceFactoryDefault", SyntaxInteger, AccessInvalid},
+    });
+    return table;
+}
+
+const PageField kFields[] = {
+    {QT_TRANSLATE_NOOP("Trv6830::CLanPage", "Get IP From"), "addressSource", FieldKind::Combo, GetIpFrom},
+    {QT_TRANSLATE_NOOP("Trv6830::CLanPage", "IP address"), "ipAddress", FieldKind::IpAddress, Address},
+    {QT_TRANSLATE_NOOP("Trv6830::CLanPage", "Subnet Mask"), "subnetMask", FieldKind::IpAddress, Mask},
+    {QT_TRANSLATE_NOOP("Trv6830::CLanPage", "Default Gateway"), "gateway", FieldKind::IpAddress, Gateway},
+    {QT_TRANSLATE_NOOP("Trv6830::CLanPage", "Apply"), "lanApply", FieldKind::Button},
+};
+
+const char *const kAddressRows[] = {"ipAddress", "subnetMask", "gateway"};
+
+// Item 0 of "Get IP From".
+constexpr int kStaticAddress = 0;
+constexpr int kRestartNow = 1;
+
+} // namespace
+
+CLanPage::CLanPage(QWidget *parent) : CPluginPage(QStringLiteral("LAN"), parent)
+{
+    m_lan = AddBinder(LanTable(), MVT_SV, 0, QStringLiteral("LAN"));
+    AddFields(kFields, m_lan);
+    SetStatusTexts({QString(), tr("Set OK."), tr("Set Error.")});
+    // Written on its own after a change to DHCP, never by the page's apply.
+    m_restart = new CPageBinder(this);
+    m_restart->SetTable(CommandTable(), SVT_SV);
+    connect(m_restart, &CPageBinderBase::BusyChanged, this, [this] { NoteBusyChange(); });
+    connect(FieldAs<CNotifyComboBox>("addressSource"), &CNotifyComboBox::SelectionChanged, this,
+            &CLanPage::ShowAddressRows);
+    connect(FieldAs<QPushButton>("lanApply"), &QPushButton::clicked, this, &CLanPage::OnApplyClicked);
+}
+
+bool CLanPage::IsStatic() const
+{
+    return FieldAs<CNotifyComboBox>("addressSource")->currentIndex() == kStaticAddress;
+}
+
+bool CLanPage::OwnRequestsBusy() const
+{
+    return m_restart && m_restart->IsBusy();
+}
+
+void CLanPage::ShowAddressRows()
+{
+    const bool show = IsStatic();
+    for (const char *name : kAddressRows)
+        Form()->setRowVisible(Field(name), show);
+}
+
+void CLanPage::PrepareRequests()
+{
+    CPluginPage::PrepareRequests();
+    // A read asks for every entry; a change to DHCP sends only the choice.
+    CSnmpVarList &list = m_lan->VarList();
+    for (int i = GetIpFrom; i <= Gateway; ++i)
+        list.GetAt(i)->access = m_applying && !m_sentStatic && i != GetIpFrom ? AccessInvalid : AccessReadWrite;
+    if (!m_applying)
+        ShowStatus(tr("Refresh..."));
+}
+
+PageCheck CLanPage::CheckStatic() const
+{
+    const struct
+    {
+        const char *field;
+        bool mask;
+        const char *message;
+    } checks[] = {
+        {"ipAddress", false, QT_TR_NOOP("Please input valid IP Address.")},
+        {"subnetMask", true, QT_TR_NOOP("Please input valid Subnet Mask.")},
+        {"gateway", false, QT_TR_NOOP("Please input valid Gateway.")},
+    };
+    for (const auto &check : checks) {
+        auto *field = FieldAs<CNotifyIPAddressCtrl>(check.field);
+        const QString text = field->Address();
+        if (!(check.mask ? Trv6830Rules::IsValidSubnetMask(text) : Trv6830Rules::IsValidIpAddress(text)))
+            return {tr(check.message), field, false, QLatin1String(ThisProfile().modelName)};
+    }
+    return PageCheck::Pass();
+}
+
+void CLanPage::OnApplyClicked()
+{
+    const int source = FieldAs<CNotifyComboBox>("addressSource")->currentIndex();
+    if (source < 0 || IsBusy())
+        return;
+    if (source != kStaticAddress) {
+        const int answer = ModalSeam::Message(
+            this, ModalSeam::Icon::Warning,
+            tr("Device will reboot and Airwarden Module will be disconnected,continue?"),
+            QMessageBox::Ok | QMessageBox::Cancel, tr("Warning"));
+        if (answer != QMessageBox::Ok)
+            return;
+    } else if (const PageCheck check = CheckStatic(); !check.Passed()) {
+        // The refused address is typed afresh.
+        if (auto *field = qobject_cast<CNotifyIPAddressCtrl *>(check.field))
+            field->ClearAddress();
+        Refuse(check);
+        return;
+    }
+    m_sentStatic = source == kStaticAddress;
+    m_applying = true;
+    Apply();
+    m_applying = false;
+}
+
+void CLanPage::OnLoaded(const SnmpResult &result)
+{
+    PageHelpers::SetDeviceSubnetMask(FieldAs<CNotifyIPAddressCtrl>("subnetMask")->Address());
+    ShowStatus(result.message);
+    ShowAddressRows();
+}
+
+void CLanPage::OnApplied(const SnmpResult &result)
+{
+    if (result.code != 0)
+        return;
+    // What the device took decides, not what the selector shows by now: a
+    // static address never restarts it, DHCP always does.
+    if (m_sentStatic) {
+        ModalSeam::Message(this, ModalSeam::Icon::Information, tr("Please connect with new IP address!."));
+        return;
+    }
+    AimAtModuleAgent(m_restart);
+    m_restart->VarList().GetAt(0)->value = QString::number(kRestartNow);
+    Guard([this] { m_restart->Apply(true, false); });
+}
+
+} // namespace Trv6830

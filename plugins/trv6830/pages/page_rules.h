@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// The address and MAC rules of this family's pages, where they differ from
+// the shell's (plugins/shell/address_checks.h, page_helpers.h): a part of an
+// address is read as a number the way the device's own forms read it (an
+// empty or non-numeric part counts 0), a mask needs its two top bits, and
+// the radios' MAC addresses count on digit by digit in the text.
+namespace Trv6830Rules {
+
+// Exactly three dots, the first neither the first nor the last character;
+// first part 1 to 223 but not 127, second and third 0 to 255, last 1 to 254.
+bool IsValidIpAddress(const QString &text);
+
+// The three-dot rule; first part 1 to 255, the others 0 to 255; the 32 bits
+// a run of ones from the top followed only by zeros, with the second-highest
+// bit set and the lowest clear (192.0.0.0 to 255.255.255.254).
+bool IsValidSubnetMask(const QString &text);
+
+// The hexadecimal text plus n, counted from its last digit: each digit that
+// changes is written in lower case, the others stay as they are. A carry
+// out of the first digit gives "000000000000" and sets *overflow. An empty
+// text stays empty.
+QString AddToMac(const QString &mac, int n, bool *overflow);
+
+} // namespace Trv6830Rules
