@@ -159,6 +159,7 @@ void DeviceActions::AfterReply(SimDevice &device, const std::vector<TriggeredAct
         case ActionKind::ListRemove:
         case ActionKind::DeleteRow:
         case ActionKind::RestoreRows:
+        case ActionKind::DeleteMatch:
             RunRowAction(device, *triggered.action);
             break;
         default:

@@ -102,6 +102,7 @@ bool ParseActionKind(const QString &text, ActionKind *kind)
         {QStringLiteral("list-remove"), ActionKind::ListRemove},
         {QStringLiteral("delete-row"), ActionKind::DeleteRow},
         {QStringLiteral("restore-rows"), ActionKind::RestoreRows},
+        {QStringLiteral("delete-match"), ActionKind::DeleteMatch},
         {QStringLiteral("ftp-get"), ActionKind::FtpGet},
         {QStringLiteral("firmware-update"), ActionKind::FirmwareUpdate},
         {QStringLiteral("refresh-list"), ActionKind::RefreshList},
@@ -151,6 +152,19 @@ bool TemplateParser::ParseActionLine(const QStringList &words, QString *error)
         }
         if (listed)
             action.list = words[4];
+        m_pendingActions.push_back(std::move(action));
+        return true;
+    }
+    // action OID VALUE delete-match COLUMN-OID key=OID
+    if (action.kind == ActionKind::DeleteMatch) {
+        std::vector<oid> key;
+        if (words.size() != 6 || !words[5].startsWith(QLatin1String("key="))
+            || !ResolveOid(words[4], &action.table, error) || !ResolveOid(words[5].mid(4), &key, error)) {
+            if (error->isEmpty())
+                *error = QStringLiteral("a match deletion is: action OID VALUE delete-match COLUMN-OID key=OID");
+            return false;
+        }
+        action.params.append({QStringLiteral("key"), key});
         m_pendingActions.push_back(std::move(action));
         return true;
     }

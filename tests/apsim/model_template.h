@@ -57,6 +57,7 @@ enum class ActionKind {
     ListRemove,      // removes the list's entry that the written number names
     DeleteRow,       // leaves out the table row that the written number names
     RestoreRows,     // brings every row of a table back
+    DeleteMatch,     // leaves out the table rows whose column holds the value of its `key` object
 };
 
 struct ModelAction
@@ -67,7 +68,8 @@ struct ModelAction
     QHash<QString, int> params;  // name -> object index
     int list = -1;               // RefreshList, ListAdd, ListRemove: the model's list
     bool anyValue = false;       // triggered by every value written ("any")
-    std::vector<oid> table;      // ListAdd, DeleteRow, RestoreRows: the table entry OID
+    std::vector<oid> table;      // ListAdd, DeleteRow, RestoreRows: the table entry OID;
+                                 // DeleteMatch: the OID of the column it compares
 
     bool Deferred() const
     {

@@ -22,10 +22,35 @@ template <class Visit> void ForRow(const SimDevice &device, const std::vector<oi
     }
 }
 
+// Leaves out every row of the table whose cell in `column` (the column's
+// OID) shows the value of the action's key object.
+void DeleteMatchingRows(SimDevice &device, const ModelAction &action)
+{
+    const std::vector<oid> &column = action.table;
+    const int keyObject = action.params.value(QStringLiteral("key"), -1);
+    MibValue key;
+    if (keyObject < 0 || !device.Value(keyObject, &key))
+        return;
+    const std::vector<oid> entry(column.begin(), column.end() - 1);
+    const std::vector<MibObject> &objects = device.Model().Objects();
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const std::vector<oid> &name = objects[i].name;
+        MibValue cell;
+        if (name.size() != column.size() + 1 || !std::equal(column.begin(), column.end(), name.begin())
+            || device.Omitted(static_cast<int>(i)) || !device.Value(static_cast<int>(i), &cell) || !(cell == key))
+            continue;
+        ForRow(device, entry, static_cast<long>(name.back()), [&](int index, oid) { device.SetOmitted(index, true); });
+    }
+}
+
 } // namespace
 
 void RunRowAction(SimDevice &device, const ModelAction &action)
 {
+    if (action.kind == ActionKind::DeleteMatch) {
+        DeleteMatchingRows(device, action);
+        return;
+    }
     MibValue written;
     if (!device.Value(action.object, &written))
         return;

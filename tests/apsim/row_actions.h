@@ -14,6 +14,10 @@ class SimDevice;
 //   list-remove LIST          the list loses that entry
 //   delete-row TABLE          the table's row is left out on the device
 //   restore-rows TABLE        every row of the table is shown again
+// and the one that finds its rows by a value in place of a number:
+//   delete-match COLUMN key=OID  the rows whose cell in COLUMN (the column's
+//                             OID) holds the value of the key object are
+//                             left out on the device
 // The list's table shows the change at once.
 void RunRowAction(SimDevice &device, const ModelAction &action);
 

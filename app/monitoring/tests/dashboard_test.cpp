@@ -589,6 +589,25 @@ TEST_F(DashboardTest, KickOffThroughTheTrv4610PluginReachesTheDevice)
     }
     EXPECT_EQ(written, (QStringList{QStringLiteral("1.0=00115A000002"), QStringLiteral("2.0=1")}));
     EXPECT_EQ(frame.polls, 1);
+
+    // The device let the station go: the plug-in's client read no longer
+    // finds it, and the other stations stay.
+    struct Walk
+    {
+        bool done = false;
+        QStringList macs;
+    } walk;
+    const PluginRecord *plugin = registry.FindPlugin(QStringLiteral("TRV-9150"));
+    ASSERT_NE(plugin->exports.getClientInfor, nullptr);
+    const PlugResultCallback collect = [](PlugResultHeader *, int count, PlugResultItem **rows, void *user) {
+        auto *w = static_cast<Walk *>(user);
+        for (int i = 0; i < count; ++i)
+            w->macs << QString::fromLatin1(rows[i]->client.mac);
+        w->done = true;
+    };
+    ASSERT_EQ(plugin->exports.getClientInfor("127.1.0.1", collect, nullptr, &walk), 0);
+    ASSERT_TRUE(awtest::PumpUntil([&] { return walk.done; }, 10000));
+    EXPECT_EQ(walk.macs, (QStringList{QStringLiteral("00115A000001"), QStringLiteral("00115A000003")}));
 }
 
 } // namespace

@@ -144,6 +144,9 @@ TEST(ApsimListFiles, ListLinesAndTheirErrors)
         {"list l P.2.1 2\n column 1 q index\nend\n", "column NUMBER TYPE FIELD"},
         {"P.1.0 i rw 0\naction P.1.0 1 refresh-list nowhere\n", "no list"},
         {"P.1.0 i rw 0\naction P.1.0 1 refresh-list\n", "refresh-list LIST"},
+        {"P.1.0 i rw 0\naction P.1.0 1 delete-match P.2.1.3\n", "delete-match COLUMN-OID key=OID"},
+        {"P.1.0 i rw 0\naction P.1.0 1 delete-match P.2.1.3 mac=P.1.0\n", "delete-match COLUMN-OID key=OID"},
+        {"P.1.0 i rw 0\naction P.1.0 1 delete-match P.2.1.3 key=P.9.0\n", "names no object"},
     };
     for (const auto &b : bad) {
         error.clear();
@@ -214,4 +217,54 @@ TEST(ApsimRowActions, RowsMoveBetweenTheRogueListsAndASurveyRestoresThem)
     EXPECT_EQ(value, QStringLiteral("1"));
     ASSERT_TRUE(sim.GetValue("127.1.0.1", kTrv + QStringLiteral("3.5.1.1.3.2"), &type, &value));
     EXPECT_EQ(value, QStringLiteral("0"));
+}
+
+// The TRV-4610's kick-off: the station whose MAC is written with the
+// command (in one request, as the plug-in sends them) leaves the client
+// table, every column of its row; another MAC, or the command unset,
+// leaves the table as it is, and a station added later takes the free row.
+TEST(ApsimRowActions, AKickedStationLeavesTheClientTable)
+{
+    apsim::SimulatorProcess sim{apsim::SimulatorOptions(2, {"TRV-4610"})};
+    ASSERT_TRUE(sim.Start()) << sim.LastError().toStdString();
+    const QString entry = kTrv + QStringLiteral("2.1.3.3.4.2.1");
+    const auto walk = [&](const QString &agent, const QString &oid) {
+        const auto run = RunTool("snmpwalk", SnmpArgs("2c", "public", agent, sim.SnmpPort()) << "-Oqv" << oid);
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        QStringList values = run.out.split(u'\n', Qt::SkipEmptyParts);
+        values.removeIf([](const QString &v) { return v.contains(QLatin1String("No Such")); });
+        for (QString &v : values)
+            v.remove(u'"').remove(u' ');
+        return values;
+    };
+    const auto macs = [&](const QString &agent) { return walk(agent, entry + QStringLiteral(".3")); };
+    const QStringList all{"00115A000001", "00115A000002", "00115A000003"};
+    ASSERT_EQ(macs("127.1.0.1"), all);
+
+    const struct
+    {
+        const char *mac;
+        const char *command;
+        QStringList left;
+    } steps[] = {
+        {"00115A0000FF", "1", all},
+        {"00115A000002", "0", all},
+        {"00115A000002", "1", {"00115A000001", "00115A000003"}},
+        {"00115a000003", "1", {"00115A000001"}},
+        {"00115A000002", "1", {"00115A000001"}},
+    };
+    for (const auto &step : steps) {
+        const auto set = RunTool("snmpset", SnmpArgs("2c", "private", "127.1.0.1", sim.SnmpPort())
+                                                << kTrv + QStringLiteral("2.1.3.3.4.3.1.0") << "x" << step.mac
+                                                << kTrv + QStringLiteral("2.1.3.3.4.3.2.0") << "i" << step.command);
+        ASSERT_EQ(set.exitCode, 0) << set.err.toStdString();
+        EXPECT_EQ(macs("127.1.0.1"), step.left) << step.mac << " " << step.command;
+    }
+    EXPECT_EQ(walk("127.1.0.1", entry).size(), 6) << "the kicked rows leave with all their columns";
+    EXPECT_EQ(macs("127.1.0.2"), all) << "the other device keeps its stations";
+
+    QString reply;
+    ASSERT_TRUE(sim.Command(QStringLiteral("clients 127.1.0.1 add mac=00A0C9000099"), &reply));
+    EXPECT_EQ(reply.trimmed(), QStringLiteral("2"));
+    EXPECT_EQ(macs("127.1.0.1"), (QStringList{"00115A000001", "00A0C9000099"}));
 }
