@@ -53,6 +53,28 @@ QString Text(const char *text)
     return text ? QString::fromUtf8(text) : QString();
 }
 
+// The stations' times as listed and exported.
+constexpr char kTimestampFormat[] = "yyyy-MM-dd HH:mm:ss";
+
+// Whether `text` is a valid date and time written exactly as
+// kTimestampFormat writes it (digits in place, no blanks around).
+bool IsPlainTimestamp(const QString &text)
+{
+    static constexpr char kShape[] = "dddd-dd-dd dd:dd:dd";
+    if (text.size() != qsizetype(sizeof(kShape) - 1))
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (kShape[i] == 'd' ? !(c >= QLatin1Char('0') && c <= QLatin1Char('9')) : c != QLatin1Char(kShape[i]))
+            return false;
+    }
+    const auto number = [&text](qsizetype from, qsizetype length) {
+        return QStringView(text).mid(from, length).toInt();
+    };
+    return QDate::isValid(number(0, 4), number(5, 2), number(8, 2)) &&
+           QTime::isValid(number(11, 2), number(14, 2), number(17, 2));
+}
+
 bool IsBandLine(const QTreeWidgetItem *item)
 {
     return item && item->data(kApModel, kBandRole).isValid();
@@ -296,7 +318,7 @@ void CReportAssociateForm::OnClientReply(int status, const QList<StationReply> &
 {
     if (status != 0 || stations.isEmpty())
         return;
-    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString now = QDateTime::currentDateTime().toString(QLatin1String(kTimestampFormat));
     const QTreeWidgetItem *selected = m_apList->currentItem();
     const QString filter = selected ? selected->data(kApModel, kBandRole).toString() : QString();
     QList<QStringList> lines;
@@ -358,10 +380,20 @@ void CReportAssociateForm::Search()
                                "FROM StationTable WHERE DateTime>=? AND DateTime<=? ORDER BY DateTime DESC"),
                 {start, to});
         for (; !rs.IsEOF(); rs.MoveNext()) {
-            // DateTime is named first in the statement's column list.
-            QDateTime at;
-            rs.GetFieldValue(0, at);
-            QStringList fields{at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))};
+            // DateTime is named first in the statement's column list. A
+            // stored "yyyy-MM-dd HH:mm:ss" text is shown as it stands: read
+            // as a local time and written back it would give the same text,
+            // only far slower (each local-time step looks at the time-zone
+            // file), which over a day of history was most of the search.
+            const QVariant stamp = rs.GetFieldValue(0);
+            QString shown = stamp.typeId() == QMetaType::QString ? stamp.toString() : QString();
+            if (!IsPlainTimestamp(shown)) {
+                QDateTime at;
+                rs.GetFieldValue(0, at);
+                shown = at.toString(QLatin1String(kTimestampFormat));
+            }
+            QStringList fields{shown};
+            fields.reserve(7);
             for (int i = 1; i < 7; ++i)
                 fields << rs.GetFieldValue(i).toString();
             lines.append(fields);

@@ -133,13 +133,17 @@ std::pair<qint64, qint64> LongestGapDuringExport()
     });
     ticker.start(5);
     qint64 exportTime = -1;
+    qint64 exportEnd = -1;
     QTimer::singleShot(20, &ticker, [&] {
         QElapsedTimer own;
         own.start();
         g_form->Export(0);
         exportTime = own.elapsed();
+        exportEnd = clock.elapsed();
     });
-    while (exportTime < 0 || clock.elapsed() < last + 50)
+    // Until the first tick after the export: that tick measures the pause
+    // the export itself made.
+    while (exportEnd < 0 || last < exportEnd)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     return {longest, exportTime};
 }

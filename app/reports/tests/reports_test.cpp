@@ -146,6 +146,52 @@ TEST_P(ReportsTest, HistoryAcrossDaysFillsBothListsByHeading)
     EXPECT_EQ(form.ExportList()->topLevelItemCount(), 0);
 }
 
+// The embedded file keeps times as text, and older rows may carry them in
+// another written form: each is listed as its time in the report's own
+// form, and a text that names no real time is listed empty.
+TEST_P(ReportsTest, HistoryListsEachStoredTimeInOneForm)
+{
+    if (GetParam() != Backend::Embedded)
+        GTEST_SKIP() << "the server keeps times in its own form";
+    struct Case
+    {
+        const char *stored;
+        const char *shown;
+    };
+    // In the list's order: the stored texts, newest (greatest) first.
+    const Case cases[] = {
+        {"2024-03-02T10:00:00", "2024-03-02 10:00:00"},
+        {"2024-03-02 12:61:00", ""},
+        {"2024-03-02 09:00:00.250", "2024-03-02 09:00:00"},
+        {"2024-03-02 08:00:00", "2024-03-02 08:00:00"},
+    };
+    QStringList expected;
+    for (const Case &c : cases) {
+        m_db.Execute(QStringLiteral("INSERT INTO StationTable (DateTime, SSID, MacAddress, STBand, Authentication, "
+                                    "`Signal`, PowerSM, IsActive) VALUES (?,'s','000000000001','802.11g','WPA-PSK',"
+                                    "-40,'Off',1)"),
+                     {QString::fromLatin1(c.stored)});
+        expected << QString::fromLatin1(c.shown);
+    }
+    CReportAssociateForm form(*host);
+    form.OnInitialUpdate();
+    // The range is compared as text, and "T" sorts after any blank form of
+    // the same day: the next midnight takes them all in.
+    form.FromEdit()->setDateTime(At(2, 0));
+    form.ToEdit()->setDateTime(At(3, 0));
+    apptest::ModalAnswers answers;
+    form.Search();
+    EXPECT_TRUE(answers.messages.isEmpty()) << answers.messages.join('|').toStdString();
+    QStringList shown;
+    QStringList listed;
+    for (int row = 0; row < form.ExportList()->topLevelItemCount(); ++row) {
+        shown << form.ExportList()->ItemText(row, 0);
+        listed << form.StationList()->TextUnderHeading(row, ReportText(ReportTextId::DateTime));
+    }
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(listed, expected);
+}
+
 TEST_P(ReportsTest, FromAfterToSaysSoAndListsNothing)
 {
     AddStation(At(2, 9), QStringLiteral("x"), QStringLiteral("000000000001"), QStringLiteral("802.11g"), -40);
