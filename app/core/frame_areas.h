@@ -26,7 +26,7 @@ struct AreaToolButton
     int id;
     const char *text;
     int icon = -1;                  // an AppIcon, or -1 for none
-    QList<AreaMenuCommand> menu;
+    QList<AreaMenuCommand> menu = {};
     bool clickRuns = false;
     bool separatorBefore = false;
 };

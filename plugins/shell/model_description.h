@@ -40,7 +40,7 @@ struct PluginPageRow
     int makeRank = 0;           // pages are made by rank, then by row
     // Run on the page when its menu command (not its bar item) chooses it,
     // before it is refreshed: a choice inside the page the command stands for.
-    std::function<void(CPluginPage *)> menuChoice;
+    std::function<void(CPluginPage *)> menuChoice = {};
 };
 
 // A folder of the navigation bar and the menu of the same destinations.

@@ -363,8 +363,9 @@ TEST_F(GraphTest, QuadrantModesSplitTheAxesAndMeasureBarsFromTheCategoryAxis)
         }
         EXPECT_EQ(heights, c.heights) << c.mode;
         // A single series is the middle one: its group is centred on the value axis.
-        if (c.mode != 3)
+        if (c.mode != 3) {
             EXPECT_EQ(scene.Find(ShapeRole::Bar).first().p(0).x(), scene.layout.ox - 96);
+        }
     }
 }
 
@@ -589,8 +590,9 @@ TEST_F(GraphTest, ThreeDimensionalPieWallsBaseAndTexts)
     for (const GraphShape &s : scene.shapes) {
         if (s.role == ShapeRole::SliceRay && s.index == 0)
             ++rays;
-        if (s.role == ShapeRole::Slice && s.index == 0)
+        if (s.role == ShapeRole::Slice && s.index == 0) {
             EXPECT_EQ(rays, 2);
+        }
     }
 }
 

@@ -103,8 +103,9 @@ TEST_F(GraphRenderTest, EveryKindDrawsItsDataInItsColours)
         // Where the geometry puts a bar, the picture has its colour.
         const GraphScene scene = ctrl.Scene();
         for (const GraphShape &bar : scene.Find(ShapeRole::Bar)) {
-            if (bar.p(1).y() - bar.p(0).y() > 4)
+            if (bar.p(1).y() - bar.p(0).y() > 4) {
                 EXPECT_EQ(image.pixelColor(Inside(bar)), kColours[bar.index]) << c.name;
+            }
         }
     }
 }

@@ -474,8 +474,9 @@ TEST_F(TransferPageTest, TheDevicesRefusalsEndTheTransferCleanly)
     auto *firmware = Make<CFirmwarePage>();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file.toStdString());
-        if (c.knob)
+        if (c.knob) {
             ASSERT_TRUE(Knob(c.knob));
+        }
         answers.texts.clear();
         statusTexts.clear();
         firmware->FieldAs<QLineEdit>(c.field)->setText(File(c.file, "plain text, no image\n"));
@@ -486,8 +487,9 @@ TEST_F(TransferPageTest, TheDevicesRefusalsEndTheTransferCleanly)
         EXPECT_TRUE(StagingLeft().isEmpty());
         EXPECT_NE(DeviceLogin(c.file), 0);
         EXPECT_EQ(LastSet(QStringLiteral("4.2.1.0")), QString()) << "no reboot after a failure";
-        if (c.knob)
+        if (c.knob) {
             ASSERT_TRUE(Knob(c.knob, false));
+        }
     }
     EXPECT_EQ(DeviceValue(Trv("4.3.1.0")), QStringLiteral("v3.20r0010"));
 }

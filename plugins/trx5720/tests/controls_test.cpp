@@ -148,8 +148,9 @@ TEST(TrxEdits, LeavingARangedFieldClampsItAndCallsBack)
         EXPECT_EQ(form.edit->text(), QLatin1String(c.left)) << c.text;
         EXPECT_EQ(calls, before + 1) << c.text;
         EXPECT_EQ(form.edit->hasFocus(), c.focusBack) << c.text;
-        if (c.focusBack)
+        if (c.focusBack) {
             EXPECT_EQ(form.edit->selectedText(), QLatin1String(c.left)) << c.text;
+        }
     }
 
     // Without a user value the callback is not run; without a range nothing

@@ -132,8 +132,9 @@ TEST(TrxHelpers, HexKeysAreCheckedAndTurnedIntoCharacters)
         EXPECT_EQ(CheckHexDigits(&field), c.check) << c.text;
         EXPECT_EQ(field.text(), QLatin1String(c.left)) << c.text;
         EXPECT_EQ(boxes.texts.size(), c.check == HexRefused ? 1 : 0) << c.text;
-        if (c.check == HexRefused)
+        if (c.check == HexRefused) {
             EXPECT_EQ(boxes.texts.value(0), QStringLiteral("Please input  Hexadecimal digits!"));
+        }
     }
     // The conversion counts a character that is no hex digit as 0 and drops
     // an odd last digit.
