@@ -7,6 +7,7 @@
 #include "plugins/trv4610/option_lists.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 
 #define TRV "1.3.6.1.4.1.38517.10.37.25."
 
@@ -22,6 +23,8 @@ const PageField kFields[] = {
     {QT_TRANSLATE_NOOP("CMultiSsidPage", "Enable Multi-SSID"), "enableMssid", FieldKind::Check},
     {QT_TRANSLATE_NOOP("CMultiSsidPage", "Enable VLAN State"), "enableVlan", FieldKind::Check},
     {QT_TRANSLATE_NOOP("CMultiSsidPage", "Enable Priority"), "enablePriority", FieldKind::Check},
+    {QT_TRANSLATE_NOOP("CMultiSsidPage", "Network:"), "network", FieldKind::Combo},
+    {QT_TRANSLATE_NOOP("CMultiSsidPage", "Wireless Network Name (SSID)"), "ssid", FieldKind::Edit, -1, nullptr, 32},
     {"", "networks", FieldKind::List},
 };
 
@@ -96,6 +99,10 @@ CMultiSsidPage::CMultiSsidPage(QWidget *parent) : CPluginPage(QStringLiteral("Mu
     BandSelector()->addItems({tr("IEEE 802.11a"), tr("IEEE 802.11g")});
     BandSelector()->setCurrentIndex(0);
     CNotifyListCtrl *networks = NetworkList();
+    QComboBox *network = FieldAs<QComboBox>("network");
+    network->addItem(tr("Primary SSID"));
+    for (int index = 1; index < kNetworksPerRadio; ++index)
+        network->addItem(tr("Multi-SSID %1").arg(index));
     networks->InsertColumn(0, tr("Index"), 80);
     networks->InsertColumn(1, tr("SSID"), 200, Qt::AlignCenter);
     networks->InsertColumn(2, tr("Band"), 50, Qt::AlignCenter);
@@ -106,9 +113,11 @@ CMultiSsidPage::CMultiSsidPage(QWidget *parent) : CPluginPage(QStringLiteral("Mu
     auto *table = new CNotifyListCtrl(this);
     table->setObjectName(QStringLiteral("mssidTable"));
     table->hide();
+    // Columns of width 0 are hidden, and a row of hidden cells cannot be
+    // selected: every column keeps a width although the list is never shown.
     for (int column = 0; kTable[column].oid; ++column)
-        table->InsertColumn(column, QLatin1String(kTable[column].name), 0);
-    for (const char *holder : {"vlanA", "vlanG", "priorityA", "priorityG"}) {
+        table->InsertColumn(column, QLatin1String(kTable[column].name), 60);
+    for (const char *holder : {"vlanA", "vlanG", "priorityA", "priorityG", "individualState"}) {
         auto *box = new CNotifyComboBox(this);
         box->setObjectName(QLatin1String(holder));
         box->hide();
@@ -127,6 +136,8 @@ CMultiSsidPage::CMultiSsidPage(QWidget *parent) : CPluginPage(QStringLiteral("Mu
         m_vlanBinder->Bind(0, Field("vlanA"));
         m_vlanBinder->Bind(1, Field("vlanG"));
         m_table->SetListCtrl(table, true);
+        m_table->Bind(ColState, Field("individualState"));
+        m_table->Bind(ColSsid, Field("ssid"));
     });
     if (!m_ready) {
         for (QWidget *w : findChildren<QWidget *>())
@@ -134,6 +145,9 @@ CMultiSsidPage::CMultiSsidPage(QWidget *parent) : CPluginPage(QStringLiteral("Mu
         return;
     }
     connect(BandSelector(), &CNotifyComboBox::SelectionChanged, this, [this] { UpdateFromState(); });
+    connect(FieldAs<CNotifyComboBox>("network"), &CNotifyComboBox::SelectionChanged, this,
+            [this] { ShowSelectedSsid(); });
+    connect(networks, &CNotifyListCtrl::Clicked, this, &CMultiSsidPage::OnClickSsidList);
     connect(MultiSsidBox(), &QCheckBox::clicked, this, &CMultiSsidPage::OnEnableMultiSsid);
     connect(VlanBox(), &QCheckBox::clicked, this, &CMultiSsidPage::OnEnableVlan);
     connect(PriorityBox(), &QCheckBox::clicked, this, &CMultiSsidPage::OnEnablePriority);
@@ -205,6 +219,7 @@ void CMultiSsidPage::UpdateFromState()
     CNotifyComboBox *priority = BandBox("priorityA", "priorityG");
     PriorityBox()->setEnabled(on);
     PriorityBox()->setChecked(on && priority->currentIndex() == 1);
+    ShowSelectedSsid();
     if (on)
         FillSsidList();
     else
@@ -258,6 +273,40 @@ void CMultiSsidPage::FillSsidList()
         networks->AppendRow({label, table->ItemText(row, ColSsid), band == 0 ? QStringLiteral("11a") : QStringLiteral("11g"),
                              encryption, vlanId});
     }
+}
+
+int CMultiSsidPage::CurrentNetwork() const
+{
+    return FieldAs<QComboBox>("network")->currentIndex();
+}
+
+void CMultiSsidPage::ShowSelectedSsid()
+{
+    // The table row of the chosen radio and network, by its keys: a row the
+    // walk left out shifts no other network onto the choice.
+    const QString radio = QString::number(BandSelector()->currentIndex() == 1 ? 2 : 1);
+    const QString index = QString::number(CurrentNetwork() + 1);
+    CNotifyListCtrl *table = TableList();
+    for (int row = 0; row < table->RowCount(); ++row) {
+        if (table->ItemText(row, ColRadio) == radio && table->ItemText(row, ColIndex) == index) {
+            table->SelectItem(row);
+            return;
+        }
+    }
+}
+
+void CMultiSsidPage::OnClickSsidList()
+{
+    const CNotifyListCtrl *networks = NetworkList();
+    const int row = networks->SelectedRow();
+    if (row < 0)
+        return;
+    const QString label = networks->ItemText(row, 0);
+    const int network = label.startsWith(QLatin1String("Multi-SSID")) ? label.mid(10).toInt() : 0;
+    const int band = networks->ItemText(row, 2) == QLatin1String("11g") ? 1 : 0;
+    BandSelector()->setCurrentIndex(band);
+    FieldAs<QComboBox>("network")->setCurrentIndex(network);
+    ShowSelectedSsid();
 }
 
 void CMultiSsidPage::OnEnableMultiSsid()

@@ -48,12 +48,17 @@ public:
     // Rebuilds the network list and the switches from what was read.
     void UpdateFromState();
     void FillSsidList();
+    // The chosen network (0 the primary, 1 to 7 the Multi-SSIDs) of the
+    // chosen band, its values shown from the table.
+    int CurrentNetwork() const;
+    void ShowSelectedSsid();
 
 protected:
     void OnLoaded(const SnmpResult &result) override;
 
 private:
     CNotifyComboBox *BandBox(const char *first, const char *second) const;
+    void OnClickSsidList();
     void OnEnableMultiSsid();
     void OnEnableVlan();
     void OnEnablePriority();

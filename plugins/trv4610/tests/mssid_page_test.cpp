@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QHostAddress>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QtEndian>
@@ -209,6 +210,38 @@ TEST_F(MssidTest, SwitchingMultiSsidOffEmptiesTheListAndOnRefillsIt)
     // Priority with the primary network's WMM off warns that WMM comes on.
     page->PriorityBox()->click();
     EXPECT_EQ(boxes, QStringList{QStringLiteral("If you enable Priority, WMM will be enabled.")});
+}
+
+// A network of the list shows its own row of the table, also where the
+// walk left out a row before it.
+TEST_F(MssidTest, ClickingANetworkShowsItsOwnRow)
+{
+    ASSERT_TRUE(sim->SetValue(QLatin1String(kDevice), Cell(3, 1, 5), u'i', QStringLiteral("1")));
+    ASSERT_TRUE(sim->SetValue(QLatin1String(kDevice), Cell(4, 1, 5), u's', QStringLiteral("fifth")));
+    ASSERT_TRUE(sim->Omit(QLatin1String(kDevice), Row(1, 3)));
+    ASSERT_TRUE(sim->SetValue(QLatin1String(kDevice), Trv(QStringLiteral("3.3.1.1.2.2")), u'i', QStringLiteral("1")));
+    Refresh();
+    auto *ssid = page->FieldAs<QLineEdit>("ssid");
+    auto *network = page->FieldAs<QComboBox>("network");
+    ASSERT_TRUE(ssid && network);
+    EXPECT_EQ(ssid->text(), QStringLiteral("Norvale-A"));
+    const struct {
+        int band;
+        int row;
+        QString network;
+        QString ssid;
+    } clicks[] = {
+        {0, 2, QStringLiteral("Multi-SSID 4"), QStringLiteral("fifth")},
+        {0, 1, QStringLiteral("Multi-SSID 1"), QStringLiteral("guests-a")},
+        {0, 0, QStringLiteral("Primary SSID"), QStringLiteral("Norvale-A")},
+        {1, 0, QStringLiteral("Primary SSID"), QStringLiteral("Norvale-G")},
+    };
+    for (const auto &click : clicks) {
+        ChooseBand(click.band);
+        page->NetworkList()->SelectItem(click.row);
+        EXPECT_EQ(network->currentText(), click.network) << click.ssid.toStdString();
+        EXPECT_EQ(ssid->text(), click.ssid);
+    }
 }
 
 TEST_F(MssidTest, PageGrab)
