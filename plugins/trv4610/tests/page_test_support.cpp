@@ -3,6 +3,7 @@
 #include "plugins/shell/plugin_module.h"
 #include "plugins/shell/tests/shell_test_support.h"
 #include "plugins/trv4610/pages/info_page.h"
+#include "tests/apsim/simulator_process.h"
 
 #include "plugins/shell/plugin_settings.h"
 
@@ -98,6 +99,20 @@ QString SnmpdPeer::Get(const QString &oidText) const
         return QString();
     const QString value = QString::fromLocal8Bit(get.readAllStandardOutput()).trimmed();
     return value.startsWith(QLatin1String("No Such")) ? QString() : value;
+}
+
+std::unique_ptr<apsim::SimulatorProcess> StartModuleDevice(const char *address, QString *error)
+{
+    apsim::SimulatorOptions options(1, {QStringLiteral("TRV-4610")});
+    options.firstAddress = QLatin1String(address);
+    auto sim = std::make_unique<apsim::SimulatorProcess>(options);
+    if (!sim->Start()) {
+        *error = sim->LastError();
+        return nullptr;
+    }
+    CPluginSettings::Module().SetSnmp(qToBigEndian(QHostAddress(QLatin1String(address)).toIPv4Address()),
+                                      QStringLiteral("public"), QStringLiteral("private"), sim->SnmpPort(), 300);
+    return sim;
 }
 
 } // namespace trvtest

@@ -5,12 +5,23 @@
 #include <QProcess>
 #include <QString>
 
+#include <memory>
+
+namespace apsim {
+class SimulatorProcess;
+}
+
 namespace trvtest {
 
 // Once per test program: the widget application, a data folder, the
 // plug-ins' SNMP session and the model's connection test (the Information
 // page's), as the plug-in's window sets them up.
 void PreparePageModule();
+
+// A simulated TRV-4610 at `address` in the device network, made the plug-in
+// module's agent (communities "public"/"private", time-out 300 ms); null,
+// with the simulator's error in `error`, when it did not start.
+std::unique_ptr<apsim::SimulatorProcess> StartModuleDevice(const char *address, QString *error);
 
 // net-snmp's snmpd on loopback with the pages' objects from a pass_persist
 // program (agent/trv4610_pages_agent.py): a peer of its own make, with the

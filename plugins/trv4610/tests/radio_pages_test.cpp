@@ -66,12 +66,9 @@ protected:
     void SetUp() override
     {
         PrepareModule();
-        apsim::SimulatorOptions options(1, {QStringLiteral("TRV-4610")});
-        options.firstAddress = QLatin1String(kDevice);
-        sim = std::make_unique<apsim::SimulatorProcess>(options);
-        ASSERT_TRUE(sim->Start()) << sim->LastError().toStdString();
-        CPluginSettings::Module().SetSnmp(qToBigEndian(QHostAddress(QLatin1String(kDevice)).toIPv4Address()),
-                                          QStringLiteral("public"), QStringLiteral("private"), sim->SnmpPort(), 300);
+        QString error;
+        sim = trvtest::StartModuleDevice(kDevice, &error);
+        ASSERT_TRUE(sim) << error.toStdString();
         m_previous = ModalSeam::SetResponder([this](const ModalSeam::Request &request) {
             boxes.append({request.text, request.title});
             return int(QMessageBox::Ok);
