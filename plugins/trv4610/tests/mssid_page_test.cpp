@@ -155,8 +155,9 @@ TEST_P(NetworkLists, ShowTheBandsEnabledNetworksAndSwitches)
     const ListCase &c = GetParam();
     for (const Value &v : c.values)
         ASSERT_TRUE(sim->SetValue(QLatin1String(kDevice), v.oid, v.type, v.value)) << v.oid.toStdString();
-    if (!c.omitted.isEmpty())
+    if (!c.omitted.isEmpty()) {
         ASSERT_TRUE(sim->Omit(QLatin1String(kDevice), c.omitted));
+    }
     Refresh();
     ChooseBand(c.band);
     EXPECT_EQ(Networks(), c.networks);
