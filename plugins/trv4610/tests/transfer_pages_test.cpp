@@ -18,6 +18,7 @@
 #include "plugins/trv4610/pages/firmware_page.h"
 #include "plugins/trv4610/pages/info_page.h"
 #include "plugins/trv4610/pages/log_page.h"
+#include "plugins/trv4610/tests/page_test_support.h"
 #include "tests/apsim/line_syntax.h"
 #include "tests/apsim/simulator_process.h"
 #include "tests/support/test_support.h"
@@ -63,20 +64,6 @@ QString OutputFolder()
     const QString folder = QStringLiteral(AW_TEST_OUTPUT_DIR);
     QDir().mkpath(folder);
     return folder;
-}
-
-void PrepareModule()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    shelltest::App();
-    static awtest::TempHome home;
-    qputenv("AIRWARDEN_HOME", home.Path().toUtf8());
-    QString error;
-    ASSERT_TRUE(PluginModule::StartSession(&error)) << error.toStdString();
-    CPluginPage::SetModelConnectionTest(CInfoPage::ProbeDevice);
 }
 
 quint16 FreePort()
@@ -133,7 +120,7 @@ class TransferPageTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        PrepareModule();
+        trvtest::PreparePageModule();
         ASSERT_TRUE(files.isValid());
         ftpPort = FreePort();
         apsim::SimulatorOptions options(1, {QStringLiteral("TRV-4610")});
