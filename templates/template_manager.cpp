@@ -1,6 +1,7 @@
 #include "templates/template_manager.h"
 
 #include "common/controls/modal_seam.h"
+#include "common/controls/window_look.h"
 #include "platform/ado_exception.h"
 #include "platform/message_window.h"
 #include "templates/moldwork_state.h"
@@ -173,16 +174,7 @@ void ProgressDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
-    QStyleOptionProgressBar bar;
-    bar.rect = option.rect.adjusted(1, 1, -1, -1);
-    bar.minimum = 0;
-    bar.maximum = 100;
-    bar.progress = percent;
-    bar.text = QStringLiteral("%1%").arg(percent);
-    bar.textVisible = true;
-    bar.state = option.state | QStyle::State_Horizontal;
-    QStyle *style = option.widget ? option.widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ProgressBar, &bar, painter, option.widget);
+    DrawProgressCell(painter, option, percent);
 }
 
 // ------------------------------------------------------------- the manager

@@ -1,6 +1,7 @@
 #include "app/inventory/device_table_view.h"
 
 #include "app/models/device_list_model.h"
+#include "common/controls/window_look.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -23,15 +24,5 @@ void CProgressCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
-    QStyleOptionProgressBar bar;
-    bar.rect = option.rect.adjusted(1, 1, -1, -1);
-    bar.minimum = 0;
-    bar.maximum = 100;
-    bar.progress = progress;
-    bar.text = QStringLiteral("%1%").arg(progress);
-    bar.textVisible = true;
-    bar.state = option.state | QStyle::State_Horizontal;
-    const QWidget *widget = option.widget;
-    QStyle *style = widget ? widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ProgressBar, &bar, painter, widget);
+    DrawProgressCell(painter, option, progress);
 }

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScreen>
+#include <QStyleOptionProgressBar>
+#include <QStyleOptionViewItem>
 #include <QThread>
 #include <QWidget>
 
@@ -114,3 +116,18 @@ void CentreOver(QWidget *window, QWidget *over)
 }
 
 } // namespace WindowPlacement
+
+void DrawProgressCell(QPainter *painter, const QStyleOptionViewItem &option, int percent)
+{
+    QStyleOptionProgressBar bar;
+    bar.rect = option.rect.adjusted(1, 1, -1, -1);
+    bar.minimum = 0;
+    bar.maximum = 100;
+    bar.progress = percent;
+    bar.text = QStringLiteral("%1%").arg(percent);
+    bar.textVisible = true;
+    bar.state = option.state | QStyle::State_Horizontal;
+    const QWidget *widget = option.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ProgressBar, &bar, painter, widget);
+}

@@ -2,10 +2,13 @@
 
 #include "common/controls/controls_export.h"
 
+class QPainter;
+class QStyleOptionViewItem;
 class QWidget;
 
 // How the program's and the plug-ins' windows present themselves beyond their
-// own contents: the wait cursor and where a window opens.
+// own contents: the wait cursor and where a window opens; and the progress
+// cell the job lists share.
 
 // The wait cursor while the user-interface thread waits on a device: a
 // synchronous SNMP exchange on that thread that lasts longer than half a
@@ -43,3 +46,7 @@ namespace WindowPlacement {
 AWCONTROLS_EXPORT void CentreOver(QWidget *window, QWidget *over = nullptr);
 
 } // namespace WindowPlacement
+
+// A list cell that shows a job's progress: a bar of `percent` (0 to 100) with
+// its "N%" text, drawn by the view's style inside the cell.
+AWCONTROLS_EXPORT void DrawProgressCell(QPainter *painter, const QStyleOptionViewItem &option, int percent);
