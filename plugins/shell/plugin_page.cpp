@@ -67,6 +67,14 @@ void CPluginPage::AimAtModuleAgent(CPageBinder *binder)
     ApplyAgentSettings(&binder->request, settings.Agent(settings.AgentAddress()));
 }
 
+int CPluginPage::LoadOwnBinder(CPageBinder *binder)
+{
+    if (binder->IsBusy())
+        return 1;
+    AimAtModuleAgent(binder);
+    return Guard([binder] { binder->Load(); }) ? 1 : 0;
+}
+
 CSettingsPage::ConnectionTest CPluginPage::PageConnectionTest() const
 {
     const ConnectionTest own = CSettingsPage::PageConnectionTest();

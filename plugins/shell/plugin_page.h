@@ -47,6 +47,10 @@ protected:
     void PrepareRequests() override;
     // A binder of the page's own (outside its tables) aimed the same way.
     static void AimAtModuleAgent(CPageBinder *binder);
+    // Starts a read of such a binder, aimed at the module's agent, unless it
+    // is still reading: 1 when it runs (or still runs), 0 when it could not
+    // start (the reason in the status line).
+    int LoadOwnBinder(CPageBinder *binder);
     ConnectionTest PageConnectionTest() const override;
     // The connection test before a request of the page's own (outside
     // Refresh and Apply): false, with the text in the status line, when the

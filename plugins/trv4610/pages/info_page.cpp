@@ -90,22 +90,14 @@ void CInfoPage::OnLoaded(const SnmpResult &result)
         ShowStatus(result.message);
 }
 
-int CInfoPage::Start(CPageBinder *binder)
-{
-    if (binder->IsBusy())
-        return 1;
-    AimAtModuleAgent(binder);
-    return Guard([binder] { binder->Load(); }) ? 1 : 0;
-}
-
 int CInfoPage::LoadCountryCode()
 {
-    return Start(m_country);
+    return LoadOwnBinder(m_country);
 }
 
 int CInfoPage::LoadMssidWdsSupport()
 {
-    return Start(m_support);
+    return LoadOwnBinder(m_support);
 }
 
 QString CInfoPage::CountryCode() const

@@ -38,7 +38,6 @@ protected:
     void OnLoaded(const SnmpResult &result) override;
 
 private:
-    int Start(CPageBinder *binder);
 
     CPageBinder *m_country = nullptr;
     CPageBinder *m_support = nullptr;

@@ -151,32 +151,24 @@ bool CInfoPage::OwnRequestsBusy() const
     return false;
 }
 
-int CInfoPage::Start(CPageBinder *binder)
-{
-    if (binder->IsBusy())
-        return 1;
-    AimAtModuleAgent(binder);
-    return Guard([binder] { binder->Load(); }) ? 1 : 0;
-}
-
 int CInfoPage::LoadTurboModes()
 {
-    return Start(m_turbo);
+    return LoadOwnBinder(m_turbo);
 }
 
 int CInfoPage::LoadCountryCode()
 {
-    return Start(m_country);
+    return LoadOwnBinder(m_country);
 }
 
 int CInfoPage::LoadApModesSupported()
 {
-    return Start(m_apModes);
+    return LoadOwnBinder(m_apModes);
 }
 
 int CInfoPage::LoadMssidWdsSupport()
 {
-    return Start(m_support);
+    return LoadOwnBinder(m_support);
 }
 
 QString CInfoPage::CountryCode() const

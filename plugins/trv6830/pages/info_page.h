@@ -46,7 +46,6 @@ protected:
     bool OwnRequestsBusy() const override;
 
 private:
-    int Start(CPageBinder *binder);
     CPageBinder *Hidden(const SnmpVarEntry *table, int listType, QStringList names);
 
     CPageBinder *m_turbo = nullptr;
