@@ -149,6 +149,11 @@ PluginModelDescription Describe()
         performance->SetWirelessPage(frame.PageAs<CWirelessPage>(WirelessPage));
         performance->SetRogueApPage(rogueAp);
         rogueAp->SetPerformancePage(performance);
+        auto *multiSsid = frame.PageAs<CMultiSsidPage>(MultiSsidPage);
+        performance->SetMultiSsidPage(multiSsid);
+        multiSsid->SetWirelessPage(frame.PageAs<CWirelessPage>(WirelessPage));
+        multiSsid->SetInfoPage(frame.PageAs<CInfoPage>(InfoPage));
+        multiSsid->SetPerformancePage(performance);
         // Every page asks the device for its description before anything else.
         if (ThisRevision().pagesTestConnection)
             CPluginPage::SetModelConnectionTest(CInfoPage::ProbeDevice);

@@ -7,6 +7,7 @@
 #include "plugins/shell/input_edits.h"
 #include "plugins/shell/page_helpers.h"
 #include "plugins/trv4610/option_lists.h"
+#include "plugins/trv4610/pages/multi_ssid_page.h"
 #include "plugins/trv4610/pages/rogue_ap_page.h"
 #include "plugins/trv4610/pages/wireless_page.h"
 #include "plugins/trv4610/trv4610_model.h"
@@ -505,6 +506,12 @@ void CPerformancePage::OnRunComplete(const SnmpResult &result)
             Field(Name("superMode", radio).toLatin1())->setEnabled(ApModeIndex(radio) == kWds);
         }
         UpdateRadioControls();
+        // With priorities on, the networks' WMM follows their priority: the
+        // radios' WMM boxes are the Multi-SSID page's to decide.
+        const bool byPriority =
+            m_multiSsid && m_multiSsid->LoadMssidState() && m_multiSsid->PriorityBox()->isChecked();
+        for (int radio = 0; radio < 2; ++radio)
+            Field(Name("wmm", radio).toLatin1())->setEnabled(!byPriority);
     });
     if (!m_radioCheck)
         return;

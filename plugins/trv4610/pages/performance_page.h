@@ -4,6 +4,7 @@
 
 #include <array>
 
+class CMultiSsidPage;
 class CNotifyComboBox;
 class CPageBinder;
 class CRogueApPage;
@@ -33,6 +34,8 @@ public:
 
     void SetWirelessPage(CWirelessPage *page) { m_wireless = page; }
     void SetRogueApPage(CRogueApPage *page) { m_rogueAp = page; }
+    // Its priority state decides whether the radios' WMM may be changed here.
+    void SetMultiSsidPage(CMultiSsidPage *page) { m_multiSsid = page; }
 
     // Entry 0 the first radio, 1 the second.
     CNotifyComboBox *BandSelector() const;
@@ -98,6 +101,7 @@ private:
 
     CWirelessPage *m_wireless = nullptr;
     CRogueApPage *m_rogueAp = nullptr;
+    CMultiSsidPage *m_multiSsid = nullptr;
     std::array<QWidget *, 2> m_subPages{};
     std::array<QFormLayout *, 2> m_forms{};
     std::array<QFormLayout *, 2> m_rateForms{};
