@@ -8,6 +8,7 @@
 #include "plugins/shell/address_checks.h"
 #include "plugins/shell/page_helpers.h"
 #include "plugins/trv4610/option_lists.h"
+#include "plugins/trv4610/pages/binder_chain.h"
 #include "plugins/trv4610/pages/info_page.h"
 #include "plugins/trv4610/pages/performance_page.h"
 #include "plugins/trv4610/pages/wireless_page.h"
@@ -453,12 +454,9 @@ void CMultiSsidPage::OnStateLoaded(const SnmpResult &result)
         for (int radio = 0; radio < 2; ++radio)
             m_wireless->SetMssidFlag(radio, State(radio)->currentIndex() == 1);
     }
-    if (m_forWirelessState) {
-        m_forWirelessState = false;
-        return;
-    }
-    if (!IsBusy())
-        UpdateFromState();
+    // The state is read by a refresh, whose completion rebuilds the page
+    // once, or for the Wireless page, which leaves the page as it is.
+    m_forWirelessState = false;
 }
 
 void CMultiSsidPage::OnSsidTableLoaded(const SnmpResult &result)
@@ -469,13 +467,17 @@ void CMultiSsidPage::OnSsidTableLoaded(const SnmpResult &result)
         return;
     }
     if (result.code != 0) {
+        m_rereading = false;
         ShowStatus(result.message);
         return;
     }
     ShowStatus(tr("Get OK."));
-    // The rest of a refresh still runs: its completion rebuilds the page.
-    if (!IsBusy())
+    // A refresh rebuilds the page once all its reads are in; the read after
+    // a write rebuilds it here.
+    if (m_rereading) {
+        m_rereading = false;
         UpdateFromState();
+    }
 }
 
 // The neighbours' values the page shows and checks against, each read on
@@ -1083,7 +1085,7 @@ void CMultiSsidPage::OnSave()
 
 void CMultiSsidPage::WriteStates(QList<CPageBinder *> chain)
 {
-    if (chain.isEmpty()) {
+    const auto statesWritten = [this] {
         if (m_priority) {
             try {
                 m_priorityBinder->Apply(true, true);
@@ -1094,25 +1096,9 @@ void CMultiSsidPage::WriteStates(QList<CPageBinder *> chain)
         }
         ShowStatus(tr("Save OK!"));
         if (MultiSsidBox()->isChecked())
-            SaveNetwork();
-        return;
-    }
-    CPageBinder *binder = chain.takeFirst();
-    auto *once = new QObject(this);
-    connect(binder, &CPageBinderBase::Applied, once, [this, once, chain](const SnmpResult &result) {
-        once->deleteLater();
-        if (result.code != 0) {
-            ShowStatus(result.message);
-            return;
-        }
-        Guard([&] { WriteStates(chain); });
-    });
-    try {
-        binder->Apply(true, true);
-    } catch (const CNVException &error) {
-        delete once;
-        ShowStatus(error.GetErrorText());
-    }
+            Guard([this] { SaveNetwork(); });
+    };
+    TrvPages::ApplyInTurn(this, chain, statesWritten, [this](const SnmpResult &result) { ShowStatus(result.message); });
 }
 
 // The checks of the chosen network and its write: the SSID and VLAN tag
@@ -1433,7 +1419,7 @@ void CMultiSsidPage::OnSsidTableWritten(const SnmpResult &result)
     }
     ShowStatus(tr("Multi-SSID set success!"));
     MarkTable(ColState, AccessReadWrite);
-    Guard([&] { m_table->Load(); });
+    m_rereading = Guard([&] { m_table->Load(); });
 }
 
 void CMultiSsidPage::OnDelete()

@@ -172,6 +172,8 @@ private:
     bool m_twoPhase = false;
     // From the network's write to the last write an apply makes.
     bool m_saving = false;
+    // The table read after a write, whose reply rebuilds the list.
+    bool m_rereading = false;
     QList<int> m_savedAccess;
     int m_accountingStatus = 0;
     // The WMM choice of each band's primary network, as last listed.

@@ -7,6 +7,7 @@
 #include "plugins/shell/input_edits.h"
 #include "plugins/shell/page_helpers.h"
 #include "plugins/trv4610/option_lists.h"
+#include "plugins/trv4610/pages/binder_chain.h"
 #include "plugins/trv4610/pages/multi_ssid_page.h"
 #include "plugins/trv4610/pages/rogue_ap_page.h"
 #include "plugins/trv4610/pages/wireless_page.h"
@@ -801,22 +802,9 @@ void CPerformancePage::OnApplyClicked()
 // acknowledged; a refused write ends the chain with its text.
 void CPerformancePage::RunWrites(QList<CPageBinder *> chain)
 {
-    if (chain.isEmpty()) {
-        ShowStatus(tr("Setting Success!"));
-        return;
-    }
-    CPageBinder *binder = chain.takeFirst();
-    auto *once = new QObject(this);
-    connect(binder, &CPageBinderBase::Applied, once, [this, once, chain](const SnmpResult &result) {
-        once->deleteLater();
-        if (result.code != 0) {
-            ShowStatus(tr("Setting Error!"));
-            return;
-        }
-        RunWrites(chain);
-    });
-    if (!Guard([&] { binder->Apply(true, true); }))
-        delete once;
+    TrvPages::ApplyInTurn(
+        this, chain, [this] { ShowStatus(tr("Setting Success!")); },
+        [this](const SnmpResult &) { ShowStatus(tr("Setting Error!")); });
 }
 
 void CPerformancePage::LoadRtsLength()

@@ -132,6 +132,14 @@ protected:
         emit box->SelectionChanged(item);
     }
     QLineEdit *Edit(const char *name) const { return page->FieldAs<QLineEdit>(name); }
+    QStringList Items(const char *combo) const
+    {
+        QStringList items;
+        const auto *box = page->FieldAs<QComboBox>(combo);
+        for (int item = 0; item < box->count(); ++item)
+            items << box->itemText(item);
+        return items;
+    }
     void Click(const char *button)
     {
         page->FieldAs<QPushButton>(button)->click();
@@ -495,11 +503,7 @@ TEST_P(SecurityClasses, OfferTheRadiosChoicesAndShowTheClassFields)
     ASSERT_TRUE(sim->SetValue(QLatin1String(kDevice), Cell(6, 1, 1), u'i', c.primaryAuthentication));
     Refresh();
     ChooseNetwork(1);
-    auto *security = page->FieldAs<QComboBox>("security");
-    QStringList choices;
-    for (int item = 0; item < security->count(); ++item)
-        choices << security->itemText(item);
-    EXPECT_EQ(choices, c.choices);
+    EXPECT_EQ(Items("security"), c.choices);
     ChooseSecurity(QLatin1String(c.choice));
     EXPECT_EQ(page->findChild<QGroupBox *>(QStringLiteral("securityGroup"))->title(), c.caption);
     QStringList shown;
@@ -559,11 +563,7 @@ TEST_P(KeySlots, FollowTheOtherNetworksOfTheRadio)
         ASSERT_TRUE(sim->SetValue(QLatin1String(kDevice), v.oid, v.type, v.value)) << v.oid.toStdString();
     Refresh();
     ChooseNetwork(2);
-    auto *keyIndex = page->FieldAs<QComboBox>("keyIndex");
-    QStringList items;
-    for (int item = 0; item < keyIndex->count(); ++item)
-        items << keyIndex->itemText(item);
-    EXPECT_EQ(items, GetParam().offered);
+    EXPECT_EQ(Items("keyIndex"), GetParam().offered);
 }
 
 const QString kKeyWepType1 = Trv(QStringLiteral("2.1.3.3.2.1.1.12.1"));
@@ -608,6 +608,100 @@ TEST_F(MssidTest, KeyLengthFollowsSizeAndType)
         EXPECT_EQ(Edit("key")->maxLength(), c.limit) << c.size << c.type;
         // Switching to ASCII empties the key.
         EXPECT_EQ(Edit("key")->text().isEmpty(), QLatin1String(c.type) == QLatin1String("ASCII")) << c.type;
+    }
+}
+
+// A read for the Wireless page fills the values and the Wireless page's
+// flags but leaves this page's list as it was.
+TEST_F(MssidTest, ReadForTheWirelessPageLeavesTheListAlone)
+{
+    Refresh();
+    ASSERT_TRUE(sim->SetValue(QLatin1String(kDevice), Cell(3, 1, 3), u'i', QStringLiteral("1")));
+    ASSERT_TRUE(sim->SetValue(QLatin1String(kDevice), Trv(QStringLiteral("3.3.1.1.2.2")), u'i', QStringLiteral("1")));
+    int tableReads = 0;
+    QObject::connect(page, &CMultiSsidPage::TableReadForWirelessPage, page, [&] { ++tableReads; });
+    ASSERT_EQ(page->LoadForWirelessPage(), 1);
+    ASSERT_TRUE(awtest::PumpUntil([this] { return !page->IsBusy(); }, 10000));
+    EXPECT_EQ(tableReads, 1);
+    EXPECT_EQ(Networks(), (QStringList{kOpenA, kGuestsA}));
+    EXPECT_EQ(wireless->MssidFlag(1), 1);
+    // The page's own refresh lists the new network.
+    Refresh();
+    EXPECT_EQ(Networks().size(), 3);
+    EXPECT_EQ(tableReads, 1);
+}
+
+// What switching Multi-SSID on will do to the radios' AP modes, told after
+// each read while Multi-SSID is on (the device supports no Multi-SSID with
+// WDS unless its Information page says so).
+struct EffectCase
+{
+    const char *name;
+    QString firstApMode;   // dot11ApMode: 1 AP, 2 WDS with AP, 3 WDS
+    QString secondApMode;
+    QStringList boxes;
+};
+
+class MultiSsidEffects : public MssidTest, public ::testing::WithParamInterface<EffectCase>
+{
+};
+
+TEST_P(MultiSsidEffects, AreToldAfterARead)
+{
+    const EffectCase &c = GetParam();
+    const QString apMode = Trv(QStringLiteral("2.1.3.3.1.1.1.29.%1"));
+    ASSERT_TRUE(sim->SetValue(QLatin1String(kDevice), apMode.arg(1), u'i', c.firstApMode));
+    ASSERT_TRUE(sim->SetValue(QLatin1String(kDevice), apMode.arg(2), u'i', c.secondApMode));
+    Refresh();
+    EXPECT_EQ(boxes, c.boxes);
+}
+
+const QString kApModeWillChange = QStringLiteral("If you enable Multi-SSID,AP Mode will be Access Point!");
+
+INSTANTIATE_TEST_SUITE_P(ApModes, MultiSsidEffects, ::testing::Values(
+    EffectCase{"BothAccessPoints", QStringLiteral("1"), QStringLiteral("1"), {}},
+    EffectCase{"FirstWdsWithAp", QStringLiteral("2"), QStringLiteral("1"), {kApModeWillChange}},
+    EffectCase{"SecondWds", QStringLiteral("1"), QStringLiteral("3"), {kApModeWillChange}}),
+    [](const ::testing::TestParamInfo<EffectCase> &info) { return std::string(info.param.name); });
+
+// Dynamic VLAN needs a security that asks a RADIUS server.
+TEST_F(MssidTest, VlanTagModeFollowsTheSecurity)
+{
+    ASSERT_TRUE(sim->SetValue(QLatin1String(kDevice), Trv(QStringLiteral("3.3.2.1.1.1")), u'i', QStringLiteral("1")));
+    ASSERT_TRUE(sim->SetValue(QLatin1String(kDevice), Cell(6, 1, 1), u'i', QStringLiteral("7")));
+    ASSERT_TRUE(sim->SetValue(QLatin1String(kDevice), Cell(21, 1, 2), u'i', QStringLiteral("2")));
+    Refresh();
+    ChooseNetwork(1);
+    auto *mode = page->FieldAs<QComboBox>("vlanTagMode");
+    const struct {
+        const char *security;
+        bool enabled;
+    } cases[] = {{"WPA2-Personal", false}, {"WPA2-Enterprise", true}, {"None", false}, {"WPA-Auto-Enterprise", true}};
+    for (const auto &c : cases) {
+        ChooseSecurity(QLatin1String(c.security));
+        EXPECT_EQ(mode->isEnabled(), c.enabled) << c.security;
+        if (!c.enabled) {
+            EXPECT_EQ(mode->currentText(), QStringLiteral("Manual")) << c.security;
+        }
+    }
+}
+
+// The Performance page's WMM boxes are the Multi-SSID page's while the
+// chosen band's priority is on.
+TEST_F(MssidTest, PerformanceWmmFollowsThePriorityState)
+{
+    CPerformancePage performance;
+    performance.SetMultiSsidPage(page);
+    performance.SetWirelessPage(wireless.get());
+    for (const char *priority : {"1", "0"}) {
+        ASSERT_TRUE(sim->SetValue(QLatin1String(kDevice), Trv(QStringLiteral("3.3.4.1.1.1")), u'i',
+                                  QLatin1String(priority)));
+        Refresh();
+        ASSERT_TRUE(performance.Refresh());
+        ASSERT_TRUE(awtest::PumpUntil([&] { return !performance.Busy(); }, 10000));
+        const bool on = QLatin1String(priority) == QLatin1String("1");
+        for (const char *wmm : {"wmm1", "wmm2"})
+            EXPECT_EQ(performance.Field(wmm)->isEnabled(), !on) << wmm << " priority " << priority;
     }
 }
 
