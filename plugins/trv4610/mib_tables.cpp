@@ -56,6 +56,49 @@ const SnmpVarEntry kClientTable[] = {
     {},
 };
 
+// The Client Information page's table: both keys come from the row's
+// instance (the radio, then the station's number); the first has no object
+// of its own.
+const SnmpVarEntry kClientPageTable[] = {
+    {" ", "ifIndex", SyntaxInteger, AccessNotAccessible},
+    {TRV "2.1.3.3.4.2.1.2", "dot11ClinetIndex", SyntaxInteger, AccessNotAccessible},
+    {TRV "2.1.3.3.4.2.1.3", "dot11ClientMacAddress", SyntaxMacAddress, AccessReadOnly},
+    {TRV "2.1.3.3.4.2.1.4", "dot11ClientBand", SyntaxInteger, AccessReadOnly, &Page::Dot11ClientBand},
+    {TRV "2.1.3.3.4.2.1.5", "dot11ClientAuthentication", SyntaxInteger, AccessReadOnly,
+     &Page::Dot11ClientAuthentication},
+    {TRV "2.1.3.3.4.2.1.6", "dot11ClientRssi", SyntaxInteger, AccessReadOnly},
+    {TRV "2.1.3.3.4.2.1.7", "dot11ClientPsm", SyntaxInteger, AccessReadOnly, &Page::Dot11ClientPsm},
+    // The SSID's number, as the devices and the client poll read it.
+    {TRV "2.1.3.3.4.2.1.8", "dot11SSIDIndex", SyntaxInteger, AccessReadOnly},
+    {TRV "2.1.3.3.4.2.1.10", "dot11ActiveTime", SyntaxTimeTicks, AccessReadOnly},
+    {},
+};
+
+const SnmpVarEntry kWdsRefresh[] = {
+    {TRV "5.5.1.1.1.1", "dot11WdsRefresh", SyntaxInteger, AccessReadWrite, &Page::Dot11WdsRefresh},
+    {TRV "5.5.1.1.1.2", "dot11WdsRefresh", SyntaxInteger, AccessReadWrite, &Page::Dot11WdsRefresh},
+    {},
+};
+
+// Keyed as the client table: the radio from the instance, then the link's number.
+const SnmpVarEntry kWdsTable[] = {
+    {" ", "ifIndex", SyntaxInteger, AccessNotAccessible},
+    {TRV "5.5.2.1.2", "dot11WdsIndex", SyntaxInteger, AccessNotAccessible},
+    {TRV "5.5.2.1.8", "dot11WdsSsidIndex", SyntaxDisplayString, AccessReadOnly},
+    {TRV "5.5.2.1.3", "dot11WdsMacAddress", SyntaxMacAddress, AccessReadOnly},
+    {TRV "5.5.2.1.4", "dot11WdsBand", SyntaxInteger, AccessReadOnly, &Page::Dot11WdsBand},
+    {TRV "5.5.2.1.5", "dot11WdsAuthentication", SyntaxInteger, AccessReadOnly, &Page::Dot11WdsAuthentication},
+    {TRV "5.5.2.1.6", "dot11WdsRssi", SyntaxInteger, AccessReadOnly},
+    {TRV "5.5.2.1.7", "dot11WdsChannel", SyntaxInteger, AccessReadOnly},
+    {TRV "5.5.2.1.9", "dot11WdsConnected", SyntaxInteger, AccessReadOnly},
+    {},
+};
+
+const SnmpVarEntry kTemperature[] = {
+    {TRV "5.6.1", "systemTemperature", SyntaxInteger, AccessReadOnly},
+    {},
+};
+
 // The counters start invalid: the read makes the entries of the model's
 // radios readable.
 const SnmpVarEntry kTrafficCounters[] = {

@@ -24,6 +24,12 @@ extern const SnmpVarEntry kKickOff[];
 extern const SnmpVarEntry kClientRefresh[];
 // MVT_UMV: MAC, band, authentication, RSSI, power save, SSID index.
 extern const SnmpVarEntry kClientTable[];
+// The status pages: the client table with its keys and active time, the WDS
+// refresh objects and table, the temperature.
+extern const SnmpVarEntry kClientPageTable[];
+extern const SnmpVarEntry kWdsRefresh[];
+extern const SnmpVarEntry kWdsTable[];
+extern const SnmpVarEntry kTemperature[];
 // MVT_SV: address, up-time, then per radio frame count, success rate, retry rate.
 extern const SnmpVarEntry kTrafficCounters[];
 // MVT_SV: address, up-time, then per radio FCS, excluded and ICV error counts.

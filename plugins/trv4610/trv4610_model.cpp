@@ -24,6 +24,7 @@
 #include "plugins/trv4610/pages/settings_pages.h"
 #include "plugins/trv4610/pages/sntp_page.h"
 #include "plugins/trv4610/pages/stats_page.h"
+#include "plugins/trv4610/pages/status_pages.h"
 #include "plugins/trv4610/pages/system_page.h"
 #include "plugins/trv4610/pages/wireless_page.h"
 #include "plugins/trv4610/revision_profile.h"
@@ -154,6 +155,7 @@ PluginModelDescription Describe()
         multiSsid->SetWirelessPage(frame.PageAs<CWirelessPage>(WirelessPage));
         multiSsid->SetInfoPage(frame.PageAs<CInfoPage>(InfoPage));
         multiSsid->SetPerformancePage(performance);
+        frame.PageAs<CIndicationPage>(IndicationPage)->SetWirelessPage(frame.PageAs<CWirelessPage>(WirelessPage));
         // Every page asks the device for its description before anything else.
         if (ThisRevision().pagesTestConnection)
             CPluginPage::SetModelConnectionTest(CInfoPage::ProbeDevice);

@@ -143,9 +143,10 @@ TEST_F(ClientPollTest, StationsOfActiveDevicesReplaceEachDevicesLastPoll)
     }
 
     // The next poll: the current stations replace the last ones; the history grows.
-    for (int row = 1; row <= 3; ++row)
-        ASSERT_TRUE(sim->SetValue(Ip(1), QStringLiteral("1.3.6.1.4.1.38517.10.37.25.2.1.3.3.4.2.1.3.%1").arg(row), u'x',
-                                  QStringLiteral("000000000000")));
+    for (const char *row : {"1.1", "2.1", "2.2"})
+        ASSERT_TRUE(sim->SetValue(Ip(1),
+                                  QStringLiteral("1.3.6.1.4.1.38517.10.37.25.2.1.3.3.4.2.1.3.%1").arg(QLatin1String(row)),
+                                  u'x', QStringLiteral("000000000000")));
     frame.notices.clear();
     InfoPolls::PollClients(context);
     ASSERT_TRUE(WaitForNotices(kNoticeClients, 2));

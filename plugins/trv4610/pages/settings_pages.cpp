@@ -6,18 +6,11 @@
 
 namespace {
 
-// Client rows need the room of a dozen stations.
-constexpr int kClientListHeight = 300;
-
 const PageField kAdminFields[] = {
     {QT_TRANSLATE_NOOP("CAdminPage", "Login Name:"), "loginName", FieldKind::Edit, 0},
     {QT_TRANSLATE_NOOP("CAdminPage", "Telnet:"), "telnet", FieldKind::Combo, 1},
     {QT_TRANSLATE_NOOP("CAdminPage", "SSH:"), "ssh", FieldKind::Combo, 2},
     {QT_TRANSLATE_NOOP("CAdminPage", "Console Time-out:"), "consoleTimeout", FieldKind::Combo, 3},
-};
-
-const PageField kClientFields[] = {
-    {"", "clients", FieldKind::List},
 };
 
 } // namespace
@@ -31,11 +24,4 @@ QStringList CAdminPage::ConfigKeys() const
 {
     return {QStringLiteral("config/user_name"), QStringLiteral("config/password"),
             QStringLiteral("config/telnet_timeout")};
-}
-
-CClientInfoPage::CClientInfoPage(QWidget *parent) : CPluginPage(QStringLiteral("Client Information"), parent)
-{
-    auto *list = qobject_cast<CNotifyListCtrl *>(AddFields(kClientFields).constFirst());
-    list->setMinimumHeight(kClientListHeight);
-    AddBinder(TrvMib::kClientTable, MVT_UMV, 0, QStringLiteral("Client Information"))->SetListCtrl(list, false);
 }

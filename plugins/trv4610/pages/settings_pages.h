@@ -21,25 +21,3 @@ public:
     explicit CAdminPage(QWidget *parent = nullptr);
     QStringList ConfigKeys() const override;
 };
-
-class CIndicationPage : public CPluginPage
-{
-    Q_OBJECT
-public:
-    explicit CIndicationPage(QWidget *parent = nullptr) : CPluginPage(QStringLiteral("Indication"), parent) {}
-};
-
-// The associated stations, one row each.
-class CClientInfoPage : public CPluginPage
-{
-    Q_OBJECT
-public:
-    explicit CClientInfoPage(QWidget *parent = nullptr);
-};
-
-class CWdsInfoPage : public CPluginPage
-{
-    Q_OBJECT
-public:
-    explicit CWdsInfoPage(QWidget *parent = nullptr) : CPluginPage(QStringLiteral("WDS Information"), parent) {}
-};

@@ -378,8 +378,8 @@ TEST_F(Trv4610Device, ClientTablesOfTwoDevicesComeApart)
 
 TEST_F(Trv4610Device, ADeviceWithoutStationsGivesNoRows)
 {
-    for (int row = 1; row <= 3; ++row)
-        ASSERT_TRUE(sim->SetValue(Ip(0), Trv(QStringLiteral("2.1.3.3.4.2.1.3.%1").arg(row)), u'x',
+    for (const char *row : {"1.1", "2.1", "2.2"})
+        ASSERT_TRUE(sim->SetValue(Ip(0), Trv(QStringLiteral("2.1.3.3.4.2.1.3.%1").arg(QLatin1String(row))), u'x',
                                   QStringLiteral("000000000000")));
     Results results;
     ASSERT_EQ(Plugin().getClients("127.1.0.1", &ClientCallback, nullptr, &results), 0);

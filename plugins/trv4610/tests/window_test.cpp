@@ -25,6 +25,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBox>
+#include <QTreeWidget>
 
 namespace trvtest {
 namespace {
@@ -261,9 +262,10 @@ TEST_F(Trv4610Window, NavigationChoosesAndRefreshesPages)
 
     ClickItem(frame, 4, QStringLiteral("Client Information"));
     EXPECT_EQ(Title(frame), QStringLiteral("Client Information"));
-    auto *clients = frame->findChild<CNotifyListCtrl *>(QStringLiteral("clients"));
+    auto *clients = Page(frame, QStringLiteral("Client Information"))->findChild<QTreeWidget *>(
+        QStringLiteral("stationList"));
     ASSERT_NE(clients, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return clients->RowCount() == 3; }));
+    ASSERT_TRUE(WaitFor([&] { return clients->topLevelItemCount() == 3; }));
     Grab(frame, QStringLiteral("trv4610_clients.png"));
 
     TriggerMenu(frame, QStringLiteral("&Status"), QStringLiteral("Device Information"));
