@@ -12,7 +12,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QTimer>
-#include <QTreeView>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -105,8 +105,14 @@ const SysLogRow *CSysLogModel::Row(int row) const
         QList<SysLogRow> read;
         try {
             CADORecordset rs(m_db);
-            rs.Open(QStringLiteral("select * from SysLogTable order by ID limit ? offset ?"),
-                    {kPageRows, page * kPageRows});
+            // Without gaps in the IDs a page is a range of the key; else
+            // it is counted off from the start.
+            if (m_dense)
+                rs.Open(QStringLiteral("select * from SysLogTable where ID >= ? and ID < ? order by ID"),
+                        {m_firstId + page * kPageRows, m_firstId + (page + 1) * kPageRows});
+            else
+                rs.Open(QStringLiteral("select * from SysLogTable order by ID limit ? offset ?"),
+                        {kPageRows, page * kPageRows});
             for (; !rs.IsEOF(); rs.MoveNext())
                 read << ReadRow(rs);
         } catch (const CADOException &e) {
@@ -164,9 +170,13 @@ void CSysLogModel::Reload(CADODatabase *db)
     m_base = 0;
     endResetModel();
     CADORecordset rs(db);
-    rs.Open(QStringLiteral("select count(*) from SysLogTable"));
+    rs.Open(QStringLiteral("select count(*), min(ID), max(ID) from SysLogTable"));
     int count = 0;
+    int lastId = 0;
     rs.GetFieldValue(0, count);
+    rs.GetFieldValue(1, m_firstId);
+    rs.GetFieldValue(2, lastId);
+    m_dense = count > 0 && lastId - m_firstId + 1 == count;
     if (count > 0) {
         beginInsertRows(QModelIndex(), 0, count - 1);
         m_base = count;
@@ -210,13 +220,18 @@ QString CSysLogModel::TakePageError()
 // ---------------------------------------------------------------------------
 
 CReportSysLogView::CReportSysLogView(CReportHost &host, QWidget *parent)
-    : CReportView(host, parent), m_model(new CSysLogModel(this)), m_list(new QTreeView(this))
+    : CReportView(host, parent), m_model(new CSysLogModel(this)), m_list(new QTableView(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_list);
-    m_list->setRootIsDecorated(false);
-    m_list->setUniformRowHeights(true);
+    // Rows of one height, no row headings: a table of a million rows costs
+    // no more than its visible part.
+    m_list->verticalHeader()->hide();
+    m_list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 4);
+    m_list->setShowGrid(false);
+    m_list->setWordWrap(false);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setIconSize(QSize(16, 16));
     m_list->setModel(m_model);
@@ -225,8 +240,9 @@ CReportSysLogView::CReportSysLogView(CReportHost &host, QWidget *parent)
     palette.setColor(QPalette::AlternateBase, QColor(kListColor));
     m_list->setPalette(palette);
     for (int c = 0; c < int(std::size(kColumns)); ++c)
-        m_list->header()->resizeSection(c, kColumns[c].width);
-    m_list->header()->setStretchLastSection(false);
+        m_list->horizontalHeader()->resizeSection(c, kColumns[c].width);
+    m_list->horizontalHeader()->setStretchLastSection(false);
+    m_list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     connect(m_model, &CSysLogModel::PageFailed, this, &CReportSysLogView::ShowPageError, Qt::QueuedConnection);
 }
 

@@ -9,7 +9,7 @@
 #include <QList>
 
 class CADODatabase;
-class QTreeView;
+class QTableView;
 
 // One shown SysLogTable row.
 struct SysLogRow
@@ -60,6 +60,8 @@ private:
 
     CADODatabase *m_db = nullptr;
     int m_base = 0;
+    int m_firstId = 0;
+    bool m_dense = false;   // the counted rows hold every ID from m_firstId on
     QList<SysLogRow> m_added;
     mutable CPageCache<SysLogRow> m_pages{40};
     mutable QString m_pageError;
@@ -84,7 +86,7 @@ public:
     qintptr OnViewMessage(const WindowMessage &message) override;
 
     CSysLogModel *Model() const { return m_model; }
-    QTreeView *List() const { return m_list; }
+    QTableView *List() const { return m_list; }
 
     // The full reload a switch asks for.
     void Reload();
@@ -95,5 +97,5 @@ private:
     void ShowPageError();
 
     CSysLogModel *m_model;
-    QTreeView *m_list;
+    QTableView *m_list;
 };

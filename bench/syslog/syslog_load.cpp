@@ -21,7 +21,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QTreeView>
+#include <QTableView>
 #include <QUdpSocket>
 
 #include <atomic>

@@ -19,7 +19,7 @@
 #include <QThread>
 #include <QSysInfo>
 #include <QTemporaryDir>
-#include <QTreeView>
+#include <QTableView>
 #include <QUdpSocket>
 
 #include <gtest/gtest.h>
@@ -503,6 +503,13 @@ TEST_P(SysLogViewTest, ReceiverAnnouncementsReachTheReport)
         AddRow(QStringLiteral("old %1").arg(i));
     view->Reload();
     EXPECT_EQ(Shown()[CSysLogModel::kPageRows + 5], QStringLiteral("0|1|10.0.0.9|old %1").arg(CSysLogModel::kPageRows + 5));
+    // A gap in the IDs (a purged row) shifts every later row up by one.
+    m_db.Execute(QStringLiteral("DELETE FROM SysLogTable WHERE Message=?"), {QStringLiteral("old 3")});
+    view->Reload();
+    const QStringList gapped = Shown();
+    ASSERT_EQ(gapped.size(), CSysLogModel::kPageRows + 19);
+    EXPECT_EQ(gapped[3], QStringLiteral("0|1|10.0.0.9|old 4"));
+    EXPECT_EQ(gapped[CSysLogModel::kPageRows + 5], QStringLiteral("0|1|10.0.0.9|old %1").arg(CSysLogModel::kPageRows + 6));
     const quint16 port = StartReceiver();
     ASSERT_NE(port, 0);
     QUdpSocket socket;
