@@ -144,6 +144,7 @@ AppOptions ReadOptions(const Profile &profile, OptionProblems *problems)
     o.remoteFtpIpAddress = text(AdvanceSystem, "RemoteFtpIpAddress",
                                 QString::fromLatin1(kDefaultRemoteFtpAddress));
     o.ftpPort = integer(AdvanceSystem, "FtpPort", 21);
+    o.syslogPort = integer(AdvanceSystem, "SyslogPort", 514);
     o.netAdapters = text(System, "NetAdapters", QString());
     o.language = integer(AdvanceSystem, Language, 0);
     return o;

@@ -51,6 +51,7 @@ struct AppOptions
     int timingTolerance = 500;        // 10 ms
     int ftpMethod = 0;                // 0: the program runs its own FTP server
     int ftpPort = 21;
+    int syslogPort = 0;               // UDP port of the system-log receiver (profile default 514); 0: off
     QString ftpUserName;
     QString ftpPassword;
     QString remoteFtpIpAddress;

@@ -6,6 +6,7 @@
 #include "app/core/client_poll.h"
 #include "app/core/frame_areas.h"
 #include "app/core/polling_service.h"
+#include "app/core/syslog_receiver.h"
 #include "app/core/taskline_driver.h"
 #include "app/core/user_texts.h"
 #include "app/core/view_base.h"
@@ -179,6 +180,7 @@ bool CMainFrame::Create()
             MessageWindows::PostMessage(FrameWindow(), message);
     }
     log.WriteLogFile(QLatin1String(kCategory), QStringLiteral("The initial complete"));
+    StartSysLogServer();
     return true;
 }
 
@@ -261,6 +263,7 @@ void CMainFrame::CreateMenus()
     tools->addAction(MakeAction(Cmd::TrapStop, tr("T&rap Stop"), int(AppIcon::TrapStop)));
     tools->addSeparator();
     tools->addAction(MakeAction(Cmd::Scan, tr("S&can"), int(AppIcon::Scan)));
+    tools->addAction(MakeAction(Cmd::SysLogServer, tr("&SysLog Server")));
 
     QMenu *help = menuBar()->addMenu(tr("&Help"));
     help->addAction(MakeAction(Cmd::About, tr("&About Airwarden..."), int(AppIcon::About)));
@@ -411,6 +414,50 @@ void CMainFrame::ReportFtpServerFailure(const QString &reason)
     m_messageBar->AddMessage(reason, QColor(CMyControlBar::kErrorColor));
 }
 
+void CMainFrame::StartSysLogServer()
+{
+    CADODatabase *db = m_host.Database();
+    if (!db)
+        return;
+    const int port = m_host.Options().syslogPort;
+    if (port == 0)
+        return;   // the profile turned the receiver off
+    if (!m_sysLog) {
+        const WindowHandle frame = FrameWindow();
+        // Each row is announced once committed; the notices stay in this
+        // process and keep their order.
+        auto announce = [frame](int id, int countBefore) {
+            MessageWindows::PostMessage(frame, WM_SYSLOG_ROW, quintptr(id), qintptr(countBefore));
+        };
+        auto errorLine = [](const QString &text) { AddMessageLine(text, QColor(CMyControlBar::kErrorColor)); };
+        m_sysLog = std::make_unique<CSysLogReceiver>(db, announce, errorLine);
+    }
+    QString error;
+    if (port < 1 || port > 65535)
+        error = QStringLiteral("SysLog server: port %1 in the profile is not a port (1 to 65535)").arg(port);
+    else if (m_sysLog->Start(quint16(port), &error))
+        return;
+    m_host.Log().WriteLogFile(QLatin1String(kCategory), error);
+    m_messageBar->AddMessage(error, QColor(CMyControlBar::kErrorColor));
+}
+
+void CMainFrame::OnSysLogServer()
+{
+    if (m_host.Options().syslogPort == 0) {
+        m_messageBar->AddMessage(QStringLiteral("SysLog server: off (AdvanceSystem\\SyslogPort is 0)"),
+                                 QColor(CMyControlBar::kInfoColor));
+        return;
+    }
+    if (!m_sysLog || !m_sysLog->IsRunning()) {
+        StartSysLogServer();
+        return;
+    }
+    m_messageBar->AddMessage(QStringLiteral("SysLog server: UDP port %1, %2 messages received")
+                                 .arg(m_sysLog->Port())
+                                 .arg(m_sysLog->Received()),
+                             QColor(CMyControlBar::kInfoColor));
+}
+
 bool CMainFrame::LoadTaskline()
 {
     m_taskline = std::make_unique<CTasklineDriver>();
@@ -435,6 +482,8 @@ void CMainFrame::Shutdown()
         delete m_ftpServer.data();
     }
     m_hiddenWindow.reset();
+    // Stores what was received before the frame's window goes.
+    m_sysLog.reset();
     m_trapStop = true;
     m_trapStart = false;
     if (m_polling)
@@ -740,6 +789,9 @@ void CMainFrame::OnCommand(int id)
         break;
     case Cmd::Exit:
         close();
+        break;
+    case Cmd::SysLogServer:
+        OnSysLogServer();
         break;
     case Cmd::Scan:
         StartProgram(QStringLiteral("probewave"));

@@ -58,6 +58,7 @@ public:
 // Create() finishes start-up (FTP server, Taskline, the hidden message window
 // "Airwarden", the SNMP objects, timers, the first polls); Shutdown() stops
 // what it started.
+class CSysLogReceiver;
 class CMainFrame : public QMainWindow
 {
     Q_OBJECT
@@ -120,6 +121,8 @@ public:
     CTasklineDriver *Taskline() const { return m_taskline.get(); }
     CSnmpRequest *Poller() const { return m_poller.get(); }
     CSnmpRequest *TrapReceiver() const { return m_trapReceiver.get(); }
+    // The system-log receiver; null until it was started once.
+    CSysLogReceiver *SysLogReceiver() const { return m_sysLog.get(); }
     // The device poll, trap events and their recorder (made on first use).
     CPollingService *Polling() const { return m_polling.get(); }
     bool IsTrapStarted() const { return m_trapStart; }
@@ -169,6 +172,10 @@ private:
     // The box, the log lines and the message-bar line of a server that did not start.
     void ReportFtpServerFailure(const QString &reason);
     bool LoadTaskline();
+    // Starts the system-log receiver on the profile's port; a port it cannot
+    // have gives one line in the message bar and the program runs on.
+    void StartSysLogServer();
+    void OnSysLogServer();
     QAction *MakeAction(int id, const QString &text, int icon = -1);
 
     CFrameHost &m_host;
@@ -195,6 +202,7 @@ private:
     std::unique_ptr<CSnmpRequest> m_poller;
     std::unique_ptr<CSnmpRequest> m_trapReceiver;
     std::unique_ptr<CPollingService> m_polling;
+    std::unique_ptr<CSysLogReceiver> m_sysLog;
 
     bool m_adminCommands = true;
     bool m_guest = false;

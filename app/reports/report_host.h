@@ -30,6 +30,11 @@ public:
     // Posts a message without data to the main frame (WM_BASIC_CONFIG_POLL,
     // WM_DEVICE_POLL_NOW).
     virtual void PostToFrame(quint32 message) = 0;
+    // The option nSyslogCountNotice: from this many shown system-log rows on
+    // the system log report says the table is full.
+    virtual int SysLogCountNotice() const { return 1000; }
+    // An information line in the main frame's message bar.
+    virtual void MessageLine(const QString &text);
 };
 
 // The guest level: a guest's choices are disabled and not rebuilt.

@@ -31,6 +31,7 @@ constexpr ReportTextEntry kReportTexts[] = {
     {62928, QT_TRANSLATE_NOOP3("UserText", "SSID", "62928")},
     {62929, QT_TRANSLATE_NOOP3("UserText", "Band/State", "62929")},
     {62930, QT_TRANSLATE_NOOP3("UserText", "Date Time", "62930")},
+    {62626, QT_TRANSLATE_NOOP3("UserText", "The system log table has reached its record limit; purge it in the database options", "62626")},
 };
 
 } // namespace

@@ -18,6 +18,7 @@ constexpr int PowerSave = 62927;
 constexpr int Ssid = 62928;
 constexpr int BandOrState = 62929;
 constexpr int DateTime = 62930;
+constexpr int SysLogTableFull = 62626;
 } // namespace ReportTextId
 
 // The text numbered `id` in the current language; empty for an unknown number.

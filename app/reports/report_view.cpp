@@ -1,5 +1,6 @@
 #include "app/reports/report_view.h"
 
+#include "app/core/main_frame_protocol.h"
 #include "app/reports/report_choices.h"
 #include "app/reports/report_host.h"
 #include "common/controls/modal_seam.h"
@@ -7,6 +8,14 @@
 
 #include <QComboBox>
 #include <QShowEvent>
+
+void CReportHost::MessageLine(const QString &text)
+{
+    MainFrameNotice notice;
+    notice.text = text;
+    MessageWindows::SendMessage(FindMainFrameWindow(), WM_MAINFRAME_NOTICE, kNoticeTextLine,
+                                reinterpret_cast<qintptr>(&notice));
+}
 
 CReportView::CReportView(CReportHost &host, QWidget *parent) : CViewBase(parent), m_host(host) {}
 

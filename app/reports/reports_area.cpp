@@ -9,6 +9,7 @@
 #include "app/reports/channel_report.h"
 #include "app/reports/report_host.h"
 #include "app/reports/security_report.h"
+#include "app/reports/syslog_report.h"
 
 #include <memory>
 
@@ -50,6 +51,11 @@ public:
         return plugins;
     }
     void PostToFrame(quint32 message) override { MessageWindows::PostMessage(FindMainFrameWindow(), message); }
+    int SysLogCountNotice() const override
+    {
+        CAirwardenApp *app = CAirwardenApp::Instance();
+        return app ? app->Options().syslogCountNotice : 1000;
+    }
 };
 
 // A report that owns its host, so the host lives exactly as long as the view.
@@ -77,6 +83,7 @@ void RegisterReportsArea()
     area.name = QStringLiteral("reports");
     area.views = {{QStringLiteral("CReportAssociateForm"), &MakeReport<CReportAssociateForm>},
                   {QStringLiteral("CReportChanForm"), &MakeReport<CReportChanForm>},
-                  {QStringLiteral("CReportSecurityForm"), &MakeReport<CReportSecurityForm>}};
+                  {QStringLiteral("CReportSecurityForm"), &MakeReport<CReportSecurityForm>},
+                  {QStringLiteral("CReportSysLogView"), &MakeReport<CReportSysLogView>}};
     CFrameAreas::Instance().Register(std::move(area));
 }

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTcpServer>
+#include <QUdpSocket>
 #include <QRegularExpression>
 
 namespace apptest {
@@ -137,6 +138,11 @@ quint16 UseFreeFtpPort()
         ADD_FAILURE() << "no free port for the FTP server";
     const quint16 port = probe.serverPort();
     WriteOption(QStringLiteral("AdvanceSystem"), QStringLiteral("FtpPort"), port);
+    // The frame's system-log receiver takes a free port too, so that the
+    // frames of tests running side by side do not meet on port 514.
+    QUdpSocket syslogProbe;
+    if (syslogProbe.bind(QHostAddress::Any, 0))
+        WriteOption(QStringLiteral("AdvanceSystem"), QStringLiteral("SyslogPort"), syslogProbe.localPort());
     return port;
 }
 

@@ -1,4 +1,5 @@
 #include "app/core/main_frame.h"
+#include "app/core/syslog_receiver.h"
 
 #include "app/core/action_log.h"
 #include "app/core/app_options.h"
@@ -31,6 +32,7 @@
 #include <QThread>
 #include <QTcpSocket>
 #include <QTcpServer>
+#include <QUdpSocket>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -950,4 +952,50 @@ TEST_F(MainFrameTest, OneDeviceCommandsAreGreyedWhileSeveralAreSelected)
     // The notice is the frame's own: it reaches no view.
     EXPECT_TRUE(std::none_of(Current()->messages.cbegin(), Current()->messages.cend(),
                              [](const WindowMessage &m) { return m.message == WM_VIEW_NOTICE && m.wParam == kNoticeDeviceSelection; }));
+}
+
+// The system-log receiver starts with the frame on the profile's port; a
+// port another socket holds gives one error line and the program runs on;
+// "&SysLog Server" then starts it, and once it runs reports port and count.
+TEST_F(MainFrameTest, SysLogServerOnATakenPortThenStartedByItsCommand)
+{
+    QUdpSocket holder;
+    ASSERT_TRUE(holder.bind(QHostAddress::Any, 0));
+    const quint16 port = holder.localPort();
+    apptest::WriteOption(QStringLiteral("AdvanceSystem"), QStringLiteral("SyslogPort"), port);
+    ASSERT_TRUE(Create());
+    ASSERT_NE(frame->SysLogReceiver(), nullptr);
+    EXPECT_FALSE(frame->SysLogReceiver()->IsRunning());
+    FlushMessages();
+    QStringList errorLines;
+    for (int i = 0; i < Messages()->GetCount(); ++i)
+        if (Messages()->Model()->LineColor(i) == QColor(255, 0, 0))
+            errorLines << WithoutStamp(Messages()->GetText(i));
+    ASSERT_EQ(errorLines.size(), 1);
+    EXPECT_TRUE(errorLines[0].contains(QStringLiteral("UDP port %1").arg(port))) << errorLines[0].toStdString();
+    EXPECT_TRUE(errorLines[0].contains(QStringLiteral("another program"))) << errorLines[0].toStdString();
+
+    holder.close();
+    frame->Action(Cmd::SysLogServer)->trigger();
+    ASSERT_TRUE(frame->SysLogReceiver()->IsRunning());
+    EXPECT_EQ(frame->SysLogReceiver()->Port(), port);
+
+    // A message reaches the current view as its row's notice.
+    ASSERT_TRUE(frame->SwitchView(QStringLiteral("SysLog")));
+    RecordingView *view = Current();
+    view->messages.clear();
+    QUdpSocket device;
+    const QByteArray datagram("<134>Dec 14 14:12:06 ap-1 hostapd: up");
+    ASSERT_EQ(device.writeDatagram(datagram, QHostAddress::LocalHost, port), datagram.size());
+    ASSERT_TRUE(awtest::PumpUntil([&] { return !view->messages.isEmpty(); }, 10000));
+    EXPECT_EQ(view->messages[0].message, WM_SYSLOG_ROW);
+    EXPECT_GT(view->messages[0].wParam, 0u);
+    EXPECT_EQ(view->messages[0].lParam, 0);
+
+    const int before = Messages()->GetCount();
+    frame->Action(Cmd::SysLogServer)->trigger();
+    FlushMessages();
+    ASSERT_EQ(Messages()->GetCount(), before + 1);
+    EXPECT_EQ(WithoutStamp(Messages()->GetText(before)),
+              QStringLiteral("SysLog server: UDP port %1, 1 messages received").arg(port));
 }
