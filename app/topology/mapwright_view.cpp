@@ -207,8 +207,14 @@ void CTopologyRuler::paintEvent(QPaintEvent *)
                 p.drawText(QRect(at - 40, 0, 38, kRulerThickness), Qt::AlignRight | Qt::AlignVCenter, QString::number(tick.number));
         } else {
             p.drawLine(tick.depth, at, kRulerThickness, at);
-            if (tick.number)
-                p.drawText(QRect(0, at + 1, kRulerThickness, 12), Qt::AlignLeft | Qt::AlignTop, QString::number(tick.number / 100));
+            if (tick.number) {
+                // Read from below, as the ruler runs.
+                p.save();
+                p.translate(0, at - 2);
+                p.rotate(-90);
+                p.drawText(QRect(0, 0, 40, kRulerThickness), Qt::AlignLeft | Qt::AlignVCenter, QString::number(tick.number));
+                p.restore();
+            }
         }
     }
     if (m_mark >= 0) {
@@ -327,15 +333,17 @@ void CMapwrightView::LayoutRulers()
     m_corner->raise();
 }
 
-void CMapwrightView::PaintCanvas(QPainter &p, QPoint scroll, QSize client)
+void CMapwrightView::PaintCanvas(QPainter &p, QPoint scroll, QSize clientSize)
 {
     const int offset = Offset();
     const CTopCanvas &canvas = m_topology->m_canvas;
     const QSize total = ScrollSize();
     p.translate(-scroll);
     // Background, and the hatch outside the scroll size.
-    p.fillRect(QRect(0, 0, qMax(client.width() + scroll.x(), total.width()), qMax(client.height() + scroll.y(), total.height())),
-               QBrush(kHatchColor, Qt::DiagCrossPattern));
+    const QRect client(0, 0, qMax(clientSize.width() + scroll.x(), total.width()),
+                       qMax(clientSize.height() + scroll.y(), total.height()));
+    p.fillRect(client, Qt::white);
+    p.fillRect(client, QBrush(kHatchColor, Qt::DiagCrossPattern));
     p.fillRect(QRect(QPoint(0, 0), total), Qt::white);
     const QRect area(offset, offset, canvas.m_nWidth, canvas.m_nHeight);
     if (!m_background.isNull() && !area.isEmpty())
