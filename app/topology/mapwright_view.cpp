@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSet>
 #include <QToolTip>
 
 namespace {
@@ -29,7 +30,7 @@ QColor FromColorRef(quint32 value)
 
 // The node picture at 100 x 75 with its magenta left out; the error picture
 // when the file cannot be read.
-QPixmap LoadNodePicture(const QString &path)
+QPixmap ReadNodePicture(const QString &path)
 {
     QImageReader reader(path);
     QImage image = reader.read();
@@ -50,6 +51,16 @@ QPixmap LoadNodePicture(const QString &path)
         }
     }
     return QPixmap::fromImage(image);
+}
+
+// Nodes of one model share one picture, read once per canvas build: the
+// user may replace the files between builds.
+QPixmap LoadNodePicture(const QString &path, QHash<QString, QPixmap> &cache)
+{
+    auto known = cache.constFind(path);
+    if (known == cache.constEnd())
+        known = cache.insert(path, ReadNodePicture(path));
+    return *known;
 }
 
 void PaintShape(QPainter &p, const CDrawRect &shape)
@@ -290,15 +301,18 @@ QPoint CMapwrightView::ToCanvas(QPoint viewportPoint) const
 
 void CMapwrightView::CreateNodeWindows()
 {
+    QHash<QString, QPixmap> pictures;
+    QSet<const CTopStation *> stations;
     for (const auto &node : m_topology->m_components) {
         const QString path = NodePicturePath(node->m_nKind, node->m_nType, node->m_bActive != 0, node->m_strModelName);
-        m_nodes << new CTopComponentCtrl(this, node.get(), nullptr, LoadNodePicture(path));
+        m_nodes << new CTopComponentCtrl(this, node.get(), nullptr, LoadNodePicture(path, pictures));
         for (const auto &station : node->m_stations) {
-            const bool known = std::any_of(m_nodes.begin(), m_nodes.end(),
-                                           [&](CTopComponentCtrl *c) { return c->Station() == station.get(); });
-            if (!known)
-                m_nodes << new CTopComponentCtrl(this, nullptr, station.get(),
-                                                 LoadNodePicture(NodePicturePath(kNodeStation, 0, true, {})));
+            // A station shared by two devices gets one window.
+            if (stations.contains(station.get()))
+                continue;
+            stations.insert(station.get());
+            m_nodes << new CTopComponentCtrl(this, nullptr, station.get(),
+                                             LoadNodePicture(NodePicturePath(kNodeStation, 0, true, {}), pictures));
         }
     }
 }
@@ -359,10 +373,16 @@ void CMapwrightView::PaintCanvas(QPainter &p, QPoint scroll, QSize clientSize)
         p.setBrush(Qt::NoBrush);
         p.drawRect(area.adjusted(0, 0, -1, -1));
     }
+    // Only what meets the visible part is painted.
+    const QRect visible(scroll, clientSize);
     p.save();
     p.translate(offset, offset);
-    for (const auto &shape : m_topology->m_shapes)
-        PaintShape(p, *shape);
+    const QRect visibleInCanvas = visible.translated(-offset, -offset).adjusted(-8, -8, 8, 8);
+    for (const auto &shape : m_topology->m_shapes) {
+        const ShapeBounds &b = shape->m_rcBounds;
+        if (QRect(QPoint(b.left, b.top), QPoint(b.right, b.bottom)).normalized().adjusted(0, 0, 1, 1).intersects(visibleInCanvas))
+            PaintShape(p, *shape);
+    }
     p.restore();
     p.setPen(QPen(Qt::black, 2));
     p.drawLine(offset + canvas.m_nWidth, 0, offset + canvas.m_nWidth, offset + canvas.m_nHeight);
@@ -373,7 +393,9 @@ void CMapwrightView::PaintCanvas(QPainter &p, QPoint scroll, QSize clientSize)
         const QString text = ctrl->Node() ? ctrl->Node()->m_strIp : ctrl->Station()->m_strName;
         const QPoint at = ctrl->Node() ? QPoint(ctrl->Node()->m_nX, ctrl->Node()->m_nY)
                                        : QPoint(ctrl->Station()->m_nX, ctrl->Station()->m_nY);
-        p.drawText(QRect(at.x() + offset - 20, at.y() + offset + kNodeHeight, kNodeWidth + 40, 14), Qt::AlignCenter, text);
+        const QRect box(at.x() + offset - 20, at.y() + offset + kNodeHeight, kNodeWidth + 40, 14);
+        if (box.intersects(visible))
+            p.drawText(box, Qt::AlignCenter, text);
     }
 }
 
