@@ -9,6 +9,7 @@
 #include <QBitmap>
 #include <QImageReader>
 #include <QMouseEvent>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSet>
@@ -397,6 +398,25 @@ void CMapwrightView::PaintCanvas(QPainter &p, QPoint scroll, QSize clientSize)
         if (box.intersects(visible))
             p.drawText(box, Qt::AlignCenter, text);
     }
+}
+
+bool CMapwrightView::Print(QPagedPaintDevice *printer)
+{
+    QPainter p;
+    if (!p.begin(printer))
+        return false;
+    const QSize total = ScrollSize();
+    const QRect page = p.viewport();
+    const double scale = qMin(1.0, qMin(double(page.width()) / qMax(1, total.width()),
+                                        double(page.height()) / qMax(1, total.height())));
+    p.scale(scale, scale);
+    PaintCanvas(p, QPoint(0, 0), total);
+    // The node windows are drawn where they stand on the canvas.
+    for (CTopComponentCtrl *ctrl : m_nodes) {
+        const QPoint at = ctrl->pos() + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+        ctrl->render(&p, at, QRegion(), QWidget::DrawChildren);
+    }
+    return p.end();
 }
 
 void CMapwrightView::paintEvent(QPaintEvent *)

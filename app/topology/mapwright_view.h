@@ -12,6 +12,7 @@
 
 class CMapwrightView;
 class CTopologyRuler;
+class QPagedPaintDevice;
 
 // The window of one node on the canvas: its 100 x 75 picture with magenta
 // left out, a red frame while selected. It selects its node on a press,
@@ -91,6 +92,9 @@ public:
     // Paints the whole canvas at the scroll position into `painter` (also
     // what printing uses).
     void PaintCanvas(QPainter &painter, QPoint scroll, QSize client);
+    // Prints the whole canvas onto the printer's page (scaled down to fit);
+    // false when the printer cannot be drawn on.
+    bool Print(QPagedPaintDevice *printer);
     // The canvas point (scroll-independent) of a viewport point.
     QPoint ToCanvas(QPoint viewportPoint) const;
     void PlaceNodeWindows();

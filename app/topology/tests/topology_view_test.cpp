@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPrinter>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -403,6 +404,26 @@ TEST_F(TopologyViewTest, Screenshot)
     EXPECT_EQ(plain.pixelColor(off + 400, off + 150), QColor(Qt::black));
     EXPECT_NE(plain.pixelColor(off + 600, off + 500), QColor(Qt::black));   // hatch is drawn, not left black
     EXPECT_EQ(plain.pixelColor(off + 25, off + 25), QColor(Qt::white));
+}
+
+// Printing paints the canvas onto the page: to a PDF through Qt's print
+// support, which then holds the node pictures.
+TEST_F(TopologyViewTest, PrintsTheCanvas)
+{
+    CToolTabSDIView view;
+    view.resize(800, 600);
+    view.show();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = m_data.filePath(QStringLiteral("topology.pdf"));
+    printer.setOutputFileName(pdf);
+    ASSERT_TRUE(view.Canvas(1)->Print(&printer));
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    // The node pictures go in as images.
+    EXPECT_TRUE(bytes.contains("/Subtype /Image")) << bytes.size();
 }
 
 TEST(TopologyDialogs, CanvasSettingRefusesLessThanTheMinimum)
