@@ -7,6 +7,7 @@
 #include "app/inventory/inventory_area.h"
 #include "app/monitoring/monitoring_area.h"
 #include "app/reports/reports_area.h"
+#include "app/topology/tool_tab_sdi_view.h"
 #include "common/controls/window_look.h"
 #include "common/controls/modal_seam.h"
 
@@ -72,6 +73,7 @@ int main(int argc, char **argv)
     RegisterInventoryArea();
     RegisterMonitoringArea();
     RegisterReportsArea();
+    RegisterTopologyArea();
 
     CAirwardenApp app;
     // A termination signal ends the program as File > Exit does (one that

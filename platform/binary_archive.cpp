@@ -19,6 +19,21 @@ constexpr quint16 kWideMarker = 0xFFFE;
 constexpr quint16 kWordLengthEscape = 0xFFFF;
 constexpr quint32 kDwordLengthEscape = 0xFFFFFFFF;
 
+// Object tags: a word; kNewClassTag announces a class (schema, name length,
+// name follow), kClassTag plus an index names a class announced earlier, a
+// value below kBigObjectTag refers back to an object, kBigObjectTag is
+// followed by a double word holding a class (kBigClassTag plus an index) or
+// an object index that does not fit in 15 bits. Indices count classes and
+// objects together from 1.
+constexpr quint16 kNullTag = 0;
+constexpr quint16 kBigObjectTag = 0x7FFF;
+constexpr quint16 kClassTag = 0x8000;
+constexpr quint16 kNewClassTag = 0xFFFF;
+constexpr quint32 kBigClassTag = 0x80000000;
+constexpr quint32 kMaxIndex = 0x3FFFFFFE;
+constexpr quint16 kCountEscape = 0xFFFF;
+constexpr int kMaxClassNameLength = 64;
+
 // Day 0 of the date encoding, and the range of day numbers a reader accepts
 // (1 January 100 to the end of 31 December 9999).
 QDate DayZero()
@@ -237,6 +252,77 @@ OleDateTime BinaryArchiveReader::ReadDate()
     return value;
 }
 
+quint32 BinaryArchiveReader::ReadCount()
+{
+    const quint16 count = ReadWord();
+    return count < kCountEscape ? count : ReadDword();
+}
+
+quint32 BinaryArchiveReader::TakeIndex(qint64 at)
+{
+    if (m_loaded.size() > kMaxIndex)
+        throw CArchiveException(QStringLiteral("The archive holds more objects than it can number"), at);
+    return quint32(m_loaded.size());
+}
+
+ArchiveObjectTag BinaryArchiveReader::ReadObjectTag(const QString &className, quint16 schema)
+{
+    const qint64 at = Position();
+    const quint16 tag = ReadWord();
+    quint32 classIndex = 0;
+    if (tag == kNewClassTag) {
+        const quint16 classSchema = ReadWord();
+        const quint16 nameLength = ReadWord();
+        if (nameLength == 0 || nameLength > kMaxClassNameLength || nameLength > BytesLeft())
+            throw CArchiveException(QStringLiteral("A class name of %1 bytes cannot be right").arg(nameLength), at);
+        const QString name = QString::fromLatin1(ReadBytes(nameLength));
+        if (name != className)
+            throw CArchiveException(
+                QStringLiteral("The archive holds an object of class \"%1\" where a \"%2\" belongs").arg(name, className),
+                at);
+        if (classSchema != schema)
+            throw CArchiveException(
+                QStringLiteral("The class \"%1\" has schema %2; this program reads schema %3").arg(name).arg(classSchema).arg(schema),
+                at);
+        classIndex = TakeIndex(at);
+        m_loaded.push_back(LoadedEntry{true, name, classSchema, 0, nullptr});
+    } else {
+        quint32 value = tag;
+        if (tag == kBigObjectTag)
+            value = ReadDword();
+        const bool isClassTag = tag == kBigObjectTag ? (value & kBigClassTag) != 0 : (tag & kClassTag) != 0;
+        const quint32 index = tag == kBigObjectTag ? (value & ~kBigClassTag) : (isClassTag ? tag & ~kClassTag : tag);
+        if (!isClassTag && index == kNullTag)
+            throw CArchiveException(QStringLiteral("The archive holds an empty object where a \"%1\" belongs").arg(className), at);
+        if (index >= m_loaded.size())
+            throw CArchiveException(QStringLiteral("The archive refers to object %1 before it was read").arg(index), at);
+        const LoadedEntry &entry = m_loaded[index];
+        if (entry.isClass != isClassTag)
+            throw CArchiveException(
+                (isClassTag ? QStringLiteral("The archive names object %1 as a class")
+                            : QStringLiteral("The archive refers to class %1 as an object"))
+                    .arg(index),
+                at);
+        const QString &name = isClassTag ? entry.className : m_loaded[entry.classIndex].className;
+        if (name != className)
+            throw CArchiveException(
+                QStringLiteral("The archive holds an object of class \"%1\" where a \"%2\" belongs").arg(name, className),
+                at);
+        if (!isClassTag)
+            return {ArchiveObjectTag::BackReference, name, index, entry.object};
+        classIndex = index;
+    }
+    const quint32 index = TakeIndex(at);
+    m_loaded.push_back(LoadedEntry{false, QString(), 0, classIndex, nullptr});
+    return {ArchiveObjectTag::NewObject, className, index, nullptr};
+}
+
+void BinaryArchiveReader::MapObject(quint32 index, void *object)
+{
+    if (index < m_loaded.size() && !m_loaded[index].isClass)
+        m_loaded[index].object = object;
+}
+
 // ---------------------------------------------------------------------------
 
 BinaryArchiveWriter::BinaryArchiveWriter(QIODevice *device) : m_device(device)
@@ -334,4 +420,48 @@ void BinaryArchiveWriter::WriteDate(const OleDateTime &value)
 {
     WriteInt(value.status);
     WriteDouble(value.date);
+}
+
+void BinaryArchiveWriter::WriteCount(quint32 count)
+{
+    if (count < kCountEscape) {
+        WriteWord(quint16(count));
+        return;
+    }
+    WriteWord(kCountEscape);
+    WriteDword(count);
+}
+
+void BinaryArchiveWriter::WriteIndexTag(quint32 index, bool isClass)
+{
+    if (index < kBigObjectTag) {
+        WriteWord(quint16(isClass ? kClassTag | index : index));
+        return;
+    }
+    WriteWord(kBigObjectTag);
+    WriteDword(isClass ? kBigClassTag | index : index);
+}
+
+bool BinaryArchiveWriter::WriteObjectTag(const void *object, const QString &className, quint16 schema)
+{
+    const auto known = m_objectIndices.constFind(object);
+    if (known != m_objectIndices.constEnd()) {
+        WriteIndexTag(*known, false);
+        return false;
+    }
+    if (m_nextIndex + 1 > kMaxIndex)
+        throw CArchiveException(QStringLiteral("The archive cannot number more objects"), m_device->pos());
+    const auto classIndex = m_classIndices.constFind(className);
+    if (classIndex != m_classIndices.constEnd()) {
+        WriteIndexTag(*classIndex, true);
+    } else {
+        const QByteArray name = className.toLatin1();
+        WriteWord(kNewClassTag);
+        WriteWord(schema);
+        WriteWord(quint16(name.size()));
+        WriteBytes(name);
+        m_classIndices.insert(className, m_nextIndex++);
+    }
+    m_objectIndices.insert(object, m_nextIndex++);
+    return true;
 }

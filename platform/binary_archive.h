@@ -7,8 +7,12 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <QHash>
+#include <QString>
+
 #include <exception>
 #include <memory>
+#include <vector>
 
 class QBuffer;
 class QIODevice;
@@ -60,6 +64,21 @@ struct AWPLATFORM_EXPORT OleDateTime
     QDateTime ToDateTime() const;
 };
 
+// One object tag as read: a new object of a class (its body follows), or a
+// reference back to an object read earlier (no body follows).
+struct AWPLATFORM_EXPORT ArchiveObjectTag
+{
+    enum Kind { NewObject, BackReference };
+
+    Kind kind = NewObject;
+    QString className;
+    // NewObject: the index the new object takes (pass it to MapObject once
+    // the object exists); BackReference: the index referred to.
+    quint32 index = 0;
+    // BackReference: what MapObject recorded for that index.
+    void *object = nullptr;
+};
+
 // Reads an archive from the start of a random-access device (a file, a
 // buffer). Every read checks the bytes left first: a file that ends early or
 // holds a length longer than the rest of the file throws CArchiveException,
@@ -85,6 +104,17 @@ public:
     // page, read as Windows-1252; or UTF-16 after the wide marker).
     QString ReadString();
     OleDateTime ReadDate();
+    // A COUNT: a word, or the word FFFF and a double word.
+    quint32 ReadCount();
+
+    // An object tag (docs/archive.md, "Objects"). The object must be of
+    // `className` with schema `schema`: a class announced under another
+    // name or schema, a null tag, a reference to an index not read yet, to
+    // a class or to an object of another class throws CArchiveException.
+    ArchiveObjectTag ReadObjectTag(const QString &className, quint16 schema = 0);
+    // Records what a new object's index stands for, so that a later back
+    // reference can yield it.
+    void MapObject(quint32 index, void *object);
 
     qint64 Position() const;
     qint64 BytesLeft() const;
@@ -92,9 +122,22 @@ public:
 private:
     QByteArray ReadBytes(qint64 count);
     quint64 ReadStringLength(bool *wide);
+    quint32 TakeIndex(qint64 at);
+
+    // What each index of the archive stands for: a class (its name) or an
+    // object (its class's index and what MapObject recorded).
+    struct LoadedEntry
+    {
+        bool isClass = false;
+        QString className;
+        quint16 schema = 0;
+        quint32 classIndex = 0;
+        void *object = nullptr;
+    };
 
     std::unique_ptr<QBuffer> m_buffer;   // when reading from bytes
     QIODevice *m_device;
+    std::vector<LoadedEntry> m_loaded{LoadedEntry{}};   // index 0 is the null tag
 };
 
 // Writes an archive to a device or into a byte array. Texts of plain ASCII
@@ -120,11 +163,22 @@ public:
     void WriteDouble(double value);
     void WriteString(const QString &text);
     void WriteDate(const OleDateTime &value);
+    void WriteCount(quint32 count);
+
+    // Writes the tag of `object` of class `className`: on its first
+    // appearance the class (announced once per archive) and true, the
+    // caller then writes the body; afterwards a back reference to it and
+    // false, no body follows.
+    bool WriteObjectTag(const void *object, const QString &className, quint16 schema = 0);
 
 private:
     void WriteBytes(const QByteArray &bytes);
     void WriteStringLength(quint64 length);
+    void WriteIndexTag(quint32 index, bool isClass);
 
     std::unique_ptr<QBuffer> m_buffer;   // when writing into bytes
     QIODevice *m_device;
+    QHash<QString, quint32> m_classIndices;
+    QHash<const void *, quint32> m_objectIndices;
+    quint32 m_nextIndex = 1;
 };

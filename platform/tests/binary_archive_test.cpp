@@ -310,3 +310,113 @@ TEST(BinaryArchive, ReadsAndWritesFilesAndRefusesWhatItCannotUse)
     EXPECT_THROW(BinaryArchiveReader{&closed}, CArchiveException);
     EXPECT_THROW(BinaryArchiveWriter{&file}, CArchiveException);
 }
+
+// Counts: a word below FFFF, else FFFF and a double word.
+TEST(BinaryArchive, CountForms)
+{
+    struct Case { quint32 count; const char *hex; };
+    const Case cases[] = {
+        {0, "0000"}, {1, "0100"}, {0xFFFE, "feff"}, {0xFFFF, "ffffffff0000"}, {0x12345678, "ffff78563412"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(Written([&](BinaryArchiveWriter &w) { w.WriteCount(c.count); }), Hex(c.hex)) << c.count;
+        BinaryArchiveReader r(Hex(c.hex));
+        EXPECT_EQ(r.ReadCount(), c.count) << c.hex;
+        EXPECT_EQ(r.BytesLeft(), 0);
+    }
+}
+
+// Classes and objects share one numbering from 1: the first object of a new
+// class announces it (FFFF, schema, name), later objects of the class name
+// its index (8000 + i), an object written again is a back reference.
+TEST(BinaryArchive, ObjectTagsNumberClassesAndObjectsTogether)
+{
+    int a = 0, b = 0, c = 0;
+    const QByteArray bytes = Written([&](BinaryArchiveWriter &w) {
+        EXPECT_TRUE(w.WriteObjectTag(&a, QStringLiteral("CA")));   // class 1, object 2
+        EXPECT_TRUE(w.WriteObjectTag(&b, QStringLiteral("CB")));   // class 3, object 4
+        EXPECT_TRUE(w.WriteObjectTag(&c, QStringLiteral("CA")));   // object 5
+        EXPECT_FALSE(w.WriteObjectTag(&b, QStringLiteral("CB")));  // back to 4
+    });
+    EXPECT_EQ(bytes, Hex("ffff0000020043 41" "ffff0000020043 42" "0180" "0400"));
+
+    BinaryArchiveReader r(bytes);
+    const ArchiveObjectTag ta = r.ReadObjectTag(QStringLiteral("CA"));
+    EXPECT_EQ(ta.kind, ArchiveObjectTag::NewObject);
+    EXPECT_EQ(ta.index, 2u);
+    r.MapObject(ta.index, &a);
+    const ArchiveObjectTag tb = r.ReadObjectTag(QStringLiteral("CB"));
+    EXPECT_EQ(tb.index, 4u);
+    r.MapObject(tb.index, &b);
+    const ArchiveObjectTag tc = r.ReadObjectTag(QStringLiteral("CA"));
+    EXPECT_EQ(tc.kind, ArchiveObjectTag::NewObject);
+    EXPECT_EQ(tc.index, 5u);
+    const ArchiveObjectTag back = r.ReadObjectTag(QStringLiteral("CB"));
+    EXPECT_EQ(back.kind, ArchiveObjectTag::BackReference);
+    EXPECT_EQ(back.index, 4u);
+    EXPECT_EQ(back.object, &b);
+}
+
+// The long forms: 7FFF and a double word for a class (80000000 + i) or an
+// object index; read where the short form would have done too.
+TEST(BinaryArchive, ObjectTagsInTheLongForm)
+{
+    int a = 0;
+    BinaryArchiveReader r(Hex("ffff00000100 41" "ff7f01000080" "ff7f02000000"));
+    const ArchiveObjectTag first = r.ReadObjectTag(QStringLiteral("A"));
+    r.MapObject(first.index, &a);
+    const ArchiveObjectTag second = r.ReadObjectTag(QStringLiteral("A"));
+    EXPECT_EQ(second.kind, ArchiveObjectTag::NewObject);
+    EXPECT_EQ(second.index, 3u);
+    const ArchiveObjectTag back = r.ReadObjectTag(QStringLiteral("A"));
+    EXPECT_EQ(back.kind, ArchiveObjectTag::BackReference);
+    EXPECT_EQ(back.object, &a);
+
+    // The writer takes the long form once the indices pass 7FFE.
+    std::vector<int> objects(0x7FFF);
+    QByteArray bytes;
+    BinaryArchiveWriter w(&bytes);
+    for (int &o : objects)
+        w.WriteObjectTag(&o, QStringLiteral("A"));
+    w.WriteObjectTag(&objects.back(), QStringLiteral("A"));
+    // Object n sits at index n + 2 (class 1); the last is 0x8000.
+    EXPECT_EQ(bytes.right(6), Hex("ff7f00800000"));
+}
+
+// Every tag the reader must refuse, each at the byte where it starts.
+TEST(BinaryArchive, ObjectTagsThatAreRefused)
+{
+    struct Case { const char *name; const char *hex; int tagsBefore; const char *expected; };
+    const Case cases[] = {
+        {"unknown class", "ffff00000100 42", 0, "class \"B\" where a \"A\""},
+        {"schema 1", "ffff01000100 41", 0, "schema 1"},
+        {"empty class name", "ffff00000000", 0, "class name of 0"},
+        {"class name past the end", "ffff00000900 41", 0, "class name of 9"},
+        {"null object", "0000", 0, "empty object"},
+        {"forward reference", "ffff00000100 41" "0500", 1, "object 5 before"},
+        {"reference to a class", "ffff00000100 41" "0100", 1, "class 1 as an object"},
+        {"class tag naming an object", "ffff00000100 41" "0280", 1, "object 2 as a class"},
+        {"unknown class index", "0580", 0, "object 5 before"},
+        {"long forward reference", "ff7f00010000", 0, "object 256 before"},
+    };
+    for (const Case &c : cases) {
+        const QByteArray bytes = Hex(c.hex);
+        BinaryArchiveReader r(bytes);
+        for (int i = 0; i < c.tagsBefore; ++i)
+            r.ReadObjectTag(QStringLiteral("A"));
+        const qint64 at = r.Position();
+        try {
+            r.ReadObjectTag(QStringLiteral("A"));
+            ADD_FAILURE() << c.name << " was accepted";
+        } catch (const CArchiveException &e) {
+            EXPECT_EQ(e.Offset(), at) << c.name;
+            EXPECT_TRUE(e.Reason().contains(QString::fromLatin1(c.expected))) << c.name << ": " << e.what();
+        }
+    }
+
+    // A reference to an object of another class.
+    BinaryArchiveReader r(Hex("ffff00000100 41" "ffff00000100 42" "0200"));
+    r.ReadObjectTag(QStringLiteral("A"));
+    r.ReadObjectTag(QStringLiteral("B"));
+    EXPECT_THROW(r.ReadObjectTag(QStringLiteral("B")), CArchiveException);
+}

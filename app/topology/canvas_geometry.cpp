@@ -1,0 +1,67 @@
+#include "app/topology/canvas_geometry.h"
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int kDragLeft = 66;
+constexpr int kDragTop = 50;
+constexpr int kDragRightBottom = 37;
+
+struct TickPass
+{
+    int step;
+    int depth;
+    bool numbered;
+};
+constexpr TickPass kTickPasses[] = {{100, 0, true}, {10, 7, false}, {5, 10, false}};
+
+} // namespace
+
+int RulerOffset(bool showRuler)
+{
+    return showRuler ? kRulerThickness : 0;
+}
+
+QSize CanvasScrollSize(const CTopCanvas &canvas, bool showRuler)
+{
+    const int offset = RulerOffset(showRuler);
+    return {canvas.m_nWidth + offset, canvas.m_nHeight + offset};
+}
+
+QList<int> GridLines(int start, int length)
+{
+    QList<int> lines;
+    for (int at = start; at < start + length; at += kGridStep)
+        lines << at;
+    return lines;
+}
+
+QList<RulerTick> RulerTicks(int length)
+{
+    QList<RulerTick> ticks;
+    for (const TickPass &pass : kTickPasses) {
+        for (int at = pass.step; at <= length; at += pass.step)
+            ticks << RulerTick{at, pass.depth, pass.numbered ? at : 0};
+    }
+    return ticks;
+}
+
+QPoint ClampDragPoint(QPoint point, const CTopCanvas &canvas)
+{
+    const int right = qMax(kDragLeft, canvas.m_nWidth - kDragRightBottom);
+    const int bottom = qMax(kDragTop, canvas.m_nHeight - kDragRightBottom);
+    return {qBound(kDragLeft, point.x(), right - 1), qBound(kDragTop, point.y(), bottom - 1)};
+}
+
+QPoint TipAnchor(const QRect &rect, QPoint pointer)
+{
+    const int l = rect.left(), t = rect.top(), r = rect.left() + rect.width(), b = rect.top() + rect.height();
+    int ax = std::abs(l + (r - l) / 2);
+    if (pointer.x() > ax)
+        ax = std::abs(pointer.x() + (r - pointer.x()) / 2);
+    int ay = std::abs(t + (b - t) / 2);
+    if (pointer.y() > ay)
+        ay = std::abs(pointer.y() + (b - pointer.y()) / 2);
+    return {ax, ay};
+}

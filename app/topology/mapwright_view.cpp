@@ -1,0 +1,527 @@
+#include "app/topology/mapwright_view.h"
+
+#include "app/topology/canvas_geometry.h"
+#include "app/topology/node_pictures.h"
+#include "app/topology/topology_dialogs.h"
+#include "app/topology/topology_texts.h"
+#include "common/controls/modal_seam.h"
+
+#include <QBitmap>
+#include <QImageReader>
+#include <QMouseEvent>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSet>
+#include <QToolTip>
+
+namespace {
+
+const QColor kGridColor(0x00, 0xFF, 0x7F);   // 0x7FFF00 as 0x00BBGGRR
+const QColor kHatchColor(0xBF, 0xBF, 0xBF);
+const QColor kSelectionColor(255, 0, 0);
+const QRgb kTransparent = qRgb(255, 0, 255);
+// JPEG moves colours a little: what is this near magenta is left out.
+constexpr int kTransparentTolerance = 60;
+
+QColor FromColorRef(quint32 value)
+{
+    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+
+// The node picture at 100 x 75 with its magenta left out; the error picture
+// when the file cannot be read.
+QPixmap ReadNodePicture(const QString &path)
+{
+    QImageReader reader(path);
+    QImage image = reader.read();
+    if (image.isNull())
+        image = QImageReader(NodePicturePath(kNodeAccessPoint, 1, true, QString())).read();
+    if (image.isNull()) {
+        image = QImage(kNodeWidth, kNodeHeight, QImage::Format_ARGB32);
+        image.fill(Qt::gray);
+    }
+    image = image.scaled(kNodeWidth, kNodeHeight).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = line[x];
+            if (std::abs(qRed(c) - qRed(kTransparent)) + std::abs(qGreen(c)) + std::abs(qBlue(c) - qBlue(kTransparent))
+                < kTransparentTolerance)
+                line[x] = qRgba(0, 0, 0, 0);
+        }
+    }
+    return QPixmap::fromImage(image);
+}
+
+// Nodes of one model share one picture, read once per canvas build: the
+// user may replace the files between builds.
+QPixmap LoadNodePicture(const QString &path, QHash<QString, QPixmap> &cache)
+{
+    auto known = cache.constFind(path);
+    if (known == cache.constEnd())
+        known = cache.insert(path, ReadNodePicture(path));
+    return *known;
+}
+
+void PaintShape(QPainter &p, const CDrawRect &shape)
+{
+    const ShapeBounds &b = shape.m_rcBounds;
+    if (shape.m_bOutline) {
+        QPen pen(FromColorRef(shape.m_penInfo.color), qMax(1, shape.m_penInfo.widthX));
+        pen.setStyle(shape.m_bDotted ? Qt::DotLine : Qt::SolidLine);
+        p.setPen(pen);
+    } else {
+        p.setPen(Qt::NoPen);
+    }
+    if (shape.m_nShapeKind == kShapeLine) {
+        if (shape.m_bOutline)
+            p.drawLine(b.left, b.top, b.right, b.bottom);
+        return;
+    }
+    p.setBrush(shape.m_bFill ? QBrush(FromColorRef(shape.m_brushInfo.color)) : QBrush(Qt::NoBrush));
+    const QRect rect = QRect(QPoint(b.left, b.top), QPoint(b.right, b.bottom)).normalized();
+    if (shape.m_nShapeKind == kShapeEllipse)
+        p.drawEllipse(rect);
+    else if (shape.m_nShapeKind == kShapeRoundRectangle)
+        p.drawRoundedRect(rect, shape.m_ptCornerX / 2.0, shape.m_ptCornerY / 2.0);
+    else
+        p.drawRect(rect);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+CTopComponentCtrl::CTopComponentCtrl(CMapwrightView *canvas, CTopComponent *node, CTopStation *station,
+                                     const QPixmap &picture)
+    : QWidget(canvas->viewport()), m_canvas(canvas), m_node(node), m_station(station), m_picture(picture)
+{
+    setFixedSize(kNodeWidth, kNodeHeight);
+    setMouseTracking(true);
+}
+
+void CTopComponentCtrl::SetSelected(bool selected)
+{
+    m_selected = selected;
+    update();
+}
+
+void CTopComponentCtrl::SetPicture(const QPixmap &picture)
+{
+    m_picture = picture;
+    update();
+}
+
+QString CTopComponentCtrl::TipText() const
+{
+    if (m_station)
+        return StationTipText(*m_station);
+    if (m_node && m_node->m_nKind == kNodeAccessPoint)
+        return DeviceTipText(*m_node);
+    return {};
+}
+
+void CTopComponentCtrl::paintEvent(QPaintEvent *)
+{
+    if (!m_canvas->IsActive())
+        return;
+    QPainter p(this);
+    p.drawPixmap(0, 0, m_picture);
+    if (m_selected) {
+        p.setPen(QPen(kSelectionColor, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(1, 1, width() - 2, height() - 2));
+    }
+}
+
+void CTopComponentCtrl::mousePressEvent(QMouseEvent *event)
+{
+    if (!m_canvas->IsActive())
+        return;
+    m_canvas->PressNode(this, event->button(), event->modifiers());
+    if (event->button() == Qt::LeftButton && m_canvas->IsEditable()) {
+        m_armed = true;
+        m_grab = event->position().toPoint();
+    }
+}
+
+void CTopComponentCtrl::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_canvas->IsActive())
+        return;
+    if (m_armed && (event->buttons() & Qt::LeftButton)) {
+        m_dragging = true;
+        // The grab point stays inside the canvas's margins.
+        const QPoint pointer = m_canvas->ToCanvas(mapTo(m_canvas->viewport(), event->position().toPoint()));
+        const QPoint topLeft = ClampDragPoint(pointer, m_canvas->Topology()->m_canvas) - m_grab;
+        move(topLeft + QPoint(m_canvas->Offset(), m_canvas->Offset())
+             - QPoint(m_canvas->horizontalScrollBar()->value(), m_canvas->verticalScrollBar()->value()));
+        return;
+    }
+    m_canvas->ShowTip(this, m_canvas->ToCanvas(mapTo(m_canvas->viewport(), event->position().toPoint())));
+}
+
+void CTopComponentCtrl::mouseReleaseEvent(QMouseEvent *)
+{
+    if (!m_canvas->IsActive() || !m_canvas->IsEditable())
+        return;
+    m_armed = false;
+    if (!m_dragging)
+        return;
+    m_dragging = false;
+    m_canvas->NodeMoved(this);
+}
+
+void CTopComponentCtrl::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (!m_canvas->IsActive() || event->button() != Qt::LeftButton)
+        return;
+    m_canvas->OpenNodeDialog(this);
+}
+
+// ---------------------------------------------------------------------------
+
+CTopologyRuler::CTopologyRuler(Qt::Orientation orientation, QWidget *parent)
+    : QWidget(parent), m_orientation(orientation)
+{
+}
+
+void CTopologyRuler::SetExtent(int length, int scroll)
+{
+    m_length = length;
+    m_scroll = scroll;
+    update();
+}
+
+void CTopologyRuler::MoveMark(int position)
+{
+    if (position < 0 || position > m_length)
+        return;   // beyond the extent the mark stays
+    m_mark = position;
+    update();
+}
+
+void CTopologyRuler::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), palette().window());
+    p.setPen(Qt::black);
+    QFont font = p.font();
+    font.setPixelSize(9);
+    p.setFont(font);
+    const bool horizontal = m_orientation == Qt::Horizontal;
+    for (const RulerTick &tick : RulerTicks(m_length)) {
+        const int at = tick.position - m_scroll;
+        if (horizontal) {
+            p.drawLine(at, tick.depth, at, kRulerThickness);
+            if (tick.number)
+                p.drawText(QRect(at - 40, 0, 38, kRulerThickness), Qt::AlignRight | Qt::AlignVCenter, QString::number(tick.number));
+        } else {
+            p.drawLine(tick.depth, at, kRulerThickness, at);
+            if (tick.number) {
+                // Read from below, as the ruler runs.
+                p.save();
+                p.translate(0, at - 2);
+                p.rotate(-90);
+                p.drawText(QRect(0, 0, 40, kRulerThickness), Qt::AlignLeft | Qt::AlignVCenter, QString::number(tick.number));
+                p.restore();
+            }
+        }
+    }
+    if (m_mark >= 0) {
+        p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        p.setPen(Qt::white);
+        const int at = m_mark - m_scroll;
+        if (horizontal)
+            p.drawLine(at, 0, at, kRulerThickness);
+        else
+            p.drawLine(0, at, kRulerThickness, at);
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+CMapwrightView::CMapwrightView(CTopView *topology, bool editable, std::function<bool()> isActive, QWidget *parent)
+    : QAbstractScrollArea(parent),
+      m_topology(topology),
+      m_editable(editable),
+      m_isActive(std::move(isActive)),
+      m_rulerTop(new CTopologyRuler(Qt::Horizontal, this)),
+      m_rulerLeft(new CTopologyRuler(Qt::Vertical, this)),
+      m_corner(new QWidget(this))
+{
+    viewport()->setMouseTracking(true);
+    SetBackgroundPath(m_topology->m_image.m_strPath);
+    CreateNodeWindows();
+    UpdateScrollSizes();
+}
+
+int CMapwrightView::Offset() const
+{
+    return RulerOffset(m_topology->m_bShowRuler != 0);
+}
+
+QSize CMapwrightView::ScrollSize() const
+{
+    return CanvasScrollSize(m_topology->m_canvas, m_topology->m_bShowRuler != 0);
+}
+
+void CMapwrightView::UpdateScrollSizes()
+{
+    const QSize total = ScrollSize();
+    const QSize page = viewport()->size();
+    horizontalScrollBar()->setRange(0, qMax(0, total.width() - page.width()));
+    verticalScrollBar()->setRange(0, qMax(0, total.height() - page.height()));
+    horizontalScrollBar()->setPageStep(page.width());
+    verticalScrollBar()->setPageStep(page.height());
+    horizontalScrollBar()->setSingleStep(qMax(1, page.width() / 10));
+    verticalScrollBar()->setSingleStep(qMax(1, page.height() / 10));
+    LayoutRulers();
+    PlaceNodeWindows();
+    viewport()->update();
+}
+
+bool CMapwrightView::SetBackgroundPath(const QString &path)
+{
+    QImageReader reader(path);
+    const QImage image = reader.read();
+    if (image.isNull())
+        return false;
+    m_background = image;
+    m_backgroundPath = path;
+    viewport()->update();
+    return true;
+}
+
+QPoint CMapwrightView::ToCanvas(QPoint viewportPoint) const
+{
+    return viewportPoint + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value())
+           - QPoint(Offset(), Offset());
+}
+
+void CMapwrightView::CreateNodeWindows()
+{
+    QHash<QString, QPixmap> pictures;
+    QSet<const CTopStation *> stations;
+    for (const auto &node : m_topology->m_components) {
+        const QString path = NodePicturePath(node->m_nKind, node->m_nType, node->m_bActive != 0, node->m_strModelName);
+        m_nodes << new CTopComponentCtrl(this, node.get(), nullptr, LoadNodePicture(path, pictures));
+        for (const auto &station : node->m_stations) {
+            // A station shared by two devices gets one window.
+            if (stations.contains(station.get()))
+                continue;
+            stations.insert(station.get());
+            m_nodes << new CTopComponentCtrl(this, nullptr, station.get(),
+                                             LoadNodePicture(NodePicturePath(kNodeStation, 0, true, {}), pictures));
+        }
+    }
+}
+
+void CMapwrightView::PlaceNodeWindows()
+{
+    const QPoint shift = QPoint(Offset(), Offset()) - QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    for (CTopComponentCtrl *ctrl : m_nodes) {
+        const QPoint at = ctrl->Node() ? QPoint(ctrl->Node()->m_nX, ctrl->Node()->m_nY)
+                                       : QPoint(ctrl->Station()->m_nX, ctrl->Station()->m_nY);
+        ctrl->move(at + shift);
+    }
+}
+
+void CMapwrightView::LayoutRulers()
+{
+    const bool show = m_topology->m_bShowRuler != 0;
+    m_rulerTop->setVisible(show);
+    m_rulerLeft->setVisible(show);
+    m_corner->setVisible(show);
+    setViewportMargins(0, 0, 0, 0);
+    if (!show)
+        return;
+    const QRect area = viewport()->geometry();
+    m_rulerTop->setGeometry(area.left() + kRulerThickness, area.top(), area.width() - kRulerThickness, kRulerThickness);
+    m_rulerLeft->setGeometry(area.left(), area.top() + kRulerThickness, kRulerThickness, area.height() - kRulerThickness);
+    m_corner->setGeometry(area.left(), area.top(), kRulerThickness, kRulerThickness);
+    m_rulerTop->SetExtent(m_topology->m_canvas.m_nWidth, horizontalScrollBar()->value());
+    m_rulerLeft->SetExtent(m_topology->m_canvas.m_nHeight, verticalScrollBar()->value());
+    m_rulerTop->raise();
+    m_rulerLeft->raise();
+    m_corner->raise();
+}
+
+void CMapwrightView::PaintCanvas(QPainter &p, QPoint scroll, QSize clientSize)
+{
+    const int offset = Offset();
+    const CTopCanvas &canvas = m_topology->m_canvas;
+    const QSize total = ScrollSize();
+    p.translate(-scroll);
+    // Background, and the hatch outside the scroll size.
+    const QRect client(0, 0, qMax(clientSize.width() + scroll.x(), total.width()),
+                       qMax(clientSize.height() + scroll.y(), total.height()));
+    p.fillRect(client, Qt::white);
+    p.fillRect(client, QBrush(kHatchColor, Qt::DiagCrossPattern));
+    p.fillRect(QRect(QPoint(0, 0), total), Qt::white);
+    const QRect area(offset, offset, canvas.m_nWidth, canvas.m_nHeight);
+    if (!m_background.isNull() && !area.isEmpty())
+        p.drawImage(area, m_background);
+    if (m_topology->m_bShowGrid) {
+        QPen dotted(kGridColor, 1, Qt::DotLine);
+        p.setPen(dotted);
+        for (int x : GridLines(area.left(), area.width()))
+            p.drawLine(x, area.top(), x, area.top() + area.height());
+        for (int y : GridLines(area.top(), area.height()))
+            p.drawLine(area.left(), y, area.left() + area.width(), y);
+        p.setPen(QPen(kGridColor, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(area.adjusted(0, 0, -1, -1));
+    }
+    // Only what meets the visible part is painted.
+    const QRect visible(scroll, clientSize);
+    p.save();
+    p.translate(offset, offset);
+    const QRect visibleInCanvas = visible.translated(-offset, -offset).adjusted(-8, -8, 8, 8);
+    for (const auto &shape : m_topology->m_shapes) {
+        const ShapeBounds &b = shape->m_rcBounds;
+        if (QRect(QPoint(b.left, b.top), QPoint(b.right, b.bottom)).normalized().adjusted(0, 0, 1, 1).intersects(visibleInCanvas))
+            PaintShape(p, *shape);
+    }
+    p.restore();
+    p.setPen(QPen(Qt::black, 2));
+    p.drawLine(offset + canvas.m_nWidth, 0, offset + canvas.m_nWidth, offset + canvas.m_nHeight);
+    p.drawLine(offset + canvas.m_nWidth, offset + canvas.m_nHeight, 0, offset + canvas.m_nHeight);
+    // Labels: each node's address under its picture.
+    p.setPen(Qt::black);
+    for (const CTopComponentCtrl *ctrl : m_nodes) {
+        const QString text = ctrl->Node() ? ctrl->Node()->m_strIp : ctrl->Station()->m_strName;
+        const QPoint at = ctrl->Node() ? QPoint(ctrl->Node()->m_nX, ctrl->Node()->m_nY)
+                                       : QPoint(ctrl->Station()->m_nX, ctrl->Station()->m_nY);
+        const QRect box(at.x() + offset - 20, at.y() + offset + kNodeHeight, kNodeWidth + 40, 14);
+        if (box.intersects(visible))
+            p.drawText(box, Qt::AlignCenter, text);
+    }
+}
+
+bool CMapwrightView::Print(QPagedPaintDevice *printer)
+{
+    QPainter p;
+    if (!p.begin(printer))
+        return false;
+    const QSize total = ScrollSize();
+    const QRect page = p.viewport();
+    const double scale = qMin(1.0, qMin(double(page.width()) / qMax(1, total.width()),
+                                        double(page.height()) / qMax(1, total.height())));
+    p.scale(scale, scale);
+    PaintCanvas(p, QPoint(0, 0), total);
+    // The node windows are drawn where they stand on the canvas.
+    for (CTopComponentCtrl *ctrl : m_nodes) {
+        const QPoint at = ctrl->pos() + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+        ctrl->render(&p, at, QRegion(), QWidget::DrawChildren);
+    }
+    return p.end();
+}
+
+void CMapwrightView::paintEvent(QPaintEvent *)
+{
+    if (!IsActive())
+        return;
+    QPainter p(viewport());
+    PaintCanvas(p, QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()), viewport()->size());
+}
+
+void CMapwrightView::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollSizes();
+}
+
+void CMapwrightView::scrollContentsBy(int, int)
+{
+    LayoutRulers();
+    PlaceNodeWindows();
+    viewport()->update();
+}
+
+void CMapwrightView::mousePressEvent(QMouseEvent *event)
+{
+    if (!IsActive())
+        return;
+    if (!(event->modifiers() & Qt::ShiftModifier))
+        ClearNodeSelection();
+}
+
+void CMapwrightView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!IsActive())
+        return;
+    const QPoint at = ToCanvas(event->position().toPoint());
+    m_rulerTop->MoveMark(at.x() + horizontalScrollBar()->value());
+    m_rulerLeft->MoveMark(at.y() + verticalScrollBar()->value());
+}
+
+void CMapwrightView::ClearNodeSelection()
+{
+    for (CTopComponentCtrl *ctrl : m_nodes)
+        ctrl->SetSelected(false);
+    m_selectedNodes.clear();
+    viewport()->update();
+}
+
+void CMapwrightView::PressNode(CTopComponentCtrl *ctrl, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+{
+    CTopComponent *node = ctrl->Node();
+    if (modifiers & Qt::ShiftModifier) {
+        ctrl->SetSelected(!ctrl->IsSelected());
+        if (node) {
+            if (ctrl->IsSelected())
+                m_selectedNodes << node;
+            else
+                m_selectedNodes.removeAll(node);
+        }
+        return;
+    }
+    if (button == Qt::RightButton && ctrl->IsSelected())
+        return;   // a right click keeps a multiple selection
+    ClearNodeSelection();
+    ctrl->SetSelected(true);
+    if (node)
+        m_selectedNodes << node;
+}
+
+void CMapwrightView::NodeMoved(CTopComponentCtrl *ctrl)
+{
+    const QPoint at = ctrl->pos() - QPoint(Offset(), Offset())
+                      + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    if (CTopComponent *node = ctrl->Node()) {
+        node->m_nX = at.x();
+        node->m_nY = at.y();
+        m_modified = true;
+        emit Modified();
+    } else if (CTopStation *station = ctrl->Station()) {
+        // A station window keeps its new place; no record changes.
+        Q_UNUSED(station);
+    }
+    viewport()->update();
+}
+
+void CMapwrightView::ShowTip(CTopComponentCtrl *ctrl, QPoint pointer)
+{
+    m_lastTip = ctrl->TipText();
+    if (m_lastTip.isEmpty())
+        return;
+    const QRect rect(ctrl->pos() - QPoint(Offset(), Offset())
+                         + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()),
+                     ctrl->size());
+    const QPoint anchor = TipAnchor(rect, pointer) + QPoint(Offset(), Offset())
+                          - QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    QToolTip::showText(viewport()->mapToGlobal(anchor), m_lastTip, viewport());
+}
+
+void CMapwrightView::OpenNodeDialog(CTopComponentCtrl *ctrl)
+{
+    if (CTopStation *station = ctrl->Station()) {
+        CStationInfoDlg dialog(*station, this);
+        ModalSeam::Exec(&dialog);
+    } else if (CTopComponent *node = ctrl->Node(); node && node->m_nKind != kNodeHost) {
+        CDeviceInfoDlg dialog(*node, this);
+        ModalSeam::Exec(&dialog);
+    }
+}

@@ -1,0 +1,150 @@
+#pragma once
+
+#include "app/topology/top_records.h"
+
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <QList>
+#include <QPixmap>
+#include <QPointer>
+
+#include <functional>
+
+class CMapwrightView;
+class CTopologyRuler;
+class QPagedPaintDevice;
+
+// The window of one node on the canvas: its 100 x 75 picture with magenta
+// left out, a red frame while selected. It selects its node on a press,
+// is dragged on an editable topology (the grab point kept inside the
+// canvas's margins), shows the hover tip and opens the information dialog
+// on a double-click.
+class CTopComponentCtrl : public QWidget
+{
+    Q_OBJECT
+public:
+    CTopComponentCtrl(CMapwrightView *canvas, CTopComponent *node, CTopStation *station, const QPixmap &picture);
+
+    CTopComponent *Node() const { return m_node; }
+    CTopStation *Station() const { return m_station; }
+    bool IsSelected() const { return m_selected; }
+    void SetSelected(bool selected);
+    void SetPicture(const QPixmap &picture);
+    // The text the hover tip shows (empty for the host and routers).
+    QString TipText() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    CMapwrightView *m_canvas;
+    CTopComponent *m_node;
+    CTopStation *m_station;
+    QPixmap m_picture;
+    bool m_selected = false;
+    bool m_armed = false;
+    bool m_dragging = false;
+    QPoint m_grab;
+};
+
+// The scrolling drawing surface of one topology: background picture over the
+// canvas area, dotted 50-pixel grid and frame, line shapes, node windows and
+// labels, the hatch outside, and the rulers with their corner.
+class CMapwrightView : public QAbstractScrollArea
+{
+    Q_OBJECT
+public:
+    // `editable`: nodes may be dragged (every topology but the first).
+    // `isActive`: whether the frame shows the topology view now; nothing is
+    // drawn or acts otherwise.
+    CMapwrightView(CTopView *topology, bool editable, std::function<bool()> isActive, QWidget *parent = nullptr);
+
+    CTopView *Topology() const { return m_topology; }
+    bool IsEditable() const { return m_editable; }
+    bool IsActive() const { return !m_isActive || m_isActive(); }
+    int Offset() const;
+    QSize ScrollSize() const;
+    void UpdateScrollSizes();
+
+    // Loads the background through QImageReader (JPEG, BMP, GIF); the
+    // previous picture stays when the file cannot be read.
+    bool SetBackgroundPath(const QString &path);
+    const QImage &Background() const { return m_background; }
+
+    const QList<CTopComponentCtrl *> &NodeWindows() const { return m_nodes; }
+    QList<CTopComponent *> SelectedNodes() const { return m_selectedNodes; }
+    // The selection rules of a press on a node window.
+    void PressNode(CTopComponentCtrl *ctrl, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    // A node window was dropped at its new place.
+    void NodeMoved(CTopComponentCtrl *ctrl);
+    // Whether a node moved since the last save.
+    bool IsModified() const { return m_modified; }
+    void SetModified(bool modified) { m_modified = modified; }
+    // The last tip shown, for the tip window.
+    QString LastTip() const { return m_lastTip; }
+    void ShowTip(CTopComponentCtrl *ctrl, QPoint pointer);
+    // Runs the information dialog of a node window through the modal seam.
+    void OpenNodeDialog(CTopComponentCtrl *ctrl);
+    // Paints the whole canvas at the scroll position into `painter` (also
+    // what printing uses).
+    void PaintCanvas(QPainter &painter, QPoint scroll, QSize client);
+    // Prints the whole canvas onto the printer's page (scaled down to fit);
+    // false when the printer cannot be drawn on.
+    bool Print(QPagedPaintDevice *printer);
+    // The canvas point (scroll-independent) of a viewport point.
+    QPoint ToCanvas(QPoint viewportPoint) const;
+    void PlaceNodeWindows();
+
+signals:
+    void Modified();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    void CreateNodeWindows();
+    void LayoutRulers();
+    void ClearNodeSelection();
+
+    CTopView *m_topology;
+    bool m_editable;
+    std::function<bool()> m_isActive;
+    QImage m_background;
+    QString m_backgroundPath;
+    QList<CTopComponentCtrl *> m_nodes;
+    QList<CTopComponent *> m_selectedNodes;
+    CTopologyRuler *m_rulerTop;
+    CTopologyRuler *m_rulerLeft;
+    QWidget *m_corner;
+    bool m_modified = false;
+    QString m_lastTip;
+};
+
+// One ruler: ticks every 5, 10 and 100 pixels, numbers every 100, and the
+// pointer's mark.
+class CTopologyRuler : public QWidget
+{
+    Q_OBJECT
+public:
+    CTopologyRuler(Qt::Orientation orientation, QWidget *parent);
+    void SetExtent(int length, int scroll);
+    void MoveMark(int position);
+    int Mark() const { return m_mark; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Qt::Orientation m_orientation;
+    int m_length = 0;
+    int m_scroll = 0;
+    int m_mark = -1;
+};

@@ -1,0 +1,457 @@
+#include "app/core/tests/app_test_support.h"
+#include "app/topology/canvas_geometry.h"
+#include "app/topology/mapwright_view.h"
+#include "app/topology/tool_tab_sdi_view.h"
+#include "app/topology/topology_dialogs.h"
+#include "app/topology/topology_file.h"
+#include "app/topology/topology_texts.h"
+#include "platform/app_paths.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(TopologyGeometry, ScrollSizesWithAndWithoutRulers)
+{
+    struct Case { int width; int height; bool ruler; QSize expected; };
+    const Case cases[] = {{800, 600, true, {816, 616}}, {800, 600, false, {800, 600}}, {0, 0, true, {16, 16}},
+                          {0, 0, false, {0, 0}}};
+    for (const Case &c : cases)
+        EXPECT_EQ(CanvasScrollSize(CTopCanvas{c.height, c.width}, c.ruler), c.expected) << c.width << " " << c.ruler;
+}
+
+TEST(TopologyGeometry, GridLinesStartAtTheEdgeEvery50Pixels)
+{
+    struct Case { int start; int length; QList<int> expected; };
+    const Case cases[] = {{0, 100, {0, 50}}, {16, 100, {16, 66}}, {16, 101, {16, 66, 116}}, {0, 0, {}}, {0, 1, {0}}};
+    for (const Case &c : cases)
+        EXPECT_EQ(GridLines(c.start, c.length), c.expected) << c.start << "+" << c.length;
+}
+
+TEST(TopologyGeometry, RulerTicks)
+{
+    const QList<RulerTick> ticks = RulerTicks(250);
+    QList<int> numbers, tens, fives;
+    for (const RulerTick &t : ticks) {
+        if (t.number)
+            numbers << t.number;
+        if (t.depth == 7)
+            tens << t.position;
+        if (t.depth == 10)
+            fives << t.position;
+        if (t.depth == 0) {
+            EXPECT_EQ(t.position % 100, 0);
+        }
+    }
+    EXPECT_EQ(numbers, (QList<int>{100, 200}));
+    EXPECT_EQ(tens.size(), 25);
+    EXPECT_EQ(tens.last(), 250);
+    EXPECT_EQ(fives.size(), 50);
+    EXPECT_EQ(fives.first(), 5);
+    EXPECT_TRUE(RulerTicks(4).isEmpty());
+    EXPECT_EQ(RulerTicks(5), (QList<RulerTick>{{5, 10, 0}}));
+}
+
+TEST(TopologyGeometry, DragPointStaysInsideTheMargins)
+{
+    const CTopCanvas canvas{600, 800};   // height, width
+    struct Case { QPoint in; QPoint out; };
+    const Case cases[] = {{{300, 300}, {300, 300}}, {{0, 0}, {66, 50}}, {{-40, 900}, {66, 562}},
+                          {{2000, 10}, {762, 50}}, {{66, 50}, {66, 50}}, {{762, 562}, {762, 562}}, {{763, 563}, {762, 562}}};
+    for (const Case &c : cases)
+        EXPECT_EQ(ClampDragPoint(c.in, canvas), c.out) << c.in.x() << "," << c.in.y();
+}
+
+TEST(TopologyGeometry, TipAnchor)
+{
+    const QRect node(100, 200, 100, 75);   // right 200, bottom 275
+    struct Case { QPoint pointer; QPoint anchor; };
+    const Case cases[] = {{{110, 210}, {150, 237}}, {{150, 237}, {150, 237}}, {{170, 260}, {185, 267}},
+                          {{199, 274}, {199, 274}}};
+    for (const Case &c : cases)
+        EXPECT_EQ(TipAnchor(node, c.pointer), c.anchor) << c.pointer.x() << "," << c.pointer.y();
+}
+
+TEST(TopologyTexts, DeviceTypeTexts)
+{
+    struct Case { int type; const char *dialog; const char *tip; };
+    const Case cases[] = {{0, "Un Manager", "unmanage"}, {1, "Manager", "manage"}, {2, "Un Manager", "unmanage"},
+                          {4, "rogue ap", "rogue ap"}, {5, "Un Manager", "unmanage"}};
+    for (const Case &c : cases) {
+        EXPECT_EQ(DialogDeviceTypeText(c.type), QString::fromLatin1(c.dialog)) << c.type;
+        EXPECT_EQ(TipDeviceTypeText(c.type), QString::fromLatin1(c.tip)) << c.type;
+    }
+}
+
+TEST(TopologyTexts, TipTexts)
+{
+    CTopComponent node;
+    node.m_strModelName = QStringLiteral("TRV-6830");
+    node.m_strIp = QStringLiteral("10.0.0.8");
+    node.m_strMac = QStringLiteral("0011223344A1");
+    node.m_nType = 4;
+    node.m_bActive = 0;
+    EXPECT_EQ(DeviceTipText(node),
+              QStringLiteral("    Device Information\nModule Name:     TRV-6830\nDevice IP:       10.0.0.8\n"
+                             "Device MAC:      0011223344A1\nDevice NetMask:  255.255.255.0\nDevice Type:     rogue ap\n"
+                             "Online Status:   offline\n\nFirmware Version:  v1.00r01\nAccess Name:     admin"));
+    CTopStation station;
+    station.m_strName = QStringLiteral("Station 3");
+    station.m_nSignal = -61;
+    EXPECT_EQ(StationTipText(station),
+              QStringLiteral("   Station Information\nConnect AP IP:     192.168.1.1\nStation MAC:     000000000000\n"
+                             "Station Band:     802.11b\nAuthentication:     OpenSystem\nStation PSM:     Off\n"
+                             "Station SSID:     Norvale\nStation Name:     Station 3\nStation Signal:     -61\n"
+                             "Online Status:     online"));
+}
+
+// A data folder with a topology file of two topologies: "All" and a user
+// topology, each with a host, two access points (one with a station) and a
+// dotted link.
+class TopologyViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        apptest::EnsureGuiApp();
+        AppPaths::SetProgramFolder(QStringLiteral(AW_DIST_DIR));
+        m_home = std::make_unique<apptest::ScopedEnv>("AIRWARDEN_HOME", m_data.path().toUtf8());
+        ASSERT_TRUE(QDir().mkpath(m_data.filePath(QStringLiteral("topology"))));
+        TopologyList list;
+        for (int id : {0, 5}) {
+            auto view = std::make_unique<CTopView>();
+            view->m_nId = id;
+            view->m_strTitle = id ? QStringLiteral("Hall") : QStringLiteral("All");
+            view->m_canvas = CTopCanvas{500, 700};
+            auto host = std::make_unique<CTopComponent>();
+            host->m_nKind = kNodeHost;
+            host->m_nX = 30;
+            host->m_nY = 50;
+            view->m_components.push_back(std::move(host));
+            for (int i = 0; i < 2; ++i) {
+                auto ap = std::make_unique<CTopComponent>();
+                ap->m_strModelName = i ? QStringLiteral("TRV-9150") : QStringLiteral("TRV-6830");
+                ap->m_nType = i ? 4 : 1;
+                ap->m_strMac = QStringLiteral("00112233440%1").arg(i);
+                ap->m_nX = 130 + 200 * i;
+                ap->m_nY = 200;
+                if (i == 0) {
+                    auto station = std::make_shared<CTopStation>();
+                    station->m_nX = 130;
+                    station->m_nY = 360;
+                    station->m_strName = QStringLiteral("Station 1");
+                    ap->m_stations.push_back(station);
+                }
+                view->m_components.push_back(std::move(ap));
+            }
+            auto link = std::make_unique<CDrawRect>(ShapeBounds{180, 275, 180, 360});
+            link->m_nShapeKind = kShapeLine;
+            link->m_bDotted = 1;
+            view->m_shapes.push_back(std::move(link));
+            auto line = std::make_unique<CDrawRect>(ShapeBounds{80, 125, 380, 200});
+            line->m_nShapeKind = kShapeLine;
+            view->m_shapes.push_back(std::move(line));
+            list.push_back(std::move(view));
+        }
+        SaveTopologyFile(Path(), list);
+    }
+
+    QString Path() const { return m_data.filePath(QStringLiteral("topology/Topology.top")); }
+    QByteArray FileBytes() const
+    {
+        QFile file(Path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static void Send(QWidget *w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons,
+                     Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QMouseEvent event(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, buttons, modifiers);
+        QApplication::sendEvent(w, &event);
+    }
+    // A drag from `from` to `to` (points of the window where the drag
+    // starts): each event carries the point relative to the window where it
+    // is then, as the mouse's would.
+    static void Drag(QWidget *w, QPoint from, QPoint to)
+    {
+        QWidget *parent = w->parentWidget();
+        const QPoint start = w->mapTo(parent, from);
+        const QPoint end = w->mapTo(parent, to);
+        Send(w, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        for (const QPoint &at : {start + (end - start) / 2, end})
+            Send(w, QEvent::MouseMove, w->mapFrom(parent, at), Qt::NoButton, Qt::LeftButton);
+        Send(w, QEvent::MouseButtonRelease, w->mapFrom(parent, end), Qt::LeftButton, Qt::NoButton);
+    }
+
+    QTemporaryDir m_data;
+    std::unique_ptr<apptest::ScopedEnv> m_home;
+};
+
+TEST_F(TopologyViewTest, LoadsTheFileFromTheDataFolderOneTabPerTopology)
+{
+    CToolTabSDIView view;
+    EXPECT_EQ(view.PathName(), Path());
+    ASSERT_EQ(view.Topologies().size(), 2u);
+    ASSERT_EQ(view.Tabs()->count(), 2);
+    EXPECT_EQ(view.Tabs()->tabText(1), QStringLiteral("Hall"));
+    CMapwrightView *canvas = view.Canvas(1);
+    // Host, two access points, one station.
+    EXPECT_EQ(canvas->NodeWindows().size(), 4);
+    EXPECT_FALSE(view.Canvas(0)->IsEditable());
+    EXPECT_TRUE(canvas->IsEditable());
+}
+
+TEST_F(TopologyViewTest, SelectionRules)
+{
+    CToolTabSDIView view;
+    view.resize(800, 600);
+    view.show();
+    CMapwrightView *canvas = view.Canvas(0);
+    CTopComponentCtrl *a = canvas->NodeWindows()[1];
+    CTopComponentCtrl *b = canvas->NodeWindows()[3];
+    const QPoint in(50, 30);
+    Send(a, QEvent::MouseButtonPress, in, Qt::LeftButton, Qt::LeftButton);
+    Send(a, QEvent::MouseButtonRelease, in, Qt::LeftButton, Qt::NoButton);
+    Send(b, QEvent::MouseButtonPress, in, Qt::LeftButton, Qt::LeftButton);
+    Send(b, QEvent::MouseButtonRelease, in, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(canvas->SelectedNodes(), (QList<CTopComponent *>{b->Node()}));
+    EXPECT_FALSE(a->IsSelected());
+    Send(a, QEvent::MouseButtonPress, in, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(canvas->SelectedNodes(), (QList<CTopComponent *>{b->Node(), a->Node()}));
+    // A right click on a selected node keeps the selection; on another it
+    // selects that one alone.
+    Send(a, QEvent::MouseButtonPress, in, Qt::RightButton, Qt::RightButton);
+    EXPECT_EQ(canvas->SelectedNodes().size(), 2);
+    Send(canvas->NodeWindows()[0], QEvent::MouseButtonPress, in, Qt::RightButton, Qt::RightButton);
+    EXPECT_EQ(canvas->SelectedNodes(), (QList<CTopComponent *>{canvas->NodeWindows()[0]->Node()}));
+    // Shift on a selected node takes it out.
+    Send(canvas->NodeWindows()[0], QEvent::MouseButtonPress, in, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_TRUE(canvas->SelectedNodes().isEmpty());
+}
+
+TEST_F(TopologyViewTest, NothingActsWhileTheFrameShowsAnotherView)
+{
+    CToolTabSDIView view(nullptr, [] { return false; });
+    view.resize(800, 600);
+    view.show();
+    view.SelectTab(1);
+    CTopComponentCtrl *ap = view.Canvas(1)->NodeWindows()[1];
+    const QPoint before = ap->pos();
+    Drag(ap, QPoint(50, 30), QPoint(150, 130));
+    EXPECT_TRUE(view.Canvas(1)->SelectedNodes().isEmpty());
+    EXPECT_EQ(ap->pos(), before);
+    EXPECT_FALSE(view.IsModified());
+}
+
+TEST_F(TopologyViewTest, DragMovesANodeOnlyOffTheFirstTopologyAndInsideTheMargins)
+{
+    CToolTabSDIView view;
+    view.resize(900, 700);
+    view.show();
+    CTopComponent *first = view.Topologies()[0]->m_components[1].get();
+    Drag(view.Canvas(0)->NodeWindows()[1], QPoint(50, 30), QPoint(150, 80));
+    EXPECT_EQ(first->m_nX, 130);
+    EXPECT_FALSE(view.IsModified());
+
+    view.SelectTab(1);
+    CTopComponentCtrl *ap = view.Canvas(1)->NodeWindows()[1];
+    CTopComponent *node = ap->Node();
+    Drag(ap, QPoint(50, 30), QPoint(150, 80));
+    EXPECT_EQ(node->m_nX, 230);
+    EXPECT_EQ(node->m_nY, 250);
+    EXPECT_TRUE(view.IsModified());
+    // Far past the canvas: the grab point stops at the margins (right
+    // 700 - 37, bottom 500 - 37, less one pixel).
+    Drag(ap, QPoint(50, 30), QPoint(5000, 5000));
+    EXPECT_EQ(node->m_nX, 662 - 50);
+    EXPECT_EQ(node->m_nY, 462 - 30);
+    Drag(ap, QPoint(50, 30), QPoint(-5000, -5000));
+    EXPECT_EQ(node->m_nX, 66 - 50);
+    EXPECT_EQ(node->m_nY, 50 - 30);
+}
+
+// The newcomer's path: drag on the second tab, close, agree to save, and
+// find only the node's position changed in the file; saying no keeps it.
+TEST_F(TopologyViewTest, CloseAsksAndSavesTheMove)
+{
+    const QByteArray before = FileBytes();
+    for (QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+        apptest::ModalAnswers answers;
+        answers.answer = answer;
+        CToolTabSDIView view;
+        view.resize(900, 700);
+        view.show();
+        EXPECT_TRUE(view.QueryFrameClose());
+        EXPECT_TRUE(answers.messages.isEmpty());   // nothing changed: no question
+        view.SelectTab(1);
+        CTopComponentCtrl *ap = view.Canvas(1)->NodeWindows()[3];
+        ASSERT_TRUE(ap->Node());
+        Drag(ap, QPoint(50, 30), QPoint(70, 60));
+        EXPECT_TRUE(view.QueryFrameClose());
+        EXPECT_EQ(answers.messages, QStringList{QStringLiteral("Save changes to Topology.top?")});
+        if (answer == QMessageBox::No) {
+            EXPECT_EQ(FileBytes(), before);
+            continue;
+        }
+        const QByteArray after = FileBytes();
+        ASSERT_EQ(after.size(), before.size());
+        int changed = 0;
+        for (int i = 0; i < after.size(); ++i)
+            changed += after[i] != before[i];
+        EXPECT_GE(changed, 1);
+        EXPECT_LE(changed, 8);
+        const TopologyReadResult back = LoadTopologyFile(Path());
+        EXPECT_EQ(back.topologies[1]->m_components[2]->m_nX, 350);
+        EXPECT_EQ(back.topologies[1]->m_components[2]->m_nY, 230);
+    }
+}
+
+TEST_F(TopologyViewTest, HoverTipAndDoubleClickDialogs)
+{
+    apptest::ModalAnswers answers;
+    QStringList dialogTypes, stationNames;
+    answers.onDialog = [&](QDialog *dialog) {
+        if (auto *device = qobject_cast<CDeviceInfoDlg *>(dialog))
+            dialogTypes << device->Value(QStringLiteral("Device Type:"));
+        if (auto *station = qobject_cast<CStationInfoDlg *>(dialog))
+            stationNames << station->Value(QStringLiteral("Station Name:"));
+        return int(QDialog::Accepted);
+    };
+    CToolTabSDIView view;
+    view.resize(800, 600);
+    view.show();
+    CMapwrightView *canvas = view.Canvas(0);
+    const auto &nodes = canvas->NodeWindows();
+    for (CTopComponentCtrl *ctrl : nodes) {
+        Send(ctrl, QEvent::MouseMove, QPoint(10, 10), Qt::NoButton, Qt::NoButton);
+        if (ctrl->Node() && ctrl->Node()->m_nKind == kNodeHost)
+            EXPECT_TRUE(ctrl->TipText().isEmpty());
+        Send(ctrl, QEvent::MouseButtonDblClick, QPoint(10, 10), Qt::LeftButton, Qt::LeftButton);
+    }
+    EXPECT_TRUE(canvas->LastTip().startsWith(QStringLiteral("    Device Information\n")) ||
+                canvas->LastTip().startsWith(QStringLiteral("   Station Information\n")));
+    // The host opens nothing; a managed access point and a rogue one.
+    EXPECT_EQ(dialogTypes, (QStringList{QStringLiteral("Manager"), QStringLiteral("rogue ap")}));
+    EXPECT_EQ(stationNames, QStringList{QStringLiteral("Station 1")});
+}
+
+TEST_F(TopologyViewTest, BackgroundPictureKeptWhenAFileCannotBeRead)
+{
+    CToolTabSDIView view;
+    CMapwrightView *canvas = view.Canvas(0);
+    ASSERT_FALSE(canvas->Background().isNull());
+    const QImage logo = canvas->Background();
+    QFile broken(m_data.filePath(QStringLiteral("broken.jpg")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a picture");
+    broken.close();
+    for (const QString &path : {broken.fileName(), m_data.filePath(QStringLiteral("missing.gif"))}) {
+        EXPECT_FALSE(canvas->SetBackgroundPath(path));
+        EXPECT_EQ(canvas->Background(), logo);
+    }
+    QImage bmp(40, 30, QImage::Format_RGB32);
+    bmp.fill(Qt::blue);
+    const QString bmpPath = m_data.filePath(QStringLiteral("blue.bmp"));
+    ASSERT_TRUE(bmp.save(bmpPath, "BMP"));
+    EXPECT_TRUE(canvas->SetBackgroundPath(bmpPath));
+    EXPECT_EQ(canvas->Background().size(), QSize(40, 30));
+}
+
+// The drawn canvas: picture, grid, frame, lines and node windows; saved for
+// people to look at, and checked at a few pixels.
+TEST_F(TopologyViewTest, Screenshot)
+{
+    CToolTabSDIView view;
+    view.resize(760, 560);
+    view.show();
+    view.SelectTab(1);
+    CMapwrightView *canvas = view.Canvas(1);
+    canvas->SetBackgroundPath(QString());   // keeps the logo
+    const QImage shot = view.grab().toImage();
+    const QString folder = apptest::OutputFolder() + QStringLiteral("/topology");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(shot.save(folder + QStringLiteral("/topology_view.png")));
+
+    QImage plain(900, 700, QImage::Format_RGB32);
+    plain.fill(Qt::black);
+    canvas->Topology()->m_image.m_strPath.clear();
+    {
+        CTopView bare;
+        bare.m_canvas = CTopCanvas{300, 400};
+        bare.m_image.m_strPath.clear();
+        CMapwrightView blank(&bare, true, {});
+        blank.SetBackgroundPath(QString());
+        QPainter p(&plain);
+        blank.PaintCanvas(p, QPoint(0, 0), QSize(900, 700));
+    }
+    // Inside the area: a grid line 50 pixels in (dotted: one of two
+    // neighbouring pixels), the frame at the area's edge, the black edge
+    // beyond it, the hatch outside the scroll size.
+    const QColor grid(0x00, 0xFF, 0x7F);
+    const int off = 16;
+    EXPECT_TRUE(plain.pixelColor(off + 50, off + 101) == grid || plain.pixelColor(off + 50, off + 102) == grid);
+    EXPECT_EQ(plain.pixelColor(off, off + 150), grid);
+    EXPECT_EQ(plain.pixelColor(off + 400, off + 150), QColor(Qt::black));
+    EXPECT_NE(plain.pixelColor(off + 600, off + 500), QColor(Qt::black));   // hatch is drawn, not left black
+    EXPECT_EQ(plain.pixelColor(off + 25, off + 25), QColor(Qt::white));
+}
+
+// Printing paints the canvas onto the page: to a PDF through Qt's print
+// support, which then holds the node pictures.
+TEST_F(TopologyViewTest, PrintsTheCanvas)
+{
+    CToolTabSDIView view;
+    view.resize(800, 600);
+    view.show();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = m_data.filePath(QStringLiteral("topology.pdf"));
+    printer.setOutputFileName(pdf);
+    ASSERT_TRUE(view.Canvas(1)->Print(&printer));
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    // The node pictures go in as images.
+    EXPECT_TRUE(bytes.contains("/Subtype /Image")) << bytes.size();
+}
+
+TEST(TopologyDialogs, CanvasSettingRefusesLessThanTheMinimum)
+{
+    apptest::EnsureGuiApp();
+    struct Case { int width; int height; bool accepted; };
+    const Case cases[] = {{400, 300, true}, {399, 300, false}, {400, 299, false}, {5000, 4000, true}};
+    for (const Case &c : cases) {
+        apptest::ModalAnswers answers;
+        CCanvasSettingDlg dialog(0, 0, 400, 300);
+        dialog.SetValues(c.width, c.height);
+        dialog.accept();
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted) << c.width << "x" << c.height;
+        EXPECT_EQ(answers.messages.size(), c.accepted ? 0 : 1);
+        if (!c.accepted) {
+            EXPECT_EQ(answers.messages.first(), QString::fromLatin1(kCanvasTooSmallText));
+        }
+    }
+    CBackgroundFileDlg files;
+    EXPECT_EQ(files.Fit(), 0);
+    EXPECT_EQ(files.FitTexts(), (QStringList{QStringLiteral("Adjust the size of the canvas to fit the picture"),
+                                            QStringLiteral("Adjust the size of the picture to fit the canvas")}));
+    CTopView topology;
+    topology.m_canvas = CTopCanvas{300, 400};
+    topology.m_image.m_strPath.clear();
+    CTopViewInfoDlg info(topology);
+    EXPECT_EQ(info.CanvasSizeText(), QStringLiteral("400 * 300"));
+    EXPECT_EQ(info.PictureText(), QStringLiteral("No background picture!"));
+}
+
+} // namespace

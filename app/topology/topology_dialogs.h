@@ -1,0 +1,104 @@
+#pragma once
+
+#include "app/topology/top_records.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QFileDialog;
+class QLineEdit;
+class QSpinBox;
+
+// The topology's small dialogs. The caller fills the members before the
+// dialog runs (through ModalSeam::Exec) and reads them afterwards; none of
+// them changes a record itself.
+
+// A read-only list of labelled values under a heading, with OK.
+class CTopInfoDialogBase : public QDialog
+{
+    Q_OBJECT
+public:
+    // The value shown beside `label`, or an empty text.
+    QString Value(const QString &label) const;
+
+protected:
+    CTopInfoDialogBase(const QString &caption, const QString &heading,
+                       const QList<std::pair<QString, QString>> &rows, QWidget *parent);
+
+private:
+    QList<std::pair<QString, QLineEdit *>> m_rows;
+};
+
+// Opened by a double-click on an access point.
+class CDeviceInfoDlg : public CTopInfoDialogBase
+{
+    Q_OBJECT
+public:
+    CDeviceInfoDlg(const CTopComponent &node, QWidget *parent = nullptr);
+};
+
+// Opened by a double-click on a station.
+class CStationInfoDlg : public CTopInfoDialogBase
+{
+    Q_OBJECT
+public:
+    CStationInfoDlg(const CTopStation &station, QWidget *parent = nullptr);
+};
+
+// The information of a topology with its editable title and tool tip.
+class CTopViewInfoDlg : public QDialog
+{
+    Q_OBJECT
+public:
+    CTopViewInfoDlg(const CTopView &topology, QWidget *parent = nullptr);
+    QString Title() const;
+    QString ToolTip() const;
+    QString CanvasSizeText() const { return m_canvasSize; }
+    QString PictureText() const { return m_picture; }
+
+private:
+    QLineEdit *m_title;
+    QLineEdit *m_toolTip;
+    QString m_canvasSize;
+    QString m_picture;
+};
+
+// The canvas size, refused below the given minimum.
+class CCanvasSettingDlg : public QDialog
+{
+    Q_OBJECT
+public:
+    CCanvasSettingDlg(int width, int height, int minWidth, int minHeight, QWidget *parent = nullptr);
+    int Width() const;
+    int Height() const;
+    void SetValues(int width, int height);
+    void accept() override;
+
+private:
+    QLineEdit *m_width;
+    QLineEdit *m_height;
+    int m_minWidth;
+    int m_minHeight;
+};
+
+// The background picture choice with its fit: 0 the canvas grows to the
+// picture, 1 the picture is stretched over the canvas.
+class CBackgroundFileDlg : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit CBackgroundFileDlg(QWidget *parent = nullptr);
+    QString PathName() const;
+    void SelectFile(const QString &path);
+    int Fit() const;
+    void SetFit(int fit);
+    QStringList FitTexts() const;
+    QStringList NameFilters() const;
+
+private:
+    QFileDialog *m_files;
+    QComboBox *m_fit;
+};
+
+inline constexpr char kCanvasTooSmallText[] =
+    "New canvas settings should not be smaller than the size of the original size!";

@@ -1,0 +1,116 @@
+// The topology goals: 2,000 nodes, 2,000 stations and 4,000 lines loaded
+// and drawn in under 1 s, a scroll step repainted in under 30 ms, saved in
+// under 0.5 s. Offscreen; files in a temporary folder.
+#include "app/topology/mapwright_view.h"
+#include "app/topology/topology_file.h"
+#include "platform/app_paths.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kNodes = 2000;
+constexpr int kLines = 4000;
+
+TopologyList BigList()
+{
+    auto view = std::make_unique<CTopView>();
+    view->m_nId = 1;
+    view->m_canvas = CTopCanvas{80 * 50 + 200, 100 * 40 + 200};
+    for (int i = 0; i < kNodes; ++i) {
+        auto node = std::make_unique<CTopComponent>();
+        node->m_strModelName = QStringLiteral("TRV-6830");
+        node->m_strIp = QStringLiteral("10.%1.%2.1").arg(i / 250).arg(i % 250);
+        node->m_nX = 30 + 100 * (i % 40);
+        node->m_nY = 50 + 80 * (i / 40);
+        auto station = std::make_shared<CTopStation>();
+        station->m_nX = node->m_nX + 10;
+        station->m_nY = node->m_nY + 10;
+        node->m_stations.push_back(station);
+        view->m_components.push_back(std::move(node));
+    }
+    for (int i = 0; i < kLines; ++i) {
+        const auto &a = view->m_components[size_t(i % kNodes)];
+        const auto &b = view->m_components[size_t((i * 7 + 1) % kNodes)];
+        auto line = std::make_unique<CDrawRect>(ShapeBounds{a->m_nX + 50, a->m_nY + 37, b->m_nX + 50, b->m_nY + 37});
+        line->m_nShapeKind = kShapeLine;
+        line->m_bDotted = i % 2;
+        view->m_shapes.push_back(std::move(line));
+    }
+    TopologyList list;
+    list.push_back(std::move(view));
+    return list;
+}
+
+struct Fixture
+{
+    QTemporaryDir dir;
+    QString path;
+    Fixture() : path(dir.filePath(QStringLiteral("Topology.top"))) { SaveTopologyFile(path, BigList()); }
+};
+
+Fixture &Files()
+{
+    static Fixture fixture;
+    return fixture;
+}
+
+void BM_LoadAndDraw(benchmark::State &state)
+{
+    for (auto _ : state) {
+        TopologyReadResult result = LoadTopologyFile(Files().path);
+        CMapwrightView canvas(result.topologies[0].get(), true, {});
+        canvas.resize(1280, 900);
+        canvas.show();
+        QImage image(1280, 900, QImage::Format_RGB32);
+        QPainter p(&image);
+        canvas.PaintCanvas(p, QPoint(0, 0), image.size());
+        p.end();
+        benchmark::DoNotOptimize(image.bits());
+    }
+}
+BENCHMARK(BM_LoadAndDraw)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ScrollStep(benchmark::State &state)
+{
+    TopologyReadResult result = LoadTopologyFile(Files().path);
+    CMapwrightView canvas(result.topologies[0].get(), true, {});
+    canvas.resize(1280, 900);
+    canvas.show();
+    QImage image(1280, 900, QImage::Format_RGB32);
+    int step = 0;
+    for (auto _ : state) {
+        canvas.verticalScrollBar()->setValue((++step % 40) * canvas.verticalScrollBar()->singleStep());
+        QPainter p(&image);
+        canvas.PaintCanvas(p, QPoint(canvas.horizontalScrollBar()->value(), canvas.verticalScrollBar()->value()),
+                           image.size());
+    }
+}
+BENCHMARK(BM_ScrollStep)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+void BM_Save(benchmark::State &state)
+{
+    const TopologyList list = BigList();
+    const QString path = Files().dir.filePath(QStringLiteral("Saved.top"));
+    for (auto _ : state)
+        SaveTopologyFile(path, list);
+}
+BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    AppPaths::SetProgramFolder(QStringLiteral(AW_DIST_DIR));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

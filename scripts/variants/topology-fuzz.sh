@@ -1,0 +1,7 @@
+# The topology file reader under libFuzzer with AddressSanitizer and
+# UndefinedBehaviorSanitizer (clang), for a bounded time: ctest label "fuzz".
+VARIANT_DIR=build-topology-fuzz
+VARIANT_ENV=(CC=clang CXX=clang++)
+VARIANT_CMAKE_ARGS=(-DAW_FUZZ=ON -DAW_ASAN=ON)
+VARIANT_TARGETS=(topology_fuzz)
+VARIANT_CTEST_ARGS=(-L fuzz -R topology)
