@@ -1,6 +1,7 @@
 # The topology file reader under libFuzzer with AddressSanitizer and
 # UndefinedBehaviorSanitizer (clang), for a bounded time: ctest label "fuzz".
-VARIANT_DIR=build-topology-fuzz
+# The options are those of the ZEMP variant, so both share one build folder.
+VARIANT_DIR=build-zemp-fuzz
 VARIANT_ENV=(CC=clang CXX=clang++)
 VARIANT_CMAKE_ARGS=(-DAW_FUZZ=ON -DAW_ASAN=ON)
 VARIANT_TARGETS=(topology_fuzz)
