@@ -62,7 +62,24 @@ public:
         page = frame->findChild<CSettingsPage *>(QStringLiteral("Wireless"));
         if (!page || !WaitFor([this] { return !AnyBusy(); }))
             return false;
-        return Reload();
+        // Shown from its menu item, which reads it.
+        QAction *item = MenuItem(QStringLiteral("&Basic"), QStringLiteral("&Wireless"));
+        if (!item)
+            return false;
+        item->trigger();
+        return WaitFor([this] { return !AnyBusy(); }) && page->isVisible();
+    }
+    QAction *MenuItem(const QString &menuTitle, const QString &text) const
+    {
+        for (QAction *menu : frame->menuBar()->actions()) {
+            if (menu->text() != menuTitle || !menu->menu())
+                continue;
+            for (QAction *action : menu->menu()->actions()) {
+                if (action->text() == text)
+                    return action;
+            }
+        }
+        return nullptr;
     }
     bool AnyBusy() const
     {

@@ -125,6 +125,8 @@ QPushButton *CWirelessBandPage::ScanButton() const { return F<QPushButton>("scan
 void CWirelessBandPage::Build()
 {
     auto *stack = new QVBoxLayout(this);
+    // Sections keep their full height; the scroll area scrolls instead.
+    stack->setSizeConstraint(QLayout::SetMinimumSize);
     auto *top = new QWidget(this);
     auto *form = new QFormLayout(top);
     form->setContentsMargins(0, 0, 0, 0);
