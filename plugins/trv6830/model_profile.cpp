@@ -17,6 +17,11 @@ bool IsModelNumber(const char *number)
     return ModelNumber() == QLatin1String(number);
 }
 
+bool IsDualBand()
+{
+    return QString::fromLatin1(ThisProfile().bands).contains(QLatin1Char(','));
+}
+
 QString Oid(const QString &relative)
 {
     return QLatin1String(ThisProfile().mibRoot) + QLatin1Char('.') + relative;

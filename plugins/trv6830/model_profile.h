@@ -41,6 +41,8 @@ namespace Trv6830 {
 // code asks which model it serves through this, in one place.
 QString ModelNumber();
 bool IsModelNumber(const char *number);
+// Whether the model has a second radio: its bands text names two ("11a,11b/g").
+bool IsDualBand();
 
 // The OID `relative` under the profile's MIB root.
 QString Oid(const QString &relative);

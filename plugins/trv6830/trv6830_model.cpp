@@ -99,7 +99,9 @@ void AddPages(PluginModelDescription &d)
     d.pagesMade = [](CPluginFrame &frame) {
         auto *info = frame.PageAs<CInfoPage>(InfoPage);
         auto *performance = frame.PageAs<CPerformancePage>(PerformancePage);
-        info->SetPages(performance, frame.PageAs<CWirelessPage>(WirelessPage));
+        auto *wireless = frame.PageAs<CWirelessPage>(WirelessPage);
+        info->SetPages(performance, wireless);
+        wireless->SetPages(info, performance);
         frame.PageAs<CDeviceInfoPage>(DeviceInfoPage)->SetPerformancePage(performance);
         // Every page asks the device for its description before anything else.
         CPluginPage::SetModelConnectionTest(CInfoPage::ProbeDevice);

@@ -439,14 +439,29 @@ bool TemplateParser::Finish(QString *error)
     return ResolveLists(error) && ResolveActions(error);
 }
 
+// The object of one slot's column: ENTRY.column[.INSTANCE].slot.
+static std::vector<oid> SlotName(const ModelList &list, const ModelListColumn &column, int slot)
+{
+    std::vector<oid> name = list.entry;
+    name.push_back(column.number);
+    if (list.instance != 0)
+        name.push_back(list.instance);
+    name.push_back(static_cast<oid>(slot));
+    return name;
+}
+
 bool TemplateParser::StartList(const QStringList &words, QString *error)
 {
     bool ok = false;
     m_list = ModelList();
     m_list.slotCount = words.value(3).toInt(&ok);
-    if (words.size() != 4 || !ok || m_list.slotCount < 1 || !ResolveOid(words[2], &m_list.entry, error)) {
+    bool instanceOk = true;
+    if (words.size() == 5)
+        m_list.instance = words[4].toUInt(&instanceOk);
+    if (words.size() < 4 || words.size() > 5 || !ok || !instanceOk || m_list.slotCount < 1
+        || !ResolveOid(words[2], &m_list.entry, error)) {
         if (error->isEmpty())
-            *error = QStringLiteral("a list line is: list NAME ENTRY-OID SLOTS");
+            *error = QStringLiteral("a list line is: list NAME ENTRY-OID SLOTS [INSTANCE]");
         return false;
     }
     m_list.name = words[1];
@@ -481,9 +496,7 @@ bool TemplateParser::ParseListLine(const QStringList &words, QString *error)
     // Every slot is an object of its own; a device shows those it has entries for.
     for (int slot = 1; slot <= m_list.slotCount; ++slot) {
         for (const ModelListColumn &column : m_list.columns) {
-            std::vector<oid> name = m_list.entry;
-            name.push_back(column.number);
-            name.push_back(static_cast<oid>(slot));
+            std::vector<oid> name = SlotName(m_list, column, slot);
             const QString value = column.field == QLatin1String("index") ? QString::number(slot)
                                                                          : column.fallback;
             if (!AddObject(std::move(name), column.letter, Access::ReadOnly, value, error))
@@ -500,9 +513,7 @@ bool TemplateParser::ResolveLists(QString *error)
         for (int slot = 1; slot <= list.slotCount; ++slot) {
             std::vector<int> objects;
             for (const ModelListColumn &column : list.columns) {
-                std::vector<oid> name = list.entry;
-                name.push_back(column.number);
-                name.push_back(static_cast<oid>(slot));
+                std::vector<oid> name = SlotName(list, column, slot);
                 objects.push_back(m_model->Find(name.data(), name.size()));
                 if (objects.back() < 0) {
                     *error = QStringLiteral("list %1 lost its objects").arg(list.name);

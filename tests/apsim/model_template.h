@@ -96,6 +96,9 @@ struct ModelList
     QString name;
     std::vector<oid> entry;
     int slotCount = 0;
+    // A number between column and slot (ENTRY.column.INSTANCE.slot), for a
+    // table kept per radio; 0: none.
+    oid instance = 0;
     std::vector<ModelListColumn> columns;
     // The object of each slot's columns: slotObjects[slot - 1][column].
     std::vector<std::vector<int>> slotObjects;

@@ -7,25 +7,15 @@
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QLabel>
+
+#include <vector>
 
 namespace Trv6830 {
 
 namespace {
 
 using namespace Trv6830Lists;
-
-const SnmpVarEntry *ApModeTable()
-{
-    static const SnmpVarEntry *table = Trv6830Mib::RootedTable({
-        {"2.1.3.3.1.1.1.29.1", "dot11ApMode", SyntaxInteger, AccessReadOnly, &Wireless::Dot11ApMode},
-        {"2.1.3.3.1.1.1.25.1", "dot11AutoChannelScan", SyntaxInteger, AccessReadOnly,
-         &Wireless::Dot11AutoChannelScan},
-        {"2.1.3.3.1.1.1.29.2", "dot11ApMode", SyntaxInteger, AccessReadOnly, &Wireless::Dot11ApMode},
-        {"2.1.3.3.1.1.1.25.2", "dot11AutoChannelScan", SyntaxInteger, AccessReadOnly,
-         &Wireless::Dot11AutoChannelScan},
-    });
-    return table;
-}
 
 const SnmpVarEntry *SuperModeTable()
 {
@@ -36,49 +26,34 @@ const SnmpVarEntry *SuperModeTable()
     return table;
 }
 
-const char *const kApModeNames[] = {"apModeA", "apModeG"};
+// Per radio, in ChannelField order: columns of the radio table.
+const SnmpVarEntry *ChannelTable()
+{
+    static const SnmpVarEntry *table = [] {
+        const char *const columns[] = {"4", "5", "8", "6", "7", "9", "10"};
+        const char *const names[] = {"dot11Channel", "dot11ChannelList", "dot11WdsChannelList",
+                                     "dot11DynamicChannelList", "dot11StaticChannelList",
+                                     "dot11WdsDynamicChannelList", "dot11WdsStaticChannelList"};
+        static std::vector<QByteArray> oids;
+        std::vector<Trv6830Mib::RelativeEntry> entries;
+        for (int radio = 1; radio <= 2; ++radio) {
+            for (int f = 0; f < CPerformancePage::kChannelFields; ++f)
+                oids.push_back(QByteArray("2.1.3.3.1.1.1.") + columns[f] + '.' + QByteArray::number(radio));
+        }
+        for (size_t i = 0; i < oids.size(); ++i)
+            entries.push_back({oids[i].constData(), names[i % CPerformancePage::kChannelFields],
+                               SyntaxDisplayString, AccessReadOnly});
+        return Trv6830Mib::RootedTable(entries);
+    }();
+    return table;
+}
+
 const char *const kSuperModeNames[] = {"superModeA", "superModeG"};
 const char *const kChoiceNames[] = {"superModeChoicesA", "superModeChoicesG"};
 // The device's value for a radio whose super mode is off.
 constexpr char kSuperModeOff[] = "Disable";
 
 } // namespace
-
-CWirelessPage::CWirelessPage(QWidget *parent) : CPluginPage(QStringLiteral("Wireless"), parent)
-{
-    m_apMode = new CPageBinder(this);
-    m_apMode->SetTable(ApModeTable(), MVT_SV);
-    m_apMode->SetMode(CPageBinderBase::Synchronous);
-    const char *bands[] = {QT_TR_NOOP("802.11a AP Mode"), QT_TR_NOOP("802.11g AP Mode")};
-    for (int radio = 0; radio < 2; ++radio) {
-        auto *mode = new CNotifyComboBox(this);
-        mode->setObjectName(QLatin1String(kApModeNames[radio]));
-        Form()->addRow(tr(bands[radio]), mode);
-        auto *scan = new CNotifyComboBox(this);
-        scan->hide();
-        Guard([&] {
-            m_apMode->Bind(radio * 2, mode);
-            m_apMode->Bind(radio * 2 + 1, scan);
-        });
-    }
-}
-
-bool CWirelessPage::LoadApMode()
-{
-    AimAtModuleAgent(m_apMode);
-    return Guard([this] { m_apMode->Load(); });
-}
-
-CNotifyComboBox *CWirelessPage::ApModeSelector(int radio) const
-{
-    return FieldAs<CNotifyComboBox>(kApModeNames[radio]);
-}
-
-void CWirelessPage::SetSupportedApModes(const QString &first, const QString &second)
-{
-    m_supported[0] = first;
-    m_supported[1] = second;
-}
 
 CPerformancePage::CPerformancePage(QWidget *parent) : CPluginPage(QStringLiteral("Performance"), parent)
 {
@@ -96,6 +71,32 @@ CPerformancePage::CPerformancePage(QWidget *parent) : CPluginPage(QStringLiteral
         value->hide();
         Guard([&] { m_superMode->Bind(radio, value); });
     }
+    m_channels = new CPageBinder(this);
+    m_channels->SetTable(ChannelTable(), MVT_SV);
+    m_channels->SetMode(CPageBinderBase::Synchronous);
+    for (int i = 0; i < 2 * kChannelFields; ++i) {
+        auto *holder = new QLabel(this);
+        holder->setObjectName(QStringLiteral("channels%1.%2").arg(i / kChannelFields).arg(i % kChannelFields));
+        holder->hide();
+        Guard([&] { m_channels->Bind(i, holder); });
+    }
+}
+
+int CPerformancePage::SuperModeIndex(int radio) const
+{
+    return m_read[radio] ? FieldAs<CNotifyComboBox>(kSuperModeNames[radio])->currentIndex() : -1;
+}
+
+bool CPerformancePage::LoadChannelLists()
+{
+    AimAtModuleAgent(m_channels);
+    return Guard([this] { m_channels->Load(); });
+}
+
+QString CPerformancePage::ChannelText(int radio, ChannelField field) const
+{
+    const auto *holder = findChild<QLabel *>(QStringLiteral("channels%1.%2").arg(radio).arg(int(field)));
+    return holder ? holder->text() : QString();
 }
 
 void CPerformancePage::FillSuperModeChoices(int firstKind, int secondKind)

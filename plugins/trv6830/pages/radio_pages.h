@@ -1,38 +1,12 @@
 #pragma once
 
 #include "plugins/shell/plugin_page.h"
+#include "plugins/trv6830/wireless/wireless_page.h"
 
 class CNotifyComboBox;
 class QComboBox;
 
 namespace Trv6830 {
-
-// The Wireless page as far as the other pages read it, until its settings
-// are built: the AP-mode selector of each radio and the AP modes each radio
-// supports (which the Information page hands over).
-class CWirelessPage : public CPluginPage
-{
-    Q_OBJECT
-public:
-    explicit CWirelessPage(QWidget *parent = nullptr);
-
-    // Reads both radios' AP mode and automatic channel scan synchronously
-    // into the selectors; false when the read failed (its text is in the
-    // status pane).
-    bool LoadApMode();
-    // The AP-mode selector of a radio (0 the 802.11a radio, 1 the 802.11g one).
-    CNotifyComboBox *ApModeSelector(int radio) const;
-    void SetSupportedApModes(const QString &first, const QString &second);
-    QString SupportedApModes(int radio) const { return m_supported[radio]; }
-
-protected:
-    // Shown: the radios' modes are read afresh.
-    void OnLoaded(const SnmpResult &) override { LoadApMode(); }
-
-private:
-    CPageBinder *m_apMode = nullptr;
-    QString m_supported[2];
-};
 
 // The Performance page as far as the other pages read it, until its
 // settings are built: each radio's super mode, with the choices the radio's
@@ -55,12 +29,24 @@ public:
     bool HasSuperMode(int radio) const { return m_read[radio]; }
     bool SuperModeEnabled(int radio) const;
     QComboBox *SuperModeChoices(int radio) const;
+    // The device's super mode of a radio as an index (0 without turbo, 1
+    // static turbo, 2 dynamic turbo, 3 off); -1 before it was read.
+    int SuperModeIndex(int radio) const;
+
+    // Each radio's current channel and the channel lists it offers.
+    enum ChannelField { Channel, ChannelList, WdsChannelList, DynamicChannelList, StaticChannelList,
+                        WdsDynamicChannelList, WdsStaticChannelList, kChannelFields };
+    // Reads both radios' channel lists synchronously; false when the read
+    // failed (its text is in the status pane).
+    bool LoadChannelLists();
+    QString ChannelText(int radio, ChannelField field) const;
 
 protected:
     void OnLoaded(const SnmpResult &) override { LoadSuperMode(); }
 
 private:
     CPageBinder *m_superMode = nullptr;
+    CPageBinder *m_channels = nullptr;
     bool m_read[2] = {false, false};
 };
 

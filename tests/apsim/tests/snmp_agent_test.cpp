@@ -93,8 +93,9 @@ TEST_F(ApsimSnmpAgent, WalksListTheSameObjectsInEveryVersionAndEndAtTheModelsLas
     // System group 7 (less the uptime), ifNumber, 2 interface rows of 7
     // columns, 255 private objects (less the private uptime): what the
     // TRV-6830 plug-in and its window's pages read and write, the
-    // Multi-SSID/WDS support object last.
-    EXPECT_EQ(lines.size(), 6 + 1 + 14 + 255) << v2c.out.toStdString();
+    // Multi-SSID/WDS support object last; 70 more of the Wireless page
+    // (its survey lists stay empty until a refresh).
+    EXPECT_EQ(lines.size(), 6 + 1 + 14 + 255 + 70) << v2c.out.toStdString();
     EXPECT_TRUE(lines.last().startsWith(".1.3.6.1.4.1.38517.10.37.32.6.1.1.1.41.1 "))
         << "the TRV-6830's private MIB lies under .32: " << lines.last().toStdString();
     EXPECT_TRUE(v2c.out.contains(".1.3.6.1.2.1.2.2.1.2.2 = STRING: \"wlan0\""));

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QFileInfo>
@@ -54,6 +55,24 @@ protected:
     {
         options.extraArguments << QStringLiteral("--models-dir") << QStringLiteral(TRVTEST_MODELS_DIR);
     }
+
+    // The plug-in's window over the host, or null.
+    QMainWindow *OpenWindow()
+    {
+        if (Plugin().init("", 0, 0, nullptr) != 0 || Plugin().setAsIndividual() != 0 || Plugin().show() != 0)
+            return nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QLatin1String("pluginFrame") && widget->isVisible())
+                return qobject_cast<QMainWindow *>(widget);
+        }
+        return nullptr;
+    }
+    // No page of the window has a request under way.
+    static bool Idle(QMainWindow *frame)
+    {
+        const QList<CSettingsPage *> pages = frame->findChildren<CSettingsPage *>();
+        return std::none_of(pages.begin(), pages.end(), [](CSettingsPage *p) { return p->IsBusy(); });
+    }
 };
 
 TEST_F(SecondProfileDevice, AConfigurationFileTravelsUnderTheProfilesMib)
@@ -84,20 +103,10 @@ TEST_F(SecondProfileDevice, AConfigurationFileTravelsUnderTheProfilesMib)
 TEST_F(SecondProfileDevice, TheWindowsPagesOpenAndReadTheProfilesMib)
 {
     shelltest::AnsweredBoxes boxes;
-    ASSERT_EQ(Plugin().init("", 0, 0, nullptr), 0);
-    ASSERT_EQ(Plugin().setAsIndividual(), 0);
-    ASSERT_EQ(Plugin().show(), 0);
-    QMainWindow *frame = nullptr;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == QLatin1String("pluginFrame") && widget->isVisible())
-            frame = qobject_cast<QMainWindow *>(widget);
-    }
+    QMainWindow *frame = OpenWindow();
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("TRV-6899"));
-    const auto idle = [frame] {
-        const QList<CSettingsPage *> pages = frame->findChildren<CSettingsPage *>();
-        return std::none_of(pages.begin(), pages.end(), [](CSettingsPage *p) { return p->IsBusy(); });
-    };
+    const auto idle = [frame] { return Idle(frame); };
     ASSERT_TRUE(WaitFor(idle));
     EXPECT_EQ(frame->findChild<QLabel *>(QStringLiteral("Model Name"))->text(), QStringLiteral("TRV-6899"));
     EXPECT_EQ(frame->statusBar()->currentMessage().isEmpty(), false);
@@ -110,6 +119,38 @@ TEST_F(SecondProfileDevice, TheWindowsPagesOpenAndReadTheProfilesMib)
     EXPECT_EQ(frame->findChild<QLabel *>(QStringLiteral("stat0"))->text(), QStringLiteral("97"));
     EXPECT_EQ(frame->findChild<QLabel *>(QStringLiteral("firmwareVersion"))->text().isEmpty(), false);
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+    Plugin().exit();
+}
+
+// The Wireless page under the profile reads and writes the profile's MIB
+// only: an SSID typed on each band page is sent under its root.
+TEST_F(SecondProfileDevice, TheWirelessPageWritesUnderTheProfilesMib)
+{
+    shelltest::AnsweredBoxes boxes;
+    SetSnmp(Ip(0));
+    QMainWindow *frame = OpenWindow();
+    ASSERT_NE(frame, nullptr);
+    const auto idle = [frame] { return Idle(frame); };
+    ASSERT_TRUE(WaitFor(idle));
+    auto *page = frame->findChild<CSettingsPage *>(QStringLiteral("Wireless"));
+    ASSERT_NE(page, nullptr);
+    page->Refresh();
+    ASSERT_TRUE(WaitFor(idle));
+    const auto ssid = [page](const char *band) {
+        return page->findChild<QWidget *>(QLatin1String(band))->findChild<QLineEdit *>(QStringLiteral("ssid"));
+    };
+    EXPECT_EQ(ssid("band11a")->text(), QStringLiteral("Norvale-6830a"));
+    ssid("band11a")->setText(QStringLiteral("profile-a"));
+    ssid("band11g")->setText(QStringLiteral("profile-g"));
+    sim->ClearSets(Ip(0));
+    EXPECT_TRUE(page->Apply()) << boxes.texts.join(u'|').toStdString();
+    ASSERT_TRUE(WaitFor(idle));
+    const QList<apsim::SetRecord> sets = sim->Sets(Ip(0));
+    ASSERT_FALSE(sets.isEmpty());
+    for (const apsim::SetRecord &set : sets)
+        EXPECT_TRUE(set.oid.startsWith(QStringLiteral("1.3.6.1.4.1.38517.10.37.99."))) << set.oid.toStdString();
+    EXPECT_EQ(SetValues(sets).value(Trv(QStringLiteral("2.1.3.3.1.1.1.2.1"))), QStringLiteral("profile-a"));
+    EXPECT_EQ(SetValues(sets).value(Trv(QStringLiteral("2.1.3.3.1.1.1.2.2"))), QStringLiteral("profile-g"));
     Plugin().exit();
 }
 

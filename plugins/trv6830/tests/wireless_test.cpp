@@ -1,0 +1,393 @@
+// The TRV-6830 Wireless page through the plug-in's exports, against a
+// simulated device in the test's own device network: both radios read into
+// their band pages, the checks that refuse an apply (nothing sent), applies
+// read back from the simulator's set record, and the site survey with its
+// WDS filter and the row that fills a partner field.
+
+#include "common/controls/notify_combo_box.h"
+#include "common/controls/notify_ip_address_ctrl.h"
+#include "common/controls/notify_list_ctrl.h"
+#include "common/controls/settings_page.h"
+#include "plugins/shell/tests/shell_test_support.h"
+#include "plugins/trv6830/tests/trv6830_test_support.h"
+#include "tests/support/test_support.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+
+namespace trvtest {
+namespace {
+
+constexpr char kDevice[] = "10.77.1.1";
+
+class Trv6830Wireless : public DeviceTest
+{
+public:
+    Trv6830Wireless() : DeviceTest(1) {}
+
+    void ConfigureSimulator() override { options.firstAddress = QLatin1String(kDevice); }
+    void SetUp() override
+    {
+        DeviceTest::SetUp();
+        SetSnmp(QLatin1String(kDevice));
+    }
+    void TearDown() override
+    {
+        if (page)
+            WaitFor([this] { return !page->IsBusy(); }, 5000);
+        Plugin().exit();
+        awtest::PumpFor(50);
+        DeviceTest::TearDown();
+    }
+
+    // Opens the window and shows the Wireless page read from the device.
+    bool Open()
+    {
+        EXPECT_EQ(Plugin().init("", 0, 0, nullptr), 0);
+        EXPECT_EQ(Plugin().setAsIndividual(), 0);
+        EXPECT_EQ(Plugin().show(), 0);
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QLatin1String("pluginFrame") && widget->isVisible())
+                frame = qobject_cast<QMainWindow *>(widget);
+        }
+        if (!frame)
+            return false;
+        page = frame->findChild<CSettingsPage *>(QStringLiteral("Wireless"));
+        if (!page || !WaitFor([this] { return !AnyBusy(); }))
+            return false;
+        // Shown from its menu item, which reads it.
+        QAction *item = MenuItem(QStringLiteral("&Basic"), QStringLiteral("&Wireless"));
+        if (!item)
+            return false;
+        item->trigger();
+        return WaitFor([this] { return !AnyBusy(); }) && page->isVisible();
+    }
+    QAction *MenuItem(const QString &menuTitle, const QString &text) const
+    {
+        for (QAction *menu : frame->menuBar()->actions()) {
+            if (menu->text() != menuTitle || !menu->menu())
+                continue;
+            for (QAction *action : menu->menu()->actions()) {
+                if (action->text() == text)
+                    return action;
+            }
+        }
+        return nullptr;
+    }
+    bool AnyBusy() const
+    {
+        for (CSettingsPage *p : frame->findChildren<CSettingsPage *>()) {
+            if (p->IsBusy())
+                return true;
+        }
+        return false;
+    }
+    bool Reload()
+    {
+        page->Refresh();
+        return WaitFor([this] { return !AnyBusy(); });
+    }
+    QWidget *Band(int radio) const
+    {
+        return page->findChild<QWidget *>(radio == 0 ? QStringLiteral("band11a") : QStringLiteral("band11g"));
+    }
+    template <class T> T *F(int radio, const char *name) const
+    {
+        return Band(radio)->findChild<T *>(QLatin1String(name));
+    }
+    QString Combo(int radio, const char *name) const { return F<QComboBox>(radio, name)->currentText(); }
+    // A choice as the user makes it: the selection, then the notification.
+    void Choose(int radio, const char *name, const QString &text)
+    {
+        auto *combo = F<CNotifyComboBox>(radio, name);
+        combo->setCurrentIndex(combo->findText(text));
+        emit combo->SelectionChanged(combo->currentIndex());
+    }
+    void ChooseBand(int band)
+    {
+        auto *combo = page->findChild<CNotifyComboBox *>(QStringLiteral("band"));
+        combo->setCurrentIndex(band);
+        emit combo->SelectionChanged(band);
+    }
+    // The page's apply once the reads a choice started have ended.
+    bool ApplyWhenIdle()
+    {
+        EXPECT_TRUE(WaitFor([this] { return !AnyBusy(); }));
+        return page->Apply();
+    }
+    void ChooseAuthentication(int radio, const QString &text)
+    {
+        auto *combo = F<QComboBox>(radio, "authentication");
+        combo->setCurrentIndex(combo->findText(text));
+        emit combo->activated(combo->currentIndex());
+    }
+    QString Oid(const QString &relative) const { return QStringLiteral(TRVTEST_MIB_ROOT ".") + relative; }
+    QHash<QString, QString> Sent() { return trv6830test::SetValues(sim->Sets(QLatin1String(kDevice))); }
+    void Grab(const QString &name)
+    {
+        const QString folder = QStringLiteral(AW_TEST_OUTPUT_DIR);
+        QDir().mkpath(folder);
+        EXPECT_TRUE(frame->grab().save(QDir(folder).filePath(name))) << name.toStdString();
+    }
+
+    QPointer<QMainWindow> frame;
+    QPointer<CSettingsPage> page;
+    shelltest::AnsweredBoxes boxes;
+};
+
+TEST_F(Trv6830Wireless, BothRadiosAreReadIntoTheirBandPages)
+{
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(F<QLineEdit>(0, "ssid")->text(), QStringLiteral("Norvale-6830a"));
+    EXPECT_EQ(F<QLineEdit>(1, "ssid")->text(), QStringLiteral("Norvale-6830g"));
+    EXPECT_EQ(Combo(0, "apMode"), QStringLiteral("Access Point"));
+    // Radio 1 runs static turbo: its channels are the static list; radio 2's
+    // super mode is off: the plain list with the current channel.
+    auto *channelA = F<QComboBox>(0, "channel");
+    EXPECT_EQ(channelA->itemText(0), QStringLiteral("42"));
+    EXPECT_EQ(channelA->count(), 5);
+    EXPECT_EQ(Combo(1, "channel"), QStringLiteral("6"));
+    EXPECT_EQ(F<QComboBox>(1, "channel")->count(), 11);
+    // Radio 1: open system, a 128-bit key of type HEX stays as read.
+    EXPECT_TRUE(F<QGroupBox>(0, "keyGroup")->isVisibleTo(Band(0)));
+    EXPECT_EQ(F<QLineEdit>(0, "key1")->text(), QStringLiteral("0011223344556677889900AABB"));
+    EXPECT_EQ(Combo(0, "keySize"), QStringLiteral("128 Bits"));
+    // Radio 2: WPA2-Personal shows the pass phrase group.
+    ChooseBand(1);
+    EXPECT_TRUE(F<QGroupBox>(1, "radiusGroup")->isVisibleTo(Band(1)));
+    EXPECT_EQ(F<QGroupBox>(1, "radiusGroup")->title(), QStringLiteral("PassPhrase Settings"));
+    EXPECT_EQ(F<QLineEdit>(1, "passPhrase")->echoMode(), QLineEdit::Password);
+    // Both radios' WEP key type is read.
+    EXPECT_EQ(Combo(0, "wepKeyType"), QStringLiteral("Static"));
+    Grab(QStringLiteral("trv6830_wireless_11a_ap.png"));
+}
+
+TEST_F(Trv6830Wireless, AsciiKeysAreShownAsTheirCharacters)
+{
+    ASSERT_TRUE(sim->SetValue(QLatin1String(kDevice), Oid(QStringLiteral("2.1.3.3.2.1.1.8.1")), u'i', QStringLiteral("1")));
+    ASSERT_TRUE(sim->SetValue(QLatin1String(kDevice), Oid(QStringLiteral("2.1.3.3.2.2.1.2.1.1")), u's',
+                              QStringLiteral("6162636465666768696A6B6C6D")));
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(F<QLineEdit>(0, "key1")->text(), QStringLiteral("abcdefghijklm"));
+    EXPECT_EQ(Combo(0, "keySize"), QStringLiteral("128 Bits"));
+    EXPECT_EQ(F<QLineEdit>(0, "key1")->maxLength(), 13);
+    EXPECT_EQ(F<QLineEdit>(0, "xkey1")->text(), QStringLiteral("abcdefghijklm"));
+}
+
+TEST_F(Trv6830Wireless, CountryGbFixesAutomaticChannelScan)
+{
+    ASSERT_TRUE(sim->SetValue(QLatin1String(kDevice), Oid(QStringLiteral("6.1.1.1.6.0")), u's', QStringLiteral("GB")));
+    ASSERT_TRUE(Open());
+    auto *box = F<QCheckBox>(0, "autoChannel");
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_FALSE(box->isEnabled());
+    EXPECT_FALSE(F<QComboBox>(0, "channel")->isEnabled());
+    EXPECT_TRUE(F<QCheckBox>(1, "autoChannel")->isEnabled());
+}
+
+struct Refused
+{
+    const char *what;
+    std::function<void(Trv6830Wireless *)> change;
+    const char *message;
+};
+
+TEST_F(Trv6830Wireless, RefusedAppliesSendNothing)
+{
+    ASSERT_TRUE(Open());
+    using T = Trv6830Wireless;
+    const auto edit = [](int radio, const char *name, QString text) {
+        return [=](T *t) { t->F<QLineEdit>(radio, name)->setText(text); };
+    };
+    const Refused cases[] = {
+        {"blank first", edit(1, "ssid", QStringLiteral(" net")), "The first character can't be blank."},
+        {"empty SSID", edit(0, "ssid", QString()), "Please Input SSID in 11a"},
+        {"short pass phrase", edit(1, "passPhrase", QStringLiteral("short")),
+         "The length of 802.11g PassPhrase is between 8 and 63."},
+        {"group key interval", edit(1, "groupKeyInterval", QStringLiteral("299")),
+         "Please input a number between 300 and 9999999."},
+        {"WDS without partner",
+         [](T *t) { t->Choose(0, "apMode", QStringLiteral("WDS")); },
+         "Please input MAC address in first blank space!"},
+        {"short partner",
+         [](T *t) {
+             t->Choose(0, "apMode", QStringLiteral("WDS"));
+             t->F<QLineEdit>(0, "wdsMac1")->setText(QStringLiteral("00AA11"));
+         },
+         "The length is 12 in IEEE802.11a MAC address"},
+        {"same partner twice",
+         [](T *t) {
+             t->F<QLineEdit>(1, "wdsMac1")->setText(QStringLiteral("00aa11bb22cc"));
+             t->F<QLineEdit>(1, "wdsMac3")->setText(QStringLiteral("00AA11BB22CC"));
+         },
+         "Exist same MAC address in 802.11g."},
+        {"short WEP key",
+         [](T *t) {
+             t->Choose(0, "encryption", QStringLiteral("Enable"));
+             t->F<QLineEdit>(0, "key1")->setText(QStringLiteral("0011"));
+         },
+         "The Length of the 1st key in IEEE802.11a must be 26!"},
+        {"Enterprise without server",
+         [](T *t) {
+             t->ChooseAuthentication(0, QStringLiteral("WPA-Enterprise"));
+             t->F<CNotifyIPAddressCtrl>(0, "radiusServer")->ClearAddress();
+         },
+         "The Radius server's IP is illegal."},
+    };
+    for (const Refused &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Reload());
+        sim->ClearSets(QLatin1String(kDevice));
+        boxes.texts.clear();
+        c.change(this);
+        EXPECT_FALSE(ApplyWhenIdle());
+        ASSERT_FALSE(boxes.texts.isEmpty());
+        EXPECT_EQ(boxes.texts.last(), QLatin1String(c.message));
+        EXPECT_TRUE(sim->Sets(QLatin1String(kDevice)).isEmpty());
+    }
+}
+
+TEST_F(Trv6830Wireless, AnApplyWritesBothRadios)
+{
+    ASSERT_TRUE(Open());
+    sim->ClearSets(QLatin1String(kDevice));
+    F<QLineEdit>(0, "ssid")->setText(QStringLiteral("office-a"));
+    F<QLineEdit>(1, "ssid")->setText(QStringLiteral("office-g"));
+    Choose(0, "apMode", QStringLiteral("WDS with AP"));
+    F<QLineEdit>(0, "wdsMac1")->setText(QStringLiteral("00AA11BB22CC"));
+    F<QLineEdit>(1, "passPhrase")->setText(QStringLiteral("a longer phrase"));
+    EXPECT_TRUE(ApplyWhenIdle()) << boxes.texts.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
+    const QHash<QString, QString> sent = Sent();
+    EXPECT_EQ(sent.value(Oid(QStringLiteral("2.1.3.3.1.1.1.2.1"))), QStringLiteral("office-a"));
+    EXPECT_EQ(sent.value(Oid(QStringLiteral("2.1.3.3.1.1.1.2.2"))), QStringLiteral("office-g"));
+    EXPECT_EQ(sent.value(Oid(QStringLiteral("2.1.3.3.1.1.1.29.1"))), QStringLiteral("2"));
+    EXPECT_EQ(sent.value(Oid(QStringLiteral("2.1.3.3.1.2.1.2.1.1"))), QStringLiteral("00AA11BB22CC"));
+    EXPECT_EQ(sent.value(Oid(QStringLiteral("2.1.3.3.1.2.1.2.1.2"))), QStringLiteral("000000000000"));
+    EXPECT_FALSE(sent.contains(Oid(QStringLiteral("2.1.3.3.1.2.1.2.2.1"))));
+    EXPECT_EQ(sent.value(Oid(QStringLiteral("2.1.3.3.2.1.1.5.2"))), QStringLiteral("a longer phrase"));
+    // Read back: the empty partners show empty again.
+    EXPECT_EQ(F<QLineEdit>(0, "ssid")->text(), QStringLiteral("office-a"));
+    EXPECT_TRUE(F<QLineEdit>(0, "wdsMac2")->text().isEmpty());
+    Grab(QStringLiteral("trv6830_wireless_11a_wds.png"));
+}
+
+TEST_F(Trv6830Wireless, ARadiusServerTypedInOneCopyShowsInAllFour)
+{
+    ASSERT_TRUE(Open());
+    ChooseAuthentication(0, QStringLiteral("WPA-Enterprise"));
+    auto *typed = F<CNotifyIPAddressCtrl>(1, "xradiusServer");
+    typed->SetAddress(QStringLiteral("10.9.8.7"));
+    emit typed->Changed();
+    for (int radio : {0, 1}) {
+        for (const char *name : {"radiusServer", "xradiusServer"})
+            EXPECT_EQ(F<CNotifyIPAddressCtrl>(radio, name)->Address(), QStringLiteral("10.9.8.7")) << radio << name;
+    }
+    typed->ClearAddress();
+    emit typed->Changed();
+    for (int radio : {0, 1}) {
+        for (const char *name : {"radiusServer", "xradiusServer"})
+            EXPECT_TRUE(F<CNotifyIPAddressCtrl>(radio, name)->IsBlank()) << radio << name;
+    }
+    for (const char *name : {"radiusSecret", "secRadiusSecret", "xradiusSecret", "xsecRadiusSecret"})
+        EXPECT_EQ(F<QLineEdit>(1, name)->echoMode(), QLineEdit::Password) << name;
+}
+
+TEST_F(Trv6830Wireless, ASurveyListsWdsPartnersAndARowFillsAField)
+{
+    ASSERT_TRUE(sim->SetEntries(QLatin1String(kDevice), QStringLiteral("survey-a"),
+                                {{{QStringLiteral("bssid"), QStringLiteral("00AA11BB22CC")},
+                                  {QStringLiteral("ssid"), QStringLiteral("north")}},
+                                 {{QStringLiteral("bssid"), QStringLiteral("00DD33EE44FF")},
+                                  {QStringLiteral("wds"), QStringLiteral("0")}}}));
+    ASSERT_TRUE(Open());
+    Choose(0, "apMode", QStringLiteral("WDS"));
+    ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
+    F<QPushButton>(0, "scan")->click();
+    ASSERT_TRUE(WaitFor([this] { return !AnyBusy() && F<QPushButton>(0, "scan")->isEnabled(); }));
+    auto *list = F<CNotifyListCtrl>(0, "surveyList");
+    ASSERT_EQ(list->RowCount(), 1);   // the neighbour without WDS is left out
+    EXPECT_EQ(list->ItemText(0, 4), QStringLiteral("00AA11BB22CC"));
+    list->SelectItem(0);
+    emit list->Clicked(0);
+    EXPECT_EQ(F<QLineEdit>(0, "wdsMac1")->text(), QStringLiteral("00AA11BB22CC"));
+    emit list->Clicked(0);
+    EXPECT_EQ(boxes.texts.last(), QStringLiteral("The same MAC address has been added!"));
+    EXPECT_TRUE(F<QLineEdit>(0, "wdsMac2")->text().isEmpty());
+    Grab(QStringLiteral("trv6830_wireless_11a_survey.png"));
+}
+
+TEST_F(Trv6830Wireless, ASurveyThatCannotStartGivesTheControlsBack)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(sim->Omit(QLatin1String(kDevice), {Oid(QStringLiteral("2.1.3.3.1.3.1"))}));
+    Choose(1, "apMode", QStringLiteral("WDS"));
+    F<QPushButton>(1, "scan")->click();
+    ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
+    EXPECT_TRUE(F<QPushButton>(1, "scan")->isEnabled());
+    EXPECT_TRUE(page->findChild<QPushButton *>(QStringLiteral("apply"))->isEnabled());
+    EXPECT_TRUE(page->findChild<QComboBox *>(QStringLiteral("band"))->isEnabled());
+    EXPECT_TRUE(frame->isEnabled());
+}
+
+// Each band page in each AP mode with each security group it offers: the
+// group shown, the WDS sections by mode, and a picture of each
+// (build/test-output/trv6830_wireless_*.png).
+TEST_F(Trv6830Wireless, EachModeShowsItsSectionsAndSecurityGroups)
+{
+    ASSERT_TRUE(sim->SetValue(QLatin1String(kDevice), Oid(QStringLiteral("2.1.3.3.2.1.1.2.2")), u'i',
+                              QStringLiteral("10")));
+    ASSERT_TRUE(Open());
+    struct Kind
+    {
+        const char *authentication;
+        const char *group;
+        const char *tag;
+    };
+    const Kind kinds[] = {
+        {"Open System", "keyGroup", "wep"},
+        {"WPA-Personal", "radiusGroup", "personal"},
+        {"WPA-Enterprise", "radiusGroup", "enterprise"},
+    };
+    const char *const modes[] = {"Access Point", "WDS with AP", "WDS"};
+    const char *const groups[] = {"keyGroup", "radiusGroup", "dot1xGroup"};
+    for (int radio : {0, 1}) {
+        ChooseBand(radio);
+        // The second radio's device value 802.1x shows its own group.
+        if (radio == 1)
+            EXPECT_TRUE(F<QGroupBox>(1, "dot1xGroup")->isVisibleTo(Band(1)));
+        for (const char *mode : modes) {
+            Choose(radio, "apMode", QLatin1String(mode));
+            ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
+            const bool wds = QByteArray(mode).contains("WDS");
+            EXPECT_EQ(F<QGroupBox>(radio, "wdsGroup")->isVisibleTo(Band(radio)), wds) << mode;
+            EXPECT_EQ(F<QGroupBox>(radio, "surveyGroup")->isVisibleTo(Band(radio)), wds) << mode;
+            for (const Kind &kind : kinds) {
+                SCOPED_TRACE(std::string(mode) + " " + kind.authentication);
+                auto *visible = F<QComboBox>(radio, "authentication");
+                const bool offered = visible->findText(QLatin1String(kind.authentication)) >= 0;
+                // The WDS modes offer no Enterprise kind.
+                EXPECT_EQ(offered, !(wds && QByteArray(kind.tag) == "enterprise"));
+                if (!offered)
+                    continue;
+                ChooseAuthentication(radio, QLatin1String(kind.authentication));
+                for (const char *group : groups)
+                    EXPECT_EQ(F<QGroupBox>(radio, group)->isVisibleTo(Band(radio)),
+                              QByteArray(group) == kind.group) << group;
+                Grab(QStringLiteral("trv6830_wireless_%1_%2_%3.png")
+                         .arg(radio == 0 ? QStringLiteral("11a") : QStringLiteral("11g"))
+                         .arg(QString::fromLatin1(mode).remove(u' ').toLower(), QLatin1String(kind.tag)));
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace trvtest

@@ -1,0 +1,1027 @@
+#include "plugins/trv6830/wireless/wireless_page.h"
+
+#include "common/controls/list_binder.h"
+#include "common/controls/notify_combo_box.h"
+#include "common/controls/notify_ip_address_ctrl.h"
+#include "common/controls/notify_list_ctrl.h"
+#include "common/controls/page_binder.h"
+#include "plugins/shell/page_helpers.h"
+#include "plugins/shell/plugin_app.h"
+#include "plugins/trv6830/mib_tables.h"
+#include "plugins/trv6830/model_profile.h"
+#include "plugins/trv6830/option_lists.h"
+#include "plugins/trv6830/pages/info_page.h"
+#include "plugins/trv6830/pages/page_rules.h"
+#include "plugins/trv6830/pages/radio_pages.h"
+#include "plugins/trv6830/wireless/wireless_band_page.h"
+#include "plugins/trv6830/wireless/wireless_values_dlg.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QStackedWidget>
+
+#include <vector>
+
+namespace Trv6830 {
+
+namespace {
+
+using namespace Trv6830Lists;
+using Trv6830Mib::RelativeEntry;
+
+// Entries per radio of each table, in table order.
+enum RadioEntry { Ssid, SsidBroadcast, Channel, ChannelList, WdsChannelList, Frequency, ApMode, AutoScan,
+                  kRadioEntries };
+enum SecurityEntry { Authentication, Encryption, KeyIndex, PassPhrase, Cipher, GroupKey, KeyMethod,
+                     RadiusServer, RadiusPort, RadiusSecret, WepType, kSecurityEntries };
+enum AccountingEntry { AccountingStatus, AccountingServer, AccountingPort };
+enum SecondaryRadiusEntry { SecRadiusServer, SecRadiusPort, SecRadiusSecret };
+enum SecondaryStatusEntry { SecRadiusStatus, SecAccountingStatus };
+constexpr int kWdsLinks = 8;
+constexpr int kKeys = 4;
+constexpr int kSurveyEntries = 9;
+// The survey column with the entry's WDS support.
+constexpr int kSurveyWdsEntry = 8;
+
+// Authentication by the bound selector's index.
+constexpr int kDot1xIndex = 9;
+constexpr int kMinGroupKey = 300;
+constexpr int kMaxGroupKey = 9999999;
+constexpr int kMinPhrase = 8;
+constexpr int kMaxPhrase = 63;
+constexpr int kMaxSsid = 32;
+constexpr int kMacDigits = 12;
+constexpr char kEmptyMac[] = "000000000000";
+const char *const kOrdinals[] = {"1st", "2nd", "3rd", "4th"};
+
+QByteArray Rel(const char *column, int radio, int k = 0)
+{
+    QByteArray oid = QByteArray(column) + '.' + QByteArray::number(radio);
+    if (k > 0)
+        oid += '.' + QByteArray::number(k);
+    return oid;
+}
+
+// A table of per-radio rows: the same columns for radio 1, then radio 2.
+const SnmpVarEntry *Table(const std::vector<std::pair<QByteArray, RelativeEntry>> &rows)
+{
+    static std::vector<std::vector<QByteArray>> keep;
+    keep.emplace_back();
+    std::vector<RelativeEntry> entries;
+    for (const auto &row : rows)
+        keep.back().push_back(row.first);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        RelativeEntry entry = rows[i].second;
+        entry.oid = keep.back()[i].constData();
+        entries.push_back(entry);
+    }
+    return Trv6830Mib::RootedTable(entries);
+}
+
+struct Tables
+{
+    const SnmpVarEntry *radio, *wdsMac, *surveyRefresh, *survey[2], *security, *wepKey, *accounting,
+        *mssidEncryption, *mssidAuthentication, *secondaryRadius, *secondaryAccounting, *secondaryStatus;
+};
+
+const Tables &Mib()
+{
+    static const Tables tables = [] {
+        Tables t{};
+        const int I = SyntaxInteger, S = SyntaxDisplayString, X = AccessInvalid, RW = AccessReadWrite;
+        std::vector<std::pair<QByteArray, RelativeEntry>> rows;
+        for (int r = 1; r <= 2; ++r) {
+            const char *base = "2.1.3.3.1.1.1.";
+            rows.push_back({Rel((QByteArray(base) + "2").constData(), r), {nullptr, "dot11Ssid", S, X}});
+            rows.push_back({Rel((QByteArray(base) + "3").constData(), r),
+                            {nullptr, "dot11SsidBroadcast", I, X, &Wireless::Dot11SsidBroadcast}});
+            rows.push_back({Rel((QByteArray(base) + "4").constData(), r), {nullptr, "dot11Channel", S, X}});
+            rows.push_back({Rel((QByteArray(base) + "5").constData(), r), {nullptr, "dot11ChannelList", S, X}});
+            rows.push_back({Rel((QByteArray(base) + "8").constData(), r), {nullptr, "dot11WdsChannelList", S, X}});
+            rows.push_back({Rel((QByteArray(base) + "11").constData(), r), {nullptr, "dot11Frequency", S, X}});
+            rows.push_back({Rel((QByteArray(base) + "29").constData(), r),
+                            {nullptr, "dot11ApMode", I, X, &Wireless::Dot11ApMode}});
+            rows.push_back({Rel((QByteArray(base) + "25").constData(), r),
+                            {nullptr, "dot11AutoChannelScan", I, X, &Wireless::Dot11AutoChannelScan}});
+        }
+        t.radio = Table(rows);
+        rows.clear();
+        for (int r = 1; r <= 2; ++r)
+            for (int k = 1; k <= kWdsLinks; ++k)
+                rows.push_back({Rel("2.1.3.3.1.2.1.2", r, k), {nullptr, "dot11RemoteApMacAddress", S, X}});
+        t.wdsMac = Table(rows);
+        rows.clear();
+        rows.push_back({"2.1.3.3.1.3.1.1.2.1", {nullptr, "dot11SiteSurveyRefresha", I, X,
+                                                 &Wireless::Dot11SiteSurveyRefreshaAndDot11SiteSurveyRefreshg}});
+        rows.push_back({"2.1.3.3.1.3.1.1.2.2", {nullptr, "dot11SiteSurveyRefreshg", I, X,
+                                                 &Wireless::Dot11SiteSurveyRefreshaAndDot11SiteSurveyRefreshg}});
+        t.surveyRefresh = Table(rows);
+        const char *const surveyNames[] = {"dot11SiteSurveyIndex", "dot11SiteSurveyBssType", "dot11SiteSurveyChannel",
+                                           "dot11SiteSurveyRssi", "dot11SiteSurveyBssid", "dot11SiteSurveyEncryption",
+                                           "dot11SiteSurveySsid", "dot11SiteSurveyWirelessMode",
+                                           "dot11SiteSurveySupportWds"};
+        const int surveySyntax[] = {I, S, I, I, S, I, S, I, I};
+        for (int r = 1; r <= 2; ++r) {
+            rows.clear();
+            for (int c = 0; c < kSurveyEntries; ++c)
+                rows.push_back({Rel(("2.1.3.3.1.3.2.1." + QByteArray::number(c + 2)).constData(), r),
+                                {nullptr, surveyNames[c], surveySyntax[c], AccessReadOnly,
+                                 c == 7 ? &Wireless::Dot11SiteSurveyWirelessMode : nullptr}});
+            t.survey[r - 1] = Table(rows);
+        }
+        rows.clear();
+        for (int r = 1; r <= 2; ++r) {
+            const struct { const char *column; const char *name; int syntax; NvOptionList *options; } security[] = {
+                {"2", "dot11Authentication", I, &Wireless::Dot11Authentication},
+                {"3", "dot11Encryption", I, &Wireless::Dot11Encryption},
+                {"4", "dot11KeyIndex", I, &Wireless::Dot11KeyIndex},
+                {"5", "dot11PassPhrase", S, nullptr},
+                {"6", "dot11CipherType", I, &Wireless::Dot11CipherType},
+                {"7", "dot11GroupKeyUpdateInterval", I, nullptr},
+                {"8", "dot11KeyEntryMethod", I, &Wireless::Dot11KeyEntryMethod},
+                {"9", "dot11RadiusServer", S, nullptr},
+                {"10", "dot11RadiusPort", I, nullptr},
+                {"11", "dot11RadiusSecret", S, nullptr},
+                {"12", "dot11KeyWepType", I, &Wireless::Dot11KeyWepType},
+            };
+            for (const auto &e : security)
+                rows.push_back({Rel(("2.1.3.3.2.1.1." + QByteArray(e.column)).constData(), r),
+                                {nullptr, e.name, e.syntax, X, e.options}});
+        }
+        t.security = Table(rows);
+        rows.clear();
+        for (int r = 1; r <= 2; ++r)
+            for (int k = 1; k <= kKeys; ++k)
+                rows.push_back({Rel("2.1.3.3.2.2.1.2", r, k), {nullptr, "dot11WepKey", S, X}});
+        t.wepKey = Table(rows);
+        rows = {{"2.1.3.3.3.1.1.2.1", {nullptr, "dot11AccountingStatus", I, X, &Wireless::Dot11AccountingStatus}},
+                {"2.1.3.3.3.1.1.3.1", {nullptr, "dot11AccountingServer", S, X}},
+                {"2.1.3.3.3.1.1.4.1", {nullptr, "dot11AccountingServerPort", I, X}}};
+        t.accounting = Table(rows);
+        for (const auto &[column, name, list, target] :
+             {std::tuple{"7", "dot11MssidEncryption", &Wireless::Dot11MssidEncryption, &t.mssidEncryption},
+              std::tuple{"6", "dot11MssidAuthentication", &Wireless::Dot11MssidAuthentication,
+                         &t.mssidAuthentication}}) {
+            rows.clear();
+            for (int r = 1; r <= 2; ++r)
+                for (int k = CWirelessValuesDlg::kFirstSlot; k < CWirelessValuesDlg::kFirstSlot + CWirelessValuesDlg::kSlots; ++k)
+                    rows.push_back({Rel(("3.3.3.1." + QByteArray(column)).constData(), r, k), {nullptr, name, I, X, list}});
+            *target = Table(rows);
+        }
+        rows = {{"2.1.3.3.2.1.1.15.1", {nullptr, "dot11SecRADIUSServer", S, X}},
+                {"2.1.3.3.2.1.1.16.1", {nullptr, "dot11SecRADIUSPort", I, X}},
+                {"2.1.3.3.2.1.1.17.1", {nullptr, "dot11SecRADIUSSecret", S, X}}};
+        t.secondaryRadius = Table(rows);
+        rows = {{"2.1.3.3.3.2.1.3.1", {nullptr, "dot11SecAccountingServer", S, X}},
+                {"2.1.3.3.3.2.1.4.1", {nullptr, "dot11SecAccountingServerPort", I, X}}};
+        t.secondaryAccounting = Table(rows);
+        rows = {{"2.1.3.3.2.1.1.18.1", {nullptr, "dot11SecRADIUSStatus", I, RW,
+                                        &Wireless::Dot11SecActStatusAndDot11SecRADIUSStatus}},
+                {"2.1.3.3.3.2.1.2.1", {nullptr, "dot11SecActStatus", I, RW,
+                                       &Wireless::Dot11SecActStatusAndDot11SecRADIUSStatus}}};
+        t.secondaryStatus = Table(rows);
+        return t;
+    }();
+    return tables;
+}
+
+bool InRange(const QString &text, int low, int high)
+{
+    bool ok = false;
+    const qlonglong value = text.toLongLong(&ok);
+    return ok && value >= low && value <= high;
+}
+
+// Selects the first item that begins with `text`; -1 when none does.
+int FindStartingWith(const QComboBox *combo, const QString &text)
+{
+    for (int i = 0; i < combo->count(); ++i) {
+        if (!text.isEmpty() && combo->itemText(i).startsWith(text))
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+CWirelessPage::CWirelessPage(QWidget *parent) : CPluginPage(QStringLiteral("Wireless"), parent)
+{
+    m_bandSelector = new CNotifyComboBox(this);
+    m_bandSelector->setObjectName(QStringLiteral("band"));
+    Form()->addRow(tr("Wireless Band"), m_bandSelector);
+    // A one-radio build of these pages offers its one radio (instance .1)
+    // under the 11g name, with the selector fixed.
+    if (IsDualBand()) {
+        m_bandSelector->addItems({tr("IEEE 802.11a"), tr("IEEE 802.11g")});
+    } else {
+        m_bandSelector->addItem(tr("IEEE 802.11g"));
+        m_bandSelector->setEnabled(false);
+        m_secondRadioAtSurvey = false;
+    }
+    m_bandSelector->setCurrentIndex(0);
+    m_stack = new QStackedWidget(this);
+    for (int radio = 0; radio < 2; ++radio) {
+        m_bands[radio] = new CWirelessBandPage(radio, this);
+        auto *scroll = new QScrollArea(m_stack);
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(m_bands[radio]);
+        m_stack->addWidget(scroll);
+    }
+    Form()->addRow(m_stack);
+    m_values = new CWirelessValuesDlg(this);
+    m_apply = new QPushButton(tr("Apply"), this);
+    m_apply->setObjectName(QStringLiteral("apply"));
+    Form()->addRow(m_apply);
+    connect(m_apply, &QPushButton::clicked, this, [this] { Apply(); });
+    connect(m_bandSelector, &CNotifyComboBox::SelectionChanged, this, &CWirelessPage::OnSelchangeBand);
+    SetStatusTexts({});
+    CreateBinders();
+}
+
+CWirelessPage::~CWirelessPage() = default;
+
+void CWirelessPage::SetPages(CInfoPage *info, CPerformancePage *performance)
+{
+    m_info = info;
+    m_performance = performance;
+    // The country code arrives after the Information page's read: the auto
+    // channel rule follows it.
+    connect(info, &CSettingsPage::BusyChanged, this, [this](bool busy) {
+        if (!busy) {
+            for (CWirelessBandPage *page : m_bands)
+                page->ApplyAutoChannelRule();
+        }
+    });
+}
+
+bool CWirelessPage::SecondRadio() const
+{
+    return m_bandSelector->isEnabled();
+}
+
+void CWirelessPage::Mark(CPageBinder *binder, int entry, int access)
+{
+    binder->VarList().GetAt(entry)->access = access;
+}
+
+void CWirelessPage::CreateBinders()
+{
+    const Tables &t = Mib();
+    const auto make = [this](const SnmpVarEntry *table, CPageBinderBase::Mode mode, const char *name) {
+        auto *binder = new CPageBinder(this);
+        binder->SetTable(table, MVT_SV, 0, QLatin1String(name));
+        binder->SetMode(mode);
+        connect(binder, &CPageBinderBase::BusyChanged, this, [this] { NoteBusyChange(); });
+        return binder;
+    };
+    const auto sync = CPageBinderBase::Synchronous;
+    const auto async = CPageBinderBase::Asynchronous;
+    Guard([&] {
+        m_radio = make(t.radio, sync, "Wireless");
+        m_apMode = make(t.radio, sync, "AP Mode");
+        m_wdsMac = make(t.wdsMac, sync, "WDS");
+        m_surveyRefresh = make(t.surveyRefresh, async, "Site Survey");
+        m_security = make(t.security, sync, "Security");
+        m_wepKey = make(t.wepKey, sync, "WEP Key");
+        m_accounting = make(t.accounting, sync, "Accounting");
+        m_mssidEncryption = make(t.mssidEncryption, async, "Multi-SSID Encryption");
+        m_mssidAuthentication = make(t.mssidAuthentication, async, "Multi-SSID Authentication");
+        m_secondaryRadius = make(t.secondaryRadius, async, "Secondary RADIUS");
+        m_secondaryAccounting = make(t.secondaryAccounting, async, "Secondary Accounting");
+        m_secondaryStatus = make(t.secondaryStatus, sync, "Secondary Status");
+        connect(m_surveyRefresh, &CPageBinderBase::Applied, this, &CWirelessPage::OnSiteSurveyRefreshed);
+        const int radios = SecondRadio() ? 2 : 1;
+        for (int r = 0; r < radios; ++r) {
+            CWirelessBandPage *page = m_bands[r];
+            const char *radioFields[] = {"ssid", "ssidBroadcast", "channelValue", "channelList",
+                                         "wdsChannelList", "frequency", "apMode", "autoChannel"};
+            for (int e = 0; e < kRadioEntries; ++e)
+                m_radio->Bind(r * kRadioEntries + e, page->F<QWidget>(radioFields[e]));
+            m_apMode->Bind(r * kRadioEntries + ApMode, page->F<QWidget>("apMode"));
+            m_apMode->Bind(r * kRadioEntries + AutoScan, page->F<QWidget>("autoChannel"));
+            for (int k = 0; k < kWdsLinks; ++k)
+                m_wdsMac->Bind(r * kWdsLinks + k, page->WdsMac(k));
+            m_surveyRefresh->Bind(r, page->F<QWidget>("surveyRefresh"));
+            const char *securityFields[] = {"authenticationValue", "encryption", "validKey", "passPhrase",
+                                            "cipherValue", "groupKeyInterval", "keyType", "radiusServer",
+                                            "radiusPort", "radiusSecret", "wepKeyType"};
+            for (int e = 0; e < kSecurityEntries; ++e)
+                m_security->Bind(r * kSecurityEntries + e, page->F<QWidget>(securityFields[e]));
+            for (int k = 0; k < kKeys; ++k)
+                m_wepKey->Bind(r * kKeys + k, page->Key(k));
+            for (int k = 0; k < CWirelessValuesDlg::kSlots; ++k) {
+                const int slot = k + CWirelessValuesDlg::kFirstSlot;
+                m_mssidEncryption->Bind(r * CWirelessValuesDlg::kSlots + k, m_values->Encryption(r, slot));
+                m_mssidAuthentication->Bind(r * CWirelessValuesDlg::kSlots + k, m_values->Authentication(r, slot));
+            }
+            auto *list = new CListBinder(this);
+            list->SetTable(t.survey[r], MVT_UMV, 1, QStringLiteral("Site Survey"));
+            list->SetMode(async);
+            list->SetListCtrl(page->SurveyList(), true);
+            connect(list, &CPageBinderBase::Loaded, this, &CWirelessPage::OnSiteSurveyListRead);
+            connect(list, &CPageBinderBase::BusyChanged, this, [this] { NoteBusyChange(); });
+            m_surveyList[r] = list;
+        }
+        CWirelessBandPage *first = m_bands[0];
+        m_accounting->Bind(AccountingStatus, first->F<QWidget>("accountingMode"));
+        m_accounting->Bind(AccountingServer, first->F<QWidget>("accountingServer"));
+        m_accounting->Bind(AccountingPort, first->F<QWidget>("accountingPort"));
+        m_secondaryRadius->Bind(SecRadiusServer, first->F<QWidget>("secRadiusServer"));
+        m_secondaryRadius->Bind(SecRadiusPort, first->F<QWidget>("secRadiusPort"));
+        m_secondaryRadius->Bind(SecRadiusSecret, first->F<QWidget>("secRadiusSecret"));
+        m_secondaryAccounting->Bind(0, first->F<QWidget>("secAccountingServer"));
+        m_secondaryStatus->Bind(SecRadiusStatus, first->F<QWidget>("secRadiusMode"));
+        m_secondaryStatus->Bind(SecAccountingStatus, first->F<QWidget>("secAccountingMode"));
+    });
+}
+
+QList<CPageBinder *> CWirelessPage::OwnBinders() const
+{
+    QList<CPageBinder *> binders{m_radio, m_apMode, m_wdsMac, m_surveyRefresh, m_security,
+                                 m_wepKey, m_accounting, m_mssidEncryption, m_mssidAuthentication,
+                                 m_secondaryRadius, m_secondaryAccounting, m_secondaryStatus,
+                                 m_surveyList[0], m_surveyList[1]};
+    binders.removeAll(nullptr);
+    return binders;
+}
+
+bool CWirelessPage::OwnRequestsBusy() const
+{
+    for (const CPageBinder *binder : OwnBinders()) {
+        if (binder->IsBusy())
+            return true;
+    }
+    return false;
+}
+
+void CWirelessPage::SelectBand(int band)
+{
+    m_bandSelector->setCurrentIndex(band);
+    OnSelchangeBand();
+}
+
+void CWirelessPage::OnSelchangeBand()
+{
+    const int band = m_bandSelector->currentIndex();
+    if (band < 0)
+        return;
+    m_stack->setCurrentIndex(band);
+    m_bands[band]->UpdateLayout();
+}
+
+QString CWirelessPage::CountryCode() const
+{
+    return m_info ? m_info->CountryCode() : QString();
+}
+
+QString CWirelessPage::MssidWdsSupport() const
+{
+    return m_info ? m_info->MssidWdsSupport() : QString();
+}
+
+CNotifyComboBox *CWirelessPage::ApModeSelector(int radio) const
+{
+    return m_bands[radio]->Combo("apMode");
+}
+
+void CWirelessPage::SetSupportedApModes(const QString &first, const QString &second)
+{
+    m_supported[0] = first;
+    m_supported[1] = second;
+}
+
+void CWirelessPage::MarkForRefresh()
+{
+    const int radios = SecondRadio() ? 2 : 1;
+    for (int r = 0; r < 2; ++r) {
+        const bool present = r < radios;
+        for (int e = 0; e < kRadioEntries; ++e) {
+            const bool readOnly = e == ChannelList || e == WdsChannelList || e == Frequency;
+            Mark(m_radio, r * kRadioEntries + e, !present ? AccessInvalid : readOnly ? AccessReadOnly : AccessReadWrite);
+        }
+        for (int k = 0; k < kWdsLinks; ++k)
+            Mark(m_wdsMac, r * kWdsLinks + k, present ? AccessReadWrite : AccessInvalid);
+        Mark(m_surveyRefresh, r, present ? AccessReadWrite : AccessInvalid);
+        // The WEP key type goes with the other security values, read and written as shown.
+        for (int e = 0; e < kSecurityEntries; ++e)
+            Mark(m_security, r * kSecurityEntries + e, present ? AccessReadWrite : AccessInvalid);
+        for (int k = 0; k < kKeys; ++k)
+            Mark(m_wepKey, r * kKeys + k, present ? AccessReadWrite : AccessInvalid);
+        for (int k = 0; k < CWirelessValuesDlg::kSlots; ++k) {
+            Mark(m_mssidEncryption, r * CWirelessValuesDlg::kSlots + k, present ? AccessReadWrite : AccessInvalid);
+            Mark(m_mssidAuthentication, r * CWirelessValuesDlg::kSlots + k, present ? AccessReadWrite : AccessInvalid);
+        }
+    }
+    for (int e = 0; e < 3; ++e)
+        Mark(m_accounting, e, AccessReadWrite);
+}
+
+void CWirelessPage::OnLoaded(const SnmpResult &)
+{
+    // The connection test has passed (the base ran it).
+    if (m_performance) {
+        m_performance->LoadSuperMode();
+        m_performance->LoadChannelLists();
+    }
+    Mark(m_secondaryStatus, SecRadiusStatus, AccessReadWrite);
+    Mark(m_secondaryStatus, SecAccountingStatus, AccessReadWrite);
+    AimAtModuleAgent(m_secondaryStatus);
+    const bool secondary = Guard([this] { m_secondaryStatus->Load(); });
+    for (CWirelessBandPage *page : m_bands)
+        page->secondaryServersSupported = secondary ? 1 : 0;
+    if (m_info) {
+        m_info->LoadCountryCode();
+        m_info->LoadMssidWdsSupport();
+    }
+    if (secondary) {
+        for (int e = 0; e < 3; ++e)
+            Mark(m_secondaryRadius, e, AccessReadWrite);
+        Mark(m_secondaryAccounting, 0, AccessReadWrite);
+        Mark(m_secondaryAccounting, 1, AccessInvalid);
+        for (CPageBinder *binder : {m_secondaryRadius, m_secondaryAccounting}) {
+            if (!binder->IsBusy()) {
+                AimAtModuleAgent(binder);
+                Guard([binder] { binder->Load(); });
+            }
+        }
+    }
+    MarkForRefresh();
+    for (CWirelessBandPage *page : m_bands)
+        page->keysAsLoaded = true;
+    Guard([this] {
+        for (CPageBinder *binder : {m_radio, m_security, m_wdsMac, m_wepKey}) {
+            AimAtModuleAgent(binder);
+            binder->Load();
+        }
+        for (CPageBinder *binder : {m_mssidAuthentication, m_mssidEncryption}) {
+            if (!binder->IsBusy()) {
+                AimAtModuleAgent(binder);
+                binder->Load();
+            }
+        }
+        AimAtModuleAgent(m_accounting);
+        m_accounting->Load();
+        const int radios = SecondRadio() ? 2 : 1;
+        for (int r = 0; r < radios; ++r) {
+            m_bands[r]->ConvertLoadedKeys();
+            m_bands[r]->loadedGroupKeyInterval = m_bands[r]->Edit("groupKeyInterval")->text();
+        }
+    });
+    for (int r = 0; r < 2; ++r)
+        FillChannelChoices(r);
+    MirrorSecurityControls();
+    OnSelchangeBand();
+}
+
+void CWirelessPage::FillChannelChoices(int radio)
+{
+    if (radio == 1 && !SecondRadio())
+        return;
+    CWirelessBandPage *page = m_bands[radio];
+    const int mode = page->Combo("apMode")->currentIndex();
+    if (mode < 0 || !m_performance)
+        return;
+    const int super = m_performance->SuperModeIndex(radio);
+    using P = CPerformancePage;
+    P::ChannelField list;
+    if (mode == 0)
+        list = super == 1 ? P::StaticChannelList : super == 2 ? P::DynamicChannelList : P::ChannelList;
+    else
+        list = super == 1 ? P::WdsStaticChannelList : super == 2 ? P::WdsDynamicChannelList : P::WdsChannelList;
+    QString choices = m_performance->ChannelText(radio, list);
+    QString current = m_performance->ChannelText(radio, P::Channel);
+    // Before the Performance page has read the radio: the lists this page read.
+    if (super < 0) {
+        choices = page->Edit(mode == 0 ? "channelList" : "wdsChannelList")->text();
+        current = page->Edit("channelValue")->text();
+    }
+    PageHelpers::FillComboFromList(choices, page->F<QComboBox>("channel"), current);
+}
+
+void CWirelessPage::CopyServerItem(const char *item, QWidget *source)
+{
+    for (CWirelessBandPage *page : m_bands) {
+        for (const QString &name : {QString::fromLatin1(item), QStringLiteral("x") + QLatin1String(item)}) {
+            QWidget *copy = page->findChild<QWidget *>(name);
+            if (!copy || copy == source)
+                continue;
+            if (auto *address = qobject_cast<CNotifyIPAddressCtrl *>(copy)) {
+                const auto *from = qobject_cast<CNotifyIPAddressCtrl *>(source);
+                if (from->IsBlank())
+                    address->ClearAddress();
+                else
+                    address->SetAddress(from->Address());
+            } else if (auto *combo = qobject_cast<QComboBox *>(copy)) {
+                combo->setCurrentIndex(qobject_cast<QComboBox *>(source)->currentIndex());
+            } else if (auto *edit = qobject_cast<QLineEdit *>(copy)) {
+                edit->setText(qobject_cast<QLineEdit *>(source)->text());
+            }
+        }
+    }
+}
+
+void CWirelessPage::MirrorServerItem(const char *item, QWidget *source)
+{
+    CopyServerItem(item, source);
+    // The copies' rules follow their new selection.
+    for (CWirelessBandPage *page : m_bands) {
+        if (page->ShownGroup() >= 0)
+            page->UpdateLayout();
+    }
+}
+
+void CWirelessPage::MirrorSecurityControls()
+{
+    const int radios = SecondRadio() ? 2 : 1;
+    for (int r = 0; r < radios; ++r) {
+        CWirelessBandPage *page = m_bands[r];
+        for (const auto &[from, to] : {std::pair{"encryption", "xencryption"}, std::pair{"keyType", "xkeyType"},
+                                       std::pair{"keySize", "xkeySize"}, std::pair{"validKey", "xvalidKey"}})
+            page->Combo(to)->setCurrentIndex(page->Combo(from)->currentIndex());
+        page->SyncKeysToDot1x();
+        page->Combo("xcipher")->setCurrentIndex(0);
+    }
+    // The device-wide servers: the first radio's main copies are the bound ones.
+    CWirelessBandPage *first = m_bands[0];
+    for (const char *item : kServerItems) {
+        QWidget *source = first->findChild<QWidget *>(QLatin1String(item));
+        if (auto *address = qobject_cast<CNotifyIPAddressCtrl *>(source); address && address->IsBlank()
+            && QByteArray(item) != "radiusServer")
+            continue;
+        CopyServerItem(item, source);
+    }
+}
+
+bool CWirelessPage::LoadApMode()
+{
+    if (!m_apMode)
+        return false;
+    for (int r = 0; r < 2; ++r) {
+        const int access = r == 0 || SecondRadio() ? AccessReadWrite : AccessInvalid;
+        for (int e = 0; e < kRadioEntries; ++e)
+            Mark(m_apMode, r * kRadioEntries + e, (e == ApMode || e == AutoScan) ? access : AccessInvalid);
+    }
+    AimAtModuleAgent(m_apMode);
+    return Guard([this] { m_apMode->Load(); });
+}
+
+bool CWirelessPage::ApplyApMode()
+{
+    if (!m_apMode)
+        return false;
+    for (int r = 0; r < 2; ++r) {
+        const int access = r == 0 || SecondRadio() ? AccessReadWrite : AccessInvalid;
+        for (int e = 0; e < kRadioEntries; ++e)
+            Mark(m_apMode, r * kRadioEntries + e, e == ApMode ? access : AccessInvalid);
+    }
+    AimAtModuleAgent(m_apMode);
+    return Guard([this] { m_apMode->Apply(true, true); });
+}
+
+bool CWirelessPage::LoadAccounting()
+{
+    if (!m_accounting)
+        return false;
+    for (int e = 0; e < 3; ++e)
+        Mark(m_accounting, e, AccessReadWrite);
+    AimAtModuleAgent(m_accounting);
+    return Guard([this] { m_accounting->Load(); });
+}
+
+void CWirelessPage::OnMultiSsidTableRead(const QList<QStringList> &rows)
+{
+    const int radios = SecondRadio() ? 2 : 1;
+    for (int r = 0; r < radios; ++r) {
+        bool restrict = false;
+        for (const QStringList &row : rows) {
+            if (row.size() < 6)
+                continue;
+            const QString auth = row[4];
+            if (row[0] == QString::number(r + 1) && row[1] != QLatin1String("1") && m_bands[r]->multiSsidOn == 1
+                && row[2].contains(QLatin1String("Enable")) && row[5].contains(QLatin1String("Enable"))
+                && !auth.contains(QLatin1String("Open")) && !auth.contains(QLatin1String("Shared"))) {
+                restrict = true;
+                break;
+            }
+        }
+        m_bands[r]->RestrictValidKeys(restrict);
+    }
+}
+
+void CWirelessPage::SetSurveyControlsEnabled(bool enabled)
+{
+    for (CWirelessBandPage *page : m_bands)
+        page->ScanButton()->setEnabled(enabled);
+    m_apply->setEnabled(enabled);
+    m_bandSelector->setEnabled(enabled && m_secondRadioAtSurvey);
+    if (QWidget *frame = window())
+        frame->setEnabled(enabled);
+}
+
+int CWirelessPage::StartSiteSurvey(int radio)
+{
+    if (radio == 0 || radio == 1) {
+        m_bands[radio]->Combo("surveyRefresh")->setCurrentIndex(1);
+        m_bands[1 - radio]->Combo("surveyRefresh")->setCurrentIndex(0);
+        Mark(m_surveyRefresh, radio, AccessReadWrite);
+        Mark(m_surveyRefresh, 1 - radio, AccessInvalid);
+        m_bands[radio]->ScanButton()->setEnabled(false);
+    }
+    m_secondRadioAtSurvey = SecondRadio();
+    SetSurveyControlsEnabled(false);
+    ShowStatus(tr("Detect..."));
+    AimAtModuleAgent(m_surveyRefresh);
+    if (!Guard([this] { m_surveyRefresh->Apply(true, true); })) {
+        // Nothing runs: the controls come back at once, the reason stays shown.
+        SetSurveyControlsEnabled(true);
+        return 0;
+    }
+    return 1;
+}
+
+void CWirelessPage::OnSiteSurveyRefreshed(const SnmpResult &result)
+{
+    if (result.code != 0) {
+        ShowStatus(result.message);
+        SetSurveyControlsEnabled(true);
+        return;
+    }
+    ShowStatus(tr("Reresh..."));
+    for (int r = 0; r < 2; ++r) {
+        if (m_bands[r]->Combo("surveyRefresh")->currentIndex() == 1) {
+            LoadSiteSurvey(r);
+            m_bands[r]->Combo("surveyRefresh")->setCurrentIndex(0);
+            return;
+        }
+    }
+}
+
+void CWirelessPage::LoadSiteSurvey(int radio)
+{
+    if (radio < 0 || radio > 1 || !m_surveyList[radio] || m_surveyList[radio]->IsBusy())
+        return;
+    CListBinder *list = m_surveyList[radio];
+    list->SetRowNumber(1);
+    const bool wds = m_bands[radio]->Combo("apMode")->currentText().contains(QLatin1String("WDS"));
+    list->SetKeyEntry(wds ? kSurveyWdsEntry : -1);
+    list->SetSkipText(QStringLiteral("0"));
+    AimAtModuleAgent(list);
+    Guard([list] { list->Load(); });
+}
+
+void CWirelessPage::OnSiteSurveyListRead(const SnmpResult &result)
+{
+    SetSurveyControlsEnabled(true);
+    ShowStatus(result.code != 0 ? result.message : tr("Get OK."));
+}
+
+PageCheck CWirelessPage::Refusal(int band, const QString &message, QWidget *field, bool selectAll)
+{
+    if (band >= 0)
+        SelectBand(band);
+    PageCheck check(message, field, selectAll);
+    check.bringToFront = false;
+    return check;
+}
+
+void CWirelessPage::SyncBoundSecurity(int radio)
+{
+    CWirelessBandPage *page = m_bands[radio];
+    QComboBox *bound = page->Combo("authenticationValue");
+    const int found = FindStartingWith(bound, page->F<QComboBox>("authentication")->currentText());
+    if (found == kDot1xIndex)
+        page->Combo("cipherValue")->setCurrentIndex(3);
+    else if (found >= 3 && found <= 8) {
+        const int cipher = FindStartingWith(page->Combo("cipherValue"), page->Combo("cipher")->currentText());
+        if (cipher >= 0)
+            page->Combo("cipherValue")->setCurrentIndex(cipher);
+    }
+    // In the WDS modes only the WEP and Personal kinds remain.
+    const int mode = page->Combo("apMode")->currentIndex();
+    const int kind = bound->currentIndex();
+    if ((mode == 1 || mode == 2) && !(kind == 0 || kind == 1 || kind == 2 || kind == 3 || kind == 5 || kind == 7))
+        bound->setCurrentIndex(0);
+}
+
+PageCheck CWirelessPage::Check()
+{
+    const int radios = SecondRadio() ? 2 : 1;
+    for (int r = 0; r < radios; ++r)
+        SyncBoundSecurity(r);
+    for (const auto step : {&CWirelessPage::CheckSsids, &CWirelessPage::CheckDuplicateWdsMacs}) {
+        PageCheck check = (this->*step)();
+        if (!check.Passed())
+            return check;
+    }
+    for (const auto step : {&CWirelessPage::CheckWdsMacs, &CWirelessPage::CheckSecurity}) {
+        PageCheck check = (this->*step)();
+        if (!check.Passed()) {
+            m_bands[qMax(0, m_bandSelector->currentIndex())]->ClearZeroMacs();
+            return check;
+        }
+    }
+    // The channel chosen goes into the field that is sent.
+    for (int r = 0; r < radios; ++r)
+        m_bands[r]->Edit("channelValue")->setText(m_bands[r]->F<QComboBox>("channel")->currentText());
+    return PageCheck::Pass();
+}
+
+PageCheck CWirelessPage::CheckSsids()
+{
+    const int radios = SecondRadio() ? 2 : 1;
+    const QString firstBand = IsModelNumber("6830") ? QStringLiteral("11a") : QStringLiteral("11g");
+    const auto band = [&](int r) { return r == 0 ? firstBand : QStringLiteral("11g"); };
+    for (int r = 0; r < radios; ++r) {
+        QLineEdit *ssid = m_bands[r]->Edit("ssid");
+        if (ssid->text().size() > kMaxSsid)
+            return Refusal(r, QStringLiteral("The Max Length of SSID is 32 in %1!").arg(band(r)), ssid);
+    }
+    for (int r = 0; r < radios; ++r) {
+        QLineEdit *ssid = m_bands[r]->Edit("ssid");
+        if (ssid->text().startsWith(QLatin1Char(' ')))
+            return Refusal(r, QStringLiteral("The first character can't be blank."), ssid);
+    }
+    for (int r = 0; r < radios; ++r) {
+        QLineEdit *ssid = m_bands[r]->Edit("ssid");
+        if (ssid->text().isEmpty())
+            return Refusal(r, QStringLiteral("Please Input SSID in %1").arg(band(r)), ssid);
+    }
+    return PageCheck::Pass();
+}
+
+PageCheck CWirelessPage::CheckDuplicateWdsMacs()
+{
+    const int radios = SecondRadio() ? 2 : 1;
+    for (int r = 0; r < radios; ++r) {
+        QStringList macs;
+        for (int k = 0; k < kWdsLinks; ++k)
+            macs << m_bands[r]->WdsMac(k)->text().toUpper();
+        for (int j = kWdsLinks - 1; j >= 1; --j) {
+            for (int i = 0; i < j; ++i) {
+                if (macs[j] == macs[i] && !macs[j].isEmpty() && macs[j] != QLatin1String(kEmptyMac)) {
+                    const QString band = r == 0 && IsModelNumber("6830") ? QStringLiteral("802.11a")
+                                                                          : QStringLiteral("802.11g");
+                    return Refusal(-1, QStringLiteral("Exist same MAC address in %1.").arg(band), nullptr);
+                }
+            }
+        }
+    }
+    return PageCheck::Pass();
+}
+
+PageCheck CWirelessPage::CheckWdsMacs()
+{
+    for (int e = 0; e < 2 * kWdsLinks; ++e)
+        Mark(m_wdsMac, e, AccessInvalid);
+    const int radios = SecondRadio() ? 2 : 1;
+    for (int r = 0; r < radios; ++r) {
+        CWirelessBandPage *page = m_bands[r];
+        const int mode = page->Combo("apMode")->currentIndex();
+        if (mode != 1 && mode != 2)
+            continue;
+        for (int k = 0; k < kWdsLinks; ++k)
+            Mark(m_wdsMac, r * kWdsLinks + k, AccessReadWrite);
+        for (int k = 0; k < kWdsLinks; ++k) {
+            QLineEdit *mac = page->WdsMac(k);
+            if (k == 0 && mac->text().isEmpty())
+                return Refusal(r, QStringLiteral("Please input MAC address in first blank space!"), nullptr);
+            if (!mac->text().isEmpty() && mac->text().size() != kMacDigits)
+                return Refusal(r, QStringLiteral("The length is %1 in IEEE802.11%2 MAC address")
+                                      .arg(kMacDigits).arg(r == 0 ? QLatin1Char('a') : QLatin1Char('g')),
+                               mac, true);
+            if (mac->text().isEmpty())
+                mac->setText(QLatin1String(kEmptyMac));
+        }
+    }
+    return PageCheck::Pass();
+}
+
+PageCheck CWirelessPage::CheckWepKey(int radio)
+{
+    CWirelessBandPage *page = m_bands[radio];
+    const int key = page->SelectedKeyIndex();
+    const int length = page->KeyLength();
+    if (key < 0 || length == 0 || page->Key(key)->text().size() == length)
+        return PageCheck::Pass();
+    const QString band = radio == 0 && IsModelNumber("6830") ? QStringLiteral("IEEE802.11a")
+                                                              : QStringLiteral("IEEE802.11g");
+    return Refusal(-1, QStringLiteral("The Length of the %1 key in %2 must be %3!")
+                           .arg(QLatin1String(kOrdinals[key]), band).arg(length),
+                   nullptr);
+}
+
+PageCheck CWirelessPage::ConvertAndMarkKey(int radio)
+{
+    CWirelessBandPage *page = m_bands[radio];
+    const int key = page->SelectedKeyIndex();
+    if (key < 0)
+        return PageCheck::Pass();
+    QLineEdit *field = page->Key(key);
+    if (page->Combo("keyType")->currentIndex() == 0) {
+        field->setMaxLength(2 * kMaxPhrase);
+        PageHelpers::TextToHexInWnd(field);
+    }
+    static const QRegularExpression hexOrMasked(QStringLiteral("^([0-9A-Fa-f]*|\\**)$"));
+    if (!hexOrMasked.match(field->text()).hasMatch()) {
+        field->clear();
+        return Refusal(-1, QStringLiteral("Please input  Hexadecimal digits!"), field);
+    }
+    Mark(m_wepKey, radio * kKeys + key, AccessReadWrite);
+    return PageCheck::Pass();
+}
+
+PageCheck CWirelessPage::CheckSecondaryRadius(int radio, bool dot1x)
+{
+    CWirelessBandPage *page = m_bands[radio];
+    if (!page->SecondaryRadiusUsable(dot1x))
+        return PageCheck::Pass();
+    const QString p = dot1x ? QStringLiteral("x") : QString();
+    auto *server = page->findChild<CNotifyIPAddressCtrl *>(p + QStringLiteral("secRadiusServer"));
+    if (server->IsBlank() || !Trv6830Rules::IsValidIpAddress(server->Address()))
+        return Refusal(radio, QStringLiteral("The Secondary Radius server's IP is illegal."), nullptr);
+    auto *port = page->findChild<QLineEdit *>(p + QStringLiteral("secRadiusPort"));
+    if (port->text().isEmpty())
+        return Refusal(radio, QStringLiteral("Please input a number between 1 and 65535."), port);
+    for (int e = 0; e < 3; ++e)
+        Mark(m_secondaryRadius, e, AccessReadWrite);
+    return PageCheck::Pass();
+}
+
+PageCheck CWirelessPage::CheckAccounting(int radio, bool dot1x)
+{
+    CWirelessBandPage *page = m_bands[radio];
+    const QString p = dot1x ? QStringLiteral("x") : QString();
+    const auto field = [&](const char *n) { return page->findChild<QWidget *>(p + QLatin1String(n)); };
+    if (qobject_cast<QComboBox *>(field("accountingMode"))->currentIndex() == 1) {
+        auto *server = qobject_cast<CNotifyIPAddressCtrl *>(field("accountingServer"));
+        if (server->IsBlank() || !Trv6830Rules::IsValidIpAddress(server->Address()))
+            return Refusal(radio, QStringLiteral("Accounting Server IP is illegal."), server);
+        auto *port = qobject_cast<QLineEdit *>(field("accountingPort"));
+        const int value = PageHelpers::ParseNumber(port->text(), 0);
+        if (value < 1 || value > 65535)
+            return Refusal(radio, QStringLiteral("Please input a number between 1 and 65535."), port);
+        if (page->SecondaryAccountingUsable(dot1x)) {
+            auto *secondary = qobject_cast<CNotifyIPAddressCtrl *>(field("secAccountingServer"));
+            if (secondary->IsBlank() || !Trv6830Rules::IsValidIpAddress(secondary->Address()))
+                return Refusal(radio, QStringLiteral("Secondary Accounting Server IP is illegal."), secondary);
+            auto *secondaryPort = qobject_cast<QLineEdit *>(field("secAccountingPort"));
+            if (!InRange(secondaryPort->text(), 1, 65535))
+                return Refusal(radio, QStringLiteral("Please input a number between 1 and 65535."), secondaryPort);
+            Mark(m_secondaryAccounting, 0, AccessReadWrite);
+        }
+        Mark(m_accounting, AccountingServer, AccessReadWrite);
+        Mark(m_accounting, AccountingPort, AccessReadWrite);
+    }
+    Mark(m_accounting, AccountingStatus, AccessReadWrite);
+    return PageCheck::Pass();
+}
+
+PageCheck CWirelessPage::CheckRadio(int r)
+{
+    CWirelessBandPage *page = m_bands[r];
+    const int base = r * kSecurityEntries;
+    const auto mark = [&](std::initializer_list<int> entries) {
+        for (int e : entries)
+            Mark(m_security, base + e, AccessReadWrite);
+    };
+    mark({Authentication, Encryption});
+    const int kind = page->Combo("authenticationValue")->currentIndex();
+    const QString band = r == 0 && IsModelNumber("6830") ? QStringLiteral("802.11a") : QStringLiteral("802.11g");
+    QLineEdit *interval = page->Edit("groupKeyInterval");
+    if (kind >= 0 && kind <= 2) {
+        if (page->Combo("encryption")->currentIndex() != 0) {
+            PageCheck check = ConvertAndMarkKey(r);
+            if (!check.Passed())
+                return check;
+        }
+        mark({KeyIndex, KeyMethod});
+    } else if (kind == 3 || kind == 5 || kind == 7) {
+        page->Combo("encryption")->setCurrentIndex(1);
+        if (!InRange(interval->text(), kMinGroupKey, kMaxGroupKey)) {
+            interval->clear();
+            return Refusal(r, QStringLiteral("Please input a number between 300 and 9999999."), interval);
+        }
+        const int phrase = int(page->Edit("passPhrase")->text().size());
+        if (phrase < kMinPhrase || phrase > kMaxPhrase)
+            return Refusal(r, QStringLiteral("The length of %1 PassPhrase is between 8 and 63.").arg(band),
+                           page->Edit("passPhrase"));
+        mark({PassPhrase, Cipher, GroupKey});
+    } else if (kind == 4 || kind == 6 || kind == 8) {
+        page->Combo("encryption")->setCurrentIndex(1);
+        if (!InRange(interval->text(), kMinGroupKey, kMaxGroupKey))
+            return Refusal(r, QStringLiteral("Please input a number between 300 and 9999999."), interval);
+        auto *server = page->Address("radiusServer");
+        if (server->IsBlank() || !Trv6830Rules::IsValidIpAddress(server->Address()))
+            return Refusal(r, QStringLiteral("The Radius server's IP is illegal."), nullptr);
+        if (page->Edit("radiusPort")->text().isEmpty())
+            return Refusal(r, QStringLiteral("Please input a number between 1 and 65535."), page->Edit("radiusPort"));
+        PageCheck check = CheckSecondaryRadius(r, false);
+        if (!check.Passed())
+            return check;
+        mark({RadiusServer, RadiusPort, RadiusSecret, Cipher, GroupKey});
+        return CheckAccounting(r, false);
+    } else if (kind == kDot1xIndex) {
+        auto *server = page->Address("xradiusServer");
+        if (server->IsBlank() || !Trv6830Rules::IsValidIpAddress(server->Address()))
+            return Refusal(r, QStringLiteral("The Radius server's IP is illegal."), server);
+        if (!InRange(page->Edit("xradiusPort")->text(), 1, 65535))
+            return Refusal(r, QStringLiteral("Please input a number between 1 and 65535."), page->Edit("xradiusPort"));
+        PageCheck check = CheckSecondaryRadius(r, true);
+        if (!check.Passed())
+            return check;
+        // The 802.1x copies are the ones shown: the bound fields take them.
+        CopyServerItem("radiusServer", server);
+        CopyServerItem("radiusPort", page->Edit("xradiusPort"));
+        CopyServerItem("radiusSecret", page->Edit("xradiusSecret"));
+        mark({RadiusServer, RadiusPort, RadiusSecret, Cipher, WepType});
+        if (page->Combo("encryption")->currentIndex() != 0) {
+            if (page->Combo("wepKeyType")->currentIndex() != 0) {
+                page->Combo("validKey")->setCurrentIndex(0);
+            } else {
+                page->SyncKeysFromDot1x();
+                check = ConvertAndMarkKey(r);
+                if (!check.Passed())
+                    return check;
+                mark({KeyMethod});
+            }
+            mark({KeyIndex});
+        }
+        return CheckAccounting(r, true);
+    }
+    return PageCheck::Pass();
+}
+
+PageCheck CWirelessPage::CheckSecurity()
+{
+    for (CPageBinder *binder : {m_wepKey, m_security, m_accounting, m_secondaryRadius, m_secondaryAccounting}) {
+        for (int e = 0; e < binder->VarList().GetCount(); ++e)
+            Mark(binder, e, AccessInvalid);
+    }
+    const int radios = SecondRadio() ? 2 : 1;
+    for (int r = 0; r < radios; ++r) {
+        CWirelessBandPage *page = m_bands[r];
+        const int kind = page->Combo("authenticationValue")->currentIndex();
+        const bool wep = kind >= 0 && kind <= 2;
+        const bool staticDot1x = kind == kDot1xIndex && page->Combo("wepKeyType")->currentIndex() == 0;
+        if (page->Combo("encryption")->currentIndex() == 1 && (wep || staticDot1x)) {
+            PageCheck check = CheckWepKey(r);
+            if (!check.Passed())
+                return check;
+        }
+    }
+    for (int r = 0; r < radios; ++r) {
+        PageCheck check = CheckRadio(r);
+        if (!check.Passed())
+            return check;
+    }
+    return PageCheck::Pass();
+}
+
+bool CWirelessPage::WriteOwn()
+{
+    ShowStatus(tr("Send SNMP packet,Please wait!"));
+    QList<CPageBinder *> order{m_radio, m_security, m_wdsMac, m_wepKey, m_accounting};
+    // The secondary servers only where the device has them; written before
+    // the reload that follows the apply, so it reads what was written.
+    if (m_bands[0]->secondaryServersSupported)
+        order << m_secondaryRadius << m_secondaryAccounting << m_secondaryStatus;
+    bool written = true;
+    Guard([&] {
+        for (CPageBinder *binder : order) {
+            const CPageBinderBase::Mode mode = binder->GetMode();
+            binder->SetMode(CPageBinderBase::Synchronous);
+            AimAtModuleAgent(binder);
+            bool ok = false;
+            try {
+                ok = binder->Apply(true, true) != 0;
+            } catch (...) {
+                binder->SetMode(mode);
+                throw;
+            }
+            binder->SetMode(mode);
+            if (!ok) {
+                written = false;
+                break;
+            }
+        }
+    }) || (written = false);
+    ShowStatus(written ? tr("Setting Success!") : tr("Setting Error!"));
+    if (written) {
+        for (int r = 0; r < 2; ++r)
+            m_bands[r]->multiSsidOn = qMax(0, m_mssidState[r]);
+    }
+    // A failed write still ends in the reload (OnApplied).
+    return true;
+}
+
+void CWirelessPage::OnApplied(const SnmpResult &)
+{
+    m_bands[qMax(0, m_bandSelector->currentIndex())]->ClearZeroMacs();
+    Refresh();
+}
+
+} // namespace Trv6830

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "plugins/shell/plugin_page.h"
+
+#include <QStringList>
+
+class CListBinder;
+class CNotifyComboBox;
+class QComboBox;
+class QPushButton;
+class QStackedWidget;
+
+namespace Trv6830 {
+
+class CInfoPage;
+class CPerformancePage;
+class CWirelessBandPage;
+class CWirelessValuesDlg;
+
+// The Wireless page: a band selector over the two band pages (the 802.11a
+// radio, instance .1, and the 802.11g radio, instance .2) and one Apply
+// for both. The band pages own no binder: every object they show is bound,
+// read, checked and written here. The second radio is present exactly
+// when the band selector is enabled (a dual-band model).
+class CWirelessPage : public CPluginPage
+{
+    Q_OBJECT
+public:
+    // The RADIUS and accounting items each band page shows twice (its
+    // server group and its 802.1x group, prefix "x"): one device-wide
+    // setting kept equal in all four copies.
+    static constexpr const char *kServerItems[] = {
+        "radiusServer",     "radiusPort",        "radiusSecret",        "accountingMode",
+        "accountingServer", "accountingPort",    "secRadiusMode",       "secRadiusServer",
+        "secRadiusPort",    "secRadiusSecret",   "secAccountingMode",   "secAccountingServer",
+        "secAccountingPort"};
+
+    explicit CWirelessPage(QWidget *parent = nullptr);
+    ~CWirelessPage() override;
+
+    void SetPages(CInfoPage *info, CPerformancePage *performance);
+    CWirelessBandPage *BandPage(int radio) const { return m_bands[radio]; }
+    CNotifyComboBox *BandSelector() const { return m_bandSelector; }
+    bool SecondRadio() const;
+    // Shows the band page of the selector's index.
+    void OnSelchangeBand();
+    void SelectBand(int band);
+
+    // Services of the other pages.
+    bool LoadApMode();
+    bool ApplyApMode();
+    bool LoadAccounting();
+    CNotifyComboBox *ApModeSelector(int radio) const;
+    void SetSupportedApModes(const QString &first, const QString &second);
+    QString SupportedApModes(int radio) const { return m_supported[radio]; }
+    // The Multi-SSID state of a radio as that page last read it (-1 unknown,
+    // 0 off, 1 on).
+    int MultiSsidState(int radio) const { return m_mssidState[radio]; }
+    void SetMultiSsidState(int radio, int state) { m_mssidState[radio] = state; }
+    // The Multi-SSID table as listed (interface, SSID index, state, SSID,
+    // authentication, encryption): restricts each radio's valid keys to
+    // "First" and "Fourth" while an enabled secondary SSID uses WPA.
+    void OnMultiSsidTableRead(const QList<QStringList> &rows);
+
+    // Site survey of a radio (0 or 1): start it on the device; list it.
+    int StartSiteSurvey(int radio);
+    void LoadSiteSurvey(int radio);
+    void FillChannelChoices(int radio);
+    // A server item changed in `source`: the other three copies follow.
+    void MirrorServerItem(const char *item, QWidget *source);
+    QString CountryCode() const;
+    QString MssidWdsSupport() const;
+
+    PageCheck Check() override;
+
+protected:
+    void OnLoaded(const SnmpResult &result) override;
+    bool WriteOwn() override;
+    void OnApplied(const SnmpResult &result) override;
+    bool OwnRequestsBusy() const override;
+
+private:
+    void CreateBinders();
+    void MarkForRefresh();
+    void MirrorSecurityControls();
+    void CopyServerItem(const char *item, QWidget *source);
+    void SetSurveyControlsEnabled(bool enabled);
+    void OnSiteSurveyRefreshed(const SnmpResult &result);
+    void OnSiteSurveyListRead(const SnmpResult &result);
+    void SyncBoundSecurity(int radio);
+    PageCheck CheckSsids();
+    PageCheck CheckDuplicateWdsMacs();
+    PageCheck CheckWdsMacs();
+    PageCheck CheckSecurity();
+    PageCheck CheckRadio(int radio);
+    PageCheck CheckAccounting(int radio, bool dot1x);
+    PageCheck CheckSecondaryRadius(int radio, bool dot1x);
+    PageCheck CheckWepKey(int radio);
+    PageCheck ConvertAndMarkKey(int radio);
+    PageCheck Refusal(int band, const QString &message, QWidget *field, bool selectAll = false);
+    void Mark(CPageBinder *binder, int entry, int access);
+    QList<CPageBinder *> OwnBinders() const;
+
+    CNotifyComboBox *m_bandSelector = nullptr;
+    QStackedWidget *m_stack = nullptr;
+    QPushButton *m_apply = nullptr;
+    CWirelessBandPage *m_bands[2] = {};
+    CWirelessValuesDlg *m_values = nullptr;
+    CInfoPage *m_info = nullptr;
+    CPerformancePage *m_performance = nullptr;
+    QString m_supported[2];
+    int m_mssidState[2] = {-1, -1};
+    // Whether the band selector was enabled when a survey took it.
+    bool m_secondRadioAtSurvey = true;
+
+    CPageBinder *m_radio = nullptr;
+    CPageBinder *m_apMode = nullptr;
+    CPageBinder *m_wdsMac = nullptr;
+    CPageBinder *m_surveyRefresh = nullptr;
+    CListBinder *m_surveyList[2] = {};
+    CPageBinder *m_security = nullptr;
+    CPageBinder *m_wepKey = nullptr;
+    CPageBinder *m_accounting = nullptr;
+    CPageBinder *m_mssidEncryption = nullptr;
+    CPageBinder *m_mssidAuthentication = nullptr;
+    CPageBinder *m_secondaryRadius = nullptr;
+    CPageBinder *m_secondaryAccounting = nullptr;
+    CPageBinder *m_secondaryStatus = nullptr;
+};
+
+} // namespace Trv6830
