@@ -249,10 +249,11 @@ TEST_F(TemplateRuns, TheContextMenuFollowsTheSelectionAndAGuestGetsNone)
         }
         return names;
     };
-    EXPECT_EQ(enabled({}), QStringList({QStringLiteral("&Import")}));
-    EXPECT_EQ(enabled({0}), QStringList({QStringLiteral("&Delete"), QStringLiteral("&Run"), QStringLiteral("E&xport"),
-                                         QStringLiteral("&Import")}));
-    EXPECT_EQ(enabled({0, 1}), enabled({0}));
+    EXPECT_EQ(enabled({}), QStringList({QStringLiteral("&New"), QStringLiteral("&Import")}));
+    EXPECT_EQ(enabled({0}), QStringList({QStringLiteral("&New"), QStringLiteral("&Delete"), QStringLiteral("&Edit"),
+                                         QStringLiteral("&Run"), QStringLiteral("E&xport"), QStringLiteral("&Import")}));
+    EXPECT_EQ(enabled({0, 1}), QStringList({QStringLiteral("&New"), QStringLiteral("&Delete"), QStringLiteral("&Run"),
+                                            QStringLiteral("E&xport"), QStringLiteral("&Import")}));
     ModuleState().userLevel = kMoldworkGuest;
     manager.SelectRows({0});
     EXPECT_EQ(manager.MakeContextMenu(), nullptr);

@@ -1,0 +1,221 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class COptionSheet;
+class CNotifyIPAddressCtrl;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QDateTimeEdit;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTimeEdit;
+class QTreeWidget;
+
+// The page orders of the template editor. The content pages' order is also
+// their content kind, by which the General page shows and hides them.
+namespace TemplatePageOrder {
+inline constexpr int General = 0;
+inline constexpr int System = 1;
+inline constexpr int Wireless11a = 2;
+inline constexpr int Wireless11g = 3;
+inline constexpr int Security11a = 4;
+inline constexpr int Security11g = 5;
+inline constexpr int Filter11a = 6;
+inline constexpr int Filter11g = 7;
+inline constexpr int Device = 8;
+inline constexpr int Schedule = 9;
+inline constexpr int Count = 10;
+} // namespace TemplatePageOrder
+
+// The base of the editor's pages. The sheet moves a template into its pages
+// once when it opens (ReadFromSheet) and out of them when it saves
+// (WriteToSheet). The pages live as long as the sheet, so the save reads
+// the widgets themselves.
+class CProPageTemplet : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CProPageTemplet(const QString &caption, QWidget *parent = nullptr);
+
+    void SetPageOrder(int order) { m_order = order; }
+    int GetPageOrder() const { return m_order; }
+    QString Caption() const { return m_caption; }
+    void SetSheet(COptionSheet *sheet) { m_sheet = sheet; }
+
+    // Fills the page from the sheet's template; a new template keeps the
+    // page's first values. A content page that is not in the sheet reads
+    // nothing and returns false.
+    virtual bool ReadFromSheet(bool isNew, COptionSheet *source);
+    // Puts the page's settings into the sheet (content pages append lines).
+    virtual bool WriteToSheet(COptionSheet *sheet);
+    // The page becomes the current one.
+    virtual void OnSetActive() {}
+    // The page is left (or the sheet is closed with OK or Finish): false
+    // keeps it, after its message. Checks run only while the sheet's
+    // page-check switch is on.
+    virtual bool OnKillActive() { return true; }
+
+protected:
+    // The sheet a read takes its template from: the source, else the sheet
+    // the page belongs to when the page is part of it.
+    COptionSheet *ReadSource(COptionSheet *source) const;
+    // Calls `take` with the key and value of every line of the sheet, in
+    // order (a line without "=" has an empty key).
+    static void ForEachLine(COptionSheet *sheet, const std::function<void(const QString &, const QString &)> &take);
+    // The item of a drop-down whose whole text matches `text`, letter case
+    // ignored; none found: no selection.
+    static void SelectText(QComboBox *box, const QString &text);
+    bool Checking() const;
+    void Say(const QString &text) const;
+
+    COptionSheet *m_sheet = nullptr;
+
+private:
+    int m_order = 0;
+    QString m_caption;
+};
+
+// Name, creator and creation time, and which groups of settings the
+// template carries: ticking a box adds its page to the sheet.
+class CProDlgGeneral : public CProPageTemplet
+{
+    Q_OBJECT
+public:
+    enum Box { System, Wireless, Wireless11a, Wireless11g, Security, Security11a, Security11g, Filter, Filter11a, Filter11g, BoxCount };
+
+    explicit CProDlgGeneral(QWidget *parent = nullptr);
+
+    bool ReadFromSheet(bool isNew, COptionSheet *source) override;
+    bool WriteToSheet(COptionSheet *sheet) override;
+    bool OnKillActive() override;
+    bool ValidateName();
+    // What a click on a box does (also after a read).
+    void OnContentClicked(int box);
+
+    QLineEdit *NameEdit() const { return m_name; }
+    QCheckBox *ContentBox(int box) const { return m_boxes[box]; }
+
+private:
+    QLineEdit *m_name;
+    QLineEdit *m_creator;
+    QDateTimeEdit *m_time;
+    QDateTime m_created;
+    QCheckBox *m_boxes[BoxCount];
+};
+
+// The targets: groups (inventory groups, or every device of a model) or
+// single devices by IP address.
+class CProDlgDeviceSel : public CProPageTemplet
+{
+    Q_OBJECT
+public:
+    explicit CProDlgDeviceSel(QWidget *parent = nullptr);
+
+    bool ReadFromSheet(bool isNew, COptionSheet *source) override;
+    bool WriteToSheet(COptionSheet *sheet) override;
+    bool OnKillActive() override;
+    // The ticks (and, by IP, the changed-tick marks) into the sheet's template.
+    void StoreSelection();
+
+    QRadioButton *ByGroup() const { return m_byGroup; }
+    QRadioButton *ByIp() const { return m_byIp; }
+    QTreeWidget *GroupList() const { return m_groups; }
+    QTreeWidget *DeviceList() const { return m_devices; }
+
+private:
+    void ShowLists();
+    void ModeClicked();
+    void BuildLists(COptionSheet *sheet);
+
+    QRadioButton *m_byGroup;
+    QRadioButton *m_byIp;
+    QTreeWidget *m_groups;
+    QTreeWidget *m_devices;
+};
+
+// When the template runs: never, on weekdays, every N days or once.
+class CProSchdulePage : public CProPageTemplet
+{
+    Q_OBJECT
+public:
+    explicit CProSchdulePage(QWidget *parent = nullptr);
+
+    bool ReadFromSheet(bool isNew, COptionSheet *source) override;
+    bool WriteToSheet(COptionSheet *sheet) override;
+    void OnSetActive() override;
+    bool OnKillActive() override;
+    // The wizard's Finish: a weekday schedule needs a day.
+    bool OnWizardFinish();
+    void UpdateControls();
+
+    QRadioButton *Mode(int runStatus) const;
+    QCheckBox *Day(int index) const { return m_days[index]; }
+    QSpinBox *Interval() const { return m_interval; }
+    QDateEdit *DateEdit() const { return m_date; }
+    QTimeEdit *TimeEdit() const { return m_time; }
+
+private:
+    int RunMode() const;
+    void SetRunMode(int mode);
+
+    QButtonGroup *m_modes;
+    QCheckBox *m_days[7];
+    QSpinBox *m_interval;
+    QDateEdit *m_date;
+    QTimeEdit *m_time;
+    QDateTime m_runTime;
+};
+
+// Device-wide settings in three sections, each written only when ticked:
+// LAN settings, administrator account, console access.
+class CProSystemPage : public CProPageTemplet
+{
+    Q_OBJECT
+public:
+    explicit CProSystemPage(QWidget *parent = nullptr);
+
+    bool ReadFromSheet(bool isNew, COptionSheet *source) override;
+    bool WriteToSheet(COptionSheet *sheet) override;
+    bool OnKillActive() override;
+    bool ValidateAddresses();
+    // The keys the page reads and writes.
+    static bool OwnsKey(const QString &key);
+
+    QCheckBox *Lan() const { return m_lan; }
+    QCheckBox *Admin() const { return m_admin; }
+    QCheckBox *Misc() const { return m_misc; }
+    CNotifyIPAddressCtrl *Mask() const { return m_mask; }
+    CNotifyIPAddressCtrl *Gateway() const { return m_gateway; }
+    QLineEdit *UserName() const { return m_user; }
+    QLineEdit *Password() const { return m_password; }
+    QRadioButton *None() const { return m_none; }
+    QRadioButton *Telnet() const { return m_telnet; }
+    QComboBox *Timeout() const { return m_timeout; }
+    QPushButton *CheckAll() const { return m_checkAll; }
+    QPushButton *ClearAll() const { return m_clearAll; }
+
+private:
+    void ProtocolClicked();
+
+    QCheckBox *m_lan;
+    CNotifyIPAddressCtrl *m_mask;
+    CNotifyIPAddressCtrl *m_gateway;
+    QCheckBox *m_admin;
+    QLineEdit *m_user;
+    QLineEdit *m_password;
+    QCheckBox *m_misc;
+    QRadioButton *m_none;
+    QRadioButton *m_telnet;
+    QComboBox *m_timeout;
+    QPushButton *m_checkAll;
+    QPushButton *m_clearAll;
+};
