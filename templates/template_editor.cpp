@@ -60,6 +60,8 @@ COptionSheet::COptionSheet(QWidget *parent) : QObject(parent), m_parent(parent)
     m_pages[Order::System] = new CProSystemPage;
     m_pages[Order::Device] = new CProDlgDeviceSel;
     m_pages[Order::Schedule] = new CProSchdulePage;
+    m_pages[Order::Security11a] = new CProSecurityPageA;
+    m_pages[Order::Security11g] = new CProSecPageG;
     for (int order = 0; order < Order::Count; ++order) {
         if (!m_pages[order])
             continue;
@@ -281,7 +283,10 @@ bool COptionSheet::SaveTemplate(CTemplateManagerDlg *manager)
     // Lines of kinds this build has no page for stay as they were loaded.
     QStringList kept;
     for (const QString &line : std::as_const(m_lines)) {
-        if (!CProSystemPage::OwnsKey(TemplateText::KeyOf(line)))
+        const QString key = TemplateText::KeyOf(line);
+        if (std::none_of(m_pages.begin(), m_pages.end(), [&](const QPointer<CProPageTemplet> &page) {
+                return page && page->OwnsKey(key);
+            }))
             kept << line;
     }
     m_lines.clear();

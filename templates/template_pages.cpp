@@ -24,6 +24,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QEvent>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTimeEdit>
@@ -634,7 +637,7 @@ CProSystemPage::CProSystemPage(QWidget *parent) : CProPageTemplet(Tr("System"), 
     ProtocolClicked();
 }
 
-bool CProSystemPage::OwnsKey(const QString &key)
+bool CProSystemPage::OwnsKey(const QString &key) const
 {
     static const QStringList keys = {QStringLiteral("mask"), QStringLiteral("gateway"), QStringLiteral("username"),
                                      QStringLiteral("password"), QStringLiteral("telnet_option"),
@@ -717,5 +720,322 @@ bool CProSystemPage::ReadFromSheet(bool isNew, COptionSheet *source)
         }
     });
     ProtocolClicked();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Security 11a and 11g
+
+namespace {
+
+constexpr const char *kAuthKinds[] = {"Open System",    "Shared Key",      "Open System / Shared Key",
+                                      "WPA-Personal",   "WPA-Enterprise",  "WPA2-Personal",
+                                      "WPA2-Enterprise", "WPA-Auto-Personal", "WPA-Auto-Enterprise"};
+constexpr const char *kKeySizes[] = {"64 Bits", "128 Bits", "152 Bits"};
+// The key's characters by size (rows) and type (HEX, ASCII).
+constexpr int kKeyLimits[3][2] = {{10, 5}, {26, 13}, {32, 16}};
+
+QComboBox *MakeList(std::initializer_list<const char *> texts)
+{
+    auto *box = new QComboBox;
+    for (const char *text : texts)
+        box->addItem(Tr(text));
+    return box;
+}
+
+QLineEdit *MakeNumberEdit(int value)
+{
+    auto *edit = new QLineEdit(QString::number(value));
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    return edit;
+}
+
+// A number field as the page takes it: false for a blank or an overlong one.
+bool TakeNumber(QLineEdit *edit, int *value)
+{
+    bool ok = false;
+    const int number = edit->text().toInt(&ok);
+    if (ok)
+        *value = number;
+    return ok;
+}
+
+} // namespace
+
+CSecurityTemplatePage::CSecurityTemplatePage(const QString &caption, char band, QWidget *parent)
+    : CProPageTemplet(caption, parent), m_band(band), m_prefix(QStringLiteral("80211%1_").arg(QLatin1Char(band)))
+{
+    m_auth = new QComboBox;
+    for (const char *text : kAuthKinds)
+        m_auth->addItem(Tr(text));
+    m_encryption = MakeList({"Disable", "Enable"});
+    m_keySize = MakeList({"64 Bits", "128 Bits", "152 Bits"});
+    m_keyType = MakeList({"HEX", "ASCII"});
+    m_validKey = MakeList({"First", "Second", "Third", "Fourth"});
+    m_key = new QLineEdit;
+    m_key->setEchoMode(QLineEdit::Password);
+    m_cipher = MakeList({"AUTO", "AES", "TKIP"});
+    m_interval = MakeNumberEdit(m_intervalValue);
+    m_passPhrase = new QLineEdit;
+    m_passPhrase->setEchoMode(QLineEdit::Password);
+    m_passPhrase->setMaxLength(63);
+    m_server = new CNotifyIPAddressCtrl;
+    m_port = MakeNumberEdit(m_portValue);
+    m_secret = new QLineEdit;
+    m_secret->setEchoMode(QLineEdit::Password);
+    m_secret->setMaxLength(64);
+    connect(m_auth, &QComboBox::activated, this, &CSecurityTemplatePage::UpdateAuthControls);
+    connect(m_encryption, &QComboBox::activated, this, &CSecurityTemplatePage::UpdateKeyControls);
+    connect(m_keySize, &QComboBox::activated, this, &CSecurityTemplatePage::UpdateKeyLimit);
+    connect(m_keyType, &QComboBox::activated, this, &CSecurityTemplatePage::UpdateKeyLimit);
+    if (m_band == 'a') {
+        m_interval->installEventFilter(this);
+        m_port->installEventFilter(this);
+    }
+
+    auto *keys = new QGroupBox(Tr("Key Settings"));
+    auto *keyForm = new QFormLayout(keys);
+    keyForm->addRow(Tr("Authentication"), m_auth);
+    keyForm->addRow(Tr("Encryption"), m_encryption);
+    keyForm->addRow(Tr("Key Size"), m_keySize);
+    keyForm->addRow(Tr("Key Type"), m_keyType);
+    keyForm->addRow(Tr("Valid Key"), m_validKey);
+    keyForm->addRow(Tr("Key Value"), m_key);
+    auto *wpa = new QGroupBox(Tr("WPA"));
+    auto *wpaForm = new QFormLayout(wpa);
+    wpaForm->addRow(Tr("Cipher Type"), m_cipher);
+    wpaForm->addRow(Tr("Group Key Update interval"), m_interval);
+    wpaForm->addRow(Tr("PassPhrase"), m_passPhrase);
+    wpaForm->addRow(Tr("Radius Server"), m_server);
+    wpaForm->addRow(Tr("Port"), m_port);
+    wpaForm->addRow(Tr("Radius Secret"), m_secret);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(keys);
+    layout->addWidget(wpa);
+    layout->addStretch();
+    UpdateAuthControls();
+}
+
+CProSecurityPageA::CProSecurityPageA(QWidget *parent) : CSecurityTemplatePage(Tr("Security 11a"), 'a', parent) {}
+
+CProSecPageG::CProSecPageG(QWidget *parent) : CSecurityTemplatePage(Tr("Security 11g"), 'g', parent) {}
+
+QString CSecurityTemplatePage::Key(const char *name) const
+{
+    return m_prefix + QLatin1String(name);
+}
+
+bool CSecurityTemplatePage::OwnsKey(const QString &key) const
+{
+    return key.startsWith(m_prefix)
+           && ((key.size() == m_prefix.size() + 4 && key.startsWith(Key("key")))
+               || QStringList{QStringLiteral("auth_type"), QStringLiteral("wep_status"), QStringLiteral("keysize"),
+                              QStringLiteral("keytype"), QStringLiteral("active_key_index"), QStringLiteral("cipher_type"),
+                              QStringLiteral("group_key_update_interval"), QStringLiteral("passphrase"),
+                              QStringLiteral("radius_server"), QStringLiteral("radius_port"), QStringLiteral("radius_secret")}
+                      .contains(key.mid(m_prefix.size())));
+}
+
+bool CSecurityTemplatePage::eventFilter(QObject *watched, QEvent *event)
+{
+    // The 11a page puts the stored number back into an emptied field.
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == m_interval && m_interval->text().isEmpty())
+            m_interval->setText(QString::number(m_intervalValue));
+        else if (watched == m_port && m_port->text().isEmpty())
+            m_port->setText(QString::number(m_portValue));
+    }
+    return CProPageTemplet::eventFilter(watched, event);
+}
+
+void CSecurityTemplatePage::UpdateAuthControls()
+{
+    const int kind = m_auth->currentIndex();
+    if (kind < 0 || kind > 8)
+        return;
+    const bool wpa = kind >= 3;
+    if (wpa) {
+        const bool personal = kind == 3 || kind == 5 || kind == 7;
+        for (QWidget *w : std::initializer_list<QWidget *>{m_encryption, m_keySize, m_keyType, m_validKey, m_key})
+            w->setEnabled(false);
+        m_cipher->setEnabled(true);
+        m_interval->setEnabled(true);
+        m_passPhrase->setEnabled(personal);
+        m_server->setEnabled(!personal);
+        m_port->setEnabled(!personal);
+        m_secret->setEnabled(!personal);
+        m_encryption->setCurrentIndex(1);
+        return;
+    }
+    if (kind == 1 || kind == 2) {
+        m_encryption->setCurrentIndex(1);
+        m_encryption->setEnabled(false);
+    } else {
+        m_encryption->setEnabled(true);
+    }
+    UpdateKeyControls();
+    for (QWidget *w : std::initializer_list<QWidget *>{m_cipher, m_interval, m_passPhrase, m_server, m_port, m_secret})
+        w->setEnabled(false);
+}
+
+void CSecurityTemplatePage::UpdateKeyControls()
+{
+    const int encryption = m_encryption->currentIndex();
+    if (encryption != 0 && encryption != 1)
+        return;
+    for (QWidget *w : std::initializer_list<QWidget *>{m_keySize, m_keyType, m_validKey, m_key})
+        w->setEnabled(encryption == 1);
+    if (encryption == 1)
+        UpdateKeyLimit();
+}
+
+void CSecurityTemplatePage::UpdateKeyLimit()
+{
+    const int size = m_keySize->currentIndex();
+    const int type = m_keyType->currentIndex();
+    if (size < 0 || size > 2 || type < 0 || type > 1)
+        return;
+    // A longer text already typed stays; the length check refuses it.
+    const QString text = m_key->text();
+    m_key->setMaxLength(std::max(kKeyLimits[size][type], int(text.size())));
+    m_key->setProperty("keyLimit", kKeyLimits[size][type]);
+}
+
+bool CSecurityTemplatePage::CheckSettings()
+{
+    const bool a = m_band == 'a';
+    if ((m_interval->isEnabled() && !TakeNumber(m_interval, &m_intervalValue))
+        || (m_port->isEnabled() && !TakeNumber(m_port, &m_portValue))) {
+        Say(Tr("Please enter an integer."));
+        return false;
+    }
+    TakeNumber(m_interval, &m_intervalValue);
+    TakeNumber(m_port, &m_portValue);
+    if (m_key->isEnabled()) {
+        const int limit = m_key->property("keyLimit").toInt();
+        if (m_key->text().size() != limit) {
+            Say(Tr("The Length of  Key Value must be %1 !").arg(limit));
+            m_key->setFocus();
+            return false;
+        }
+    }
+    const QString auth = m_auth->currentText();
+    if (auth.contains(QLatin1String("Personal"))) {
+        const QString phrase = m_passPhrase->text();
+        if (phrase.isEmpty()) {
+            Say(a ? Tr("Please input passphrase in Security 11a Template.")
+                  : Tr("Please input passphrase in Security 11g Template."));
+            m_passPhrase->setFocus();
+            return false;
+        }
+        if (phrase.size() < 8 || phrase.size() > 63) {
+            Say(Tr("Valid passphrase length is 8-63 in Security Template."));
+            m_passPhrase->setFocus();
+            return false;
+        }
+    } else if (auth.indexOf(QLatin1String("Enterprise"), 1) > 0) {
+        if (m_server->IsBlank() || !IsPageHostAddress(m_server->Address())) {
+            Say(Tr("Please input valid Radius Server in Security Template."));
+            return false;
+        }
+        if (m_portValue < 1 || m_portValue > 65535) {
+            Say(Tr("The range of Radius port is 1-65535 in Security Template."));
+            return false;
+        }
+    } else if (m_keyType->currentIndex() == 0 && m_key->isEnabled()) {
+        if (TemplateText::CheckHexDigits(m_key) != TemplateText::HexDigits)
+            return false;
+    }
+    if (m_interval->isEnabled() && (m_intervalValue < 300 || m_intervalValue > 18000)) {
+        Say(a ? Tr("The range of 11a Group Key Update Interval is 300-18000 in Security Template.")
+              : Tr("The range of 11g Group Key Update Interval is 300-18000 in Security Template."));
+        return false;
+    }
+    return true;
+}
+
+bool CSecurityTemplatePage::OnKillActive()
+{
+    return !Checking() || CheckSettings();
+}
+
+bool CSecurityTemplatePage::WriteToSheet(COptionSheet *sheet)
+{
+    QStringList &lines = sheet->Lines();
+    const QString auth = m_auth->currentText();
+    TakeNumber(m_interval, &m_intervalValue);
+    TakeNumber(m_port, &m_portValue);
+    lines << Key("auth_type=") + auth;
+    if (!auth.contains(QLatin1String("WPA"))) {
+        lines << Key("wep_status=") + m_encryption->currentText();
+        if (m_encryption->currentIndex() == 1) {
+            lines << Key("keysize=") + m_keySize->currentText();
+            lines << Key("keytype=") + m_keyType->currentText();
+            lines << Key("active_key_index=") + m_validKey->currentText();
+            const QString key = m_keyType->currentIndex() == 1 ? TemplateText::TextToHex(m_key->text()) : m_key->text();
+            lines << QStringLiteral("%1key%2=%3").arg(m_prefix).arg(m_validKey->currentIndex() + 1).arg(key);
+        }
+        return true;
+    }
+    lines << Key("cipher_type=") + m_cipher->currentText();
+    lines << Key("group_key_update_interval=") + QString::number(m_intervalValue);
+    if (auth.contains(QLatin1String("Personal"))) {
+        lines << Key("passphrase=") + m_passPhrase->text();
+    } else {
+        lines << Key("radius_server=") + (m_server->IsBlank() ? QString() : m_server->Address());
+        lines << Key("radius_port=") + QString::number(m_portValue);
+        lines << Key("radius_secret=") + m_secret->text();
+    }
+    lines << Key("wep_status=Enable");
+    return true;
+}
+
+bool CSecurityTemplatePage::ReadFromSheet(bool isNew, COptionSheet *source)
+{
+    if (isNew)
+        return true;
+    COptionSheet *sheet = ReadSource(source);
+    if (!sheet)
+        return false;
+    ForEachLine(sheet, [this](const QString &key, const QString &value) {
+        if (!key.startsWith(m_prefix))
+            return;
+        const QString name = key.mid(m_prefix.size());
+        if (name == QLatin1String("auth_type")) {
+            SelectText(m_auth, value);
+        } else if (name == QLatin1String("wep_status")) {
+            SelectText(m_encryption, value);
+        } else if (name == QLatin1String("keysize")) {
+            SelectText(m_keySize, value);
+        } else if (name == QLatin1String("keytype")) {
+            SelectText(m_keyType, value);
+        } else if (name == QLatin1String("active_key_index")) {
+            SelectText(m_validKey, value);
+        } else if (name.size() == 4 && name.startsWith(QLatin1String("key"))) {
+            // A key of the ASCII type is stored in hexadecimal.
+            m_key->setMaxLength(32767);
+            m_key->setText(m_keyType->currentIndex() == 0 ? value : TemplateText::HexTextToAscii(value));
+        } else if (name == QLatin1String("cipher_type")) {
+            SelectText(m_cipher, value);
+        } else if (name == QLatin1String("group_key_update_interval")) {
+            m_intervalValue = TemplateText::ParseNumber(value, 0);
+            m_interval->setText(QString::number(m_intervalValue));
+        } else if (name == QLatin1String("passphrase")) {
+            m_passPhrase->setText(value);
+        } else if (name == QLatin1String("radius_server")) {
+            // A value that reads as the number 0 (no digit other than 0)
+            // leaves the field blank.
+            if (!value.contains(QRegularExpression(QStringLiteral("[1-9]"))))
+                m_server->ClearAddress();
+            else
+                m_server->SetAddress(value);
+        } else if (name == QLatin1String("radius_port")) {
+            m_portValue = TemplateText::ParseNumber(value, 0);
+            m_port->setText(QString::number(m_portValue));
+        } else if (name == QLatin1String("radius_secret")) {
+            m_secret->setText(value);
+        }
+    });
+    UpdateAuthControls();
     return true;
 }

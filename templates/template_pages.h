@@ -63,6 +63,8 @@ public:
     // keeps it, after its message. Checks run only while the sheet's
     // page-check switch is on.
     virtual bool OnKillActive() { return true; }
+    // Whether the page reads and writes lines of this key.
+    virtual bool OwnsKey(const QString &) const { return false; }
 
 protected:
     // The sheet a read takes its template from: the source, else the sheet
@@ -187,8 +189,7 @@ public:
     bool WriteToSheet(COptionSheet *sheet) override;
     bool OnKillActive() override;
     bool ValidateAddresses();
-    // The keys the page reads and writes.
-    static bool OwnsKey(const QString &key);
+    bool OwnsKey(const QString &key) const override;
 
     QCheckBox *Lan() const { return m_lan; }
     QCheckBox *Admin() const { return m_admin; }
@@ -218,4 +219,74 @@ private:
     QComboBox *m_timeout;
     QPushButton *m_checkAll;
     QPushButton *m_clearAll;
+};
+
+// The wireless security settings of one radio band: WEP keys, WPA with a
+// pass phrase, or WPA with a RADIUS server. The two bands write the same
+// keys under their own prefix ("80211a_", "80211g_"); only the 11a page
+// puts the stored number back into an emptied interval or port field.
+class CSecurityTemplatePage : public CProPageTemplet
+{
+    Q_OBJECT
+public:
+    bool ReadFromSheet(bool isNew, COptionSheet *source) override;
+    bool WriteToSheet(COptionSheet *sheet) override;
+    bool OnKillActive() override;
+    bool OwnsKey(const QString &key) const override;
+    bool CheckSettings();
+    void UpdateAuthControls();
+    void UpdateKeyControls();
+    void UpdateKeyLimit();
+
+    QComboBox *Authentication() const { return m_auth; }
+    QComboBox *Encryption() const { return m_encryption; }
+    QComboBox *KeySize() const { return m_keySize; }
+    QComboBox *KeyType() const { return m_keyType; }
+    QComboBox *ValidKey() const { return m_validKey; }
+    QLineEdit *KeyValue() const { return m_key; }
+    QComboBox *Cipher() const { return m_cipher; }
+    QLineEdit *Interval() const { return m_interval; }
+    QLineEdit *PassPhrase() const { return m_passPhrase; }
+    CNotifyIPAddressCtrl *RadiusServer() const { return m_server; }
+    QLineEdit *Port() const { return m_port; }
+    QLineEdit *Secret() const { return m_secret; }
+
+protected:
+    CSecurityTemplatePage(const QString &caption, char band, QWidget *parent);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QString Key(const char *name) const;
+
+    char m_band;
+    QString m_prefix;
+    QComboBox *m_auth;
+    QComboBox *m_encryption;
+    QComboBox *m_keySize;
+    QComboBox *m_keyType;
+    QComboBox *m_validKey;
+    QLineEdit *m_key;
+    QComboBox *m_cipher;
+    QLineEdit *m_interval;
+    QLineEdit *m_passPhrase;
+    CNotifyIPAddressCtrl *m_server;
+    QLineEdit *m_port;
+    QLineEdit *m_secret;
+    // The numbers as last taken from their fields.
+    int m_intervalValue = 1800;
+    int m_portValue = 1812;
+};
+
+class CProSecurityPageA : public CSecurityTemplatePage
+{
+    Q_OBJECT
+public:
+    explicit CProSecurityPageA(QWidget *parent = nullptr);
+};
+
+class CProSecPageG : public CSecurityTemplatePage
+{
+    Q_OBJECT
+public:
+    explicit CProSecPageG(QWidget *parent = nullptr);
 };

@@ -8,7 +8,9 @@
 #include "templates/template_pages.h"
 #include "templates/tests/moldwork_test_support.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -241,7 +243,12 @@ TEST(GeneralPage, BoxesAddAndRemovePagesAndKeepOneBandTicked)
         {"wireless with both bands", {G::Wireless, G::Wireless11a}, {Order::General, Order::Device, Order::Schedule},
          2 | 4 | 8, {}},
         {"the last band stays", {G::Security, G::Security11a, G::Security11g},
-         {Order::General, Order::Device, Order::Schedule}, 16 | 32, {G::Security11a}},
+         {Order::General, Order::Security11a, Order::Device, Order::Schedule}, 16 | 32, {G::Security11a}},
+        {"both security bands in order", {G::System, G::Security, G::Security11a},
+         {Order::General, Order::System, Order::Security11a, Order::Security11g, Order::Device, Order::Schedule},
+         1 | 16 | 32 | 64, {}},
+        {"a security row unticked removes both pages", {G::Security, G::Security11a, G::Security},
+         {Order::General, Order::Device, Order::Schedule}, 0, {}},
         {"a row unticked keeps its bands out of the bits", {G::Filter, G::Filter},
          {Order::General, Order::Device, Order::Schedule}, 0, {G::Filter11g}},
     };
@@ -483,6 +490,241 @@ TEST(DevicePage, TheChangedTickMarkFollowsTicksByIpOnly)
         page->OnKillActive();
         EXPECT_EQ(sheet.Template().devices.first().changed, c.changed) << c.what;
         EXPECT_EQ(sheet.Template().devices.first().selected, c.selected) << c.what;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Security: both bands as one table where they agree, and their differences.
+struct SecuritySheet
+{
+    explicit SecuritySheet(const QStringList &lines = {})
+    {
+        sheet.LoadTemplate(QStringLiteral("none"));
+        sheet.Lines() = lines;
+        sheet.ShowContentPage(Order::Security11a, true);
+        sheet.ShowContentPage(Order::Security11g, true);
+    }
+    CSecurityTemplatePage *Band(char band)
+    {
+        return static_cast<CSecurityTemplatePage *>(sheet.Page(band == 'a' ? Order::Security11a : Order::Security11g));
+    }
+    COptionSheet sheet;
+};
+
+QStringList WithBand(QStringList lines, char band)
+{
+    for (QString &line : lines)
+        line.replace(QStringLiteral("80211x_"), QStringLiteral("80211%1_").arg(QLatin1Char(band)));
+    return lines;
+}
+
+TEST(SecurityPages, StartWithWepOffAndTheWpaControlsDisabled)
+{
+    TemplateHome home;
+    for (char band : {'a', 'g'}) {
+        SecuritySheet s;
+        CSecurityTemplatePage *page = s.Band(band);
+        EXPECT_EQ(page->Authentication()->currentText(), QStringLiteral("Open System"));
+        EXPECT_EQ(page->Encryption()->currentText(), QStringLiteral("Disable"));
+        EXPECT_EQ(page->KeySize()->currentText(), QStringLiteral("64 Bits"));
+        EXPECT_EQ(page->KeyType()->currentText(), QStringLiteral("HEX"));
+        EXPECT_EQ(page->ValidKey()->currentText(), QStringLiteral("First"));
+        EXPECT_EQ(page->Cipher()->currentText(), QStringLiteral("AUTO"));
+        EXPECT_EQ(page->Interval()->text(), QStringLiteral("1800"));
+        EXPECT_EQ(page->Port()->text(), QStringLiteral("1812"));
+        for (QWidget *w : std::initializer_list<QWidget *>{page->KeySize(), page->KeyValue(), page->Cipher(), page->Interval(),
+                                                           page->PassPhrase(), page->RadiusServer(), page->Port(), page->Secret()})
+            EXPECT_FALSE(w->isEnabled()) << band;
+        EXPECT_TRUE(page->Encryption()->isEnabled());
+    }
+}
+
+TEST(SecurityPages, WriteTheLinesOfEachAuthentication)
+{
+    TemplateHome home;
+    struct Case
+    {
+        const char *what;
+        int auth, encryption, size, type, index;
+        const char *key;
+        const char *phrase;
+        const char *server;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"open without encryption", 0, 0, 0, 0, 0, "", "", "", {"80211x_auth_type=Open System", "80211x_wep_status=Disable"}},
+        {"an ASCII key goes as hexadecimal", 0, 1, 0, 1, 1, "ab1=Z", "", "",
+         {"80211x_auth_type=Open System", "80211x_wep_status=Enable", "80211x_keysize=64 Bits", "80211x_keytype=ASCII",
+          "80211x_active_key_index=Second", "80211x_key2=6162313d5a"}},
+        {"a HEX key as typed", 1, 1, 1, 0, 3, "0123456789abcdef0123456789", "", "",
+         {"80211x_auth_type=Shared Key", "80211x_wep_status=Enable", "80211x_keysize=128 Bits", "80211x_keytype=HEX",
+          "80211x_active_key_index=Fourth", "80211x_key4=0123456789abcdef0123456789"}},
+        {"personal", 5, 0, 0, 0, 0, "", "a phrase!", "",
+         {"80211x_auth_type=WPA2-Personal", "80211x_cipher_type=AUTO", "80211x_group_key_update_interval=1800",
+          "80211x_passphrase=a phrase!", "80211x_wep_status=Enable"}},
+        {"enterprise", 8, 0, 0, 0, 0, "", "", "10.1.1.9",
+         {"80211x_auth_type=WPA-Auto-Enterprise", "80211x_cipher_type=AUTO", "80211x_group_key_update_interval=1800",
+          "80211x_radius_server=10.1.1.9", "80211x_radius_port=1812", "80211x_radius_secret=s", "80211x_wep_status=Enable"}},
+    };
+    for (char band : {'a', 'g'}) {
+        for (const Case &c : cases) {
+            SecuritySheet s;
+            CSecurityTemplatePage *page = s.Band(band);
+            page->Authentication()->setCurrentIndex(c.auth);
+            page->UpdateAuthControls();
+            page->Encryption()->setCurrentIndex(c.encryption);
+            page->UpdateKeyControls();
+            page->KeySize()->setCurrentIndex(c.size);
+            page->KeyType()->setCurrentIndex(c.type);
+            page->UpdateKeyLimit();
+            page->ValidKey()->setCurrentIndex(c.index);
+            page->KeyValue()->setText(QString::fromLatin1(c.key));
+            page->PassPhrase()->setText(QString::fromLatin1(c.phrase));
+            page->RadiusServer()->SetAddress(QString::fromLatin1(c.server));
+            page->Secret()->setText(QStringLiteral("s"));
+            EXPECT_EQ(Written(page, s.sheet), WithBand(c.lines, band)) << c.what << " " << band;
+        }
+    }
+}
+
+TEST(SecurityPages, ReadTheirLinesBack)
+{
+    TemplateHome home;
+    struct Case
+    {
+        const char *what;
+        QStringList lines;
+        int auth;
+        QString key;
+        int cipher;
+        QString interval;
+        bool serverBlank;
+    };
+    const Case cases[] = {
+        {"an ASCII key after its type line is decoded",
+         {"80211x_auth_type=open system", "80211x_keytype=ASCII", "80211x_key1=6162"}, 0, QStringLiteral("ab"), 0,
+         QStringLiteral("1800"), true},
+        {"a key before the type line is taken as it stands", {"80211x_key3=6162", "80211x_keytype=ASCII"}, 0,
+         QStringLiteral("6162"), 0, QStringLiteral("1800"), true},
+        {"list texts without regard to case; an unknown one selects nothing",
+         {"80211x_auth_type=Open", "80211x_cipher_type=aes"}, -1, QString(), 1, QStringLiteral("1800"), true},
+        {"numbers that do not read become 0", {"80211x_group_key_update_interval=12x", " 80211x_radius_server = 0.0.0.0 "},
+         0, QString(), 0, QStringLiteral("0"), true},
+        {"numbers with a base", {"80211x_group_key_update_interval=0x12c", "80211x_radius_server=10.0.0.7"}, 0, QString(), 0,
+         QStringLiteral("300"), false},
+        {"the later line wins", {"80211x_auth_type=WPA-Personal", "80211x_auth_type=Shared Key"}, 1, QString(), 0,
+         QStringLiteral("1800"), true},
+    };
+    for (char band : {'a', 'g'}) {
+        for (const Case &c : cases) {
+            // The other band's lines are there too and change nothing.
+            SecuritySheet s(WithBand(c.lines, band) + WithBand(QStringList{QStringLiteral("80211x_auth_type=WPA-Enterprise")},
+                                                               band == 'a' ? 'g' : 'a'));
+            CSecurityTemplatePage *page = s.Band(band);
+            ASSERT_TRUE(page->ReadFromSheet(false, nullptr));
+            EXPECT_EQ(page->Authentication()->currentIndex(), c.auth) << c.what << " " << band;
+            EXPECT_EQ(page->KeyValue()->text(), c.key) << c.what << " " << band;
+            EXPECT_EQ(page->Cipher()->currentIndex(), c.cipher) << c.what << " " << band;
+            EXPECT_EQ(page->Interval()->text(), c.interval) << c.what << " " << band;
+            EXPECT_EQ(page->RadiusServer()->IsBlank(), c.serverBlank) << c.what << " " << band;
+        }
+    }
+}
+
+TEST(SecurityPages, CheckTheirSettingsWithTheirMessages)
+{
+    TemplateHome home;
+    struct Case
+    {
+        const char *what;
+        int auth;
+        const char *key;
+        const char *phrase;
+        const char *server;
+        const char *port;
+        const char *interval;
+        QString message11a;   // empty: the page may be left
+        QString message11g;
+    };
+    const QString passA = QStringLiteral("Please input passphrase in Security 11a Template.");
+    const QString passG = QStringLiteral("Please input passphrase in Security 11g Template.");
+    const QString length = QStringLiteral("Valid passphrase length is 8-63 in Security Template.");
+    const QString radius = QStringLiteral("Please input valid Radius Server in Security Template.");
+    const QString port = QStringLiteral("The range of Radius port is 1-65535 in Security Template.");
+    const QString intA = QStringLiteral("The range of 11a Group Key Update Interval is 300-18000 in Security Template.");
+    const QString intG = QStringLiteral("The range of 11g Group Key Update Interval is 300-18000 in Security Template.");
+    const Case cases[] = {
+        {"no pass phrase", 5, "", "", "", "1812", "1800", passA, passG},
+        {"seven characters", 5, "", "1234567", "", "1812", "1800", length, length},
+        {"eight characters", 5, "", "12345678", "", "1812", "1800", QString(), QString()},
+        {"interval 299", 3, "", "12345678", "", "1812", "299", intA, intG},
+        {"interval 18001", 7, "", "12345678", "", "1812", "18001", intA, intG},
+        {"interval 300", 7, "", "12345678", "", "1812", "300", QString(), QString()},
+        {"interval 18000", 7, "", "12345678", "", "1812", "18000", QString(), QString()},
+        {"server with last octet 255", 4, "", "", "10.1.1.255", "1812", "1800", radius, radius},
+        {"no server", 6, "", "", "", "1812", "1800", radius, radius},
+        {"port 0", 4, "", "", "10.1.1.1", "0", "1800", port, port},
+        {"port 65536", 4, "", "", "10.1.1.1", "65536", "1800", port, port},
+        {"port 65535", 4, "", "", "10.1.1.1", "65535", "1800", QString(), QString()},
+        {"a HEX key of the wrong length", 1, "12345", "", "", "1812", "1800", QStringLiteral("The Length of  Key Value must be 10 !"),
+         QStringLiteral("The Length of  Key Value must be 10 !")},
+        {"a HEX key with a g", 1, "123456789g", "", "", "1812", "1800", QStringLiteral("Please input Hexadecimal digits!"),
+         QStringLiteral("Please input Hexadecimal digits!")},
+        {"a HEX key", 2, "123456789a", "", "", "1812", "1800", QString(), QString()},
+    };
+    for (char band : {'a', 'g'}) {
+        for (const Case &c : cases) {
+            SecuritySheet s;
+            CSecurityTemplatePage *page = s.Band(band);
+            page->Authentication()->setCurrentIndex(c.auth);
+            page->UpdateAuthControls();
+            page->KeyValue()->setText(QString::fromLatin1(c.key));
+            page->PassPhrase()->setText(QString::fromLatin1(c.phrase));
+            page->RadiusServer()->SetAddress(QString::fromLatin1(c.server));
+            page->Port()->setText(QString::fromLatin1(c.port));
+            page->Interval()->setText(QString::fromLatin1(c.interval));
+            const QString message = band == 'a' ? c.message11a : c.message11g;
+            Answers answers;
+            EXPECT_EQ(page->OnKillActive(), message.isEmpty()) << c.what << " " << band;
+            EXPECT_EQ(answers.Texts(), message.isEmpty() ? QStringList() : QStringList{message}) << c.what << " " << band;
+        }
+    }
+}
+
+TEST(SecurityPages, SharedKeyLocksEncryptionAndOnly11aRefillsEmptiedNumbers)
+{
+    TemplateHome home;
+    for (char band : {'a', 'g'}) {
+        SecuritySheet s;
+        CSecurityTemplatePage *page = s.Band(band);
+        page->Authentication()->setCurrentIndex(1);
+        page->UpdateAuthControls();
+        EXPECT_EQ(page->Encryption()->currentText(), QStringLiteral("Enable"));
+        EXPECT_FALSE(page->Encryption()->isEnabled());
+        page->Authentication()->setCurrentIndex(0);
+        page->UpdateAuthControls();
+        EXPECT_TRUE(page->Encryption()->isEnabled());
+        EXPECT_EQ(page->Encryption()->currentText(), QStringLiteral("Enable"));
+        // A longer key stays when the size shrinks; the length check refuses it.
+        page->KeySize()->setCurrentIndex(1);
+        page->UpdateKeyLimit();
+        page->KeyValue()->setText(QString(26, QLatin1Char('a')));
+        page->KeySize()->setCurrentIndex(0);
+        page->UpdateKeyLimit();
+        EXPECT_EQ(page->KeyValue()->text().size(), 26);
+
+        page->Authentication()->setCurrentIndex(4);
+        page->UpdateAuthControls();
+        for (QLineEdit *field : {page->Port(), page->Interval()}) {
+            const QString before = field->text();
+            field->clear();
+            QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(field, &leave);
+            EXPECT_EQ(field->text(), band == 'a' ? before : QString()) << band;
+        }
     }
 }
 
