@@ -111,10 +111,17 @@ COptionSheet *CProPageTemplet::ReadSource(COptionSheet *source) const
     return m_sheet && m_sheet->Contains(this) ? m_sheet : nullptr;
 }
 
-void CProPageTemplet::ForEachLine(COptionSheet *sheet, const std::function<void(const QString &, const QString &)> &take)
+bool CProPageTemplet::ReadLines(bool isNew, COptionSheet *source,
+                                const std::function<void(const QString &, const QString &)> &take) const
 {
+    if (isNew)
+        return true;
+    COptionSheet *sheet = ReadSource(source);
+    if (!sheet)
+        return false;
     for (const QString &line : std::as_const(sheet->Lines()))
         take(TemplateText::KeyOf(line), TemplateText::ValueOf(line));
+    return true;
 }
 
 void CProPageTemplet::SelectText(QComboBox *box, const QString &text)
@@ -693,12 +700,7 @@ bool CProSystemPage::WriteToSheet(COptionSheet *sheet)
 
 bool CProSystemPage::ReadFromSheet(bool isNew, COptionSheet *source)
 {
-    if (isNew)
-        return true;
-    COptionSheet *sheet = ReadSource(source);
-    if (!sheet)
-        return false;
-    ForEachLine(sheet, [this](const QString &key, const QString &value) {
+    const bool read = ReadLines(isNew, source, [this](const QString &key, const QString &value) {
         if (key == QLatin1String("mask")) {
             m_lan->setChecked(true);
             m_mask->SetAddress(value);
@@ -720,7 +722,7 @@ bool CProSystemPage::ReadFromSheet(bool isNew, COptionSheet *source)
         }
     });
     ProtocolClicked();
-    return true;
+    return read;
 }
 
 // ---------------------------------------------------------------------------
@@ -992,12 +994,7 @@ bool CSecurityTemplatePage::WriteToSheet(COptionSheet *sheet)
 
 bool CSecurityTemplatePage::ReadFromSheet(bool isNew, COptionSheet *source)
 {
-    if (isNew)
-        return true;
-    COptionSheet *sheet = ReadSource(source);
-    if (!sheet)
-        return false;
-    ForEachLine(sheet, [this](const QString &key, const QString &value) {
+    const bool read = ReadLines(isNew, source, [this](const QString &key, const QString &value) {
         if (!key.startsWith(m_prefix))
             return;
         const QString name = key.mid(m_prefix.size());
@@ -1037,5 +1034,5 @@ bool CSecurityTemplatePage::ReadFromSheet(bool isNew, COptionSheet *source)
         }
     });
     UpdateAuthControls();
-    return true;
+    return read;
 }

@@ -70,9 +70,10 @@ protected:
     // The sheet a read takes its template from: the source, else the sheet
     // the page belongs to when the page is part of it.
     COptionSheet *ReadSource(COptionSheet *source) const;
-    // Calls `take` with the key and value of every line of the sheet, in
-    // order (a line without "=" has an empty key).
-    static void ForEachLine(COptionSheet *sheet, const std::function<void(const QString &, const QString &)> &take);
+    // A content page's read: true at once for a new template, false when
+    // there is no sheet to read; else `take` gets the key and value of every
+    // line, in order (a line without "=" has an empty key).
+    bool ReadLines(bool isNew, COptionSheet *source, const std::function<void(const QString &, const QString &)> &take) const;
     // The item of a drop-down whose whole text matches `text`, letter case
     // ignored; none found: no selection.
     static void SelectText(QComboBox *box, const QString &text);

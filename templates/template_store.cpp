@@ -53,6 +53,23 @@ private:
     bool m_open = true;
 };
 
+// The record's fields into the row the set is adding or editing, stored.
+void WriteFields(CADORecordset &set, const TemplateRecord &record)
+{
+    set.SetFieldValue(QStringLiteral("Name"), record.name);
+    set.SetFieldValue(QStringLiteral("Creator"), record.creator);
+    set.SetFieldValue(QStringLiteral("CreatTime"), record.creatTime);
+    set.SetFieldValue(QStringLiteral("ContentSel"), record.contentSel);
+    set.SetFieldValue(QStringLiteral("DeviceType"), record.deviceType);
+    set.SetFieldValue(QStringLiteral("RunStatus"), record.runStatus);
+    set.SetFieldValue(QStringLiteral("WeekDay"), record.weekDay);
+    set.SetFieldValue(QStringLiteral("IntervalDays"), record.intervalDays);
+    set.SetFieldValue(QStringLiteral("RunTime"), record.runTime);
+    set.SetFieldValue(QStringLiteral("LastRunTime"), record.lastRunTime);
+    set.SetFieldValue(QStringLiteral("ConfigFilePath"), record.configFilePath);
+    set.Update();
+}
+
 // Whether a template other than `own` has the name (on a back end that
 // compares names without regard to case, a template is not its own rival).
 bool NameTakenByOther(CADODatabase *db, const QString &name, const QString &own)
@@ -137,18 +154,7 @@ void TemplateStore::Write(const TemplateRecord &record)
         set.AddNew();
     else
         set.Edit();
-    set.SetFieldValue(QStringLiteral("Name"), record.name);
-    set.SetFieldValue(QStringLiteral("Creator"), record.creator);
-    set.SetFieldValue(QStringLiteral("CreatTime"), record.creatTime);
-    set.SetFieldValue(QStringLiteral("ContentSel"), record.contentSel);
-    set.SetFieldValue(QStringLiteral("DeviceType"), record.deviceType);
-    set.SetFieldValue(QStringLiteral("RunStatus"), record.runStatus);
-    set.SetFieldValue(QStringLiteral("WeekDay"), record.weekDay);
-    set.SetFieldValue(QStringLiteral("IntervalDays"), record.intervalDays);
-    set.SetFieldValue(QStringLiteral("RunTime"), record.runTime);
-    set.SetFieldValue(QStringLiteral("LastRunTime"), record.lastRunTime);
-    set.SetFieldValue(QStringLiteral("ConfigFilePath"), record.configFilePath);
-    set.Update();
+    WriteFields(set, record);
     set.Close();
     m_db->Execute(QStringLiteral("DELETE FROM TempletGroupSelTable WHERE TempletName = ?"), {record.name});
     m_db->Execute(QStringLiteral("DELETE FROM TempletDeviceSelTable WHERE TemplateName = ?"), {record.name});
@@ -185,18 +191,7 @@ bool TemplateStore::SaveEdited(const QString &loadedName, const TemplateRecord &
             return false;
         set.Edit();
     }
-    set.SetFieldValue(QStringLiteral("Name"), record.name);
-    set.SetFieldValue(QStringLiteral("Creator"), record.creator);
-    set.SetFieldValue(QStringLiteral("CreatTime"), record.creatTime);
-    set.SetFieldValue(QStringLiteral("ContentSel"), record.contentSel);
-    set.SetFieldValue(QStringLiteral("DeviceType"), record.deviceType);
-    set.SetFieldValue(QStringLiteral("RunStatus"), record.runStatus);
-    set.SetFieldValue(QStringLiteral("WeekDay"), record.weekDay);
-    set.SetFieldValue(QStringLiteral("IntervalDays"), record.intervalDays);
-    set.SetFieldValue(QStringLiteral("RunTime"), record.runTime);
-    set.SetFieldValue(QStringLiteral("LastRunTime"), record.lastRunTime);
-    set.SetFieldValue(QStringLiteral("ConfigFilePath"), record.configFilePath);
-    set.Update();
+    WriteFields(set, record);
     set.Close();
     for (const DeviceSelection &device : record.devices) {
         const bool stored = HasDeviceRow(loadedName, device);
