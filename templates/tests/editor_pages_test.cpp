@@ -729,3 +729,29 @@ TEST(SecurityPages, SharedKeyLocksEncryptionAndOnly11aRefillsEmptiedNumbers)
 }
 
 } // namespace
+
+namespace {
+
+// In the tabbed dialog a page that refuses keeps its tab, and OK waits for it.
+TEST(UpdateSheet, ARefusingPageKeepsItsTabAndOk)
+{
+    TemplateHome home;
+    AddTemplate(&home.db, QStringLiteral("t"), {QStringLiteral("mask=255.255.255.0")}, [](TemplateRecord &r) { r.contentSel = 1; });
+    Answers answers;
+    COptionSheet sheet;
+    sheet.LoadTemplate(QStringLiteral("t"));
+    sheet.Exec();
+    ASSERT_TRUE(sheet.SwitchTo(Order::System));
+    sheet.System()->Mask()->SetAddress(QStringLiteral("255.0.255.0"));
+    const qsizetype asked = answers.asked.size();
+    EXPECT_FALSE(sheet.SwitchTo(Order::Device));
+    EXPECT_EQ(sheet.CurrentOrder(), Order::System);
+    EXPECT_FALSE(sheet.Accept());
+    EXPECT_EQ(answers.Texts().mid(asked), QStringList(2, QStringLiteral("Please input valid Subnet Mask.")));
+    sheet.System()->Mask()->SetAddress(QStringLiteral("255.255.0.0"));
+    EXPECT_TRUE(sheet.SwitchTo(Order::Device));
+    EXPECT_TRUE(sheet.Accept());
+    EXPECT_EQ(sheet.Dialog()->result(), QDialog::Accepted);
+}
+
+} // namespace
