@@ -157,3 +157,13 @@ bool IsIpv4SubnetMask(const QString &text, Ipv4Syntax syntax, Ipv4MaskRule rule)
     const quint32 zeros = ~bits;
     return zeros != 0 && (zeros & (zeros + 1)) == 0;
 }
+
+bool IsPageHostAddress(const QString &text)
+{
+    return IsIpv4HostAddress(text, Ipv4Syntax::Strict);
+}
+
+bool IsPageSubnetMask(const QString &text)
+{
+    return IsIpv4SubnetMask(text, Ipv4Syntax::Strict, Ipv4MaskRule::Contiguous);
+}

@@ -57,3 +57,11 @@ enum class Ipv4MaskRule {
 };
 
 AWCOMMON_EXPORT bool IsIpv4SubnetMask(const QString &text, Ipv4Syntax syntax, Ipv4MaskRule rule);
+
+// The address checks of the device settings pages (the model plug-ins' pages
+// and the template editor's): every part digits (Ipv4Syntax::Strict); an
+// address a device may take (IsIpv4HostAddress), a mask whose ones need only
+// be contiguous (Ipv4MaskRule::Contiguous). The program's own dialogs keep
+// their stricter mask rule (common/controls/address_checks.h).
+AWCOMMON_EXPORT bool IsPageHostAddress(const QString &text);
+AWCOMMON_EXPORT bool IsPageSubnetMask(const QString &text);

@@ -78,6 +78,18 @@ bool WriteLines(const QString &path, const QStringList &lines, QString *error)
 
 bool WriteOwnerOnly(const QString &path, const QStringList &lines, QString *error)
 {
+    QString staged;
+    if (!StageLines(path, lines, &staged, error))
+        return false;
+    if (!CommitStaged(staged, path, error)) {
+        DropStaged(staged);
+        return false;
+    }
+    return true;
+}
+
+bool StageLines(const QString &path, const QStringList &lines, QString *staged, QString *error)
+{
     auto fail = [error](const QString &text) {
         if (error)
             *error = text;
@@ -88,8 +100,7 @@ bool WriteOwnerOnly(const QString &path, const QStringList &lines, QString *erro
         content += line.toUtf8();
         content += "\r\n";
     }
-    const QByteArray target = QFile::encodeName(path);
-    QByteArray temporary = target + ".XXXXXX";
+    QByteArray temporary = QFile::encodeName(path) + ".XXXXXX";
     const int fd = ::mkstemp(temporary.data());   // created 0600
     if (fd < 0)
         return fail(QString::fromLocal8Bit(std::strerror(errno)));
@@ -108,12 +119,28 @@ bool WriteOwnerOnly(const QString &path, const QStringList &lines, QString *erro
         data += written;
         left -= written;
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(temporary.constData(), target.constData()) != 0) {
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
         const QString text = QString::fromLocal8Bit(std::strerror(errno));
         ::unlink(temporary.constData());
         return fail(text);
     }
+    *staged = QFile::decodeName(temporary);
     return true;
+}
+
+bool CommitStaged(const QString &staged, const QString &path, QString *error)
+{
+    if (::rename(QFile::encodeName(staged).constData(), QFile::encodeName(path).constData()) == 0)
+        return true;
+    if (error)
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+}
+
+void DropStaged(const QString &staged)
+{
+    if (!staged.isEmpty())
+        ::unlink(QFile::encodeName(staged).constData());
 }
 
 bool ReadLines(const QString &path, QStringList *lines, qint64 maxBytes)

@@ -29,6 +29,13 @@ bool WriteLines(const QString &path, const QStringList &lines, QString *error = 
 // The same for any path (an exported template file): owner-only, whole or
 // not at all.
 bool WriteOwnerOnly(const QString &path, const QStringList &lines, QString *error = nullptr);
+// The two halves of WriteOwnerOnly, for a save that must not replace the
+// file before something else has succeeded: StageLines writes the lines to
+// a fresh owner-only file beside `path` (its name into *staged);
+// CommitStaged renames it over `path`; DropStaged removes it.
+bool StageLines(const QString &path, const QStringList &lines, QString *staged, QString *error = nullptr);
+bool CommitStaged(const QString &staged, const QString &path, QString *error = nullptr);
+void DropStaged(const QString &staged);
 // The lines of a text file, without line ends (a CR before the LF dropped).
 // False when it cannot be read or is larger than `maxBytes`.
 bool ReadLines(const QString &path, QStringList *lines, qint64 maxBytes = 16 * 1024 * 1024);

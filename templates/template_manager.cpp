@@ -6,6 +6,7 @@
 #include "platform/message_window.h"
 #include "templates/moldwork_state.h"
 #include "templates/template_apply.h"
+#include "templates/template_editor.h"
 #include "templates/template_files.h"
 #include "templates/template_schedule.h"
 #include "templates/template_text.h"
@@ -135,6 +136,13 @@ void TemplateListModel::SetRows(const QList<ManagerRow> &rows)
     beginResetModel();
     m_rows = rows;
     endResetModel();
+}
+
+void TemplateListModel::AppendRow(const ManagerRow &row)
+{
+    beginInsertRows(QModelIndex(), int(m_rows.size()), int(m_rows.size()));
+    m_rows << row;
+    endInsertRows();
 }
 
 void TemplateListModel::RowChanged(int row)
@@ -589,6 +597,58 @@ bool CTemplateManagerDlg::ImportFrom(const QString &path)
     return true;
 }
 
+void CTemplateManagerDlg::NewTemplate()
+{
+    COptionSheet sheet(this);
+    sheet.SetMode(COptionSheet::CreateMode);
+    if (sheet.Exec() != QDialog::Rejected)
+        sheet.SaveTemplate(this);
+}
+
+void CTemplateManagerDlg::EditSelected()
+{
+    const QList<int> rows = SelectedRows();
+    if (rows.size() != 1)
+        return;
+    const ManagerRow &row = m_model->Rows().at(rows.first());
+    // A template is never edited while it is being applied.
+    if (row.Busy()) {
+        ModalSeam::Information(this, Tr("Template is busy, please wait..."));
+        return;
+    }
+    COptionSheet sheet(this);
+    sheet.SetMode(COptionSheet::UpdateMode);
+    sheet.LoadTemplate(row.data.name);
+    if (sheet.Exec() != QDialog::Rejected)
+        sheet.SaveTemplate(this);
+}
+
+void CTemplateManagerDlg::TemplateSaved(const QString &loadedName, const TemplateRecord &record)
+{
+    TemplateListRow data;
+    data.name = record.name;
+    data.creator = record.creator;
+    data.creatTime = record.creatTime;
+    data.deviceType = record.deviceType;
+    data.schedule.runStatus = record.runStatus;
+    data.schedule.weekDay = record.weekDay;
+    data.schedule.intervalDays = record.intervalDays;
+    data.schedule.runTime = record.runTime;
+    data.schedule.lastRunTime = record.lastRunTime;
+    data.configFilePath = record.configFilePath;
+    int rowIndex = loadedName.isEmpty() ? -1 : m_model->RowOfName(loadedName);
+    if (rowIndex < 0) {
+        ManagerRow row;
+        row.data = data;
+        row.timerId = NextTimerId();
+        m_model->AppendRow(row);
+        rowIndex = int(m_model->Rows().size()) - 1;
+    } else {
+        m_model->Rows()[rowIndex].data = data;
+    }
+    ArmTimer(rowIndex, true);
+}
+
 QMenu *CTemplateManagerDlg::MakeContextMenu()
 {
     if (ModuleState().userLevel == kMoldworkGuest)
@@ -596,13 +656,11 @@ QMenu *CTemplateManagerDlg::MakeContextMenu()
     const int selected = int(SelectedRows().size());
     auto *menu = new QMenu(this);
     menu->setTitle(Tr("&Add Template"));
-    // New and Edit open the template editor, which this build does not carry.
-    QAction *newAction = menu->addAction(Tr("&New"));
-    newAction->setEnabled(false);
+    menu->addAction(Tr("&New"), this, &CTemplateManagerDlg::NewTemplate);
     QAction *deleteAction = menu->addAction(Tr("&Delete"), this, &CTemplateManagerDlg::DeleteSelected);
     deleteAction->setEnabled(selected >= 1);
-    QAction *editAction = menu->addAction(Tr("&Edit"));
-    editAction->setEnabled(false);
+    QAction *editAction = menu->addAction(Tr("&Edit"), this, &CTemplateManagerDlg::EditSelected);
+    editAction->setEnabled(selected == 1);
     QAction *runAction = menu->addAction(Tr("&Run"), this, &CTemplateManagerDlg::RunSelected);
     runAction->setEnabled(selected >= 1);
     QAction *exportAction = menu->addAction(Tr("E&xport"), this, &CTemplateManagerDlg::ExportTemplates);

@@ -51,6 +51,7 @@ public:
     void SetRows(const QList<ManagerRow> &rows);
     void RowChanged(int row);
     void RemoveRow(int row);
+    void AppendRow(const ManagerRow &row);
     int RowOfName(const QString &name) const;
     int RowOfTimer(int timerId) const;
 
@@ -89,6 +90,12 @@ public:
     void RunTemplate(int row);
 
     // The context menu's commands.
+    void NewTemplate();
+    void EditSelected();
+    // After the editor saved: the row of `loadedName` (a new row when it is
+    // empty or listed no more) takes the template's fields and its timer is
+    // armed again.
+    void TemplateSaved(const QString &loadedName, const TemplateRecord &record);
     void DeleteSelected();
     void RunSelected();
     void ExportTemplates();

@@ -53,6 +53,36 @@ private:
     bool m_open = true;
 };
 
+// The record's fields into the row the set is adding or editing, stored.
+void WriteFields(CADORecordset &set, const TemplateRecord &record)
+{
+    set.SetFieldValue(QStringLiteral("Name"), record.name);
+    set.SetFieldValue(QStringLiteral("Creator"), record.creator);
+    set.SetFieldValue(QStringLiteral("CreatTime"), record.creatTime);
+    set.SetFieldValue(QStringLiteral("ContentSel"), record.contentSel);
+    set.SetFieldValue(QStringLiteral("DeviceType"), record.deviceType);
+    set.SetFieldValue(QStringLiteral("RunStatus"), record.runStatus);
+    set.SetFieldValue(QStringLiteral("WeekDay"), record.weekDay);
+    set.SetFieldValue(QStringLiteral("IntervalDays"), record.intervalDays);
+    set.SetFieldValue(QStringLiteral("RunTime"), record.runTime);
+    set.SetFieldValue(QStringLiteral("LastRunTime"), record.lastRunTime);
+    set.SetFieldValue(QStringLiteral("ConfigFilePath"), record.configFilePath);
+    set.Update();
+}
+
+// Whether a template other than `own` has the name (on a back end that
+// compares names without regard to case, a template is not its own rival).
+bool NameTakenByOther(CADODatabase *db, const QString &name, const QString &own)
+{
+    CADORecordset set(db);
+    set.Open(QStringLiteral("SELECT Name FROM TempletTable WHERE Name = ?"), {name});
+    for (; !set.IsEOF(); set.MoveNext()) {
+        if (TextOf(set, "Name") != own)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QList<TemplateListRow> TemplateStore::Rows() const
@@ -124,18 +154,7 @@ void TemplateStore::Write(const TemplateRecord &record)
         set.AddNew();
     else
         set.Edit();
-    set.SetFieldValue(QStringLiteral("Name"), record.name);
-    set.SetFieldValue(QStringLiteral("Creator"), record.creator);
-    set.SetFieldValue(QStringLiteral("CreatTime"), record.creatTime);
-    set.SetFieldValue(QStringLiteral("ContentSel"), record.contentSel);
-    set.SetFieldValue(QStringLiteral("DeviceType"), record.deviceType);
-    set.SetFieldValue(QStringLiteral("RunStatus"), record.runStatus);
-    set.SetFieldValue(QStringLiteral("WeekDay"), record.weekDay);
-    set.SetFieldValue(QStringLiteral("IntervalDays"), record.intervalDays);
-    set.SetFieldValue(QStringLiteral("RunTime"), record.runTime);
-    set.SetFieldValue(QStringLiteral("LastRunTime"), record.lastRunTime);
-    set.SetFieldValue(QStringLiteral("ConfigFilePath"), record.configFilePath);
-    set.Update();
+    WriteFields(set, record);
     set.Close();
     m_db->Execute(QStringLiteral("DELETE FROM TempletGroupSelTable WHERE TempletName = ?"), {record.name});
     m_db->Execute(QStringLiteral("DELETE FROM TempletDeviceSelTable WHERE TemplateName = ?"), {record.name});
@@ -152,6 +171,116 @@ void TemplateStore::Write(const TemplateRecord &record)
                           {record.name, device.ip, device.model});
     }
     transaction.Commit();
+}
+
+bool TemplateStore::SaveEdited(const QString &loadedName, const TemplateRecord &record,
+                               const std::function<void()> &beforeCommit)
+{
+    TransactionGuard transaction(m_db);
+    CADORecordset set(m_db);
+    if (loadedName.isEmpty()) {
+        set.Open(QStringLiteral("SELECT * FROM TempletTable WHERE Name = ?"), {record.name});
+        if (!set.IsEOF())
+            return false;
+        set.AddNew();
+    } else {
+        set.Open(QStringLiteral("SELECT * FROM TempletTable WHERE Name = ?"), {loadedName});
+        if (set.IsEOF())
+            return false;
+        if (record.name != loadedName && NameTakenByOther(m_db, record.name, loadedName))
+            return false;
+        set.Edit();
+    }
+    WriteFields(set, record);
+    set.Close();
+    for (const DeviceSelection &device : record.devices) {
+        const bool stored = HasDeviceRow(loadedName, device);
+        if (!stored && device.changed == 1) {
+            m_db->Execute(QStringLiteral("INSERT INTO TempletDeviceSelTable (TemplateName, DeviceIP, Model) VALUES (?, ?, ?)"),
+                          {record.name, device.ip, device.model});
+        } else if (stored && device.changed == 0) {
+            m_db->Execute(QStringLiteral("UPDATE TempletDeviceSelTable SET TemplateName = ? "
+                                         "WHERE TemplateName = ? AND DeviceIP = ? AND Model = ?"),
+                          {record.name, loadedName, device.ip, device.model});
+        } else if (stored) {
+            m_db->Execute(QStringLiteral("DELETE FROM TempletDeviceSelTable WHERE TemplateName = ? AND DeviceIP = ? AND Model = ?"),
+                          {loadedName, device.ip, device.model});
+        }
+    }
+    for (const GroupSelection &group : record.groups) {
+        const bool stored = HasGroupRow(loadedName, group);
+        if (!stored && group.selected) {
+            m_db->Execute(QStringLiteral("INSERT INTO TempletGroupSelTable (TempletName, Sort, GroupName) VALUES (?, ?, ?)"),
+                          {record.name, group.sort, group.groupName});
+        } else if (stored && group.selected) {
+            m_db->Execute(QStringLiteral("UPDATE TempletGroupSelTable SET TempletName = ? "
+                                         "WHERE TempletName = ? AND Sort = ? AND GroupName = ?"),
+                          {record.name, loadedName, group.sort, group.groupName});
+        } else if (stored) {
+            m_db->Execute(QStringLiteral("DELETE FROM TempletGroupSelTable WHERE TempletName = ? AND Sort = ? AND GroupName = ?"),
+                          {loadedName, group.sort, group.groupName});
+        }
+    }
+    if (beforeCommit)
+        beforeCommit();
+    transaction.Commit();
+    return true;
+}
+
+QList<GroupSelection> TemplateStore::GroupChoices(const QStringList &models) const
+{
+    QList<GroupSelection> groups;
+    for (const QString &model : models)
+        groups << GroupSelection{QLatin1String(kSortModel), model, 0};
+    CADORecordset categories(m_db);
+    categories.Open(QStringLiteral("SELECT Name, ID FROM bigGroupTable ORDER BY ID"));
+    for (; !categories.IsEOF(); categories.MoveNext()) {
+        const QString category = TextOf(categories, "Name");
+        CADORecordset members(m_db);
+        members.Open(QStringLiteral("SELECT GroupName FROM GroupTable WHERE cFlag = ? ORDER BY GroupID"),
+                     {IntOf(categories, "ID")});
+        for (; !members.IsEOF(); members.MoveNext())
+            groups << GroupSelection{category, TextOf(members, "GroupName"), 0};
+    }
+    return groups;
+}
+
+QList<DeviceSelection> TemplateStore::DeviceChoices() const
+{
+    QList<DeviceSelection> devices;
+    QSet<QPair<QString, QString>> seen;
+    CADORecordset set(m_db);
+    set.Open(QStringLiteral("SELECT IPAddress, ModelName FROM DeviceTable ORDER BY DeviceID"));
+    for (; !set.IsEOF(); set.MoveNext()) {
+        const QString ip = TextOf(set, "IPAddress");
+        const QString model = TextOf(set, "ModelName");
+        if (seen.contains({ip, model}))
+            continue;
+        seen.insert({ip, model});
+        devices << DeviceSelection{ip, model, 0, 0};
+    }
+    return devices;
+}
+
+bool TemplateStore::HasGroupRow(const QString &templateName, const GroupSelection &group) const
+{
+    CADORecordset set(m_db);
+    set.Open(QStringLiteral("SELECT ID FROM TempletGroupSelTable WHERE TempletName = ? AND Sort = ? AND GroupName = ?"),
+             {templateName, group.sort, group.groupName});
+    return !set.IsEOF();
+}
+
+bool TemplateStore::HasDeviceRow(const QString &templateName, const DeviceSelection &device) const
+{
+    CADORecordset set(m_db);
+    set.Open(QStringLiteral("SELECT ID FROM TempletDeviceSelTable WHERE TemplateName = ? AND DeviceIP = ? AND Model = ?"),
+             {templateName, device.ip, device.model});
+    return !set.IsEOF();
+}
+
+void TemplateStore::RemoveOrphanDeviceRows()
+{
+    m_db->Execute(QStringLiteral("DELETE FROM TempletDeviceSelTable WHERE DeviceIP NOT IN (SELECT IPAddress FROM DeviceTable)"));
 }
 
 void TemplateStore::Remove(const QString &name)

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class CADODatabase;
 
 // One row of TempletTable as the manager lists it.
@@ -47,6 +49,26 @@ public:
     // Adds the template or replaces the one of the same name: its row and its
     // group and device rows, in one transaction.
     void Write(const TemplateRecord &record);
+    // The editor's save, in one transaction: the row of `loadedName` (a new
+    // row when it is empty) gets the record's fields; device rows found by
+    // the loaded name are renamed, or deleted when their tick changed, and a
+    // device with a changed tick and no row gets one; group rows follow
+    // their selected flag the same way. `beforeCommit` runs last inside the
+    // transaction (a throw from it undoes everything). False, with nothing
+    // changed, when the loaded name has no row any more or a new template's
+    // name is taken.
+    bool SaveEdited(const QString &loadedName, const TemplateRecord &record,
+                    const std::function<void()> &beforeCommit = {});
+    // The sheet's target lists: every model of the plug-ins (sort "Model"),
+    // then every group of every category; every inventory device once per
+    // IP address and model. Nothing selected.
+    QList<GroupSelection> GroupChoices(const QStringList &models) const;
+    QList<DeviceSelection> DeviceChoices() const;
+    bool HasGroupRow(const QString &templateName, const GroupSelection &group) const;
+    bool HasDeviceRow(const QString &templateName, const DeviceSelection &device) const;
+    // Deletes the device rows of every template whose IP address is no
+    // longer in the inventory.
+    void RemoveOrphanDeviceRows();
     // Removes the template's rows in one transaction.
     void Remove(const QString &name);
     // The devices a run of the template reaches: its device rows (by IP), or

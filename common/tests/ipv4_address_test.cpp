@@ -159,3 +159,39 @@ TEST(Ipv4Address, TextOfAnAddress)
     ASSERT_TRUE(ParseIpv4(Ipv4Text(0xFFFFFFFEu), Ipv4Syntax::Strict, &back));
     EXPECT_EQ(back, 0xFFFFFFFEu);
 }
+
+// The settings pages' checks: strict digits, device host addresses, masks
+// with contiguous ones (the top bit alone passes; the dialogs' rule refuses it).
+TEST(Ipv4Address, PageChecksOfAddressesAndMasks)
+{
+    struct Case
+    {
+        const char *text;
+        bool host;
+        bool mask;
+    };
+    const Case cases[] = {
+        {"192.168.1.10", true, false},
+        {"255.255.255.0", false, true},
+        {"128.0.0.0", false, true},
+        {"128.0.0.1", true, false},
+        {"255.255.255.254", false, true},
+        {"255.255.255.255", false, false},
+        {"255.0.255.0", false, false},
+        {"127.0.0.1", false, false},
+        {"10.0.0.0", false, false},
+        {"10.0.0.255", false, false},
+        {"223.1.1.1", true, false},
+        {"224.1.1.1", false, false},
+        {"10.0.0.1 ", false, false},
+        {"10.0.0.x", false, false},
+        {"10.0.0", false, false},
+        {".10.0.0", false, false},
+        {"", false, false},
+        {"0.0.0.0", false, false},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(IsPageHostAddress(QString::fromLatin1(c.text)), c.host) << c.text;
+        EXPECT_EQ(IsPageSubnetMask(QString::fromLatin1(c.text)), c.mask) << c.text;
+    }
+}

@@ -111,12 +111,12 @@ namespace PluginPages {
 
 bool IsValidIpAddress(const QString &text)
 {
-    return IsIpv4HostAddress(text, Ipv4Syntax::Strict);
+    return IsPageHostAddress(text);
 }
 
 bool IsValidSubnetMask(const QString &text)
 {
-    return IsIpv4SubnetMask(text, Ipv4Syntax::Strict, Ipv4MaskRule::Contiguous);
+    return IsPageSubnetMask(text);
 }
 
 bool SelectLocalServerIpFor(QString *out, const QString &deviceAddress, const QString &deviceMask,

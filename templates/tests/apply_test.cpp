@@ -4,12 +4,18 @@
 
 #include "plugins/shell/plugin_contract.h"
 #include "templates/moldwork_state.h"
+#include "templates/template_editor.h"
 #include "templates/template_files.h"
 #include "templates/template_manager.h"
 #include "templates/tests/moldwork_test_support.h"
 #include "tests/apsim/simulator_process.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTreeWidget>
 #include <QHostAddress>
 #include <QProcess>
 #include <QMenu>
@@ -249,10 +255,11 @@ TEST_F(TemplateRuns, TheContextMenuFollowsTheSelectionAndAGuestGetsNone)
         }
         return names;
     };
-    EXPECT_EQ(enabled({}), QStringList({QStringLiteral("&Import")}));
-    EXPECT_EQ(enabled({0}), QStringList({QStringLiteral("&Delete"), QStringLiteral("&Run"), QStringLiteral("E&xport"),
-                                         QStringLiteral("&Import")}));
-    EXPECT_EQ(enabled({0, 1}), enabled({0}));
+    EXPECT_EQ(enabled({}), QStringList({QStringLiteral("&New"), QStringLiteral("&Import")}));
+    EXPECT_EQ(enabled({0}), QStringList({QStringLiteral("&New"), QStringLiteral("&Delete"), QStringLiteral("&Edit"),
+                                         QStringLiteral("&Run"), QStringLiteral("E&xport"), QStringLiteral("&Import")}));
+    EXPECT_EQ(enabled({0, 1}), QStringList({QStringLiteral("&New"), QStringLiteral("&Delete"), QStringLiteral("&Run"),
+                                            QStringLiteral("E&xport"), QStringLiteral("&Import")}));
     ModuleState().userLevel = kMoldworkGuest;
     manager.SelectRows({0});
     EXPECT_EQ(manager.MakeContextMenu(), nullptr);
@@ -353,6 +360,41 @@ TEST_F(PluginRuns, ADeviceThatDoesNotAnswerFailsAndTheOthersComplete)
     EXPECT_EQ(SnmpGet(Ip(0), kSixSsid), QStringLiteral("Two"));
     EXPECT_EQ(bar.Texts().filter(QStringLiteral(": Multi-Config Set to 127.1.0.200 --- ")).size(), 1);
     EXPECT_FALSE(bar.Texts().join(QString()).contains(QStringLiteral("(SNMPClass)")));
+}
+
+// A template made in the editor, run on simulated devices: a WEP key typed
+// as ASCII arrives as typed, the other device keeps its key.
+TEST_F(PluginRuns, AnEditorTemplateSetsAnAsciiKeyAsTyped)
+{
+    CTemplateManagerDlg manager;
+    Answers answers;
+    COptionSheet sheet(&manager);
+    sheet.SetMode(COptionSheet::CreateMode);
+    ASSERT_NE(sheet.Exec(), QDialog::Rejected);
+    sheet.General()->NameEdit()->setText(QStringLiteral("keys"));
+    sheet.General()->ContentBox(CProDlgGeneral::Security)->click();   // 11G alone
+    auto *security = static_cast<CSecurityTemplatePage *>(sheet.Page(TemplatePageOrder::Security11g));
+    ASSERT_TRUE(sheet.PagesInSheet().contains(TemplatePageOrder::Security11g));
+    security->Encryption()->setCurrentIndex(1);
+    security->UpdateKeyControls();
+    security->KeyType()->setCurrentIndex(1);
+    security->ValidKey()->setCurrentIndex(1);
+    security->UpdateKeyLimit();
+    security->KeyValue()->setText(QStringLiteral("K=y 5"));
+    ASSERT_TRUE(security->OnKillActive());
+    sheet.Device()->ByIp()->click();
+    QTreeWidget *devices = sheet.Device()->DeviceList();
+    ASSERT_EQ(devices->topLevelItem(0)->text(0), Ip(0));
+    devices->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    ASSERT_TRUE(sheet.SaveTemplate(&manager));
+    const int row = manager.Model()->RowOfName(QStringLiteral("keys"));
+    ASSERT_GE(row, 0);
+    manager.RunTemplate(row);
+    ASSERT_TRUE(WaitForResult(manager, QStringLiteral("keys"), 60000));
+    EXPECT_EQ(Row(manager, QStringLiteral("keys")).result, QStringLiteral("Complete"));
+    const QString key2g = QStringLiteral("1.3.6.1.4.1.38517.10.37.32.2.1.3.3.2.2.1.2.2.2");
+    EXPECT_EQ(SnmpGet(Ip(0), key2g), QStringLiteral("K=y 5"));
+    EXPECT_EQ(SnmpGet(Ip(2), key2g), QString());
 }
 
 } // namespace
