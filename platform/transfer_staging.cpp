@@ -141,6 +141,8 @@ bool CTransferStaging::TakeOut(const QString &name, const QString &target, QStri
         *error = QStringLiteral("%1 cannot be written: %2").arg(target, out.errorString());
         return false;
     }
+    // What devices put holds their settings, passwords too: the owner's only.
+    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (!CopyAll(in, out)) {
         out.cancelWriting();
         *error = QStringLiteral("%1 cannot be written.").arg(target);

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMovie>
 #include <QPainter>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -61,7 +62,8 @@ CWaitDlg::CWaitDlg(QWidget *parent) : QDialog(parent)
     setModal(false);
     auto *layout = new QVBoxLayout(this);
     auto *row = new QHBoxLayout;
-    row->addWidget(new CTurningDots(this));
+    m_picture = new CTurningDots(this);
+    row->addWidget(m_picture);
     m_text = new QLabel(tr("Please wait"), this);
     m_text->setObjectName(QStringLiteral("waitText"));
     row->addWidget(m_text, 1);
@@ -73,6 +75,48 @@ CWaitDlg::CWaitDlg(QWidget *parent) : QDialog(parent)
     m_started.start();
     connect(&m_timer, &QTimer::timeout, this, &CWaitDlg::Tick);
     m_timer.start(kTickMs);
+}
+
+CWaitDlg *CWaitDlg::OpenOver(QWidget *page, const QString &text, const QString &animation)
+{
+    page->window()->setEnabled(false);
+    auto *dialog = new CWaitDlg(page);
+    dialog->setWindowTitle(tr("Please wait..."));
+    dialog->SetText(text);
+    if (!animation.isEmpty())
+        dialog->PlayAnimation(animation);
+    // Above the disabled window, and taking input itself.
+    dialog->setEnabled(true);
+    dialog->show();
+    return dialog;
+}
+
+bool CWaitDlg::PlayAnimation(const QString &path)
+{
+    auto *movie = new QMovie(path, QByteArray(), this);
+    if (!movie->isValid()) {
+        delete movie;
+        return false;
+    }
+    // Repeats without end, whatever the file says.
+    connect(movie, &QMovie::finished, movie, &QMovie::start);
+    if (!m_movie) {
+        m_movie = new QLabel(this);
+        m_movie->setObjectName(QStringLiteral("waitAnimation"));
+        auto *row = static_cast<QBoxLayout *>(layout()->itemAt(0)->layout());
+        row->replaceWidget(m_picture, m_movie);
+        m_picture->hide();
+    }
+    if (QMovie *old = m_movie->movie())
+        old->deleteLater();
+    m_movie->setMovie(movie);
+    movie->start();
+    return true;
+}
+
+bool CWaitDlg::PlaysAnimation() const
+{
+    return m_movie && m_movie->movie() && m_movie->movie()->state() == QMovie::Running;
 }
 
 void CWaitDlg::SetText(const QString &text)

@@ -17,7 +17,16 @@ class CWaitDlg : public QDialog
 public:
     explicit CWaitDlg(QWidget *parent = nullptr);
 
+    // Opens the dialog over `page`'s window, which it disables until the
+    // dialog goes: caption "Please wait...", `text`, the animation file
+    // `animation` playing when it can be read.
+    static CWaitDlg *OpenOver(QWidget *page, const QString &text, const QString &animation = QString());
+
     void SetText(const QString &text);
+    // Plays the animation file at `path` in place of the drawn picture;
+    // false (the drawing stays) when Qt cannot read it.
+    bool PlayAnimation(const QString &path);
+    bool PlaysAnimation() const;
     QString ElapsedText() const;
     // The elapsed-time line for a span of `seconds`.
     static QString ElapsedText(qint64 seconds);
@@ -25,6 +34,8 @@ public:
 private:
     void Tick();
 
+    QWidget *m_picture = nullptr;
+    QLabel *m_movie = nullptr;
     QLabel *m_text = nullptr;
     QStatusBar *m_status = nullptr;
     QElapsedTimer m_started;

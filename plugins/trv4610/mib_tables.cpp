@@ -167,6 +167,16 @@ const SnmpVarEntry kQueueUpgradeCommand[] = {
     {},
 };
 
+const SnmpVarEntry kDiscard[] = {
+    {TRV "4.3.4", "discardChanges", SyntaxInteger, AccessReadWrite},
+    {},
+};
+
+const SnmpVarEntry kFirmwareVersion[] = {
+    {TRV "4.3.1", "updateFirmwareVersion", SyntaxDisplayString, AccessReadOnly},
+    {},
+};
+
 const SnmpVarEntry kQueueSetIp[] = {
     {"1.3.6.1.4.1.38517.11.37.4.1.2.2", "hIPAddress", SyntaxIpAddress, AccessReadWrite},
     {"1.3.6.1.4.1.38517.11.37.4.1.2.3", "hSubnetMask", SyntaxIpAddress, AccessReadWrite},

@@ -45,6 +45,10 @@ enum RogueColumn { RogueType, RogueChannel, RogueRssi, RogueBssid, RogueSecurity
 extern const SnmpVarEntry kQueueFtpTransfer[];
 extern const SnmpVarEntry kQueueUpgradeCommand[];
 extern const SnmpVarEntry kQueueSetIp[];
+// The System page's discardChanges; the Firmware and SSL page's
+// updateFirmwareVersion (SVT_SV).
+extern const SnmpVarEntry kDiscard[];
+extern const SnmpVarEntry kFirmwareVersion[];
 
 // Page tables (SVT_SV unless said).
 extern const SnmpVarEntry kAdminPage[];

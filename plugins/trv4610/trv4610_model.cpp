@@ -7,11 +7,11 @@
 #include "common/controls/notify_combo_box.h"
 #include "plugins/shell/plugin_frame.h"
 #include "plugins/trv4610/device_config_file.h"
-#include "plugins/trv4610/pages/config_file_page.h"
+#include "plugins/shell/config_file_page.h"
 #include "plugins/trv4610/pages/console_page.h"
 #include "plugins/trv4610/pages/device_info_page.h"
 #include "plugins/trv4610/pages/dhcp_server_page.h"
-#include "plugins/trv4610/pages/firmware_page.h"
+#include "plugins/shell/firmware_page.h"
 #include "plugins/trv4610/pages/grouping_page.h"
 #include "plugins/trv4610/pages/info_page.h"
 #include "plugins/trv4610/pages/lan_page.h"
@@ -25,7 +25,7 @@
 #include "plugins/trv4610/pages/sntp_page.h"
 #include "plugins/trv4610/pages/stats_page.h"
 #include "plugins/trv4610/pages/status_pages.h"
-#include "plugins/trv4610/pages/system_page.h"
+#include "plugins/shell/system_page.h"
 #include "plugins/trv4610/pages/wireless_page.h"
 #include "plugins/trv4610/revision_profile.h"
 
@@ -39,6 +39,12 @@ template <class Page>
 CPluginPage *Make(CPluginFrame &, QWidget *parent)
 {
     return new Page(parent);
+}
+
+template <class Page>
+CPluginPage *MakeFilePage(CPluginFrame &, QWidget *parent)
+{
+    return new Page(FilePages(), parent);
 }
 
 // A refused field of the Wireless page shows with its band.
@@ -104,9 +110,9 @@ PluginModelDescription Describe()
         {RogueApPage, CmdRogueAp, Advanced, "Rogue AP", "&Rogue AP", true, Make<CRogueApPage>,
          nullptr, /*closeGuard*/ false},
         {AdminPage, CmdAdmin, Tools, "Admin", "&Admin", true, Make<CAdminPage>},
-        {FirmwarePage, CmdFirmware, Tools, "Firmware and SSL", "&Firmware and SSL", true, Make<CFirmwarePage>},
+        {FirmwarePage, CmdFirmware, Tools, "Firmware and SSL", "&Firmware and SSL", true, MakeFilePage<CFirmwarePage>},
         {ConfigFilePage, CmdConfigFile, Tools, "Configuration File", "&Configuration File", false,
-         Make<CConfigFilePage>},
+         MakeFilePage<CConfigFilePage>},
         {SntpPage, CmdSntp, Tools, "SNTP", "&SNTP", true, Make<CSntpPage>},
         {DeviceInfoPage, CmdDeviceInfo, Status, "Device Information", "Device Information", true,
          Make<CDeviceInfoPage>, "Device Informatoin"},
@@ -117,7 +123,7 @@ PluginModelDescription Describe()
          Make<CClientInfoPage>},
         {WdsInfoPage, CmdWdsInfo, Status, "WDS Information", "&WDS Information", true, Make<CWdsInfoPage>},
         {LogPage, CmdLog, Status, "Log", "&Log", true, Make<CLogPage>, nullptr, true, true, 1},
-        {SystemPage, CmdSystem, System, "System", "&System", false, Make<CSystemPage>},
+        {SystemPage, CmdSystem, System, "System", "&System", false, MakeFilePage<CSystemPage>},
         // No bar item carries this text; the bar knows it all the same. Its
         // Apply asks the window for the multi-device apply.
         {ConsolePage, 0, -1, "Misc.", nullptr, false, Make<CConsolePage>, nullptr, /*closeGuard*/ false},

@@ -1,5 +1,6 @@
 #pragma once
 
+struct DeviceFilePages;
 struct PluginModelDescription;
 
 // The TRV-4610 plug-in's menu commands and page ids (rows of its page
@@ -27,6 +28,10 @@ const char *ModelName();
 
 // Both radios (802.11a first, 802.11g second) or one: the revision's switch.
 bool IsDualBand();
+
+// The objects and waits of the System, Firmware and SSL and Configuration
+// File pages: the revision profile's.
+const DeviceFilePages &FilePages();
 
 // The build's description: the revision profile's texts, the page table.
 PluginModelDescription Describe();

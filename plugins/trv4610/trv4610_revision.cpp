@@ -1,5 +1,7 @@
 // The TRV-4610 build's revision.
 
+#include "plugins/shell/device_file_pages.h"
+#include "plugins/trv4610/mib_tables.h"
 #include "plugins/trv4610/revision_profile.h"
 #include "plugins/trv4610/trv4610_model.h"
 
@@ -27,6 +29,26 @@ RevisionProfile Trv4610Revision()
     p.updateRebootWaitMs = 55000;
     p.twoRadios = true;
     return p;
+}
+
+const DeviceFilePages &FilePages()
+{
+    static const DeviceFilePages pages = [] {
+        const RevisionProfile &revision = ThisRevision();
+        DeviceFilePages p;
+        p.ftpTransfer = TrvMib::kQueueFtpTransfer;
+        p.upgradeCommand = TrvMib::kQueueUpgradeCommand;
+        p.systemCommand = TrvMib::kSystemCommand;
+        p.discard = TrvMib::kDiscard;
+        p.firmwareVersion = TrvMib::kFirmwareVersion;
+        p.fileCommandTimeout = revision.fileCommandTimeout;
+        p.configFileCommandTimeout = revision.configFileCommandTimeout;
+        p.restartWaitMs = revision.restartWaitMs;
+        p.restartWriteDelayMs = revision.restartWriteDelayMs;
+        p.updateRebootWaitMs = revision.updateRebootWaitMs;
+        return p;
+    }();
+    return pages;
 }
 
 const char *ModelName()

@@ -30,8 +30,24 @@ Tables Build()
 {
     Tables t{};
     t.systemCommand = RootedTable({
-        {"4.2.1", "deviceRestart", SyntaxInteger, AccessReadWrite},
-        {"4.2.2", "deviceFactoryDefault", SyntaxInteger, AccessReadWrite},
+        {"4.2.1", "deviceRestart", SyntaxInteger, AccessReadWrite, &Command::DeviceRestart},
+        {"4.2.2", "deviceFactoryDefault", SyntaxInteger, AccessReadWrite, &Command::DeviceFactoryDefault},
+    });
+    t.ftpTransfer = RootedTable({
+        {"4.3.3.1", "ftpServerIPAddress", SyntaxIpAddress, AccessReadWrite},
+        {"4.3.3.3", "ftpUserName", SyntaxDisplayString, AccessReadWrite},
+        {"4.3.3.4", "ftpPassword", SyntaxDisplayString, AccessReadWrite},
+        {"4.3.3.5", "ftpRemoteFileName", SyntaxDisplayString, AccessReadWrite},
+        {"4.3.3.7", "ftpCommand", SyntaxInteger, AccessReadWrite, &Transfer::FtpCommand},
+    });
+    t.upgradeCommand = RootedTable({
+        {"4.3.3.8", "ftpUpgradeSettingCommand", SyntaxInteger, AccessReadWrite, &Transfer::FtpUpgradeSettingCommand},
+    });
+    t.discard = RootedTable({
+        {"4.3.4", "discardChanges", SyntaxInteger, AccessReadWrite, &Command::DiscardChanges},
+    });
+    t.firmwareVersion = RootedTable({
+        {"4.3.1", "updateFirmwareVersion", SyntaxDisplayString, AccessReadOnly},
     });
     t.systemInfo = RootedTable({
         {"1.9", "Firmware Version", SyntaxDisplayString, AccessReadOnly},

@@ -41,6 +41,13 @@ struct Tables
     const SnmpVarEntry *rogueStart;       // SVT_SV: BSS kind, band, security, survey refresh
     const SnmpVarEntry *rogueSurvey;      // MVT_UMV: type, channel, RSSI, BSSID, security, mode, SSID
     const SnmpVarEntry *kickOff;          // SVT_SV: station MAC address, kick-off
+    // The device-command pages (SVT_SV): the FTP client's server, login,
+    // file name and command; its upgrade command; discardChanges;
+    // updateFirmwareVersion.
+    const SnmpVarEntry *ftpTransfer;
+    const SnmpVarEntry *upgradeCommand;
+    const SnmpVarEntry *discard;
+    const SnmpVarEntry *firmwareVersion;
 };
 
 // The tables of this build.

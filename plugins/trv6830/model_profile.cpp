@@ -32,4 +32,9 @@ QString ModelFolder()
     return QFileInfo(PluginModule::FilePath()).absoluteDir().filePath(QLatin1String(ThisProfile().modelFolder));
 }
 
+QString WaitAnimation()
+{
+    return ModelFolder() + QLatin1String("/res/download.gif");
+}
+
 } // namespace Trv6830

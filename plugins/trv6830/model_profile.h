@@ -29,6 +29,16 @@ struct ModelProfile
     // Differences a second model of the family brings.
     // Values of the rogue survey's start: BSS kinds, bands, securities, refresh.
     const char *rogueStartValues[4];
+
+    // The device-command pages' waits in milliseconds (the System page's
+    // restart wait and the delay of its restart write, the reboot after a
+    // firmware or configuration update) and how long the device may take
+    // for a file command (hundredths of a second). Test profiles cut the
+    // waits short.
+    int restartWaitMs = 30000;
+    int restartWriteDelayMs = 2000;
+    int updateRebootWaitMs = 30000;
+    int fileCommandTimeout = 20000;
 };
 
 // The profile of this build; each profile file defines it once, beside
@@ -36,6 +46,9 @@ struct ModelProfile
 const ModelProfile &ThisProfile();
 
 namespace Trv6830 {
+
+// The TRV-6830's own record (profiles/trv6830_record.cpp).
+ModelProfile Trv6830Profile();
 
 // Characters 5 to 8 of the model text ("6830" for "TRV-6830"): the family's
 // code asks which model it serves through this, in one place.
@@ -49,5 +62,8 @@ QString Oid(const QString &relative);
 
 // The model's folder beside the plug-in (absolute path, no trailing "/").
 QString ModelFolder();
+
+// The wait dialog's animation, in the model folder's "res".
+QString WaitAnimation();
 
 } // namespace Trv6830

@@ -1,6 +1,9 @@
 #include "plugins/trv6830/trv6830_model.h"
 
+#include "plugins/shell/config_file_page.h"
+#include "plugins/shell/firmware_page.h"
 #include "plugins/shell/model_description.h"
+#include "plugins/shell/system_page.h"
 #include "plugins/trv6830/device_config_file.h"
 #include "plugins/trv6830/mib_tables.h"
 #include "plugins/trv6830/model_profile.h"
@@ -24,6 +27,12 @@ template <class Page>
 CPluginPage *Make(CPluginFrame &, QWidget *parent)
 {
     return new Page(parent);
+}
+
+template <class Page>
+CPluginPage *MakeFilePage(CPluginFrame &, QWidget *parent)
+{
+    return new Page(FilePages(), parent);
 }
 
 // A page that shows its title until its settings come.
@@ -70,8 +79,8 @@ void AddPages(PluginModelDescription &d)
         {RogueApPage, CmdRogueAp, Advanced, kRogueAp, "&Rogue AP", true, MakeTitled<kRogueAp>, nullptr, true, true,
          kLater},
         {AdminPage, CmdAdmin, Tools, kAdmin, "&Admin", true, MakeTitled<kAdmin>},
-        {FirmwarePage, CmdFirmware, Tools, kFirmware, "&Firmware and SSL", true, MakeTitled<kFirmware>},
-        {ConfigFilePage, CmdConfigFile, Tools, kConfigFile, "&Configuration File", false, MakeTitled<kConfigFile>},
+        {FirmwarePage, CmdFirmware, Tools, kFirmware, "&Firmware and SSL", true, MakeFilePage<CFirmwarePage>},
+        {ConfigFilePage, CmdConfigFile, Tools, kConfigFile, "&Configuration File", false, MakeFilePage<CConfigFilePage>},
         {SntpPage, CmdSntp, Tools, kSntp, "&SNTP", true, MakeTitled<kSntp>},
         {DeviceInfoPage, CmdDeviceInfo, Status, "Device Information", "&Device Information", true,
          Make<CDeviceInfoPage>, "Device Informatoin"},
@@ -80,7 +89,7 @@ void AddPages(PluginModelDescription &d)
          Make<CClientInfoPage>},
         {WdsInfoPage, CmdWdsInfo, Status, "WDS Information", "&WDS Information", true, Make<CWdsInfoPage>},
         {LogPage, CmdLog, Status, kLog, "&Log", true, MakeTitled<kLog>, nullptr, true, true, kLater},
-        {SystemPage, CmdSystem, System, kSystem, "&System", false, MakeTitled<kSystem>},
+        {SystemPage, CmdSystem, System, kSystem, "&System", false, MakeFilePage<CSystemPage>},
     };
     const QHash<int, PageIcon> icons = {
         {InfoPage, PageIcon::Information},   {WirelessPage, PageIcon::Wireless},
@@ -111,6 +120,31 @@ void AddPages(PluginModelDescription &d)
 }
 
 } // namespace
+
+const DeviceFilePages &FilePages()
+{
+    static const DeviceFilePages pages = [] {
+        const ModelProfile &profile = ThisProfile();
+        const Trv6830Mib::Tables &mib = Trv6830Mib::Get();
+        DeviceFilePages p;
+        p.ftpTransfer = mib.ftpTransfer;
+        p.upgradeCommand = mib.upgradeCommand;
+        p.systemCommand = mib.systemCommand;
+        p.discard = mib.discard;
+        p.firmwareVersion = mib.firmwareVersion;
+        p.fileCommandTimeout = profile.fileCommandTimeout;
+        p.configFileCommandTimeout = profile.fileCommandTimeout;
+        p.restartWaitMs = profile.restartWaitMs;
+        p.restartWriteDelayMs = profile.restartWriteDelayMs;
+        p.updateRebootWaitMs = profile.updateRebootWaitMs;
+        p.remoteDownloadName = true;
+        p.connectingText = "Connect to Server,Please Wait...";
+        p.rebootingText = "Device is rebooting,Please Wait...";
+        p.animation = WaitAnimation();
+        return p;
+    }();
+    return pages;
+}
 
 PluginModelDescription Describe(const ModelProfile &profile)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+struct DeviceFilePages;
 struct ModelProfile;
 struct PluginModelDescription;
 
@@ -55,6 +56,10 @@ enum Page {
     LogPage,
     SystemPage,
 };
+
+// The objects and waits of the System, Firmware and SSL and Configuration
+// File pages: the profile's, under its MIB root.
+const DeviceFilePages &FilePages();
 
 // Made once per build, by its profile file's ThisPluginModel().
 PluginModelDescription Describe(const ModelProfile &profile);

@@ -47,3 +47,22 @@ private:
 };
 
 } // namespace trvtest
+
+#include "plugins/shell/device_file_pages.h"
+#include "plugins/trv4610/trv4610_model.h"
+
+#include <type_traits>
+
+namespace trvtest {
+
+// A page as the TRV-4610's page table makes it: the device-command pages
+// with the revision's objects and waits.
+template <class Page> Page *NewPage()
+{
+    if constexpr (std::is_constructible_v<Page, const DeviceFilePages &>)
+        return new Page(Trv4610::FilePages());
+    else
+        return new Page;
+}
+
+} // namespace trvtest

@@ -20,7 +20,7 @@
 #include "plugins/shell/page_helpers.h"
 #include "plugins/trv4610/pages/sntp_page.h"
 #include "plugins/trv4610/pages/stats_page.h"
-#include "plugins/trv4610/pages/system_page.h"
+#include "plugins/shell/system_page.h"
 #include "plugins/shell/wait_dlg.h"
 #include "plugins/trv4610/revision_profile.h"
 #include "plugins/trv4610/tests/page_test_support.h"
@@ -103,7 +103,7 @@ protected:
 
     template <class Page> Page *Make()
     {
-        auto *made = new Page;
+        auto *made = trvtest::NewPage<Page>();
         page.reset(made);
         host.setCentralWidget(nullptr);
         made->SetStatusBar(host.statusBar());

@@ -14,8 +14,8 @@
 #include "plugins/shell/plugin_settings.h"
 #include "plugins/shell/tests/shell_test_support.h"
 #include "plugins/shell/wait_dlg.h"
-#include "plugins/trv4610/pages/config_file_page.h"
-#include "plugins/trv4610/pages/firmware_page.h"
+#include "plugins/shell/config_file_page.h"
+#include "plugins/shell/firmware_page.h"
 #include "plugins/trv4610/pages/info_page.h"
 #include "plugins/trv4610/pages/log_page.h"
 #include "plugins/trv4610/tests/page_test_support.h"
@@ -154,7 +154,7 @@ protected:
 
     template <class Page> Page *Make()
     {
-        auto *made = new Page;
+        auto *made = trvtest::NewPage<Page>();
         page.reset(made);
         made->SetStatusBar(host.statusBar());
         QObject::connect(made, &CSettingsPage::StatusText, &host, [this](const QString &text) { statusTexts << text; });

@@ -59,24 +59,11 @@ protected:
     // Opens the window over the host and waits for its first reads.
     bool Open()
     {
-        EXPECT_EQ(Plugin().init("", 0, 0, nullptr), 0);
-        EXPECT_EQ(Plugin().setAsIndividual(), 0);
-        EXPECT_EQ(Plugin().show(), 0);
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (widget->objectName() == QLatin1String("pluginFrame") && widget->isVisible())
-                frame = qobject_cast<QMainWindow *>(widget);
-        }
+        frame = trv6830test::OpenWindow();
         return frame && WaitFor([this] { return !AnyBusy(); });
     }
 
-    bool AnyBusy() const
-    {
-        for (CSettingsPage *page : frame->findChildren<CSettingsPage *>()) {
-            if (page->IsBusy())
-                return true;
-        }
-        return false;
-    }
+    bool AnyBusy() const { return trv6830test::AnyPageBusy(frame); }
 
     CSettingsPage *Page(const QString &title) const
     {

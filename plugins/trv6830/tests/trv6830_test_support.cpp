@@ -2,7 +2,11 @@
 
 #include "common/nv_exception.h"
 
+#include "common/controls/settings_page.h"
+
+#include <QApplication>
 #include <QFile>
+#include <QMainWindow>
 
 namespace trv6830test {
 
@@ -99,6 +103,28 @@ QHash<QString, QString> SetValues(const QList<apsim::SetRecord> &sets)
 QByteArray Path(const QString &path)
 {
     return QFile::encodeName(path);
+}
+
+QMainWindow *OpenWindow(CFTPServer *server)
+{
+    const trvtest::PluginApi &plugin = trvtest::Plugin();
+    EXPECT_EQ(plugin.init("", 0, 0, server), 0);
+    EXPECT_EQ(plugin.setAsIndividual(), 0);
+    EXPECT_EQ(plugin.show(), 0);
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String("pluginFrame") && widget->isVisible())
+            return qobject_cast<QMainWindow *>(widget);
+    }
+    return nullptr;
+}
+
+bool AnyPageBusy(const QMainWindow *frame)
+{
+    for (CSettingsPage *page : frame->findChildren<CSettingsPage *>()) {
+        if (page->IsBusy())
+            return true;
+    }
+    return false;
 }
 
 } // namespace trv6830test

@@ -11,6 +11,9 @@
 
 #include <functional>
 
+class CFTPServer;
+class QMainWindow;
+
 // What the TRV-6830 tests share beyond the family's host support
 // (trv4610_test_support.h, built here for this plug-in and its simulated
 // model).
@@ -30,5 +33,11 @@ QStringList ExpectedKeys(int groups);
 // The object's values a device took over SNMP, by OID.
 QHash<QString, QString> SetValues(const QList<apsim::SetRecord> &sets);
 QByteArray Path(const QString &path);
+
+// Opens the plug-in's window as a host does (PlugInit with `server` lent or
+// null, individual mode, PlugShow); the window, null when none showed.
+QMainWindow *OpenWindow(CFTPServer *server = nullptr);
+// Whether any page of the window has a request out.
+bool AnyPageBusy(const QMainWindow *frame);
 
 } // namespace trv6830test

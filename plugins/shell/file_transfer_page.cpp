@@ -1,4 +1,4 @@
-#include "plugins/trv4610/pages/file_transfer_page.h"
+#include "plugins/shell/file_transfer_page.h"
 
 #include "common/controls/modal_seam.h"
 #include "common/controls/page_binder.h"
@@ -8,28 +8,28 @@
 #include "plugins/shell/page_helpers.h"
 #include "plugins/shell/plugin_settings.h"
 #include "plugins/shell/wait_dlg.h"
-#include "plugins/trv4610/mib_tables.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
 
 namespace {
 
-// Entries of TrvMib::kQueueFtpTransfer.
+// Entries of DeviceFilePages::ftpTransfer.
 constexpr char kSettingsEntries[] = "0,1,2,3";
 constexpr char kCommandEntry[] = "4";
 constexpr char kNoAddress[] = "0.0.0.0";
 
 } // namespace
 
-CFileTransferPage::CFileTransferPage(const QString &title, int commandTimeout, QWidget *parent)
-    : CPluginPage(title, parent)
+CFileTransferPage::CFileTransferPage(const QString &title, const DeviceFilePages &pages, int commandTimeout,
+                                     QWidget *parent)
+    : CPluginPage(title, parent), m_pages(pages)
 {
     const int timeout = commandTimeout;
-    m_settings = MakeBinder(TrvMib::kQueueFtpTransfer, false, 0);
-    m_command = MakeBinder(TrvMib::kQueueFtpTransfer, true, timeout);
-    m_upgrade = MakeBinder(TrvMib::kQueueUpgradeCommand, true, timeout);
-    m_restart = MakeBinder(TrvMib::kSystemCommand, true, 0);
+    m_settings = MakeBinder(pages.ftpTransfer, false, 0);
+    m_command = MakeBinder(pages.ftpTransfer, true, timeout);
+    m_upgrade = MakeBinder(pages.upgradeCommand, true, timeout);
+    m_restart = MakeBinder(pages.systemCommand, true, 0);
     connect(m_command, &CPageBinderBase::Applied, this,
             [this](const SnmpResult &result) { OnFtpCommandDone(result.code == 0); });
     connect(m_upgrade, &CPageBinderBase::Applied, this,
@@ -116,13 +116,7 @@ bool CFileTransferPage::Begin(const QString &path, bool upload)
     }
     m_staging = std::move(staging);
     m_transferring = true;
-    window()->setEnabled(false);
-    m_wait = new CWaitDlg(this);
-    m_wait->setWindowTitle(tr("Please wait..."));
-    m_wait->SetText(tr("Connect to Server,please wait..."));
-    // Above the disabled window, and taking input itself.
-    m_wait->setEnabled(true);
-    m_wait->show();
+    m_wait = CWaitDlg::OpenOver(this, tr(m_pages.connectingText), m_pages.animation);
     if (!Send(m_settings, QLatin1String(kSettingsEntries), {address, user, password, remote})) {
         End();
         return false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugins/trv4610/pages/file_transfer_page.h"
+#include "plugins/shell/file_transfer_page.h"
 
 class QLineEdit;
 class QPushButton;
@@ -8,14 +8,14 @@ class QPushButton;
 // The Firmware and SSL page: the device fetches a firmware image, an SSL
 // certificate or an SSL key from the workstation's (or the remote) FTP
 // server and applies it; a firmware image is followed by a reboot and the
-// profile's wait. A key is taken only right after a certificate.
+// model's wait. A key is taken only right after a certificate.
 class CFirmwarePage : public CFileTransferPage
 {
     Q_OBJECT
 public:
     enum Kind { Firmware = 0, Certificate = 1, Key = 2 };
 
-    explicit CFirmwarePage(QWidget *parent = nullptr);
+    explicit CFirmwarePage(const DeviceFilePages &pages, QWidget *parent = nullptr);
 
     // Whether the file name of `path` is one the kind accepts (the text
     // anywhere in the name, letter case as written).

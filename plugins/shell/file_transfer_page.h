@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plugins/shell/device_file_pages.h"
 #include "plugins/shell/plugin_page.h"
 #include "plugins/shell/wait_dlg.h"
 
@@ -28,8 +29,9 @@ class CFileTransferPage : public CPluginPage
     Q_OBJECT
 public:
     // `commandTimeout`: how long (hundredths of a second) the device may take
-    // for a get, put or upgrade command (the revision profile's).
-    CFileTransferPage(const QString &title, int commandTimeout, QWidget *parent = nullptr);
+    // for a get, put or upgrade command (one of the model's in `pages`).
+    CFileTransferPage(const QString &title, const DeviceFilePages &pages, int commandTimeout,
+                      QWidget *parent = nullptr);
     ~CFileTransferPage() override;
 
     CWaitDlg *WaitDialog() const { return m_wait; }
@@ -65,6 +67,7 @@ protected:
     // Chooses a file; empty when cancelled.
     QString ChooseFile(bool save, const QStringList &filters = {});
     static bool HasLentServer();
+    const DeviceFilePages &Pages() const { return m_pages; }
 
     virtual void OnFtpCommandDone(bool ok) = 0;
     virtual void OnUpgradeDone(bool ok) = 0;
@@ -73,6 +76,7 @@ protected:
 
 private:
     CPageBinder *MakeBinder(const SnmpVarEntry *table, bool asynchronous, int commandTimeout);
+    DeviceFilePages m_pages;
     bool Send(CPageBinder *binder, const QString &selection, const QStringList &values);
     void End();
 

@@ -1,28 +1,14 @@
-#include "plugins/trv4610/pages/system_page.h"
+#include "plugins/shell/system_page.h"
 
 #include "common/controls/modal_seam.h"
 #include "common/controls/page_binder.h"
 #include "plugins/shell/wait_dlg.h"
-#include "plugins/trv4610/revision_profile.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QPushButton>
 
-#define TRV "1.3.6.1.4.1.38517.10.37.25."
-
 namespace {
-
-const SnmpVarEntry kRestart[] = {
-    {TRV "4.2.1", "deviceRestart", SyntaxInteger, AccessReadWrite},
-    {TRV "4.2.2", "deviceFactoryDefault", SyntaxInteger, AccessReadWrite},
-    {},
-};
-
-const SnmpVarEntry kDiscard[] = {
-    {TRV "4.3.4", "discardChanges", SyntaxInteger, AccessReadWrite},
-    {},
-};
 
 const PageField kFields[] = {
     {QT_TRANSLATE_NOOP("CSystemPage", "Restart"), "restart", FieldKind::Button},
@@ -34,7 +20,8 @@ constexpr char kDo[] = "1";
 
 } // namespace
 
-CSystemPage::CSystemPage(QWidget *parent) : CPluginPage(QStringLiteral("System"), parent)
+CSystemPage::CSystemPage(const DeviceFilePages &pages, QWidget *parent)
+    : CPluginPage(QStringLiteral("System"), parent), m_pages(pages)
 {
     auto *group = new QGroupBox(tr("System Settings"), this);
     auto *form = new QFormLayout(group);
@@ -48,10 +35,10 @@ CSystemPage::CSystemPage(QWidget *parent) : CPluginPage(QStringLiteral("System")
         form->addRow(tr(labels[i]), buttons[i]);
     }
     m_restart = new CPageBinder(this);
-    m_restart->SetTable(kRestart, SVT_SV);
+    m_restart->SetTable(pages.systemCommand, SVT_SV);
     m_restart->SetMode(CPageBinderBase::Synchronous);
     m_discard = new CPageBinder(this);
-    m_discard->SetTable(kDiscard, SVT_SV);
+    m_discard->SetTable(pages.discard, SVT_SV);
     m_discard->SetMode(CPageBinderBase::Synchronous);
     m_writeRestart.setSingleShot(true);
     m_waitOver.setSingleShot(true);
@@ -90,16 +77,9 @@ bool CSystemPage::Write(Command command)
 
 void CSystemPage::StartWait()
 {
-    window()->setEnabled(false);
-    m_wait = new CWaitDlg(this);
-    m_wait->setWindowTitle(tr("Please wait..."));
-    m_wait->SetText(tr("Device is rebooting,please wait..."));
-    // Above the disabled window, and taking input itself.
-    m_wait->setEnabled(true);
-    m_wait->show();
-    const Trv4610::RevisionProfile &profile = Trv4610::ThisRevision();
-    m_writeRestart.start(profile.restartWriteDelayMs);
-    m_waitOver.start(profile.restartWaitMs);
+    m_wait = CWaitDlg::OpenOver(this, tr(m_pages.rebootingText), m_pages.animation);
+    m_writeRestart.start(m_pages.restartWriteDelayMs);
+    m_waitOver.start(m_pages.restartWaitMs);
 }
 
 void CSystemPage::EndWait()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugins/trv4610/pages/file_transfer_page.h"
+#include "plugins/shell/file_transfer_page.h"
 
 class QLineEdit;
 
@@ -12,7 +12,7 @@ class CConfigFilePage : public CFileTransferPage
 {
     Q_OBJECT
 public:
-    explicit CConfigFilePage(QWidget *parent = nullptr);
+    explicit CConfigFilePage(const DeviceFilePages &pages, QWidget *parent = nullptr);
 
     // The path a download saves to: ".dcf" appended when the file name holds
     // neither ".dcf" nor ".DCF".
@@ -27,8 +27,12 @@ private:
     void OnBrowse();
     void OnUpdate();
     void OnDownload();
+    void SaveToServer(const QString &path);
 
     QLineEdit *m_path = nullptr;
+    // The name on the remote server a download is saved as (models that
+    // ask for it, without the host's server).
+    QLineEdit *m_remoteName = nullptr;
     bool m_update = false;
     QString m_target;
 };

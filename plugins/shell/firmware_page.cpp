@@ -1,7 +1,6 @@
-#include "plugins/trv4610/pages/firmware_page.h"
+#include "plugins/shell/firmware_page.h"
 
 #include "common/controls/page_binder.h"
-#include "plugins/trv4610/revision_profile.h"
 
 #include <QFileInfo>
 #include <QFormLayout>
@@ -11,14 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#define TRV "1.3.6.1.4.1.38517.10.37.25."
-
 namespace {
-
-const SnmpVarEntry kVersion[] = {
-    {TRV "4.3.1", "updateFirmwareVersion", SyntaxDisplayString, AccessReadOnly},
-    {},
-};
 
 constexpr int kEndAtOnceMs = 100;
 
@@ -46,10 +38,10 @@ const KindText kKinds[] = {
 
 } // namespace
 
-CFirmwarePage::CFirmwarePage(QWidget *parent)
-    : CFileTransferPage(QStringLiteral("Firmware and SSL"), Trv4610::ThisRevision().fileCommandTimeout, parent)
+CFirmwarePage::CFirmwarePage(const DeviceFilePages &pages, QWidget *parent)
+    : CFileTransferPage(QStringLiteral("Firmware and SSL"), pages, pages.fileCommandTimeout, parent)
 {
-    CPageBinder *version = AddBinder(kVersion, SVT_SV, 0, QStringLiteral("Firmware Version"));
+    CPageBinder *version = AddBinder(pages.firmwareVersion, SVT_SV, 0, QStringLiteral("Firmware Version"));
     auto *firmwareGroup = new QGroupBox(tr("Update Firmware From Local Hard Drive"), this);
     auto *firmwareForm = new QFormLayout(firmwareGroup);
     auto *versionLabel = new QLabel(QStringLiteral("v3.00r0001"), firmwareGroup);
@@ -162,7 +154,7 @@ void CFirmwarePage::OnUpgradeDone(bool ok)
         ShowStatus(tr("Upgrade firmware success."));
         SetWaitText(tr("Device reboot..."));
         SendRestart();
-        EndAfter(Trv4610::ThisRevision().updateRebootWaitMs);
+        EndAfter(Pages().updateRebootWaitMs);
         break;
     case Certificate:
         ShowStatus(tr("Update SSL certificate success."));

@@ -1,6 +1,4 @@
-#include "plugins/trv4610/pages/config_file_page.h"
-
-#include "plugins/trv4610/revision_profile.h"
+#include "plugins/shell/config_file_page.h"
 
 #include <QFileInfo>
 #include <QFormLayout>
@@ -18,8 +16,8 @@ constexpr char kUpperExtension[] = ".DCF";
 
 } // namespace
 
-CConfigFilePage::CConfigFilePage(QWidget *parent)
-    : CFileTransferPage(QStringLiteral("Configuration File"), Trv4610::ThisRevision().configFileCommandTimeout, parent)
+CConfigFilePage::CConfigFilePage(const DeviceFilePages &pages, QWidget *parent)
+    : CFileTransferPage(QStringLiteral("Configuration File"), pages, pages.configFileCommandTimeout, parent)
 {
     auto *updateGroup = new QGroupBox(tr("Update Configuration File"), this);
     auto *updateForm = new QFormLayout(updateGroup);
@@ -38,7 +36,18 @@ CConfigFilePage::CConfigFilePage(QWidget *parent)
     auto *downloadForm = new QFormLayout(downloadGroup);
     auto *download = new QPushButton(tr("OK"), downloadGroup);
     download->setObjectName(QStringLiteral("downloadOk"));
-    downloadForm->addRow(tr("Load settings to Local Hard Drive"), download);
+    if (pages.remoteDownloadName && !HasLentServer()) {
+        // Nothing here to browse: the names are the remote server's.
+        browse->hide();
+        auto *downloadRow = new QHBoxLayout;
+        m_remoteName = new QLineEdit(downloadGroup);
+        m_remoteName->setObjectName(QStringLiteral("downloadName"));
+        downloadRow->addWidget(m_remoteName, 1);
+        downloadRow->addWidget(download);
+        downloadForm->addRow(tr("Load settings to FTP Server"), downloadRow);
+    } else {
+        downloadForm->addRow(tr("Load settings to Local Hard Drive"), download);
+    }
     Form()->addRow(updateGroup);
     Form()->addRow(downloadGroup);
     connect(browse, &QPushButton::clicked, this, &CConfigFilePage::OnBrowse);
@@ -80,6 +89,10 @@ void CConfigFilePage::OnUpdate()
 void CConfigFilePage::OnDownload()
 {
     m_update = false;
+    if (m_remoteName) {
+        SaveToServer(m_remoteName->text());
+        return;
+    }
     const QString chosen = ChooseFile(true, {tr("(*.DCF) (*.dcf)"), tr("(*.*) (*)")});
     if (chosen.isEmpty())
         return;
@@ -87,7 +100,16 @@ void CConfigFilePage::OnDownload()
         Message(tr("%1 is a folder.").arg(chosen));
         return;
     }
-    m_target = DownloadPath(chosen);
+    SaveToServer(chosen);
+}
+
+void CConfigFilePage::SaveToServer(const QString &path)
+{
+    if (path.isEmpty()) {
+        Message(tr("Empty file is not accepted"));
+        return;
+    }
+    m_target = DownloadPath(path);
     if (Begin(m_target, false))
         SendUpgrade(ConfigSave);
 }
@@ -139,7 +161,7 @@ void CConfigFilePage::OnUpgradeDone(bool ok)
     ShowStatus(tr("Upgrade configuration file success."));
     SetWaitText(tr("Device reboot..."));
     SendRestart();
-    EndAfter(Trv4610::ThisRevision().updateRebootWaitMs);
+    EndAfter(Pages().updateRebootWaitMs);
 }
 
 void CConfigFilePage::OnTransferEnded()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plugins/shell/device_file_pages.h"
 #include "plugins/shell/plugin_page.h"
 
 #include <QPointer>
@@ -10,13 +11,13 @@ class CPageBinder;
 
 // The System page: restart the device, discard the changes it has not
 // saved, or restore its factory defaults and restart. While the device
-// restarts the window is disabled under the wait dialog (the profile's
-// restart wait); the restart is written after the profile's short delay.
+// restarts the window is disabled under the wait dialog (the model's
+// restart wait); the restart is written after the model's short delay.
 class CSystemPage : public CPluginPage
 {
     Q_OBJECT
 public:
-    explicit CSystemPage(QWidget *parent = nullptr);
+    explicit CSystemPage(const DeviceFilePages &pages, QWidget *parent = nullptr);
     ~CSystemPage() override;
 
     CWaitDlg *WaitDialog() const { return m_wait; }
@@ -33,6 +34,7 @@ private:
     void StartWait();
     void EndWait();
 
+    DeviceFilePages m_pages;
     CPageBinder *m_restart = nullptr;
     CPageBinder *m_discard = nullptr;
     QPointer<CWaitDlg> m_wait;
