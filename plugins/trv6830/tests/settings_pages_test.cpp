@@ -135,6 +135,13 @@ protected:
     {
         ASSERT_TRUE(sim->SetValue(Device(), MacRow(radio, row), u'x', QLatin1String(mac)));
     }
+    // The access control as the user picks it.
+    void ChooseAccess(CSettingsPage *page, int index)
+    {
+        auto *access = page->FieldAs<CNotifyComboBox>("accessControl");
+        access->setCurrentIndex(index);
+        emit access->SelectionChanged(index);
+    }
     // The list as shown: "ID MAC" per row.
     QStringList Shown(CSettingsPage *page) const
     {
@@ -183,9 +190,7 @@ TEST_F(Trv6830FilterPage, RefusedAddressesWriteNoRow)
     FillRow(1, 1, "00A0C9112233");
     CSettingsPage *filter = OpenFilter();
     ASSERT_NE(filter, nullptr);
-    auto *access = filter->FieldAs<CNotifyComboBox>("accessControl");
-    access->setCurrentIndex(0);
-    emit access->SelectionChanged(0);
+    ChooseAccess(filter, 0);
     auto *edit = filter->FieldAs<QLineEdit>("macAddress");
     sim->ClearSets(Device());
     const struct
@@ -231,9 +236,7 @@ TEST_F(Trv6830FilterPage, AddsIntoTheFirstFreeRowAndDeletesWithOneSetEach)
     FillRow(1, 3, "00A0C9445566");
     CSettingsPage *filter = OpenFilter();
     ASSERT_NE(filter, nullptr);
-    auto *access = filter->FieldAs<CNotifyComboBox>("accessControl");
-    access->setCurrentIndex(1);
-    emit access->SelectionChanged(1);
+    ChooseAccess(filter, 1);
     sim->ClearSets(Device());
     filter->FieldAs<QLineEdit>("macAddress")->setText(QStringLiteral("00A0C9778899"));
     filter->FieldAs<QPushButton>("macApply")->click();
@@ -263,9 +266,7 @@ TEST_F(Trv6830FilterPage, DisableSetsOnlyTheAccessControl)
 {
     CSettingsPage *filter = OpenFilter();
     ASSERT_NE(filter, nullptr);
-    auto *access = filter->FieldAs<CNotifyComboBox>("accessControl");
-    access->setCurrentIndex(2);
-    emit access->SelectionChanged(2);
+    ChooseAccess(filter, 2);
     EXPECT_FALSE(filter->Field("macAddress")->isEnabled());
     sim->ClearSets(Device());
     filter->FieldAs<QPushButton>("macApply")->click();
