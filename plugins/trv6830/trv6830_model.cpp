@@ -9,9 +9,11 @@
 #include "plugins/trv6830/model_profile.h"
 #include "plugins/trv6830/option_lists.h"
 #include "plugins/trv6830/pages/device_info_page.h"
+#include "plugins/trv6830/pages/filter_page.h"
 #include "plugins/trv6830/pages/info_page.h"
 #include "plugins/trv6830/pages/lan_page.h"
 #include "plugins/trv6830/pages/radio_pages.h"
+#include "plugins/trv6830/pages/sntp_page.h"
 #include "plugins/trv6830/pages/station_pages.h"
 #include "plugins/trv6830/pages/stats_page.h"
 #include "plugins/trv6830/pages/title_pages.h"
@@ -42,7 +44,6 @@ CPluginPage *MakeTitled(CPluginFrame &, QWidget *parent)
     return new CTitlePage(Title, parent);
 }
 
-constexpr char kFilter[] = "Filter";
 constexpr char kGrouping[] = "Grouping";
 constexpr char kDhcpServer[] = "DHCP Server";
 constexpr char kMultiSsid[] = "Multi-SSID";
@@ -50,7 +51,6 @@ constexpr char kRogueAp[] = "Rogue AP";
 constexpr char kAdmin[] = "Admin";
 constexpr char kFirmware[] = "Firmware and SSL";
 constexpr char kConfigFile[] = "Configuration File";
-constexpr char kSntp[] = "SNTP";
 constexpr char kLog[] = "Log";
 constexpr char kSystem[] = "System";
 
@@ -70,7 +70,7 @@ void AddPages(PluginModelDescription &d)
         {WirelessPage, CmdWireless, Basic, "Wireless", "&Wireless", true, Make<CWirelessPage>},
         {LanPage, CmdLan, Basic, "LAN", "&LAN", true, Make<CLanPage>},
         {PerformancePage, CmdPerformance, Advanced, "Performance", "&Performance", true, Make<CPerformancePage>},
-        {FilterPage, CmdFilter, Advanced, kFilter, "&Filter", true, MakeTitled<kFilter>, nullptr, true, true, kLater},
+        {FilterPage, CmdFilter, Advanced, "Filter", "&Filter", true, Make<CFilterPage>, nullptr, true, true, kLater},
         {GroupingPage, CmdGrouping, Advanced, kGrouping, "&Grouping", true, MakeTitled<kGrouping>, nullptr, true,
          /*menuEnabled*/ false, kLater},
         {DhcpServerPage, CmdDhcpServer, Advanced, kDhcpServer, "&DHCP Server", true, MakeTitled<kDhcpServer>},
@@ -81,7 +81,7 @@ void AddPages(PluginModelDescription &d)
         {AdminPage, CmdAdmin, Tools, kAdmin, "&Admin", true, MakeTitled<kAdmin>},
         {FirmwarePage, CmdFirmware, Tools, kFirmware, "&Firmware and SSL", true, MakeFilePage<CFirmwarePage>},
         {ConfigFilePage, CmdConfigFile, Tools, kConfigFile, "&Configuration File", false, MakeFilePage<CConfigFilePage>},
-        {SntpPage, CmdSntp, Tools, kSntp, "&SNTP", true, MakeTitled<kSntp>},
+        {SntpPage, CmdSntp, Tools, "SNTP", "&SNTP", true, Make<CSntpPage>},
         {DeviceInfoPage, CmdDeviceInfo, Status, "Device Information", "&Device Information", true,
          Make<CDeviceInfoPage>, "Device Informatoin"},
         {StatsPage, CmdStats, Status, "Stats", "&Stats", true, Make<CStatsPage>, nullptr, true, true, kLater},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 // The address and MAC rules of this family's pages, where they differ from
@@ -23,5 +24,28 @@ bool IsValidSubnetMask(const QString &text);
 // out of the first digit gives "000000000000" and sets *overflow. An empty
 // text stays empty.
 QString AddToMac(const QString &mac, int n, bool *overflow);
+
+// One row of a radio's MAC access list as the device holds it: the row's
+// index and its address ("000000000000": a free row).
+struct MacListRow
+{
+    int index = 0;
+    QString mac;
+};
+
+// What adding an address to a radio's MAC access list comes to: the
+// refusal (empty: none) or the device row the address is written into.
+struct MacListAdd
+{
+    QString message;
+    int row = -1;
+    bool Refused() const { return !message.isEmpty(); }
+};
+
+// The checks of an address typed for a radio's list (twelve hexadecimal
+// digits), in this order: the length, all zeros, an address the list holds
+// already in any letter case, then a list without a free row. Passed, the
+// address goes into the first free row, top to bottom.
+MacListAdd PlanMacListAdd(const QList<MacListRow> &rows, const QString &mac);
 
 } // namespace Trv6830Rules

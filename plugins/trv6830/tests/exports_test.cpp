@@ -19,17 +19,7 @@ namespace trvtest {
 namespace {
 
 using trv6830test::CodeOf;
-
-// One object of a device as net-snmp's snmpget reads it (value only).
-QString SnmpGet(int port, const QString &ip, const QString &oid)
-{
-    QProcess process;
-    process.start(QStringLiteral("snmpget"), {QStringLiteral("-v2c"), QStringLiteral("-c"), QStringLiteral("public"),
-                                              QStringLiteral("-Oqv"), QStringLiteral("-t"), QStringLiteral("2"),
-                                              QStringLiteral("%1:%2").arg(ip).arg(port), oid});
-    process.waitForFinished(10000);
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed().remove(QLatin1Char('"'));
-}
+using trv6830test::SnmpGet;
 
 TEST(Trv6830Module, FillsTheCapabilitiesRecordByteForByte)
 {

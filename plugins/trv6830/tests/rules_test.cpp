@@ -64,4 +64,41 @@ TEST(Trv6830Rules, AddToMacCountsDigitByDigit)
     }
 }
 
+TEST(Trv6830Rules, MacListAdditions)
+{
+    using Trv6830Rules::MacListRow;
+    const QString kFree = QStringLiteral("000000000000");
+    // Rows 3 and 5 free; the device's indexes need not start at 1.
+    const QList<MacListRow> someFree = {{2, QStringLiteral("00A0C9112233")},
+                                        {3, kFree},
+                                        {4, QStringLiteral("00a0c9445566")},
+                                        {5, kFree}};
+    const QList<MacListRow> full = {{1, QStringLiteral("00A0C9112233")}, {2, QStringLiteral("00A0C9445566")}};
+    struct Case
+    {
+        const char *what;
+        QList<MacListRow> rows;
+        const char *mac;
+        const char *message;
+        int row;
+    };
+    const Case cases[] = {
+        {"first free row", someFree, "00A0C9778899", "", 3},
+        {"eleven digits", someFree, "00A0C977889", "The length is 12 in MAC Address.", -1},
+        {"empty", someFree, "", "The length is 12 in MAC Address.", -1},
+        {"zeros", someFree, "000000000000", "Please input a valid MAC Address.", -1},
+        {"listed, other case", someFree, "00A0C9445566", "Reject: The MAC already exists ", -1},
+        {"listed, lower case typed", someFree, "00a0c9112233", "Reject: The MAC already exists ", -1},
+        {"full list", full, "00A0C9778899", "The MAC Address list is full.", -1},
+        {"full list, listed", full, "00A0C9112233", "Reject: The MAC already exists ", -1},
+        {"empty list", {}, "00A0C9778899", "The MAC Address list is full.", -1},
+        {"zeros into a full list", full, "000000000000", "Please input a valid MAC Address.", -1},
+    };
+    for (const Case &c : cases) {
+        const Trv6830Rules::MacListAdd plan = Trv6830Rules::PlanMacListAdd(c.rows, QLatin1String(c.mac));
+        EXPECT_EQ(plan.message, QLatin1String(c.message)) << c.what;
+        EXPECT_EQ(plan.row, c.row) << c.what;
+    }
+}
+
 } // namespace

@@ -7,8 +7,19 @@
 #include <QApplication>
 #include <QFile>
 #include <QMainWindow>
+#include <QProcess>
 
 namespace trv6830test {
+
+QString SnmpGet(int port, const QString &ip, const QString &oid)
+{
+    QProcess process;
+    process.start(QStringLiteral("snmpget"), {QStringLiteral("-v2c"), QStringLiteral("-c"), QStringLiteral("public"),
+                                              QStringLiteral("-Oqv"), QStringLiteral("-t"), QStringLiteral("2"),
+                                              QStringLiteral("%1:%2").arg(ip).arg(port), oid});
+    process.waitForFinished(10000);
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed().remove(QLatin1Char('"'));
+}
 
 int CodeOf(const std::function<void()> &call)
 {

@@ -21,6 +21,8 @@ namespace trv6830test {
 
 using Lines = QList<QPair<QString, QString>>;
 
+// One object of a device as net-snmp's snmpget reads it (value only).
+QString SnmpGet(int port, const QString &ip, const QString &oid);
 // The CNVException code a call throws (0: none).
 int CodeOf(const std::function<void()> &call);
 // The lines of a configuration file; *crlf tells whether any line ends with CR LF.
