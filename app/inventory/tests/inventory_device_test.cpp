@@ -635,11 +635,10 @@ protected:
         ExitSnmpSession();
     }
 
-    // The login the plug-in gave the first device (empty until its set came).
-    bool TakeDeviceLogin()
+    // The login the plug-in gave the device (empty until its set came).
+    bool TakeDeviceLogin(const QString &ip)
     {
         QChar type;
-        const QString ip = sim->Devices().value(0).Ip();
         const QString root = QStringLiteral("1.3.6.1.4.1.38517.10.37.25.4.3.3.");
         return sim->GetValue(ip, root + QStringLiteral("3.0"), &type, &login) && !login.isEmpty()
                && sim->GetValue(ip, root + QStringLiteral("4.0"), &type, &loginPassword);
@@ -710,8 +709,10 @@ TEST_F(FirmwareUpgradeTest, TheDevicesReachOnlyTheChosenFileAndTheListShowsWhatI
         if (probed)
             return;
         for (int row = 0; row < view->Model()->rowCount(); ++row) {
-            if (view->Model()->Text(row, DeviceColumn::Action) == QLatin1String("Write Config:1")
-                && TakeDeviceLogin()) {
+            // The run's login lasts until the model's queue has run out.
+            const QString action = view->Model()->Text(row, DeviceColumn::Action);
+            if ((action == QLatin1String("Write Config:1") || action == QLatin1String("Update F/W:2"))
+                && TakeDeviceLogin(view->Model()->Text(row, DeviceColumn::IpAddress))) {
                 probed = true;
                 listed = Fetch(QString(), &listing);
                 secret = Fetch(QStringLiteral("secret.txt"));
