@@ -4,6 +4,7 @@
 #include "common/nv_exception.h"
 #include "common/snmp/snmp_request.h"
 #include "platform/ftp_server.h"
+#include "platform/transfer_staging.h"
 #include "plugins/shell/host_window.h"
 #include "plugins/shell/plugin_settings.h"
 #include "taskline/device_list_host.h"
@@ -68,6 +69,25 @@ CommandQueue::~CommandQueue()
     // The acknowledgements still due reach this queue: let them run while it
     // is whole.
     m_request.reset();
+    m_staging.reset();
+}
+
+bool CommandQueue::StageFile(const QString &path, QString *error)
+{
+    if (m_staging && m_stagedPath == path)
+        return true;
+    m_stagedPath = path;
+    m_staging = std::make_unique<CTransferStaging>(m_server);
+    if (!m_staging->Open(error)) {
+        m_staging.reset();
+        return false;
+    }
+    // A file that cannot be copied leaves the folder empty: the device's
+    // fetch fails and its answer shows on the row as any failed fetch does.
+    QString copyError;
+    if (!m_staging->PlaceCopy(path, &copyError))
+        HostWindow::SendInfoLine(copyError);
+    return true;
 }
 
 void CommandQueue::AddCommand(int code, int row, int snmpTimeout, int waitTime,
@@ -89,7 +109,7 @@ int CommandQueue::Run()
 {
     while (!m_commands.empty()) {
         if (m_timer.isActive()) {
-            WaitPumping(kRunStep);
+            WaitWhileBlocked();
             continue;
         }
         std::unique_ptr<QueueCommand> command = std::move(m_commands.front());
@@ -128,6 +148,19 @@ void CommandQueue::StartTimer(int row, int waitTime)
 void CommandQueue::StopTimer()
 {
     m_timer.stop();
+    if (m_blockedLoop)
+        m_blockedLoop->quit();
+}
+
+void CommandQueue::WaitWhileBlocked()
+{
+    // Ends as soon as the reply timer stops (an answer, its time-out, a
+    // cancel), so that a run over many devices loses no step per device.
+    QEventLoop loop;
+    m_blockedLoop = &loop;
+    QTimer::singleShot(kRunStep * kMsPerHundredth, &loop, &QEventLoop::quit);
+    loop.exec();
+    m_blockedLoop = nullptr;
 }
 
 void CommandQueue::Timer()
@@ -136,7 +169,7 @@ void CommandQueue::Timer()
     // marked like any other.
     if (m_pendingRow >= 0)
         SetRowStatus(m_pendingRow, QLatin1String(QueueStatus::NoResponse));
-    m_timer.stop();
+    StopTimer();
 }
 
 QString CommandQueue::GetRowStatus(int row) const
@@ -385,19 +418,27 @@ void QueueCommand::SetFtpTransfer()
         return;
     }
     SetValue(&list, FtpServerIp, server);
-    const QString user = args.value(1);
-    SetValue(&list, FtpUser, user);
-    SetValue(&list, FtpPassword, args.value(2));
-    // "folder/file": the device fetches the bare name from the user's home
-    // folder, which becomes the file's folder.
+    QString user = args.value(1);
+    QString password = args.value(2);
+    // The device fetches the bare name. From the program's own server it
+    // fetches a copy in the run's staging folder, the only folder its
+    // one-shot login reaches (the password crosses the network in the set):
+    // never the folder the file was picked from.
     const QString path = args.value(3);
-    QString fileName = path;
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    if (slash > 0) {
-        fileName = path.mid(slash + 1);
-        if (q.m_server)
-            q.m_server->UpdateHomeDir(path.left(slash), user);
+    const QString fileName = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    if (q.m_server) {
+        QString error;
+        if (!q.StageFile(path, &error)) {
+            q.SetRowStatus(row, QLatin1String(QueueStatus::Unsuccess));
+            HostWindow::SendInfoLine(error);
+            q.StopTimer();
+            return;
+        }
+        user = q.m_staging->User();
+        password = q.m_staging->Password();
     }
+    SetValue(&list, FtpUser, user);
+    SetValue(&list, FtpPassword, password);
     SetValue(&list, FtpFileName, fileName);
     SetValue(&list, FtpCommandEntry, QStringLiteral("get"));
     q.SetRowStatus(row, QLatin1String(QueueStatus::Waiting));

@@ -3,6 +3,7 @@
 #include "common/snmp_var_list.h"
 
 #include <QList>
+#include <QEventLoop>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -14,6 +15,7 @@
 
 class CFTPServer;
 class CSnmpRequest;
+class CTransferStaging;
 class DeviceListHost;
 struct SnmpResult;
 
@@ -96,7 +98,8 @@ class CommandQueue : public QObject
     Q_OBJECT
 public:
     CommandQueue(CFTPServer *server, DeviceListHost *hostList, const QueueVariables &variables);
-    // Waits for the replies still outstanding (their acknowledgements run).
+    // Waits for the replies still outstanding (their acknowledgements run),
+    // then removes the staging folder and its login.
     ~CommandQueue() override;
 
     void AddCommand(int code, int row, int snmpTimeout, int waitTime,
@@ -139,6 +142,8 @@ private:
     friend struct QueueCommand;
     using Ack = void (*)(SnmpResult *, CSnmpVarList *, void *);
 
+    // Keeps events turning until the reply timer stops, at most a run step.
+    void WaitWhileBlocked();
     // Sends the variables as a set to the row's device; false after an
     // exception (shown, status "Unsuccess!").
     bool SendSet(int row, int snmpTimeout, const CSnmpVarList &list, Ack ack);
@@ -149,13 +154,25 @@ private:
     // status moved on; -1 when no selected row matches.
     int Acknowledge(const SnmpResult &result);
 
+    // Puts a copy of the file into the run's staging folder, which the
+    // devices reach through the folder's one-shot login; false with the
+    // reason when no folder or login can be made (a file that cannot be
+    // copied is told to the host and leaves the folder empty). A second
+    // transfer of the same file uses the same copy.
+    bool StageFile(const QString &path, QString *error);
+
     QPointer<CFTPServer> m_server;
+    // The run's staging folder: made by the first FTP transfer, removed with
+    // its login by the destructor.
+    std::unique_ptr<CTransferStaging> m_staging;
+    QString m_stagedPath;
     DeviceListHost *m_hostList;
     QueueVariables m_variables;
     std::unique_ptr<CSnmpRequest> m_request;
     std::deque<std::unique_ptr<QueueCommand>> m_commands;
     QSet<int> m_rows;          // rows that took part
     QTimer m_timer;
+    QEventLoop *m_blockedLoop = nullptr;
     int m_pendingRow = -1;
     int m_counter = 0;
 };

@@ -112,15 +112,17 @@ void CheckLine(const QString &path, const ConfigLine &line)
 
 } // namespace
 
-ConfigMap ReadConfigFile(const QString &path)
+ConfigMap ReadConfigFile(const QString &path, ConfigReadRules rules)
 {
+    const bool strict = rules == ConfigReadRules::Strict;
     const QByteArray content = ReadRegularFile(path);
-    if (!content.isEmpty() && !content.endsWith('\n'))
+    if (strict && !content.isEmpty() && !content.endsWith('\n'))
         Fail(ConfigFileCode::ReadFailed, path, QStringLiteral("the file is damaged: its last line is not ended"));
 
     ConfigMap values;
     QList<QByteArray> lines = content.split('\n');
-    lines.removeLast();   // what follows the last line end: nothing
+    if (lines.last().isEmpty())
+        lines.removeLast();   // what follows the last line end: nothing
     for (qsizetype number = 0; number < lines.size(); ++number) {
         QByteArray line = lines[number];
         if (line.endsWith('\r'))
@@ -129,7 +131,7 @@ ConfigMap ReadConfigFile(const QString &path)
         if (equals <= 0)
             continue;
         const QString key = QString::fromLocal8Bit(line.left(equals));
-        if (values.contains(key))
+        if (strict && values.contains(key))
             Fail(ConfigFileCode::ReadFailed, path,
                  QStringLiteral("line %1: the key \"%2\" is given a second time").arg(number + 1).arg(key));
         values.insert(key, QString::fromLocal8Bit(line.mid(equals + 1)));

@@ -29,10 +29,17 @@ inline constexpr char kUnknownChannelText[] = "Channel doesn't exists.";
 using ConfigLine = QPair<QString, QString>;
 using ConfigMap = QMap<QString, QString>;
 
+// How strictly a reader takes a file's lines.
+enum class ConfigReadRules {
+    Strict,     // a key given twice or a last line not ended is refused
+    LastWins,   // a key given twice keeps its last value; an unended last line counts
+};
+
 // The keys and values of a file. Throws CNVException ReadFailed with the
 // reason when it cannot be read: no regular file (a device, a pipe), more
-// than kMaxTextFileBytes, a key given twice, a last line not ended.
-ConfigMap ReadConfigFile(const QString &path);
+// than kMaxTextFileBytes, and with the strict rules a key given twice or a
+// last line not ended.
+ConfigMap ReadConfigFile(const QString &path, ConfigReadRules rules = ConfigReadRules::Strict);
 
 // How the lines of a written file end.
 enum class ConfigLineEnd { CrLf, Lf };

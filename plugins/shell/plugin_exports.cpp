@@ -78,6 +78,9 @@ FtpSource SourceFor(CFTPServer *server, const DeviceListHost &list, int row)
     source.address = server->GetIpAddress();
     if (source.address.isEmpty() || source.address == QLatin1String(kAnyAddress)) {
         QString local;
+        // No address facing the device: the row shows "Invalid IP!" rather
+        // than the device being sent to "0.0.0.0".
+        source.address.clear();
         if (PluginPages::SelectLocalServerIpFor(&local, list.ItemText(row, kColumnIp), list.ItemText(row, kColumnNetmask)))
             source.address = local;
     }

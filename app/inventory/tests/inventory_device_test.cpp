@@ -635,6 +635,15 @@ protected:
         ExitSnmpSession();
     }
 
+    // The login the plug-in gave the device (empty until its set came).
+    bool TakeDeviceLogin(const QString &ip)
+    {
+        QChar type;
+        const QString root = QStringLiteral("1.3.6.1.4.1.38517.10.37.25.4.3.3.");
+        return sim->GetValue(ip, root + QStringLiteral("3.0"), &type, &login) && !login.isEmpty()
+               && sim->GetValue(ip, root + QStringLiteral("4.0"), &type, &loginPassword);
+    }
+
     // What the devices' login gets from the server: the exit code of curl
     // and what it printed.
     int Fetch(const QString &path, QByteArray *output = nullptr)
@@ -642,7 +651,7 @@ protected:
         QProcess curl;
         curl.start(QStringLiteral("curl"),
                    {QStringLiteral("-s"), QStringLiteral("--max-time"), QStringLiteral("10"), QStringLiteral("-u"),
-                    QStringLiteral("%1:%2").arg(QLatin1String(kFtpUser), QLatin1String(kFtpPassword)),
+                    QStringLiteral("%1:%2").arg(login, loginPassword),
                     QStringLiteral("ftp://127.0.0.1:%1/%2").arg(ftpPort).arg(path)});
         if (!curl.waitForFinished(15000))
             return -1;
@@ -673,6 +682,8 @@ protected:
     quint16 ftpPort = 0;
     CFTPServer server;
     QStringList macs;
+    QString login;
+    QString loginPassword;
     std::unique_ptr<CGroupView> view;
 };
 
@@ -698,7 +709,10 @@ TEST_F(FirmwareUpgradeTest, TheDevicesReachOnlyTheChosenFileAndTheListShowsWhatI
         if (probed)
             return;
         for (int row = 0; row < view->Model()->rowCount(); ++row) {
-            if (view->Model()->Text(row, DeviceColumn::Action) == QLatin1String("Write Config:1")) {
+            // The run's login lasts until the model's queue has run out.
+            const QString action = view->Model()->Text(row, DeviceColumn::Action);
+            if ((action == QLatin1String("Write Config:1") || action == QLatin1String("Update F/W:2"))
+                && TakeDeviceLogin(view->Model()->Text(row, DeviceColumn::IpAddress))) {
                 probed = true;
                 listed = Fetch(QString(), &listing);
                 secret = Fetch(QStringLiteral("secret.txt"));
@@ -713,6 +727,7 @@ TEST_F(FirmwareUpgradeTest, TheDevicesReachOnlyTheChosenFileAndTheListShowsWhatI
     ASSERT_TRUE(modal.messages.isEmpty()) << modal.messages.join(QLatin1Char('\n')).toStdString();
 
     ASSERT_TRUE(probed);
+    EXPECT_NE(login, QLatin1String(kFtpUser)) << "the devices get a login of their own";
     EXPECT_EQ(listed, 0);
     EXPECT_FALSE(listing.contains("secret.txt")) << listing.constData();
     EXPECT_TRUE(listing.contains("trv-330.bin")) << listing.constData();

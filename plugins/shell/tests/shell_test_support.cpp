@@ -124,6 +124,8 @@ HostFrame::HostFrame() : hidden(QStringLiteral("Airwarden"))
     frame.SetHandler([this](const WindowMessage &m) {
         if (m.message == WM_ENABLE)
             enables << int(m.wParam);
+        else if (m.message == WM_COPYDATA)
+            lines << m.copyData.Text();
         return qintptr(0);
     });
 }

@@ -73,13 +73,14 @@ public:
 };
 
 // The host's main frame and its hidden window titled "Airwarden", recording
-// the WM_ENABLE a plug-in window sends it.
+// the WM_ENABLE a plug-in window sends it and the message-bar lines.
 struct HostFrame
 {
     HostFrame();
     MessageWindow frame;
     MessageWindow hidden;
     QList<int> enables;
+    QStringList lines;
 };
 
 // Runs `ip` with the arguments; true when it succeeded.

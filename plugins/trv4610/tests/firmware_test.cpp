@@ -123,7 +123,10 @@ TEST_F(Trv4610Firmware, UpgradesSeveralDevicesWithProgressAndMarksTheSilentOne)
         EXPECT_TRUE(host.lines.contains(QStringLiteral("024E5600000%1 Update F/W OK.").arg(row + 1)));
         // The devices run the fetched firmware after their reboot.
         EXPECT_EQ(Firmware(Ip(row)), QLatin1String(kNewFirmware));
-        EXPECT_EQ(DeviceValue(Ip(row), Trv(QStringLiteral("4.3.3.3.0"))), QLatin1String(kUser));
+        // The devices log in with the run's one-shot login, not the server's own.
+        const QString login = DeviceValue(Ip(row), Trv(QStringLiteral("4.3.3.3.0")));
+        EXPECT_FALSE(login.isEmpty());
+        EXPECT_NE(login, QLatin1String(kUser));
         EXPECT_EQ(DeviceValue(Ip(row), Trv(QStringLiteral("4.3.3.5.0"))), QStringLiteral("trv-330.bin"));
     }
     EXPECT_EQ(Firmware(Ip(0)), QStringLiteral("v3.20r0010"));

@@ -99,4 +99,18 @@ const SnmpVarEntry kPoll[] = {
     {},
 };
 
+const SnmpVarEntry kFtpTransfer[] = {
+    {TRX "4.3.3.1", "ftpServerIPAddress", SyntaxIpAddress, AccessReadWrite},
+    {TRX "4.3.3.2", "ftpUserName", SyntaxDisplayString, AccessReadWrite},
+    {TRX "4.3.3.3", "ftpPassword", SyntaxDisplayString, AccessReadWrite},
+    {TRX "4.3.3.4", "ftpRemoteFileName", SyntaxDisplayString, AccessReadWrite},
+    {TRX "4.3.3.5", "ftpCommand", SyntaxInteger, AccessReadWrite, &ftpCommandOptions},
+    {},
+};
+
+const SnmpVarEntry kUpgradeCommand[] = {
+    {TRX "4.3.3.6", "ftpUpgradeSettingCommand", SyntaxInteger, AccessReadWrite, &ftpUpgradeSettingCommandOptions},
+    {},
+};
+
 } // namespace TrxMib

@@ -47,4 +47,11 @@ enum SurveyColumn { SurveyType, SurveyChannel, SurveyBssid, SurveyMode, SurveySs
 extern const SnmpVarEntry kPoll[];
 enum PollEntry { PollMac, PollIp };
 
+// The firmware upgrade ------------------------------------------------------------
+// SVT_SV: FTP server address, user name, password, remote file name, FTP
+// command.
+extern const SnmpVarEntry kFtpTransfer[];
+// SVT_SV: ftpUpgradeSettingCommand.
+extern const SnmpVarEntry kUpgradeCommand[];
+
 } // namespace TrxMib

@@ -6,6 +6,7 @@
 
 #include "plugins/shell/model_description.h"
 #include "plugins/trx5720/core/command_entry.h"
+#include "plugins/trx5720/core/device_config_file.h"
 #include "plugins/trx5720/core/mib_tables.h"
 #include "plugins/trx5720/core/status_queries.h"
 #include "plugins/trx5720/window/trx5720_window.h"
@@ -35,6 +36,10 @@ PluginModelDescription Describe()
     d.getErrors = StatusQueries::GetErrors;
     d.getBasicConfig = StatusQueries::GetBasicConfig;
     d.commandEntry = CommandEntry::Run;
+    d.getConfigFile = TrxConfig::GetDeviceConfigFile;
+    d.setConfigFile = TrxConfig::SetDeviceConfigFile;
+    d.queueVariables.ftpTransfer = TrxMib::kFtpTransfer;
+    d.queueVariables.upgradeCommand = TrxMib::kUpgradeCommand;
     // The frame's own commands: Close ends the first menu; Help holds About.
     d.closeCommand = kCmdClose;
     d.aboutCommand = kCmdAbout;

@@ -1,6 +1,7 @@
 // The TRX-5720 plug-in called as the template library calls it: the
 // capabilities and the system commands from several worker threads at once,
-// while the host's device polls run on the interface thread. Built on its
+// while the host's device polls run on the interface thread, and
+// configuration files applied by one thread per device. Built on its
 // own (no program library), so that the sanitizer build
 // (scripts/variants/trx5720-asan.sh) runs it with the plug-in built there.
 
@@ -12,6 +13,7 @@
 
 #include <QFile>
 #include <QHostAddress>
+#include <QTemporaryDir>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -126,6 +128,65 @@ TEST(Trx5720Threads, WorkersAskCapsAndSendSystemCommandsWhilePollsRun)
         EXPECT_EQ(sets.isEmpty(), d >= kWorkers * 4) << d;
     }
     EXPECT_EQ(applies, kWorkers * kCommandsPerWorker);
+}
+
+TEST(Trx5720Threads, EightThreadsApplyEightFilesToEightDevicesAtOnce)
+{
+    shelltest::App();
+    awtest::TempHome home;
+    void *module = dlopen(AW_DIST_DIR "/plugins/trx5720.plx", RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(module, nullptr) << dlerror();
+    const auto setSnmp = Entry<PlugSetSnmpParameterFn>(module, kPlugSetSnmpParameterName);
+    const auto setConfig = Entry<PlugConfigFileFn>(module, kPlugSetConfigFileName);
+    ASSERT_TRUE(setSnmp && setConfig);
+
+    apsim::SimulatorProcess sim(apsim::SimulatorOptions(kWorkers, {QStringLiteral("TRX-5720")}));
+    ASSERT_TRUE(sim.Start()) << sim.LastError().toStdString();
+    setSnmp(qToBigEndian(QHostAddress(Ip(0)).toIPv4Address()), "public", "private", sim.SnmpPort(), 100);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // Each device its own SSID, beacon interval and first WEP key.
+    std::vector<QByteArray> paths;
+    for (int d = 0; d < kWorkers; ++d) {
+        const QString path = dir.filePath(QStringLiteral("device%1.dcf").arg(d));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("username=user%1\r\n80211g_ssid=net-%1\r\n80211g_channel=%2\r\n"
+                                  "80211g_beacon_interval=%3\r\n80211g_active_key_index=First\r\n"
+                                  "80211g_keytype=ASCII\r\n80211g_key1=3%1\r\n")
+                       .arg(d)
+                       .arg(d + 1)
+                       .arg(100 + d)
+                       .toLatin1());
+        paths.push_back(QFile::encodeName(path));
+    }
+    std::atomic<int> failures{0};
+    std::vector<std::thread> workers;
+    for (int d = 0; d < kWorkers; ++d) {
+        workers.emplace_back([&, d] {
+            const QByteArray agent = Ip(d).toUtf8();
+            try {
+                setConfig(agent.constData(), paths[size_t(d)].constData(), 7);
+            } catch (const CNVException &) {
+                ++failures;
+            }
+        });
+    }
+    for (std::thread &worker : workers)
+        worker.join();
+    EXPECT_EQ(failures.load(), 0);
+    const QString root = QStringLiteral("1.3.6.1.4.1.38517.10.37.36.");
+    for (int d = 0; d < kWorkers; ++d) {
+        QHash<QString, QString> taken;
+        for (const apsim::SetRecord &set : sim.Sets(Ip(d)))
+            taken.insert(set.oid.mid(root.size()), set.value);
+        EXPECT_EQ(taken.value(QStringLiteral("4.1.1.1.2.1")), QStringLiteral("user%1").arg(d)) << d;
+        EXPECT_EQ(taken.value(QStringLiteral("2.1.3.3.1.1.1.1.1")), QStringLiteral("net-%1").arg(d)) << d;
+        EXPECT_EQ(taken.value(QStringLiteral("2.1.3.3.1.1.1.3.1")), QString::number(d + 1)) << d;
+        EXPECT_EQ(taken.value(QStringLiteral("2.1.3.3.1.1.1.10.1")), QString::number(100 + d)) << d;
+        EXPECT_EQ(taken.value(QStringLiteral("2.1.3.3.2.2.1.3.1")), QString::number(d)) << d;
+        EXPECT_EQ(taken.value(QStringLiteral("2.1.3.3.2.2.1.2.1")), QStringLiteral("1")) << d;
+    }
 }
 
 } // namespace

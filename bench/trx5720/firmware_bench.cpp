@@ -1,0 +1,192 @@
+// A firmware run of the TRX-5720 plug-in over many simulated devices with
+// short host times, as the host's dialog starts it: PlugUpgradeFirmware over
+// the program's FTP server and a device list of every device. The run's
+// time is split into what the devices and the host's times prescribe (each
+// transfer until its device answers, one after the other; the wait for the
+// last flash answer; the reboot pause) and what is left: the runner's own
+// share (goal: under 1 s for the whole run).
+//
+// Loopback only, bounded: at most 1000 devices, one run. Run it in a network
+// namespace of its own:
+//
+//   scripts/in-own-netns build/bench-bin/trx5720_firmware_bench --devices 200
+
+#include "platform/ftp_server.h"
+#include "plugins/shell/plugin_contract.h"
+#include "taskline/device_list_host.h"
+#include "tests/apsim/simulator_process.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kStatusColumn = 7;
+// Host times, hundredths of a second.
+constexpr int kDownload = 200;
+constexpr int kFlash = 100;
+constexpr int kTolerance = 50;
+constexpr int kReboot = 100;
+
+void Report(const char *what, double value, const char *unit)
+{
+    std::printf("%-58s %12.1f %s\n", what, value, unit);
+}
+
+// The host's device list: every row selected, each status change timed.
+class TimedList : public DeviceListHost
+{
+public:
+    struct Change
+    {
+        qint64 at;
+        QString status;
+    };
+
+    explicit TimedList(const QStringList &ips) : m_cells(ips.size(), QStringList(9)), changes(ips.size())
+    {
+        for (qsizetype i = 0; i < ips.size(); ++i) {
+            m_cells[i][0] = ips[i];
+            m_cells[i][1] = QStringLiteral("TRX-4873");
+            m_cells[i][2] = QStringLiteral("024E56%1").arg(i + 1, 6, 16, QLatin1Char('0')).toUpper();
+            m_cells[i][3] = QStringLiteral("255.0.0.0");
+        }
+        clock.start();
+    }
+
+    int RowCount() const override { return int(m_cells.size()); }
+    QString ItemText(int row, int column) const override { return m_cells[row].value(column); }
+    void SetItemText(int row, int column, const QString &text) override
+    {
+        m_cells[row][column] = text;
+        if (column == kStatusColumn)
+            changes[row].push_back({clock.elapsed(), text});
+    }
+    bool IsRowSelected(int) const override { return true; }
+    DeviceRowAccess RowAccess(int) const override { return {}; }
+    void ShowMessage(const QString &) override {}
+    void SendInfoLine(const QString &) override {}
+
+    // The time of the n-th change of the row to `status` (from 0), or -1.
+    qint64 At(int row, const QString &status, int n) const
+    {
+        for (const Change &c : changes[row]) {
+            if (c.status == status && n-- == 0)
+                return c.at;
+        }
+        return -1;
+    }
+
+    QElapsedTimer clock;
+
+private:
+    std::vector<QStringList> m_cells;
+
+public:
+    std::vector<std::vector<Change>> changes;
+};
+
+quint16 FreePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int at = args.indexOf(QStringLiteral("--devices"));
+    const int devices = std::clamp(at > 0 ? args.value(at + 1).toInt() : 200, 1, 1000);
+
+    QTemporaryDir home;
+    qputenv("AIRWARDEN_HOME", QFile::encodeName(home.path()));
+    const quint16 ftpPort = FreePort();
+    apsim::SimulatorOptions options(devices, {QStringLiteral("TRX-5720")});
+    options.ftpPort = ftpPort;
+    options.flashSeconds = 0.2;
+    options.rebootSeconds = 1;
+    apsim::SimulatorProcess sim(options);
+    if (!sim.Start()) {
+        std::fprintf(stderr, "simulator: %s\n", qPrintable(sim.LastError()));
+        return 1;
+    }
+    void *module = dlopen(TRX5720_PLUGIN, RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+        std::fprintf(stderr, "%s\n", dlerror());
+        return 1;
+    }
+    auto setSnmp = reinterpret_cast<PlugSetSnmpParameterFn>(dlsym(module, kPlugSetSnmpParameterName));
+    auto upgrade = reinterpret_cast<PlugUpgradeFirmwareFn>(dlsym(module, kPlugUpgradeFirmwareName));
+    if (!setSnmp || !upgrade)
+        return 1;
+    setSnmp(0, "public", "private", sim.SnmpPort(), 100);
+
+    QDir(home.path()).mkpath(QStringLiteral("firmware"));
+    const QString firmware = QDir(home.path()).filePath(QStringLiteral("firmware/trx-110.bin"));
+    QFile image(firmware);
+    if (!image.open(QIODevice::WriteOnly))
+        return 1;
+    image.write(QByteArray("v1.10r0002\n") + QByteArray(64 * 1024, '\x5A'));
+    image.close();
+    CFTPServer server;
+    server.Initialize();
+    server.SetHomeDir(home.path());
+    server.SetPort(ftpPort);
+    server.AddUser(QStringLiteral("fwuser"), QStringLiteral("fw-pass"));
+    if (!server.Start()) {
+        std::fprintf(stderr, "FTP server: %s\n", qPrintable(server.LastError()));
+        return 1;
+    }
+
+    QStringList ips;
+    for (const apsim::SimulatedDevice &device : sim.Devices())
+        ips << device.Ip();
+    TimedList list(ips);
+    const QByteArray path = QFile::encodeName(firmware);
+    const qint64 start = list.clock.elapsed();
+    upgrade(&server, &list, 0, path.constData(), kDownload, kFlash, kTolerance, kReboot);
+    const qint64 total = list.clock.elapsed() - start;
+
+    const QString sent = QStringLiteral("..");
+    const QString ready = QStringLiteral(".....");
+    int ok = 0;
+    qint64 transfers = 0;
+    qint64 lastFlashSent = 0;
+    qint64 lastFlashAnswer = 0;
+    for (int row = 0; row < list.RowCount(); ++row) {
+        ok += list.ItemText(row, kStatusColumn) == QLatin1String("OK");
+        // ready, sent, answered (the transfer), sent, answered (the flash)...
+        const qint64 transferSent = list.At(row, sent, 0);
+        const qint64 transferAnswer = list.At(row, ready, 1);
+        if (transferSent >= 0 && transferAnswer >= transferSent)
+            transfers += transferAnswer - transferSent;
+        lastFlashSent = std::max(lastFlashSent, list.At(row, sent, 1));
+        lastFlashAnswer = std::max(lastFlashAnswer, list.At(row, ready, 2));
+    }
+    const qint64 flashTail = std::max<qint64>(0, lastFlashAnswer - lastFlashSent);
+    const qint64 prescribed = transfers + flashTail + kReboot * 10;
+    std::printf("firmware run: %lld devices; host times download %d, flash %d, tolerance %d, reboot %d (1/100 s)\n",
+                static_cast<long long>(ips.size()), kDownload, kFlash, kTolerance, kReboot);
+    Report("  devices upgraded (OK)", ok, "");
+    Report("  run", double(total), "ms");
+    Report("  transfers until each device answered (one after the other)", double(transfers), "ms");
+    Report("  wait for the last flash answer", double(flashTail), "ms");
+    Report("  reboot pause", kReboot * 10.0, "ms");
+    Report("  the runner's own share (run - the above)", double(total - prescribed), "ms");
+    return ok == ips.size() ? 0 : 2;
+}
