@@ -40,26 +40,34 @@ int FindBelowPrefix(const SimDevice &device, const std::vector<oid> &suffix)
     return -1;
 }
 
-// The rows of the client table: per row the object index of each column of
-// kClientColumns (-1 where the model lacks it).
+// The rows of the client table in the model's order (a row's index may have
+// several parts, as radio and station): per row the object index of each
+// column of kClientColumns (-1 where the model lacks it).
 std::vector<std::vector<int>> ClientRows(const SimDevice &device)
 {
+    std::vector<std::vector<oid>> instances;
+    const auto &objects = device.Model().Objects();
+    for (const auto &object : objects) {
+        const auto &name = object.name;
+        if (name.size() <= kPrefixLength + kClientEntry.size() + 1
+            || !std::equal(std::begin(kVendorTree), std::end(kVendorTree), name.begin())
+            || !std::equal(kClientEntry.begin(), kClientEntry.end(), name.begin() + kPrefixLength)
+            || name[kPrefixLength + kClientEntry.size()] != kClientColumns[0].column)
+            continue;
+        instances.emplace_back(name.begin() + kPrefixLength + kClientEntry.size() + 1, name.end());
+    }
     std::vector<std::vector<int>> rows;
-    for (oid row = 1;; ++row) {
+    for (const auto &instance : instances) {
         std::vector<int> columns;
-        bool any = false;
         for (const ClientColumn &column : kClientColumns) {
             std::vector<oid> suffix = kClientEntry;
             suffix.push_back(column.column);
-            suffix.push_back(row);
-            const int index = FindBelowPrefix(device, suffix);
-            columns.push_back(index);
-            any = any || index >= 0;
+            suffix.insert(suffix.end(), instance.begin(), instance.end());
+            columns.push_back(FindBelowPrefix(device, suffix));
         }
-        if (!any)
-            return rows;
         rows.push_back(columns);
     }
+    return rows;
 }
 
 bool ShownRow(const SimDevice &device, const std::vector<int> &row)

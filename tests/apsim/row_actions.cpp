@@ -36,10 +36,18 @@ void DeleteMatchingRows(SimDevice &device, const ModelAction &action)
     for (size_t i = 0; i < objects.size(); ++i) {
         const std::vector<oid> &name = objects[i].name;
         MibValue cell;
-        if (name.size() != column.size() + 1 || !std::equal(column.begin(), column.end(), name.begin())
+        if (name.size() <= column.size() || !std::equal(column.begin(), column.end(), name.begin())
             || device.Omitted(static_cast<int>(i)) || !device.Value(static_cast<int>(i), &cell) || !(cell == key))
             continue;
-        ForRow(device, entry, static_cast<long>(name.back()), [&](int index, oid) { device.SetOmitted(index, true); });
+        // The row's whole index (one part, or several as radio and station).
+        const std::vector<oid> instance(name.begin() + static_cast<long>(column.size()), name.end());
+        for (size_t j = 0; j < objects.size(); ++j) {
+            const std::vector<oid> &other = objects[j].name;
+            if (other.size() == entry.size() + 1 + instance.size()
+                && std::equal(entry.begin(), entry.end(), other.begin())
+                && std::equal(instance.begin(), instance.end(), other.begin() + static_cast<long>(entry.size()) + 1))
+                device.SetOmitted(static_cast<int>(j), true);
+        }
     }
 }
 

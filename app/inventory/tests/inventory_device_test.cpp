@@ -620,6 +620,9 @@ protected:
             invtest::DeviceRow row;
             row.mac = MacKey(device.Mac());
             row.ip = device.Ip();
+            // The loopback network the workstation faces the devices with
+            // (its server listens on every address).
+            row.mask = QStringLiteral("255.0.0.0");
             row.firmware = device.Value(QStringLiteral("firmware"));
             invtest::InsertDevice(*host.db, row);
             macs << row.mac;
@@ -709,10 +712,9 @@ TEST_F(FirmwareUpgradeTest, TheDevicesReachOnlyTheChosenFileAndTheListShowsWhatI
         if (probed)
             return;
         for (int row = 0; row < view->Model()->rowCount(); ++row) {
-            // The run's login lasts until the model's queue has run out.
-            const QString action = view->Model()->Text(row, DeviceColumn::Action);
-            if ((action == QLatin1String("Write Config:1") || action == QLatin1String("Update F/W:2"))
-                && TakeDeviceLogin(view->Model()->Text(row, DeviceColumn::IpAddress))) {
+            // The run's login lasts until the model's queue has run out: it
+            // is probed as soon as a device was given it.
+            if (TakeDeviceLogin(view->Model()->Text(row, DeviceColumn::IpAddress))) {
                 probed = true;
                 listed = Fetch(QString(), &listing);
                 secret = Fetch(QStringLiteral("secret.txt"));

@@ -260,7 +260,8 @@ TEST(ApsimRowActions, AKickedStationLeavesTheClientTable)
         ASSERT_EQ(set.exitCode, 0) << set.err.toStdString();
         EXPECT_EQ(macs("127.1.0.1"), step.left) << step.mac << " " << step.command;
     }
-    EXPECT_EQ(walk("127.1.0.1", entry).size(), 6) << "the kicked rows leave with all their columns";
+    // One station left, with its seven columns.
+    EXPECT_EQ(walk("127.1.0.1", entry).size(), 7) << "the kicked rows leave with all their columns";
     EXPECT_EQ(macs("127.1.0.2"), all) << "the other device keeps its stations";
 
     QString reply;
