@@ -21,6 +21,7 @@
 #include "plugins/trv4610/pages/multi_ssid_page.h"
 #include "plugins/trv4610/pages/performance_page.h"
 #include "plugins/trv4610/pages/rogue_ap_page.h"
+#include "plugins/trv4610/pages/admin_page.h"
 #include "plugins/trv4610/pages/settings_pages.h"
 #include "plugins/trv4610/pages/sntp_page.h"
 #include "plugins/trv4610/pages/stats_page.h"
