@@ -30,7 +30,9 @@
 #include "plugins/trv4610/pages/wireless_page.h"
 #include "plugins/trv4610/revision_profile.h"
 
+#include <QCheckBox>
 #include <QHash>
+#include <QPointer>
 
 namespace Trv4610 {
 
@@ -157,6 +159,10 @@ PluginModelDescription Describe()
         multiSsid->SetInfoPage(frame.PageAs<CInfoPage>(InfoPage));
         multiSsid->SetPerformancePage(performance);
         frame.PageAs<CIndicationPage>(IndicationPage)->SetWirelessPage(frame.PageAs<CWirelessPage>(WirelessPage));
+        // The management VLAN needs the Multi-SSID page's VLAN state.
+        QPointer<CMultiSsidPage> vlanSource(multiSsid);
+        frame.PageAs<CAdminPage>(AdminPage)->SetVlanStateSource(
+            [vlanSource] { return vlanSource && vlanSource->VlanBox()->isChecked(); });
         // Every page asks the device for its description before anything else.
         if (ThisRevision().pagesTestConnection)
             CPluginPage::SetModelConnectionTest(CInfoPage::ProbeDevice);

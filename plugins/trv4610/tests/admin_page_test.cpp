@@ -280,4 +280,37 @@ TEST_F(AdminTest, NoPingWriteWithoutPingControl)
     EXPECT_FALSE(SetLines().isEmpty());
 }
 
+// The management VLAN (range layout): the VID's bounds, and a VLAN state
+// that is off unticks the VID box with its message while the rest is written.
+TEST_F(AdminTest, ManagementVlanChecks)
+{
+    const struct
+    {
+        bool vlanState;
+        const char *vid;
+        QStringList boxes;
+        const char *status;  // managerVLANIDStatus afterwards
+        const char *storedVid;
+    } cases[] = {
+        {true, "4094", {}, "1", "4094"},
+        {true, "", {"Please input valid VID!"}, "0", "1"},
+        {false, "7", {"Please enable Multi-SSID and VLAN first."}, "0", "7"},
+    };
+    const QString status = Trv(QStringLiteral("4.12.1.0"));
+    const QString vidOid = Trv(QStringLiteral("4.12.2.0"));
+    for (const auto &c : cases) {
+        ASSERT_TRUE(sim->SetValue(QLatin1String(kDevice), status, QLatin1Char('i'), QStringLiteral("0")));
+        ASSERT_TRUE(sim->SetValue(QLatin1String(kDevice), vidOid, QLatin1Char('i'), QStringLiteral("1")));
+        page->SetVlanStateSource([&c] { return c.vlanState; });
+        ASSERT_TRUE(Refresh());
+        ASSERT_TRUE(page->RangeMode());
+        Box("limitVid")->click();
+        Edit("vid")->setText(QLatin1String(c.vid));
+        ApplyClicked();
+        EXPECT_EQ(boxes, c.boxes) << c.vid;
+        EXPECT_EQ(DeviceValue(status), QLatin1String(c.status)) << c.vid;
+        EXPECT_EQ(DeviceValue(vidOid), QLatin1String(c.storedVid)) << c.vid;
+    }
+}
+
 } // namespace
