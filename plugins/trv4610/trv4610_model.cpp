@@ -21,6 +21,7 @@
 #include "plugins/trv4610/pages/multi_ssid_page.h"
 #include "plugins/trv4610/pages/performance_page.h"
 #include "plugins/trv4610/pages/rogue_ap_page.h"
+#include "plugins/trv4610/pages/admin_page.h"
 #include "plugins/trv4610/pages/settings_pages.h"
 #include "plugins/trv4610/pages/sntp_page.h"
 #include "plugins/trv4610/pages/stats_page.h"
@@ -29,7 +30,9 @@
 #include "plugins/trv4610/pages/wireless_page.h"
 #include "plugins/trv4610/revision_profile.h"
 
+#include <QCheckBox>
 #include <QHash>
+#include <QPointer>
 
 namespace Trv4610 {
 
@@ -162,6 +165,10 @@ PluginModelDescription Describe()
         multiSsid->SetInfoPage(frame.PageAs<CInfoPage>(InfoPage));
         multiSsid->SetPerformancePage(performance);
         frame.PageAs<CIndicationPage>(IndicationPage)->SetWirelessPage(frame.PageAs<CWirelessPage>(WirelessPage));
+        // The management VLAN needs the Multi-SSID page's VLAN state.
+        QPointer<CMultiSsidPage> vlanSource(multiSsid);
+        frame.PageAs<CAdminPage>(AdminPage)->SetVlanStateSource(
+            [vlanSource] { return vlanSource && vlanSource->VlanBox()->isChecked(); });
         // Every page asks the device for its description before anything else.
         if (ThisRevision().pagesTestConnection)
             CPluginPage::SetModelConnectionTest(CInfoPage::ProbeDevice);

@@ -12,12 +12,3 @@ class CFilterPage : public CPluginPage
 public:
     explicit CFilterPage(QWidget *parent = nullptr) : CPluginPage(QStringLiteral("Filter"), parent) {}
 };
-
-// Login name, console access and its time-out.
-class CAdminPage : public CPluginPage
-{
-    Q_OBJECT
-public:
-    explicit CAdminPage(QWidget *parent = nullptr);
-    QStringList ConfigKeys() const override;
-};
