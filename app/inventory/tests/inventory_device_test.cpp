@@ -570,9 +570,26 @@ constexpr char kFtpUser[] = "fwuser";
 constexpr char kFtpPassword[] = "fw-pass-77";
 constexpr char kNewFirmware[] = "v3.30r0002";
 
-// Upgrades of simulated TRV-4610 devices through the model's own plug-in and
-// the program's FTP server, from a folder that holds more than the firmware.
-class FirmwareUpgradeTest : public ::testing::Test
+// A model whose devices the upgrade runs on: its plug-in, the simulator's
+// model, the name the devices report and the objects of the FTP login the
+// plug-in gives them.
+struct UpgradedModel
+{
+    const char *plugin;
+    const char *simulatorModel;
+    const char *modelName;
+    const char *userObject;
+    const char *passwordObject;
+};
+
+void PrintTo(const UpgradedModel &model, std::ostream *out)
+{
+    *out << model.simulatorModel;
+}
+
+// Upgrades of simulated devices through the model's own plug-in and the
+// program's FTP server, from a folder that holds more than the firmware.
+class FirmwareUpgradeTest : public ::testing::TestWithParam<UpgradedModel>
 {
 protected:
     void SetUp() override
@@ -584,15 +601,15 @@ protected:
         ftpPort = probe.serverPort();
         probe.close();
 
-        apsim::SimulatorOptions options(2, {QStringLiteral("TRV-4610")});
+        apsim::SimulatorOptions options(2, {QLatin1String(GetParam().simulatorModel)});
         options.ftpPort = ftpPort;
         options.rebootSeconds = 1;
         options.flashSeconds = 0.3;
         sim = std::make_unique<apsim::SimulatorProcess>(options);
         ASSERT_TRUE(sim->Start()) << sim->LastError().toStdString();
 
-        ASSERT_TRUE(QFile::copy(QStringLiteral(AW_DIST_DIR "/plugins/trv4610.plx"),
-                                pluginFolder.filePath(QStringLiteral("trv4610.plx"))));
+        const QString plugin = QLatin1String(GetParam().plugin);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(AW_DIST_DIR "/plugins/") + plugin, pluginFolder.filePath(plugin)));
         host.LoadPlugins({}, pluginFolder.path());
         host.options.snmpPort = sim->SnmpPort();
         host.options.publicString = QStringLiteral("public");
@@ -620,6 +637,7 @@ protected:
             invtest::DeviceRow row;
             row.mac = MacKey(device.Mac());
             row.ip = device.Ip();
+            row.model = QLatin1String(GetParam().modelName);
             // The loopback network the workstation faces the devices with
             // (its server listens on every address).
             row.mask = QStringLiteral("255.0.0.0");
@@ -642,9 +660,8 @@ protected:
     bool TakeDeviceLogin(const QString &ip)
     {
         QChar type;
-        const QString root = QStringLiteral("1.3.6.1.4.1.38517.10.37.25.4.3.3.");
-        return sim->GetValue(ip, root + QStringLiteral("3.0"), &type, &login) && !login.isEmpty()
-               && sim->GetValue(ip, root + QStringLiteral("4.0"), &type, &loginPassword);
+        return sim->GetValue(ip, QLatin1String(GetParam().userObject), &type, &login) && !login.isEmpty()
+               && sim->GetValue(ip, QLatin1String(GetParam().passwordObject), &type, &loginPassword);
     }
 
     // What the devices' login gets from the server: the exit code of curl
@@ -690,7 +707,7 @@ protected:
     std::unique_ptr<CGroupView> view;
 };
 
-TEST_F(FirmwareUpgradeTest, TheDevicesReachOnlyTheChosenFileAndTheListShowsWhatIsStored)
+TEST_P(FirmwareUpgradeTest, TheDevicesReachOnlyTheChosenFileAndTheListShowsWhatIsStored)
 {
     invtest::Modal modal([this](QDialog *d) {
         auto *dialog = qobject_cast<CUpFirmwareDlg *>(d);
@@ -718,6 +735,12 @@ TEST_F(FirmwareUpgradeTest, TheDevicesReachOnlyTheChosenFileAndTheListShowsWhatI
                 probed = true;
                 listed = Fetch(QString(), &listing);
                 secret = Fetch(QStringLiteral("secret.txt"));
+                // The list as the user sees it mid-run.
+                const QString folder = QStringLiteral(AW_TEST_OUTPUT_DIR);
+                QDir().mkpath(folder);
+                view->resize(1000, 300);
+                view->grab().save(QDir(folder).filePath(
+                    QStringLiteral("firmware_upgrade_%1.png").arg(QLatin1String(GetParam().simulatorModel))));
                 return;
             }
         }
@@ -759,6 +782,16 @@ TEST_F(FirmwareUpgradeTest, TheDevicesReachOnlyTheChosenFileAndTheListShowsWhatI
         EXPECT_EQ(DeviceValue(*host.db, mac, QStringLiteral("FirmwareVer")).toString(),
                   shown.value(mac).value(3)) << mac.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Models, FirmwareUpgradeTest,
+    ::testing::Values(UpgradedModel{"trv4610.plx", "TRV-4610", "TRV-9150", "1.3.6.1.4.1.38517.10.37.25.4.3.3.3.0",
+                                    "1.3.6.1.4.1.38517.10.37.25.4.3.3.4.0"},
+                      UpgradedModel{"trx5720.plx", "TRX-5720", "TRX-4873", "1.3.6.1.4.1.38517.10.37.36.4.3.3.2.0",
+                                    "1.3.6.1.4.1.38517.10.37.36.4.3.3.3.0"}),
+    [](const ::testing::TestParamInfo<UpgradedModel> &info) {
+        return std::string(info.param.simulatorModel).erase(3, 1);
+    });
 
 // The whole program: start-up with automatic login, the device view made by
 // the view registry, the frame's Discover command, an address change.

@@ -210,6 +210,40 @@ TEST_F(Trx5720Firmware, ARowNoLocalAddressFacesShowsInvalidIp)
     EXPECT_EQ(DeviceValue(Ip(1), Trx(QStringLiteral("4.3.3.1.0"))), QStringLiteral("127.0.0.1"));
 }
 
+// A workstation on two networks, its FTP server listening on every address
+// ("0.0.0.0") and its default route on the other network: the device is
+// told the address this workstation has on the device's own network.
+class Trx5720FirmwareTwoNetworks : public Trx5720Firmware
+{
+protected:
+    Trx5720FirmwareTwoNetworks() { m_devices = 1; }
+
+    static constexpr char kDevice[] = "10.66.0.20";
+
+    void ConfigureSimulator() override
+    {
+        Trx5720Firmware::ConfigureSimulator();
+        ASSERT_TRUE(shelltest::AddEthernetInterface(QStringLiteral("awt1"), {QStringLiteral("10.66.0.9/16")}));
+        ASSERT_TRUE(shelltest::AddEthernetInterface(QStringLiteral("awt2"), {QStringLiteral("10.88.0.5/16")}));
+        ASSERT_TRUE(shelltest::AddDefaultRoute(QStringLiteral("10.88.0.1"), QStringLiteral("awt2")));
+        // The simulated device's own address, alone in a network of its own.
+        ASSERT_TRUE(shelltest::AddEthernetInterface(QStringLiteral("awt3"), {QStringLiteral("10.66.0.20/32")}));
+        options.firstAddress = QLatin1String(kDevice);
+    }
+};
+
+TEST_F(Trx5720FirmwareTwoNetworks, TheDeviceIsToldTheAddressOnItsOwnNetwork)
+{
+    FakeDeviceList list;
+    list.AddRow(QLatin1String(kDevice), QLatin1String(kModel), Mac(0), QStringLiteral("255.255.0.0"));
+    ASSERT_EQ(server.GetIpAddress(), QStringLiteral("0.0.0.0"));
+    ASSERT_EQ(Upgrade(list, &server), 0);
+    EXPECT_EQ(DeviceValue(QLatin1String(kDevice), Trx(QStringLiteral("4.3.3.1.0"))), QStringLiteral("10.66.0.9"))
+        << "neither 0.0.0.0 nor the default route's network";
+    EXPECT_EQ(list.ItemText(0, 7), QStringLiteral("OK"));
+    EXPECT_EQ(Firmware(QLatin1String(kDevice)), QLatin1String(kNewFirmware));
+}
+
 TEST_F(Trx5720Firmware, WithoutAnEligibleRowNothingIsQueued)
 {
     FakeDeviceList list;
