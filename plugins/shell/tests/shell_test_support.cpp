@@ -1,9 +1,11 @@
 #include "plugins/shell/tests/shell_test_support.h"
 
 #include "common/nv_exception.h"
+#include "platform/transfer_staging.h"
 #include "plugins/shell/plugin_contract.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -156,6 +158,22 @@ bool AddDefaultRoute(const QString &gateway, const QString &device)
 {
     return RunIp({QStringLiteral("route"), QStringLiteral("add"), QStringLiteral("default"), QStringLiteral("via"),
                   gateway, QStringLiteral("dev"), device});
+}
+
+QStringList StagingLeft()
+{
+    return QDir(CTransferStaging::Root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+int CurlFtpFetch(const QString &user, const QString &password, quint16 port, const QString &file)
+{
+    QProcess curl;
+    curl.start(QStringLiteral("curl"),
+               {QStringLiteral("-sS"), QStringLiteral("--max-time"), QStringLiteral("10"), QStringLiteral("-u"),
+                user + QLatin1Char(':') + password, QStringLiteral("ftp://127.0.0.1:%1/%2").arg(port).arg(file)});
+    if (!curl.waitForFinished(20000))
+        return -1;
+    return curl.exitCode();
 }
 
 } // namespace shelltest

@@ -92,4 +92,11 @@ bool AddEthernetInterface(const QString &name, const QStringList &addresses);
 // A default route through `gateway` on the interface.
 bool AddDefaultRoute(const QString &gateway, const QString &device);
 
+// What the transfers left in the staging folders' root (nothing, once every
+// transfer has ended).
+QStringList StagingLeft();
+// curl as an FTP client of the server on 127.0.0.1:`port` fetching `file`
+// with `user`:`password`: its exit code, -1 when it did not end.
+int CurlFtpFetch(const QString &user, const QString &password, quint16 port, const QString &file);
+
 } // namespace shelltest

@@ -8,7 +8,6 @@
 #include "common/controls/modal_seam.h"
 #include "common/controls/notify_ip_address_ctrl.h"
 #include "platform/ftp_server.h"
-#include "platform/transfer_staging.h"
 #include "plugins/shell/page_helpers.h"
 #include "plugins/shell/plugin_module.h"
 #include "plugins/shell/plugin_settings.h"
@@ -227,22 +226,13 @@ protected:
         return ended && host.isEnabled();
     }
 
-    QStringList StagingLeft() const
-    {
-        return QDir(CTransferStaging::Root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    }
+    static QStringList StagingLeft() { return shelltest::StagingLeft(); }
 
     // curl logging in as the device did (the user and password it was sent).
     int DeviceLogin(const QString &file)
     {
-        QProcess curl;
-        curl.start(QStringLiteral("curl"),
-                   {QStringLiteral("-sS"), QStringLiteral("--max-time"), QStringLiteral("10"), QStringLiteral("-u"),
-                    LastSet(QStringLiteral("4.3.3.3.0")) + QLatin1Char(':') + LastSet(QStringLiteral("4.3.3.4.0")),
-                    QStringLiteral("ftp://127.0.0.1:%1/%2").arg(ftpPort).arg(file)});
-        if (!curl.waitForFinished(20000))
-            return -1;
-        return curl.exitCode();
+        return shelltest::CurlFtpFetch(LastSet(QStringLiteral("4.3.3.3.0")), LastSet(QStringLiteral("4.3.3.4.0")),
+                                       ftpPort, file);
     }
 
     void Grab(const QString &name)

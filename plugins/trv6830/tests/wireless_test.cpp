@@ -361,8 +361,9 @@ TEST_F(Trv6830Wireless, EachModeShowsItsSectionsAndSecurityGroups)
     for (int radio : {0, 1}) {
         ChooseBand(radio);
         // The second radio's device value 802.1x shows its own group.
-        if (radio == 1)
+        if (radio == 1) {
             EXPECT_TRUE(F<QGroupBox>(1, "dot1xGroup")->isVisibleTo(Band(1)));
+        }
         for (const char *mode : modes) {
             Choose(radio, "apMode", QLatin1String(mode));
             ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));

@@ -10,7 +10,6 @@
 #include "common/controls/modal_seam.h"
 #include "common/controls/settings_page.h"
 #include "platform/ftp_server.h"
-#include "platform/transfer_staging.h"
 #include "plugins/shell/tests/shell_test_support.h"
 #include "plugins/shell/wait_dlg.h"
 #include "plugins/trv6830/tests/trv6830_test_support.h"
@@ -26,7 +25,6 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMovie>
-#include <QProcess>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTcpServer>
@@ -185,22 +183,13 @@ protected:
         return WaitFor([this] { return !Wait() && frame->isEnabled() && !AnyBusy(); }, 20000);
     }
 
-    QStringList StagingLeft() const
-    {
-        return QDir(CTransferStaging::Root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    }
+    static QStringList StagingLeft() { return shelltest::StagingLeft(); }
 
     // curl logging in with the user and password the device was given.
     int DeviceLogin(const QString &file)
     {
-        QProcess curl;
-        curl.start(QStringLiteral("curl"),
-                   {QStringLiteral("-sS"), QStringLiteral("--max-time"), QStringLiteral("10"), QStringLiteral("-u"),
-                    LastSet(QStringLiteral("4.3.3.3.0")) + QLatin1Char(':') + LastSet(QStringLiteral("4.3.3.4.0")),
-                    QStringLiteral("ftp://127.0.0.1:%1/%2").arg(ftpPort).arg(file)});
-        if (!curl.waitForFinished(20000))
-            return -1;
-        return curl.exitCode();
+        return shelltest::CurlFtpFetch(LastSet(QStringLiteral("4.3.3.3.0")), LastSet(QStringLiteral("4.3.3.4.0")),
+                                       ftpPort, file);
     }
 
     void Grab(const char *name)
@@ -265,8 +254,9 @@ TEST_F(Trv6830Transfers, SystemPageCommandsReachTheDeviceInTheirOrderAndCancelSe
             EXPECT_EQ(waitText, QStringLiteral("Device is rebooting,Please Wait..."));
             EXPECT_TRUE(animated) << "the shipped animation plays";
         }
-        if (c.status)
+        if (c.status) {
             EXPECT_EQ(Status(), QLatin1String(c.status));
+        }
     }
 }
 
