@@ -3,6 +3,8 @@
 # capabilities and system commands while the host's polls run. The options
 # are those of the SNMP variant, so the libraries build once.
 VARIANT_DIR=build-snmp-asan
-VARIANT_CMAKE_ARGS=(-DAW_ASAN=ON -DAW_BUILD_BENCH=OFF)
-VARIANT_TARGETS=(trx5720 trx5720_thread_tests apsim_program)
+# The simulator is the main build's (scripts/build runs first).
+VARIANT_CMAKE_ARGS=(-DAW_ASAN=ON -DAW_BUILD_BENCH=OFF
+  "-DAW_APSIM_PROGRAM=$PWD/${AW_BUILD_DIR:-build}/tests-bin/apsim")
+VARIANT_TARGETS=(trx5720 trx5720_thread_tests)
 VARIANT_CTEST_ARGS=(-R Trx5720Threads)

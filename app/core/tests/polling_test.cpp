@@ -31,9 +31,9 @@
 namespace {
 
 constexpr char kIfPhysAddress1[] = "1.3.6.1.2.1.2.2.1.6.1";
-// The poll's time-out in the tests: a second and a half, so a simulator slowed
-// by a busy machine still answers in time.
-constexpr int kCheckActiveTime = 150;
+// The poll's time-out in the tests: three seconds, so a simulator slowed by a
+// busy machine still answers in time (a second and a half was once too short).
+constexpr int kCheckActiveTime = 300;
 
 quint16 FreeUdpPort()
 {

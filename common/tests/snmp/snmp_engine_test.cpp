@@ -216,6 +216,7 @@ TEST_F(EngineTest, TimeOutsComeInDeadlineOrderNeverEarly)
     Calls calls(kCount);
     std::vector<Token> tokens(kCount);
     std::vector<int> timeouts(kCount);
+    std::vector<double> returnedMs(kCount);   // GetAsync returned
     CSnmpRequest request;
     Aim(request, silent.Port(), 10, 0);
     for (size_t i = 0; i < kCount; ++i) {
@@ -226,6 +227,7 @@ TEST_F(EngineTest, TimeOutsComeInDeadlineOrderNeverEarly)
         tokens[i] = {&calls, i};
         calls.ends[i].sentMs = MsSince(calls.start);
         request.GetAsync(&Record, true, &tokens[i]);
+        returnedMs[i] = MsSince(calls.start);
     }
     ASSERT_TRUE(calls.AllEnded(15000));
     std::vector<const Slot *> byArrival(kCount);
@@ -237,12 +239,16 @@ TEST_F(EngineTest, TimeOutsComeInDeadlineOrderNeverEarly)
         EXPECT_LT(waited, timeouts[i] * 10 + 1000) << "call " << i << " ended late";
         byArrival[size_t(slot.arrival)] = &slot;
     }
-    // Every call was sent within a few milliseconds, and the time-outs lie
-    // 100 ms apart: the calls end in the order of their time-outs.
+    // The calls end in the order of their deadlines (sending time plus
+    // time-out). The time-outs lie 100 ms apart, but a busy machine can stall
+    // the sending loop for longer, so the deadlines, not the time-outs, are
+    // compared: each lies between the call and its return, plus the time-out,
+    // and a few milliseconds are left for the timer's grain.
     for (size_t k = 1; k < kCount; ++k) {
         const size_t previous = size_t(byArrival[k - 1] - calls.ends.data());
         const size_t current = size_t(byArrival[k] - calls.ends.data());
-        EXPECT_LE(timeouts[previous], timeouts[current])
+        EXPECT_LE(calls.ends[previous].sentMs + timeouts[previous] * 10.0,
+                  returnedMs[current] + timeouts[current] * 10.0 + 5.0)
             << "arrival " << k << ", sent at " << calls.ends[previous].sentMs << " and "
             << calls.ends[current].sentMs << " ms";
     }
