@@ -428,6 +428,7 @@ void CMapwrightView::paintEvent(QPaintEvent *)
 {
     if (!IsActive())
         return;
+    m_invalidatedAreas = 0;
     QPainter p(viewport());
     PaintCanvas(p, QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()), viewport()->size());
     PaintShapeMarks(p);
@@ -561,6 +562,15 @@ bool CMapwrightView::EditShapeProperties(CDrawRect *shape)
 
 void CMapwrightView::InvalidateShape(const CDrawRect *shape)
 {
+    // Past a few dozen areas before the next paint (a large selection
+    // moved), the whole viewport is cheaper than a region of many parts.
+    constexpr int kMostAreas = 64;
+    if (m_invalidatedAreas > kMostAreas)
+        return;
+    if (++m_invalidatedAreas > kMostAreas) {
+        viewport()->update();
+        return;
+    }
     const ShapeBounds &b = shape->m_rcBounds;
     QRect area = QRect(LogicalToClient(QPoint(b.left, b.top)), LogicalToClient(QPoint(b.right, b.bottom))).normalized();
     // Room for the pen, the grips and a dotted outline.

@@ -174,6 +174,7 @@ private:
     quint32 m_crLine = 0;
     QRect m_netRect;
     bool m_capture = false;
+    int m_invalidatedAreas = 0;   // shape areas invalidated since the last paint
 };
 
 // One ruler: ticks every 5, 10 and 100 pixels, numbers every 100, and the
