@@ -131,3 +131,31 @@ CDrawRect MakeLine(QPoint from, QPoint to, quint32 color)
     line.m_penInfo.color = color;
     return line;
 }
+
+Qt::CursorShape ShapeGripCursor(const CDrawRect &shape, int grip)
+{
+    if (shape.m_nShapeKind == kShapeLine && grip == 2)
+        grip = 5;
+    if (shape.m_nShapeKind == kShapeRoundRectangle && grip == 9)
+        return Qt::SizeAllCursor;
+    switch (grip) {
+    case 2: case 6: return Qt::SizeVerCursor;
+    case 3: case 7: return Qt::SizeBDiagCursor;
+    case 4: case 8: return Qt::SizeHorCursor;
+    default: return Qt::SizeFDiagCursor;
+    }
+}
+
+int ShapeWeight(const CDrawRect &shape)
+{
+    return shape.m_bOutline ? shape.m_penInfo.widthX : 0;
+}
+
+void ApplyShapeWeight(CDrawRect &shape, int weight)
+{
+    shape.m_bOutline = weight != 0;
+    if (weight != 0) {
+        shape.m_penInfo.widthX = weight;
+        shape.m_penInfo.widthY = weight;
+    }
+}

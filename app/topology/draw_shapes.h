@@ -4,6 +4,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <Qt>
 
 // The geometry of a drawn shape: its grips (the points by which it is
 // resized), what lies on it, and how dragging a grip changes it. Points are
@@ -29,3 +30,13 @@ bool ShapeOverlaps(const CDrawRect &shape, const QRect &rect);
 void DragShapeGrip(CDrawRect &shape, int grip, QPoint point);
 // The record of a line the line tool draws from `from` to `to` in `color`.
 CDrawRect MakeLine(QPoint from, QPoint to, quint32 color);
+// The cursor over grip `grip`: 2 and 6 up-down, 3 and 7 the rising
+// diagonal, 4 and 8 left-right, others the falling diagonal; a line's grip 2
+// as grip 5; a rounded rectangle's grip 9 all ways.
+Qt::CursorShape ShapeGripCursor(const CDrawRect &shape, int grip);
+// The outline weight the properties sheet opens with: the pen width, 0 when
+// the outline is off.
+int ShapeWeight(const CDrawRect &shape);
+// What OK on the sheet does: weight 0 switches the outline off and keeps the
+// pen width; any other weight switches it on at that width.
+void ApplyShapeWeight(CDrawRect &shape, int weight);

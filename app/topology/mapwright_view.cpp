@@ -1,12 +1,15 @@
 #include "app/topology/mapwright_view.h"
 
 #include "app/topology/canvas_geometry.h"
+#include "app/topology/draw_shapes.h"
 #include "app/topology/node_pictures.h"
+#include "app/topology/shape_tools.h"
 #include "app/topology/topology_dialogs.h"
 #include "app/topology/topology_texts.h"
 #include "common/controls/modal_seam.h"
 
 #include <QBitmap>
+#include <QDialog>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPagedPaintDevice>
@@ -14,6 +17,8 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QToolTip>
+
+#include <algorithm>
 
 namespace {
 
@@ -423,8 +428,170 @@ void CMapwrightView::paintEvent(QPaintEvent *)
 {
     if (!IsActive())
         return;
+    m_invalidatedAreas = 0;
     QPainter p(viewport());
     PaintCanvas(p, QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()), viewport()->size());
+    PaintShapeMarks(p);
+}
+
+// The grips of the selected shapes (inverted 7 x 7 squares) and the net.
+// Only on the screen: a printed page shows neither.
+void CMapwrightView::PaintShapeMarks(QPainter &p)
+{
+    p.resetTransform();
+    p.save();
+    p.setCompositionMode(QPainter::RasterOp_NotDestination);
+    for (const CDrawRect *shape : m_selection) {
+        for (int grip = 1; grip <= ShapeGripCount(*shape); ++grip) {
+            const QPoint at = LogicalToClient(ShapeGripPoint(*shape, grip));
+            p.fillRect(QRect(at - QPoint(3, 3), QSize(7, 7)), Qt::black);
+        }
+    }
+    p.restore();
+    if (!m_netRect.isEmpty()) {
+        p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(m_netRect.adjusted(0, 0, -1, -1));
+    }
+}
+
+QPoint CMapwrightView::LogicalToClient(QPoint logical) const
+{
+    return logical - QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()) + QPoint(Offset(), Offset());
+}
+
+CDrawRect *CMapwrightView::ShapeAt(QPoint logical) const
+{
+    const auto &shapes = m_topology->m_shapes;
+    for (auto it = shapes.rbegin(); it != shapes.rend(); ++it) {
+        if (ShapeOverlaps(**it, QRect(logical, QSize(1, 1))))
+            return it->get();
+    }
+    return nullptr;
+}
+
+void CMapwrightView::SelectShape(CDrawRect *shape, bool add)
+{
+    if (!add) {
+        for (const CDrawRect *selected : std::as_const(m_selection))
+            InvalidateShape(selected);
+        m_selection.clear();
+    }
+    if (shape && !m_selection.contains(shape)) {
+        m_selection << shape;
+        InvalidateShape(shape);
+    }
+}
+
+void CMapwrightView::DeselectShape(CDrawRect *shape)
+{
+    if (!m_selection.contains(shape))
+        return;
+    InvalidateShape(shape);
+    m_selection.removeAll(shape);
+}
+
+void CMapwrightView::SelectShapesIn(const QRect &client, bool add)
+{
+    const QRect logical(ClientToLogical(client.topLeft()), client.size());
+    if (!add)
+        SelectShape(nullptr, false);
+    for (const auto &shape : m_topology->m_shapes) {
+        if (ShapeOverlaps(*shape, logical))
+            SelectShape(shape.get(), true);
+    }
+}
+
+void CMapwrightView::DuplicateSelection()
+{
+    for (const CDrawRect *shape : std::as_const(m_selection))
+        m_topology->m_shapes.push_back(std::make_unique<CDrawRect>(*shape));
+    MarkModified();
+}
+
+CDrawRect *CMapwrightView::AddShape(std::unique_ptr<CDrawRect> shape)
+{
+    CDrawRect *added = shape.get();
+    m_topology->m_shapes.push_back(std::move(shape));
+    InvalidateShape(added);
+    return added;
+}
+
+void CMapwrightView::RemoveShape(CDrawRect *shape)
+{
+    InvalidateShape(shape);
+    m_selection.removeAll(shape);
+    auto &shapes = m_topology->m_shapes;
+    shapes.erase(std::remove_if(shapes.begin(), shapes.end(), [shape](const auto &s) { return s.get() == shape; }),
+                 shapes.end());
+}
+
+void CMapwrightView::SetShapeBounds(CDrawRect *shape, const ShapeBounds &bounds)
+{
+    if (shape->m_rcBounds == bounds)
+        return;
+    InvalidateShape(shape);
+    shape->m_rcBounds = bounds;
+    InvalidateShape(shape);
+    MarkModified();
+}
+
+void CMapwrightView::DragShape(CDrawRect *shape, int grip, QPoint logical)
+{
+    CDrawRect dragged = *shape;
+    DragShapeGrip(dragged, grip, logical);
+    if (dragged.m_ptCornerX != shape->m_ptCornerX || dragged.m_ptCornerY != shape->m_ptCornerY) {
+        shape->m_ptCornerX = dragged.m_ptCornerX;
+        shape->m_ptCornerY = dragged.m_ptCornerY;
+        InvalidateShape(shape);
+        MarkModified();
+    }
+    SetShapeBounds(shape, dragged.m_rcBounds);
+}
+
+bool CMapwrightView::EditShapeProperties(CDrawRect *shape)
+{
+    CShapePropertiesDlg sheet(ShapeWeight(*shape), 0, this);
+    if (ModalSeam::Exec(&sheet) != QDialog::Accepted)
+        return false;
+    ApplyShapeWeight(*shape, sheet.Weight());
+    InvalidateShape(shape);
+    MarkModified();
+    return true;
+}
+
+void CMapwrightView::InvalidateShape(const CDrawRect *shape)
+{
+    // Past a few dozen areas before the next paint (a large selection
+    // moved), the whole viewport is cheaper than a region of many parts.
+    constexpr int kMostAreas = 64;
+    if (m_invalidatedAreas > kMostAreas)
+        return;
+    if (++m_invalidatedAreas > kMostAreas) {
+        viewport()->update();
+        return;
+    }
+    const ShapeBounds &b = shape->m_rcBounds;
+    QRect area = QRect(LogicalToClient(QPoint(b.left, b.top)), LogicalToClient(QPoint(b.right, b.bottom))).normalized();
+    // Room for the pen, the grips and a dotted outline.
+    const int pen = qMax(shape->m_penInfo.widthX, shape->m_penInfo.widthY);
+    area.adjust(-4 - pen, -5 - pen, 5 + pen, 5 + pen);
+    viewport()->update(area);
+}
+
+void CMapwrightView::SetNetRect(const QRect &client)
+{
+    if (client == m_netRect)
+        return;
+    viewport()->update(m_netRect.adjusted(-1, -1, 1, 1));
+    m_netRect = client;
+    viewport()->update(m_netRect.adjusted(-1, -1, 1, 1));
+}
+
+void CMapwrightView::MarkModified()
+{
+    m_modified = true;
+    emit Modified();
 }
 
 void CMapwrightView::resizeEvent(QResizeEvent *event)
@@ -446,12 +613,41 @@ void CMapwrightView::mousePressEvent(QMouseEvent *event)
         return;
     if (!(event->modifiers() & Qt::ShiftModifier))
         ClearNodeSelection();
+    if (event->button() != Qt::LeftButton)
+        return;
+    // Qt grabs the mouse for the viewport until the release.
+    m_capture = true;
+    if (CShapeTool *tool = FindShapeTool(g_nShapeTool))
+        tool->OnLButtonDown(this, event->modifiers(), event->position().toPoint());
+}
+
+void CMapwrightView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!IsActive() || event->button() != Qt::LeftButton)
+        return;
+    // The tool sees the release while the press still holds the mouse, so
+    // that a net selects and a move repaints.
+    if (CShapeTool *tool = FindShapeTool(g_nShapeTool))
+        tool->OnLButtonUp(this, event->modifiers(), event->position().toPoint());
+    m_capture = false;
+    SetNetRect(QRect());
+    g_nShapeTool = kToolSelect;
+}
+
+void CMapwrightView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (!IsActive() || event->button() != Qt::LeftButton)
+        return;
+    if (CShapeTool *tool = FindShapeTool(g_nShapeTool))
+        tool->OnLButtonDblClk(this, event->modifiers(), event->position().toPoint());
 }
 
 void CMapwrightView::mouseMoveEvent(QMouseEvent *event)
 {
     if (!IsActive())
         return;
+    if (CShapeTool *tool = FindShapeTool(g_nShapeTool))
+        tool->OnMouseMove(this, event->modifiers(), event->position().toPoint());
     const QPoint at = ToCanvas(event->position().toPoint());
     m_rulerTop->MoveMark(at.x() + horizontalScrollBar()->value());
     m_rulerLeft->MoveMark(at.y() + verticalScrollBar()->value());
@@ -493,8 +689,7 @@ void CMapwrightView::NodeMoved(CTopComponentCtrl *ctrl)
     if (CTopComponent *node = ctrl->Node()) {
         node->m_nX = at.x();
         node->m_nY = at.y();
-        m_modified = true;
-        emit Modified();
+        MarkModified();
     } else if (CTopStation *station = ctrl->Station()) {
         // A station window keeps its new place; no record changes.
         Q_UNUSED(station);

@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 class CMapwrightView;
 class CTopologyRuler;
@@ -99,6 +100,46 @@ public:
     QPoint ToCanvas(QPoint viewportPoint) const;
     void PlaceNodeWindows();
 
+    // Shapes: points in canvas pixels ("logical") and viewport points
+    // ("client").
+    QPoint ClientToLogical(QPoint client) const { return ToCanvas(client); }
+    QPoint LogicalToClient(QPoint logical) const;
+    // The last shape (the one drawn on top) that touches the pixel at the
+    // point, or nullptr.
+    CDrawRect *ShapeAt(QPoint logical) const;
+    // Without `add` the selection is emptied first; a shape not selected yet
+    // is appended (nullptr appends nothing).
+    void SelectShape(CDrawRect *shape, bool add);
+    void DeselectShape(CDrawRect *shape);
+    // Selects every shape that touches the viewport rectangle.
+    void SelectShapesIn(const QRect &client, bool add);
+    bool IsShapeSelected(const CDrawRect *shape) const { return m_selection.contains(shape); }
+    const QList<CDrawRect *> &ShapeSelection() const { return m_selection; }
+    // Appends a copy of every selected shape to the topology; the selection
+    // stays on the originals.
+    void DuplicateSelection();
+    CDrawRect *AddShape(std::unique_ptr<CDrawRect> shape);
+    // Takes the shape out of the topology and the selection and deletes it.
+    void RemoveShape(CDrawRect *shape);
+    // New bounds of a shape (nothing when they are the same): repainted and
+    // the topology marked changed.
+    void SetShapeBounds(CDrawRect *shape, const ShapeBounds &bounds);
+    // Drags grip `grip` of the shape to the point (DragShapeGrip), through
+    // SetShapeBounds.
+    void DragShape(CDrawRect *shape, int grip, QPoint logical);
+    // Runs the "Shape Properties" sheet for the shape; true after OK.
+    bool EditShapeProperties(CDrawRect *shape);
+    void InvalidateShape(const CDrawRect *shape);
+    // The colour the line tool gives new lines (0x00BBGGRR).
+    quint32 LineColor() const { return m_crLine; }
+    void SetLineColor(quint32 color) { m_crLine = color; }
+    // The net being dragged, in viewport points; an empty rectangle hides it.
+    void SetNetRect(const QRect &client);
+    QRect NetRect() const { return m_netRect; }
+    // Whether a left press went to the tools and its release has not come yet.
+    bool HoldsCapture() const { return m_capture; }
+    void MarkModified();
+
 signals:
     void Modified();
 
@@ -108,9 +149,12 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     void CreateNodeWindows();
+    void PaintShapeMarks(QPainter &painter);
     void LayoutRulers();
     void ClearNodeSelection();
 
@@ -126,6 +170,11 @@ private:
     QWidget *m_corner;
     bool m_modified = false;
     QString m_lastTip;
+    QList<CDrawRect *> m_selection;
+    quint32 m_crLine = 0;
+    QRect m_netRect;
+    bool m_capture = false;
+    int m_invalidatedAreas = 0;   // shape areas invalidated since the last paint
 };
 
 // One ruler: ticks every 5, 10 and 100 pixels, numbers every 100, and the

@@ -7,10 +7,14 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 CTopInfoDialogBase::CTopInfoDialogBase(const QString &caption, const QString &heading,
@@ -218,4 +222,45 @@ QStringList CBackgroundFileDlg::FitTexts() const
 QStringList CBackgroundFileDlg::NameFilters() const
 {
     return m_files->nameFilters();
+}
+
+// ---------------------------------------------------------------------------
+
+CTopSetRectDlg::CTopSetRectDlg(int weight, int minimum, QWidget *parent)
+    : QWidget(parent), m_weight(new QSpinBox(this))
+{
+    m_weight->setRange(minimum, 10);
+    m_weight->setValue(weight);
+    auto *outline = new QGroupBox(QStringLiteral("Outline"), this);
+    auto *row = new QHBoxLayout(outline);
+    row->addWidget(new QLabel(QStringLiteral("Weight:"), outline));
+    row->addWidget(m_weight);
+    row->addStretch(1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(outline);
+    layout->addStretch(1);
+}
+
+int CTopSetRectDlg::Weight() const
+{
+    return m_weight->value();
+}
+
+void CTopSetRectDlg::SetWeight(int weight)
+{
+    m_weight->setValue(weight);
+}
+
+CShapePropertiesDlg::CShapePropertiesDlg(int weight, int minimum, QWidget *parent)
+    : QDialog(parent), m_page(new CTopSetRectDlg(weight, minimum))
+{
+    setWindowTitle(QStringLiteral("Shape Properties"));
+    auto *pages = new QTabWidget(this);
+    pages->addTab(m_page, QStringLiteral("General"));
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(pages);
+    layout->addWidget(buttons);
 }

@@ -100,5 +100,33 @@ private:
     QComboBox *m_fit;
 };
 
+// The "General" page of the "Shape Properties" sheet: the outline's weight
+// (pen width) from `minimum` to 10.
+class CTopSetRectDlg : public QWidget
+{
+    Q_OBJECT
+public:
+    CTopSetRectDlg(int weight, int minimum, QWidget *parent = nullptr);
+    int Weight() const;
+    void SetWeight(int weight);
+    QSpinBox *WeightBox() const { return m_weight; }
+
+private:
+    QSpinBox *m_weight;
+};
+
+// The "Shape Properties" sheet: one page, CTopSetRectDlg.
+class CShapePropertiesDlg : public QDialog
+{
+    Q_OBJECT
+public:
+    CShapePropertiesDlg(int weight, int minimum, QWidget *parent = nullptr);
+    CTopSetRectDlg *Page() const { return m_page; }
+    int Weight() const { return m_page->Weight(); }
+
+private:
+    CTopSetRectDlg *m_page;
+};
+
 inline constexpr char kCanvasTooSmallText[] =
     "New canvas settings should not be smaller than the size of the original size!";

@@ -2,11 +2,13 @@
 // and drawn in under 1 s, a scroll step repainted in under 30 ms, saved in
 // under 0.5 s. Offscreen; files in a temporary folder.
 #include "app/topology/mapwright_view.h"
+#include "app/topology/shape_tools.h"
 #include "app/topology/topology_file.h"
 #include "platform/app_paths.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -102,6 +104,59 @@ void BM_Save(benchmark::State &state)
         SaveTopologyFile(path, list);
 }
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A press on empty canvas with the selection tool: every one of the 4,000
+// lines is hit-tested, then the net selects them all at the release.
+void BM_PressAndNetOverAll(benchmark::State &state)
+{
+    TopologyReadResult result = LoadTopologyFile(Files().path);
+    CMapwrightView canvas(result.topologies[0].get(), true, {});
+    canvas.resize(1280, 900);
+    canvas.show();
+    const QPoint corner = canvas.LogicalToClient({-5, -5});
+    const QPoint far = canvas.LogicalToClient({6000, 6000});
+    const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(at), QPointF(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(canvas.viewport(), &event);
+    };
+    for (auto _ : state) {
+        canvas.SelectShape(nullptr, false);
+        send(QEvent::MouseButtonPress, corner, Qt::LeftButton, Qt::LeftButton);
+        if (CurrentShapeSelectMode() != ShapeSelectMode::Net)
+            state.SkipWithError("the press hit a shape");
+        send(QEvent::MouseMove, far, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, far, Qt::LeftButton, Qt::NoButton);
+        if (canvas.ShapeSelection().size() != kLines)
+            state.SkipWithError("the net missed lines");
+    }
+}
+BENCHMARK(BM_PressAndNetOverAll)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// All 4,000 lines selected and moved by one mouse step.
+void BM_MoveAllOneStep(benchmark::State &state)
+{
+    TopologyReadResult result = LoadTopologyFile(Files().path);
+    CTopView *topology = result.topologies[0].get();
+    CMapwrightView canvas(topology, true, {});
+    canvas.resize(1280, 900);
+    canvas.show();
+    canvas.SelectShapesIn(QRect(canvas.LogicalToClient({-5, -5}), QSize(8000, 8000)), false);
+    const QPoint on = canvas.LogicalToClient({topology->m_shapes[0]->m_rcBounds.left, topology->m_shapes[0]->m_rcBounds.top});
+    const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(at), QPointF(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(canvas.viewport(), &event);
+    };
+    send(QEvent::MouseButtonPress, on, Qt::LeftButton, Qt::LeftButton);
+    if (CurrentShapeSelectMode() != ShapeSelectMode::Move || canvas.ShapeSelection().size() != kLines)
+        state.SkipWithError("the press did not start a move of every line");
+    int step = 0;
+    for (auto _ : state) {
+        send(QEvent::MouseMove, on + QPoint(++step % 2 ? 10 : 0, 0), Qt::NoButton, Qt::LeftButton);
+        QApplication::processEvents();   // the repaint
+    }
+    send(QEvent::MouseButtonRelease, on, Qt::LeftButton, Qt::NoButton);
+}
+BENCHMARK(BM_MoveAllOneStep)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

@@ -106,4 +106,39 @@ TEST(DrawShapes, DrawnLineRecord)
                                   "00000000" "c0c0c000" "00000000" "0300" "0000" "10000000" "10000000"));
 }
 
+TEST(DrawShapes, GripCursors)
+{
+    const ShapeBounds b{10, 20, 60, 80};
+    struct Case { int kind; int grip; Qt::CursorShape cursor; };
+    const Case cases[] = {
+        {kShapeRectangle, 1, Qt::SizeFDiagCursor}, {kShapeRectangle, 2, Qt::SizeVerCursor},
+        {kShapeRectangle, 3, Qt::SizeBDiagCursor}, {kShapeRectangle, 4, Qt::SizeHorCursor},
+        {kShapeRectangle, 5, Qt::SizeFDiagCursor}, {kShapeRectangle, 6, Qt::SizeVerCursor},
+        {kShapeRectangle, 7, Qt::SizeBDiagCursor}, {kShapeRectangle, 8, Qt::SizeHorCursor},
+        {kShapeRectangle, 9, Qt::SizeFDiagCursor}, {kShapeLine, 2, Qt::SizeFDiagCursor},
+        {kShapeRoundRectangle, 9, Qt::SizeAllCursor}, {kShapeRoundRectangle, 6, Qt::SizeVerCursor},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ShapeGripCursor(Shape(c.kind, b), c.grip), c.cursor) << c.kind << "/" << c.grip;
+}
+
+// The properties sheet opens at the pen width (0 without an outline); OK
+// with 0 switches the outline off and keeps the width.
+TEST(DrawShapes, OutlineWeight)
+{
+    struct Case { int outline; int width; int shown; int chosen; int outlineAfter; int widthAfter; };
+    const Case cases[] = {{1, 4, 4, 4, 1, 4}, {1, 4, 4, 0, 0, 4}, {0, 4, 0, 0, 0, 4}, {0, 4, 0, 9, 1, 9},
+                          {1, 1, 1, 10, 1, 10}};
+    for (const Case &c : cases) {
+        CDrawRect shape = Shape(kShapeLine, {0, 0, 10, 10});
+        shape.m_bOutline = c.outline;
+        shape.m_penInfo.widthX = shape.m_penInfo.widthY = c.width;
+        EXPECT_EQ(ShapeWeight(shape), c.shown);
+        ApplyShapeWeight(shape, c.chosen);
+        EXPECT_EQ(shape.m_bOutline, c.outlineAfter) << c.outline << c.width << c.chosen;
+        EXPECT_EQ(shape.m_penInfo.widthX, c.widthAfter);
+        EXPECT_EQ(shape.m_penInfo.widthY, c.widthAfter);
+    }
+}
+
 } // namespace

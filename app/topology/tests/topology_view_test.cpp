@@ -1,6 +1,7 @@
 #include "app/core/tests/app_test_support.h"
 #include "app/topology/canvas_geometry.h"
 #include "app/topology/mapwright_view.h"
+#include "app/topology/shape_tools.h"
 #include "app/topology/tool_tab_sdi_view.h"
 #include "app/topology/topology_dialogs.h"
 #include "app/topology/topology_file.h"
@@ -314,6 +315,41 @@ TEST_F(TopologyViewTest, CloseAsksAndSavesTheMove)
         EXPECT_EQ(back.topologies[1]->m_components[2]->m_nX, 350);
         EXPECT_EQ(back.topologies[1]->m_components[2]->m_nY, 230);
     }
+}
+
+// A line drawn with the line tool on the second tab is in the file after
+// the close is agreed to.
+TEST_F(TopologyViewTest, DrawnLineIsSavedOnClose)
+{
+    apptest::ModalAnswers answers;
+    answers.answer = QMessageBox::Yes;
+    {
+        CToolTabSDIView view;
+        view.resize(900, 700);
+        view.show();
+        view.SelectTab(1);
+        CMapwrightView *canvas = view.Canvas(1);
+        canvas->SetLineColor(0x00FF0000);
+        g_nShapeTool = kToolLine;
+        QWidget *viewport = canvas->viewport();
+        const QPoint press = canvas->LogicalToClient({520, 80});
+        const QPoint release = canvas->LogicalToClient({640, 300});
+        Send(viewport, QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
+        Send(viewport, QEvent::MouseMove, release, Qt::NoButton, Qt::LeftButton);
+        Send(viewport, QEvent::MouseButtonRelease, release, Qt::LeftButton, Qt::NoButton);
+        EXPECT_EQ(g_nShapeTool, int(kToolSelect));
+        EXPECT_TRUE(view.IsModified());
+        EXPECT_TRUE(view.QueryFrameClose());
+    }
+    EXPECT_EQ(answers.messages, QStringList{QStringLiteral("Save changes to Topology.top?")});
+    const TopologyReadResult back = LoadTopologyFile(Path());
+    ASSERT_EQ(back.topologies.size(), 2u);
+    EXPECT_EQ(back.topologies[0]->m_shapes.size(), 2u);
+    ASSERT_EQ(back.topologies[1]->m_shapes.size(), 3u);
+    const CDrawRect &line = *back.topologies[1]->m_shapes[2];
+    EXPECT_EQ(line.m_nShapeKind, kShapeLine);
+    EXPECT_EQ(line.m_rcBounds, (ShapeBounds{640, 300, 520, 80}));
+    EXPECT_EQ(line.m_penInfo.color, 0x00FF0000u);
 }
 
 TEST_F(TopologyViewTest, HoverTipAndDoubleClickDialogs)
