@@ -159,3 +159,34 @@ void ApplyShapeWeight(CDrawRect &shape, int weight)
         shape.m_penInfo.widthY = weight;
     }
 }
+
+ShapeBounds LineStrokeEnds(const CDrawRect &shape)
+{
+    ShapeBounds b = shape.m_rcBounds;
+    const int wx = shape.m_penInfo.widthX;
+    const int wy = shape.m_penInfo.widthY;
+    if (b.top <= b.bottom) {
+        b.top += (wy + 1) / 2;
+        b.bottom -= (wy + 3) / 2;
+    } else {
+        b.top -= wy / 2;
+        b.bottom += (wy + 1) / 2;
+    }
+    if (b.left <= b.right) {
+        b.left += (wx + 1) / 2;
+        b.right -= wx / 2;
+    } else {
+        b.left -= (wx + 3) / 2;
+        b.right += (wx + 1) / 2;
+    }
+    return b;
+}
+
+bool TakeDottedPen(CDrawRect &shape)
+{
+    constexpr int kDotStyle = 2;
+    if (!shape.m_bDotted || shape.m_penInfo.style == kDotStyle)
+        return false;
+    shape.m_penInfo.style = kDotStyle;
+    return true;
+}

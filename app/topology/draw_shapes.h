@@ -40,3 +40,9 @@ int ShapeWeight(const CDrawRect &shape);
 // What OK on the sheet does: weight 0 switches the outline off and keeps the
 // pen width; any other weight switches it on at that width.
 void ApplyShapeWeight(CDrawRect &shape, int weight);
+// Where a line is drawn: its ends pulled in by the pen width so the stroke
+// stays within the bounds (integer division truncating toward zero).
+ShapeBounds LineStrokeEnds(const CDrawRect &shape);
+// A dotted shape's pen takes the dotted style (2) for good, so the file
+// keeps it; returns whether the pen changed.
+bool TakeDottedPen(CDrawRect &shape);

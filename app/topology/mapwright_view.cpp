@@ -74,14 +74,16 @@ void PaintShape(QPainter &p, const CDrawRect &shape)
     const ShapeBounds &b = shape.m_rcBounds;
     if (shape.m_bOutline) {
         QPen pen(FromColorRef(shape.m_penInfo.color), qMax(1, shape.m_penInfo.widthX));
-        pen.setStyle(shape.m_bDotted ? Qt::DotLine : Qt::SolidLine);
+        pen.setStyle(shape.m_penInfo.style == 2 ? Qt::DotLine : Qt::SolidLine);
         p.setPen(pen);
     } else {
         p.setPen(Qt::NoPen);
     }
     if (shape.m_nShapeKind == kShapeLine) {
-        if (shape.m_bOutline)
-            p.drawLine(b.left, b.top, b.right, b.bottom);
+        if (shape.m_bOutline) {
+            const ShapeBounds ends = LineStrokeEnds(shape);
+            p.drawLine(ends.left, ends.top, ends.right, ends.bottom);
+        }
         return;
     }
     p.setBrush(shape.m_bFill ? QBrush(FromColorRef(shape.m_brushInfo.color)) : QBrush(Qt::NoBrush));
@@ -386,8 +388,12 @@ void CMapwrightView::PaintCanvas(QPainter &p, QPoint scroll, QSize clientSize)
     const QRect visibleInCanvas = visible.translated(-offset, -offset).adjusted(-8, -8, 8, 8);
     for (const auto &shape : m_topology->m_shapes) {
         const ShapeBounds &b = shape->m_rcBounds;
-        if (QRect(QPoint(b.left, b.top), QPoint(b.right, b.bottom)).normalized().adjusted(0, 0, 1, 1).intersects(visibleInCanvas))
+        if (QRect(QPoint(b.left, b.top), QPoint(b.right, b.bottom)).normalized().adjusted(0, 0, 1, 1).intersects(visibleInCanvas)) {
+            // Drawing a dotted shape gives its pen the dotted style, which
+            // the file keeps when it is next saved.
+            TakeDottedPen(*shape);
             PaintShape(p, *shape);
+        }
     }
     p.restore();
     p.setPen(QPen(Qt::black, 2));

@@ -141,4 +141,39 @@ TEST(DrawShapes, OutlineWeight)
     }
 }
 
+// A line's stroke is pulled in by its pen width, differently by direction.
+TEST(DrawShapes, LineStrokeEnds)
+{
+    struct Case { ShapeBounds bounds; int width; ShapeBounds drawn; };
+    const Case cases[] = {
+        {{10, 10, 50, 30}, 1, {11, 11, 50, 28}},    // down and right
+        {{50, 30, 10, 10}, 4, {47, 28, 12, 12}},    // up and left
+        {{0, 0, 0, 20}, 3, {2, 2, -1, 17}},         // upright: both ends count as "left <= right"
+        {{5, 5, 25, 5}, 2, {6, 6, 24, 3}},          // level
+    };
+    for (const Case &c : cases) {
+        CDrawRect line = Shape(kShapeLine, c.bounds);
+        line.m_penInfo.widthX = line.m_penInfo.widthY = c.width;
+        const ShapeBounds drawn = LineStrokeEnds(line);
+        EXPECT_EQ(drawn, c.drawn) << c.bounds.left << "," << c.bounds.top << " width " << c.width << ": "
+                                  << drawn.left << "," << drawn.top << "," << drawn.right << "," << drawn.bottom;
+    }
+}
+
+// A dotted shape's pen takes the dotted style once and keeps it; a solid
+// shape's pen is left alone.
+TEST(DrawShapes, DottedShapesKeepTheDottedPen)
+{
+    CDrawRect dotted = Shape(kShapeLine, {0, 0, 10, 10});
+    dotted.m_bDotted = 1;
+    EXPECT_TRUE(TakeDottedPen(dotted));
+    EXPECT_EQ(dotted.m_penInfo.style, 2);
+    EXPECT_FALSE(TakeDottedPen(dotted));
+    EXPECT_EQ(dotted.m_penInfo.style, 2);
+
+    CDrawRect solid = Shape(kShapeLine, {0, 0, 10, 10});
+    EXPECT_FALSE(TakeDottedPen(solid));
+    EXPECT_EQ(solid.m_penInfo.style, 6);
+}
+
 } // namespace
