@@ -1035,14 +1035,15 @@ TEST(WirelessPages, AnEmptiedNumberGetsItsLastValueBack)
     TemplateHome home;
     for (char band : {'a', 'g'}) {
         BandSheet s(Order::Wireless11a);
+        Answers answers;
         W *page = s.Band<W>(band);
         page->CheckAll()->click();
         // First the value the page started with.
         page->Number(W::Rts)->clear();
         EXPECT_TRUE(page->OnKillActive()) << band;
         EXPECT_EQ(page->Number(W::Rts)->text(), QStringLiteral("2346"));
+        EXPECT_TRUE(answers.asked.isEmpty());
         // Then the value of the last check, even one that was refused.
-        Answers answers;
         page->Number(W::Dtim)->setText(QStringLiteral("300"));
         EXPECT_FALSE(page->OnKillActive());
         page->Number(W::Dtim)->clear();
@@ -1176,10 +1177,12 @@ TEST(FilterPages, TheListKeepsItsOrderAndDelRemovesTheSelection)
     };
     for (const Case &c : cases) {
         BandSheet s(Order::Filter11a);
+        Answers answers;
         F *page = s.Band<F>(c.band);
         page->AccessControl()->setCurrentIndex(2);
         for (const QString &mac : typed)
             Type(page, mac);
+        EXPECT_TRUE(answers.asked.isEmpty()) << answers.Texts().join(';').toStdString();
         EXPECT_EQ(page->Addresses(), c.order) << c.band;
         QStringList lines{QStringLiteral("80211x_filter_mac_acl=Reject")};
         for (int i = 0; i < c.order.size(); ++i)
