@@ -85,6 +85,16 @@ QTreeWidget *MakeList(const QStringList &headings, const QList<int> &widths)
     return list;
 }
 
+// "Check All" and "Clear All" at the right under a page's settings.
+QHBoxLayout *ButtonRow(QPushButton *checkAll, QPushButton *clearAll)
+{
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(checkAll);
+    buttons->addWidget(clearAll);
+    return buttons;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -632,15 +642,11 @@ CProSystemPage::CProSystemPage(QWidget *parent) : CProPageTemplet(Tr("System"), 
     protocol->addWidget(m_telnet);
     miscForm->addRow(Tr("Console Protocol"), protocol);
     miscForm->addRow(Tr("Timeout"), m_timeout);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_checkAll);
-    buttons->addWidget(m_clearAll);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(lan);
     layout->addWidget(admin);
     layout->addWidget(misc);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonRow(m_checkAll, m_clearAll));
     layout->addStretch();
     ProtocolClicked();
 }
@@ -1103,13 +1109,9 @@ CWirelessTemplatePage::CWirelessTemplatePage(const QString &caption, char band, 
         grid->addWidget(m_boxes[i], i, 0);
         grid->addWidget(values[i], i, 1);
     }
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_checkAll);
-    buttons->addWidget(m_clearAll);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(settings);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonRow(m_checkAll, m_clearAll));
     layout->addStretch();
 }
 

@@ -303,6 +303,21 @@ protected:
         return QString::fromUtf8(get.readAllStandardOutput()).trimmed().remove(QLatin1Char('"'));
     }
 
+    // The editor's template saved for the first device by IP, then run.
+    void SaveAndRunOnFirstDevice(COptionSheet *sheet, CTemplateManagerDlg *manager, const QString &name)
+    {
+        sheet->Device()->ByIp()->click();
+        QTreeWidget *devices = sheet->Device()->DeviceList();
+        ASSERT_EQ(devices->topLevelItem(0)->text(0), Ip(0));
+        devices->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        ASSERT_TRUE(sheet->SaveTemplate(manager));
+        const int row = manager->Model()->RowOfName(name);
+        ASSERT_GE(row, 0);
+        manager->RunTemplate(row);
+        ASSERT_TRUE(WaitForResult(*manager, name, 60000));
+        EXPECT_EQ(Row(*manager, name).result, QStringLiteral("Complete")) << bar.Texts().join(';').toStdString();
+    }
+
     void *six = nullptr;
     void *four = nullptr;
     std::unique_ptr<apsim::SimulatorProcess> sim;
@@ -386,16 +401,9 @@ TEST_F(PluginRuns, AnEditorTemplateSetsAnAsciiKeyAsTyped)
     security->UpdateKeyLimit();
     security->KeyValue()->setText(QStringLiteral("K=y 5"));
     ASSERT_TRUE(security->OnKillActive());
-    sheet.Device()->ByIp()->click();
-    QTreeWidget *devices = sheet.Device()->DeviceList();
-    ASSERT_EQ(devices->topLevelItem(0)->text(0), Ip(0));
-    devices->topLevelItem(0)->setCheckState(0, Qt::Checked);
-    ASSERT_TRUE(sheet.SaveTemplate(&manager));
-    const int row = manager.Model()->RowOfName(QStringLiteral("keys"));
-    ASSERT_GE(row, 0);
-    manager.RunTemplate(row);
-    ASSERT_TRUE(WaitForResult(manager, QStringLiteral("keys"), 60000));
-    EXPECT_EQ(Row(manager, QStringLiteral("keys")).result, QStringLiteral("Complete"));
+    SaveAndRunOnFirstDevice(&sheet, &manager, QStringLiteral("keys"));
+    if (HasFatalFailure())
+        return;
     const QString key2g = QStringLiteral("1.3.6.1.4.1.38517.10.37.32.2.1.3.3.2.2.1.2.2.2");
     EXPECT_EQ(SnmpGet(Ip(0), key2g), QStringLiteral("K=y 5"));
     EXPECT_EQ(SnmpGet(Ip(2), key2g), QString());
@@ -453,16 +461,9 @@ TEST_F(PluginRuns, AnEditorTemplateSetsRadioAndMacListSettings)
     }
     wizard->hide();
 
-    sheet.Device()->ByIp()->click();
-    QTreeWidget *devices = sheet.Device()->DeviceList();
-    ASSERT_EQ(devices->topLevelItem(0)->text(0), Ip(0));
-    devices->topLevelItem(0)->setCheckState(0, Qt::Checked);
-    ASSERT_TRUE(sheet.SaveTemplate(&manager));
-    const int row = manager.Model()->RowOfName(QStringLiteral("radios"));
-    ASSERT_GE(row, 0);
-    manager.RunTemplate(row);
-    ASSERT_TRUE(WaitForResult(manager, QStringLiteral("radios"), 60000));
-    EXPECT_EQ(Row(manager, QStringLiteral("radios")).result, QStringLiteral("Complete")) << bar.Texts().join(';').toStdString();
+    SaveAndRunOnFirstDevice(&sheet, &manager, QStringLiteral("radios"));
+    if (HasFatalFailure())
+        return;
 
     const QString root = QStringLiteral("1.3.6.1.4.1.38517.10.37.32.2.1.3.3.");
     // The MAC rows read as hexadecimal octets.
