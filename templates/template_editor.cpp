@@ -62,6 +62,10 @@ COptionSheet::COptionSheet(QWidget *parent) : QObject(parent), m_parent(parent)
     m_pages[Order::Schedule] = new CProSchdulePage;
     m_pages[Order::Security11a] = new CProSecurityPageA;
     m_pages[Order::Security11g] = new CProSecPageG;
+    m_pages[Order::Wireless11a] = new CProWirelessPageA;
+    m_pages[Order::Wireless11g] = new CProWirelessPageG;
+    m_pages[Order::Filter11a] = new CProFilterPageA;
+    m_pages[Order::Filter11g] = new CProFilterPageG;
     for (int order = 0; order < Order::Count; ++order) {
         if (!m_pages[order])
             continue;
@@ -195,9 +199,6 @@ void COptionSheet::ShowContentPage(int kind, bool show)
     if (kind < 0 || kind >= TemplatePageOrder::Count)
         return;
     CProPageTemplet *page = m_pages[kind].data();
-    // A content kind without a page in this build keeps its lines as loaded.
-    if (!page)
-        return;
     const qsizetype at = m_inSheet.indexOf(kind);
     if (!show) {
         if (at < 0)
@@ -280,19 +281,10 @@ bool COptionSheet::Accept()
 bool COptionSheet::SaveTemplate(CTemplateManagerDlg *manager)
 {
     QWidget *parent = m_dialog ? m_dialog.data() : m_parent;
-    // Lines of kinds this build has no page for stay as they were loaded.
-    QStringList kept;
-    for (const QString &line : std::as_const(m_lines)) {
-        const QString key = TemplateText::KeyOf(line);
-        if (std::none_of(m_pages.begin(), m_pages.end(), [&](const QPointer<CProPageTemplet> &page) {
-                return page && page->OwnsKey(key);
-            }))
-            kept << line;
-    }
+    // The file holds the lines of the pages in the sheet, in page order.
     m_lines.clear();
     for (int order : std::as_const(m_inSheet))
         m_pages[order]->WriteToSheet(this);
-    m_lines << kept;
 
     TemplateRecord record = m_template;
     QString fileName = m_isNew ? QString() : TemplateFiles::SafeFileName(record.configFilePath);

@@ -23,6 +23,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -82,6 +83,16 @@ QTreeWidget *MakeList(const QStringList &headings, const QList<int> &widths)
         list->headerItem()->setTextAlignment(i, Qt::AlignCenter);
     }
     return list;
+}
+
+// "Check All" and "Clear All" at the right under a page's settings.
+QHBoxLayout *ButtonRow(QPushButton *checkAll, QPushButton *clearAll)
+{
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(checkAll);
+    buttons->addWidget(clearAll);
+    return buttons;
 }
 
 } // namespace
@@ -631,25 +642,13 @@ CProSystemPage::CProSystemPage(QWidget *parent) : CProPageTemplet(Tr("System"), 
     protocol->addWidget(m_telnet);
     miscForm->addRow(Tr("Console Protocol"), protocol);
     miscForm->addRow(Tr("Timeout"), m_timeout);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_checkAll);
-    buttons->addWidget(m_clearAll);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(lan);
     layout->addWidget(admin);
     layout->addWidget(misc);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonRow(m_checkAll, m_clearAll));
     layout->addStretch();
     ProtocolClicked();
-}
-
-bool CProSystemPage::OwnsKey(const QString &key) const
-{
-    static const QStringList keys = {QStringLiteral("mask"), QStringLiteral("gateway"), QStringLiteral("username"),
-                                     QStringLiteral("password"), QStringLiteral("telnet_option"),
-                                     QStringLiteral("telnet_timeout")};
-    return keys.contains(key);
 }
 
 void CProSystemPage::ProtocolClicked()
@@ -825,17 +824,6 @@ CProSecPageG::CProSecPageG(QWidget *parent) : CSecurityTemplatePage(Tr("Security
 QString CSecurityTemplatePage::Key(const char *name) const
 {
     return m_prefix + QLatin1String(name);
-}
-
-bool CSecurityTemplatePage::OwnsKey(const QString &key) const
-{
-    return key.startsWith(m_prefix)
-           && ((key.size() == m_prefix.size() + 4 && key.startsWith(Key("key")))
-               || QStringList{QStringLiteral("auth_type"), QStringLiteral("wep_status"), QStringLiteral("keysize"),
-                              QStringLiteral("keytype"), QStringLiteral("active_key_index"), QStringLiteral("cipher_type"),
-                              QStringLiteral("group_key_update_interval"), QStringLiteral("passphrase"),
-                              QStringLiteral("radius_server"), QStringLiteral("radius_port"), QStringLiteral("radius_secret")}
-                      .contains(key.mid(m_prefix.size())));
 }
 
 bool CSecurityTemplatePage::eventFilter(QObject *watched, QEvent *event)
@@ -1034,5 +1022,346 @@ bool CSecurityTemplatePage::ReadFromSheet(bool isNew, COptionSheet *source)
         }
     });
     UpdateAuthControls();
+    return read;
+}
+
+// ---------------------------------------------------------------------------
+// Wireless 11a and 11g
+
+namespace {
+
+constexpr const char *kWirelessBoxes[CWirelessTemplatePage::SettingCount] = {
+    "SSID", "Channel", "SSID Broadcast", "Data Rate", "RTS Length (256-2346)", "Beacon Interval (20-1000)",
+    "Fragment Length (256-2346)", "DTIM (1-255)", "Radio"};
+constexpr const char *kWirelessKeys[CWirelessTemplatePage::SettingCount] = {
+    "ssid", "channel", "ssid_broadcast", "rate", "rts_threshold", "beacon_interval", "frag_threshold", "dtim", "radio_wave"};
+constexpr const char *kChannels11a[] = {"Auto", "36", "40", "44", "48", "52", "56", "60", "64", "149", "153", "157", "161", "165"};
+constexpr const char *kChannels11g[] = {"Auto", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13"};
+constexpr const char *kRates[] = {"Auto", "6 Mb", "9 Mb", "12 Mb", "18 Mb", "24 Mb", "36 Mb", "48 Mb", "54 Mb"};
+constexpr int kMaxSsidLength = 32;
+
+// A number field of the page: its setting, its digits, its range and the
+// band's message when it is out of range.
+struct WirelessNumber
+{
+    int setting;
+    int digits;
+    int low, high;
+    const char *message11a;
+    const char *message11g;
+};
+constexpr WirelessNumber kWirelessNumbers[] = {
+    {CWirelessTemplatePage::Rts, 4, 256, 2346, "Valid value of 11a RTS Length is 256-2346 in Wireless Template.",
+     "Valid value of 11g RTS Length is 256-2346 in Wireless Template."},
+    {CWirelessTemplatePage::Beacon, 4, 20, 1000, "Valid value of 11a Beacon Interval is 20-1000 in Wireless Template.",
+     "Valid value of 11g Beacon Interval is 20-1000 in Wireless Template."},
+    {CWirelessTemplatePage::Fragment, 4, 256, 2346, "Valid value of 11a Fragment Length is 256-2346 in Wireless Template.",
+     "Valid value of 11g Fragment Length is 256-2346 in Wireless Template."},
+    {CWirelessTemplatePage::Dtim, 3, 1, 255, "Valid value of 11a DTIM is 1-255 in Wireless Template.",
+     "Valid value of 11g DTIM is 1-255 in Wireless Template."},
+};
+
+} // namespace
+
+CWirelessTemplatePage::CWirelessTemplatePage(const QString &caption, char band, QWidget *parent)
+    : CProPageTemplet(caption, parent), m_band(band), m_prefix(QStringLiteral("80211%1_").arg(QLatin1Char(band)))
+{
+    for (int i = 0; i < SettingCount; ++i)
+        m_boxes[i] = new QCheckBox(Tr(kWirelessBoxes[i]));
+    m_ssid = new QLineEdit(QStringLiteral("norvale"));
+    m_ssid->setMaxLength(kMaxSsidLength);
+    m_channel = new QComboBox;
+    if (band == 'a') {
+        for (const char *text : kChannels11a)
+            m_channel->addItem(Tr(text));
+    } else {
+        for (const char *text : kChannels11g)
+            m_channel->addItem(Tr(text));
+    }
+    m_broadcast = new QCheckBox(Tr("Enable"));
+    m_broadcast->setChecked(true);
+    m_rate = new QComboBox;
+    for (const char *text : kRates)
+        m_rate->addItem(Tr(text));
+    for (int i = 0; i < 4; ++i) {
+        m_numbers[i] = MakeNumberEdit(m_values[i]);
+        m_numbers[i]->setMaxLength(kWirelessNumbers[i].digits);
+    }
+    m_radio = MakeList({"Off", "On"});
+    m_radio->setCurrentIndex(1);
+    m_checkAll = new QPushButton(Tr("Check All"));
+    m_clearAll = new QPushButton(Tr("Clear All"));
+    // The "Enable" box of the broadcast setting is not one of the nine.
+    connect(m_checkAll, &QPushButton::clicked, this, [this] {
+        for (QCheckBox *box : m_boxes)
+            box->setChecked(true);
+    });
+    connect(m_clearAll, &QPushButton::clicked, this, [this] {
+        for (QCheckBox *box : m_boxes)
+            box->setChecked(false);
+    });
+
+    auto *settings = new QGroupBox(band == 'a' ? Tr("Wireless Settings (IEEE802.11a)") : Tr("Wireless Settings(IEEE802.11g)"));
+    auto *grid = new QGridLayout(settings);
+    QWidget *values[SettingCount] = {m_ssid, m_channel, m_broadcast, m_rate, m_numbers[0],
+                                     m_numbers[1], m_numbers[2], m_numbers[3], m_radio};
+    for (int i = 0; i < SettingCount; ++i) {
+        grid->addWidget(m_boxes[i], i, 0);
+        grid->addWidget(values[i], i, 1);
+    }
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(settings);
+    layout->addLayout(ButtonRow(m_checkAll, m_clearAll));
+    layout->addStretch();
+}
+
+CProWirelessPageA::CProWirelessPageA(QWidget *parent) : CWirelessTemplatePage(Tr("Wireless 11a"), 'a', parent) {}
+
+CProWirelessPageG::CProWirelessPageG(QWidget *parent) : CWirelessTemplatePage(Tr("Wireless 11g"), 'g', parent) {}
+
+QLineEdit *CWirelessTemplatePage::Number(int setting) const
+{
+    return setting >= Rts && setting <= Dtim ? m_numbers[setting - Rts] : nullptr;
+}
+
+void CWirelessTemplatePage::TakeNumbers()
+{
+    for (int i = 0; i < 4; ++i) {
+        if (m_numbers[i]->text().isEmpty())
+            m_numbers[i]->setText(QString::number(m_values[i]));
+        TakeNumber(m_numbers[i], &m_values[i]);
+    }
+}
+
+bool CWirelessTemplatePage::CheckSettings()
+{
+    const bool a = m_band == 'a';
+    TakeNumbers();
+    for (QLineEdit *field : m_numbers) {
+        bool ok = false;
+        field->text().toInt(&ok);
+        if (!ok) {
+            Say(Tr("Please enter an integer."));
+            field->setFocus();
+            return false;
+        }
+    }
+    // A longer name read from a file stays in the field until it is mended.
+    if (m_ssid->text().size() > kMaxSsidLength) {
+        Say(Tr("Please enter no more than %1 characters.").arg(kMaxSsidLength));
+        m_ssid->setFocus();
+        return false;
+    }
+    if (m_boxes[Ssid]->isChecked()) {
+        const QString ssid = m_ssid->text();
+        if (ssid.isEmpty() || ssid.startsWith(QLatin1Char(' '))) {
+            if (ssid.isEmpty())
+                Say(a ? Tr("Please input SSID in Wireless 11a Template.") : Tr("Please input SSID in Wireless 11g Template."));
+            else
+                Say(a ? Tr("First character of SSID can't be blank in Wireless 11a Template.")
+                      : Tr("First character of SSID can't be blank in Wireless 11g Template."));
+            m_ssid->setFocus();
+            return false;
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        const WirelessNumber &number = kWirelessNumbers[i];
+        if (m_boxes[number.setting]->isChecked() && (m_values[i] < number.low || m_values[i] > number.high)) {
+            Say(Tr(a ? number.message11a : number.message11g));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CWirelessTemplatePage::OnKillActive()
+{
+    if (Checking())
+        return CheckSettings();
+    TakeNumbers();
+    return true;
+}
+
+bool CWirelessTemplatePage::WriteToSheet(COptionSheet *sheet)
+{
+    QStringList &lines = sheet->Lines();
+    for (int i = 0; i < 4; ++i)
+        TakeNumber(m_numbers[i], &m_values[i]);
+    const QString values[SettingCount] = {
+        m_ssid->text(),
+        m_channel->currentText(),
+        m_broadcast->isChecked() ? QStringLiteral("Enable") : QStringLiteral("Disable"),
+        m_rate->currentText().remove(QLatin1String(" Mb")),
+        QString::number(m_values[0]),
+        QString::number(m_values[1]),
+        QString::number(m_values[2]),
+        QString::number(m_values[3]),
+        m_radio->currentText(),
+    };
+    for (int i = 0; i < SettingCount; ++i) {
+        if (m_boxes[i]->isChecked())
+            lines << m_prefix + QLatin1String(kWirelessKeys[i]) + QLatin1Char('=') + values[i];
+    }
+    return true;
+}
+
+bool CWirelessTemplatePage::ReadFromSheet(bool isNew, COptionSheet *source)
+{
+    return ReadLines(isNew, source, [this](const QString &key, const QString &value) {
+        if (!key.startsWith(m_prefix))
+            return;
+        const QString name = key.mid(m_prefix.size());
+        int setting = 0;
+        while (setting < SettingCount && name != QLatin1String(kWirelessKeys[setting]))
+            ++setting;
+        if (setting == SettingCount)
+            return;
+        m_boxes[setting]->setChecked(true);
+        switch (setting) {
+        case Ssid:
+            m_ssid->setMaxLength(std::max(kMaxSsidLength, int(value.size())));
+            m_ssid->setText(value);
+            break;
+        case Channel:
+            SelectText(m_channel, value);
+            break;
+        case SsidBroadcast:
+            m_broadcast->setChecked(value == QLatin1String("Enable"));
+            break;
+        case Rate:
+            SelectText(m_rate, value == QLatin1String("Auto") ? value : value + QLatin1String(" Mb"));
+            break;
+        case Radio:
+            SelectText(m_radio, value);
+            break;
+        default:
+            m_values[setting - Rts] = TemplateText::ParseNumber(value, 0);
+            m_numbers[setting - Rts]->setText(QString::number(m_values[setting - Rts]));
+            break;
+        }
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Filter 11a and 11g
+
+CFilterTemplatePage::CFilterTemplatePage(const QString &caption, char band, QWidget *parent)
+    : CProPageTemplet(caption, parent), m_band(band), m_prefix(QStringLiteral("80211%1_").arg(QLatin1Char(band)))
+{
+    m_acl = MakeList({"Disable", "Accept", "Reject"});
+    m_mac = new CHexEdit;
+    m_mac->setMaxLength(12);
+    m_save = new QPushButton(Tr("Save"));
+    m_list = new QListWidget;
+    m_delete = new QPushButton(Tr("Del"));
+    connect(m_acl, &QComboBox::currentIndexChanged, this, &CFilterTemplatePage::UpdateControls);
+    connect(m_save, &QPushButton::clicked, this, &CFilterTemplatePage::OnSaveMac);
+    connect(m_delete, &QPushButton::clicked, this, &CFilterTemplatePage::OnDeleteMac);
+
+    auto *box = new QGroupBox(band == 'a' ? Tr("IEEE802.11a Wireless MAC ACL Setting") : Tr("IEEE802.11g Wireless MAC ACL Setting"));
+    auto *grid = new QGridLayout(box);
+    grid->addWidget(new QLabel(Tr("Access Control")), 0, 0);
+    grid->addWidget(m_acl, 0, 1);
+    grid->addWidget(new QLabel(Tr("MAC Address")), 1, 0);
+    grid->addWidget(m_mac, 1, 1);
+    grid->addWidget(m_save, 1, 2);
+    grid->addWidget(m_list, 2, 1);
+    grid->addWidget(m_delete, 2, 2, Qt::AlignTop);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(box);
+    layout->addStretch();
+    UpdateControls();
+}
+
+CProFilterPageA::CProFilterPageA(QWidget *parent) : CFilterTemplatePage(Tr("Filter 11a"), 'a', parent) {}
+
+CProFilterPageG::CProFilterPageG(QWidget *parent) : CFilterTemplatePage(Tr("Filter 11g"), 'g', parent) {}
+
+void CFilterTemplatePage::UpdateControls()
+{
+    const bool on = m_acl->currentIndex() != 0;
+    for (QWidget *w : std::initializer_list<QWidget *>{m_mac, m_save, m_delete})
+        w->setEnabled(on);
+}
+
+QStringList CFilterTemplatePage::Addresses() const
+{
+    QStringList addresses;
+    for (int i = 0; i < m_list->count(); ++i)
+        addresses << m_list->item(i)->text();
+    return addresses;
+}
+
+void CFilterTemplatePage::Refuse(const QString &text, bool focus)
+{
+    Say(text);
+    if (focus)
+        m_mac->setFocus();
+}
+
+void CFilterTemplatePage::OnSaveMac()
+{
+    const QString mac = m_mac->text();
+    const bool tooShort = mac.size() < 12;
+    const bool zero = mac == QLatin1String("000000000000");
+    const bool full = m_list->count() >= kMaxAddresses;
+    const QString fullText = m_band == 'a' ? Tr("11a MAC can't be exceed 256 items.") : Tr("11g MAC can't be exceed 256 items.");
+    const QString invalid = Tr("Please input valid MAC Address.");
+    // The bands check in their own order: an all-zero address for a full
+    // list is invalid on 11a and too many on 11g.
+    if (tooShort || (m_band == 'a' && zero))
+        return Refuse(invalid, true);
+    if (full)
+        return Refuse(fullText, false);
+    if (zero)
+        return Refuse(invalid, true);
+    if (!m_list->findItems(mac, Qt::MatchExactly | Qt::MatchCaseSensitive).isEmpty())
+        return Refuse(Tr("This MAC Address already exists!"), true);
+    AddAddress(mac);
+}
+
+void CFilterTemplatePage::AddAddress(const QString &mac)
+{
+    int row = m_list->count();
+    // The 11g list keeps its entries in ascending order, letter case aside.
+    if (m_band == 'g') {
+        row = 0;
+        while (row < m_list->count() && QString::compare(m_list->item(row)->text(), mac, Qt::CaseInsensitive) <= 0)
+            ++row;
+    }
+    m_list->insertItem(row, mac);
+}
+
+void CFilterTemplatePage::OnDeleteMac()
+{
+    const QList<QListWidgetItem *> selected = m_list->selectedItems();
+    if (!selected.isEmpty())
+        delete m_list->takeItem(m_list->row(selected.first()));
+}
+
+bool CFilterTemplatePage::WriteToSheet(COptionSheet *sheet)
+{
+    QStringList &lines = sheet->Lines();
+    lines << m_prefix + QLatin1String("filter_mac_acl=") + m_acl->currentText();
+    if (m_acl->currentIndex() == 0)
+        return true;
+    const QStringList addresses = Addresses();
+    for (int i = 0; i < addresses.size(); ++i)
+        lines << QStringLiteral("%1filter_mac_add%2=%3").arg(m_prefix).arg(i + 1).arg(addresses[i]);
+    return true;
+}
+
+bool CFilterTemplatePage::ReadFromSheet(bool isNew, COptionSheet *source)
+{
+    const QRegularExpression address(QStringLiteral("^%1filter_mac_add[0-9]+$").arg(QRegularExpression::escape(m_prefix)));
+    const bool read = ReadLines(isNew, source, [&](const QString &key, const QString &value) {
+        if (key == m_prefix + QLatin1String("filter_mac_acl")) {
+            SelectText(m_acl, value);
+        } else if (address.match(key).hasMatch()) {
+            // Read back as written: no check of form, doubles or count.
+            AddAddress(value);
+        }
+    });
+    UpdateControls();
     return read;
 }

@@ -7,6 +7,7 @@
 #include <functional>
 
 class COptionSheet;
+class CHexEdit;
 class CNotifyIPAddressCtrl;
 class QButtonGroup;
 class QCheckBox;
@@ -14,6 +15,7 @@ class QComboBox;
 class QDateEdit;
 class QDateTimeEdit;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -63,8 +65,6 @@ public:
     // keeps it, after its message. Checks run only while the sheet's
     // page-check switch is on.
     virtual bool OnKillActive() { return true; }
-    // Whether the page reads and writes lines of this key.
-    virtual bool OwnsKey(const QString &) const { return false; }
 
 protected:
     // The sheet a read takes its template from: the source, else the sheet
@@ -190,7 +190,6 @@ public:
     bool WriteToSheet(COptionSheet *sheet) override;
     bool OnKillActive() override;
     bool ValidateAddresses();
-    bool OwnsKey(const QString &key) const override;
 
     QCheckBox *Lan() const { return m_lan; }
     QCheckBox *Admin() const { return m_admin; }
@@ -233,7 +232,6 @@ public:
     bool ReadFromSheet(bool isNew, COptionSheet *source) override;
     bool WriteToSheet(COptionSheet *sheet) override;
     bool OnKillActive() override;
-    bool OwnsKey(const QString &key) const override;
     bool CheckSettings();
     void UpdateAuthControls();
     void UpdateKeyControls();
@@ -290,4 +288,125 @@ class CProSecPageG : public CSecurityTemplatePage
     Q_OBJECT
 public:
     explicit CProSecPageG(QWidget *parent = nullptr);
+};
+
+// The basic radio settings of one band, each written only when its box is
+// ticked. The two bands write the same keys under their own prefix and
+// differ only in their channel list and texts.
+class CWirelessTemplatePage : public CProPageTemplet
+{
+    Q_OBJECT
+public:
+    // The settings in the order of their lines.
+    enum Setting { Ssid, Channel, SsidBroadcast, Rate, Rts, Beacon, Fragment, Dtim, Radio, SettingCount };
+
+    bool ReadFromSheet(bool isNew, COptionSheet *source) override;
+    bool WriteToSheet(COptionSheet *sheet) override;
+    bool OnKillActive() override;
+    bool CheckSettings();
+
+    QCheckBox *Box(int setting) const { return m_boxes[setting]; }
+    QLineEdit *SsidEdit() const { return m_ssid; }
+    QComboBox *ChannelList() const { return m_channel; }
+    QCheckBox *BroadcastEnable() const { return m_broadcast; }
+    QComboBox *RateList() const { return m_rate; }
+    // The number field of Rts, Beacon, Fragment or Dtim.
+    QLineEdit *Number(int setting) const;
+    QComboBox *RadioList() const { return m_radio; }
+    QPushButton *CheckAll() const { return m_checkAll; }
+    QPushButton *ClearAll() const { return m_clearAll; }
+
+protected:
+    CWirelessTemplatePage(const QString &caption, char band, QWidget *parent);
+
+private:
+    // The number fields into their values; an emptied field first gets its
+    // value back.
+    void TakeNumbers();
+
+    char m_band;
+    QString m_prefix;
+    QCheckBox *m_boxes[SettingCount];
+    QLineEdit *m_ssid;
+    QComboBox *m_channel;
+    QCheckBox *m_broadcast;
+    QComboBox *m_rate;
+    QLineEdit *m_numbers[4];
+    QComboBox *m_radio;
+    QPushButton *m_checkAll;
+    QPushButton *m_clearAll;
+    // RTS threshold, beacon interval, fragmentation threshold, DTIM as
+    // last taken from their fields.
+    int m_values[4] = {2346, 100, 2346, 1};
+};
+
+class CProWirelessPageA : public CWirelessTemplatePage
+{
+    Q_OBJECT
+public:
+    explicit CProWirelessPageA(QWidget *parent = nullptr);
+};
+
+class CProWirelessPageG : public CWirelessTemplatePage
+{
+    Q_OBJECT
+public:
+    explicit CProWirelessPageG(QWidget *parent = nullptr);
+};
+
+// The MAC access list of one band: the access control and up to 256
+// addresses. The 11g list keeps its addresses sorted; the 11a list keeps
+// them in the order they came.
+class CFilterTemplatePage : public CProPageTemplet
+{
+    Q_OBJECT
+public:
+    static constexpr int kMaxAddresses = 256;
+
+    bool ReadFromSheet(bool isNew, COptionSheet *source) override;
+    bool WriteToSheet(COptionSheet *sheet) override;
+    // "Save": adds the typed address after its checks.
+    void OnSaveMac();
+    // "Del": removes the selected address.
+    void OnDeleteMac();
+    // The edit and both buttons work only while the access control is not
+    // "Disable".
+    void UpdateControls();
+    QStringList Addresses() const;
+
+    QComboBox *AccessControl() const { return m_acl; }
+    CHexEdit *MacEdit() const { return m_mac; }
+    QPushButton *SaveButton() const { return m_save; }
+    QPushButton *DeleteButton() const { return m_delete; }
+    QListWidget *MacList() const { return m_list; }
+
+protected:
+    CFilterTemplatePage(const QString &caption, char band, QWidget *parent);
+
+private:
+    void Refuse(const QString &text, bool focus);
+    // Adds at the end (11a) or at its place in the order (11g).
+    void AddAddress(const QString &mac);
+
+    char m_band;
+    QString m_prefix;
+    QComboBox *m_acl;
+    CHexEdit *m_mac;
+    QPushButton *m_save;
+    QListWidget *m_list;
+    QPushButton *m_delete;
+};
+
+class CProFilterPageA : public CFilterTemplatePage
+{
+    Q_OBJECT
+public:
+    explicit CProFilterPageA(QWidget *parent = nullptr);
+};
+
+class CProFilterPageG : public CFilterTemplatePage
+{
+    Q_OBJECT
+public:
+    explicit CProFilterPageG(QWidget *parent = nullptr);
 };

@@ -7,6 +7,7 @@
 #include "templates/template_editor.h"
 #include "templates/template_files.h"
 #include "templates/template_manager.h"
+#include "templates/template_text.h"
 #include "templates/tests/moldwork_test_support.h"
 #include "tests/apsim/simulator_process.h"
 
@@ -14,8 +15,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
+#include <QWizard>
 #include <QHostAddress>
 #include <QProcess>
 #include <QMenu>
@@ -299,6 +303,21 @@ protected:
         return QString::fromUtf8(get.readAllStandardOutput()).trimmed().remove(QLatin1Char('"'));
     }
 
+    // The editor's template saved for the first device by IP, then run.
+    void SaveAndRunOnFirstDevice(COptionSheet *sheet, CTemplateManagerDlg *manager, const QString &name)
+    {
+        sheet->Device()->ByIp()->click();
+        QTreeWidget *devices = sheet->Device()->DeviceList();
+        ASSERT_EQ(devices->topLevelItem(0)->text(0), Ip(0));
+        devices->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        ASSERT_TRUE(sheet->SaveTemplate(manager));
+        const int row = manager->Model()->RowOfName(name);
+        ASSERT_GE(row, 0);
+        manager->RunTemplate(row);
+        ASSERT_TRUE(WaitForResult(*manager, name, 60000));
+        EXPECT_EQ(Row(*manager, name).result, QStringLiteral("Complete")) << bar.Texts().join(';').toStdString();
+    }
+
     void *six = nullptr;
     void *four = nullptr;
     std::unique_ptr<apsim::SimulatorProcess> sim;
@@ -382,19 +401,101 @@ TEST_F(PluginRuns, AnEditorTemplateSetsAnAsciiKeyAsTyped)
     security->UpdateKeyLimit();
     security->KeyValue()->setText(QStringLiteral("K=y 5"));
     ASSERT_TRUE(security->OnKillActive());
-    sheet.Device()->ByIp()->click();
-    QTreeWidget *devices = sheet.Device()->DeviceList();
-    ASSERT_EQ(devices->topLevelItem(0)->text(0), Ip(0));
-    devices->topLevelItem(0)->setCheckState(0, Qt::Checked);
-    ASSERT_TRUE(sheet.SaveTemplate(&manager));
-    const int row = manager.Model()->RowOfName(QStringLiteral("keys"));
-    ASSERT_GE(row, 0);
-    manager.RunTemplate(row);
-    ASSERT_TRUE(WaitForResult(manager, QStringLiteral("keys"), 60000));
-    EXPECT_EQ(Row(manager, QStringLiteral("keys")).result, QStringLiteral("Complete"));
+    SaveAndRunOnFirstDevice(&sheet, &manager, QStringLiteral("keys"));
+    if (HasFatalFailure())
+        return;
     const QString key2g = QStringLiteral("1.3.6.1.4.1.38517.10.37.32.2.1.3.3.2.2.1.2.2.2");
     EXPECT_EQ(SnmpGet(Ip(0), key2g), QStringLiteral("K=y 5"));
     EXPECT_EQ(SnmpGet(Ip(2), key2g), QString());
+}
+
+// A template made in the editor with radio and MAC-list settings: the 11a
+// radio and the 11g access list of the device it names change, another
+// device keeps its settings.
+TEST_F(PluginRuns, AnEditorTemplateSetsRadioAndMacListSettings)
+{
+    CTemplateManagerDlg manager;
+    Answers answers;
+    COptionSheet sheet(&manager);
+    sheet.SetMode(COptionSheet::CreateMode);
+    ASSERT_NE(sheet.Exec(), QDialog::Rejected);
+    CProDlgGeneral *general = sheet.General();
+    general->NameEdit()->setText(QStringLiteral("radios"));
+    general->ContentBox(CProDlgGeneral::Wireless)->click();
+    general->ContentBox(CProDlgGeneral::Wireless11a)->click();
+    general->ContentBox(CProDlgGeneral::Wireless11g)->click();   // 11A alone
+    general->ContentBox(CProDlgGeneral::Filter)->click();        // 11G alone
+    ASSERT_EQ(sheet.PagesInSheet(), QList<int>({TemplatePageOrder::General, TemplatePageOrder::Wireless11a,
+                                                TemplatePageOrder::Filter11g, TemplatePageOrder::Device,
+                                                TemplatePageOrder::Schedule}));
+
+    auto *wireless = static_cast<CWirelessTemplatePage *>(sheet.Page(TemplatePageOrder::Wireless11a));
+    using W = CWirelessTemplatePage;
+    for (int box : {W::Ssid, W::Channel, W::SsidBroadcast, W::Rate, W::Dtim, W::Beacon, W::Radio})
+        wireless->Box(box)->setChecked(true);
+    wireless->SsidEdit()->setText(QStringLiteral("Lobby 5=a"));
+    wireless->ChannelList()->setCurrentText(QStringLiteral("44"));
+    wireless->BroadcastEnable()->setChecked(false);
+    wireless->RateList()->setCurrentText(QStringLiteral("24 Mb"));
+    wireless->Number(W::Dtim)->setText(QStringLiteral("3"));
+    wireless->Number(W::Beacon)->setText(QStringLiteral("250"));
+    wireless->RadioList()->setCurrentText(QStringLiteral("Off"));
+    ASSERT_TRUE(wireless->OnKillActive());
+
+    auto *filter = static_cast<CFilterTemplatePage *>(sheet.Page(TemplatePageOrder::Filter11g));
+    filter->AccessControl()->setCurrentText(QStringLiteral("Reject"));
+    for (const char *mac : {"00AA11BB22CC", "001122334455"}) {
+        filter->MacEdit()->setText(QLatin1String(mac));
+        filter->SaveButton()->click();
+    }
+    ASSERT_EQ(filter->MacList()->count(), 2) << answers.Texts().join(';').toStdString();
+
+    // Pictures of both pages as filled, to be looked at.
+    const QDir shots(QStringLiteral(AW_MOLDWORK_TEST_PLUGIN_DIR));
+    QWizard *wizard = sheet.Wizard();
+    wizard->show();
+    for (int order : {TemplatePageOrder::Wireless11a, TemplatePageOrder::Filter11g}) {
+        wizard->next();
+        ASSERT_EQ(wizard->currentId(), order) << answers.Texts().join(';').toStdString();
+        wizard->grab().save(shots.filePath(QStringLiteral("template-%1.png").arg(sheet.Page(order)->Caption().replace(' ', '-'))));
+    }
+    wizard->hide();
+
+    SaveAndRunOnFirstDevice(&sheet, &manager, QStringLiteral("radios"));
+    if (HasFatalFailure())
+        return;
+
+    const QString root = QStringLiteral("1.3.6.1.4.1.38517.10.37.32.2.1.3.3.");
+    // The MAC rows read as hexadecimal octets.
+    const auto hex = [](QString text) { return text.remove(QLatin1Char(' ')).toUpper(); };
+    struct Expect
+    {
+        const char *oid;
+        QString value;   // as the device holds it
+        QString untouched;   // on the device the template does not name
+    };
+    const Expect expects[] = {
+        {"1.1.1.2.1", QStringLiteral("Lobby 5=a"), QStringLiteral("Norvale-6830a")},
+        {"1.1.1.3.1", QStringLiteral("0"), QStringLiteral("1")},
+        {"1.1.1.4.1", QStringLiteral("44"), QStringLiteral("36")},
+        {"1.1.1.12.1", QStringLiteral("24"), QStringLiteral("54")},
+        {"1.1.1.18.1", QStringLiteral("250"), QStringLiteral("100")},
+        {"1.1.1.19.1", QStringLiteral("3"), QStringLiteral("1")},
+        {"1.1.1.24.1", QStringLiteral("0"), QStringLiteral("1")},
+        // The 11g radio is not part of the template.
+        {"1.1.1.2.2", QStringLiteral("Norvale-6830g"), QStringLiteral("Norvale-6830g")},
+        {"2.3.2.1.2.2", QStringLiteral("2"), QStringLiteral("3")},
+        {"2.3.2.1.2.1", QStringLiteral("3"), QStringLiteral("3")},
+    };
+    for (const Expect &e : expects) {
+        EXPECT_EQ(SnmpGet(Ip(0), root + QLatin1String(e.oid)), e.value) << e.oid;
+        EXPECT_EQ(SnmpGet(Ip(2), root + QLatin1String(e.oid)), e.untouched) << e.oid;
+    }
+    // The 11g list in ascending order.
+    EXPECT_EQ(hex(SnmpGet(Ip(0), root + QStringLiteral("2.3.3.1.3.2.1"))), QStringLiteral("001122334455"));
+    EXPECT_EQ(hex(SnmpGet(Ip(0), root + QStringLiteral("2.3.3.1.3.2.2"))), QStringLiteral("00AA11BB22CC"));
+    EXPECT_EQ(hex(SnmpGet(Ip(0), root + QStringLiteral("2.3.3.1.3.2.3"))), QStringLiteral("000000000000"));
+    EXPECT_EQ(hex(SnmpGet(Ip(2), root + QStringLiteral("2.3.3.1.3.2.1"))), QStringLiteral("000000000000"));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "templates/moldwork_state.h"
 #include "templates/template_editor.h"
 #include "templates/template_pages.h"
+#include "templates/template_text.h"
 #include "templates/tests/moldwork_test_support.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -239,9 +241,18 @@ TEST(GeneralPage, BoxesAddAndRemovePagesAndKeepOneBandTicked)
         {"system", {G::System}, {Order::General, Order::System, Order::Device, Order::Schedule}, 1, {}},
         {"system twice", {G::System, G::System}, {Order::General, Order::Device, Order::Schedule}, 0, {}},
         // A row ticked with no band ticks 11G, which cannot then be unticked.
-        {"wireless alone", {G::Wireless}, {Order::General, Order::Device, Order::Schedule}, 2 | 8, {G::Wireless11g}},
-        {"wireless with both bands", {G::Wireless, G::Wireless11a}, {Order::General, Order::Device, Order::Schedule},
-         2 | 4 | 8, {}},
+        {"wireless alone", {G::Wireless}, {Order::General, Order::Wireless11g, Order::Device, Order::Schedule}, 2 | 8,
+         {G::Wireless11g}},
+        {"wireless with both bands", {G::Wireless, G::Wireless11a},
+         {Order::General, Order::Wireless11a, Order::Wireless11g, Order::Device, Order::Schedule}, 2 | 4 | 8, {}},
+        {"wireless 11a alone", {G::Wireless, G::Wireless11a, G::Wireless11g},
+         {Order::General, Order::Wireless11a, Order::Device, Order::Schedule}, 2 | 4, {G::Wireless11a}},
+        {"every page in order", {G::Filter, G::Filter11a, G::Security, G::System, G::Wireless},
+         {Order::General, Order::System, Order::Wireless11g, Order::Security11g, Order::Filter11a, Order::Filter11g,
+          Order::Device, Order::Schedule},
+         1 | 2 | 8 | 16 | 64 | 128 | 256 | 512, {G::Wireless11g, G::Security11g}},
+        {"a filter row unticked removes both pages", {G::Filter, G::Filter11a, G::Filter},
+         {Order::General, Order::Device, Order::Schedule}, 0, {}},
         {"the last band stays", {G::Security, G::Security11a, G::Security11g},
          {Order::General, Order::Security11a, Order::Device, Order::Schedule}, 16 | 32, {G::Security11a}},
         {"both security bands in order", {G::System, G::Security, G::Security11a},
@@ -752,6 +763,488 @@ TEST(UpdateSheet, ARefusingPageKeepsItsTabAndOk)
     EXPECT_TRUE(sheet.SwitchTo(Order::Device));
     EXPECT_TRUE(sheet.Accept());
     EXPECT_EQ(sheet.Dialog()->result(), QDialog::Accepted);
+}
+
+} // namespace
+
+namespace {
+
+// Wireless and Filter: one sheet holding both bands of a page kind, with
+// `lines` as the loaded template's lines.
+struct BandSheet
+{
+    BandSheet(int kind11a, const QStringList &lines = {}) : kind(kind11a)
+    {
+        sheet.LoadTemplate(QStringLiteral("none"));
+        sheet.Lines() = lines;
+        sheet.ShowContentPage(kind, true);
+        sheet.ShowContentPage(kind + 1, true);
+    }
+    // The sheet's dialog shown with both pages in it (and a name the
+    // General page lets go); message boxes go to the caller's Answers.
+    void Show()
+    {
+        sheet.Exec();
+        sheet.ShowContentPage(kind, true);
+        sheet.ShowContentPage(kind + 1, true);
+        sheet.General()->NameEdit()->setText(QStringLiteral("bands"));
+        sheet.Dialog()->show();
+    }
+    template <class Page>
+    Page *Band(char band)
+    {
+        return static_cast<Page *>(sheet.Page(band == 'a' ? kind : kind + 1));
+    }
+    int kind;
+    COptionSheet sheet;
+};
+
+using W = CWirelessTemplatePage;
+
+TEST(WirelessPages, StartWithTheirFirstValuesAndWriteNothingUnticked)
+{
+    TemplateHome home;
+    for (char band : {'a', 'g'}) {
+        BandSheet s(Order::Wireless11a);
+        auto *page = s.Band<W>(band);
+        for (int i = 0; i < W::SettingCount; ++i)
+            EXPECT_FALSE(page->Box(i)->isChecked()) << band << i;
+        EXPECT_EQ(page->SsidEdit()->text(), QStringLiteral("norvale"));
+        EXPECT_EQ(page->SsidEdit()->maxLength(), 32);
+        EXPECT_EQ(page->ChannelList()->currentText(), QStringLiteral("Auto"));
+        EXPECT_TRUE(page->BroadcastEnable()->isChecked());
+        EXPECT_EQ(page->RateList()->currentText(), QStringLiteral("Auto"));
+        EXPECT_EQ(page->Number(W::Rts)->text(), QStringLiteral("2346"));
+        EXPECT_EQ(page->Number(W::Beacon)->text(), QStringLiteral("100"));
+        EXPECT_EQ(page->Number(W::Fragment)->text(), QStringLiteral("2346"));
+        EXPECT_EQ(page->Number(W::Dtim)->text(), QStringLiteral("1"));
+        EXPECT_EQ(page->Number(W::Dtim)->maxLength(), 3);
+        EXPECT_EQ(page->Number(W::Rts)->maxLength(), 4);
+        EXPECT_EQ(page->RadioList()->currentText(), QStringLiteral("On"));
+        EXPECT_EQ(Written(page, s.sheet), QStringList()) << band;
+    }
+    BandSheet s(Order::Wireless11a);
+    EXPECT_EQ(s.Band<W>('a')->ChannelList()->count(), 14);
+    EXPECT_EQ(s.Band<W>('a')->ChannelList()->itemText(9), QStringLiteral("149"));
+    EXPECT_EQ(s.Band<W>('g')->ChannelList()->itemText(13), QStringLiteral("13"));
+}
+
+TEST(WirelessPages, WriteTheTickedSettingsInOrder)
+{
+    TemplateHome home;
+    struct Case
+    {
+        const char *what;
+        QList<int> ticked;   // empty: Check All
+        std::function<void(W *)> change;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"check all on the first values", {}, [](W *) {},
+         {"80211x_ssid=norvale", "80211x_channel=Auto", "80211x_ssid_broadcast=Enable", "80211x_rate=Auto",
+          "80211x_rts_threshold=2346", "80211x_beacon_interval=100", "80211x_frag_threshold=2346", "80211x_dtim=1",
+          "80211x_radio_wave=On"}},
+        {"rate 54 Mb goes as 54, broadcast off, radio off", {W::SsidBroadcast, W::Rate, W::Radio},
+         [](W *p) {
+             p->RateList()->setCurrentIndex(8);
+             p->BroadcastEnable()->setChecked(false);
+             p->RadioList()->setCurrentIndex(0);
+         },
+         {"80211x_ssid_broadcast=Disable", "80211x_rate=54", "80211x_radio_wave=Off"}},
+        {"values as they stand, numbers as typed", {W::Ssid, W::Dtim, W::Beacon},
+         [](W *p) {
+             p->SsidEdit()->setText(QStringLiteral(" a=b "));
+             p->Number(W::Beacon)->setText(QStringLiteral("0020"));
+             p->Number(W::Dtim)->setText(QStringLiteral("255"));
+         },
+         {"80211x_ssid= a=b ", "80211x_beacon_interval=20", "80211x_dtim=255"}},
+        {"a list without a selection writes an empty value", {W::Channel, W::Rate},
+         [](W *p) {
+             p->ChannelList()->setCurrentIndex(-1);
+             p->RateList()->setCurrentIndex(-1);
+         },
+         {"80211x_channel=", "80211x_rate="}},
+        {"clear all after check all", {}, [](W *p) { p->ClearAll()->click(); }, {}},
+    };
+    for (char band : {'a', 'g'}) {
+        for (const Case &c : cases) {
+            BandSheet s(Order::Wireless11a);
+            W *page = s.Band<W>(band);
+            if (c.ticked.isEmpty())
+                page->CheckAll()->click();
+            for (int box : c.ticked)
+                page->Box(box)->setChecked(true);
+            c.change(page);
+            EXPECT_EQ(Written(page, s.sheet), WithBand(c.lines, band)) << c.what << " " << band;
+            EXPECT_EQ(Written(s.Band<W>(band == 'a' ? 'g' : 'a'), s.sheet), QStringList()) << c.what;
+        }
+    }
+    // The broadcast box stays as it is through Check All and Clear All.
+    BandSheet s(Order::Wireless11a);
+    s.Band<W>('a')->BroadcastEnable()->setChecked(false);
+    s.Band<W>('a')->CheckAll()->click();
+    EXPECT_FALSE(s.Band<W>('a')->BroadcastEnable()->isChecked());
+}
+
+TEST(WirelessPages, ReadTheirLinesBack)
+{
+    TemplateHome home;
+    struct Case
+    {
+        const char *what;
+        QStringList lines;
+        QList<int> ticked;
+        QString ssid;
+        int channel11a, channel11g;
+        bool broadcast;
+        int rate;
+        QString rts;
+        int radio;
+    };
+    const QString def = QStringLiteral("norvale");
+    const Case cases[] = {
+        {"blanks around the equals sign", {" 80211x_ssid =  Lobby ", "80211x_rts_threshold= 300"},
+         {W::Ssid, W::Rts}, QStringLiteral("Lobby"), 0, 0, true, 0, QStringLiteral("300"), 1},
+        {"rate 54 reads as 54 Mb", {"80211x_rate=54"}, {W::Rate}, def, 0, 0, true, 8,
+         QStringLiteral("2346"), 1},
+        {"auto in small letters finds no rate", {"80211x_rate=auto"}, {W::Rate}, def, 0, 0, true, -1, QStringLiteral("2346"), 1},
+        {"channel 149 only on 11a; list texts without regard to case", {"80211x_channel=149", "80211x_radio_wave=oFF"},
+         {W::Channel, W::Radio}, def, 9, -1, true, 0, QStringLiteral("2346"), 0},
+        {"channel auto", {"80211x_channel=AUTO"}, {W::Channel}, def, 0, 0, true, 0, QStringLiteral("2346"), 1},
+        {"enable in small letters clears the box but ticks the setting", {"80211x_ssid_broadcast=enable"},
+         {W::SsidBroadcast}, def, 0, 0, false, 0, QStringLiteral("2346"), 1},
+        {"numbers that do not read become 0, bases are read",
+         {"80211x_rts_threshold=12x", "80211x_dtim=0x10", "80211x_beacon_interval="}, {W::Rts, W::Dtim, W::Beacon}, def, 0,
+         0, true, 0, QStringLiteral("0"), 1},
+        {"the later line wins", {"80211x_ssid=one", "80211x_ssid=two"}, {W::Ssid}, QStringLiteral("two"), 0, 0, true, 0,
+         QStringLiteral("2346"), 1},
+        {"keys compare with their letter case; unknown keys are passed over",
+         {"80211X_ssid=upper", "80211x_SSID=upper", "80211x_ssidx=no", "ssid=no"}, {}, def, 0, 0, true, 0,
+         QStringLiteral("2346"), 1},
+    };
+    for (char band : {'a', 'g'}) {
+        for (const Case &c : cases) {
+            // The other band's lines are there too and change nothing.
+            BandSheet s(Order::Wireless11a,
+                        WithBand(c.lines, band)
+                            + WithBand(QStringList{QStringLiteral("80211x_ssid=other"), QStringLiteral("80211x_dtim=7")},
+                                       band == 'a' ? 'g' : 'a'));
+            W *page = s.Band<W>(band);
+            ASSERT_TRUE(page->ReadFromSheet(false, nullptr));
+            for (int i = 0; i < W::SettingCount; ++i)
+                EXPECT_EQ(page->Box(i)->isChecked(), c.ticked.contains(i)) << c.what << " " << band << " box " << i;
+            EXPECT_EQ(page->SsidEdit()->text(), c.ssid) << c.what << " " << band;
+            EXPECT_EQ(page->ChannelList()->currentIndex(), band == 'a' ? c.channel11a : c.channel11g) << c.what << " " << band;
+            EXPECT_EQ(page->BroadcastEnable()->isChecked(), c.broadcast) << c.what << " " << band;
+            EXPECT_EQ(page->RateList()->currentIndex(), c.rate) << c.what << " " << band;
+            EXPECT_EQ(page->Number(W::Rts)->text(), c.rts) << c.what << " " << band;
+            EXPECT_EQ(page->RadioList()->currentIndex(), c.radio) << c.what << " " << band;
+        }
+    }
+    // Bases and blanks: DTIM 0x10 is 16, an empty beacon 0.
+    BandSheet s(Order::Wireless11a, {QStringLiteral("80211g_dtim=0x10"), QStringLiteral("80211g_beacon_interval=")});
+    ASSERT_TRUE(s.Band<W>('g')->ReadFromSheet(false, nullptr));
+    EXPECT_EQ(s.Band<W>('g')->Number(W::Dtim)->text(), QStringLiteral("16"));
+    EXPECT_EQ(s.Band<W>('g')->Number(W::Beacon)->text(), QStringLiteral("0"));
+    // A new template reads nothing; a page not in the sheet cannot read.
+    BandSheet fresh(Order::Wireless11a, {QStringLiteral("80211a_ssid=x")});
+    EXPECT_TRUE(fresh.Band<W>('a')->ReadFromSheet(true, nullptr));
+    EXPECT_EQ(fresh.Band<W>('a')->SsidEdit()->text(), def);
+    fresh.sheet.ShowContentPage(Order::Wireless11a, false);
+    EXPECT_FALSE(fresh.Band<W>('a')->ReadFromSheet(false, nullptr));
+}
+
+TEST(WirelessPages, CheckTheirSettingsWithTheirMessagesAndFocus)
+{
+    TemplateHome home;
+    struct Case
+    {
+        const char *what;
+        int box;   // -1: all ticked
+        QList<QPair<int, const char *>> typed;
+        QString message11a;   // empty: the page may be left
+        QString message11g;
+        bool focusOnSsid;
+    };
+    const QString rtsA = QStringLiteral("Valid value of 11a RTS Length is 256-2346 in Wireless Template.");
+    const QString rtsG = QStringLiteral("Valid value of 11g RTS Length is 256-2346 in Wireless Template.");
+    const QString beaconA = QStringLiteral("Valid value of 11a Beacon Interval is 20-1000 in Wireless Template.");
+    const QString beaconG = QStringLiteral("Valid value of 11g Beacon Interval is 20-1000 in Wireless Template.");
+    const QString fragA = QStringLiteral("Valid value of 11a Fragment Length is 256-2346 in Wireless Template.");
+    const QString fragG = QStringLiteral("Valid value of 11g Fragment Length is 256-2346 in Wireless Template.");
+    const QString dtimA = QStringLiteral("Valid value of 11a DTIM is 1-255 in Wireless Template.");
+    const QString dtimG = QStringLiteral("Valid value of 11g DTIM is 1-255 in Wireless Template.");
+    const Case cases[] = {
+        {"empty SSID", W::Ssid, {{W::Ssid, ""}}, QStringLiteral("Please input SSID in Wireless 11a Template."),
+         QStringLiteral("Please input SSID in Wireless 11g Template."), true},
+        {"SSID of one space", W::Ssid, {{W::Ssid, " "}},
+         QStringLiteral("First character of SSID can't be blank in Wireless 11a Template."),
+         QStringLiteral("First character of SSID can't be blank in Wireless 11g Template."), true},
+        {"SSID starting with a space, unticked", W::Channel, {{W::Ssid, " lobby"}}, QString(), QString(), false},
+        {"SSID with an inner space", W::Ssid, {{W::Ssid, "lo bby"}}, QString(), QString(), false},
+        {"the SSID comes before the numbers", -1, {{W::Ssid, ""}, {W::Rts, "1"}},
+         QStringLiteral("Please input SSID in Wireless 11a Template."),
+         QStringLiteral("Please input SSID in Wireless 11g Template."), true},
+        {"RTS 255", W::Rts, {{W::Rts, "255"}}, rtsA, rtsG, false},
+        {"RTS 256", W::Rts, {{W::Rts, "256"}}, QString(), QString(), false},
+        {"RTS 2346", W::Rts, {{W::Rts, "2346"}}, QString(), QString(), false},
+        {"RTS 2347", W::Rts, {{W::Rts, "2347"}}, rtsA, rtsG, false},
+        {"RTS 100 unticked", W::Dtim, {{W::Rts, "100"}}, QString(), QString(), false},
+        {"beacon 19", W::Beacon, {{W::Beacon, "19"}}, beaconA, beaconG, false},
+        {"beacon 20", W::Beacon, {{W::Beacon, "20"}}, QString(), QString(), false},
+        {"beacon 1000", W::Beacon, {{W::Beacon, "1000"}}, QString(), QString(), false},
+        {"beacon 1001", W::Beacon, {{W::Beacon, "1001"}}, beaconA, beaconG, false},
+        {"fragment 255", W::Fragment, {{W::Fragment, "255"}}, fragA, fragG, false},
+        {"fragment 2347", W::Fragment, {{W::Fragment, "2347"}}, fragA, fragG, false},
+        {"DTIM 0", W::Dtim, {{W::Dtim, "0"}}, dtimA, dtimG, false},
+        {"DTIM 256", W::Dtim, {{W::Dtim, "256"}}, dtimA, dtimG, false},
+        {"DTIM 255", W::Dtim, {{W::Dtim, "255"}}, QString(), QString(), false},
+        {"RTS, beacon, fragment, DTIM in turn", -1, {{W::Dtim, "0"}, {W::Fragment, "1"}, {W::Beacon, "5"}},
+         beaconA, beaconG, false},
+        {"fragment before DTIM", -1, {{W::Dtim, "0"}, {W::Fragment, "1"}}, fragA, fragG, false},
+    };
+    for (char band : {'a', 'g'}) {
+        for (const Case &c : cases) {
+            BandSheet s(Order::Wireless11a);
+            Answers answers;
+            s.Show();
+            W *page = s.Band<W>(band);
+            ASSERT_TRUE(s.sheet.SwitchTo(page->GetPageOrder())) << answers.Texts().join(';').toStdString();
+            const qsizetype asked = answers.asked.size();
+            if (c.box < 0)
+                page->CheckAll()->click();
+            else
+                page->Box(c.box)->setChecked(true);
+            for (const auto &[field, text] : c.typed)
+                (field == W::Ssid ? page->SsidEdit() : page->Number(field))->setText(QString::fromLatin1(text));
+            page->ChannelList()->setFocus();
+            const QString message = band == 'a' ? c.message11a : c.message11g;
+            EXPECT_EQ(page->OnKillActive(), message.isEmpty()) << c.what << " " << band;
+            EXPECT_EQ(answers.Texts().mid(asked), message.isEmpty() ? QStringList() : QStringList{message})
+                << c.what << " " << band;
+            EXPECT_EQ(s.sheet.Dialog()->focusWidget(),
+                      c.focusOnSsid ? static_cast<QWidget *>(page->SsidEdit()) : static_cast<QWidget *>(page->ChannelList()))
+                << c.what << " " << band;
+            s.sheet.Dialog()->hide();
+        }
+    }
+}
+
+TEST(WirelessPages, AnEmptiedNumberGetsItsLastValueBack)
+{
+    TemplateHome home;
+    for (char band : {'a', 'g'}) {
+        BandSheet s(Order::Wireless11a);
+        Answers answers;
+        W *page = s.Band<W>(band);
+        page->CheckAll()->click();
+        // First the value the page started with.
+        page->Number(W::Rts)->clear();
+        EXPECT_TRUE(page->OnKillActive()) << band;
+        EXPECT_EQ(page->Number(W::Rts)->text(), QStringLiteral("2346"));
+        EXPECT_TRUE(answers.asked.isEmpty());
+        // Then the value of the last check, even one that was refused.
+        page->Number(W::Dtim)->setText(QStringLiteral("300"));
+        EXPECT_FALSE(page->OnKillActive());
+        page->Number(W::Dtim)->clear();
+        EXPECT_FALSE(page->OnKillActive());
+        EXPECT_EQ(page->Number(W::Dtim)->text(), QStringLiteral("300"));
+        page->Number(W::Dtim)->setText(QStringLiteral("3"));
+        EXPECT_TRUE(page->OnKillActive());
+        page->Number(W::Dtim)->clear();
+        EXPECT_TRUE(page->OnKillActive());
+        EXPECT_EQ(Written(page, s.sheet).filter(QStringLiteral("dtim")),
+                  QStringList{QStringLiteral("80211%1_dtim=3").arg(QLatin1Char(band))});
+    }
+}
+
+} // namespace
+
+namespace {
+
+using F = CFilterTemplatePage;
+
+// Twelve hexadecimal digits ending in the number (lower-case letters).
+QString Mac(int n)
+{
+    return QStringLiteral("00112233%1").arg(n, 4, 16, QLatin1Char('0'));
+}
+
+void Type(F *page, const QString &mac)
+{
+    page->MacEdit()->setText(mac);
+    page->SaveButton()->click();
+}
+
+TEST(FilterPages, StartDisabledAndTheControlsFollowTheAccessControl)
+{
+    TemplateHome home;
+    for (char band : {'a', 'g'}) {
+        BandSheet s(Order::Filter11a);
+        F *page = s.Band<F>(band);
+        EXPECT_EQ(page->AccessControl()->currentText(), QStringLiteral("Disable"));
+        EXPECT_EQ(page->MacEdit()->maxLength(), 12);
+        const int acl[] = {0, 1, 2, 0};
+        for (int index : acl) {
+            page->AccessControl()->setCurrentIndex(index);
+            for (QWidget *w : std::initializer_list<QWidget *>{page->MacEdit(), page->SaveButton(), page->DeleteButton()})
+                EXPECT_EQ(w->isEnabled(), index != 0) << band << index;
+        }
+        EXPECT_EQ(Written(page, s.sheet), QStringList{QStringLiteral("80211%1_filter_mac_acl=Disable").arg(QLatin1Char(band))});
+        // The edit takes hexadecimal digits only.
+        page->AccessControl()->setCurrentIndex(1);
+        page->MacEdit()->clear();
+        QTest::keyClicks(page->MacEdit(), QStringLiteral("0g:1A-bZ"));
+        EXPECT_EQ(page->MacEdit()->text(), QStringLiteral("01Ab"));
+    }
+}
+
+TEST(FilterPages, SaveChecksTheAddressInTheBandsOrder)
+{
+    TemplateHome home;
+    struct Case
+    {
+        const char *what;
+        int before;   // addresses in the list first
+        const char *typed;
+        QString message11a;   // empty: added
+        QString message11g;
+        bool focus;
+    };
+    const QString invalid = QStringLiteral("Please input valid MAC Address.");
+    const QString fullA = QStringLiteral("11a MAC can't be exceed 256 items.");
+    const QString fullG = QStringLiteral("11g MAC can't be exceed 256 items.");
+    const QString twice = QStringLiteral("This MAC Address already exists!");
+    const Case cases[] = {
+        {"eleven digits", 0, "00112233000", invalid, invalid, true},
+        {"all zero", 0, "000000000000", invalid, invalid, true},
+        {"a fresh address", 3, "00AABBCCDDEE", QString(), QString(), false},
+        {"the same address", 3, "001122330001", twice, twice, true},
+        {"the same in other letters is another", 12, "00112233000A", QString(), QString(), false},
+        {"the 256th", 255, "00AABBCCDDEE", QString(), QString(), false},
+        {"the 257th", 256, "00AABBCCDDEE", fullA, fullG, false},
+        {"all zero into a full list", 256, "000000000000", invalid, fullG, false},
+        {"eleven digits into a full list", 256, "00112233000", invalid, invalid, true},
+        {"a double into a full list", 256, "001122330001", fullA, fullG, false},
+    };
+    for (char band : {'a', 'g'}) {
+        for (const Case &c : cases) {
+            BandSheet s(Order::Filter11a);
+            Answers answers;
+            s.Show();
+            F *page = s.Band<F>(band);
+            ASSERT_TRUE(s.sheet.SwitchTo(page->GetPageOrder()));
+            page->AccessControl()->setCurrentIndex(1);
+            for (int i = 0; i < c.before; ++i)
+                Type(page, Mac(i + 1));
+            ASSERT_EQ(page->MacList()->count(), c.before) << c.what;
+            const qsizetype asked = answers.asked.size();
+            const bool had = page->Addresses().contains(QString::fromLatin1(c.typed));
+            page->AccessControl()->setFocus();
+            Type(page, QString::fromLatin1(c.typed));
+            const QString message = band == 'a' ? c.message11a : c.message11g;
+            EXPECT_EQ(answers.Texts().mid(asked), message.isEmpty() ? QStringList() : QStringList{message}) << c.what << " " << band;
+            EXPECT_EQ(page->MacList()->count(), c.before + (message.isEmpty() ? 1 : 0)) << c.what << " " << band;
+            EXPECT_EQ(page->Addresses().contains(QString::fromLatin1(c.typed)), message.isEmpty() || had)
+                << c.what << " " << band;
+            // Only a bad or doubled address takes the focus to the edit.
+            const bool focus = message == invalid || message == twice;
+            EXPECT_EQ(s.sheet.Dialog()->focusWidget(),
+                      focus ? static_cast<QWidget *>(page->MacEdit()) : static_cast<QWidget *>(page->AccessControl()))
+                << c.what << " " << band;
+            // The edit keeps its text either way.
+            EXPECT_EQ(page->MacEdit()->text(), QString::fromLatin1(c.typed)) << c.what;
+            s.sheet.Dialog()->hide();
+        }
+    }
+}
+
+TEST(FilterPages, TheListKeepsItsOrderAndDelRemovesTheSelection)
+{
+    TemplateHome home;
+    const QStringList typed = {QStringLiteral("00bb00000001"), QStringLiteral("00AA00000002"), QStringLiteral("00aa00000001"),
+                               QStringLiteral("0000000000FF")};
+    struct Case
+    {
+        char band;
+        QStringList order;
+    };
+    const Case cases[] = {
+        {'a', typed},
+        // 11g: ascending, letter case aside.
+        {'g', {QStringLiteral("0000000000FF"), QStringLiteral("00aa00000001"), QStringLiteral("00AA00000002"),
+               QStringLiteral("00bb00000001")}},
+    };
+    for (const Case &c : cases) {
+        BandSheet s(Order::Filter11a);
+        Answers answers;
+        F *page = s.Band<F>(c.band);
+        page->AccessControl()->setCurrentIndex(2);
+        for (const QString &mac : typed)
+            Type(page, mac);
+        EXPECT_TRUE(answers.asked.isEmpty()) << answers.Texts().join(';').toStdString();
+        EXPECT_EQ(page->Addresses(), c.order) << c.band;
+        QStringList lines{QStringLiteral("80211x_filter_mac_acl=Reject")};
+        for (int i = 0; i < c.order.size(); ++i)
+            lines << QStringLiteral("80211x_filter_mac_add%1=%2").arg(i + 1).arg(c.order[i]);
+        EXPECT_EQ(Written(page, s.sheet), WithBand(lines, c.band));
+        // Del without a selection removes nothing; with one, that one.
+        page->MacList()->clearSelection();
+        page->DeleteButton()->click();
+        EXPECT_EQ(page->MacList()->count(), 4);
+        page->MacList()->item(1)->setSelected(true);
+        page->DeleteButton()->click();
+        QStringList left = c.order;
+        left.removeAt(1);
+        EXPECT_EQ(page->Addresses(), left) << c.band;
+    }
+}
+
+TEST(FilterPages, WriteAndReadTheirLines)
+{
+    TemplateHome home;
+    struct Case
+    {
+        const char *what;
+        QStringList lines;
+        int acl;
+        QStringList addresses;   // as the 11a page shows them
+        QStringList written;
+    };
+    QStringList twelve{QStringLiteral("80211x_filter_mac_acl=Accept")};
+    QStringList twelveMacs;
+    for (int i = 1; i <= 12; ++i) {
+        twelveMacs << Mac(i);
+        twelve << QStringLiteral("80211x_filter_mac_add%1=%2").arg(i).arg(Mac(i));
+    }
+    const Case cases[] = {
+        {"twelve addresses come back, the two-digit keys too", twelve, 1, twelveMacs, twelve},
+        {"disable drops the addresses from the file",
+         {"80211x_filter_mac_acl=Disable", "80211x_filter_mac_add1=001122334401"}, 0, {"001122334401"},
+         {"80211x_filter_mac_acl=Disable"}},
+        {"any numbered key, no check of form or doubles; the acl text without regard to case",
+         {" 80211x_filter_mac_add7 = xyz", "80211x_filter_mac_acl=reject", "80211x_filter_mac_add0=xyz",
+          "80211x_filter_mac_add=no", "80211x_filter_mac_addx=no", "80211x_filter_mac_add3x=no"},
+         2, {"xyz", "xyz"}, {"80211x_filter_mac_acl=Reject", "80211x_filter_mac_add1=xyz", "80211x_filter_mac_add2=xyz"}},
+        {"an unknown access control selects nothing and keeps the addresses",
+         {"80211x_filter_mac_acl=Allow", "80211x_filter_mac_add1=001122334401"}, -1, {"001122334401"},
+         {"80211x_filter_mac_acl=", "80211x_filter_mac_add1=001122334401"}},
+        {"keys compare with their letter case", {"80211X_filter_mac_acl=Accept", "80211x_FILTER_mac_add1=00"}, 0, {},
+         {"80211x_filter_mac_acl=Disable"}},
+    };
+    for (char band : {'a', 'g'}) {
+        for (const Case &c : cases) {
+            BandSheet s(Order::Filter11a, WithBand(c.lines, band)
+                                              + WithBand(QStringList{QStringLiteral("80211x_filter_mac_add1=0000000000AA")},
+                                                         band == 'a' ? 'g' : 'a'));
+            F *page = s.Band<F>(band);
+            ASSERT_TRUE(page->ReadFromSheet(false, nullptr));
+            EXPECT_EQ(page->AccessControl()->currentIndex(), c.acl) << c.what << " " << band;
+            EXPECT_EQ(page->Addresses(), c.addresses) << c.what << " " << band;
+            EXPECT_EQ(page->MacEdit()->isEnabled(), c.acl != 0) << c.what << " " << band;
+            EXPECT_EQ(Written(page, s.sheet), WithBand(c.written, band)) << c.what << " " << band;
+        }
+    }
 }
 
 } // namespace

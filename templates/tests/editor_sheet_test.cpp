@@ -323,6 +323,56 @@ TEST_P(TemplateEditor, AFailedSaveChangesNothing)
     }
 }
 
+// Every content page in the tabbed dialog: the lines come back on their
+// pages and are written in page order, whatever their order in the file;
+// a row unticked on the General page takes its lines out.
+TEST_P(TemplateEditor, ContentPagesWriteTheirLinesInPageOrder)
+{
+    const QStringList lines = {
+        QStringLiteral("80211g_filter_mac_acl=Accept"), QStringLiteral("80211g_filter_mac_add1=00000000000B"),
+        QStringLiteral("80211g_filter_mac_add2=00000000000A"), QStringLiteral("80211a_filter_mac_acl=Disable"),
+        QStringLiteral("80211g_auth_type=Open System"), QStringLiteral("80211g_wep_status=Disable"),
+        QStringLiteral("80211g_rate=54"), QStringLiteral("80211g_ssid=Hall"), QStringLiteral("80211a_radio_wave=Off"),
+        QStringLiteral("80211a_channel=149"), QStringLiteral("gateway=10.0.0.254"), QStringLiteral("mask=255.255.0.0"),
+        QStringLiteral("not_a_setting=dropped"),
+    };
+    const TemplateRecord stored = AddTemplate(&m_db, QStringLiteral("every page"), lines, [](TemplateRecord &r) {
+        r.contentSel = 1 | 2 | 4 | 8 | 16 | 64 | 128 | 256 | 512;
+    });
+    Answers answers([](const ModalSeam::Request &request) -> int {
+        return request.dialog ? int(QDialog::Accepted) : int(QMessageBox::Ok);
+    });
+    COptionSheet sheet;
+    sheet.LoadTemplate(QStringLiteral("every page"));
+    ASSERT_EQ(sheet.Exec(), QDialog::Accepted);
+    QStringList tabs;
+    for (int i = 0; i < sheet.Tabs()->count(); ++i)
+        tabs << sheet.Tabs()->tabText(i);
+    EXPECT_EQ(tabs, QStringList({QStringLiteral("General"), QStringLiteral("System"), QStringLiteral("Wireless 11a"),
+                                 QStringLiteral("Wireless 11g"), QStringLiteral("Security 11g"), QStringLiteral("Filter 11a"),
+                                 QStringLiteral("Filter 11g"), QStringLiteral("Device"), QStringLiteral("Schedule")}));
+    ASSERT_TRUE(sheet.SaveTemplate(nullptr));
+    EXPECT_EQ(FileOf(stored.configFilePath),
+              QByteArray("mask=255.255.0.0\r\ngateway=10.0.0.254\r\n"
+                         "80211a_channel=149\r\n80211a_radio_wave=Off\r\n"
+                         "80211g_ssid=Hall\r\n80211g_rate=54\r\n"
+                         "80211g_auth_type=Open System\r\n80211g_wep_status=Disable\r\n"
+                         "80211a_filter_mac_acl=Disable\r\n"
+                         "80211g_filter_mac_acl=Accept\r\n80211g_filter_mac_add1=00000000000A\r\n"
+                         "80211g_filter_mac_add2=00000000000B\r\n"));
+
+    sheet.General()->ContentBox(CProDlgGeneral::Wireless)->click();
+    sheet.General()->ContentBox(CProDlgGeneral::Filter11g)->click();
+    ASSERT_TRUE(sheet.SaveTemplate(nullptr));
+    EXPECT_EQ(FileOf(stored.configFilePath),
+              QByteArray("mask=255.255.0.0\r\ngateway=10.0.0.254\r\n"
+                         "80211g_auth_type=Open System\r\n80211g_wep_status=Disable\r\n"
+                         "80211a_filter_mac_acl=Disable\r\n"));
+    EXPECT_EQ(Column(QStringLiteral("SELECT ContentSel FROM TempletTable")), QStringList{QString::number(1 | 16 | 64 | 128 | 256)});
+    // Only the dialog itself was shown: no message.
+    EXPECT_EQ(answers.asked.size(), 1) << answers.Texts().join(';').toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, TemplateEditor, ::testing::Values(Backend::Embedded, Backend::MariaDb),
                          schematest::BackendName);
 
