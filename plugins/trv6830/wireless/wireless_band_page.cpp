@@ -188,6 +188,35 @@ void CWirelessBandPage::Build()
     surveyLines->addWidget(scan, 0, Qt::AlignLeft);
     stack->addWidget(survey);
 
+    // The repeater rows: the root AP's MAC address (bound) and SSID. No AP
+    // mode of these radios repeats: every layout pass keeps them hidden.
+    auto *repeater = MakeGroup(this, "repeaterGroup", tr("AP Repeater"));
+    auto *repeaterForm = new QFormLayout(repeater);
+    QLineEdit *rootMac = MakeEdit(repeater, "rootApMac", kMacDigits);
+    rootMac->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Fa-f]{0,12}")), rootMac));
+    if (m_radio == 0)
+        connect(rootMac, &QLineEdit::textEdited, rootMac, [rootMac](const QString &text) { rootMac->setText(text.toUpper()); });
+    repeaterForm->addRow(tr("Root AP MAC Address"), rootMac);
+    repeaterForm->addRow(tr("SSID"), MakeEdit(repeater, "repeaterSsid", kSsidLength));
+    repeater->hide();
+    stack->addWidget(repeater);
+
+    // The first radio's country: shown once the device's country list has
+    // been read (the container fills it); the hidden edit holds the
+    // device's country ID.
+    if (m_radio == 0) {
+        auto *countryRow = new QWidget(this);
+        countryRow->setObjectName(QStringLiteral("countryRow"));
+        auto *countryForm = new QFormLayout(countryRow);
+        countryForm->setContentsMargins(0, 0, 0, 0);
+        auto *country = MakeCombo(countryRow, "country");
+        countryForm->addRow(tr("Country"), country);
+        MakeEdit(countryRow, "countryId", 0)->hide();
+        connect(country, &CNotifyComboBox::SelectionChanged, this, [this] { m_container->OnCountryChanged(); });
+        countryRow->hide();
+        stack->addWidget(countryRow);
+    }
+
     stack->addWidget(BuildSecurity());
     stack->addStretch();
 
@@ -376,6 +405,7 @@ void CWirelessBandPage::UpdateLayout()
     const QString mode = Combo("apMode")->currentText();
     auto *wds = F<QGroupBox>("wdsGroup");
     auto *survey = F<QGroupBox>("surveyGroup");
+    F<QGroupBox>("repeaterGroup")->hide();
     if (mode == QLatin1String("Access Point")) {
         wds->hide();
         survey->hide();
