@@ -697,6 +697,7 @@ TEST_F(Trv6830Wireless, CountryRepeaterAndConsistencyAreWrittenOnlyOnceRead)
     EXPECT_EQ(Items(0, "country"), QStringList({QStringLiteral("UNITED STATES"), QStringLiteral("UNITED KINGDOM"),
                                                 QStringLiteral("ISRAEL")}));
     EXPECT_EQ(Combo(0, "country"), QStringLiteral("UNITED STATES"));
+    Grab(QStringLiteral("trv6830_wireless_11a_country.png"));
     Choose(0, "apMode", QStringLiteral("WDS with AP"));
     ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
     Choose(0, "country", QStringLiteral("ISRAEL"));

@@ -150,6 +150,21 @@ void CWirelessBandPage::Build()
     channelLine->addWidget(autoChannel);
     channelLine->addStretch();
     form->addRow(tr("Channel"), channelRow);
+    // The first radio's country: its row shows once the device's country
+    // list has been read (the container fills it); the hidden edit holds
+    // the device's country ID.
+    if (m_radio == 0) {
+        auto *countryRow = new QWidget(top);
+        countryRow->setObjectName(QStringLiteral("countryRow"));
+        auto *countryLine = new QHBoxLayout(countryRow);
+        countryLine->setContentsMargins(0, 0, 0, 0);
+        auto *country = MakeCombo(countryRow, "country");
+        countryLine->addWidget(country);
+        MakeEdit(countryRow, "countryId", 0)->hide();
+        connect(country, &CNotifyComboBox::SelectionChanged, this, [this] { m_container->OnCountryChanged(); });
+        form->addRow(tr("Country"), countryRow);
+        form->setRowVisible(countryRow, false);
+    }
     // Value holders of the container.
     for (const char *name : {"channelValue", "channelList", "wdsChannelList"})
         MakeEdit(top, name, 0)->hide();
@@ -200,22 +215,6 @@ void CWirelessBandPage::Build()
     repeaterForm->addRow(tr("SSID"), MakeEdit(repeater, "repeaterSsid", kSsidLength));
     repeater->hide();
     stack->addWidget(repeater);
-
-    // The first radio's country: shown once the device's country list has
-    // been read (the container fills it); the hidden edit holds the
-    // device's country ID.
-    if (m_radio == 0) {
-        auto *countryRow = new QWidget(this);
-        countryRow->setObjectName(QStringLiteral("countryRow"));
-        auto *countryForm = new QFormLayout(countryRow);
-        countryForm->setContentsMargins(0, 0, 0, 0);
-        auto *country = MakeCombo(countryRow, "country");
-        countryForm->addRow(tr("Country"), country);
-        MakeEdit(countryRow, "countryId", 0)->hide();
-        connect(country, &CNotifyComboBox::SelectionChanged, this, [this] { m_container->OnCountryChanged(); });
-        countryRow->hide();
-        stack->addWidget(countryRow);
-    }
 
     stack->addWidget(BuildSecurity());
     stack->addStretch();
@@ -396,6 +395,12 @@ QWidget *CWirelessBandPage::BuildSecurity()
 bool CWirelessBandPage::IsWdsMode() const
 {
     return Has(Combo("apMode")->currentText(), "WDS");
+}
+
+void CWirelessBandPage::ShowCountryRow()
+{
+    if (auto *row = F<QWidget>("countryRow"))
+        qobject_cast<QFormLayout *>(row->parentWidget()->layout())->setRowVisible(row, true);
 }
 
 void CWirelessBandPage::UpdateLayout()

@@ -692,7 +692,7 @@ void CWirelessPage::OnCountryListRead(const SnmpResult &result)
         if (list->ItemText(row, CountryId) == current)
             country->setCurrentIndex(row);
     }
-    first->F<QWidget>("countryRow")->show();
+    first->ShowCountryRow();
 }
 
 void CWirelessPage::OnCountryChanged()
