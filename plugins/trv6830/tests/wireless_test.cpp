@@ -129,6 +129,19 @@ public:
         emit combo->activated(combo->currentIndex());
     }
     QString Oid(const QString &relative) const { return QStringLiteral(TRVTEST_MIB_ROOT ".") + relative; }
+    // A value of the simulated device, by OID relative to the MIB root.
+    bool Device(const char *relative, QChar type, const QString &value)
+    {
+        return sim->SetValue(QLatin1String(kDevice), Oid(QLatin1String(relative)), type, value);
+    }
+    QStringList Items(int radio, const char *name) const
+    {
+        QStringList items;
+        auto *combo = F<QComboBox>(radio, name);
+        for (int i = 0; i < combo->count(); ++i)
+            items << combo->itemText(i);
+        return items;
+    }
     QHash<QString, QString> Sent() { return trv6830test::SetValues(sim->Sets(QLatin1String(kDevice))); }
     void Grab(const QString &name)
     {
@@ -388,6 +401,337 @@ TEST_F(Trv6830Wireless, EachModeShowsItsSectionsAndSecurityGroups)
             }
         }
     }
+}
+
+// The Multi-SSID state and table read with the page: an enabled secondary
+// SSID of a radio with Multi-SSID on that uses WPA leaves that radio's
+// valid keys "First" and "Fourth" only (a "Second" read falls back to
+// "First"); anything short of that offers all four.
+TEST_F(Trv6830Wireless, ValidKeysFollowTheMultiSsidTable)
+{
+    struct Case
+    {
+        const char *what;
+        const char *state;      // dot11MssidState of radio 1
+        const char *slot;       // the Multi-SSID table row of radio 1 changed
+        const char *rowState, *authentication, *encryption;
+        bool restricted;
+    };
+    const Case cases[] = {
+        {"WPA secondary SSID", "1", "2", "1", "4", "1", true},
+        {"WPA2-Enterprise in the last slot", "1", "8", "1", "7", "1", true},
+        {"Multi-SSID off", "0", "2", "1", "4", "1", false},
+        {"secondary SSID disabled", "1", "2", "0", "4", "1", false},
+        {"open secondary SSID", "1", "2", "1", "1", "1", false},
+        {"shared key secondary SSID", "1", "3", "1", "2", "1", false},
+        {"encryption off", "1", "2", "1", "6", "0", false},
+        {"the primary SSID with WPA", "1", "1", "1", "4", "1", false},
+    };
+    ASSERT_TRUE(Device("2.1.3.3.2.1.1.4.1", u'i', QStringLiteral("2")));
+    ASSERT_TRUE(Device("2.1.3.3.2.1.1.4.2", u'i', QStringLiteral("2")));
+    ASSERT_TRUE(Open());
+    const QStringList all{QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Third"),
+                          QStringLiteral("Fourth")};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray row = QByteArray("1.") + c.slot;
+        ASSERT_TRUE(Device("3.3.1.1.2.1", u'i', QLatin1String(c.state)));
+        ASSERT_TRUE(Device(("3.3.3.1.3." + row).constData(), u'i', QLatin1String(c.rowState)));
+        ASSERT_TRUE(Device(("3.3.3.1.6." + row).constData(), u'i', QLatin1String(c.authentication)));
+        ASSERT_TRUE(Device(("3.3.3.1.7." + row).constData(), u'i', QLatin1String(c.encryption)));
+        ASSERT_TRUE(Reload());
+        for (const char *name : {"validKey", "xvalidKey"}) {
+            if (c.restricted) {
+                EXPECT_EQ(Items(0, name), QStringList({QStringLiteral("First"), QStringLiteral("Fourth")})) << name;
+                EXPECT_EQ(Combo(0, name), QStringLiteral("First")) << name;
+            } else {
+                EXPECT_EQ(Items(0, name), all) << name;
+                EXPECT_EQ(Combo(0, name), QStringLiteral("Second")) << name;
+            }
+            // The other radio's table rows are its own.
+            EXPECT_EQ(Items(1, name), all) << name;
+        }
+        // Back to the model's row.
+        ASSERT_TRUE(Device(("3.3.3.1.3." + row).constData(), u'i', QLatin1String(c.slot[0] == '1' ? "1" : "0")));
+        ASSERT_TRUE(Device(("3.3.3.1.6." + row).constData(), u'i', QStringLiteral("1")));
+        ASSERT_TRUE(Device(("3.3.3.1.7." + row).constData(), u'i', QStringLiteral("0")));
+    }
+}
+
+// A WDS mode chosen while the radio runs Multi-SSID warns that Multi-SSID
+// will be off, except "WDS with AP" on a device that runs both together
+// (one that answers its Multi-SSID/WDS support object).
+TEST_F(Trv6830Wireless, AWdsModeWarnsWhenMultiSsidWillBeDisabled)
+{
+    struct Case
+    {
+        int radio;
+        const char *state;      // dot11MssidState of that radio
+        bool together;          // the device answers mssidandwdssupport
+        const char *mode;
+        const char *warning;    // nullptr: none
+    };
+    // The cases without the support object come last: it stays left out.
+    const Case cases[] = {
+        {0, "1", true, "WDS", "If you select \"WDS\" mode,IEEE802.11a MSSID will be disabled!"},
+        {0, "1", true, "WDS with AP", nullptr},
+        {1, "1", true, "WDS with AP", nullptr},
+        {1, "1", true, "WDS", "If you select \"WDS\" mode,IEEE802.11g MSSID will be disabled!"},
+        {0, "1", false, "WDS with AP", "If you select \"WDS with AP\" mode,IEEE802.11a MSSID will be disabled!"},
+        {0, "0", false, "WDS", nullptr},
+        {1, "1", false, "WDS with AP", "If you select \"WDS with AP\" mode,IEEE802.11g MSSID will be disabled!"},
+        {1, "0", false, "WDS with AP", nullptr},
+    };
+    ASSERT_TRUE(Open());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.radio) + " " + c.state + " " + (c.together ? "together " : "") + c.mode);
+        ASSERT_TRUE(Device(c.radio == 0 ? "3.3.1.1.2.1" : "3.3.1.1.2.2", u'i', QLatin1String(c.state)));
+        ASSERT_TRUE(Device(c.radio == 0 ? "3.3.1.1.2.2" : "3.3.1.1.2.1", u'i', QStringLiteral("0")));
+        if (!c.together) {
+            ASSERT_TRUE(sim->Omit(QLatin1String(kDevice), {Oid(QStringLiteral("6.1.1.1.41"))}));
+        }
+        ASSERT_TRUE(Reload());
+        ChooseBand(c.radio);
+        boxes.texts.clear();
+        Choose(c.radio, "apMode", QLatin1String(c.mode));
+        if (c.warning) {
+            EXPECT_EQ(boxes.texts, QStringList{QLatin1String(c.warning)});
+        } else {
+            EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('|')).toStdString();
+        }
+        ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
+    }
+}
+
+// The WDS modes offer no Enterprise kind and no 802.1x: a radio the device
+// left on one of them is written as "Open System" once a WDS mode is chosen;
+// a Personal kind stays.
+TEST_F(Trv6830Wireless, EnterpriseKindsAreSentAsOpenSystemInTheWdsModes)
+{
+    struct Case
+    {
+        const char *authentication;   // dot11Authentication read
+        const char *mode;
+        const char *sent;
+    };
+    const Case cases[] = {
+        {"5", "WDS with AP", "1"}, {"7", "WDS", "1"}, {"9", "WDS with AP", "1"},
+        {"10", "WDS", "1"},        {"4", "WDS", "4"},
+    };
+    ASSERT_TRUE(Device("2.1.3.3.2.1.1.5.1", u's', QStringLiteral("a phrase of ours")));
+    ASSERT_TRUE(Open());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.authentication) + " " + c.mode);
+        ASSERT_TRUE(Device("2.1.3.3.2.1.1.2.1", u'i', QLatin1String(c.authentication)));
+        ASSERT_TRUE(Device("2.1.3.3.1.1.1.29.1", u'i', QStringLiteral("1")));
+        ASSERT_TRUE(Reload());
+        sim->ClearSets(QLatin1String(kDevice));
+        Choose(0, "apMode", QLatin1String(c.mode));
+        F<QLineEdit>(0, "wdsMac1")->setText(QStringLiteral("00AA11BB22CC"));
+        EXPECT_TRUE(ApplyWhenIdle()) << boxes.texts.join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
+        EXPECT_EQ(Sent().value(Oid(QStringLiteral("2.1.3.3.2.1.1.2.1"))), QLatin1String(c.sent));
+    }
+}
+
+// The secondary RADIUS and accounting servers are written only to a device
+// that answered their status on the read, however their fields are filled.
+TEST_F(Trv6830Wireless, SecondaryServersAreWrittenOnlyWhenTheDeviceHasThem)
+{
+    for (const bool supported : {true, false}) {
+        SCOPED_TRACE(supported ? "supported" : "not supported");
+        if (!supported) {
+            ASSERT_TRUE(sim->Omit(QLatin1String(kDevice), {Oid(QStringLiteral("2.1.3.3.2.1.1.18")),
+                                                          Oid(QStringLiteral("2.1.3.3.3.2"))}));
+        }
+        if (page) {
+            ASSERT_TRUE(Reload());
+        } else {
+            ASSERT_TRUE(Open());
+        }
+        EXPECT_EQ(F<QWidget>(0, "secondaryRadius")->isHidden(), !supported);
+        sim->ClearSets(QLatin1String(kDevice));
+        ChooseAuthentication(0, QStringLiteral("WPA-Enterprise"));
+        Choose(0, "secRadiusMode", QStringLiteral("Enable"));
+        F<CNotifyIPAddressCtrl>(0, "secRadiusServer")->SetAddress(QStringLiteral("10.0.0.9"));
+        F<QLineEdit>(0, "secRadiusPort")->setText(QStringLiteral("1645"));
+        Choose(0, "accountingMode", QStringLiteral("Enable"));
+        Choose(0, "secAccountingMode", QStringLiteral("Enable"));
+        F<CNotifyIPAddressCtrl>(0, "secAccountingServer")->SetAddress(QStringLiteral("10.0.0.10"));
+        F<QLineEdit>(0, "secAccountingPort")->setText(QStringLiteral("1646"));
+        EXPECT_TRUE(ApplyWhenIdle()) << boxes.texts.join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
+        const QHash<QString, QString> sent = Sent();
+        EXPECT_EQ(sent.value(Oid(QStringLiteral("2.1.3.3.2.1.1.2.1"))), QStringLiteral("5"));
+        EXPECT_EQ(sent.value(Oid(QStringLiteral("2.1.3.3.3.1.1.2.1"))), QStringLiteral("1"));
+        if (supported) {
+            EXPECT_EQ(sent.value(Oid(QStringLiteral("2.1.3.3.2.1.1.15.1"))), QStringLiteral("10.0.0.9"));
+            EXPECT_EQ(sent.value(Oid(QStringLiteral("2.1.3.3.2.1.1.16.1"))), QStringLiteral("1645"));
+            EXPECT_EQ(sent.value(Oid(QStringLiteral("2.1.3.3.2.1.1.18.1"))), QStringLiteral("1"));
+            EXPECT_EQ(sent.value(Oid(QStringLiteral("2.1.3.3.3.2.1.3.1"))), QStringLiteral("10.0.0.10"));
+            EXPECT_EQ(sent.value(Oid(QStringLiteral("2.1.3.3.3.2.1.2.1"))), QStringLiteral("1"));
+            // The reload after the apply reads what was written.
+            EXPECT_EQ(F<CNotifyIPAddressCtrl>(1, "secRadiusServer")->Address(), QStringLiteral("10.0.0.9"));
+        } else {
+            for (const QString &oid : sent.keys()) {
+                EXPECT_FALSE(oid.startsWith(Oid(QStringLiteral("2.1.3.3.3.2."))) ||
+                             oid.startsWith(Oid(QStringLiteral("2.1.3.3.2.1.1.15."))) ||
+                             oid.startsWith(Oid(QStringLiteral("2.1.3.3.2.1.1.16."))) ||
+                             oid.startsWith(Oid(QStringLiteral("2.1.3.3.2.1.1.17."))) ||
+                             oid.startsWith(Oid(QStringLiteral("2.1.3.3.2.1.1.18."))))
+                    << oid.toStdString();
+            }
+        }
+    }
+}
+
+// WEP keys by key size and key type: the fields' limit, a key one short
+// refused with the length it needs, and a key of that length written as
+// hexadecimal digits (an ASCII key as its characters' codes), only the
+// valid key.
+TEST_F(Trv6830Wireless, WepKeysFollowTheirSizeAndTypeAndAreWrittenAsHexadecimal)
+{
+    struct Case
+    {
+        const char *size, *type;
+        const char *key;
+        const char *sent;
+    };
+    const Case cases[] = {
+        {"64 Bits", "HEX", "0123456789", "0123456789"},
+        {"64 Bits", "ASCII", "abcde", "6162636465"},
+        {"128 Bits", "ASCII", "abcdefghijklm", "6162636465666768696A6B6C6D"},
+        {"152 Bits", "HEX", "00112233445566778899AABBCCDDEEFF", "00112233445566778899AABBCCDDEEFF"},
+        {"152 Bits", "ASCII", "0123456789abcdef", "30313233343536373839616263646566"},
+    };
+    ASSERT_TRUE(Open());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.size) + " " + c.type);
+        const int length = int(qstrlen(c.key));
+        for (const bool full : {false, true}) {
+            ASSERT_TRUE(Reload());
+            sim->ClearSets(QLatin1String(kDevice));
+            boxes.texts.clear();
+            Choose(0, "encryption", QStringLiteral("Enable"));
+            Choose(0, "keySize", QLatin1String(c.size));
+            Choose(0, "keyType", QLatin1String(c.type));
+            EXPECT_EQ(F<QLineEdit>(0, "key1")->maxLength(), length);
+            EXPECT_EQ(F<QLineEdit>(0, "xkey1")->maxLength(), length);
+            F<QLineEdit>(0, "key1")->setText(QLatin1String(c.key).left(full ? length : length - 1));
+            F<QLineEdit>(0, "key2")->setText(QStringLiteral("ignored"));
+            if (!full) {
+                EXPECT_FALSE(ApplyWhenIdle());
+                EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("The Length of the 1st key in IEEE802.11a must be %1!")
+                                                       .arg(length)});
+                EXPECT_TRUE(sim->Sets(QLatin1String(kDevice)).isEmpty());
+                continue;
+            }
+            EXPECT_TRUE(ApplyWhenIdle()) << boxes.texts.join(QLatin1Char('|')).toStdString();
+            ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
+            const QHash<QString, QString> sent = Sent();
+            EXPECT_EQ(sent.value(Oid(QStringLiteral("2.1.3.3.2.2.1.2.1.1"))).toUpper(), QLatin1String(c.sent));
+            EXPECT_FALSE(sent.contains(Oid(QStringLiteral("2.1.3.3.2.2.1.2.1.2"))));
+            EXPECT_EQ(sent.value(Oid(QStringLiteral("2.1.3.3.2.1.1.8.1"))),
+                      QByteArray(c.type) == "ASCII" ? QStringLiteral("1") : QStringLiteral("2"));
+        }
+    }
+}
+
+// The 802.1x WEP key type (the second radio's 802.1x group) is read from
+// the radio and written as shown: dynamic without a key, static with the
+// chosen key.
+TEST_F(Trv6830Wireless, TheWepKeyTypeIsReadAndWrittenAsShown)
+{
+    ASSERT_TRUE(Device("2.1.3.3.2.1.1.2.2", u'i', QStringLiteral("10")));
+    ASSERT_TRUE(Device("2.1.3.3.2.1.1.3.2", u'i', QStringLiteral("1")));
+    ASSERT_TRUE(Device("2.1.3.3.2.1.1.12.2", u'i', QStringLiteral("1")));
+    ASSERT_TRUE(Open());
+    ChooseBand(1);
+    ASSERT_TRUE(F<QGroupBox>(1, "dot1xGroup")->isVisibleTo(Band(1)));
+    EXPECT_EQ(Combo(1, "wepKeyType"), QStringLiteral("Dynamic"));
+    EXPECT_FALSE(F<QComboBox>(1, "xvalidKey")->isEnabled());
+    sim->ClearSets(QLatin1String(kDevice));
+    EXPECT_TRUE(ApplyWhenIdle()) << boxes.texts.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
+    EXPECT_EQ(Sent().value(Oid(QStringLiteral("2.1.3.3.2.1.1.12.2"))), QStringLiteral("1"));
+    EXPECT_FALSE(Sent().contains(Oid(QStringLiteral("2.1.3.3.2.2.1.2.2.1"))));
+    EXPECT_EQ(Combo(1, "wepKeyType"), QStringLiteral("Dynamic"));
+    // Static: the chosen key goes with it.
+    Choose(1, "wepKeyType", QStringLiteral("Static"));
+    EXPECT_TRUE(F<QComboBox>(1, "xvalidKey")->isEnabled());
+    sim->ClearSets(QLatin1String(kDevice));
+    EXPECT_TRUE(ApplyWhenIdle()) << boxes.texts.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
+    EXPECT_EQ(Sent().value(Oid(QStringLiteral("2.1.3.3.2.1.1.12.2"))), QStringLiteral("0"));
+    EXPECT_EQ(Sent().value(Oid(QStringLiteral("2.1.3.3.2.2.1.2.2.1"))), QStringLiteral("AABBCCDDEEFF00112233445566"));
+    EXPECT_EQ(Combo(1, "wepKeyType"), QStringLiteral("Static"));
+}
+
+// The country, repeater and Multi-SSID-over-WDS services: the country row
+// shows once the device's country list is read; a chosen country is
+// written with the next apply (a country without WDS keeps the radio an
+// access point); the consistency is written only once read; the repeater
+// rows take the root AP's address and stay hidden.
+TEST_F(Trv6830Wireless, CountryRepeaterAndConsistencyAreWrittenOnlyOnceRead)
+{
+    ASSERT_TRUE(Open());
+    const auto invoke = [this](const char *service) {
+        int started = 0;
+        EXPECT_TRUE(QMetaObject::invokeMethod(page, service, Qt::DirectConnection, Q_RETURN_ARG(int, started)));
+        EXPECT_EQ(started, 1) << service;
+        EXPECT_TRUE(WaitFor([this] { return !AnyBusy(); }));
+    };
+    const QString country = Oid(QStringLiteral("2.1.3.3.1.1.1.31.1"));
+    const QString consistency = Oid(QStringLiteral("2.1.3.3.1.1.1.30.1"));
+    EXPECT_FALSE(F<QWidget>(0, "countryRow")->isVisibleTo(Band(0)));
+    EXPECT_EQ(F<QWidget>(1, "countryRow"), nullptr);
+    // Nothing read: an apply writes neither.
+    sim->ClearSets(QLatin1String(kDevice));
+    EXPECT_TRUE(ApplyWhenIdle()) << boxes.texts.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
+    EXPECT_FALSE(Sent().contains(country));
+    EXPECT_FALSE(Sent().contains(consistency));
+
+    invoke("LoadCountry");
+    EXPECT_TRUE(F<QWidget>(0, "countryRow")->isVisibleTo(Band(0)));
+    EXPECT_EQ(Items(0, "country"), QStringList({QStringLiteral("UNITED STATES"), QStringLiteral("UNITED KINGDOM"),
+                                                QStringLiteral("ISRAEL")}));
+    EXPECT_EQ(Combo(0, "country"), QStringLiteral("UNITED STATES"));
+    Grab(QStringLiteral("trv6830_wireless_11a_country.png"));
+    Choose(0, "apMode", QStringLiteral("WDS with AP"));
+    ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
+    Choose(0, "country", QStringLiteral("ISRAEL"));
+    EXPECT_EQ(Combo(0, "apMode"), QStringLiteral("Access Point"));
+    EXPECT_FALSE(F<QComboBox>(0, "apMode")->isEnabled());
+    EXPECT_FALSE(F<QGroupBox>(0, "wdsGroup")->isVisibleTo(Band(0)));
+    invoke("LoadWdsConsistency");
+    sim->ClearSets(QLatin1String(kDevice));
+    EXPECT_TRUE(ApplyWhenIdle()) << boxes.texts.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
+    QHash<QString, QString> sent = Sent();
+    EXPECT_EQ(sent.value(country), QStringLiteral("376"));
+    EXPECT_EQ(sent.value(Oid(QStringLiteral("2.1.3.3.1.1.1.29.1"))), QStringLiteral("1"));
+    EXPECT_EQ(sent.value(consistency), QStringLiteral("1"));
+    EXPECT_EQ(sent.value(Oid(QStringLiteral("2.1.3.3.1.1.1.30.2"))), QStringLiteral("0"));
+    // A country with WDS gives the mode back; once written, the country
+    // is not sent again until another is chosen.
+    Choose(0, "country", QStringLiteral("UNITED KINGDOM"));
+    EXPECT_TRUE(F<QComboBox>(0, "apMode")->isEnabled());
+    sim->ClearSets(QLatin1String(kDevice));
+    EXPECT_TRUE(ApplyWhenIdle());
+    ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
+    EXPECT_EQ(Sent().value(country), QStringLiteral("826"));
+    sim->ClearSets(QLatin1String(kDevice));
+    EXPECT_TRUE(ApplyWhenIdle());
+    ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
+    EXPECT_FALSE(Sent().contains(country));
+
+    invoke("LoadRootApMac");
+    EXPECT_EQ(F<QLineEdit>(0, "rootApMac")->text(), QStringLiteral("00AA00BB00CC"));
+    ChooseBand(1);
+    ChooseBand(0);
+    EXPECT_FALSE(F<QGroupBox>(0, "repeaterGroup")->isVisibleTo(Band(0)));
+    EXPECT_FALSE(F<QGroupBox>(1, "repeaterGroup")->isVisibleTo(Band(1)));
 }
 
 } // namespace

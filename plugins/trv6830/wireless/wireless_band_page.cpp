@@ -150,6 +150,21 @@ void CWirelessBandPage::Build()
     channelLine->addWidget(autoChannel);
     channelLine->addStretch();
     form->addRow(tr("Channel"), channelRow);
+    // The first radio's country: its row shows once the device's country
+    // list has been read (the container fills it); the hidden edit holds
+    // the device's country ID.
+    if (m_radio == 0) {
+        auto *countryRow = new QWidget(top);
+        countryRow->setObjectName(QStringLiteral("countryRow"));
+        auto *countryLine = new QHBoxLayout(countryRow);
+        countryLine->setContentsMargins(0, 0, 0, 0);
+        auto *country = MakeCombo(countryRow, "country");
+        countryLine->addWidget(country);
+        MakeEdit(countryRow, "countryId", 0)->hide();
+        connect(country, &CNotifyComboBox::SelectionChanged, this, [this] { m_container->OnCountryChanged(); });
+        form->addRow(tr("Country"), countryRow);
+        form->setRowVisible(countryRow, false);
+    }
     // Value holders of the container.
     for (const char *name : {"channelValue", "channelList", "wdsChannelList"})
         MakeEdit(top, name, 0)->hide();
@@ -187,6 +202,19 @@ void CWirelessBandPage::Build()
     connect(scan, &QPushButton::clicked, this, [this] { m_container->StartSiteSurvey(m_radio); });
     surveyLines->addWidget(scan, 0, Qt::AlignLeft);
     stack->addWidget(survey);
+
+    // The repeater rows: the root AP's MAC address (bound) and SSID. No AP
+    // mode of these radios repeats: every layout pass keeps them hidden.
+    auto *repeater = MakeGroup(this, "repeaterGroup", tr("AP Repeater"));
+    auto *repeaterForm = new QFormLayout(repeater);
+    QLineEdit *rootMac = MakeEdit(repeater, "rootApMac", kMacDigits);
+    rootMac->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Fa-f]{0,12}")), rootMac));
+    if (m_radio == 0)
+        connect(rootMac, &QLineEdit::textEdited, rootMac, [rootMac](const QString &text) { rootMac->setText(text.toUpper()); });
+    repeaterForm->addRow(tr("Root AP MAC Address"), rootMac);
+    repeaterForm->addRow(tr("SSID"), MakeEdit(repeater, "repeaterSsid", kSsidLength));
+    repeater->hide();
+    stack->addWidget(repeater);
 
     stack->addWidget(BuildSecurity());
     stack->addStretch();
@@ -369,6 +397,12 @@ bool CWirelessBandPage::IsWdsMode() const
     return Has(Combo("apMode")->currentText(), "WDS");
 }
 
+void CWirelessBandPage::ShowCountryRow()
+{
+    if (auto *row = F<QWidget>("countryRow"))
+        qobject_cast<QFormLayout *>(row->parentWidget()->layout())->setRowVisible(row, true);
+}
+
 void CWirelessBandPage::UpdateLayout()
 {
     SelectKeySizeFromKey();
@@ -376,6 +410,7 @@ void CWirelessBandPage::UpdateLayout()
     const QString mode = Combo("apMode")->currentText();
     auto *wds = F<QGroupBox>("wdsGroup");
     auto *survey = F<QGroupBox>("surveyGroup");
+    F<QGroupBox>("repeaterGroup")->hide();
     if (mode == QLatin1String("Access Point")) {
         wds->hide();
         survey->hide();

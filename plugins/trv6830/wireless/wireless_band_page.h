@@ -43,6 +43,8 @@ public:
 
     // Re-evaluates the page for its AP mode and authentication.
     void UpdateLayout();
+    // Shows the first radio's "Country" row (hidden until its list is read).
+    void ShowCountryRow();
     // After a read: keys the device returns as hexadecimal text shown in
     // the key type's form.
     void ConvertLoadedKeys();

@@ -13,6 +13,7 @@
 #include "plugins/trv6830/pages/info_page.h"
 #include "plugins/trv6830/pages/page_rules.h"
 #include "plugins/trv6830/pages/radio_pages.h"
+#include "plugins/trv6830/wireless/multi_ssid_state.h"
 #include "plugins/trv6830/wireless/wireless_band_page.h"
 #include "plugins/trv6830/wireless/wireless_values_dlg.h"
 
@@ -46,6 +47,8 @@ constexpr int kKeys = 4;
 constexpr int kSurveyEntries = 9;
 // The survey column with the entry's WDS support.
 constexpr int kSurveyWdsEntry = 8;
+// The country list: index, name, WDS support, country ID.
+enum CountryColumn { CountryIndex, CountryName, CountryWds, CountryId, kCountryEntries };
 
 // Authentication by the bound selector's index.
 constexpr int kDot1xIndex = 9;
@@ -85,7 +88,8 @@ const SnmpVarEntry *Table(const std::vector<std::pair<QByteArray, RelativeEntry>
 struct Tables
 {
     const SnmpVarEntry *radio, *wdsMac, *surveyRefresh, *survey[2], *security, *wepKey, *accounting,
-        *mssidEncryption, *mssidAuthentication, *secondaryRadius, *secondaryAccounting, *secondaryStatus;
+        *mssidEncryption, *mssidAuthentication, *secondaryRadius, *secondaryAccounting, *secondaryStatus,
+        *country, *countryList, *rootApMac, *wdsConsistency;
 };
 
 const Tables &Mib()
@@ -184,6 +188,24 @@ const Tables &Mib()
                 {"2.1.3.3.3.2.1.2.1", {nullptr, "dot11SecActStatus", I, RW,
                                        &Wireless::Dot11SecActStatusAndDot11SecRADIUSStatus}}};
         t.secondaryStatus = Table(rows);
+        rows = {{"2.1.3.3.1.1.1.31.1", {nullptr, "dot11country", I, X}}};
+        t.country = Table(rows);
+        rows.clear();
+        const char *const countryNames[] = {"countryIndex", "countryName", "countrySupportWdsStatus", "countryID"};
+        const int countrySyntax[] = {I, S, I, I};
+        for (int c = 0; c < kCountryEntries; ++c)
+            rows.push_back({"5.7.1.1." + QByteArray::number(c + 2),
+                            {nullptr, countryNames[c], countrySyntax[c], AccessReadOnly}});
+        t.countryList = Table(rows);
+        rows.clear();
+        for (int r = 1; r <= 2; ++r)
+            rows.push_back({Rel("2.1.3.3.1.4.1.1", r), {nullptr, "dot11APRRootAPMACAddress", S, X}});
+        t.rootApMac = Table(rows);
+        rows.clear();
+        for (int r = 1; r <= 2; ++r)
+            rows.push_back({Rel("2.1.3.3.1.1.1.30", r),
+                            {nullptr, "dot11Multioverwdsconsistent", I, X, &Wireless::Dot11Multioverwdsconsistent}});
+        t.wdsConsistency = Table(rows);
         return t;
     }();
     return tables;
@@ -233,6 +255,7 @@ CWirelessPage::CWirelessPage(QWidget *parent) : CPluginPage(QStringLiteral("Wire
     }
     Form()->addRow(m_stack);
     m_values = new CWirelessValuesDlg(this);
+    m_mssid = new CMultiSsidState(this);
     m_apply = new QPushButton(tr("Apply"), this);
     m_apply->setObjectName(QStringLiteral("apply"));
     Form()->addRow(m_apply);
@@ -294,6 +317,22 @@ void CWirelessPage::CreateBinders()
         m_secondaryAccounting = make(t.secondaryAccounting, async, "Secondary Accounting");
         m_secondaryStatus = make(t.secondaryStatus, sync, "Secondary Status");
         connect(m_surveyRefresh, &CPageBinderBase::Applied, this, &CWirelessPage::OnSiteSurveyRefreshed);
+        m_country = make(t.country, sync, "Country");
+        m_rootApMac = make(t.rootApMac, sync, "Root AP MAC");
+        m_wdsConsistency = make(t.wdsConsistency, async, "WDS Consistency");
+        connect(m_wdsConsistency, &CPageBinderBase::Loaded, this,
+                [this](const SnmpResult &result) { m_wdsConsistencyLoaded = result.code == 0; });
+        m_countryList = new CPageBinder(this);
+        m_countryList->SetTable(t.countryList, MVT_UMV, 1, QStringLiteral("Country"));
+        m_countryList->SetListCtrl(m_values->CountryList(), false);
+        connect(m_countryList, &CPageBinderBase::Loaded, this, &CWirelessPage::OnCountryListRead);
+        connect(m_countryList, &CPageBinderBase::BusyChanged, this, [this] { NoteBusyChange(); });
+        m_mssid->CreateBinders();
+        for (CPageBinder *binder : {m_mssid->StateBinder(), m_mssid->TableBinder()})
+            connect(binder, &CPageBinderBase::BusyChanged, this, [this] { NoteBusyChange(); });
+        connect(m_mssid, &CMultiSsidState::StateRead, this, &CWirelessPage::OnMssidStateRead);
+        // The table's rows restrict the valid keys, whatever the read's result.
+        connect(m_mssid, &CMultiSsidState::TableRead, this, [this] { OnMultiSsidTableRead(m_mssid->Rows()); });
         const int radios = SecondRadio() ? 2 : 1;
         for (int r = 0; r < radios; ++r) {
             CWirelessBandPage *page = m_bands[r];
@@ -326,7 +365,12 @@ void CWirelessPage::CreateBinders()
             connect(list, &CPageBinderBase::BusyChanged, this, [this] { NoteBusyChange(); });
             m_surveyList[r] = list;
         }
+        for (int r = 0; r < radios; ++r) {
+            m_rootApMac->Bind(r, m_bands[r]->F<QWidget>("rootApMac"));
+            m_wdsConsistency->Bind(r, m_values->WdsConsistency(r));
+        }
         CWirelessBandPage *first = m_bands[0];
+        m_country->Bind(0, first->F<QWidget>("countryId"));
         m_accounting->Bind(AccountingStatus, first->F<QWidget>("accountingMode"));
         m_accounting->Bind(AccountingServer, first->F<QWidget>("accountingServer"));
         m_accounting->Bind(AccountingPort, first->F<QWidget>("accountingPort"));
@@ -344,7 +388,9 @@ QList<CPageBinder *> CWirelessPage::OwnBinders() const
     QList<CPageBinder *> binders{m_radio, m_apMode, m_wdsMac, m_surveyRefresh, m_security,
                                  m_wepKey, m_accounting, m_mssidEncryption, m_mssidAuthentication,
                                  m_secondaryRadius, m_secondaryAccounting, m_secondaryStatus,
-                                 m_surveyList[0], m_surveyList[1]};
+                                 m_country, m_countryList, m_rootApMac, m_wdsConsistency,
+                                 m_surveyList[0], m_surveyList[1], m_mssid->StateBinder(),
+                                 m_mssid->TableBinder()};
     binders.removeAll(nullptr);
     return binders;
 }
@@ -450,6 +496,11 @@ void CWirelessPage::OnLoaded(const SnmpResult &)
         }
     }
     MarkForRefresh();
+    // The device's key index is shown by its place in the full list of
+    // four; the Multi-SSID table read that follows restricts it again.
+    const int present = SecondRadio() ? 2 : 1;
+    for (int r = 0; r < present; ++r)
+        m_bands[r]->RestrictValidKeys(false);
     for (CWirelessBandPage *page : m_bands)
         page->keysAsLoaded = true;
     Guard([this] {
@@ -463,6 +514,8 @@ void CWirelessPage::OnLoaded(const SnmpResult &)
                 binder->Load();
             }
         }
+        // Its own failure is in the status line; the loads go on.
+        LoadMssidState();
         AimAtModuleAgent(m_accounting);
         m_accounting->Load();
         const int radios = SecondRadio() ? 2 : 1;
@@ -590,6 +643,102 @@ bool CWirelessPage::LoadAccounting()
         Mark(m_accounting, e, AccessReadWrite);
     AimAtModuleAgent(m_accounting);
     return Guard([this] { m_accounting->Load(); });
+}
+
+int CWirelessPage::LoadCountry()
+{
+    if (!m_country)
+        return 0;
+    Mark(m_country, 0, AccessReadWrite);
+    AimAtModuleAgent(m_country);
+    if (!Guard([this] { m_country->Load(); }))
+        return 0;
+    return LoadOwnBinder(m_countryList);
+}
+
+int CWirelessPage::LoadRootApMac()
+{
+    if (!m_rootApMac)
+        return 0;
+    Mark(m_rootApMac, 0, AccessReadWrite);
+    Mark(m_rootApMac, 1, SecondRadio() ? AccessReadWrite : AccessInvalid);
+    AimAtModuleAgent(m_rootApMac);
+    return Guard([this] { m_rootApMac->Load(); }) ? 1 : 0;
+}
+
+int CWirelessPage::LoadWdsConsistency()
+{
+    if (!m_wdsConsistency)
+        return 0;
+    Mark(m_wdsConsistency, 0, AccessReadWrite);
+    Mark(m_wdsConsistency, 1, SecondRadio() ? AccessReadWrite : AccessInvalid);
+    return LoadOwnBinder(m_wdsConsistency);
+}
+
+void CWirelessPage::OnCountryListRead(const SnmpResult &result)
+{
+    if (result.code != 0) {
+        ShowStatus(result.message);
+        return;
+    }
+    ShowStatus(tr("Get OK."));
+    CWirelessBandPage *first = m_bands[0];
+    CNotifyListCtrl *list = m_values->CountryList();
+    QComboBox *country = first->Combo("country");
+    const QString current = first->Edit("countryId")->text();
+    country->clear();
+    for (int row = 0; row < list->RowCount(); ++row) {
+        country->addItem(list->ItemText(row, CountryName));
+        if (list->ItemText(row, CountryId) == current)
+            country->setCurrentIndex(row);
+    }
+    first->ShowCountryRow();
+}
+
+void CWirelessPage::OnCountryChanged()
+{
+    CWirelessBandPage *first = m_bands[0];
+    const int row = first->Combo("country")->currentIndex();
+    CNotifyListCtrl *list = m_values->CountryList();
+    if (row < 0 || row >= list->RowCount())
+        return;
+    first->Edit("countryId")->setText(list->ItemText(row, CountryId));
+    m_countryChanged = true;
+    // A country without WDS keeps the radio an access point.
+    QComboBox *mode = first->Combo("apMode");
+    if (list->ItemText(row, CountryWds) == QLatin1String("0")) {
+        mode->setCurrentIndex(0);
+        mode->setEnabled(false);
+    } else {
+        mode->setEnabled(true);
+    }
+    first->UpdateLayout();
+}
+
+int CWirelessPage::MultiSsidState(int radio) const
+{
+    return m_mssid->StateSelector(radio)->currentIndex();
+}
+
+int CWirelessPage::LoadMssidState()
+{
+    if (!m_mssid->StateBinder())
+        return 0;
+    AimAtModuleAgent(m_mssid->StateBinder());
+    AimAtModuleAgent(m_mssid->TableBinder());
+    return Guard([this] { m_mssid->Load(SecondRadio()); }) ? 1 : 0;
+}
+
+void CWirelessPage::OnMssidStateRead(const SnmpResult &result)
+{
+    if (result.code != 0) {
+        ShowStatus(result.message);
+        return;
+    }
+    ShowStatus(tr("Get OK."));
+    const int radios = SecondRadio() ? 2 : 1;
+    for (int r = 0; r < radios; ++r)
+        m_bands[r]->multiSsidOn = MultiSsidState(r) != 0 ? 1 : 0;
 }
 
 void CWirelessPage::OnMultiSsidTableRead(const QList<QStringList> &rows)
@@ -989,6 +1138,17 @@ bool CWirelessPage::WriteOwn()
     // the reload that follows the apply, so it reads what was written.
     if (m_bands[0]->secondaryServersSupported)
         order << m_secondaryRadius << m_secondaryAccounting << m_secondaryStatus;
+    // The country only once the user chose one from the device's list; the
+    // Multi-SSID-over-WDS consistency only once it has been read.
+    if (m_countryChanged) {
+        Mark(m_country, 0, AccessReadWrite);
+        order << m_country;
+    }
+    if (m_wdsConsistencyLoaded) {
+        for (int r = 0; r < 2; ++r)
+            Mark(m_wdsConsistency, r, r == 0 || SecondRadio() ? AccessReadWrite : AccessInvalid);
+        order << m_wdsConsistency;
+    }
     bool written = true;
     Guard([&] {
         for (CPageBinder *binder : order) {
@@ -1011,8 +1171,9 @@ bool CWirelessPage::WriteOwn()
     }) || (written = false);
     ShowStatus(written ? tr("Setting Success!") : tr("Setting Error!"));
     if (written) {
+        m_countryChanged = false;
         for (int r = 0; r < 2; ++r)
-            m_bands[r]->multiSsidOn = qMax(0, m_mssidState[r]);
+            m_bands[r]->multiSsidOn = qMax(0, MultiSsidState(r));
     }
     // A failed write still ends in the reload (OnApplied).
     return true;

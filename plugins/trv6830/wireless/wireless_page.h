@@ -13,6 +13,7 @@ class QStackedWidget;
 namespace Trv6830 {
 
 class CInfoPage;
+class CMultiSsidState;
 class CPerformancePage;
 class CWirelessBandPage;
 class CWirelessValuesDlg;
@@ -53,10 +54,14 @@ public:
     CNotifyComboBox *ApModeSelector(int radio) const;
     void SetSupportedApModes(const QString &first, const QString &second);
     QString SupportedApModes(int radio) const { return m_supported[radio]; }
-    // The Multi-SSID state of a radio as that page last read it (-1 unknown,
-    // 0 off, 1 on).
-    int MultiSsidState(int radio) const { return m_mssidState[radio]; }
-    void SetMultiSsidState(int radio, int state) { m_mssidState[radio] = state; }
+    // The Multi-SSID state of a radio as last read (-1 unknown, 0 off, 1 on).
+    int MultiSsidState(int radio) const;
+    // Reads the Multi-SSID state of both radios and the Multi-SSID table:
+    // the state sets the band pages' `multiSsidOn`, the table ends in
+    // OnMultiSsidTableRead. 1 when both reads run, else 0 (the reason in
+    // the status line).
+    int LoadMssidState();
+    CMultiSsidState *MultiSsid() const { return m_mssid; }
     // The Multi-SSID table as listed (interface, SSID index, state, SSID,
     // authentication, encryption): restricts each radio's valid keys to
     // "First" and "Fourth" while an enabled secondary SSID uses WPA.
@@ -69,6 +74,16 @@ public:
     // A server item changed in `source`: the other three copies follow.
     void MirrorServerItem(const char *item, QWidget *source);
     QString CountryCode() const;
+    // Services no page of this plug-in calls yet: the first radio's country
+    // with the device's country list (which shows the country row), the
+    // root AP MAC address of the repeater rows, the Multi-SSID-over-WDS
+    // consistency of each radio. 1 when the read runs (or ran), else 0.
+    Q_INVOKABLE int LoadCountry();
+    Q_INVOKABLE int LoadRootApMac();
+    Q_INVOKABLE int LoadWdsConsistency();
+    // The user chose a country: its ID is written with the next apply, and
+    // a country without WDS fixes the first radio at "Access Point".
+    void OnCountryChanged();
     QString MssidWdsSupport() const;
 
     PageCheck Check() override;
@@ -87,6 +102,8 @@ private:
     void SetSurveyControlsEnabled(bool enabled);
     void OnSiteSurveyRefreshed(const SnmpResult &result);
     void OnSiteSurveyListRead(const SnmpResult &result);
+    void OnMssidStateRead(const SnmpResult &result);
+    void OnCountryListRead(const SnmpResult &result);
     void SyncBoundSecurity(int radio);
     PageCheck CheckSsids();
     PageCheck CheckDuplicateWdsMacs();
@@ -109,7 +126,7 @@ private:
     CInfoPage *m_info = nullptr;
     CPerformancePage *m_performance = nullptr;
     QString m_supported[2];
-    int m_mssidState[2] = {-1, -1};
+    CMultiSsidState *m_mssid = nullptr;
     // Whether the band selector was enabled when a survey took it.
     bool m_secondRadioAtSurvey = true;
 
@@ -126,6 +143,14 @@ private:
     CPageBinder *m_secondaryRadius = nullptr;
     CPageBinder *m_secondaryAccounting = nullptr;
     CPageBinder *m_secondaryStatus = nullptr;
+    CPageBinder *m_country = nullptr;
+    CPageBinder *m_countryList = nullptr;
+    CPageBinder *m_rootApMac = nullptr;
+    CPageBinder *m_wdsConsistency = nullptr;
+    // Written by the apply only once set: a country chosen, the
+    // consistency read.
+    bool m_countryChanged = false;
+    bool m_wdsConsistencyLoaded = false;
 };
 
 } // namespace Trv6830

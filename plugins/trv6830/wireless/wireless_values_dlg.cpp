@@ -1,6 +1,7 @@
 #include "plugins/trv6830/wireless/wireless_values_dlg.h"
 
 #include "common/controls/notify_combo_box.h"
+#include "common/controls/notify_list_ctrl.h"
 
 namespace Trv6830 {
 
@@ -16,7 +17,11 @@ CWirelessValuesDlg::CWirelessValuesDlg(QWidget *parent) : QWidget(parent)
             m_encryption[radio][i]->setObjectName(
                 QStringLiteral("mssidEncryption%1.%2").arg(radio + 1).arg(i + kFirstSlot));
         }
+        m_wdsConsistency[radio] = new CNotifyComboBox(this);
+        m_wdsConsistency[radio]->setObjectName(QStringLiteral("wdsConsistency%1").arg(radio + 1));
     }
+    m_countries = new CNotifyListCtrl(this);
+    m_countries->setObjectName(QStringLiteral("countryList"));
     hide();
 }
 

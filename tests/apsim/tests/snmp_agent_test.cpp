@@ -93,11 +93,13 @@ TEST_F(ApsimSnmpAgent, WalksListTheSameObjectsInEveryVersionAndEndAtTheModelsLas
     // System group 7 (less the uptime), ifNumber, 2 interface rows of 7
     // columns, 255 private objects (less the private uptime): what the
     // TRV-6830 plug-in and its window's pages read and write, the
-    // Multi-SSID/WDS support object last; 70 more of the Wireless page
-    // (its survey lists stay empty until a refresh) and 9 of the
+    // Multi-SSID/WDS support object last; 125 more of the Wireless page
+    // (its survey lists stay empty until a refresh; the Multi-SSID states
+    // and table of 16 rows by 4 columns, the country and its table of 3
+    // rows by 4, root AP addresses and WDS consistency) and 9 of the
     // device-command pages (firmware version, FTP client objects, upgrade
     // command, the simulator's status object, discard).
-    EXPECT_EQ(lines.size(), 6 + 1 + 14 + 255 + 70 + 9) << v2c.out.toStdString();
+    EXPECT_EQ(lines.size(), 6 + 1 + 14 + 255 + 125 + 9) << v2c.out.toStdString();
     EXPECT_TRUE(lines.last().startsWith(".1.3.6.1.4.1.38517.10.37.32.6.1.1.1.41.1 "))
         << "the TRV-6830's private MIB lies under .32: " << lines.last().toStdString();
     EXPECT_TRUE(v2c.out.contains(".1.3.6.1.2.1.2.2.1.2.2 = STRING: \"wlan0\""));
