@@ -8,6 +8,7 @@
 #include "plugins/trv6830/mib_tables.h"
 #include "plugins/trv6830/model_profile.h"
 #include "plugins/trv6830/option_lists.h"
+#include "plugins/trv6830/pages/admin_page.h"
 #include "plugins/trv6830/pages/device_info_page.h"
 #include "plugins/trv6830/pages/filter_page.h"
 #include "plugins/trv6830/pages/info_page.h"
@@ -78,7 +79,7 @@ void AddPages(PluginModelDescription &d)
          true, true, kLater},
         {RogueApPage, CmdRogueAp, Advanced, kRogueAp, "&Rogue AP", true, MakeTitled<kRogueAp>, nullptr, true, true,
          kLater},
-        {AdminPage, CmdAdmin, Tools, kAdmin, "&Admin", true, MakeTitled<kAdmin>},
+        {AdminPage, CmdAdmin, Tools, kAdmin, "&Admin", true, Make<CAdminPage>},
         {FirmwarePage, CmdFirmware, Tools, kFirmware, "&Firmware and SSL", true, MakeFilePage<CFirmwarePage>},
         {ConfigFilePage, CmdConfigFile, Tools, kConfigFile, "&Configuration File", false, MakeFilePage<CConfigFilePage>},
         {SntpPage, CmdSntp, Tools, "SNTP", "&SNTP", true, Make<CSntpPage>},
