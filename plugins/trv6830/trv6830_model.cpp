@@ -4,6 +4,8 @@
 #include "plugins/shell/firmware_page.h"
 #include "plugins/shell/model_description.h"
 #include "plugins/shell/system_page.h"
+#include "plugins/shell/wlan_partition_page.h"
+#include "common/controls/notify_combo_box.h"
 #include "plugins/trv6830/device_config_file.h"
 #include "plugins/trv6830/mib_tables.h"
 #include "plugins/trv6830/model_profile.h"
@@ -113,6 +115,12 @@ void AddPages(PluginModelDescription &d)
         info->SetPages(performance, wireless);
         wireless->SetPages(info, performance);
         frame.PageAs<CDeviceInfoPage>(DeviceInfoPage)->SetPerformancePage(performance);
+        // The connection between the radios' stations is offered while both
+        // are access points, as the Wireless page reads them.
+        frame.PageAs<CFilterPage>(FilterPage)->Partition()->SetBothApSource([wireless] {
+            wireless->LoadApMode();
+            return wireless->ApModeSelector(0)->currentIndex() == 0 && wireless->ApModeSelector(1)->currentIndex() == 0;
+        });
         // Every page asks the device for its description before anything else.
         CPluginPage::SetModelConnectionTest(CInfoPage::ProbeDevice);
     };
