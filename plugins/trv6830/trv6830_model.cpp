@@ -4,10 +4,13 @@
 #include "plugins/shell/firmware_page.h"
 #include "plugins/shell/model_description.h"
 #include "plugins/shell/system_page.h"
+#include "plugins/shell/wlan_partition_page.h"
+#include "common/controls/notify_combo_box.h"
 #include "plugins/trv6830/device_config_file.h"
 #include "plugins/trv6830/mib_tables.h"
 #include "plugins/trv6830/model_profile.h"
 #include "plugins/trv6830/option_lists.h"
+#include "plugins/trv6830/pages/admin_page.h"
 #include "plugins/trv6830/pages/device_info_page.h"
 #include "plugins/trv6830/pages/filter_page.h"
 #include "plugins/trv6830/pages/info_page.h"
@@ -78,7 +81,7 @@ void AddPages(PluginModelDescription &d)
          true, true, kLater},
         {RogueApPage, CmdRogueAp, Advanced, kRogueAp, "&Rogue AP", true, MakeTitled<kRogueAp>, nullptr, true, true,
          kLater},
-        {AdminPage, CmdAdmin, Tools, kAdmin, "&Admin", true, MakeTitled<kAdmin>},
+        {AdminPage, CmdAdmin, Tools, kAdmin, "&Admin", true, Make<CAdminPage>},
         {FirmwarePage, CmdFirmware, Tools, kFirmware, "&Firmware and SSL", true, MakeFilePage<CFirmwarePage>},
         {ConfigFilePage, CmdConfigFile, Tools, kConfigFile, "&Configuration File", false, MakeFilePage<CConfigFilePage>},
         {SntpPage, CmdSntp, Tools, "SNTP", "&SNTP", true, Make<CSntpPage>},
@@ -112,6 +115,12 @@ void AddPages(PluginModelDescription &d)
         info->SetPages(performance, wireless);
         wireless->SetPages(info, performance);
         frame.PageAs<CDeviceInfoPage>(DeviceInfoPage)->SetPerformancePage(performance);
+        // The connection between the radios' stations is offered while both
+        // are access points, as the Wireless page reads them.
+        frame.PageAs<CFilterPage>(FilterPage)->Partition()->SetBothApSource([wireless] {
+            wireless->LoadApMode();
+            return wireless->ApModeSelector(0)->currentIndex() == 0 && wireless->ApModeSelector(1)->currentIndex() == 0;
+        });
         // Every page asks the device for its description before anything else.
         CPluginPage::SetModelConnectionTest(CInfoPage::ProbeDevice);
     };

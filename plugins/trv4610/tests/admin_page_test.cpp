@@ -4,11 +4,13 @@
 
 #include "common/controls/modal_seam.h"
 #include "common/controls/notify_ip_address_ctrl.h"
+#include "common/controls/notify_list_ctrl.h"
 #include "plugins/trv4610/pages/admin_page.h"
 #include "plugins/trv4610/tests/page_test_support.h"
 #include "tests/apsim/simulator_process.h"
 #include "tests/support/test_support.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFormLayout>
@@ -41,6 +43,8 @@ const QString kPing = Trv(QStringLiteral("4.11.1.0"));
 const QString kVlan = Trv(QStringLiteral("4.12"));
 const QString kAddress1 = Trv(QStringLiteral("4.10.2.1.2.1"));
 const QString kAddress2 = Trv(QStringLiteral("4.10.2.1.2.2"));
+const QString kRangeFrom = Trv(QStringLiteral("4.10.3.1.2."));
+const QString kRangeTo = Trv(QStringLiteral("4.10.3.1.3."));
 
 class AdminTest : public ::testing::Test
 {
@@ -115,6 +119,52 @@ protected:
         const QString folder = QStringLiteral(AW_TEST_OUTPUT_DIR);
         QDir().mkpath(folder);
         EXPECT_TRUE(host.grab().save(QDir(folder).filePath(name)));
+    }
+
+    // The device's range rows, 1 to 4, as "from-to".
+    void SetRanges(const QStringList &ranges)
+    {
+        for (int row = 0; row < ranges.size(); ++row) {
+            const QStringList ends = ranges[row].split(QLatin1Char('-'));
+            const QString id = QString::number(row + 1);
+            ASSERT_TRUE(sim->SetValue(QLatin1String(kDevice), kRangeFrom + id, QLatin1Char('a'), ends[0]));
+            ASSERT_TRUE(sim->SetValue(QLatin1String(kDevice), kRangeTo + id, QLatin1Char('a'), ends[1]));
+        }
+    }
+    QStringList DeviceRanges()
+    {
+        QStringList ranges;
+        for (int row = 1; row <= 4; ++row)
+            ranges << DeviceValue(kRangeFrom + QString::number(row)) + QLatin1Char('-')
+                          + DeviceValue(kRangeTo + QString::number(row));
+        return ranges;
+    }
+    // The listed ranges as "ID from-to".
+    QStringList ListedRanges() const
+    {
+        auto *list = page->findChild<CNotifyListCtrl *>(QStringLiteral("rangeList"));
+        QStringList rows;
+        for (int row = 0; row < list->RowCount(); ++row)
+            rows << QStringLiteral("%1 %2-%3").arg(list->ItemText(row, 0), list->ItemText(row, 1), list->ItemText(row, 2));
+        return rows;
+    }
+    void ClickButton(const char *name)
+    {
+        sim->ClearSets(QLatin1String(kDevice));
+        boxes.clear();
+        page->findChild<QPushButton *>(QLatin1String(name))->click();
+        awtest::PumpUntil([this] { return !page->IsBusy(); }, 10000);
+    }
+    void AddRange(const char *from, const char *to)
+    {
+        Address("adminIp1")->SetAddress(QLatin1String(from));
+        Address("adminIp2")->SetAddress(QLatin1String(to));
+        ClickButton("rangeAdd");
+    }
+    void LimitOn()
+    {
+        if (!Box("limitAdministratorIp")->isChecked())
+            Box("limitAdministratorIp")->click();
     }
 
     std::unique_ptr<apsim::SimulatorProcess> sim;
@@ -311,6 +361,108 @@ TEST_F(AdminTest, ManagementVlanChecks)
         EXPECT_EQ(DeviceValue(status), QLatin1String(c.status)) << c.vid;
         EXPECT_EQ(DeviceValue(vidOid), QLatin1String(c.storedVid)) << c.vid;
     }
+}
+
+// The range list shows the used rows numbered from 1; Add writes one set
+// into the first free row, and the list is read again.
+TEST_F(AdminTest, RangeListAddsIntoTheFirstFreeRow)
+{
+    ASSERT_TRUE(Refresh());
+    EXPECT_EQ(ListedRanges(), (QStringList{QStringLiteral("1 192.168.1.10-192.168.1.20"),
+                                           QStringLiteral("2 10.0.0.1-10.0.0.9")}));
+    EXPECT_FALSE(page->RangeListFull());
+    LimitOn();
+    AddRange("192.168.5.1", "192.168.5.30");
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(SetLines(), (QStringList{kRangeFrom + "2=192.168.5.1", kRangeTo + "2=192.168.5.30"}));
+    EXPECT_EQ(ListedRanges(), (QStringList{QStringLiteral("1 192.168.1.10-192.168.1.20"),
+                                           QStringLiteral("2 192.168.5.1-192.168.5.30"),
+                                           QStringLiteral("3 10.0.0.1-10.0.0.9")}));
+    Grab(QStringLiteral("trv4610_admin_ranges.png"));
+}
+
+// Add's checks in their order; a refused range writes nothing.
+TEST_F(AdminTest, RangeAddChecks)
+{
+    const struct
+    {
+        const char *from;
+        const char *to;
+        const char *message;
+        const char *focus;
+    } cases[] = {
+        {"", "192.168.0.9", "The IP address should not be empty!", "adminIp1"},
+        {"0.0.0.1", "192.168.0.9", "Invalid IP address!", "adminIp1"},
+        {"192.168.0.1", "", "The IP address should not be empty!", "adminIp2"},
+        {"192.168.0.1", "255.255.255.255", "Invalid IP address!", "adminIp2"},
+        {"192.168.0.10", "192.168.1.5", "The IP range is not right,please check...", "adminIp1"},
+        {"192.168.0.20", "192.168.0.10", "The IP range is not right,please check...", "adminIp1"},
+    };
+    ASSERT_TRUE(Refresh());
+    LimitOn();
+    for (const auto &c : cases) {
+        AddRange(c.from, c.to);
+        EXPECT_EQ(boxes, QStringList{QLatin1String(c.message)}) << c.from << "-" << c.to;
+        EXPECT_TRUE(SetLines().isEmpty()) << c.from << "-" << c.to;
+        EXPECT_EQ(QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : std::string(),
+                  c.focus) << c.from << "-" << c.to;
+    }
+}
+
+// The list is full only when no row is free: with the fourth row used and
+// an earlier one free the range goes into the free one; with none free Add
+// is refused, the fields emptied and nothing written.
+TEST_F(AdminTest, RangeListFullOnlyWithoutAFreeRow)
+{
+    SetRanges({QStringLiteral("192.168.1.1-192.168.1.2"), QStringLiteral("0.0.0.0-0.0.0.0"),
+               QStringLiteral("192.168.3.1-192.168.3.2"), QStringLiteral("192.168.4.1-192.168.4.2")});
+    ASSERT_TRUE(Refresh());
+    EXPECT_FALSE(page->RangeListFull());
+    LimitOn();
+    AddRange("192.168.2.1", "192.168.2.2");
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(DeviceValue(kRangeFrom + "2"), QStringLiteral("192.168.2.1"));
+    ASSERT_TRUE(awtest::PumpUntil([this] { return page->RangeListFull(); }, 5000));
+    AddRange("192.168.6.1", "192.168.6.2");
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("Maximum number of IP Range List is 4!")});
+    EXPECT_TRUE(SetLines().isEmpty());
+    EXPECT_TRUE(Address("adminIp1")->IsBlank());
+    EXPECT_TRUE(Address("adminIp2")->IsBlank());
+    EXPECT_EQ(DeviceRanges(), (QStringList{QStringLiteral("192.168.1.1-192.168.1.2"), QStringLiteral("192.168.2.1-192.168.2.2"),
+                                           QStringLiteral("192.168.3.1-192.168.3.2"), QStringLiteral("192.168.4.1-192.168.4.2")}));
+}
+
+// Del frees the clicked range's row (one set) and the list is renumbered.
+TEST_F(AdminTest, RangeDelFreesTheClickedRow)
+{
+    ASSERT_TRUE(Refresh());
+    LimitOn();
+    auto *list = page->findChild<CNotifyListCtrl *>(QStringLiteral("rangeList"));
+    list->SelectItem(0);
+    EXPECT_EQ(Address("adminIp1")->Address(), QStringLiteral("192.168.1.10"));
+    ClickButton("rangeDel");
+    EXPECT_EQ(SetLines(), (QStringList{kRangeFrom + "1=0.0.0.0", kRangeTo + "1=0.0.0.0"}));
+    EXPECT_EQ(ListedRanges(), QStringList{QStringLiteral("1 10.0.0.1-10.0.0.9")});
+    // Without a selection Del does nothing.
+    list->SelectItem(-1);
+    ClickButton("rangeDel");
+    EXPECT_TRUE(SetLines().isEmpty());
+}
+
+// A write refused midway: the later writes are not sent, the page says
+// "Setting Error." and reads the device again.
+TEST_F(AdminTest, WriteRefusedMidwayStopsWithSettingError)
+{
+    ASSERT_TRUE(Refresh());
+    ASSERT_TRUE(page->WlanReadable());
+    ASSERT_TRUE(sim->Omit(QLatin1String(kDevice), {Trv(QStringLiteral("4.11.3"))}));
+    ApplyClicked();
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(SetLines(Trv(QStringLiteral("4.1.1.1.3.1"))).isEmpty());
+    EXPECT_TRUE(SetLines(kPing).isEmpty());
+    EXPECT_TRUE(SetLines(kVlan).isEmpty());
+    EXPECT_EQ(host.statusBar()->currentMessage(), QStringLiteral("Setting Error."));
+    EXPECT_FALSE(page->WlanReadable());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "common/controls/notify_list_ctrl.h"
 #include "common/nv_exception.h"
 #include "plugins/shell/input_edits.h"
+#include "plugins/shell/wlan_partition_page.h"
 #include "plugins/trv6830/mib_tables.h"
 #include "plugins/trv6830/option_lists.h"
 #include "plugins/trv6830/pages/page_rules.h"
@@ -12,7 +13,9 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QMainWindow>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace Trv6830 {
 
@@ -61,6 +64,28 @@ const SnmpVarEntry *RowTable(int radio)
     return tables[radio];
 }
 
+WlanPartitionModel PartitionModel()
+{
+    using Trv6830Lists::Filter::Dot11EthernetToWlanAccess;
+    using Trv6830Lists::Filter::Dot11InternalStationConnection;
+    using Trv6830Lists::Filter::Dot11InternalStationConnectionBetweenIf;
+    static const SnmpVarEntry *table = Trv6830Mib::RootedTable({
+        {"2.1.3.3.2.3.1.1.2.1", "dot11InternalStationConnection", SyntaxInteger, AccessReadWrite, &Dot11InternalStationConnection},
+        {"2.1.3.3.2.3.1.1.3.1", "dot11EthernetToWlanAccess", SyntaxInteger, AccessReadWrite, &Dot11EthernetToWlanAccess},
+        {"2.1.3.3.2.3.1.1.4.1", "dot11InternalStationConnectionBetweenIf", SyntaxInteger, AccessReadWrite, &Dot11InternalStationConnectionBetweenIf},
+        {"2.1.3.3.2.3.1.1.2.2", "dot11InternalStationConnection", SyntaxInteger, AccessReadWrite, &Dot11InternalStationConnection},
+        {"2.1.3.3.2.3.1.1.3.2", "dot11EthernetToWlanAccess", SyntaxInteger, AccessReadWrite, &Dot11EthernetToWlanAccess},
+        {"2.1.3.3.2.3.1.1.4.2", "dot11InternalStationConnectionBetweenIf", SyntaxInteger, AccessReadWrite, &Dot11InternalStationConnectionBetweenIf},
+    });
+    WlanPartitionModel model;
+    model.table = table;
+    model.bands = {QStringLiteral("IEEE 802.11a"), QStringLiteral("IEEE 802.11g")};
+    model.warningText = QT_TRANSLATE_NOOP("CWlanPartitionPage",
+                                          "AP will block all multicast/broadcast packets from Ethernet to Wireless, except DHCP's");
+    model.warningAsks = true;
+    return model;
+}
+
 const PageField kFields[] = {
     {QT_TRANSLATE_NOOP("Trv6830::CFilterPage", "Wireless Band"), "band", FieldKind::Combo},
     {QT_TRANSLATE_NOOP("Trv6830::CFilterPage", "Access Control"), "accessControl", FieldKind::Combo, -1,
@@ -71,8 +96,26 @@ const PageField kFields[] = {
 
 CFilterPage::CFilterPage(QWidget *parent) : CPluginPage(QStringLiteral("Filter"), parent)
 {
+    auto *kinds = new QHBoxLayout;
+    auto *macKind = new QRadioButton(tr("Wireless MAC ACL"), this);
+    macKind->setObjectName(QStringLiteral("filterWirelessMac"));
+    macKind->setChecked(true);
+    m_partitionKind = new QRadioButton(tr("WLAN Partition"), this);
+    m_partitionKind->setObjectName(QStringLiteral("filterPartition"));
+    kinds->addWidget(macKind);
+    kinds->addWidget(m_partitionKind);
+    kinds->addStretch();
+    Form()->addRow(kinds);
+    for (QRadioButton *kind : {macKind, m_partitionKind})
+        connect(kind, &QRadioButton::clicked, this, &CFilterPage::OnSelectFilterKind);
+
     auto *box = new QGroupBox(tr("Wireless MAC ACL"), this);
+    m_macGroup = box;
     Form()->addRow(box);
+    m_partition = new CWlanPartitionPage(PartitionModel(), this);
+    Form()->addRow(m_partition);
+    Form()->setRowVisible(m_partition, false);
+    connect(m_partition, &CSettingsPage::BusyChanged, this, [this] { NoteBusyChange(); });
     auto *form = new QFormLayout(box);
     AddFields(kFields, nullptr, form, box);
     auto *band = FieldAs<CNotifyComboBox>("band");
@@ -147,6 +190,8 @@ int CFilterPage::Band() const
 
 bool CFilterPage::OwnRequestsBusy() const
 {
+    if (m_partition && m_partition->IsBusy())
+        return true;
     for (const Radio &r : m_radios) {
         for (const CPageBinderBase *binder : {static_cast<const CPageBinderBase *>(r.access),
                                               static_cast<const CPageBinderBase *>(r.rows),
@@ -173,8 +218,23 @@ void CFilterPage::UpdateMacEdit()
 void CFilterPage::OnLoaded(const SnmpResult &result)
 {
     // The page's own tables are none: the connection test has passed.
-    if (result.code == 0)
-        RefreshBand();
+    if (result.code != 0)
+        return;
+    if (m_partitionKind->isChecked()) {
+        if (auto *frame = qobject_cast<QMainWindow *>(window()))
+            m_partition->SetStatusBar(frame->statusBar());
+        m_partition->Refresh();
+        return;
+    }
+    RefreshBand();
+}
+
+void CFilterPage::OnSelectFilterKind()
+{
+    const bool partition = m_partitionKind->isChecked();
+    Form()->setRowVisible(m_macGroup, !partition);
+    Form()->setRowVisible(m_partition, partition);
+    Refresh();
 }
 
 void CFilterPage::OnBandChanged()

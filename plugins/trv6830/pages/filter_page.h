@@ -5,6 +5,9 @@
 #include <array>
 
 class CListBinder;
+class CWlanPartitionPage;
+class QGroupBox;
+class QRadioButton;
 
 namespace Trv6830 {
 
@@ -12,7 +15,8 @@ namespace Trv6830 {
 // point accepts only, rejects or ignores the stations of a list the device
 // keeps in fixed rows (a free row holds "000000000000"). The list shows the
 // used rows, numbered from 1; an address typed goes into the first free row
-// and Del frees the selected one, each change one set of that row.
+// and Del frees the selected one, each change one set of that row. A second
+// sub-page, chosen by its radio button, holds the WLAN partition settings.
 class CFilterPage : public CPluginPage
 {
     Q_OBJECT
@@ -20,11 +24,16 @@ public:
     explicit CFilterPage(QWidget *parent = nullptr);
     ~CFilterPage() override;
 
+    // The WLAN partition sub-page, shown by its radio button.
+    CWlanPartitionPage *Partition() const { return m_partition; }
+
 protected:
     void OnLoaded(const SnmpResult &result) override;
     bool OwnRequestsBusy() const override;
 
 private:
+    // Shows the sub-page of the radio button chosen and reads it.
+    void OnSelectFilterKind();
     int Band() const;
     // Reads the chosen radio's access control and list.
     void RefreshBand();
@@ -47,6 +56,9 @@ private:
         CPageBinder *write = nullptr;   // one row's address
     };
     std::array<Radio, 2> m_radios;
+    QGroupBox *m_macGroup = nullptr;
+    QRadioButton *m_partitionKind = nullptr;
+    CWlanPartitionPage *m_partition = nullptr;
 };
 
 } // namespace Trv6830

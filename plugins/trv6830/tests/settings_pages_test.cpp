@@ -10,7 +10,9 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace trvtest {
 namespace {
@@ -274,6 +276,126 @@ TEST_F(Trv6830FilterPage, DisableSetsOnlyTheAccessControl)
     EXPECT_EQ(Status(), QStringLiteral("Set OK."));
     EXPECT_EQ(SetLines().size(), 1) << SetLines().join(u'|').toStdString();
     EXPECT_EQ(Get(QStringLiteral("2.1.3.3.2.3.2.1.2.1")), QStringLiteral("3"));
+}
+
+class Trv6830PartitionPage : public Trv6830SettingsPages
+{
+protected:
+    // The Filter page with its WLAN partition sub-page chosen and read.
+    CSettingsPage *OpenPartition()
+    {
+        if (!Open())
+            return nullptr;
+        CSettingsPage *filter = Show("&Advanced", "&Filter", "Filter");
+        if (!filter)
+            return nullptr;
+        filter->FieldAs<QRadioButton>("filterPartition")->click();
+        EXPECT_TRUE(WaitFor([this] { return !AnyBusy(); }));
+        return filter->findChild<CSettingsPage *>(QStringLiteral("WLAN Partition"));
+    }
+    void SetApMode(int radio, int mode)
+    {
+        ASSERT_TRUE(sim->SetValue(Device(), Trv(QStringLiteral("2.1.3.3.1.1.1.29.%1").arg(radio)), u'i',
+                                  QString::number(mode)));
+    }
+    static QCheckBox *Box(CSettingsPage *page, const char *name) { return page->FieldAs<QCheckBox>(name); }
+    void ChooseBand(CSettingsPage *page, int band)
+    {
+        auto *combo = page->FieldAs<CNotifyComboBox>("partitionBand");
+        combo->setCurrentIndex(band);
+        emit combo->SelectionChanged(band);
+    }
+    QStringList PartitionSets()
+    {
+        QStringList sets;
+        for (const apsim::SetRecord &set : sim->Sets(Device())) {
+            if (set.oid.startsWith(Trv(QStringLiteral("2.1.3.3.2.3.1.1."))))
+                sets << set.oid.mid(Trv(QStringLiteral("2.1.3.3.2.3.1.1.")).size()) + u'=' + set.value;
+        }
+        return sets;
+    }
+};
+
+// The connection between the radios' stations is offered, on either band,
+// only while both radios are access points (1 AP, 2 WDS with AP, 3 WDS).
+TEST_F(Trv6830PartitionPage, ConnectionBetweenRadiosOnlyWithBothInApMode)
+{
+    const struct
+    {
+        int first, second;
+        bool offered;
+    } cases[] = {{1, 1, true}, {1, 3, false}, {2, 1, false}};
+    CSettingsPage *page = OpenPartition();
+    ASSERT_NE(page, nullptr);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << "/" << c.second);
+        SetApMode(1, c.first);
+        SetApMode(2, c.second);
+        ASSERT_TRUE(page->Refresh()) << Status().toStdString();
+        ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
+        for (int band = 0; band < 2; ++band) {
+            ChooseBand(page, band);
+            const char *between = band == 0 ? "betweenRadios1" : "betweenRadios2";
+            EXPECT_EQ(Box(page, between)->isVisible(), c.offered) << band;
+            EXPECT_TRUE(Box(page, band == 0 ? "internalStation1" : "internalStation2")->isVisible()) << band;
+            EXPECT_FALSE(Box(page, band == 0 ? "internalStation2" : "internalStation1")->isVisible()) << band;
+        }
+        if (c.offered) {
+            ChooseBand(page, 0);
+            awtest::PumpFor(50);
+            Grab(QStringLiteral("trv6830_page_partition.png"));
+        }
+    }
+}
+
+// Apply writes the three settings of the band shown, and the other band's
+// "Connection Enabled" mirrors the one written; switching bands reads
+// nothing.
+TEST_F(Trv6830PartitionPage, ApplyWritesTheBandShown)
+{
+    CSettingsPage *page = OpenPartition();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(Box(page, "betweenRadios1")->isVisible()) << Status().toStdString();
+    Box(page, "internalStation1")->setChecked(false);
+    Box(page, "betweenRadios1")->setChecked(true);
+    sim->ClearSets(Device());
+    page->FieldAs<QPushButton>("partitionApply")->click();
+    ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
+    EXPECT_EQ(PartitionSets(), (QStringList{QStringLiteral("2.1=0"), QStringLiteral("3.1=1"), QStringLiteral("4.1=1")}));
+    EXPECT_EQ(Get(QStringLiteral("2.1.3.3.2.3.1.1.4.1")), QStringLiteral("1"));
+    EXPECT_EQ(Get(QStringLiteral("2.1.3.3.2.3.1.1.4.2")), QStringLiteral("0"));
+    EXPECT_EQ(Status(), QStringLiteral("Setting OK!"));
+    const quint64 before = Requests();
+    ChooseBand(page, 1);
+    EXPECT_EQ(Requests(), before);
+    EXPECT_TRUE(Box(page, "betweenRadios2")->isChecked());
+}
+
+// Switching off Ethernet to WLAN access asks first: Cancel ticks the box
+// again, OK leaves it off; nothing is sent before Apply.
+TEST_F(Trv6830PartitionPage, EthernetToWlanAsksBeforeSwitchingOff)
+{
+    CSettingsPage *page = OpenPartition();
+    ASSERT_NE(page, nullptr);
+    QCheckBox *box = Box(page, "ethernetToWlan1");
+    ASSERT_TRUE(box->isChecked());
+    sim->ClearSets(Device());
+    const struct
+    {
+        QMessageBox::StandardButton answer;
+        bool checked;
+    } cases[] = {{QMessageBox::Cancel, true}, {QMessageBox::Ok, false}};
+    for (const auto &c : cases) {
+        boxes.texts.clear();
+        boxes.answer = c.answer;
+        if (!box->isChecked())
+            box->setChecked(true);
+        box->click();
+        EXPECT_EQ(boxes.texts, QStringList{QStringLiteral(
+                                   "AP will block all multicast/broadcast packets from Ethernet to Wireless, except DHCP's")});
+        EXPECT_EQ(box->isChecked(), c.checked);
+    }
+    EXPECT_TRUE(PartitionSets().isEmpty());
 }
 
 } // namespace

@@ -1,0 +1,637 @@
+#include "plugins/shell/admin_page.h"
+
+#include "common/controls/list_binder.h"
+#include "common/controls/modal_seam.h"
+#include "common/controls/notify_combo_box.h"
+#include "common/controls/notify_ip_address_ctrl.h"
+#include "common/controls/notify_list_ctrl.h"
+#include "common/controls/page_binder.h"
+#include "common/nv_exception.h"
+#include "plugins/shell/address_checks.h"
+#include "plugins/shell/input_edits.h"
+#include "plugins/shell/page_helpers.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHostAddress>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+enum UsersEntry { UserName, UserPassword };
+enum ConsoleEntry { Telnet, Ssh, Timeout };
+enum VlanEntry { VlanStatus, VlanId };
+enum RangeEntry { RangeId, RangeFrom, RangeTo };
+
+constexpr char kNoAddress[] = "0.0.0.0";
+constexpr char kRangeMask[] = "255.255.255.0";
+constexpr int kNameLimit = 64;
+constexpr int kPasswordLimit = 12;
+constexpr int kMaxVid = 4094;
+
+CPageBinder *MakeBinder(QWidget *owner, const SnmpVarEntry *table, int listType, const QString &name)
+{
+    auto *binder = new CPageBinder(owner);
+    binder->SetTable(table, listType, 0, name);
+    binder->SetMode(CPageBinderBase::Synchronous);
+    return binder;
+}
+
+QLineEdit *PasswordEdit(QWidget *parent, const char *name)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setEchoMode(QLineEdit::Password);
+    edit->setMaxLength(kPasswordLimit);
+    return edit;
+}
+
+quint32 AddressNumber(const QString &text)
+{
+    return QHostAddress(text).toIPv4Address();
+}
+
+} // namespace
+
+CAdminSettingsPage::CAdminSettingsPage(const AdminPageModel &model, QWidget *parent)
+    : CPluginPage(QStringLiteral("Admin"), parent), m_model(model)
+{
+    // Users and console are the page's refresh; the optional objects are
+    // probed after them and written by the page's own apply.
+    auto pageBinder = [this](const SnmpVarEntry *table, const QString &name) {
+        CPageBinder *binder = AddBinder(table, MVT_SV, 0, name);
+        binder->SetMode(CPageBinderBase::Synchronous);
+        return binder;
+    };
+    m_users = pageBinder(m_model.users, QStringLiteral("Users"));
+    m_console = pageBinder(m_model.console, QStringLiteral("Console"));
+    m_limit = pageBinder(m_model.limit, QStringLiteral("Limit"));
+    m_singles = MakeBinder(this, m_model.singles, MVT_SV, QStringLiteral("Administrator IP"));
+    m_ping = MakeBinder(this, m_model.ping, MVT_SV, QStringLiteral("Ping"));
+    m_wlan = MakeBinder(this, m_model.wlan, MVT_SV, QStringLiteral("WLAN"));
+    m_vlan = MakeBinder(this, m_model.vlan, MVT_SV, QStringLiteral("VLAN"));
+    if (m_model.vlanState)
+        m_vlanStateBinder = MakeBinder(this, m_model.vlanState, MVT_SV, QStringLiteral("VLAN State"));
+
+    m_limitGroup = new QGroupBox(tr("Limit Administrator IP"), this);
+    auto *limitForm = new QFormLayout(m_limitGroup);
+    m_limitBox = new QCheckBox(m_limitGroup);
+    m_limitBox->setObjectName(QStringLiteral("limitAdministratorIp"));
+    limitForm->addRow(m_limitBox);
+    for (const char *name : {"adminIp1", "adminIp2"}) {
+        auto *address = new CNotifyIPAddressCtrl(m_limitGroup);
+        address->setObjectName(QLatin1String(name));
+        limitForm->addRow(new QLabel(m_limitGroup), address);
+    }
+    auto *rangeList = new CNotifyListCtrl(m_limitGroup);
+    rangeList->setObjectName(QStringLiteral("rangeList"));
+    rangeList->InsertColumn(0, tr("ID"), 40);
+    rangeList->InsertColumn(1, tr("IP From"), 160);
+    rangeList->InsertColumn(2, tr("IP To"), 160);
+    limitForm->addRow(rangeList);
+    auto *rangeButtons = new QWidget(m_limitGroup);
+    rangeButtons->setObjectName(QStringLiteral("rangeButtons"));
+    auto *buttonRow = new QHBoxLayout(rangeButtons);
+    buttonRow->setContentsMargins(0, 0, 0, 0);
+    for (const auto &[name, text] : {std::pair{"rangeAdd", QT_TR_NOOP("Add")}, std::pair{"rangeDel", QT_TR_NOOP("Del")}}) {
+        auto *button = new QPushButton(tr(text), rangeButtons);
+        button->setObjectName(QLatin1String(name));
+        buttonRow->addWidget(button);
+    }
+    buttonRow->addStretch();
+    limitForm->addRow(rangeButtons);
+    m_wlanBox = new QCheckBox(tr("Administrate AP with WLAN"), m_limitGroup);
+    m_wlanBox->setObjectName(QStringLiteral("adminWithWlan"));
+    limitForm->addRow(m_wlanBox);
+    m_vidBox = new QCheckBox(tr("Limit Administrator VID"), m_limitGroup);
+    m_vidBox->setObjectName(QStringLiteral("limitVid"));
+    auto *vid = new CNumberEdit(m_limitGroup);
+    vid->setObjectName(QStringLiteral("vid"));
+    vid->SetRange(1, kMaxVid, true);
+    limitForm->addRow(m_vidBox, vid);
+    Form()->addRow(m_limitGroup);
+
+    // Every row of the range table, free ones included: where Add writes and
+    // which row Del frees. Never shown.
+    auto *rangeRows = new CNotifyListCtrl(this);
+    rangeRows->setObjectName(QStringLiteral("rangeRows"));
+    rangeRows->InsertColumn(0, QStringLiteral("ID"), 40);
+    rangeRows->InsertColumn(1, QStringLiteral("From"), 100);
+    rangeRows->InsertColumn(2, QStringLiteral("To"), 100);
+    rangeRows->hide();
+
+    auto *loginGroup = new QGroupBox(tr("Login Settings"), this);
+    auto *loginForm = new QFormLayout(loginGroup);
+    auto *name = new CNameEdit(loginGroup);
+    name->setObjectName(QStringLiteral("userName"));
+    name->setMaxLength(kNameLimit);
+    loginForm->addRow(tr("User Name"), name);
+    loginForm->addRow(tr("Old Password"), PasswordEdit(loginGroup, "oldPassword"));
+    loginForm->addRow(tr("New Password"), PasswordEdit(loginGroup, "newPassword"));
+    loginForm->addRow(tr("Confirm New Password"), PasswordEdit(loginGroup, "confirmPassword"));
+    Form()->addRow(loginGroup);
+
+    auto *consoleGroup = new QGroupBox(tr("Console Settings"), this);
+    auto *consoleForm = new QFormLayout(consoleGroup);
+    auto *radios = new QButtonGroup(this);
+    auto *radioRow = new QHBoxLayout;
+    m_none = new QRadioButton(tr("None"), consoleGroup);
+    m_telnet = new QRadioButton(tr("Telnet "), consoleGroup);
+    m_ssh = new QRadioButton(tr("SSH"), consoleGroup);
+    for (QRadioButton *radio : {m_none, m_telnet, m_ssh}) {
+        radios->addButton(radio);
+        radioRow->addWidget(radio);
+        connect(radio, &QRadioButton::clicked, this, &CAdminSettingsPage::OnRadioClicked);
+    }
+    m_none->setObjectName(QStringLiteral("consoleNone"));
+    m_telnet->setObjectName(QStringLiteral("consoleTelnet"));
+    m_ssh->setObjectName(QStringLiteral("consoleSsh"));
+    consoleForm->addRow(tr("Console Protocol"), radioRow);
+    auto *timeout = new CNotifyComboBox(consoleGroup);
+    timeout->setObjectName(QStringLiteral("consoleTimeout"));
+    consoleForm->addRow(tr("Timeout"), timeout);
+    Form()->addRow(consoleGroup);
+
+    m_pingGroup = new QGroupBox(tr("Ping Control Settings"), this);
+    auto *pingForm = new QFormLayout(m_pingGroup);
+    m_pingBox = new QCheckBox(tr("Enable"), m_pingGroup);
+    m_pingBox->setObjectName(QStringLiteral("pingControl"));
+    pingForm->addRow(tr("Status"), m_pingBox);
+    Form()->addRow(m_pingGroup);
+
+    auto *apply = new QPushButton(tr("Apply"), this);
+    apply->setObjectName(QStringLiteral("adminApply"));
+    Form()->addRow(apply);
+
+    Guard([&] {
+        m_users->Bind(UserName, name);
+        m_console->Bind(Timeout, timeout);
+        m_singles->Bind(0, Field("adminIp1"));
+        m_singles->Bind(1, Field("adminIp2"));
+        m_vlan->Bind(VlanId, vid);
+        m_rangeRows = new CPageBinder(this);
+        m_rangeRows->SetTable(m_model.ranges, MVT_UMV, 1, QStringLiteral("IP Range"));
+        m_rangeRows->SetListCtrl(rangeRows, false);
+        m_rangeList = new CListBinder(this);
+        m_rangeList->SetTable(m_model.ranges, MVT_UMV, 1, QStringLiteral("IP Range"));
+        m_rangeList->SetListCtrl(rangeList, false);
+        m_rangeList->SetKeyEntry(RangeTo);
+        m_rangeList->SetSkipText(QLatin1String(kNoAddress));
+        m_rangeWrite = new CPageBinder(this);
+        m_rangeWrite->SetTable(m_model.rangeRow, MVT_SV, 0, QStringLiteral("IP Range"));
+        for (CPageBinder *binder : {m_rangeRows, static_cast<CPageBinder *>(m_rangeList), m_rangeWrite})
+            connect(binder, &CPageBinderBase::BusyChanged, this, [this] { NoteBusyChange(); });
+        connect(m_rangeRows, &CPageBinderBase::Loaded, this, &CAdminSettingsPage::OnRangeRowsLoaded);
+        connect(m_rangeWrite, &CPageBinderBase::Applied, this, &CAdminSettingsPage::OnRangeWritten);
+    });
+    for (CPageBinder *binder : {m_singles, m_ping, m_wlan, m_vlan})
+        AimAtModuleAgent(binder);
+    SetStatusTexts({QString(), QString(), QString()});
+    connect(m_limitBox, &QCheckBox::clicked, this, &CAdminSettingsPage::OnLimitClicked);
+    connect(m_vidBox, &QCheckBox::clicked, this, [this] { Field("vid")->setEnabled(m_vidBox->isChecked()); });
+    connect(rangeList, &CNotifyListCtrl::Clicked, this, [this] { Guard([this] { OnRangeClicked(); }); });
+    connect(FieldAs<QPushButton>("rangeAdd"), &QPushButton::clicked, this,
+            [this] { Guard([this] { OnAddClicked(); }); });
+    connect(FieldAs<QPushButton>("rangeDel"), &QPushButton::clicked, this,
+            [this] { Guard([this] { OnDelClicked(); }); });
+    connect(apply, &QPushButton::clicked, this, &CAdminSettingsPage::OnApplyClicked);
+    ShowLayout();
+}
+
+CAdminSettingsPage::~CAdminSettingsPage() = default;
+
+namespace {
+
+bool EntryOn(CPageBinder *binder, int entry)
+{
+    return PageHelpers::ParseNumber(binder->VarList().GetAt(entry)->value, 0) == 1;
+}
+
+void SetEntryOn(CPageBinder *binder, int entry, bool on)
+{
+    binder->VarList().GetAt(entry)->value = on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+} // namespace
+
+bool CAdminSettingsPage::ReadProbe(CPageBinder *binder)
+{
+    AimAtModuleAgent(binder);
+    try {
+        binder->Load();
+        return true;
+    } catch (const CNVException &) {
+        // A device without the objects: that part of the page is left out.
+        return false;
+    }
+}
+
+bool CAdminSettingsPage::OwnRequestsBusy() const
+{
+    for (const CPageBinderBase *binder : {static_cast<const CPageBinderBase *>(m_rangeRows),
+                                          static_cast<const CPageBinderBase *>(m_rangeList),
+                                          static_cast<const CPageBinderBase *>(m_rangeWrite)}) {
+        if (binder && binder->IsBusy())
+            return true;
+    }
+    return false;
+}
+
+void CAdminSettingsPage::ProbeOptional()
+{
+    m_wlanFlag = ReadProbe(m_wlan);
+    m_vlanFlag = ReadProbe(m_vlan);
+    m_pingFlag = ReadProbe(m_ping);
+    if (m_vlanFlag && m_vlanStateBinder)
+        ReadProbe(m_vlanStateBinder);
+    m_wlanBox->setChecked(m_wlanFlag && EntryOn(m_wlan, 0));
+    m_vidBox->setChecked(m_vlanFlag && EntryOn(m_vlan, VlanStatus));
+    m_pingBox->setChecked(m_pingFlag && EntryOn(m_ping, 0));
+    m_singlesFlag = false;
+    if (!m_vlanFlag) {
+        if (m_model.probeSingles) {
+            m_singlesFlag = ReadProbe(m_singles);
+        } else {
+            m_singlesFlag = true;
+            Guard([&] {
+                AimAtModuleAgent(m_singles);
+                m_singles->Load();
+            });
+        }
+    }
+}
+
+bool CAdminSettingsPage::VlanStateOn()
+{
+    if (m_vlanStateBinder)
+        return EntryOn(m_vlanStateBinder, 0);
+    return !m_vlanState || m_vlanState();
+}
+
+void CAdminSettingsPage::ShowLayout()
+{
+    // Rows and groups are shown and hidden inside their layouts: refreshes
+    // never move anything, whichever layout the previous one chose.
+    auto *form = qobject_cast<QFormLayout *>(m_limitGroup->layout());
+    form->setRowVisible(m_wlanBox, m_wlanFlag);
+    form->setRowVisible(m_vidBox, m_vlanFlag);
+    form->setRowVisible(Field("rangeList"), m_vlanFlag);
+    form->setRowVisible(Field("rangeButtons"), m_vlanFlag);
+    auto setLabel = [form](QWidget *field, const QString &text) {
+        if (auto *label = qobject_cast<QLabel *>(form->labelForField(field)))
+            label->setText(text);
+    };
+    setLabel(Field("adminIp1"), m_vlanFlag ? tr("IP Range From") : tr("Limit Administrator IP 1"));
+    setLabel(Field("adminIp2"), m_vlanFlag ? tr("To") : tr("Limit Administrator IP 2"));
+    Field("vid")->setEnabled(m_vidBox->isChecked());
+    if (m_model.hideUnanswered) {
+        Form()->setRowVisible(m_limitGroup, m_vlanFlag || m_singlesFlag);
+        Form()->setRowVisible(m_pingGroup, m_pingFlag);
+    }
+}
+
+void CAdminSettingsPage::OnLoaded(const SnmpResult &result)
+{
+    Q_UNUSED(result);
+    ProbeOptional();
+    ShowLayout();
+    m_limitBox->setChecked(EntryOn(m_limit, 0));
+    if (EntryOn(m_console, Telnet))
+        m_telnet->setChecked(true);
+    else if (EntryOn(m_console, Ssh))
+        m_ssh->setChecked(true);
+    else
+        m_none->setChecked(true);
+    Field("consoleTimeout")->setEnabled(!m_none->isChecked());
+    ClearNullAddresses();
+    OnLimitClicked();
+    m_devicePassword = m_users->VarList().GetAt(UserPassword)->value;
+    for (const char *name : {"oldPassword", "newPassword", "confirmPassword"})
+        FieldAs<QLineEdit>(name)->clear();
+    if (m_vlanFlag) {
+        LoadRanges();
+        return;
+    }
+    FieldAs<CNotifyListCtrl>("rangeList")->DeleteAllItems();
+    if (m_writeFailed) {
+        m_writeFailed = false;
+        ShowStatus(tr("Setting Error."));
+    }
+}
+
+void CAdminSettingsPage::ClearNullAddresses()
+{
+    for (const char *name : {"adminIp1", "adminIp2"}) {
+        auto *field = FieldAs<CNotifyIPAddressCtrl>(name);
+        if (field->Address() == QLatin1String(kNoAddress))
+            field->ClearAddress();
+    }
+}
+
+void CAdminSettingsPage::OnLimitClicked()
+{
+    const bool on = m_limitBox->isChecked();
+    for (const char *name : {"adminIp1", "adminIp2", "rangeAdd", "rangeDel"})
+        Field(name)->setEnabled(on);
+}
+
+void CAdminSettingsPage::OnRadioClicked()
+{
+    Field("consoleTimeout")->setEnabled(!m_none->isChecked());
+}
+
+void CAdminSettingsPage::LoadRanges()
+{
+    ShowStatus(tr("Refresh..."));
+    LoadOwnBinder(m_rangeRows);
+    m_rangeList->SetRowNumber(1);
+    LoadOwnBinder(m_rangeList);
+}
+
+void CAdminSettingsPage::ChooseRangeRow(int row)
+{
+    auto *rows = FieldAs<CNotifyListCtrl>("rangeRows");
+    rows->SelectItem(row);
+    m_rangeTarget = rows->ItemText(row, RangeId).toInt();
+    FieldAs<CNotifyIPAddressCtrl>("adminIp1")->SetAddress(rows->ItemText(row, RangeFrom));
+    FieldAs<CNotifyIPAddressCtrl>("adminIp2")->SetAddress(rows->ItemText(row, RangeTo));
+    ClearNullAddresses();
+}
+
+void CAdminSettingsPage::OnRangeRowsLoaded(const SnmpResult &result)
+{
+    QString status = result.message;
+    if (result.code == 0) {
+        // The first free row takes the next range; the list is full only
+        // when no row is free.
+        const auto *rows = FieldAs<CNotifyListCtrl>("rangeRows");
+        m_rangeFull = true;
+        m_rangeTarget = 0;
+        for (int row = 0; row < rows->RowCount(); ++row) {
+            if (rows->ItemText(row, RangeFrom) == QLatin1String(kNoAddress)) {
+                m_rangeFull = false;
+                ChooseRangeRow(row);
+                break;
+            }
+        }
+    }
+    if (m_writeFailed) {
+        m_writeFailed = false;
+        status = tr("Setting Error.");
+    }
+    ShowStatus(status);
+}
+
+void CAdminSettingsPage::OnRangeClicked()
+{
+    const auto *shown = FieldAs<CNotifyListCtrl>("rangeList");
+    const int selected = shown->SelectedRow();
+    if (selected < 0)
+        return;
+    const auto *rows = FieldAs<CNotifyListCtrl>("rangeRows");
+    for (int row = 0; row < rows->RowCount(); ++row) {
+        if (rows->ItemText(row, RangeFrom) == shown->ItemText(selected, RangeFrom)
+            && rows->ItemText(row, RangeTo) == shown->ItemText(selected, RangeTo)) {
+            ChooseRangeRow(row);
+            return;
+        }
+    }
+}
+
+PageCheck CAdminSettingsPage::CheckRange()
+{
+    auto *from = FieldAs<CNotifyIPAddressCtrl>("adminIp1");
+    auto *to = FieldAs<CNotifyIPAddressCtrl>("adminIp2");
+    const PageCheck full(tr(m_model.rangeFullText), nullptr);
+    if (m_model.fullCheckedFirst && (m_rangeFull || m_rangeTarget <= 0))
+        return full;
+    for (auto *field : {from, to}) {
+        if (field->IsBlank())
+            return {tr("The IP address should not be empty!"), field};
+        if (!PluginPages::IsValidIpAddress(field->Address()))
+            return {tr("Invalid IP address!"), field};
+    }
+    if (AddressNumber(from->Address()) > AddressNumber(to->Address())
+        || PageHelpers::NetworkAddressText(from->Address(), QLatin1String(kRangeMask))
+               != PageHelpers::NetworkAddressText(to->Address(), QLatin1String(kRangeMask)))
+        return {tr("The IP range is not right,please check..."), from};
+    if (m_model.refuseSameRange) {
+        const auto *rows = FieldAs<CNotifyListCtrl>("rangeRows");
+        for (int row = 0; row < rows->RowCount(); ++row) {
+            if (rows->ItemText(row, RangeFrom) == from->Address() && rows->ItemText(row, RangeTo) == to->Address())
+                return {tr("The same IP Address Range has been added!"), from};
+        }
+    }
+    if (m_rangeFull || m_rangeTarget <= 0)
+        return full;
+    return PageCheck::Pass();
+}
+
+void CAdminSettingsPage::OnAddClicked()
+{
+    if (m_rangeWrite->IsBusy())
+        return;
+    const PageCheck check = CheckRange();
+    if (!check.Passed()) {
+        Refuse(check);
+        if (!check.field) {
+            // A full list: the fields are emptied.
+            FieldAs<CNotifyIPAddressCtrl>("adminIp1")->ClearAddress();
+            FieldAs<CNotifyIPAddressCtrl>("adminIp2")->ClearAddress();
+        }
+        return;
+    }
+    WriteRange(FieldAs<CNotifyIPAddressCtrl>("adminIp1")->Address(),
+               FieldAs<CNotifyIPAddressCtrl>("adminIp2")->Address());
+}
+
+void CAdminSettingsPage::OnDelClicked()
+{
+    if (FieldAs<CNotifyListCtrl>("rangeList")->SelectedRow() < 0 || m_rangeWrite->IsBusy() || m_rangeTarget <= 0)
+        return;
+    FieldAs<CNotifyIPAddressCtrl>("adminIp1")->ClearAddress();
+    FieldAs<CNotifyIPAddressCtrl>("adminIp2")->ClearAddress();
+    WriteRange(QLatin1String(kNoAddress), QLatin1String(kNoAddress));
+}
+
+void CAdminSettingsPage::WriteRange(const QString &from, const QString &to)
+{
+    // One set of the chosen row: its From and To together.
+    AimAtModuleAgent(m_rangeWrite);
+    m_rangeWrite->VarList().SetSuffix(QString::number(m_rangeTarget));
+    m_rangeWrite->VarList().GetAt(0)->value = from;
+    m_rangeWrite->VarList().GetAt(1)->value = to;
+    m_rangeWrite->Apply(false, false);
+}
+
+void CAdminSettingsPage::OnRangeWritten(const SnmpResult &result)
+{
+    if (result.code != 0) {
+        ShowStatus(result.message);
+        return;
+    }
+    Guard([this] { LoadRanges(); });
+    ShowStatus(result.message);
+}
+
+PageCheck CAdminSettingsPage::CheckApply()
+{
+    auto *ip1 = FieldAs<CNotifyIPAddressCtrl>("adminIp1");
+    auto *ip2 = FieldAs<CNotifyIPAddressCtrl>("adminIp2");
+    if (!m_vlanFlag && m_singlesFlag && m_limitBox->isChecked()) {
+        if (ip1->IsBlank() && ip2->IsBlank())
+            return {tr("You at least must input one IP address!"), ip1};
+        if (!ip1->IsBlank()) {
+            if (!ip2->IsBlank() && ip1->Address() == ip2->Address())
+                return {tr("Limit Administrator IP 1 is the same as Limit Administrator IP 2."), ip2};
+            if (!PluginPages::IsValidIpAddress(ip1->Address()))
+                return {tr("Invalid IP address!"), ip1};
+        }
+        if (!ip2->IsBlank() && !PluginPages::IsValidIpAddress(ip2->Address()))
+            return {tr("Invalid IP address!"), ip2};
+    }
+    if (m_vlanFlag && m_vidBox->isChecked()) {
+        const QString text = FieldAs<QLineEdit>("vid")->text();
+        const int vid = PageHelpers::ParseNumber(text, 0);
+        if (text.isEmpty() || vid < 0 || vid > kMaxVid)
+            return {tr("Please input valid VID!"), Field("vid")};
+    }
+    auto *oldPassword = FieldAs<QLineEdit>("oldPassword");
+    auto *newPassword = FieldAs<QLineEdit>("newPassword");
+    auto *confirm = FieldAs<QLineEdit>("confirmPassword");
+    const bool changing = !newPassword->text().isEmpty() || !confirm->text().isEmpty();
+    if (changing && oldPassword->text() != m_devicePassword)
+        return {tr("Old password is wrong!Please input again"), oldPassword, true};
+    auto *name = FieldAs<QLineEdit>("userName");
+    if (name->text().size() > kNameLimit)
+        return {tr("Please limit user name to 64 characters!"), name, true};
+    if (newPassword->text() != confirm->text())
+        return {tr("The Password is not match!Please enter again!"), confirm, true};
+    return PageCheck::Pass();
+}
+
+void CAdminSettingsPage::OnApplyClicked()
+{
+    if (IsBusy())
+        return;
+    if (m_vlanFlag && m_limitBox->isChecked() && FieldAs<CNotifyListCtrl>("rangeList")->RowCount() == 0) {
+        ModalSeam::Message(this, ModalSeam::Icon::Warning, tr(m_model.rangeEmptyText));
+        m_limitBox->setChecked(false);
+        OnLimitClicked();
+    }
+    if (m_vlanFlag && m_vidBox->isChecked() && !VlanStateOn()) {
+        ModalSeam::Message(this, ModalSeam::Icon::Warning, tr(m_model.vlanStateText));
+        m_vidBox->setChecked(false);
+        Field("vid")->setEnabled(false);
+        if (m_model.vlanStateStops)
+            return;
+    }
+    const PageCheck check = CheckApply();
+    if (!check.Passed()) {
+        ClearNullAddresses();
+        Refuse(check);
+        return;
+    }
+    if (!PassesConnectionTest())
+        return;
+    try {
+        WriteAll();
+    } catch (const CNVException &) {
+        // A write refused midway: the later ones are not sent, and the
+        // refresh shows what the device holds now.
+        m_writeFailed = true;
+        ShowStatus(tr("Setting Error."));
+        Refresh();
+        return;
+    }
+    ShowStatus(tr("Setting Success."));
+    Refresh();
+}
+
+void CAdminSettingsPage::WriteAll()
+{
+    for (CPageBinder *binder : {m_users, m_console, m_limit, m_singles, m_ping, m_wlan, m_vlan})
+        AimAtModuleAgent(binder);
+    const QString newPassword = FieldAs<QLineEdit>("newPassword")->text();
+    // The password is written only when a new one was given.
+    SnmpVarEntry *password = m_users->VarList().GetAt(UserPassword);
+    if (newPassword.isEmpty())
+        password->access |= AccessInvalid;
+    password->value = newPassword.isEmpty() ? m_devicePassword : newPassword;
+    struct RestorePassword
+    {
+        SnmpVarEntry *entry;
+        ~RestorePassword() { entry->access &= ~AccessInvalid; }
+    } restore{password};
+
+    // The console: the device takes a protocol change only after both were
+    // switched off, so both go out as 0 first (that write's error does not
+    // count); with None the time-out is not written.
+    const bool none = m_none->isChecked();
+    SnmpVarEntry *timeout = m_console->VarList().GetAt(Timeout);
+    timeout->access = none ? timeout->access | AccessInvalid : timeout->access & ~AccessInvalid;
+    if (!none) {
+        SetEntryOn(m_console, Telnet, false);
+        SetEntryOn(m_console, Ssh, false);
+        try {
+            m_console->Apply(false, false);
+        } catch (const CNVException &) {
+        }
+        m_console->Apply(false, false);
+    }
+    SetEntryOn(m_console, Telnet, m_telnet->isChecked());
+    SetEntryOn(m_console, Ssh, m_ssh->isChecked());
+    SetEntryOn(m_limit, 0, m_limitBox->isChecked());
+    const bool writeSingles = m_limitBox->isChecked() && !m_vlanFlag && m_singlesFlag;
+    if (writeSingles) {
+        for (const char *name : {"adminIp1", "adminIp2"}) {
+            auto *field = FieldAs<CNotifyIPAddressCtrl>(name);
+            if (field->IsBlank())
+                field->SetAddress(QLatin1String(kNoAddress));
+        }
+    }
+    SetEntryOn(m_wlan, 0, m_wlanBox->isChecked());
+    SetEntryOn(m_vlan, VlanStatus, m_vidBox->isChecked());
+    SetEntryOn(m_ping, 0, m_pingBox->isChecked());
+
+    // Each write only after the previous one succeeded (a failure throws).
+    // Only the bound entries come from the controls; the others hold what
+    // the page set above.
+    m_users->UpdateEntries(UserName);
+    m_users->Apply(true, false);
+    m_limit->Apply(true, false);
+    if (writeSingles)
+        m_singles->Apply(true, true);
+    if (!none)
+        m_console->UpdateEntries(Timeout);
+    m_console->Apply(true, false);
+    auto writePing = [&] {
+        if (m_pingFlag)
+            m_ping->Apply(true, false);
+    };
+    auto writeVlan = [&] {
+        if (m_vlanFlag) {
+            m_vlan->UpdateEntries(VlanId);
+            m_vlan->Apply(true, false);
+        }
+    };
+    auto writeWlan = [&] {
+        if (m_wlanFlag)
+            m_wlan->Apply(true, false);
+    };
+    if (m_model.pingBeforeVlan) {
+        writePing();
+        writeVlan();
+        writeWlan();
+    } else {
+        writeWlan();
+        writeVlan();
+        writePing();
+    }
+}
