@@ -368,26 +368,15 @@ void CRogueApDetectDlg::Classify(RogueApClass target, const QList<RogueApRow> &r
         }
         moving << row;
     }
-    CADODatabase *db = m_host.Database();
-    if (!moving.isEmpty() && db) {
-        try {
-            db->BeginTransaction();
-            for (const RogueApRow &row : std::as_const(moving)) {
-                db->Execute(QStringLiteral("INSERT INTO rogueaptable (rgBSSID, rgSecurity, rgBand, rgSSID, rgRSSI, "
-                                           "rgChannel, rgRFType, rgGroup) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                            {row.bssid, row.security, row.band, row.ssid, row.rssi, row.channel, row.type,
-                             int(target)});
-            }
-            db->CommitTransaction();
-        } catch (const CADOException &e) {
-            try {
-                db->RollbackTransaction();
-            } catch (const CADOException &) {
-            }
-            ModalSeam::Error(this, e.GetErrorText());
-            moving.clear();
+    const bool stored = moving.isEmpty() || Write([&](CADODatabase &db) {
+        for (const RogueApRow &row : std::as_const(moving)) {
+            db.Execute(QStringLiteral("INSERT INTO rogueaptable (rgBSSID, rgSecurity, rgBand, rgSSID, rgRSSI, "
+                                      "rgChannel, rgRFType, rgGroup) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                       {row.bssid, row.security, row.band, row.ssid, row.rssi, row.channel, row.type, int(target)});
         }
-    }
+    });
+    if (!stored)
+        moving.clear();
     CRogueApList *list = ClassList(target);
     list->clearSelection();
     for (const RogueApRow &row : std::as_const(moving)) {
@@ -399,6 +388,26 @@ void CRogueApDetectDlg::Classify(RogueApClass target, const QList<RogueApRow> &r
         ModalSeam::Information(this, ReportText(ReportTextId::AlreadyClassified));
 }
 
+bool CRogueApDetectDlg::Write(const std::function<void(CADODatabase &)> &statements)
+{
+    CADODatabase *db = m_host.Database();
+    if (!db)
+        return true;
+    try {
+        db->BeginTransaction();
+        statements(*db);
+        db->CommitTransaction();
+    } catch (const CADOException &e) {
+        try {
+            db->RollbackTransaction();
+        } catch (const CADOException &) {
+        }
+        ModalSeam::Error(this, e.GetErrorText());
+        return false;
+    }
+    return true;
+}
+
 void CRogueApDetectDlg::DeleteSelected()
 {
     const RogueApClass shown = RogueApClass(m_classTabs->currentIndex());
@@ -406,25 +415,14 @@ void CRogueApDetectDlg::DeleteSelected()
     QList<QTreeWidgetItem *> selected = list->selectedItems();
     if (selected.isEmpty())
         return;
-    CADODatabase *db = m_host.Database();
-    if (db) {
-        try {
-            db->BeginTransaction();
-            for (const QTreeWidgetItem *item : std::as_const(selected)) {
-                db->Execute(QStringLiteral("DELETE FROM rogueaptable WHERE rgBSSID=? AND rgBand=? AND rgGroup=?"),
-                            {item->text(2), item->text(4), int(shown)});
-            }
-            db->CommitTransaction();
-        } catch (const CADOException &e) {
-            try {
-                db->RollbackTransaction();
-            } catch (const CADOException &) {
-            }
-            ModalSeam::Error(this, e.GetErrorText());
-            return;
+    const bool stored = Write([&](CADODatabase &db) {
+        for (const QTreeWidgetItem *item : std::as_const(selected)) {
+            db.Execute(QStringLiteral("DELETE FROM rogueaptable WHERE rgBSSID=? AND rgBand=? AND rgGroup=?"),
+                       {item->text(2), item->text(4), int(shown)});
         }
-    }
-    qDeleteAll(selected);
+    });
+    if (stored)
+        qDeleteAll(selected);
 }
 
 CReportRogueAPView::CReportRogueAPView(CReportHost &host, QWidget *parent)

@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
+
 class CADODatabase;
 class QPushButton;
 class QTabWidget;
@@ -113,6 +115,9 @@ public:
 
 private:
     bool IsClassified(const RogueApRow &row) const;
+    // Runs the statements in one transaction; false (shown, rolled back)
+    // after a database error.
+    bool Write(const std::function<void(CADODatabase &)> &statements);
     void DetectionEnded();
     static void SurveyCallback(int command, PlugResultHeader *header, int count, PlugResultItem **rows, void *user);
 

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -185,6 +186,9 @@ CReportTrafficFormView::CReportTrafficFormView(CReportHost &host, QWidget *paren
     connect(m_end, &QPushButton::clicked, this, &CReportTrafficFormView::End);
     connect(m_thresholdCheck, &QCheckBox::toggled, m_column, &QWidget::setEnabled);
     connect(&m_timer, &QTimer::timeout, this, &CReportTrafficFormView::OnCycle);
+    m_queueTimer.setSingleShot(true);
+    m_queueTimer.setInterval(0);
+    connect(&m_queueTimer, &QTimer::timeout, this, &CReportTrafficFormView::WorkOffQueue);
 }
 
 CReportTrafficFormView::~CReportTrafficFormView()
@@ -356,8 +360,27 @@ void CReportTrafficFormView::TrafficCallback(PlugResultHeader *header, int count
     }
     // The view may have been closed since it asked.
     CCallbackGate::Post(user, [status, agent, replyRows](QObject *receiver) {
-        static_cast<CReportTrafficFormView *>(receiver)->OnTrafficReply(status, agent, replyRows);
+        static_cast<CReportTrafficFormView *>(receiver)->QueueTrafficReply(status, agent, replyRows);
     });
+}
+
+void CReportTrafficFormView::QueueTrafficReply(int status, const QString &agent, const QList<TrafficReplyRow> &rows)
+{
+    m_queued.append({status, agent, rows});
+    if (!m_queueTimer.isActive())
+        m_queueTimer.start();
+}
+
+void CReportTrafficFormView::WorkOffQueue()
+{
+    QElapsedTimer slice;
+    slice.start();
+    while (!m_queued.isEmpty() && slice.elapsed() < kReplySliceMs) {
+        const QueuedReply reply = m_queued.takeFirst();
+        OnTrafficReply(reply.status, reply.agent, reply.rows);
+    }
+    if (!m_queued.isEmpty())
+        m_queueTimer.start();
 }
 
 int CReportTrafficFormView::MaxStations(CADODatabase &db, const QString &agent, const QString &band)
@@ -505,13 +528,7 @@ void CReportTrafficFormView::Search()
 
 bool CReportTrafficFormView::Export(int choice)
 {
-    const QString name = QLatin1String(kReportName);
-    switch (choice) {
-    case 0: return ExportListToText(m_exportList, name, 0, this);
-    case 1: return ExportListToExcel(m_exportList, name, 0, this);
-    case 2: return ExportListToPdf(m_exportList, name, 0, this);
-    default: return false;
-    }
+    return ExportListAs(choice, m_exportList, QLatin1String(kReportName), 0, this);
 }
 
 void CReportTrafficFormView::ShowDatabaseError(const QString &text)

@@ -92,6 +92,11 @@ public:
     bool Export(int choice);
     // A reply of device `agent` (status 0 and rows: listed, stored, tested).
     void OnTrafficReply(int status, const QString &agent, const QList<TrafficReplyRow> &rows);
+    // Queues a reply: the queue is worked off in slices of kReplySliceMs,
+    // so that the window answers input while a thousand replies come in.
+    void QueueTrafficReply(int status, const QString &agent, const QList<TrafficReplyRow> &rows);
+    int QueuedReplies() const { return int(m_queued.size()); }
+    static constexpr int kReplySliceMs = 15;
 
     // The thresholds and level the last Start read.
     int DesThreshold() const { return m_desThreshold; }
@@ -124,6 +129,7 @@ private:
     int MaxStations(CADODatabase &db, const QString &agent, const QString &band);
     void RaiseThresholdEvent(CADODatabase &db, const QString &agent);
     void ShowDatabaseError(const QString &text);
+    void WorkOffQueue();
 
     static void TrafficCallback(PlugResultHeader *header, int count, PlugResultItem **rows, void *user);
 
@@ -135,6 +141,14 @@ private:
     int m_ascThreshold = 0;
     int m_eventLevel = 0;
     QTimer m_timer;
+    QTimer m_queueTimer;
+    struct QueuedReply
+    {
+        int status;
+        QString agent;
+        QList<TrafficReplyRow> rows;
+    };
+    QList<QueuedReply> m_queued;
     QStringList m_headings;
 
     CListCtrlEx *m_list;

@@ -69,6 +69,7 @@ struct Round
     double seconds = 0;
     int rows = 0;
     qint64 longestPauseMs = 0;
+    qint64 startMs = 0;   // "Start" itself: the requests sent
 };
 
 Round ReportRound(CReportTrafficFormView &view, CADODatabase &db, int devices)
@@ -86,6 +87,7 @@ Round ReportRound(CReportTrafficFormView &view, CADODatabase &db, int devices)
     pause.start();
     ticker.start();
     view.Start();
+    round.startMs = timer.elapsed();
     view.End();   // one pass; its replies are still stored
     while (view.List()->topLevelItemCount() < 2 * devices && timer.elapsed() < kRoundLimitMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -217,11 +219,11 @@ int main(int argc, char **argv)
     view.show();
 
     std::printf("== One traffic cycle over %d dual-band devices (loopback) ==\n", int(devices.size()));
-    std::printf("%-34s %10s %8s %14s\n", "round", "seconds", "rows", "longest pause");
+    std::printf("%-34s %10s %8s %14s %10s\n", "round", "seconds", "rows", "longest pause", "Start");
     for (int run = 0; run < runs; ++run) {
         const Round ours = ReportRound(view, db, int(devices.size()));
-        std::printf("%-34s %10.3f %8d %11lld ms\n", "ours: asked, stored, listed", ours.seconds, ours.rows,
-                    ours.longestPauseMs);
+        std::printf("%-34s %10.3f %8d %11lld ms %7lld ms\n", "ours: asked, stored, listed", ours.seconds, ours.rows,
+                    ours.longestPauseMs, ours.startMs);
         const Round peer = NetSnmpRound(devices, sim.SnmpPort());
         std::printf("%-34s %10.3f %8d\n", "net-snmp get only (peer)", peer.seconds, peer.rows);
         std::printf("%-34s %10.2f\n", "ratio ours / peer time", ours.seconds / peer.seconds);
