@@ -1,11 +1,14 @@
 #include "app/groups/groups_area.h"
 
 #include "app/core/airwarden_app.h"
+#include "app/core/device_picker.h"
 #include "app/core/view_registry.h"
 #include "app/core/view_switcher.h"
+#include "app/groups/device_pick_dlg.h"
 #include "app/groups/groups_host.h"
 #include "app/groups/left_tree_view.h"
 #include "app/groups/template_kinds.h"
+#include "common/controls/modal_seam.h"
 
 namespace {
 
@@ -55,10 +58,26 @@ private:
     std::unique_ptr<CGroupsHost> m_host;
 };
 
+bool PickProgramDevices(QWidget *parent, const QString &mode, QStringList *addresses, QStringList *models)
+{
+    CAirwardenApp *app = CAirwardenApp::Instance();
+    if (!app)
+        return false;
+    CAppGroupsHost host(*app);
+    CDevicePickDlg dialog(host, parent);
+    dialog.SetMode(mode);
+    if (ModalSeam::Exec(&dialog) == QDialog::Rejected)
+        return false;
+    *addresses = dialog.IpAddresses();
+    *models = dialog.ModelNames();
+    return true;
+}
+
 } // namespace
 
 void RegisterGroupsArea(CViewRegistry &registry)
 {
+    SetDevicePicker(&PickProgramDevices);
     registry.Register(QLatin1String(kWorkspaceViewClass), [](QWidget *parent) -> CViewBase * {
         CAirwardenApp *app = CAirwardenApp::Instance();
         if (!app)

@@ -14,7 +14,7 @@
 #include "app/inventory/set_ip_dlg.h"
 #include "app/inventory/set_password_dlg.h"
 #include "app/inventory/up_firmware_dlg.h"
-#include "app/inventory/wait_dlg.h"
+#include "app/widgets/wait_dlg.h"
 #include "app/inventory/zemp_gateway_reader.h"
 #include "common/snmp/snmp_agent_settings.h"
 #include "common/controls/modal_seam.h"
@@ -263,7 +263,9 @@ void CDeviceCommands::UpgradeFirmware()
     auto *wait = new CWaitDlg(&m_view);
     wait->setWindowTitle(InventoryText(InventoryTextId::UpgradeTitle));
     wait->SetLabel(InventoryText(InventoryTextId::Upgrading));
+    wait->SetAnimation(CProgressAnimation::Kind::Firmware);
     wait->SetCancelFlag(&m_cancelFlag);
+    wait->setWindowModality(Qt::ApplicationModal);
     wait->Start();
     bool completed = true;
     for (int row : std::as_const(rows)) {
@@ -276,7 +278,7 @@ void CDeviceCommands::UpgradeFirmware()
             break;
         }
     }
-    wait->hide();
+    wait->Finish();
     wait->deleteLater();
     StoreUpgradedFirmware(rows);
     if (staging) {

@@ -12,7 +12,7 @@
 #include "app/inventory/group_view.h"
 #include "app/inventory/inventory_host.h"
 #include "app/inventory/inventory_texts.h"
-#include "app/inventory/wait_dlg.h"
+#include "app/widgets/wait_dlg.h"
 #include "common/controls/modal_seam.h"
 #include "common/snmp/snmp_request.h"
 #include "platform/ado_database.h"
@@ -82,7 +82,10 @@ void CDeviceDiscovery::DiscoverDevices()
     auto *wait = new CWaitDlg(&m_view);
     wait->setWindowTitle(InventoryText(InventoryTextId::DiscoverTitle));
     wait->SetLabel(InventoryText(InventoryTextId::Discovering));
+    wait->SetAnimation(CProgressAnimation::Kind::Discovery);
     wait->SetCancelFlag(&m_cancelFlag);
+    // While it is shown it takes the input of the program's other windows.
+    wait->setWindowModality(Qt::ApplicationModal);
     wait->Start();
     m_waitDlg = wait;
 
@@ -96,7 +99,7 @@ void CDeviceDiscovery::DiscoverDevices()
         QCoreApplication::sendPostedEvents(m_tasklineAdapter.get());
         FlushDiscovered();
     }
-    wait->hide();
+    wait->Finish();
     wait->deleteLater();
 
     if (m_cancelFlag == 0)
@@ -279,7 +282,9 @@ void CDeviceDiscovery::AdvancedDiscover()
     wait->setWindowTitle(InventoryText(InventoryTextId::DiscoverTitle));
     wait->SetLabel(InventoryText(InventoryTextId::Refreshing));
     wait->SetCancelFlag(&m_cancelFlag);
+    wait->SetAnimation(CProgressAnimation::Kind::Discovery);
     wait->SetCancelFunction([walk] { walk->Cancel(); });
+    wait->setWindowModality(Qt::ApplicationModal);
     wait->Start();
     m_waitDlg = wait;
 
@@ -334,7 +339,7 @@ void CDeviceDiscovery::OnRangeDeviceFound(const RangeDevice &device)
 void CDeviceDiscovery::OnRangeFinished(bool cancelled)
 {
     if (m_waitDlg) {
-        m_waitDlg->hide();
+        m_waitDlg->Finish();
         m_waitDlg->deleteLater();
     }
     if (cancelled)

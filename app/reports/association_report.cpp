@@ -409,13 +409,7 @@ void CReportAssociateForm::Search()
 
 bool CReportAssociateForm::Export(int choice)
 {
-    const QString name = QLatin1String(kReportName);
-    switch (choice) {
-    case 0: return ExportListToText(m_exportList, name, 0, this);
-    case 1: return ExportListToExcel(m_exportList, name, 0, this);
-    case 2: return ExportListToPdf(m_exportList, name, 0, this);
-    default: return false;
-    }
+    return ExportListAs(choice, m_exportList, QLatin1String(kReportName), 0, this);
 }
 
 void CReportAssociateForm::ShowDatabaseError(const QString &text)

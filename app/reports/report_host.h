@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 class CADODatabase;
 
 // What the reports need of the program: the shared database connection, the
@@ -35,6 +37,19 @@ public:
     virtual int SysLogCountNotice() const { return 1000; }
     // An information line in the main frame's message bar.
     virtual void MessageLine(const QString &text);
+    // The options nTrafficCountNotice and nEventCountNotice: from this many
+    // rows on TransFrameTable and EventInformationTable count as full.
+    virtual int TrafficCountNotice() const { return 1000; }
+    virtual int EventCountNotice() const { return 1000; }
+    // The device picker in its "Select" mode: false when the user cancelled
+    // (the lists are then left alone).
+    virtual bool PickDevices(QWidget *parent, QStringList *addresses, QStringList *models);
+    // The actions the administrator chose for an event level (0 Critical ..
+    // 3 Notice): sound, box, mail.
+    virtual void EventNotice(int level);
+    // Tells the current view of a new EventInformationTable row (the frame's
+    // notice type 5 with the two numbers).
+    virtual void NewEvent(int kind, int id);
 };
 
 // The guest level: a guest's choices are disabled and not rebuilt.

@@ -3,6 +3,7 @@
 #include "app/core/main_frame_protocol.h"
 #include "app/reports/report_choices.h"
 #include "app/reports/report_host.h"
+#include "chimer/note_cmd.h"
 #include "common/controls/modal_seam.h"
 #include "platform/ado_exception.h"
 
@@ -14,6 +15,26 @@ void CReportHost::MessageLine(const QString &text)
     MainFrameNotice notice;
     notice.text = text;
     MessageWindows::SendMessage(FindMainFrameWindow(), WM_MAINFRAME_NOTICE, kNoticeTextLine,
+                                reinterpret_cast<qintptr>(&notice));
+}
+
+bool CReportHost::PickDevices(QWidget *, QStringList *, QStringList *)
+{
+    return false;
+}
+
+void CReportHost::EventNotice(int level)
+{
+    if (level >= NoticeLevelCritical && level <= NoticeLevelNotice)
+        CNoteCmd().Notice(NoticeLevel(level));
+}
+
+void CReportHost::NewEvent(int kind, int id)
+{
+    MainFrameNotice notice;
+    notice.first = kind;
+    notice.second = id;
+    MessageWindows::SendMessage(FindMainFrameWindow(), WM_MAINFRAME_NOTICE, kNoticeNewEvent,
                                 reinterpret_cast<qintptr>(&notice));
 }
 

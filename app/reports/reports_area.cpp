@@ -1,6 +1,7 @@
 #include "app/reports/reports_area.h"
 
 #include "app/core/airwarden_app.h"
+#include "app/core/device_picker.h"
 #include "app/core/frame_areas.h"
 #include "app/core/main_frame.h"
 #include "app/core/main_frame_protocol.h"
@@ -8,8 +9,10 @@
 #include "app/reports/association_report.h"
 #include "app/reports/channel_report.h"
 #include "app/reports/report_host.h"
+#include "app/reports/rogue_report.h"
 #include "app/reports/security_report.h"
 #include "app/reports/syslog_report.h"
+#include "app/reports/traffic_report.h"
 
 #include <memory>
 
@@ -56,6 +59,20 @@ public:
         CAirwardenApp *app = CAirwardenApp::Instance();
         return app ? app->Options().syslogCountNotice : 1000;
     }
+    int TrafficCountNotice() const override
+    {
+        CAirwardenApp *app = CAirwardenApp::Instance();
+        return app ? app->Options().trafficCountNotice : 1000;
+    }
+    int EventCountNotice() const override
+    {
+        CAirwardenApp *app = CAirwardenApp::Instance();
+        return app ? app->Options().eventCountNotice : 1000;
+    }
+    bool PickDevices(QWidget *parent, QStringList *addresses, QStringList *models) override
+    {
+        return ::PickDevices(parent, QStringLiteral("Select"), addresses, models);
+    }
 };
 
 // A report that owns its host, so the host lives exactly as long as the view.
@@ -84,6 +101,8 @@ void RegisterReportsArea()
     area.views = {{QStringLiteral("CReportAssociateForm"), &MakeReport<CReportAssociateForm>},
                   {QStringLiteral("CReportChanForm"), &MakeReport<CReportChanForm>},
                   {QStringLiteral("CReportSecurityForm"), &MakeReport<CReportSecurityForm>},
-                  {QStringLiteral("CReportSysLogView"), &MakeReport<CReportSysLogView>}};
+                  {QStringLiteral("CReportSysLogView"), &MakeReport<CReportSysLogView>},
+                  {QStringLiteral("CReportTrafficFormView"), &MakeReport<CReportTrafficFormView>},
+                  {QStringLiteral("CReportRogueAPView"), &MakeReport<CReportRogueAPView>}};
     CFrameAreas::Instance().Register(std::move(area));
 }

@@ -458,3 +458,13 @@ QString ExportFolder()
     QDir().mkpath(folder);
     return folder;
 }
+
+bool ExportListAs(int choice, QTreeView *view, const QString &reportName, int firstColumn, QWidget *parent)
+{
+    switch (choice) {
+    case 0: return ExportListToText(view, reportName, firstColumn, parent);
+    case 1: return ExportListToExcel(view, reportName, firstColumn, parent);
+    case 2: return ExportListToPdf(view, reportName, firstColumn, parent);
+    default: return false;
+    }
+}

@@ -27,6 +27,9 @@ bool ExportListToText(QTreeView *view, const QString &reportName, int firstColum
 bool ExportListToExcel(QTreeView *view, const QString &reportName, int firstColumn, QWidget *parent);
 // A PDF file of the text file's lines in a fixed-pitch font.
 bool ExportListToPdf(QTreeView *view, const QString &reportName, int firstColumn, QWidget *parent);
+// The export a report's "Export" menu chose: 0 text, 1 workbook, 2 PDF;
+// false for another choice.
+bool ExportListAs(int choice, QTreeView *view, const QString &reportName, int firstColumn, QWidget *parent);
 
 // The logical index of the first column whose heading is exactly `heading`
 // (letter case counts), wherever the user has dragged it; -1 when none.

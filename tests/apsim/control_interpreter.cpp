@@ -503,7 +503,7 @@ QString ControlInterpreter::Entries(const QStringList &args)
     QString error;
     SimDevice *device = args.isEmpty() ? nullptr : DeviceAt(args[0], &error);
     if (!device)
-        return Error(args.isEmpty() ? QStringLiteral("usage: entries IP LIST [clear | add FIELD=VALUE...]")
+        return Error(args.isEmpty() ? QStringLiteral("usage: entries IP LIST [clear | add FIELD=VALUE... | remove FIELD=VALUE...]")
                                     : error);
     return EntriesCommand(*device, args);
 }

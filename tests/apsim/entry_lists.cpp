@@ -38,7 +38,8 @@ void HideListSlots(SimDevice &device)
 
 QString EntriesCommand(SimDevice &device, const QStringList &args)
 {
-    const QString usage = QStringLiteral("error usage: entries IP LIST [clear | add FIELD=VALUE...]");
+    const QString usage =
+        QStringLiteral("error usage: entries IP LIST [clear | add FIELD=VALUE... | remove FIELD=VALUE...]");
     if (args.size() < 2)
         return usage;
     const QString &name = args[1];
@@ -65,6 +66,19 @@ QString EntriesCommand(SimDevice &device, const QStringList &args)
                 return QStringLiteral("error %1=%2: %3").arg(it.key(), it.value(), error);
         }
         entries.append(values);
+    } else if (args.size() >= 4 && args[2] == QLatin1String("remove")) {
+        // Every entry that holds all the values given goes.
+        QHash<QString, QString> values;
+        QString error;
+        if (!ParseKeyValues(args.mid(3), &values, &error))
+            return QStringLiteral("error %1").arg(error);
+        entries.removeIf([&values](const QHash<QString, QString> &entry) {
+            for (auto it = values.cbegin(); it != values.cend(); ++it) {
+                if (entry.value(it.key()) != it.value())
+                    return false;
+            }
+            return true;
+        });
     } else if (args.size() != 2) {
         return usage;
     }

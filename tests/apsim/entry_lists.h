@@ -30,7 +30,8 @@ void RefreshList(SimDevice &device, const ModelList &list);
 void HideListSlots(SimDevice &device);
 
 // The control command "entries IP LIST ...": `clear`, `add FIELD=VALUE...`
-// (one entry) or nothing; the reply is "ok N" with the number of entries
+// (one entry), `remove FIELD=VALUE...` (every entry holding those values)
+// or nothing; the reply is "ok N" with the number of entries
 // the device now has for the list, or "error ...".
 QString EntriesCommand(SimDevice &device, const QStringList &args);
 

@@ -4,7 +4,7 @@
 #include "app/inventory/address_checks.h"
 #include "app/inventory/adv_discover_dlg.h"
 #include "app/inventory/inventory_texts.h"
-#include "app/inventory/wait_dlg.h"
+#include "app/widgets/wait_dlg.h"
 #include "inventory_test_support.h"
 
 #include <QSet>

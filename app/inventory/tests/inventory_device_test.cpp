@@ -21,7 +21,7 @@
 #include "app/inventory/set_ip_request.h"
 #include "app/inventory/up_firmware_dlg.h"
 #include "app/widgets/list_ctrl_ex.h"
-#include "app/inventory/wait_dlg.h"
+#include "app/widgets/wait_dlg.h"
 #include "common/snmp/snmp_session.h"
 #include "platform/ftp_server.h"
 #include "platform/app_paths.h"

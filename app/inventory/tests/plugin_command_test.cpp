@@ -11,7 +11,7 @@
 #include "app/inventory/inventory_texts.h"
 #include "app/inventory/plugin_entries.h"
 #include "app/inventory/up_firmware_dlg.h"
-#include "app/inventory/wait_dlg.h"
+#include "app/widgets/wait_dlg.h"
 #include "app/widgets/list_ctrl_ex.h"
 #include "common/snmp/snmp_session.h"
 #include "inventory_test_support.h"

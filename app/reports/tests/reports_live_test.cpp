@@ -8,6 +8,7 @@
 #include "app/reports/association_report.h"
 #include "app/reports/channel_report.h"
 #include "app/reports/report_texts.h"
+#include "app/reports/rogue_report.h"
 #include "app/reports/security_report.h"
 #include "app/reports/tests/report_test_support.h"
 #include "app/widgets/graph_ctrl.h"
@@ -18,6 +19,7 @@
 #include "tests/support/test_support.h"
 
 #include <QDir>
+#include <QPushButton>
 #include <QTest>
 
 #include <dlfcn.h>
@@ -43,6 +45,15 @@ struct FrameWindow
     }
     MessageWindow window;
     int basicConfigNotices = 0;
+};
+
+// A host that keeps the message bar's lines.
+class RogueLogHost : public FakeReportHost
+{
+public:
+    using FakeReportHost::FakeReportHost;
+    void MessageLine(const QString &text) override { lines << text; }
+    QStringList lines;
 };
 
 class ReportsLiveTest : public ::testing::Test
@@ -258,6 +269,91 @@ TEST_F(ReportsLiveTest, SimulatorKnobsRefuseWhatTheyCannotDo)
         EXPECT_EQ(reply, QString::number(n));
     }
     EXPECT_FALSE(sim->Command(QStringLiteral("clients %1 add").arg(ip), &reply));
+}
+
+// Rogue survey objects of the TRV-4610 (the survey table's RSSI and mode).
+QString SurveyObject(int column, int row)
+{
+    return QStringLiteral("1.3.6.1.4.1.38517.10.37.25.3.4.4.4.1.%1.%2").arg(column).arg(row);
+}
+
+// "BSSID band rssi" of each new access point, sorted.
+QStringList NewAps(const CRogueApDetectDlg &form)
+{
+    QStringList lines;
+    for (const RogueApRow &row : form.NewList()->Rows())
+        lines << row.bssid + QLatin1Char(' ') + row.band + QLatin1Char(' ') + row.rssi;
+    lines.sort();
+    return lines;
+}
+
+// A detection over both devices and a device of a model no plug-in serves:
+// the readings of one access point merge into its strongest, a BSSID on two
+// bands is two rows, "&Detect" comes back once both devices answered.
+TEST_F(ReportsLiveTest, RogueDetectionMergesTheDevicesSurveys)
+{
+    AddDevice(db, QStringLiteral("TRX-0000"), QStringLiteral("024E56000009"), QStringLiteral("127.1.0.9"));
+    ASSERT_TRUE(sim->SetValue(Ip(2), SurveyObject(4, 1), u'i', QStringLiteral("-40")));
+    ASSERT_TRUE(sim->SetValue(Ip(2), SurveyObject(8, 2), u'i', QStringLiteral("3")));
+    RogueLogHost logHost(&db);
+    logHost.plugins = host.plugins;
+    CReportRogueAPView view(logHost);
+    view.OnInitialUpdate();
+    CRogueApDetectDlg &form = *view.Form();
+    form.DetectButton()->click();
+    EXPECT_FALSE(form.DetectButton()->isEnabled());
+    EXPECT_EQ(form.PendingReplies(), 2);
+    ASSERT_TRUE(awtest::PumpUntil([&] { return form.DetectButton()->isEnabled(); }, 15000));
+    EXPECT_EQ(NewAps(form), (QStringList{"00AA11BB22CC 802.11g -40 %", "00DD33EE44FF 802.11a -81 %",
+                                         "00DD33EE44FF 802.11g -81 %"}));
+    EXPECT_TRUE(logHost.lines.contains(QStringLiteral("Detect Rogue AP Start -- IP:127.1.0.1 ")));
+    EXPECT_TRUE(logHost.lines.contains(QStringLiteral("Detect Rogue AP Start -- IP:127.1.0.2 ")));
+    EXPECT_EQ(logHost.lines.filter(QStringLiteral("127.1.0.9")), QStringList());
+    EXPECT_EQ(logHost.lines.filter(QStringLiteral("Detect Rogue AP Complete -- IP:")).size(), 2);
+}
+
+// A device that never answers: "&Detect" is enabled again when the other
+// device answered and the silent one's time is up.
+TEST_F(ReportsLiveTest, RogueDetectionWithASilentDeviceEndsAtItsTime)
+{
+    ASSERT_TRUE(sim->Down(Ip(2)));
+    CReportRogueAPView view(host);
+    view.OnInitialUpdate();
+    CRogueApDetectDlg &form = *view.Form();
+    form.SetReplyTimeout(5000);
+    form.DetectButton()->click();
+    ASSERT_TRUE(awtest::PumpUntil([&] { return form.DetectButton()->isEnabled(); }, 15000));
+    EXPECT_EQ(NewAps(form), (QStringList{"00AA11BB22CC 802.11g -58 %", "00DD33EE44FF 802.11a -81 %"}));
+}
+
+// Neighbours given to a device between two detections come and go with
+// them; a neighbour dropped into a class stays out of the next detection.
+TEST_F(ReportsLiveTest, RogueNeighboursComeAndGoBetweenDetections)
+{
+    Sim(QStringLiteral("entries %1 neighbours add bssid=00AA00000001 mode=3 rssi=-45 ssid=cafe").arg(Ip(1)));
+    Sim(QStringLiteral("entries %1 neighbours add bssid=00AA00000001 mode=0 rssi=-60 ssid=cafe-a").arg(Ip(1)));
+    Sim(QStringLiteral("entries %1 neighbours add bssid=00AA00000002 mode=3 rssi=-75").arg(Ip(2)));
+    CReportRogueAPView view(host);
+    view.OnInitialUpdate();
+    CRogueApDetectDlg &form = *view.Form();
+    const auto detect = [&form] {
+        form.DetectButton()->click();
+        return awtest::PumpUntil([&] { return form.DetectButton()->isEnabled(); }, 15000);
+    };
+    ASSERT_TRUE(detect());
+    EXPECT_EQ(NewAps(form), (QStringList{"00AA00000001 802.11a -60 %", "00AA00000001 802.11g -45 %",
+                                         "00AA00000002 802.11g -75 %", "00AA11BB22CC 802.11g -58 %",
+                                         "00DD33EE44FF 802.11a -81 %"}));
+
+    Sim(QStringLiteral("entries %1 neighbours remove bssid=00AA00000001 mode=0").arg(Ip(1)));
+    const int row = form.NewList()->Find({QString(), QString(), QStringLiteral("00AA00000002"), QString(),
+                                          QStringLiteral("802.11g"), QString(), QString()});
+    ASSERT_GE(row, 0);
+    form.Classify(kValidApClass, {form.NewList()->Rows()[row]});
+    ASSERT_TRUE(detect());
+    EXPECT_EQ(NewAps(form), (QStringList{"00AA00000001 802.11g -45 %", "00AA11BB22CC 802.11g -58 %",
+                                         "00DD33EE44FF 802.11a -81 %"}));
+    EXPECT_EQ(form.ClassList(kValidApClass)->topLevelItemCount(), 1);
 }
 
 } // namespace

@@ -101,6 +101,31 @@ TEST_F(ApsimLists, TheControlChannelRefusesWhatTheListDoesNotHave)
     EXPECT_TRUE(rows.contains(n + ".7.1 = STRING: \"New\""));
 }
 
+// "remove" takes every entry that holds all the values given, no other.
+TEST_F(ApsimLists, RemoveTakesTheEntriesHoldingEveryValueGiven)
+{
+    QString reply;
+    for (const char *add : {"entries 127.1.0.1 neighbours add bssid=00D0C9000001 channel=1",
+                            "entries 127.1.0.1 neighbours add bssid=00D0C9000001 channel=6",
+                            "entries 127.1.0.1 neighbours add bssid=00D0C9000002 channel=6",
+                            "entries 127.1.0.2 neighbours add bssid=00D0C9000001 channel=6"})
+        ASSERT_TRUE(sim.Command(QString::fromLatin1(add), &reply)) << add;
+    const struct
+    {
+        const char *command;
+        const char *left;
+    } cases[] = {{"entries 127.1.0.1 neighbours remove bssid=00D0C9000001 channel=6", "2"},
+                 {"entries 127.1.0.1 neighbours remove ssid=none", "2"},
+                 {"entries 127.1.0.1 neighbours remove channel=6", "1"},
+                 {"entries 127.1.0.1 neighbours remove bssid=00D0C9000001", "0"},
+                 {"entries 127.1.0.2 neighbours", "1"}};
+    for (const auto &c : cases) {
+        ASSERT_TRUE(sim.Command(QString::fromLatin1(c.command), &reply)) << c.command;
+        EXPECT_EQ(reply, QLatin1String(c.left)) << c.command;
+    }
+    EXPECT_FALSE(sim.Command(QStringLiteral("entries 127.1.0.1 neighbours remove")));
+}
+
 TEST_F(ApsimLists, ADeviceFallsSilentAfterTheAnswersItWasGiven)
 {
     ASSERT_TRUE(sim.SilenceAfter("127.1.0.1", 2));
