@@ -9,6 +9,7 @@
 #include "plugins/trv6830/model_profile.h"
 #include "plugins/trv6830/option_lists.h"
 #include "plugins/trv6830/pages/device_info_page.h"
+#include "plugins/trv6830/pages/dhcp_server_page.h"
 #include "plugins/trv6830/pages/filter_page.h"
 #include "plugins/trv6830/pages/info_page.h"
 #include "plugins/trv6830/pages/lan_page.h"
@@ -19,7 +20,10 @@
 #include "plugins/trv6830/pages/title_pages.h"
 #include "plugins/shell/plugin_frame.h"
 
+#include "common/controls/notify_ip_address_ctrl.h"
+
 #include <QHash>
+#include <QPointer>
 
 namespace Trv6830 {
 
@@ -73,7 +77,7 @@ void AddPages(PluginModelDescription &d)
         {FilterPage, CmdFilter, Advanced, "Filter", "&Filter", true, Make<CFilterPage>, nullptr, true, true, kLater},
         {GroupingPage, CmdGrouping, Advanced, kGrouping, "&Grouping", true, MakeTitled<kGrouping>, nullptr, true,
          /*menuEnabled*/ false, kLater},
-        {DhcpServerPage, CmdDhcpServer, Advanced, kDhcpServer, "&DHCP Server", true, MakeTitled<kDhcpServer>},
+        {DhcpServerPage, CmdDhcpServer, Advanced, kDhcpServer, "&DHCP Server", true, Make<CDhcpServerPage>},
         {MultiSsidPage, CmdMultiSsid, Advanced, kMultiSsid, "&Multi-SSID", true, MakeTitled<kMultiSsid>, nullptr,
          true, true, kLater},
         {RogueApPage, CmdRogueAp, Advanced, kRogueAp, "&Rogue AP", true, MakeTitled<kRogueAp>, nullptr, true, true,
@@ -112,6 +116,11 @@ void AddPages(PluginModelDescription &d)
         info->SetPages(performance, wireless);
         wireless->SetPages(info, performance);
         frame.PageAs<CDeviceInfoPage>(DeviceInfoPage)->SetPerformancePage(performance);
+        // The dynamic pool must not cover the address the LAN page shows.
+        QPointer<CLanPage> lan(frame.PageAs<CLanPage>(LanPage));
+        frame.PageAs<CDhcpServerPage>(DhcpServerPage)->SetSystemAddressSource([lan] {
+            return lan ? lan->FieldAs<CNotifyIPAddressCtrl>("ipAddress")->Address() : QString();
+        });
         // Every page asks the device for its description before anything else.
         CPluginPage::SetModelConnectionTest(CInfoPage::ProbeDevice);
     };
