@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSet>
+#include <QStatusBar>
 
 #include <gtest/gtest.h>
 
@@ -373,6 +374,22 @@ TEST_F(DhcpTest, DelWritesTheMacToTheDeleteObjectAndTheRowIsFree)
     EXPECT_EQ(sets[0].value.toUpper().remove(QLatin1Char(' ')).remove(QLatin1Char(':')), QStringLiteral("00A0C9000030"));
     EXPECT_EQ(DeviceValue(Trv("3.1.3.1.1.2.3")), QStringLiteral("0.0.0.0"));
     EXPECT_EQ(ShownStatic(), QStringList{QStringLiteral("192.168.1.20/00A0C9000011")});
+}
+
+// A device that falls silent: the switch's synchronous write fails, its
+// error goes to the status line, and no success is announced.
+TEST_F(DhcpTest, ASilentDeviceLeavesTheErrorInTheStatusLine)
+{
+    ASSERT_TRUE(ShowKind(CDhcpServerSettingsPage::StaticPool));
+    host.statusBar()->clearMessage();
+    ASSERT_TRUE(sim->Down(QLatin1String(kDevice)));
+    Click(page, "staticApply");
+    const QString status = host.statusBar()->currentMessage();
+    EXPECT_FALSE(status.isEmpty());
+    EXPECT_NE(status, QStringLiteral("Setting Success."));
+    ASSERT_TRUE(sim->Up(QLatin1String(kDevice)));
+    Click(page, "staticApply");
+    EXPECT_EQ(host.statusBar()->currentMessage(), QStringLiteral("Setting Success."));
 }
 
 // One field of a new entry changed from one that passes; the message, the
