@@ -5,6 +5,7 @@
 
 #include "plugins/shell/model_description.h"
 #include "common/controls/notify_combo_box.h"
+#include "common/controls/notify_ip_address_ctrl.h"
 #include "plugins/shell/plugin_frame.h"
 #include "plugins/trv4610/device_config_file.h"
 #include "plugins/shell/config_file_page.h"
@@ -169,6 +170,11 @@ PluginModelDescription Describe()
         QPointer<CMultiSsidPage> vlanSource(multiSsid);
         frame.PageAs<CAdminPage>(AdminPage)->SetVlanStateSource(
             [vlanSource] { return vlanSource && vlanSource->VlanBox()->isChecked(); });
+        // The dynamic pool must not cover the address the LAN page shows.
+        QPointer<CLanPage> lan(frame.PageAs<CLanPage>(LanPage));
+        frame.PageAs<CDhcpServerPage>(DhcpServerPage)->SetSystemAddressSource([lan] {
+            return lan ? lan->FieldAs<CNotifyIPAddressCtrl>("ipAddress")->Address() : QString();
+        });
         // Every page asks the device for its description before anything else.
         if (ThisRevision().pagesTestConnection)
             CPluginPage::SetModelConnectionTest(CInfoPage::ProbeDevice);

@@ -12,6 +12,7 @@
 #include "plugins/trv6830/option_lists.h"
 #include "plugins/trv6830/pages/admin_page.h"
 #include "plugins/trv6830/pages/device_info_page.h"
+#include "plugins/trv6830/pages/dhcp_server_page.h"
 #include "plugins/trv6830/pages/filter_page.h"
 #include "plugins/trv6830/pages/info_page.h"
 #include "plugins/trv6830/pages/lan_page.h"
@@ -22,7 +23,10 @@
 #include "plugins/trv6830/pages/title_pages.h"
 #include "plugins/shell/plugin_frame.h"
 
+#include "common/controls/notify_ip_address_ctrl.h"
+
 #include <QHash>
+#include <QPointer>
 
 namespace Trv6830 {
 
@@ -76,7 +80,7 @@ void AddPages(PluginModelDescription &d)
         {FilterPage, CmdFilter, Advanced, "Filter", "&Filter", true, Make<CFilterPage>, nullptr, true, true, kLater},
         {GroupingPage, CmdGrouping, Advanced, kGrouping, "&Grouping", true, MakeTitled<kGrouping>, nullptr, true,
          /*menuEnabled*/ false, kLater},
-        {DhcpServerPage, CmdDhcpServer, Advanced, kDhcpServer, "&DHCP Server", true, MakeTitled<kDhcpServer>},
+        {DhcpServerPage, CmdDhcpServer, Advanced, kDhcpServer, "&DHCP Server", true, Make<CDhcpServerPage>},
         {MultiSsidPage, CmdMultiSsid, Advanced, kMultiSsid, "&Multi-SSID", true, MakeTitled<kMultiSsid>, nullptr,
          true, true, kLater},
         {RogueApPage, CmdRogueAp, Advanced, kRogueAp, "&Rogue AP", true, MakeTitled<kRogueAp>, nullptr, true, true,
@@ -120,6 +124,11 @@ void AddPages(PluginModelDescription &d)
         frame.PageAs<CFilterPage>(FilterPage)->Partition()->SetBothApSource([wireless] {
             wireless->LoadApMode();
             return wireless->ApModeSelector(0)->currentIndex() == 0 && wireless->ApModeSelector(1)->currentIndex() == 0;
+        });
+        // The dynamic pool must not cover the address the LAN page shows.
+        QPointer<CLanPage> lan(frame.PageAs<CLanPage>(LanPage));
+        frame.PageAs<CDhcpServerPage>(DhcpServerPage)->SetSystemAddressSource([lan] {
+            return lan ? lan->FieldAs<CNotifyIPAddressCtrl>("ipAddress")->Address() : QString();
         });
         // Every page asks the device for its description before anything else.
         CPluginPage::SetModelConnectionTest(CInfoPage::ProbeDevice);

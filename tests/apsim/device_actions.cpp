@@ -160,6 +160,7 @@ void DeviceActions::AfterReply(SimDevice &device, const std::vector<TriggeredAct
         case ActionKind::DeleteRow:
         case ActionKind::RestoreRows:
         case ActionKind::DeleteMatch:
+        case ActionKind::FreeMatch:
             RunRowAction(device, *triggered.action);
             break;
         default:

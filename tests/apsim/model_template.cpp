@@ -103,6 +103,7 @@ bool ParseActionKind(const QString &text, ActionKind *kind)
         {QStringLiteral("delete-row"), ActionKind::DeleteRow},
         {QStringLiteral("restore-rows"), ActionKind::RestoreRows},
         {QStringLiteral("delete-match"), ActionKind::DeleteMatch},
+        {QStringLiteral("free-match"), ActionKind::FreeMatch},
         {QStringLiteral("ftp-get"), ActionKind::FtpGet},
         {QStringLiteral("firmware-update"), ActionKind::FirmwareUpdate},
         {QStringLiteral("refresh-list"), ActionKind::RefreshList},
@@ -155,8 +156,8 @@ bool TemplateParser::ParseActionLine(const QStringList &words, QString *error)
         m_pendingActions.push_back(std::move(action));
         return true;
     }
-    // action OID VALUE delete-match COLUMN-OID key=OID
-    if (action.kind == ActionKind::DeleteMatch) {
+    // action OID VALUE delete-match|free-match COLUMN-OID key=OID
+    if (action.kind == ActionKind::DeleteMatch || action.kind == ActionKind::FreeMatch) {
         std::vector<oid> key;
         if (words.size() != 6 || !words[5].startsWith(QLatin1String("key="))
             || !ResolveOid(words[4], &action.table, error) || !ResolveOid(words[5].mid(4), &key, error)) {

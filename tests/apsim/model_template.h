@@ -58,6 +58,7 @@ enum class ActionKind {
     DeleteRow,       // leaves out the table row that the written number names
     RestoreRows,     // brings every row of a table back
     DeleteMatch,     // leaves out the table rows whose column holds the value of its `key` object
+    FreeMatch,       // such rows show their model values again (a fixed table's free row)
 };
 
 struct ModelAction
@@ -69,7 +70,7 @@ struct ModelAction
     int list = -1;               // RefreshList, ListAdd, ListRemove: the model's list
     bool anyValue = false;       // triggered by every value written ("any")
     std::vector<oid> table;      // ListAdd, DeleteRow, RestoreRows: the table entry OID;
-                                 // DeleteMatch: the OID of the column it compares
+                                 // DeleteMatch, FreeMatch: the OID of the column it compares
 
     bool Deferred() const
     {

@@ -23,7 +23,8 @@ template <class Visit> void ForRow(const SimDevice &device, const std::vector<oi
 }
 
 // Leaves out every row of the table whose cell in `column` (the column's
-// OID) shows the value of the action's key object.
+// OID) shows the value of the action's key object; FreeMatch forgets what
+// was written to such rows instead, so they show the model's values again.
 void DeleteMatchingRows(SimDevice &device, const ModelAction &action)
 {
     const std::vector<oid> &column = action.table;
@@ -33,6 +34,8 @@ void DeleteMatchingRows(SimDevice &device, const ModelAction &action)
         return;
     const std::vector<oid> entry(column.begin(), column.end() - 1);
     const std::vector<MibObject> &objects = device.Model().Objects();
+    // Gathered first: freeing a row changes the cells compared.
+    std::vector<int> matched;
     for (size_t i = 0; i < objects.size(); ++i) {
         const std::vector<oid> &name = objects[i].name;
         MibValue cell;
@@ -46,8 +49,14 @@ void DeleteMatchingRows(SimDevice &device, const ModelAction &action)
             if (other.size() == entry.size() + 1 + instance.size()
                 && std::equal(entry.begin(), entry.end(), other.begin())
                 && std::equal(instance.begin(), instance.end(), other.begin() + static_cast<long>(entry.size()) + 1))
-                device.SetOmitted(static_cast<int>(j), true);
+                matched.push_back(static_cast<int>(j));
         }
+    }
+    for (const int object : matched) {
+        if (action.kind == ActionKind::FreeMatch)
+            device.ForgetWritten(object);
+        else
+            device.SetOmitted(object, true);
     }
 }
 
@@ -55,7 +64,7 @@ void DeleteMatchingRows(SimDevice &device, const ModelAction &action)
 
 void RunRowAction(SimDevice &device, const ModelAction &action)
 {
-    if (action.kind == ActionKind::DeleteMatch) {
+    if (action.kind == ActionKind::DeleteMatch || action.kind == ActionKind::FreeMatch) {
         DeleteMatchingRows(device, action);
         return;
     }

@@ -1,13 +1,18 @@
 #pragma once
 
-#include "plugins/shell/plugin_page.h"
+#include "plugins/shell/dhcp_server_page.h"
 
-// The DHCP Server page: the server's state and its dynamic pool.
-class CDhcpServerPage : public CPluginPage
+// The TRV-4610's DHCP Server page (plugins/shell/dhcp_server_page.h) over
+// its own objects. In a multi-device apply it hands over the server's state
+// and, with the server on, its dynamic pool.
+class CDhcpServerPage : public CDhcpServerSettingsPage
 {
     Q_OBJECT
 public:
     explicit CDhcpServerPage(QWidget *parent = nullptr);
+
+    // The family's model record.
+    static const DhcpServerModel &ModelRecord();
 
     // An enabled server needs valid pool addresses and mask.
     PageCheck Check() override;

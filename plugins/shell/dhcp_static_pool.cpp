@@ -1,0 +1,488 @@
+#include "plugins/shell/dhcp_static_pool.h"
+
+#include "common/controls/list_binder.h"
+#include "common/controls/modal_seam.h"
+#include "common/controls/notify_combo_box.h"
+#include "common/controls/notify_ip_address_ctrl.h"
+#include "common/controls/notify_list_ctrl.h"
+#include "common/network_helpers.h"
+#include "plugins/shell/dhcp_server_page.h"
+#include "plugins/shell/input_edits.h"
+#include "plugins/shell/page_helpers.h"
+#include "plugins/shell/plugin_settings.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The row's values in the table's order after its index.
+enum Value { Ip, Mac, Mask, Gateway, Dns, Wins, Domain, Status, ValueCount };
+
+constexpr char kNoAddress[] = "0.0.0.0";
+constexpr char kNoMac[] = "000000000000";
+// Hundredths of a second for each echo request of the address-in-use test.
+constexpr int kPingWait = 10;
+
+// The shown list's columns: the running number (hidden), then the values.
+const std::pair<const char *, int> kShownColumns[] = {
+    {QT_TRANSLATE_NOOP("CDhcpStaticPoolPage", "Index"), 0},
+    {QT_TRANSLATE_NOOP("CDhcpStaticPoolPage", "IP Address"), 105},
+    {QT_TRANSLATE_NOOP("CDhcpStaticPoolPage", "MAC Address"), 115},
+    {QT_TRANSLATE_NOOP("CDhcpStaticPoolPage", "SubMask"), 120},
+    {QT_TRANSLATE_NOOP("CDhcpStaticPoolPage", "Gateway"), 105},
+    {QT_TRANSLATE_NOOP("CDhcpStaticPoolPage", "DNS"), 105},
+    {QT_TRANSLATE_NOOP("CDhcpStaticPoolPage", "Wins"), 105},
+    {QT_TRANSLATE_NOOP("CDhcpStaticPoolPage", "Domain Name"), 150},
+    {QT_TRANSLATE_NOOP("CDhcpStaticPoolPage", "Status"), 80},
+};
+
+// The entry dialog's fields, in the row's order.
+const std::pair<const char *, const char *> kEntryFields[] = {
+    {QT_TRANSLATE_NOOP("CStaticPoolEntryDlg", "Assigned IP"), "entryIp"},
+    {QT_TRANSLATE_NOOP("CStaticPoolEntryDlg", "Assigned MAC Address"), "entryMac"},
+    {QT_TRANSLATE_NOOP("CStaticPoolEntryDlg", "SubMask"), "entryMask"},
+    {QT_TRANSLATE_NOOP("CStaticPoolEntryDlg", "Gateway"), "entryGateway"},
+    {QT_TRANSLATE_NOOP("CStaticPoolEntryDlg", "DNS"), "entryDns"},
+    {QT_TRANSLATE_NOOP("CStaticPoolEntryDlg", "Wins"), "entryWins"},
+    {QT_TRANSLATE_NOOP("CStaticPoolEntryDlg", "Domain Name"), "entryDomain"},
+    {QT_TRANSLATE_NOOP("CStaticPoolEntryDlg", "Status"), "entryStatus"},
+};
+
+// A free row's values.
+QStringList FreeValues(const SnmpVarEntry *table)
+{
+    const NvOptionList *status = table[1 + Status].options;
+    const QString off = status ? status->ValueToLabel(QStringLiteral("0")) : QStringLiteral("0");
+    return {kNoAddress, kNoMac, kNoAddress, kNoAddress, kNoAddress, kNoAddress, QString(), off};
+}
+
+} // namespace
+
+CDhcpStaticPoolPage::CDhcpStaticPoolPage(CDhcpServerSettingsPage *server) : QWidget(server), m_server(server)
+{
+    auto *box = new QGroupBox(tr("Assigned Static Pool"), this);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(box);
+    auto *layout = new QVBoxLayout(box);
+    auto *shown = new CNotifyListCtrl(box);
+    shown->setObjectName(QStringLiteral("staticList"));
+    for (int column = 0; column < int(std::size(kShownColumns)); ++column)
+        shown->InsertColumn(column, tr(kShownColumns[column].first), kShownColumns[column].second);
+    layout->addWidget(shown);
+    auto *buttons = new QHBoxLayout;
+    const std::pair<const char *, const char *> kButtons[] = {
+        {"staticAdd", QT_TR_NOOP("Add")}, {"staticEdit", QT_TR_NOOP("Edit")},
+        {"staticDel", QT_TR_NOOP("Del")}, {"staticApply", QT_TR_NOOP("Apply")}};
+    for (const auto &[name, text] : kButtons) {
+        auto *button = new QPushButton(tr(text), box);
+        button->setObjectName(QLatin1String(name));
+        buttons->addWidget(button);
+    }
+    buttons->addStretch();
+    layout->addLayout(buttons);
+
+    // Every row of the device's table, free ones too: where Add writes and
+    // what the checks compare with. Never shown.
+    auto *rows = new CNotifyListCtrl(this);
+    rows->setObjectName(QStringLiteral("staticRows"));
+    rows->hide();
+
+    m_dialog = new CStaticPoolEntryDlg(this);
+
+    const DhcpServerModel &model = m_server->Model();
+    m_server->RunGuarded([&] {
+        m_rows = new CPageBinder(this);
+        m_rows->SetTable(model.staticPool, MVT_UMV, 1);
+        m_rows->SetListCtrl(rows, false);
+        m_shown = new CListBinder(this);
+        m_shown->SetTable(model.staticPool, MVT_UMV, 1);
+        m_shown->SetListCtrl(shown, false);
+        // The row's values after its index; its number goes after each OID.
+        m_write = new CPageBinder(this);
+        m_write->SetTable(model.staticPool + 1, MVT_SV);
+        if (model.staticDelete) {
+            m_delete = new CPageBinder(this);
+            m_delete->SetTable(model.staticDelete, SVT_SV);
+            connect(m_delete, &CPageBinderBase::Applied, this, &CDhcpStaticPoolPage::OnWritten);
+        }
+        for (CPageBinder *binder : {m_rows, static_cast<CPageBinder *>(m_shown), m_write, m_delete}) {
+            if (binder)
+                connect(binder, &CPageBinderBase::BusyChanged, m_server, &CDhcpServerSettingsPage::NoteRequests);
+        }
+        connect(m_rows, &CPageBinderBase::Loaded, this, [this](const SnmpResult &result) {
+            m_server->ShowStatus(result.message);
+            UpdateButtons();
+        });
+        connect(m_shown, &CPageBinderBase::Loaded, this, &CDhcpStaticPoolPage::UpdateButtons);
+        connect(m_write, &CPageBinderBase::Applied, this, &CDhcpStaticPoolPage::OnWritten);
+    });
+    connect(shown, &CNotifyListCtrl::Clicked, this, &CDhcpStaticPoolPage::UpdateButtons);
+    connect(shown, &QAbstractItemView::doubleClicked, this, &CDhcpStaticPoolPage::OnEdit);
+    connect(findChild<QPushButton *>(QStringLiteral("staticAdd")), &QPushButton::clicked, this,
+            &CDhcpStaticPoolPage::OnAdd);
+    connect(findChild<QPushButton *>(QStringLiteral("staticEdit")), &QPushButton::clicked, this,
+            &CDhcpStaticPoolPage::OnEdit);
+    connect(findChild<QPushButton *>(QStringLiteral("staticDel")), &QPushButton::clicked, this,
+            &CDhcpStaticPoolPage::OnDel);
+    connect(findChild<QPushButton *>(QStringLiteral("staticApply")), &QPushButton::clicked, this,
+            &CDhcpStaticPoolPage::OnApply);
+}
+
+CDhcpStaticPoolPage::~CDhcpStaticPoolPage() = default;
+
+bool CDhcpStaticPoolPage::IsBusy() const
+{
+    for (const CPageBinderBase *binder : {static_cast<const CPageBinderBase *>(m_rows),
+                                          static_cast<const CPageBinderBase *>(m_shown),
+                                          static_cast<const CPageBinderBase *>(m_write),
+                                          static_cast<const CPageBinderBase *>(m_delete)}) {
+        if (binder && binder->IsBusy())
+            return true;
+    }
+    return false;
+}
+
+QStringList CDhcpStaticPoolPage::ShownAddresses() const
+{
+    const auto *shown = findChild<CNotifyListCtrl *>(QStringLiteral("staticList"));
+    QStringList addresses;
+    for (int row = 0; row < shown->RowCount(); ++row)
+        addresses << shown->ItemText(row, 1 + Ip);
+    return addresses;
+}
+
+QList<CDhcpStaticPoolPage::Row> CDhcpStaticPoolPage::Rows() const
+{
+    const auto *list = findChild<CNotifyListCtrl *>(QStringLiteral("staticRows"));
+    QList<Row> rows;
+    for (int row = 0; row < list->RowCount(); ++row) {
+        Row r;
+        r.index = list->ItemText(row, 0).toInt();
+        for (int value = Ip; value < ValueCount; ++value)
+            r.values << list->ItemText(row, 1 + value);
+        rows << r;
+    }
+    return rows;
+}
+
+void CDhcpStaticPoolPage::DisableEditButtons()
+{
+    for (const char *name : {"staticAdd", "staticEdit", "staticDel"})
+        findChild<QPushButton *>(QLatin1String(name))->setEnabled(false);
+}
+
+void CDhcpStaticPoolPage::UpdateButtons()
+{
+    // The shown list may still be read: the rows decide what Add and Edit do.
+    const bool writing = (m_write && m_write->IsBusy()) || (m_delete && m_delete->IsBusy());
+    if (m_server->ServerState() != CDhcpServerSettingsPage::kServerEnabled || !m_rows || m_rows->IsBusy()
+        || writing) {
+        DisableEditButtons();
+        return;
+    }
+    const bool selected = findChild<CNotifyListCtrl *>(QStringLiteral("staticList"))->SelectedRow() >= 0;
+    findChild<QPushButton *>(QStringLiteral("staticAdd"))->setEnabled(true);
+    findChild<QPushButton *>(QStringLiteral("staticEdit"))->setEnabled(selected);
+    findChild<QPushButton *>(QStringLiteral("staticDel"))->setEnabled(selected);
+}
+
+void CDhcpStaticPoolPage::EnableByServerState(int state)
+{
+    findChild<CNotifyListCtrl *>(QStringLiteral("staticList"))
+        ->setEnabled(state == CDhcpServerSettingsPage::kServerEnabled);
+    UpdateButtons();
+}
+
+void CDhcpStaticPoolPage::LoadLists()
+{
+    m_server->ShowStatus(tr("Refresh..."));
+    DisableEditButtons();
+    m_server->LoadPartBinder(m_rows);
+    m_shown->SetRowNumber(1);
+    m_shown->SetSkipText(QLatin1String(kNoAddress));
+    m_server->LoadPartBinder(m_shown);
+}
+
+void CDhcpStaticPoolPage::Refresh()
+{
+    if (!m_rows || IsBusy() || !m_server->TestConnection())
+        return;
+    m_server->LoadServerState();
+    LoadLists();
+    m_server->OnServerStateChanged();
+}
+
+void CDhcpStaticPoolPage::OnAdd()
+{
+    if (IsBusy())
+        return;
+    for (const Row &row : Rows()) {
+        if (row.values[Ip] == QLatin1String(kNoAddress)) {
+            m_dialog->OpenForAdding(row.index);
+            return;
+        }
+    }
+    m_server->ShowStatus(tr("The static pool is full."));
+}
+
+void CDhcpStaticPoolPage::OnEdit()
+{
+    const auto *shown = findChild<CNotifyListCtrl *>(QStringLiteral("staticList"));
+    const int selected = shown->SelectedRow();
+    if (selected < 0) {
+        ModalSeam::Message(this, ModalSeam::Icon::Warning, tr("No item selected!"));
+        return;
+    }
+    if (IsBusy())
+        return;
+    const QString ip = shown->ItemText(selected, 1 + Ip);
+    for (const Row &row : Rows()) {
+        if (row.values[Ip] == ip) {
+            m_dialog->OpenForEditing(row.index, row.values);
+            return;
+        }
+    }
+}
+
+void CDhcpStaticPoolPage::OnDel()
+{
+    const auto *shown = findChild<CNotifyListCtrl *>(QStringLiteral("staticList"));
+    const int selected = shown->SelectedRow();
+    if (selected < 0 || IsBusy())
+        return;
+    const QString ip = shown->ItemText(selected, 1 + Ip);
+    const QString mac = shown->ItemText(selected, 1 + Mac);
+    if (m_delete) {
+        // The device frees the row holding the MAC.
+        DisableEditButtons();
+        const bool started = m_server->RunGuarded([&] {
+            CDhcpServerSettingsPage::Aim(m_delete);
+            m_delete->VarList().GetAt(0)->value = mac;
+            m_delete->Apply(false, false);
+        });
+        if (!started)
+            UpdateButtons();
+        return;
+    }
+    for (const Row &row : Rows()) {
+        if (row.values[Ip] == ip) {
+            WriteRow(row.index, FreeValues(m_server->Model().staticPool));
+            return;
+        }
+    }
+}
+
+void CDhcpStaticPoolPage::OnApply()
+{
+    if (m_server->ApplyServerState())
+        m_server->ShowStatus(tr("Setting Success."));
+}
+
+bool CDhcpStaticPoolPage::WriteRow(int index, const QStringList &values)
+{
+    if (!m_write || IsBusy())
+        return false;
+    DisableEditButtons();
+    const bool started = m_server->RunGuarded([&] {
+        CDhcpServerSettingsPage::Aim(m_write);
+        m_write->VarList().SetSuffix(QString::number(index));
+        for (int value = Ip; value < ValueCount; ++value)
+            m_write->VarList().GetAt(value)->value = values.value(value);
+        m_write->Apply(false, false);
+    });
+    if (!started)
+        UpdateButtons();
+    return started;
+}
+
+void CDhcpStaticPoolPage::OnWritten(const SnmpResult &result)
+{
+    m_server->ShowStatus(result.message);
+    if (result.code != 0) {
+        UpdateButtons();
+        return;
+    }
+    m_server->RunGuarded([this] { LoadLists(); });
+}
+
+// The entry dialog
+
+CStaticPoolEntryDlg::CStaticPoolEntryDlg(CDhcpStaticPoolPage *page) : QDialog(page, Qt::Window), m_page(page)
+{
+    setObjectName(QStringLiteral("staticEntryDialog"));
+    auto *box = new QGroupBox(tr("Static Pool Settings"), this);
+    auto *outer = new QVBoxLayout(this);
+    outer->addWidget(box);
+    auto *form = new QFormLayout(box);
+    for (int value = Ip; value < ValueCount; ++value) {
+        QWidget *field = nullptr;
+        if (value == Mac) {
+            auto *edit = new CHexEdit(box);
+            edit->setMaxLength(12);
+            field = edit;
+        } else if (value == Domain) {
+            auto *edit = new CAsciiEdit(box);
+            edit->setMaxLength(63);
+            field = edit;
+        } else if (value == Status) {
+            auto *combo = new CNotifyComboBox(box);
+            if (const NvOptionList *options = m_page->Server()->Model().staticPool[1 + Status].options)
+                FillCombo(*options, combo);
+            field = combo;
+        } else {
+            field = new CNotifyIPAddressCtrl(box);
+        }
+        field->setObjectName(QLatin1String(kEntryFields[value].second));
+        form->addRow(tr(kEntryFields[value].first), field);
+    }
+    auto *apply = new QPushButton(tr("Apply"), box);
+    apply->setObjectName(QStringLiteral("entryApply"));
+    form->addRow(apply);
+    connect(apply, &QPushButton::clicked, this, &CStaticPoolEntryDlg::OnApply);
+    ClearFields();
+}
+
+QStringList CStaticPoolEntryDlg::Values() const
+{
+    QStringList values;
+    for (int value = Ip; value < ValueCount; ++value) {
+        QWidget *field = findChild<QWidget *>(QLatin1String(kEntryFields[value].second));
+        if (auto *address = qobject_cast<CNotifyIPAddressCtrl *>(field))
+            values << address->Address();
+        else if (auto *combo = qobject_cast<CNotifyComboBox *>(field))
+            values << combo->currentText();
+        else
+            values << qobject_cast<QLineEdit *>(field)->text();
+    }
+    return values;
+}
+
+void CStaticPoolEntryDlg::SetValues(const QStringList &values)
+{
+    for (int value = Ip; value < ValueCount; ++value) {
+        QWidget *field = findChild<QWidget *>(QLatin1String(kEntryFields[value].second));
+        const QString text = values.value(value);
+        if (auto *address = qobject_cast<CNotifyIPAddressCtrl *>(field)) {
+            address->SetAddress(text);
+        } else if (auto *combo = qobject_cast<CNotifyComboBox *>(field)) {
+            const int item = combo->findText(text);
+            combo->setCurrentIndex(item >= 0 ? item : 0);
+        } else {
+            qobject_cast<QLineEdit *>(field)->setText(text);
+        }
+    }
+}
+
+void CStaticPoolEntryDlg::ClearFields()
+{
+    SetValues(FreeValues(m_page->Server()->Model().staticPool));
+}
+
+void CStaticPoolEntryDlg::OpenForAdding(int index)
+{
+    m_adding = true;
+    m_index = index;
+    m_former.clear();
+    ClearFields();
+    setWindowTitle(tr("Static IP Pool Adding"));
+    show();
+}
+
+void CStaticPoolEntryDlg::OpenForEditing(int index, const QStringList &values)
+{
+    m_adding = false;
+    m_index = index;
+    m_former = values;
+    SetValues(values);
+    setWindowTitle(tr("Static IP Pool Setting"));
+    show();
+}
+
+PageCheck CStaticPoolEntryDlg::Check()
+{
+    const DhcpServerModel &model = m_page->Server()->Model();
+    const auto address = [this](int value) {
+        return findChild<CNotifyIPAddressCtrl *>(QLatin1String(kEntryFields[value].second));
+    };
+    const auto refuse = [](CNotifyIPAddressCtrl *field, const QString &message) {
+        field->ClearAddress();
+        return PageCheck(message, field);
+    };
+    const QStringList entered = Values();
+    const QString ip = entered[Ip];
+    const QList<CDhcpStaticPoolPage::Row> rows = m_page->Rows();
+    for (const CDhcpStaticPoolPage::Row &row : rows) {
+        if ((m_adding || row.index != m_index) && row.values[Ip] == ip)
+            return {tr("Reject: The IP has already existed. "), nullptr, false, tr("Warning")};
+    }
+    if (!model.isValidSubnetMask(entered[Mask]))
+        return refuse(address(Mask), tr("Please input valid SubMask."));
+    if (!model.isValidIpAddress(entered[Gateway]))
+        return refuse(address(Gateway), tr("Please input valid Gateway."));
+    for (const auto &[value, message] : {std::pair{int(Wins), QT_TR_NOOP("Please input valid Wins.")},
+                                         std::pair{int(Dns), QT_TR_NOOP("Please input valid DNS.")}}) {
+        const bool empty = entered[value] == QLatin1String(kNoAddress);
+        if (!model.isValidIpAddress(entered[value]) && !(empty && model.staticTakesEmptyWinsDns))
+            return refuse(address(value), tr(message));
+    }
+    auto *mac = findChild<QLineEdit *>(QLatin1String(kEntryFields[Mac].second));
+    if (entered[Mac].size() < 12 || entered[Mac] == QLatin1String(kNoMac))
+        return {tr("Please input valid MAC."), mac};
+    if (!model.isValidIpAddress(ip))
+        return refuse(address(Ip), tr("Please input valid IP address"));
+    if (ip == CPluginSettings::Module().AgentAddress())
+        return {tr("Reject: The IP is the system IP."), nullptr};
+    if ((m_adding || ip != m_former.value(Ip)) && PingHost(ip, kPingWait))
+        return {tr("Reject: The IP already has been used."), address(Ip)};
+    const CDhcpDynamicPoolPage *pool = m_page->Server()->DynamicPage();
+    const quint32 number = PageHelpers::IpTextToNumber(ip);
+    if (number < pool->Start() + pool->Range() && number >= pool->Start())
+        return {tr("Reject: The IP has already existed in IP Dynamic pool."), nullptr};
+    if (!m_adding && ip == m_former.value(Ip) && !PageHelpers::EqualNoCase(entered[Mac], m_former.value(Mac))) {
+        SetValues(m_former);
+        return {tr("Reject: DHCPS static IP already exists in static DHCP server!"), nullptr};
+    }
+    // An edited entry cannot take the MAC of another: that row would be
+    // overwritten and the edited one kept.
+    if (!m_adding) {
+        for (const CDhcpStaticPoolPage::Row &row : rows) {
+            if (row.index != m_index && PageHelpers::EqualNoCase(row.values[Mac], entered[Mac]))
+                return {tr("Reject: The MAC Address is assigned in another entry."), mac};
+        }
+    }
+    return PageCheck::Pass();
+}
+
+void CStaticPoolEntryDlg::OnApply()
+{
+    CDhcpServerSettingsPage *server = m_page->Server();
+    if (m_page->IsBusy())
+        return;
+    const PageCheck refusal = Check();
+    if (!refusal.Passed()) {
+        ModalSeam::Message(this, ModalSeam::Icon::Warning, refusal.message, QMessageBox::Ok, refusal.caption);
+        if (refusal.field)
+            refusal.field->setFocus();
+        return;
+    }
+    const QStringList entered = Values();
+    int index = m_index;
+    // A MAC assigned already: its row takes the new values.
+    if (m_adding) {
+        for (const CDhcpStaticPoolPage::Row &row : m_page->Rows()) {
+            if (PageHelpers::EqualNoCase(row.values[Mac], entered[Mac])) {
+                index = row.index;
+                break;
+            }
+        }
+    }
+    server->ApplyServerState();
+    if (m_page->WriteRow(index, entered))
+        hide();
+}
