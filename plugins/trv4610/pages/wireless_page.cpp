@@ -9,6 +9,7 @@
 #include "common/nv_exception.h"
 #include "plugins/trv4610/mib_tables.h"
 #include "plugins/trv4610/option_lists.h"
+#include "plugins/trv4610/pages/info_page.h"
 #include "plugins/trv4610/pages/multi_ssid_page.h"
 #include "plugins/trv4610/trv4610_model.h"
 #include "plugins/trv4610/wireless_tables.h"
@@ -319,8 +320,28 @@ void CWirelessPage::BuildSiteSurvey(int radio, QFormLayout *form, QWidget *page)
     auto *apMode = BandField<CNotifyComboBox>(radio, "apMode");
     connect(apMode, &QComboBox::currentIndexChanged, this, [this, radio] { ShowWdsSections(radio); });
     // A new AP mode lists the survey again under that mode's filter.
-    connect(apMode, &CNotifyComboBox::SelectionChanged, this, [this, radio] { LoadSiteSurvey(radio); });
+    connect(apMode, &CNotifyComboBox::SelectionChanged, this, [this, radio] { OnApModeChosen(radio); });
     ShowWdsSections(radio);
+}
+
+void CWirelessPage::OnApModeChosen(int radio)
+{
+    const int mode = ApModeSelector(radio)->currentIndex();
+    // Each radio's own Multi-SSID state, on one radio as on two.
+    const QComboBox *state = m_multiSsid ? m_multiSsid->State(radio) : nullptr;
+    const bool mssidOn = state && state->currentIndex() == 1;
+    const QString band = radio == 0 && m_secondRadio ? QStringLiteral("IEEE802.11a") : QStringLiteral("IEEE802.11g");
+    if (mode == kFirstWdsMode || mode == kLastWdsMode) {
+        const bool together = mode == kFirstWdsMode && m_info && m_info->MssidWdsSupport() != 0;
+        if (mssidOn && !together) {
+            ModalSeam::Information(this, tr("If you select \"%1\" mode,%2 MSSID will be disabled!")
+                                             .arg(ApModeSelector(radio)->currentText(), band));
+        }
+        m_mssidFlags[radio] = 0;
+    } else {
+        m_mssidFlags[radio] = mssidOn ? 1 : 0;
+    }
+    LoadSiteSurvey(radio);
 }
 
 CNotifyListCtrl *CWirelessPage::SurveyList(int radio) const

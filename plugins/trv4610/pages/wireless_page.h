@@ -6,6 +6,7 @@
 
 class CListBinder;
 class CMainView;
+class CInfoPage;
 class CMultiSsidPage;
 class CNotifyListCtrl;
 class QPushButton;
@@ -35,6 +36,12 @@ public:
     void SetView(CMainView *view) { m_view = view; }
     CMainView *View() const { return m_view; }
     void SetMultiSsidPage(CMultiSsidPage *page) { m_multiSsid = page; }
+    // Where the device's Multi-SSID-with-WDS support is read.
+    void SetInfoPage(CInfoPage *page) { m_info = page; }
+    // The user chose an AP mode on a radio's page: warns when it switches
+    // the radio's Multi-SSID off, keeps the radio's Multi-SSID flag, and
+    // lists the survey again under the mode's filter.
+    void OnApModeChosen(int radio);
     // Entry 0 the first radio, 1 the second.
     CNotifyComboBox *BandSelector() const;
     // The band (radio) whose page holds `field`; -1 for none.
@@ -103,6 +110,7 @@ private:
 
     CMainView *m_view = nullptr;
     CMultiSsidPage *m_multiSsid = nullptr;
+    CInfoPage *m_info = nullptr;
     std::array<QWidget *, 2> m_bandPages{};
     std::array<int, 2> m_mssidFlags{};
     CPageBinder *m_apMode = nullptr;

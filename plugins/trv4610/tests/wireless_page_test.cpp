@@ -9,12 +9,15 @@
 #include "common/controls/page_binder.h"
 #include "common/nv_exception.h"
 #include "plugins/shell/plugin_page.h"
+#include "plugins/trv4610/pages/info_page.h"
+#include "plugins/trv4610/pages/multi_ssid_page.h"
 #include "plugins/trv4610/pages/wireless_page.h"
 #include "plugins/trv4610/tests/page_test_support.h"
 #include "plugins/trv4610/wireless_tables.h"
 #include "tests/apsim/simulator_process.h"
 #include "tests/support/test_support.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
@@ -386,6 +389,50 @@ TEST_F(WirelessTest, TheSurveyShowsOnlyInTheWdsModes)
             page->ApModeSelector(radio)->setCurrentIndex(c.apMode);
             EXPECT_EQ(page->SurveyList(radio)->isVisibleTo(page), c.shown) << radio << " " << c.apMode;
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The warnings of an AP-mode choice by the radio's Multi-SSID state and the
+// device's Multi-SSID-with-WDS support, on two radios and on one; the
+// radio's Multi-SSID flag after the choice.
+TEST_F(WirelessTest, ApModeWarningsFollowTheRadiosMultiSsidStateAndSupport)
+{
+    const QString wds = QStringLiteral("If you select \"WDS\" mode,IEEE802.11a MSSID will be disabled!");
+    const QString wdsAp = QStringLiteral("If you select \"WDS with AP\" mode,IEEE802.11a MSSID will be disabled!");
+    const QString wdsG = QStringLiteral("If you select \"WDS\" mode,IEEE802.11g MSSID will be disabled!");
+    const struct
+    {
+        bool twoRadios;
+        int radio;
+        int mssid;      // the radio's Multi-SSID state index
+        int support;    // mssidandwdssupport
+        int mode;       // 0 Access Point, 1 WDS with AP, 2 WDS
+        QString box;    // empty: none
+        int flag;
+    } cases[] = {
+        {true, 0, 1, 0, 2, wds, 0},     {true, 0, 1, 0, 1, wdsAp, 0}, {true, 0, 1, 1, 1, QString(), 0},
+        {true, 0, 1, 1, 2, wds, 0},     {true, 0, 0, 0, 2, QString(), 0}, {true, 0, 1, 0, 0, QString(), 1},
+        {true, 0, 0, 0, 0, QString(), 0}, {true, 1, 1, 0, 2, wdsG, 0}, {false, 0, 1, 0, 2, wdsG, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.twoRadios << " radio " << c.radio << " mssid " << c.mssid << " support "
+                                        << c.support << " mode " << c.mode);
+        CMultiSsidPage multiSsid;
+        CInfoPage info;
+        CWirelessPage wireless(c.twoRadios, nullptr);
+        wireless.SetMultiSsidPage(&multiSsid);
+        wireless.SetInfoPage(&info);
+        multiSsid.State(c.radio)->setCurrentIndex(c.mssid);
+        info.findChild<QLabel *>(QStringLiteral("mssidWdsSupport"))->setText(QString::number(c.support));
+        boxes.clear();
+        wireless.ApModeSelector(c.radio)->setCurrentIndex(c.mode);
+        wireless.OnApModeChosen(c.radio);
+        EXPECT_EQ(boxes, c.box.isEmpty() ? QStringList() : QStringList{c.box});
+        EXPECT_EQ(wireless.MssidFlag(c.radio), c.flag);
     }
 }
 
