@@ -3,12 +3,11 @@
 // device serves them, and the site survey of each radio with what it sends
 // (the simulator's set record), lists and enables again.
 
-#include "common/controls/modal_seam.h"
 #include "common/controls/notify_combo_box.h"
 #include "common/controls/notify_list_ctrl.h"
 #include "common/controls/page_binder.h"
-#include "common/nv_exception.h"
 #include "plugins/shell/plugin_page.h"
+#include "plugins/shell/tests/shell_test_support.h"
 #include "plugins/trv4610/pages/info_page.h"
 #include "plugins/trv4610/pages/multi_ssid_page.h"
 #include "plugins/trv4610/pages/wireless_page.h"
@@ -26,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -47,6 +47,21 @@ struct AimedPage : CPluginPage
 QString Bssid(int radio, int n)
 {
     return QStringLiteral("00A0C9") + QString::number(radio * 100 + n).rightJustified(6, QLatin1Char('0'));
+}
+
+// Reads the entries `read` of a table through a binder of its own, aimed at
+// the module's agent; the binder's copy keeps the values. The error text,
+// or empty.
+QString ReadEntries(CPageBinder &binder, const SnmpVarEntry *table, const std::function<bool(int)> &read)
+{
+    binder.SetTable(table, MVT_SV, 0, QStringLiteral("wireless"));
+    binder.SetMode(CPageBinderBase::Synchronous);
+    for (int e = 0; e < binder.VarList().GetCount(); ++e) {
+        binder.VarList().GetAt(e)->access = read(e) ? AccessReadOnly : AccessInvalid;
+        binder.VarList().GetAt(e)->options = nullptr;    // the wire's text, not a label
+    }
+    AimedPage::AimAtModuleAgent(&binder);
+    return shelltest::FailureOf([&binder] { binder.Load(); }).text;
 }
 
 // Three neighbours per radio: one that does not support WDS.
@@ -78,17 +93,12 @@ protected:
         QString error;
         sim = trvtest::StartModuleDevice(kDevice, &error);
         ASSERT_TRUE(sim) << error.toStdString();
-        m_previous = ModalSeam::SetResponder([this](const ModalSeam::Request &request) {
-            boxes << request.text;
-            return int(QMessageBox::Ok);
-        });
         host.resize(780, 900);
         host.show();
     }
 
     void TearDown() override
     {
-        ModalSeam::SetResponder(m_previous);
         host.setCentralWidget(nullptr);
         awtest::PumpFor(20);
         sim.reset();
@@ -126,10 +136,8 @@ protected:
     QMainWindow host;
     std::unique_ptr<apsim::SimulatorProcess> sim;
     CWirelessPage *page = nullptr;
-    QStringList boxes;
-
-private:
-    ModalSeam::Responder m_previous;
+    shelltest::AnsweredBoxes answered;
+    QStringList &boxes = answered.texts;
 };
 
 // Whether a value read under `syntax` came as that syntax: a number for
@@ -179,19 +187,7 @@ TEST_F(WirelessTest, EveryWirelessObjectArrivesWithItsTablesSyntax)
     for (const auto &t : tables) {
         SCOPED_TRACE(t.name);
         CPageBinder binder(&owner);
-        binder.SetTable(t.table, MVT_SV, 0, QLatin1String(t.name));
-        binder.SetMode(CPageBinderBase::Synchronous);
-        for (int e = 0; e < binder.VarList().GetCount(); ++e) {
-            binder.VarList().GetAt(e)->access = AccessReadOnly;
-            binder.VarList().GetAt(e)->options = nullptr;    // the wire's text, not a label
-        }
-        AimedPage::AimAtModuleAgent(&binder);
-        QString failure;
-        try {
-            binder.Load();
-        } catch (const CNVException &e) {
-            failure = e.GetErrorText();
-        }
+        const QString failure = ReadEntries(binder, t.table, [](int) { return true; });
         ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
         ASSERT_GT(binder.VarList().GetCount(), 0);
         for (int e = 0; e < binder.VarList().GetCount(); ++e) {
@@ -226,17 +222,7 @@ TEST(WirelessSnmpdTest, TheTablesDecodeAnotherAgentsEncodings)
     QWidget owner;
     for (const auto &c : cases) {
         CPageBinder binder(&owner);
-        binder.SetTable(c.table, MVT_SV, 0, QStringLiteral("snmpd"));
-        binder.SetMode(CPageBinderBase::Synchronous);
-        for (int e = 0; e < binder.VarList().GetCount(); ++e)
-            binder.VarList().GetAt(e)->access = e == c.entry ? AccessReadOnly : AccessInvalid;
-        AimedPage::AimAtModuleAgent(&binder);
-        QString failure;
-        try {
-            binder.Load();
-        } catch (const CNVException &e) {
-            failure = e.GetErrorText();
-        }
+        const QString failure = ReadEntries(binder, c.table, [&c](int e) { return e == c.entry; });
         EXPECT_TRUE(failure.isEmpty()) << c.expected << ": " << failure.toStdString();
         EXPECT_EQ(binder.VarList().GetAt(c.entry)->value.toUpper(), QLatin1String(c.expected));
     }
