@@ -360,6 +360,23 @@ TEST_F(WirelessTest, ARefreshShowsThePartnersAndBlanksTheEmptyOnes)
     EXPECT_TRUE(Sets().isEmpty());
 }
 
+// A device that does not answer: the refresh ends at the connection test,
+// with its error shown, and the fields keep what they held.
+TEST_F(WirelessTest, AnUnreachableDeviceEndsTheRefreshAtTheConnectionTest)
+{
+    MakePage(true);
+    page->WdsMac(0, 0)->setText(QStringLiteral("112233445566"));
+    ASSERT_TRUE(sim->Down(QLatin1String(kDevice)));
+    EXPECT_FALSE(page->Refresh());
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(page->WdsMac(0, 0)->text(), QStringLiteral("112233445566"));
+    const QString status = host.statusBar()->currentMessage();
+    EXPECT_FALSE(status.isEmpty());
+    EXPECT_NE(status, QStringLiteral("Get OK."));
+    ASSERT_TRUE(sim->Up(QLatin1String(kDevice)));
+    EXPECT_TRUE(Sets().isEmpty());
+}
+
 // The survey group shows only in the WDS modes.
 TEST_F(WirelessTest, TheSurveyShowsOnlyInTheWdsModes)
 {
