@@ -16,6 +16,7 @@
 #include "tests/apsim/simulator_process.h"
 #include "tests/support/test_support.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -333,6 +334,10 @@ TEST_F(WirelessTest, ASurveyRowClickedFillsTheFirstEmptyPartnerOnce)
     EXPECT_EQ(boxes, QStringList{QStringLiteral("The same MAC address has been added!")});
     page->SurveyList(1)->SelectItem(0);
     EXPECT_EQ(partners().mid(0, 4), (QStringList{QStringLiteral("112233445566"), Bssid(1, 3), Bssid(1, 1), QString()}));
+    // The WDS layout with its survey, for a look.
+    const QString folder = QStringLiteral(AW_TEST_OUTPUT_DIR);
+    QDir().mkpath(folder);
+    EXPECT_TRUE(host.grab().save(QDir(folder).filePath(QStringLiteral("trv4610_wireless_wds_survey.png"))));
     // The first radio's fields stay as they were.
     for (int k = 0; k < 8; ++k)
         EXPECT_TRUE(page->WdsMac(0, k)->text().isEmpty()) << k;
