@@ -208,6 +208,11 @@ void CSettingsPage::SetStatusBar(QStatusBar *statusBar)
         binder->SetStatusBar(statusBar);
 }
 
+QStatusBar *CSettingsPage::StatusBar() const
+{
+    return m_statusBar;
+}
+
 void CSettingsPage::ShowStatus(const QString &text)
 {
     if (text.isEmpty())

@@ -127,6 +127,7 @@ public:
     void SetConnectionTest(ConnectionTest test) { m_connectionTest = std::move(test); }
     // Where the binders and the page write their status lines.
     void SetStatusBar(QStatusBar *statusBar);
+    QStatusBar *StatusBar() const;
     // A text for the status line.
     void ShowStatus(const QString &text);
 

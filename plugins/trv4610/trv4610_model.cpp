@@ -153,6 +153,7 @@ PluginModelDescription Describe()
     d.barBackground = QColor(58, 110, 165);
     d.pagesMade = [](CPluginFrame &frame) {
         frame.PageAs<CWirelessPage>(WirelessPage)->SetMultiSsidPage(frame.PageAs<CMultiSsidPage>(MultiSsidPage));
+        frame.PageAs<CWirelessPage>(WirelessPage)->SetInfoPage(frame.PageAs<CInfoPage>(InfoPage));
         // The radio pages read the Wireless page's AP modes and tell each
         // other the radio state.
         auto *performance = frame.PageAs<CPerformancePage>(PerformancePage);

@@ -4,12 +4,17 @@
 
 #include <array>
 
+class CListBinder;
 class CMainView;
+class CInfoPage;
 class CMultiSsidPage;
+class CNotifyListCtrl;
+class QPushButton;
 class CNotifyComboBox;
 class CPageBinder;
 class QCheckBox;
 class QComboBox;
+class QLineEdit;
 class QStackedWidget;
 
 // The Wireless page: the settings of each radio on a band page of its own
@@ -23,11 +28,20 @@ public:
     // WEP keys are this long (hexadecimal digits of a 128-bit key).
     static constexpr int kWepKeyLength = 26;
 
+    // Both radios when the revision has two (Trv4610::IsDualBand()).
     explicit CWirelessPage(QWidget *parent = nullptr);
+    // One radio or two, as a revision profile decides.
+    CWirelessPage(bool secondRadio, QWidget *parent);
 
     void SetView(CMainView *view) { m_view = view; }
     CMainView *View() const { return m_view; }
     void SetMultiSsidPage(CMultiSsidPage *page) { m_multiSsid = page; }
+    // Where the device's Multi-SSID-with-WDS support is read.
+    void SetInfoPage(CInfoPage *page) { m_info = page; }
+    // The user chose an AP mode on a radio's page: warns when it switches
+    // the radio's Multi-SSID off, keeps the radio's Multi-SSID flag, and
+    // lists the survey again under the mode's filter.
+    void OnApModeChosen(int radio);
     // Entry 0 the first radio, 1 the second.
     CNotifyComboBox *BandSelector() const;
     // The band (radio) whose page holds `field`; -1 for none.
@@ -53,11 +67,42 @@ public:
     int MssidFlag(int radio) const { return m_mssidFlags[radio]; }
     void SetMssidFlag(int radio, int on) { m_mssidFlags[radio] = on ? 1 : 0; }
 
+    // Site survey of a radio (0 the first, 1 the second): sets the radio's
+    // refresh object, then walks its survey table into the radio's list.
+    // The Scan buttons, the band selector and the window stay disabled
+    // until the walk or a refused set has ended. 1 when the set started.
+    int StartSiteSurvey(int radio);
+    // Walks the radio's survey table (in the WDS modes without the access
+    // points that do not support WDS).
+    void LoadSiteSurvey(int radio);
+    CNotifyListCtrl *SurveyList(int radio) const;
+    // The radio's WDS partner fields, in reading order (0 to 7).
+    QLineEdit *WdsMac(int radio, int index) const;
+    // A click in the radio's survey list: the selected row's BSSID goes into
+    // the first empty partner field, unless a field holds it already.
+    void OnSurveyRowClick(int radio);
+    // Empties the partner fields that hold the device's "no partner".
+    void BlankZeroWdsMacs(int radio);
+    QPushButton *ScanButton(int radio) const;
+    // Whether the second radio is shown, read and written: decided once,
+    // when the page is made.
+    bool SecondRadio() const { return m_secondRadio; }
+
     // Each radio's SSID, then each radio's security settings.
     PageCheck Check() override;
     QStringList ConfigKeys() const override;
 
+protected:
+    bool OwnRequestsBusy() const override;
+    void OnLoaded(const SnmpResult &result) override;
+
 private:
+    void BuildWds(int radio, class QFormLayout *form, QWidget *page);
+    void BuildSiteSurvey(int radio, class QFormLayout *form, QWidget *page);
+    void ShowWdsSections(int radio);
+    void SetSurveyControlsEnabled(bool enabled);
+    void OnSiteSurveyStarted(const SnmpResult &result);
+    void OnSiteSurveyLoaded(const SnmpResult &result);
     template <class T> T *BandField(int radio, const char *name) const;
     PageCheck CheckSsid(int radio) const;
     PageCheck CheckSecurity(int radio) const;
@@ -65,8 +110,13 @@ private:
 
     CMainView *m_view = nullptr;
     CMultiSsidPage *m_multiSsid = nullptr;
+    CInfoPage *m_info = nullptr;
     std::array<QWidget *, 2> m_bandPages{};
     std::array<int, 2> m_mssidFlags{};
     CPageBinder *m_apMode = nullptr;
     CPageBinder *m_accounting = nullptr;
+    CPageBinder *m_wdsMac = nullptr;
+    CPageBinder *m_surveyRefresh = nullptr;
+    std::array<CListBinder *, 2> m_surveyList{};
+    bool m_secondRadio = true;
 };

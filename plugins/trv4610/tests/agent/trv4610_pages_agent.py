@@ -2,7 +2,8 @@
 """A pass_persist extension of net-snmp's snmpd that serves a few objects of
 the TRV-4610's private MIB (1.3.6.1.4.1.38517.10.37.25), an agent independent
 of the suite's simulator for the page tests: the Information page's system
-objects, the Grouping page's (writable) and the Stats page's counters.
+objects, the Grouping page's (writable), the Stats page's counters and a few
+of the Wireless page's.
 """
 import sys
 
@@ -34,6 +35,14 @@ for r in (1, 2):
 for c, v in ((1, "2"), (2, "9"), (3, "3")):
     VALUES[oid(3, 4, c, 0)] = ["integer", v]
     WRITABLE.add(oid(3, 4, c, 0))
+
+# The Wireless page's encodings: a WDS partner (MAC address), the secondary
+# accounting server (IP address) and port (integer), the secondary RADIUS
+# server (a text).
+VALUES[oid(2, 1, 3, 3, 1, 2, 1, 2, 1, 1)] = ["octet", "00 A0 C9 12 34 56"]
+VALUES[oid(2, 1, 3, 3, 3, 2, 1, 3, 1)] = ["ipaddress", "127.0.0.9"]
+VALUES[oid(2, 1, 3, 3, 3, 2, 1, 4, 1)] = ["integer", "1645"]
+VALUES[oid(2, 1, 3, 3, 2, 1, 1, 15, 1)] = ["string", "127.0.0.8"]
 
 ORDER = sorted(VALUES)
 

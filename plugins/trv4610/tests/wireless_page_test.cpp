@@ -1,0 +1,447 @@
+// The TRV-4610's Wireless page against a simulated dual-band device in a
+// device network (tests/apsim/in-device-network): the wireless tables as the
+// device serves them, and the site survey of each radio with what it sends
+// (the simulator's set record), lists and enables again.
+
+#include "common/controls/notify_combo_box.h"
+#include "common/controls/notify_list_ctrl.h"
+#include "common/controls/page_binder.h"
+#include "plugins/shell/plugin_page.h"
+#include "plugins/shell/tests/shell_test_support.h"
+#include "plugins/trv4610/pages/info_page.h"
+#include "plugins/trv4610/pages/multi_ssid_page.h"
+#include "plugins/trv4610/pages/wireless_page.h"
+#include "plugins/trv4610/tests/page_test_support.h"
+#include "plugins/trv4610/wireless_tables.h"
+#include "tests/apsim/simulator_process.h"
+#include "tests/support/test_support.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStatusBar>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr char kDevice[] = "10.77.1.1";
+
+QString Trv(const QString &rest)
+{
+    return QStringLiteral("1.3.6.1.4.1.38517.10.37.25.") + rest;
+}
+
+// Aims a binder of the test's own at the module's agent, as pages do.
+struct AimedPage : CPluginPage
+{
+    using CPluginPage::AimAtModuleAgent;
+};
+
+// Neighbour n of a radio's survey.
+QString Bssid(int radio, int n)
+{
+    return QStringLiteral("00A0C9") + QString::number(radio * 100 + n).rightJustified(6, QLatin1Char('0'));
+}
+
+// Reads the entries `read` of a table through a binder of its own, aimed at
+// the module's agent; the binder's copy keeps the values. The error text,
+// or empty.
+QString ReadEntries(CPageBinder &binder, const SnmpVarEntry *table, const std::function<bool(int)> &read)
+{
+    binder.SetTable(table, MVT_SV, 0, QStringLiteral("wireless"));
+    binder.SetMode(CPageBinderBase::Synchronous);
+    for (int e = 0; e < binder.VarList().GetCount(); ++e) {
+        binder.VarList().GetAt(e)->access = read(e) ? AccessReadOnly : AccessInvalid;
+        binder.VarList().GetAt(e)->options = nullptr;    // the wire's text, not a label
+    }
+    AimedPage::AimAtModuleAgent(&binder);
+    return shelltest::FailureOf([&binder] { binder.Load(); }).text;
+}
+
+// Three neighbours per radio: one that does not support WDS.
+void GiveNeighbours(apsim::SimulatorProcess &sim)
+{
+    const char *lists[] = {"survey-a", "survey-g"};
+    for (int r = 0; r < 2; ++r) {
+        QList<QHash<QString, QString>> entries;
+        for (int n = 1; n <= 3; ++n) {
+            entries.append({{QStringLiteral("bssid"), Bssid(r, n)},
+                            {QStringLiteral("channel"), QString::number(r == 0 ? 36 + 4 * n : n)},
+                            {QStringLiteral("rssi"), QString::number(40 + n)},
+                            {QStringLiteral("ssid"), QStringLiteral("near-%1").arg(n)},
+                            {QStringLiteral("encryption"), QStringLiteral("WEP")},
+                            {QStringLiteral("mode"), r == 0 ? QStringLiteral("0") : QStringLiteral("3")},
+                            {QStringLiteral("wds"), n == 2 ? QStringLiteral("0") : QStringLiteral("1")}});
+        }
+        ASSERT_TRUE(sim.SetEntries(QLatin1String(kDevice), QLatin1String(lists[r]), entries))
+            << sim.LastError().toStdString();
+    }
+}
+
+class WirelessTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        trvtest::PreparePageModule();
+        QString error;
+        sim = trvtest::StartModuleDevice(kDevice, &error);
+        ASSERT_TRUE(sim) << error.toStdString();
+        host.resize(780, 900);
+        host.show();
+    }
+
+    void TearDown() override
+    {
+        host.setCentralWidget(nullptr);
+        awtest::PumpFor(20);
+        sim.reset();
+    }
+
+    void MakePage(bool secondRadio)
+    {
+        page = new CWirelessPage(secondRadio, nullptr);
+        page->SetStatusBar(host.statusBar());
+        host.setCentralWidget(page);
+    }
+
+    bool Idle()
+    {
+        return awtest::PumpUntil([this] { return !page->IsBusy(); }, 10000);
+    }
+
+    QList<apsim::SetRecord> Sets() { return sim->Sets(QLatin1String(kDevice)); }
+
+    // The BSSIDs the radio's survey list shows, in order.
+    QStringList ListedBssids(int radio) const
+    {
+        QStringList bssids;
+        CNotifyListCtrl *list = page->SurveyList(radio);
+        for (int row = 0; row < list->RowCount(); ++row)
+            bssids << list->ItemText(row, TrvWirelessMib::SurveyBssid).remove(QLatin1Char(':')).toUpper();
+        return bssids;
+    }
+
+    bool Enabled() const
+    {
+        return host.isEnabled() && page->ScanButton(0)->isEnabled();
+    }
+
+    QMainWindow host;
+    std::unique_ptr<apsim::SimulatorProcess> sim;
+    CWirelessPage *page = nullptr;
+    shelltest::AnsweredBoxes answered;
+    QStringList &boxes = answered.texts;
+};
+
+// Whether a value read under `syntax` came as that syntax: a number for
+// the integers, four octets for the addresses, six for the MAC addresses.
+bool ArrivedAs(int syntax, const QString &value)
+{
+    static const QRegularExpression number(QStringLiteral("^-?[0-9]+$"));
+    static const QRegularExpression address(QStringLiteral("^[0-9]{1,3}(\\.[0-9]{1,3}){3}$"));
+    static const QRegularExpression mac(QStringLiteral("^[0-9A-Fa-f]{12}$"));
+    switch (syntax) {
+    case SyntaxInteger:
+        return number.match(value).hasMatch();
+    case SyntaxIpAddress:
+        return address.match(value).hasMatch();
+    case SyntaxMacAddress:
+        return mac.match(value).hasMatch();
+    default:
+        return true;
+    }
+}
+
+// Every table the page binds, read whole from the device: each object is
+// there and arrives with the syntax its table gives it.
+TEST_F(WirelessTest, EveryWirelessObjectArrivesWithItsTablesSyntax)
+{
+    using namespace TrvWirelessMib;
+    const struct
+    {
+        const SnmpVarEntry *table;
+        const char *name;
+    } tables[] = {
+        {kBasic, "basic"},
+        {kWdsRemoteMac, "WDS partners"},
+        {kSiteSurveyRefresh, "survey refresh"},
+        {kSecurity, "security"},
+        {kWepKeys, "WEP keys"},
+        {kAccounting, "accounting"},
+        {kMssidEncryption, "Multi-SSID encryption"},
+        {kMssidAuthentication, "Multi-SSID authentication"},
+        {kSecRadius, "secondary RADIUS"},
+        {kSecAccounting, "secondary accounting"},
+        {kRootApMac, "root AP"},
+        {kOverWdsConsistent, "over WDS"},
+        {kSecServerStatus, "secondary status"},
+    };
+    QWidget owner;
+    for (const auto &t : tables) {
+        SCOPED_TRACE(t.name);
+        CPageBinder binder(&owner);
+        const QString failure = ReadEntries(binder, t.table, [](int) { return true; });
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+        ASSERT_GT(binder.VarList().GetCount(), 0);
+        for (int e = 0; e < binder.VarList().GetCount(); ++e) {
+            const SnmpVarEntry *entry = binder.VarList().GetAt(e);
+            EXPECT_TRUE(ArrivedAs(entry->syntax, entry->value))
+                << entry->oid << " " << entry->name << " = \"" << entry->value.toStdString() << "\"";
+        }
+    }
+}
+
+// Another agent's encodings (net-snmp's snmpd with a pass_persist
+// extension): a MAC address, an IP address, an integer and a text, each
+// read by the table that names it.
+TEST(WirelessSnmpdTest, TheTablesDecodeAnotherAgentsEncodings)
+{
+    trvtest::PreparePageModule();
+    trvtest::SnmpdPeer peer{16261};
+    QString error;
+    ASSERT_TRUE(peer.StartAsModuleAgent(&error)) << error.toStdString();
+    using namespace TrvWirelessMib;
+    const struct
+    {
+        const SnmpVarEntry *table;
+        int entry;
+        const char *expected;
+    } cases[] = {
+        {kWdsRemoteMac, 0, "00A0C9123456"},
+        {kSecAccounting, 0, "127.0.0.9"},
+        {kSecAccounting, 1, "1645"},
+        {kSecRadius, 0, "127.0.0.8"},
+    };
+    QWidget owner;
+    for (const auto &c : cases) {
+        CPageBinder binder(&owner);
+        const QString failure = ReadEntries(binder, c.table, [&c](int e) { return e == c.entry; });
+        EXPECT_TRUE(failure.isEmpty()) << c.expected << ": " << failure.toStdString();
+        EXPECT_EQ(binder.VarList().GetAt(c.entry)->value.toUpper(), QLatin1String(c.expected));
+    }
+}
+
+// A survey of each radio in each kind of AP mode: the set of that radio's
+// refresh object alone, then the radio's table listed (in the WDS modes
+// without the neighbour that does not support WDS); everything enabled again.
+TEST_F(WirelessTest, SiteSurveySetsTheRadiosRefreshAloneAndListsByApMode)
+{
+    MakePage(true);
+    GiveNeighbours(*sim);
+    const struct
+    {
+        int radio;
+        int apMode;    // 0 Access Point, 1 WDS with AP, 2 WDS
+        int listed;
+    } cases[] = {{0, 0, 3}, {0, 1, 2}, {1, 2, 2}, {1, 0, 3}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "radio " << c.radio << " mode " << c.apMode);
+        page->BandSelector()->setCurrentIndex(c.radio);
+        page->ApModeSelector(c.radio)->setCurrentIndex(c.apMode);
+        ASSERT_TRUE(sim->ClearSets(QLatin1String(kDevice)));
+        ASSERT_EQ(page->StartSiteSurvey(c.radio), 1);
+        EXPECT_FALSE(host.isEnabled());
+        EXPECT_FALSE(page->BandSelector()->isEnabled());
+        ASSERT_TRUE(Idle());
+        const QList<apsim::SetRecord> sets = Sets();
+        ASSERT_EQ(sets.size(), 1);
+        EXPECT_EQ(sets[0].oid, Trv(QStringLiteral("2.1.3.3.1.3.1.1.2.%1").arg(c.radio + 1)));
+        EXPECT_EQ(sets[0].value, QStringLiteral("1"));
+        const QStringList bssids = ListedBssids(c.radio);
+        EXPECT_EQ(bssids.size(), c.listed) << bssids.join(QLatin1Char(' ')).toStdString();
+        const QString noWds = Bssid(c.radio, 2);
+        EXPECT_EQ(bssids.contains(noWds), c.apMode == 0);
+        EXPECT_TRUE(Enabled());
+        EXPECT_TRUE(page->BandSelector()->isEnabled());
+        EXPECT_EQ(host.statusBar()->currentMessage(), QStringLiteral("Get OK."));
+    }
+}
+
+// A device that refuses the refresh set: no walk, the list as it was, the
+// device's error shown, the controls back.
+TEST_F(WirelessTest, ARefusedSurveySetEnablesEverythingAgain)
+{
+    MakePage(true);
+    GiveNeighbours(*sim);
+    ASSERT_TRUE(sim->Omit(QLatin1String(kDevice), {Trv(QStringLiteral("2.1.3.3.1.3.1.1.2.1"))}));
+    page->ApModeSelector(0)->setCurrentIndex(1);
+    ASSERT_EQ(page->StartSiteSurvey(0), 1);
+    ASSERT_TRUE(Idle());
+    EXPECT_TRUE(Sets().isEmpty());
+    EXPECT_EQ(page->SurveyList(0)->RowCount(), 0);
+    EXPECT_TRUE(Enabled());
+    EXPECT_TRUE(page->BandSelector()->isEnabled());
+    const QString status = host.statusBar()->currentMessage();
+    EXPECT_FALSE(status.isEmpty());
+    EXPECT_NE(status, QStringLiteral("Get OK."));
+    EXPECT_NE(status, QStringLiteral("Reresh..."));
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
+}
+
+// One radio: the selector offers it alone and stays disabled after a
+// survey; the survey of the first radio touches nothing of instance .2 and
+// the second radio has none.
+TEST_F(WirelessTest, OneRadioSurveysOnlyTheFirstInstance)
+{
+    MakePage(false);
+    GiveNeighbours(*sim);
+    EXPECT_EQ(page->BandSelector()->count(), 1);
+    EXPECT_EQ(page->BandSelector()->itemText(0), QStringLiteral("IEEE 802.11g"));
+    EXPECT_FALSE(page->BandSelector()->isEnabled());
+    EXPECT_EQ(page->StartSiteSurvey(1), 0);
+    ASSERT_EQ(page->StartSiteSurvey(0), 1);
+    ASSERT_TRUE(Idle());
+    const QList<apsim::SetRecord> sets = Sets();
+    ASSERT_EQ(sets.size(), 1);
+    EXPECT_EQ(sets[0].oid, Trv(QStringLiteral("2.1.3.3.1.3.1.1.2.1")));
+    EXPECT_EQ(ListedBssids(0).size(), 3);
+    EXPECT_TRUE(Enabled());
+    EXPECT_FALSE(page->BandSelector()->isEnabled());
+}
+
+// Survey rows clicked into the WDS partner fields: the first empty field in
+// reading order takes the BSSID; the same BSSID again changes nothing and
+// says so.
+TEST_F(WirelessTest, ASurveyRowClickedFillsTheFirstEmptyPartnerOnce)
+{
+    MakePage(true);
+    GiveNeighbours(*sim);
+    page->BandSelector()->setCurrentIndex(1);
+    page->ApModeSelector(1)->setCurrentIndex(2);
+    ASSERT_EQ(page->StartSiteSurvey(1), 1);
+    ASSERT_TRUE(Idle());
+    ASSERT_EQ(ListedBssids(1), (QStringList{Bssid(1, 1), Bssid(1, 3)}));
+    page->WdsMac(1, 0)->setText(QStringLiteral("112233445566"));
+    const auto partners = [this] {
+        QStringList texts;
+        for (int k = 0; k < 8; ++k)
+            texts << page->WdsMac(1, k)->text().toUpper();
+        return texts;
+    };
+    page->SurveyList(1)->SelectItem(1);
+    EXPECT_EQ(partners().mid(0, 3), (QStringList{QStringLiteral("112233445566"), Bssid(1, 3), QString()}));
+    EXPECT_TRUE(boxes.isEmpty());
+    page->SurveyList(1)->SelectItem(1);
+    EXPECT_EQ(partners().mid(0, 3), (QStringList{QStringLiteral("112233445566"), Bssid(1, 3), QString()}));
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("The same MAC address has been added!")});
+    page->SurveyList(1)->SelectItem(0);
+    EXPECT_EQ(partners().mid(0, 4), (QStringList{QStringLiteral("112233445566"), Bssid(1, 3), Bssid(1, 1), QString()}));
+    // The WDS layout with its survey, for a look.
+    const QString folder = QStringLiteral(AW_TEST_OUTPUT_DIR);
+    QDir().mkpath(folder);
+    EXPECT_TRUE(host.grab().save(QDir(folder).filePath(QStringLiteral("trv4610_wireless_wds_survey.png"))));
+    // The first radio's fields stay as they were.
+    for (int k = 0; k < 8; ++k)
+        EXPECT_TRUE(page->WdsMac(0, k)->text().isEmpty()) << k;
+}
+
+// A refresh shows each radio's WDS partners; the device's "no partner" shows
+// as an empty field.
+TEST_F(WirelessTest, ARefreshShowsThePartnersAndBlanksTheEmptyOnes)
+{
+    ASSERT_TRUE(sim->SetValue(QLatin1String(kDevice), Trv(QStringLiteral("2.1.3.3.1.2.1.2.1.3")), QLatin1Char('x'),
+                              QStringLiteral("00A0C9ABCDEF")));
+    ASSERT_TRUE(sim->SetValue(QLatin1String(kDevice), Trv(QStringLiteral("2.1.3.3.1.2.1.2.2.8")), QLatin1Char('x'),
+                              QStringLiteral("00A0C9FEDCBA")));
+    MakePage(true);
+    ASSERT_TRUE(page->Refresh());
+    ASSERT_TRUE(Idle());
+    for (int radio = 0; radio < 2; ++radio) {
+        for (int k = 0; k < 8; ++k) {
+            const bool given = (radio == 0 && k == 2) || (radio == 1 && k == 7);
+            const QString expected = !given ? QString() : radio == 0 ? QStringLiteral("00A0C9ABCDEF")
+                                                                     : QStringLiteral("00A0C9FEDCBA");
+            EXPECT_EQ(page->WdsMac(radio, k)->text().toUpper(), expected) << radio << " " << k;
+        }
+    }
+    EXPECT_TRUE(Sets().isEmpty());
+}
+
+// A device that does not answer: the refresh ends at the connection test,
+// with its error shown, and the fields keep what they held.
+TEST_F(WirelessTest, AnUnreachableDeviceEndsTheRefreshAtTheConnectionTest)
+{
+    MakePage(true);
+    page->WdsMac(0, 0)->setText(QStringLiteral("112233445566"));
+    ASSERT_TRUE(sim->Down(QLatin1String(kDevice)));
+    EXPECT_FALSE(page->Refresh());
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(page->WdsMac(0, 0)->text(), QStringLiteral("112233445566"));
+    const QString status = host.statusBar()->currentMessage();
+    EXPECT_FALSE(status.isEmpty());
+    EXPECT_NE(status, QStringLiteral("Get OK."));
+    ASSERT_TRUE(sim->Up(QLatin1String(kDevice)));
+    EXPECT_TRUE(Sets().isEmpty());
+}
+
+// The survey group shows only in the WDS modes.
+TEST_F(WirelessTest, TheSurveyShowsOnlyInTheWdsModes)
+{
+    MakePage(true);
+    const struct
+    {
+        int apMode;
+        bool shown;
+    } cases[] = {{0, false}, {1, true}, {2, true}};
+    for (int radio = 0; radio < 2; ++radio) {
+        page->BandSelector()->setCurrentIndex(radio);
+        for (const auto &c : cases) {
+            page->ApModeSelector(radio)->setCurrentIndex(c.apMode);
+            EXPECT_EQ(page->SurveyList(radio)->isVisibleTo(page), c.shown) << radio << " " << c.apMode;
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The warnings of an AP-mode choice by the radio's Multi-SSID state and the
+// device's Multi-SSID-with-WDS support, on two radios and on one; the
+// radio's Multi-SSID flag after the choice.
+TEST_F(WirelessTest, ApModeWarningsFollowTheRadiosMultiSsidStateAndSupport)
+{
+    const QString wds = QStringLiteral("If you select \"WDS\" mode,IEEE802.11a MSSID will be disabled!");
+    const QString wdsAp = QStringLiteral("If you select \"WDS with AP\" mode,IEEE802.11a MSSID will be disabled!");
+    const QString wdsG = QStringLiteral("If you select \"WDS\" mode,IEEE802.11g MSSID will be disabled!");
+    const struct
+    {
+        bool twoRadios;
+        int radio;
+        int mssid;      // the radio's Multi-SSID state index
+        int support;    // mssidandwdssupport
+        int mode;       // 0 Access Point, 1 WDS with AP, 2 WDS
+        QString box;    // empty: none
+        int flag;
+    } cases[] = {
+        {true, 0, 1, 0, 2, wds, 0},     {true, 0, 1, 0, 1, wdsAp, 0}, {true, 0, 1, 1, 1, QString(), 0},
+        {true, 0, 1, 1, 2, wds, 0},     {true, 0, 0, 0, 2, QString(), 0}, {true, 0, 1, 0, 0, QString(), 1},
+        {true, 0, 0, 0, 0, QString(), 0}, {true, 1, 1, 0, 2, wdsG, 0}, {false, 0, 1, 0, 2, wdsG, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.twoRadios << " radio " << c.radio << " mssid " << c.mssid << " support "
+                                        << c.support << " mode " << c.mode);
+        CMultiSsidPage multiSsid;
+        CInfoPage info;
+        CWirelessPage wireless(c.twoRadios, nullptr);
+        wireless.SetMultiSsidPage(&multiSsid);
+        wireless.SetInfoPage(&info);
+        multiSsid.State(c.radio)->setCurrentIndex(c.mssid);
+        info.findChild<QLabel *>(QStringLiteral("mssidWdsSupport"))->setText(QString::number(c.support));
+        boxes.clear();
+        wireless.ApModeSelector(c.radio)->setCurrentIndex(c.mode);
+        wireless.OnApModeChosen(c.radio);
+        EXPECT_EQ(boxes, c.box.isEmpty() ? QStringList() : QStringList{c.box});
+        EXPECT_EQ(wireless.MssidFlag(c.radio), c.flag);
+    }
+}
+
+} // namespace
