@@ -15,7 +15,8 @@ class CDeviceListModel;
 class CGroupView;
 class CInventoryHost;
 class CSnmpRequest;
-class CWaitDlg;
+namespace appwidgets { class CWaitDlg; }
+using appwidgets::CWaitDlg;
 class CZempGatewayReader;
 
 // The device view's commands on the selected devices: new addresses over ZEMP

@@ -17,7 +17,8 @@ class CGroupView;
 class CInventoryHost;
 class CSnmpRequest;
 class CTasklineAdapter;
-class CWaitDlg;
+namespace appwidgets { class CWaitDlg; }
+using appwidgets::CWaitDlg;
 struct DiscoveredValue;
 
 // Finds the access points for the device view: over ZEMP through Taskline

@@ -16,7 +16,7 @@
 #include "app/inventory/group_view.h"
 #include "app/inventory/inventory_area.h"
 #include "app/inventory/up_firmware_dlg.h"
-#include "app/inventory/wait_dlg.h"
+#include "app/widgets/wait_dlg.h"
 #include "app/widgets/color_list_box.h"
 #include "app/widgets/list_ctrl_ex.h"
 #include "app/widgets/my_control_bar.h"

@@ -29,6 +29,8 @@ qint64 SteadyNowMs()
 
 } // namespace
 
+namespace appwidgets {
+
 CProgressAnimation::CProgressAnimation(QWidget *parent) : QWidget(parent)
 {
     setMinimumSize(sizeHint());
@@ -194,3 +196,5 @@ void CWaitDlg::reject()
 {
     RequestCancel();
 }
+
+} // namespace appwidgets

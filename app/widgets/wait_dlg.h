@@ -8,6 +8,11 @@
 class QLabel;
 class QStatusBar;
 
+// The program's progress window. The plug-ins' own wait dialog carries the
+// same class name; this one lives in a namespace of its own so that a program
+// or test linking both has one definition of each.
+namespace appwidgets {
+
 // The animation of the progress window: a magnifier sweeping over a row of
 // computers (discovery) or a sheet falling into a device (firmware), drawn
 // by the program, one frame a tick.
@@ -93,3 +98,9 @@ private:
     QTimer m_ticker;
     bool m_cancelled = false;
 };
+
+} // namespace appwidgets
+
+using appwidgets::CProgressAnimation;
+using appwidgets::CWaitDlg;
+
