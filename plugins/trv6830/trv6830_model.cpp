@@ -2,6 +2,7 @@
 
 #include "plugins/shell/config_file_page.h"
 #include "plugins/shell/firmware_page.h"
+#include "plugins/shell/log_page.h"
 #include "plugins/shell/model_description.h"
 #include "plugins/shell/system_page.h"
 #include "plugins/trv6830/device_config_file.h"
@@ -88,7 +89,7 @@ void AddPages(PluginModelDescription &d)
         {ClientInfoPage, CmdClientInfo, Status, "Client Information", "&Client Information", true,
          Make<CClientInfoPage>},
         {WdsInfoPage, CmdWdsInfo, Status, "WDS Information", "&WDS Information", true, Make<CWdsInfoPage>},
-        {LogPage, CmdLog, Status, kLog, "&Log", true, MakeTitled<kLog>, nullptr, true, true, kLater},
+        {LogPage, CmdLog, Status, kLog, "&Log", true, MakeFilePage<CLogPage>, nullptr, true, true, kLater},
         {SystemPage, CmdSystem, System, kSystem, "&System", false, MakeFilePage<CSystemPage>},
     };
     const QHash<int, PageIcon> icons = {
@@ -132,6 +133,11 @@ const DeviceFilePages &FilePages()
         p.systemCommand = mib.systemCommand;
         p.discard = mib.discard;
         p.firmwareVersion = mib.firmwareVersion;
+        p.logFetch = mib.logFetch;
+        p.logClear = mib.logClear;
+        p.logSettings = mib.logSettings;
+        p.smtp = mib.smtp;
+        p.logLineCount = true;
         p.fileCommandTimeout = profile.fileCommandTimeout;
         p.configFileCommandTimeout = profile.fileCommandTimeout;
         p.restartWaitMs = profile.restartWaitMs;
