@@ -169,6 +169,9 @@ PluginModelDescription Describe(const ModelProfile &profile)
     const Trv6830Mib::Tables &mib = Trv6830Mib::Get();
     d.systemCommand = mib.systemCommand;
     d.systemInfo = mib.systemInfo;
+    d.queueVariables.ftpTransfer = mib.ftpTransfer;
+    d.queueVariables.upgradeCommand = mib.upgradeCommand;
+    d.queueVariables.probe = mib.firmwareVersion;
     // Command 3 follows a template's apply; the model does nothing for it.
     d.restartOnCommand3 = false;
     d.info.clientRefresh = mib.clientRefresh;
