@@ -3,10 +3,16 @@
 // The host's device list for the firmware benchmarks: every row selected,
 // each change of the status column timed from the list's making.
 
+#include "platform/ftp_server.h"
+#include "plugins/shell/plugin_contract.h"
 #include "taskline/device_list_host.h"
 
 #include <QElapsedTimer>
 #include <QStringList>
+
+#include <dlfcn.h>
+
+#include <cstdio>
 
 #include <vector>
 
@@ -64,3 +70,35 @@ private:
 public:
     std::vector<std::vector<Change>> changes;
 };
+
+// The plug-in's PlugUpgradeFirmware with its SNMP settings aimed at the
+// simulator's port; null (the reason printed) when it cannot be loaded.
+inline PlugUpgradeFirmwareFn LoadUpgradeFirmware(const char *pluginPath, quint16 snmpPort)
+{
+    void *module = dlopen(pluginPath, RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+        std::fprintf(stderr, "%s\n", dlerror());
+        return nullptr;
+    }
+    auto setSnmp = reinterpret_cast<PlugSetSnmpParameterFn>(dlsym(module, kPlugSetSnmpParameterName));
+    auto upgrade = reinterpret_cast<PlugUpgradeFirmwareFn>(dlsym(module, kPlugUpgradeFirmwareName));
+    if (!setSnmp || !upgrade)
+        return nullptr;
+    setSnmp(0, "public", "private", snmpPort, 100);
+    return upgrade;
+}
+
+// The program's FTP server over `home` on `port`, with a standing login;
+// false (the reason printed) when it does not start.
+inline bool StartBenchFtpServer(CFTPServer &server, const QString &home, quint16 port)
+{
+    server.Initialize();
+    server.SetHomeDir(home);
+    server.SetPort(port);
+    server.AddUser(QStringLiteral("fwuser"), QStringLiteral("fw-pass"));
+    if (!server.Start()) {
+        std::fprintf(stderr, "FTP server: %s\n", qPrintable(server.LastError()));
+        return false;
+    }
+    return true;
+}

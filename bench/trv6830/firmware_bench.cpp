@@ -33,8 +33,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cstdio>
 
@@ -118,16 +116,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "simulator: %s\n", qPrintable(sim.LastError()));
         return 1;
     }
-    void *module = dlopen(TRV6830_PLUGIN, RTLD_NOW | RTLD_LOCAL);
-    if (!module) {
-        std::fprintf(stderr, "%s\n", dlerror());
+    const PlugUpgradeFirmwareFn upgrade = LoadUpgradeFirmware(TRV6830_PLUGIN, sim.SnmpPort());
+    if (!upgrade)
         return 1;
-    }
-    auto setSnmp = reinterpret_cast<PlugSetSnmpParameterFn>(dlsym(module, kPlugSetSnmpParameterName));
-    auto upgrade = reinterpret_cast<PlugUpgradeFirmwareFn>(dlsym(module, kPlugUpgradeFirmwareName));
-    if (!setSnmp || !upgrade)
-        return 1;
-    setSnmp(0, "public", "private", sim.SnmpPort(), 100);
 
     QDir(home.path()).mkpath(QStringLiteral("firmware"));
     const QString firmware = QDir(home.path()).filePath(QStringLiteral("firmware/trv6830-250.tfp"));
@@ -140,14 +131,8 @@ int main(int argc, char **argv)
         image.write(QByteArray(int(kImageBytes - head.size()), '\x5A'));
     }
     CFTPServer server;
-    server.Initialize();
-    server.SetHomeDir(home.path());
-    server.SetPort(ftpPort);
-    server.AddUser(QStringLiteral("standing"), QStringLiteral("standing-pw"));
-    if (!server.Start()) {
-        std::fprintf(stderr, "FTP server: %s\n", qPrintable(server.LastError()));
+    if (!StartBenchFtpServer(server, home.path(), ftpPort))
         return 1;
-    }
 
     // The peer: curl fetching the same file from the same server, once per
     // device, one after the other, through a one-shot login of its own.
@@ -166,9 +151,13 @@ int main(int argc, char **argv)
         curl.start(QStringLiteral("curl"), {QStringLiteral("-s"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
                                             QStringLiteral("--max-time"), QStringLiteral("30"), QStringLiteral("-u"),
                                             staging.User() + QLatin1Char(':') + staging.Password(), url});
-        // The server answers on this thread: keep its events turning.
-        while (!curl.waitForFinished(5))
+        // The server answers on this thread: keep its events turning (the
+        // end may be seen by either).
+        curl.waitForStarted(5000);
+        while (curl.state() != QProcess::NotRunning) {
+            curl.waitForFinished(5);
             QCoreApplication::processEvents();
+        }
         curlOk += curl.exitStatus() == QProcess::NormalExit && curl.exitCode() == 0;
     }
     const qint64 curlTotal = curlClock.elapsed();

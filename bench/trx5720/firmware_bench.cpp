@@ -23,8 +23,6 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -72,16 +70,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "simulator: %s\n", qPrintable(sim.LastError()));
         return 1;
     }
-    void *module = dlopen(TRX5720_PLUGIN, RTLD_NOW | RTLD_LOCAL);
-    if (!module) {
-        std::fprintf(stderr, "%s\n", dlerror());
+    const PlugUpgradeFirmwareFn upgrade = LoadUpgradeFirmware(TRX5720_PLUGIN, sim.SnmpPort());
+    if (!upgrade)
         return 1;
-    }
-    auto setSnmp = reinterpret_cast<PlugSetSnmpParameterFn>(dlsym(module, kPlugSetSnmpParameterName));
-    auto upgrade = reinterpret_cast<PlugUpgradeFirmwareFn>(dlsym(module, kPlugUpgradeFirmwareName));
-    if (!setSnmp || !upgrade)
-        return 1;
-    setSnmp(0, "public", "private", sim.SnmpPort(), 100);
 
     QDir(home.path()).mkpath(QStringLiteral("firmware"));
     const QString firmware = QDir(home.path()).filePath(QStringLiteral("firmware/trx-110.bin"));
@@ -91,14 +82,8 @@ int main(int argc, char **argv)
     image.write(QByteArray("v1.10r0002\n") + QByteArray(64 * 1024, '\x5A'));
     image.close();
     CFTPServer server;
-    server.Initialize();
-    server.SetHomeDir(home.path());
-    server.SetPort(ftpPort);
-    server.AddUser(QStringLiteral("fwuser"), QStringLiteral("fw-pass"));
-    if (!server.Start()) {
-        std::fprintf(stderr, "FTP server: %s\n", qPrintable(server.LastError()));
+    if (!StartBenchFtpServer(server, home.path(), ftpPort))
         return 1;
-    }
 
     QStringList ips;
     for (const apsim::SimulatedDevice &device : sim.Devices())
