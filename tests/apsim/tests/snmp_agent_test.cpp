@@ -96,8 +96,9 @@ TEST_F(ApsimSnmpAgent, WalksListTheSameObjectsInEveryVersionAndEndAtTheModelsLas
     // Multi-SSID/WDS support object last; 70 more of the Wireless page
     // (its survey lists stay empty until a refresh) and 9 of the
     // device-command pages (firmware version, FTP client objects, upgrade
-    // command, the simulator's status object, discard).
-    EXPECT_EQ(lines.size(), 6 + 1 + 14 + 255 + 70 + 9) << v2c.out.toStdString();
+    // command, the simulator's status object, discard) and 13 of the Log
+    // pages (nine log objects, four of the e-mail notice).
+    EXPECT_EQ(lines.size(), 6 + 1 + 14 + 255 + 70 + 9 + 13) << v2c.out.toStdString();
     EXPECT_TRUE(lines.last().startsWith(".1.3.6.1.4.1.38517.10.37.32.6.1.1.1.41.1 "))
         << "the TRV-6830's private MIB lies under .32: " << lines.last().toStdString();
     EXPECT_TRUE(v2c.out.contains(".1.3.6.1.2.1.2.2.1.2.2 = STRING: \"wlan0\""));
