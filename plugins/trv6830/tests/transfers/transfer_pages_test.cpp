@@ -18,6 +18,7 @@
 #include "tests/apsim/simulator_process.h"
 #include "tests/support/test_support.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -514,6 +515,17 @@ TEST_F(Trv6830Log, TheDevicesLogComesByTftpWithEitherLineEndAndIsListedAndCounte
     EXPECT_EQ(LastSet(QStringLiteral("5.4.5.0")), QStringLiteral("LogFile.RD"));
     EXPECT_EQ(LastSet(QStringLiteral("5.4.6.0")), QStringLiteral("1"));
     EXPECT_TRUE(StagingLeft().isEmpty());
+    // Shown through its menu item, the page fetches the log again.
+    frame->statusBar()->clearMessage();
+    QAction *item = nullptr;
+    for (QAction *action : frame->findChildren<QAction *>()) {
+        if (action->text() == QLatin1String("&Log"))
+            item = action;
+    }
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    ASSERT_TRUE(WaitFor([this] { return Status() == QLatin1String("Get OK."); }, 20000));
+    EXPECT_EQ(Rows(), expected);
     Grab("trv6830_page_log_view.png");
 
     // Clear empties the device's log and the list; the count stays.
