@@ -11,9 +11,9 @@
 //
 //   scripts/in-own-netns build/bench-bin/trx5720_firmware_bench --devices 200
 
+#include "bench/support/timed_device_list.h"
 #include "platform/ftp_server.h"
 #include "plugins/shell/plugin_contract.h"
-#include "taskline/device_list_host.h"
 #include "tests/apsim/simulator_process.h"
 
 #include <QApplication>
@@ -23,15 +23,13 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
-constexpr int kStatusColumn = 7;
+constexpr int kStatusColumn = TimedDeviceList::kStatusColumn;
 // Host times, hundredths of a second.
 constexpr int kDownload = 200;
 constexpr int kFlash = 100;
@@ -42,59 +40,6 @@ void Report(const char *what, double value, const char *unit)
 {
     std::printf("%-58s %12.1f %s\n", what, value, unit);
 }
-
-// The host's device list: every row selected, each status change timed.
-class TimedList : public DeviceListHost
-{
-public:
-    struct Change
-    {
-        qint64 at;
-        QString status;
-    };
-
-    explicit TimedList(const QStringList &ips) : m_cells(ips.size(), QStringList(9)), changes(ips.size())
-    {
-        for (qsizetype i = 0; i < ips.size(); ++i) {
-            m_cells[i][0] = ips[i];
-            m_cells[i][1] = QStringLiteral("TRX-4873");
-            m_cells[i][2] = QStringLiteral("024E56%1").arg(i + 1, 6, 16, QLatin1Char('0')).toUpper();
-            m_cells[i][3] = QStringLiteral("255.0.0.0");
-        }
-        clock.start();
-    }
-
-    int RowCount() const override { return int(m_cells.size()); }
-    QString ItemText(int row, int column) const override { return m_cells[row].value(column); }
-    void SetItemText(int row, int column, const QString &text) override
-    {
-        m_cells[row][column] = text;
-        if (column == kStatusColumn)
-            changes[row].push_back({clock.elapsed(), text});
-    }
-    bool IsRowSelected(int) const override { return true; }
-    DeviceRowAccess RowAccess(int) const override { return {}; }
-    void ShowMessage(const QString &) override {}
-    void SendInfoLine(const QString &) override {}
-
-    // The time of the n-th change of the row to `status` (from 0), or -1.
-    qint64 At(int row, const QString &status, int n) const
-    {
-        for (const Change &c : changes[row]) {
-            if (c.status == status && n-- == 0)
-                return c.at;
-        }
-        return -1;
-    }
-
-    QElapsedTimer clock;
-
-private:
-    std::vector<QStringList> m_cells;
-
-public:
-    std::vector<std::vector<Change>> changes;
-};
 
 quint16 FreePort()
 {
@@ -125,16 +70,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "simulator: %s\n", qPrintable(sim.LastError()));
         return 1;
     }
-    void *module = dlopen(TRX5720_PLUGIN, RTLD_NOW | RTLD_LOCAL);
-    if (!module) {
-        std::fprintf(stderr, "%s\n", dlerror());
+    const PlugUpgradeFirmwareFn upgrade = LoadUpgradeFirmware(TRX5720_PLUGIN, sim.SnmpPort());
+    if (!upgrade)
         return 1;
-    }
-    auto setSnmp = reinterpret_cast<PlugSetSnmpParameterFn>(dlsym(module, kPlugSetSnmpParameterName));
-    auto upgrade = reinterpret_cast<PlugUpgradeFirmwareFn>(dlsym(module, kPlugUpgradeFirmwareName));
-    if (!setSnmp || !upgrade)
-        return 1;
-    setSnmp(0, "public", "private", sim.SnmpPort(), 100);
 
     QDir(home.path()).mkpath(QStringLiteral("firmware"));
     const QString firmware = QDir(home.path()).filePath(QStringLiteral("firmware/trx-110.bin"));
@@ -144,19 +82,13 @@ int main(int argc, char **argv)
     image.write(QByteArray("v1.10r0002\n") + QByteArray(64 * 1024, '\x5A'));
     image.close();
     CFTPServer server;
-    server.Initialize();
-    server.SetHomeDir(home.path());
-    server.SetPort(ftpPort);
-    server.AddUser(QStringLiteral("fwuser"), QStringLiteral("fw-pass"));
-    if (!server.Start()) {
-        std::fprintf(stderr, "FTP server: %s\n", qPrintable(server.LastError()));
+    if (!StartBenchFtpServer(server, home.path(), ftpPort))
         return 1;
-    }
 
     QStringList ips;
     for (const apsim::SimulatedDevice &device : sim.Devices())
         ips << device.Ip();
-    TimedList list(ips);
+    TimedDeviceList list(ips, QStringLiteral("TRX-4873"));
     const QByteArray path = QFile::encodeName(firmware);
     const qint64 start = list.clock.elapsed();
     upgrade(&server, &list, 0, path.constData(), kDownload, kFlash, kTolerance, kReboot);

@@ -30,6 +30,9 @@ constexpr int kColumnRetry = 8;
 constexpr int kRunStep = 10;
 constexpr int kWaitForRowsStep = 20;
 constexpr int kCancelStep = 200;
+// A read of a device back from its reboot: its time-out and the step
+// between reads.
+constexpr int kProbeStep = 50;
 constexpr int kMsPerHundredth = 10;
 
 // What a failed reply's text starts with; the status shows the rest.
@@ -107,7 +110,7 @@ void CommandQueue::AddCommand(int code, int row, int snmpTimeout, int waitTime,
 
 int CommandQueue::Run()
 {
-    while (!m_commands.empty()) {
+    while (!m_commands.empty() && !m_cancelled) {
         if (m_timer.isActive()) {
             WaitWhileBlocked();
             continue;
@@ -121,8 +124,11 @@ int CommandQueue::Run()
 
 int CommandQueue::Cancel()
 {
-    if (m_commands.empty())
+    if (m_commands.empty() && !m_cancelled)
         return 1;
+    // Run takes nothing more, and the command under it ends at its next
+    // step: the queue may only be emptied under Run, never freed.
+    m_cancelled = true;
     while (m_timer.isActive())
         WaitPumping(kCancelStep);
     RemoveAllCommands();
@@ -245,6 +251,15 @@ QList<int> CommandQueue::SelectedRows() const
     return rows;
 }
 
+void CommandQueue::PumpUnlessCancelled(int n)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 total = qint64(n) * kMsPerHundredth;
+    while (!m_cancelled && clock.elapsed() < total)
+        WaitPumping(int(std::min<qint64>(kRunStep, (total - clock.elapsed() + kMsPerHundredth - 1) / kMsPerHundredth)));
+}
+
 void CommandQueue::WaitPumping(int n)
 {
     QEventLoop loop;
@@ -316,13 +331,18 @@ void QueueCommand::Execute()
     CommandQueue &q = *queue;
     switch (code) {
     case QueueCode::Pause:
-        CommandQueue::WaitPumping(waitTime);
+        q.PumpUnlessCancelled(waitTime);
+        return;
+    case QueueCode::AwaitAnswers:
+        AwaitAnswers();
         return;
     case QueueCode::WaitForRows: {
         q.StartTimer(row, waitTime);
         const QString status = args.value(0);
         for (;;) {
             CommandQueue::WaitPumping(kWaitForRowsStep);
+            if (q.m_cancelled)
+                return;
             const QList<int> rows = q.SelectedRows();
             const bool anyWaiting = std::any_of(rows.cbegin(), rows.cend(), [&](int r) {
                 return q.GetRowStatus(r) == status;
@@ -466,4 +486,63 @@ void QueueCommand::SendSetIp()
     q.SetRowStatus(row, QLatin1String(QueueStatus::Waiting));
     q.SetRowCommand(row, QStringLiteral("Set IP"));
     q.SendSet(row, snmpTimeout, list, &CommandQueue::SetIpAck);
+}
+
+void CommandQueue::ProbeAck(SnmpResult *result, CSnmpVarList *, void *queue)
+{
+    auto *self = static_cast<CommandQueue *>(queue);
+    const int row = self->FindSelectedRowByIp(result->agentAddress);
+    if (row >= 0 && result->code == 0)
+        self->m_answered.insert(row);
+}
+
+void QueueCommand::AwaitAnswers()
+{
+    // After its reboot a device counts as upgraded only when it answers
+    // again: each row still "....." is read every probe step until it
+    // answers or waitTime is over.
+    CommandQueue &q = *queue;
+    if (!q.m_variables.probe)
+        return;
+    q.m_answered.clear();
+    QList<int> rows;
+    for (const int r : q.SelectedRows()) {
+        if (q.m_rows.contains(r) && q.GetRowStatus(r) == QLatin1String(QueueStatus::Ready))
+            rows << r;
+    }
+    CSnmpRequest &request = *q.m_request;
+    const int retries = request.retries;
+    // Each read gets one try within the step; the next step asks again.
+    request.retries = 0;
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 total = qint64(waitTime) * kMsPerHundredth;
+    while (!q.m_cancelled) {
+        QList<int> silent;
+        for (const int r : std::as_const(rows)) {
+            if (!q.m_answered.contains(r))
+                silent << r;
+        }
+        if (silent.isEmpty())
+            break;
+        if (clock.elapsed() >= total) {
+            for (const int r : std::as_const(silent)) {
+                if (q.GetRowStatus(r) == QLatin1String(QueueStatus::Ready))
+                    q.SetRowStatus(r, QLatin1String(QueueStatus::NoResponse));
+            }
+            break;
+        }
+        for (const int r : std::as_const(silent)) {
+            ApplyAgentSettings(&request, CPluginSettings::Module().Agent(q.GetRowField(r, QStringLiteral("IP Address"))));
+            request.timeout = kProbeStep;
+            request.varList = CSnmpVarList(q.m_variables.probe, SVT_SV);
+            try {
+                request.GetAsync(&CommandQueue::ProbeAck, true, &q);
+            } catch (const CNVException &) {
+                // Not sent: asked again at the next step.
+            }
+        }
+        q.PumpUnlessCancelled(kProbeStep);
+    }
+    request.retries = retries;
 }

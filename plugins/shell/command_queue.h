@@ -31,6 +31,9 @@ struct QueueVariables
     const SnmpVarEntry *upgradeCommand = nullptr;
     // Command 16: the device's address and subnet mask.
     const SnmpVarEntry *setIp = nullptr;
+    // Command 17: an object every device answers (read), to tell a device
+    // that is back from its reboot from one that is not.
+    const SnmpVarEntry *probe = nullptr;
 };
 
 // The codes of a queue's commands.
@@ -50,6 +53,7 @@ constexpr int FirmwareUpdate = 13;
 constexpr int Reboot = 14;
 constexpr int FactoryReset = 15;
 constexpr int SetIp = 16;
+constexpr int AwaitAnswers = 17;    // rows "....." that do not answer a read within waitTime: "No Response!"
 } // namespace QueueCode
 
 // The status texts of the host list's status column.
@@ -84,6 +88,7 @@ private:
     void SetFtpTransfer();
     void SendUpgradeCommand(const QString &value, const QString &command);
     void SendSetIp();
+    void AwaitAnswers();
 };
 
 // Runs numbered commands against several access points one after the other
@@ -108,8 +113,11 @@ public:
     int Run();
     // Ends the queue early (called while Run keeps events turning): waits
     // while a reply timer runs, drops what is left and marks every row of
-    // the queue that has not reached "OK" "Aborted!". Returns 1.
+    // the queue that has not reached "OK" "Aborted!". The mark it leaves
+    // ends the command running under Run (a pause, a wait for rows) and Run
+    // itself before anything else is taken. Returns 1.
     int Cancel();
+    bool Cancelled() const { return m_cancelled; }
     // Frees every queued command and stops the reply timer.
     void RemoveAllCommands();
 
@@ -150,6 +158,9 @@ private:
     static void ConfigUpdateAck(SnmpResult *result, CSnmpVarList *list, void *queue);
     static void SetIpAck(SnmpResult *result, CSnmpVarList *list, void *queue);
     static void FtpTransferAck(SnmpResult *result, CSnmpVarList *list, void *queue);
+    static void ProbeAck(SnmpResult *result, CSnmpVarList *list, void *queue);
+    // Keeps events turning for n hundredths of a second, or until a cancel.
+    void PumpUnlessCancelled(int n);
     // The common part of the acknowledgements: the row of the reply, its
     // status moved on; -1 when no selected row matches.
     int Acknowledge(const SnmpResult &result);
@@ -175,4 +186,7 @@ private:
     QEventLoop *m_blockedLoop = nullptr;
     int m_pendingRow = -1;
     int m_counter = 0;
+    bool m_cancelled = false;
+    // Command 17: the rows whose device has answered a read.
+    QSet<int> m_answered;
 };

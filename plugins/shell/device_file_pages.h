@@ -5,7 +5,7 @@
 #include <QString>
 
 // What the device-command pages (System, Firmware and SSL, Configuration
-// File) need of a model: the objects they write, each table an SVT_SV table
+// File, Log) need of a model: the objects they write, each table an SVT_SV table
 // ended by {}, and how long the device may take. One record per model build;
 // tests hand the pages a record with the long waits cut short.
 struct DeviceFilePages
@@ -21,6 +21,17 @@ struct DeviceFilePages
     const SnmpVarEntry *discard = nullptr;
     // updateFirmwareVersion (read-only).
     const SnmpVarEntry *firmwareVersion = nullptr;
+    // The Log pages: systemLogTFTPServerIPAddress, systemLogFileName,
+    // systemLogGetLog; systemLogClearLocalLog; the log settings
+    // (systemLogSystemLevel, systemLogWirelessLevel, systemLogNoticeLevel,
+    // systemLogRemoteLogState, systemLogServerIPAddress); the e-mail notice
+    // (smtpStatus, smtpServerIpAddress, smtpSender, smtpRecipient).
+    const SnmpVarEntry *logFetch = nullptr;
+    const SnmpVarEntry *logClear = nullptr;
+    const SnmpVarEntry *logSettings = nullptr;
+    const SnmpVarEntry *smtp = nullptr;
+    // The View Log page counts the lines it lists ("Total Log:").
+    bool logLineCount = false;
 
     // How long (hundredths of a second) the device may take to fetch, save,
     // put or apply a file before it answers: the Firmware and SSL page's

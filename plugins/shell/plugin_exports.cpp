@@ -282,6 +282,9 @@ PLUG_EXPORT int PlugUpgradeFirmware(CFTPServer *server, DeviceListHost *list, in
     for (const int row : rows)
         queue.AddCommand(QueueCode::ChangeStatus, row, 0, 0,
                          {QLatin1String(QueueStatus::Waiting), QLatin1String(QueueStatus::Ready)});
+    // Back from the reboot only when the device answers again, within the
+    // tolerance after the reboot wait (models that name an object to read).
+    queue.AddCommand(QueueCode::AwaitAnswers, -1, 0, tolerance);
     for (const int row : rows)
         queue.AddCommand(QueueCode::SuccessReport, row, 0, 0);
 

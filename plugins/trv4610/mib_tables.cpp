@@ -172,6 +172,35 @@ const SnmpVarEntry kDiscard[] = {
     {},
 };
 
+const SnmpVarEntry kLogFetch[] = {
+    {TRV "5.4.4", "systemLogTFTPServerIPAddress", SyntaxIpAddress, AccessReadWrite},
+    {TRV "5.4.5", "systemLogFileName", SyntaxDisplayString, AccessReadWrite},
+    {TRV "5.4.6", "systemLogGetLog", SyntaxInteger, AccessReadWrite, &Page::SystemLogGetLog},
+    {},
+};
+
+const SnmpVarEntry kLogClear[] = {
+    {TRV "5.4.10", "systemLogClearLocalLog", SyntaxInteger, AccessReadWrite, &Page::SystemLogClearLocalLog},
+    {},
+};
+
+const SnmpVarEntry kLogSettings[] = {
+    {TRV "5.4.1", "systemLogSystemLevel", SyntaxInteger, AccessReadWrite, &Page::SystemLogSystemLevel},
+    {TRV "5.4.2", "systemLogWirelessLevel", SyntaxInteger, AccessReadWrite, &Page::SystemLogWirelessLevel},
+    {TRV "5.4.3", "systemLogNoticeLevel", SyntaxInteger, AccessReadWrite, &Page::SystemLogNoticeLevel},
+    {TRV "5.4.8", "systemLogRemoteLogState", SyntaxInteger, AccessReadWrite, &Page::SystemLogRemoteLogState},
+    {TRV "5.4.9", "systemLogServerIPAddress", SyntaxIpAddress, AccessReadWrite},
+    {},
+};
+
+const SnmpVarEntry kSmtp[] = {
+    {TRV "4.9.1", "smtpStatus", SyntaxInteger, AccessReadWrite, &Page::SmtpStatus},
+    {TRV "4.9.2", "smtpServerIpAddress", SyntaxIpAddress, AccessReadWrite},
+    {TRV "4.9.3", "smtpSender", SyntaxDisplayString, AccessReadWrite},
+    {TRV "4.9.4", "smtpRecipient", SyntaxDisplayString, AccessReadWrite},
+    {},
+};
+
 const SnmpVarEntry kFirmwareVersion[] = {
     {TRV "4.3.1", "updateFirmwareVersion", SyntaxDisplayString, AccessReadOnly},
     {},

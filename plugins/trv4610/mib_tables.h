@@ -49,6 +49,12 @@ extern const SnmpVarEntry kQueueSetIp[];
 // updateFirmwareVersion (SVT_SV).
 extern const SnmpVarEntry kDiscard[];
 extern const SnmpVarEntry kFirmwareVersion[];
+// The Log pages: the log fetch, the log clear, the log settings and the
+// e-mail notice (SVT_SV).
+extern const SnmpVarEntry kLogFetch[];
+extern const SnmpVarEntry kLogClear[];
+extern const SnmpVarEntry kLogSettings[];
+extern const SnmpVarEntry kSmtp[];
 
 // Page tables (SVT_SV unless said).
 extern const SnmpVarEntry kAdminPage[];

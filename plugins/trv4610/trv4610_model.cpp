@@ -3,6 +3,7 @@
 
 #include "plugins/trv4610/trv4610_model.h"
 
+#include "plugins/shell/log_page.h"
 #include "plugins/shell/model_description.h"
 #include "common/controls/notify_combo_box.h"
 #include "common/controls/notify_ip_address_ctrl.h"
@@ -16,7 +17,6 @@
 #include "plugins/trv4610/pages/grouping_page.h"
 #include "plugins/trv4610/pages/info_page.h"
 #include "plugins/trv4610/pages/lan_page.h"
-#include "plugins/trv4610/pages/log_page.h"
 #include "plugins/trv4610/mib_tables.h"
 #include "plugins/trv4610/option_lists.h"
 #include "plugins/trv4610/pages/multi_ssid_page.h"
@@ -126,7 +126,7 @@ PluginModelDescription Describe()
         {ClientInfoPage, CmdClientInfo, Status, "Client Information", "&Client Information", true,
          Make<CClientInfoPage>},
         {WdsInfoPage, CmdWdsInfo, Status, "WDS Information", "&WDS Information", true, Make<CWdsInfoPage>},
-        {LogPage, CmdLog, Status, "Log", "&Log", true, Make<CLogPage>, nullptr, true, true, 1},
+        {LogPage, CmdLog, Status, "Log", "&Log", true, MakeFilePage<CLogPage>, nullptr, true, true, 1},
         {SystemPage, CmdSystem, System, "System", "&System", false, MakeFilePage<CSystemPage>},
         // No bar item carries this text; the bar knows it all the same. Its
         // Apply asks the window for the multi-device apply.

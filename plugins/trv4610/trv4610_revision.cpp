@@ -41,6 +41,10 @@ const DeviceFilePages &FilePages()
         p.systemCommand = TrvMib::kSystemCommand;
         p.discard = TrvMib::kDiscard;
         p.firmwareVersion = TrvMib::kFirmwareVersion;
+        p.logFetch = TrvMib::kLogFetch;
+        p.logClear = TrvMib::kLogClear;
+        p.logSettings = TrvMib::kLogSettings;
+        p.smtp = TrvMib::kSmtp;
         p.fileCommandTimeout = revision.fileCommandTimeout;
         p.configFileCommandTimeout = revision.configFileCommandTimeout;
         p.restartWaitMs = revision.restartWaitMs;

@@ -49,6 +49,27 @@ Tables Build()
     t.firmwareVersion = RootedTable({
         {"4.3.1", "updateFirmwareVersion", SyntaxDisplayString, AccessReadOnly},
     });
+    t.logFetch = RootedTable({
+        {"5.4.4", "systemLogTFTPServerIPAddress", SyntaxIpAddress, AccessReadWrite},
+        {"5.4.5", "systemLogFileName", SyntaxDisplayString, AccessReadWrite},
+        {"5.4.6", "systemLogGetLog", SyntaxInteger, AccessReadWrite, &Log::SystemLogGetLog},
+    });
+    t.logClear = RootedTable({
+        {"5.4.10", "systemLogClearLocalLog", SyntaxInteger, AccessReadWrite, &Log::SystemLogClearLocalLog},
+    });
+    t.logSettings = RootedTable({
+        {"5.4.1", "systemLogSystemLevel", SyntaxInteger, AccessReadWrite, &Log::SystemLogSystemLevel},
+        {"5.4.2", "systemLogWirelessLevel", SyntaxInteger, AccessReadWrite, &Log::SystemLogWirelessLevel},
+        {"5.4.3", "systemLogNoticeLevel", SyntaxInteger, AccessReadWrite, &Log::SystemLogNoticeLevel},
+        {"5.4.8", "systemLogRemoteLogState", SyntaxInteger, AccessReadWrite, &Log::SystemLogRemoteLogState},
+        {"5.4.9", "systemLogServerIPAddress", SyntaxIpAddress, AccessReadWrite},
+    });
+    t.smtp = RootedTable({
+        {"4.9.1", "smtpStatus", SyntaxInteger, AccessReadWrite, &Log::SmtpStatus},
+        {"4.9.2", "smtpServerIpAddress", SyntaxIpAddress, AccessReadWrite},
+        {"4.9.3", "smtpSender", SyntaxDisplayString, AccessReadWrite},
+        {"4.9.4", "smtpRecipient", SyntaxDisplayString, AccessReadWrite},
+    });
     t.systemInfo = RootedTable({
         {"1.9", "Firmware Version", SyntaxDisplayString, AccessReadOnly},
         {"2.1.1.1.1.5", "MAC Address", SyntaxMacAddress, AccessReadOnly},

@@ -48,6 +48,12 @@ struct Tables
     const SnmpVarEntry *upgradeCommand;
     const SnmpVarEntry *discard;
     const SnmpVarEntry *firmwareVersion;
+    // The Log pages (SVT_SV): the log fetch (TFTP server, file name, get),
+    // the log clear, the log settings and the e-mail notice.
+    const SnmpVarEntry *logFetch;
+    const SnmpVarEntry *logClear;
+    const SnmpVarEntry *logSettings;
+    const SnmpVarEntry *smtp;
 };
 
 // The tables of this build.

@@ -2,6 +2,7 @@
 
 #include "plugins/shell/config_file_page.h"
 #include "plugins/shell/firmware_page.h"
+#include "plugins/shell/log_page.h"
 #include "plugins/shell/model_description.h"
 #include "plugins/shell/system_page.h"
 #include "plugins/shell/wlan_partition_page.h"
@@ -95,7 +96,7 @@ void AddPages(PluginModelDescription &d)
         {ClientInfoPage, CmdClientInfo, Status, "Client Information", "&Client Information", true,
          Make<CClientInfoPage>},
         {WdsInfoPage, CmdWdsInfo, Status, "WDS Information", "&WDS Information", true, Make<CWdsInfoPage>},
-        {LogPage, CmdLog, Status, kLog, "&Log", true, MakeTitled<kLog>, nullptr, true, true, kLater},
+        {LogPage, CmdLog, Status, kLog, "&Log", true, MakeFilePage<CLogPage>, nullptr, true, true, kLater},
         {SystemPage, CmdSystem, System, kSystem, "&System", false, MakeFilePage<CSystemPage>},
     };
     const QHash<int, PageIcon> icons = {
@@ -150,6 +151,11 @@ const DeviceFilePages &FilePages()
         p.systemCommand = mib.systemCommand;
         p.discard = mib.discard;
         p.firmwareVersion = mib.firmwareVersion;
+        p.logFetch = mib.logFetch;
+        p.logClear = mib.logClear;
+        p.logSettings = mib.logSettings;
+        p.smtp = mib.smtp;
+        p.logLineCount = true;
         p.fileCommandTimeout = profile.fileCommandTimeout;
         p.configFileCommandTimeout = profile.fileCommandTimeout;
         p.restartWaitMs = profile.restartWaitMs;
@@ -181,6 +187,9 @@ PluginModelDescription Describe(const ModelProfile &profile)
     const Trv6830Mib::Tables &mib = Trv6830Mib::Get();
     d.systemCommand = mib.systemCommand;
     d.systemInfo = mib.systemInfo;
+    d.queueVariables.ftpTransfer = mib.ftpTransfer;
+    d.queueVariables.upgradeCommand = mib.upgradeCommand;
+    d.queueVariables.probe = mib.firmwareVersion;
     // Command 3 follows a template's apply; the model does nothing for it.
     d.restartOnCommand3 = false;
     d.info.clientRefresh = mib.clientRefresh;

@@ -169,6 +169,14 @@ void DeviceActions::AfterReply(SimDevice &device, const std::vector<TriggeredAct
     }
 }
 
+bool DeviceActions::RebootsSilently(SimDevice &device, const std::vector<TriggeredAction> &actions)
+{
+    return device.Files().silentReboot
+           && std::any_of(actions.begin(), actions.end(), [](const TriggeredAction &t) {
+                  return t.action->kind == ActionKind::Reboot || t.action->kind == ActionKind::FactoryReset;
+              });
+}
+
 void DeviceActions::Reboot(SimDevice &device)
 {
     if (!device.FlashedFirmware().isEmpty()) {
@@ -177,7 +185,9 @@ void DeviceActions::Reboot(SimDevice &device)
         device.SetFlashedFirmware(QString());
         device.SetFirmwareStatus(QStringLiteral("running %1").arg(device.Spec().firmware));
     }
-    device.Reboot(std::chrono::duration_cast<SimClock::duration>(m_settings.rebootSilence));
+    // A device that does not come back stays silent for a day.
+    const auto silence = device.Files().stayDown ? std::chrono::milliseconds(std::chrono::hours(24)) : m_settings.rebootSilence;
+    device.Reboot(std::chrono::duration_cast<SimClock::duration>(silence));
 }
 
 void DeviceActions::StartFetch(quint64 id, SimDevice &device, const ModelAction &action)
@@ -259,8 +269,9 @@ void DeviceActions::OnFetched(quint64 id, bool ok, const QByteArray &data, const
 
 void DeviceActions::StartFlash(quint64 id, SimDevice &device)
 {
-    if (device.FirmwareImage().isEmpty()) {
-        device.SetFirmwareStatus(QStringLiteral("flash failed: no firmware fetched"));
+    if (device.FirmwareImage().isEmpty() || device.Files().refuseFlash) {
+        device.SetFirmwareStatus(device.Files().refuseFlash ? QStringLiteral("flash failed: refused")
+                                                            : QStringLiteral("flash failed: no firmware fetched"));
         Finish(id, false);
         return;
     }

@@ -62,6 +62,9 @@ public:
              const QByteArray &reply, const QByteArray &failureReply);
     // After `reply` has gone: the actions that follow a reply (reboot, reset).
     void AfterReply(SimDevice &device, const std::vector<TriggeredAction> &actions);
+    // The device reboots without answering the set that asked for it (its
+    // silent-reboot knob).
+    static bool RebootsSilently(SimDevice &device, const std::vector<TriggeredAction> &actions);
     // Drops what a removed device was waiting for.
     void Forget(const SimDevice *device);
 

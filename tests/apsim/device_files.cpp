@@ -306,8 +306,16 @@ QString FilesCommand(SimDevice &device, const QStringList &args)
             state.missingFile = on;
         else if (args[2] == QLatin1String("silent-tftp"))
             state.silentTftp = on;
+        else if (args[2] == QLatin1String("refuse-flash"))
+            state.refuseFlash = on;
+        else if (args[2] == QLatin1String("silent-reboot"))
+            state.silentReboot = on;
+        else if (args[2] == QLatin1String("stay-down"))
+            state.stayDown = on;
         else
-            return QStringLiteral("error unknown knob %1 (refuse-login missing-file silent-tftp)").arg(args[2]);
+            return QStringLiteral("error unknown knob %1 (refuse-login missing-file silent-tftp refuse-flash "
+                                  "silent-reboot stay-down)")
+                .arg(args[2]);
         return QStringLiteral("ok");
     }
     if (verb == QLatin1String("show") && args.size() == 2) {

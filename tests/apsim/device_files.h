@@ -31,6 +31,9 @@ struct DeviceFileState
     bool refuseLogin = false;     // logs in with a wrong password
     bool missingFile = false;     // asks for a file name that is not there
     bool silentTftp = false;      // answers get-log but sends nothing
+    bool refuseFlash = false;     // fails the firmware write
+    bool silentReboot = false;    // reboots without answering the reboot's set
+    bool stayDown = false;        // does not come back from its next reboot
 };
 
 // What the devices do with those files: an FTP put of the saved

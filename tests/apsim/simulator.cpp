@@ -120,6 +120,10 @@ void Simulator::ReadSnmp()
                 });
                 continue;
             }
+            if (!actions.empty() && DeviceActions::RebootsSilently(*device, actions)) {
+                m_actions.AfterReply(*device, actions);
+                continue;
+            }
             m_snmp.Queue(datagram.to, datagram.from, datagram.fromPort, std::move(reply));
             if (!actions.empty()) {
                 // The reply leaves before the device reboots.

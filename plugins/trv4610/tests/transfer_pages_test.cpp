@@ -16,7 +16,7 @@
 #include "plugins/shell/config_file_page.h"
 #include "plugins/shell/firmware_page.h"
 #include "plugins/trv4610/pages/info_page.h"
-#include "plugins/trv4610/pages/log_page.h"
+#include "plugins/shell/log_page.h"
 #include "plugins/trv4610/tests/page_test_support.h"
 #include "tests/apsim/line_syntax.h"
 #include "tests/apsim/simulator_process.h"

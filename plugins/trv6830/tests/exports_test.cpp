@@ -54,13 +54,11 @@ TEST(Trv6830Module, FillsTheCapabilitiesRecordByteForByte)
         ASSERT_EQ(block[i], 0xA5) << "byte " << i << " past the record";
 }
 
-TEST(Trv6830Module, ExportsTheContractLessTheBatchFirmware)
+TEST(Trv6830Module, ExportsTheWholeContract)
 {
     ASSERT_NE(Plugin().module, nullptr);
     const QSet<QString> names = shelltest::DynamicSymbols(PluginPath());
-    QSet<QString> expected(ExportNames().cbegin(), ExportNames().cend());
-    expected.remove(QStringLiteral("PlugUpgradeFirmware"));
-    expected.remove(QStringLiteral("PlugUpFirCallBack"));
+    const QSet<QString> expected(ExportNames().cbegin(), ExportNames().cend());
     EXPECT_EQ(names, expected);
 }
 
@@ -89,8 +87,9 @@ TEST(Trv6830Module, TheMainProgramLoadsItBesideTheFirstPlugIn)
     ASSERT_NE(trv6830, nullptr) << models.join(QLatin1Char(',')).toStdString();
     EXPECT_EQ(trv6830->bands, (QStringList{QStringLiteral("11a"), QStringLiteral("11b/g")}));
     EXPECT_EQ(trv6830->sysObjectId, QStringLiteral("1.3.6.1.4.1.38517.10.37.21"));
-    EXPECT_EQ(trv6830->exports.missing,
-              (QStringList{QStringLiteral("PlugUpgradeFirmware"), QStringLiteral("PlugUpFirCallBack")}));
+    EXPECT_TRUE(trv6830->exports.missing.isEmpty()) << trv6830->exports.missing.join(QLatin1Char(' ')).toStdString();
+    EXPECT_NE(trv6830->exports.upgradeFirmware, nullptr);
+    EXPECT_NE(trv6830->exports.upFirCallBack, nullptr);
     EXPECT_NE(trv6830->exports.getClientInfor, nullptr);
     EXPECT_NE(trv6830->exports.getBasicConfigInfor, nullptr);
     EXPECT_NE(trv6830->exports.setConfigFile, nullptr);

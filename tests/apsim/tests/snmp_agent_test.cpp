@@ -98,10 +98,11 @@ TEST_F(ApsimSnmpAgent, WalksListTheSameObjectsInEveryVersionAndEndAtTheModelsLas
     // and table of 16 rows by 4 columns, the country and its table of 3
     // rows by 4, root AP addresses and WDS consistency) and 9 of the
     // device-command pages (firmware version, FTP client objects, upgrade
-    // command, the simulator's status object, discard), and 50 of the DHCP
+    // command, the simulator's status object, discard), 50 of the DHCP
     // Server page (switch, 9 pool objects, 4 static rows of 8 columns, 2
-    // current dynamic rows of 3 and 1 current static row of 2).
-    EXPECT_EQ(lines.size(), 6 + 1 + 14 + 255 + 125 + 9 + 50) << v2c.out.toStdString();
+    // current dynamic rows of 3 and 1 current static row of 2) and 13 of the
+    // Log pages (nine log objects, four of the e-mail notice).
+    EXPECT_EQ(lines.size(), 6 + 1 + 14 + 255 + 125 + 9 + 50 + 13) << v2c.out.toStdString();
     EXPECT_TRUE(lines.last().startsWith(".1.3.6.1.4.1.38517.10.37.32.6.1.1.1.41.1 "))
         << "the TRV-6830's private MIB lies under .32: " << lines.last().toStdString();
     EXPECT_TRUE(v2c.out.contains(".1.3.6.1.2.1.2.2.1.2.2 = STRING: \"wlan0\""));

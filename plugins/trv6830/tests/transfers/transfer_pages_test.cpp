@@ -8,15 +8,19 @@
 // its test profile (short_waits_profile.cpp).
 
 #include "common/controls/modal_seam.h"
+#include "common/controls/notify_ip_address_ctrl.h"
 #include "common/controls/settings_page.h"
 #include "platform/ftp_server.h"
 #include "plugins/shell/tests/shell_test_support.h"
 #include "plugins/shell/wait_dlg.h"
 #include "plugins/trv6830/tests/trv6830_test_support.h"
+#include "tests/apsim/line_syntax.h"
 #include "tests/apsim/simulator_process.h"
 #include "tests/support/test_support.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -29,6 +33,9 @@
 #include <QStatusBar>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QUdpSocket>
+#include <QRadioButton>
 
 namespace trvtest {
 namespace {
@@ -446,6 +453,145 @@ TEST_F(Trv6830Transfers, AConfigurationToSendNeedsTheLowerCaseExtension)
         Button("Configuration File", "updateOk")->click();
         EXPECT_EQ(answers.texts, QStringList{QStringLiteral("File format error! Please try again!")});
         EXPECT_TRUE(SetLines().isEmpty());
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Log
+
+class Trv6830Log : public Trv6830Transfers
+{
+protected:
+    bool Files(const QString &what)
+    {
+        return sim->Command(QStringLiteral("files %1 %2").arg(QLatin1String(kDevice), what));
+    }
+    QList<QStringList> Rows() const
+    {
+        QList<QStringList> rows;
+        auto *list = Page("View Log")->findChild<QTreeWidget *>(QStringLiteral("logList"));
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *item = list->topLevelItem(i);
+            rows << QStringList{item->text(0), item->text(1), item->text(2)};
+        }
+        return rows;
+    }
+    QString Count() const { return Page("View Log")->findChild<QLabel *>(QStringLiteral("logCount"))->text(); }
+    // Shows the Log page (its View Log refreshes) and waits for `status`.
+    bool Fetch(const char *status)
+    {
+        const QString expected = QLatin1String(status);
+        frame->statusBar()->clearMessage();
+        auto *view = Page("Log")->findChild<QRadioButton *>(QStringLiteral("logViewRadio"));
+        view->click();
+        return WaitFor([&] { return Status() == expected; }, 20000);
+    }
+};
+
+TEST_F(Trv6830Log, TheDevicesLogComesByTftpWithEitherLineEndAndIsListedAndCounted)
+{
+    ASSERT_TRUE(Open());
+    // The device ends its lines with LF; a line that carries its own CR ends
+    // in CR LF.
+    ASSERT_TRUE(Files(QStringLiteral("log-clear")));
+    const char *lines[] = {
+        "Jan  2 10:00:01 \t[SYSTEM]System start",
+        "Jan  2 10:00:05\t[WIRELESS] Station 02:4e:56:00:00:07 joined\r",
+        "no tab [NOTICE]rest",
+    };
+    for (const char *line : lines)
+        ASSERT_TRUE(Files(QStringLiteral("log-line ") + apsim::QuoteWord(QLatin1String(line))));
+    sim->ClearSets(QLatin1String(kDevice));
+    ASSERT_TRUE(Fetch("Get OK.")) << Status().toStdString();
+    const QList<QStringList> expected = {
+        {QStringLiteral("Jan  2 10:00:01"), QStringLiteral("SYSTEM"), QStringLiteral("System start")},
+        {QStringLiteral("Jan  2 10:00:05"), QStringLiteral("WIRELESS"),
+         QStringLiteral(" Station 02:4e:56:00:00:07 joined")},
+        {QString(), QStringLiteral("NOTICE"), QStringLiteral("rest")},
+    };
+    EXPECT_EQ(Rows(), expected);
+    EXPECT_EQ(Count(), QStringLiteral("3"));
+    EXPECT_EQ(LastSet(QStringLiteral("5.4.4.0")), QStringLiteral("10.77.0.1"));
+    EXPECT_EQ(LastSet(QStringLiteral("5.4.5.0")), QStringLiteral("LogFile.RD"));
+    EXPECT_EQ(LastSet(QStringLiteral("5.4.6.0")), QStringLiteral("1"));
+    EXPECT_TRUE(StagingLeft().isEmpty());
+    // Shown through its menu item, the page fetches the log again.
+    frame->statusBar()->clearMessage();
+    QAction *item = nullptr;
+    for (QAction *action : frame->findChildren<QAction *>()) {
+        if (action->text() == QLatin1String("&Log"))
+            item = action;
+    }
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    ASSERT_TRUE(WaitFor([this] { return Status() == QLatin1String("Get OK."); }, 20000));
+    EXPECT_EQ(Rows(), expected);
+    Grab("trv6830_page_log_view.png");
+
+    // Clear empties the device's log and the list; the count stays.
+    Page("View Log")->findChild<QPushButton *>(QStringLiteral("logClear"))->click();
+    ASSERT_TRUE(WaitFor([this] { return Rows().isEmpty(); }));
+    EXPECT_EQ(LastSet(QStringLiteral("5.4.10.0")), QStringLiteral("1"));
+    EXPECT_EQ(Count(), QStringLiteral("3"));
+}
+
+TEST_F(Trv6830Log, AFileThatNeverComesFailsAndNoEarlierLogIsShown)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Fetch("Get OK."));
+    ASSERT_FALSE(Rows().isEmpty());
+    // The device acknowledges the request but sends nothing.
+    ASSERT_TRUE(Files(QStringLiteral("knob silent-tftp on")));
+    ASSERT_TRUE(Fetch("Get file fail!")) << Status().toStdString();
+    EXPECT_TRUE(Rows().isEmpty());
+    EXPECT_TRUE(StagingLeft().isEmpty());
+    // Nothing listens once the fetch has ended.
+    QUdpSocket probe;
+    EXPECT_TRUE(probe.bind(QHostAddress::AnyIPv4, 69));
+}
+
+struct LogSettingsCase
+{
+    const char *omitted;  // an object the device lacks, or null
+    const char *status;
+};
+
+// "Set Success." only once both writes have been answered.
+TEST_F(Trv6830Log, LogSettingsReportTheOutcomeOfTheirWrites)
+{
+    ASSERT_TRUE(Open());
+    const LogSettingsCase cases[] = {
+        {nullptr, "Set Success."},
+        {"5.4.9", "Set Error."},
+        {"4.9.3", "Set Error."},
+    };
+    for (const LogSettingsCase &c : cases) {
+        SCOPED_TRACE(c.omitted ? c.omitted : "(all there)");
+        ASSERT_TRUE(sim->Command(QStringLiteral("omit %1 clear").arg(QLatin1String(kDevice))));
+        Page("Log")->findChild<QRadioButton *>(QStringLiteral("logSettingsRadio"))->click();
+        CSettingsPage *settings = Page("Log Settings");
+        ASSERT_TRUE(WaitFor([settings] { return !settings->IsBusy(); }));
+        if (c.omitted) {
+            ASSERT_TRUE(sim->Omit(QLatin1String(kDevice), {Trv(QLatin1String(c.omitted))}));
+        }
+        sim->ClearSets(QLatin1String(kDevice));
+        qobject_cast<CNotifyIPAddressCtrl *>(settings->Field("logServer"))->SetAddress(QStringLiteral("10.77.0.9"));
+        qobject_cast<QCheckBox *>(settings->Field("smtpEnable"))->setChecked(true);
+        qobject_cast<CNotifyIPAddressCtrl *>(settings->Field("smtpServer"))->SetAddress(QStringLiteral("10.77.0.25"));
+        qobject_cast<QLineEdit *>(settings->Field("smtpSender"))->setText(QStringLiteral("ap@example.net"));
+        qobject_cast<QLineEdit *>(settings->Field("smtpRecipient"))->setText(QStringLiteral("ops@example.net"));
+        frame->statusBar()->clearMessage();
+        Button("Log Settings", "logApply")->click();
+        EXPECT_NE(Status(), QLatin1String(c.status)) << "said before the device answered";
+        ASSERT_TRUE(WaitFor([&] { return Status() == QLatin1String(c.status); }, 10000)) << Status().toStdString();
+        awtest::PumpFor(200);
+        EXPECT_EQ(Status(), QLatin1String(c.status));
+        if (!c.omitted) {
+            EXPECT_EQ(LastSet(QStringLiteral("5.4.9.0")), QStringLiteral("10.77.0.9"));
+            EXPECT_EQ(LastSet(QStringLiteral("5.4.8.0")), QStringLiteral("1"));
+            EXPECT_EQ(LastSet(QStringLiteral("4.9.3.0")), QStringLiteral("ap@example.net"));
+            EXPECT_EQ(LastSet(QStringLiteral("4.9.4.0")), QStringLiteral("ops@example.net"));
+        }
     }
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "plugins/shell/device_file_pages.h"
 #include "plugins/shell/plugin_page.h"
 
 #include <memory>
 
 class CPageBinder;
+class QLabel;
 class CTftpReceiver;
 class CTransferStaging;
 class QRadioButton;
@@ -21,12 +23,12 @@ struct LogLine
 // The View Log part: the device sends its log file by TFTP to a receiver
 // that listens only for this request (the device's address, the one name,
 // a few MB, a private folder); the list shows the file once it has arrived.
-// Clear empties the device's log.
+// Clear empties the device's log. The objects are the model's (`DeviceFilePages`).
 class CLogViewPage : public CPluginPage
 {
     Q_OBJECT
 public:
-    explicit CLogViewPage(QWidget *parent = nullptr);
+    explicit CLogViewPage(const DeviceFilePages &pages, QWidget *parent = nullptr);
     ~CLogViewPage() override;
 
     // Asks the device for its log.
@@ -48,6 +50,7 @@ private:
     void StopReceiving();
 
     QTreeWidget *m_list = nullptr;
+    QLabel *m_count = nullptr;
     CPageBinder *m_getLog = nullptr;
     CPageBinder *m_clear = nullptr;
     std::unique_ptr<CTftpReceiver> m_receiver;
@@ -62,7 +65,7 @@ class CLogSettingsPage : public CPluginPage
 {
     Q_OBJECT
 public:
-    explicit CLogSettingsPage(QWidget *parent = nullptr);
+    explicit CLogSettingsPage(const DeviceFilePages &pages, QWidget *parent = nullptr);
 
     // The check of a sender or recipient address: a local part and a
     // domain of at least two labels, each piece of letters, digits, "_",
@@ -91,7 +94,7 @@ class CLogPage : public CPluginPage
 {
     Q_OBJECT
 public:
-    explicit CLogPage(QWidget *parent = nullptr);
+    explicit CLogPage(const DeviceFilePages &pages, QWidget *parent = nullptr);
 
     CLogViewPage *ViewPage() const { return m_view; }
     CLogSettingsPage *SettingsPage() const { return m_settings; }

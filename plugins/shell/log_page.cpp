@@ -1,4 +1,4 @@
-#include "plugins/trv4610/pages/log_page.h"
+#include "plugins/shell/log_page.h"
 
 #include "common/controls/notify_ip_address_ctrl.h"
 #include "common/controls/page_binder.h"
@@ -8,7 +8,6 @@
 #include "plugins/shell/address_checks.h"
 #include "plugins/shell/page_helpers.h"
 #include "plugins/shell/plugin_settings.h"
-#include "plugins/trv4610/option_lists.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,49 +16,17 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#define TRV "1.3.6.1.4.1.38517.10.37.25."
-
 namespace {
 
-using namespace TrvLists::Page;
-
-const SnmpVarEntry kGetLog[] = {
-    {TRV "5.4.4", "systemLogTFTPServerIPAddress", SyntaxIpAddress, AccessReadWrite},
-    {TRV "5.4.5", "systemLogFileName", SyntaxDisplayString, AccessReadWrite},
-    {TRV "5.4.6", "systemLogGetLog", SyntaxInteger, AccessReadWrite, &SystemLogGetLog},
-    {},
-};
-
-const SnmpVarEntry kClearLog[] = {
-    {TRV "5.4.10", "systemLogClearLocalLog", SyntaxInteger, AccessReadWrite, &SystemLogClearLocalLog},
-    {},
-};
-
 enum LogEntry { SystemLevel, WirelessLevel, NoticeLevel, RemoteLogState, LogServer };
-const SnmpVarEntry kLogSettings[] = {
-    {TRV "5.4.1", "systemLogSystemLevel", SyntaxInteger, AccessReadWrite, &SystemLogSystemLevel},
-    {TRV "5.4.2", "systemLogWirelessLevel", SyntaxInteger, AccessReadWrite, &SystemLogWirelessLevel},
-    {TRV "5.4.3", "systemLogNoticeLevel", SyntaxInteger, AccessReadWrite, &SystemLogNoticeLevel},
-    {TRV "5.4.8", "systemLogRemoteLogState", SyntaxInteger, AccessReadWrite, &SystemLogRemoteLogState},
-    {TRV "5.4.9", "systemLogServerIPAddress", SyntaxIpAddress, AccessReadWrite},
-    {},
-};
-
 enum SmtpEntry { SmtpStatus, SmtpServer, SmtpSender, SmtpRecipient };
-const SnmpVarEntry kSmtp[] = {
-    {TRV "4.9.1", "smtpStatus", SyntaxInteger, AccessReadWrite, &TrvLists::Page::SmtpStatus},
-    {TRV "4.9.2", "smtpServerIpAddress", SyntaxIpAddress, AccessReadWrite},
-    {TRV "4.9.3", "smtpSender", SyntaxDisplayString, AccessReadWrite},
-    {TRV "4.9.4", "smtpRecipient", SyntaxDisplayString, AccessReadWrite},
-    {},
-};
-
 constexpr int kAddressLength = 64;
 
 const PageField kLogFields[] = {
@@ -126,7 +93,8 @@ bool IsValidAddressPart(const QString &piece)
 // ---------------------------------------------------------------------------
 // View Log
 
-CLogViewPage::CLogViewPage(QWidget *parent) : CPluginPage(QStringLiteral("View Log"), parent)
+CLogViewPage::CLogViewPage(const DeviceFilePages &pages, QWidget *parent)
+    : CPluginPage(QStringLiteral("View Log"), parent)
 {
     auto *group = new QGroupBox(tr("View Log"), this);
     auto *layout = new QVBoxLayout(group);
@@ -140,14 +108,23 @@ CLogViewPage::CLogViewPage(QWidget *parent) : CPluginPage(QStringLiteral("View L
     m_list->setColumnWidth(2, 400);
     m_list->headerItem()->setTextAlignment(1, Qt::AlignHCenter);
     layout->addWidget(m_list);
+    auto *buttons = new QHBoxLayout;
+    if (pages.logLineCount) {
+        buttons->addWidget(new QLabel(tr("Total Log:"), group));
+        m_count = new QLabel(QStringLiteral("0"), group);
+        m_count->setObjectName(QStringLiteral("logCount"));
+        buttons->addWidget(m_count);
+    }
+    buttons->addStretch(1);
     auto *clear = new QPushButton(tr("Clear"), group);
     clear->setObjectName(QStringLiteral("logClear"));
-    layout->addWidget(clear, 0, Qt::AlignRight);
+    buttons->addWidget(clear);
+    layout->addLayout(buttons);
     Form()->addRow(group);
     m_getLog = new CPageBinder(this);
-    m_getLog->SetTable(kGetLog, SVT_SV);
+    m_getLog->SetTable(pages.logFetch, SVT_SV);
     m_clear = new CPageBinder(this);
-    m_clear->SetTable(kClearLog, SVT_SV);
+    m_clear->SetTable(pages.logClear, SVT_SV);
     connect(m_getLog, &CPageBinderBase::Applied, this, &CLogViewPage::OnGetLogWritten);
     connect(m_clear, &CPageBinderBase::Applied, this, [this](const SnmpResult &result) {
         if (result.code == 0)
@@ -297,6 +274,9 @@ void CLogViewPage::OnReceived(const QString &path)
         auto *item = new QTreeWidgetItem(m_list, {line.time, line.type, line.message});
         item->setTextAlignment(1, Qt::AlignHCenter);
     }
+    // The count keeps its value when Clear empties the list.
+    if (m_count)
+        m_count->setText(QString::number(lines.size()));
     ShowStatus(tr("Get OK."));
 }
 
@@ -317,10 +297,11 @@ void CLogViewPage::OnClear()
 // ---------------------------------------------------------------------------
 // Log Settings
 
-CLogSettingsPage::CLogSettingsPage(QWidget *parent) : CPluginPage(QStringLiteral("Log Settings"), parent)
+CLogSettingsPage::CLogSettingsPage(const DeviceFilePages &pages, QWidget *parent)
+    : CPluginPage(QStringLiteral("Log Settings"), parent)
 {
-    m_log = AddBinder(kLogSettings, SVT_SV, 0, QStringLiteral("Log Settings"));
-    m_smtp = AddBinder(kSmtp, SVT_SV, 0, QStringLiteral("SMTP"));
+    m_log = AddBinder(pages.logSettings, SVT_SV, 0, QStringLiteral("Log Settings"));
+    m_smtp = AddBinder(pages.smtp, SVT_SV, 0, QStringLiteral("SMTP"));
     auto *logGroup = new QGroupBox(tr(" Log Settings"), this);
     auto *logForm = new QFormLayout(logGroup);
     AddFields(kLogFields, m_log, logForm, logGroup);
@@ -479,7 +460,7 @@ void CLogSettingsPage::OnSmtpWritten(const SnmpResult &result)
 // ---------------------------------------------------------------------------
 // The container
 
-CLogPage::CLogPage(QWidget *parent) : CPluginPage(QStringLiteral("Log"), parent)
+CLogPage::CLogPage(const DeviceFilePages &pages, QWidget *parent) : CPluginPage(QStringLiteral("Log"), parent)
 {
     auto *radios = new QHBoxLayout;
     m_viewRadio = new QRadioButton(tr("Log View"), this);
@@ -493,8 +474,8 @@ CLogPage::CLogPage(QWidget *parent) : CPluginPage(QStringLiteral("Log"), parent)
     Form()->addRow(radios);
     auto *group = new QGroupBox(this);
     auto *stack = new QVBoxLayout(group);
-    m_view = new CLogViewPage(group);
-    m_settings = new CLogSettingsPage(group);
+    m_view = new CLogViewPage(pages, group);
+    m_settings = new CLogSettingsPage(pages, group);
     stack->addWidget(m_view);
     stack->addWidget(m_settings);
     m_settings->hide();
