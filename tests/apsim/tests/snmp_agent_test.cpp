@@ -100,9 +100,11 @@ TEST_F(ApsimSnmpAgent, WalksListTheSameObjectsInEveryVersionAndEndAtTheModelsLas
     // device-command pages (firmware version, FTP client objects, upgrade
     // command, the simulator's status object, discard), 50 of the DHCP
     // Server page (switch, 9 pool objects, 4 static rows of 8 columns, 2
-    // current dynamic rows of 3 and 1 current static row of 2) and 13 of the
-    // Log pages (nine log objects, four of the e-mail notice).
-    EXPECT_EQ(lines.size(), 6 + 1 + 14 + 255 + 125 + 9 + 50 + 13) << v2c.out.toStdString();
+    // current dynamic rows of 3 and 1 current static row of 2), 13 of the
+    // Log pages (nine log objects, four of the e-mail notice) and 11 of the
+    // Admin and Filter pages (ping control, management over the WLAN, two
+    // single manager addresses, the VLAN state, six WLAN partition objects).
+    EXPECT_EQ(lines.size(), 6 + 1 + 14 + 255 + 125 + 9 + 50 + 13 + 11) << v2c.out.toStdString();
     EXPECT_TRUE(lines.last().startsWith(".1.3.6.1.4.1.38517.10.37.32.6.1.1.1.41.1 "))
         << "the TRV-6830's private MIB lies under .32: " << lines.last().toStdString();
     EXPECT_TRUE(v2c.out.contains(".1.3.6.1.2.1.2.2.1.2.2 = STRING: \"wlan0\""));
