@@ -302,4 +302,44 @@ TEST_F(Trv4610FilterTest, AnUnreachableDeviceIsReported)
     EXPECT_NE(host.statusBar()->currentMessage(), QStringLiteral("Set OK."));
 }
 
+// One radio: the band list holds its one band and is disabled, the
+// connection between radios is never offered, and Apply writes the first
+// radio's internal connection and Ethernet to WLAN access only.
+TEST_F(Trv4610FilterTest, PartitionOfTheOneRadio)
+{
+    ASSERT_TRUE(sim->SetValue(QLatin1String(kDevice), kPartition + "2.1", QLatin1Char('i'), QStringLiteral("0")));
+    ASSERT_TRUE(Show(CFilterPage::Partition));
+    CWlanPartitionPage *partition = page->PartitionPage();
+    ASSERT_TRUE(partition->isVisibleTo(page));
+    auto *band = partition->FieldAs<CNotifyComboBox>("partitionBand");
+    EXPECT_EQ(band->count(), 1);
+    EXPECT_FALSE(band->isEnabled());
+    auto *internal = partition->FieldAs<QCheckBox>("internalStation1");
+    auto *ethernet = partition->FieldAs<QCheckBox>("ethernetToWlan1");
+    EXPECT_FALSE(internal->isChecked());
+    EXPECT_TRUE(ethernet->isChecked());
+    EXPECT_FALSE(partition->FieldAs<QWidget>("betweenRadiosPlace")->isVisibleTo(partition));
+    Grab(QStringLiteral("trv4610_filter_partition.png"));
+
+    // Switching Ethernet to WLAN access off warns (OK only) and keeps the box off.
+    boxes.clear();
+    ethernet->click();
+    EXPECT_EQ(boxes, QStringList({QStringLiteral(
+                         "AP will block all multicast/broadcast packets from Ethernet to Wireless,except DHCP's.")}));
+    EXPECT_FALSE(ethernet->isChecked());
+    internal->setChecked(true);
+    sim->ClearSets(QLatin1String(kDevice));
+    partition->FieldAs<QPushButton>("partitionApply")->click();
+    Settle();
+    EXPECT_EQ(SetLines(), QStringList({kPartition + "2.1=1", kPartition + "3.1=0"}));
+    EXPECT_EQ(host.statusBar()->currentMessage(), QStringLiteral("Setting OK!"));
+    // The objects of a second radio were never read nor written: left out on
+    // the device, the page reads as before.
+    ASSERT_TRUE(sim->Omit(QLatin1String(kDevice), {kPartition + "4.1", kPartition + "2.2", kPartition + "3.2",
+                                                   kPartition + "4.2"}));
+    ASSERT_TRUE(Show(CFilterPage::Partition));
+    EXPECT_TRUE(internal->isChecked());
+    EXPECT_FALSE(ethernet->isChecked());
+}
+
 } // namespace
