@@ -249,8 +249,18 @@ void CAccessListPage::OnApplyClicked()
     const QString text = EnteredText();
     const bool takesAddress =
         FieldAs<CNotifyComboBox>("accessControl")->currentIndex() != kAccessDisabled && !text.isEmpty();
-    // Every check runs before anything is written: a refused address leaves
-    // the access control as the device has it.
+    Radio &r = m_radios[Band()];
+    const auto writeState = [this, &r] {
+        AimAtModuleAgent(r.access);
+        if (r.access->Apply(true, true))
+            return true;
+        ShowStatus(tr("Set Error!"));
+        return false;
+    };
+    if (m_model.stateBeforeChecks && !writeState())
+        return;
+    // Unless the model says otherwise every check runs before anything is
+    // written: a refused address leaves the access control as it was.
     AccessListAdd plan;
     if (takesAddress) {
         QList<AccessListRow> rows;
@@ -262,12 +272,8 @@ void CAccessListPage::OnApplyClicked()
             return;
         }
     }
-    Radio &r = m_radios[Band()];
-    AimAtModuleAgent(r.access);
-    if (!r.access->Apply(true, true)) {
-        ShowStatus(tr("Set Error!"));
+    if (!m_model.stateBeforeChecks && !writeState())
         return;
-    }
     if (!takesAddress) {
         ShowStatus(tr("Set OK."));
         return;

@@ -34,6 +34,10 @@ struct AccessListModel
     // A failed read of the rows enables Apply and Del again (else they stay
     // disabled until a read succeeds).
     bool enableAfterFailedRead = false;
+    // Apply writes the access control before it checks the address typed,
+    // so that a refused address still leaves the state set (else every
+    // check runs first and a refusal writes nothing).
+    bool stateBeforeChecks = false;
 };
 
 // One row of an access list as the device holds it.
@@ -67,7 +71,7 @@ AccessListAdd PlanAccessListAdd(AccessListModel::Address address, const QList<Ac
 // rejects or ignores the stations of a list the device keeps in fixed rows.
 // The list shows the used rows numbered from 1; an address typed goes into
 // the first free row and Del frees the selected one, each change one set of
-// that row. Every check of Apply runs before the state is written.
+// that row.
 class CAccessListPage : public CPluginPage
 {
     Q_OBJECT

@@ -1,5 +1,7 @@
 #include "plugins/trv6830/pages/page_rules.h"
 
+#include "plugins/shell/access_list_page.h"
+
 #include <QStringList>
 
 namespace Trv6830Rules {
@@ -92,22 +94,11 @@ QString AddToMac(const QString &mac, int n, bool *overflow)
 
 MacListAdd PlanMacListAdd(const QList<MacListRow> &rows, const QString &mac)
 {
-    static const QString kFree = QStringLiteral("000000000000");
-    if (mac.size() != 12)
-        return {QStringLiteral("The length is 12 in MAC Address.")};
-    if (mac == kFree)
-        return {QStringLiteral("Please input a valid MAC Address.")};
-    int freeRow = -1;
-    for (const MacListRow &row : rows) {
-        if (row.mac.compare(mac, Qt::CaseInsensitive) == 0)
-            return {QStringLiteral("Reject: The MAC already exists ")};
-        if (freeRow < 0 && row.mac == kFree)
-            freeRow = row.index;
-    }
-    // A full list keeps every address it holds.
-    if (freeRow < 0)
-        return {QStringLiteral("The MAC Address list is full.")};
-    return {QString(), freeRow};
+    QList<AccessListRow> listRows;
+    for (const MacListRow &row : rows)
+        listRows.append({row.index, row.mac});
+    const AccessListAdd plan = PlanAccessListAdd(AccessListModel::Address::Mac, listRows, mac);
+    return {plan.message, plan.row};
 }
 
 } // namespace Trv6830Rules
