@@ -73,6 +73,7 @@ AccessListModel EthernetMacModel()
 {
     AccessListModel model;
     model.title = QStringLiteral("Ethernet MAC ACL");
+    model.names = QStringLiteral("ethernetMac");
     model.accessOptions = &Page::Dot3MacAccessControl;
     model.radios = {{kEthernetAccess, kEthernetList, kEthernetRow}};
     // The Ethernet list is read without a connection test of its own.
@@ -84,6 +85,7 @@ AccessListModel WirelessMacModel()
 {
     AccessListModel model;
     model.title = QStringLiteral("Wireless MAC ACL");
+    model.names = QStringLiteral("wirelessMac");
     model.accessOptions = &Page::Dot11MacAccessControl;
     model.radios = {{kWirelessMacAccess, kWirelessMacList, kWirelessMacRow}};
     model.bands = {QStringLiteral("IEEE 802.11g")};
@@ -95,7 +97,7 @@ AccessListModel WirelessIpModel()
     AccessListModel model;
     model.title = QStringLiteral("Wireless IP ACL");
     model.address = AccessListModel::Address::Ip;
-    model.names = QStringLiteral("ip");
+    model.names = QStringLiteral("wirelessIp");
     model.accessOptions = &Page::Dot11IpAccessControl;
     model.radios = {{kWirelessIpAccess, kWirelessIpList, kWirelessIpRow}};
     model.enableAfterFailedRead = true;

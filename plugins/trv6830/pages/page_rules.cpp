@@ -1,7 +1,5 @@
 #include "plugins/trv6830/pages/page_rules.h"
 
-#include "plugins/shell/access_list_page.h"
-
 #include <QStringList>
 
 namespace Trv6830Rules {
@@ -94,11 +92,7 @@ QString AddToMac(const QString &mac, int n, bool *overflow)
 
 MacListAdd PlanMacListAdd(const QList<MacListRow> &rows, const QString &mac)
 {
-    QList<AccessListRow> listRows;
-    for (const MacListRow &row : rows)
-        listRows.append({row.index, row.mac});
-    const AccessListAdd plan = PlanAccessListAdd(AccessListModel::Address::Mac, listRows, mac);
-    return {plan.message, plan.row};
+    return PlanAccessListAdd(AccessListModel::Address::Mac, rows, mac);
 }
 
 } // namespace Trv6830Rules
