@@ -22,6 +22,13 @@ void SetAccess(CPageBinder *binder, int entry, bool written)
     var->access = written ? var->access & ~AccessInvalid : var->access | AccessInvalid;
 }
 
+// A device with one radio has its internal connection and Ethernet to WLAN
+// access only: no second radio, no connection between the radios.
+bool EntryUsed(const WlanPartitionModel &model, int entry)
+{
+    return model.bands.size() > 1 || (entry < kSettings && entry != Between);
+}
+
 } // namespace
 
 CWlanPartitionPage::CWlanPartitionPage(const WlanPartitionModel &model, QWidget *parent)
@@ -68,6 +75,8 @@ CWlanPartitionPage::CWlanPartitionPage(const WlanPartitionModel &model, QWidget 
             for (int setting = 0; setting < kSettings; ++setting)
                 m_binder->Bind(radio * kSettings + setting, m_boxes[radio][setting]);
         }
+        for (int entry = 0; entry < 2 * kSettings; ++entry)
+            SetAccess(m_binder, entry, EntryUsed(m_model, entry));
     });
     for (int radio = 0; radio < 2; ++radio) {
         QCheckBox *box = m_boxes[radio][EthernetToWlan];
@@ -129,8 +138,8 @@ void CWlanPartitionPage::OnApplyClicked()
     m_boxes[1 - band][Between]->setChecked(m_boxes[band][Between]->isChecked());
     for (int radio = 0; radio < 2; ++radio) {
         for (int setting = 0; setting < kSettings; ++setting) {
-            const bool written = radio == band;
-            SetAccess(m_binder, radio * kSettings + setting, written);
+            const int entry = radio * kSettings + setting;
+            SetAccess(m_binder, entry, radio == band && EntryUsed(m_model, entry));
         }
     }
     AimAtModuleAgent(m_binder);
@@ -139,10 +148,10 @@ void CWlanPartitionPage::OnApplyClicked()
         ok = m_binder->Apply(true, true) != 0;
     } catch (...) {
         for (int entry = 0; entry < 2 * kSettings; ++entry)
-            SetAccess(m_binder, entry, true);
+            SetAccess(m_binder, entry, EntryUsed(m_model, entry));
         throw;
     }
     for (int entry = 0; entry < 2 * kSettings; ++entry)
-        SetAccess(m_binder, entry, true);
+        SetAccess(m_binder, entry, EntryUsed(m_model, entry));
     ShowStatus(ok ? tr("Setting OK!") : tr("Setting Error!"));
 }

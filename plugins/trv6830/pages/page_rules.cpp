@@ -92,22 +92,7 @@ QString AddToMac(const QString &mac, int n, bool *overflow)
 
 MacListAdd PlanMacListAdd(const QList<MacListRow> &rows, const QString &mac)
 {
-    static const QString kFree = QStringLiteral("000000000000");
-    if (mac.size() != 12)
-        return {QStringLiteral("The length is 12 in MAC Address.")};
-    if (mac == kFree)
-        return {QStringLiteral("Please input a valid MAC Address.")};
-    int freeRow = -1;
-    for (const MacListRow &row : rows) {
-        if (row.mac.compare(mac, Qt::CaseInsensitive) == 0)
-            return {QStringLiteral("Reject: The MAC already exists ")};
-        if (freeRow < 0 && row.mac == kFree)
-            freeRow = row.index;
-    }
-    // A full list keeps every address it holds.
-    if (freeRow < 0)
-        return {QStringLiteral("The MAC Address list is full.")};
-    return {QString(), freeRow};
+    return PlanAccessListAdd(AccessListModel::Address::Mac, rows, mac);
 }
 
 } // namespace Trv6830Rules

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plugins/shell/access_list_page.h"
+
 #include <QList>
 #include <QString>
 
@@ -25,27 +27,15 @@ bool IsValidSubnetMask(const QString &text);
 // text stays empty.
 QString AddToMac(const QString &mac, int n, bool *overflow);
 
-// One row of a radio's MAC access list as the device holds it: the row's
-// index and its address ("000000000000": a free row).
-struct MacListRow
-{
-    int index = 0;
-    QString mac;
-};
+// A radio's MAC access list is the shell's access list of MAC addresses:
+// its rows ("000000000000": a free row) and what adding one comes to.
+using MacListRow = AccessListRow;
+using MacListAdd = AccessListAdd;
 
-// What adding an address to a radio's MAC access list comes to: the
-// refusal (empty: none) or the device row the address is written into.
-struct MacListAdd
-{
-    QString message;
-    int row = -1;
-    bool Refused() const { return !message.isEmpty(); }
-};
-
-// The checks of an address typed for a radio's list (twelve hexadecimal
-// digits), in this order: the length, all zeros, an address the list holds
-// already in any letter case, then a list without a free row. Passed, the
-// address goes into the first free row, top to bottom.
+// The shell's checks of an address typed for a radio's list (twelve
+// hexadecimal digits), in this order: the length, all zeros, an address the
+// list holds already in any letter case, then a list without a free row.
+// Passed, the address goes into the first free row, top to bottom.
 MacListAdd PlanMacListAdd(const QList<MacListRow> &rows, const QString &mac);
 
 } // namespace Trv6830Rules

@@ -1,0 +1,324 @@
+#include "plugins/shell/access_list_page.h"
+
+#include "common/controls/list_binder.h"
+#include "common/controls/notify_combo_box.h"
+#include "common/controls/notify_ip_address_ctrl.h"
+#include "common/controls/notify_list_ctrl.h"
+#include "plugins/shell/address_checks.h"
+#include "plugins/shell/input_edits.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+
+namespace {
+
+// "Disable" in the access-control selector: no address is taken.
+constexpr int kAccessDisabled = 2;
+
+bool SameAddress(AccessListModel::Address address, const QString &a, const QString &b)
+{
+    // MACs are twelve hexadecimal digits in either letter case.
+    return a.compare(b, address == AccessListModel::Address::Mac ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
+}
+
+} // namespace
+
+QString AccessListFreeMarker(AccessListModel::Address address)
+{
+    return address == AccessListModel::Address::Mac ? QStringLiteral("000000000000") : QStringLiteral("0.0.0.0");
+}
+
+AccessListAdd PlanAccessListAdd(AccessListModel::Address address, const QList<AccessListRow> &rows,
+                                const QString &text)
+{
+    const QString free = AccessListFreeMarker(address);
+    const bool mac = address == AccessListModel::Address::Mac;
+    if (mac) {
+        if (text.size() != 12)
+            return {QStringLiteral("The length is 12 in MAC Address.")};
+        if (text == free)
+            return {QStringLiteral("Please input a valid MAC Address.")};
+    } else if (!PluginPages::IsValidIpAddress(text)) {
+        return {QStringLiteral("Please input valid IP Address.")};
+    }
+    int freeRow = -1;
+    for (const AccessListRow &row : rows) {
+        if (SameAddress(address, row.address, text))
+            return {mac ? QStringLiteral("Reject: The MAC already exists ") : QStringLiteral("Reject: The IP already exists ")};
+        if (freeRow < 0 && row.address == free)
+            freeRow = row.index;
+    }
+    // A full list keeps every address it holds.
+    if (freeRow < 0)
+        return {mac ? QStringLiteral("The MAC Address list is full.") : QStringLiteral("The IP Address list is full.")};
+    return {QString(), freeRow};
+}
+
+CAccessListPage::CAccessListPage(const AccessListModel &model, QWidget *parent)
+    : CPluginPage(model.title, parent), m_model(model)
+{
+    const bool mac = m_model.address == AccessListModel::Address::Mac;
+    const QString caption = mac ? tr("MAC Address") : tr("IP Address");
+    auto *box = new QGroupBox(m_model.title, this);
+    Form()->addRow(box);
+    auto *form = new QFormLayout(box);
+    if (!m_model.bands.isEmpty()) {
+        const PageField bandField[] = {{QT_TR_NOOP("Wireless Band"), "band", FieldKind::Combo}};
+        AddFields(bandField, nullptr, form, box);
+        auto *band = FieldAs<CNotifyComboBox>("band");
+        band->addItems(m_model.bands);
+        band->setCurrentIndex(0);
+        band->setEnabled(m_model.bands.size() > 1);
+        connect(band, &CNotifyComboBox::SelectionChanged, this, &CAccessListPage::OnBandChanged);
+    }
+    const PageField accessField[] = {
+        {QT_TR_NOOP("Access Control"), "accessControl", FieldKind::Combo, -1, m_model.accessOptions}};
+    AddFields(accessField, nullptr, form, box);
+
+    auto *addresses = new QGroupBox(caption, box);
+    form->addRow(addresses);
+    auto *addressForm = new QFormLayout(addresses);
+    QWidget *edit = nullptr;
+    if (mac) {
+        auto *hex = new CHexEdit(addresses);
+        hex->setMaxLength(12);
+        edit = hex;
+    } else {
+        edit = new CNotifyIPAddressCtrl(addresses);
+    }
+    edit->setObjectName(m_model.names + QStringLiteral("Address"));
+    addressForm->addRow(caption, edit);
+    auto *list = new CNotifyListCtrl(addresses);
+    list->setObjectName(m_model.names + QStringLiteral("List"));
+    list->InsertColumn(0, tr("ID"), 100);
+    list->InsertColumn(1, caption, 400);
+    addressForm->addRow(list);
+    auto *buttons = new QHBoxLayout;
+    for (const auto &[name, text] : {std::pair{"Delete", QT_TR_NOOP("Del")}, std::pair{"Apply", QT_TR_NOOP("Apply")}}) {
+        auto *button = new QPushButton(tr(text), addresses);
+        button->setObjectName(m_model.names + QLatin1String(name));
+        buttons->addWidget(button);
+    }
+    buttons->addStretch();
+    addressForm->addRow(buttons);
+
+    // Every row of the device's list, free ones included: where an address
+    // goes and which row Del frees. Never shown; its columns keep a width so
+    // that its rows can be selected.
+    m_rows = new CNotifyListCtrl(this);
+    m_rows->setObjectName(m_model.names + QStringLiteral("Rows"));
+    m_rows->InsertColumn(0, QStringLiteral("index"), 60);
+    m_rows->InsertColumn(1, QStringLiteral("address"), 60);
+    m_rows->hide();
+
+    m_radios.resize(m_model.radios.size());
+    Guard([&] {
+        for (int radio = 0; radio < m_radios.size(); ++radio) {
+            const AccessListModel::Radio &tables = m_model.radios[radio];
+            Radio &r = m_radios[radio];
+            r.access = new CPageBinder(this);
+            r.access->SetTable(tables.access, MVT_SV);
+            r.access->SetMode(CPageBinderBase::Synchronous);
+            r.access->Bind(0, Field("accessControl"));
+            r.rows = new CPageBinder(this);
+            r.rows->SetTable(tables.list, MVT_UMV, 1);
+            r.rows->SetListCtrl(m_rows, false);
+            r.list = new CListBinder(this);
+            r.list->SetTable(tables.list, MVT_UMV, 1);
+            r.list->SetListCtrl(list, false);
+            r.write = new CPageBinder(this);
+            r.write->SetTable(tables.row, MVT_SV);
+            for (CPageBinder *binder : {r.access, r.rows, static_cast<CPageBinder *>(r.list), r.write})
+                connect(binder, &CPageBinderBase::BusyChanged, this, [this] { NoteBusyChange(); });
+            connect(r.rows, &CPageBinderBase::Loaded, this, &CAccessListPage::OnRowsLoaded);
+            connect(r.write, &CPageBinderBase::Applied, this, &CAccessListPage::OnRowWritten);
+        }
+    });
+    connect(FieldAs<CNotifyComboBox>("accessControl"), &CNotifyComboBox::SelectionChanged, this,
+            &CAccessListPage::UpdateAddressEdit);
+    connect(qobject_cast<QPushButton *>(NamedField("Apply")), &QPushButton::clicked, this,
+            [this] { Guard([this] { OnApplyClicked(); }); });
+    connect(qobject_cast<QPushButton *>(NamedField("Delete")), &QPushButton::clicked, this,
+            [this] { Guard([this] { OnDeleteClicked(); }); });
+}
+
+CAccessListPage::~CAccessListPage() = default;
+
+QWidget *CAccessListPage::NamedField(const char *suffix) const
+{
+    return findChild<QWidget *>(m_model.names + QLatin1String(suffix));
+}
+
+CSettingsPage::ConnectionTest CAccessListPage::PageConnectionTest() const
+{
+    return m_model.testsConnection ? CPluginPage::PageConnectionTest() : ConnectionTest();
+}
+
+int CAccessListPage::Band() const
+{
+    const auto *band = FieldAs<CNotifyComboBox>("band");
+    const int index = band ? band->currentIndex() : 0;
+    return index > 0 && index < m_radios.size() ? index : 0;
+}
+
+QString CAccessListPage::EnteredText() const
+{
+    QWidget *edit = NamedField("Address");
+    if (auto *ip = qobject_cast<CNotifyIPAddressCtrl *>(edit))
+        return ip->IsBlank() ? QString() : ip->Address();
+    return qobject_cast<QLineEdit *>(edit)->text();
+}
+
+bool CAccessListPage::OwnRequestsBusy() const
+{
+    for (const Radio &r : m_radios) {
+        for (const CPageBinderBase *binder : {static_cast<const CPageBinderBase *>(r.access),
+                                              static_cast<const CPageBinderBase *>(r.rows),
+                                              static_cast<const CPageBinderBase *>(r.list),
+                                              static_cast<const CPageBinderBase *>(r.write)}) {
+            if (binder && binder->IsBusy())
+                return true;
+        }
+    }
+    return false;
+}
+
+void CAccessListPage::EnableCommands(bool enable)
+{
+    NamedField("Apply")->setEnabled(enable);
+    NamedField("Delete")->setEnabled(enable);
+    if (QWidget *band = Field("band"))
+        band->setEnabled(enable && m_model.bands.size() > 1);
+}
+
+void CAccessListPage::UpdateAddressEdit()
+{
+    NamedField("Address")->setEnabled(FieldAs<CNotifyComboBox>("accessControl")->currentIndex() != kAccessDisabled);
+}
+
+void CAccessListPage::OnLoaded(const SnmpResult &result)
+{
+    // The page's own tables are none: the connection test (if any) passed.
+    if (result.code != 0 || m_radios.isEmpty() || !m_radios[0].access)
+        return;
+    EnableCommands(false);
+    ShowStatus(tr("Refresh..."));
+    Radio &r = m_radios[Band()];
+    if (!r.rows->IsBusy() && LoadOwnBinder(r.access))
+        LoadList();
+    UpdateAddressEdit();
+}
+
+void CAccessListPage::OnBandChanged()
+{
+    QWidget *edit = NamedField("Address");
+    if (auto *ip = qobject_cast<CNotifyIPAddressCtrl *>(edit))
+        ip->ClearAddress();
+    else
+        qobject_cast<QLineEdit *>(edit)->clear();
+    Refresh();
+}
+
+void CAccessListPage::LoadList()
+{
+    Radio &r = m_radios[Band()];
+    LoadOwnBinder(r.rows);
+    r.list->SetRowNumber(1);
+    r.list->SetSkipText(AccessListFreeMarker(m_model.address));
+    LoadOwnBinder(r.list);
+}
+
+void CAccessListPage::OnRowsLoaded(const SnmpResult &result)
+{
+    if (result.code != 0) {
+        ShowStatus(result.message);
+        if (m_model.enableAfterFailedRead)
+            EnableCommands(true);
+        return;
+    }
+    ShowStatus(tr("Get OK."));
+    EnableCommands(true);
+}
+
+void CAccessListPage::OnApplyClicked()
+{
+    if (IsBusy() || m_radios.isEmpty() || !m_radios[0].access)
+        return;
+    const QString text = EnteredText();
+    const bool takesAddress =
+        FieldAs<CNotifyComboBox>("accessControl")->currentIndex() != kAccessDisabled && !text.isEmpty();
+    Radio &r = m_radios[Band()];
+    const auto writeState = [this, &r] {
+        AimAtModuleAgent(r.access);
+        if (r.access->Apply(true, true))
+            return true;
+        ShowStatus(tr("Set Error!"));
+        return false;
+    };
+    if (m_model.stateBeforeChecks && !writeState())
+        return;
+    // Unless the model says otherwise every check runs before anything is
+    // written: a refused address leaves the access control as it was.
+    AccessListAdd plan;
+    if (takesAddress) {
+        QList<AccessListRow> rows;
+        for (int row = 0; row < m_rows->RowCount(); ++row)
+            rows.append({m_rows->ItemText(row, 0).toInt(), m_rows->ItemText(row, 1)});
+        plan = PlanAccessListAdd(m_model.address, rows, text);
+        if (plan.Refused()) {
+            Refuse({plan.message, NamedField("Address")});
+            return;
+        }
+    }
+    if (!m_model.stateBeforeChecks && !writeState())
+        return;
+    if (!takesAddress) {
+        ShowStatus(tr("Set OK."));
+        return;
+    }
+    WriteRow(plan.row, text);
+}
+
+void CAccessListPage::OnDeleteClicked()
+{
+    if (IsBusy() || m_radios.isEmpty() || !m_radios[0].access)
+        return;
+    const auto *shown = qobject_cast<CNotifyListCtrl *>(NamedField("List"));
+    const int selected = shown->SelectedRow();
+    if (selected < 0)
+        return;
+    const QString address = shown->ItemText(selected, 1);
+    for (int row = 0; row < m_rows->RowCount(); ++row) {
+        if (m_rows->ItemText(row, 1) == address) {
+            WriteRow(m_rows->ItemText(row, 0).toInt(), AccessListFreeMarker(m_model.address));
+            return;
+        }
+    }
+}
+
+void CAccessListPage::WriteRow(int index, const QString &address)
+{
+    Radio &r = m_radios[Band()];
+    EnableCommands(false);
+    const bool started = Guard([&] {
+        AimAtModuleAgent(r.write);
+        r.write->VarList().SetSuffix(QString::number(index));
+        r.write->VarList().GetAt(0)->value = address;
+        r.write->Apply(false, false);
+    });
+    if (!started)
+        EnableCommands(true);
+}
+
+void CAccessListPage::OnRowWritten(const SnmpResult &result)
+{
+    if (result.code != 0) {
+        ShowStatus(result.message);
+        EnableCommands(true);
+        return;
+    }
+    ShowStatus(tr("Refresh..."));
+    Guard([this] { LoadList(); });
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "plugins/shell/plugin_page.h"
+
+#include <QList>
+#include <QStringList>
+
+class CListBinder;
+class CNotifyListCtrl;
+struct NvOptionList;
+
+// What one access list of a model is: per radio the device's access-control
+// state and its list of fixed rows (a free row holds the free marker), the
+// kind of address it keeps, and how the page behaves on this model.
+struct AccessListModel
+{
+    enum class Address { Mac, Ip };
+    struct Radio
+    {
+        const SnmpVarEntry *access = nullptr;  // one entry: Accept, Reject or Disable
+        const SnmpVarEntry *list = nullptr;    // the row's index (not accessible), its address
+        const SnmpVarEntry *row = nullptr;     // the address column alone; the row's index follows
+    };
+    QString title;                 // the group's caption
+    Address address = Address::Mac;
+    // Prefix of the controls' object names ("mac": macAddress, macList ...).
+    QString names = QStringLiteral("mac");
+    NvOptionList *accessOptions = nullptr;
+    QList<Radio> radios;           // one per band item
+    // The band list's items; empty: no band list. A single item is shown
+    // disabled.
+    QStringList bands;
+    bool testsConnection = true;   // the list's Refresh makes the connection test
+    // A failed read of the rows enables Apply and Del again (else they stay
+    // disabled until a read succeeds).
+    bool enableAfterFailedRead = false;
+    // Apply writes the access control before it checks the address typed,
+    // so that a refused address still leaves the state set (else every
+    // check runs first and a refusal writes nothing).
+    bool stateBeforeChecks = false;
+};
+
+// One row of an access list as the device holds it.
+struct AccessListRow
+{
+    int index = 0;
+    QString address;
+};
+
+// What adding an address to an access list comes to: the refusal (empty
+// message: none) or the device row the address is written into.
+struct AccessListAdd
+{
+    QString message;
+    int row = -1;
+    bool Refused() const { return !message.isEmpty(); }
+};
+
+// The free marker of a list's rows: twelve zero digits or 0.0.0.0.
+QString AccessListFreeMarker(AccessListModel::Address address);
+
+// The checks of an address typed for a list, in this order: its form (a MAC
+// of twelve hexadecimal digits, not all zeros; an IP address a host may
+// have), an address the list holds already (MACs in any letter case), then a
+// list without a free row. Passed, the address goes into the first free
+// row, top to bottom.
+AccessListAdd PlanAccessListAdd(AccessListModel::Address address, const QList<AccessListRow> &rows,
+                                const QString &text);
+
+// An access list of the Filter page: whether the access point accepts only,
+// rejects or ignores the stations of a list the device keeps in fixed rows.
+// The list shows the used rows numbered from 1; an address typed goes into
+// the first free row and Del frees the selected one, each change one set of
+// that row.
+class CAccessListPage : public CPluginPage
+{
+    Q_OBJECT
+public:
+    explicit CAccessListPage(const AccessListModel &model, QWidget *parent = nullptr);
+    ~CAccessListPage() override;
+
+    const AccessListModel &Model() const { return m_model; }
+
+protected:
+    void OnLoaded(const SnmpResult &result) override;
+    bool OwnRequestsBusy() const override;
+    ConnectionTest PageConnectionTest() const override;
+
+private:
+    QWidget *NamedField(const char *suffix) const;
+    int Band() const;
+    QString EnteredText() const;
+    void LoadList();
+    void OnBandChanged();
+    void UpdateAddressEdit();
+    void EnableCommands(bool enable);
+    void OnApplyClicked();
+    void OnDeleteClicked();
+    void WriteRow(int index, const QString &address);
+    void OnRowsLoaded(const SnmpResult &result);
+    void OnRowWritten(const SnmpResult &result);
+
+    struct Radio
+    {
+        CPageBinder *access = nullptr;  // synchronous: the radio's access control
+        CPageBinder *rows = nullptr;    // every row, free ones too (hidden list)
+        CListBinder *list = nullptr;    // the used rows, numbered from 1
+        CPageBinder *write = nullptr;   // one row's address
+    };
+    AccessListModel m_model;
+    QList<Radio> m_radios;
+    CNotifyListCtrl *m_rows = nullptr;
+};
