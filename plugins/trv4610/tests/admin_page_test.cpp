@@ -46,33 +46,10 @@ const QString kAddress2 = Trv(QStringLiteral("4.10.2.1.2.2"));
 const QString kRangeFrom = Trv(QStringLiteral("4.10.3.1.2."));
 const QString kRangeTo = Trv(QStringLiteral("4.10.3.1.3."));
 
-class AdminTest : public ::testing::Test
+class AdminTest : public trvtest::PageOnDeviceTest<CAdminPage>
 {
 protected:
-    void SetUp() override
-    {
-        trvtest::PreparePageModule();
-        QString error;
-        sim = trvtest::StartModuleDevice(kDevice, &error);
-        ASSERT_TRUE(sim) << error.toStdString();
-        m_previous = ModalSeam::SetResponder([this](const ModalSeam::Request &request) {
-            boxes << request.text;
-            return int(QMessageBox::Ok);
-        });
-        page = new CAdminPage;
-        page->SetStatusBar(host.statusBar());
-        host.setCentralWidget(page);
-        host.resize(620, 760);
-        host.show();
-    }
-
-    void TearDown() override
-    {
-        ModalSeam::SetResponder(m_previous);
-        host.setCentralWidget(nullptr);
-        awtest::PumpFor(20);
-        sim.reset();
-    }
+    AdminTest() : PageOnDeviceTest(kDevice, {620, 760}) {}
 
     bool Refresh()
     {
@@ -167,13 +144,6 @@ protected:
             Box("limitAdministratorIp")->click();
     }
 
-    std::unique_ptr<apsim::SimulatorProcess> sim;
-    QMainWindow host;
-    CAdminPage *page = nullptr;
-    QStringList boxes;
-
-private:
-    ModalSeam::Responder m_previous;
 };
 
 // A device with the VLAN objects keeps ranges: the labels of the range, the

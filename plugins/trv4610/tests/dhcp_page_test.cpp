@@ -34,34 +34,16 @@ QString Trv(const char *rest)
     return QStringLiteral("1.3.6.1.4.1.38517.10.37.25.") + QLatin1String(rest);
 }
 
-class DhcpTest : public ::testing::Test
+class DhcpTest : public trvtest::PageOnDeviceTest<CDhcpServerPage>
 {
 protected:
+    DhcpTest() : PageOnDeviceTest(kDevice, {900, 700}) {}
+
     void SetUp() override
     {
-        trvtest::PreparePageModule();
-        QString error;
-        sim = trvtest::StartModuleDevice(kDevice, &error);
-        ASSERT_TRUE(sim) << error.toStdString();
-        m_previous = ModalSeam::SetResponder([this](const ModalSeam::Request &request) {
-            boxes << request.text;
-            captions << request.title;
-            return int(QMessageBox::Ok);
-        });
-        page = new CDhcpServerPage;
-        page->SetSystemAddressSource([this] { return systemAddress; });
-        page->SetStatusBar(host.statusBar());
-        host.setCentralWidget(page);
-        host.resize(900, 700);
-        host.show();
-    }
-
-    void TearDown() override
-    {
-        ModalSeam::SetResponder(m_previous);
-        host.setCentralWidget(nullptr);
-        awtest::PumpFor(20);
-        sim.reset();
+        PageOnDeviceTest::SetUp();
+        if (page)
+            page->SetSystemAddressSource([this] { return systemAddress; });
     }
 
     bool Idle() { return awtest::PumpUntil([this] { return !page->IsBusy(); }, 10000); }
@@ -125,15 +107,7 @@ protected:
         EXPECT_TRUE(host.grab().save(QDir(folder).filePath(name)));
     }
 
-    std::unique_ptr<apsim::SimulatorProcess> sim;
-    QMainWindow host;
-    CDhcpServerPage *page = nullptr;
     QString systemAddress = QStringLiteral("192.168.1.1");
-    QStringList boxes;
-    QStringList captions;
-
-private:
-    ModalSeam::Responder m_previous;
 };
 
 TEST_F(DhcpTest, RefreshShowsTheSwitchAndTheDynamicPool)

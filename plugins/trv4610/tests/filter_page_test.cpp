@@ -44,33 +44,10 @@ const QString kIpState = Trv(QStringLiteral("2.1.3.3.2.3.4.1.2.1"));
 const QString kIpRow = Trv(QStringLiteral("2.1.3.3.2.3.5.1.3."));
 const QString kPartition = Trv(QStringLiteral("2.1.3.3.2.3.1.1."));
 
-class Trv4610FilterTest : public ::testing::Test
+class Trv4610FilterTest : public trvtest::PageOnDeviceTest<CFilterPage>
 {
 protected:
-    void SetUp() override
-    {
-        trvtest::PreparePageModule();
-        QString error;
-        sim = trvtest::StartModuleDevice(kDevice, &error);
-        ASSERT_TRUE(sim) << error.toStdString();
-        m_previous = ModalSeam::SetResponder([this](const ModalSeam::Request &request) {
-            boxes << request.text;
-            return int(QMessageBox::Ok);
-        });
-        page = new CFilterPage;
-        page->SetStatusBar(host.statusBar());
-        host.setCentralWidget(page);
-        host.resize(760, 640);
-        host.show();
-    }
-
-    void TearDown() override
-    {
-        ModalSeam::SetResponder(m_previous);
-        host.setCentralWidget(nullptr);
-        awtest::PumpFor(20);
-        sim.reset();
-    }
+    Trv4610FilterTest() : PageOnDeviceTest(kDevice, {760, 640}) {}
 
     bool Settle() { return awtest::PumpUntil([this] { return !page->IsBusy(); }, 10000); }
 
@@ -143,13 +120,6 @@ protected:
         EXPECT_TRUE(host.grab().save(QDir(folder).filePath(name)));
     }
 
-    QMainWindow host;
-    CFilterPage *page = nullptr;
-    std::unique_ptr<apsim::SimulatorProcess> sim;
-    QStringList boxes;
-
-private:
-    ModalSeam::Responder m_previous;
 };
 
 TEST_F(Trv4610FilterTest, ShowsTheUsedRowsNumberedFromOne)

@@ -48,8 +48,18 @@ private:
 
 } // namespace trvtest
 
+#include "common/controls/modal_seam.h"
 #include "plugins/shell/device_file_pages.h"
 #include "plugins/trv4610/trv4610_model.h"
+#include "tests/apsim/simulator_process.h"
+
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QSize>
+#include <QStatusBar>
+#include <QStringList>
+
+#include <gtest/gtest.h>
 
 #include <type_traits>
 
@@ -64,5 +74,51 @@ template <class Page> Page *NewPage()
     else
         return new Page;
 }
+
+// One page in a main window of its own against one simulated device at
+// `address`; every message box is answered OK and its text and caption
+// recorded.
+template <class Page> class PageOnDeviceTest : public ::testing::Test
+{
+protected:
+    PageOnDeviceTest(const char *address, QSize size) : m_address(address), m_size(size) {}
+
+    void SetUp() override
+    {
+        PreparePageModule();
+        QString error;
+        sim = StartModuleDevice(m_address, &error);
+        ASSERT_TRUE(sim) << error.toStdString();
+        m_previous = ModalSeam::SetResponder([this](const ModalSeam::Request &request) {
+            boxes << request.text;
+            captions << request.title;
+            return int(QMessageBox::Ok);
+        });
+        page = NewPage<Page>();
+        page->SetStatusBar(host.statusBar());
+        host.setCentralWidget(page);
+        host.resize(m_size);
+        host.show();
+    }
+
+    void TearDown() override
+    {
+        ModalSeam::SetResponder(m_previous);
+        host.setCentralWidget(nullptr);
+        awtest::PumpFor(20);
+        sim.reset();
+    }
+
+    std::unique_ptr<apsim::SimulatorProcess> sim;
+    QMainWindow host;
+    Page *page = nullptr;
+    QStringList boxes;
+    QStringList captions;
+
+private:
+    const char *m_address;
+    QSize m_size;
+    ModalSeam::Responder m_previous;
+};
 
 } // namespace trvtest
