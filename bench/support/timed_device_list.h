@@ -6,14 +6,17 @@
 #include "platform/ftp_server.h"
 #include "plugins/shell/plugin_contract.h"
 #include "taskline/device_list_host.h"
+#include "tests/apsim/simulator_process.h"
 
 #include <QElapsedTimer>
 #include <QStringList>
+#include <QTcpServer>
 
 #include <dlfcn.h>
 
 #include <cstdio>
 
+#include <memory>
 #include <vector>
 
 class TimedDeviceList : public DeviceListHost
@@ -101,4 +104,30 @@ inline bool StartBenchFtpServer(CFTPServer &server, const QString &home, quint16
         return false;
     }
     return true;
+}
+
+// A loopback TCP port free at the time of asking.
+inline quint16 FreeTcpPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// `devices` simulated devices of `model` that fetch firmware from the FTP
+// server at `ftpPort`, flash in 0.2 s and reboot in 1 s; null (the reason
+// printed) when the simulator does not start.
+inline std::unique_ptr<apsim::SimulatorProcess> StartFirmwareSimulator(int devices, const QString &model,
+                                                                       quint16 ftpPort)
+{
+    apsim::SimulatorOptions options(devices, {model});
+    options.ftpPort = ftpPort;
+    options.flashSeconds = 0.2;
+    options.rebootSeconds = 1;
+    auto sim = std::make_unique<apsim::SimulatorProcess>(options);
+    if (!sim->Start()) {
+        std::fprintf(stderr, "simulator: %s\n", qPrintable(sim->LastError()));
+        return nullptr;
+    }
+    return sim;
 }

@@ -28,7 +28,6 @@
 #include <QFile>
 #include <QPainter>
 #include <QProcess>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -50,12 +49,6 @@ void Report(const char *what, double value, const char *unit)
     std::printf("%-62s %12.1f %s\n", what, value, unit);
 }
 
-quint16 FreePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 // The host's window: repainted every 20 ms; the longest gap between two
 // paints is what the user would see as a stall.
@@ -106,16 +99,12 @@ int main(int argc, char **argv)
 
     QTemporaryDir home;
     qputenv("AIRWARDEN_HOME", QFile::encodeName(home.path()));
-    const quint16 ftpPort = FreePort();
-    apsim::SimulatorOptions options(devices, {QStringLiteral("TRV-6830")});
-    options.ftpPort = ftpPort;
-    options.flashSeconds = 0.2;
-    options.rebootSeconds = 1;
-    apsim::SimulatorProcess sim(options);
-    if (!sim.Start()) {
-        std::fprintf(stderr, "simulator: %s\n", qPrintable(sim.LastError()));
+    const quint16 ftpPort = FreeTcpPort();
+    const std::unique_ptr<apsim::SimulatorProcess> simulator =
+        StartFirmwareSimulator(devices, QStringLiteral("TRV-6830"), ftpPort);
+    if (!simulator)
         return 1;
-    }
+    apsim::SimulatorProcess &sim = *simulator;
     const PlugUpgradeFirmwareFn upgrade = LoadUpgradeFirmware(TRV6830_PLUGIN, sim.SnmpPort());
     if (!upgrade)
         return 1;

@@ -20,7 +20,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -41,13 +40,6 @@ void Report(const char *what, double value, const char *unit)
     std::printf("%-58s %12.1f %s\n", what, value, unit);
 }
 
-quint16 FreePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -60,16 +52,12 @@ int main(int argc, char **argv)
 
     QTemporaryDir home;
     qputenv("AIRWARDEN_HOME", QFile::encodeName(home.path()));
-    const quint16 ftpPort = FreePort();
-    apsim::SimulatorOptions options(devices, {QStringLiteral("TRX-5720")});
-    options.ftpPort = ftpPort;
-    options.flashSeconds = 0.2;
-    options.rebootSeconds = 1;
-    apsim::SimulatorProcess sim(options);
-    if (!sim.Start()) {
-        std::fprintf(stderr, "simulator: %s\n", qPrintable(sim.LastError()));
+    const quint16 ftpPort = FreeTcpPort();
+    const std::unique_ptr<apsim::SimulatorProcess> simulator =
+        StartFirmwareSimulator(devices, QStringLiteral("TRX-5720"), ftpPort);
+    if (!simulator)
         return 1;
-    }
+    apsim::SimulatorProcess &sim = *simulator;
     const PlugUpgradeFirmwareFn upgrade = LoadUpgradeFirmware(TRX5720_PLUGIN, sim.SnmpPort());
     if (!upgrade)
         return 1;
