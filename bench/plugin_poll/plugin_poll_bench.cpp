@@ -7,11 +7,9 @@
 // network namespace of its own (the simulator's devices are 127.1.x.y):
 //
 //   scripts/in-own-netns build/bench-bin/plugin_poll_bench [--devices 1000,10000] [--runs 3]
+#include "bench/support/net_snmp_get_round.h"
 #include "plugins/shell/plugin_contract.h"
 #include "tests/apsim/simulator_process.h"
-
-#include <net-snmp/net-snmp-config.h>
-#include <net-snmp/net-snmp-includes.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -94,72 +92,25 @@ Round PluginRound(PlugCmdAPIFn cmdApi, const QList<apsim::SimulatedDevice> &devi
 // The peer: the same two objects per device, the reply's MAC compared.
 Round NetSnmpRound(const QList<apsim::SimulatedDevice> &devices, quint16 port)
 {
-    Round round;
-    netsnmp_session session;
-    snmp_sess_init(&session);
-    session.version = SNMP_VERSION_2c;
-    static char community[] = "public";
-    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
-    int buffer = 8 << 20;
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
-    ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &buffer, sizeof buffer);
-    const oid kMac[] = {1, 3, 6, 1, 4, 1, 38517, 10, 37, 36, 2, 1, 1, 1, 1, 5, 1};
-    const oid kIp[] = {1, 3, 6, 1, 4, 1, 38517, 10, 37, 36, 2, 1, 1, 1, 1, 2, 1};
-    std::unordered_map<long, QByteArray> pending;   // request id -> expected MAC bytes
-    QElapsedTimer timer;
-    timer.start();
-    auto readReplies = [&](int waitMs) {
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, waitMs) <= 0)
-            return;
-        u_char packet[65536];
-        for (;;) {
-            const ssize_t n = ::recv(fd, packet, sizeof packet, 0);
-            if (n <= 0)
-                return;
-            netsnmp_pdu *reply = snmp_pdu_create(0);
-            if (snmp_parse(nullptr, &session, reply, packet, size_t(n)) == 0) {
-                const auto it = pending.find(reply->reqid);
-                if (it != pending.end()) {
-                    ++round.delivered;
-                    const netsnmp_variable_list *mac = reply->variables;
-                    if (reply->errstat == 0 && mac && mac->type == ASN_OCTET_STR
-                        && QByteArray(reinterpret_cast<const char *>(mac->val.string), int(mac->val_len)) == it->second)
-                        ++round.active;
-                    pending.erase(it);
-                }
-            }
-            snmp_free_pdu(reply);
-        }
-    };
-    long requestId = 1;
-    for (int i = 0; i < devices.size(); ++i) {
-        netsnmp_pdu *pdu = snmp_pdu_create(SNMP_MSG_GET);
-        pdu->version = SNMP_VERSION_2c;
-        pdu->reqid = requestId;
-        pdu->community = reinterpret_cast<u_char *>(strdup(community));
-        pdu->community_len = std::strlen(community);
-        snmp_add_null_var(pdu, kMac, std::size(kMac));
-        snmp_add_null_var(pdu, kIp, std::size(kIp));
-        size_t size = 1024, length = 0;
-        auto *out = static_cast<u_char *>(malloc(size));
-        snmp_build(&out, &size, &length, &session, pdu);   // encoded backwards: the end of the buffer
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_port = htons(port);
-        ::inet_pton(AF_INET, devices[i].Ip().toLatin1().constData(), &to.sin_addr);
-        while (::sendto(fd, out + size - length, length, 0, reinterpret_cast<sockaddr *>(&to), sizeof to) < 0)
-            readReplies(1);
-        free(out);
-        snmp_free_pdu(pdu);
-        pending.emplace(requestId++, QByteArray::fromHex(QString(devices[i].Mac()).remove(u':').toLatin1()));
-        if (i % 64 == 63)
-            readReplies(0);
+    static const std::vector<std::vector<oid>> kObjects = {
+        {1, 3, 6, 1, 4, 1, 38517, 10, 37, 36, 2, 1, 1, 1, 1, 5, 1},   // MAC
+        {1, 3, 6, 1, 4, 1, 38517, 10, 37, 36, 2, 1, 1, 1, 1, 2, 1}};  // IP address
+    QStringList addresses;
+    QList<QByteArray> macs;
+    for (const apsim::SimulatedDevice &device : devices) {
+        addresses << device.Ip();
+        macs << QByteArray::fromHex(QString(device.Mac()).remove(u':').toLatin1());
     }
-    while (!pending.empty() && timer.elapsed() < kRoundLimitMs)
-        readReplies(5);
-    round.seconds = Seconds(timer);
-    ::close(fd);
+    Round round;
+    const NetSnmpGetRound peer = RunNetSnmpGetRound(
+        addresses, port, kObjects, kRoundLimitMs, [&round, &macs](int device, const netsnmp_pdu *reply) {
+            const netsnmp_variable_list *mac = reply->variables;
+            if (reply->errstat == 0 && mac && mac->type == ASN_OCTET_STR
+                && QByteArray(reinterpret_cast<const char *>(mac->val.string), int(mac->val_len)) == macs[device])
+                ++round.active;
+        });
+    round.delivered = peer.answered;
+    round.seconds = peer.seconds;
     return round;
 }
 

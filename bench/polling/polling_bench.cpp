@@ -23,6 +23,7 @@
 #include "app/core/event_recorder.h"
 #include "app/core/trap_events.h"
 #include "bench/polling/trap_sender.h"
+#include "bench/support/net_snmp_get_round.h"
 #include "common/snmp/snmp_request.h"
 #include "common/snmp/snmp_session.h"
 #include "db/schema.h"
@@ -129,72 +130,19 @@ struct PeerRound
 
 PeerRound NetSnmpRound(const QList<apsim::SimulatedDevice> &devices, quint16 port, int timeoutMs)
 {
-    PeerRound round;
-    netsnmp_session session;
-    snmp_sess_init(&session);
-    session.version = SNMP_VERSION_2c;
-    static char community[] = "public";
-    session.community = reinterpret_cast<u_char *>(community);
-    session.community_len = std::strlen(community);
-    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
-    int buffer = 8 << 20;
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
-    ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &buffer, sizeof buffer);
-    const oid kOids[][11] = {
+    static const std::vector<std::vector<oid>> kObjects = {
         {1, 3, 6, 1, 2, 1, 1, 1, 0}, {1, 3, 6, 1, 2, 1, 1, 2, 0}, {1, 3, 6, 1, 2, 1, 1, 3, 0},
         {1, 3, 6, 1, 2, 1, 1, 4, 0}, {1, 3, 6, 1, 2, 1, 1, 5, 0}, {1, 3, 6, 1, 2, 1, 1, 6, 0},
         {1, 3, 6, 1, 2, 1, 2, 2, 1, 6, 1},
     };
-    const size_t kLengths[] = {9, 9, 9, 9, 9, 9, 11};
-    std::unordered_map<long, int> pending;   // request id -> device
-    QElapsedTimer timer;
-    timer.start();
-    auto readReplies = [&](int waitMs) {
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, waitMs) <= 0)
-            return;
-        u_char packet[65536];
-        for (;;) {
-            const ssize_t n = ::recv(fd, packet, sizeof packet, 0);
-            if (n <= 0)
-                return;
-            netsnmp_pdu *reply = snmp_pdu_create(0);
-            const int parsed = snmp_parse(nullptr, &session, reply, packet, size_t(n));
-            if (parsed == 0 && pending.erase(reply->reqid))
-                ++round.answered;
-            snmp_free_pdu(reply);
-        }
-    };
-    long requestId = 1;
-    for (int i = 0; i < devices.size(); ++i) {
-        netsnmp_pdu *pdu = snmp_pdu_create(SNMP_MSG_GET);
-        pdu->version = SNMP_VERSION_2c;
-        pdu->reqid = requestId;
-        pdu->community = reinterpret_cast<u_char *>(strdup(community));
-        pdu->community_len = std::strlen(community);
-        for (size_t k = 0; k < std::size(kLengths); ++k)
-            snmp_add_null_var(pdu, kOids[k], kLengths[k]);
-        size_t size = 1024, length = 0;
-        auto *out = static_cast<u_char *>(malloc(size));
-        snmp_build(&out, &size, &length, &session, pdu);   // encoded backwards: the end of the buffer
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_port = htons(port);
-        ::inet_pton(AF_INET, devices[i].Ip().toLatin1().constData(), &to.sin_addr);
-        while (::sendto(fd, out + size - length, length, 0, reinterpret_cast<sockaddr *>(&to), sizeof to) < 0)
-            readReplies(1);
-        free(out);
-        snmp_free_pdu(pdu);
-        pending.emplace(requestId++, i);
-        if (i % 64 == 63)
-            readReplies(0);
-    }
-    const qint64 lastSent = timer.elapsed();
-    while (!pending.empty() && timer.elapsed() < lastSent + timeoutMs)
-        readReplies(5);
-    round.timedOut = int(pending.size());
-    round.seconds = Seconds(timer);
-    ::close(fd);
+    QStringList addresses;
+    for (const apsim::SimulatedDevice &device : devices)
+        addresses << device.Ip();
+    const NetSnmpGetRound peer = RunNetSnmpGetRound(addresses, port, kObjects, timeoutMs);
+    PeerRound round;
+    round.seconds = peer.seconds;
+    round.answered = peer.answered;
+    round.timedOut = peer.timedOut;
     return round;
 }
 

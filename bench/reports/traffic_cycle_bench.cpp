@@ -13,6 +13,7 @@
 #include "app/reports/report_host.h"
 #include "app/reports/traffic_report.h"
 #include "app/widgets/list_ctrl_ex.h"
+#include "bench/support/net_snmp_get_round.h"
 #include "db/schema.h"
 #include "platform/ado_database.h"
 #include "platform/ado_recordset.h"
@@ -24,18 +25,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <net-snmp/net-snmp-config.h>
-#include <net-snmp/net-snmp-includes.h>
-
-#include <arpa/inet.h>
 #include <dlfcn.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
-#include <unordered_set>
 
 namespace {
 
@@ -102,69 +96,25 @@ Round ReportRound(CReportTrafficFormView &view, CADODatabase &db, int devices)
 // success and retry rate of both radios.
 Round NetSnmpRound(const QList<apsim::SimulatedDevice> &devices, quint16 port)
 {
-    static const oid kPrefix[] = {1, 3, 6, 1, 4, 1, 38517, 10, 37, 25};
-    static const std::vector<std::vector<oid>> kObjects = {
+    static const std::vector<oid> kPrefix = {1, 3, 6, 1, 4, 1, 38517, 10, 37, 25};
+    static const std::vector<std::vector<oid>> kTails = {
         {2, 1, 1, 1, 1, 2, 1}, {1, 3, 0}, {5, 2, 2, 1, 1, 1, 8, 1}, {5, 2, 2, 1, 1, 1, 2, 1},
         {5, 2, 2, 1, 1, 1, 3, 1}, {5, 2, 2, 1, 1, 1, 8, 2}, {5, 2, 2, 1, 1, 1, 2, 2}, {5, 2, 2, 1, 1, 1, 3, 2}};
-    Round round;
-    netsnmp_session session;
-    snmp_sess_init(&session);
-    session.version = SNMP_VERSION_2c;
-    static char community[] = "public";
-    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
-    int buffer = 8 << 20;
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
-    ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &buffer, sizeof buffer);
-    std::unordered_set<long> pending;
-    QElapsedTimer timer;
-    timer.start();
-    auto readReplies = [&](int waitMs) {
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, waitMs) <= 0)
-            return;
-        u_char packet[65536];
-        for (;;) {
-            const ssize_t n = ::recv(fd, packet, sizeof packet, 0);
-            if (n <= 0)
-                return;
-            netsnmp_pdu *reply = snmp_pdu_create(0);
-            if (snmp_parse(nullptr, &session, reply, packet, size_t(n)) == 0 && pending.erase(reply->reqid)
-                && reply->errstat == 0)
-                round.rows += 2;
-            snmp_free_pdu(reply);
-        }
-    };
-    long requestId = 1;
-    for (int i = 0; i < devices.size(); ++i) {
-        netsnmp_pdu *pdu = snmp_pdu_create(SNMP_MSG_GET);
-        pdu->version = SNMP_VERSION_2c;
-        pdu->reqid = requestId;
-        pdu->community = reinterpret_cast<u_char *>(strdup(community));
-        pdu->community_len = std::strlen(community);
-        for (const std::vector<oid> &tail : kObjects) {
-            std::vector<oid> name(std::begin(kPrefix), std::end(kPrefix));
-            name.insert(name.end(), tail.begin(), tail.end());
-            snmp_add_null_var(pdu, name.data(), name.size());
-        }
-        size_t size = 1024, length = 0;
-        auto *out = static_cast<u_char *>(malloc(size));
-        snmp_build(&out, &size, &length, &session, pdu);   // encoded backwards: the end of the buffer
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_port = htons(port);
-        ::inet_pton(AF_INET, devices[i].Ip().toLatin1().constData(), &to.sin_addr);
-        while (::sendto(fd, out + size - length, length, 0, reinterpret_cast<sockaddr *>(&to), sizeof to) < 0)
-            readReplies(1);
-        free(out);
-        snmp_free_pdu(pdu);
-        pending.insert(requestId++);
-        if (i % 64 == 63)
-            readReplies(0);
+    std::vector<std::vector<oid>> objects;
+    for (const std::vector<oid> &tail : kTails) {
+        objects.push_back(kPrefix);
+        objects.back().insert(objects.back().end(), tail.begin(), tail.end());
     }
-    while (!pending.empty() && timer.elapsed() < kRoundLimitMs)
-        readReplies(5);
-    round.seconds = double(timer.nsecsElapsed()) / 1e9;
-    ::close(fd);
+    QStringList addresses;
+    for (const apsim::SimulatedDevice &device : devices)
+        addresses << device.Ip();
+    Round round;
+    const NetSnmpGetRound peer = RunNetSnmpGetRound(addresses, port, objects, kRoundLimitMs,
+                                                    [&round](int, const netsnmp_pdu *reply) {
+                                                        if (reply->errstat == 0)
+                                                            round.rows += 2;
+                                                    });
+    round.seconds = peer.seconds;
     return round;
 }
 
