@@ -203,6 +203,8 @@ CTreeListItem *CToolFloorcastView::FindSurveyRow(const QString &location) const
 
 bool CToolFloorcastView::LoadFile(const QString &path)
 {
+    if (!m_document)
+        return false;
     const CAirwardenDoc::SurveyLoad load = m_document->LoadSurveyFile(path, this);
     m_document->SetModifiedFlag(false);
     if (load == CAirwardenDoc::SurveyLoad::Failed)
@@ -275,7 +277,7 @@ void CToolFloorcastView::ShowSurvey(const LoadedSurvey &survey, const QString &o
 void CToolFloorcastView::ShowRow(int row)
 {
     CTreeListItem *item = m_tree->GetRowItem(row);
-    if (!item)
+    if (!item || !m_document)
         return;
     if (m_tree->IsRootItem(item)) {
         m_tree->CheckChildren(item, row);
@@ -295,6 +297,10 @@ void CToolFloorcastView::Delete()
     CTreeListItem *item = m_tree->GetRowItem(row);
     if (!item) {
         ModalSeam::Information(this, Text(kNothingSelected));
+        return;
+    }
+    if (!m_document) {
+        m_tree->DeleteItem(item, row);
         return;
     }
     if (m_tree->IsRootItem(item)) {

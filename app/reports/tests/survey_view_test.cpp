@@ -4,6 +4,8 @@
 #include "app/core/airwarden_doc.h"
 #include "app/core/main_frame_protocol.h"
 #include "app/core/tests/app_test_support.h"
+#include "app/core/frame_areas.h"
+#include "app/reports/reports_area.h"
 #include "app/reports/survey_view.h"
 #include "app/widgets/time_graph.h"
 #include "app/widgets/tree_list_ctrl.h"
@@ -274,6 +276,27 @@ TEST_F(SurveyViewTest, Picture)
     const QString folder = QStringLiteral(AW_TEST_OUTPUT_DIR "/reports");
     QDir().mkpath(folder);
     EXPECT_TRUE(image.save(folder + QStringLiteral("/survey_view.png")));
+}
+
+// The reports area puts the survey view in the core's placeholder's stead.
+TEST(SurveyViewAreaTest, TheReportsAreaRegistersTheSurveyView)
+{
+    apptest::EnsureGuiApp();
+    CFrameAreas::Instance().Clear();
+    RegisterReportsArea();
+    const FrameArea *reports = nullptr;
+    for (const FrameArea &area : CFrameAreas::Instance().Areas()) {
+        if (area.name == QStringLiteral("reports"))
+            reports = &area;
+    }
+    ASSERT_NE(reports, nullptr);
+    std::unique_ptr<CViewBase> view;
+    for (const auto &[name, factory] : reports->views) {
+        if (name == QStringLiteral("CToolFloorcastView"))
+            view.reset(factory(nullptr));
+    }
+    EXPECT_NE(dynamic_cast<CToolFloorcastView *>(view.get()), nullptr);
+    CFrameAreas::Instance().Clear();
 }
 
 } // namespace
