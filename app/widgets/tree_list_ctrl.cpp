@@ -798,6 +798,21 @@ void CTreeListCtrl::PropagateClickedCheck(CTreeListItem *item, int row)
     CopyCheckToSubtree(item, row, checked);
 }
 
+// A click in the check box toggles it; a click in the expand box expands or
+// collapses and ends the click's handling (false).
+bool CTreeListCtrl::ClickTest(CTreeListItem *item, int row, QPoint point)
+{
+    const RowParts parts = PartsOfRow(row);
+    if (parts.checkBox.contains(point)) {
+        item->m_info.checked = !item->m_box;
+        SetBox(item, !item->m_box);
+    } else if (parts.expandBox.contains(point)) {
+        ToggleExpand(item, row);
+        return false;
+    }
+    return true;
+}
+
 void CTreeListCtrl::mousePressEvent(QMouseEvent *event)
 {
     if (!hasFocus())
@@ -812,15 +827,8 @@ void CTreeListCtrl::mousePressEvent(QMouseEvent *event)
     const int row = index.row();
     if (!OnRowClick(row, index.column()))
         return;
-    const QPoint point = event->position().toPoint();
-    const RowParts parts = PartsOfRow(row);
-    if (parts.checkBox.contains(point)) {
-        item->m_info.checked = !item->m_box;
-        SetBox(item, !item->m_box);
-    } else if (parts.expandBox.contains(point)) {
-        ToggleExpand(item, row);
+    if (!ClickTest(item, row, event->position().toPoint()))
         return;
-    }
     m_focusColumn = DisplayPosition(index.column());
     QTreeView::mousePressEvent(event);
     m_model->RowChanged(row);
@@ -836,15 +844,8 @@ void CTreeListCtrl::mouseDoubleClickEvent(QMouseEvent *event)
     CTreeListItem *item = GetRowItem(index.row());
     if (event->button() != Qt::LeftButton || !item || !OnRowClick(index.row(), index.column()))
         return;
-    const QPoint point = event->position().toPoint();
-    const RowParts parts = PartsOfRow(index.row());
-    if (parts.checkBox.contains(point)) {
-        item->m_info.checked = !item->m_box;
-        SetBox(item, !item->m_box);
-    } else if (parts.expandBox.contains(point)) {
-        ToggleExpand(item, index.row());
+    if (!ClickTest(item, index.row(), event->position().toPoint()))
         return;
-    }
     const int row = GetFirstSelectedRow();
     CTreeListItem *selected = GetRowItem(row);
     if (selected && !selected->m_children.empty())

@@ -236,6 +236,7 @@ protected:
 private:
     friend class CTreeListDelegate;
 
+    bool ClickTest(CTreeListItem *item, int row, QPoint point);
     void ToggleExpand(CTreeListItem *item, int row);
     void PropagateClickedCheck(CTreeListItem *item, int row);
     int CopyCheckToSubtree(CTreeListItem *item, int row, bool checked);
