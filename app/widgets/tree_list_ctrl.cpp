@@ -19,6 +19,7 @@ const QString kDots = QStringLiteral("...");
 constexpr int kLabelMargin = 4;
 constexpr int kCellMargin = 12;
 constexpr int kCellPadding = 6;
+constexpr int kEditFrame = 4;   // the line edit's frame and margin, each side
 
 bool HasLaterSibling(const CTreeListItem *item)
 {
@@ -176,7 +177,16 @@ void CTreeListModel::RowChanged(int row)
 class CInPlaceEdit : public QLineEdit
 {
 public:
-    using QLineEdit::QLineEdit;
+    explicit CInPlaceEdit(QWidget *parent) : QLineEdit(parent)
+    {
+        // A text grown past the cell widens the editor, its left edge kept,
+        // up to the list's right edge.
+        connect(this, &QLineEdit::textEdited, this, [this](const QString &text) {
+            const int wanted = fontMetrics().horizontalAdvance(text) + 5 + 2 * kEditFrame;
+            if (wanted > width() && parentWidget())
+                resize(std::min(wanted, parentWidget()->width() - x()), height());
+        });
+    }
 
 protected:
     void focusInEvent(QFocusEvent *event) override

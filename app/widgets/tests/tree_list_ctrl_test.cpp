@@ -316,6 +316,16 @@ TEST_F(TreeListCtrlTest, ArrowsMoveTheFocusColumnWithinTheColumns)
     EXPECT_EQ(list.GetFirstSelectedRow(), 1);
 }
 
+// The editor open now (closed ones may wait for their deletion).
+QLineEdit *OpenEditor(const CTreeListCtrl &list)
+{
+    for (QLineEdit *edit : list.viewport()->findChildren<QLineEdit *>(QStringLiteral("inPlaceEdit"))) {
+        if (edit->isVisible())
+            return edit;
+    }
+    return nullptr;
+}
+
 // Enter edits the focus cell: Enter and leaving store, Esc keeps the old text.
 TEST_F(TreeListCtrlTest, InPlaceEditStoresOrCancels)
 {
@@ -345,11 +355,7 @@ TEST_F(TreeListCtrlTest, InPlaceEditStoresOrCancels)
         while (list.FocusColumn() < c.column)
             Key(Qt::Key_Right);
         Key(Qt::Key_Return);
-        QLineEdit *editor = nullptr;
-        for (QLineEdit *edit : list.viewport()->findChildren<QLineEdit *>(QStringLiteral("inPlaceEdit"))) {
-            if (edit->isVisible())
-                editor = edit;
-        }
+        QLineEdit *editor = OpenEditor(list);
         ASSERT_NE(editor, nullptr);
         EXPECT_EQ(editor->cursorPosition(), 0);
         editor->selectAll();
@@ -365,6 +371,18 @@ TEST_F(TreeListCtrlTest, InPlaceEditStoresOrCancels)
         EXPECT_EQ(list.model()->index(row, 0).data().toString(), QLatin1String(c.column0));
     }
     EXPECT_EQ(a1a->Info().GetItemText(1), QStringLiteral("far"));
+
+    // A long text widens the editor up to the list's edge, not past it.
+    list.SelectRow(row);
+    Key(Qt::Key_Return);
+    QLineEdit *editor = OpenEditor(list);
+    ASSERT_NE(editor, nullptr);
+    const int cellWidth = editor->width();
+    QTest::keyClicks(editor, QStringLiteral("a rather long note"));
+    EXPECT_GT(editor->width(), cellWidth);
+    QTest::keyClicks(editor, QString(60, QLatin1Char('w')));
+    EXPECT_EQ(editor->geometry().right(), list.viewport()->width() - 1);
+    QTest::keyClick(editor, Qt::Key_Escape);
 }
 
 TEST(TreeListShortenTest, TextsTooWideEndInDots)
