@@ -190,6 +190,7 @@ CAirwardenDoc::SurveyRead CAirwardenDoc::Serialize(BinaryArchiveReader &archive)
     LoadedSurvey survey{header.name, header.description, header.date, header.valueA, {}, {}};
     for (qint32 i = 0; i < locationCount; ++i)
         survey.locations << archive.ReadString();
+    survey.samples.reserve(sampleCount);   // the count fits the bytes left
     for (qint32 i = 0; i < sampleCount; ++i)
         survey.samples << ReadSample(archive);
     m_header = header;
@@ -206,7 +207,9 @@ CAirwardenDoc::SurveyLoad CAirwardenDoc::LoadSurveyFile(const QString &path, QWi
         return SurveyLoad::Failed;
     }
     try {
-        BinaryArchiveReader archive(&file);
+        // Read from memory: a survey of many samples asks the reader for
+        // the bytes left at every field.
+        BinaryArchiveReader archive(file.readAll());
         return Serialize(archive) == SurveyRead::Loaded ? SurveyLoad::Loaded : SurveyLoad::AlreadyLoaded;
     } catch (const CArchiveException &e) {
         ModalSeam::Error(parent, QStringLiteral("The survey file \"%1\" is damaged or not a survey file: %2. "

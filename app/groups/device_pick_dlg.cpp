@@ -26,12 +26,9 @@ constexpr int kFolderImage = 4;
 // Device rows stand under a category and a group.
 constexpr int kDeviceDepth = 2;
 
-int Depth(const QTreeWidgetItem *item)
+int Depth(const CTreeListItem *item)
 {
-    int depth = 0;
-    for (; item->parent(); item = item->parent())
-        ++depth;
-    return depth;
+    return item->Level() - 1;
 }
 
 } // namespace
@@ -42,9 +39,11 @@ CDevicePickDlg::CDevicePickDlg(CGroupsHost &host, QWidget *parent)
     ui->setupUi(this);
     for (int column = kListModel; column <= kListMask; ++column)
         ui->deviceList->setColumnWidth(column, kListColumnWidth);
+    const QString treeHeadings[] = {tr("Group"), tr("MacAddress"), tr("IP Address"),
+                                    tr("SubMask"), tr("Location"), tr("Index")};
     for (int column = kTreeGroup; column <= kTreeIndex; ++column)
-        ui->groupTreeList->setColumnWidth(column, kTreeColumnWidths[column]);
-    ui->groupTreeList->setColumnHidden(kTreeIndex, true);
+        ui->groupTreeList->InsertColumn(treeHeadings[column], kTreeColumnWidths[column]);
+    ui->groupTreeList->SetCheckBoxes(true);
     const QIcon folder = style()->standardIcon(QStyle::SP_DirIcon);
     ui->groupTreeList->SetImageList({QIcon(), style()->standardIcon(QStyle::SP_DriveNetIcon), QIcon(), QIcon(), folder});
     connect(ui->customGroupCheck, &QCheckBox::toggled, this, &CDevicePickDlg::OnShowGroups);
@@ -111,17 +110,17 @@ void CDevicePickDlg::FillGroupTree()
     }
     CTreeListCtrl *tree = ui->groupTreeList;
     for (const GroupCategory &category : categories) {
-        QTreeWidgetItem *categoryItem = tree->InsertRootItem({category.name, {}, false, kFolderImage, {}});
+        CTreeListItem *categoryItem = tree->InsertRootItem({category.name, {}, false, kFolderImage, {}});
         for (const GroupRecord &group : groups) {
             if (group.category != category.id)
                 continue;
-            QTreeWidgetItem *groupItem = tree->InsertItem(categoryItem, {group.name, {}, false, kFolderImage, {}}, true);
+            CTreeListItem *groupItem = tree->InsertItem(categoryItem, {group.name, {}, false, kFolderImage, {}}, true);
             FillGroupDevices(groupItem, group.groupId);
         }
     }
 }
 
-void CDevicePickDlg::FillGroupDevices(QTreeWidgetItem *groupItem, int groupId)
+void CDevicePickDlg::FillGroupDevices(CTreeListItem *groupItem, int groupId)
 {
     try {
         CADORecordset rs(m_host.Database());
@@ -161,16 +160,15 @@ void CDevicePickDlg::TakeFromDeviceList()
 void CDevicePickDlg::TakeFromGroupTree()
 {
     QSet<QString> taken;
-    for (QTreeWidgetItemIterator it(ui->groupTreeList); *it; ++it) {
-        const QTreeWidgetItem *item = *it;
-        if (Depth(item) != kDeviceDepth || item->checkState(kTreeGroup) != Qt::Checked)
+    for (const CTreeListItem *item : ui->groupTreeList->AllItems()) {
+        if (Depth(item) != kDeviceDepth || !item->Info().checked)
             continue;
-        const QString ip = item->text(kTreeIp);
+        const QString ip = item->Info().GetItemText(kTreeIp - 1);
         if (taken.contains(ip))
             continue;
         taken.insert(ip);
         m_ipAddresses << ip;
-        m_modelNames << item->text(kTreeGroup);
+        m_modelNames << item->Info().text;
     }
 }
 

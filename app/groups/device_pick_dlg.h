@@ -8,6 +8,7 @@
 
 class CGroupsHost;
 class CTreeListCtrl;
+class CTreeListItem;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -44,7 +45,7 @@ public slots:
 private:
     void FillDeviceList();
     void FillGroupTree();
-    void FillGroupDevices(QTreeWidgetItem *groupItem, int groupId);
+    void FillGroupDevices(CTreeListItem *groupItem, int groupId);
     void OnShowGroups(bool show);
     void TakeFromDeviceList();
     void TakeFromGroupTree();

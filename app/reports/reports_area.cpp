@@ -1,6 +1,7 @@
 #include "app/reports/reports_area.h"
 
 #include "app/core/airwarden_app.h"
+#include "app/core/airwarden_doc.h"
 #include "app/core/device_picker.h"
 #include "app/core/frame_areas.h"
 #include "app/core/main_frame.h"
@@ -11,6 +12,7 @@
 #include "app/reports/report_host.h"
 #include "app/reports/rogue_report.h"
 #include "app/reports/security_report.h"
+#include "app/reports/survey_view.h"
 #include "app/reports/syslog_report.h"
 #include "app/reports/traffic_report.h"
 
@@ -92,6 +94,13 @@ CViewBase *MakeReport(QWidget *parent)
     return new CAppReport<Form>(std::make_unique<CAppReportHost>(), parent);
 }
 
+// The survey view over the program's document.
+CViewBase *MakeSurveyView(QWidget *parent)
+{
+    CAirwardenApp *app = CAirwardenApp::Instance();
+    return new CToolFloorcastView(app ? app->GetDocument() : nullptr, parent);
+}
+
 } // namespace
 
 void RegisterReportsArea()
@@ -103,6 +112,7 @@ void RegisterReportsArea()
                   {QStringLiteral("CReportSecurityForm"), &MakeReport<CReportSecurityForm>},
                   {QStringLiteral("CReportSysLogView"), &MakeReport<CReportSysLogView>},
                   {QStringLiteral("CReportTrafficFormView"), &MakeReport<CReportTrafficFormView>},
-                  {QStringLiteral("CReportRogueAPView"), &MakeReport<CReportRogueAPView>}};
+                  {QStringLiteral("CReportRogueAPView"), &MakeReport<CReportRogueAPView>},
+                  {QStringLiteral("CToolFloorcastView"), &MakeSurveyView}};
     CFrameAreas::Instance().Register(std::move(area));
 }

@@ -229,23 +229,24 @@ TEST_F(GroupDialogsTest, ThePickerReturnsAddressesAndModels)
     CDevicePickDlg tree(host);
     Child<QCheckBox>(&tree, "customGroupCheck")->setChecked(true);
     CTreeListCtrl *list = tree.GroupTreeList();
-    ASSERT_EQ(list->topLevelItemCount(), 3);
-    EXPECT_EQ(list->topLevelItem(0)->childCount(), 2);
-    EXPECT_FALSE(list->topLevelItem(0)->child(0)->isExpanded());
-    list->SetCheck(list->topLevelItem(0), true);
-    list->SetCheck(list->topLevelItem(1)->child(0)->child(0), true);
+    ASSERT_EQ(list->GetRootCount(), 3);
+    EXPECT_EQ(list->GetRootItem(0)->ChildCount(), 2);
+    EXPECT_TRUE(list->GetRootItem(0)->Child(0)->IsCollapsed());
+    list->SetCheck(list->GetRootItem(0), true);
+    list->SetCheck(list->GetRootItem(1)->Child(0)->Child(0), true);
     Child<QPushButton>(&tree, "selectButton")->click();
     EXPECT_EQ(tree.IpAddresses(),
               (QStringList{QStringLiteral("10.0.0.1"), QStringLiteral("10.0.0.2"), QStringLiteral("10.0.0.3")}));
     EXPECT_EQ(tree.ModelNames(),
               (QStringList{QStringLiteral("TRV-4610"), QStringLiteral("TRX-5720"), QStringLiteral("TRV-4610")}));
-    const CTreeListItemInfo device = list->GetItemInfo(list->topLevelItem(1)->child(0)->child(0));
+    const CTreeListItemInfo device = list->GetItemInfo(list->GetRootItem(1)->Child(0)->Child(0));
     EXPECT_EQ(device.text, QStringLiteral("TRV-4610"));
     EXPECT_EQ(device.GetItemText(0), QStringLiteral("0011223344C3"));
     EXPECT_EQ(device.GetItemText(3), QStringLiteral("ap"));
     EXPECT_EQ(device.GetItemText(4), QString::number(ic));
-    list->topLevelItem(0)->child(0)->setExpanded(true);
-    list->setCurrentItem(list->topLevelItem(0)->child(0)->child(1));
+    CTreeListItem *firstGroup = list->GetRootItem(0)->Child(0);
+    list->Expand(firstGroup, firstGroup->Row());
+    list->SelectRow(firstGroup->Child(1)->Row());
     SavePicture(&tree, QStringLiteral("device_pick_dlg"));
 
     // Bob, a manager, sees his own and the shared groups.
@@ -253,9 +254,9 @@ TEST_F(GroupDialogsTest, ThePickerReturnsAddressesAndModels)
     host.level = 1;
     CDevicePickDlg managers(host);
     const CTreeListCtrl *own = managers.GroupTreeList();
-    ASSERT_EQ(own->topLevelItemCount(), 3);
-    EXPECT_EQ(own->topLevelItem(0)->childCount(), 2);
-    EXPECT_EQ(own->topLevelItem(1)->childCount(), 0);
+    ASSERT_EQ(own->GetRootCount(), 3);
+    EXPECT_EQ(own->GetRootItem(0)->ChildCount(), 2);
+    EXPECT_EQ(own->GetRootItem(1)->ChildCount(), 0);
     EXPECT_TRUE(answers.messages.isEmpty());
 }
 
@@ -263,21 +264,21 @@ TEST(TreeListCtrlTest, TickingARowTicksEveryDescendant)
 {
     apptest::EnsureGuiApp();
     CTreeListCtrl list;
-    list.setColumnCount(3);
-    QTreeWidgetItem *root = list.InsertRootItem({QStringLiteral("Region"), {}, false, -1, {}});
-    QTreeWidgetItem *group = list.InsertItem(root, {QStringLiteral("North"), {}, false, -1, {}}, true);
-    QTreeWidgetItem *hidden = list.InsertItem(group, {QStringLiteral("ap"), {QStringLiteral("mac"), QStringLiteral("ip")}, false, 1, {}}, false);
+    list.SetHeaderLabels({QStringLiteral("Name"), QStringLiteral("MAC"), QStringLiteral("IP")});
+    CTreeListItem *root = list.InsertRootItem({QStringLiteral("Region"), {}, false, -1, {}});
+    CTreeListItem *group = list.InsertItem(root, {QStringLiteral("North"), {}, false, -1, {}}, true);
+    CTreeListItem *hidden = list.InsertItem(group, {QStringLiteral("ap"), {QStringLiteral("mac"), QStringLiteral("ip")}, false, 1, {}}, false);
     EXPECT_TRUE(list.IsRootItem(root));
     EXPECT_FALSE(list.IsRootItem(group));
     EXPECT_TRUE(list.HasChildren(group));
     EXPECT_FALSE(list.HasChildren(hidden));
-    EXPECT_FALSE(group->isExpanded());
+    EXPECT_TRUE(group->IsCollapsed());
     // Rows count as shown: the collapsed group's device has none.
     EXPECT_EQ(list.GetRowItem(0), root);
     EXPECT_EQ(list.GetRowItem(1), group);
     EXPECT_EQ(list.GetRowItem(2), nullptr);
 
-    root->setCheckState(0, Qt::Checked);   // as a click on the box does
+    list.SetCheck(root, true);
     EXPECT_TRUE(list.GetCheck(group));
     EXPECT_TRUE(list.GetCheck(hidden));
     list.SetCheck(group, false);
@@ -288,7 +289,8 @@ TEST(TreeListCtrlTest, TickingARowTicksEveryDescendant)
     EXPECT_EQ(info.GetItemText(5), QString());
     EXPECT_EQ(info.image, 1);
     list.DeleteAllItems();
-    EXPECT_EQ(list.topLevelItemCount(), 0);
+    EXPECT_EQ(list.GetRootCount(), 0);
+    EXPECT_EQ(list.GetRowCount(), 0);
 }
 
 TEST_F(GroupDialogsTest, GroupDialogPicture)
