@@ -7,6 +7,7 @@
 #include "app/topology/topology_dialogs.h"
 #include "app/topology/topology_file.h"
 #include "db/schema.h"
+#include "db/tests/schema_test_support.h"
 #include "platform/ado_database.h"
 #include "platform/app_paths.h"
 
@@ -422,6 +423,60 @@ TEST_F(AllTopologyViewTest, SavedFileHoldsTheLayoutAndLines)
     };
     EXPECT_EQ(all[QStringLiteral("lines")].toArray(), expected);
 }
+
+// The same inventory on both back ends gives the same "All" topology: the
+// statements' spelling (a reserved word quoted) and the order by address.
+class AllTopologyBackendTest : public schematest::SchemaDatabaseTest
+{
+};
+
+TEST_P(AllTopologyBackendTest, LayoutFromTheInventory)
+{
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    apptest::EnsureGuiApp();
+    AppPaths::SetProgramFolder(QStringLiteral(AW_DIST_DIR));
+    // Inserted out of address order; texts compared as texts.
+    const char *const rows[][3] = {{"192.168.1.30", "001122334403", "1"},
+                                   {"192.168.1.20", "001122334401", "1"},
+                                   {"192.168.1.100", "001122334402", "4"}};
+    for (const auto &row : rows)
+        m_db.Execute(QStringLiteral("INSERT INTO DeviceTable (IPAddress, MacAddress, ModelName, Type, IsActive, "
+                                    "DeviceName, Location) VALUES (?, ?, 'TRV-6830', ?, 1, 'Hall AP', 'Hall')"),
+                     {QLatin1String(row[0]), QLatin1String(row[1]), QString::fromLatin1(row[2]).toInt()});
+    m_db.Execute(QStringLiteral("INSERT INTO TempStationTable (MacAddress, IpAddress, APipAddress, STBand, `Signal`, "
+                                "SSID, IsActive) VALUES ('AA0000000001', '192.168.1.77', '192.168.1.20', '802.11g', "
+                                "-61, 'Lab', 1)"));
+    apptest::ModalAnswers answers;
+    TopologyViewSetup setup;
+    setup.database = [this] { return &m_db; };
+    setup.localAddresses = [] { return QStringList{QStringLiteral("192.168.1.10")}; };
+    CToolTabSDIView view(nullptr, setup);
+    EXPECT_TRUE(answers.messages.isEmpty()) << answers.messages.join(QLatin1Char('\n')).toStdString();
+    const CTopView *all = view.Canvas(0)->Topology();
+    QStringList nodes;
+    for (const auto &node : all->m_components)
+        nodes << QStringLiteral("%1 %2,%3 %4 %5").arg(node->m_strIp).arg(node->m_nX).arg(node->m_nY)
+                     .arg(node->m_nType).arg(node->m_strLocation);
+    // "192.168.1.100" sorts before "192.168.1.20" as a text; the station
+    // takes the second column, so the next device starts at 4.2.
+    EXPECT_EQ(nodes, (QStringList{QStringLiteral("192.168.1.10 30,50 0 local"),
+                                  QStringLiteral("192.168.1.100 230,130 4 Hall"),
+                                  QStringLiteral("192.168.1.20 340,130 1 Hall"),
+                                  QStringLiteral("192.168.1.30 450,130 1 Hall")}));
+    ASSERT_EQ(all->m_components[2]->m_stations.size(), 1u);
+    const CTopStation &station = *all->m_components[2]->m_stations[0];
+    EXPECT_EQ(QPoint(station.m_nX, station.m_nY), QPoint(340, 250));
+    EXPECT_EQ(station.m_nSignal, -61);
+    EXPECT_EQ(station.m_strSsid, QStringLiteral("Lab"));
+    EXPECT_EQ(station.m_strBand, QStringLiteral("802.11g"));
+    EXPECT_EQ(station.m_strIp, QStringLiteral("192.168.1.77"));
+    EXPECT_EQ(station.m_strName, QStringLiteral("Station 1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, AllTopologyBackendTest,
+                         ::testing::Values(schematest::Backend::Embedded, schematest::Backend::MariaDb),
+                         schematest::BackendName);
 
 // A statement that fails shows its error and keeps what was read.
 TEST_F(AllTopologyViewTest, FailedStatementShowsItsErrorAndKeepsTheDevices)
