@@ -328,7 +328,6 @@ void CMapwrightView::CreateNodeWindows()
             const QString path = NodePicturePath(node->m_nKind, node->m_nType, node->m_bActive != 0, node->m_strModelName);
             m_nodes << new CTopComponentCtrl(this, node.get(), nullptr, LoadNodePicture(path, pictures));
             m_nodes.last()->SetPicture(m_nodes.last()->Picture(), path);
-            m_nodes.last()->show();
         }
         for (const auto &station : node->m_stations) {
             // A station shared by two devices gets one window.
@@ -337,7 +336,6 @@ void CMapwrightView::CreateNodeWindows()
             shown.insert(station.get());
             m_nodes << new CTopComponentCtrl(this, nullptr, station.get(),
                                              LoadNodePicture(NodePicturePath(kNodeStation, 0, true, {}), pictures));
-            m_nodes.last()->setVisible(m_showStations);
         }
     }
     PlaceNodeWindows();
@@ -461,10 +459,7 @@ void CMapwrightView::ShowStations(bool show)
     m_showStations = show;
     if (m_topology->m_components.empty())
         return;
-    for (CTopComponentCtrl *ctrl : std::as_const(m_nodes)) {
-        if (ctrl->Station())
-            ctrl->setVisible(show);
-    }
+    PlaceNodeWindows();
     // The dotted station links go with the stations.
     for (const auto &shape : m_topology->m_shapes) {
         if (shape->m_bDotted)
@@ -476,10 +471,17 @@ void CMapwrightView::ShowStations(bool show)
 void CMapwrightView::PlaceNodeWindows()
 {
     const QPoint shift = QPoint(Offset(), Offset()) - QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    // Only the windows in sight are shown: Qt's painting of a window looks
+    // at all its shown siblings, which with thousands of nodes would make
+    // every paint slow.
+    const QRect sight = viewport()->rect();
     for (CTopComponentCtrl *ctrl : m_nodes) {
         const QPoint at = ctrl->Node() ? QPoint(ctrl->Node()->m_nX, ctrl->Node()->m_nY)
                                        : QPoint(ctrl->Station()->m_nX, ctrl->Station()->m_nY);
         ctrl->move(at + shift);
+        const bool shown = (!ctrl->Station() || m_showStations) && sight.intersects(ctrl->geometry());
+        if (ctrl->isHidden() == shown)
+            ctrl->setVisible(shown);
     }
 }
 

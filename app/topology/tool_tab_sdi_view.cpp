@@ -213,22 +213,25 @@ void CToolTabSDIView::BuildAllTopology()
     const int tab = int(m_tabCanvases.indexOf(
         *std::find_if(m_tabCanvases.begin(), m_tabCanvases.end(), [old](auto *c) { return c->Topology() == old; })));
     CMapwrightView *oldCanvas = m_tabCanvases[tab];
-    std::unique_ptr<CTopView> built =
-        ::BuildAllTopology(std::move(rows), hostIp, oldCanvas->LayoutSize(), RulerOffset(true));
+    const QSize least = oldCanvas->LayoutSize();
+    std::unique_ptr<CTopView> built = ::BuildAllTopology(std::move(rows), hostIp, least, RulerOffset(true));
     CTopView *all = built.get();
     const QSize layout(all->m_canvas.m_nWidth, all->m_canvas.m_nHeight);
-    // The new canvas takes the old one's place, then the old records go.
+    // The old canvas goes before the new one is made: removing thousands of
+    // node windows while the new ones' events wait would cost time for each
+    // pair. The new canvas takes its place, then the old records go.
+    const int stackIndex = m_canvases->indexOf(oldCanvas);
+    delete oldCanvas;
     auto *canvas = new CMapwrightView(all, false, m_setup.isShown, m_canvases);
     connect(canvas, &CMapwrightView::Modified, this, [this] { m_modified = true; });
     connect(canvas, &CMapwrightView::NodeMenuRequested, this, &CToolTabSDIView::ShowNodeMenu);
-    canvas->SetLayoutSize(oldCanvas->LayoutSize().expandedTo(layout));
-    m_canvases->insertWidget(m_canvases->indexOf(oldCanvas), canvas);
+    canvas->SetLayoutSize(least.expandedTo(layout));
+    m_canvases->insertWidget(stackIndex, canvas);
     m_tabCanvases[tab] = canvas;
     m_tabs->setTabText(tab, all->m_strTitle);
     m_tabs->setTabToolTip(tab, all->m_strDescription);
     if (m_tabs->currentIndex() == tab)
         m_canvases->setCurrentWidget(canvas);
-    delete oldCanvas;
     for (auto &topology : m_topologies) {
         if (topology.get() == old)
             topology = std::move(built);

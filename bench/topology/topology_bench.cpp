@@ -167,13 +167,21 @@ BENCHMARK(BM_MoveAllOneStep)->Unit(benchmark::kMillisecond)->Iterations(10);
 constexpr int kDevices = 1000;
 constexpr int kStationsPerDevice = 5;
 
+struct InventoryFolder
+{
+    QTemporaryDir home;
+    CADODatabase db;
+};
+// Closed by main before the application goes.
+std::unique_ptr<InventoryFolder> g_inventory;
+
 CADODatabase &Inventory()
 {
-    static QTemporaryDir home;
-    static CADODatabase db;
-    if (db.IsOpen())
-        return db;
-    qputenv("AIRWARDEN_HOME", home.path().toUtf8());
+    if (g_inventory)
+        return g_inventory->db;
+    g_inventory = std::make_unique<InventoryFolder>();
+    CADODatabase &db = g_inventory->db;
+    qputenv("AIRWARDEN_HOME", g_inventory->home.path().toUtf8());
     db.Open(CADODatabase::EmbeddedConnectionText());
     EnsureEmbeddedSchema(db);
     db.Execute(QStringLiteral("BEGIN"));
@@ -208,6 +216,7 @@ void BM_BuildAllAndDraw(benchmark::State &state)
     QImage image(1280, 900, QImage::Format_RGB32);
     for (auto _ : state) {
         view.OnViewMessage(shown);
+        QApplication::processEvents();   // what the event loop does before the paint
         QPainter p(&image);
         view.render(&p);
         p.end();
@@ -226,5 +235,6 @@ int main(int argc, char **argv)
     AppPaths::SetProgramFolder(QStringLiteral(AW_DIST_DIR));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    g_inventory.reset();
     return 0;
 }
