@@ -478,6 +478,42 @@ INSTANTIATE_TEST_SUITE_P(Backends, AllTopologyBackendTest,
                          ::testing::Values(schematest::Backend::Embedded, schematest::Backend::MariaDb),
                          schematest::BackendName);
 
+// The workspace with the "All" tab and a user topology, saved for people to
+// look at; the lines checked at a few pixels.
+TEST_F(AllTopologyViewTest, Screenshots)
+{
+    AddDevice(QStringLiteral("192.168.1.20"), QStringLiteral("001122334401"), QStringLiteral("TRV-6830"), 1, 1);
+    AddDevice(QStringLiteral("192.168.1.21"), QStringLiteral("001122334402"), QStringLiteral("TRV-4610"), 4, 1);
+    AddDevice(QStringLiteral("192.168.2.7"), QStringLiteral("001122334403"), QStringLiteral("TRV-6830"), 1, 0);
+    AddStation(QStringLiteral("192.168.1.20"), QStringLiteral("AA0000000001"));
+    AddStation(QStringLiteral("192.168.1.20"), QStringLiteral("AA0000000002"));
+    AddStation(QStringLiteral("192.168.2.7"), QStringLiteral("AA0000000003"));
+    SaveUserTopology(QStringLiteral("Floor"), {QStringLiteral("001122334401"), QStringLiteral("0011223344FF")});
+    CToolTabSDIView view(nullptr, Setup());
+    view.resize(900, 760);
+    view.show();
+    const QString folder = apptest::OutputFolder() + QStringLiteral("/topology");
+    QDir().mkpath(folder);
+    const QImage all = view.grab().toImage();
+    EXPECT_TRUE(all.save(folder + QStringLiteral("/all_topology.png")));
+    // Canvas points in the view: the strip above, the ruler's 16 pixels.
+    CMapwrightView *canvas = view.Canvas(0);
+    const QPoint origin = canvas->viewport()->mapTo(&view, canvas->LogicalToClient({0, 0}));
+    // The host bar runs from (56, 87) to the right edge at y 87..90: red
+    // half-way; the second network (row 4.5, y 410) has its bus blue at
+    // y 367..370.
+    auto colorAt = [&](int x, int y) { return all.pixelColor(origin + QPoint(x, y)); };
+    bool red = false, blue = false;
+    for (int y = 86; y <= 91; ++y)
+        red = red || colorAt(500, y) == QColor(255, 0, 0);
+    for (int y = 366; y <= 371; ++y)
+        blue = blue || colorAt(500, y) == QColor(0, 0, 255);
+    EXPECT_TRUE(red);
+    EXPECT_TRUE(blue);
+    view.SelectTab(1);
+    EXPECT_TRUE(view.grab().toImage().save(folder + QStringLiteral("/user_topology.png")));
+}
+
 // A statement that fails shows its error and keeps what was read.
 TEST_F(AllTopologyViewTest, FailedStatementShowsItsErrorAndKeepsTheDevices)
 {
