@@ -28,6 +28,7 @@ namespace {
 
 constexpr char kViewClass[] = "CToolTabSDIView";
 constexpr int kGuestLevel = 2;
+constexpr int kMostInterfaces = 10;   // the first ten interfaces count
 constexpr int kNodeMenuMoreInformation = TopologyCmd::MoreInformation;
 constexpr int kInsertComponent = 32783;
 const char *const kButtonTips[] = {"First", "Prev", "Next", "Last", "Close"};
@@ -205,6 +206,7 @@ void CToolTabSDIView::BuildAllTopology()
         interfaces = m_setup.localAddresses();
     else
         GetLocalAddresses(&interfaces);
+    interfaces = interfaces.mid(0, kMostInterfaces);
     const QString hostIp = ChooseHostAddress(HostCandidateAddresses(interfaces), deviceIps,
                                              m_setup.resolveHostName ? m_setup.resolveHostName
                                                                      : std::function<QString()>(ResolveLocalHostName));
@@ -448,7 +450,8 @@ void CToolTabSDIView::RunCommand(int command)
     case TopologyCmd::DeleteLine:
         if (!onAll && !canvas->ShapeSelection().isEmpty()) {
             // A deleted line is a change to save like any other.
-            for (CDrawRect *shape : canvas->ShapeSelection())
+            const QList<CDrawRect *> selection = canvas->ShapeSelection();
+            for (CDrawRect *shape : selection)
                 canvas->RemoveShape(shape);
             m_modified = true;
         }

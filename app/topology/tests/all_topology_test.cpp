@@ -1,5 +1,6 @@
 #include "app/core/tests/app_test_support.h"
 #include "app/topology/all_topology.h"
+#include "common/network_helpers.h"
 #include "app/topology/mapwright_view.h"
 #include "app/topology/node_pictures.h"
 #include "app/topology/shape_tools.h"
@@ -15,6 +16,9 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QColorDialog>
+#include <QCoreApplication>
+#include <QProcessEnvironment>
+#include <QSet>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -514,6 +518,78 @@ TEST_F(AllTopologyViewTest, Screenshots)
     EXPECT_TRUE(view.grab().toImage().save(folder + QStringLiteral("/user_topology.png")));
 }
 
+// The host address from the workstation's real interfaces: a pair of
+// virtual Ethernet interfaces (10.0.0.5/24 and 192.168.1.10/24) in a network
+// namespace of the test's own, made by running this test program again
+// under `unshare -n`.
+int RunIp(const QStringList &arguments)
+{
+    QProcess ip;
+    ip.start(QStringLiteral("ip"), arguments);
+    if (!ip.waitForFinished(10000))
+        return -1;
+    return ip.exitStatus() == QProcess::NormalExit ? ip.exitCode() : -1;
+}
+
+constexpr char kOwnNamespaceVariable[] = "AW_TOPOLOGY_OWN_NETNS";
+
+TEST_F(AllTopologyViewTest, HostAddressFromTwoInterfaces)
+{
+    if (qEnvironmentVariableIsSet(kOwnNamespaceVariable))
+        GTEST_SKIP() << "the outer run";
+    QProcess inner;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QLatin1String(kOwnNamespaceVariable), QStringLiteral("1"));
+    inner.setProcessEnvironment(env);
+    inner.setProcessChannelMode(QProcess::MergedChannels);
+    inner.start(QStringLiteral("unshare"),
+                {QStringLiteral("-n"), QStringLiteral("--"), QCoreApplication::applicationFilePath(),
+                 QStringLiteral("--gtest_filter=AllTopologyViewTest.HostAddressInOwnNamespace")});
+    ASSERT_TRUE(inner.waitForFinished(60000));
+    const QString output = QString::fromLocal8Bit(inner.readAll());
+    if (inner.exitCode() != 0 && output.contains(QStringLiteral("unshare:")))
+        GTEST_SKIP() << "no network namespace for this user: " << output.toStdString();
+    EXPECT_EQ(inner.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+}
+
+TEST_F(AllTopologyViewTest, HostAddressInOwnNamespace)
+{
+    if (!qEnvironmentVariableIsSet(kOwnNamespaceVariable))
+        GTEST_SKIP() << "runs in a namespace of its own, started by HostAddressFromTwoInterfaces";
+    ASSERT_EQ(RunIp({QStringLiteral("link"), QStringLiteral("set"), QStringLiteral("lo"), QStringLiteral("up")}), 0);
+    ASSERT_EQ(RunIp({QStringLiteral("link"), QStringLiteral("add"), QStringLiteral("awt0"), QStringLiteral("type"),
+                     QStringLiteral("veth"), QStringLiteral("peer"), QStringLiteral("name"), QStringLiteral("awt1")}),
+              0);
+    for (const auto &[device, address] : {std::pair{"awt0", "10.0.0.5/24"}, std::pair{"awt1", "192.168.1.10/24"}}) {
+        ASSERT_EQ(RunIp({QStringLiteral("addr"), QStringLiteral("add"), QLatin1String(address), QStringLiteral("dev"),
+                         QLatin1String(device)}),
+                  0);
+        ASSERT_EQ(RunIp({QStringLiteral("link"), QStringLiteral("set"), QLatin1String(device), QStringLiteral("up")}), 0);
+    }
+    QStringList interfaces;
+    GetLocalAddresses(&interfaces);
+    ASSERT_EQ(interfaces.size(), 3);
+    EXPECT_EQ(interfaces.first(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(QSet<QString>(interfaces.begin(), interfaces.end()),
+              (QSet<QString>{QStringLiteral("127.0.0.1"), QStringLiteral("10.0.0.5"), QStringLiteral("192.168.1.10")}));
+    TopologyViewSetup setup = Setup();
+    setup.localAddresses = {};   // the system's own
+    // Devices in both networks: the first interface in the system's order.
+    struct Case { QStringList devices; QString host; };
+    const Case cases[] = {{{QStringLiteral("192.168.1.20")}, QStringLiteral("192.168.1.10")},
+                          {{QStringLiteral("10.0.0.9")}, QStringLiteral("10.0.0.5")},
+                          {{QStringLiteral("10.0.0.9"), QStringLiteral("192.168.1.20")}, interfaces[1]}};
+    for (const Case &c : cases) {
+        m_db.Execute(QStringLiteral("DELETE FROM DeviceTable"));
+        int mac = 0;
+        for (const QString &device : c.devices)
+            AddDevice(device, QStringLiteral("00112233440%1").arg(++mac), QStringLiteral("TRV-6830"), 1, 1);
+        CToolTabSDIView view(nullptr, setup);
+        EXPECT_EQ(view.Canvas(0)->Topology()->m_components[0]->m_strIp, c.host) << c.devices.join(' ').toStdString();
+    }
+}
+
 // A statement that fails shows its error and keeps what was read.
 TEST_F(AllTopologyViewTest, FailedStatementShowsItsErrorAndKeepsTheDevices)
 {
@@ -796,8 +872,18 @@ TEST_F(AllTopologyViewTest, CommandsAndTheModifiedFlag)
     view.RunCommand(TopologyCmd::LineWidth);
     EXPECT_EQ(drawn->m_penInfo.color, 0x332211u);
     EXPECT_FALSE(view.IsModified());
+    // Two lines selected, both deleted; a third not selected stays.
+    for (int y : {40, 80}) {
+        auto more = std::make_unique<CDrawRect>(ShapeBounds{10, y, 200, y});
+        more->m_nShapeKind = kShapeLine;
+        CDrawRect *added = user->AddShape(std::move(more));
+        if (y == 40)
+            user->SelectShape(added, true);
+    }
+    ASSERT_EQ(user->ShapeSelection().size(), 2);
     view.RunCommand(TopologyCmd::DeleteLine);
-    EXPECT_TRUE(user->Topology()->m_shapes.empty());
+    ASSERT_EQ(user->Topology()->m_shapes.size(), 1u);
+    EXPECT_EQ(user->Topology()->m_shapes[0]->m_rcBounds.top, 80);
     EXPECT_TRUE(view.IsModified());
 
     // Topology Size opens at the least size the layout gave on the "All"
