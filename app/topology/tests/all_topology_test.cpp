@@ -21,9 +21,11 @@
 #include <QSet>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QTabBar>
@@ -588,6 +590,74 @@ TEST_F(AllTopologyViewTest, HostAddressInOwnNamespace)
         CToolTabSDIView view(nullptr, setup);
         EXPECT_EQ(view.Canvas(0)->Topology()->m_components[0]->m_strIp, c.host) << c.devices.join(' ').toStdString();
     }
+}
+
+// The background, ruler and properties commands on a user topology, each
+// with its effect and the modified flag; Cancel changes nothing.
+TEST_F(AllTopologyViewTest, BackgroundRulerAndProperties)
+{
+    apptest::ModalAnswers answers;
+    CToolTabSDIView view(nullptr, Setup());
+    view.resize(900, 700);
+    view.show();
+    view.RunCommand(TopologyCmd::NewTopology);
+    CMapwrightView *canvas = view.CurrentCanvas();
+    CTopView *topology = canvas->Topology();
+    const QSize logo = QImage(DefaultTopologyPicture()).size();
+    ASSERT_FALSE(logo.isEmpty());
+    EXPECT_EQ(QSize(topology->m_canvas.m_nWidth, topology->m_canvas.m_nHeight), logo);
+
+    QImage big(logo.width() + 300, logo.height() + 200, QImage::Format_RGB32);
+    big.fill(Qt::darkGreen);
+    const QString bigPath = m_data.filePath(QStringLiteral("hall.bmp"));
+    ASSERT_TRUE(big.save(bigPath, "BMP"));
+    answers.onDialog = [&bigPath](QDialog *dialog) {
+        if (auto *files = qobject_cast<CBackgroundFileDlg *>(dialog)) {
+            files->SelectFile(bigPath);
+            return int(QDialog::Accepted);
+        }
+        if (qobject_cast<CTopViewInfoDlg *>(dialog)) {
+            const QList<QLineEdit *> edits = dialog->findChildren<QLineEdit *>();
+            edits.value(0)->setText(QStringLiteral("Lobby"));
+            edits.value(1)->setText(QStringLiteral("Ground floor"));
+            return int(QDialog::Accepted);
+        }
+        return int(QDialog::Rejected);
+    };
+    view.SetModified(false);
+    view.RunCommand(TopologyCmd::LoadBackground);
+    EXPECT_TRUE(view.IsModified());
+    EXPECT_EQ(topology->m_image.m_strPath, bigPath);
+    EXPECT_EQ(topology->m_image.m_nFit, 0);
+    EXPECT_EQ(QSize(topology->m_canvas.m_nWidth, topology->m_canvas.m_nHeight), big.size());
+    // Back to the logo: the canvas shrinks to it.
+    view.SetModified(false);
+    view.RunCommand(TopologyCmd::RemoveBackground);
+    EXPECT_TRUE(view.IsModified());
+    EXPECT_EQ(topology->m_image.m_strPath, DefaultTopologyPicture());
+    EXPECT_EQ(QSize(topology->m_canvas.m_nWidth, topology->m_canvas.m_nHeight), logo);
+
+    view.SetModified(false);
+    view.RunCommand(TopologyCmd::Ruler);
+    EXPECT_EQ(topology->m_bShowRuler, 0);
+    EXPECT_EQ(canvas->Offset(), 0);
+    EXPECT_TRUE(view.IsModified());
+
+    view.SetModified(false);
+    view.RunCommand(TopologyCmd::Properties);
+    EXPECT_EQ(topology->m_strTitle, QStringLiteral("Lobby"));
+    EXPECT_EQ(view.Tabs()->tabText(1), QStringLiteral("Lobby"));
+    EXPECT_EQ(view.Tabs()->tabToolTip(1), QStringLiteral("Ground floor"));
+    EXPECT_TRUE(view.IsModified());
+
+    // Cancelled dialogs change nothing.
+    answers.onDialog = {};
+    view.SetModified(false);
+    for (int command : {TopologyCmd::LoadBackground, TopologyCmd::Properties, TopologyCmd::TopologySize})
+        view.RunCommand(command);
+    EXPECT_FALSE(view.IsModified());
+    EXPECT_EQ(topology->m_strTitle, QStringLiteral("Lobby"));
+    EXPECT_EQ(topology->m_image.m_strPath, DefaultTopologyPicture());
 }
 
 // A statement that fails shows its error and keeps what was read.
