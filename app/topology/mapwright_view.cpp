@@ -551,17 +551,22 @@ void CMapwrightView::PaintCanvas(QPainter &p, QPoint scroll, QSize clientSize)
     p.setPen(QPen(Qt::black, 2));
     p.drawLine(offset + canvas.m_nWidth, 0, offset + canvas.m_nWidth, offset + canvas.m_nHeight);
     p.drawLine(offset + canvas.m_nWidth, offset + canvas.m_nHeight, 0, offset + canvas.m_nHeight);
-    // Labels: each node's address under its picture.
+    // Labels: each node's address under its picture, the host's every
+    // address one per 15-pixel line when the workstation's are known.
     p.setPen(Qt::black);
     for (const CTopComponentCtrl *ctrl : m_nodes) {
         if (ctrl->Station() && !m_showStations)
             continue;
-        const QString text = ctrl->Node() ? ctrl->Node()->m_strIp : ctrl->Station()->m_strName;
+        QStringList lines{ctrl->Node() ? ctrl->Node()->m_strIp : ctrl->Station()->m_strName};
+        if (ctrl->Node() && ctrl->Node()->m_nKind == kNodeHost && !m_hostAddresses.isEmpty())
+            lines = m_hostAddresses;
         const QPoint at = ctrl->Node() ? QPoint(ctrl->Node()->m_nX, ctrl->Node()->m_nY)
                                        : QPoint(ctrl->Station()->m_nX, ctrl->Station()->m_nY);
-        const QRect box(at.x() + offset - 20, at.y() + offset + kNodeHeight, kNodeWidth + 40, 14);
-        if (box.intersects(visible))
-            p.drawText(box, Qt::AlignCenter, text);
+        for (int j = 0; j < lines.size(); ++j) {
+            const QRect box(at.x() + offset - 20, at.y() + offset + kNodeHeight + 15 * j, kNodeWidth + 40, 14);
+            if (box.intersects(visible))
+                p.drawText(box, Qt::AlignCenter, lines[j]);
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPixmap>
 #include <QPointer>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -172,6 +173,9 @@ public:
     // MAC address takes its type and picture; one not found shows the error
     // picture.
     void SyncNodePictures(const CTopView *all);
+    // The workstation's addresses, written under the host node.
+    void SetHostAddresses(const QStringList &addresses) { m_hostAddresses = addresses; }
+    const QStringList &HostAddresses() const { return m_hostAddresses; }
 
 signals:
     void Modified();
@@ -212,6 +216,7 @@ private:
     QSize m_sizeLayout{0, 0};
     bool m_showLines = true;
     bool m_showStations = true;
+    QStringList m_hostAddresses;
 };
 
 // One ruler: ticks every 5, 10 and 100 pixels, numbers every 100, and the

@@ -207,7 +207,8 @@ void CToolTabSDIView::BuildAllTopology()
     else
         GetLocalAddresses(&interfaces);
     interfaces = interfaces.mid(0, kMostInterfaces);
-    const QString hostIp = ChooseHostAddress(HostCandidateAddresses(interfaces), deviceIps,
+    const QStringList candidates = HostCandidateAddresses(interfaces);
+    const QString hostIp = ChooseHostAddress(candidates, deviceIps,
                                              m_setup.resolveHostName ? m_setup.resolveHostName
                                                                      : std::function<QString()>(ResolveLocalHostName));
 
@@ -228,6 +229,7 @@ void CToolTabSDIView::BuildAllTopology()
     connect(canvas, &CMapwrightView::Modified, this, [this] { m_modified = true; });
     connect(canvas, &CMapwrightView::NodeMenuRequested, this, &CToolTabSDIView::ShowNodeMenu);
     canvas->SetLayoutSize(least.expandedTo(layout));
+    canvas->SetHostAddresses(candidates);
     m_canvases->insertWidget(stackIndex, canvas);
     m_tabCanvases[tab] = canvas;
     m_tabs->setTabText(tab, all->m_strTitle);

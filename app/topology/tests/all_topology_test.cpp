@@ -349,6 +349,8 @@ TEST_F(AllTopologyViewTest, AllTabFromTheInventoryAndItsRebuild)
     CTopView *all = view.Canvas(0)->Topology();
     ASSERT_EQ(all->m_components.size(), 3u);
     EXPECT_EQ(all->m_components[0]->m_strIp, QStringLiteral("192.168.1.10"));
+    // The host's label lists the workstation's addresses but the loopback.
+    EXPECT_EQ(view.Canvas(0)->HostAddresses(), QStringList{QStringLiteral("192.168.1.10")});
     EXPECT_EQ(At(*all->m_components[1]), QPoint(230, 130));
     EXPECT_EQ(At(*all->m_components[2]), QPoint(340, 130));
     ASSERT_EQ(all->m_components[1]->m_stations.size(), 1u);
@@ -495,7 +497,11 @@ TEST_F(AllTopologyViewTest, Screenshots)
     AddStation(QStringLiteral("192.168.1.20"), QStringLiteral("AA0000000002"));
     AddStation(QStringLiteral("192.168.2.7"), QStringLiteral("AA0000000003"));
     SaveUserTopology(QStringLiteral("Floor"), {QStringLiteral("001122334401"), QStringLiteral("0011223344FF")});
-    CToolTabSDIView view(nullptr, Setup());
+    TopologyViewSetup setup = Setup();
+    setup.localAddresses = [] {
+        return QStringList{QStringLiteral("127.0.0.1"), QStringLiteral("10.0.0.5"), QStringLiteral("192.168.1.10")};
+    };
+    CToolTabSDIView view(nullptr, setup);
     view.resize(900, 760);
     view.show();
     const QString folder = apptest::OutputFolder() + QStringLiteral("/topology");
