@@ -934,7 +934,12 @@ CPollingService *CMainFrame::EnsurePolling()
 void CMainFrame::closeEvent(QCloseEvent *event)
 {
     CViewBase *view = m_views->CurrentView();
-    if ((view && !view->QueryFrameClose()) || !m_host.CanCloseFrame()) {
+    bool agreed = !view || view->QueryFrameClose();
+    // A hidden view may hold unsaved work too (the topology workspace).
+    const QList<CViewBase *> made = m_views->MadeViews();
+    for (auto it = made.begin(); agreed && it != made.end(); ++it)
+        agreed = *it == view || (*it)->QueryFrameClose();
+    if (!agreed || !m_host.CanCloseFrame()) {
         event->ignore();
         return;
     }

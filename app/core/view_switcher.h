@@ -34,6 +34,8 @@ public:
     QString CurrentViewName() const { return m_currentName; }
     // The view of a class if it was made, else null.
     CViewBase *View(const QString &className) const { return m_views.value(className); }
+    // Every view made so far, shown or hidden.
+    QList<CViewBase *> MadeViews() const { return m_views.values(); }
 
     // Told of each new current view (the application keeps it).
     void SetCurrentViewListener(std::function<void(CViewBase *)> listener);

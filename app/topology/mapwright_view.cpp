@@ -7,8 +7,10 @@
 #include "app/topology/topology_dialogs.h"
 #include "app/topology/topology_texts.h"
 #include "common/controls/modal_seam.h"
+#include "platform/app_paths.h"
 
 #include <QBitmap>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QImageReader>
 #include <QMouseEvent>
@@ -114,9 +116,10 @@ void CTopComponentCtrl::SetSelected(bool selected)
     update();
 }
 
-void CTopComponentCtrl::SetPicture(const QPixmap &picture)
+void CTopComponentCtrl::SetPicture(const QPixmap &picture, const QString &file)
 {
     m_picture = picture;
+    m_pictureFile = file;
     update();
 }
 
@@ -185,6 +188,13 @@ void CTopComponentCtrl::mouseDoubleClickEvent(QMouseEvent *event)
     if (!m_canvas->IsActive() || event->button() != Qt::LeftButton)
         return;
     m_canvas->OpenNodeDialog(this);
+}
+
+void CTopComponentCtrl::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (!m_canvas->IsActive())
+        return;
+    emit m_canvas->NodeMenuRequested(this, event->globalPos());
 }
 
 // ---------------------------------------------------------------------------
@@ -310,28 +320,168 @@ QPoint CMapwrightView::ToCanvas(QPoint viewportPoint) const
 void CMapwrightView::CreateNodeWindows()
 {
     QHash<QString, QPixmap> pictures;
-    QSet<const CTopStation *> stations;
+    QSet<const void *> shown;
+    for (const CTopComponentCtrl *ctrl : std::as_const(m_nodes))
+        shown.insert(ctrl->Node() ? static_cast<const void *>(ctrl->Node()) : ctrl->Station());
     for (const auto &node : m_topology->m_components) {
-        const QString path = NodePicturePath(node->m_nKind, node->m_nType, node->m_bActive != 0, node->m_strModelName);
-        m_nodes << new CTopComponentCtrl(this, node.get(), nullptr, LoadNodePicture(path, pictures));
+        if (!shown.contains(node.get())) {
+            const QString path = NodePicturePath(node->m_nKind, node->m_nType, node->m_bActive != 0, node->m_strModelName);
+            m_nodes << new CTopComponentCtrl(this, node.get(), nullptr, LoadNodePicture(path, pictures));
+            m_nodes.last()->SetPicture(m_nodes.last()->Picture(), path);
+        }
         for (const auto &station : node->m_stations) {
             // A station shared by two devices gets one window.
-            if (stations.contains(station.get()))
+            if (shown.contains(station.get()))
                 continue;
-            stations.insert(station.get());
+            shown.insert(station.get());
             m_nodes << new CTopComponentCtrl(this, nullptr, station.get(),
                                              LoadNodePicture(NodePicturePath(kNodeStation, 0, true, {}), pictures));
         }
     }
+    PlaceNodeWindows();
+}
+
+void CMapwrightView::RemoveNode(CTopComponent *node)
+{
+    auto &nodes = m_topology->m_components;
+    auto it = std::find_if(nodes.begin(), nodes.end(), [node](const auto &n) { return n.get() == node; });
+    if (it == nodes.end())
+        return;
+    std::unique_ptr<CTopComponent> taken = std::move(*it);
+    nodes.erase(it);
+    // A station another node still lists keeps its window.
+    QSet<const CTopStation *> kept;
+    for (const auto &other : nodes) {
+        for (const auto &station : other->m_stations)
+            kept.insert(station.get());
+    }
+    for (int i = m_nodes.size() - 1; i >= 0; --i) {
+        CTopComponentCtrl *ctrl = m_nodes[i];
+        const bool own = ctrl->Node() == node
+                         || (ctrl->Station() && !kept.contains(ctrl->Station())
+                             && std::any_of(taken->m_stations.begin(), taken->m_stations.end(),
+                                            [ctrl](const auto &s) { return s.get() == ctrl->Station(); }));
+        if (own) {
+            m_nodes.removeAt(i);
+            delete ctrl;
+        }
+    }
+    m_selectedNodes.removeAll(node);
+    viewport()->update();
+}
+
+void CMapwrightView::SyncNodePictures(const CTopView *all)
+{
+    if (!all || all == m_topology)
+        return;
+    QHash<QString, const CTopComponent *> byMac;
+    for (const auto &node : all->m_components) {
+        if (!byMac.contains(node->m_strMac))
+            byMac.insert(node->m_strMac, node.get());
+    }
+    QHash<QString, QPixmap> pictures;
+    for (CTopComponentCtrl *ctrl : std::as_const(m_nodes)) {
+        CTopComponent *node = ctrl->Node();
+        if (!node)
+            continue;
+        const CTopComponent *known = byMac.value(node->m_strMac);
+        if (known)
+            node->m_nType = known->m_nType;
+        const QString path = known ? NodePicturePath(known->m_nKind, known->m_nType, known->m_bActive != 0,
+                                                     known->m_strModelName)
+                                   : AppPaths::ProgramFile(QStringLiteral("images/") + ErrorPictureName());
+        ctrl->SetPicture(LoadNodePicture(path, pictures), path);
+    }
+}
+
+bool CMapwrightView::HasStations() const
+{
+    return std::any_of(m_nodes.begin(), m_nodes.end(), [](const CTopComponentCtrl *c) { return c->Station(); });
+}
+
+void CMapwrightView::SetBackground(int fit, const QString &path)
+{
+    SetBackgroundPath(path);
+    m_topology->m_image.m_strPath = path;
+    m_topology->m_image.m_nFit = fit;
+    if (fit == 0 && !m_background.isNull()) {
+        CTopCanvas &canvas = m_topology->m_canvas;
+        canvas.m_nWidth = std::max(canvas.m_nWidth, m_background.width());
+        canvas.m_nHeight = std::max(canvas.m_nHeight, m_background.height());
+    }
+    horizontalScrollBar()->setValue(0);
+    verticalScrollBar()->setValue(0);
+    UpdateScrollSizes();
+}
+
+void CMapwrightView::ResetBackground()
+{
+    const QString logo = DefaultTopologyPicture();
+    SetBackgroundPath(logo);
+    m_topology->m_image.m_strPath = logo;
+    m_topology->m_image.m_nFit = 0;
+    // Here the canvas can shrink, down to the layout's size.
+    const QSize picture = m_background.isNull() ? QSize(0, 0) : m_background.size();
+    SetCanvasSize(std::max(m_sizeLayout.width(), picture.width()), std::max(m_sizeLayout.height(), picture.height()));
+}
+
+void CMapwrightView::SetCanvasSize(int width, int height)
+{
+    m_topology->m_canvas.m_nWidth = width;
+    m_topology->m_canvas.m_nHeight = height;
+    horizontalScrollBar()->setValue(0);
+    verticalScrollBar()->setValue(0);
+    UpdateScrollSizes();
+}
+
+void CMapwrightView::ShowRulers(bool show)
+{
+    m_topology->m_bShowRuler = show ? 1 : 0;
+    UpdateScrollSizes();
+}
+
+void CMapwrightView::ShowGrid(bool show)
+{
+    m_topology->m_bShowGrid = show ? 1 : 0;
+    viewport()->update();
+}
+
+void CMapwrightView::ShowLines(bool show)
+{
+    m_showLines = show;
+    if (!show)
+        SelectShape(nullptr, false);
+    viewport()->update();
+}
+
+void CMapwrightView::ShowStations(bool show)
+{
+    m_showStations = show;
+    if (m_topology->m_components.empty())
+        return;
+    PlaceNodeWindows();
+    // The dotted station links go with the stations.
+    for (const auto &shape : m_topology->m_shapes) {
+        if (shape->m_bDotted)
+            shape->m_bOutline = show ? 1 : 0;
+    }
+    viewport()->update();
 }
 
 void CMapwrightView::PlaceNodeWindows()
 {
     const QPoint shift = QPoint(Offset(), Offset()) - QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    // Only the windows in sight are shown: Qt's painting of a window looks
+    // at all its shown siblings, which with thousands of nodes would make
+    // every paint slow.
+    const QRect sight = viewport()->rect();
     for (CTopComponentCtrl *ctrl : m_nodes) {
         const QPoint at = ctrl->Node() ? QPoint(ctrl->Node()->m_nX, ctrl->Node()->m_nY)
                                        : QPoint(ctrl->Station()->m_nX, ctrl->Station()->m_nY);
         ctrl->move(at + shift);
+        const bool shown = (!ctrl->Station() || m_showStations) && sight.intersects(ctrl->geometry());
+        if (ctrl->isHidden() == shown)
+            ctrl->setVisible(shown);
     }
 }
 
@@ -387,6 +537,8 @@ void CMapwrightView::PaintCanvas(QPainter &p, QPoint scroll, QSize clientSize)
     p.translate(offset, offset);
     const QRect visibleInCanvas = visible.translated(-offset, -offset).adjusted(-8, -8, 8, 8);
     for (const auto &shape : m_topology->m_shapes) {
+        if (!m_showLines)
+            break;
         const ShapeBounds &b = shape->m_rcBounds;
         if (QRect(QPoint(b.left, b.top), QPoint(b.right, b.bottom)).normalized().adjusted(0, 0, 1, 1).intersects(visibleInCanvas)) {
             // Drawing a dotted shape gives its pen the dotted style, which
@@ -399,15 +551,22 @@ void CMapwrightView::PaintCanvas(QPainter &p, QPoint scroll, QSize clientSize)
     p.setPen(QPen(Qt::black, 2));
     p.drawLine(offset + canvas.m_nWidth, 0, offset + canvas.m_nWidth, offset + canvas.m_nHeight);
     p.drawLine(offset + canvas.m_nWidth, offset + canvas.m_nHeight, 0, offset + canvas.m_nHeight);
-    // Labels: each node's address under its picture.
+    // Labels: each node's address under its picture, the host's every
+    // address one per 15-pixel line when the workstation's are known.
     p.setPen(Qt::black);
     for (const CTopComponentCtrl *ctrl : m_nodes) {
-        const QString text = ctrl->Node() ? ctrl->Node()->m_strIp : ctrl->Station()->m_strName;
+        if (ctrl->Station() && !m_showStations)
+            continue;
+        QStringList lines{ctrl->Node() ? ctrl->Node()->m_strIp : ctrl->Station()->m_strName};
+        if (ctrl->Node() && ctrl->Node()->m_nKind == kNodeHost && !m_hostAddresses.isEmpty())
+            lines = m_hostAddresses;
         const QPoint at = ctrl->Node() ? QPoint(ctrl->Node()->m_nX, ctrl->Node()->m_nY)
                                        : QPoint(ctrl->Station()->m_nX, ctrl->Station()->m_nY);
-        const QRect box(at.x() + offset - 20, at.y() + offset + kNodeHeight, kNodeWidth + 40, 14);
-        if (box.intersects(visible))
-            p.drawText(box, Qt::AlignCenter, text);
+        for (int j = 0; j < lines.size(); ++j) {
+            const QRect box(at.x() + offset - 20, at.y() + offset + kNodeHeight + 15 * j, kNodeWidth + 40, 14);
+            if (box.intersects(visible))
+                p.drawText(box, Qt::AlignCenter, lines[j]);
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPixmap>
 #include <QPointer>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -30,7 +31,10 @@ public:
     CTopStation *Station() const { return m_station; }
     bool IsSelected() const { return m_selected; }
     void SetSelected(bool selected);
-    void SetPicture(const QPixmap &picture);
+    void SetPicture(const QPixmap &picture, const QString &file = {});
+    // The picture file shown (empty when not told).
+    QString PictureFile() const { return m_pictureFile; }
+    const QPixmap &Picture() const { return m_picture; }
     // The text the hover tip shows (empty for the host and routers).
     QString TipText() const;
 
@@ -40,12 +44,14 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     CMapwrightView *m_canvas;
     CTopComponent *m_node;
     CTopStation *m_station;
     QPixmap m_picture;
+    QString m_pictureFile;
     bool m_selected = false;
     bool m_armed = false;
     bool m_dragging = false;
@@ -140,8 +146,41 @@ public:
     bool HoldsCapture() const { return m_capture; }
     void MarkModified();
 
+    // The largest size the automatic layout gave this canvas; it only grows
+    // and is the least size "Topology Size" accepts.
+    QSize LayoutSize() const { return m_sizeLayout; }
+    void SetLayoutSize(QSize size) { m_sizeLayout = m_sizeLayout.expandedTo(size); }
+    // Makes the picture the topology's background; with fit 0 the canvas
+    // grows to the picture's size (never shrinks).
+    void SetBackground(int fit, const QString &path);
+    // Back to the logo, the canvas the logo's size but not below the layout
+    // size.
+    void ResetBackground();
+    void SetCanvasSize(int width, int height);
+    void ShowRulers(bool show);
+    void ShowGrid(bool show);
+    bool LinesShown() const { return m_showLines; }
+    void ShowLines(bool show);
+    bool StationsShown() const { return m_showStations; }
+    // Shows or hides the station windows, their labels and the dotted links.
+    void ShowStations(bool show);
+    bool HasStations() const;
+    // Windows for the topology's nodes that have none yet (nodes copied in).
+    void CreateNodeWindows();
+    // Takes the node out of the topology with its windows and stations.
+    void RemoveNode(CTopComponent *node);
+    // The node windows follow the "All" topology: a node found there by its
+    // MAC address takes its type and picture; one not found shows the error
+    // picture.
+    void SyncNodePictures(const CTopView *all);
+    // The workstation's addresses, written under the host node.
+    void SetHostAddresses(const QStringList &addresses) { m_hostAddresses = addresses; }
+    const QStringList &HostAddresses() const { return m_hostAddresses; }
+
 signals:
     void Modified();
+    // The context menu of a node window at a screen point.
+    void NodeMenuRequested(CTopComponentCtrl *ctrl, QPoint global);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -153,7 +192,6 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    void CreateNodeWindows();
     void PaintShapeMarks(QPainter &painter);
     void LayoutRulers();
     void ClearNodeSelection();
@@ -175,6 +213,10 @@ private:
     QRect m_netRect;
     bool m_capture = false;
     int m_invalidatedAreas = 0;   // shape areas invalidated since the last paint
+    QSize m_sizeLayout{0, 0};
+    bool m_showLines = true;
+    bool m_showStations = true;
+    QStringList m_hostAddresses;
 };
 
 // One ruler: ticks every 5, 10 and 100 pixels, numbers every 100, and the

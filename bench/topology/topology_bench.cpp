@@ -1,7 +1,12 @@
 // The topology goals: 2,000 nodes, 2,000 stations and 4,000 lines loaded
 // and drawn in under 1 s, a scroll step repainted in under 30 ms, saved in
-// under 0.5 s. Offscreen; files in a temporary folder.
+// under 0.5 s; the "All" topology of 1,000 devices and 5,000 stations read
+// from the database, built and drawn in under 1 s. Offscreen; files and the
+// embedded database in a temporary folder.
 #include "app/topology/mapwright_view.h"
+#include "app/topology/tool_tab_sdi_view.h"
+#include "db/schema.h"
+#include "platform/ado_database.h"
 #include "app/topology/shape_tools.h"
 #include "app/topology/topology_file.h"
 #include "platform/app_paths.h"
@@ -158,6 +163,69 @@ void BM_MoveAllOneStep(benchmark::State &state)
 }
 BENCHMARK(BM_MoveAllOneStep)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// The inventory: 1,000 devices in ten /24 networks, five stations each.
+constexpr int kDevices = 1000;
+constexpr int kStationsPerDevice = 5;
+
+struct InventoryFolder
+{
+    QTemporaryDir home;
+    CADODatabase db;
+};
+// Closed by main before the application goes.
+std::unique_ptr<InventoryFolder> g_inventory;
+
+CADODatabase &Inventory()
+{
+    if (g_inventory)
+        return g_inventory->db;
+    g_inventory = std::make_unique<InventoryFolder>();
+    CADODatabase &db = g_inventory->db;
+    qputenv("AIRWARDEN_HOME", g_inventory->home.path().toUtf8());
+    db.Open(CADODatabase::EmbeddedConnectionText());
+    EnsureEmbeddedSchema(db);
+    db.Execute(QStringLiteral("BEGIN"));
+    for (int i = 0; i < kDevices; ++i) {
+        const QString ip = QStringLiteral("10.0.%1.%2").arg(i / 100).arg(i % 100 + 2);
+        db.Execute(QStringLiteral("INSERT INTO DeviceTable (IPAddress, MacAddress, ModelName, Type, IsActive) "
+                                  "VALUES (?, ?, 'TRV-6830', 1, 1)"),
+                   {ip, QStringLiteral("0011%1").arg(i, 8, 16, QLatin1Char('0'))});
+        for (int s = 0; s < kStationsPerDevice; ++s)
+            db.Execute(QStringLiteral("INSERT INTO TempStationTable (MacAddress, APipAddress, `Signal`, IsActive) "
+                                      "VALUES (?, ?, -60, 1)"),
+                       {QStringLiteral("AA%1%2").arg(i, 8, 16, QLatin1Char('0')).arg(s, 2, 10, QLatin1Char('0')), ip});
+    }
+    db.Execute(QStringLiteral("COMMIT"));
+    return db;
+}
+
+// One showing of the view: the "All" topology read, built with its node
+// windows and lines, and the first screen drawn.
+void BM_BuildAllAndDraw(benchmark::State &state)
+{
+    CADODatabase &db = Inventory();
+    TopologyViewSetup setup;
+    setup.database = [&db] { return &db; };
+    setup.localAddresses = [] { return QStringList{QStringLiteral("10.0.0.1")}; };
+    CToolTabSDIView view(nullptr, setup);
+    view.resize(1280, 900);
+    view.show();
+    WindowMessage shown;
+    shown.message = WM_VIEW_SHOWN_AGAIN;
+    shown.wParam = 1;
+    QImage image(1280, 900, QImage::Format_RGB32);
+    for (auto _ : state) {
+        view.OnViewMessage(shown);
+        QApplication::processEvents();   // what the event loop does before the paint
+        QPainter p(&image);
+        view.render(&p);
+        p.end();
+        if (view.Canvas(0)->NodeWindows().size() != 1 + kDevices + kDevices * kStationsPerDevice)
+            state.SkipWithError("not every node has its window");
+    }
+}
+BENCHMARK(BM_BuildAllAndDraw)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -167,5 +235,6 @@ int main(int argc, char **argv)
     AppPaths::SetProgramFolder(QStringLiteral(AW_DIST_DIR));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    g_inventory.reset();
     return 0;
 }

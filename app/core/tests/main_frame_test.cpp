@@ -872,6 +872,22 @@ TEST_F(MainFrameTest, AViewWithUnsavedWorkKeepsTheFrameOpen)
     EXPECT_TRUE(frame->close());
 }
 
+// A view the frame no longer shows is asked too: its changes were made
+// before the user switched away.
+TEST_F(MainFrameTest, AHiddenViewWithUnsavedWorkKeepsTheFrameOpen)
+{
+    ASSERT_TRUE(Create());
+    frame->show();
+    ASSERT_TRUE(frame->SwitchView(QStringLiteral("Topology")));
+    RecordingView *topology = Current();
+    ASSERT_TRUE(frame->SwitchView(QStringLiteral("CGeneralForm")));
+    topology->allowClose = false;
+    EXPECT_FALSE(frame->close());
+    EXPECT_TRUE(frame->isVisible());
+    topology->allowClose = true;
+    EXPECT_TRUE(frame->close());
+}
+
 TEST_F(MainFrameTest, ShutdownStopsEverythingAndTheFrameHearsNoMore)
 {
     ASSERT_TRUE(Create());
