@@ -517,7 +517,7 @@ TEST_F(RadioTest, TheWirelessPageReadsAndWritesTheApModesOtherPagesUse)
     EXPECT_FALSE(wireless->AutoChannelScanBox(1)->isChecked());
     EXPECT_EQ(wireless->KeyWepTypeBox(1)->currentText(), QStringLiteral("Dynamic"));
     EXPECT_EQ(wireless->LoadAccounting(), 1);
-    EXPECT_EQ(wireless->findChild<QComboBox *>(QStringLiteral("accountingStatus"))->currentText(), QStringLiteral("Enable"));
+    EXPECT_EQ(wireless->AccountingStatusBox()->currentText(), QStringLiteral("Enable"));
 
     // The Performance page follows: automatic scan fixes the first radio's channel.
     RefreshPerformance();
