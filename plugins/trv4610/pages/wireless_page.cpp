@@ -136,6 +136,9 @@ CWirelessPage::CWirelessPage(bool secondRadio, QWidget *parent)
     }
     BandSelector()->setCurrentIndex(0);
     OnSelchangeBand();
+    // While the page reads or writes, the band stays where it is.
+    connect(this, &CSettingsPage::BusyChanged, this,
+            [this](bool busy) { BandSelector()->setEnabled(!busy && m_secondRadio); });
 }
 
 CWirelessPage::~CWirelessPage()

@@ -11,6 +11,7 @@
 #include "plugins/trv4610/pages/info_page.h"
 #include "plugins/trv4610/pages/multi_ssid_page.h"
 #include "plugins/trv4610/pages/wireless_page.h"
+#include "plugins/trv4610/pages/wireless_radio_page.h"
 #include "plugins/trv4610/tests/page_test_support.h"
 #include "plugins/trv4610/wireless_tables.h"
 #include "tests/apsim/simulator_process.h"
@@ -362,6 +363,58 @@ TEST_F(WirelessTest, ARefreshShowsThePartnersAndBlanksTheEmptyOnes)
             EXPECT_EQ(page->WdsMac(radio, k)->text().toUpper(), expected) << radio << " " << k;
         }
     }
+    EXPECT_TRUE(Sets().isEmpty());
+}
+
+// A refresh learns whether the device knows the secondary servers: with
+// them, their settings show in all four places of both radios and the
+// Enterprise layout shows their groups; without them (the objects left out)
+// the groups stay hidden and nothing is said. A refresh sends no set.
+TEST_F(WirelessTest, ARefreshFindsTheSecondaryServersOrTheirAbsence)
+{
+    using R = CWirelessRadioPage;
+    const QString prefix = QStringLiteral("1.3.6.1.4.1.38517.10.37.25.2.1.3.3.");
+    ASSERT_TRUE(sim->SetValue(QLatin1String(kDevice), prefix + QStringLiteral("2.1.1.16.1"), QLatin1Char('i'),
+                              QStringLiteral("1645")));
+    for (bool omitted : {false, true}) {
+        SCOPED_TRACE(omitted);
+        if (omitted) {
+            ASSERT_TRUE(sim->Omit(QLatin1String(kDevice), {prefix + QStringLiteral("2.1.1.15"),
+                                                           prefix + QStringLiteral("2.1.1.16"),
+                                                           prefix + QStringLiteral("2.1.1.17"),
+                                                           prefix + QStringLiteral("2.1.1.18"),
+                                                           prefix + QStringLiteral("3.2")}));
+        }
+        MakePage(true);
+        ASSERT_TRUE(page->Refresh());
+        ASSERT_TRUE(Idle());
+        for (int r = 0; r < 2; ++r) {
+            R *radio = page->RadioPage(r);
+            EXPECT_EQ(radio->m_secondaryServers, omitted ? 0 : 1) << r;
+            for (R::Control place : {R::SecRadiusPort, R::X(R::SecRadiusPort)})
+                EXPECT_EQ(radio->Edit(place)->text(), omitted ? QString() : QStringLiteral("1645")) << r;
+            radio->Combo(R::AuthValue)->setCurrentIndex(radio->Combo(R::AuthValue)->findText(QStringLiteral("WPA-Enterprise")));
+            radio->Combo(R::ApMode)->setCurrentIndex(0);
+            radio->ApplyApModeLayout();
+            EXPECT_EQ(radio->W(R::SecRadiusGroup)->isVisibleTo(radio), !omitted) << r;
+            EXPECT_TRUE(radio->W(R::PrimaryRadiusGroup)->isVisibleTo(radio)) << r;
+        }
+        EXPECT_TRUE(Sets().isEmpty());
+    }
+}
+
+// One radio: a refresh fills the first radio's page and leaves the second's
+// as it was; the band selector stays disabled.
+TEST_F(WirelessTest, ARefreshOfOneRadioLeavesTheSecondPageAlone)
+{
+    using R = CWirelessRadioPage;
+    MakePage(false);
+    ASSERT_TRUE(page->Refresh());
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(page->RadioPage(0)->Edit(R::Ssid)->text(), QStringLiteral("Norvale-A"));
+    for (R::Control c : {R::Ssid, R::ChannelList, R::PassPhrase, R::Key1})
+        EXPECT_TRUE(page->RadioPage(1)->Edit(c)->text().isEmpty()) << c;
+    EXPECT_FALSE(page->BandSelector()->isEnabled());
     EXPECT_TRUE(Sets().isEmpty());
 }
 
