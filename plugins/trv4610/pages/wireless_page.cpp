@@ -143,6 +143,11 @@ CWirelessPage::CWirelessPage(bool secondRadio, QWidget *parent)
 
 CWirelessPage::~CWirelessPage()
 {
+    m_closing = true;
+    // The page's tables answer no more: their replies arrive while the own
+    // binders below wait for theirs.
+    for (CPageBinder *binder : Binders())
+        disconnect(binder, nullptr, this, nullptr);
     const QList<CPageBinder *> own = {m_secStatus, m_secRadius, m_secAccounting, m_accounting, m_apMode,
                                       m_surveyRefresh, m_surveyList[0], m_surveyList[1]};
     // Every listener goes first (the chain of reads listens through objects
@@ -151,6 +156,8 @@ CWirelessPage::~CWirelessPage()
         if (binder)
             binder->disconnect();
     }
+    m_secStatus = m_secRadius = m_secAccounting = m_accounting = m_apMode = m_surveyRefresh = nullptr;
+    m_surveyList = {};
     for (CPageBinder *binder : own)
         delete binder;
 }
@@ -278,6 +285,8 @@ void CWirelessPage::OnSurveyRowClick(int radio)
 void CWirelessPage::OnLoaded(const SnmpResult &result)
 {
     Q_UNUSED(result);
+    if (m_closing || !m_secStatus)
+        return;
     for (CPageBinder *binder : {m_secStatus, m_secRadius, m_secAccounting, m_accounting})
         AimAtModuleAgent(binder);
     m_secStatusRead = false;

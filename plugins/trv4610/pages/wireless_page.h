@@ -150,6 +150,8 @@ private:
     CPageBinder *m_secStatus = nullptr;
     // Whether the last read of the secondary-server status succeeded.
     bool m_secStatusRead = false;
+    // Set while the page is taken apart.
+    bool m_closing = false;
     CPageBinder *m_apMode = nullptr;
     CPageBinder *m_accounting = nullptr;
     CPageBinder *m_wdsMac = nullptr;
