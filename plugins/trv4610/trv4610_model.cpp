@@ -159,6 +159,7 @@ PluginModelDescription Describe()
         auto *performance = frame.PageAs<CPerformancePage>(PerformancePage);
         auto *rogueAp = frame.PageAs<CRogueApPage>(RogueApPage);
         performance->SetWirelessPage(frame.PageAs<CWirelessPage>(WirelessPage));
+        frame.PageAs<CWirelessPage>(WirelessPage)->SetPerformancePage(performance);
         performance->SetRogueApPage(rogueAp);
         rogueAp->SetPerformancePage(performance);
         auto *multiSsid = frame.PageAs<CMultiSsidPage>(MultiSsidPage);

@@ -38,4 +38,34 @@ inline void ApplyInTurn(CPluginPage *page, QList<CPageBinder *> chain, std::func
     }
 }
 
+// Reads each binder of `chain` after the one before it has answered, on the
+// user-interface thread: `each` hears every binder's outcome, `done` runs
+// after the last. A read that cannot start counts as a failed one.
+inline void LoadInTurn(CPluginPage *page, QList<CPageBinder *> chain,
+                       std::function<void(CPageBinder *, const SnmpResult &)> each, std::function<void()> done)
+{
+    if (chain.isEmpty()) {
+        done();
+        return;
+    }
+    CPageBinder *binder = chain.takeFirst();
+    auto *once = new QObject(page);
+    QObject::connect(binder, &CPageBinderBase::Loaded, once,
+                     [page, once, binder, chain, each, done](const SnmpResult &result) {
+                         once->deleteLater();
+                         each(binder, result);
+                         LoadInTurn(page, chain, each, done);
+                     });
+    try {
+        binder->Load();
+    } catch (const CNVException &error) {
+        delete once;
+        SnmpResult failed;
+        failed.code = -1;
+        failed.message = error.GetErrorText();
+        each(binder, failed);
+        LoadInTurn(page, chain, each, done);
+    }
+}
+
 } // namespace TrvPages

@@ -521,9 +521,9 @@ void CMultiSsidPage::CopyAccountingSettings()
 {
     if (!m_wireless)
         return;
-    const auto *server = m_wireless->findChild<QWidget *>(QStringLiteral("accountingServer"));
-    const auto *port = m_wireless->findChild<QLineEdit *>(QStringLiteral("accountingPort"));
-    const auto *status = m_wireless->findChild<QComboBox *>(QStringLiteral("accountingStatus"));
+    const QWidget *server = m_wireless->AccountingServerField();
+    const QLineEdit *port = m_wireless->AccountingPortField();
+    const QComboBox *status = m_wireless->AccountingStatusBox();
     if (server)
         Edit("accountingServer")->setText(server->property("text").toString());
     if (port)
@@ -1409,7 +1409,7 @@ void CMultiSsidPage::OnSsidTableWritten(const SnmpResult &result)
         if (m_wireless) {
             if (!m_wireless->ApplyApMode())
                 return;
-            if (auto *status = m_wireless->findChild<QComboBox *>(QStringLiteral("accountingStatus")))
+            if (QComboBox *status = m_wireless->AccountingStatusBox())
                 status->setCurrentIndex(Combo("accountingMode")->currentIndex() == 0 ? 0 : 1);
             if (CPageBinder *accounting = m_wireless->GetAccountingBinder()) {
                 if (!Guard([&] { accounting->Apply(true, true); }))

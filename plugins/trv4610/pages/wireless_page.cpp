@@ -10,7 +10,10 @@
 #include "plugins/trv4610/mib_tables.h"
 #include "plugins/trv4610/option_lists.h"
 #include "plugins/trv4610/pages/info_page.h"
+#include "plugins/trv4610/pages/binder_chain.h"
 #include "plugins/trv4610/pages/multi_ssid_page.h"
+#include "plugins/trv4610/pages/performance_page.h"
+#include "plugins/trv4610/pages/wireless_radio_page.h"
 #include "plugins/trv4610/trv4610_model.h"
 #include "plugins/trv4610/wireless_tables.h"
 
@@ -29,11 +32,11 @@
 
 namespace {
 
-const char *const kBandNames[] = {"802.11a", "802.11g"};
+using R = CWirelessRadioPage;
+using namespace TrvWirelessMib;
 const char *const kRadioTag[] = {"11a", "11g"};
 const char *const kRadioLetter[] = {"a", "g"};
 const char *const kKeyOrdinal[] = {"1st", "2nd", "3rd", "4th"};
-const char *const kKeyNames[] = {"key1", "key2", "key3", "key4"};
 
 constexpr int kMaxSsidLength = 32;
 constexpr int kMinPassPhrase = 8;
@@ -41,60 +44,24 @@ constexpr int kMaxPassPhrase = 63;
 constexpr int kMinGroupKeyInterval = 300;
 constexpr int kMaxGroupKeyInterval = 18000;
 constexpr int kMaxPort = 65535;
-// Item 1 of "WEP:"; AP modes 1 and 2 are the WDS modes.
+// Item 1 of "Encryption"; AP modes 1 and 2 are the WDS modes.
 constexpr int kWepEnabled = 1;
 constexpr int kFirstWdsMode = 1;
 constexpr int kLastWdsMode = 2;
 
-// The WDS partner fields of each radio page in reading order, and their group.
-const char *const kWdsMacNames[2][8] = {{"1086", "1090", "1087", "1088", "1089", "1094", "1093", "1092"},
-                                        {"1411", "1105", "1090", "1091", "1104", "1109", "1108", "1107"}};
-const char *const kWdsGroupName[] = {"1105", "1171"};
-constexpr int kMacDigits = 12;
-constexpr char kNoPartner[] = "000000000000";
+// The controls each table's entries show, per radio in table order.
+const R::Control kBasicControls[kBasicPerRadio] = {R::Ssid,          R::SsidBroadcast, R::ChannelValue,
+                                                   R::ChannelList,   R::WdsChannelList, R::Frequency,
+                                                   R::ApMode,        R::AutoScan};
+const R::Control kSecurityControls[kSecurityPerRadio] = {
+    R::AuthValue,  R::Encryption,   R::ValidKey,   R::PassPhrase,   R::CipherValue, R::GroupKey,
+    R::KeyType,    R::RadiusServer, R::RadiusPort, R::RadiusSecret, R::WepKeyType};
 
-// The site-survey controls of each radio page: group, list, Scan button,
-// and the hidden selector of the radio's refresh object.
-const char *const kSurveyGroupName[] = {"1120", "1176"};
-const char *const kSurveyListName[] = {"1121", "1022"};
-const char *const kScanName[] = {"1282", "1283"};
-constexpr char kSurveyRefreshName[] = "1043";
-const struct
-{
-    const char *title;
-    int width;
-} kSurveyColumns[] = {
-    {QT_TRANSLATE_NOOP("CWirelessPage", "Index"), 0},     {QT_TRANSLATE_NOOP("CWirelessPage", "Type"), 60},
-    {QT_TRANSLATE_NOOP("CWirelessPage", "Channel"), 60},  {QT_TRANSLATE_NOOP("CWirelessPage", "Signal (%)"), 80},
-    {QT_TRANSLATE_NOOP("CWirelessPage", "BSSID"), 120},   {QT_TRANSLATE_NOOP("CWirelessPage", "Security"), 120},
-    {QT_TRANSLATE_NOOP("CWirelessPage", "SSID"), 60},     {QT_TRANSLATE_NOOP("CWirelessPage", "Band"), 60},
-    {QT_TRANSLATE_NOOP("CWirelessPage", "bWds"), 0},
-};
-
-using namespace TrvMib;
-#define WL_FIELD(label, name, kind, entry) {QT_TRANSLATE_NOOP("CWirelessPage", label), name, FieldKind::kind, entry}
-const PageField kBandSelector[] = {WL_FIELD("Band:", "band", Combo, -1)};
-const PageField kBandFields[] = {
-    WL_FIELD("SSID:", "ssid", Edit, WlSsid),
-    WL_FIELD("Channel:", "channel", Edit, WlChannel),
-    WL_FIELD("AP Mode:", "apMode", Combo, WlApMode),
-    WL_FIELD("Authentication:", "authentication", Combo, WlAuthentication),
-    WL_FIELD("WEP:", "wep", Combo, WlEncryption),
-    WL_FIELD("Key Index:", "keyIndex", Combo, WlKeyIndex),
-    WL_FIELD("PassPhrase:", "passPhrase", Edit, WlPassPhrase),
-    WL_FIELD("Group Key Update Interval:", "groupKeyInterval", Edit, WlGroupKeyInterval),
-    WL_FIELD("RADIUS Server:", "radiusServer", Edit, WlRadiusServer),
-    WL_FIELD("RADIUS Port:", "radiusPort", Edit, WlRadiusPort),
-    {QT_TRANSLATE_NOOP("CWirelessPage", "Key 1:"), "key1", FieldKind::Edit, WlKey1, nullptr, CWirelessPage::kWepKeyLength},
-    {QT_TRANSLATE_NOOP("CWirelessPage", "Key 2:"), "key2", FieldKind::Edit, WlKey2, nullptr, CWirelessPage::kWepKeyLength},
-    {QT_TRANSLATE_NOOP("CWirelessPage", "Key 3:"), "key3", FieldKind::Edit, WlKey3, nullptr, CWirelessPage::kWepKeyLength},
-    {QT_TRANSLATE_NOOP("CWirelessPage", "Key 4:"), "key4", FieldKind::Edit, WlKey4, nullptr, CWirelessPage::kWepKeyLength},
-};
-#undef WL_FIELD
+const PageField kBandSelector[] = {{QT_TRANSLATE_NOOP("CWirelessPage", "Wireless Band"), "band", FieldKind::Combo}};
 
 #define TRV "1.3.6.1.4.1.38517.10.37.25."
-// What the other radio pages read of each radio, and the first radio's
-// accounting: binders of their own beside the band pages' (synchronous).
+// What the other radio pages read and set of each radio, and the first
+// radio's accounting: binders of their own (synchronous).
 enum ApModeEntry { ApMode, AutoScan, KeyWepType, kApModeEntries };
 const SnmpVarEntry kApModeTable[] = {
     {TRV "2.1.3.3.1.1.1.29.1", "dot11ApMode", SyntaxInteger, AccessReadWrite, &TrvLists::Page::Dot11ApMode},
@@ -107,22 +74,7 @@ const SnmpVarEntry kApModeTable[] = {
     {TRV "2.1.3.3.2.1.1.12.2", "dot11KeyWepType", SyntaxInteger, AccessReadWrite, &TrvLists::Page::Dot11KeyWepType},
     {},
 };
-const SnmpVarEntry kAccountingTable[] = {
-    {TRV "2.1.3.3.3.1.1.2.1", "dot11AccountingStatus", SyntaxInteger, AccessReadWrite,
-     &TrvLists::Page::Dot11AccountingStatus},
-    {TRV "2.1.3.3.3.1.1.3.1", "dot11AccountingServer", SyntaxIpAddress, AccessReadWrite},
-    {TRV "2.1.3.3.3.1.1.4.1", "dot11AccountingServerPort", SyntaxInteger, AccessReadWrite},
-    {},
-};
-const PageField kRadioFields[] = {
-    {QT_TRANSLATE_NOOP("CWirelessPage", "Auto Channel Scan "), "autoChannelScan", FieldKind::Check},
-    {QT_TRANSLATE_NOOP("CWirelessPage", "Key WEP Type"), "keyWepType", FieldKind::Combo},
-};
-const PageField kAccountingFields[] = {
-    {QT_TRANSLATE_NOOP("CWirelessPage", "Accounting"), "accountingStatus", FieldKind::Combo, 0},
-    {QT_TRANSLATE_NOOP("CWirelessPage", "Accounting Server"), "accountingServer", FieldKind::IpAddress, 1},
-    {QT_TRANSLATE_NOOP("CWirelessPage", "Accounting Port"), "accountingPort", FieldKind::Edit, 2},
-};
+#undef TRV
 
 bool Contains(const QString &text, const char *part)
 {
@@ -165,64 +117,128 @@ CWirelessPage::CWirelessPage(bool secondRadio, QWidget *parent)
     : CPluginPage(QStringLiteral("Wireless"), parent), m_secondRadio(secondRadio)
 {
     AddFields(kBandSelector);
-    auto *bands = new QStackedWidget(this);
-    Form()->addRow(bands);
-    for (int radio = 0; radio < 2; ++radio) {
-        auto *page = new QWidget(bands);
-        page->setObjectName(QLatin1String(kBandNames[radio]));
-        m_bandPages[radio] = page;
-        auto *form = new QFormLayout(page);
-        form->setContentsMargins(0, 0, 0, 0);
-        CPageBinder *binder = AddBinder(radio == 0 ? kWirelessA : kWirelessG, MVT_SV, 0,
-                                        QStringLiteral("Wireless %1").arg(QLatin1String(kBandNames[radio])));
-        AddFields(kBandFields, binder, form, page);
-        if (radio == 1 && !m_secondRadio) {
-            // One radio: nothing of instance .2 is read or written.
-            for (int entry = 0; entry < binder->VarList().GetCount(); ++entry)
-                binder->VarList().GetAt(entry)->access = AccessInvalid;
-        }
-        AddFields(kRadioFields, nullptr, form, page);
-        BuildWds(radio, form, page);
-        BuildSiteSurvey(radio, form, page);
-        bands->addWidget(page);
-        BandSelector()->addItem(QLatin1String(kBandNames[radio]));
-        m_bandPages[radio] = page;
+    m_stack = new QStackedWidget(this);
+    Form()->addRow(m_stack);
+    m_radios[0] = new CWireless11aPage(this, m_stack);
+    m_radios[1] = new CWireless11gPage(this, m_stack);
+    m_radios[0]->SetPartner(m_radios[1]);
+    m_radios[1]->SetPartner(m_radios[0]);
+    for (CWirelessRadioPage *radio : m_radios)
+        m_stack->addWidget(radio);
+    BandSelector()->addItems({tr("IEEE 802.11a"), tr("IEEE 802.11g")});
+    connect(BandSelector(), &QComboBox::currentIndexChanged, this, &CWirelessPage::OnSelchangeBand);
+    CreateBinders();
+    if (!m_secondRadio) {
+        // One radio: the first page serves it, and the selector offers it alone.
+        BandSelector()->clear();
+        BandSelector()->addItem(QStringLiteral("IEEE 802.11g"));
+        BandSelector()->setEnabled(false);
     }
-    connect(BandSelector(), &QComboBox::currentIndexChanged, bands, &QStackedWidget::setCurrentIndex);
-    // The partners are read with the page; writing them belongs to the apply
-    // with its checks, which marks them for it.
-    m_wdsMac = AddBinder(TrvWirelessMib::kWdsRemoteMac, MVT_SV, 0, QStringLiteral("WDS"));
-    for (int radio = 0; radio < 2; ++radio) {
-        for (int k = 0; k < TrvWirelessMib::kWdsPartners; ++k) {
-            const int entry = radio * TrvWirelessMib::kWdsPartners + k;
-            m_wdsMac->VarList().GetAt(entry)->access = radio == 0 || m_secondRadio ? AccessReadOnly : AccessInvalid;
-            if (radio == 0 || m_secondRadio)
-                Guard([&] { m_wdsMac->Bind(entry, WdsMac(radio, k)); });
-        }
+    BandSelector()->setCurrentIndex(0);
+    OnSelchangeBand();
+    // While the page reads or writes, the band stays where it is.
+    connect(this, &CSettingsPage::BusyChanged, this,
+            [this](bool busy) { BandSelector()->setEnabled(!busy && m_secondRadio); });
+}
+
+CWirelessPage::~CWirelessPage()
+{
+    m_closing = true;
+    // The page's tables answer no more: their replies arrive while the own
+    // binders below wait for theirs.
+    for (CPageBinder *binder : Binders())
+        disconnect(binder, nullptr, this, nullptr);
+    const QList<CPageBinder *> own = {m_secStatus, m_secRadius, m_secAccounting, m_accounting, m_apMode,
+                                      m_surveyRefresh, m_surveyList[0], m_surveyList[1]};
+    // Every listener goes first (the chain of reads listens through objects
+    // of its own): deleting one binder waits for the others' replies.
+    for (CPageBinder *binder : own) {
+        if (binder)
+            binder->disconnect();
     }
+    m_secStatus = m_secRadius = m_secAccounting = m_accounting = m_apMode = m_surveyRefresh = nullptr;
+    m_surveyList = {};
+    for (CPageBinder *binder : own)
+        delete binder;
+}
+
+// The binders of both radio pages. Entries of the second radio are bound,
+// read and written only with two radios; the channel lists and the
+// frequency are read only.
+void CWirelessPage::CreateBinders()
+{
+    const int radios = m_secondRadio ? 2 : 1;
+    const auto bindRadios = [&](CPageBinder *binder, const R::Control *controls, int perRadio) {
+        for (int radio = 0; radio < 2; ++radio) {
+            for (int k = 0; k < perRadio; ++k) {
+                const int entry = radio * perRadio + k;
+                SnmpVarEntry *e = binder->VarList().GetAt(entry);
+                e->access = radio < radios ? AccessReadWrite : AccessInvalid;
+                if (radio < radios)
+                    binder->Bind(entry, m_radios[radio]->W(controls[k]));
+            }
+        }
+    };
+    const auto bindFirst = [&](CPageBinder *binder, std::initializer_list<R::Control> controls) {
+        int entry = 0;
+        for (R::Control control : controls) {
+            binder->VarList().GetAt(entry)->access = AccessReadWrite;
+            binder->Bind(entry++, m_radios[0]->W(control));
+        }
+    };
     Guard([&] {
-        m_apMode = new CPageBinder(this);
-        m_apMode->SetTable(kApModeTable, MVT_SV, 0, QStringLiteral("AP Mode"));
-        m_apMode->SetMode(CPageBinderBase::Synchronous);
-        m_accounting = new CPageBinder(this);
-        m_accounting->SetTable(kAccountingTable, MVT_SV, 0, QStringLiteral("Accounting"));
-        m_accounting->SetMode(CPageBinderBase::Synchronous);
+        m_basic = AddBinder(kBasic, MVT_SV, 0, QStringLiteral("Wireless"));
+        bindRadios(m_basic, kBasicControls, kBasicPerRadio);
+        for (int radio = 0; radio < radios; ++radio) {
+            for (int k : {BasicChannelList, BasicWdsChannelList, BasicFrequency})
+                m_basic->VarList().GetAt(radio * kBasicPerRadio + k)->access = AccessReadOnly;
+        }
+        m_security = AddBinder(kSecurity, MVT_SV, 0, QStringLiteral("Wireless Security"));
+        bindRadios(m_security, kSecurityControls, kSecurityPerRadio);
+        m_wepKeys = AddBinder(kWepKeys, MVT_SV, 0, QStringLiteral("WEP Keys"));
+        const R::Control keys[] = {R::Key1, R::Key2, R::Key3, R::Key4};
+        bindRadios(m_wepKeys, keys, 4);
+        // The partners are read with the page; writing them belongs to the
+        // apply with its checks, which marks them for it.
+        m_wdsMac = AddBinder(kWdsRemoteMac, MVT_SV, 0, QStringLiteral("WDS"));
+        const R::Control partners[] = {R::Wds1, R::Wds2, R::Wds3, R::Wds4, R::Wds5, R::Wds6, R::Wds7, R::Wds8};
+        bindRadios(m_wdsMac, partners, kWdsPartners);
+        for (int entry = 0; entry < radios * kWdsPartners; ++entry)
+            m_wdsMac->VarList().GetAt(entry)->access = AccessReadOnly;
+
+        // Device-wide settings on the first radio's page; the second shows copies.
+        const auto own = [this](const SnmpVarEntry *table, const QString &name, bool synchronous) {
+            auto *binder = new CPageBinder(this);
+            binder->SetTable(table, MVT_SV, 0, name);
+            if (synchronous)
+                binder->SetMode(CPageBinderBase::Synchronous);
+            connect(binder, &CPageBinderBase::BusyChanged, this, [this] { NoteBusyChange(); });
+            return binder;
+        };
+        m_secStatus = own(kSecServerStatus, QStringLiteral("Secondary Servers"), false);
+        bindFirst(m_secStatus, {R::SecRadiusMode, R::SecAccMode});
+        m_secRadius = own(kSecRadius, QStringLiteral("Secondary RADIUS"), false);
+        bindFirst(m_secRadius, {R::SecRadiusServer, R::SecRadiusPort, R::SecRadiusSecret});
+        m_secAccounting = own(kSecAccounting, QStringLiteral("Secondary Accounting"), false);
+        bindFirst(m_secAccounting, {R::SecAccServer, R::SecAccPort});
+        m_accounting = own(kAccounting, QStringLiteral("Accounting"), true);
+        bindFirst(m_accounting, {R::AccMode, R::AccServer, R::AccPort});
+
+        m_apMode = own(kApModeTable, QStringLiteral("AP Mode"), true);
         for (int radio = 0; radio < 2; ++radio) {
             const int base = radio * kApModeEntries;
             m_apMode->Bind(base + ApMode, ApModeSelector(radio));
             m_apMode->Bind(base + AutoScan, AutoChannelScanBox(radio));
             m_apMode->Bind(base + KeyWepType, KeyWepTypeBox(radio));
         }
-        auto *first = qobject_cast<QFormLayout *>(m_bandPages[0]->layout());
-        AddFields(kAccountingFields, m_accounting, first, m_bandPages[0]);
 
         m_surveyRefresh = new CPageBinder(this);
-        m_surveyRefresh->SetTable(TrvWirelessMib::kSiteSurveyRefresh, MVT_SV, 0, QStringLiteral("Site Survey"));
+        m_surveyRefresh->SetTable(kSiteSurveyRefresh, MVT_SV, 0, QStringLiteral("Site Survey"));
         connect(m_surveyRefresh, &CPageBinderBase::Applied, this, &CWirelessPage::OnSiteSurveyStarted);
         connect(m_surveyRefresh, &CPageBinderBase::BusyChanged, this, [this] { NoteBusyChange(); });
-        const SnmpVarEntry *surveyTables[] = {TrvWirelessMib::kSiteSurveyA, TrvWirelessMib::kSiteSurveyG};
-        for (int radio = 0; radio < (m_secondRadio ? 2 : 1); ++radio) {
-            m_surveyRefresh->Bind(radio, BandField<QWidget>(radio, kSurveyRefreshName));
+        const SnmpVarEntry *surveyTables[] = {kSiteSurveyA, kSiteSurveyG};
+        for (int radio = 0; radio < radios; ++radio) {
+            m_surveyRefresh->Bind(radio, m_radios[radio]->W(R::SurveyRefresh));
             auto *list = new CListBinder(this);
             list->SetTable(surveyTables[radio], MVT_UMV, 1, QStringLiteral("Site Survey"));
             list->SetListCtrl(SurveyList(radio), true);
@@ -231,151 +247,176 @@ CWirelessPage::CWirelessPage(bool secondRadio, QWidget *parent)
             m_surveyList[radio] = list;
         }
     });
-    if (!m_secondRadio) {
-        // One radio: the first page serves it, and the selector offers it alone.
-        BandSelector()->clear();
-        BandSelector()->addItem(QStringLiteral("IEEE 802.11g"));
-        BandSelector()->setEnabled(false);
-    }
-    BandSelector()->setCurrentIndex(0);
 }
 
-void CWirelessPage::BuildWds(int radio, QFormLayout *form, QWidget *page)
+void CWirelessPage::OnSelchangeBand()
 {
-    auto *group = new QGroupBox(page);
-    group->setObjectName(QLatin1String(kWdsGroupName[radio]));
-    auto *grid = new QGridLayout(group);
-    grid->addWidget(new QLabel(tr("Remote AP MAC Address"), group), 0, 0, 1, 4);
-    static const QRegularExpression hex(QStringLiteral("[0-9A-Fa-f]{0,12}"));
-    for (int k = 0; k < TrvWirelessMib::kWdsPartners; ++k) {
-        auto *mac = new QLineEdit(group);
-        mac->setObjectName(QLatin1String(kWdsMacNames[radio][k]));
-        mac->setMaxLength(kMacDigits);
-        mac->setValidator(new QRegularExpressionValidator(hex, mac));
-        grid->addWidget(mac, 1 + k / 4, k % 4);
-    }
-    form->addRow(group);
+    const int band = BandSelector()->currentIndex();
+    if (band < 0 || band > 1)
+        return;
+    m_stack->setCurrentIndex(band);
+    m_radios[band]->ApplyApModeLayout();
+}
+
+void CWirelessPage::PrepareRequests()
+{
+    CPluginPage::PrepareRequests();
+    for (CWirelessRadioPage *radio : m_radios)
+        radio->PrepareForLoad();
 }
 
 QLineEdit *CWirelessPage::WdsMac(int radio, int index) const
 {
-    return BandField<QLineEdit>(radio, kWdsMacNames[radio][index]);
+    return m_radios[radio]->WdsMac(index);
 }
 
 void CWirelessPage::BlankZeroWdsMacs(int radio)
 {
-    for (int k = 0; k < TrvWirelessMib::kWdsPartners; ++k) {
-        if (WdsMac(radio, k)->text() == QLatin1String(kNoPartner))
-            WdsMac(radio, k)->clear();
-    }
+    m_radios[radio]->BlankZeroWdsMacs();
 }
 
 void CWirelessPage::OnSurveyRowClick(int radio)
 {
-    CNotifyListCtrl *list = SurveyList(radio);
-    const int row = list->SelectedRow();
-    if (row < 0)
-        return;
-    const QString bssid = list->ItemText(row, TrvWirelessMib::SurveyBssid).toUpper();
-    QLineEdit *empty = nullptr;
-    for (int k = 0; k < TrvWirelessMib::kWdsPartners; ++k) {
-        QLineEdit *field = WdsMac(radio, k);
-        if (field->text().toUpper() == bssid) {
-            ModalSeam::Information(this, tr("The same MAC address has been added!"));
-            return;
-        }
-        if (!empty && field->text().isEmpty())
-            empty = field;
-    }
-    if (empty)
-        empty->setText(bssid);
+    m_radios[radio]->OnSurveyRowClick();
 }
 
+// The radio tables have arrived: the device-wide servers follow one after
+// another, then the pages show what was read.
 void CWirelessPage::OnLoaded(const SnmpResult &result)
 {
     Q_UNUSED(result);
-    for (int radio = 0; radio < (m_secondRadio ? 2 : 1); ++radio)
-        BlankZeroWdsMacs(radio);
+    if (m_closing || !m_secStatus)
+        return;
+    for (CPageBinder *binder : {m_secStatus, m_secRadius, m_secAccounting, m_accounting})
+        AimAtModuleAgent(binder);
+    m_secStatusRead = false;
+    m_accounting->SetMode(CPageBinderBase::Asynchronous);
+    TrvPages::LoadInTurn(
+        this, {m_secStatus, m_secRadius, m_secAccounting, m_accounting},
+        [this](CPageBinder *binder, const SnmpResult &outcome) {
+            // A device without the secondary servers answers with an error:
+            // the pages hide those groups, and nothing is said.
+            if (binder == m_secStatus)
+                m_secStatusRead = outcome.code == 0;
+            else if (binder == m_accounting && outcome.code != 0)
+                ShowStatus(outcome.message);
+        },
+        [this] {
+            m_accounting->SetMode(CPageBinderBase::Synchronous);
+            for (CWirelessRadioPage *radio : m_radios) {
+                radio->m_secondaryServers = m_secStatusRead ? 1 : 0;
+                radio->m_groupKeyText = radio->Edit(R::GroupKey)->text();
+            }
+            for (int radio = 0; radio < (m_secondRadio ? 2 : 1); ++radio) {
+                m_radios[radio]->BlankZeroWdsMacs();
+                m_radios[radio]->FillSecurityView();
+            }
+            MirrorSecuritySettings();
+            OnSelchangeBand();
+            if (m_multiSsid)
+                m_multiSsid->LoadForWirelessPage();
+        });
 }
 
-void CWirelessPage::BuildSiteSurvey(int radio, QFormLayout *form, QWidget *page)
+void CWirelessPage::MirrorSecuritySettings()
 {
-    auto *refresh = new CNotifyComboBox(page);
-    refresh->setObjectName(QLatin1String(kSurveyRefreshName));
-    refresh->hide();
-    auto *group = new QGroupBox(tr("Site Survey"), page);
-    group->setObjectName(QLatin1String(kSurveyGroupName[radio]));
-    auto *lines = new QVBoxLayout(group);
-    auto *list = new CNotifyListCtrl(group);
-    list->setObjectName(QLatin1String(kSurveyListName[radio]));
-    for (int c = 0; c < int(std::size(kSurveyColumns)); ++c)
-        list->InsertColumn(c, tr(kSurveyColumns[c].title), kSurveyColumns[c].width);
-    lines->addWidget(list);
-    auto *scan = new QPushButton(tr("Scan"), group);
-    scan->setObjectName(QLatin1String(kScanName[radio]));
-    lines->addWidget(scan, 0, Qt::AlignLeft);
-    form->addRow(group);
-    connect(scan, &QPushButton::clicked, this, [this, radio] { StartSiteSurvey(radio); });
-    connect(list, &CNotifyListCtrl::Clicked, this, [this, radio](int) { OnSurveyRowClick(radio); });
-    auto *apMode = BandField<CNotifyComboBox>(radio, "apMode");
-    connect(apMode, &QComboBox::currentIndexChanged, this, [this, radio] { ShowWdsSections(radio); });
-    // A new AP mode lists the survey again under that mode's filter.
-    connect(apMode, &CNotifyComboBox::SelectionChanged, this, [this, radio] { OnApModeChosen(radio); });
-    ShowWdsSections(radio);
+    m_radios[0]->MirrorSecurityInto(m_secondRadio ? m_radios[1] : nullptr);
 }
+
+void CWirelessPage::SetInfoPage(CInfoPage *page)
+{
+    m_info = page;
+}
+
+void CWirelessPage::SetPerformancePage(CPerformancePage *page)
+{
+    m_performance = page;
+}
+
+void CWirelessPage::SetMultiSsidPage(CMultiSsidPage *page)
+{
+    m_multiSsid = page;
+    if (page)
+        connect(page, &CMultiSsidPage::TableReadForWirelessPage, this, &CWirelessPage::UpdateKeySlots,
+                Qt::UniqueConnection);
+}
+
+// A radio's WEP key slots 2 and 3 belong to WPA while an enabled Multi-SSID
+// of the radio (not the primary SSID) uses WPA with encryption.
+void CWirelessPage::UpdateKeySlots()
+{
+    const CNotifyListCtrl *table = m_multiSsid ? m_multiSsid->TableList() : nullptr;
+    for (int radio = 0; radio < (m_secondRadio ? 2 : 1); ++radio) {
+        bool wpa = false;
+        for (int row = 0; table && row < table->RowCount() && !wpa; ++row) {
+            const QString auth = table->ItemText(row, 4);
+            wpa = table->ItemText(row, 0) == QString::number(radio + 1) && table->ItemText(row, 1) != QLatin1String("1")
+                  && m_radios[radio]->m_mssidActive == 1 && table->ItemText(row, 2).contains(QLatin1String("Enable"))
+                  && table->ItemText(row, 5).contains(QLatin1String("Enable"))
+                  && !auth.contains(QLatin1String("Open")) && !auth.contains(QLatin1String("Shared"));
+        }
+        m_radios[radio]->LimitKeySlots(wpa);
+    }
+}
+
+int CWirelessPage::MssidFlag(int radio) const
+{
+    return m_radios[radio]->m_mssidActive;
+}
+
+void CWirelessPage::SetMssidFlag(int radio, int on)
+{
+    m_radios[radio]->m_mssidActive = on ? 1 : 0;
+}
+
+bool CWirelessPage::RadioMssidOn(int radio) const
+{
+    // Each radio's own Multi-SSID state, on one radio as on two.
+    const QComboBox *state = m_multiSsid ? m_multiSsid->State(radio) : nullptr;
+    return state && state->currentIndex() == 1;
+}
+
+int CWirelessPage::MssidWdsSupport() const
+{
+    return m_info ? m_info->MssidWdsSupport() : 0;
+}
+
+bool CWirelessPage::DataRateControlled(int radio) const
+{
+    if (!m_performance || !m_performance->DataRateControl())
+        return false;
+    const auto *box = m_performance->findChild<QCheckBox *>(QStringLiteral("rateControl%1").arg(radio + 1));
+    return box && box->isChecked();
+}
+
+QComboBox *CWirelessPage::AccountingStatusBox() const { return m_radios[0]->PlainCombo(R::AccMode); }
+QLineEdit *CWirelessPage::AccountingServerField() const { return m_radios[0]->Edit(R::AccServer); }
+QLineEdit *CWirelessPage::AccountingPortField() const { return m_radios[0]->Edit(R::AccPort); }
 
 void CWirelessPage::OnApModeChosen(int radio)
 {
-    const int mode = ApModeSelector(radio)->currentIndex();
-    // Each radio's own Multi-SSID state, on one radio as on two.
-    const QComboBox *state = m_multiSsid ? m_multiSsid->State(radio) : nullptr;
-    const bool mssidOn = state && state->currentIndex() == 1;
-    const QString band = radio == 0 && m_secondRadio ? QStringLiteral("IEEE802.11a") : QStringLiteral("IEEE802.11g");
-    if (mode == kFirstWdsMode || mode == kLastWdsMode) {
-        const bool together = mode == kFirstWdsMode && m_info && m_info->MssidWdsSupport() != 0;
-        if (mssidOn && !together) {
-            ModalSeam::Information(this, tr("If you select \"%1\" mode,%2 MSSID will be disabled!")
-                                             .arg(ApModeSelector(radio)->currentText(), band));
-        }
-        m_mssidFlags[radio] = 0;
-    } else {
-        m_mssidFlags[radio] = mssidOn ? 1 : 0;
-    }
-    LoadSiteSurvey(radio);
+    m_radios[radio]->OnSelchangeApMode();
 }
 
 CNotifyListCtrl *CWirelessPage::SurveyList(int radio) const
 {
-    return BandField<CNotifyListCtrl>(radio, kSurveyListName[radio]);
+    return m_radios[radio]->As<CNotifyListCtrl>(R::SurveyList);
 }
 
 QPushButton *CWirelessPage::ScanButton(int radio) const
 {
-    return BandField<QPushButton>(radio, kScanName[radio]);
-}
-
-void CWirelessPage::ShowWdsSections(int radio)
-{
-    const QString mode = BandField<QComboBox>(radio, "apMode")->currentText();
-    const bool wds = mode.contains(QLatin1String("WDS"));
-    if (auto *group = BandField<QWidget>(radio, kSurveyGroupName[radio]))
-        group->setVisible(wds);
-    if (auto *group = BandField<QGroupBox>(radio, kWdsGroupName[radio])) {
-        group->setVisible(wds);
-        group->setTitle(mode);
-    }
+    return m_radios[radio]->As<QPushButton>(R::Scan);
 }
 
 int CWirelessPage::StartSiteSurvey(int radio)
 {
     if (!m_surveyRefresh || radio < 0 || radio > (m_secondRadio ? 1 : 0))
         return 0;
-    for (int r = 0; r < (m_secondRadio ? 2 : 1); ++r) {
-        BandField<QComboBox>(r, kSurveyRefreshName)->setCurrentIndex(r == radio ? 1 : 0);
-        m_surveyRefresh->VarList().GetAt(r)->access = r == radio ? AccessReadWrite : AccessInvalid;
+    for (int r = 0; r < 2; ++r) {
+        const bool on = r == radio && r < (m_secondRadio ? 2 : 1);
+        m_radios[r]->Combo(R::SurveyRefresh)->setCurrentIndex(on ? 1 : 0);
+        m_surveyRefresh->VarList().GetAt(r)->access = on ? AccessReadWrite : AccessInvalid;
     }
-    if (!m_secondRadio)
-        m_surveyRefresh->VarList().GetAt(1)->access = AccessInvalid;
     ScanButton(radio)->setEnabled(false);
     SetSurveyControlsEnabled(false);
     ShowStatus(tr("Detect..."));
@@ -398,7 +439,7 @@ void CWirelessPage::OnSiteSurveyStarted(const SnmpResult &result)
     }
     ShowStatus(tr("Reresh..."));
     for (int r = 0; r < (m_secondRadio ? 2 : 1); ++r) {
-        auto *refresh = BandField<QComboBox>(r, kSurveyRefreshName);
+        QComboBox *refresh = m_radios[r]->Combo(R::SurveyRefresh);
         if (refresh->currentIndex() == 1) {
             LoadSiteSurvey(r);
             refresh->setCurrentIndex(0);
@@ -414,8 +455,8 @@ void CWirelessPage::LoadSiteSurvey(int radio)
         return;
     CListBinder *list = m_surveyList[radio];
     list->SetRowNumber(1);
-    const bool wds = BandField<QComboBox>(radio, "apMode")->currentText().contains(QLatin1String("WDS"));
-    list->SetKeyEntry(wds ? TrvWirelessMib::SurveySupportWds : -1);
+    const bool wds = ApModeSelector(radio)->currentText().contains(QLatin1String("WDS"));
+    list->SetKeyEntry(wds ? SurveySupportWds : -1);
     list->SetSkipText(QStringLiteral("0"));
     AimAtModuleAgent(list);
     list->SetStatusBar(StatusBar());
@@ -442,8 +483,9 @@ void CWirelessPage::SetSurveyControlsEnabled(bool enabled)
 
 bool CWirelessPage::OwnRequestsBusy() const
 {
-    for (const CPageBinder *binder : {m_surveyRefresh, static_cast<CPageBinder *>(m_surveyList[0]),
-                                      static_cast<CPageBinder *>(m_surveyList[1]), m_apMode, m_accounting}) {
+    for (const CPageBinder *binder :
+         {m_surveyRefresh, static_cast<CPageBinder *>(m_surveyList[0]), static_cast<CPageBinder *>(m_surveyList[1]),
+          m_apMode, m_accounting, m_secStatus, m_secRadius, m_secAccounting}) {
         if (binder && binder->IsBusy())
             return true;
     }
@@ -452,17 +494,17 @@ bool CWirelessPage::OwnRequestsBusy() const
 
 CNotifyComboBox *CWirelessPage::ApModeSelector(int radio) const
 {
-    return BandField<CNotifyComboBox>(radio, "apMode");
+    return m_radios[radio]->Combo(R::ApMode);
 }
 
 QCheckBox *CWirelessPage::AutoChannelScanBox(int radio) const
 {
-    return BandField<QCheckBox>(radio, "autoChannelScan");
+    return m_radios[radio]->As<QCheckBox>(R::AutoScan);
 }
 
 QComboBox *CWirelessPage::KeyWepTypeBox(int radio) const
 {
-    return BandField<QComboBox>(radio, "keyWepType");
+    return m_radios[radio]->PlainCombo(R::WepKeyType);
 }
 
 int CWirelessPage::LoadApMode()
@@ -503,15 +545,10 @@ CNotifyComboBox *CWirelessPage::BandSelector() const
     return FieldAs<CNotifyComboBox>("band");
 }
 
-template <class T> T *CWirelessPage::BandField(int radio, const char *name) const
-{
-    return m_bandPages[radio]->findChild<T *>(QLatin1String(name));
-}
-
 int CWirelessPage::BandOf(const QWidget *field) const
 {
     for (int radio = 0; radio < 2; ++radio) {
-        if (field && m_bandPages[radio]->isAncestorOf(field))
+        if (field && m_radios[radio]->isAncestorOf(field))
             return radio;
     }
     return -1;
@@ -520,7 +557,7 @@ int CWirelessPage::BandOf(const QWidget *field) const
 PageCheck CWirelessPage::Check()
 {
     for (const auto &check : {&CWirelessPage::CheckSsid, &CWirelessPage::CheckSecurity}) {
-        for (int radio = 0; radio < 2; ++radio) {
+        for (int radio = 0; radio < (m_secondRadio ? 2 : 1); ++radio) {
             PageCheck refusal = (this->*check)(radio);
             if (!refusal.Passed())
                 return refusal;
@@ -531,7 +568,7 @@ PageCheck CWirelessPage::Check()
 
 PageCheck CWirelessPage::CheckSsid(int radio) const
 {
-    auto *field = BandField<QLineEdit>(radio, "ssid");
+    auto *field = m_radios[radio]->Edit(R::Ssid);
     const QString ssid = field->text();
     const QString tag = QLatin1String(kRadioTag[radio]);
     if (ssid.startsWith(QLatin1Char(' ')))
@@ -548,39 +585,39 @@ PageCheck CWirelessPage::CheckSsid(int radio) const
 
 PageCheck CWirelessPage::CheckSecurity(int radio) const
 {
-    const QString auth = BandField<QComboBox>(radio, "authentication")->currentText();
+    const QString auth = m_radios[radio]->PlainCombo(R::AuthValue)->currentText();
     if (IsWpa(auth)) {
         if (IsEnterprise(auth)) {
-            auto *server = BandField<QLineEdit>(radio, "radiusServer");
+            auto *server = m_radios[radio]->Edit(R::RadiusServer);
             if (!PluginPages::IsValidIpAddress(server->text()))
                 return {tr("Please Input valid IP address!"), server};
-            auto *port = BandField<QLineEdit>(radio, "radiusPort");
+            auto *port = m_radios[radio]->Edit(R::RadiusPort);
             if (!InRange(port->text(), 1, kMaxPort))
                 return {tr("Please input a number between 1 and 65535."), port};
         } else if (IsPersonal(auth)) {
-            auto *phrase = BandField<QLineEdit>(radio, "passPhrase");
+            auto *phrase = m_radios[radio]->Edit(R::PassPhrase);
             const int length = int(phrase->text().size());
             if (length < kMinPassPhrase || length > kMaxPassPhrase)
                 return {tr("The length of 802.%1 PassPhrase is between 8 and 63.")
                             .arg(QLatin1String(kRadioTag[radio])),
                         phrase};
         }
-        auto *interval = BandField<QLineEdit>(radio, "groupKeyInterval");
+        auto *interval = m_radios[radio]->Edit(R::GroupKey);
         if (!InRange(interval->text(), kMinGroupKeyInterval, kMaxGroupKeyInterval))
             return {tr("The range of 'Group Key Update Interval' is 300 to 18000."), interval, false,
                     QLatin1String(Trv4610::ModelName())};
         return PageCheck::Pass();
     }
-    if (!IsOpenOrShared(auth) || BandField<QComboBox>(radio, "wep")->currentIndex() != kWepEnabled)
+    if (!IsOpenOrShared(auth) || m_radios[radio]->PlainCombo(R::Encryption)->currentIndex() != kWepEnabled)
         return PageCheck::Pass();
-    auto *keyIndex = BandField<QComboBox>(radio, "keyIndex");
-    const int key = keyIndex->currentIndex();
+    auto *keyIndex = m_radios[radio]->PlainCombo(R::ValidKey);
+    const int key = m_radios[radio]->ActiveKey();
     if (key < 0 || key > 3) {
         PageCheck refusal{tr("Please select key index"), keyIndex};
         refusal.bringToFront = false;
         return refusal;
     }
-    auto *field = BandField<QLineEdit>(radio, kKeyNames[key]);
+    QLineEdit *field = m_radios[radio]->Key(key);
     if (field->text().size() != field->maxLength())
         return {tr("The Length of the %1 key in IEEE802.%2 must be %3!")
                     .arg(QLatin1String(kKeyOrdinal[key]), QLatin1String(kRadioTag[radio]))
@@ -592,14 +629,14 @@ PageCheck CWirelessPage::CheckSecurity(int radio) const
 QStringList CWirelessPage::SecurityKeys(int radio) const
 {
     const QString r = QStringLiteral("config/%1/").arg(QLatin1String(kRadioLetter[radio]));
-    const QString auth = BandField<QComboBox>(radio, "authentication")->currentText();
+    const QString auth = m_radios[radio]->PlainCombo(R::AuthValue)->currentText();
     QStringList keys;
     if (IsOpenOrShared(auth)) {
         keys << r + QStringLiteral("wep_status");
-        if (BandField<QComboBox>(radio, "wep")->currentIndex() == kWepEnabled) {
+        if (m_radios[radio]->PlainCombo(R::Encryption)->currentIndex() == kWepEnabled) {
             keys << r + QStringLiteral("active_key_index") << r + QStringLiteral("wepkey/wepkey_entry/len")
                  << r + QStringLiteral("wepkey/wepkey_entry:%1/value")
-                            .arg(BandField<QComboBox>(radio, "keyIndex")->currentIndex() + 1);
+                            .arg(m_radios[radio]->ActiveKey() + 1);
         }
     } else if (Contains(auth, "WPA")) {
         keys << r + QStringLiteral("cipher_type") << r + QStringLiteral("group_key_update_interval");
@@ -609,7 +646,7 @@ QStringList CWirelessPage::SecurityKeys(int radio) const
         else if (IsPersonal(auth))
             keys << r + QStringLiteral("passphrase");
     }
-    const int apMode = BandField<QComboBox>(radio, "apMode")->currentIndex();
+    const int apMode = m_radios[radio]->PlainCombo(R::ApMode)->currentIndex();
     if (apMode >= kFirstWdsMode && apMode <= kLastWdsMode)
         keys << r + QStringLiteral("root_mac_set");
     return keys;

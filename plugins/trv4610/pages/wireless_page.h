@@ -2,12 +2,16 @@
 
 #include "plugins/shell/plugin_page.h"
 
+#include <QPointer>
+
 #include <array>
 
 class CListBinder;
 class CMainView;
 class CInfoPage;
 class CMultiSsidPage;
+class CPerformancePage;
+class CWirelessRadioPage;
 class CNotifyListCtrl;
 class QPushButton;
 class CNotifyComboBox;
@@ -17,31 +21,56 @@ class QComboBox;
 class QLineEdit;
 class QStackedWidget;
 
-// The Wireless page: the settings of each radio on a band page of its own
-// (object names "802.11a" and "802.11g"), the band selector choosing which
-// one shows. Its checks need the Multi-SSID page: a primary SSID must not be
-// one of the radio's enabled Multi-SSIDs.
+// The Wireless page: the settings of each radio on a radio page of its own
+// (CWireless11aPage "802.11a", CWireless11gPage "802.11g"), the band
+// selector choosing which one shows. The page owns every binder of both
+// radio pages, reads both radios and runs the site survey. Its checks need
+// the Multi-SSID page: a primary SSID must not be one of the radio's enabled
+// Multi-SSIDs.
 class CWirelessPage : public CPluginPage
 {
     Q_OBJECT
 public:
-    // WEP keys are this long (hexadecimal digits of a 128-bit key).
-    static constexpr int kWepKeyLength = 26;
-
     // Both radios when the revision has two (Trv4610::IsDualBand()).
     explicit CWirelessPage(QWidget *parent = nullptr);
     // One radio or two, as a revision profile decides.
     CWirelessPage(bool secondRadio, QWidget *parent);
+    // Ends the page's own reads before the page goes: their completions
+    // must not reach a page half taken apart.
+    ~CWirelessPage() override;
 
     void SetView(CMainView *view) { m_view = view; }
     CMainView *View() const { return m_view; }
-    void SetMultiSsidPage(CMultiSsidPage *page) { m_multiSsid = page; }
+    // The Multi-SSID page; its table read for this page ends in UpdateKeySlots.
+    void SetMultiSsidPage(CMultiSsidPage *page);
     // Where the device's Multi-SSID-with-WDS support is read.
-    void SetInfoPage(CInfoPage *page) { m_info = page; }
+    void SetInfoPage(CInfoPage *page);
+    // Where the data-rate control of each radio is read.
+    void SetPerformancePage(CPerformancePage *page);
     // The user chose an AP mode on a radio's page: warns when it switches
     // the radio's Multi-SSID off, keeps the radio's Multi-SSID flag, and
     // lists the survey again under the mode's filter.
     void OnApModeChosen(int radio);
+    // The radio pages (0 the first radio, 1 the second).
+    CWirelessRadioPage *RadioPage(int radio) const { return m_radios[radio]; }
+    // What the radio pages ask: the radio's Multi-SSID state on the
+    // Multi-SSID page, the device's Multi-SSID-with-WDS support, whether the
+    // radio's data rate is under control (the warning of a WDS mode).
+    bool RadioMssidOn(int radio) const;
+    int MssidWdsSupport() const;
+    bool DataRateControlled(int radio) const;
+    // The first radio's accounting fields, which the Multi-SSID page shares.
+    QComboBox *AccountingStatusBox() const;
+    QLineEdit *AccountingServerField() const;
+    QLineEdit *AccountingPortField() const;
+    // The valid-key choices of each radio: "First" and "Fourth" only while
+    // an enabled Multi-SSID of the radio uses WPA (the Multi-SSID table).
+    void UpdateKeySlots();
+    // Copies the first radio's security fields into the 802.1x sections and
+    // its device-wide server settings into every copy.
+    void MirrorSecuritySettings();
+    // Shows the radio page of the band selector's choice.
+    void OnSelchangeBand();
     // Entry 0 the first radio, 1 the second.
     CNotifyComboBox *BandSelector() const;
     // The band (radio) whose page holds `field`; -1 for none.
@@ -64,8 +93,8 @@ public:
     CPageBinder *GetAccountingBinder() const { return m_accounting; }
     // Whether a radio's Multi-SSID is switched on, as the Multi-SSID page
     // last showed it.
-    int MssidFlag(int radio) const { return m_mssidFlags[radio]; }
-    void SetMssidFlag(int radio, int on) { m_mssidFlags[radio] = on ? 1 : 0; }
+    int MssidFlag(int radio) const;
+    void SetMssidFlag(int radio, int on);
 
     // Site survey of a radio (0 the first, 1 the second): sets the radio's
     // refresh object, then walks its survey table into the radio's list.
@@ -94,25 +123,35 @@ public:
 
 protected:
     bool OwnRequestsBusy() const override;
+    void PrepareRequests() override;
     void OnLoaded(const SnmpResult &result) override;
 
 private:
-    void BuildWds(int radio, class QFormLayout *form, QWidget *page);
-    void BuildSiteSurvey(int radio, class QFormLayout *form, QWidget *page);
-    void ShowWdsSections(int radio);
+    void CreateBinders();
     void SetSurveyControlsEnabled(bool enabled);
     void OnSiteSurveyStarted(const SnmpResult &result);
     void OnSiteSurveyLoaded(const SnmpResult &result);
-    template <class T> T *BandField(int radio, const char *name) const;
     PageCheck CheckSsid(int radio) const;
     PageCheck CheckSecurity(int radio) const;
     QStringList SecurityKeys(int radio) const;
 
     CMainView *m_view = nullptr;
-    CMultiSsidPage *m_multiSsid = nullptr;
-    CInfoPage *m_info = nullptr;
-    std::array<QWidget *, 2> m_bandPages{};
-    std::array<int, 2> m_mssidFlags{};
+    // Pages of the same window, which may go first when it closes.
+    QPointer<CMultiSsidPage> m_multiSsid;
+    QPointer<CInfoPage> m_info;
+    QPointer<CPerformancePage> m_performance;
+    QStackedWidget *m_stack = nullptr;
+    std::array<CWirelessRadioPage *, 2> m_radios{};
+    CPageBinder *m_basic = nullptr;
+    CPageBinder *m_security = nullptr;
+    CPageBinder *m_wepKeys = nullptr;
+    CPageBinder *m_secRadius = nullptr;
+    CPageBinder *m_secAccounting = nullptr;
+    CPageBinder *m_secStatus = nullptr;
+    // Whether the last read of the secondary-server status succeeded.
+    bool m_secStatusRead = false;
+    // Set while the page is taken apart.
+    bool m_closing = false;
     CPageBinder *m_apMode = nullptr;
     CPageBinder *m_accounting = nullptr;
     CPageBinder *m_wdsMac = nullptr;

@@ -517,7 +517,7 @@ TEST_F(RadioTest, TheWirelessPageReadsAndWritesTheApModesOtherPagesUse)
     EXPECT_FALSE(wireless->AutoChannelScanBox(1)->isChecked());
     EXPECT_EQ(wireless->KeyWepTypeBox(1)->currentText(), QStringLiteral("Dynamic"));
     EXPECT_EQ(wireless->LoadAccounting(), 1);
-    EXPECT_EQ(wireless->findChild<QComboBox *>(QStringLiteral("accountingStatus"))->currentText(), QStringLiteral("Enable"));
+    EXPECT_EQ(wireless->AccountingStatusBox()->currentText(), QStringLiteral("Enable"));
 
     // The Performance page follows: automatic scan fixes the first radio's channel.
     RefreshPerformance();
@@ -534,6 +534,35 @@ TEST_F(RadioTest, TheWirelessPageReadsAndWritesTheApModesOtherPagesUse)
     ASSERT_TRUE(sim->Down(QLatin1String(kDevice)));
     EXPECT_EQ(wireless->LoadApMode(), 0);
     EXPECT_FALSE(Status().isEmpty());
+}
+
+// A WDS mode warns that the data rate will be disabled only while the
+// device answered the data-rate-control read and that radio's box is ticked.
+TEST_F(RadioTest, AWdsModeWarnsOfTheDataRateOnlyWhileItIsControlled)
+{
+    RefreshPerformance();
+    ASSERT_TRUE(performance->DataRateControl());
+    wireless->SetPerformancePage(performance);
+    const struct
+    {
+        int radio;
+        bool ticked;
+        int mode;
+        const char *warning;    // null: none
+    } cases[] = {{0, true, 2, "If you select 'WDS', Data rate will be disabled!"},
+                 {0, true, 1, "If you select 'WDS with AP', Data rate will be disabled!"},
+                 {0, true, 0, nullptr},
+                 {0, false, 2, nullptr},
+                 {1, true, 2, "If you select 'WDS', Data rate will be disabled!"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "radio " << c.radio << " ticked " << c.ticked << " mode " << c.mode);
+        In<QCheckBox>(performance, c.radio == 0 ? "rateControl1" : "rateControl2")->setChecked(c.ticked);
+        boxes.clear();
+        wireless->ApModeSelector(c.radio)->setCurrentIndex(c.mode);
+        wireless->OnApModeChosen(c.radio);
+        ASSERT_TRUE(Idle());
+        EXPECT_EQ(BoxTexts(), c.warning ? QStringList{QLatin1String(c.warning)} : QStringList());
+    }
 }
 
 // ---- Rogue AP ------------------------------------------------------------

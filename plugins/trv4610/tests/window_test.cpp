@@ -257,7 +257,7 @@ TEST_F(Trv4610Window, NavigationChoosesAndRefreshesPages)
     ClickItem(frame, 1, QStringLiteral("Wireless"));
     EXPECT_EQ(Title(frame), QStringLiteral("Wireless"));
     EXPECT_EQ(VisiblePage(frame), Page(frame, QStringLiteral("Wireless")));
-    ASSERT_TRUE(WaitUntilValue(frame, QStringLiteral("ssid"), QStringLiteral("Norvale-A")));
+    ASSERT_TRUE(WaitUntilValue(frame, QStringLiteral("1162"), QStringLiteral("Norvale-A")));
     Grab(frame, QStringLiteral("trv4610_wireless.png"));
 
     ClickItem(frame, 4, QStringLiteral("Client Information"));
@@ -323,7 +323,7 @@ TEST_F(Trv4610Window, TheHostsPollsLeaveTheWindowOnItsDevice)
     // A client poll names no device: it passes each device with its call.
     Plugin().setSnmpParameter(0, "public", "private", sim->SnmpPort(), 100);
     ClickItem(frame, 1, QStringLiteral("Wireless"));
-    EXPECT_TRUE(WaitUntilValue(frame, QStringLiteral("ssid"), QStringLiteral("Norvale-A")))
+    EXPECT_TRUE(WaitUntilValue(frame, QStringLiteral("1162"), QStringLiteral("Norvale-A")))
         << frame->statusBar()->currentMessage().toStdString();
 }
 
@@ -366,7 +366,7 @@ protected:
         if (!frame)
             return nullptr;
         ClickItem(frame, 1, QStringLiteral("Wireless"));
-        EXPECT_TRUE(WaitUntilValue(frame, QStringLiteral("passPhrase"), QStringLiteral("green field 42")));
+        EXPECT_TRUE(WaitUntilValue(frame, QStringLiteral("1103"), QStringLiteral("green field 42")));
         ClickItem(frame, 1, QStringLiteral("LAN"));
         EXPECT_TRUE(WaitUntilValue(frame, QStringLiteral("ipAddress"), QStringLiteral("127.1.0.1")));
         boxes.texts.clear();
@@ -409,7 +409,7 @@ TEST_F(Trv4610Apply, HandsTheHostTheApplyAndGivesItItsInputBack)
 struct ApplyCase
 {
     const char *radio;       // "802.11a" or "802.11g"; null: the LAN page
-    const char *field;
+    const char *field;       // the control's id on its radio page
     const char *value;
     const char *message;
     const char *page;
@@ -445,11 +445,11 @@ TEST_P(Trv4610ApplyChecks, RefusesWithTheOffendingPageInFront)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, Trv4610ApplyChecks, ::testing::Values(
-    ApplyCase{"802.11a", "ssid", " lead", "The first character can't be blank.", "Wireless"},
-    ApplyCase{"802.11a", "ssid", "abcdefghijklmnopqrstuvwxyz0123456", "The Max Length of SSID is 32 in 11a!", "Wireless"},
-    ApplyCase{"802.11g", "ssid", "", "Please Input SSID in 11g!", "Wireless"},
-    ApplyCase{"802.11g", "passPhrase", "short", "The length of 802.11g PassPhrase is between 8 and 63.", "Wireless"},
-    ApplyCase{"802.11g", "groupKeyInterval", "299", "The range of 'Group Key Update Interval' is 300 to 18000.", "Wireless"},
+    ApplyCase{"802.11a", "1162", " lead", "The first character can't be blank.", "Wireless"},
+    ApplyCase{"802.11a", "1162", "abcdefghijklmnopqrstuvwxyz0123456", "The Max Length of SSID is 32 in 11a!", "Wireless"},
+    ApplyCase{"802.11g", "1008", "", "Please Input SSID in 11g!", "Wireless"},
+    ApplyCase{"802.11g", "1103", "short", "The length of 802.11g PassPhrase is between 8 and 63.", "Wireless"},
+    ApplyCase{"802.11g", "1100", "299", "The range of 'Group Key Update Interval' is 300 to 18000.", "Wireless"},
     ApplyCase{nullptr, "subnetMask", "255.0.255.0", "Please input valid Subnet Mask.", "LAN"},
     ApplyCase{nullptr, "gateway", "127.0.0.1", "Please input valid Gateway.", "LAN"}));
 
@@ -457,7 +457,7 @@ TEST_F(Trv4610Apply, AnSsidOfThirtyTwoCharactersPasses)
 {
     QMainWindow *frame = OpenReady();
     ASSERT_NE(frame, nullptr);
-    Band(frame, 0)->findChild<QLineEdit *>(QStringLiteral("ssid"))->setText(QString(32, QLatin1Char('s')));
+    Band(frame, 0)->findChild<QLineEdit *>(QStringLiteral("1162"))->setText(QString(32, QLatin1Char('s')));
     Apply(frame);
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(host.applies.size(), 1);

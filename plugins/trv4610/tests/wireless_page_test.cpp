@@ -11,6 +11,7 @@
 #include "plugins/trv4610/pages/info_page.h"
 #include "plugins/trv4610/pages/multi_ssid_page.h"
 #include "plugins/trv4610/pages/wireless_page.h"
+#include "plugins/trv4610/pages/wireless_radio_page.h"
 #include "plugins/trv4610/tests/page_test_support.h"
 #include "plugins/trv4610/wireless_tables.h"
 #include "tests/apsim/simulator_process.h"
@@ -365,6 +366,58 @@ TEST_F(WirelessTest, ARefreshShowsThePartnersAndBlanksTheEmptyOnes)
     EXPECT_TRUE(Sets().isEmpty());
 }
 
+// A refresh learns whether the device knows the secondary servers: with
+// them, their settings show in all four places of both radios and the
+// Enterprise layout shows their groups; without them (the objects left out)
+// the groups stay hidden and nothing is said. A refresh sends no set.
+TEST_F(WirelessTest, ARefreshFindsTheSecondaryServersOrTheirAbsence)
+{
+    using R = CWirelessRadioPage;
+    const QString prefix = QStringLiteral("1.3.6.1.4.1.38517.10.37.25.2.1.3.3.");
+    ASSERT_TRUE(sim->SetValue(QLatin1String(kDevice), prefix + QStringLiteral("2.1.1.16.1"), QLatin1Char('i'),
+                              QStringLiteral("1645")));
+    for (bool omitted : {false, true}) {
+        SCOPED_TRACE(omitted);
+        if (omitted) {
+            ASSERT_TRUE(sim->Omit(QLatin1String(kDevice), {prefix + QStringLiteral("2.1.1.15"),
+                                                           prefix + QStringLiteral("2.1.1.16"),
+                                                           prefix + QStringLiteral("2.1.1.17"),
+                                                           prefix + QStringLiteral("2.1.1.18"),
+                                                           prefix + QStringLiteral("3.2")}));
+        }
+        MakePage(true);
+        ASSERT_TRUE(page->Refresh());
+        ASSERT_TRUE(Idle());
+        for (int r = 0; r < 2; ++r) {
+            R *radio = page->RadioPage(r);
+            EXPECT_EQ(radio->m_secondaryServers, omitted ? 0 : 1) << r;
+            for (R::Control place : {R::SecRadiusPort, R::X(R::SecRadiusPort)})
+                EXPECT_EQ(radio->Edit(place)->text(), omitted ? QString() : QStringLiteral("1645")) << r;
+            radio->Combo(R::AuthValue)->setCurrentIndex(radio->Combo(R::AuthValue)->findText(QStringLiteral("WPA-Enterprise")));
+            radio->Combo(R::ApMode)->setCurrentIndex(0);
+            radio->ApplyApModeLayout();
+            EXPECT_EQ(radio->W(R::SecRadiusGroup)->isVisibleTo(radio), !omitted) << r;
+            EXPECT_TRUE(radio->W(R::PrimaryRadiusGroup)->isVisibleTo(radio)) << r;
+        }
+        EXPECT_TRUE(Sets().isEmpty());
+    }
+}
+
+// One radio: a refresh fills the first radio's page and leaves the second's
+// as it was; the band selector stays disabled.
+TEST_F(WirelessTest, ARefreshOfOneRadioLeavesTheSecondPageAlone)
+{
+    using R = CWirelessRadioPage;
+    MakePage(false);
+    ASSERT_TRUE(page->Refresh());
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(page->RadioPage(0)->Edit(R::Ssid)->text(), QStringLiteral("Norvale-A"));
+    for (R::Control c : {R::Ssid, R::ChannelList, R::PassPhrase, R::Key1})
+        EXPECT_TRUE(page->RadioPage(1)->Edit(c)->text().isEmpty()) << c;
+    EXPECT_FALSE(page->BandSelector()->isEnabled());
+    EXPECT_TRUE(Sets().isEmpty());
+}
+
 // A device that does not answer: the refresh ends at the connection test,
 // with its error shown, and the fields keep what they held.
 TEST_F(WirelessTest, AnUnreachableDeviceEndsTheRefreshAtTheConnectionTest)
@@ -441,6 +494,247 @@ TEST_F(WirelessTest, ApModeWarningsFollowTheRadiosMultiSsidStateAndSupport)
         wireless.OnApModeChosen(c.radio);
         EXPECT_EQ(boxes, c.box.isEmpty() ? QStringList() : QStringList{c.box});
         EXPECT_EQ(wireless.MssidFlag(c.radio), c.flag);
+    }
+}
+
+} // namespace
+
+// ------------------------------------------------------------ radio pages
+
+#include "common/controls/notify_ip_address_ctrl.h"
+#include "plugins/shell/input_edits.h"
+#include "plugins/shell/page_helpers.h"
+#include "plugins/trv4610/pages/wireless_radio_page.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+
+namespace {
+
+using R = CWirelessRadioPage;
+
+// Puts a radio page into an AP mode with the device's authentication
+// (its label) as a read would, and lays it out.
+void Show(R *radio, int apMode, const char *authentication, int secondaryServers = 0)
+{
+    radio->m_secondaryServers = secondaryServers;
+    radio->Combo(R::AuthValue)->setCurrentIndex(radio->Combo(R::AuthValue)->findText(QLatin1String(authentication)));
+    radio->Combo(R::ApMode)->setCurrentIndex(apMode);
+    radio->ApplyApModeLayout();
+}
+
+bool Shown(R *radio, R::Control c)
+{
+    return radio->W(c)->isVisibleTo(radio);
+}
+
+// AP mode and authentication kind decide the sections, their captions and
+// the secondary server groups, on both radios' pages alike.
+TEST(WirelessRadioPageTest, ApModeAndAuthenticationChooseTheSections)
+{
+    const struct
+    {
+        int apMode;
+        const char *auth;
+        int secondary;
+        R::Section section;
+        const char *caption;       // the RADIUS group's; null: not shown
+        bool phrase, servers, secondaryShown, wds;
+    } cases[] = {
+        {0, "WPA-Personal", 1, R::RadiusSection, "PassPhrase Settings", true, false, false, false},
+        {0, "WPA2-Enterprise", 0, R::RadiusSection, "Radius Server Settings", false, true, false, false},
+        {0, "WPA-Auto-Enterprise", 1, R::RadiusSection, "Radius Server Settings", false, true, true, false},
+        {0, "Open System", 1, R::KeySection, nullptr, false, false, false, false},
+        {0, "802.1x", 1, R::Dot1xSection, nullptr, false, false, true, false},
+        {0, "802.1x", 0, R::Dot1xSection, nullptr, false, false, false, false},
+        // The WDS modes offer no Enterprise kind: the first item stands.
+        {1, "WPA-Enterprise", 1, R::KeySection, nullptr, false, false, false, true},
+        {2, "WPA2-Personal", 0, R::RadiusSection, "PassPhrase Settings", true, false, false, true},
+    };
+    CWirelessPage page(true, nullptr);
+    for (int r = 0; r < 2; ++r) {
+        R *radio = page.RadioPage(r);
+        for (const auto &c : cases) {
+            SCOPED_TRACE(testing::Message() << "radio " << r << " mode " << c.apMode << " " << c.auth << " secondary "
+                                            << c.secondary);
+            Show(radio, c.apMode, c.auth, c.secondary);
+            EXPECT_EQ(radio->ShownSection(), c.section);
+            EXPECT_EQ(Shown(radio, R::KeyGroup), c.section == R::KeySection);
+            EXPECT_EQ(Shown(radio, R::RadiusGroup), c.section == R::RadiusSection);
+            EXPECT_EQ(Shown(radio, R::Dot1xGroup), c.section == R::Dot1xSection);
+            if (c.caption)
+                EXPECT_EQ(radio->Group(R::RadiusGroup)->title(), QLatin1String(c.caption));
+            if (c.section == R::RadiusSection) {
+                EXPECT_EQ(Shown(radio, R::PassPhrase), c.phrase);
+                EXPECT_EQ(Shown(radio, R::PrimaryRadiusGroup), c.servers);
+                EXPECT_EQ(Shown(radio, R::AccGroup), c.servers);
+                EXPECT_EQ(Shown(radio, R::SecRadiusGroup), c.secondaryShown);
+                EXPECT_EQ(Shown(radio, R::SecAccGroup), c.secondaryShown);
+            }
+            if (c.section == R::Dot1xSection) {
+                EXPECT_EQ(Shown(radio, R::XSecRadiusGroup), c.secondaryShown);
+                EXPECT_EQ(Shown(radio, R::XSecAccGroup), c.secondaryShown);
+            }
+            EXPECT_EQ(Shown(radio, R::WdsGroup), c.wds);
+            EXPECT_EQ(Shown(radio, R::SurveyGroup), c.wds);
+            EXPECT_FALSE(Shown(radio, R::RepeaterGroup));
+            if (c.wds) {
+                EXPECT_EQ(radio->Group(R::WdsGroup)->title(), radio->Combo(R::ApMode)->currentText());
+                EXPECT_FALSE(radio->W(R::AutoScan)->isEnabled());
+            }
+        }
+    }
+}
+
+// Every control is found by its dialog id on its radio's page.
+TEST(WirelessRadioPageTest, ControlsCarryTheirIdsPerRadio)
+{
+    CWirelessPage page(true, nullptr);
+    const struct
+    {
+        R::Control control;
+        const char *first, *second;
+    } cases[] = {{R::ApMode, "1040", "1528"},         {R::Ssid, "1162", "1008"},
+                 {R::AuthValue, "1123", "1088"},      {R::SecRadiusSecret, "1195", "1220"},
+                 {R::XSecAccPort, "1046", "1560"},    {R::Wds8, "1092", "1107"},
+                 {R::Scan, "1282", "1283"},           {R::WepKeyType, "1083", "1084"}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(page.RadioPage(0)->findChild<QWidget *>(QLatin1String(c.first)), page.RadioPage(0)->W(c.control));
+        EXPECT_EQ(page.RadioPage(1)->findChild<QWidget *>(QLatin1String(c.second)), page.RadioPage(1)->W(c.control));
+    }
+}
+
+// Key rules: Shared Key forces encryption on; two slots make "Fourth" key 4;
+// a key fresh from the device sizes by its hex digits, then shows as text.
+TEST(WirelessRadioPageTest, KeyRulesFollowChoicesAndKeyLengths)
+{
+    CWirelessPage page(true, nullptr);
+    for (int r = 0; r < 2; ++r) {
+        SCOPED_TRACE(r);
+        R *radio = page.RadioPage(r);
+        radio->Combo(R::Encryption)->setCurrentIndex(0);
+        Show(radio, 0, "Shared Key");
+        EXPECT_EQ(radio->Combo(R::Encryption)->currentIndex(), 1);
+        EXPECT_FALSE(radio->W(R::Encryption)->isEnabled());
+        Show(radio, 0, "Open System");
+        EXPECT_TRUE(radio->W(R::Encryption)->isEnabled());
+
+        radio->LimitKeySlots(true);
+        ASSERT_EQ(radio->Combo(R::ValidKey)->count(), 2);
+        radio->Combo(R::ValidKey)->setCurrentIndex(1);
+        emit radio->Combo(R::ValidKey)->SelectionChanged(1);
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(radio->Key(k)->isEnabled(), k == 3) << k;
+            EXPECT_EQ(radio->Key(k, true)->isEnabled(), k == 3) << k;
+        }
+        radio->LimitKeySlots(false);
+        EXPECT_EQ(radio->Combo(R::ValidKey)->currentText(), QStringLiteral("Fourth"));
+
+        // HEX keys from the device: 26 digits are 128 bits, and stay so.
+        radio->PrepareForLoad();
+        radio->Combo(R::KeyType)->setCurrentIndex(1);
+        radio->Key(3)->setText(PageHelpers::TextToHex(QStringLiteral("abcdefghijklm")));
+        radio->FillSecurityView();
+        radio->ApplyApModeLayout();
+        EXPECT_EQ(radio->Combo(R::KeySize)->currentText(), QStringLiteral("128 Bits"));
+        EXPECT_TRUE(radio->m_keysFromDevice);
+        // ASCII keys from the device: shown as their 13 characters.
+        radio->PrepareForLoad();
+        radio->Combo(R::KeyType)->setCurrentIndex(0);
+        radio->Key(0)->setText(QStringLiteral("0011223344"));
+        radio->Key(3)->setText(PageHelpers::TextToHex(QStringLiteral("abcdefghijklm")));
+        radio->ApplyApModeLayout();
+        radio->FillSecurityView();
+        EXPECT_EQ(radio->Key(3)->text(), QStringLiteral("abcdefghijklm"));
+        EXPECT_FALSE(radio->m_keysFromDevice);
+        radio->ApplyApModeLayout();
+        EXPECT_EQ(radio->Combo(R::KeySize)->currentText(), QStringLiteral("128 Bits"));
+        EXPECT_EQ(radio->Key(3)->maxLength(), 13);
+        // The second radio keeps the active key alone; the first copies all.
+        EXPECT_EQ(radio->Key(0)->text().isEmpty(), r == 1);
+        if (r == 0)
+            EXPECT_EQ(radio->Key(3, true)->text(), QStringLiteral("abcdefghijklm"));
+    }
+}
+
+// A server setting changed in any of its four places shows in the other
+// three; the secondary secret and the ports keep the same limits on both
+// pages.
+TEST(WirelessRadioPageTest, ServerSettingsStayEqualInTheirFourPlaces)
+{
+    CWirelessPage page(true, nullptr);
+    const struct
+    {
+        int radio;
+        R::Control control;
+        bool dot1x;
+        const char *value;
+    } cases[] = {{1, R::SecRadiusPort, false, "1812"}, {0, R::SecRadiusSecret, true, "shared-secret"},
+                 {1, R::AccServer, true, "10.1.2.3"},  {0, R::AccPort, false, "1813"},
+                 {1, R::SecAccMode, false, "1"},      {0, R::RadiusSecret, true, "primary"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "radio " << c.radio << " control " << c.control << " " << c.dot1x);
+        R *from = page.RadioPage(c.radio);
+        QWidget *source = from->W(c.dot1x ? R::X(c.control) : c.control);
+        if (auto *combo = qobject_cast<CNotifyComboBox *>(source)) {
+            combo->setCurrentIndex(QByteArray(c.value).toInt());
+            emit combo->SelectionChanged(combo->currentIndex());
+        } else if (auto *address = qobject_cast<CNotifyIPAddressCtrl *>(source)) {
+            address->SetAddress(QLatin1String(c.value));
+            emit address->Changed();
+        } else {
+            auto *edit = qobject_cast<QLineEdit *>(source);
+            edit->setText(QLatin1String(c.value));
+            emit edit->editingFinished();
+        }
+        for (int r = 0; r < 2; ++r) {
+            for (R::Control place : {c.control, R::X(c.control)}) {
+                QWidget *copy = page.RadioPage(r)->W(place);
+                const QString value = qobject_cast<QComboBox *>(copy)
+                                          ? QString::number(qobject_cast<QComboBox *>(copy)->currentIndex())
+                                          : qobject_cast<QLineEdit *>(copy)->text();
+                EXPECT_EQ(value, QLatin1String(c.value)) << r << " " << place;
+            }
+        }
+    }
+    for (int r = 0; r < 2; ++r) {
+        for (bool dot1x : {false, true}) {
+            const auto in = [dot1x](R::Control c) { return dot1x ? R::X(c) : c; };
+            EXPECT_EQ(page.RadioPage(r)->Edit(in(R::SecRadiusSecret))->maxLength(), 64) << r << dot1x;
+            EXPECT_EQ(page.RadioPage(r)->Edit(in(R::RadiusSecret))->maxLength(), 64) << r << dot1x;
+            for (R::Control port : {R::RadiusPort, R::SecRadiusPort, R::AccPort, R::SecAccPort}) {
+                auto *edit = page.RadioPage(r)->As<CNumberEdit>(in(port));
+                ASSERT_NE(edit, nullptr);
+                edit->setText(QStringLiteral("0"));
+                edit->ClampValue();
+                EXPECT_EQ(edit->text(), QStringLiteral("1")) << r << dot1x << port;
+                EXPECT_EQ(edit->maxLength(), 5);
+            }
+        }
+    }
+}
+
+// The three layouts, for a look.
+TEST(WirelessRadioPageTest, LayoutPictures)
+{
+    CWirelessPage page(true, nullptr);
+    page.resize(620, 900);
+    page.show();
+    const QString folder = QStringLiteral(AW_TEST_OUTPUT_DIR);
+    QDir().mkpath(folder);
+    const struct
+    {
+        int apMode;
+        const char *auth;
+        const char *file;
+    } shots[] = {{0, "WPA-Personal", "trv4610_wireless_access_point.png"},
+                 {2, "Open System", "trv4610_wireless_wds.png"},
+                 {0, "WPA-Enterprise", "trv4610_wireless_wpa_enterprise.png"}};
+    for (const auto &shot : shots) {
+        Show(page.RadioPage(0), shot.apMode, shot.auth, 1);
+        QWidget *content = page.RadioPage(0)->widget();
+        content->adjustSize();
+        EXPECT_TRUE(content->grab().save(QDir(folder).filePath(QLatin1String(shot.file)))) << shot.file;
     }
 }
 
