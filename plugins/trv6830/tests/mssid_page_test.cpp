@@ -191,7 +191,12 @@ TEST_F(Trv6830MssidPage, TheSsidListFollowsTheTable)
     EXPECT_EQ(C("band")->currentIndex(), 1);
     EXPECT_EQ(C("ssidIndex")->currentText(), QStringLiteral("Multi-SSID 1"));
     EXPECT_EQ(E("ssid")->text(), QStringLiteral("radius-g"));
-    List()->SelectItem(-1);
+    List()->setFixedHeight(List()->rowHeight(0) * (List()->RowCount() + 4) + 60);
+    QApplication::processEvents();
+    const int below = List()->rowViewportPosition(List()->RowCount() - 1) + List()->rowHeight(0) + 4;
+    ASSERT_LT(below, List()->viewport()->height());
+    QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, QPoint(5, below));
+    EXPECT_EQ(List()->SelectedRow(), -1);
     EXPECT_FALSE(W<QPushButton>("mssidDelete")->isEnabled());
     EXPECT_EQ(E("ssid")->text(), QStringLiteral("radius-g"));
     // Both radios off: nothing listed, the box unchecked with "both".
@@ -245,7 +250,7 @@ TEST_F(Trv6830MssidPage, SecurityKindsShowTheirRows)
     }
     // The Primary slot's security belongs to the Wireless page: "Both" and
     // "802.1x" only show there, and nothing of it is editable.
-    ChooseSlot(0, 0);
+    ChooseSlot(1, 0);
     EXPECT_FALSE(C("security")->isEnabled());
     EXPECT_FALSE(E("ssid")->isEnabled());
     EXPECT_EQ(C("security")->currentText(), QStringLiteral("WPA-Enterprise"));
@@ -400,7 +405,7 @@ TEST_F(Trv6830MssidPage, AddAndDeleteASecondarySsid)
     ASSERT_TRUE(Object(QStringLiteral("3.3.2.1.1.1"), u'i', QStringLiteral("0")));
     ASSERT_TRUE(OpenPage());
     W<QCheckBox>("enableMssid")->click();
-    ChooseSlot(1, 3);
+    ChooseSlot(1, 2);
     E("ssid")->setText(QStringLiteral("guest-g"));
     Choose("security", QStringLiteral("WPA2-Personal"));
     E("passPhrase")->setText(QStringLiteral("a long pass phrase"));
@@ -420,7 +425,8 @@ TEST_F(Trv6830MssidPage, AddAndDeleteASecondarySsid)
     EXPECT_LT(request(QStringLiteral("3.3.2.1.1.1")), request(QStringLiteral("2.1.3.3.2.1.1.7.2")));
     // Phase one: the SSID alone.
     const int first = request(QStringLiteral("3.3.3.1.4.2.3"));
-    EXPECT_GT(first, request(QStringLiteral("2.1.3.3.2.1.1.7.2")));
+    EXPECT_GT(first, request(QStringLiteral("2.1.3.3.2.1.1.7.2")))
+        << sent.join(u'\n').toStdString() << statuses.join(u'|').toStdString();
     int inFirst = 0;
     for (const QString &line : sent)
         inFirst += line.section(u' ', 0, 0).toInt() == first ? 1 : 0;
@@ -462,7 +468,7 @@ TEST_F(Trv6830MssidPage, FailedWritesReportTheirErrorAndLeaveNothingPending)
     ChooseSlot(0, 4);
     E("ssid")->setText(QStringLiteral("lobby-a"));
     Choose("security", QStringLiteral("None"));
-    ASSERT_TRUE(sim->Omit(Device(), {Trv(QStringLiteral("3.3.3.1.4.1.4"))}));
+    ASSERT_TRUE(sim->Omit(Device(), {Trv(QStringLiteral("3.3.3.1.4.1.5"))}));
     Save();
     ASSERT_FALSE(statuses.isEmpty());
     EXPECT_TRUE(statuses.last().startsWith(QStringLiteral("Multi-SSID set:"))) << statuses.last().toStdString();

@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -292,6 +293,8 @@ CMultiSsidPage::CMultiSsidPage(QWidget *parent) : CPluginPage(QStringLiteral("Mu
     onChange("keyIndex", &CMultiSsidPage::OnSelchangeKeyIndex);
     onChange("vlanTagMode", &CMultiSsidPage::UpdateEnables);
     connect(m_list, &CNotifyListCtrl::Clicked, this, &CMultiSsidPage::OnClickSsidList);
+    // A click on the list's empty space selects nothing.
+    m_list->viewport()->installEventFilter(this);
     connect(FieldAs<QPushButton>("mssidApply"), &QPushButton::clicked, this, &CMultiSsidPage::OnSave);
     connect(FieldAs<QPushButton>("mssidDelete"), &QPushButton::clicked, this, &CMultiSsidPage::OnDelete);
     // Save, Apply and Del wait for the page's writes and reads to end.
@@ -302,6 +305,17 @@ CMultiSsidPage::CMultiSsidPage(QWidget *parent) : CPluginPage(QStringLiteral("Mu
 }
 
 CMultiSsidPage::~CMultiSsidPage() = default;
+
+bool CMultiSsidPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonPress
+        && !m_list->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint()).isValid()) {
+        m_list->SelectItem(-1);
+        OnClickSsidList(-1);
+        return true;
+    }
+    return CPluginPage::eventFilter(watched, event);
+}
 
 void CMultiSsidPage::SetPages(CWirelessPage *wireless, CInfoPage *info, CPerformancePage *performance)
 {
@@ -689,12 +703,9 @@ void CMultiSsidPage::OnClickSsidList(int row)
 
 void CMultiSsidPage::OnSelchangeSsidIndex()
 {
-    const int band = Band();
-    if (band >= 0) {
-        const int row = Slot() + (band == 1 ? kSlots : 0);
-        if (row < m_table->RowCount())
-            m_table->SelectItem(row);
-    }
+    const int row = TableRow(Band(), Slot());
+    if (row >= 0)
+        m_table->SelectItem(row);
     const int cipher = SelectStartingWith(Combo("cipher"), Combo("cipherBound")->currentText());
     Combo("cipher")->setCurrentIndex(cipher >= 0 ? cipher : 0);
     FillSecurityCombo();
@@ -1172,7 +1183,7 @@ void CMultiSsidPage::WriteStates()
                 m_priorityBinder->VarList().GetAt(band)->access = AccessReadWrite;
                 m_priorityBinder->VarList().GetAt(1 - band)->access = AccessReadOnly;
                 try {
-                    if (!m_priorityBinder->Apply(true, true))
+                    if (!m_priorityBinder->Apply(false, true))
                         return EndSave(tr("Priority State") + QStringLiteral(": ") + tr("Setting Error!"));
                 } catch (const CNVException &error) {
                     return EndSave(error.GetErrorText());
@@ -1183,14 +1194,14 @@ void CMultiSsidPage::WriteStates()
             SaveSlot();
         });
         try {
-            m_vlanBinder->Apply(true, true);
+            m_vlanBinder->Apply(false, true);
         } catch (const CNVException &error) {
             delete next;
             EndSave(error.GetErrorText());
         }
     });
     try {
-        m_stateBinder->Apply(true, true);
+        m_stateBinder->Apply(false, true);
     } catch (const CNVException &error) {
         delete once;
         EndSave(error.GetErrorText());
@@ -1347,11 +1358,26 @@ bool CMultiSsidPage::CheckKeyAndMarkEntries()
     return true;
 }
 
+int CMultiSsidPage::TableRow(int band, int slot) const
+{
+    if (band < 0 || slot < 0)
+        return -1;
+    // The band's rows in walk order, as the list names them.
+    const QString radio = QString::number(band + 1);
+    int position = 0;
+    for (int row = 0; row < m_table->RowCount(); ++row) {
+        if (m_table->ItemText(row, ColInterface) == radio && position++ == slot)
+            return row;
+    }
+    return -1;
+}
+
 int CMultiSsidPage::TableRowOfListRow(int listRow) const
 {
     const QString label = m_list->ItemText(listRow, 0);
     const int slot = label.startsWith(QLatin1String("Multi-SSID")) ? label.mid(10).toInt() : 0;
-    return slot + (Band() == 1 ? kSlots : 0);
+    const int row = TableRow(Band(), slot);
+    return row >= 0 ? row : m_table->RowCount();
 }
 
 void CMultiSsidPage::WarnKeyInUse()

@@ -98,6 +98,7 @@ public:
     bool SecondPhasePending() const { return m_secondPhase; }
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void PrepareRequests() override;
     void OnLoaded(const SnmpResult &result) override;
     bool OwnRequestsBusy() const override;
@@ -136,6 +137,9 @@ private:
     bool CheckKeyAndMarkEntries();
     void WarnKeyInUse();
     void WarnIntervalAndKeySlots();
+    // The table list's row of a band's slot: the band's rows in walk order
+    // (-1: none).
+    int TableRow(int band, int slot) const;
     int TableRowOfListRow(int listRow) const;
     void BringModesInLine();
     void EndSave(const QString &status);

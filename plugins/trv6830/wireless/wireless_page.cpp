@@ -1150,7 +1150,7 @@ bool CWirelessPage::ReconcileMultiSsid()
                || text == QLatin1String("Open System / Shared Key");
     };
     const auto cell = [&rows](int row, int column) {
-        return row < rows.size() && column < rows[row].size() ? rows[row][column] : QString();
+        return row >= 0 && row < rows.size() && column < rows[row].size() ? rows[row][column] : QString();
     };
     const auto on = [&](int row) {
         return has(cell(row, Column::ColState), "Enable") && has(cell(row, Column::ColEncryption), "Enable");
@@ -1179,21 +1179,28 @@ bool CWirelessPage::ReconcileMultiSsid()
             Mark(m_mssidAuthentication, r * kSlots + k, AccessReadWrite);
             notice[r][flag] = true;
         };
-        const int first = r * CMultiSsidPage::kSlots + 1;
+        // The table rows of the radio's slots 2 to 8, by their keys.
+        int rowOf[kSlots];
+        std::fill(std::begin(rowOf), std::end(rowOf), -1);
+        for (int row = 0; row < rows.size(); ++row) {
+            const int slot = cell(row, Column::ColIndex).toInt() - CWirelessValuesDlg::kFirstSlot;
+            if (cell(row, Column::ColInterface) == QString::number(r + 1) && slot >= 0 && slot < kSlots)
+                rowOf[slot] = row;
+        }
         const bool anyRow = !rows.isEmpty();
         if (kind != 4 && kind != 6 && kind != 8 && kind != 9) {
             excludeAll();
             for (int k = 0; anyRow && k < kSlots; ++k) {
-                const QString auth = cell(first + k, Column::ColAuthentication);
-                if (on(first + k) && (has(auth, "EAP") || has(auth, "Enterprise")))
+                const QString auth = cell(rowOf[k], Column::ColAuthentication);
+                if (on(rowOf[k]) && (has(auth, "EAP") || has(auth, "Enterprise")))
                     reset(k, EnterpriseReset);
             }
         } else if (kind == 9) {
             excludeAll();
             for (int k = 0; anyRow && dynamic && k < kSlots; ++k) {
-                const QString auth = cell(first + k, Column::ColAuthentication);
-                if (on(first + k) && (has(auth, "Open") || has(auth, "Shared"))
-                    && has(cell(first + k, Column::ColKeyIndex), "First"))
+                const QString auth = cell(rowOf[k], Column::ColAuthentication);
+                if (on(rowOf[k]) && (has(auth, "Open") || has(auth, "Shared"))
+                    && has(cell(rowOf[k], Column::ColKeyIndex), "First"))
                     reset(k, DynamicReset);
             }
         }
@@ -1201,8 +1208,8 @@ bool CWirelessPage::ReconcileMultiSsid()
             if (page->Combo("encryption")->currentIndex() == 1) {
                 const QString validKey = page->Combo("validKey")->currentText();
                 for (int k = 0; anyRow && k < kSlots; ++k) {
-                    const QString auth = cell(first + k, Column::ColAuthentication);
-                    if (cell(first + k, Column::ColKeyIndex) == validKey && on(first + k)
+                    const QString auth = cell(rowOf[k], Column::ColAuthentication);
+                    if (cell(rowOf[k], Column::ColKeyIndex) == validKey && on(rowOf[k])
                         && (has(auth, "Open") || has(auth, "Shared")))
                         notice[r][KeyInUse] = true;
                 }
@@ -1210,10 +1217,10 @@ bool CWirelessPage::ReconcileMultiSsid()
         } else if (kind != 9) {
             const QString interval = page->Edit("groupKeyInterval")->text();
             for (int k = 0; anyRow && k < kSlots; ++k) {
-                if (!on(first + k))
+                if (!on(rowOf[k]))
                     continue;
-                const QString auth = cell(first + k, Column::ColAuthentication);
-                const QString key = cell(first + k, Column::ColKeyIndex);
+                const QString auth = cell(rowOf[k], Column::ColAuthentication);
+                const QString key = cell(rowOf[k], Column::ColKeyIndex);
                 if (wepText(auth)) {
                     if (key != QLatin1String("First") && key != QLatin1String("Fourth")) {
                         notice[r][WpaSlots] = true;
