@@ -247,6 +247,7 @@ TEST_F(Trv6830MssidPage, SecurityKindsShowTheirRows)
         // Secrets are masked.
         EXPECT_EQ(E("radiusSecret")->echoMode(), QLineEdit::Password);
         EXPECT_EQ(E("passPhrase")->echoMode(), QLineEdit::Password);
+        Grab(QStringLiteral("trv6830_page_mssid_%1.png").arg(QString::fromLatin1(c.security).toLower()));
     }
     // The Primary slot's security belongs to the Wireless page: "Both" and
     // "802.1x" only show there, and nothing of it is editable.
@@ -493,6 +494,118 @@ TEST_F(Trv6830MssidPage, FailedWritesReportTheirErrorAndLeaveNothingPending)
     ASSERT_FALSE(statuses.isEmpty());
     EXPECT_NE(statuses.last(), QStringLiteral("Save Multi-SSID...!"));
     EXPECT_TRUE(W<QPushButton>("mssidApply")->isEnabled());
+}
+
+// The Wireless page's apply against the Multi-SSID table: secondary SSIDs
+// the new primary security of the 802.11a radio breaks are switched off on
+// the device before the primary settings are written, and each conflict is
+// told once.
+TEST_F(Trv6830MssidPage, TheWirelessApplyKeepsSecondarySsidsConsistent)
+{
+    struct Case
+    {
+        const char *what;
+        const char *state;        // dot11MssidState of radio 1
+        const char *apMode;       // 1 AP, 2 WDS with AP
+        const char *primary;      // dot11Authentication read
+        const char *chosen;       // the security chosen on the page; empty: kept
+        int slot, authentication, key;   // the secondary SSID (slot 2-8)
+        const char *interval;     // the group key interval typed; empty: kept
+        bool reset;               // its encryption and authentication written off
+        const char *notice;       // empty: none
+    };
+    const Case cases[] = {
+        {"an Enterprise slot under a Personal primary", "1", "1", "5", "WPA-Personal", 3, 7, 1, "", true, ""},
+        {"the same while Multi-SSID is off, in WDS with AP", "0", "2", "5", "WPA-Personal", 3, 7, 1, "", true,
+         "To change authentication type of Primary SSID will change WPA-Enterprise of Secondary SSID to non "
+         "security."},
+        {"a shared key slot on key 2 under WPA", "1", "1", "4", "", 2, 2, 2, "", false,
+         "WPA or PSK will use key slot 2 and 3.\nOther Multiple SSID which uses WEP key 2 and 3 will be set to no "
+         "security."},
+        {"an open slot on the primary's key", "1", "1", "1", "", 4, 1, 1, "", false,
+         "Key value is used by SSID! \nTo change Key value affects other SSID settings."},
+        {"a WPA slot under a changed group key interval", "1", "1", "4", "", 2, 6, 1, "1800", false,
+         "Group Key Update Interval is used by SSID!\nTo change Group Key Update Interval affects other SSID "
+         "settings."},
+        {"an Enterprise slot under an Enterprise primary", "1", "1", "5", "", 3, 7, 1, "", false, ""},
+    };
+    ASSERT_TRUE(Open());
+    QAction *wirelessItem = MenuItem(QStringLiteral("&Basic"), QStringLiteral("&Wireless"));
+    ASSERT_TRUE(wirelessItem);
+    CSettingsPage *wireless = Page(QStringLiteral("Wireless"));
+    QWidget *band = wireless->findChild<QWidget *>(QStringLiteral("band11a"));
+    ASSERT_TRUE(band);
+    const QString root = Trv(QString());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int slot = 2; slot <= 8; ++slot)
+            ASSERT_TRUE(Cell(3, 1, slot, u'i', QStringLiteral("0")));
+        ASSERT_TRUE(Ssid(1, c.slot, QStringLiteral("second-a"), c.authentication, 1, c.key));
+        ASSERT_TRUE(Object(QStringLiteral("3.3.1.1.2.1"), u'i', QLatin1String(c.state)));
+        ASSERT_TRUE(Object(QStringLiteral("2.1.3.3.1.1.1.29.1"), u'i', QLatin1String(c.apMode)));
+        ASSERT_TRUE(Object(QStringLiteral("2.1.3.3.1.2.1.2.1.1"), u's', QStringLiteral("00AA00BB00CC")));
+        ASSERT_TRUE(Object(QStringLiteral("2.1.3.3.2.1.1.2.1"), u'i', QLatin1String(c.primary)));
+        ASSERT_TRUE(Object(QStringLiteral("2.1.3.3.2.1.1.3.1"), u'i', QStringLiteral("1")));
+        ASSERT_TRUE(Object(QStringLiteral("2.1.3.3.2.1.1.4.1"), u'i', QStringLiteral("1")));
+        ASSERT_TRUE(Object(QStringLiteral("2.1.3.3.2.1.1.5.1"), u's', QStringLiteral("a phrase of ours")));
+        ASSERT_TRUE(Object(QStringLiteral("2.1.3.3.2.1.1.7.1"), u'i', QStringLiteral("3600")));
+        wirelessItem->trigger();
+        ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
+        if (*c.chosen) {
+            auto *combo = band->findChild<QComboBox *>(QStringLiteral("authentication"));
+            combo->setCurrentIndex(combo->findText(QLatin1String(c.chosen)));
+            emit combo->activated(combo->currentIndex());
+        }
+        if (*c.interval)
+            band->findChild<QLineEdit *>(QStringLiteral("groupKeyInterval"))->setText(QLatin1String(c.interval));
+        sim->ClearSets(Device());
+        boxes.texts.clear();
+        ASSERT_TRUE(wireless->Apply()) << boxes.texts.join(u'|').toStdString();
+        ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
+        const QList<apsim::SetRecord> sets = sim->Sets(Device());
+        int resetRequest = 0;
+        int primaryRequest = 0;
+        QStringList table;
+        for (const apsim::SetRecord &set : sets) {
+            const QString oid = set.oid.mid(root.size());
+            if (oid.startsWith(QLatin1String("3.3.3.1.")))
+                table << oid + u'=' + set.value;
+            if (oid == QStringLiteral("3.3.3.1.7.1.%1").arg(c.slot) && !resetRequest)
+                resetRequest = set.request;
+            if (oid == QLatin1String("2.1.3.3.2.1.1.2.1") && !primaryRequest)
+                primaryRequest = set.request;
+        }
+        ASSERT_GT(primaryRequest, 0);
+        if (c.reset) {
+            EXPECT_TRUE(table.contains(QStringLiteral("3.3.3.1.7.1.%1=0").arg(c.slot))) << table.join(u' ').toStdString();
+            EXPECT_TRUE(table.contains(QStringLiteral("3.3.3.1.6.1.%1=1").arg(c.slot))) << table.join(u' ').toStdString();
+            EXPECT_LT(resetRequest, primaryRequest);
+            // Only the broken slot is written.
+            EXPECT_EQ(table.size(), 2) << table.join(u' ').toStdString();
+        } else {
+            EXPECT_TRUE(table.isEmpty()) << table.join(u' ').toStdString();
+        }
+        const QStringList notices = boxes.texts.filter(QStringLiteral("SSID"));
+        if (*c.notice)
+            EXPECT_EQ(notices, QStringList{QLatin1String(c.notice)});
+        else
+            EXPECT_TRUE(notices.isEmpty()) << notices.join(u'|').toStdString();
+    }
+    // An empty Multi-SSID table: nothing examined, nothing written.
+    ASSERT_TRUE(sim->Omit(Device(), {Trv(QStringLiteral("3.3.3"))}));
+    ASSERT_TRUE(Object(QStringLiteral("2.1.3.3.2.1.1.2.1"), u'i', QStringLiteral("5")));
+    wirelessItem->trigger();
+    ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
+    auto *combo = band->findChild<QComboBox *>(QStringLiteral("authentication"));
+    combo->setCurrentIndex(combo->findText(QStringLiteral("WPA-Personal")));
+    emit combo->activated(combo->currentIndex());
+    sim->ClearSets(Device());
+    boxes.texts.clear();
+    ASSERT_TRUE(wireless->Apply());
+    ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
+    for (const apsim::SetRecord &set : sim->Sets(Device()))
+        EXPECT_FALSE(set.oid.mid(root.size()).startsWith(QLatin1String("3.3.3.1."))) << set.oid.toStdString();
+    EXPECT_TRUE(boxes.texts.filter(QStringLiteral("SSID")).isEmpty());
 }
 
 } // namespace

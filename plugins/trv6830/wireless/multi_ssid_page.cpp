@@ -1221,15 +1221,7 @@ bool CMultiSsidPage::CheckSlot()
             return false;
         Mark(ColVlanId, AccessReadWrite);
     }
-    if (m_prioritySupported) {
-        if (Field("vlanTagMode")->isEnabled())
-            Mark(ColDynamicVlan, AccessReadWrite);
-        if (Field("ethNoTag")->isEnabled())
-            Mark(ColEthNoTag, AccessReadWrite);
-        if (Field("priority")->isEnabled())
-            Mark(ColPriority, AccessReadWrite);
-        Mark(ColWmm, Field("wmm")->isEnabled() ? AccessReadWrite : AccessReadOnly);
-    }
+    MarkPriorityEntries();
     if (Slot() == 0)
         return true;
     QComboBox *security = Combo("security");
@@ -1266,6 +1258,21 @@ bool CMultiSsidPage::CheckSlot()
             return Refuse(tr("Please input a number between 1 and 65535."), Field("radiusPort"));
     }
     return CheckDuplicateSsid() && CheckKeyAndMarkEntries();
+}
+
+// With priority support: the tag mode, untagged flag and priority whose
+// controls are enabled, and WMM only while its selector is.
+void CMultiSsidPage::MarkPriorityEntries()
+{
+    if (!m_prioritySupported)
+        return;
+    const std::pair<int, const char *> entries[] = {
+        {ColDynamicVlan, "vlanTagMode"}, {ColEthNoTag, "ethNoTag"}, {ColPriority, "priority"}};
+    for (const auto &[entry, name] : entries) {
+        if (Field(name)->isEnabled())
+            Mark(entry, AccessReadWrite);
+    }
+    Mark(ColWmm, Field("wmm")->isEnabled() ? AccessReadWrite : AccessReadOnly);
 }
 
 bool CMultiSsidPage::CheckVlanTagPorts()
@@ -1346,15 +1353,7 @@ bool CMultiSsidPage::CheckKeyAndMarkEntries()
                 Mark(entry, AccessReadWrite);
         }
     }
-    if (m_prioritySupported) {
-        if (Field("vlanTagMode")->isEnabled())
-            Mark(ColDynamicVlan, AccessReadWrite);
-        if (Field("ethNoTag")->isEnabled())
-            Mark(ColEthNoTag, AccessReadWrite);
-        if (Field("priority")->isEnabled())
-            Mark(ColPriority, AccessReadWrite);
-        Mark(ColWmm, Field("wmm")->isEnabled() ? AccessReadWrite : AccessReadOnly);
-    }
+    MarkPriorityEntries();
     return true;
 }
 

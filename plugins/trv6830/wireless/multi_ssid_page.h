@@ -132,6 +132,7 @@ private:
     void WriteStates();
     void SaveSlot();
     bool CheckSlot();
+    void MarkPriorityEntries();
     bool CheckVlanTagPorts();
     bool CheckDuplicateSsid();
     bool CheckKeyAndMarkEntries();

@@ -1243,14 +1243,25 @@ bool CWirelessPage::ReconcileMultiSsid()
             m_values->Encryption(r, slot)->setCurrentIndex(encryption[k]);
             m_values->Authentication(r, slot)->setCurrentIndex(authentication[k]);
         }
-        // Once for each reset kind that was found, as the device expects.
+        // Once for each reset kind that was found, each write ended before
+        // the primary settings go out (which they would break otherwise).
         const int times = (notice[r][EnterpriseReset] ? 1 : 0) + (notice[r][DynamicReset] ? 1 : 0);
         for (int t = 0; t < times; ++t) {
             bool started = false;
             Guard([&] {
                 for (CPageBinder *binder : {m_mssidEncryption, m_mssidAuthentication}) {
                     AimAtModuleAgent(binder);
-                    if (!binder->Apply(true, true))
+                    const CPageBinderBase::Mode mode = binder->GetMode();
+                    binder->SetMode(CPageBinderBase::Synchronous);
+                    int written = 0;
+                    try {
+                        written = binder->Apply(false, true);
+                    } catch (...) {
+                        binder->SetMode(mode);
+                        throw;
+                    }
+                    binder->SetMode(mode);
+                    if (!written)
                         return;
                 }
                 started = true;
