@@ -559,6 +559,10 @@ void CMultiSsidPage::OnLoaded(const SnmpResult &)
             m_securityBinder->VarList().GetAt(r)->access = r < radios ? AccessReadWrite : AccessInvalid;
         m_securityBinder->Load();
         m_radiusBinder->Load();
+        // The 802.1x rows show the same server.
+        for (const auto &[from, to] : {std::pair{"radiusServer", "xradiusServer"}, {"radiusPort", "xradiusPort"},
+                                       {"radiusSecret", "xradiusSecret"}})
+            Edit(to)->setText(Edit(from)->text());
         m_loadedInterval[0] = Edit("intervalA")->text();
         m_loadedInterval[1] = Edit("intervalG")->text();
     });
