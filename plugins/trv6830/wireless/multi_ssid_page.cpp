@@ -1182,17 +1182,8 @@ void CMultiSsidPage::WriteStates()
             next->deleteLater();
             if (result.code != 0)
                 return refused(result);
-            if (m_prioritySupported) {
-                const int band = Band() == 1 ? 1 : 0;
-                m_priorityBinder->VarList().GetAt(band)->access = AccessReadWrite;
-                m_priorityBinder->VarList().GetAt(1 - band)->access = AccessReadOnly;
-                try {
-                    if (!m_priorityBinder->Apply(false, true))
-                        return EndSave(tr("Priority State") + QStringLiteral(": ") + tr("Setting Error!"));
-                } catch (const CNVException &error) {
-                    return EndSave(error.GetErrorText());
-                }
-            }
+            if (m_prioritySupported && !WriteBandEntry(m_priorityBinder, AccessReadOnly, tr("Priority State")))
+                return;
             if (!FieldAs<QCheckBox>("enableMssid")->isChecked())
                 return EndSave(tr("Save OK!"));
             SaveSlot();
@@ -1447,6 +1438,24 @@ void CMultiSsidPage::WarnIntervalAndKeySlots()
     }
 }
 
+// Writes the chosen band's entry of a binder kept per radio (the other
+// radio's entry marked `otherAccess`) synchronously; false, with the save
+// ended on the error, when the device did not take it.
+bool CMultiSsidPage::WriteBandEntry(CPageBinder *binder, int otherAccess, const QString &name)
+{
+    const int band = Band() == 1 ? 1 : 0;
+    binder->VarList().GetAt(band)->access = AccessReadWrite;
+    binder->VarList().GetAt(1 - band)->access = otherAccess;
+    try {
+        if (binder->Apply(false, true))
+            return true;
+        EndSave(name + QStringLiteral(": ") + tr("Setting Error!"));
+    } catch (const CNVException &error) {
+        EndSave(error.GetErrorText());
+    }
+    return false;
+}
+
 // The slot's warnings, its group key interval, then the first of its two
 // writes (the SSID alone); OnTableWritten sends the rest.
 void CMultiSsidPage::SaveSlot()
@@ -1455,15 +1464,8 @@ void CMultiSsidPage::SaveSlot()
         if (Usable("key"))
             WarnKeyInUse();
         if (Visible("intervalA") || Visible("intervalG")) {
-            const int band = Band() == 1 ? 1 : 0;
-            m_securityBinder->VarList().GetAt(band)->access = AccessReadWrite;
-            m_securityBinder->VarList().GetAt(1 - band)->access = AccessInvalid;
-            try {
-                if (!m_securityBinder->Apply(true, true))
-                    return EndSave(tr("Group Key") + QStringLiteral(": ") + tr("Setting Error!"));
-            } catch (const CNVException &error) {
-                return EndSave(error.GetErrorText());
-            }
+            if (!WriteBandEntry(m_securityBinder, AccessInvalid, tr("Group Key")))
+                return;
             WarnIntervalAndKeySlots();
         }
     }

@@ -130,6 +130,7 @@ private:
     void Mark(int entry, int access);
     bool Refuse(const QString &message, QWidget *field, bool selectAll = true);
     void WriteStates();
+    bool WriteBandEntry(CPageBinder *binder, int otherAccess, const QString &name);
     void SaveSlot();
     bool CheckSlot();
     void MarkPriorityEntries();
