@@ -9,7 +9,10 @@
 
 #include "common/controls/notify_list_ctrl.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
+#include <QHash>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -483,6 +486,24 @@ TEST_F(Trv6830MssidPage, FailedWritesReportTheirErrorAndLeaveNothingPending)
     W<QPushButton>("mssidDelete")->click();
     EXPECT_TRUE(WaitFor([this] { return !AnyBusy(); }));
     EXPECT_EQ(Sent(false), QStringList{QStringLiteral("3.3.3.1.3.1.2=0")});
+
+    // A good save of the slot that failed: its SSID alone, then its row.
+    ChooseSlot(0, 4);
+    E("ssid")->setText(QStringLiteral("lobby-a"));
+    Save();
+    QHash<int, QStringList> byRequest;
+    for (const apsim::SetRecord &set : sim->Sets(Device()))
+        byRequest[set.request] << set.oid.mid(Trv(QString()).size()) + u'=' + set.value;
+    QList<int> rowWrites;
+    for (auto it = byRequest.cbegin(); it != byRequest.cend(); ++it) {
+        if (it.value().first().startsWith(QLatin1String("3.3.3.1.")))
+            rowWrites << it.key();
+    }
+    std::sort(rowWrites.begin(), rowWrites.end());
+    ASSERT_EQ(rowWrites.size(), 2) << Sent().join(u'\n').toStdString();
+    EXPECT_EQ(byRequest[rowWrites[0]], QStringList{QStringLiteral("3.3.3.1.4.1.5=lobby-a")});
+    EXPECT_TRUE(byRequest[rowWrites[1]].contains(QStringLiteral("3.3.3.1.3.1.5=1")));
+    EXPECT_TRUE(statuses.contains(QStringLiteral("Multi-SSID set success!")));
 
     // The device falls silent after the states.
     ChooseSlot(0, 4);
