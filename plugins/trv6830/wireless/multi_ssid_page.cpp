@@ -963,6 +963,8 @@ void CMultiSsidPage::OnSelchangeSecurity()
         SetShown({name}, group == 2);
     for (const char *name : kAccountingRows)
         SetShown({name}, group == 2);
+    // The frame keeps the height of the rows it shows; the page scrolls.
+    m_security->setMinimumHeight(m_security->sizeHint().height());
     UpdateEnables();
 }
 
