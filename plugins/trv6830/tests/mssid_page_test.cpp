@@ -108,7 +108,8 @@ public:
                 statuses << text;
         });
         W<QPushButton>("mssidApply")->click();
-        WaitFor([this] { return !AnyBusy(); });
+        // A device that stops answering ends the save after its retries.
+        WaitFor([this] { return !AnyBusy(); }, 30000);
         delete watch;
     }
     // The sets sent, as "request relative-oid=value", relative to the root.

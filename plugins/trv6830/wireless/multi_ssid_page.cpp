@@ -1544,7 +1544,8 @@ void CMultiSsidPage::OnDelete()
         PrepareRequests();
         m_saving = m_deleting = true;
         NoteBusyChange();
-        if (!Guard([this] { m_tableBinder->Apply(true, true); }))
+        // Its completion reads the table again.
+        if (!Guard([this] { m_tableBinder->Apply(false, true); }))
             m_saving = m_deleting = false;
     }
     MarkTable(ColState, ColPriority, AccessReadWrite);
