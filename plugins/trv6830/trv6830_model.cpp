@@ -22,6 +22,7 @@
 #include "plugins/trv6830/pages/station_pages.h"
 #include "plugins/trv6830/pages/stats_page.h"
 #include "plugins/trv6830/pages/title_pages.h"
+#include "plugins/trv6830/wireless/multi_ssid_page.h"
 #include "plugins/shell/plugin_frame.h"
 
 #include "common/controls/notify_ip_address_ctrl.h"
@@ -82,8 +83,8 @@ void AddPages(PluginModelDescription &d)
         {GroupingPage, CmdGrouping, Advanced, kGrouping, "&Grouping", true, MakeTitled<kGrouping>, nullptr, true,
          /*menuEnabled*/ false, kLater},
         {DhcpServerPage, CmdDhcpServer, Advanced, kDhcpServer, "&DHCP Server", true, Make<CDhcpServerPage>},
-        {MultiSsidPage, CmdMultiSsid, Advanced, kMultiSsid, "&Multi-SSID", true, MakeTitled<kMultiSsid>, nullptr,
-         true, true, kLater},
+        {MultiSsidPage, CmdMultiSsid, Advanced, kMultiSsid, "&Multi-SSID", true, Make<CMultiSsidPage>, nullptr, true,
+         true, kLater},
         {RogueApPage, CmdRogueAp, Advanced, kRogueAp, "&Rogue AP", true, MakeTitled<kRogueAp>, nullptr, true, true,
          kLater},
         {AdminPage, CmdAdmin, Tools, kAdmin, "&Admin", true, Make<CAdminPage>},
@@ -119,6 +120,9 @@ void AddPages(PluginModelDescription &d)
         auto *wireless = frame.PageAs<CWirelessPage>(WirelessPage);
         info->SetPages(performance, wireless);
         wireless->SetPages(info, performance);
+        auto *multiSsid = frame.PageAs<CMultiSsidPage>(MultiSsidPage);
+        multiSsid->SetPages(wireless, info, performance);
+        wireless->SetMultiSsidPage(multiSsid);
         frame.PageAs<CDeviceInfoPage>(DeviceInfoPage)->SetPerformancePage(performance);
         // The connection between the radios' stations is offered while both
         // are access points, as the Wireless page reads them.

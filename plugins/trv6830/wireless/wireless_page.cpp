@@ -1,6 +1,7 @@
 #include "plugins/trv6830/wireless/wireless_page.h"
 
 #include "common/controls/list_binder.h"
+#include "common/controls/modal_seam.h"
 #include "common/controls/notify_combo_box.h"
 #include "common/controls/notify_ip_address_ctrl.h"
 #include "common/controls/notify_list_ctrl.h"
@@ -13,7 +14,7 @@
 #include "plugins/trv6830/pages/info_page.h"
 #include "plugins/trv6830/pages/page_rules.h"
 #include "plugins/trv6830/pages/radio_pages.h"
-#include "plugins/trv6830/wireless/multi_ssid_state.h"
+#include "plugins/trv6830/wireless/multi_ssid_page.h"
 #include "plugins/trv6830/wireless/wireless_band_page.h"
 #include "plugins/trv6830/wireless/wireless_values_dlg.h"
 
@@ -25,6 +26,8 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace Trv6830 {
@@ -255,7 +258,6 @@ CWirelessPage::CWirelessPage(QWidget *parent) : CPluginPage(QStringLiteral("Wire
     }
     Form()->addRow(m_stack);
     m_values = new CWirelessValuesDlg(this);
-    m_mssid = new CMultiSsidState(this);
     m_apply = new QPushButton(tr("Apply"), this);
     m_apply->setObjectName(QStringLiteral("apply"));
     Form()->addRow(m_apply);
@@ -327,12 +329,6 @@ void CWirelessPage::CreateBinders()
         m_countryList->SetListCtrl(m_values->CountryList(), false);
         connect(m_countryList, &CPageBinderBase::Loaded, this, &CWirelessPage::OnCountryListRead);
         connect(m_countryList, &CPageBinderBase::BusyChanged, this, [this] { NoteBusyChange(); });
-        m_mssid->CreateBinders();
-        for (CPageBinder *binder : {m_mssid->StateBinder(), m_mssid->TableBinder()})
-            connect(binder, &CPageBinderBase::BusyChanged, this, [this] { NoteBusyChange(); });
-        connect(m_mssid, &CMultiSsidState::StateRead, this, &CWirelessPage::OnMssidStateRead);
-        // The table's rows restrict the valid keys, whatever the read's result.
-        connect(m_mssid, &CMultiSsidState::TableRead, this, [this] { OnMultiSsidTableRead(m_mssid->Rows()); });
         const int radios = SecondRadio() ? 2 : 1;
         for (int r = 0; r < radios; ++r) {
             CWirelessBandPage *page = m_bands[r];
@@ -389,8 +385,10 @@ QList<CPageBinder *> CWirelessPage::OwnBinders() const
                                  m_wepKey, m_accounting, m_mssidEncryption, m_mssidAuthentication,
                                  m_secondaryRadius, m_secondaryAccounting, m_secondaryStatus,
                                  m_country, m_countryList, m_rootApMac, m_wdsConsistency,
-                                 m_surveyList[0], m_surveyList[1], m_mssid->StateBinder(),
-                                 m_mssid->TableBinder()};
+                                 m_surveyList[0], m_surveyList[1]};
+    // The Multi-SSID reads this page starts are its own until they end.
+    if (m_mssid)
+        binders << m_mssid->StateBinder() << m_mssid->TableBinder();
     binders.removeAll(nullptr);
     return binders;
 }
@@ -715,30 +713,23 @@ void CWirelessPage::OnCountryChanged()
     first->UpdateLayout();
 }
 
+void CWirelessPage::SetMultiSsidPage(CMultiSsidPage *page)
+{
+    m_mssid = page;
+    for (CPageBinder *binder : {page->StateBinder(), page->TableBinder()}) {
+        if (binder)
+            connect(binder, &CPageBinderBase::BusyChanged, this, [this] { NoteBusyChange(); });
+    }
+}
+
 int CWirelessPage::MultiSsidState(int radio) const
 {
-    return m_mssid->StateSelector(radio)->currentIndex();
+    return m_mssid ? m_mssid->StateSelector(radio)->currentIndex() : -1;
 }
 
 int CWirelessPage::LoadMssidState()
 {
-    if (!m_mssid->StateBinder())
-        return 0;
-    AimAtModuleAgent(m_mssid->StateBinder());
-    AimAtModuleAgent(m_mssid->TableBinder());
-    return Guard([this] { m_mssid->Load(SecondRadio()); }) ? 1 : 0;
-}
-
-void CWirelessPage::OnMssidStateRead(const SnmpResult &result)
-{
-    if (result.code != 0) {
-        ShowStatus(result.message);
-        return;
-    }
-    ShowStatus(tr("Get OK."));
-    const int radios = SecondRadio() ? 2 : 1;
-    for (int r = 0; r < radios; ++r)
-        m_bands[r]->multiSsidOn = MultiSsidState(r) != 0 ? 1 : 0;
+    return m_mssid ? m_mssid->LoadMssidState() : 0;
 }
 
 void CWirelessPage::OnMultiSsidTableRead(const QList<QStringList> &rows)
@@ -1130,8 +1121,193 @@ PageCheck CWirelessPage::CheckSecurity()
     return PageCheck::Pass();
 }
 
+bool CWirelessPage::ReconcileMultiSsid()
+{
+    using Column = CMultiSsidPage;
+    enum Notice { EnterpriseReset, DynamicReset, KeyInUse, IntervalInUse, WpaSlots, kNotices };
+    const QList<QStringList> rows = m_mssid ? m_mssid->Rows() : QList<QStringList>();
+    const int radios = SecondRadio() ? 2 : 1;
+    const bool together = PageHelpers::ParseNumber(MssidWdsSupport(), 0) == 1;
+    int run[2] = {m_bands[0]->multiSsidOn, m_bands[1]->multiSsidOn};
+    const int wasOn[2] = {m_bands[0]->multiSsidOn, m_bands[1]->multiSsidOn};
+    for (int r = 0; r < radios; ++r) {
+        const int mode = ApModeSelector(r)->currentIndex();
+        if (mode <= 0)
+            continue;
+        if (together && mode == 1) {
+            run[r] = 0;
+            if (r == 0)
+                run[1] = 0;
+        } else if (m_mssid) {
+            run[r] = m_mssid->StateSelector(r)->currentIndex() == 1 ? 1 : 0;
+            m_mssid->StateSelector(r)->setCurrentIndex(0);
+        }
+    }
+    bool notice[2][kNotices] = {};
+    const auto has = [](const QString &text, const char *part) { return text.contains(QLatin1String(part)); };
+    const auto wepText = [](const QString &text) {
+        return text == QLatin1String("Open System") || text == QLatin1String("Shared Key")
+               || text == QLatin1String("Open System / Shared Key");
+    };
+    const auto cell = [&rows](int row, int column) {
+        return row >= 0 && row < rows.size() && column < rows[row].size() ? rows[row][column] : QString();
+    };
+    const auto on = [&](int row) {
+        return has(cell(row, Column::ColState), "Enable") && has(cell(row, Column::ColEncryption), "Enable");
+    };
+    constexpr int kSlots = CWirelessValuesDlg::kSlots;
+    for (int r = 0; r < radios; ++r) {
+        CWirelessBandPage *page = m_bands[r];
+        if (!run[r] && page->Combo("apMode")->currentIndex() != 1)
+            continue;
+        int encryption[kSlots];
+        int authentication[kSlots];
+        std::fill(std::begin(encryption), std::end(encryption), -1);
+        std::fill(std::begin(authentication), std::end(authentication), -1);
+        const int kind = page->Combo("authenticationValue")->currentIndex();
+        const bool dynamic = page->Combo("wepKeyType")->currentIndex() != 0;
+        const auto excludeAll = [this] {
+            for (int e = 0; e < 2 * kSlots; ++e) {
+                Mark(m_mssidEncryption, e, AccessInvalid);
+                Mark(m_mssidAuthentication, e, AccessInvalid);
+            }
+        };
+        const auto reset = [&](int k, Notice flag) {
+            encryption[k] = 0;
+            authentication[k] = 0;
+            Mark(m_mssidEncryption, r * kSlots + k, AccessReadWrite);
+            Mark(m_mssidAuthentication, r * kSlots + k, AccessReadWrite);
+            notice[r][flag] = true;
+        };
+        // The table rows of the radio's slots 2 to 8, by their keys.
+        int rowOf[kSlots];
+        std::fill(std::begin(rowOf), std::end(rowOf), -1);
+        for (int row = 0; row < rows.size(); ++row) {
+            const int slot = cell(row, Column::ColIndex).toInt() - CWirelessValuesDlg::kFirstSlot;
+            if (cell(row, Column::ColInterface) == QString::number(r + 1) && slot >= 0 && slot < kSlots)
+                rowOf[slot] = row;
+        }
+        const bool anyRow = !rows.isEmpty();
+        if (kind != 4 && kind != 6 && kind != 8 && kind != 9) {
+            excludeAll();
+            for (int k = 0; anyRow && k < kSlots; ++k) {
+                const QString auth = cell(rowOf[k], Column::ColAuthentication);
+                if (on(rowOf[k]) && (has(auth, "EAP") || has(auth, "Enterprise")))
+                    reset(k, EnterpriseReset);
+            }
+        } else if (kind == 9) {
+            excludeAll();
+            for (int k = 0; anyRow && dynamic && k < kSlots; ++k) {
+                const QString auth = cell(rowOf[k], Column::ColAuthentication);
+                if (on(rowOf[k]) && (has(auth, "Open") || has(auth, "Shared"))
+                    && has(cell(rowOf[k], Column::ColKeyIndex), "First"))
+                    reset(k, DynamicReset);
+            }
+        }
+        if ((kind >= 0 && kind <= 2) || (kind == 9 && !dynamic)) {
+            if (page->Combo("encryption")->currentIndex() == 1) {
+                const QString validKey = page->Combo("validKey")->currentText();
+                for (int k = 0; anyRow && k < kSlots; ++k) {
+                    const QString auth = cell(rowOf[k], Column::ColAuthentication);
+                    if (cell(rowOf[k], Column::ColKeyIndex) == validKey && on(rowOf[k])
+                        && (has(auth, "Open") || has(auth, "Shared")))
+                        notice[r][KeyInUse] = true;
+                }
+            }
+        } else if (kind != 9) {
+            const QString interval = page->Edit("groupKeyInterval")->text();
+            for (int k = 0; anyRow && k < kSlots; ++k) {
+                if (!on(rowOf[k]))
+                    continue;
+                const QString auth = cell(rowOf[k], Column::ColAuthentication);
+                const QString key = cell(rowOf[k], Column::ColKeyIndex);
+                if (wepText(auth)) {
+                    if (key != QLatin1String("First") && key != QLatin1String("Fourth")) {
+                        notice[r][WpaSlots] = true;
+                        break;
+                    }
+                    continue;
+                }
+                if (interval != page->loadedGroupKeyInterval && !interval.isEmpty()) {
+                    notice[r][IntervalInUse] = true;
+                    page->loadedGroupKeyInterval = interval;
+                    break;
+                }
+            }
+        }
+        const bool write = notice[r][EnterpriseReset] || notice[r][DynamicReset];
+        if (!write)
+            continue;
+        for (int k = 0; k < kSlots; ++k) {
+            const int slot = k + CWirelessValuesDlg::kFirstSlot;
+            m_values->Encryption(r, slot)->setCurrentIndex(encryption[k]);
+            m_values->Authentication(r, slot)->setCurrentIndex(authentication[k]);
+        }
+        // Once for each reset kind that was found, each write ended before
+        // the primary settings go out (which they would break otherwise).
+        const int times = (notice[r][EnterpriseReset] ? 1 : 0) + (notice[r][DynamicReset] ? 1 : 0);
+        for (int t = 0; t < times; ++t) {
+            bool started = false;
+            Guard([&] {
+                for (CPageBinder *binder : {m_mssidEncryption, m_mssidAuthentication}) {
+                    AimAtModuleAgent(binder);
+                    const CPageBinderBase::Mode mode = binder->GetMode();
+                    binder->SetMode(CPageBinderBase::Synchronous);
+                    int written = 0;
+                    try {
+                        written = binder->Apply(false, true);
+                    } catch (...) {
+                        binder->SetMode(mode);
+                        throw;
+                    }
+                    binder->SetMode(mode);
+                    if (!written)
+                        return;
+                }
+                started = true;
+            });
+            if (!started) {
+                ShowStatus(r == 0 ? tr("Multi-SSID Encrypt set error") : tr("Setting Error!"));
+                return false;
+            }
+        }
+    }
+    struct NoticeText
+    {
+        Notice flag;
+        int wanted;  // the radio's Multi-SSID state before the apply
+        const char *text;
+    };
+    static const NoticeText kNoticeTexts[] = {
+        {EnterpriseReset, 0,
+         QT_TR_NOOP("To change authentication type of Primary SSID will change WPA-Enterprise of Secondary SSID to "
+                    "non security.")},
+        {DynamicReset, 1,
+         QT_TR_NOOP("Setting 802.1x Dynamic will use key slot 1.\nOther Multiple SSID which uses WEP Key 1 will be set "
+                    "to no security.")},
+        {KeyInUse, 1, QT_TR_NOOP("Key value is used by SSID! \nTo change Key value affects other SSID settings.")},
+        {IntervalInUse, 1,
+         QT_TR_NOOP("Group Key Update Interval is used by SSID!\nTo change Group Key Update Interval affects other SSID "
+                    "settings.")},
+        {WpaSlots, 1,
+         QT_TR_NOOP("WPA or PSK will use key slot 2 and 3.\nOther Multiple SSID which uses WEP key 2 and 3 will be "
+                    "set to no security.")},
+    };
+    for (const NoticeText &n : kNoticeTexts) {
+        for (int r = 0; r < 2; ++r) {
+            if (notice[r][n.flag] && wasOn[r] == n.wanted) {
+                ModalSeam::Information(this, tr(n.text));
+                break;
+            }
+        }
+    }
+    return true;
+}
+
 bool CWirelessPage::WriteOwn()
 {
+    if (!ReconcileMultiSsid())
+        return false;
     ShowStatus(tr("Send SNMP packet,Please wait!"));
     QList<CPageBinder *> order{m_radio, m_security, m_wdsMac, m_wepKey, m_accounting};
     // The secondary servers only where the device has them; written before

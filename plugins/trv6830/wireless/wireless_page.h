@@ -13,7 +13,7 @@ class QStackedWidget;
 namespace Trv6830 {
 
 class CInfoPage;
-class CMultiSsidState;
+class CMultiSsidPage;
 class CPerformancePage;
 class CWirelessBandPage;
 class CWirelessValuesDlg;
@@ -61,7 +61,10 @@ public:
     // OnMultiSsidTableRead. 1 when both reads run, else 0 (the reason in
     // the status line).
     int LoadMssidState();
-    CMultiSsidState *MultiSsid() const { return m_mssid; }
+    // The Multi-SSID page, whose state selectors and table list this page
+    // reads.
+    void SetMultiSsidPage(CMultiSsidPage *page);
+    CMultiSsidPage *MultiSsid() const { return m_mssid; }
     // The Multi-SSID table as listed (interface, SSID index, state, SSID,
     // authentication, encryption): restricts each radio's valid keys to
     // "First" and "Fourth" while an enabled secondary SSID uses WPA.
@@ -102,13 +105,16 @@ private:
     void SetSurveyControlsEnabled(bool enabled);
     void OnSiteSurveyRefreshed(const SnmpResult &result);
     void OnSiteSurveyListRead(const SnmpResult &result);
-    void OnMssidStateRead(const SnmpResult &result);
     void OnCountryListRead(const SnmpResult &result);
     void SyncBoundSecurity(int radio);
     PageCheck CheckSsids();
     PageCheck CheckDuplicateWdsMacs();
     PageCheck CheckWdsMacs();
     PageCheck CheckSecurity();
+    // Before the primary settings are written: secondary SSIDs the new
+    // primary security would break are switched off on the device, and the
+    // user is told of the conflicts. False when such a write cannot start.
+    bool ReconcileMultiSsid();
     PageCheck CheckRadio(int radio);
     PageCheck CheckAccounting(int radio, bool dot1x);
     PageCheck CheckSecondaryRadius(int radio, bool dot1x);
@@ -126,7 +132,7 @@ private:
     CInfoPage *m_info = nullptr;
     CPerformancePage *m_performance = nullptr;
     QString m_supported[2];
-    CMultiSsidState *m_mssid = nullptr;
+    CMultiSsidPage *m_mssid = nullptr;
     // Whether the band selector was enabled when a survey took it.
     bool m_secondRadioAtSurvey = true;
 
