@@ -1,8 +1,7 @@
-#include "plugins/trv4610/pages/grouping_page.h"
+#include "plugins/shell/grouping_page.h"
 
 #include "common/controls/notify_combo_box.h"
 #include "common/controls/page_binder.h"
-#include "plugins/trv4610/option_lists.h"
 #include "plugins/shell/input_edits.h"
 #include "plugins/shell/page_helpers.h"
 
@@ -10,59 +9,59 @@
 #include <QGroupBox>
 #include <QPushButton>
 
-#define TRV "1.3.6.1.4.1.38517.10.37.25."
-
 namespace {
 
 enum Entry { LoadBalance, UserLimit, LinkIntegrate };
 
-const SnmpVarEntry kGrouping[] = {
-    {TRV "3.2.1.1.2.1", "dot11LoadBalance", SyntaxInteger, AccessReadWrite, &TrvLists::Page::Dot11LoadBalance},
-    {TRV "3.2.1.1.3.1", "dot11UserLimit", SyntaxInteger, AccessReadWrite},
-    {TRV "3.2.1.1.4.1", "dot11LinkIntegrate", SyntaxInteger, AccessReadWrite, &TrvLists::Page::Dot11LinkIntegrate},
-    {},
-};
-
 const PageField kFields[] = {
-    {QT_TRANSLATE_NOOP("CGroupingPage", "Load Balance"), "loadBalance", FieldKind::Combo, LoadBalance},
-    {QT_TRANSLATE_NOOP("CGroupingPage", "Link Integrate "), "linkIntegrate", FieldKind::Combo, LinkIntegrate},
-    {QT_TRANSLATE_NOOP("CGroupingPage", "Apply"), "groupingApply", FieldKind::Button},
+    {QT_TRANSLATE_NOOP("CGroupingSettingsPage", "Load Balance"), "loadBalance", FieldKind::Combo, LoadBalance},
+    {QT_TRANSLATE_NOOP("CGroupingSettingsPage", "Link Integrate "), "linkIntegrate", FieldKind::Combo, LinkIntegrate},
+    {QT_TRANSLATE_NOOP("CGroupingSettingsPage", "Apply"), "groupingApply", FieldKind::Button},
 };
+const PageField kFieldsWithoutLink[] = {kFields[0], kFields[2]};
 
 constexpr int kEnabled = 1;
-constexpr int kMinUsers = 0;
-constexpr int kMaxUsers = 64;
+
+QString Text(const char *text)
+{
+    return text ? CGroupingSettingsPage::tr(text) : QString();
+}
 
 } // namespace
 
-CGroupingPage::CGroupingPage(QWidget *parent) : CPluginPage(QStringLiteral("Grouping"), parent)
+CGroupingSettingsPage::CGroupingSettingsPage(const GroupingModel &model, QWidget *parent)
+    : CPluginPage(QStringLiteral("Grouping"), parent)
 {
     auto *group = new QGroupBox(tr("AP Grouping Settings"), this);
     auto *form = new QFormLayout(group);
     Form()->addRow(group);
-    CPageBinder *binder = AddBinder(kGrouping, MVT_SV, 0, QStringLiteral("Grouping"));
+    CPageBinder *binder = AddBinder(model.table, MVT_SV, 0, QStringLiteral("Grouping"));
     binder->SetMode(CPageBinderBase::Synchronous);
-    AddFields(kFields, binder, form, group);
-    // The limit sits between the two lists, as a number field of its own.
+    if (model.linkIntegrate)
+        AddFields(kFields, binder, form, group);
+    else
+        AddFields(kFieldsWithoutLink, binder, form, group);
+    // The limit sits below load balancing, as a number field of its own.
     auto *limit = new CNumberEdit(group);
     limit->setObjectName(QStringLiteral("userLimit"));
     limit->SetRange(kMinUsers, kMaxUsers, true);
     form->insertRow(1, tr("User Limit (0 - 64)"), limit);
     Guard([&] { binder->Bind(UserLimit, limit); });
-    SetStatusTexts({QString(), tr("OK."), QString()});
+    SetStatusTexts({QString(), Text(model.appliedText), Text(model.applyFailedText)});
     connect(FieldAs<CNotifyComboBox>("loadBalance"), &CNotifyComboBox::SelectionChanged, this,
-            &CGroupingPage::EnableUserLimit);
-    connect(FieldAs<QPushButton>("groupingApply"), &QPushButton::clicked, this, &CGroupingPage::OnApplyClicked);
+            &CGroupingSettingsPage::EnableUserLimit);
+    connect(FieldAs<QPushButton>("groupingApply"), &QPushButton::clicked, this,
+            &CGroupingSettingsPage::OnApplyClicked);
 }
 
-void CGroupingPage::EnableUserLimit()
+void CGroupingSettingsPage::EnableUserLimit()
 {
     const int index = FieldAs<CNotifyComboBox>("loadBalance")->currentIndex();
     if (index >= 0)
         Field("userLimit")->setEnabled(index == kEnabled);
 }
 
-void CGroupingPage::OnApplyClicked()
+void CGroupingSettingsPage::OnApplyClicked()
 {
     auto *limit = FieldAs<CNumberEdit>("userLimit");
     const int users = PageHelpers::ParseNumber(limit->text(), -1);
@@ -73,8 +72,10 @@ void CGroupingPage::OnApplyClicked()
     Apply();
 }
 
-void CGroupingPage::OnLoaded(const SnmpResult &result)
+// Also after a failed read: the selector follows the radio modes either way.
+void CGroupingSettingsPage::OnLoaded(const SnmpResult &result)
 {
     Q_UNUSED(result);
+    Field("loadBalance")->setEnabled(!m_balanceSource || m_balanceSource());
     EnableUserLimit();
 }

@@ -1,11 +1,9 @@
-#include "plugins/trv4610/pages/rogue_ap_page.h"
+#include "plugins/shell/rogue_ap_page.h"
 
 #include "common/controls/modal_seam.h"
 #include "common/controls/notify_combo_box.h"
 #include "common/controls/notify_list_ctrl.h"
 #include "common/controls/page_binder.h"
-#include "plugins/trv4610/option_lists.h"
-#include "plugins/trv4610/pages/performance_page.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -17,44 +15,12 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <iterator>
-
-#define TRV "1.3.6.1.4.1.38517.10.37.25."
 
 namespace {
 
 enum FilterEntry { BssType, BandType, SecurityType };
-
-// Device-wide objects: the binder adds their instance .0.
-const SnmpVarEntry kFilters[] = {
-    {TRV "3.4.1", "dot11RogueApBssType", SyntaxInteger, AccessReadWrite},
-    {TRV "3.4.2", "dot11RogueApBandType", SyntaxInteger, AccessReadWrite},
-    {TRV "3.4.3", "dot11RogueApSecurityType", SyntaxInteger, AccessReadWrite},
-    {},
-};
-const SnmpVarEntry kDetect[] = {
-    {TRV "3.4.4.1", "dot11RogueApSurveyRefresh", SyntaxInteger, AccessReadWrite,
-     &TrvLists::Page::Dot11RogueApSurveyRefresh},
-    {},
-};
-const SnmpVarEntry kAdd[] = {{TRV "3.4.4.2", "dot11RogueApAddtoApList", SyntaxInteger, AccessReadWrite}, {}};
-const SnmpVarEntry kDeleteDetected[] = {{TRV "3.4.4.3", "dot11RrogueApDelete", SyntaxInteger, AccessReadWrite}, {}};
-const SnmpVarEntry kDeleteRecord[] = {
-    {TRV "3.4.5.1", "dot11RogueApDeleteFromRecord", SyntaxInteger, AccessReadWrite}, {}};
-
-// The detected list and the AP list: the same seven columns, keyed by the index.
-#define ROGUE_LIST(base)                                                                               \
-    {TRV base ".1", "Index", SyntaxInteger, AccessNotAccessible},                                      \
-    {TRV base ".2", "Type", SyntaxInteger, AccessReadOnly},                                            \
-    {TRV base ".3", "CH", SyntaxInteger, AccessReadOnly},                                              \
-    {TRV base ".5", "BSSID", SyntaxMacAddress, AccessReadOnly},                                        \
-    {TRV base ".6", "Security", SyntaxInteger, AccessReadOnly, &TrvLists::Page::RogueSecurity},        \
-    {TRV base ".8", "Mode", SyntaxInteger, AccessReadOnly, &TrvLists::Page::RogueMode},                \
-    {TRV base ".9", "SSID", SyntaxDisplayString, AccessReadOnly},                                      \
-    {}
-const SnmpVarEntry kDetectedList[] = {ROGUE_LIST("3.4.4.4.1")};
-const SnmpVarEntry kApList[] = {ROGUE_LIST("3.4.5.2.1")};
-#undef ROGUE_LIST
 
 // The security filter's bits, in the order the page shows the boxes.
 struct SecurityBit
@@ -83,18 +49,17 @@ struct BandBit
 };
 const BandBit kBands[] = {{"band11a", "11a", 1}, {"band11b", "11b", 4}, {"band11g", "11g", 8}};
 const char *const kBssNames[] = {"bssAp", "bssAdHoc", "bssBoth"};
-const char *const kBssLabels[] = {QT_TRANSLATE_NOOP("CRogueApPage", "AP BSS"),
-                                  QT_TRANSLATE_NOOP("CRogueApPage", "Ad Hoc"),
-                                  QT_TRANSLATE_NOOP("CRogueApPage", "Both")};
+const char *const kBssLabels[] = {QT_TRANSLATE_NOOP("CRogueApSettingsPage", "AP BSS"),
+                                  QT_TRANSLATE_NOOP("CRogueApSettingsPage", "Ad Hoc"),
+                                  QT_TRANSLATE_NOOP("CRogueApSettingsPage", "Both")};
 constexpr int kAdHoc = 1;
 constexpr int kRefresh = 1;
-// The device's survey needs a moment before its list is read.
-constexpr int kSurveyPauseMs = 500;
 const char *const kButtons[] = {"detect", "add", "deleteDetected", "deleteRecord", "rogueApply"};
 
 } // namespace
 
-CRogueApPage::CRogueApPage(QWidget *parent) : CPluginPage(QStringLiteral("Rogue AP"), parent)
+CRogueApSettingsPage::CRogueApSettingsPage(const RogueApModel &model, QWidget *parent)
+    : CPluginPage(QStringLiteral("Rogue AP"), parent), m_model(model)
 {
     const auto group = [this](const QString &title) {
         auto *box = new QGroupBox(title, this);
@@ -106,7 +71,7 @@ CRogueApPage::CRogueApPage(QWidget *parent) : CPluginPage(QStringLiteral("Rogue 
         auto *button = new QRadioButton(tr(kBssLabels[i]), bss->parentWidget());
         button->setObjectName(QLatin1String(kBssNames[i]));
         bss->addWidget(button);
-        connect(button, &QRadioButton::clicked, this, &CRogueApPage::ApplyBssRule);
+        connect(button, &QRadioButton::clicked, this, &CRogueApSettingsPage::ApplyBssRule);
     }
     auto *bands = new QHBoxLayout(group(tr("Band")));
     for (const BandBit &band : kBands) {
@@ -154,14 +119,14 @@ CRogueApPage::CRogueApPage(QWidget *parent) : CPluginPage(QStringLiteral("Rogue 
     refresh->hide();
 
     m_ready = Guard([&] {
-        m_filter = AddBinder(kFilters, SVT_SV, 0, QStringLiteral("Rogue AP Filter"));
+        m_filter = AddBinder(model.filters, SVT_SV, 0, QStringLiteral("Rogue AP Filter"));
         m_filter->SetMode(CPageBinderBase::Synchronous);
-        m_detectBinder = OwnBinder(kDetect, SVT_SV, 0, QStringLiteral("Rogue AP Detect"));
-        m_add = OwnBinder(kAdd, SVT_SV, 0, QStringLiteral("Rogue AP Add"));
-        m_deleteDetected = OwnBinder(kDeleteDetected, SVT_SV, 0, QStringLiteral("Rogue AP Delete"));
-        m_detected = OwnBinder(kDetectedList, MVT_UMV, 1, QStringLiteral("Rogue AP List"));
-        m_deleteRecord = OwnBinder(kDeleteRecord, SVT_SV, 0, QStringLiteral("AP List Delete"));
-        m_apList = OwnBinder(kApList, MVT_UMV, 1, QStringLiteral("AP List"));
+        m_detectBinder = OwnBinder(model.surveyRefresh, SVT_SV, 0, QStringLiteral("Rogue AP Detect"));
+        m_add = OwnBinder(model.add, SVT_SV, 0, QStringLiteral("Rogue AP Add"));
+        m_deleteDetected = OwnBinder(model.deleteDetected, SVT_SV, 0, QStringLiteral("Rogue AP Delete"));
+        m_detected = OwnBinder(model.detectedList, MVT_UMV, 1, QStringLiteral("Rogue AP List"));
+        m_deleteRecord = OwnBinder(model.deleteListed, SVT_SV, 0, QStringLiteral("AP List Delete"));
+        m_apList = OwnBinder(model.apList, MVT_UMV, 1, QStringLiteral("AP List"));
         m_filter->Bind(BssType, Field("bssHolder"));
         m_filter->Bind(BandType, Field("bandHolder"));
         m_filter->Bind(SecurityType, Field("securityHolder"));
@@ -185,18 +150,24 @@ CRogueApPage::CRogueApPage(QWidget *parent) : CPluginPage(QStringLiteral("Rogue 
             w->setEnabled(false);
         return;
     }
+    m_surveyPause = new QTimer(this);
+    m_surveyPause->setSingleShot(true);
+    m_surveyPause->setInterval(kSurveyPauseMs);
+    // The survey runs on the device; its list is read a moment later, with
+    // the window answering meanwhile.
+    connect(m_surveyPause, &QTimer::timeout, this, [this] {
+        ShowStatus(tr("Refresh..."));
+        LoadList(m_detected);
+        NoteBusyChange();
+    });
     connect(m_detectBinder, &CPageBinderBase::Applied, this, [this](const SnmpResult &result) {
         if (result.code != 0) {
             ButtonsBack();
             ShowStatus(result.message);
-            return;
+        } else {
+            m_surveyPause->start();
         }
-        // The survey runs on the device; its list is read a moment later,
-        // with the window answering meanwhile.
-        QTimer::singleShot(kSurveyPauseMs, this, [this] {
-            ShowStatus(tr("Refresh..."));
-            ReloadDetected();
-        });
+        NoteBusyChange();
     });
     connect(m_add, &CPageBinderBase::Applied, this,
             [this](const SnmpResult &result) { AfterWrite(result, true, true); });
@@ -207,80 +178,88 @@ CRogueApPage::CRogueApPage(QWidget *parent) : CPluginPage(QStringLiteral("Rogue 
     connect(m_detected, &CPageBinderBase::Loaded, this, [this](const SnmpResult &result) {
         ButtonsBack();
         ShowStatus(result.message);
+        NoteBusyChange();
     });
     connect(m_apList, &CPageBinderBase::Loaded, this, [this](const SnmpResult &result) {
         Field("deleteRecord")->setEnabled(true);
         Field("rogueApply")->setEnabled(true);
         ShowStatus(result.message);
+        NoteBusyChange();
     });
-    connect(FieldAs<QPushButton>("rogueApply"), &QPushButton::clicked, this, &CRogueApPage::OnApplyClicked);
-    connect(FieldAs<QPushButton>("detect"), &QPushButton::clicked, this, &CRogueApPage::OnDetect);
-    connect(FieldAs<QPushButton>("add"), &QPushButton::clicked, this, &CRogueApPage::OnAdd);
-    connect(FieldAs<QPushButton>("deleteDetected"), &QPushButton::clicked, this, &CRogueApPage::OnDeleteDetected);
-    connect(FieldAs<QPushButton>("deleteRecord"), &QPushButton::clicked, this, &CRogueApPage::OnDeleteRecord);
+    connect(FieldAs<QPushButton>("rogueApply"), &QPushButton::clicked, this, &CRogueApSettingsPage::WriteFilters);
+    connect(FieldAs<QPushButton>("detect"), &QPushButton::clicked, this, &CRogueApSettingsPage::OnDetect);
+    connect(FieldAs<QPushButton>("add"), &QPushButton::clicked, this, &CRogueApSettingsPage::OnAdd);
+    connect(FieldAs<QPushButton>("deleteDetected"), &QPushButton::clicked, this,
+            &CRogueApSettingsPage::OnDeleteDetected);
+    connect(FieldAs<QPushButton>("deleteRecord"), &QPushButton::clicked, this, &CRogueApSettingsPage::OnDeleteRecord);
 }
 
-CRogueApPage::~CRogueApPage() = default;
+CRogueApSettingsPage::~CRogueApSettingsPage() = default;
 
-CPageBinder *CRogueApPage::OwnBinder(const SnmpVarEntry *table, int listType, int keyCount, const QString &name)
+CPageBinder *CRogueApSettingsPage::OwnBinder(const SnmpVarEntry *table, int listType, int keyCount,
+                                             const QString &name)
 {
     auto *binder = new CPageBinder(this);
     binder->SetTable(table, listType, keyCount, name);
     return binder;
 }
 
-CNotifyListCtrl *CRogueApPage::DetectedList() const
+QList<CPageBinder *> CRogueApSettingsPage::OwnBinders() const
+{
+    QList<CPageBinder *> binders;
+    for (CPageBinder *binder : {m_detectBinder, m_add, m_deleteDetected, m_detected, m_deleteRecord, m_apList}) {
+        if (binder)
+            binders << binder;
+    }
+    return binders;
+}
+
+CNotifyListCtrl *CRogueApSettingsPage::DetectedList() const
 {
     return FieldAs<CNotifyListCtrl>("detectedList");
 }
 
-CNotifyListCtrl *CRogueApPage::ApList() const
+CNotifyListCtrl *CRogueApSettingsPage::ApList() const
 {
     return FieldAs<CNotifyListCtrl>("apList");
 }
 
-bool CRogueApPage::Busy() const
+bool CRogueApSettingsPage::OwnRequestsBusy() const
 {
-    if (IsBusy())
+    if (m_surveyPause && m_surveyPause->isActive())
         return true;
-    for (const CPageBinder *binder : {m_detectBinder, m_add, m_deleteDetected, m_detected, m_deleteRecord, m_apList}) {
-        if (binder && binder->IsBusy())
-            return true;
-    }
-    return false;
+    const QList<CPageBinder *> binders = OwnBinders();
+    return std::any_of(binders.begin(), binders.end(), [](const CPageBinder *b) { return b->IsBusy(); });
 }
 
-void CRogueApPage::PrepareRequests()
+void CRogueApSettingsPage::PrepareRequests()
 {
     CPluginPage::PrepareRequests();
-    for (CPageBinder *binder : {m_detectBinder, m_add, m_deleteDetected, m_detected, m_deleteRecord, m_apList}) {
-        if (binder)
-            AimAtModuleAgent(binder);
-    }
+    for (CPageBinder *binder : OwnBinders())
+        AimAtModuleAgent(binder);
 }
 
 // The filters have been read (the page's one synchronous read, after the
 // connection test): the lists and the radio state follow.
-void CRogueApPage::OnLoaded(const SnmpResult &result)
+void CRogueApSettingsPage::OnLoaded(const SnmpResult &result)
 {
     if (!m_ready || result.code != 0)
         return;
-    FiltersToControls();
     EnableButtons(false);
     for (const BandBit &band : kBands)
         Field(band.name)->setEnabled(true);
+    FiltersToControls();
     if (!Guard([&] {
             m_detected->Load();
             m_apList->Load();
         }))
         ButtonsBack();
-    if (m_performance)
-        m_performance->LoadRadioWave();
-    ApplyRadioState(0, 0, true);
+    NoteBusyChange();
+    LoadRadioState();
     ApplyBssRule();
 }
 
-void CRogueApPage::FiltersToControls()
+void CRogueApSettingsPage::FiltersToControls()
 {
     const auto number = [this](const char *holder) { return FieldAs<QLineEdit>(holder)->text().toInt(); };
     const int bands = number("bandHolder");
@@ -294,27 +273,28 @@ void CRogueApPage::FiltersToControls()
         FieldAs<QCheckBox>(bit.name)->setChecked(security & bit.bit);
 }
 
-void CRogueApPage::ApplyBssRule()
+void CRogueApSettingsPage::ApplyBssRule()
 {
     const bool adHoc = FieldAs<QRadioButton>(kBssNames[kAdHoc])->isChecked();
     for (const SecurityBit &bit : kSecurity) {
         if (bit.bit & kAdHocSecurity)
             continue;
         auto *box = FieldAs<QCheckBox>(bit.name);
-        if (adHoc)
+        if (adHoc && m_model.adHocClearsWpa)
             box->setChecked(false);
         box->setEnabled(!adHoc);
     }
 }
 
-void CRogueApPage::ApplyRadioState(int firstRadio, int secondRadio, bool skip)
+void CRogueApSettingsPage::ApplyRadioState(int firstRadio, int secondRadio)
 {
-    if (skip)
+    if (!m_ready)
         return;
-    // Recomputed at every radio read: a radio that is on again brings
+    // Recomputed at every radio state: a radio that is on again brings
     // detection and its bands back.
     m_detect = firstRadio != 0 || secondRadio != 0;
-    Field("detect")->setEnabled(m_detect && !Busy());
+    // While a command runs the buttons stay off; its end gives "Detect" back.
+    Field("detect")->setEnabled(m_detect && Field("add")->isEnabled());
     const auto bands = [this](std::initializer_list<const char *> names, bool on) {
         for (const char *name : names) {
             auto *box = FieldAs<QCheckBox>(name);
@@ -330,26 +310,27 @@ void CRogueApPage::ApplyRadioState(int firstRadio, int secondRadio, bool skip)
                            tr("Radio has been turn off,the Rogue AP Detection will be invalid!"));
 }
 
-void CRogueApPage::EnableButtons(bool enable)
+void CRogueApSettingsPage::EnableButtons(bool enable)
 {
     for (const char *name : kButtons)
         Field(name)->setEnabled(enable);
 }
 
-void CRogueApPage::ButtonsBack()
+void CRogueApSettingsPage::ButtonsBack()
 {
     EnableButtons(true);
     Field("detect")->setEnabled(m_detect);
 }
 
-void CRogueApPage::OnApplyClicked()
+bool CRogueApSettingsPage::WriteFilters()
 {
-    if (!m_ready || Busy())
-        return;
+    if (!m_ready || IsBusy())
+        return false;
     const bool adHoc = FieldAs<QRadioButton>(kBssNames[kAdHoc])->isChecked();
     int security = 0;
     for (const SecurityBit &bit : kSecurity) {
-        if (FieldAs<QCheckBox>(bit.name)->isChecked() && (!adHoc || (bit.bit & kAdHocSecurity)))
+        const bool counts = !adHoc || !m_model.adHocClearsWpa || (bit.bit & kAdHocSecurity);
+        if (FieldAs<QCheckBox>(bit.name)->isChecked() && counts)
             security |= bit.bit;
     }
     int bands = 0;
@@ -364,26 +345,30 @@ void CRogueApPage::OnApplyClicked()
     }
     PrepareRequests();
     if (!PassesConnectionTest())
-        return;
+        return false;
     FieldAs<QLineEdit>("securityHolder")->setText(QString::number(security));
     FieldAs<QLineEdit>("bandHolder")->setText(QString::number(bands));
     FieldAs<QLineEdit>("bssHolder")->setText(QString::number(bss + 1));
-    Guard([&] { m_filter->Apply(true, true); });
+    return Guard([&] { m_filter->Apply(true, true); });
 }
 
-void CRogueApPage::OnDetect()
+void CRogueApSettingsPage::OnDetect()
 {
-    if (!m_ready || !m_detect)
+    if (!m_ready || !m_detect || IsBusy())
+        return;
+    if (m_model.detectWritesFilters && !WriteFilters())
         return;
     EnableButtons(false);
     PrepareRequests();
     FieldAs<QComboBox>("refreshHolder")->setCurrentIndex(kRefresh);
     ShowStatus(tr("Detecting..."));
+    // A survey that cannot start gives the buttons back at once.
     if (!Guard([&] { m_detectBinder->Apply(true, true); }))
         ButtonsBack();
+    NoteBusyChange();
 }
 
-QString CRogueApPage::RowIndex(const CNotifyListCtrl *list, int row)
+QString CRogueApSettingsPage::RowIndex(const CNotifyListCtrl *list, int row)
 {
     for (int column = 0; column < list->ColumnCount(); ++column) {
         if (list->ColumnTitle(column) == QLatin1String("Index"))
@@ -392,7 +377,8 @@ QString CRogueApPage::RowIndex(const CNotifyListCtrl *list, int row)
     return QString();
 }
 
-void CRogueApPage::WriteIndex(CPageBinder *binder, const char *holder, const QString &index, const QString &text)
+void CRogueApSettingsPage::WriteIndex(CPageBinder *binder, const char *holder, const QString &index,
+                                      const QString &text)
 {
     FieldAs<QLineEdit>(holder)->setText(index);
     PrepareRequests();
@@ -401,9 +387,10 @@ void CRogueApPage::WriteIndex(CPageBinder *binder, const char *holder, const QSt
         return;
     }
     ShowStatus(text);
+    NoteBusyChange();
 }
 
-void CRogueApPage::OnAdd()
+void CRogueApSettingsPage::OnAdd()
 {
     const int row = DetectedList()->SelectedRow();
     if (!m_ready || row < 0)
@@ -417,7 +404,7 @@ void CRogueApPage::OnAdd()
     WriteIndex(m_add, "addHolder", RowIndex(DetectedList(), row), tr("Adding..."));
 }
 
-void CRogueApPage::OnDeleteDetected()
+void CRogueApSettingsPage::OnDeleteDetected()
 {
     const int row = DetectedList()->SelectedRow();
     if (!m_ready || row < 0)
@@ -426,7 +413,7 @@ void CRogueApPage::OnDeleteDetected()
     WriteIndex(m_deleteDetected, "deleteHolder", RowIndex(DetectedList(), row), tr("Deleting..."));
 }
 
-void CRogueApPage::OnDeleteRecord()
+void CRogueApSettingsPage::OnDeleteRecord()
 {
     const int row = ApList()->SelectedRow();
     if (!m_ready || row < 0)
@@ -436,25 +423,27 @@ void CRogueApPage::OnDeleteRecord()
     WriteIndex(m_deleteRecord, "recordHolder", RowIndex(ApList(), row), tr("Deleting..."));
 }
 
-void CRogueApPage::ReloadDetected()
+bool CRogueApSettingsPage::LoadList(CPageBinder *binder)
 {
-    if (!Guard([&] { m_detected->Load(); }))
-        ButtonsBack();
+    if (Guard([&] { binder->Load(); }))
+        return true;
+    ButtonsBack();
+    return false;
 }
 
-void CRogueApPage::AfterWrite(const SnmpResult &result, bool detected, bool apList)
+void CRogueApSettingsPage::AfterWrite(const SnmpResult &result, bool detected, bool apList)
 {
     if (result.code != 0) {
         ButtonsBack();
         ShowStatus(result.message);
+        NoteBusyChange();
         return;
     }
     ShowStatus(tr("Refresh..."));
-    Guard([&] {
-        // An addition changes both lists; each deletion its own.
-        if (detected)
-            m_detected->Load();
-        if (apList)
-            m_apList->Load();
-    });
+    // An addition changes both lists; each deletion its own.
+    if (detected && !LoadList(m_detected))
+        apList = false;
+    if (apList)
+        LoadList(m_apList);
+    NoteBusyChange();
 }

@@ -1,0 +1,26 @@
+#include "plugins/trv4610/pages/grouping_page.h"
+
+#include "plugins/trv4610/option_lists.h"
+
+#define TRV "1.3.6.1.4.1.38517.10.37.25."
+
+namespace {
+
+const SnmpVarEntry kGrouping[] = {
+    {TRV "3.2.1.1.2.1", "dot11LoadBalance", SyntaxInteger, AccessReadWrite, &TrvLists::Page::Dot11LoadBalance},
+    {TRV "3.2.1.1.3.1", "dot11UserLimit", SyntaxInteger, AccessReadWrite},
+    {TRV "3.2.1.1.4.1", "dot11LinkIntegrate", SyntaxInteger, AccessReadWrite, &TrvLists::Page::Dot11LinkIntegrate},
+    {},
+};
+
+GroupingModel Model()
+{
+    GroupingModel model;
+    model.table = kGrouping;
+    model.appliedText = QT_TRANSLATE_NOOP("CGroupingSettingsPage", "OK.");
+    return model;
+}
+
+} // namespace
+
+CGroupingPage::CGroupingPage(QWidget *parent) : CGroupingSettingsPage(Model(), parent) {}
