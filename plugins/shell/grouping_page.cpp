@@ -47,7 +47,7 @@ CGroupingSettingsPage::CGroupingSettingsPage(const GroupingModel &model, QWidget
     limit->SetRange(kMinUsers, kMaxUsers, true);
     form->insertRow(1, tr("User Limit (0 - 64)"), limit);
     Guard([&] { binder->Bind(UserLimit, limit); });
-    SetStatusTexts({QString(), Text(model.appliedText), Text(model.applyFailedText)});
+    SetStatusTexts({QString(), Text(model.appliedText), QString()});
     connect(FieldAs<CNotifyComboBox>("loadBalance"), &CNotifyComboBox::SelectionChanged, this,
             &CGroupingSettingsPage::EnableUserLimit);
     connect(FieldAs<QPushButton>("groupingApply"), &QPushButton::clicked, this,

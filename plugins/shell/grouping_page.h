@@ -11,9 +11,8 @@ struct GroupingModel
     // model has it (`linkIntegrate`).
     const SnmpVarEntry *table = nullptr;
     bool linkIntegrate = true;
-    // The status texts after a write (an empty failure text: the error's own).
+    // The status text after a good write; a failed one shows its own text.
     const char *appliedText = nullptr;
-    const char *applyFailedText = nullptr;
 };
 
 // The Grouping page of the family's models: load balancing on or off and

@@ -20,7 +20,6 @@ GroupingModel Model()
     });
     model.linkIntegrate = false;
     model.appliedText = QT_TRANSLATE_NOOP("CGroupingSettingsPage", "OK.");
-    model.applyFailedText = QT_TRANSLATE_NOOP("CGroupingSettingsPage", "Error.");
     return model;
 }
 
