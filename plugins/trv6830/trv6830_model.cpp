@@ -23,6 +23,8 @@
 #include "plugins/trv6830/pages/stats_page.h"
 #include "plugins/trv6830/pages/title_pages.h"
 #include "plugins/trv6830/wireless/multi_ssid_page.h"
+#include "plugins/trv6830/wireless/grouping_page.h"
+#include "plugins/trv6830/wireless/rogue_ap_page.h"
 #include "plugins/shell/plugin_frame.h"
 
 #include "common/controls/notify_ip_address_ctrl.h"
@@ -80,12 +82,12 @@ void AddPages(PluginModelDescription &d)
         {LanPage, CmdLan, Basic, "LAN", "&LAN", true, Make<CLanPage>},
         {PerformancePage, CmdPerformance, Advanced, "Performance", "&Performance", true, Make<CPerformancePage>},
         {FilterPage, CmdFilter, Advanced, "Filter", "&Filter", true, Make<CFilterPage>, nullptr, true, true, kLater},
-        {GroupingPage, CmdGrouping, Advanced, kGrouping, "&Grouping", true, MakeTitled<kGrouping>, nullptr, true,
+        {GroupingPage, CmdGrouping, Advanced, kGrouping, "&Grouping", true, Make<CGroupingPage>, nullptr, true,
          /*menuEnabled*/ false, kLater},
         {DhcpServerPage, CmdDhcpServer, Advanced, kDhcpServer, "&DHCP Server", true, Make<CDhcpServerPage>},
         {MultiSsidPage, CmdMultiSsid, Advanced, kMultiSsid, "&Multi-SSID", true, Make<CMultiSsidPage>, nullptr, true,
          true, kLater},
-        {RogueApPage, CmdRogueAp, Advanced, kRogueAp, "&Rogue AP", true, MakeTitled<kRogueAp>, nullptr, true, true,
+        {RogueApPage, CmdRogueAp, Advanced, kRogueAp, "&Rogue AP", true, Make<CRogueApPage>, nullptr, true, true,
          kLater},
         {AdminPage, CmdAdmin, Tools, kAdmin, "&Admin", true, Make<CAdminPage>},
         {FirmwarePage, CmdFirmware, Tools, kFirmware, "&Firmware and SSL", true, MakeFilePage<CFirmwarePage>},
@@ -124,6 +126,7 @@ void AddPages(PluginModelDescription &d)
         multiSsid->SetPages(wireless, info, performance);
         wireless->SetMultiSsidPage(multiSsid);
         frame.PageAs<CDeviceInfoPage>(DeviceInfoPage)->SetPerformancePage(performance);
+        frame.PageAs<CGroupingPage>(GroupingPage)->SetWirelessPage(wireless);
         // The connection between the radios' stations is offered while both
         // are access points, as the Wireless page reads them.
         frame.PageAs<CFilterPage>(FilterPage)->Partition()->SetBothApSource([wireless] {

@@ -127,46 +127,64 @@ bool DeviceActions::Run(SimDevice &device, const std::vector<TriggeredAction> &a
 void DeviceActions::AfterReply(SimDevice &device, const std::vector<TriggeredAction> &actions)
 {
     for (const TriggeredAction &triggered : actions) {
-        switch (triggered.action->kind) {
-        case ActionKind::Reboot:
-            Reboot(device);
-            return;
-        case ActionKind::FactoryReset:
-            device.ForgetWritten();
-            Reboot(device);
-            return;
-        case ActionKind::Discard:
-            device.ForgetWritten();
-            return;
-        case ActionKind::ConfigSave:
-            DeviceFiles::SaveConfig(device);
-            break;
-        case ActionKind::GetLog:
-            m_files->SendLog(device, ParamText(device, *triggered.action, QStringLiteral("server")),
-                             ParamText(device, *triggered.action, QStringLiteral("file")));
-            break;
-        case ActionKind::ClearLog:
-            DeviceFiles::ClearLog(device);
-            break;
-        case ActionKind::Restore:
-            for (const int object : triggered.action->params)
-                device.ForgetWritten(object);
-            break;
-        case ActionKind::RefreshList:
-            RefreshList(device, device.Model().Lists()[static_cast<size_t>(triggered.action->list)]);
-            break;
-        case ActionKind::ListAdd:
-        case ActionKind::ListRemove:
-        case ActionKind::DeleteRow:
-        case ActionKind::RestoreRows:
-        case ActionKind::DeleteMatch:
-        case ActionKind::FreeMatch:
-            RunRowAction(device, *triggered.action);
-            break;
-        default:
-            break;
+        const ModelAction *action = triggered.action;
+        if (action->laterMs > 0) {
+            // The device acts in the background; a removed device drops it (Forget).
+            const quint64 id = m_nextId++;
+            m_later.insert(id, &device);
+            QTimer::singleShot(action->laterMs, this, [this, id, action] {
+                if (SimDevice *later = m_later.take(id))
+                    Act(*later, *action);
+            });
+            continue;
         }
+        if (!Act(device, *action))
+            return;
     }
+}
+
+bool DeviceActions::Act(SimDevice &device, const ModelAction &action)
+{
+    switch (action.kind) {
+    case ActionKind::Reboot:
+        Reboot(device);
+        return false;
+    case ActionKind::FactoryReset:
+        device.ForgetWritten();
+        Reboot(device);
+        return false;
+    case ActionKind::Discard:
+        device.ForgetWritten();
+        return false;
+    case ActionKind::ConfigSave:
+        DeviceFiles::SaveConfig(device);
+        break;
+    case ActionKind::GetLog:
+        m_files->SendLog(device, ParamText(device, action, QStringLiteral("server")),
+                         ParamText(device, action, QStringLiteral("file")));
+        break;
+    case ActionKind::ClearLog:
+        DeviceFiles::ClearLog(device);
+        break;
+    case ActionKind::Restore:
+        for (const int object : action.params)
+            device.ForgetWritten(object);
+        break;
+    case ActionKind::RefreshList:
+        RefreshList(device, device.Model().Lists()[static_cast<size_t>(action.list)]);
+        break;
+    case ActionKind::ListAdd:
+    case ActionKind::ListRemove:
+    case ActionKind::DeleteRow:
+    case ActionKind::RestoreRows:
+    case ActionKind::DeleteMatch:
+    case ActionKind::FreeMatch:
+        RunRowAction(device, action);
+        break;
+    default:
+        break;
+    }
+    return true;
 }
 
 bool DeviceActions::RebootsSilently(SimDevice &device, const std::vector<TriggeredAction> &actions)
@@ -311,6 +329,12 @@ void DeviceActions::Finish(quint64 id, bool ok)
 
 void DeviceActions::Forget(const SimDevice *device)
 {
+    for (auto it = m_later.begin(); it != m_later.end();) {
+        if (it.value() == device)
+            it = m_later.erase(it);
+        else
+            ++it;
+    }
     for (auto it = m_jobs.begin(); it != m_jobs.end();) {
         if (it->device == device)
             it = m_jobs.erase(it);

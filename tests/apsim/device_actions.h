@@ -87,12 +87,17 @@ private:
     void StartFileCheck(quint64 id, SimDevice &device, ActionKind kind);
     void Finish(quint64 id, bool ok);
     void Reboot(SimDevice &device);
+    // One action that follows a reply; false when the device stops acting
+    // (it reboots or forgets what it was given).
+    bool Act(SimDevice &device, const ModelAction &action);
     QString ParamText(const SimDevice &device, const ModelAction &action, const QString &name) const;
 
     ActionSettings m_settings;
     SendReply m_send;
     quint64 m_nextId = 1;
     QHash<quint64, Job> m_jobs;
+    // Actions a device runs a while after its reply ("later=MS").
+    QHash<quint64, SimDevice *> m_later;
     std::vector<std::unique_ptr<Fetch>> m_fetches;
     std::unique_ptr<DeviceFiles> m_files;
 };

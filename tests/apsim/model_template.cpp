@@ -85,6 +85,7 @@ private:
         QString list;
         bool anyValue = false;
         std::vector<oid> table;
+        int laterMs = 0;
     };
     std::vector<PendingAction> m_pendingActions;
 };
@@ -124,10 +125,20 @@ bool ParseActionKind(const QString &text, ActionKind *kind)
 
 } // namespace
 
-bool TemplateParser::ParseActionLine(const QStringList &words, QString *error)
+bool TemplateParser::ParseActionLine(const QStringList &lineWords, QString *error)
 {
     PendingAction action;
     bool ok = false;
+    // A last word "later=MS" makes the device act a while after its reply
+    // (a list it fills in the background).
+    QStringList words = lineWords;
+    if (words.size() > 4 && words.last().startsWith(QLatin1String("later="))) {
+        action.laterMs = words.takeLast().mid(6).toInt(&ok);
+        if (!ok || action.laterMs < 0 || action.laterMs > 60000) {
+            *error = QStringLiteral("later= takes 0 to 60000 milliseconds");
+            return false;
+        }
+    }
     if (words.size() < 4 || !ResolveOid(words[1], &action.object, error)) {
         if (error->isEmpty())
             *error = QStringLiteral("an action line is: action OID VALUE KIND [NAME=OID...]");
@@ -201,6 +212,7 @@ bool TemplateParser::ResolveActions(QString *error)
         action.kind = pending.kind;
         action.anyValue = pending.anyValue;
         action.table = pending.table;
+        action.laterMs = pending.laterMs;
         if (action.object < 0) {
             *error = QStringLiteral("action on %1, which is no object").arg(OidText(pending.object));
             return false;

@@ -71,6 +71,7 @@ struct ModelAction
     bool anyValue = false;       // triggered by every value written ("any")
     std::vector<oid> table;      // ListAdd, DeleteRow, RestoreRows: the table entry OID;
                                  // DeleteMatch, FreeMatch: the OID of the column it compares
+    int laterMs = 0;             // "later=MS": the device acts that long after the reply
 
     bool Deferred() const
     {

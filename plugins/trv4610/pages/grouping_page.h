@@ -1,21 +1,12 @@
 #pragma once
 
-#include "plugins/shell/plugin_page.h"
+#include "plugins/shell/grouping_page.h"
 
-// The Grouping page: load balancing of the first radio, its user limit
-// (0 to 64, editable while load balancing is on) and link integration.
-class CGroupingPage : public CPluginPage
+// The TRV-4610 family's Grouping page (plugins/shell/grouping_page.h):
+// load balancing of the first radio, its user limit and link integration.
+class CGroupingPage : public CGroupingSettingsPage
 {
     Q_OBJECT
 public:
     explicit CGroupingPage(QWidget *parent = nullptr);
-
-protected:
-    void OnLoaded(const SnmpResult &result) override;
-
-private:
-    void EnableUserLimit();
-    // A user limit outside 0 to 64 (or none) is refused before anything
-    // is written.
-    void OnApplyClicked();
 };

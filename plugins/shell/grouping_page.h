@@ -1,0 +1,47 @@
+#pragma once
+
+#include "plugins/shell/plugin_page.h"
+
+#include <functional>
+
+// What one model's Grouping page reads and writes.
+struct GroupingModel
+{
+    // dot11LoadBalance, dot11UserLimit, then dot11LinkIntegrate where the
+    // model has it (`linkIntegrate`).
+    const SnmpVarEntry *table = nullptr;
+    bool linkIntegrate = true;
+    // The status text after a good write; a failed one shows its own text.
+    const char *appliedText = nullptr;
+};
+
+// The Grouping page of the family's models: load balancing on or off and
+// the user limit it enforces (0 to 64, editable while load balancing is
+// on), with the link integration where the model has it. Reads and writes
+// are synchronous. Where load balancing applies only in some radio modes,
+// the model says at each refresh whether it may be changed
+// (SetBalanceSource).
+class CGroupingSettingsPage : public CPluginPage
+{
+    Q_OBJECT
+public:
+    static constexpr int kMinUsers = 0;
+    static constexpr int kMaxUsers = 64;
+
+    explicit CGroupingSettingsPage(const GroupingModel &model, QWidget *parent = nullptr);
+
+    // Asked at each refresh, after the read: whether load balancing may be
+    // changed. None: always.
+    void SetBalanceSource(std::function<bool()> source) { m_balanceSource = std::move(source); }
+
+protected:
+    void OnLoaded(const SnmpResult &result) override;
+
+private:
+    void EnableUserLimit();
+    // A user limit outside 0 to 64 (or none) is refused before anything
+    // is written.
+    void OnApplyClicked();
+
+    std::function<bool()> m_balanceSource;
+};
