@@ -104,7 +104,9 @@ TEST_F(ApsimSnmpAgent, WalksListTheSameObjectsInEveryVersionAndEndAtTheModelsLas
     // Log pages (nine log objects, four of the e-mail notice) and 11 of the
     // Admin and Filter pages (ping control, management over the WLAN, two
     // single manager addresses, the VLAN state, six WLAN partition objects).
-    EXPECT_EQ(lines.size(), 6 + 1 + 14 + 255 + 125 + 9 + 50 + 13 + 11) << v2c.out.toStdString();
+    EXPECT_EQ(lines.size(), 6 + 1 + 14 + 255 + 125 + 9 + 50 + 13 + 11
+                                + 36 /* TRV-6830.performance: radio columns, rate lists, rates */)
+        << v2c.out.toStdString();
     EXPECT_TRUE(lines.last().startsWith(".1.3.6.1.4.1.38517.10.37.32.6.1.1.1.41.1 "))
         << "the TRV-6830's private MIB lies under .32: " << lines.last().toStdString();
     EXPECT_TRUE(v2c.out.contains(".1.3.6.1.2.1.2.2.1.2.2 = STRING: \"wlan0\""));
