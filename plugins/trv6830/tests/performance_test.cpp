@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 
 namespace trvtest {
 namespace {
@@ -424,6 +425,35 @@ TEST_F(Trv6830Performance, RadiosTurnedOffAreWarnedOfAndWritten)
         EXPECT_EQ(sent.value(QStringLiteral("2.1.3.3.1.1.1.24.1")), c.firstOff ? QStringLiteral("0") : QStringLiteral("1"));
         EXPECT_EQ(sent.value(QStringLiteral("2.1.3.3.1.1.1.24.2")), c.secondOff ? QStringLiteral("0") : QStringLiteral("1"));
         EXPECT_EQ(Status(), QStringLiteral("Setting Success!"));
+    }
+}
+
+// The radio states the Rogue AP page asks for arrive with every read, both
+// radios on included.
+TEST_F(Trv6830Performance, RadioStatesAreReportedAfterEveryRead)
+{
+    ASSERT_TRUE(OpenPerformance());
+    QSignalSpy states(page.data(), SIGNAL(RadioStatesRead(int,int)));
+    const struct
+    {
+        const char *first;
+        const char *second;
+        QList<QVariant> reported;
+    } cases[] = {
+        {"1", "1", {1, 1}},
+        {"1", "0", {1, 0}},
+        {"0", "0", {0, 0}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.first) + c.second);
+        ASSERT_TRUE(Device(QStringLiteral("2.1.3.3.1.1.1.24.1"), u'i', QLatin1String(c.first)));
+        ASSERT_TRUE(Device(QStringLiteral("2.1.3.3.1.1.1.24.2"), u'i', QLatin1String(c.second)));
+        states.clear();
+        bool started = false;
+        ASSERT_TRUE(QMetaObject::invokeMethod(page.data(), "LoadRadioWave", Q_RETURN_ARG(bool, started)));
+        ASSERT_TRUE(started);
+        ASSERT_TRUE(WaitFor([&] { return states.size() == 1 && !AnyBusy(); }));
+        EXPECT_EQ(states.at(0), c.reported);
     }
 }
 

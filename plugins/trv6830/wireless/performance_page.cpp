@@ -79,9 +79,6 @@ bool IsBRate(const RateColumn &rate)
 constexpr int kFirstRadioRates = 8;
 constexpr int kRateEntries = kFirstRadioRates + int(std::size(kRateColumns));
 
-// The 802.11g radio's "Basic" rates by its 802.11b/g mode (index 0 11b
-// only, 1 11g only, 2 mixed).
-const char *const kBasicRates[3] = {"1 2", "1 2 5.5 6 11 12 24", "1 2 5.5 11"};
 const char kOfdmRates[] = "6 9 12 18 24 36 48 54";
 
 // Indices of the selectors the rules read.
@@ -97,7 +94,6 @@ constexpr int kSet = 1;
 
 const char kDisable[] = "Disable";
 const char kEnable[] = "Enable";
-const char kBasic[] = "Basic";
 
 // A table of entries whose OIDs are made here; they live as long as the module.
 const SnmpVarEntry *Table(const std::vector<std::pair<QByteArray, RelativeEntry>> &rows)
@@ -919,45 +915,11 @@ void CPerformancePage::UpdateRateControl()
     UpdateBasicRates(false);
 }
 
-void CPerformancePage::SetBasicChoice(QComboBox *combo, bool basic, bool keepSelection)
-{
-    const QString label = QLatin1String(kBasic);
-    if (basic) {
-        if (FindPrefix(combo, label) < 0)
-            combo->addItem(label);
-        if (!keepSelection)
-            combo->setCurrentIndex(FindPrefix(combo, label));
-        return;
-    }
-    const QString shown = combo->currentText();
-    const int at = FindPrefix(combo, label);
-    if (at >= 0)
-        combo->removeItem(at);
-    if (!SelectPrefix(combo, shown))
-        combo->setCurrentIndex(1);
-}
-
 void CPerformancePage::UpdateBasicRates(bool keepSelection)
 {
-    if (!SecondRadio())
-        return;
-    if (keepSelection) {
-        for (const RateColumn &rate : kRateColumns)
-            SetBasicChoice(Rate(1, QLatin1String(rate.mb)), true, true);
-        return;
-    }
-    for (const char *mb : {"6", "12", "24"})
-        SetBasicChoice(Rate(0, QLatin1String(mb)), true, false);
-    for (const char *mb : {"9", "18", "36", "48", "54"})
-        SetBasicChoice(Rate(0, QLatin1String(mb)), false, false);
-    const int mode = Combo(1, "wirelessMode")->currentIndex();
-    if (mode < kBOnly || mode > kMixed)
-        return;
-    const QStringList basic = QString::fromLatin1(kBasicRates[mode]).split(u' ');
-    for (const RateColumn &rate : kRateColumns) {
-        const QString mb = QLatin1String(rate.mb);
-        SetBasicChoice(Rate(1, mb), basic.contains(mb), false);
-    }
+    if (SecondRadio())
+        PageHelpers::UpdateBasicRates([this](int radio, const QString &mb) { return Rate(radio, mb); },
+                                      Combo(1, "wirelessMode")->currentIndex(), keepSelection);
 }
 
 void CPerformancePage::ResetRates(int radio)

@@ -73,7 +73,7 @@ public:
     QString ChannelText(int radio, ChannelField field) const;
 
     // Reads the radios' on/off state; RadioStatesRead follows with both.
-    bool LoadRadioWave();
+    Q_INVOKABLE bool LoadRadioWave();
     // A radio's "Radio" selection: 0 off, 1 on, -1 unknown.
     int RadioState(int radio) const;
 
@@ -87,7 +87,6 @@ public:
     void UpdateRateControl();
     void UpdateRateControlAvailability();
     void UpdateBasicRates(bool keepSelection);
-    static void SetBasicChoice(QComboBox *combo, bool basic, bool keepSelection);
     // Has the device restore a radio's default rates, then reads them back.
     void ResetRates(int radio);
 
