@@ -194,6 +194,35 @@ TEST_F(Trv6830Performance, SuperModeChoicesFollowTheTurboKind)
     EXPECT_EQ(Status(), QStringLiteral("Setting Success!"));
 }
 
+// Super mode on a radio whose Multi-SSID is on warns that Multi-SSID goes;
+// super mode off, or Multi-SSID off, warns of nothing.
+TEST_F(Trv6830Performance, SuperModeWarnsOfMultiSsidOnThatRadio)
+{
+    ASSERT_TRUE(Device(QStringLiteral("3.3.1.1.2.1"), u'i', QStringLiteral("1")));
+    ASSERT_TRUE(OpenPerformance());
+    const struct
+    {
+        int radio;
+        const char *choice;
+        const char *warning;
+    } cases[] = {
+        {0, "Enable with Dynamic Turbo", "If you Enable Super Mode,IEEE802.11a MSSID will be disabled!"},
+        {0, "Disable", nullptr},
+        {1, "Enable without Turbo", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.radio) + " " + c.choice);
+        boxes.texts.clear();
+        Choose(Combo(c.radio, "superMode"), QLatin1String(c.choice));
+        EXPECT_EQ(boxes.texts, c.warning ? QStringList{QLatin1String(c.warning)} : QStringList{});
+    }
+    ASSERT_TRUE(Device(QStringLiteral("3.3.1.1.2.2"), u'i', QStringLiteral("1")));
+    ASSERT_TRUE(Reload());
+    boxes.texts.clear();
+    Choose(Combo(1, "superMode"), QStringLiteral("Enable with Dynamic Turbo"));
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("If you Enable Super Mode,IEEE802.11g MSSID will be disabled!")});
+}
+
 // Radio 2's 802.11b/g mode decides its rate list, its super mode, its
 // preamble, which rate rows show and which rates are basic.
 TEST_F(Trv6830Performance, WirelessModesOfRadioTwo)
