@@ -212,4 +212,42 @@ void SendStatusText(CPluginPage *page, const QString &text)
     page->ShowStatus(text);
 }
 
+void SetBasicChoice(QComboBox *combo, bool basic, bool keepSelection)
+{
+    const QString label = QStringLiteral("Basic");
+    const int at = combo->findText(label);
+    if (basic) {
+        if (at < 0)
+            combo->addItem(label);
+        if (!keepSelection)
+            combo->setCurrentIndex(combo->findText(label));
+        return;
+    }
+    const QString shown = combo->currentText();
+    if (at >= 0)
+        combo->removeItem(at);
+    const int again = combo->findText(shown);
+    combo->setCurrentIndex(again >= 0 ? again : 1);
+}
+
+void UpdateBasicRates(const std::function<QComboBox *(int radio, const QString &mb)> &rate, int secondRadioMode,
+                      bool keepSelection)
+{
+    const QStringList secondRates = QStringLiteral("1 2 5.5 6 9 11 12 18 24 36 48 54").split(u' ');
+    if (keepSelection) {
+        for (const QString &mb : secondRates)
+            SetBasicChoice(rate(1, mb), true, true);
+        return;
+    }
+    const QStringList firstBasic{QStringLiteral("6"), QStringLiteral("12"), QStringLiteral("24")};
+    for (const QString &mb : QStringLiteral("6 9 12 18 24 36 48 54").split(u' '))
+        SetBasicChoice(rate(0, mb), firstBasic.contains(mb), false);
+    const char *const basicByMode[] = {"1 2", "1 2 5.5 6 11 12 24", "1 2 5.5 11"};
+    if (secondRadioMode < 0 || secondRadioMode > 2)
+        return;
+    const QStringList basic = QString::fromLatin1(basicByMode[secondRadioMode]).split(u' ');
+    for (const QString &mb : secondRates)
+        SetBasicChoice(rate(1, mb), basic.contains(mb), false);
+}
+
 } // namespace PageHelpers

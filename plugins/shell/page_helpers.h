@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class CPluginPage;
 class QComboBox;
 class QLineEdit;
@@ -54,6 +56,19 @@ bool FillRateCombo(const QString &rateList, QComboBox *combo, const QString &cur
 bool FillComboFromList(const QString &list, QComboBox *combo, const QString &current);
 // A rate item without its " Mb".
 QString RateWithoutMb(const QString &rate);
+
+// The dual-band family's "Basic" rates. SetBasicChoice gives a rate
+// selector ("Disable", "Enable") the choice "Basic" (chosen unless
+// `keepSelection`), or takes it away (the selection kept where it can be,
+// else "Enable"). UpdateBasicRates: with `keepSelection` every rate of the
+// second radio gets the choice; otherwise the first radio's 6, 12 and 24 Mb
+// become "Basic" and its others lose the choice, and the second radio's
+// follow its 802.11b/g mode (index 0 "11b Only": 1 and 2 Mb; 1 "11g Only":
+// 1, 2, 5.5, 6, 11, 12 and 24 Mb; 2 "Mixed": 1, 2, 5.5 and 11 Mb; any other
+// index leaves them). `rate` gives the selector of a radio's rate ("5.5").
+void SetBasicChoice(QComboBox *combo, bool basic, bool keepSelection);
+void UpdateBasicRates(const std::function<QComboBox *(int radio, const QString &mb)> &rate, int secondRadioMode,
+                      bool keepSelection);
 
 // The workstation address for the device this window shows (the module's
 // agent address and the subnet mask the LAN page last read), written into

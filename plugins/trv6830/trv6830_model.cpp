@@ -17,7 +17,8 @@
 #include "plugins/trv6830/pages/filter_page.h"
 #include "plugins/trv6830/pages/info_page.h"
 #include "plugins/trv6830/pages/lan_page.h"
-#include "plugins/trv6830/pages/radio_pages.h"
+#include "plugins/trv6830/wireless/performance_page.h"
+#include "plugins/trv6830/wireless/wireless_page.h"
 #include "plugins/trv6830/pages/sntp_page.h"
 #include "plugins/trv6830/pages/station_pages.h"
 #include "plugins/trv6830/pages/stats_page.h"
@@ -122,6 +123,7 @@ void AddPages(PluginModelDescription &d)
         auto *wireless = frame.PageAs<CWirelessPage>(WirelessPage);
         info->SetPages(performance, wireless);
         wireless->SetPages(info, performance);
+        performance->SetPages(info, wireless);
         auto *multiSsid = frame.PageAs<CMultiSsidPage>(MultiSsidPage);
         multiSsid->SetPages(wireless, info, performance);
         wireless->SetMultiSsidPage(multiSsid);

@@ -163,10 +163,6 @@ int RateEntry(int radio, const QString &mb)
     return -1;
 }
 
-// The second radio's "Basic" rates by its 802.11b/g mode (index 0 11b only,
-// 1 11g only, 2 mixed), in rate order.
-const char *const kBasicRates[3] = {"1 2", "1 2 5.5 6 11 12 24", "1 2 5.5 11"};
-
 constexpr int kBandA = 0;
 constexpr int kBandG = 1;
 constexpr int kAccessPoint = 0;
@@ -646,43 +642,15 @@ void CPerformancePage::UpdateRadioRates(int radio, bool checked)
 
 void CPerformancePage::SetBasicChoice(QComboBox *combo, bool basic, bool keep)
 {
-    const QString label = QStringLiteral("Basic");
-    const int at = combo->findText(label);
-    if (basic) {
-        if (at < 0)
-            combo->addItem(label);
-        if (!keep)
-            combo->setCurrentIndex(combo->findText(label));
-        return;
-    }
-    const QString shown = combo->currentText();
-    if (at >= 0)
-        combo->removeItem(at);
-    const int again = combo->findText(shown);
-    combo->setCurrentIndex(again >= 0 ? again : 1);
+    PageHelpers::SetBasicChoice(combo, basic, keep);
 }
 
 void CPerformancePage::UpdateBasicRates(bool refreshing)
 {
     if (Radios() < 2)
         return;
-    if (refreshing) {
-        for (const RateColumn &rate : kRateColumns)
-            SetBasicChoice(Rate(1, QLatin1String(rate.mb)), true, true);
-        return;
-    }
-    for (const char *mb : {"6", "12", "24"})
-        SetBasicChoice(Rate(0, QLatin1String(mb)), true, false);
-    for (const char *mb : {"9", "18", "36", "48", "54"})
-        SetBasicChoice(Rate(0, QLatin1String(mb)), false, false);
-    const int mode = FieldAs<QComboBox>("wifiMode2")->currentIndex();
-    if (mode < kBOnly || mode > kMixed)
-        return;
-    const QStringList basic = QString::fromLatin1(kBasicRates[mode]).split(u' ');
-    for (const RateColumn &rate : kRateColumns) {
-        const QString mb = QLatin1String(rate.mb);
-        SetBasicChoice(Rate(1, mb), basic.contains(mb), false);
-    }
+    PageHelpers::UpdateBasicRates([this](int radio, const QString &mb) { return Rate(radio, mb); },
+                                  FieldAs<QComboBox>("wifiMode2")->currentIndex(), refreshing);
 }
 
 void CPerformancePage::ResetDataRates(int radio)

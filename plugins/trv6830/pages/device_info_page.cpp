@@ -6,7 +6,8 @@
 #include "plugins/trv6830/model_profile.h"
 #include "plugins/trv6830/option_lists.h"
 #include "plugins/trv6830/pages/page_rules.h"
-#include "plugins/trv6830/pages/radio_pages.h"
+#include "plugins/trv6830/wireless/performance_page.h"
+#include "plugins/trv6830/wireless/wireless_page.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

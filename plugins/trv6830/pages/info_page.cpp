@@ -5,7 +5,8 @@
 #include "common/snmp/snmp_request.h"
 #include "plugins/shell/plugin_settings.h"
 #include "plugins/trv6830/mib_tables.h"
-#include "plugins/trv6830/pages/radio_pages.h"
+#include "plugins/trv6830/wireless/performance_page.h"
+#include "plugins/trv6830/wireless/wireless_page.h"
 
 #include <QLabel>
 

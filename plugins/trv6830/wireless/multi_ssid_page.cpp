@@ -11,7 +11,7 @@
 #include "plugins/trv6830/model_profile.h"
 #include "plugins/trv6830/option_lists.h"
 #include "plugins/trv6830/pages/info_page.h"
-#include "plugins/trv6830/pages/radio_pages.h"
+#include "plugins/trv6830/wireless/performance_page.h"
 #include "plugins/trv6830/wireless/wireless_band_page.h"
 #include "plugins/trv6830/wireless/wireless_page.h"
 

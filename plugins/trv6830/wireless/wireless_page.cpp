@@ -13,8 +13,8 @@
 #include "plugins/trv6830/option_lists.h"
 #include "plugins/trv6830/pages/info_page.h"
 #include "plugins/trv6830/pages/page_rules.h"
-#include "plugins/trv6830/pages/radio_pages.h"
 #include "plugins/trv6830/wireless/multi_ssid_page.h"
+#include "plugins/trv6830/wireless/performance_page.h"
 #include "plugins/trv6830/wireless/wireless_band_page.h"
 #include "plugins/trv6830/wireless/wireless_values_dlg.h"
 

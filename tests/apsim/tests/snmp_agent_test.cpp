@@ -106,7 +106,9 @@ TEST_F(ApsimSnmpAgent, WalksListTheSameObjectsInEveryVersionAndEndAtTheModelsLas
     // single manager addresses, the VLAN state, six WLAN partition objects).
     EXPECT_EQ(lines.size(), 6 + 1 + 14 + 255 + 125 + 9 + 50 + 13 + 11
                                + 210 /* TRV-6830.mssid: 2 priority states, 16 rows by 13 columns */
-                               + 5 /* TRV-6830.rogue: three commands, two grouping objects */) << v2c.out.toStdString();
+                               + 5 /* TRV-6830.rogue: three commands, two grouping objects */
+                               + 36 /* TRV-6830.performance: radio columns, rate lists, rates */)
+        << v2c.out.toStdString();
     EXPECT_TRUE(lines.last().startsWith(".1.3.6.1.4.1.38517.10.37.32.6.1.1.1.41.1 "))
         << "the TRV-6830's private MIB lies under .32: " << lines.last().toStdString();
     EXPECT_TRUE(v2c.out.contains(".1.3.6.1.2.1.2.2.1.2.2 = STRING: \"wlan0\""));
