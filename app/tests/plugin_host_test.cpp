@@ -263,7 +263,7 @@ TEST_F(PluginHostTest, TheMultiDeviceApplyGivesTheFrameItsInputBack)
     ASSERT_FALSE(window.isNull()) << modal.Messages().join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(frame->isEnabled());
     ClickItem(window, 1, QStringLiteral("Wireless"));
-    ASSERT_TRUE(WaitForText(window, QStringLiteral("passPhrase"), QStringLiteral("green field 42")));
+    ASSERT_TRUE(WaitForText(window, QStringLiteral("1103"), QStringLiteral("green field 42")));
     ClickItem(window, 1, QStringLiteral("LAN"));
     ASSERT_TRUE(WaitForText(window, QStringLiteral("ipAddress"), sim->Devices().at(0).Ip()));
     const QList<QPair<const char *, const char *>> lan = {
