@@ -12,11 +12,14 @@
 #include <algorithm>
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QHash>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QValidator>
 
 namespace trvtest {
 namespace {
@@ -321,6 +324,37 @@ TEST_F(Trv6830MssidPage, ModeWarningsOncePerArming)
     EXPECT_TRUE(boxes.texts.isEmpty());
     W<QCheckBox>("enableMssid")->click();
     EXPECT_EQ(boxes.texts, warning);
+}
+
+// The VLAN ID takes four digits at most; leaving the field brings it into
+// 1..4094, and an empty field stays empty for the save's own message.
+TEST_F(Trv6830MssidPage, VlanIdIsBroughtIntoRangeWhenLeft)
+{
+    ASSERT_TRUE(OpenPage());
+    auto *vlan = W<QLineEdit>("vlanId");
+    ASSERT_NE(vlan, nullptr);
+    ASSERT_NE(vlan->validator(), nullptr);
+    struct Case
+    {
+        const char *typed;
+        bool accepted;
+        const char *left;
+    };
+    const Case cases[] = {{"0", true, "1"},       {"1", true, "1"},         {"4094", true, "4094"},
+                          {"4095", true, "4094"}, {"9999", true, "4094"},   {"", true, ""},
+                          {"12a", false, nullptr}, {"-5", false, nullptr}, {"10000", false, nullptr}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        QString text = QLatin1String(c.typed);
+        int position = 0;
+        EXPECT_EQ(vlan->validator()->validate(text, position) != QValidator::Invalid, c.accepted);
+        if (!c.accepted)
+            continue;
+        vlan->setText(text);
+        QFocusEvent out(QEvent::FocusOut);
+        QCoreApplication::sendEvent(vlan, &out);
+        EXPECT_EQ(vlan->text(), QLatin1String(c.left));
+    }
 }
 
 // Refused saves: the message, the field to correct, and nothing sent.

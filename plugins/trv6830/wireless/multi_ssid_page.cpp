@@ -20,7 +20,8 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
+#include <QFocusEvent>
+#include <QRegularExpressionValidator>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -30,6 +31,27 @@
 namespace Trv6830 {
 
 namespace {
+
+// Clamps the VLAN ID field into 1..4094 when it loses the focus (an empty
+// field stays empty: the save asks for a value).
+class VlanIdClamp : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *edit = qobject_cast<QLineEdit *>(watched);
+        if (edit && event->type() == QEvent::FocusOut && !edit->text().isEmpty()) {
+            const int value = edit->text().toInt();
+            if (value < 1)
+                edit->setText(QStringLiteral("1"));
+            else if (value > 4094)
+                edit->setText(QStringLiteral("4094"));
+        }
+        return false;
+    }
+};
 
 using namespace Trv6830Lists;
 
@@ -238,7 +260,11 @@ CMultiSsidPage::CMultiSsidPage(QWidget *parent) : CPluginPage(QStringLiteral("Mu
     for (const char *shown : {"radiusServer", "radiusPort", "radiusSecret", "xradiusServer", "xradiusPort",
                               "xradiusSecret", "accountingServer", "accountingPort"})
         Edit(shown)->setReadOnly(true);
-    Edit("vlanId")->setValidator(new QIntValidator(1, 4094, Edit("vlanId")));
+    // The VLAN ID takes digits only; leaving the field brings its value
+    // into the tag range.
+    Edit("vlanId")->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), Edit("vlanId")));
+    Edit("vlanId")->installEventFilter(new VlanIdClamp(Edit("vlanId")));
 
     m_list = FieldAs<CNotifyListCtrl>("ssids");
     m_list->InsertColumn(0, tr("Index"), 80);
