@@ -42,6 +42,17 @@ QString HexToText(const QString &hex);
 void TextToHexInWnd(QLineEdit *edit);
 void HexToTextInWnd(QLineEdit *edit);
 
+// WEP keys by key size (0 64, 1 128, 2 152 bits): the key's length in ASCII
+// characters or in hexadecimal digits; 0 for a size outside these.
+int WepKeyLength(int size, bool ascii);
+// The key size of a key of this many hexadecimal digits (26 128 bits, 32
+// 152 bits, any other 64 bits).
+int WepKeySize(qsizetype hexDigits);
+// The WEP key slots ("First" to "Fourth") left to an SSID of a radio whose
+// other enabled SSIDs use WPA (it takes slots 2 and 3) or dynamic 802.1x
+// (slot 1).
+QStringList FreeWepKeySlots(bool wpa, bool dynamicWep);
+
 // A key text as the user left it: 0 when it is '*' only or empty (a masked
 // key left alone), 2 when it is hex digits only; otherwise the user is told
 // "Please input  Hexadecimal digits!", the edit is emptied and the result 1.

@@ -994,13 +994,7 @@ void CMultiSsidPage::FillKeyIndexChoices()
         else if (KeyWepType() == 1)
             dynamicWep = true;
     }
-    QStringList items{"First", "Second", "Third", "Fourth"};
-    if (wpa && dynamicWep)
-        items = {"Fourth"};
-    else if (dynamicWep)
-        items = {"Second", "Third", "Fourth"};
-    else if (wpa)
-        items = {"First", "Fourth"};
+    const QStringList items = PageHelpers::FreeWepKeySlots(wpa, dynamicWep);
     QComboBox *keyIndex = Combo("keyIndex");
     keyIndex->clear();
     keyIndex->addItems(items);
@@ -1011,12 +1005,9 @@ void CMultiSsidPage::FillKeyIndexChoices()
 
 void CMultiSsidPage::SetKeyLimit()
 {
-    static const int kHex[] = {10, 26, 32};
-    static const int kAscii[] = {5, 13, 16};
-    const int size = Combo("keySize")->currentIndex();
-    if (size < 0 || size > 2)
-        return;
-    Edit("key")->setMaxLength(Combo("keyType")->currentIndex() == 1 ? kAscii[size] : kHex[size]);
+    const int length = PageHelpers::WepKeyLength(Combo("keySize")->currentIndex(), Combo("keyType")->currentIndex() == 1);
+    if (length > 0)
+        Edit("key")->setMaxLength(length);
 }
 
 void CMultiSsidPage::OnSelchangeKeyType()
@@ -1030,7 +1021,7 @@ void CMultiSsidPage::SyncKeySize()
 {
     QLineEdit *key = Edit("key");
     const qsizetype length = key->text().size();
-    Combo("keySize")->setCurrentIndex(length == 26 ? 1 : length == 32 ? 2 : 0);
+    Combo("keySize")->setCurrentIndex(PageHelpers::WepKeySize(length));
     // The device keeps keys as hexadecimal text; a masked key stays as shown.
     if (Combo("keyType")->currentText() == QLatin1String("ASCII") && !AsterisksOnly(key->text()))
         PageHelpers::HexToTextInWnd(key);

@@ -1003,7 +1003,6 @@ void CMultiSsidPage::FillKeyIndexCombo()
     const CNotifyComboBox *wepType = WepKeyType();
     bool wpa = false;
     bool dynamic = false;
-    bool other8021x = false;
     for (int row = 0; row < m_table->RowCount(); ++row) {
         if (row == current || m_table->ItemText(row, ColInterface) == other
             || !Has(m_table->ItemText(row, ColState), "Enable") || Has(m_table->ItemText(row, ColEncryption), "Disable")
@@ -1012,21 +1011,11 @@ void CMultiSsidPage::FillKeyIndexCombo()
         if (m_table->ItemText(row, ColAuthentication) == QLatin1String("802.1x")) {
             if (wepType && wepType->currentIndex() == 1)
                 dynamic = true;
-            else
-                other8021x = true;
         } else {
             wpa = true;
         }
     }
-    Q_UNUSED(other8021x);
-    QStringList items{QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Third"),
-                      QStringLiteral("Fourth")};
-    if (wpa && dynamic)
-        items = {QStringLiteral("Fourth")};
-    else if (dynamic)
-        items = {QStringLiteral("Second"), QStringLiteral("Third"), QStringLiteral("Fourth")};
-    else if (wpa)
-        items = {QStringLiteral("First"), QStringLiteral("Fourth")};
+    const QStringList items = PageHelpers::FreeWepKeySlots(wpa, dynamic);
     QComboBox *keyIndex = Combo("keyIndex");
     QSignalBlocker quiet(keyIndex);
     keyIndex->clear();
@@ -1051,12 +1040,9 @@ void CMultiSsidPage::OnSelchangeCipher()
 
 void CMultiSsidPage::OnSelchangeKeySize()
 {
-    static const int kHex[] = {10, 26, 32};
-    static const int kAscii[] = {5, 13, 16};
-    const int size = Combo("keySize")->currentIndex();
-    if (size < 0 || size > 2)
-        return;
-    Edit("key")->setMaxLength(Combo("keyType")->currentIndex() == 1 ? kAscii[size] : kHex[size]);
+    const int length = PageHelpers::WepKeyLength(Combo("keySize")->currentIndex(), Combo("keyType")->currentIndex() == 1);
+    if (length > 0)
+        Edit("key")->setMaxLength(length);
 }
 
 void CMultiSsidPage::OnSelchangeKeyType()
@@ -1071,7 +1057,7 @@ void CMultiSsidPage::ShowKeySize()
     QLineEdit *key = Edit("key");
     const qsizetype length = key->text().size();
     Edit("key")->setMaxLength(32767);
-    Combo("keySize")->setCurrentIndex(length == 26 ? 1 : length == 32 ? 2 : 0);
+    Combo("keySize")->setCurrentIndex(PageHelpers::WepKeySize(length));
     if (Combo("keyType")->currentText() == QLatin1String("ASCII"))
         PageHelpers::HexToTextInWnd(key);
 }
