@@ -446,7 +446,7 @@ TEST_F(WirelessTest, ApplyIsDisabledWhileARefreshRunsAndBackOnEveryOutcome)
         const char *name;
         int answers;    // requests answered before the device falls silent; -1 all, 0 none
         bool started;
-    } cases[] = {{"answered", -1, true}, {"silent after the test", 1, true}, {"unreachable", 0, false}};
+    } cases[] = {{"answered", -1, true}, {"silent after the radio tables", 10, true}, {"unreachable", 0, false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         MakePage(true);
