@@ -28,6 +28,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <iterator>
 
 namespace {
@@ -127,6 +128,30 @@ CWirelessPage::CWirelessPage(bool secondRadio, QWidget *parent)
         m_stack->addWidget(radio);
     BandSelector()->addItems({tr("IEEE 802.11a"), tr("IEEE 802.11g")});
     connect(BandSelector(), &QComboBox::currentIndexChanged, this, &CWirelessPage::OnSelchangeBand);
+    m_applyButton = new QPushButton(tr("Apply"), this);
+    m_applyButton->setObjectName(QStringLiteral("1023"));
+    Form()->addRow(m_applyButton);
+    connect(m_applyButton, &QPushButton::clicked, this, &CSettingsPage::ApplyRequested);
+    // Values the apply reads and the page never shows.
+    auto *holder = new QWidget(this);
+    holder->setObjectName(QStringLiteral("valueHolder"));
+    holder->hide();
+    const char *const overWdsIds[] = {"1040", "1083"};
+    // The holder's selectors in the order of the Multi-SSID encryption,
+    // then authentication entries of each radio.
+    const int holderIds[2][2 * kMssidSlots] = {{1040, 1041, 1042, 1044, 1045, 1046, 1047, 1056, 1057, 1058, 1059, 1060,
+                                                1061, 1062},
+                                               {1049, 1050, 1051, 1052, 1053, 1054, 1055, 1063, 1064, 1065, 1066, 1067,
+                                                1068, 1069}};
+    for (int radio = 0; radio < 2; ++radio) {
+        m_overWdsBox[radio] = new CNotifyComboBox(this);
+        m_overWdsBox[radio]->setObjectName(QLatin1String(overWdsIds[radio]));
+        m_overWdsBox[radio]->hide();
+        for (int k = 0; k < 2 * kMssidSlots; ++k) {
+            m_mssidBoxes[radio][k] = new CNotifyComboBox(holder);
+            m_mssidBoxes[radio][k]->setObjectName(QString::number(holderIds[radio][k]));
+        }
+    }
     CreateBinders();
     if (!m_secondRadio) {
         // One radio: the first page serves it, and the selector offers it alone.
@@ -137,8 +162,12 @@ CWirelessPage::CWirelessPage(bool secondRadio, QWidget *parent)
     BandSelector()->setCurrentIndex(0);
     OnSelchangeBand();
     // While the page reads or writes, the band stays where it is.
-    connect(this, &CSettingsPage::BusyChanged, this,
-            [this](bool busy) { BandSelector()->setEnabled(!busy && m_secondRadio); });
+    // While the page reads or writes, the band stays where it is and Apply
+    // waits.
+    connect(this, &CSettingsPage::BusyChanged, this, [this](bool busy) {
+        BandSelector()->setEnabled(!busy && m_secondRadio);
+        m_applyButton->setEnabled(!busy);
+    });
 }
 
 CWirelessPage::~CWirelessPage()
@@ -148,8 +177,9 @@ CWirelessPage::~CWirelessPage()
     // binders below wait for theirs.
     for (CPageBinder *binder : Binders())
         disconnect(binder, nullptr, this, nullptr);
-    const QList<CPageBinder *> own = {m_secStatus, m_secRadius, m_secAccounting, m_accounting, m_apMode,
-                                      m_surveyRefresh, m_surveyList[0], m_surveyList[1]};
+    const QList<CPageBinder *> own = {m_secStatus,     m_secRadius,     m_secAccounting,  m_accounting,
+                                      m_apMode,        m_surveyRefresh, m_surveyList[0],  m_surveyList[1],
+                                      m_mssidEncryption, m_mssidAuthentication, m_rootMac, m_overWds};
     // Every listener goes first (the chain of reads listens through objects
     // of its own): deleting one binder waits for the others' replies.
     for (CPageBinder *binder : own) {
@@ -157,6 +187,7 @@ CWirelessPage::~CWirelessPage()
             binder->disconnect();
     }
     m_secStatus = m_secRadius = m_secAccounting = m_accounting = m_apMode = m_surveyRefresh = nullptr;
+    m_mssidEncryption = m_mssidAuthentication = m_rootMac = m_overWds = nullptr;
     m_surveyList = {};
     for (CPageBinder *binder : own)
         delete binder;
@@ -224,6 +255,26 @@ void CWirelessPage::CreateBinders()
         m_accounting = own(kAccounting, QStringLiteral("Accounting"), true);
         bindFirst(m_accounting, {R::AccMode, R::AccServer, R::AccPort});
 
+        // Read after the device-wide settings; each radio's entries only
+        // where the radio is.
+        const auto bindPerRadio = [&](CPageBinder *binder, int perRadio, const std::function<QWidget *(int, int)> &control) {
+            for (int radio = 0; radio < radios; ++radio) {
+                for (int k = 0; k < perRadio; ++k) {
+                    binder->VarList().GetAt(radio * perRadio + k)->access = AccessReadWrite;
+                    binder->Bind(radio * perRadio + k, control(radio, k));
+                }
+            }
+        };
+        m_mssidAuthentication = own(kMssidAuthentication, QStringLiteral("Multi-SSID Authentication"), false);
+        bindPerRadio(m_mssidAuthentication, kMssidSlots,
+                     [this](int radio, int k) { return MssidAuthenticationBox(radio, k); });
+        m_mssidEncryption = own(kMssidEncryption, QStringLiteral("Multi-SSID Encryption"), false);
+        bindPerRadio(m_mssidEncryption, kMssidSlots, [this](int radio, int k) { return MssidEncryptionBox(radio, k); });
+        m_overWds = own(kOverWdsConsistent, QStringLiteral("Over WDS"), true);
+        bindPerRadio(m_overWds, 1, [this](int radio, int) { return m_overWdsBox[radio]; });
+        m_rootMac = own(kRootApMac, QStringLiteral("Root AP"), false);
+        bindPerRadio(m_rootMac, 1, [this](int radio, int) { return m_radios[radio]->W(R::RootMac); });
+
         m_apMode = own(kApModeTable, QStringLiteral("AP Mode"), true);
         for (int radio = 0; radio < 2; ++radio) {
             const int base = radio * kApModeEntries;
@@ -287,22 +338,34 @@ void CWirelessPage::OnLoaded(const SnmpResult &result)
     Q_UNUSED(result);
     if (m_closing || !m_secStatus)
         return;
-    for (CPageBinder *binder : {m_secStatus, m_secRadius, m_secAccounting, m_accounting})
+    const QList<CPageBinder *> chain = {m_secStatus,           m_secRadius,       m_secAccounting, m_accounting,
+                                        m_mssidAuthentication, m_mssidEncryption, m_overWds,       m_rootMac};
+    for (CPageBinder *binder : chain)
         AimAtModuleAgent(binder);
     m_secStatusRead = false;
+    // The synchronous tables answer in turn like the others: the window
+    // stays responsive.
     m_accounting->SetMode(CPageBinderBase::Asynchronous);
+    m_overWds->SetMode(CPageBinderBase::Asynchronous);
+    m_chainRunning = true;
+    NoteBusyChange();
     TrvPages::LoadInTurn(
-        this, {m_secStatus, m_secRadius, m_secAccounting, m_accounting},
+        this, chain,
         [this](CPageBinder *binder, const SnmpResult &outcome) {
             // A device without the secondary servers answers with an error:
-            // the pages hide those groups, and nothing is said.
+            // the pages hide those groups, and nothing is said. The same
+            // holds for the over-WDS consistency, which keeps what it knew.
             if (binder == m_secStatus)
                 m_secStatusRead = outcome.code == 0;
+            else if (binder == m_overWds && outcome.code == 0)
+                m_overWdsSupported = 1;
             else if (binder == m_accounting && outcome.code != 0)
                 ShowStatus(outcome.message);
         },
         [this] {
+            m_chainRunning = false;
             m_accounting->SetMode(CPageBinderBase::Synchronous);
+            m_overWds->SetMode(CPageBinderBase::Synchronous);
             for (CWirelessRadioPage *radio : m_radios) {
                 radio->m_secondaryServers = m_secStatusRead ? 1 : 0;
                 radio->m_groupKeyText = radio->Edit(R::GroupKey)->text();
@@ -315,7 +378,18 @@ void CWirelessPage::OnLoaded(const SnmpResult &result)
             OnSelchangeBand();
             if (m_multiSsid)
                 m_multiSsid->LoadForWirelessPage();
+            NoteBusyChange();
         });
+}
+
+CNotifyComboBox *CWirelessPage::MssidEncryptionBox(int radio, int slot) const
+{
+    return m_mssidBoxes[radio][slot];
+}
+
+CNotifyComboBox *CWirelessPage::MssidAuthenticationBox(int radio, int slot) const
+{
+    return m_mssidBoxes[radio][kMssidSlots + slot];
 }
 
 void CWirelessPage::MirrorSecuritySettings()
@@ -371,7 +445,10 @@ void CWirelessPage::SetMssidFlag(int radio, int on)
 
 bool CWirelessPage::RadioMssidOn(int radio) const
 {
-    // Each radio's own Multi-SSID state, on one radio as on two.
+    // Each radio's own Multi-SSID state, on one radio as on two: the
+    // selector the Multi-SSID page binds to that radio's instance. On a
+    // single-band device that is the only radio's (instance .1), never the
+    // second selector, which nothing reads there.
     const QComboBox *state = m_multiSsid ? m_multiSsid->State(radio) : nullptr;
     return state && state->currentIndex() == 1;
 }
@@ -475,6 +552,7 @@ void CWirelessPage::SetSurveyControlsEnabled(bool enabled)
     for (int r = 0; r < 2; ++r)
         ScanButton(r)->setEnabled(enabled);
     BandSelector()->setEnabled(enabled && m_secondRadio);
+    m_applyButton->setEnabled(enabled);
     if (QWidget *frame = window(); frame && frame != this)
         frame->setEnabled(enabled);
     else
@@ -483,9 +561,12 @@ void CWirelessPage::SetSurveyControlsEnabled(bool enabled)
 
 bool CWirelessPage::OwnRequestsBusy() const
 {
+    if (m_chainRunning)
+        return true;
     for (const CPageBinder *binder :
          {m_surveyRefresh, static_cast<CPageBinder *>(m_surveyList[0]), static_cast<CPageBinder *>(m_surveyList[1]),
-          m_apMode, m_accounting, m_secStatus, m_secRadius, m_secAccounting}) {
+          m_apMode, m_accounting, m_secStatus, m_secRadius, m_secAccounting, m_mssidEncryption,
+          m_mssidAuthentication, m_rootMac, m_overWds}) {
         if (binder && binder->IsBusy())
             return true;
     }

@@ -113,6 +113,17 @@ public:
     // Empties the partner fields that hold the device's "no partner".
     void BlankZeroWdsMacs(int radio);
     QPushButton *ScanButton(int radio) const;
+    // "Apply": asks the window for its apply. Disabled while the page reads
+    // or surveys.
+    QPushButton *ApplyButton() const { return m_applyButton; }
+    // Hidden holders of what the refresh reads for the apply: each radio's
+    // Multi-SSID-over-WDS consistency, and the encryption and
+    // authentication of its Multi-SSID 1 to 7 (slot 0 to 6).
+    CNotifyComboBox *OverWdsBox(int radio) const { return m_overWdsBox[radio]; }
+    CNotifyComboBox *MssidEncryptionBox(int radio, int slot) const;
+    CNotifyComboBox *MssidAuthenticationBox(int radio, int slot) const;
+    // Whether the last refresh read the over-WDS consistency.
+    int OverWdsSupported() const { return m_overWdsSupported; }
     // Whether the second radio is shown, read and written: decided once,
     // when the page is made.
     bool SecondRadio() const { return m_secondRadio; }
@@ -157,5 +168,16 @@ private:
     CPageBinder *m_wdsMac = nullptr;
     CPageBinder *m_surveyRefresh = nullptr;
     std::array<CListBinder *, 2> m_surveyList{};
+    CPageBinder *m_mssidEncryption = nullptr;
+    CPageBinder *m_mssidAuthentication = nullptr;
+    CPageBinder *m_rootMac = nullptr;
+    CPageBinder *m_overWds = nullptr;
+    std::array<CNotifyComboBox *, 2> m_overWdsBox{};
+    // Per radio the encryption (slots 0-6), then the authentication (7-13).
+    std::array<std::array<CNotifyComboBox *, 2 * 7>, 2> m_mssidBoxes{};
+    int m_overWdsSupported = 0;
+    QPushButton *m_applyButton = nullptr;
+    // Set while the reads after the radio tables run one after another.
+    bool m_chainRunning = false;
     bool m_secondRadio = true;
 };

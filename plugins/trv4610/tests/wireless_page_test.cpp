@@ -435,6 +435,102 @@ TEST_F(WirelessTest, AnUnreachableDeviceEndsTheRefreshAtTheConnectionTest)
     EXPECT_TRUE(Sets().isEmpty());
 }
 
+// Apply waits while a refresh runs, through every read after the radio
+// tables, and comes back on each outcome: all answered, a device that falls
+// silent after the connection test (every later read times out), and a
+// device that fails the connection test.
+TEST_F(WirelessTest, ApplyIsDisabledWhileARefreshRunsAndBackOnEveryOutcome)
+{
+    const struct
+    {
+        const char *name;
+        int answers;    // requests answered before the device falls silent; -1 all, 0 none
+        bool started;
+    } cases[] = {{"answered", -1, true}, {"silent after the radio tables", 10, true}, {"unreachable", 0, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        MakePage(true);
+        QPushButton *apply = page->ApplyButton();
+        ASSERT_NE(apply, nullptr);
+        EXPECT_EQ(apply, page->findChild<QPushButton *>(QStringLiteral("1023")));
+        ASSERT_TRUE(apply->isEnabled());
+        if (c.answers == 0) {
+            ASSERT_TRUE(sim->Down(QLatin1String(kDevice)));
+        } else if (c.answers > 0) {
+            ASSERT_TRUE(sim->SilenceAfter(QLatin1String(kDevice), c.answers));
+        }
+        EXPECT_EQ(page->Refresh(), c.started);
+        EXPECT_EQ(apply->isEnabled(), !c.started);
+        bool enabledWhileBusy = false;
+        ASSERT_TRUE(awtest::PumpUntil(
+            [&] {
+                const bool busy = page->IsBusy();
+                enabledWhileBusy = enabledWhileBusy || (busy && apply->isEnabled());
+                return !busy;
+            },
+            30000));
+        EXPECT_FALSE(enabledWhileBusy);
+        EXPECT_TRUE(apply->isEnabled());
+        EXPECT_TRUE(page->BandSelector()->isEnabled());
+        if (c.answers >= 0) {
+            EXPECT_NE(host.statusBar()->currentMessage(), QStringLiteral("Get OK."));
+            ASSERT_TRUE(sim->Up(QLatin1String(kDevice)));
+        }
+        EXPECT_TRUE(Sets().isEmpty());
+    }
+}
+
+// A refresh reads each radio's Multi-SSID encryption and authentication,
+// over-WDS consistency and root AP MAC into the fields the apply reads, and
+// writes nothing; with one radio nothing of instance .2 arrives.
+TEST_F(WirelessTest, ARefreshReadsTheMultiSsidSecurityOverWdsAndRootApAndSetsNothing)
+{
+    const QString ip = QLatin1String(kDevice);
+    const struct
+    {
+        const char *oid;
+        QChar type;
+        const char *value;
+    } given[] = {
+        {"2.1.3.3.1.4.1.1.1", QLatin1Char('x'), "00A0C9111111"}, {"2.1.3.3.1.4.1.1.2", QLatin1Char('x'), "00A0C9222222"},
+        {"2.1.3.3.1.1.1.30.1", QLatin1Char('i'), "1"},           {"2.1.3.3.1.1.1.30.2", QLatin1Char('i'), "1"},
+        {"3.3.3.1.7.1.4", QLatin1Char('i'), "1"},                {"3.3.3.1.7.2.8", QLatin1Char('i'), "1"},
+        {"3.3.3.1.6.1.2", QLatin1Char('i'), "4"},                {"3.3.3.1.6.2.5", QLatin1Char('i'), "2"},
+    };
+    for (const auto &g : given)
+        ASSERT_TRUE(sim->SetValue(ip, Trv(QLatin1String(g.oid)), g.type, QLatin1String(g.value))) << g.oid;
+    using R = CWirelessRadioPage;
+    for (bool two : {true, false}) {
+        SCOPED_TRACE(two);
+        MakePage(two);
+        ASSERT_TRUE(page->Refresh());
+        ASSERT_TRUE(Idle());
+        const struct
+        {
+            int radio;
+            QString shown, expected;
+        } fields[] = {
+            {0, page->RadioPage(0)->Edit(R::RootMac)->text().toUpper(), QStringLiteral("00A0C9111111")},
+            {1, page->RadioPage(1)->Edit(R::RootMac)->text().toUpper(), QStringLiteral("00A0C9222222")},
+            {0, page->OverWdsBox(0)->currentText(), QStringLiteral("Consistent")},
+            {1, page->OverWdsBox(1)->currentText(), QStringLiteral("Consistent")},
+            {0, page->MssidEncryptionBox(0, 2)->currentText(), QStringLiteral("Enable")},
+            {1, page->MssidEncryptionBox(1, 6)->currentText(), QStringLiteral("Enable")},
+            {0, page->MssidAuthenticationBox(0, 0)->currentText(), QStringLiteral("WPA-Personal")},
+            {1, page->MssidAuthenticationBox(1, 3)->currentText(), QStringLiteral("Shared Key")},
+        };
+        for (const auto &f : fields) {
+            if (f.radio == 0 || two) {
+                EXPECT_EQ(f.shown, f.expected);
+            } else {
+                EXPECT_NE(f.shown, f.expected);
+            }
+        }
+        EXPECT_EQ(page->OverWdsSupported(), 1);
+        EXPECT_TRUE(Sets().isEmpty());
+    }
+}
+
 // The survey group shows only in the WDS modes.
 TEST_F(WirelessTest, TheSurveyShowsOnlyInTheWdsModes)
 {
@@ -494,6 +590,43 @@ TEST_F(WirelessTest, ApModeWarningsFollowTheRadiosMultiSsidStateAndSupport)
         wireless.OnApModeChosen(c.radio);
         EXPECT_EQ(boxes, c.box.isEmpty() ? QStringList() : QStringList{c.box});
         EXPECT_EQ(wireless.MssidFlag(c.radio), c.flag);
+    }
+}
+
+// On one radio the warnings follow that radio's own Multi-SSID selector
+// (the one bound to instance .1), not the second radio's, which nothing
+// reads there.
+TEST_F(WirelessTest, OnOneRadioTheWarningsFollowTheOnlyRadiosOwnMultiSsidState)
+{
+    const QString wdsG = QStringLiteral("If you select \"WDS\" mode,IEEE802.11g MSSID will be disabled!");
+    const QString wdsApG = QStringLiteral("If you select \"WDS with AP\" mode,IEEE802.11g MSSID will be disabled!");
+    const struct
+    {
+        int own;       // the only radio's Multi-SSID state index
+        int other;     // the unread second selector's
+        int support;   // mssidandwdssupport
+        int mode;      // 0 Access Point, 1 WDS with AP, 2 WDS
+        QString box;   // empty: none
+    } cases[] = {
+        {1, 0, 0, 2, wdsG}, {0, 1, 0, 2, QString()}, {1, 0, 0, 1, wdsApG},
+        {0, 1, 0, 1, QString()}, {1, 0, 1, 1, QString()}, {1, 1, 0, 0, QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "own " << c.own << " other " << c.other << " support " << c.support
+                                        << " mode " << c.mode);
+        CMultiSsidPage multiSsid;
+        CInfoPage info;
+        CWirelessPage wireless(false, nullptr);
+        wireless.SetMultiSsidPage(&multiSsid);
+        wireless.SetInfoPage(&info);
+        multiSsid.State(0)->setCurrentIndex(c.own);
+        multiSsid.State(1)->setCurrentIndex(c.other);
+        info.findChild<QLabel *>(QStringLiteral("mssidWdsSupport"))->setText(QString::number(c.support));
+        boxes.clear();
+        wireless.ApModeSelector(0)->setCurrentIndex(c.mode);
+        wireless.OnApModeChosen(0);
+        EXPECT_EQ(boxes, c.box.isEmpty() ? QStringList() : QStringList{c.box});
+        EXPECT_EQ(wireless.RadioMssidOn(0), c.own == 1);
     }
 }
 
