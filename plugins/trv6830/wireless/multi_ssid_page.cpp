@@ -804,16 +804,23 @@ void CMultiSsidPage::OnSelchangeBand()
     SetShown({"priorityG"}, g);
 }
 
+// With VLAN on: the tag mode is chosen only for RADIUS security (otherwise
+// "Manual"), and the VLAN ID is typed unless the tag comes dynamically.
+void CMultiSsidPage::EnableVlanTagFields()
+{
+    const bool radius = RadiusText(Combo("security")->currentText());
+    if (!radius)
+        Combo("vlanTagMode")->setCurrentIndex(0);
+    Enable({"vlanTagMode"}, radius);
+    Enable({"ethNoTag"}, true);
+    Enable({"vlanId"}, !(m_prioritySupported && Combo("vlanTagMode")->currentIndex() == 1));
+}
+
 void CMultiSsidPage::OnVlanState()
 {
     auto *box = FieldAs<QCheckBox>("enableMssid");
     if (FieldAs<QCheckBox>("enableVlan")->isChecked()) {
-        const bool radius = RadiusText(Combo("security")->currentText());
-        if (!radius)
-            Combo("vlanTagMode")->setCurrentIndex(0);
-        Enable({"vlanTagMode"}, radius);
-        Enable({"ethNoTag"}, true);
-        Enable({"vlanId"}, !(m_prioritySupported && Combo("vlanTagMode")->currentIndex() == 1));
+        EnableVlanTagFields();
         // VLAN runs with Multi-SSID on both radios.
         box->setChecked(true);
         box->setEnabled(false);
@@ -834,12 +841,7 @@ void CMultiSsidPage::UpdateEnables()
     if (FieldAs<QCheckBox>("enableMssid")->isChecked()) {
         Enable({"ssidIndex", "ssids"}, true);
         if (FieldAs<QCheckBox>("enableVlan")->isChecked()) {
-            const bool radius = RadiusText(Combo("security")->currentText());
-            if (!radius)
-                Combo("vlanTagMode")->setCurrentIndex(0);
-            Enable({"vlanTagMode"}, radius);
-            Enable({"ethNoTag"}, true);
-            Enable({"vlanId"}, !(m_prioritySupported && Combo("vlanTagMode")->currentIndex() == 1));
+            EnableVlanTagFields();
         } else {
             Enable({"vlanTagMode", "ethNoTag", "vlanId"}, false);
         }

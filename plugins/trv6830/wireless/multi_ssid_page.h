@@ -74,6 +74,7 @@ public:
     void OnBandRadio();
     void OnSelchangeBand();
     void OnVlanState();
+    void EnableVlanTagFields();
     void UpdateEnables();
     void OnSelchangeSsidIndex();
     void OnSelchangeSecurity();
