@@ -55,6 +55,7 @@ private:
     QString Entries(const QStringList &args);
     QString Files(const QStringList &args);
     QStringList Sets(const QStringList &args);
+    QStringList Gets(const QStringList &args);
     QString Omit(const QStringList &args);
     QStringList List();
 
