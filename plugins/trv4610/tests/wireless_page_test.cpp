@@ -23,11 +23,13 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStatusBar>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -529,6 +531,131 @@ TEST_F(WirelessTest, ARefreshReadsTheMultiSsidSecurityOverWdsAndRootApAndSetsNot
         EXPECT_EQ(page->OverWdsSupported(), 1);
         EXPECT_TRUE(Sets().isEmpty());
     }
+}
+
+// The tables a refresh reads, in the order it reads them after the
+// connection test (the secondary-server status first, the over-WDS
+// consistency and the root AP MAC last).
+const SnmpVarEntry *const kRefreshTables[] = {
+    TrvWirelessMib::kSecServerStatus, TrvWirelessMib::kSecRadius,          TrvWirelessMib::kSecAccounting,
+    TrvWirelessMib::kBasic,           TrvWirelessMib::kSecurity,           TrvWirelessMib::kWdsRemoteMac,
+    TrvWirelessMib::kWepKeys,         TrvWirelessMib::kMssidAuthentication, TrvWirelessMib::kMssidEncryption,
+    TrvWirelessMib::kAccounting,      TrvWirelessMib::kOverWdsConsistent,  TrvWirelessMib::kRootApMac,
+};
+
+// The position in kRefreshTables of the table that holds `oid`; -1 for none.
+int RefreshTableOf(const QString &oid)
+{
+    for (int t = 0; t < static_cast<int>(std::size(kRefreshTables)); ++t) {
+        for (const SnmpVarEntry *e = kRefreshTables[t]; e->oid; ++e) {
+            if (e->OidText() == oid)
+                return t;
+        }
+    }
+    return -1;
+}
+
+// Whether `oid` is an object of the second radio: a table of both radios
+// lists the first radio's entries, then the second's; the secondary-server,
+// secondary RADIUS, secondary accounting and accounting tables are the
+// device's (instance .1 only).
+bool OfSecondRadio(const QString &oid)
+{
+    using namespace TrvWirelessMib;
+    const int table = RefreshTableOf(oid);
+    if (table < 0)
+        return false;
+    const SnmpVarEntry *entries = kRefreshTables[table];
+    if (entries == kSecServerStatus || entries == kSecRadius || entries == kSecAccounting || entries == kAccounting)
+        return false;
+    const int count = CSnmpVarList::CountEntries(entries);
+    for (int e = count / 2; e < count; ++e) {
+        if (entries[e].OidText() == oid)
+            return true;
+    }
+    return false;
+}
+
+// A refresh on either model reads exactly the entries the page's binders
+// mark for reading in the tables it reads, each by a get, and writes
+// nothing; with one radio nothing of the second radio goes out.
+TEST_F(WirelessTest, ARefreshReadsExactlyTheEntriesItsBindersMark)
+{
+    const QString ip = QLatin1String(kDevice);
+    for (bool two : {true, false}) {
+        SCOPED_TRACE(two);
+        MakePage(two);
+        ASSERT_TRUE(sim->ClearGets(ip));
+        ASSERT_TRUE(page->Refresh());
+        ASSERT_TRUE(Idle());
+        QSet<QString> marked;
+        for (const CPageBinder *binder : page->findChildren<CPageBinder *>()) {
+            const CSnmpVarList &list = binder->VarList();
+            for (int e = 0; e < list.GetCount(); ++e) {
+                const SnmpVarEntry *entry = list.GetAt(e);
+                const bool readable = entry->access == AccessReadOnly || entry->access == AccessReadWrite;
+                if (readable && RefreshTableOf(entry->OidText()) >= 0)
+                    marked.insert(entry->OidText());
+            }
+        }
+        QSet<QString> read;
+        for (const apsim::ObjectReadRecord &r : sim->Gets(ip)) {
+            EXPECT_EQ(r.kind, QStringLiteral("get")) << r.oid.toStdString();
+            if (r.oid != QLatin1String("1.3.6.1.2.1.1.1.0"))
+                read.insert(r.oid);
+        }
+        EXPECT_FALSE(read.isEmpty()) << sim->LastError().toStdString();
+        for (const QString &oid : read)
+            EXPECT_TRUE(marked.contains(oid)) << "read but not marked: " << oid.toStdString();
+        for (const QString &oid : marked)
+            EXPECT_TRUE(read.contains(oid)) << "marked but not read: " << oid.toStdString();
+        QStringList secondRadio;
+        for (const QString &oid : read) {
+            if (OfSecondRadio(oid))
+                secondRadio << oid;
+        }
+        if (two) {
+            EXPECT_GT(secondRadio.size(), 20);
+        } else {
+            EXPECT_TRUE(secondRadio.isEmpty()) << secondRadio.join(u' ').toStdString();
+        }
+        EXPECT_TRUE(Sets().isEmpty());
+    }
+}
+
+// A refresh is one request after another: the connection test, then each
+// table in its turn, no request holding objects of two tables and no table
+// read again after the next has begun.
+TEST_F(WirelessTest, ARefreshReadsTheTablesOneAfterAnotherInItsOrder)
+{
+    const QString ip = QLatin1String(kDevice);
+    MakePage(true);
+    ASSERT_TRUE(sim->ClearGets(ip));
+    ASSERT_TRUE(page->Refresh());
+    ASSERT_TRUE(Idle());
+    const QList<apsim::ObjectReadRecord> log = sim->Gets(ip);
+    ASSERT_FALSE(log.isEmpty()) << sim->LastError().toStdString();
+    EXPECT_EQ(log.first().oid, QStringLiteral("1.3.6.1.2.1.1.1.0"));
+    EXPECT_EQ(log.first().request, 1);
+    QHash<int, int> tableOfRequest;
+    QList<int> tablesInOrder;
+    for (const apsim::ObjectReadRecord &r : log) {
+        if (r.request == 1)
+            continue;
+        const int table = RefreshTableOf(r.oid);
+        ASSERT_GE(table, 0) << r.oid.toStdString();
+        if (tableOfRequest.contains(r.request)) {
+            EXPECT_EQ(tableOfRequest[r.request], table) << "request " << r.request << " mixes tables";
+        } else {
+            tableOfRequest[r.request] = table;
+            if (tablesInOrder.isEmpty() || tablesInOrder.last() != table)
+                tablesInOrder << table;
+        }
+    }
+    QList<int> expected;
+    for (int t = 0; t < static_cast<int>(std::size(kRefreshTables)); ++t)
+        expected << t;
+    EXPECT_EQ(tablesInOrder, expected);
 }
 
 // The survey group shows only in the WDS modes.
