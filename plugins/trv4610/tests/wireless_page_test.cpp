@@ -623,39 +623,61 @@ TEST_F(WirelessTest, ARefreshReadsExactlyTheEntriesItsBindersMark)
     }
 }
 
-// A refresh is one request after another: the connection test, then each
-// table in its turn, no request holding objects of two tables and no table
-// read again after the next has begun.
+// A refresh is one request after another: the connection test, the
+// secondary-server status, the Information page's country code and
+// Multi-SSID/WDS support, the secondary servers, the radio tables and the
+// Multi-SSID security, the Multi-SSID page's state and table, the
+// accounting, the over-WDS consistency and the root AP MAC. No request holds
+// objects of two of them, and none is read again once the next has begun.
 TEST_F(WirelessTest, ARefreshReadsTheTablesOneAfterAnotherInItsOrder)
 {
     const QString ip = QLatin1String(kDevice);
+    CInfoPage info;
+    CMultiSsidPage multiSsid;
     MakePage(true);
+    page->SetInfoPage(&info);
+    page->SetMultiSsidPage(&multiSsid);
     ASSERT_TRUE(sim->ClearGets(ip));
     ASSERT_TRUE(page->Refresh());
     ASSERT_TRUE(Idle());
+    ASSERT_TRUE(awtest::PumpUntil([&] { return !multiSsid.IsBusy() && !info.IsBusy(); }, 10000));
     const QList<apsim::ObjectReadRecord> log = sim->Gets(ip);
     ASSERT_FALSE(log.isEmpty()) << sim->LastError().toStdString();
     EXPECT_EQ(log.first().oid, QStringLiteral("1.3.6.1.2.1.1.1.0"));
     EXPECT_EQ(log.first().request, 1);
-    QHash<int, int> tableOfRequest;
-    QList<int> tablesInOrder;
+    // Past the wireless tables: the Information page's two reads, and the
+    // Multi-SSID page's (its table is walked, over columns the page also
+    // gets).
+    const int country = 100, support = 101, multiSsidReads = 102;
+    const auto groupOf = [&](const apsim::ObjectReadRecord &r) {
+        if (r.kind != QLatin1String("get"))
+            return multiSsidReads;
+        const QString &oid = r.oid;
+        const int table = RefreshTableOf(oid);
+        if (table >= 0)
+            return table;
+        if (oid.startsWith(Trv(QStringLiteral("6.1.1.1.6."))) || oid == Trv(QStringLiteral("6.1.1.1.6")))
+            return country;
+        if (oid.startsWith(Trv(QStringLiteral("6.1.1.1.41."))))
+            return support;
+        return multiSsidReads;
+    };
+    QHash<int, int> groupOfRequest;
+    QList<int> groupsInOrder;
     for (const apsim::ObjectReadRecord &r : log) {
         if (r.request == 1)
             continue;
-        const int table = RefreshTableOf(r.oid);
-        ASSERT_GE(table, 0) << r.oid.toStdString();
-        if (tableOfRequest.contains(r.request)) {
-            EXPECT_EQ(tableOfRequest[r.request], table) << "request " << r.request << " mixes tables";
+        const int group = groupOf(r);
+        if (groupOfRequest.contains(r.request)) {
+            EXPECT_EQ(groupOfRequest[r.request], group) << "request " << r.request << " mixes tables";
         } else {
-            tableOfRequest[r.request] = table;
-            if (tablesInOrder.isEmpty() || tablesInOrder.last() != table)
-                tablesInOrder << table;
+            groupOfRequest[r.request] = group;
+            if (groupsInOrder.isEmpty() || groupsInOrder.last() != group)
+                groupsInOrder << group;
         }
     }
-    QList<int> expected;
-    for (int t = 0; t < static_cast<int>(std::size(kRefreshTables)); ++t)
-        expected << t;
-    EXPECT_EQ(tablesInOrder, expected);
+    const QList<int> expected = {0, country, support, 1, 2, 3, 4, 5, 6, 7, 8, multiSsidReads, 9, 10, 11};
+    EXPECT_EQ(groupsInOrder, expected);
 }
 
 // The survey group shows only in the WDS modes.
