@@ -441,13 +441,22 @@ QStringList ControlInterpreter::List()
     return lines;
 }
 
+SimDevice *ControlInterpreter::RecordDevice(const QString &command, const QStringList &args, bool *clear,
+                                             QString *error) const
+{
+    *clear = args.size() == 2 && args[1] == QLatin1String("clear");
+    if (args.size() != 1 && !*clear) {
+        *error = QStringLiteral("usage: %1 IP [clear]").arg(command);
+        return nullptr;
+    }
+    return DeviceAt(args[0], error);
+}
+
 QStringList ControlInterpreter::Sets(const QStringList &args)
 {
-    const bool clear = args.size() == 2 && args[1] == QLatin1String("clear");
-    if (args.size() != 1 && !clear)
-        return {Error(QStringLiteral("usage: sets IP [clear]"))};
+    bool clear = false;
     QString error;
-    SimDevice *device = DeviceAt(args[0], &error);
+    SimDevice *device = RecordDevice(QStringLiteral("sets"), args, &clear, &error);
     if (!device)
         return {Error(error)};
     if (clear) {
@@ -468,11 +477,9 @@ QStringList ControlInterpreter::Sets(const QStringList &args)
 
 QStringList ControlInterpreter::Gets(const QStringList &args)
 {
-    const bool clear = args.size() == 2 && args[1] == QLatin1String("clear");
-    if (args.size() != 1 && !clear)
-        return {Error(QStringLiteral("usage: gets IP [clear]"))};
+    bool clear = false;
     QString error;
-    SimDevice *device = DeviceAt(args[0], &error);
+    SimDevice *device = RecordDevice(QStringLiteral("gets"), args, &clear, &error);
     if (!device)
         return {Error(error)};
     if (clear) {
