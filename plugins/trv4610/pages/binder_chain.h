@@ -95,7 +95,8 @@ inline void RunInTurn(QObject *owner, QList<ChainStep> steps, std::function<void
 
 // Runs `start`, which may start reads of binders under `pages` (another
 // page's operation), and calls `next` once every binder it set busy is
-// idle again. Binders busy before `start` are not waited for.
+// idle again. Binders busy before `start` are not waited for. A page that
+// goes meanwhile (its window closes) ends the chain there: nothing follows.
 inline void AfterRequestsOf(QObject *owner, const QList<QObject *> &pages, const std::function<void()> &start,
                             const std::function<void()> &next)
 {
@@ -129,15 +130,7 @@ inline void AfterRequestsOf(QObject *owner, const QList<QObject *> &pages, const
         QObject::connect(binder, &CPageBinderBase::BusyChanged, once, [once, left, next, binder](bool busy) {
             if (busy)
                 return;
-            QObject::disconnect(binder, nullptr, once, nullptr);
-            if (--*left == 0) {
-                once->deleteLater();
-                next();
-            }
-        });
-        // A binder that goes with its page ends the wait for it.
-        QObject::connect(binder, &QObject::destroyed, once, [once, left, next, binder] {
-            QObject::disconnect(binder, nullptr, once, nullptr);
+            QObject::disconnect(binder, &CPageBinderBase::BusyChanged, once, nullptr);
             if (--*left == 0) {
                 once->deleteLater();
                 next();
