@@ -62,6 +62,12 @@ bool CSettingsPage::Refresh()
     PrepareRequests();
     if (!TestConnection())
         return false;
+    if (ReadsInTurn()) {
+        StartPhase(Phase::Loading);
+        m_outstanding.clear();
+        FinishPhase();
+        return true;
+    }
     return RunBinders(Phase::Loading, [](CPageBinder *binder) { binder->Load(); });
 }
 

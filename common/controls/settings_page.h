@@ -72,7 +72,8 @@ struct PageCheck
 // the status line. The protocol runs here, once:
 //
 //   Refresh: the connection test (when the host set one), then each binder's
-//            Load. A failed test leaves every binder untouched.
+//            Load (a page that ReadsInTurn reads from OnLoaded instead).
+//            A failed test leaves every binder untouched.
 //   Apply:   Check() (the first refusal shows its message, focuses its field
 //            and nothing is written), the controls into the entries, the
 //            connection test, each binder's write and WriteOwn(), then
@@ -169,6 +170,10 @@ protected:
     virtual void PrepareRequests() {}
     // The connection test Refresh and Apply run; the page's own by default.
     virtual ConnectionTest PageConnectionTest() const { return m_connectionTest; }
+    // A page that reads its binders itself, one after another from
+    // OnLoaded, answers true: Refresh then runs the connection test and goes
+    // straight on to OnLoaded, reading nothing side by side.
+    virtual bool ReadsInTurn() const { return false; }
     // Writes that are no binder's (a profile, a file); false refuses the
     // apply (the page has told the user).
     virtual bool WriteOwn() { return true; }

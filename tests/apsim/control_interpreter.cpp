@@ -111,6 +111,8 @@ QStringList ControlInterpreter::Execute(const QString &line)
         return List();
     if (command == QLatin1String("sets"))
         return Sets(words);
+    if (command == QLatin1String("gets"))
+        return Gets(words);
     if (command == QLatin1String("omit"))
         return {Omit(words)};
     if (command == QLatin1String("entries"))
@@ -129,7 +131,7 @@ QStringList ControlInterpreter::Execute(const QString &line)
         return {Ok()};
     }
     return {Error(QStringLiteral("unknown command %1 (add remove down up reboot delay get set "
-                                 "config trap counters list sets omit entries clients radio files quit)").arg(command))};
+                                 "config trap counters list sets gets omit entries clients radio files quit)").arg(command))};
 }
 
 SimDevice *ControlInterpreter::DeviceAt(const QString &text, QString *error) const
@@ -439,13 +441,22 @@ QStringList ControlInterpreter::List()
     return lines;
 }
 
+SimDevice *ControlInterpreter::RecordDevice(const QString &command, const QStringList &args, bool *clear,
+                                             QString *error) const
+{
+    *clear = args.size() == 2 && args[1] == QLatin1String("clear");
+    if (args.size() != 1 && !*clear) {
+        *error = QStringLiteral("usage: %1 IP [clear]").arg(command);
+        return nullptr;
+    }
+    return DeviceAt(args[0], error);
+}
+
 QStringList ControlInterpreter::Sets(const QStringList &args)
 {
-    const bool clear = args.size() == 2 && args[1] == QLatin1String("clear");
-    if (args.size() != 1 && !clear)
-        return {Error(QStringLiteral("usage: sets IP [clear]"))};
+    bool clear = false;
     QString error;
-    SimDevice *device = DeviceAt(args[0], &error);
+    SimDevice *device = RecordDevice(QStringLiteral("sets"), args, &clear, &error);
     if (!device)
         return {Error(error)};
     if (clear) {
@@ -460,6 +471,32 @@ QStringList ControlInterpreter::Sets(const QStringList &args)
                      .arg(set.request)
                      .arg(OidText(object.name), QString(object.letter),
                           QuoteWord(ValueText(object.letter, set.value)));
+    }
+    return lines;
+}
+
+QStringList ControlInterpreter::Gets(const QStringList &args)
+{
+    bool clear = false;
+    QString error;
+    SimDevice *device = RecordDevice(QStringLiteral("gets"), args, &clear, &error);
+    if (!device)
+        return {Error(error)};
+    if (clear) {
+        device->StartReadLog();
+        return {Ok(QStringLiteral("0"))};
+    }
+    const std::deque<ObjectRead> *log = device->ReadLog();
+    if (!log)
+        return {Ok(QStringLiteral("0"))};
+    QStringList lines{Ok(QString::number(log->size()))};
+    for (const ObjectRead &read : *log) {
+        const QLatin1String kind = read.kind == 'g'   ? QLatin1String("get")
+                                   : read.kind == 'n' ? QLatin1String("next")
+                                                      : QLatin1String("bulk");
+        lines << QStringLiteral("%1 %2 %3")
+                     .arg(read.request)
+                     .arg(kind, OidText(device->Model().Objects()[read.index].name));
     }
     return lines;
 }

@@ -55,10 +55,13 @@ private:
     QString Entries(const QStringList &args);
     QString Files(const QStringList &args);
     QStringList Sets(const QStringList &args);
+    QStringList Gets(const QStringList &args);
     QString Omit(const QStringList &args);
     QStringList List();
 
     SimDevice *DeviceAt(const QString &text, QString *error) const;
+    // The device of "sets"/"gets IP [clear]", and whether to clear its record.
+    SimDevice *RecordDevice(const QString &command, const QStringList &args, bool *clear, QString *error) const;
     // The device at `address` and the index of its object `oidText` in the
     // model; null with the error reply's text otherwise.
     SimDevice *ObjectAt(const QString &address, const QString &oidText, int *index,

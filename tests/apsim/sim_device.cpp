@@ -169,6 +169,26 @@ void SimDevice::RecordSet(const std::vector<std::pair<int, MibValue>> &writes)
     }
 }
 
+void SimDevice::StartReadLog()
+{
+    m_readLog = std::make_unique<std::deque<ObjectRead>>();
+    m_readRequests = 0;
+}
+
+void SimDevice::RecordRead(char kind, const std::vector<int> &indexes)
+{
+    if (!m_readLog)
+        return;
+    ++m_readRequests;
+    for (int index : indexes) {
+        if (index < 0)
+            continue;
+        m_readLog->push_back({m_readRequests, kind, index});
+        if (m_readLog->size() > kReadLogLimit)
+            m_readLog->pop_front();
+    }
+}
+
 void SimDevice::Omit(int index)
 {
     if (!m_omitted)

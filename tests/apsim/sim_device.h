@@ -35,6 +35,14 @@ struct AcceptedSet
     MibValue value;
 };
 
+// One object a device answered to a read (control "gets").
+struct ObjectRead
+{
+    quint64 request = 0;   // the device's read requests since its log started, numbered from 1
+    char kind = 'g';       // 'g' get, 'n' get-next, 'b' get-bulk
+    int index = -1;        // the object in the model
+};
+
 // One simulated access point: its spec, its model's MIB and the values that
 // were written to it (kept apart from the shared model, so a device that was
 // never written costs no MIB copy).
@@ -105,6 +113,16 @@ public:
     const std::deque<AcceptedSet> &SetRecord() const { return m_setRecord; }
     void ClearSetRecord() { m_setRecord.clear(); }
 
+    // The objects the device answered to reads, in order. The log runs from
+    // the first StartReadLog on (a device never asked keeps none) and keeps
+    // the newest kReadLogLimit objects.
+    static constexpr size_t kReadLogLimit = 20000;
+    void StartReadLog();
+    bool ReadLogOn() const { return m_readLog != nullptr; }
+    // One request's objects (indexes into the model; negative ones are left out).
+    void RecordRead(char kind, const std::vector<int> &indexes);
+    const std::deque<ObjectRead> *ReadLog() const { return m_readLog.get(); }
+
     // Objects left out on this device (as older firmware lacks them): gets,
     // walks and sets treat them as unknown.
     bool Omitted(int index) const { return m_omitted && (*m_omitted)[static_cast<size_t>(index)]; }
@@ -151,6 +169,8 @@ private:
     bool m_busy = false;
     std::deque<AcceptedSet> m_setRecord;
     quint64 m_setRequests = 0;
+    std::unique_ptr<std::deque<ObjectRead>> m_readLog;
+    quint64 m_readRequests = 0;
     std::unique_ptr<std::vector<bool>> m_omitted;
     std::unique_ptr<DeviceEntries> m_entries;
     std::unique_ptr<DeviceFileState> m_files;

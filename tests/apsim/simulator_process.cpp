@@ -189,10 +189,11 @@ bool SimulatorProcess::Command(const QString &line, QString *reply, QStringList 
         m_lastError = QStringLiteral("%1: %2").arg(line, answer);
         return false;
     }
-    // "list" and "sets IP" follow their "ok N" with N lines.
+    // "list", "sets IP" and "gets IP" follow their "ok N" with N lines.
     const QStringList words = line.simplified().split(u' ');
     const bool counted = words[0] == QLatin1String("list")
-                         || (words[0] == QLatin1String("sets") && words.size() == 2);
+                         || ((words[0] == QLatin1String("sets") || words[0] == QLatin1String("gets"))
+                             && words.size() == 2);
     if (counted) {
         const int count = text.toInt();
         for (int i = 0; i < count; ++i) {
@@ -325,6 +326,28 @@ QList<SetRecord> SimulatorProcess::Sets(const QString &ip)
 bool SimulatorProcess::ClearSets(const QString &ip)
 {
     return Command(QStringLiteral("sets %1 clear").arg(ip));
+}
+
+QList<ObjectReadRecord> SimulatorProcess::Gets(const QString &ip)
+{
+    QStringList lines;
+    QList<ObjectReadRecord> log;
+    if (!Command(QStringLiteral("gets %1").arg(ip), nullptr, &lines))
+        return log;
+    for (const QString &line : lines) {
+        const QStringList words = line.split(u' ');
+        if (words.size() != 3) {
+            m_lastError = QStringLiteral("bad read log line: %1").arg(line);
+            return {};
+        }
+        log.append({words[0].toInt(), words[1], words[2]});
+    }
+    return log;
+}
+
+bool SimulatorProcess::ClearGets(const QString &ip)
+{
+    return Command(QStringLiteral("gets %1 clear").arg(ip));
 }
 
 bool SimulatorProcess::Omit(const QString &ip, const QStringList &oids)

@@ -56,6 +56,14 @@ struct SetRecord
     QString value;      // as "get" gives it
 };
 
+// One object a device answered to a read (control "gets").
+struct ObjectReadRecord
+{
+    int request = 0;    // the device's read requests since its log started, numbered from 1
+    QString kind;       // "get", "next" or "bulk"
+    QString oid;
+};
+
 class SimulatorProcess
 {
 public:
@@ -97,6 +105,10 @@ public:
     // The bindings of the set requests the device accepted, in order.
     QList<SetRecord> Sets(const QString &ip);
     bool ClearSets(const QString &ip);
+    // The objects the device answered to reads since ClearGets, in order;
+    // the device keeps no log before its first ClearGets.
+    QList<ObjectReadRecord> Gets(const QString &ip);
+    bool ClearGets(const QString &ip);
     // Leaves out every object at or below each OID on that device.
     bool Omit(const QString &ip, const QStringList &oids);
     // Gives the device the entries of one of its model's lists (the stations

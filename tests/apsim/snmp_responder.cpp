@@ -250,7 +250,7 @@ bool SnmpResponder::Report(netsnmp_pdu *request, int error, QByteArray *reply)
     return true;
 }
 
-void SnmpResponder::Get(const SimDevice &device, netsnmp_pdu *pdu)
+void SnmpResponder::Get(SimDevice &device, netsnmp_pdu *pdu)
 {
     const ModelTemplate &model = device.Model();
     const bool v1 = pdu->version == SNMP_VERSION_1;
@@ -268,6 +268,7 @@ void SnmpResponder::Get(const SimDevice &device, netsnmp_pdu *pdu)
         }
         found.push_back(readable ? index : -1);
     }
+    device.RecordRead('g', found);
     size_t i = 0;
     for (auto *var = pdu->variables; var; var = var->next_variable, ++i) {
         MibValue value;
@@ -283,7 +284,7 @@ void SnmpResponder::Get(const SimDevice &device, netsnmp_pdu *pdu)
     }
 }
 
-void SnmpResponder::GetNext(const SimDevice &device, netsnmp_pdu *pdu)
+void SnmpResponder::GetNext(SimDevice &device, netsnmp_pdu *pdu)
 {
     const ModelTemplate &model = device.Model();
     const int end = static_cast<int>(model.Objects().size());
@@ -298,6 +299,12 @@ void SnmpResponder::GetNext(const SimDevice &device, netsnmp_pdu *pdu)
         }
         next.push_back(index);
     }
+    if (device.ReadLogOn()) {
+        std::vector<int> answered;
+        for (int index : next)
+            answered.push_back(index < end ? index : -1);
+        device.RecordRead('n', answered);
+    }
     size_t i = 0;
     for (auto *var = pdu->variables; var; var = var->next_variable, ++i) {
         MibValue value;
@@ -311,7 +318,7 @@ void SnmpResponder::GetNext(const SimDevice &device, netsnmp_pdu *pdu)
     }
 }
 
-void SnmpResponder::GetBulk(const SimDevice &device, netsnmp_pdu *pdu)
+void SnmpResponder::GetBulk(SimDevice &device, netsnmp_pdu *pdu)
 {
     const ModelTemplate &model = device.Model();
     const int end = static_cast<int>(model.Objects().size());
@@ -323,6 +330,7 @@ void SnmpResponder::GetBulk(const SimDevice &device, netsnmp_pdu *pdu)
 
     netsnmp_variable_list *result = nullptr;
     size_t budget = 0;
+    std::vector<int> answered;
     // Adds the successor of `name` to the reply and moves `name` on to it.
     auto addNext = [&](std::vector<oid> &name) {
         const int index = NextReadable(device, name.data(), name.size());
@@ -334,6 +342,7 @@ void SnmpResponder::GetBulk(const SimDevice &device, netsnmp_pdu *pdu)
             return false;
         }
         name = model.Objects()[index].name;
+        answered.push_back(index);
         snmp_varlist_add_variable(&result, name.data(), name.size(), value.type,
                                   value.raw.constData(), static_cast<size_t>(value.raw.size()));
         budget += name.size() * 2 + static_cast<size_t>(value.raw.size()) + kBindingOverhead;
@@ -348,6 +357,7 @@ void SnmpResponder::GetBulk(const SimDevice &device, netsnmp_pdu *pdu)
         if (!any || budget >= kBulkReplyBudget)
             break;
     }
+    device.RecordRead('b', answered);
     snmp_free_varbind(pdu->variables);
     pdu->variables = result;
     SetError(pdu, SNMP_ERR_NOERROR, 0);

@@ -68,9 +68,9 @@ private:
 
     bool Authorised(const SimDevice &device, const netsnmp_pdu &pdu) const;
     bool Report(netsnmp_pdu *request, int error, QByteArray *reply);
-    void Get(const SimDevice &device, netsnmp_pdu *pdu);
-    void GetNext(const SimDevice &device, netsnmp_pdu *pdu);
-    void GetBulk(const SimDevice &device, netsnmp_pdu *pdu);
+    void Get(SimDevice &device, netsnmp_pdu *pdu);
+    void GetNext(SimDevice &device, netsnmp_pdu *pdu);
+    void GetBulk(SimDevice &device, netsnmp_pdu *pdu);
     void Set(SimDevice &device, netsnmp_pdu *pdu);
     void EncodeFailureReply(netsnmp_pdu *pdu);
 

@@ -276,7 +276,11 @@ void CWirelessPage::CreateBinders()
         bindPerRadio(m_rootMac, 1, [this](int radio, int) { return m_radios[radio]->W(R::RootMac); });
 
         m_apMode = own(kApModeTable, QStringLiteral("AP Mode"), true);
-        for (int radio = 0; radio < 2; ++radio) {
+        for (int radio = radios; radio < 2; ++radio) {
+            for (int k = 0; k < kApModeEntries; ++k)
+                m_apMode->VarList().GetAt(radio * kApModeEntries + k)->access = AccessInvalid;
+        }
+        for (int radio = 0; radio < radios; ++radio) {
             const int base = radio * kApModeEntries;
             m_apMode->Bind(base + ApMode, ApModeSelector(radio));
             m_apMode->Bind(base + AutoScan, AutoChannelScanBox(radio));
@@ -331,55 +335,125 @@ void CWirelessPage::OnSurveyRowClick(int radio)
     m_radios[radio]->OnSurveyRowClick();
 }
 
-// The radio tables have arrived: the device-wide servers follow one after
-// another, then the pages show what was read.
+// The connection test has passed: everything else is read one request
+// after another, in this order: the secondary-server status, the country
+// code and Multi-SSID/WDS support, the data-rate control, the secondary
+// servers; then the RTS length, the radio tables, the Multi-SSID security,
+// the Multi-SSID state and table, the accounting, and what the pages show of
+// it; then the over-WDS consistency and the root AP MAC. The synchronous tables answer in turn
+// like the others, so the window stays responsive. A failed radio table or
+// accounting read ends the block it belongs to (the status line says why);
+// the over-WDS consistency is read all the same.
 void CWirelessPage::OnLoaded(const SnmpResult &result)
 {
     Q_UNUSED(result);
     if (m_closing || !m_secStatus)
         return;
-    const QList<CPageBinder *> chain = {m_secStatus,           m_secRadius,       m_secAccounting, m_accounting,
-                                        m_mssidAuthentication, m_mssidEncryption, m_overWds,       m_rootMac};
-    for (CPageBinder *binder : chain)
+    const QList<CPageBinder *> ownBinders = {m_secStatus,           m_secRadius,       m_secAccounting, m_accounting,
+                                             m_mssidAuthentication, m_mssidEncryption, m_overWds,       m_rootMac};
+    for (CPageBinder *binder : ownBinders)
         AimAtModuleAgent(binder);
+    QList<QPair<CPageBinder *, CPageBinderBase::Mode>> modes;
+    for (CPageBinder *binder : ownBinders + Binders()) {
+        modes.append({binder, binder->GetMode()});
+        binder->SetMode(CPageBinderBase::Asynchronous);
+    }
     m_secStatusRead = false;
-    // The synchronous tables answer in turn like the others: the window
-    // stays responsive.
-    m_accounting->SetMode(CPageBinderBase::Asynchronous);
-    m_overWds->SetMode(CPageBinderBase::Asynchronous);
     m_chainRunning = true;
     NoteBusyChange();
-    TrvPages::LoadInTurn(
-        this, chain,
-        [this](CPageBinder *binder, const SnmpResult &outcome) {
-            // A device without the secondary servers answers with an error:
-            // the pages hide those groups, and nothing is said. The same
-            // holds for the over-WDS consistency, which keeps what it knew.
-            if (binder == m_secStatus)
-                m_secStatusRead = outcome.code == 0;
-            else if (binder == m_overWds && outcome.code == 0)
-                m_overWdsSupported = 1;
-            else if (binder == m_accounting && outcome.code != 0)
-                ShowStatus(outcome.message);
-        },
-        [this] {
-            m_chainRunning = false;
-            m_accounting->SetMode(CPageBinderBase::Synchronous);
-            m_overWds->SetMode(CPageBinderBase::Synchronous);
-            for (CWirelessRadioPage *radio : m_radios) {
-                radio->m_secondaryServers = m_secStatusRead ? 1 : 0;
-                radio->m_groupKeyText = radio->Edit(R::GroupKey)->text();
+
+    auto blockFailed = std::make_shared<bool>(false);
+    // One binder's read; a failure of a table the block needs ends the block.
+    const auto read = [this, blockFailed](CPageBinder *binder, bool block) -> TrvPages::ChainStep {
+        return [this, binder, block, blockFailed](std::function<void()> next) {
+            if (block && *blockFailed) {
+                next();
+                return;
             }
+            TrvPages::LoadInTurn(
+                this, {binder},
+                [this, block, blockFailed](CPageBinder *done, const SnmpResult &outcome) {
+                    if (done == m_secStatus) {
+                        // A device without the secondary servers answers with
+                        // an error: the pages hide those groups, and nothing
+                        // is said.
+                        m_secStatusRead = outcome.code == 0;
+                        for (CWirelessRadioPage *radio : m_radios)
+                            radio->m_secondaryServers = m_secStatusRead ? 1 : 0;
+                    } else if (done == m_overWds && outcome.code == 0) {
+                        m_overWdsSupported = 1;
+                    } else if (block && outcome.code != 0 && done != m_mssidAuthentication
+                               && done != m_mssidEncryption) {
+                        ShowStatus(outcome.message);
+                        *blockFailed = true;
+                    }
+                },
+                next);
+        };
+    };
+    // Another page's read, waited for.
+    const auto other = [this](QPointer<QObject> page, std::function<void()> start) -> TrvPages::ChainStep {
+        return [this, page, start](std::function<void()> next) {
+            if (!page) {
+                next();
+                return;
+            }
+            TrvPages::AfterRequestsOf(this, {page.data()}, [start] {
+                try {
+                    start();
+                } catch (const CNVException &) {
+                }
+            }, next);
+        };
+    };
+    const auto inBlock = [blockFailed](TrvPages::ChainStep step) -> TrvPages::ChainStep {
+        return [blockFailed, step](std::function<void()> next) {
+            if (*blockFailed)
+                next();
+            else
+                step(next);
+        };
+    };
+    QPointer<CInfoPage> info = m_info;
+    QPointer<CPerformancePage> performance = m_performance;
+    QPointer<CMultiSsidPage> multiSsid = m_multiSsid;
+    const QList<TrvPages::ChainStep> steps = {
+        read(m_secStatus, false),
+        other(info.data(), [info] { info->LoadCountryCode(); }),
+        other(info.data(), [info] { info->LoadMssidWdsSupport(); }),
+        other(performance.data(), [performance] { performance->LoadDataRateControl(); }),
+        read(m_secRadius, false),
+        read(m_secAccounting, false),
+        other(performance.data(), [performance] { performance->LoadRtsLength(); }),
+        read(m_basic, true),
+        read(m_security, true),
+        read(m_wdsMac, true),
+        read(m_wepKeys, true),
+        read(m_mssidAuthentication, true),
+        read(m_mssidEncryption, true),
+        // Its table's end brings UpdateKeySlots.
+        inBlock(other(multiSsid.data(), [multiSsid] { multiSsid->LoadForWirelessPage(); })),
+        read(m_accounting, true),
+        inBlock([this](std::function<void()> next) {
+            for (CWirelessRadioPage *radio : m_radios)
+                radio->m_groupKeyText = radio->Edit(R::GroupKey)->text();
             for (int radio = 0; radio < (m_secondRadio ? 2 : 1); ++radio) {
                 m_radios[radio]->BlankZeroWdsMacs();
                 m_radios[radio]->FillSecurityView();
             }
-            MirrorSecuritySettings();
-            OnSelchangeBand();
-            if (m_multiSsid)
-                m_multiSsid->LoadForWirelessPage();
-            NoteBusyChange();
-        });
+            next();
+        }),
+        read(m_overWds, false),
+        read(m_rootMac, false),
+    };
+    TrvPages::RunInTurn(this, steps, [this, modes] {
+        m_chainRunning = false;
+        for (const auto &[binder, mode] : modes)
+            binder->SetMode(mode);
+        MirrorSecuritySettings();
+        OnSelchangeBand();
+        NoteBusyChange();
+    });
 }
 
 CNotifyComboBox *CWirelessPage::MssidEncryptionBox(int radio, int slot) const

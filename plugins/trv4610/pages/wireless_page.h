@@ -136,6 +136,9 @@ protected:
     bool OwnRequestsBusy() const override;
     void PrepareRequests() override;
     void OnLoaded(const SnmpResult &result) override;
+    // The connection test alone goes before OnLoaded, which reads the rest
+    // one request after another.
+    bool ReadsInTurn() const override { return true; }
 
 private:
     void CreateBinders();
@@ -177,7 +180,7 @@ private:
     std::array<std::array<CNotifyComboBox *, 2 * 7>, 2> m_mssidBoxes{};
     int m_overWdsSupported = 0;
     QPushButton *m_applyButton = nullptr;
-    // Set while the reads after the radio tables run one after another.
+    // Set while the refresh's reads run one after another.
     bool m_chainRunning = false;
     bool m_secondRadio = true;
 };

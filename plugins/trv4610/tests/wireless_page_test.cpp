@@ -23,11 +23,13 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStatusBar>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -529,6 +531,153 @@ TEST_F(WirelessTest, ARefreshReadsTheMultiSsidSecurityOverWdsAndRootApAndSetsNot
         EXPECT_EQ(page->OverWdsSupported(), 1);
         EXPECT_TRUE(Sets().isEmpty());
     }
+}
+
+// The tables a refresh reads, in the order it reads them after the
+// connection test (the secondary-server status first, the over-WDS
+// consistency and the root AP MAC last).
+const SnmpVarEntry *const kRefreshTables[] = {
+    TrvWirelessMib::kSecServerStatus, TrvWirelessMib::kSecRadius,          TrvWirelessMib::kSecAccounting,
+    TrvWirelessMib::kBasic,           TrvWirelessMib::kSecurity,           TrvWirelessMib::kWdsRemoteMac,
+    TrvWirelessMib::kWepKeys,         TrvWirelessMib::kMssidAuthentication, TrvWirelessMib::kMssidEncryption,
+    TrvWirelessMib::kAccounting,      TrvWirelessMib::kOverWdsConsistent,  TrvWirelessMib::kRootApMac,
+};
+
+// The position in kRefreshTables of the table that holds `oid`; -1 for none.
+int RefreshTableOf(const QString &oid)
+{
+    for (int t = 0; t < static_cast<int>(std::size(kRefreshTables)); ++t) {
+        for (const SnmpVarEntry *e = kRefreshTables[t]; e->oid; ++e) {
+            if (e->OidText() == oid)
+                return t;
+        }
+    }
+    return -1;
+}
+
+// Whether `oid` is an object of the second radio: a table of both radios
+// lists the first radio's entries, then the second's; the secondary-server,
+// secondary RADIUS, secondary accounting and accounting tables are the
+// device's (instance .1 only).
+bool OfSecondRadio(const QString &oid)
+{
+    using namespace TrvWirelessMib;
+    const int table = RefreshTableOf(oid);
+    if (table < 0)
+        return false;
+    const SnmpVarEntry *entries = kRefreshTables[table];
+    if (entries == kSecServerStatus || entries == kSecRadius || entries == kSecAccounting || entries == kAccounting)
+        return false;
+    const int count = CSnmpVarList::CountEntries(entries);
+    for (int e = count / 2; e < count; ++e) {
+        if (entries[e].OidText() == oid)
+            return true;
+    }
+    return false;
+}
+
+// A refresh on either model reads exactly the entries the page's binders
+// mark for reading in the tables it reads, each by a get, and writes
+// nothing; with one radio nothing of the second radio goes out.
+TEST_F(WirelessTest, ARefreshReadsExactlyTheEntriesItsBindersMark)
+{
+    const QString ip = QLatin1String(kDevice);
+    for (bool two : {true, false}) {
+        SCOPED_TRACE(two);
+        MakePage(two);
+        ASSERT_TRUE(sim->ClearGets(ip));
+        ASSERT_TRUE(page->Refresh());
+        ASSERT_TRUE(Idle());
+        QSet<QString> marked;
+        for (const CPageBinder *binder : page->findChildren<CPageBinder *>()) {
+            const CSnmpVarList &list = binder->VarList();
+            for (int e = 0; e < list.GetCount(); ++e) {
+                const SnmpVarEntry *entry = list.GetAt(e);
+                const bool readable = entry->access == AccessReadOnly || entry->access == AccessReadWrite;
+                if (readable && RefreshTableOf(entry->OidText()) >= 0)
+                    marked.insert(entry->OidText());
+            }
+        }
+        QSet<QString> read;
+        for (const apsim::ObjectReadRecord &r : sim->Gets(ip)) {
+            EXPECT_EQ(r.kind, QStringLiteral("get")) << r.oid.toStdString();
+            if (r.oid != QLatin1String("1.3.6.1.2.1.1.1.0"))
+                read.insert(r.oid);
+        }
+        EXPECT_FALSE(read.isEmpty()) << sim->LastError().toStdString();
+        for (const QString &oid : read)
+            EXPECT_TRUE(marked.contains(oid)) << "read but not marked: " << oid.toStdString();
+        for (const QString &oid : marked)
+            EXPECT_TRUE(read.contains(oid)) << "marked but not read: " << oid.toStdString();
+        QStringList secondRadio;
+        for (const QString &oid : read) {
+            if (OfSecondRadio(oid))
+                secondRadio << oid;
+        }
+        if (two) {
+            EXPECT_GT(secondRadio.size(), 20);
+        } else {
+            EXPECT_TRUE(secondRadio.isEmpty()) << secondRadio.join(u' ').toStdString();
+        }
+        EXPECT_TRUE(Sets().isEmpty());
+    }
+}
+
+// A refresh is one request after another: the connection test, the
+// secondary-server status, the Information page's country code and
+// Multi-SSID/WDS support, the secondary servers, the radio tables and the
+// Multi-SSID security, the Multi-SSID page's state and table, the
+// accounting, the over-WDS consistency and the root AP MAC. No request holds
+// objects of two of them, and none is read again once the next has begun.
+TEST_F(WirelessTest, ARefreshReadsTheTablesOneAfterAnotherInItsOrder)
+{
+    const QString ip = QLatin1String(kDevice);
+    CInfoPage info;
+    CMultiSsidPage multiSsid;
+    MakePage(true);
+    page->SetInfoPage(&info);
+    page->SetMultiSsidPage(&multiSsid);
+    ASSERT_TRUE(sim->ClearGets(ip));
+    ASSERT_TRUE(page->Refresh());
+    ASSERT_TRUE(Idle());
+    ASSERT_TRUE(awtest::PumpUntil([&] { return !multiSsid.IsBusy() && !info.IsBusy(); }, 10000));
+    const QList<apsim::ObjectReadRecord> log = sim->Gets(ip);
+    ASSERT_FALSE(log.isEmpty()) << sim->LastError().toStdString();
+    EXPECT_EQ(log.first().oid, QStringLiteral("1.3.6.1.2.1.1.1.0"));
+    EXPECT_EQ(log.first().request, 1);
+    // Past the wireless tables: the Information page's two reads, and the
+    // Multi-SSID page's (its table is walked, over columns the page also
+    // gets).
+    const int country = 100, support = 101, multiSsidReads = 102;
+    const auto groupOf = [&](const apsim::ObjectReadRecord &r) {
+        if (r.kind != QLatin1String("get"))
+            return multiSsidReads;
+        const QString &oid = r.oid;
+        const int table = RefreshTableOf(oid);
+        if (table >= 0)
+            return table;
+        if (oid.startsWith(Trv(QStringLiteral("6.1.1.1.6."))) || oid == Trv(QStringLiteral("6.1.1.1.6")))
+            return country;
+        if (oid.startsWith(Trv(QStringLiteral("6.1.1.1.41."))))
+            return support;
+        return multiSsidReads;
+    };
+    QHash<int, int> groupOfRequest;
+    QList<int> groupsInOrder;
+    for (const apsim::ObjectReadRecord &r : log) {
+        if (r.request == 1)
+            continue;
+        const int group = groupOf(r);
+        if (groupOfRequest.contains(r.request)) {
+            EXPECT_EQ(groupOfRequest[r.request], group) << "request " << r.request << " mixes tables";
+        } else {
+            groupOfRequest[r.request] = group;
+            if (groupsInOrder.isEmpty() || groupsInOrder.last() != group)
+                groupsInOrder << group;
+        }
+    }
+    const QList<int> expected = {0, country, support, 1, 2, 3, 4, 5, 6, 7, 8, multiSsidReads, 9, 10, 11};
+    EXPECT_EQ(groupsInOrder, expected);
 }
 
 // The survey group shows only in the WDS modes.

@@ -191,6 +191,54 @@ TEST_F(ApsimControl, SetRecordListsTheAcceptedBindingsRequestByRequest)
     EXPECT_EQ(sim.Devices().size(), 3);
 }
 
+// The read log lists what the device answered over SNMP, request by request:
+// a get the known objects it named, a walk step the objects it handed out.
+// A device keeps none until asked, and reads on the control channel are not
+// in it.
+TEST_F(ApsimControl, ReadLogListsTheObjectsAnsweredRequestByRequest)
+{
+    ASSERT_TRUE(sim.ClearGets("127.1.0.1")) << sim.LastError().toStdString();
+    const QString unknown = QStringLiteral("1.3.6.1.2.1.1.99.0");
+    const auto get = RunTool("snmpget", SnmpArgs("2c", "public", "127.1.0.1", port)
+                                            << kSysName << unknown << kSysLocation);
+    ASSERT_EQ(get.exitCode, 0) << get.err.toStdString();
+    const auto next = RunTool("snmpgetnext", SnmpArgs("2c", "public", "127.1.0.1", port) << kSysName);
+    ASSERT_EQ(next.exitCode, 0) << next.err.toStdString();
+    const auto bulk = RunTool("snmpbulkget", SnmpArgs("2c", "public", "127.1.0.1", port)
+                                                 << "-Cn0" << "-Cr2" << kSysUpTime);
+    ASSERT_EQ(bulk.exitCode, 0) << bulk.err.toStdString();
+    QChar type;
+    QString value;
+    ASSERT_TRUE(sim.GetValue("127.1.0.1", kSysName, &type, &value));
+    // A device that was never asked keeps no log.
+    ASSERT_EQ(RunTool("snmpget", SnmpArgs("2c", "public", "127.1.0.2", port) << kSysName).exitCode, 0);
+
+    const QList<apsim::ObjectReadRecord> log = sim.Gets("127.1.0.1");
+    ASSERT_EQ(log.size(), 5) << sim.LastError().toStdString();
+    const struct
+    {
+        int request;
+        QString kind;
+        QString oid;
+    } expected[] = {
+        {1, "get", kSysName},
+        {1, "get", kSysLocation},
+        {2, "next", kSysLocation},
+        {3, "bulk", QStringLiteral("1.3.6.1.2.1.1.4.0")},
+        {3, "bulk", kSysName},
+    };
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(log[i].request, expected[i].request);
+        EXPECT_EQ(log[i].kind, expected[i].kind);
+        EXPECT_EQ(log[i].oid, expected[i].oid);
+    }
+    EXPECT_TRUE(sim.Gets("127.1.0.2").isEmpty()) << "a device keeps no log until it is asked to";
+    ASSERT_TRUE(sim.ClearGets("127.1.0.1"));
+    EXPECT_TRUE(sim.Gets("127.1.0.1").isEmpty());
+    EXPECT_EQ(sim.Devices().size(), 3);
+}
+
 // An object left out behaves as one the firmware never had, on that device
 // only, until it is brought back.
 TEST_F(ApsimControl, OmittedObjectsAreUnknownToGetsWalksAndSets)
