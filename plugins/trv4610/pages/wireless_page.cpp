@@ -858,6 +858,38 @@ bool CWirelessPage::CheckWirelessSettings()
     return CheckDuplicateWdsMacs() && CheckApModeAddresses() && CheckSecuritySettings();
 }
 
+void CWirelessPage::PrepareApply()
+{
+    constexpr int kWepCipher = 3;
+    constexpr int kConsistent = 1;
+    for (int radio = 0; radio < (m_secondRadio ? 2 : 1); ++radio) {
+        CWirelessRadioPage *page = m_radios[radio];
+        QComboBox *bound = page->PlainCombo(R::AuthValue);
+        const QString shown = page->PlainCombo(R::Authentication)->currentText();
+        int found = -1;
+        for (int i = 0; i < bound->count() && found < 0 && !shown.isEmpty(); ++i) {
+            if (bound->itemText(i).startsWith(shown, Qt::CaseInsensitive))
+                found = i;
+        }
+        QComboBox *cipher = page->PlainCombo(R::CipherValue);
+        if (found == kDot1x)
+            cipher->setCurrentIndex(kWepCipher);
+        else if (found > kLastWepKind)
+            cipher->setCurrentIndex(cipher->findText(page->PlainCombo(R::Cipher)->currentText()));
+        const int mode = page->PlainCombo(R::ApMode)->currentIndex();
+        const int auth = bound->currentIndex();
+        if (mode >= kFirstWdsMode && mode <= kLastWdsMode && !(auth >= 0 && auth <= kLastWepKind)
+            && !IsPersonalKind(auth))
+            bound->setCurrentIndex(0);
+    }
+    if (m_overWdsSupported) {
+        for (CNotifyComboBox *box : m_overWdsBox) {
+            if (box)
+                box->setCurrentIndex(kConsistent);
+        }
+    }
+}
+
 bool CWirelessPage::CheckSsids()
 {
     const int radios = m_secondRadio ? 2 : 1;

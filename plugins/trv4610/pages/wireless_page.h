@@ -139,6 +139,12 @@ public:
     // radio's AP mode and authentication need (the others are left out).
     // The fields keep what the user typed.
     bool CheckWirelessSettings();
+    // What the Apply settles before its checks, per radio: the bound cipher
+    // follows the authentication chosen (WEP for 802.1x, the shown cipher for
+    // the WPA kinds), the over-WDS consistency is asked for where the device
+    // reads it, and a WDS mode falls back from an Enterprise kind or 802.1x
+    // to Open System.
+    void PrepareApply();
     bool CheckSsids();
     // Against the radio's enabled Multi-SSIDs while its Multi-SSID is on.
     bool CheckPrimarySsid(int radio);

@@ -488,6 +488,52 @@ TEST_F(WirelessChecksTest, PassingChecksMarkExactlyWhatTheModesNeed)
     EXPECT_TRUE(Sets().isEmpty());
 }
 
+// Before its checks the Apply settles the bound cipher by the shown
+// authentication and cipher, and a WDS mode takes Open System in place of
+// an Enterprise kind or 802.1x.
+TEST_F(WirelessChecksTest, ApplyFirstSettlesCipherAndWdsAuthentication)
+{
+    const struct
+    {
+        int radio;
+        int mode;
+        int auth;
+        const char *shownCipher;    // null: left as the layout chose
+        const char *cipherBefore;
+        const char *cipherAfter;
+        int authAfter;
+    } cases[] = {
+        {0, 0, Wpa2Personal, "TKIP", "Auto", "TKIP", Wpa2Personal},
+        {1, 0, WpaEnterprise, "AES", "TKIP", "AES", WpaEnterprise},
+        {0, 0, Dot1x, nullptr, "Auto", "WEP", Dot1x},
+        {0, 0, Open, nullptr, "TKIP", "TKIP", Open},
+        {0, 1, WpaPersonal, "AES", "Auto", "AES", WpaPersonal},
+        {1, 2, WpaEnterprise, nullptr, "AES", "AES", Open},
+        {0, 1, Dot1x, nullptr, "Auto", "Auto", Open},
+        {1, 1, WpaAutoEnterprise, nullptr, "AES", "AES", Open},
+    };
+    Make(true);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "radio " << c.radio << " mode " << c.mode << " auth " << c.auth);
+        Baseline();
+        Index(c.radio, R::ApMode, c.mode);
+        Index(c.radio, R::AuthValue, c.auth);
+        QComboBox *bound = Radio(c.radio)->PlainCombo(R::CipherValue);
+        bound->setCurrentIndex(bound->findText(QLatin1String(c.cipherBefore)));
+        // The shown selectors as the user would have left them.
+        Radio(c.radio)->ApplyApModeLayout();
+        if (c.shownCipher) {
+            QComboBox *shown = Radio(c.radio)->PlainCombo(R::Cipher);
+            shown->setCurrentIndex(shown->findText(QLatin1String(c.shownCipher)));
+            ASSERT_GE(shown->currentIndex(), 0);
+        }
+        page->PrepareApply();
+        EXPECT_EQ(bound->currentText(), QLatin1String(c.cipherAfter));
+        EXPECT_EQ(Radio(c.radio)->PlainCombo(R::AuthValue)->currentIndex(), c.authAfter);
+    }
+    EXPECT_TRUE(Sets().isEmpty());
+}
+
 // The window's apply over several devices refuses with the same texts.
 TEST_F(WirelessChecksTest, TheWindowsApplyUsesTheSameTexts)
 {
