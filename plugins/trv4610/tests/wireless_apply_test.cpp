@@ -41,38 +41,18 @@ QString Trv(const char *rest)
 enum Auth { Open = 0, Shared = 1, WpaPersonal = 3, WpaEnterprise = 4, Wpa2Personal = 5, WpaAutoEnterprise = 8,
             Dot1x = 9 };
 
-struct Box
-{
-    QString text;
-    QString title;
-};
-
-class WirelessChecksTest : public ::testing::Test
+class WirelessChecksTest : public trvtest::PageOnDeviceTest<CWirelessPage>
 {
 public:
-    void SetUp() override
-    {
-        trvtest::PreparePageModule();
-        QString error;
-        sim = trvtest::StartModuleDevice(kDevice, &error);
-        ASSERT_TRUE(sim) << error.toStdString();
-        m_previous = ModalSeam::SetResponder([this](const ModalSeam::Request &request) {
-            boxes.append({request.text, request.title});
-            return int(QMessageBox::Ok);
-        });
-        host.resize(780, 900);
-        host.show();
-    }
+    WirelessChecksTest() : PageOnDeviceTest(kDevice, QSize(780, 900)) {}
 
     void TearDown() override
     {
-        ModalSeam::SetResponder(m_previous);
-        host.setCentralWidget(nullptr);
+        PageOnDeviceTest::TearDown();
         delete multi;
-        awtest::PumpFor(20);
-        sim.reset();
     }
 
+    // A page of one radio or two, with a Multi-SSID page of its own.
     void Make(bool dual)
     {
         host.setCentralWidget(nullptr);
@@ -82,6 +62,12 @@ public:
         page->SetMultiSsidPage(multi);
         host.setCentralWidget(page);
         m_dual = dual;
+    }
+
+    void ClearBoxes()
+    {
+        boxes.clear();
+        captions.clear();
     }
 
     R *Radio(int r) const { return page->RadioPage(r); }
@@ -136,15 +122,8 @@ public:
         return marked;
     }
 
-    QMainWindow host;
-    std::unique_ptr<apsim::SimulatorProcess> sim;
     CMultiSsidPage *multi = nullptr;
-    CWirelessPage *page = nullptr;
-    QList<Box> boxes;
     bool m_dual = true;
-
-private:
-    ModalSeam::Responder m_previous;
 };
 
 struct CheckCase
@@ -317,20 +296,20 @@ TEST_F(WirelessChecksTest, EachWrongInputGivesItsMessageRadioAndFocusAndSendsNot
         page->BandSelector()->setCurrentIndex(start);
         page->OnSelchangeBand();
         page->ApplyButton()->setFocus();
-        boxes.clear();
+        ClearBoxes();
         const QString interval = Radio(c.focusRadio < 0 ? 0 : c.focusRadio)->Edit(R::GroupKey)->text();
 
         EXPECT_EQ(page->CheckWirelessSettings(), c.message.isEmpty());
         if (c.message.isEmpty()) {
-            EXPECT_TRUE(boxes.isEmpty()) << (boxes.isEmpty() ? std::string() : boxes[0].text.toStdString());
+            EXPECT_TRUE(boxes.isEmpty()) << (boxes.isEmpty() ? std::string() : boxes[0].toStdString());
             continue;
         }
         ASSERT_EQ(boxes.size(), 1);
-        EXPECT_EQ(boxes[0].text, c.message);
+        EXPECT_EQ(boxes[0], c.message);
         if (c.modelCaption)
-            EXPECT_EQ(boxes[0].title, QLatin1String(Trv4610::ModelName()));
+            EXPECT_EQ(captions[0], QLatin1String(Trv4610::ModelName()));
         else
-            EXPECT_NE(boxes[0].title, QLatin1String(Trv4610::ModelName()));
+            EXPECT_NE(captions[0], QLatin1String(Trv4610::ModelName()));
         EXPECT_EQ(page->BandSelector()->currentIndex(), c.shown < 0 ? start : c.shown);
         EXPECT_TRUE(Radio(c.shown < 0 ? start : c.shown)->isVisibleTo(page));
         QWidget *expected = c.focusRadio < 0 ? page->ApplyButton() : Radio(c.focusRadio)->W(c.focus);
@@ -378,15 +357,15 @@ TEST_F(WirelessChecksTest, EachWepKeyMustHaveItsSizesLength)
                         const int length = lengths[type][size];
                         const QString typed = QString(length, type ? QLatin1Char('c') : QLatin1Char('k'));
                         key->setText(typed.left(length - 1));
-                        boxes.clear();
+                        ClearBoxes();
                         EXPECT_FALSE(page->CheckWirelessSettings());
                         ASSERT_EQ(boxes.size(), 1);
-                        EXPECT_EQ(boxes[0].text, QStringLiteral("The Length of the %1 key in IEEE802.%2 must be %3!")
+                        EXPECT_EQ(boxes[0], QStringLiteral("The Length of the %1 key in IEEE802.%2 must be %3!")
                                                      .arg(QLatin1String(ordinal[slot]), band)
                                                      .arg(length));
                         failures += dual ? 1 : 0;
                         key->setText(typed);
-                        boxes.clear();
+                        ClearBoxes();
                         EXPECT_TRUE(page->CheckWirelessSettings());
                         EXPECT_TRUE(boxes.isEmpty());
                         EXPECT_EQ(key->text(), typed);
@@ -413,11 +392,11 @@ TEST_F(WirelessChecksTest, OnlyHexKeysMustBeHexadecimal)
         Index(1, R::KeySize, 0);
         Index(1, R::ValidKey, 2);
         Radio(1)->Key(2)->setText(type ? QStringLiteral("00a0c9zz01") : QStringLiteral("zz#01"));
-        boxes.clear();
+        ClearBoxes();
         EXPECT_EQ(page->CheckWirelessSettings(), type == 0);
         if (type == 1) {
             ASSERT_EQ(boxes.size(), 1);
-            EXPECT_EQ(boxes[0].text, QStringLiteral("Please input  Hexadecimal digits!"));
+            EXPECT_EQ(boxes[0], QStringLiteral("Please input  Hexadecimal digits!"));
             EXPECT_TRUE(Radio(1)->Key(2)->text().isEmpty());
         } else {
             EXPECT_TRUE(boxes.isEmpty());
@@ -474,8 +453,8 @@ TEST_F(WirelessChecksTest, PassingChecksMarkExactlyWhatTheModesNeed)
         SCOPED_TRACE(c.name);
         Baseline();
         c.set(*this);
-        boxes.clear();
-        ASSERT_TRUE(page->CheckWirelessSettings()) << (boxes.isEmpty() ? std::string() : boxes[0].text.toStdString());
+        ClearBoxes();
+        ASSERT_TRUE(page->CheckWirelessSettings()) << (boxes.isEmpty() ? std::string() : boxes[0].toStdString());
         const QSet<QString> marked = Marked();
         for (const QString &oid : c.marked)
             EXPECT_TRUE(marked.contains(oid)) << "not marked: " << oid.toStdString();
