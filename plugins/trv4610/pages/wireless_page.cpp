@@ -890,6 +890,123 @@ void CWirelessPage::PrepareApply()
     }
 }
 
+CWirelessPage::MultiSsidScan CWirelessPage::ScanMultiSsids(int radio, bool active)
+{
+    MultiSsidScan scan;
+    if (radio == 1 && !m_secondRadio)
+        return scan;
+    CWirelessRadioPage *page = m_radios[radio];
+    if (!active && page->PlainCombo(R::ApMode)->currentIndex() != kFirstWdsMode)
+        return scan;
+    const CNotifyListCtrl *table = m_multiSsid ? m_multiSsid->TableList() : nullptr;
+    // The radio's Multi-SSID rows by slot (Multi-SSID 1 to 7): state,
+    // SSID, authentication, encryption and key index label.
+    QList<QStringList> rows(kMssidSlots);
+    for (int row = 0; table && row < table->RowCount(); ++row) {
+        const int slot = table->ItemText(row, 1).toInt() - 2;
+        if (table->ItemText(row, 0) != QString::number(radio + 1) || slot < 0 || slot >= kMssidSlots)
+            continue;
+        for (int column = 0; column < 7; ++column)
+            rows[slot] << table->ItemText(row, column);
+    }
+    const auto enabled = [](const QStringList &r) {
+        return !r.isEmpty() && r[2].contains(QLatin1String("Enable")) && r[5].contains(QLatin1String("Enable"));
+    };
+    const auto openOrShared = [](const QStringList &r) {
+        return r[4].contains(QLatin1String("Open")) || r[4].contains(QLatin1String("Shared"));
+    };
+    const auto reset = [&](int slot) {
+        scan.encryption[slot] = 0;
+        scan.authentication[slot] = 0;
+        Mark(m_mssidEncryption, radio * kMssidSlots + slot);
+        Mark(m_mssidAuthentication, radio * kMssidSlots + slot);
+    };
+    const int auth = page->PlainCombo(R::AuthValue)->currentIndex();
+    const bool staticWep = page->PlainCombo(R::WepKeyType)->currentIndex() != kDynamicWep;
+    if (!IsEnterpriseKind(auth)) {
+        for (int slot = 0; slot < kMssidSlots; ++slot) {
+            Mark(m_mssidEncryption, radio * kMssidSlots + slot, false);
+            Mark(m_mssidAuthentication, radio * kMssidSlots + slot, false);
+        }
+        for (int slot = 0; slot < kMssidSlots; ++slot) {
+            const QStringList &r = rows[slot];
+            if (!enabled(r))
+                continue;
+            const bool enterprise = r[4].contains(QLatin1String("EAP")) || r[4].contains(QLatin1String("Enterprise"));
+            if (auth != kDot1x && enterprise) {
+                scan.enterprise = true;
+                reset(slot);
+            } else if (auth == kDot1x && !staticWep && openOrShared(r) && r[6] == QLatin1String("First")) {
+                scan.dynamic = true;
+                reset(slot);
+            }
+        }
+    }
+    if ((auth >= 0 && auth <= kLastWepKind) || (auth == kDot1x && staticWep)) {
+        if (page->PlainCombo(R::Encryption)->currentIndex() != kWepEnabled)
+            return scan;
+        const QString key = page->PlainCombo(R::ValidKey)->currentText();
+        for (const QStringList &r : rows) {
+            if (enabled(r) && openOrShared(r) && r[6] == key)
+                scan.sharedKey = true;
+        }
+    } else if (auth != kDot1x) {
+        static const QStringList kWepKinds = {QStringLiteral("Open System"), QStringLiteral("Shared Key"),
+                                              QStringLiteral("Open System / Shared Key")};
+        for (const QStringList &r : rows) {
+            if (!enabled(r))
+                continue;
+            if (kWepKinds.contains(r[4])) {
+                if (r[6] != QLatin1String("First") && r[6] != QLatin1String("Fourth")) {
+                    scan.keySlot = true;
+                    break;
+                }
+                continue;
+            }
+            const QString interval = page->Edit(R::GroupKey)->text();
+            if (interval != page->m_groupKeyText && !page->m_groupKeyText.isEmpty()) {
+                scan.groupKey = true;
+                page->m_groupKeyText = interval;
+                break;
+            }
+        }
+    }
+    return scan;
+}
+
+void CWirelessPage::WarnMultiSsidChanges(const MultiSsidScan &first, const MultiSsidScan &second)
+{
+    const bool on[] = {m_radios[0]->m_mssidActive == 1, m_secondRadio && m_radios[1]->m_mssidActive == 1};
+    const auto either = [&](bool MultiSsidScan::*flag, bool always) {
+        return (first.*flag && (always || on[0])) || (second.*flag && (always || on[1]));
+    };
+    const struct
+    {
+        bool MultiSsidScan::*flag;
+        bool always;
+        const char *text;
+    } warnings[] = {
+        {&MultiSsidScan::enterprise, true,
+         QT_TR_NOOP("To change authentication type of Primary SSID will change WPA-Enterprise of Secondary SSID to "
+                    "non security.")},
+        {&MultiSsidScan::dynamic, false,
+         QT_TR_NOOP("Setting 802.1x Dynamic will use key slot 1.\nOther Multiple SSID which uses WEP Key 1 will be set "
+                    "to no security.")},
+        {&MultiSsidScan::sharedKey, false,
+         QT_TR_NOOP("Key value is used by SSID! \nTo change Key value affects other SSID settings.")},
+        {&MultiSsidScan::groupKey, false,
+         QT_TR_NOOP("Group Key Update Interval is used by SSID!\nTo change Group Key Update Interval affects other "
+                    "SSID settings.")},
+        {&MultiSsidScan::keySlot, false,
+         QT_TR_NOOP("WPA or PSK will use key slot 2 and 3.\nOther Multiple SSID which uses WEP key 2 and 3 will be "
+                    "set to no security.")},
+    };
+    for (const auto &warning : warnings) {
+        if (either(warning.flag, warning.always))
+            ModalSeam::Message(this, ModalSeam::Icon::Information, tr(warning.text));
+    }
+}
+
 bool CWirelessPage::CheckSsids()
 {
     const int radios = m_secondRadio ? 2 : 1;

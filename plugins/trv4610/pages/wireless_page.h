@@ -145,6 +145,26 @@ public:
     // reads it, and a WDS mode falls back from an Enterprise kind or 802.1x
     // to Open System.
     void PrepareApply();
+    // What the Apply finds among a radio's Multi-SSIDs (1 to 7) that its new
+    // primary settings disturb: Enterprise Multi-SSIDs to be reset to no
+    // security, dynamic-WEP resets of those on key 1, a shared key, a WEP
+    // Multi-SSID on a slot the WPA kinds take, a changed group key interval.
+    // The resets are recorded per slot (-1: none) and marked in the
+    // Multi-SSID encryption and authentication binders; nothing is sent.
+    struct MultiSsidScan
+    {
+        bool enterprise = false;
+        bool dynamic = false;
+        bool sharedKey = false;
+        bool keySlot = false;
+        bool groupKey = false;
+        std::array<int, 7> encryption{-1, -1, -1, -1, -1, -1, -1};
+        std::array<int, 7> authentication{-1, -1, -1, -1, -1, -1, -1};
+    };
+    // `active`: the radio's Multi-SSID in use, as the Apply takes it.
+    MultiSsidScan ScanMultiSsids(int radio, bool active);
+    // The warnings of the scans, in order, each at most once (OK only).
+    void WarnMultiSsidChanges(const MultiSsidScan &first, const MultiSsidScan &second);
     bool CheckSsids();
     // Against the radio's enabled Multi-SSIDs while its Multi-SSID is on.
     bool CheckPrimarySsid(int radio);

@@ -513,6 +513,111 @@ TEST_F(WirelessChecksTest, ApplyFirstSettlesCipherAndWdsAuthentication)
     EXPECT_TRUE(Sets().isEmpty());
 }
 
+// The Multi-SSIDs the new primary settings disturb, found in the Multi-SSID
+// page's table list, and the warnings that announce them.
+TEST_F(WirelessChecksTest, MultiSsidScansRaiseTheirFlagsAndWarnings)
+{
+    const QString enterpriseText = QStringLiteral(
+        "To change authentication type of Primary SSID will change WPA-Enterprise of Secondary SSID to non security.");
+    const QString dynamicText = QStringLiteral("Setting 802.1x Dynamic will use key slot 1.\nOther Multiple SSID which "
+                                               "uses WEP Key 1 will be set to no security.");
+    const QString keyText =
+        QStringLiteral("Key value is used by SSID! \nTo change Key value affects other SSID settings.");
+    const QString intervalText = QStringLiteral("Group Key Update Interval is used by SSID!\nTo change Group Key "
+                                                "Update Interval affects other SSID settings.");
+    const QString slotText = QStringLiteral("WPA or PSK will use key slot 2 and 3.\nOther Multiple SSID which uses "
+                                            "WEP key 2 and 3 will be set to no security.");
+    const struct
+    {
+        const char *name;
+        int radio;
+        bool active;      // the radio's Multi-SSID in use
+        int inUse;        // the radio page's own Multi-SSID flag
+        std::function<void(WirelessChecksTest &)> primary;
+        QStringList row;  // radio, index, state, SSID, authentication, encryption, key index
+        QString flags;    // E enterprise, D dynamic, K shared key, S key slot, G group key
+        int reset;        // the slot reset to no security; -1 none
+        QStringList warnings;
+    } cases[] = {
+        {"open over enterprise", 0, true, 0, [](WirelessChecksTest &) {},
+         {"1", "3", "Enable", "m", "WPA2-Enterprise", "Enable", "First"}, "E", 1, {enterpriseText}},
+        {"enterprise keeps enterprise", 0, true, 1,
+         [](WirelessChecksTest &t) { t.Index(0, R::AuthValue, WpaEnterprise); },
+         {"1", "3", "Enable", "m", "WPA2-Enterprise", "Enable", "First"}, "", -1, {}},
+        {"disabled multi-ssid", 0, true, 1, [](WirelessChecksTest &) {},
+         {"1", "3", "Disable", "m", "WPA-Enterprise", "Enable", "First"}, "", -1, {}},
+        {"not in use in access point mode", 0, false, 1, [](WirelessChecksTest &) {},
+         {"1", "3", "Enable", "m", "WPA-Enterprise", "Enable", "First"}, "", -1, {}},
+        {"second radio", 1, true, 0, [](WirelessChecksTest &) {},
+         {"2", "8", "Enable", "m", "WPA-Auto-Enterprise", "Enable", "First"}, "E", 6, {enterpriseText}},
+        {"dynamic 802.1x over key 1", 0, true, 1,
+         [](WirelessChecksTest &t) {
+             t.Index(0, R::AuthValue, Dot1x);
+             t.Index(0, R::WepKeyType, 1);
+         },
+         {"1", "2", "Enable", "m", "Open System", "Enable", "First"}, "D", 0, {dynamicText}},
+        {"shared key in use", 1, true, 1,
+         [](WirelessChecksTest &t) {
+             t.Index(1, R::Encryption, 1);
+             t.Index(1, R::ValidKey, 1);
+         },
+         {"2", "4", "Enable", "m", "Shared Key", "Enable", "Second"}, "K", -1, {keyText}},
+        {"shared key, multi-ssid flag off", 1, true, 0,
+         [](WirelessChecksTest &t) {
+             t.Index(1, R::Encryption, 1);
+             t.Index(1, R::ValidKey, 1);
+         },
+         {"2", "4", "Enable", "m", "Shared Key", "Enable", "Second"}, "K", -1, {}},
+        {"wpa over key slot 3", 0, true, 1, [](WirelessChecksTest &t) { t.Index(0, R::AuthValue, WpaPersonal); },
+         {"1", "5", "Enable", "m", "Open System", "Enable", "Third"}, "S", -1, {slotText}},
+        {"wpa beside key slot 4", 0, true, 1, [](WirelessChecksTest &t) { t.Index(0, R::AuthValue, WpaPersonal); },
+         {"1", "5", "Enable", "m", "Open System", "Enable", "Fourth"}, "", -1, {}},
+        {"group key changed", 0, true, 1,
+         [](WirelessChecksTest &t) {
+             t.Index(0, R::AuthValue, Wpa2Personal);
+             t.Radio(0)->m_groupKeyText = QStringLiteral("3600");
+             t.Text(0, R::GroupKey, QStringLiteral("600"));
+         },
+         {"1", "2", "Enable", "m", "WPA-Personal", "Enable", "First"}, "G", -1, {intervalText}},
+        {"group key never read", 0, true, 1,
+         [](WirelessChecksTest &t) {
+             t.Index(0, R::AuthValue, Wpa2Personal);
+             t.Radio(0)->m_groupKeyText.clear();
+             t.Text(0, R::GroupKey, QStringLiteral("600"));
+         },
+         {"1", "2", "Enable", "m", "WPA-Personal", "Enable", "First"}, "", -1, {}},
+    };
+    Make(true);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Baseline();
+        Radio(0)->m_mssidActive = Radio(1)->m_mssidActive = 0;
+        Radio(c.radio)->m_mssidActive = c.inUse;
+        c.primary(*this);
+        multi->TableList()->AppendRow(c.row);
+        const CWirelessPage::MultiSsidScan scan = page->ScanMultiSsids(c.radio, c.active);
+        QString flags;
+        for (const auto &[flag, letter] : {std::pair{scan.enterprise, 'E'}, std::pair{scan.dynamic, 'D'},
+                                           std::pair{scan.sharedKey, 'K'}, std::pair{scan.keySlot, 'S'},
+                                           std::pair{scan.groupKey, 'G'}}) {
+            if (flag)
+                flags += QLatin1Char(letter);
+        }
+        EXPECT_EQ(flags, c.flags);
+        for (int slot = 0; slot < 7; ++slot) {
+            EXPECT_EQ(scan.encryption[slot], slot == c.reset ? 0 : -1) << slot;
+            EXPECT_EQ(scan.authentication[slot], slot == c.reset ? 0 : -1) << slot;
+        }
+        if (c.flags == QLatin1String("G"))
+            EXPECT_EQ(Radio(0)->m_groupKeyText, QStringLiteral("600"));
+        ClearBoxes();
+        const CWirelessPage::MultiSsidScan none;
+        page->WarnMultiSsidChanges(c.radio == 0 ? scan : none, c.radio == 1 ? scan : none);
+        EXPECT_EQ(boxes, c.warnings);
+    }
+    EXPECT_TRUE(Sets().isEmpty());
+}
+
 // The window's apply over several devices refuses with the same texts.
 TEST_F(WirelessChecksTest, TheWindowsApplyUsesTheSameTexts)
 {
