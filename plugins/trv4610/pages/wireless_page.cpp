@@ -654,12 +654,14 @@ PageCheck CWirelessPage::CheckSsid(int radio) const
     auto *field = m_radios[radio]->Edit(R::Ssid);
     const QString ssid = field->text();
     const QString tag = QLatin1String(kRadioTag[radio]);
-    for (const auto &check : {&CWirelessPage::SsidBlankRefusal, &CWirelessPage::SsidLengthRefusal,
-                              &CWirelessPage::SsidEmptyRefusal}) {
+    for (const auto &check : {&CWirelessPage::SsidBlankRefusal, &CWirelessPage::SsidLengthRefusal}) {
         PageCheck refusal = (this->*check)(radio);
         if (!refusal.Passed())
             return refusal;
     }
+    // The window's own text (the page's Apply has no "!").
+    if (ssid.isEmpty())
+        return {tr("Please Input SSID in %1!").arg(tag), field, true};
     const QString inUse = m_multiSsid ? m_multiSsid->SsidInUse(radio, ssid) : QString();
     if (!inUse.isEmpty())
         return {tr("The %1 Primary SSID's SSID is same as Multi-SSID").arg(tag) + inUse, field, true};
