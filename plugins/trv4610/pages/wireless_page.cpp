@@ -6,6 +6,7 @@
 #include "common/controls/notify_list_ctrl.h"
 #include "common/controls/page_binder.h"
 #include "plugins/shell/address_checks.h"
+#include "plugins/shell/page_helpers.h"
 #include "common/nv_exception.h"
 #include "plugins/trv4610/mib_tables.h"
 #include "plugins/trv4610/option_lists.h"
@@ -28,6 +29,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
 
@@ -726,10 +728,12 @@ PageCheck CWirelessPage::CheckSsid(int radio) const
     auto *field = m_radios[radio]->Edit(R::Ssid);
     const QString ssid = field->text();
     const QString tag = QLatin1String(kRadioTag[radio]);
-    if (ssid.startsWith(QLatin1Char(' ')))
-        return {tr("The first character can't be blank."), field, true};
-    if (ssid.size() > kMaxSsidLength)
-        return {tr("The Max Length of SSID is 32 in %1!").arg(tag), field, true};
+    for (const auto &check : {&CWirelessPage::SsidBlankRefusal, &CWirelessPage::SsidLengthRefusal}) {
+        PageCheck refusal = (this->*check)(radio);
+        if (!refusal.Passed())
+            return refusal;
+    }
+    // The window's own text (the page's Apply has no "!").
     if (ssid.isEmpty())
         return {tr("Please Input SSID in %1!").arg(tag), field, true};
     const QString inUse = m_multiSsid ? m_multiSsid->SsidInUse(radio, ssid) : QString();
@@ -750,18 +754,11 @@ PageCheck CWirelessPage::CheckSecurity(int radio) const
             if (!InRange(port->text(), 1, kMaxPort))
                 return {tr("Please input a number between 1 and 65535."), port};
         } else if (IsPersonal(auth)) {
-            auto *phrase = m_radios[radio]->Edit(R::PassPhrase);
-            const int length = int(phrase->text().size());
-            if (length < kMinPassPhrase || length > kMaxPassPhrase)
-                return {tr("The length of 802.%1 PassPhrase is between 8 and 63.")
-                            .arg(QLatin1String(kRadioTag[radio])),
-                        phrase};
+            PageCheck refusal = PassPhraseRefusal(radio);
+            if (!refusal.Passed())
+                return refusal;
         }
-        auto *interval = m_radios[radio]->Edit(R::GroupKey);
-        if (!InRange(interval->text(), kMinGroupKeyInterval, kMaxGroupKeyInterval))
-            return {tr("The range of 'Group Key Update Interval' is 300 to 18000."), interval, false,
-                    QLatin1String(Trv4610::ModelName())};
-        return PageCheck::Pass();
+        return GroupKeyRefusal(radio);
     }
     if (!IsOpenOrShared(auth) || m_radios[radio]->PlainCombo(R::Encryption)->currentIndex() != kWepEnabled)
         return PageCheck::Pass();
@@ -815,4 +812,523 @@ QStringList CWirelessPage::ConfigKeys() const
             keys << QStringLiteral("config/%1/%2").arg(QLatin1String(radio), QLatin1String(key));
     }
     return keys + SecurityKeys(0) + SecurityKeys(1);
+}
+
+// ---------------------------------------------------------------------------
+// The checks of the page's own Apply.
+
+namespace {
+
+// Authentication indices of the bound selector.
+constexpr int kLastWepKind = 2;       // 0 Open System, 1 Shared Key, 2 both
+constexpr int kDot1x = 9;
+constexpr int kHexKeys = 1;           // "HEX" of the key type
+constexpr int kDynamicWep = 1;        // "Dynamic" of the key WEP type
+constexpr int kAccountingOn = 1;
+const char *const kKeyName[] = {"First", "Second", "Third", "Fourth"};
+
+bool IsPersonalKind(int auth) { return auth == 3 || auth == 5 || auth == 7; }
+bool IsEnterpriseKind(int auth) { return auth == 4 || auth == 6 || auth == 8; }
+
+// Marks entry `entry` of the binder's copy for the next set, or leaves it out.
+void Mark(CPageBinder *binder, int entry, bool send = true)
+{
+    if (binder && entry >= 0 && entry < binder->VarList().GetCount())
+        binder->VarList().GetAt(entry)->access = send ? AccessReadWrite : AccessInvalid;
+}
+
+void MarkAllOff(CPageBinder *binder)
+{
+    for (int entry = 0; binder && entry < binder->VarList().GetCount(); ++entry)
+        Mark(binder, entry, false);
+}
+
+bool Shown(const QWidget *field, const QWidget *page)
+{
+    return field->isEnabled() && field->isVisibleTo(page);
+}
+
+bool PortInRange(const QLineEdit *port)
+{
+    const int value = PageHelpers::ParseNumber(port->text(), -1);
+    return value >= 1 && value <= kMaxPort;
+}
+
+} // namespace
+
+QString CWirelessPage::BandTag(int radio) const
+{
+    return QLatin1String(radio == 0 && m_secondRadio ? "11a" : "11g");
+}
+
+PageCheck CWirelessPage::SsidBlankRefusal(int radio) const
+{
+    auto *field = m_radios[radio]->Edit(R::Ssid);
+    if (field->text().startsWith(QLatin1Char(' ')))
+        return {tr("The first character can't be blank."), field, true};
+    return PageCheck::Pass();
+}
+
+PageCheck CWirelessPage::SsidLengthRefusal(int radio) const
+{
+    auto *field = m_radios[radio]->Edit(R::Ssid);
+    if (field->text().size() > kMaxSsidLength)
+        return {tr("The Max Length of SSID is 32 in %1!").arg(BandTag(radio)), field, true};
+    return PageCheck::Pass();
+}
+
+PageCheck CWirelessPage::SsidEmptyRefusal(int radio) const
+{
+    auto *field = m_radios[radio]->Edit(R::Ssid);
+    if (field->text().isEmpty())
+        return {tr("Please Input SSID in %1").arg(BandTag(radio)), field, true};
+    return PageCheck::Pass();
+}
+
+PageCheck CWirelessPage::PassPhraseRefusal(int radio) const
+{
+    auto *phrase = m_radios[radio]->Edit(R::PassPhrase);
+    const int length = int(phrase->text().size());
+    if (length < kMinPassPhrase || length > kMaxPassPhrase)
+        return {tr("The length of 802.%1 PassPhrase is between 8 and 63.").arg(BandTag(radio)), phrase};
+    return PageCheck::Pass();
+}
+
+PageCheck CWirelessPage::GroupKeyRefusal(int radio) const
+{
+    auto *interval = m_radios[radio]->Edit(R::GroupKey);
+    if (!InRange(interval->text(), kMinGroupKeyInterval, kMaxGroupKeyInterval))
+        return {tr("The range of 'Group Key Update Interval' is 300 to 18000."), interval, false,
+                QLatin1String(Trv4610::ModelName())};
+    return PageCheck::Pass();
+}
+
+void CWirelessPage::ShowRadio(int radio)
+{
+    if (radio < 0 || (radio == 1 && !m_secondRadio))
+        return;
+    BandSelector()->setCurrentIndex(radio);
+    OnSelchangeBand();
+}
+
+bool CWirelessPage::Fault(int radio, const PageCheck &refusal)
+{
+    ShowRadio(radio);
+    ModalSeam::Message(this, ModalSeam::Icon::Warning, refusal.message, QMessageBox::Ok, refusal.caption);
+    if (refusal.field) {
+        refusal.field->setFocus();
+        if (auto *edit = qobject_cast<QLineEdit *>(refusal.field); edit && refusal.selectAll)
+            edit->selectAll();
+    }
+    return false;
+}
+
+bool CWirelessPage::CheckWirelessSettings()
+{
+    if (!CheckSsids())
+        return false;
+    for (int radio = 0; radio < (m_secondRadio ? 2 : 1); ++radio) {
+        if (!CheckPrimarySsid(radio))
+            return false;
+    }
+    return CheckDuplicateWdsMacs() && CheckApModeAddresses() && CheckSecuritySettings();
+}
+
+void CWirelessPage::PrepareApply()
+{
+    constexpr int kWepCipher = 3;
+    constexpr int kConsistent = 1;
+    for (int radio = 0; radio < (m_secondRadio ? 2 : 1); ++radio) {
+        CWirelessRadioPage *page = m_radios[radio];
+        QComboBox *bound = page->PlainCombo(R::AuthValue);
+        const QString shown = page->PlainCombo(R::Authentication)->currentText();
+        int found = -1;
+        for (int i = 0; i < bound->count() && found < 0 && !shown.isEmpty(); ++i) {
+            if (bound->itemText(i).startsWith(shown, Qt::CaseInsensitive))
+                found = i;
+        }
+        QComboBox *cipher = page->PlainCombo(R::CipherValue);
+        if (found == kDot1x)
+            cipher->setCurrentIndex(kWepCipher);
+        else if (found > kLastWepKind)
+            cipher->setCurrentIndex(cipher->findText(page->PlainCombo(R::Cipher)->currentText()));
+        const int mode = page->PlainCombo(R::ApMode)->currentIndex();
+        const int auth = bound->currentIndex();
+        if (mode >= kFirstWdsMode && mode <= kLastWdsMode && !(auth >= 0 && auth <= kLastWepKind)
+            && !IsPersonalKind(auth))
+            bound->setCurrentIndex(0);
+    }
+    if (m_overWdsSupported) {
+        for (CNotifyComboBox *box : m_overWdsBox) {
+            if (box)
+                box->setCurrentIndex(kConsistent);
+        }
+    }
+}
+
+CWirelessPage::MultiSsidScan CWirelessPage::ScanMultiSsids(int radio, bool active)
+{
+    MultiSsidScan scan;
+    if (radio == 1 && !m_secondRadio)
+        return scan;
+    CWirelessRadioPage *page = m_radios[radio];
+    if (!active && page->PlainCombo(R::ApMode)->currentIndex() != kFirstWdsMode)
+        return scan;
+    const CNotifyListCtrl *table = m_multiSsid ? m_multiSsid->TableList() : nullptr;
+    // The radio's Multi-SSID rows by slot (Multi-SSID 1 to 7): state,
+    // SSID, authentication, encryption and key index label.
+    QList<QStringList> rows(kMssidSlots);
+    for (int row = 0; table && row < table->RowCount(); ++row) {
+        const int slot = table->ItemText(row, 1).toInt() - 2;
+        if (table->ItemText(row, 0) != QString::number(radio + 1) || slot < 0 || slot >= kMssidSlots)
+            continue;
+        for (int column = 0; column < 7; ++column)
+            rows[slot] << table->ItemText(row, column);
+    }
+    const auto enabled = [](const QStringList &r) {
+        return !r.isEmpty() && r[2].contains(QLatin1String("Enable")) && r[5].contains(QLatin1String("Enable"));
+    };
+    const auto openOrShared = [](const QStringList &r) {
+        return r[4].contains(QLatin1String("Open")) || r[4].contains(QLatin1String("Shared"));
+    };
+    const auto reset = [&](int slot) {
+        scan.encryption[slot] = 0;
+        scan.authentication[slot] = 0;
+        Mark(m_mssidEncryption, radio * kMssidSlots + slot);
+        Mark(m_mssidAuthentication, radio * kMssidSlots + slot);
+    };
+    const int auth = page->PlainCombo(R::AuthValue)->currentIndex();
+    const bool staticWep = page->PlainCombo(R::WepKeyType)->currentIndex() != kDynamicWep;
+    if (!IsEnterpriseKind(auth)) {
+        for (int slot = 0; slot < kMssidSlots; ++slot) {
+            Mark(m_mssidEncryption, radio * kMssidSlots + slot, false);
+            Mark(m_mssidAuthentication, radio * kMssidSlots + slot, false);
+        }
+        for (int slot = 0; slot < kMssidSlots; ++slot) {
+            const QStringList &r = rows[slot];
+            if (!enabled(r))
+                continue;
+            const bool enterprise = r[4].contains(QLatin1String("EAP")) || r[4].contains(QLatin1String("Enterprise"));
+            if (auth != kDot1x && enterprise) {
+                scan.enterprise = true;
+                reset(slot);
+            } else if (auth == kDot1x && !staticWep && openOrShared(r) && r[6] == QLatin1String("First")) {
+                scan.dynamic = true;
+                reset(slot);
+            }
+        }
+    }
+    if ((auth >= 0 && auth <= kLastWepKind) || (auth == kDot1x && staticWep)) {
+        if (page->PlainCombo(R::Encryption)->currentIndex() != kWepEnabled)
+            return scan;
+        const QString key = page->PlainCombo(R::ValidKey)->currentText();
+        for (const QStringList &r : rows) {
+            if (enabled(r) && openOrShared(r) && r[6] == key)
+                scan.sharedKey = true;
+        }
+    } else if (auth != kDot1x) {
+        static const QStringList kWepKinds = {QStringLiteral("Open System"), QStringLiteral("Shared Key"),
+                                              QStringLiteral("Open System / Shared Key")};
+        for (const QStringList &r : rows) {
+            if (!enabled(r))
+                continue;
+            if (kWepKinds.contains(r[4])) {
+                if (r[6] != QLatin1String("First") && r[6] != QLatin1String("Fourth")) {
+                    scan.keySlot = true;
+                    break;
+                }
+                continue;
+            }
+            const QString interval = page->Edit(R::GroupKey)->text();
+            if (interval != page->m_groupKeyText && !page->m_groupKeyText.isEmpty()) {
+                scan.groupKey = true;
+                page->m_groupKeyText = interval;
+                break;
+            }
+        }
+    }
+    return scan;
+}
+
+void CWirelessPage::WarnMultiSsidChanges(const MultiSsidScan &first, const MultiSsidScan &second)
+{
+    const bool on[] = {m_radios[0]->m_mssidActive == 1, m_secondRadio && m_radios[1]->m_mssidActive == 1};
+    const auto either = [&](bool MultiSsidScan::*flag, bool always) {
+        return (first.*flag && (always || on[0])) || (second.*flag && (always || on[1]));
+    };
+    const struct
+    {
+        bool MultiSsidScan::*flag;
+        bool always;
+        const char *text;
+    } warnings[] = {
+        {&MultiSsidScan::enterprise, true,
+         QT_TR_NOOP("To change authentication type of Primary SSID will change WPA-Enterprise of Secondary SSID to "
+                    "non security.")},
+        {&MultiSsidScan::dynamic, false,
+         QT_TR_NOOP("Setting 802.1x Dynamic will use key slot 1.\nOther Multiple SSID which uses WEP Key 1 will be set "
+                    "to no security.")},
+        {&MultiSsidScan::sharedKey, false,
+         QT_TR_NOOP("Key value is used by SSID! \nTo change Key value affects other SSID settings.")},
+        {&MultiSsidScan::groupKey, false,
+         QT_TR_NOOP("Group Key Update Interval is used by SSID!\nTo change Group Key Update Interval affects other "
+                    "SSID settings.")},
+        {&MultiSsidScan::keySlot, false,
+         QT_TR_NOOP("WPA or PSK will use key slot 2 and 3.\nOther Multiple SSID which uses WEP key 2 and 3 will be "
+                    "set to no security.")},
+    };
+    for (const auto &warning : warnings) {
+        if (either(warning.flag, warning.always))
+            ModalSeam::Message(this, ModalSeam::Icon::Information, tr(warning.text));
+    }
+}
+
+bool CWirelessPage::CheckSsids()
+{
+    const int radios = m_secondRadio ? 2 : 1;
+    for (const auto &check : {&CWirelessPage::SsidLengthRefusal, &CWirelessPage::SsidBlankRefusal,
+                              &CWirelessPage::SsidEmptyRefusal}) {
+        for (int radio = 0; radio < radios; ++radio) {
+            PageCheck refusal = (this->*check)(radio);
+            if (!refusal.Passed()) {
+                refusal.selectAll = false;
+                return Fault(radio, refusal);
+            }
+        }
+    }
+    return true;
+}
+
+bool CWirelessPage::CheckPrimarySsid(int radio)
+{
+    // The Multi-SSID table as the Multi-SSID page read it: radio ("1",
+    // "2"), index ("1" the primary), state, SSID. The radio's own
+    // Multi-SSID state decides, on one radio as on two.
+    const CNotifyListCtrl *table = m_multiSsid ? m_multiSsid->TableList() : nullptr;
+    if (!table || !RadioMssidOn(radio))
+        return true;
+    auto *field = m_radios[radio]->Edit(R::Ssid);
+    for (int row = 0; row < table->RowCount(); ++row) {
+        const int index = table->ItemText(row, 1).toInt();
+        if (table->ItemText(row, 0) != QString::number(radio + 1) || index <= 1
+            || !table->ItemText(row, 2).contains(QLatin1String("Enable")) || table->ItemText(row, 3) != field->text())
+            continue;
+        return Fault(-1, {tr("The %1 Primary SSID is same as Multi-SSID%2's SSID").arg(BandTag(radio)).arg(index - 1),
+                          field});
+    }
+    return true;
+}
+
+bool CWirelessPage::CheckDuplicateWdsMacs()
+{
+    for (int radio = 0; radio < (m_secondRadio ? 2 : 1); ++radio) {
+        QStringList macs;
+        for (int k = 0; k < kWdsPartners; ++k)
+            macs << WdsMac(radio, k)->text().toUpper();
+        for (int k = kWdsPartners - 1; k >= 1; --k) {
+            if (macs[k].isEmpty() || macs[k] == QLatin1String("000000000000"))
+                continue;
+            if (macs.indexOf(macs[k]) < k)
+                return Fault(-1, {tr("Exist same MAC address in 802.%1.").arg(BandTag(radio)), nullptr});
+        }
+    }
+    return true;
+}
+
+bool CWirelessPage::CheckApModeAddresses()
+{
+    MarkAllOff(m_wdsMac);
+    MarkAllOff(m_rootMac);
+    for (int radio = 0; radio < (m_secondRadio ? 2 : 1); ++radio) {
+        const int mode = m_radios[radio]->PlainCombo(R::ApMode)->currentIndex();
+        if (mode < kFirstWdsMode || mode > kLastWdsMode)
+            continue;
+        for (int k = 0; k < kWdsPartners; ++k)
+            Mark(m_wdsMac, radio * kWdsPartners + k);
+        if (WdsMac(radio, 0)->text().isEmpty())
+            return Fault(radio, {tr("Please input MAC address in first blank space!"), nullptr});
+        // An empty partner goes out as the device's "no partner" (the write
+        // fills it in); a partly typed one is refused.
+        for (int k = 0; k < kWdsPartners; ++k) {
+            QLineEdit *mac = WdsMac(radio, k);
+            if (!mac->text().isEmpty() && mac->text().size() != mac->maxLength())
+                return Fault(radio, {tr("The length is %1 in IEEE802.%2 MAC address")
+                                         .arg(mac->maxLength())
+                                         .arg(radio == 0 ? QLatin1String("11a") : QLatin1String("11g")),
+                                     mac, true});
+        }
+    }
+    return true;
+}
+
+bool CWirelessPage::CheckWepKeyLengths(bool first, bool second)
+{
+    const bool asked[] = {first, second};
+    for (int radio = 0; radio < 2; ++radio) {
+        if (!asked[radio])
+            continue;
+        const CWirelessRadioPage *page = m_radios[radio];
+        const QString named = page->PlainCombo(R::ValidKey)->currentText();
+        int key = 0;
+        while (key < 4 && named != QLatin1String(kKeyName[key]))
+            ++key;
+        const int length = PageHelpers::WepKeyLength(page->PlainCombo(R::KeySize)->currentIndex(),
+                                                     page->PlainCombo(R::KeyType)->currentIndex() != kHexKeys);
+        if (key >= 4 || length == 0 || page->Key(key)->text().size() == length)
+            continue;
+        return Fault(-1, {tr("The Length of the %1 key in IEEE802.%2 must be %3!")
+                              .arg(QLatin1String(kKeyOrdinal[key]), BandTag(radio))
+                              .arg(length),
+                          nullptr});
+    }
+    return true;
+}
+
+bool CWirelessPage::CheckSecuritySettings()
+{
+    for (CPageBinder *binder : {m_wepKeys, m_security, m_accounting, m_secRadius, m_secAccounting})
+        MarkAllOff(binder);
+    const int radios = m_secondRadio ? 2 : 1;
+    for (int radio = 0; radio < radios; ++radio) {
+        const CWirelessRadioPage *page = m_radios[radio];
+        const int auth = page->PlainCombo(R::AuthValue)->currentIndex();
+        const bool staticWep = page->PlainCombo(R::WepKeyType)->currentIndex() != kDynamicWep;
+        if (page->PlainCombo(R::Encryption)->currentIndex() == kWepEnabled
+            && ((auth >= 0 && auth <= kLastWepKind) || (auth == kDot1x && staticWep))
+            && !CheckWepKeyLengths(radio == 0, radio == 1))
+            return false;
+    }
+    for (int radio = 0; radio < radios; ++radio) {
+        if (!CheckRadioSecurity(radio))
+            return false;
+    }
+    return true;
+}
+
+bool CWirelessPage::CheckSelectedKey(int radio)
+{
+    CWirelessRadioPage *page = m_radios[radio];
+    const int key = page->ActiveKey();
+    if (key < 0)
+        return true;
+    // An ASCII key is sent as hexadecimal digits, which it always is then.
+    if (page->PlainCombo(R::KeyType)->currentIndex() == kHexKeys
+        && PageHelpers::CheckHexKeyText(page->Key(key)) == 1)
+        return false;
+    Mark(m_wepKeys, radio * 4 + key);
+    return true;
+}
+
+bool CWirelessPage::CheckSecondaryRadius(int radio, bool dot1x)
+{
+    CWirelessRadioPage *page = m_radios[radio];
+    QLineEdit *server = page->Edit(dot1x ? R::X(R::SecRadiusServer) : R::SecRadiusServer);
+    if (!Shown(server, page))
+        return true;
+    QLineEdit *port = page->Edit(dot1x ? R::X(R::SecRadiusPort) : R::SecRadiusPort);
+    if (!PluginPages::IsValidIpAddress(server->text()))
+        return Fault(radio, {tr("The Secondary Radius server's IP is illegal."), nullptr});
+    if (port->text().isEmpty())
+        return Fault(radio, {tr("Please input a number between 1 and 65535."), port});
+    for (int entry = 0; entry < 3; ++entry)
+        Mark(m_secRadius, entry);
+    return true;
+}
+
+bool CWirelessPage::CheckAccounting(int radio, bool dot1x)
+{
+    CWirelessRadioPage *page = m_radios[radio];
+    const auto field = [&](R::Control c) { return page->Edit(dot1x ? R::X(c) : c); };
+    // The first radio's 802.1x section follows the one accounting mode.
+    const QComboBox *mode = page->PlainCombo(dot1x && radio == 1 ? R::X(R::AccMode) : R::AccMode);
+    Mark(m_accounting, 0);
+    if (mode->currentIndex() != kAccountingOn)
+        return true;
+    const QString portMessage = tr("Please input a number between 1 and 65535.");
+    if (!PluginPages::IsValidIpAddress(field(R::AccServer)->text()))
+        return Fault(radio, {tr("Accounting Server IP is illegal."), field(R::AccServer)});
+    if (!PortInRange(field(R::AccPort)))
+        return Fault(radio, {portMessage, field(R::AccPort)});
+    // The second radio's RADIUS section has no secondary accounting server.
+    QLineEdit *secondary = field(R::SecAccServer);
+    if ((radio == 0 || dot1x) && Shown(secondary, page)) {
+        if (!PluginPages::IsValidIpAddress(secondary->text()))
+            return Fault(radio, {tr("Secondary Accounting Server IP is illegal."), secondary});
+        if (!PortInRange(field(R::SecAccPort)))
+            return Fault(radio, {portMessage, field(R::SecAccPort)});
+    }
+    Mark(m_secAccounting, 0);
+    Mark(m_secAccounting, 1);
+    Mark(m_accounting, 1);
+    Mark(m_accounting, 2);
+    return true;
+}
+
+bool CWirelessPage::CheckRadioSecurity(int radio)
+{
+    CWirelessRadioPage *page = m_radios[radio];
+    const int base = radio * kSecurityPerRadio;
+    const auto mark = [&](std::initializer_list<SecurityEntry> entries) {
+        for (SecurityEntry entry : entries)
+            Mark(m_security, base + entry);
+    };
+    mark({SecAuthentication, SecEncryption});
+    const int auth = page->PlainCombo(R::AuthValue)->currentIndex();
+    QComboBox *encryption = page->PlainCombo(R::Encryption);
+    const QString portMessage = tr("Please input a number between 1 and 65535.");
+    if (auth >= 0 && auth <= kLastWepKind) {
+        if (encryption->currentIndex() == kWepEnabled && !CheckSelectedKey(radio))
+            return false;
+        mark({SecKeyIndex, SecKeyEntryMethod});
+        return true;
+    }
+    if (IsPersonalKind(auth) || IsEnterpriseKind(auth)) {
+        encryption->setCurrentIndex(kWepEnabled);
+        PageCheck refusal = GroupKeyRefusal(radio);
+        if (!refusal.Passed()) {
+            // A personal kind's interval is typed again from an empty field.
+            if (IsPersonalKind(auth))
+                page->Edit(R::GroupKey)->clear();
+            return Fault(radio, refusal);
+        }
+    }
+    if (IsPersonalKind(auth)) {
+        PageCheck refusal = PassPhraseRefusal(radio);
+        if (!refusal.Passed())
+            return Fault(radio, refusal);
+        mark({SecPassPhrase, SecCipher, SecGroupKeyInterval});
+        return true;
+    }
+    if (IsEnterpriseKind(auth)) {
+        if (!PluginPages::IsValidIpAddress(page->Edit(R::RadiusServer)->text()))
+            return Fault(radio, {tr("The Radius server's IP is illegal."), nullptr});
+        if (page->Edit(R::RadiusPort)->text().isEmpty())
+            return Fault(radio, {portMessage, page->Edit(R::RadiusPort)});
+        if (!CheckSecondaryRadius(radio, false))
+            return false;
+        mark({SecRadiusServer, SecRadiusPort, SecRadiusSecret, SecCipher, SecGroupKeyInterval});
+        return CheckAccounting(radio, false);
+    }
+    if (auth != kDot1x)
+        return true;
+    QLineEdit *server = page->Edit(R::X(R::RadiusServer));
+    QLineEdit *port = page->Edit(R::X(R::RadiusPort));
+    if (!PluginPages::IsValidIpAddress(server->text()))
+        return Fault(radio, {tr("The Radius server's IP is illegal."), server});
+    if (!PortInRange(port))
+        return Fault(radio, {portMessage, port});
+    if (!CheckSecondaryRadius(radio, true))
+        return false;
+    mark({SecRadiusServer, SecRadiusPort, SecRadiusSecret, SecCipher, SecKeyWepType});
+    if (encryption->currentIndex() == kWepEnabled) {
+        if (page->PlainCombo(R::WepKeyType)->currentIndex() != kDynamicWep) {
+            if (!CheckSelectedKey(radio))
+                return false;
+            mark({SecKeyEntryMethod});
+        } else {
+            page->PlainCombo(R::ValidKey)->setCurrentIndex(0);
+        }
+        mark({SecKeyIndex});
+    }
+    return CheckAccounting(radio, true);
 }

@@ -130,6 +130,53 @@ public:
 
     // Each radio's SSID, then each radio's security settings.
     PageCheck Check() override;
+
+    // The checks of the page's own Apply, in order: the SSIDs, each radio's
+    // primary SSID against its enabled Multi-SSIDs, the WDS partners, then
+    // the security settings. The first fault shows its message, brings its
+    // radio to the front and puts the focus on its field; nothing is sent.
+    // On the way they mark, in the binders, exactly the entries that each
+    // radio's AP mode and authentication need (the others are left out).
+    // The fields keep what the user typed.
+    bool CheckWirelessSettings();
+    // What the Apply settles before its checks, per radio: the bound cipher
+    // follows the authentication chosen (WEP for 802.1x, the shown cipher for
+    // the WPA kinds), the over-WDS consistency is asked for where the device
+    // reads it, and a WDS mode falls back from an Enterprise kind or 802.1x
+    // to Open System.
+    void PrepareApply();
+    // What the Apply finds among a radio's Multi-SSIDs (1 to 7) that its new
+    // primary settings disturb: Enterprise Multi-SSIDs to be reset to no
+    // security, dynamic-WEP resets of those on key 1, a shared key, a WEP
+    // Multi-SSID on a slot the WPA kinds take, a changed group key interval.
+    // The resets are recorded per slot (-1: none) and marked in the
+    // Multi-SSID encryption and authentication binders; nothing is sent.
+    struct MultiSsidScan
+    {
+        bool enterprise = false;
+        bool dynamic = false;
+        bool sharedKey = false;
+        bool keySlot = false;
+        bool groupKey = false;
+        std::array<int, 7> encryption{-1, -1, -1, -1, -1, -1, -1};
+        std::array<int, 7> authentication{-1, -1, -1, -1, -1, -1, -1};
+    };
+    // `active`: the radio's Multi-SSID in use, as the Apply takes it.
+    MultiSsidScan ScanMultiSsids(int radio, bool active);
+    // The warnings of the scans, in order, each at most once (OK only).
+    void WarnMultiSsidChanges(const MultiSsidScan &first, const MultiSsidScan &second);
+    bool CheckSsids();
+    // Against the radio's enabled Multi-SSIDs while its Multi-SSID is on.
+    bool CheckPrimarySsid(int radio);
+    bool CheckDuplicateWdsMacs();
+    // Marks the partner entries of the radios in a WDS mode.
+    bool CheckApModeAddresses();
+    // Marks the security, key and server entries; calls CheckWepKeyLengths.
+    bool CheckSecuritySettings();
+    // The selected key of each radio asked for has its key size's length.
+    bool CheckWepKeyLengths(bool first, bool second);
+    // "11a" for the first radio of a dual-band device, else "11g".
+    QString BandTag(int radio) const;
     QStringList ConfigKeys() const override;
 
 protected:
@@ -146,6 +193,23 @@ private:
     void OnSiteSurveyStarted(const SnmpResult &result);
     void OnSiteSurveyLoaded(const SnmpResult &result);
     PageCheck CheckSsid(int radio) const;
+    // Checks shared by the window's apply and the page's own.
+    PageCheck SsidBlankRefusal(int radio) const;
+    PageCheck SsidLengthRefusal(int radio) const;
+    PageCheck SsidEmptyRefusal(int radio) const;
+    PageCheck PassPhraseRefusal(int radio) const;
+    PageCheck GroupKeyRefusal(int radio) const;
+    // Shows `radio` (none for -1), then the refusal's message; its field
+    // gets the focus. Always false.
+    bool Fault(int radio, const PageCheck &refusal);
+    void ShowRadio(int radio);
+    bool CheckRadioSecurity(int radio);
+    // The key handling of the WEP kinds: the selected key's text checked
+    // (hexadecimal keys) and its entry marked. False after a fault.
+    bool CheckSelectedKey(int radio);
+    // The secondary RADIUS server and the accounting servers of a section.
+    bool CheckSecondaryRadius(int radio, bool dot1x);
+    bool CheckAccounting(int radio, bool dot1x);
     PageCheck CheckSecurity(int radio) const;
     QStringList SecurityKeys(int radio) const;
 
