@@ -461,8 +461,9 @@ TEST_F(WirelessChecksTest, PassingChecksMarkExactlyWhatTheModesNeed)
         for (const QString &oid : marked)
             EXPECT_TRUE(c.marked.contains(oid)) << "marked: " << oid.toStdString();
         // An ASCII key is converted only when it is sent.
-        if (!c.asciiKey.isEmpty())
+        if (!c.asciiKey.isEmpty()) {
             EXPECT_EQ(Radio(1)->Key(1)->text(), c.asciiKey);
+        }
     }
     EXPECT_TRUE(Sets().isEmpty());
 }
@@ -608,8 +609,9 @@ TEST_F(WirelessChecksTest, MultiSsidScansRaiseTheirFlagsAndWarnings)
             EXPECT_EQ(scan.encryption[slot], slot == c.reset ? 0 : -1) << slot;
             EXPECT_EQ(scan.authentication[slot], slot == c.reset ? 0 : -1) << slot;
         }
-        if (c.flags == QLatin1String("G"))
+        if (c.flags == QLatin1String("G")) {
             EXPECT_EQ(Radio(0)->m_groupKeyText, QStringLiteral("600"));
+        }
         ClearBoxes();
         const CWirelessPage::MultiSsidScan none;
         page->WarnMultiSsidChanges(c.radio == 0 ? scan : none, c.radio == 1 ? scan : none);

@@ -844,8 +844,9 @@ TEST(WirelessRadioPageTest, ApModeAndAuthenticationChooseTheSections)
             EXPECT_EQ(Shown(radio, R::KeyGroup), c.section == R::KeySection);
             EXPECT_EQ(Shown(radio, R::RadiusGroup), c.section == R::RadiusSection);
             EXPECT_EQ(Shown(radio, R::Dot1xGroup), c.section == R::Dot1xSection);
-            if (c.caption)
+            if (c.caption) {
                 EXPECT_EQ(radio->Group(R::RadiusGroup)->title(), QLatin1String(c.caption));
+            }
             if (c.section == R::RadiusSection) {
                 EXPECT_EQ(Shown(radio, R::PassPhrase), c.phrase);
                 EXPECT_EQ(Shown(radio, R::PrimaryRadiusGroup), c.servers);
@@ -934,8 +935,9 @@ TEST(WirelessRadioPageTest, KeyRulesFollowChoicesAndKeyLengths)
         EXPECT_EQ(radio->Key(3)->maxLength(), 13);
         // The second radio keeps the active key alone; the first copies all.
         EXPECT_EQ(radio->Key(0)->text().isEmpty(), r == 1);
-        if (r == 0)
+        if (r == 0) {
             EXPECT_EQ(radio->Key(3, true)->text(), QStringLiteral("abcdefghijklm"));
+        }
     }
 }
 
