@@ -61,9 +61,14 @@ CPageBinderBase::CPageBinderBase(QWidget *owner) : QObject(owner), m_owner(owner
 
 CPageBinderBase::~CPageBinderBase()
 {
+    Close();
+    request.WaitForOutstanding();
+}
+
+void CPageBinderBase::Close()
+{
     m_closing = true;
     request.enabled = false;
-    request.WaitForOutstanding();
 }
 
 void CPageBinderBase::SetTable(const SnmpVarEntry *table, int listType, int keyCount,

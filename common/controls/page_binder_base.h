@@ -60,6 +60,10 @@ public:
     // True from the start of a read or write until its end (a table walk
     // included). A page must not start another one meanwhile.
     bool IsBusy() const { return m_busy; }
+    // Drops every reply from now on and starts nothing more: the window
+    // holding the binder is going, and a reply delivered while another
+    // binder's destructor waits for its own must not reach half-gone pages.
+    void Close();
     // Rows accepted by the last read (1 for a scalar table that passed its
     // condition).
     int RowCount() const { return m_rowCount; }

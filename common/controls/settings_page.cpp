@@ -259,6 +259,15 @@ QFormLayout *CSettingsPage::Form()
     return m_form;
 }
 
+void CSettingsPage::GrowRow(QWidget *row)
+{
+    Form();
+    row->setSizePolicy(row->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+    auto *box = static_cast<QVBoxLayout *>(layout());
+    box->setStretchFactor(m_form, 1);
+    box->setStretch(box->count() - 1, 0);
+}
+
 namespace {
 
 QWidget *MakeControl(const PageField &field, const QString &label, QWidget *owner)

@@ -164,6 +164,9 @@ protected:
     }
     // The page's form, made on first use in a layout of its own.
     QFormLayout *Form();
+    // A row of the form (a list, a stack of sub-pages) that takes the height
+    // the page has to spare, instead of the space under the form.
+    void GrowRow(QWidget *row);
 
     // Before the connection test of Refresh and Apply: aims the binders'
     // requests (the host's agent and credentials). Nothing here.

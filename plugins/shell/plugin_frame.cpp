@@ -2,6 +2,7 @@
 
 #include "common/controls/window_look.h"
 #include "common/controls/modal_seam.h"
+#include "common/controls/page_binder_base.h"
 #include "plugins/shell/about_dlg.h"
 #include "plugins/shell/host_window.h"
 #include "plugins/shell/model_description.h"
@@ -118,6 +119,11 @@ CPluginFrame::CPluginFrame(const PluginModelDescription &model, QWidget *parent)
 
 CPluginFrame::~CPluginFrame()
 {
+    // The pages go one after another, and each binder waits for its own
+    // outstanding request on the way out: no reply may carry a page's
+    // chain of requests on into pages already half gone.
+    for (CPageBinderBase *binder : findChildren<CPageBinderBase *>())
+        binder->Close();
     RestoreHost();
 }
 

@@ -122,6 +122,7 @@ CWirelessPage::CWirelessPage(bool secondRadio, QWidget *parent)
     AddFields(kBandSelector);
     m_stack = new QStackedWidget(this);
     Form()->addRow(m_stack);
+    GrowRow(m_stack);
     m_radios[0] = new CWireless11aPage(this, m_stack);
     m_radios[1] = new CWireless11gPage(this, m_stack);
     m_radios[0]->SetPartner(m_radios[1]);

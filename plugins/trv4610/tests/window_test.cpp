@@ -208,6 +208,32 @@ TEST_F(Trv4610Window, OpensOverTheHostAndReadsTheFirstPages)
     EXPECT_EQ(Title(again), QStringLiteral("Information"));
 }
 
+// A window closed while its pages read: the pages go one after another,
+// each binder waiting for its own reply on the way out. Replies that arrive
+// meanwhile must not carry the Wireless page's chain of reads on into pages
+// already half gone: nothing more is asked of the device.
+TEST_F(Trv4610Window, ClosingWhilePagesReadAsksNothingMore)
+{
+    ASSERT_TRUE(sim->ClearGets(Ip(0)));
+    ASSERT_TRUE(sim->SetReplyDelay(Ip(0), 30));
+    QMainWindow *frame = Open();
+    ASSERT_NE(frame, nullptr);
+    ClickItem(frame, 1, QStringLiteral("Wireless"));
+    ASSERT_TRUE(WaitFor([&] { return sim->Gets(Ip(0)).size() > 3; }));
+    ClickItem(frame, 0, QStringLiteral("Information"));
+    // The device slows down: what the pages asked so far reaches it, and
+    // their replies are still on the way when the window closes.
+    ASSERT_TRUE(sim->SetReplyDelay(Ip(0), 600));
+    awtest::PumpFor(200);
+    const QList<apsim::ObjectReadRecord> asked = sim->Gets(Ip(0));
+    Plugin().exit();
+    EXPECT_EQ(Frame(), nullptr);
+    awtest::PumpFor(300);
+    const QList<apsim::ObjectReadRecord> after = sim->Gets(Ip(0));
+    for (qsizetype k = asked.size(); k < after.size(); ++k)
+        ADD_FAILURE() << "asked after closing: " << after[k].kind.toStdString() << " " << after[k].oid.toStdString();
+}
+
 TEST_F(Trv4610Window, EveryBarItemShowsAPictureOfItsOwn)
 {
     QMainWindow *frame = Open();
