@@ -1581,12 +1581,14 @@ void CWirelessPage::RunWrite(const std::array<MultiSsidScan, 2> &scans)
             ShowStatus(tr("Setting Error!"));
             return;
         }
-        ShowStatus(tr("Setting Success!"));
+        // The radios' Multi-SSID flags as the AP modes left the state
+        // selectors, settled before the success is told.
         for (int radio = 0; radio < radios; ++radio) {
             const QComboBox *state = m_multiSsid ? m_multiSsid->State(radio) : nullptr;
             if (state)
                 SetMssidFlag(radio, state->currentIndex() == 1);
         }
+        ShowStatus(tr("Setting Success!"));
     });
     // Whatever became of the write: the Performance page adapts, the
     // partners show blank again, and the device is read back.
