@@ -115,6 +115,8 @@ QStringList ControlInterpreter::Execute(const QString &line)
         return Gets(words);
     if (command == QLatin1String("omit"))
         return {Omit(words)};
+    if (command == QLatin1String("refuse"))
+        return {Refuse(words)};
     if (command == QLatin1String("entries"))
         return {Entries(words)};
     if (command == QLatin1String("clients") || command == QLatin1String("radio")) {
@@ -131,7 +133,7 @@ QStringList ControlInterpreter::Execute(const QString &line)
         return {Ok()};
     }
     return {Error(QStringLiteral("unknown command %1 (add remove down up reboot delay get set "
-                                 "config trap counters list sets gets omit entries clients radio files quit)").arg(command))};
+                                 "config trap counters list sets gets omit refuse entries clients radio files quit)").arg(command))};
 }
 
 SimDevice *ControlInterpreter::DeviceAt(const QString &text, QString *error) const
@@ -503,14 +505,25 @@ QStringList ControlInterpreter::Gets(const QStringList &args)
 
 QString ControlInterpreter::Omit(const QStringList &args)
 {
+    return ChooseObjects(QStringLiteral("omit"), args, &SimDevice::ClearOmitted, &SimDevice::Omit);
+}
+
+QString ControlInterpreter::Refuse(const QStringList &args)
+{
+    return ChooseObjects(QStringLiteral("refuse"), args, &SimDevice::ClearRefused, &SimDevice::Refuse);
+}
+
+QString ControlInterpreter::ChooseObjects(const QString &command, const QStringList &args,
+                                          void (SimDevice::*clear)(), void (SimDevice::*choose)(int))
+{
     if (args.size() < 2)
-        return Error(QStringLiteral("usage: omit IP OID... | omit IP clear"));
+        return Error(QStringLiteral("usage: %1 IP OID... | %1 IP clear").arg(command));
     QString error;
     SimDevice *device = DeviceAt(args[0], &error);
     if (!device)
         return Error(error);
     if (args.size() == 2 && args[1] == QLatin1String("clear")) {
-        device->ClearOmitted();
+        (device->*clear)();
         return Ok();
     }
     const auto &objects = device->Model().Objects();
@@ -531,7 +544,7 @@ QString ControlInterpreter::Omit(const QStringList &args)
             return Error(QStringLiteral("no object at or below %1").arg(args[i]));
     }
     for (const int index : chosen)
-        device->Omit(index);
+        (device->*choose)(index);
     return Ok(QString::number(chosen.size()));
 }
 

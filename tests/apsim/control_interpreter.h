@@ -24,6 +24,8 @@ class SimDevice;
 //   sets IP [clear]                 -> ok N, then "REQUEST OID TYPE VALUE" per
 //                                   binding the device accepted over SNMP
 //   omit IP OID... | omit IP clear  leave out objects at or below each OID
+//   refuse IP OID... | refuse IP clear  refuse sets of objects at or below
+//                                   each OID (genErr); gets still answered
 //   entries IP LIST [clear | add FIELD=VALUE...]  -> ok N: the entries a
 //                                   refresh shows in the list's table
 //   counters [IP]                   -> ok key=value...
@@ -57,6 +59,11 @@ private:
     QStringList Sets(const QStringList &args);
     QStringList Gets(const QStringList &args);
     QString Omit(const QStringList &args);
+    QString Refuse(const QStringList &args);
+    // "omit"/"refuse IP OID... | IP clear": `choose` for every object at or
+    // below each OID, or `clear`; "ok N" with the objects chosen.
+    QString ChooseObjects(const QString &command, const QStringList &args, void (SimDevice::*clear)(),
+                          void (SimDevice::*choose)(int));
     QStringList List();
 
     SimDevice *DeviceAt(const QString &text, QString *error) const;

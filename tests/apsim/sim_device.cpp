@@ -196,6 +196,13 @@ void SimDevice::Omit(int index)
     (*m_omitted)[static_cast<size_t>(index)] = true;
 }
 
+void SimDevice::Refuse(int index)
+{
+    if (!m_refused)
+        m_refused = std::make_unique<std::vector<bool>>(m_model->Objects().size(), false);
+    (*m_refused)[static_cast<size_t>(index)] = true;
+}
+
 void SimDevice::SetOmitted(int index, bool omitted)
 {
     if (omitted)

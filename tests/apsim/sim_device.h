@@ -131,6 +131,12 @@ public:
     // Leaves one object out or brings it back.
     void SetOmitted(int index, bool omitted);
 
+    // Objects whose sets the device refuses (genErr) while it still answers
+    // their reads, as firmware that fails to store them.
+    bool Refused(int index) const { return m_refused && (*m_refused)[static_cast<size_t>(index)]; }
+    void Refuse(int index);
+    void ClearRefused() { m_refused.reset(); }
+
     // The entries of its model's lists the device was given (entry_lists.h).
     DeviceEntries &Entries();
     // Its saved and loaded files, log and transfer knobs (device_files.h).
@@ -172,6 +178,7 @@ private:
     std::unique_ptr<std::deque<ObjectRead>> m_readLog;
     quint64 m_readRequests = 0;
     std::unique_ptr<std::vector<bool>> m_omitted;
+    std::unique_ptr<std::vector<bool>> m_refused;
     std::unique_ptr<DeviceEntries> m_entries;
     std::unique_ptr<DeviceFileState> m_files;
     qint64 m_answersLeft = -1;

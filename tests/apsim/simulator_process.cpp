@@ -355,6 +355,16 @@ bool SimulatorProcess::Omit(const QString &ip, const QStringList &oids)
     return Command(QStringLiteral("omit %1 %2").arg(ip, oids.join(u' ')));
 }
 
+bool SimulatorProcess::Refuse(const QString &ip, const QStringList &oids)
+{
+    return Command(QStringLiteral("refuse %1 %2").arg(ip, oids.join(u' ')));
+}
+
+bool SimulatorProcess::ClearRefusals(const QString &ip)
+{
+    return Command(QStringLiteral("refuse %1 clear").arg(ip));
+}
+
 bool SimulatorProcess::SetEntries(const QString &ip, const QString &list,
                                   const QList<QHash<QString, QString>> &entries)
 {

@@ -111,6 +111,10 @@ public:
     bool ClearGets(const QString &ip);
     // Leaves out every object at or below each OID on that device.
     bool Omit(const QString &ip, const QStringList &oids);
+    // The device refuses sets of every object at or below each OID (genErr)
+    // and still answers reads of them; ClearRefusals takes it back.
+    bool Refuse(const QString &ip, const QStringList &oids);
+    bool ClearRefusals(const QString &ip);
     // Gives the device the entries of one of its model's lists (the stations
     // associated with it, the access points it sees), each FIELD -> value;
     // its next refresh of the list shows them.

@@ -121,6 +121,7 @@ constexpr SetFailure kNoSuchObject{SNMP_ERR_NOCREATION, SNMP_ERR_NOSUCHNAME};
 constexpr SetFailure kReadOnly{SNMP_ERR_NOTWRITABLE, SNMP_ERR_NOSUCHNAME};
 constexpr SetFailure kWrongType{SNMP_ERR_WRONGTYPE, SNMP_ERR_BADVALUE};
 constexpr SetFailure kWrongValue{SNMP_ERR_WRONGVALUE, SNMP_ERR_BADVALUE};
+constexpr SetFailure kRefused{SNMP_ERR_GENERR, SNMP_ERR_GENERR};
 
 } // namespace
 
@@ -384,6 +385,8 @@ void SnmpResponder::Set(SimDevice &device, netsnmp_pdu *pdu)
             failure = &kWrongType;
         else if (!device.CheckWrite(index, value, nullptr))
             failure = &kWrongValue;
+        else if (device.Refused(index))
+            failure = &kRefused;
         if (failure) {
             // The bindings go back as they came, with the status of the first
             // failing one; nothing is written.

@@ -134,7 +134,7 @@ CWirelessPage::CWirelessPage(bool secondRadio, QWidget *parent)
     m_applyButton = new QPushButton(tr("Apply"), this);
     m_applyButton->setObjectName(QStringLiteral("1023"));
     Form()->addRow(m_applyButton);
-    connect(m_applyButton, &QPushButton::clicked, this, &CSettingsPage::ApplyRequested);
+    connect(m_applyButton, &QPushButton::clicked, this, &CWirelessPage::OnApply);
     // Values the apply reads and the page never shows.
     auto *holder = new QWidget(this);
     holder->setObjectName(QStringLiteral("valueHolder"));
@@ -156,6 +156,15 @@ CWirelessPage::CWirelessPage(bool secondRadio, QWidget *parent)
         }
     }
     CreateBinders();
+    for (CPageBinder *binder : {m_basic, m_security, m_wepKeys, m_wdsMac, m_accounting, m_secStatus, m_secRadius,
+                                m_secAccounting, m_mssidAuthentication, m_mssidEncryption, m_overWds, m_rootMac}) {
+        if (!binder)
+            continue;
+        QList<int> marks;
+        for (int entry = 0; entry < binder->VarList().GetCount(); ++entry)
+            marks << binder->VarList().GetAt(entry)->access;
+        m_readMarks.append({binder, marks});
+    }
     if (!m_secondRadio) {
         // One radio: the first page serves it, and the selector offers it alone.
         BandSelector()->clear();
@@ -164,7 +173,6 @@ CWirelessPage::CWirelessPage(bool secondRadio, QWidget *parent)
     }
     BandSelector()->setCurrentIndex(0);
     OnSelchangeBand();
-    // While the page reads or writes, the band stays where it is.
     // While the page reads or writes, the band stays where it is and Apply
     // waits.
     connect(this, &CSettingsPage::BusyChanged, this, [this](bool busy) {
@@ -319,8 +327,17 @@ void CWirelessPage::OnSelchangeBand()
 void CWirelessPage::PrepareRequests()
 {
     CPluginPage::PrepareRequests();
+    RestoreReadMarks();
     for (CWirelessRadioPage *radio : m_radios)
         radio->PrepareForLoad();
+}
+
+void CWirelessPage::RestoreReadMarks()
+{
+    for (const auto &[binder, marks] : std::as_const(m_readMarks)) {
+        for (int entry = 0; entry < marks.size() && entry < binder->VarList().GetCount(); ++entry)
+            binder->VarList().GetAt(entry)->access = marks[entry];
+    }
 }
 
 QLineEdit *CWirelessPage::WdsMac(int radio, int index) const
@@ -638,7 +655,7 @@ void CWirelessPage::SetSurveyControlsEnabled(bool enabled)
 
 bool CWirelessPage::OwnRequestsBusy() const
 {
-    if (m_chainRunning)
+    if (m_chainRunning || m_writeRunning)
         return true;
     for (const CPageBinder *binder :
          {m_surveyRefresh, static_cast<CPageBinder *>(m_surveyList[0]), static_cast<CPageBinder *>(m_surveyList[1]),
@@ -674,7 +691,10 @@ int CWirelessPage::LoadApMode()
         m_apMode->VarList().GetAt(entry)->access =
             entry < kApModeEntries || second ? AccessReadWrite : AccessInvalid;
     AimAtModuleAgent(m_apMode);
-    return Guard([&] { m_apMode->Load(); }) ? 1 : 0;
+    if (!Guard([&] { m_apMode->Load(); }))
+        return 0;
+    m_wepTypesRead = true;
+    return 1;
 }
 
 int CWirelessPage::ApplyApMode()
@@ -1332,4 +1352,261 @@ bool CWirelessPage::CheckRadioSecurity(int radio)
         mark({SecKeyIndex});
     }
     return CheckAccounting(radio, true);
+}
+
+// ---------------------------------------------------------------------------
+// The page's own Apply.
+
+namespace {
+
+constexpr char kZeroMac[] = "000000000000";
+constexpr int kAccessPoint = 0;
+
+bool AnyMarked(const CPageBinder *binder)
+{
+    for (int entry = 0; entry < binder->VarList().GetCount(); ++entry) {
+        if (binder->VarList().GetAt(entry)->access == AccessReadWrite)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void CWirelessPage::MarkResets(int radio, const MultiSsidScan &scan)
+{
+    MarkAllOff(m_mssidEncryption);
+    MarkAllOff(m_mssidAuthentication);
+    for (int slot = 0; slot < kMssidSlots; ++slot) {
+        CNotifyComboBox *encryption = MssidEncryptionBox(radio, slot);
+        CNotifyComboBox *authentication = MssidAuthenticationBox(radio, slot);
+        encryption->setCurrentIndex(scan.encryption[slot]);
+        authentication->setCurrentIndex(scan.authentication[slot]);
+        if (scan.encryption[slot] >= 0)
+            Mark(m_mssidEncryption, radio * kMssidSlots + slot);
+        if (scan.authentication[slot] >= 0)
+            Mark(m_mssidAuthentication, radio * kMssidSlots + slot);
+    }
+}
+
+void CWirelessPage::OnApply()
+{
+    if (m_closing || IsBusy() || !m_basic)
+        return;
+    const int radios = m_secondRadio ? 2 : 1;
+    PrepareApply();
+    // A fault has shown its message; nothing is sent and every field keeps
+    // what the user typed.
+    if (!CheckWirelessSettings())
+        return;
+
+    // Multi-SSID switched off where the AP mode leaves it no room: in a WDS
+    // mode, unless the device keeps Multi-SSIDs with WDS and the mode is
+    // "WDS with AP". Each radio's own state selector, on one radio as on
+    // two; the write stores them in the radios' flags once it succeeded.
+    bool active[2] = {m_radios[0]->m_mssidActive == 1, m_radios[1]->m_mssidActive == 1};
+    const int mssidWithWds = MssidWdsSupport();
+    for (int radio = 0; radio < radios; ++radio) {
+        const int mode = ApModeSelector(radio)->currentIndex();
+        if (mode == kAccessPoint)
+            continue;
+        if (mssidWithWds == 1 && mode == kFirstWdsMode) {
+            active[radio] = false;
+            if (radio == 0)
+                active[1] = false;
+            continue;
+        }
+        QComboBox *state = m_multiSsid ? m_multiSsid->State(radio) : nullptr;
+        active[radio] = state && state->currentIndex() == 1;
+        if (state)
+            state->setCurrentIndex(0);
+    }
+    // The channel chosen goes out through the bound channel field.
+    for (int radio = 0; radio < radios; ++radio) {
+        m_radios[radio]->Edit(R::ChannelValue)
+            ->setText(PageHelpers::RateWithoutMb(m_radios[radio]->PlainCombo(R::Channel)->currentText()));
+    }
+    // The Multi-SSIDs the new primary settings disturb, and the warnings
+    // that announce their resets, before anything is sent.
+    MarkAllOff(m_mssidEncryption);
+    MarkAllOff(m_mssidAuthentication);
+    std::array<MultiSsidScan, 2> scans;
+    for (int radio = 0; radio < radios; ++radio)
+        scans[radio] = ScanMultiSsids(radio, active[radio]);
+    WarnMultiSsidChanges(scans[0], scans[1]);
+
+    CPluginPage::PrepareRequests();
+    if (!PassesConnectionTest())
+        return;
+    RunWrite(scans);
+}
+
+void CWirelessPage::SendBinder(CPageBinder *binder, const std::function<void()> &adjust,
+                               const std::function<void(bool)> &next)
+{
+    if (!AnyMarked(binder)) {
+        next(true);
+        return;
+    }
+    auto *once = new QObject(this);
+    auto answered = std::make_shared<bool>(false);
+    connect(binder, &CPageBinderBase::Applied, once, [once, next, answered](const SnmpResult &result) {
+        *answered = true;
+        once->deleteLater();
+        next(result.code == 0);
+    });
+    // The write is answered between the window's events, whatever mode the
+    // binder keeps for the other pages' calls.
+    const CPageBinderBase::Mode mode = binder->GetMode();
+    binder->SetMode(CPageBinderBase::Asynchronous);
+    const bool started = Guard([&] {
+        binder->UpdateEntries();
+        if (adjust)
+            adjust();
+        binder->Apply(true, false);
+    });
+    binder->SetMode(mode);
+    if (*answered)
+        return;
+    if (!started || !binder->IsBusy()) {
+        // Nothing went out (the reason is in the status line).
+        delete once;
+        next(false);
+    }
+}
+
+void CWirelessPage::RunWrite(const std::array<MultiSsidScan, 2> &scans)
+{
+    using TrvPages::ChainStep;
+    const int radios = m_secondRadio ? 2 : 1;
+    for (CPageBinder *binder : {m_apMode, m_accounting, m_secRadius, m_secAccounting, m_secStatus,
+                                m_mssidEncryption, m_mssidAuthentication}) {
+        AimAtModuleAgent(binder);
+        binder->SetStatusBar(StatusBar());
+    }
+    m_writeRunning = true;
+    NoteBusyChange();
+
+    // A request the device refused (or that could not go out): the rest of
+    // its block is skipped.
+    auto failed = std::make_shared<bool>(false);
+    // A refused Multi-SSID reset ends the Apply before the main write.
+    auto stopped = std::make_shared<bool>(false);
+    const auto write = [this, failed, stopped](CPageBinder *binder, std::function<void()> adjust = {}) {
+        return ChainStep([this, failed, stopped, binder, adjust](std::function<void()> next) {
+            if (*failed || *stopped) {
+                next();
+                return;
+            }
+            SendBinder(binder, adjust, [failed, next](bool ok) {
+                *failed = *failed || !ok;
+                next();
+            });
+        });
+    };
+    const auto unlessStopped = [stopped](std::function<void()> step) {
+        return ChainStep([stopped, step](std::function<void()> next) {
+            if (!*stopped)
+                step();
+            next();
+        });
+    };
+    // Another page's operation, waited for.
+    const auto performance = [this, stopped](std::function<void(CPerformancePage *)> operation) {
+        return ChainStep([this, stopped, operation](std::function<void()> next) {
+            QPointer<CPerformancePage> page = m_performance;
+            if (*stopped || !page) {
+                next();
+                return;
+            }
+            TrvPages::AfterRequestsOf(this, {page.data()}, [this, page, operation] {
+                Guard([&] { operation(page); });
+            }, next);
+        });
+    };
+
+    QList<ChainStep> steps;
+    // The Multi-SSID resets of each radio, its encryption then its
+    // authentication, each answered before anything else goes out.
+    for (int radio = 0; radio < radios; ++radio) {
+        const MultiSsidScan scan = scans[radio];
+        if (!scan.enterprise && !scan.dynamic)
+            continue;
+        steps << unlessStopped([this, radio, scan] { MarkResets(radio, scan); }) << write(m_mssidEncryption)
+              << write(m_mssidAuthentication) << [this, radio, failed, stopped](std::function<void()> next) {
+                     if (*failed && !*stopped) {
+                         if (radio == 0)
+                             ShowStatus(tr("Multi-SSID Encrypt set error"));
+                         ShowStatus(tr("Setting Error!"));
+                         *stopped = true;
+                     }
+                     next();
+                 };
+    }
+    // The main write, in the device's order.
+    steps << unlessStopped([this] { ShowStatus(tr("Send SNMP packet,please wait!")); });
+    steps << write(m_basic);
+    steps << unlessStopped([this, radios] {
+        // The key WEP types as LoadApMode reads them, once it has.
+        for (int entry = 0; entry < 2 * kApModeEntries; ++entry) {
+            const bool send = m_wepTypesRead && entry % kApModeEntries == KeyWepType && entry / kApModeEntries < radios;
+            m_apMode->VarList().GetAt(entry)->access = send ? AccessReadWrite : AccessInvalid;
+        }
+    });
+    steps << write(m_apMode) << write(m_security);
+    steps << write(m_wdsMac, [this] {
+        // An empty partner field is the device's "no partner".
+        for (int entry = 0; entry < m_wdsMac->VarList().GetCount(); ++entry) {
+            SnmpVarEntry *e = m_wdsMac->VarList().GetAt(entry);
+            if (e->access == AccessReadWrite && WdsMac(entry / kWdsPartners, entry % kWdsPartners)->text().isEmpty())
+                e->value = QLatin1String(kZeroMac);
+        }
+    });
+    steps << write(m_wepKeys, [this, radios] {
+        // An ASCII key goes out as two hexadecimal digits per character.
+        for (int radio = 0; radio < radios; ++radio) {
+            if (m_radios[radio]->PlainCombo(R::KeyType)->currentIndex() == kHexKeys)
+                continue;
+            for (int key = 0; key < 4; ++key) {
+                SnmpVarEntry *e = m_wepKeys->VarList().GetAt(radio * 4 + key);
+                if (e->access == AccessReadWrite)
+                    e->value = PageHelpers::TextToHex(e->value);
+            }
+        }
+    });
+    steps << write(m_accounting);
+    if (m_radios[0]->m_secondaryServers)
+        steps << write(m_secRadius) << write(m_secAccounting) << write(m_secStatus);
+    steps << unlessStopped([this, failed, radios] {
+        if (*failed) {
+            ShowStatus(tr("Setting Error!"));
+            return;
+        }
+        // The radios' Multi-SSID flags as the AP modes left the state
+        // selectors, settled before the success is told.
+        for (int radio = 0; radio < radios; ++radio) {
+            const QComboBox *state = m_multiSsid ? m_multiSsid->State(radio) : nullptr;
+            if (state)
+                SetMssidFlag(radio, state->currentIndex() == 1);
+        }
+        ShowStatus(tr("Setting Success!"));
+    });
+    // Whatever became of the write: the Performance page adapts, the
+    // partners show blank again, and the device is read back.
+    steps << performance([](CPerformancePage *page) { page->ApplySuperMode(); })
+          << performance([](CPerformancePage *page) { page->ApplyRtsMinimum(); });
+    steps << unlessStopped([this, radios] {
+        for (int radio = 0; radio < radios; ++radio)
+            BlankZeroWdsMacs(radio);
+    });
+    steps << performance([this](CPerformancePage *page) {
+        page->ApplyDataRateControl(ApModeSelector(0)->currentIndex() != kAccessPoint,
+                                   m_secondRadio && ApModeSelector(1)->currentIndex() != kAccessPoint);
+    });
+    TrvPages::RunInTurn(this, steps, [this, stopped] {
+        if (!*stopped && !m_closing)
+            Refresh();
+        m_writeRunning = false;
+        NoteBusyChange();
+    });
 }

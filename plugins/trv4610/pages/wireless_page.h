@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include <array>
+#include <functional>
 
 class CListBinder;
 class CMainView;
@@ -113,8 +114,7 @@ public:
     // Empties the partner fields that hold the device's "no partner".
     void BlankZeroWdsMacs(int radio);
     QPushButton *ScanButton(int radio) const;
-    // "Apply": asks the window for its apply. Disabled while the page reads
-    // or surveys.
+    // "Apply" (OnApply). Disabled while the page reads, writes or surveys.
     QPushButton *ApplyButton() const { return m_applyButton; }
     // Hidden holders of what the refresh reads for the apply: each radio's
     // Multi-SSID-over-WDS consistency, and the encryption and
@@ -130,6 +130,24 @@ public:
 
     // Each radio's SSID, then each radio's security settings.
     PageCheck Check() override;
+
+    // The page's own Apply: PrepareApply, the checks (a fault sends
+    // nothing), Multi-SSID switched off where a radio's AP mode leaves it
+    // no room, the shown channel into the bound one, the Multi-SSID scans
+    // and their warnings (OK only), the connection test (a silent device:
+    // nothing sent), then the write as one chain of requests on the
+    // user-interface thread, each after the one before has been answered:
+    // the Multi-SSID resets the scans found, then "Send SNMP packet,please
+    // wait!" and the radio tables, WEP key types, security, WDS partners,
+    // WEP keys, accounting and (where the device has them) the secondary
+    // servers, one request each; "Setting Success!" or, after any refusal,
+    // "Setting Error!"; then the Performance page's super mode, RTS minimum
+    // and data-rate control, and a Refresh. A refused reset ends it with
+    // "Setting Error!" before anything else is sent. ASCII keys go out as
+    // hexadecimal digits and empty WDS partners as "000000000000"; the
+    // fields keep what the user typed. IsBusy holds from the first request
+    // to the end of the Refresh.
+    void OnApply();
 
     // The checks of the page's own Apply, in order: the SSIDs, each radio's
     // primary SSID against its enabled Multi-SSIDs, the WDS partners, then
@@ -212,6 +230,17 @@ private:
     bool CheckAccounting(int radio, bool dot1x);
     PageCheck CheckSecurity(int radio) const;
     QStringList SecurityKeys(int radio) const;
+    // The write of OnApply, from its first request to the closing Refresh.
+    void RunWrite(const std::array<MultiSsidScan, 2> &scans);
+    // Writes one binder (the controls taken into its entries, then `adjust`
+    // run over them) without blocking; `next` hears whether the device took
+    // it. A binder with nothing marked sends nothing and counts as taken.
+    void SendBinder(CPageBinder *binder, const std::function<void()> &adjust, const std::function<void(bool)> &next);
+    // Marks, in the Multi-SSID binders, only the resets of `radio`.
+    void MarkResets(int radio, const MultiSsidScan &scan);
+    // Gives the tables the refresh reads the marks they were made with (the
+    // checks and the write leave theirs in the binders' copies).
+    void RestoreReadMarks();
 
     CMainView *m_view = nullptr;
     // Pages of the same window, which may go first when it closes.
@@ -246,5 +275,11 @@ private:
     QPushButton *m_applyButton = nullptr;
     // Set while the refresh's reads run one after another.
     bool m_chainRunning = false;
+    // Set while OnApply's write runs.
+    bool m_writeRunning = false;
+    // The key WEP types go out with the write once LoadApMode has read them.
+    bool m_wepTypesRead = false;
+    // Each table the refresh reads, with the marks it was made with.
+    QList<QPair<CPageBinder *, QList<int>>> m_readMarks;
     bool m_secondRadio = true;
 };

@@ -49,6 +49,7 @@ bool SnmpdPeer::Start(QString *error)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("MIBS"), QString());
     env.insert(QStringLiteral("SNMP_PERSISTENT_DIR"), m_dir.Path());
+    env.insert(QStringLiteral("AW_AGENT_SET_LOG"), m_dir.FilePath(QStringLiteral("sets.log")));
     m_snmpd.setProcessEnvironment(env);
     m_snmpd.setProcessChannelMode(QProcess::MergedChannels);
     m_snmpd.start(QStringLiteral("snmpd"), {QStringLiteral("-f"), QStringLiteral("-C"), QStringLiteral("-c"), conf,
@@ -99,6 +100,14 @@ QString SnmpdPeer::Get(const QString &oidText) const
         return QString();
     const QString value = QString::fromLocal8Bit(get.readAllStandardOutput()).trimmed();
     return value.startsWith(QLatin1String("No Such")) ? QString() : value;
+}
+
+QStringList SnmpdPeer::SetLog() const
+{
+    QFile file(m_dir.FilePath(QStringLiteral("sets.log")));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    return QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 std::unique_ptr<apsim::SimulatorProcess> StartModuleDevice(const char *address, QString *error)

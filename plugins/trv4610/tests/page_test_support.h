@@ -39,6 +39,9 @@ public:
     int Port() const { return m_port; }
     // net-snmp's snmpget of one object: its value only, "" when it fails.
     QString Get(const QString &oidText) const;
+    // Every set the extension took, in order: "OID TYPE VALUE" (strings and
+    // octet strings as "octets" and their bytes in lower-case hexadecimal).
+    QStringList SetLog() const;
 
 private:
     int m_port;

@@ -1,13 +1,17 @@
-// The checks of the TRV-4610 Wireless page's own Apply, against a simulated
-// device in a device network: each wrong input gives its message (and
-// caption), brings its radio to the front, focuses its field and sends
-// nothing; a passing input marks exactly the entries its AP mode and
-// authentication need, and the fields keep what the user typed.
+// The TRV-4610 Wireless page's own Apply, against a simulated device in a
+// device network: each wrong input gives its message (and caption), brings
+// its radio to the front, focuses its field and sends nothing; a passing
+// input marks exactly the entries its AP mode and authentication need, and
+// the fields keep what the user typed. Then the write itself: what goes out
+// in which order (the simulator's set record), the Multi-SSID resets and
+// warnings, refusals and a silent device.
 
 #include "common/controls/modal_seam.h"
 #include "common/controls/notify_combo_box.h"
+#include "common/controls/notify_ip_address_ctrl.h"
 #include "common/controls/notify_list_ctrl.h"
 #include "common/controls/page_binder.h"
+#include "plugins/trv4610/pages/info_page.h"
 #include "plugins/trv4610/pages/multi_ssid_page.h"
 #include "plugins/trv4610/pages/wireless_page.h"
 #include "plugins/trv4610/pages/wireless_radio_page.h"
@@ -17,10 +21,15 @@
 #include "tests/support/test_support.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPainter>
 #include <QPushButton>
 #include <QSet>
+#include <QStatusBar>
 
 #include <gtest/gtest.h>
 
@@ -633,6 +642,615 @@ TEST_F(WirelessChecksTest, TheWindowsApplyUsesTheSameTexts)
     const PageCheck refusal = page->Check();
     EXPECT_EQ(refusal.message, kIntervalText);
     EXPECT_EQ(refusal.caption, QLatin1String(Trv4610::ModelName()));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The Apply against the simulated device: what goes out, in which order, and
+// what the user is told.
+
+namespace {
+
+// The objects of one set request, as the device took them.
+using Request = QList<apsim::SetRecord>;
+
+class WirelessApplyTest : public WirelessChecksTest
+{
+public:
+    void TearDown() override
+    {
+        WirelessChecksTest::TearDown();
+        delete info;
+    }
+
+    // A page of one radio or two with the Information and Multi-SSID pages
+    // beside it, showing what the device holds.
+    void Open(bool dual)
+    {
+        Make(dual);
+        delete info;
+        info = new CInfoPage(nullptr);
+        page->SetInfoPage(info);
+        multi->SetWirelessPage(page);
+        page->SetStatusBar(host.statusBar());
+        QObject::connect(host.statusBar(), &QStatusBar::messageChanged, page,
+                         [this](const QString &text) { barTexts << text; });
+        QObject::connect(page, &CSettingsPage::StatusText, page, [this](const QString &text) {
+            statuses << text;
+            if (text == QLatin1String("Setting Success!"))
+                flagsAtSuccess = {page->MssidFlag(0), page->MssidFlag(1)};
+        });
+        ASSERT_TRUE(page->Refresh());
+        ASSERT_TRUE(Idle());
+        ASSERT_EQ(Radio(0)->Edit(R::Ssid)->text(), QStringLiteral("Norvale-A"));
+    }
+
+    bool Idle()
+    {
+        return awtest::PumpUntil([this] { return !page->IsBusy() && !multi->IsBusy() && !info->IsBusy(); }, 20000);
+    }
+
+    // The user's choice in a shown selector.
+    void Choose(int r, R::Control c, const QString &text)
+    {
+        ShowBand(r);
+        QComboBox *box = Radio(r)->PlainCombo(c);
+        const int index = box->findText(text);
+        QStringList items;
+        for (int i = 0; i < box->count(); ++i)
+            items << box->itemText(i);
+        ASSERT_GE(index, 0) << text.toStdString() << " among " << items.join(u'|').toStdString();
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+
+    // The user's AP mode on the radio's page (the radio in front); the
+    // survey it starts is waited for.
+    void ApMode(int r, int mode)
+    {
+        ShowBand(r);
+        page->ApModeSelector(r)->setCurrentIndex(mode);
+        page->OnApModeChosen(r);
+        ASSERT_TRUE(Idle());
+    }
+
+    void ShowBand(int r)
+    {
+        page->BandSelector()->setCurrentIndex(r);
+        page->OnSelchangeBand();
+    }
+
+    // A server setting typed into the first radio's RADIUS section, which
+    // shares it with its other three places.
+    void Shared(R::Control c, const QString &value)
+    {
+        QWidget *field = Radio(0)->W(c);
+        if (auto *combo = qobject_cast<CNotifyComboBox *>(field)) {
+            combo->setCurrentIndex(value.toInt());
+            emit combo->SelectionChanged(combo->currentIndex());
+        } else if (auto *address = qobject_cast<CNotifyIPAddressCtrl *>(field)) {
+            address->SetAddress(value);
+            emit address->Changed();
+        } else {
+            auto *edit = qobject_cast<QLineEdit *>(field);
+            edit->setText(value);
+            emit edit->editingFinished();
+        }
+    }
+
+    // A Multi-SSID of the device: radio 1 or 2, index 2 to 8 (Multi-SSID 1
+    // to 7), enabled, with its authentication, encryption and key index.
+    void GiveMultiSsid(int radio, int index, int auth, int encryption, int keyIndex)
+    {
+        const QString row = QStringLiteral(".%1.%2").arg(radio).arg(index);
+        const QString ip = QLatin1String(kDevice);
+        ASSERT_TRUE(sim->SetValue(ip, Trv("3.3.3.1.3") + row, QLatin1Char('i'), QStringLiteral("1")));
+        ASSERT_TRUE(sim->SetValue(ip, Trv("3.3.3.1.4") + row, QLatin1Char('s'), QStringLiteral("m%1").arg(index)));
+        ASSERT_TRUE(sim->SetValue(ip, Trv("3.3.3.1.6") + row, QLatin1Char('i'), QString::number(auth)));
+        ASSERT_TRUE(sim->SetValue(ip, Trv("3.3.3.1.7") + row, QLatin1Char('i'), QString::number(encryption)));
+        ASSERT_TRUE(sim->SetValue(ip, Trv("3.3.3.1.8") + row, QLatin1Char('i'), QString::number(keyIndex)));
+    }
+
+    // Presses "Apply" and waits for the write and the closing refresh.
+    void Press()
+    {
+        ClearBoxes();
+        statuses.clear();
+        barTexts.clear();
+        flagsAtSuccess = {-1, -1};
+        ASSERT_TRUE(sim->ClearSets(QLatin1String(kDevice)));
+        ASSERT_TRUE(page->ApplyButton()->isEnabled());
+        page->ApplyButton()->click();
+        ASSERT_TRUE(Idle());
+    }
+
+    // The set requests the device took, in order.
+    QList<Request> Requests()
+    {
+        QList<Request> requests;
+        int last = -1;
+        for (const apsim::SetRecord &set : Sets()) {
+            if (set.request != last)
+                requests.append(Request());
+            requests.last().append(set);
+            last = set.request;
+        }
+        return requests;
+    }
+
+    static QStringList Oids(const Request &request)
+    {
+        QStringList oids;
+        for (const apsim::SetRecord &set : request)
+            oids << set.oid;
+        return oids;
+    }
+
+    QString Sent(const QString &oid)
+    {
+        for (const apsim::SetRecord &set : Sets()) {
+            if (set.oid == oid)
+                return set.value;
+        }
+        return QStringLiteral("(not sent)");
+    }
+
+    apsim::SimulatorProcess &Sim() { return *sim; }
+
+    // The device as it was made: nothing written, left out or refused.
+    void FreshDevice()
+    {
+        ASSERT_TRUE(sim->Remove(QLatin1String(kDevice)));
+        const QStringList added =
+            sim->AddDevices(1, QStringLiteral("TRV-4610"), {QStringLiteral("ip=%1").arg(QLatin1String(kDevice))});
+        ASSERT_FALSE(added.isEmpty()) << sim->LastError().toStdString();
+        ASSERT_EQ(added.first(), QLatin1String(kDevice));
+    }
+
+    CInfoPage *info = nullptr;
+    QStringList statuses;
+    QStringList barTexts;
+    std::array<int, 2> flagsAtSuccess{-1, -1};
+};
+
+// Objects by table: `column`s of a table row prefix, one instance.
+QStringList Objects(const char *prefix, std::initializer_list<int> columns, const QString &instance)
+{
+    QStringList oids;
+    for (int column : columns)
+        oids << Trv(prefix) + QString::number(column) + QLatin1Char('.') + instance;
+    return oids;
+}
+
+const char kBasicColumns[] = "2.1.3.3.1.1.1.";
+const char kSecurityColumns[] = "2.1.3.3.2.1.1.";
+
+// A newcomer's Apply on a dual-band device: SSID, channel, AP mode and
+// security changed. Every table goes out once, in the device's order, one
+// request each, without blocking the window; the device's new values show
+// after the closing refresh.
+TEST_F(WirelessApplyTest, OneApplyWritesEachTableOnceInOrderAndShowsTheDevicesNewValues)
+{
+    Open(true);
+    for (int r = 0; r < 2; ++r) {
+        QStringList modes;
+        for (int i = 0; i < page->ApModeSelector(r)->count(); ++i)
+            modes << page->ApModeSelector(r)->itemText(i);
+        EXPECT_EQ(modes, (QStringList{QStringLiteral("Access Point"), QStringLiteral("WDS with AP"),
+                                      QStringLiteral("WDS")}));
+    }
+    ASSERT_EQ(page->LoadApMode(), 1);
+    Text(0, R::Ssid, QStringLiteral("lab-a"));
+    ApMode(0, 2);
+    Radio(0)->WdsMac(0)->setText(QStringLiteral("00A0C9000001"));
+    Choose(1, R::Channel, QStringLiteral("11"));
+    Choose(1, R::Authentication, QStringLiteral("WPA-Enterprise"));
+    Shared(R::AccMode, QStringLiteral("1"));
+    Shared(R::AccServer, QStringLiteral("10.77.1.21"));
+    Shared(R::AccPort, QStringLiteral("1815"));
+    ClearBoxes();
+    ASSERT_TRUE(sim->ClearSets(QLatin1String(kDevice)));
+
+    page->ApplyButton()->click();
+    // The write runs between the window's events.
+    EXPECT_TRUE(page->IsBusy());
+    EXPECT_FALSE(page->ApplyButton()->isEnabled());
+    EXPECT_FALSE(page->BandSelector()->isEnabled());
+    bool enabledWhileBusy = false;
+    ASSERT_TRUE(awtest::PumpUntil(
+        [&] {
+            const bool busy = page->IsBusy();
+            enabledWhileBusy = enabledWhileBusy || (busy && page->ApplyButton()->isEnabled());
+            return !busy && !multi->IsBusy() && !info->IsBusy();
+        },
+        20000));
+    EXPECT_FALSE(enabledWhileBusy);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
+
+    const QString one = QStringLiteral("1"), two = QStringLiteral("2");
+    QStringList basic = Objects(kBasicColumns, {2, 3, 4, 29, 25}, one) + Objects(kBasicColumns, {2, 3, 4, 29, 25}, two);
+    QStringList partners;
+    for (int k = 1; k <= 8; ++k)
+        partners << Trv("2.1.3.3.1.2.1.2.1.") + QString::number(k);
+    const QList<QStringList> expected = {
+        basic,
+        Objects(kSecurityColumns, {12}, one) + Objects(kSecurityColumns, {12}, two),
+        Objects(kSecurityColumns, {2, 3, 4, 8}, one) + Objects(kSecurityColumns, {2, 3, 6, 7, 9, 10, 11}, two),
+        partners,
+        Objects("2.1.3.3.3.1.1.", {2, 3, 4}, one),
+        Objects("2.1.3.3.3.2.1.", {3, 4}, one),
+        {Trv("2.1.3.3.2.1.1.18.1"), Trv("2.1.3.3.3.2.1.2.1")},
+    };
+    const QList<Request> requests = Requests();
+    QStringList sent;
+    for (const Request &request : requests)
+        sent << Oids(request).join(u',');
+    ASSERT_EQ(requests.size(), expected.size()) << sent.join(u'|').toStdString() << "\n"
+                                                 << barTexts.join(u'|').toStdString();
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(Oids(requests[i]), expected[i]) << "request " << i + 1;
+    EXPECT_EQ(Sent(Trv("2.1.3.3.1.1.1.2.1")), QStringLiteral("lab-a"));
+    EXPECT_EQ(Sent(Trv("2.1.3.3.1.1.1.29.1")), QStringLiteral("3"));
+    EXPECT_EQ(Sent(Trv("2.1.3.3.1.1.1.4.2")), QStringLiteral("11"));
+    EXPECT_EQ(Sent(Trv("2.1.3.3.2.1.1.2.2")), QStringLiteral("5"));
+    EXPECT_EQ(Sent(Trv("2.1.3.3.3.1.1.2.1")), QStringLiteral("1"));
+    EXPECT_EQ(Sent(Trv("2.1.3.3.3.1.1.3.1")), QStringLiteral("10.77.1.21"));
+    EXPECT_EQ(Sent(Trv("2.1.3.3.3.1.1.4.1")), QStringLiteral("1815"));
+    EXPECT_EQ(Sent(partners[0]).toUpper(), QStringLiteral("00A0C9000001"));
+    for (int k = 1; k < 8; ++k)
+        EXPECT_EQ(Sent(partners[k]), QStringLiteral("000000000000")) << k + 1;
+
+    const int send = int(statuses.indexOf(QStringLiteral("Send SNMP packet,please wait!")));
+    ASSERT_GE(send, 0) << statuses.join(QLatin1Char('|')).toStdString();
+    EXPECT_GT(statuses.indexOf(QStringLiteral("Setting Success!")), send);
+    EXPECT_FALSE(statuses.contains(QStringLiteral("Setting Error!")));
+    // The closing refresh shows what the device now holds; the empty
+    // partners show empty.
+    EXPECT_EQ(Radio(0)->Edit(R::Ssid)->text(), QStringLiteral("lab-a"));
+    EXPECT_EQ(page->ApModeSelector(0)->currentText(), QStringLiteral("WDS"));
+    EXPECT_EQ(Radio(1)->PlainCombo(R::AuthValue)->currentText(), QStringLiteral("WPA-Enterprise"));
+    EXPECT_EQ(Radio(1)->Edit(R::ChannelValue)->text(), QStringLiteral("11"));
+    EXPECT_EQ(Radio(0)->WdsMac(0)->text().toUpper(), QStringLiteral("00A0C9000001"));
+    for (int k = 1; k < 8; ++k)
+        EXPECT_TRUE(Radio(0)->WdsMac(k)->text().isEmpty()) << k;
+    EXPECT_TRUE(page->ApplyButton()->isEnabled());
+    EXPECT_TRUE(page->BandSelector()->isEnabled());
+}
+
+const QString kEnterpriseWarning = QStringLiteral(
+    "To change authentication type of Primary SSID will change WPA-Enterprise of Secondary SSID to non security.");
+const QString kDynamicWarning = QStringLiteral(
+    "Setting 802.1x Dynamic will use key slot 1.\nOther Multiple SSID which uses WEP Key 1 will be set to no security.");
+const QString kSlotWarning = QStringLiteral(
+    "WPA or PSK will use key slot 2 and 3.\nOther Multiple SSID which uses WEP key 2 and 3 will be set to no "
+    "security.");
+
+// The first radio's primary SSID switched to a Personal kind.
+std::function<void(WirelessApplyTest &)> Personal(const QString &kind)
+{
+    return [kind](WirelessApplyTest &t) {
+        t.Choose(0, R::Authentication, kind);
+        t.Text(0, R::PassPhrase, QStringLiteral("pass phrase"));
+    };
+}
+
+// The cases of the Apply on the device: the resets that go out first (each
+// radio's encryption, then its authentication), the warnings shown, objects
+// of the main write and those left out, the outcome, and each radio's
+// Multi-SSID flag as the successful write leaves it.
+TEST_F(WirelessApplyTest, EachApplyCaseResetsWarnsAndWritesAsItShould)
+{
+    const auto reset = [&](int radio, int index) {
+        const QString row = QStringLiteral(".%1.%2").arg(radio).arg(index);
+        return QList<QPair<QString, QString>>{{Trv("3.3.3.1.7") + row, QStringLiteral("0")},
+                                              {Trv("3.3.3.1.6") + row, QStringLiteral("1")}};
+    };
+    const struct
+    {
+        const char *name;
+        bool dual;
+        std::function<void(WirelessApplyTest &)> device;  // before the refresh
+        std::function<void(WirelessApplyTest &)> input;
+        QList<QPair<QString, QString>> resets;             // in the order sent
+        QStringList warnings;
+        QList<QPair<QString, QString>> written;            // objects of the main write and their values
+        QStringList absent;                                // objects nothing sends
+        const char *outcome;                               // last of "Setting Success!" / "Setting Error!"
+        std::array<int, 2> flags;                          // -1: not looked at
+    } cases[] = {
+        {"WPA2-Personal over an Enterprise Multi-SSID", true,
+         [](WirelessApplyTest &t) { t.GiveMultiSsid(1, 3, 7, 1, 1); },
+         Personal(QStringLiteral("WPA2-Personal")),
+         reset(1, 3), {kEnterpriseWarning},
+         {{Trv("2.1.3.3.2.1.1.2.1"), QStringLiteral("6")}, {Trv("2.1.3.3.2.1.1.3.1"), QStringLiteral("1")}},
+         {}, "Setting Success!", {1, 0}},
+        {"802.1x with dynamic keys over a Multi-SSID on key 1", true,
+         [](WirelessApplyTest &t) { t.GiveMultiSsid(1, 2, 1, 1, 1); },
+         [](WirelessApplyTest &t) {
+             t.Choose(0, R::Authentication, QStringLiteral("802.1x"));
+             t.Index(0, R::WepKeyType, 1);
+             t.Index(0, R::XEncryption, 1);
+             t.Index(0, R::Encryption, 1);
+         },
+         reset(1, 2), {kDynamicWarning},
+         {{Trv("2.1.3.3.2.1.1.2.1"), QStringLiteral("10")}, {Trv("2.1.3.3.2.1.1.12.1"), QStringLiteral("1")}},
+         {Trv("2.1.3.3.2.2.1.2.1.1")}, "Setting Success!", {1, 0}},
+        {"WPA-Personal beside a WEP Multi-SSID on key 3", true,
+         [](WirelessApplyTest &t) { t.GiveMultiSsid(1, 2, 1, 1, 3); },
+         Personal(QStringLiteral("WPA-Personal")), {},
+         {kSlotWarning}, {{Trv("2.1.3.3.2.1.1.2.1"), QStringLiteral("4")}},
+         {Trv("3.3.3.1.7.1.2"), Trv("3.3.3.1.6.1.2")}, "Setting Success!", {1, 0}},
+        {"the second radio's Enterprise Multi-SSID", true,
+         [](WirelessApplyTest &t) {
+             ASSERT_TRUE(t.Sim().SetValue(QLatin1String(kDevice), Trv("3.3.1.1.2.2"), QLatin1Char('i'),
+                                         QStringLiteral("1")));
+             t.GiveMultiSsid(2, 8, 9, 1, 1);
+         },
+         [](WirelessApplyTest &) {}, reset(2, 8), {kEnterpriseWarning}, {}, {}, "Setting Success!", {1, 1}},
+        {"WDS with AP keeps Multi-SSID where the device allows it", true, {},
+         [](WirelessApplyTest &t) {
+             t.ApMode(0, 1);
+             t.Radio(0)->WdsMac(0)->setText(QStringLiteral("00A0C9000002"));
+         },
+         {}, {}, {{Trv("2.1.3.3.1.1.1.29.1"), QStringLiteral("2")}}, {}, "Setting Success!", {1, 0}},
+        {"WDS switches Multi-SSID off", true, {},
+         [](WirelessApplyTest &t) {
+             t.ApMode(0, 2);
+             t.Radio(0)->WdsMac(0)->setText(QStringLiteral("00A0C9000002"));
+         },
+         {}, {}, {{Trv("2.1.3.3.1.1.1.29.1"), QStringLiteral("3")}}, {Trv("3.3.3.1.7.1.2")},
+         "Setting Success!", {0, 0}},
+        {"WDS on a device without Multi-SSID with WDS", true,
+         [](WirelessApplyTest &t) {
+             ASSERT_TRUE(t.Sim().SetValue(QLatin1String(kDevice), Trv("6.1.1.1.41.1"), QLatin1Char('i'),
+                                         QStringLiteral("0")));
+         },
+         [](WirelessApplyTest &t) {
+             t.ApMode(0, 1);
+             t.Radio(0)->WdsMac(0)->setText(QStringLiteral("00A0C9000002"));
+         },
+         {}, {}, {{Trv("2.1.3.3.1.1.1.29.1"), QStringLiteral("2")}}, {}, "Setting Success!", {0, 0}},
+        {"WDS falls back from WPA-Enterprise to Open System", true, {},
+         [](WirelessApplyTest &t) {
+             t.Choose(1, R::Authentication, QStringLiteral("WPA-Enterprise"));
+             t.ApMode(1, 2);
+             t.Radio(1)->WdsMac(0)->setText(QStringLiteral("00A0C9000003"));
+         },
+         {}, {}, {{Trv("2.1.3.3.2.1.1.2.2"), QStringLiteral("1")}, {Trv("2.1.3.3.1.1.1.29.2"), QStringLiteral("3")}},
+         {Trv("2.1.3.3.2.1.1.9.2"), Trv("2.1.3.3.2.1.1.10.2")}, "Setting Success!", {1, 0}},
+        {"a device without secondary servers", true,
+         [](WirelessApplyTest &t) {
+             ASSERT_TRUE(t.Sim().Omit(QLatin1String(kDevice), {Trv("2.1.3.3.2.1.1.15"), Trv("2.1.3.3.2.1.1.16"),
+                                                               Trv("2.1.3.3.2.1.1.17"), Trv("2.1.3.3.2.1.1.18"),
+                                                               Trv("2.1.3.3.3.2")}));
+         },
+         [](WirelessApplyTest &t) {
+             t.Choose(0, R::Authentication, QStringLiteral("WPA-Enterprise"));
+             t.Shared(R::AccMode, QStringLiteral("1"));
+         },
+         {}, {}, {{Trv("2.1.3.3.3.1.1.2.1"), QStringLiteral("1")}},
+         {Trv("2.1.3.3.2.1.1.15.1"), Trv("2.1.3.3.3.2.1.3.1"), Trv("2.1.3.3.2.1.1.18.1"), Trv("2.1.3.3.3.2.1.2.1")},
+         "Setting Success!", {1, 0}},
+        {"one radio in Access Point mode takes its own Multi-SSID state", false, {},
+         [](WirelessApplyTest &t) { t.Text(0, R::Ssid, QStringLiteral("solo")); }, {}, {},
+         {{Trv("2.1.3.3.1.1.1.2.1"), QStringLiteral("solo")}}, {Trv("2.1.3.3.1.1.1.2.2")}, "Setting Success!",
+         {1, -1}},
+        {"one radio switched to WDS", false, {},
+         [](WirelessApplyTest &t) {
+             t.ApMode(0, 2);
+             t.Radio(0)->WdsMac(0)->setText(QStringLiteral("00A0C9000004"));
+         },
+         {}, {}, {{Trv("2.1.3.3.1.1.1.29.1"), QStringLiteral("3")}}, {Trv("2.1.3.3.1.2.1.2.2.1")},
+         "Setting Success!", {0, -1}},
+        {"one radio: WPA-Personal beside a WEP Multi-SSID on key 2", false,
+         [](WirelessApplyTest &t) { t.GiveMultiSsid(1, 4, 2, 1, 2); },
+         Personal(QStringLiteral("WPA-Personal")), {},
+         {kSlotWarning}, {{Trv("2.1.3.3.2.1.1.2.1"), QStringLiteral("4")}}, {}, "Setting Success!", {1, -1}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // A device as it was made.
+        FreshDevice();
+        if (c.device)
+            c.device(*this);
+        Open(c.dual);
+        c.input(*this);
+        Press();
+        EXPECT_EQ(boxes, c.warnings);
+        const QList<Request> requests = Requests();
+        ASSERT_FALSE(requests.isEmpty());
+        // The resets first, one object a request.
+        int first = 0;
+        for (const auto &[oid, value] : c.resets) {
+            ASSERT_LT(first, requests.size());
+            EXPECT_EQ(Oids(requests[first]), QStringList{oid});
+            EXPECT_EQ(requests[first].value(0).value, value) << oid.toStdString();
+            ++first;
+        }
+        // Then the main write: the radio table first.
+        ASSERT_LT(first, requests.size());
+        EXPECT_TRUE(requests[first].value(0).oid.startsWith(Trv("2.1.3.3.1.1.1.")))
+            << requests[first].value(0).oid.toStdString();
+        for (int i = first; i < requests.size(); ++i) {
+            for (const apsim::SetRecord &set : requests[i])
+                EXPECT_FALSE(set.oid.startsWith(Trv("3.3.3.1."))) << "a reset after the main write began";
+        }
+        for (const auto &[oid, value] : c.written)
+            EXPECT_EQ(Sent(oid), value) << oid.toStdString();
+        for (const QString &oid : c.absent)
+            EXPECT_EQ(Sent(oid), QStringLiteral("(not sent)")) << oid.toStdString();
+        EXPECT_EQ(statuses.contains(QStringLiteral("Setting Error!")), QLatin1String(c.outcome) == "Setting Error!");
+        EXPECT_EQ(statuses.contains(QStringLiteral("Setting Success!")),
+                  QLatin1String(c.outcome) == "Setting Success!")
+            << statuses.join(QLatin1Char('|')).toStdString();
+        for (int r = 0; r < 2; ++r) {
+            if (c.flags[r] >= 0) {
+                EXPECT_EQ(flagsAtSuccess[r], c.flags[r]) << "radio " << r;
+            }
+        }
+    }
+}
+
+// An ASCII WEP key goes out as two lower-case hexadecimal digits per
+// character while its field keeps the characters, so the next Apply passes
+// the same checks again.
+TEST_F(WirelessApplyTest, AnAsciiKeyGoesOutInHexadecimalAndStaysAsTyped)
+{
+    Open(true);
+    Index(1, R::Encryption, 1);
+    Choose(1, R::Authentication, QStringLiteral("Open System"));
+    Index(1, R::KeyType, 0);
+    Index(1, R::KeySize, 1);
+    Index(1, R::ValidKey, 1);
+    Radio(1)->Key(1)->setText(QStringLiteral("Key#2-of-13Zz"));
+    for (int press = 0; press < 2; ++press) {
+        SCOPED_TRACE(press);
+        Press();
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(Sent(Trv("2.1.3.3.2.2.1.2.2.2")), QStringLiteral("4b657923322d6f662d31335a7a"));
+        EXPECT_EQ(Sent(Trv("2.1.3.3.2.1.1.8.2")), QStringLiteral("1"));
+        EXPECT_TRUE(statuses.contains(QStringLiteral("Setting Success!")));
+        EXPECT_EQ(Radio(1)->Key(1)->text(), QStringLiteral("Key#2-of-13Zz"));
+    }
+}
+
+// A set the device refuses in the middle of the write: nothing after it
+// goes out, "Setting Error!" and never "Setting Success!", and the closing
+// refresh shows the device as it is (the radio table taken, the security
+// not).
+TEST_F(WirelessApplyTest, ARefusedSetMidWriteEndsWithSettingErrorAndShowsTheDevice)
+{
+    ASSERT_TRUE(sim->Refuse(QLatin1String(kDevice), {Trv("2.1.3.3.2.1.1.2")}));
+    Open(true);
+    Text(0, R::Ssid, QStringLiteral("taken"));
+    Choose(1, R::Authentication, QStringLiteral("Open System"));
+    Press();
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
+    const QList<Request> requests = Requests();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_TRUE(Oids(requests[0]).contains(Trv("2.1.3.3.1.1.1.2.1")));
+    EXPECT_TRUE(statuses.contains(QStringLiteral("Setting Error!"))) << statuses.join(u'|').toStdString();
+    EXPECT_FALSE(statuses.contains(QStringLiteral("Setting Success!")));
+    EXPECT_EQ(Radio(0)->Edit(R::Ssid)->text(), QStringLiteral("taken"));
+    EXPECT_EQ(Radio(1)->PlainCombo(R::AuthValue)->currentText(), QStringLiteral("WPA2-Personal"));
+}
+
+// A Multi-SSID reset the device refuses ends the Apply: no main write, the
+// reset's error and "Setting Error!", never "Setting Success!".
+TEST_F(WirelessApplyTest, ARefusedMultiSsidResetWritesNothingElse)
+{
+    const struct
+    {
+        int radio;
+        const char *refused;
+        QStringList texts;    // the statuses from the first request on
+    } cases[] = {
+        {1, "3.3.3.1.7", {QStringLiteral("Multi-SSID Encrypt set error"), QStringLiteral("Setting Error!")}},
+        {1, "3.3.3.1.6", {QStringLiteral("Multi-SSID Encrypt set error"), QStringLiteral("Setting Error!")}},
+        {2, "3.3.3.1.7", {QStringLiteral("Setting Error!")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.radio << " " << c.refused);
+        FreshDevice();
+        ASSERT_TRUE(sim->SetValue(QLatin1String(kDevice), Trv("3.3.1.1.2.2"), QLatin1Char('i'), QStringLiteral("1")));
+        GiveMultiSsid(c.radio, 3, 5, 1, 1);
+        ASSERT_TRUE(sim->Refuse(QLatin1String(kDevice), {Trv(c.refused)}));
+        Open(true);
+        Text(0, R::Ssid, QStringLiteral("not sent"));
+        Press();
+        EXPECT_EQ(boxes, QStringList{kEnterpriseWarning});
+        for (const apsim::SetRecord &set : Sets())
+            EXPECT_TRUE(set.oid.startsWith(Trv("3.3.3.1.7"))) << set.oid.toStdString();
+        EXPECT_EQ(statuses.mid(statuses.size() - c.texts.size()), c.texts) << statuses.join(u'|').toStdString();
+        EXPECT_FALSE(statuses.contains(QStringLiteral("Send SNMP packet,please wait!")));
+        EXPECT_FALSE(statuses.contains(QStringLiteral("Setting Success!")));
+        QChar type;
+        QString ssid;
+        ASSERT_TRUE(sim->GetValue(QLatin1String(kDevice), Trv("2.1.3.3.1.1.1.2.1"), &type, &ssid));
+        EXPECT_EQ(ssid, QStringLiteral("Norvale-A"));
+        EXPECT_TRUE(page->ApplyButton()->isEnabled());
+    }
+}
+
+// A check that fails on the page's own Apply sends nothing, not even a
+// connection test's worth of writes, and leaves the Multi-SSID state as the
+// Multi-SSID page read it.
+TEST_F(WirelessApplyTest, AFailedCheckSendsNothingAndLeavesTheMultiSsidStateAlone)
+{
+    Open(true);
+    ApMode(0, 2);
+    Press();
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("Please input MAC address in first blank space!")});
+    EXPECT_TRUE(Sets().isEmpty());
+    EXPECT_EQ(multi->State(0)->currentIndex(), 1);
+    EXPECT_FALSE(statuses.contains(QStringLiteral("Send SNMP packet,please wait!")));
+    for (int k = 0; k < 8; ++k)
+        EXPECT_TRUE(Radio(0)->WdsMac(k)->text().isEmpty()) << k;
+}
+
+// A device that does not answer the connection test gets nothing: the write
+// never starts, and nothing arrives once it answers again.
+TEST_F(WirelessApplyTest, ADeviceSilentAtTheConnectionTestGetsNothing)
+{
+    Open(true);
+    Text(0, R::Ssid, QStringLiteral("never"));
+    ASSERT_TRUE(sim->ClearSets(QLatin1String(kDevice)));
+    ASSERT_TRUE(sim->Down(QLatin1String(kDevice)));
+    statuses.clear();
+    page->ApplyButton()->click();
+    EXPECT_FALSE(page->IsBusy());
+    EXPECT_TRUE(page->ApplyButton()->isEnabled());
+    ASSERT_TRUE(sim->Up(QLatin1String(kDevice)));
+    // Time for a write that had been started to arrive.
+    awtest::PumpFor(500);
+    EXPECT_TRUE(Sets().isEmpty());
+    EXPECT_FALSE(statuses.isEmpty());
+    EXPECT_FALSE(statuses.contains(QStringLiteral("Send SNMP packet,please wait!")));
+    EXPECT_EQ(Radio(0)->Edit(R::Ssid)->text(), QStringLiteral("never"));
+}
+
+// A failed check and a warning as the user sees them, for a look: the page
+// with the message box the seam was asked for drawn over it.
+TEST_F(WirelessApplyTest, PicturesOfAFailedCheckAndOfAWarning)
+{
+    GiveMultiSsid(1, 3, 2, 1, 3);
+    Open(true);
+    QList<QImage> shots;
+    const ModalSeam::Responder previous = ModalSeam::SetResponder([&](const ModalSeam::Request &request) {
+        const QMessageBox::Icon icons[] = {QMessageBox::Information, QMessageBox::Warning, QMessageBox::Critical,
+                                           QMessageBox::Question};
+        QMessageBox box(icons[int(request.icon)], request.title.isEmpty() ? QStringLiteral("Airwarden") : request.title,
+                        request.text, request.buttons);
+        box.show();
+        const QImage drawn = box.grab().toImage();
+        box.hide();
+        QImage picture = host.grab().toImage();
+        QPainter painter(&picture);
+        painter.drawImage((picture.width() - drawn.width()) / 2, (picture.height() - drawn.height()) / 3, drawn);
+        painter.end();
+        shots << picture;
+        boxes << request.text;
+        return int(QMessageBox::Ok);
+    });
+    ClearBoxes();
+    Choose(0, R::Authentication, QStringLiteral("WPA-Personal"));
+    Text(0, R::PassPhrase, QStringLiteral("pass phrase"));
+    Text(0, R::GroupKey, QStringLiteral("299"));
+    page->ApplyButton()->click();
+    Text(0, R::GroupKey, QStringLiteral("600"));
+    ASSERT_TRUE(page->ApplyButton()->isEnabled()) << page->IsBusy();
+    ASSERT_TRUE(sim->ClearSets(QLatin1String(kDevice)));
+    page->ApplyButton()->click();
+    ASSERT_TRUE(Idle());
+    ModalSeam::SetResponder(previous);
+    EXPECT_EQ(boxes, (QStringList{kIntervalText, kSlotWarning})) << statuses.join(u'|').toStdString();
+    EXPECT_FALSE(Sets().isEmpty());
+    ASSERT_EQ(shots.size(), 2);
+    const QString folder = QStringLiteral(AW_TEST_OUTPUT_DIR);
+    QDir().mkpath(folder);
+    EXPECT_TRUE(shots[0].save(QDir(folder).filePath(QStringLiteral("trv4610_wireless_check_refused.png"))));
+    EXPECT_TRUE(shots[1].save(QDir(folder).filePath(QStringLiteral("trv4610_wireless_warning.png"))));
 }
 
 } // namespace

@@ -232,6 +232,76 @@ TEST(WirelessSnmpdTest, TheTablesDecodeAnotherAgentsEncodings)
     }
 }
 
+// One Apply of the page to another agent (snmpd with the pass_persist
+// extension, which logs every set): the bytes that arrive for a WDS
+// partner's MAC address (an empty partner's too), the accounting server's
+// address and an ASCII WEP key sent as hexadecimal digits.
+TEST(WirelessSnmpdTest, OneApplyArrivesAtAnotherAgentWithItsBytes)
+{
+    using R = CWirelessRadioPage;
+    trvtest::PreparePageModule();
+    trvtest::SnmpdPeer peer{16263};
+    QString error;
+    ASSERT_TRUE(peer.StartAsModuleAgent(&error)) << error.toStdString();
+    shelltest::AnsweredBoxes answered;
+    QMainWindow window;
+    auto *page = new CWirelessPage(true, nullptr);
+    page->SetStatusBar(window.statusBar());
+    window.setCentralWidget(page);
+    R *first = page->RadioPage(0);
+    R *second = page->RadioPage(1);
+    first->Edit(R::Ssid)->setText(QStringLiteral("snmpd-a"));
+    second->Edit(R::Ssid)->setText(QStringLiteral("snmpd-g"));
+    page->ApModeSelector(0)->setCurrentIndex(2);
+    first->WdsMac(0)->setText(QStringLiteral("00A0C9ABCDEF"));
+    page->ApModeSelector(1)->setCurrentIndex(0);
+    const auto choose = [](QComboBox *box, const char *text) {
+        box->setCurrentIndex(box->findText(QLatin1String(text)));
+        ASSERT_GE(box->currentIndex(), 0) << text;
+    };
+    choose(first->PlainCombo(R::AuthValue), "Open System");
+    first->ApplyApModeLayout();
+    choose(first->PlainCombo(R::Encryption), "Enable");
+    choose(first->PlainCombo(R::KeyType), "ASCII");
+    choose(first->PlainCombo(R::KeySize), "64 Bits");
+    choose(first->PlainCombo(R::ValidKey), "First");
+    first->Key(0)->setText(QStringLiteral("a1:Z~"));
+    choose(second->PlainCombo(R::AuthValue), "WPA-Enterprise");
+    second->ApplyApModeLayout();
+    second->Edit(R::GroupKey)->setText(QStringLiteral("600"));
+    second->Edit(R::RadiusServer)->setText(QStringLiteral("10.20.30.40"));
+    second->Edit(R::RadiusPort)->setText(QStringLiteral("1812"));
+    for (R *radio : {first, second}) {
+        choose(radio->PlainCombo(R::AccMode), "Enable");
+        radio->Edit(R::AccServer)->setText(QStringLiteral("192.0.2.254"));
+        radio->Edit(R::AccPort)->setText(QStringLiteral("1813"));
+    }
+    page->OnApply();
+    ASSERT_TRUE(awtest::PumpUntil([&] { return !page->IsBusy(); }, 20000));
+
+    const QString p = QStringLiteral("1.3.6.1.4.1.38517.10.37.25.2.1.3.3.");
+    const QStringList log = peer.SetLog();
+    ASSERT_FALSE(log.isEmpty()) << window.statusBar()->currentMessage().toStdString();
+    const auto line = [&log](const QString &oid) {
+        for (const QString &l : log) {
+            if (l.startsWith(oid + QLatin1Char(' ')))
+                return l.mid(oid.size() + 1);
+        }
+        return QStringLiteral("(not set)");
+    };
+    EXPECT_EQ(line(p + QStringLiteral("1.2.1.2.1.1")), QStringLiteral("octets 00a0c9abcdef"));
+    EXPECT_EQ(line(p + QStringLiteral("1.2.1.2.1.2")), QStringLiteral("octets 000000000000"));
+    EXPECT_EQ(line(p + QStringLiteral("3.1.1.3.1")), QStringLiteral("ipaddress 192.0.2.254"));
+    // "a1:Z~" as the text "61313a5a7e", whose bytes are the digits' codes.
+    EXPECT_EQ(line(p + QStringLiteral("2.2.1.2.1.1")), QStringLiteral("octets 36313331336135613765"));
+    EXPECT_EQ(line(p + QStringLiteral("1.1.1.2.1")), QStringLiteral("octets ") + QByteArray("snmpd-a").toHex());
+    EXPECT_EQ(line(p + QStringLiteral("1.1.1.29.1")), QStringLiteral("integer 3"));
+    EXPECT_EQ(line(p + QStringLiteral("2.1.1.2.2")), QStringLiteral("integer 5"));
+    EXPECT_EQ(line(p + QStringLiteral("2.1.1.9.2")), QStringLiteral("octets ") + QByteArray("10.20.30.40").toHex());
+    EXPECT_EQ(first->Key(0)->text(), QStringLiteral("a1:Z~"));
+    EXPECT_TRUE(first->WdsMac(1)->text().isEmpty());
+}
+
 // A survey of each radio in each kind of AP mode: the set of that radio's
 // refresh object alone, then the radio's table listed (in the WDS modes
 // without the neighbour that does not support WDS); everything enabled again.

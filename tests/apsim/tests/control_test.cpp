@@ -269,6 +269,40 @@ TEST_F(ApsimControl, OmittedObjectsAreUnknownToGetsWalksAndSets)
     EXPECT_FALSE(Get("127.1.0.1", kSysLocation).out.contains("No Such Object"));
 }
 
+// A refused object fails every set that carries it, with an error status and
+// nothing of the request written, while reads and the device's other objects
+// go on as before, until the refusal is cleared.
+TEST_F(ApsimControl, RefusedObjectsFailTheirSetsAndStillAnswerReads)
+{
+    ASSERT_TRUE(sim.Refuse("127.1.0.1", {"1.3.6.1.2.1.1.6"})) << sim.LastError().toStdString();
+    const QString before = Get("127.1.0.1", kSysLocation).out.trimmed();
+    ASSERT_FALSE(before.isEmpty());
+    const auto both = RunTool("snmpset", SnmpArgs("2c", "private", "127.1.0.1", port)
+                                             << kSysName << "s" << "renamed" << kSysLocation << "s" << "Lab 2");
+    EXPECT_NE(both.exitCode, 0);
+    EXPECT_TRUE(both.err.contains("genErr")) << both.err.toStdString();
+    EXPECT_EQ(Get("127.1.0.1", kSysLocation).out.trimmed(), before);
+    EXPECT_NE(Get("127.1.0.1", kSysName).out.trimmed(), QStringLiteral("\"renamed\""));
+    EXPECT_TRUE(sim.Sets("127.1.0.1").isEmpty());
+    const auto v1 = RunTool("snmpset", SnmpArgs("1", "private", "127.1.0.1", port) << kSysLocation << "s" << "x");
+    EXPECT_TRUE(v1.err.contains("genErr")) << v1.err.toStdString();
+
+    const auto name = RunTool("snmpset", SnmpArgs("2c", "private", "127.1.0.1", port) << kSysName << "s" << "alone");
+    EXPECT_EQ(name.exitCode, 0) << name.err.toStdString();
+    const auto other = RunTool("snmpset", SnmpArgs("2c", "private", "127.1.0.2", port) << kSysLocation << "s" << "y");
+    EXPECT_EQ(other.exitCode, 0) << "other devices take the object: " << other.err.toStdString();
+
+    QString reply;
+    EXPECT_FALSE(sim.Command("refuse 127.1.0.1 1.3.6.1.9", &reply));
+    EXPECT_TRUE(reply.contains("no object")) << reply.toStdString();
+    ASSERT_TRUE(sim.ClearRefusals("127.1.0.1"));
+    const auto after = RunTool("snmpset", SnmpArgs("2c", "private", "127.1.0.1", port) << kSysLocation << "s" << "z");
+    EXPECT_EQ(after.exitCode, 0) << after.err.toStdString();
+    const QList<apsim::SetRecord> sets = sim.Sets("127.1.0.1");
+    ASSERT_EQ(sets.size(), 2);
+    EXPECT_EQ(sets[1].oid, kSysLocation);
+}
+
 TEST_F(ApsimControl, BadCommandsAreRefusedWithAReason)
 {
     struct Case

@@ -3,8 +3,12 @@
 the TRV-4610's private MIB (1.3.6.1.4.1.38517.10.37.25), an agent independent
 of the suite's simulator for the page tests: the Information page's system
 objects, the Grouping page's (writable), the Stats page's counters and a few
-of the Wireless page's.
+of the Wireless page's, with every object its Apply writes. Each object of
+the wireless tables (P.2.1.3.3) takes a set of any type; with AW_AGENT_SET_LOG in its environment every accepted
+set is appended to that file as "OID TYPE VALUE", strings and octet strings
+as "octets" and their bytes in lower-case hexadecimal.
 """
+import os
 import sys
 
 P = (1, 3, 6, 1, 4, 1, 38517, 10, 37, 25)
@@ -44,7 +48,28 @@ VALUES[oid(2, 1, 3, 3, 3, 2, 1, 3, 1)] = ["ipaddress", "127.0.0.9"]
 VALUES[oid(2, 1, 3, 3, 3, 2, 1, 4, 1)] = ["integer", "1645"]
 VALUES[oid(2, 1, 3, 3, 2, 1, 1, 15, 1)] = ["string", "127.0.0.8"]
 
+# What the Wireless page's Apply writes, as a device starts: per radio the
+# radio table's SSID, broadcast, channel, auto channel scan and AP mode, the
+# security table, eight WDS partners and four WEP keys; the accounting.
+for r in (1, 2):
+    for c, kind, value in ((2, "string", "snmpd"), (3, "integer", "1"), (4, "string", "6"),
+                           (25, "integer", "0"), (29, "integer", "1")):
+        VALUES.setdefault(oid(2, 1, 3, 3, 1, 1, 1, c, r), [kind, value])
+    for c, kind, value in ((2, "integer", "1"), (3, "integer", "0"), (4, "integer", "1"), (5, "string", ""),
+                           (6, "integer", "1"), (7, "integer", "3600"), (8, "integer", "2"),
+                           (9, "string", "0.0.0.0"), (10, "integer", "1812"), (11, "string", ""),
+                           (12, "integer", "0")):
+        VALUES.setdefault(oid(2, 1, 3, 3, 2, 1, 1, c, r), [kind, value])
+    for n in range(1, 9):
+        VALUES.setdefault(oid(2, 1, 3, 3, 1, 2, 1, 2, r, n), ["octet", "00 00 00 00 00 00"])
+    for k in range(1, 5):
+        VALUES.setdefault(oid(2, 1, 3, 3, 2, 2, 1, 2, r, k), ["string", ""])
+for c, kind, value in ((2, "integer", "0"), (3, "ipaddress", "0.0.0.0"), (4, "integer", "1813")):
+    VALUES.setdefault(oid(2, 1, 3, 3, 3, 1, 1, c, 1), [kind, value])
+
 ORDER = sorted(VALUES)
+WIRELESS = oid(2, 1, 3, 3)
+SET_LOG = os.environ.get("AW_AGENT_SET_LOG")
 
 
 def parse(text):
@@ -53,6 +78,27 @@ def parse(text):
 
 def dotted(o):
     return "." + ".".join(str(p) for p in o)
+
+
+def logged_value(kind, value):
+    """The type and value of a set as the log keeps them."""
+    value = value.strip()
+    if kind in ("string", "octet"):
+        text = value
+        if kind == "octet":
+            data = bytes(int(part, 16) for part in text.split())
+        else:
+            data = text.encode("latin-1")
+        return "octets", data.hex()
+    return kind, value
+
+
+def log_set(o, kind, value):
+    if not SET_LOG:
+        return
+    kind, value = logged_value(kind, value)
+    with open(SET_LOG, "a", encoding="ascii") as log:
+        log.write("%s %s %s\n" % (".".join(str(p) for p in o), kind, value))
 
 
 def reply(*lines):
@@ -84,12 +130,20 @@ def main():
         elif command == "set":
             o = parse(sys.stdin.readline())
             kind, _, value = sys.stdin.readline().strip().partition(" ")
-            if o not in WRITABLE:
+            if o[:len(WIRELESS)] == WIRELESS and o in VALUES:
+                # The wireless tables take what the page sends.
+                if kind in ("string", "octet") and len(value) >= 2 and value[0] == value[-1] == '"':
+                    value = value[1:-1]
+                VALUES[o] = [kind, value]
+                log_set(o, kind, value)
+                reply("DONE")
+            elif o not in WRITABLE:
                 reply("not-writable")
             elif kind != "integer":
                 reply("wrong-type")
             else:
                 VALUES[o][1] = value
+                log_set(o, kind, value)
                 reply("DONE")
 
 
