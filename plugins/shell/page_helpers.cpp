@@ -1,12 +1,14 @@
 #include "plugins/shell/page_helpers.h"
 
 #include "common/controls/modal_seam.h"
+#include "common/controls/notify_ip_address_ctrl.h"
 #include "plugins/shell/address_checks.h"
 #include "plugins/shell/plugin_page.h"
 #include "plugins/shell/plugin_settings.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
 
 #include <QCoreApplication>
 
@@ -273,6 +275,25 @@ void UpdateBasicRates(const std::function<QComboBox *(int radio, const QString &
     const QStringList basic = QString::fromLatin1(basicByMode[secondRadioMode]).split(u' ');
     for (const QString &mb : secondRates)
         SetBasicChoice(rate(1, mb), basic.contains(mb), false);
+}
+
+bool LanApplyMayGo(CPluginPage *page, bool toStatic, const std::function<PageCheck()> &check)
+{
+    if (!toStatic) {
+        const int answer = ModalSeam::Message(
+            page, ModalSeam::Icon::Warning,
+            QCoreApplication::translate("PageHelpers",
+                                        "Device will reboot and Airwarden Module will be disconnected,continue?"),
+            QMessageBox::Ok | QMessageBox::Cancel, QCoreApplication::translate("PageHelpers", "Warning"));
+        return answer == QMessageBox::Ok;
+    }
+    const PageCheck refusal = check();
+    if (refusal.Passed())
+        return true;
+    if (auto *field = qobject_cast<CNotifyIPAddressCtrl *>(refusal.field))
+        field->ClearAddress();
+    page->Refuse(refusal);
+    return false;
 }
 
 } // namespace PageHelpers

@@ -6,6 +6,7 @@
 #include <functional>
 
 class CPluginPage;
+struct PageCheck;
 class QComboBox;
 class QLineEdit;
 class QWidget;
@@ -91,5 +92,11 @@ QString DeviceSubnetMask();
 
 // A text for the status pane of the page's window; shown when this returns.
 void SendStatusText(CPluginPage *page, const QString &text);
+
+// Whether a LAN page's Apply goes on: a change to a dynamic address asks
+// first ("Device will reboot and Airwarden Module will be disconnected,
+// continue?", false unless OK); a static address must pass `check`, whose
+// refusal is shown with its address field emptied, to be typed afresh.
+bool LanApplyMayGo(CPluginPage *page, bool toStatic, const std::function<PageCheck()> &check);
 
 } // namespace PageHelpers

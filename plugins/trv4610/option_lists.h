@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/nv_option_list.h"
+#include "plugins/shell/rate_lists.h"
 
 // The option lists of the TRV-4610 plug-in: every enumerated device setting
 // it shows, reads or writes turns the device's number into its label here
@@ -85,18 +86,8 @@ extern NvOptionList Dot11WifiModeA;
 extern NvOptionList Dot11WifiModeG;
 extern NvOptionList Dot11TransmitPower;
 extern NvOptionList Dot11Antenna;
-extern NvOptionList Dot11DataRate1Mb;
-extern NvOptionList Dot11DataRate2Mb;
-extern NvOptionList Dot11DataRate5dot5Mb;
-extern NvOptionList Dot11DataRate6Mb;
-extern NvOptionList Dot11DataRate9Mb;
-extern NvOptionList Dot11DataRate11Mb;
-extern NvOptionList Dot11DataRate12Mb;
-extern NvOptionList Dot11DataRate18Mb;
-extern NvOptionList Dot11DataRate24Mb;
-extern NvOptionList Dot11DataRate36Mb;
-extern NvOptionList Dot11DataRate48Mb;
-extern NvOptionList Dot11DataRate54Mb;
+// The data-rate lists (Dot11DataRate1Mb ... Dot11DataRate54Mb) are the shell's.
+using namespace RateLists;
 extern NvOptionList Dot3MacAccessControl;
 extern NvOptionList Dot11MacAccessControl;
 extern NvOptionList Dot11IpAccessControl;

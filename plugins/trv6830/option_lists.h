@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/nv_option_list.h"
+#include "plugins/shell/rate_lists.h"
 
 // The option lists of the TRV-6830 plug-in (and the builds of its sources
 // under another profile): one list per MIB object that turns the device's
@@ -57,18 +58,8 @@ extern NvOptionList Dot11Antenna;
 extern NvOptionList Dot11SuperMode;
 extern NvOptionList Dot11DataRateControl;
 extern NvOptionList Dot11DataRateSetDefault;
-extern NvOptionList Dot11DataRate1Mb;
-extern NvOptionList Dot11DataRate2Mb;
-extern NvOptionList Dot11DataRate5dot5Mb;
-extern NvOptionList Dot11DataRate6Mb;
-extern NvOptionList Dot11DataRate9Mb;
-extern NvOptionList Dot11DataRate11Mb;
-extern NvOptionList Dot11DataRate12Mb;
-extern NvOptionList Dot11DataRate18Mb;
-extern NvOptionList Dot11DataRate24Mb;
-extern NvOptionList Dot11DataRate36Mb;
-extern NvOptionList Dot11DataRate48Mb;
-extern NvOptionList Dot11DataRate54Mb;
+// The data-rate lists (Dot11DataRate1Mb ... Dot11DataRate54Mb) are the shell's.
+using namespace RateLists;
 extern NvOptionList Dot11IgmpSnooping;
 } // namespace Performance
 

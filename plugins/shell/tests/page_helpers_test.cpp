@@ -4,6 +4,7 @@
 #include "plugins/shell/input_edits.h"
 #include "plugins/shell/page_helpers.h"
 #include "plugins/shell/wait_dlg.h"
+#include "plugins/shell/wireless_keys.h"
 #include "plugins/shell/tests/shell_test_support.h"
 #include "tests/support/test_support.h"
 
@@ -252,5 +253,126 @@ TEST(WaitDialog, ElapsedTimeRestartsItsHoursEachDay)
     EXPECT_EQ(CWaitDlg::ElapsedText(3 * 3600 + 62), QStringLiteral("Elapsed Time\t\t03:01:02"));
     EXPECT_EQ(CWaitDlg::ElapsedText(24 * 3600 + 5), QStringLiteral("Elapsed Time\t\t00:00:05"));
 }
+
+struct KeySizeCase
+{
+    int length;
+    bool ascii;
+    int current;
+    int expected;
+};
+
+class KeySizeCases : public ::testing::TestWithParam<KeySizeCase> {};
+
+TEST_P(KeySizeCases, FollowTheKeyLengthOrKeepTheSelection)
+{
+    const KeySizeCase &c = GetParam();
+    EXPECT_EQ(WepKeySizeOfLength(c.length, c.ascii, c.current), c.expected);
+}
+
+// A length of the other key form (13 ASCII characters read as hexadecimal
+// digits) names no size.
+INSTANTIATE_TEST_SUITE_P(Lengths, KeySizeCases, ::testing::Values(
+    KeySizeCase{5, true, 2, 0}, KeySizeCase{13, true, 0, 1}, KeySizeCase{16, true, 0, 2},
+    KeySizeCase{10, false, 2, 0}, KeySizeCase{26, false, -1, 1}, KeySizeCase{32, false, 0, 2},
+    KeySizeCase{13, false, 2, 2}, KeySizeCase{0, true, 1, 1}, KeySizeCase{7, true, -1, 0}));
+
+QStringList Items(const QComboBox &combo)
+{
+    QStringList items;
+    for (int i = 0; i < combo.count(); ++i)
+        items << combo.itemText(i);
+    return items;
+}
+
+TEST(AuthenticationChoices, WdsModesOfferNoEnterpriseKind)
+{
+    shelltest::App();
+    QComboBox combo;
+    EXPECT_TRUE(FillAuthenticationChoices(&combo, false, true, QStringLiteral("802.1x")));
+    EXPECT_EQ(combo.count(), 10);
+    EXPECT_EQ(combo.currentText(), QStringLiteral("802.1x"));
+    EXPECT_FALSE(FillAuthenticationChoices(&combo, false, false, QStringLiteral("802.1x")));
+    EXPECT_FALSE(Items(combo).contains(QStringLiteral("802.1x")));
+    EXPECT_EQ(combo.currentIndex(), 0);
+    EXPECT_FALSE(FillAuthenticationChoices(&combo, true, true, QStringLiteral("WPA2-Enterprise")));
+    for (const QString &item : Items(combo))
+        EXPECT_FALSE(IsRadiusKind(item) || item == QLatin1String("802.1x")) << item.toStdString();
+    EXPECT_TRUE(FillAuthenticationChoices(&combo, true, true, QStringLiteral("WPA2-Personal")));
+    EXPECT_EQ(combo.currentText(), QStringLiteral("WPA2-Personal"));
+}
+
+struct SecurityCase
+{
+    bool enterprise;
+    bool primary;
+    bool encrypted;
+    int authenticationIndex;
+    const char *authentication;
+    const char *chosen;
+};
+
+class MultiSsidSecurityCases : public ::testing::TestWithParam<SecurityCase> {};
+
+TEST_P(MultiSsidSecurityCases, ChooseByEntryAndEncryption)
+{
+    shelltest::App();
+    const SecurityCase &c = GetParam();
+    QComboBox security;
+    security.addItem(QStringLiteral("left from before"));
+    MultiSsidSecurity entry;
+    entry.enterprise = c.enterprise;
+    entry.primary = c.primary;
+    entry.encrypted = c.encrypted;
+    entry.authenticationIndex = c.authenticationIndex;
+    entry.authentication = QLatin1String(c.authentication);
+    FillMultiSsidSecurity(&security, entry);
+    EXPECT_EQ(security.currentText(), QLatin1String(c.chosen));
+    const QStringList items = Items(security);
+    EXPECT_EQ(items.first(), QStringLiteral("None"));
+    EXPECT_EQ(items.contains(QStringLiteral("WPA2-Enterprise")), c.enterprise);
+    EXPECT_TRUE(items.contains(QStringLiteral("WPA-Auto-Personal")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, MultiSsidSecurityCases, ::testing::Values(
+    SecurityCase{false, false, true, 5, "WPA2-Personal", "WPA2-Personal"},
+    SecurityCase{false, false, false, 5, "WPA2-Personal", "None"},
+    SecurityCase{false, false, true, 9, "802.1x", "None"},
+    SecurityCase{false, false, true, 4, "WPA2-Enterprise", "None"},
+    SecurityCase{true, false, true, 4, "WPA2-Enterprise", "WPA2-Enterprise"},
+    SecurityCase{false, true, false, 9, "802.1x", "802.1x"},
+    SecurityCase{false, true, false, 2, "Open System / Shared Key", "None"},
+    SecurityCase{true, true, true, 2, "Open System / Shared Key", "Both"},
+    SecurityCase{false, true, true, 1, "Shared Key", "Shared Key"},
+    SecurityCase{false, true, true, 1, "", "None"}));
+
+struct RadiusCase
+{
+    const char *authentication;
+    bool dynamicWep;
+    const char *encryption;
+    const char *keyIndex;
+    bool expected;
+};
+
+class PrimaryRadiusCases : public ::testing::TestWithParam<RadiusCase> {};
+
+TEST_P(PrimaryRadiusCases, EnterpriseOrDot1xWithoutAStaticKeyOfItsOwn)
+{
+    const RadiusCase &c = GetParam();
+    EXPECT_EQ(PrimaryHasRadius(QLatin1String(c.authentication), c.dynamicWep, QLatin1String(c.encryption),
+                               QLatin1String(c.keyIndex)),
+              c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Primaries, PrimaryRadiusCases, ::testing::Values(
+    RadiusCase{"WPA-Enterprise", false, "Enable", "Second", true},
+    RadiusCase{"WPA2-EAP", false, "Enable", "Second", true},
+    RadiusCase{"WPA2-Personal", true, "Disable", "First", false},
+    RadiusCase{"802.1x", false, "Enable", "Second", false},
+    RadiusCase{"802.1x", true, "Enable", "Second", true},
+    RadiusCase{"802.1x", false, "Disable", "Second", true},
+    RadiusCase{"802.1x", false, "Enable", "First", true},
+    RadiusCase{"802.1x", false, "Enable", "Fourth", true}));
 
 } // namespace

@@ -95,20 +95,8 @@ void CLanPage::OnApplyClicked()
     const int source = FieldAs<CNotifyComboBox>("addressSource")->currentIndex();
     if (source < 0)
         return;
-    if (source != kStaticAddress) {
-        const int answer = ModalSeam::Message(
-            this, ModalSeam::Icon::Warning,
-            tr("Device will reboot and Airwarden Module will be disconnected,continue?"),
-            QMessageBox::Ok | QMessageBox::Cancel, tr("Warning"));
-        if (answer != QMessageBox::Ok)
-            return;
-    } else if (const PageCheck check = CheckOwnApply(); !check.Passed()) {
-        // The refused address is typed afresh.
-        if (auto *field = qobject_cast<CNotifyIPAddressCtrl *>(check.field))
-            field->ClearAddress();
-        Refuse(check);
+    if (!PageHelpers::LanApplyMayGo(this, source == kStaticAddress, [this] { return CheckOwnApply(); }))
         return;
-    }
     m_applying = true;
     Apply();
     m_applying = false;

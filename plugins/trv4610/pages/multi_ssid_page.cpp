@@ -7,6 +7,7 @@
 #include "common/nv_exception.h"
 #include "plugins/shell/address_checks.h"
 #include "plugins/shell/page_helpers.h"
+#include "plugins/shell/wireless_keys.h"
 #include "plugins/trv4610/option_lists.h"
 #include "plugins/trv4610/pages/binder_chain.h"
 #include "plugins/trv4610/pages/info_page.h"
@@ -848,54 +849,24 @@ void CMultiSsidPage::ShowSecurityFields(SecurityClass kind)
 
 void CMultiSsidPage::FillSecurityChoices()
 {
-    QComboBox *security = Combo("security");
-    security->clear();
-    const QString current = Combo("authentication")->currentText();
+    PageHelpers::MultiSsidSecurity entry;
+    entry.authentication = Combo("authentication")->currentText();
+    entry.authenticationIndex = Combo("authentication")->currentIndex();
+    entry.primary = CurrentNetwork() == 0;
+    entry.encrypted = Combo("encryption")->currentIndex() == 1;
     // The primary network of the radio decides whether enterprise modes may
     // be offered: they need its RADIUS server.
     const CNotifyListCtrl *table = TableList();
     const QString radio = QString::number(Band() + 1);
-    bool enterprise = false;
     for (int row = 0; row < table->RowCount(); ++row) {
         if (table->ItemText(row, ColRadio) != radio || table->ItemText(row, ColIndex) != QLatin1String("1"))
             continue;
-        const QString auth = table->ItemText(row, ColAuthentication);
-        enterprise = Has(auth, "EAP") || Has(auth, "Enterprise")
-                     || (Has(auth, "802.1x")
-                         && (KeyWepType() == 1 || !Has(table->ItemText(row, ColEncryption), "Enable")
-                             || Has(table->ItemText(row, ColKeyIndex), "First")
-                             || Has(table->ItemText(row, ColKeyIndex), "Fourth")));
+        entry.enterprise = PageHelpers::PrimaryHasRadius(table->ItemText(row, ColAuthentication), KeyWepType() == 1,
+                                                         table->ItemText(row, ColEncryption),
+                                                         table->ItemText(row, ColKeyIndex));
         break;
     }
-    QStringList items = enterprise ? QStringList{"None", "Open System", "Shared Key", "WPA-Enterprise", "WPA-Personal",
-                                                 "WPA2-Enterprise", "WPA2-Personal", "WPA-Auto-Enterprise",
-                                                 "WPA-Auto-Personal"}
-                                   : QStringList{"None", "Open System", "Shared Key", "WPA-Personal", "WPA2-Personal",
-                                                 "WPA-Auto-Personal"};
-    security->addItems(items);
-    const bool encrypted = Combo("encryption")->currentIndex() == 1;
-    const auto byLabel = [&] {
-        for (int item = 0; item < items.size(); ++item) {
-            if (!current.isEmpty() && items[item].startsWith(current))
-                return item;
-        }
-        return 0;
-    };
-    int chosen = 0;
-    if (CurrentNetwork() != 0) {
-        chosen = encrypted ? byLabel() : 0;
-    } else if (Combo("authentication")->currentIndex() == 9) {
-        security->addItem(QStringLiteral("802.1x"));
-        chosen = security->count() - 1;
-    } else if (!encrypted) {
-        chosen = 0;
-    } else if (Combo("authentication")->currentIndex() == 2) {
-        security->addItem(QStringLiteral("Both"));
-        chosen = security->count() - 1;
-    } else {
-        chosen = byLabel();
-    }
-    security->setCurrentIndex(chosen);
+    PageHelpers::FillMultiSsidSecurity(Combo("security"), entry);
 }
 
 void CMultiSsidPage::OnSelchangeSecurity()
@@ -1005,9 +976,7 @@ void CMultiSsidPage::FillKeyIndexChoices()
 
 void CMultiSsidPage::SetKeyLimit()
 {
-    const int length = PageHelpers::WepKeyLength(Combo("keySize")->currentIndex(), Combo("keyType")->currentIndex() == 1);
-    if (length > 0)
-        Edit("key")->setMaxLength(length);
+    PageHelpers::LimitMultiSsidKey(Edit("key"), Combo("keySize"), Combo("keyType"));
 }
 
 void CMultiSsidPage::OnSelchangeKeyType()

@@ -6,6 +6,7 @@
 #include "common/controls/notify_list_ctrl.h"
 #include "plugins/shell/input_edits.h"
 #include "plugins/shell/page_helpers.h"
+#include "plugins/shell/wireless_keys.h"
 #include "plugins/trv4610/option_lists.h"
 #include "plugins/trv4610/pages/wireless_page.h"
 
@@ -25,6 +26,7 @@ namespace {
 
 using C = CWirelessRadioPage;
 using namespace TrvLists::Page;
+using namespace PageHelpers;
 
 // The dialog ids of each radio page, in the order of Control.
 const char *const k11aIds[C::kControls] = {
@@ -58,44 +60,13 @@ constexpr C::Control kSharedItems[] = {C::RadiusServer,  C::RadiusPort,      C::
                                        C::AccServer,     C::AccPort,         C::SecAccMode,     C::SecAccServer,
                                        C::SecAccPort};
 
-const char *const kKeySizes[] = {QT_TRANSLATE_NOOP("CWirelessRadioPage", "64 Bits"),
-                                 QT_TRANSLATE_NOOP("CWirelessRadioPage", "128 Bits"),
-                                 QT_TRANSLATE_NOOP("CWirelessRadioPage", "152 Bits")};
-// Key lengths by key size: ASCII characters, hexadecimal digits.
-constexpr int kAsciiLength[] = {5, 13, 16};
-constexpr int kHexLength[] = {10, 26, 32};
-constexpr int kMacDigits = 12;
-constexpr int kSsidLength = 32;
-constexpr int kPassPhraseLength = 63;
-constexpr int kSecretLength = 64;
-constexpr int kPortDigits = 5;
 constexpr int kMaxPort = 65535;
 constexpr int kGroupKeyDigits = 7;
 constexpr int kMaxGroupKey = 9999999;
-constexpr char kNoPartner[] = "000000000000";
-
-const char *const kApAuthentication[] = {"Open System",     "Shared Key",        "Open System / Shared Key",
-                                         "WPA-Personal",    "WPA-Enterprise",    "WPA2-Personal",
-                                         "WPA2-Enterprise", "WPA-Auto-Personal", "WPA-Auto-Enterprise",
-                                         "802.1x"};
-const char *const kWdsAuthentication[] = {"Open System",  "Shared Key",    "Open System / Shared Key",
-                                          "WPA-Personal", "WPA2-Personal", "WPA-Auto-Personal"};
 
 bool Has(const QString &text, const char *part)
 {
     return text.contains(QLatin1String(part));
-}
-
-// Selects the first item that begins with `text`; false when none does.
-bool SelectStartingWith(QComboBox *combo, const QString &text)
-{
-    for (int i = 0; i < combo->count(); ++i) {
-        if (!text.isEmpty() && combo->itemText(i).startsWith(text)) {
-            combo->setCurrentIndex(i);
-            return true;
-        }
-    }
-    return false;
 }
 
 // Copies one setting's value from one control into another of its kind.
@@ -270,8 +241,7 @@ QWidget *CWirelessRadioPage::BuildSecurity(QWidget *parent)
     FillCombo(Dot11Encryption, Make<CNotifyComboBox>(Encryption, keys));
     AddRow(keyForm, QT_TR_NOOP("Encryption"), W(Encryption));
     auto *keySize = Make<CNotifyComboBox>(KeySize, keys);
-    for (const char *size : kKeySizes)
-        keySize->addItem(tr(size));
+    AddKeySizes(keySize);
     AddRow(keyForm, QT_TR_NOOP("Key Size"), W(KeySize));
     FillCombo(Dot11KeyEntryMethod, Make<CNotifyComboBox>(KeyType, keys));
     AddRow(keyForm, QT_TR_NOOP("Key Type"), W(KeyType));
@@ -314,8 +284,7 @@ QWidget *CWirelessRadioPage::BuildSecurity(QWidget *parent)
     FillCombo(Dot11Encryption, Make<QComboBox>(XEncryption, xRows));
     AddRow(xForm, QT_TR_NOOP("Encryption"), W(XEncryption));
     auto *xKeySize = Make<QComboBox>(XKeySize, xRows);
-    for (const char *size : kKeySizes)
-        xKeySize->addItem(tr(size));
+    AddKeySizes(xKeySize);
     AddRow(xForm, QT_TR_NOOP("Key Size"), W(XKeySize));
     FillCombo(Dot11KeyWepType, Make<CNotifyComboBox>(WepKeyType, xRows));
     AddRow(xForm, QT_TR_NOOP("WEP Key Type"), W(WepKeyType));
@@ -469,24 +438,18 @@ void CWirelessRadioPage::ApplySecurityLayout()
 {
     const QString remembered = Combo(AuthValue)->currentText();
     QComboBox *visible = PlainCombo(Authentication);
-    visible->clear();
     auto *autoScan = As<QCheckBox>(AutoScan);
     if (IsWdsMode()) {
-        for (const char *item : kWdsAuthentication)
-            visible->addItem(QLatin1String(item));
-        if (!SelectStartingWith(visible, remembered))
-            visible->setCurrentIndex(0);
+        FillAuthenticationChoices(visible, true, true, remembered);
         autoScan->setChecked(false);
         autoScan->setEnabled(false);
     } else {
-        for (const char *item : kApAuthentication)
-            visible->addItem(QLatin1String(item));
-        if (!SelectStartingWith(visible, remembered))
+        if (!FillAuthenticationChoices(visible, false, true, remembered))
             visible->setCurrentIndex(-1);
         autoScan->setEnabled(true);
     }
     const QString text = visible->currentText();
-    if (Has(text, "Open") || Has(text, "Shared"))
+    if (IsWepKeyKind(text))
         ShowSection(KeySection);
     else if (Has(text, "802.1x"))
         ShowSection(Dot1xSection);
@@ -516,12 +479,12 @@ void CWirelessRadioPage::ShowSection(Section section)
     } else {
         const QString kind = Combo(AuthValue)->currentText();
         auto *wpaForm = qobject_cast<QFormLayout *>(W(PassPhrase)->parentWidget()->layout());
-        if (Has(kind, "PSK") || Has(kind, "Personal")) {
+        if (IsPassPhraseKind(kind)) {
             Group(RadiusGroup)->setTitle(tr("PassPhrase Settings"));
             wpaForm->setRowVisible(W(PassPhrase), true);
             for (Control c : {PrimaryRadiusGroup, SecRadiusGroup, AccGroup, SecAccGroup})
                 W(c)->hide();
-        } else if (Has(kind, "EAP") || Has(kind, "Enterprise")) {
+        } else if (IsRadiusKind(kind)) {
             Group(RadiusGroup)->setTitle(tr("Radius Server Settings"));
             wpaForm->setRowVisible(W(PassPhrase), false);
             W(PrimaryRadiusGroup)->show();
@@ -542,21 +505,7 @@ void CWirelessRadioPage::FillChannelList()
 
 void CWirelessRadioPage::FillCipherList()
 {
-    QComboBox *cipher = Combo(Cipher);
-    cipher->clear();
-    switch (Combo(ApMode)->currentIndex()) {
-    case 1:
-        cipher->addItems({QStringLiteral("Auto"), QStringLiteral("AES")});
-        break;
-    case 2:
-        cipher->addItem(QStringLiteral("AES"));
-        break;
-    default:
-        cipher->addItems({QStringLiteral("Auto"), QStringLiteral("AES"), QStringLiteral("TKIP")});
-        break;
-    }
-    if (!SelectStartingWith(cipher, Combo(CipherValue)->currentText()))
-        cipher->setCurrentIndex(0);
+    FillCipherChoices(Combo(Cipher), Combo(ApMode)->currentIndex(), Combo(CipherValue)->currentText());
 }
 
 // Key rule 1: encryption on or off, in the section where it changed.
@@ -627,7 +576,7 @@ void CWirelessRadioPage::ApplyKeyLimits()
     // An ASCII key fresh from the device still holds its hexadecimal digits.
     if (m_keysFromDevice && PlainCombo(KeyType)->currentIndex() == 0)
         return;
-    const int length = PlainCombo(KeyType)->currentIndex() <= 0 ? kAsciiLength[size] : kHexLength[size];
+    const int length = WepKeyLength(size, PlainCombo(KeyType)->currentIndex() <= 0);
     Key(key)->setMaxLength(length);
     Key(key, true)->setMaxLength(length);
 }
@@ -652,15 +601,8 @@ void CWirelessRadioPage::DeriveKeySize()
     const int key = ActiveKey();
     if (key < 0)
         return;
-    const int *lengths = m_keysFromDevice ? kHexLength : kAsciiLength;
-    const int length = int(Key(key)->text().size());
-    int size = PlainCombo(KeySize)->currentIndex();
-    for (int i = 0; i < 3; ++i) {
-        if (lengths[i] == length)
-            size = i;
-    }
-    if (size < 0)
-        size = 0;
+    const int size =
+        WepKeySizeOfLength(Key(key)->text().size(), !m_keysFromDevice, PlainCombo(KeySize)->currentIndex());
     PlainCombo(KeySize)->setCurrentIndex(size);
     PlainCombo(XKeySize)->setCurrentIndex(size);
     ApplyKeyLimits();
@@ -669,18 +611,14 @@ void CWirelessRadioPage::DeriveKeySize()
 // Key rule 4: the four keys into the 802.1x section, and back.
 void CWirelessRadioPage::CopyKeysToDot1x()
 {
-    for (int k = 0; k < 4; ++k) {
-        Key(k, true)->setMaxLength(qMax(Key(k)->maxLength(), int(Key(k)->text().size())));
-        Key(k, true)->setText(Key(k)->text());
-    }
+    for (int k = 0; k < 4; ++k)
+        CopyKeyText(Key(k), Key(k, true));
 }
 
 void CWirelessRadioPage::CopyKeysFromDot1x()
 {
-    for (int k = 0; k < 4; ++k) {
-        Key(k)->setMaxLength(qMax(Key(k, true)->maxLength(), int(Key(k, true)->text().size())));
-        Key(k)->setText(Key(k, true)->text());
-    }
+    for (int k = 0; k < 4; ++k)
+        CopyKeyText(Key(k, true), Key(k));
 }
 
 void CWirelessRadioPage::PrepareForLoad()
@@ -718,10 +656,8 @@ void CWirelessRadioPage::FillSecurityView()
 
 void CWirelessRadioPage::BlankZeroWdsMacs()
 {
-    for (int k = 0; k < 8; ++k) {
-        if (WdsMac(k)->text() == QLatin1String(kNoPartner))
-            WdsMac(k)->clear();
-    }
+    for (int k = 0; k < 8; ++k)
+        BlankNoPartnerMac(WdsMac(k));
 }
 
 void CWirelessRadioPage::LimitKeySlots(bool firstAndFourth)
@@ -832,19 +768,10 @@ void CWirelessRadioPage::OnSurveyRowClick()
     const int row = list->SelectedRow();
     if (row < 0)
         return;
-    const QString bssid = list->ItemText(row, 4).toUpper();
-    for (int k = 0; k < 8; ++k) {
-        if (WdsMac(k)->text().toUpper() == bssid) {
-            ModalSeam::Information(this, tr("The same MAC address has been added!"));
-            return;
-        }
-    }
-    for (int k = 0; k < 8; ++k) {
-        if (WdsMac(k)->text().isEmpty()) {
-            WdsMac(k)->setText(bssid);
-            return;
-        }
-    }
+    QList<QLineEdit *> partners;
+    for (int k = 0; k < 8; ++k)
+        partners << WdsMac(k);
+    AddWdsPartner(this, list->ItemText(row, 4), partners);
 }
 
 void CWirelessRadioPage::MirrorOwnSecurity()

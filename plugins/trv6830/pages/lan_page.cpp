@@ -125,20 +125,8 @@ void CLanPage::OnApplyClicked()
     const int source = FieldAs<CNotifyComboBox>("addressSource")->currentIndex();
     if (source < 0 || IsBusy())
         return;
-    if (source != kStaticAddress) {
-        const int answer = ModalSeam::Message(
-            this, ModalSeam::Icon::Warning,
-            tr("Device will reboot and Airwarden Module will be disconnected,continue?"),
-            QMessageBox::Ok | QMessageBox::Cancel, tr("Warning"));
-        if (answer != QMessageBox::Ok)
-            return;
-    } else if (const PageCheck check = CheckStatic(); !check.Passed()) {
-        // The refused address is typed afresh.
-        if (auto *field = qobject_cast<CNotifyIPAddressCtrl *>(check.field))
-            field->ClearAddress();
-        Refuse(check);
+    if (!PageHelpers::LanApplyMayGo(this, source == kStaticAddress, [this] { return CheckStatic(); }))
         return;
-    }
     m_sentStatic = source == kStaticAddress;
     m_applying = true;
     Apply();

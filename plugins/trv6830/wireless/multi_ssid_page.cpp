@@ -7,6 +7,7 @@
 #include "common/nv_exception.h"
 #include "plugins/shell/address_checks.h"
 #include "plugins/shell/page_helpers.h"
+#include "plugins/shell/wireless_keys.h"
 #include "plugins/trv6830/mib_tables.h"
 #include "plugins/trv6830/model_profile.h"
 #include "plugins/trv6830/option_lists.h"
@@ -913,56 +914,27 @@ void CMultiSsidPage::FillSecurityCombo()
 {
     QComboBox *security = Combo("security");
     QSignalBlocker quiet(security);
-    security->clear();
-    const QString authentication = Combo("authentication")->currentText();
-    bool enterprise = false;
+    PageHelpers::MultiSsidSecurity entry;
+    entry.authentication = Combo("authentication")->currentText();
+    entry.authenticationIndex = Combo("authentication")->currentIndex();
+    entry.primary = Slot() == 0;
+    entry.encrypted = Combo("encryption")->currentText() == QLatin1String("Enable");
+    // The enterprise kinds need the radio's RADIUS server, which the
+    // primary SSID uses already.
     const int band = Band();
     if (band >= 0) {
         const QString radio = QString::number(band + 1);
         for (int row = 0; row < m_table->RowCount(); ++row) {
             if (m_table->ItemText(row, ColInterface) != radio || m_table->ItemText(row, ColIndex) != QLatin1String("1"))
                 continue;
-            const QString auth = m_table->ItemText(row, ColAuthentication);
             const CNotifyComboBox *wepType = WepKeyType();
-            enterprise = Has(auth, "EAP") || Has(auth, "Enterprise")
-                         || (Has(auth, "802.1x")
-                             && ((wepType && wepType->currentIndex() == 1)
-                                 || !Has(m_table->ItemText(row, ColEncryption), "Enable")
-                                 || Has(m_table->ItemText(row, ColKeyIndex), "First")
-                                 || Has(m_table->ItemText(row, ColKeyIndex), "Fourth")));
+            entry.enterprise = PageHelpers::PrimaryHasRadius(
+                m_table->ItemText(row, ColAuthentication), wepType && wepType->currentIndex() == 1,
+                m_table->ItemText(row, ColEncryption), m_table->ItemText(row, ColKeyIndex));
             break;
         }
     }
-    // The enterprise kinds need the radio's RADIUS server, which the
-    // primary SSID uses already.
-    const QStringList items = enterprise ? QStringList{QStringLiteral("None"), QStringLiteral("Open System"),
-                                                       QStringLiteral("Shared Key"), QStringLiteral("WPA-Enterprise"),
-                                                       QStringLiteral("WPA-Personal"), QStringLiteral("WPA2-Enterprise"),
-                                                       QStringLiteral("WPA2-Personal"),
-                                                       QStringLiteral("WPA-Auto-Enterprise"),
-                                                       QStringLiteral("WPA-Auto-Personal")}
-                                         : QStringList{QStringLiteral("None"), QStringLiteral("Open System"),
-                                                       QStringLiteral("Shared Key"), QStringLiteral("WPA-Personal"),
-                                                       QStringLiteral("WPA2-Personal"),
-                                                       QStringLiteral("WPA-Auto-Personal")};
-    security->addItems(items);
-    const bool encrypted = Combo("encryption")->currentText() == QLatin1String("Enable");
-    const auto byLabel = [&] { return qMax(0, SelectStartingWith(security, authentication)); };
-    int chosen = 0;
-    if (Slot() != 0) {
-        chosen = encrypted ? byLabel() : 0;
-    } else if (Combo("authentication")->currentIndex() == 9) {
-        security->addItem(QStringLiteral("802.1x"));
-        chosen = security->count() - 1;
-    } else if (!encrypted) {
-        chosen = 0;
-    } else if (Combo("authentication")->currentIndex() == 2) {
-        security->addItem(QStringLiteral("Both"));
-        chosen = security->count() - 1;
-    } else {
-        chosen = byLabel();
-    }
-    security->setCurrentIndex(chosen);
+    PageHelpers::FillMultiSsidSecurity(security, entry);
 }
 
 void CMultiSsidPage::OnSelchangeSecurity()
@@ -1042,9 +1014,7 @@ void CMultiSsidPage::OnSelchangeCipher()
 
 void CMultiSsidPage::OnSelchangeKeySize()
 {
-    const int length = PageHelpers::WepKeyLength(Combo("keySize")->currentIndex(), Combo("keyType")->currentIndex() == 1);
-    if (length > 0)
-        Edit("key")->setMaxLength(length);
+    PageHelpers::LimitMultiSsidKey(Edit("key"), Combo("keySize"), Combo("keyType"));
 }
 
 void CMultiSsidPage::OnSelchangeKeyType()

@@ -6,6 +6,7 @@
 #include "common/controls/notify_ip_address_ctrl.h"
 #include "common/controls/notify_list_ctrl.h"
 #include "plugins/shell/page_helpers.h"
+#include "plugins/shell/wireless_keys.h"
 #include "plugins/trv6830/model_profile.h"
 #include "plugins/trv6830/option_lists.h"
 #include "plugins/trv6830/wireless/wireless_page.h"
@@ -24,26 +25,12 @@ namespace Trv6830 {
 namespace {
 
 using namespace Trv6830Lists;
-using PageHelpers::HexToTextInWnd;
-using PageHelpers::ParseNumber;
+using namespace PageHelpers;
 
 const char *const kWdsMacNames[] = {"wdsMac1", "wdsMac2", "wdsMac3", "wdsMac4",
                                     "wdsMac5", "wdsMac6", "wdsMac7", "wdsMac8"};
 const char *const kKeyNames[] = {"key1", "key2", "key3", "key4"};
 const char *const kDot1xKeyNames[] = {"xkey1", "xkey2", "xkey3", "xkey4"};
-const char *const kKeySizes[] = {QT_TRANSLATE_NOOP("Trv6830::CWirelessBandPage", "64 Bits"),
-                                 QT_TRANSLATE_NOOP("Trv6830::CWirelessBandPage", "128 Bits"),
-                                 QT_TRANSLATE_NOOP("Trv6830::CWirelessBandPage", "152 Bits")};
-// Key lengths by key size: ASCII characters, hexadecimal digits.
-constexpr int kAsciiLength[] = {5, 13, 16};
-constexpr int kHexLength[] = {10, 26, 32};
-constexpr int kMacDigits = 12;
-constexpr int kSsidLength = 32;
-constexpr int kPassPhraseLength = 63;
-constexpr int kSecretLength = 64;
-constexpr int kPortLength = 5;
-constexpr char kEmptyMac[] = "000000000000";
-
 // Authentication kinds by the device's value: 1 to 3 WEP, 4 to 9 WPA, 10 802.1x.
 constexpr int kLastWepAuthentication = 3;
 constexpr int kDot1xAuthentication = 10;
@@ -56,18 +43,6 @@ bool Has(const QString &text, const char *part)
 int DeviceValue(const QComboBox *bound)
 {
     return bound->currentIndex() < 0 ? 0 : bound->currentIndex() + 1;
-}
-
-// Selects the first item that begins with `text`; false when none does.
-bool SelectStartingWith(QComboBox *combo, const QString &text)
-{
-    for (int i = 0; i < combo->count(); ++i) {
-        if (!text.isEmpty() && combo->itemText(i).startsWith(text)) {
-            combo->setCurrentIndex(i);
-            return true;
-        }
-    }
-    return false;
 }
 
 QLineEdit *MakeEdit(QWidget *parent, const char *name, int maxLength, bool secret = false)
@@ -244,8 +219,7 @@ QWidget *CWirelessBandPage::BuildSecurity()
     auto *keyForm = new QFormLayout(keys);
     keyForm->addRow(tr("Encryption"), MakeCombo(keys, "encryption", &Wireless::Dot11Encryption));
     auto *keySize = MakeCombo(keys, "keySize");
-    for (const char *size : kKeySizes)
-        keySize->addItem(tr(size));
+    AddKeySizes(keySize);
     keyForm->addRow(tr("Key Size"), keySize);
     keyForm->addRow(tr("Key Type"), MakeCombo(keys, "keyType", &Wireless::Dot11KeyEntryMethod));
     keyForm->addRow(tr("Valid Key"), MakeCombo(keys, "validKey", &Wireless::Dot11KeyIndex));
@@ -278,7 +252,7 @@ QWidget *CWirelessBandPage::BuildSecurity()
         auto *primary = MakeGroup(parent, name("primaryRadius").constData(), tr("Primary radius server settings"));
         auto *p = new QFormLayout(primary);
         p->addRow(tr("Radius Server"), MakeAddress(primary, name("radiusServer").constData()));
-        p->addRow(tr("Radius Port (1-65535)"), MakeEdit(primary, name("radiusPort").constData(), kPortLength));
+        p->addRow(tr("Radius Port (1-65535)"), MakeEdit(primary, name("radiusPort").constData(), kPortDigits));
         p->addRow(tr("Radius Secret"), MakeEdit(primary, name("radiusSecret").constData(), kSecretLength, true));
         into->addWidget(primary);
         auto *secondary =
@@ -287,7 +261,7 @@ QWidget *CWirelessBandPage::BuildSecurity()
         s->addRow(tr("Secondary RADIUS Mode "), MakeCombo(secondary, name("secRadiusMode").constData(),
                                                           &Wireless::Dot11SecActStatusAndDot11SecRADIUSStatus));
         s->addRow(tr("Radius Server"), MakeAddress(secondary, name("secRadiusServer").constData()));
-        s->addRow(tr("Radius Port (1-65535)"), MakeEdit(secondary, name("secRadiusPort").constData(), kPortLength));
+        s->addRow(tr("Radius Port (1-65535)"), MakeEdit(secondary, name("secRadiusPort").constData(), kPortDigits));
         s->addRow(tr("Radius Secret"),
                   MakeEdit(secondary, name("secRadiusSecret").constData(), kSecretLength, true));
         into->addWidget(secondary);
@@ -297,7 +271,7 @@ QWidget *CWirelessBandPage::BuildSecurity()
         a->addRow(tr("Accounting Mode"),
                   MakeCombo(accounting, name("accountingMode").constData(), &Wireless::Dot11AccountingStatus));
         a->addRow(tr("Accounting Server"), MakeAddress(accounting, name("accountingServer").constData()));
-        a->addRow(tr("Accounting Port"), MakeEdit(accounting, name("accountingPort").constData(), kPortLength));
+        a->addRow(tr("Accounting Port"), MakeEdit(accounting, name("accountingPort").constData(), kPortDigits));
         into->addWidget(accounting);
         auto *secAccounting = MakeGroup(parent, name("secondaryAccounting").constData(),
                                         tr("Secondary accounting server settings"));
@@ -306,7 +280,7 @@ QWidget *CWirelessBandPage::BuildSecurity()
                                                     &Wireless::Dot11SecActStatusAndDot11SecRADIUSStatus));
         sa->addRow(tr("Accounting Server"), MakeAddress(secAccounting, name("secAccountingServer").constData()));
         sa->addRow(tr("Accounting Port"),
-                   MakeEdit(secAccounting, name("secAccountingPort").constData(), kPortLength));
+                   MakeEdit(secAccounting, name("secAccountingPort").constData(), kPortDigits));
         into->addWidget(secAccounting);
     };
     auto *serverRows = new QWidget(radius);
@@ -326,8 +300,7 @@ QWidget *CWirelessBandPage::BuildSecurity()
     xForm->addRow(tr("Encryption"), MakeCombo(dot1xKeys, "xencryption", &Wireless::Dot11Encryption));
     xForm->addRow(tr("WEP Key Type"), MakeCombo(dot1xKeys, "wepKeyType", &Wireless::Dot11KeyWepType));
     auto *xKeySize = MakeCombo(dot1xKeys, "xkeySize");
-    for (const char *size : kKeySizes)
-        xKeySize->addItem(tr(size));
+    AddKeySizes(xKeySize);
     xForm->addRow(tr("Key Size"), xKeySize);
     xForm->addRow(tr("Key Type"), MakeCombo(dot1xKeys, "xkeyType", &Wireless::Dot11KeyEntryMethod));
     xForm->addRow(tr("Valid Key"), MakeCombo(dot1xKeys, "xvalidKey", &Wireless::Dot11KeyIndex));
@@ -429,24 +402,9 @@ void CWirelessBandPage::UpdateLayout()
 
 void CWirelessBandPage::FillAuthChoices()
 {
-    static const char *const kAccessPoint[] = {"Open System", "Shared Key", "Open System / Shared Key",
-                                               "WPA-Personal", "WPA-Enterprise", "WPA2-Personal",
-                                               "WPA2-Enterprise", "WPA-Auto-Personal", "WPA-Auto-Enterprise"};
-    static const char *const kWds[] = {"Open System", "Shared Key", "Open System / Shared Key",
-                                       "WPA-Personal", "WPA2-Personal", "WPA-Auto-Personal"};
     auto *visible = F<QComboBox>("authentication");
     QComboBox *bound = Combo("authenticationValue");
-    visible->clear();
-    const bool wdsMode = IsWdsMode();
-    if (wdsMode) {
-        for (const char *item : kWds)
-            visible->addItem(QLatin1String(item));
-    } else {
-        for (const char *item : kAccessPoint)
-            visible->addItem(QLatin1String(item));
-    }
-    if (!SelectStartingWith(visible, bound->currentText()) && wdsMode)
-        visible->setCurrentIndex(0);
+    FillAuthenticationChoices(visible, IsWdsMode(), false, bound->currentText());
     ApplyAutoChannelRule();
 
     // The group: by the visible text on the first radio, by the device's
@@ -454,7 +412,7 @@ void CWirelessBandPage::FillAuthChoices()
     int group = m_group;
     if (m_radio == 0) {
         const QString text = visible->currentText();
-        if (Has(text, "Open") || Has(text, "Shared"))
+        if (IsWepKeyKind(text))
             group = KeyGroup;
         else if (bound->currentIndex() >= 0)
             group = RadiusGroup;
@@ -519,11 +477,11 @@ void CWirelessBandPage::ShowRadiusContent()
     auto *group = F<QGroupBox>("radiusGroup");
     QWidget *phrase = F<QWidget>("passPhraseRow");
     QWidget *servers = F<QWidget>("serverRows");
-    if (Has(kind, "PSK") || Has(kind, "Personal")) {
+    if (IsPassPhraseKind(kind)) {
         group->setTitle(tr("PassPhrase Settings"));
         phrase->show();
         servers->hide();
-    } else if (Has(kind, "EAP") || Has(kind, "Enterprise")) {
+    } else if (IsRadiusKind(kind)) {
         group->setTitle(tr("Radius Server Settings"));
         phrase->hide();
         servers->show();
@@ -535,22 +493,8 @@ void CWirelessBandPage::ShowRadiusContent()
 
 void CWirelessBandPage::FillCipherChoices()
 {
-    QComboBox *cipher = Combo("cipher");
-    const QString wanted = Combo("cipherValue")->currentText();
-    cipher->clear();
-    switch (Combo("apMode")->currentIndex()) {
-    case 1:
-        cipher->addItems({QStringLiteral("Auto"), QStringLiteral("AES")});
-        break;
-    case 2:
-        cipher->addItems({QStringLiteral("AES")});
-        break;
-    default:
-        cipher->addItems({QStringLiteral("Auto"), QStringLiteral("AES"), QStringLiteral("TKIP")});
-        break;
-    }
-    if (!SelectStartingWith(cipher, wanted))
-        cipher->setCurrentIndex(0);
+    PageHelpers::FillCipherChoices(Combo("cipher"), Combo("apMode")->currentIndex(),
+                                   Combo("cipherValue")->currentText());
 }
 
 void CWirelessBandPage::OnEncryptionChanged(bool dot1x)
@@ -626,7 +570,7 @@ int CWirelessBandPage::KeyLength() const
     const int size = Combo("keySize")->currentIndex();
     if (size < 0 || size > 2)
         return 0;
-    return Combo("keyType")->currentIndex() <= 0 ? kAsciiLength[size] : kHexLength[size];
+    return WepKeyLength(size, Combo("keyType")->currentIndex() <= 0);
 }
 
 void CWirelessBandPage::ApplyKeyLimits()
@@ -644,15 +588,7 @@ void CWirelessBandPage::SelectKeySizeFromKey()
     const int key = SelectedKeyIndex();
     if (key < 0)
         return;
-    const int *lengths = keysAsLoaded ? kHexLength : kAsciiLength;
-    const int length = int(Key(key)->text().size());
-    int size = Combo("keySize")->currentIndex();
-    for (int i = 0; i < 3; ++i) {
-        if (lengths[i] == length)
-            size = i;
-    }
-    if (size < 0)
-        size = 0;
+    const int size = WepKeySizeOfLength(Key(key)->text().size(), !keysAsLoaded, Combo("keySize")->currentIndex());
     Combo("keySize")->setCurrentIndex(size);
     Combo("xkeySize")->setCurrentIndex(size);
     ApplyKeyLimits();
@@ -676,26 +612,20 @@ void CWirelessBandPage::ConvertLoadedKeys()
 
 void CWirelessBandPage::SyncKeysToDot1x()
 {
-    for (int i = 0; i < 4; ++i) {
-        Dot1xKey(i)->setMaxLength(qMax(Key(i)->maxLength(), int(Key(i)->text().size())));
-        Dot1xKey(i)->setText(Key(i)->text());
-    }
+    for (int i = 0; i < 4; ++i)
+        CopyKeyText(Key(i), Dot1xKey(i));
 }
 
 void CWirelessBandPage::SyncKeysFromDot1x()
 {
-    for (int i = 0; i < 4; ++i) {
-        Key(i)->setMaxLength(qMax(Dot1xKey(i)->maxLength(), int(Dot1xKey(i)->text().size())));
-        Key(i)->setText(Dot1xKey(i)->text());
-    }
+    for (int i = 0; i < 4; ++i)
+        CopyKeyText(Dot1xKey(i), Key(i));
 }
 
 void CWirelessBandPage::ClearZeroMacs()
 {
-    for (int i = 0; i < 8; ++i) {
-        if (WdsMac(i)->text() == QLatin1String(kEmptyMac))
-            WdsMac(i)->clear();
-    }
+    for (int i = 0; i < 8; ++i)
+        BlankNoPartnerMac(WdsMac(i));
 }
 
 bool CWirelessBandPage::SecondaryRadiusUsable(bool dot1x) const
@@ -787,19 +717,10 @@ void CWirelessBandPage::OnSurveyRowClick()
     const int row = list->SelectedRow();
     if (row < 0)
         return;
-    const QString bssid = list->ItemText(row, 4).toUpper();
-    for (int i = 0; i < 8; ++i) {
-        if (WdsMac(i)->text().toUpper() == bssid) {
-            ModalSeam::Information(this, tr("The same MAC address has been added!"));
-            return;
-        }
-    }
-    for (int i = 0; i < 8; ++i) {
-        if (WdsMac(i)->text().isEmpty()) {
-            WdsMac(i)->setText(bssid);
-            return;
-        }
-    }
+    QList<QLineEdit *> partners;
+    for (int i = 0; i < 8; ++i)
+        partners << WdsMac(i);
+    AddWdsPartner(this, list->ItemText(row, 4), partners);
 }
 
 void CWirelessBandPage::RestrictValidKeys(bool firstAndFourth)
