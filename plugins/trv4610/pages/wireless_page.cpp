@@ -7,6 +7,7 @@
 #include "common/controls/page_binder.h"
 #include "plugins/shell/address_checks.h"
 #include "plugins/shell/page_helpers.h"
+#include "plugins/shell/wireless_keys.h"
 #include "common/nv_exception.h"
 #include "plugins/trv4610/mib_tables.h"
 #include "plugins/trv4610/option_lists.h"
@@ -87,21 +88,6 @@ bool Contains(const QString &text, const char *part)
 bool IsWpa(const QString &auth)
 {
     return !Contains(auth, "Open") && !Contains(auth, "Shared") && Contains(auth, "WPA");
-}
-
-bool IsEnterprise(const QString &auth)
-{
-    return Contains(auth, "EAP") || Contains(auth, "Enterprise");
-}
-
-bool IsPersonal(const QString &auth)
-{
-    return Contains(auth, "PSK") || Contains(auth, "Personal");
-}
-
-bool IsOpenOrShared(const QString &auth)
-{
-    return Contains(auth, "Open") || Contains(auth, "Shared");
 }
 
 // A number field that holds a number within [low, high].
@@ -767,21 +753,21 @@ PageCheck CWirelessPage::CheckSecurity(int radio) const
 {
     const QString auth = m_radios[radio]->PlainCombo(R::AuthValue)->currentText();
     if (IsWpa(auth)) {
-        if (IsEnterprise(auth)) {
+        if (PageHelpers::IsRadiusKind(auth)) {
             auto *server = m_radios[radio]->Edit(R::RadiusServer);
             if (!PluginPages::IsValidIpAddress(server->text()))
                 return {tr("Please Input valid IP address!"), server};
             auto *port = m_radios[radio]->Edit(R::RadiusPort);
             if (!InRange(port->text(), 1, kMaxPort))
                 return {tr("Please input a number between 1 and 65535."), port};
-        } else if (IsPersonal(auth)) {
+        } else if (PageHelpers::IsPassPhraseKind(auth)) {
             PageCheck refusal = PassPhraseRefusal(radio);
             if (!refusal.Passed())
                 return refusal;
         }
         return GroupKeyRefusal(radio);
     }
-    if (!IsOpenOrShared(auth) || m_radios[radio]->PlainCombo(R::Encryption)->currentIndex() != kWepEnabled)
+    if (!PageHelpers::IsWepKeyKind(auth) || m_radios[radio]->PlainCombo(R::Encryption)->currentIndex() != kWepEnabled)
         return PageCheck::Pass();
     auto *keyIndex = m_radios[radio]->PlainCombo(R::ValidKey);
     const int key = m_radios[radio]->ActiveKey();
@@ -804,7 +790,7 @@ QStringList CWirelessPage::SecurityKeys(int radio) const
     const QString r = QStringLiteral("config/%1/").arg(QLatin1String(kRadioLetter[radio]));
     const QString auth = m_radios[radio]->PlainCombo(R::AuthValue)->currentText();
     QStringList keys;
-    if (IsOpenOrShared(auth)) {
+    if (PageHelpers::IsWepKeyKind(auth)) {
         keys << r + QStringLiteral("wep_status");
         if (m_radios[radio]->PlainCombo(R::Encryption)->currentIndex() == kWepEnabled) {
             keys << r + QStringLiteral("active_key_index") << r + QStringLiteral("wepkey/wepkey_entry/len")
@@ -813,10 +799,10 @@ QStringList CWirelessPage::SecurityKeys(int radio) const
         }
     } else if (Contains(auth, "WPA")) {
         keys << r + QStringLiteral("cipher_type") << r + QStringLiteral("group_key_update_interval");
-        if (IsEnterprise(auth))
+        if (PageHelpers::IsRadiusKind(auth))
             keys << r + QStringLiteral("radius_server") << r + QStringLiteral("radius_port")
                  << r + QStringLiteral("radius_secret");
-        else if (IsPersonal(auth))
+        else if (PageHelpers::IsPassPhraseKind(auth))
             keys << r + QStringLiteral("passphrase");
     }
     const int apMode = m_radios[radio]->PlainCombo(R::ApMode)->currentIndex();
