@@ -18,6 +18,21 @@ target_precompile_headers(aw_pch_lib PRIVATE ${AW_PCH_HEADERS})
 # information; this halves the time its heavy template code takes to build.
 set(AW_TEST_COMPILE_OPTIONS $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
 
+# Test programs, their support libraries and their shared objects build as
+# unity sources: a handful of test files compiled as one reads the project's
+# headers and instantiates GoogleTest's and Qt's templates once for all of
+# them. Helpers in an anonymous namespace share one scope with the other files
+# of their batch, so their names must differ between the files of a program
+# (a file that cannot be mended so carries SKIP_UNITY_BUILD_INCLUSION).
+option(AW_UNITY_TESTS "Build the test programs as unity sources" ON)
+set(AW_TEST_UNITY_BATCH_SIZE 8 CACHE STRING "Test files per unity source")
+function(_aw_test_unity target)
+  if(AW_UNITY_TESTS)
+    set_target_properties(${target} PROPERTIES
+      UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${AW_TEST_UNITY_BATCH_SIZE})
+  endif()
+endfunction()
+
 # A fuzzing build instruments some targets with flags of their own, which a
 # shared header cannot serve; it builds few targets, so it goes without.
 # A target that reuses the header is built with its hidden visibility (below).
@@ -124,8 +139,11 @@ function(_aw_share_common_sources kind)
     endforeach()
     if(kind STREQUAL "PLUGIN")
       aw_qt_pch(${_objects})
-    elseif(NOT AW_FUZZ)
-      target_precompile_headers(${_objects} REUSE_FROM aw_pch_test)
+    else()
+      _aw_test_unity(${_objects})
+      if(NOT AW_FUZZ)
+        target_precompile_headers(${_objects} REUSE_FROM aw_pch_test)
+      endif()
     endif()
     foreach(_target IN LISTS _group)
       set(_own ${_sources_${_target}})
@@ -218,6 +236,7 @@ function(aw_add_test_library)
   target_compile_definitions(${T_NAME} PRIVATE
     AW_SOURCE_DIR="${CMAKE_SOURCE_DIR}" AW_DIST_DIR="${AW_DIST_DIR}")
   target_compile_options(${T_NAME} PRIVATE ${AW_TEST_COMPILE_OPTIONS})
+  _aw_test_unity(${T_NAME})
   if(NOT AW_FUZZ)
     target_precompile_headers(${T_NAME} REUSE_FROM aw_pch_test)
   endif()
@@ -244,6 +263,7 @@ function(aw_add_test_dir)
   target_compile_definitions(${T_NAME} PRIVATE
     AW_SOURCE_DIR="${CMAKE_SOURCE_DIR}" AW_DIST_DIR="${AW_DIST_DIR}")
   target_compile_options(${T_NAME} PRIVATE ${AW_TEST_COMPILE_OPTIONS})
+  _aw_test_unity(${T_NAME})
   if(NOT AW_FUZZ)
     target_precompile_headers(${T_NAME} REUSE_FROM aw_pch_test)
   endif()

@@ -46,6 +46,9 @@ struct DeviceFilePages
     int restartWaitMs = 30000;
     int restartWriteDelayMs = 2000;
     int updateRebootWaitMs = 30000;
+    // How long the View Log page waits for the device to start sending its
+    // log once it has the request, in milliseconds.
+    int logWaitMs = 15000;
 
     // Without the host's FTP server the Configuration File page's download
     // names the file on the remote server in a field of its own (else the

@@ -53,8 +53,6 @@ constexpr char kLogFileName[] = "LogFile.RD";
 constexpr char kNoAddress[] = "0.0.0.0";
 // The log the device sends may be this large.
 constexpr qint64 kMaxLogBytes = 4 * 1024 * 1024;
-// How long the device may take to start sending once it has the request.
-constexpr int kLogWaitMs = 15000;
 // The receiver's wait for each block and its retries.
 constexpr int kBlockWaitMs = 500;
 constexpr int kBlockRetries = 3;
@@ -94,7 +92,7 @@ bool IsValidAddressPart(const QString &piece)
 // View Log
 
 CLogViewPage::CLogViewPage(const DeviceFilePages &pages, QWidget *parent)
-    : CPluginPage(QStringLiteral("View Log"), parent)
+    : CPluginPage(QStringLiteral("View Log"), parent), m_logWaitMs(pages.logWaitMs)
 {
     auto *group = new QGroupBox(tr("View Log"), this);
     auto *layout = new QVBoxLayout(group);
@@ -230,7 +228,7 @@ void CLogViewPage::RequestLog()
     request.fileName = QLatin1String(kLogFileName);
     request.folder = m_folder->Folder();
     request.maxBytes = kMaxLogBytes;
-    request.waitMs = kLogWaitMs;
+    request.waitMs = m_logWaitMs;
     if (!m_receiver->Start(request)) {
         ShowStatus(m_receiver->LastError());
         StopReceiving();

@@ -49,6 +49,7 @@ private:
     void OnClear();
     void StopReceiving();
 
+    int m_logWaitMs;
     QTreeWidget *m_list = nullptr;
     QLabel *m_count = nullptr;
     CPageBinder *m_getLog = nullptr;

@@ -34,10 +34,11 @@ struct RevisionProfile
     // The long waits, in milliseconds: the System page's restart and
     // factory default (the window stays disabled this long), the delay of
     // the restart write inside it, and the reboot after a firmware or
-    // configuration-file update.
+    // configuration-file update; the View Log page's wait for the log.
     int restartWaitMs = 60000;
     int restartWriteDelayMs = 2000;
     int updateRebootWaitMs = 55000;
+    int logWaitMs = 15000;
 
     // Named behaviours that differ between revisions.
     // Both radios' values are read and shown (Device information, Stats).

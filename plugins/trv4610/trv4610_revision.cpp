@@ -50,6 +50,7 @@ const DeviceFilePages &FilePages()
         p.restartWaitMs = revision.restartWaitMs;
         p.restartWriteDelayMs = revision.restartWriteDelayMs;
         p.updateRebootWaitMs = revision.updateRebootWaitMs;
+        p.logWaitMs = revision.logWaitMs;
         return p;
     }();
     return pages;

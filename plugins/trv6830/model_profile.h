@@ -32,12 +32,13 @@ struct ModelProfile
 
     // The device-command pages' waits in milliseconds (the System page's
     // restart wait and the delay of its restart write, the reboot after a
-    // firmware or configuration update) and how long the device may take
-    // for a file command (hundredths of a second). Test profiles cut the
-    // waits short.
+    // firmware or configuration update, the View Log page's wait for the
+    // log) and how long the device may take for a file command (hundredths
+    // of a second). Test profiles cut the waits short.
     int restartWaitMs = 30000;
     int restartWriteDelayMs = 2000;
     int updateRebootWaitMs = 30000;
+    int logWaitMs = 15000;
     int fileCommandTimeout = 20000;
 };
 

@@ -170,6 +170,7 @@ const DeviceFilePages &FilePages()
         p.restartWaitMs = profile.restartWaitMs;
         p.restartWriteDelayMs = profile.restartWriteDelayMs;
         p.updateRebootWaitMs = profile.updateRebootWaitMs;
+        p.logWaitMs = profile.logWaitMs;
         p.remoteDownloadName = true;
         p.connectingText = "Connect to Server,Please Wait...";
         p.rebootingText = "Device is rebooting,Please Wait...";

@@ -15,13 +15,13 @@ using zemptest::Hex;
 
 namespace {
 
-const QByteArray kMac = Hex("001122334455");
+const QByteArray kWireMac = Hex("001122334455");
 
 // Builds a request as the client does: header, payload, length, digest.
 QByteArray Build(ZEMPVarlist &list, quint8 sequence)
 {
     std::array<quint8, ZempWire::kSendBufferSize> buffer{};
-    list.FillHead(buffer.data(), sequence, reinterpret_cast<const quint8 *>(kMac.constData()));
+    list.FillHead(buffer.data(), sequence, reinterpret_cast<const quint8 *>(kWireMac.constData()));
     const int payload = list.PutValuesToBuff(buffer.data() + 36, int(buffer.size()) - 36);
     EXPECT_GE(payload, 0);
     const int total = 36 + payload;
@@ -37,14 +37,14 @@ QByteArray Item(quint8 subId, const QString &id, quint8 type, const QString &val
     return n < 0 ? QByteArray() : QByteArray(reinterpret_cast<const char *>(out.data()), n);
 }
 
-const NvZEMPVar kGatewayTemplate[] = {
+const NvZEMPVar kWireGatewayTemplate[] = {
     {1, "000a", "GateWay Address", 13, 3, nullptr, nullptr, {}},
     {},
 };
 
 ZEMPVarlist GatewayGet(ZEMPVarlist::SecurtyLevel level, const QString &password)
 {
-    ZEMPVarlist list(kGatewayTemplate);
+    ZEMPVarlist list(kWireGatewayTemplate);
     list.SetCommand(ZempWire::kGet);
     list.SetSecurityMode(level, password);
     return list;
@@ -366,7 +366,7 @@ TEST(ZempPayload, ARequestThatDoesNotFitTheSendBufferIsRefused)
 
 TEST(ZempVarlistContainer, CopiesTakeTheVariablesOnly)
 {
-    ZEMPVarlist source(kGatewayTemplate);
+    ZEMPVarlist source(kWireGatewayTemplate);
     source.SetCommand(ZempWire::kGet);
     source.SetSecurityMode(ZEMPVarlist::SecurityHmacMd5, "one");
     source[0].value = "10.0.0.1";
@@ -386,7 +386,7 @@ TEST(ZempVarlistContainer, CopiesTakeTheVariablesOnly)
 
 TEST(ZempVarlistContainer, IndexRulesAndLookups)
 {
-    ZEMPVarlist list(kGatewayTemplate);
+    ZEMPVarlist list(kWireGatewayTemplate);
     list.Insert(0, 1, "0008", "IP Address", 13, 3);
     list.Insert(5, 1, "0009", "ignored", 13, 3);
     list.Delete(7);
@@ -405,7 +405,7 @@ TEST(ZempVarlistContainer, IndexRulesAndLookups)
 
 TEST(ZempReplyHeader, DropRules)
 {
-    const QByteArray good = zemptest::Finish(zemptest::ReplyTo(Hex("092B1338 0507"), 0, kMac) + Hex("0301000A000A0A000001"));
+    const QByteArray good = zemptest::Finish(zemptest::ReplyTo(Hex("092B1338 0507"), 0, kWireMac) + Hex("0301000A000A0A000001"));
     const auto ok = [](const QByteArray &d, quint16 port) {
         return ZempWire::IsAcceptableReply(reinterpret_cast<const quint8 *>(d.constData()), d.size(), port);
     };

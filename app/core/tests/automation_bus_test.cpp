@@ -23,7 +23,7 @@
 namespace {
 
 // A view that records the messages the frame passes on.
-class RecordingView : public CViewBase
+class BusRecordingView : public CViewBase
 {
 public:
     using CViewBase::CViewBase;
@@ -162,7 +162,7 @@ protected:
         RegisterCoreViews(CViewRegistry::Instance());
         for (const ViewTableEntry &entry : ViewTable())
             CViewRegistry::Instance().Register(QLatin1String(entry.className),
-                                               [](QWidget *parent) { return new RecordingView(parent); });
+                                               [](QWidget *parent) { return new BusRecordingView(parent); });
         apptest::UseFreeFtpPort();
         apptest::WriteOption(QStringLiteral("Option"), QStringLiteral("EnableLog"), 1);
         apptest::WriteOption(QStringLiteral("Option"), QStringLiteral("DefaultUser"), QStringLiteral("admin"));
@@ -187,7 +187,7 @@ TEST_F(AutomationBusTest, TheProgramAnswersApplyAndRefreshOnTheSessionBus)
     EXPECT_FALSE(app.GetDocument()->IsWaitingForName());
     EXPECT_FALSE(apptest::LogLines(home.FilePath(QStringLiteral("log.txt"))).join('\n').contains(QStringLiteral("Automation")));
     EXPECT_TRUE(NameHasOwner());
-    auto *view = dynamic_cast<RecordingView *>(app.GetCurrentView());
+    auto *view = dynamic_cast<BusRecordingView *>(app.GetCurrentView());
     ASSERT_NE(view, nullptr);
 
     // The interface as clients see it: Apply takes a 16-bit integer and

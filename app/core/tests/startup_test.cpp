@@ -33,7 +33,7 @@
 
 namespace {
 
-const QString kAdminPassword = QStringLiteral("Adm1n-pw");
+const QString kStartupAdminPassword = QStringLiteral("Adm1n-pw");
 
 // The log lines of a start-up with automatic login, up to the running frame.
 const QStringList kStartupLines = {
@@ -62,7 +62,7 @@ protected:
         RegisterCoreViews(CViewRegistry::Instance());
         apptest::UseFreeFtpPort();
         apptest::WriteOption(QStringLiteral("Database"), QStringLiteral("LoginPassword"),
-                             EncryptString(kAdminPassword, SuiteCipherKeyTable()));
+                             EncryptString(kStartupAdminPassword, SuiteCipherKeyTable()));
     }
 
     void AutoLogin(const QString &user, int level)
@@ -150,7 +150,7 @@ TEST_F(StartupTest, AFreshDataFolderStartsAndShutsDownInOrder)
 TEST_F(StartupTest, TheLoginDialogDecidesTheUser)
 {
     apptest::ModalRecorder modal(LoginWith({{QStringLiteral("admin"), QStringLiteral("wrong")},
-                                            {QStringLiteral("admin"), kAdminPassword}}));
+                                            {QStringLiteral("admin"), kStartupAdminPassword}}));
     CAirwardenApp app;
     ASSERT_TRUE(app.InitInstance());
     EXPECT_EQ(app.UserName(), QStringLiteral("admin"));

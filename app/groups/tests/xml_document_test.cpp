@@ -13,7 +13,7 @@
 
 namespace {
 
-QByteArray ReadAll(const QString &path)
+QByteArray ReadDocumentFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -107,7 +107,7 @@ TEST(XmlDocumentTest, AnEmptyDocumentIsSavedAsAnEmptyRoot)
     CXmlDocument doc;
     doc.Create(path);
     ASSERT_TRUE(doc.Close());
-    const QByteArray content = ReadAll(path);
+    const QByteArray content = ReadDocumentFile(path);
     EXPECT_TRUE(content.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")) << content.constData();
     EXPECT_TRUE(content.contains("<Root/>")) << content.constData();
 }

@@ -33,14 +33,14 @@ using invtest::InsertDevice;
 
 namespace {
 
-QString Text(int id)
+QString CommandText(int id)
 {
     return InventoryText(id);
 }
 
 QString Formatted(int id, const QString &value)
 {
-    return Text(id).replace(QLatin1String("%s"), value);
+    return CommandText(id).replace(QLatin1String("%s"), value);
 }
 
 using CallsFn = const char *(*)();
@@ -174,7 +174,7 @@ TEST_P(UpdateConfigRefusal, TellsWhyAndCallsNoPlugin)
     GetParam().arrange(*view, host);
     invtest::Modal modal;
     view->OnDeviceCommand(DeviceCmd::UpdateConfig);
-    EXPECT_EQ(modal.messages, QStringList{Text(GetParam().text)});
+    EXPECT_EQ(modal.messages, QStringList{CommandText(GetParam().text)});
     const QStringList calls = calls9150.Calls();
     EXPECT_TRUE(calls.isEmpty()) << calls.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(host.history.isEmpty());
@@ -501,8 +501,8 @@ TEST_F(UpgradeFirmwareTest, WithoutAnFtpServerOrASelectionNothingStarts)
     host.ftpServer = nullptr;
     Select({"127.0.0.21"});
     view->OnDeviceCommand(DeviceCmd::UpgradeFirmware);
-    EXPECT_EQ(modal.messages, (QStringList{Text(InventoryTextId::NoDeviceSelected),
-                                           Text(InventoryTextId::FtpServerIncorrect)}));
+    EXPECT_EQ(modal.messages, (QStringList{CommandText(InventoryTextId::NoDeviceSelected),
+                                           CommandText(InventoryTextId::FtpServerIncorrect)}));
     EXPECT_TRUE(models.isEmpty());
     EXPECT_TRUE(calls9150.Calls().isEmpty());
 }
@@ -517,18 +517,18 @@ TEST_F(UpgradeFirmwareTest, TheProgressWindowCancelsThePluginsQueue)
     bool shown = false;
     QTimer::singleShot(200, [&] {
         auto *wait = qobject_cast<CWaitDlg *>(QApplication::activeModalWidget());
-        shown = wait && wait->isVisible() && wait->windowTitle() == Text(InventoryTextId::UpgradeTitle);
+        shown = wait && wait->isVisible() && wait->windowTitle() == CommandText(InventoryTextId::UpgradeTitle);
         if (shown)
             wait->close();
     });
     view->OnDeviceCommand(DeviceCmd::UpgradeFirmware);
     EXPECT_TRUE(shown) << "the progress window was up while the plug-in worked";
-    EXPECT_EQ(modal.messages, QStringList{Text(InventoryTextId::CancelOperation)});
+    EXPECT_EQ(modal.messages, QStringList{CommandText(InventoryTextId::CancelOperation)});
     EXPECT_TRUE(calls9150.Calls().contains(QStringLiteral("UpFirCallBack")));
     // The loop ends after the row it was on: the other model is not asked.
     EXPECT_TRUE(calls4873.Calls().isEmpty());
     EXPECT_EQ(Results(), (QStringList{QStringLiteral("Aborted!"), QString(), QStringLiteral("Aborted!")}));
-    EXPECT_TRUE(frame.lines.contains(QStringLiteral("1|") + Text(InventoryTextId::UserAbort)));
+    EXPECT_TRUE(frame.lines.contains(QStringLiteral("1|") + CommandText(InventoryTextId::UserAbort)));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 

@@ -42,16 +42,16 @@ public:
     QString Value(int entry) { return this->VarList().GetAt(entry)->value; }
 };
 
-const OptionPair kEnablePairs[] = {{0, "Disable"}, {1, "Enable"}, kOptionEnd};
+const OptionPair kBinderEnablePairs[] = {{0, "Disable"}, {1, "Enable"}, kOptionEnd};
 const OptionPair kChannelPairs[] = {{1, "Channel 1"}, {6, "Channel 6"}, {11, "Channel 11"},
                                     kOptionEnd};
 const OptionPair kPrefixPairs[] = {{"0x", "Hex-"}, kOptionEnd};
-NvOptionList g_enable(kEnablePairs);
+NvOptionList g_binderEnable(kBinderEnablePairs);
 NvOptionList g_channels(kChannelPairs);
 NvOptionList g_prefix(kPrefixPairs, NvOptionList::TextPrefixes);
 
 const SnmpVarEntry kScalars[] = {
-    {"1.3.6.1.4.1.38517.10.37.25.9.1", "state", SyntaxInteger, AccessReadWrite, &g_enable},
+    {"1.3.6.1.4.1.38517.10.37.25.9.1", "state", SyntaxInteger, AccessReadWrite, &g_binderEnable},
     {"1.3.6.1.4.1.38517.10.37.25.9.2", "octets", SyntaxOctetString, AccessReadWrite},
     {"1.3.6.1.4.1.38517.10.37.25.9.3", "flag", SyntaxBoolean, AccessReadWrite},
     {"1.3.6.1.4.1.38517.10.37.25.9.4", "channel", SyntaxInteger, AccessReadWrite, &g_channels},

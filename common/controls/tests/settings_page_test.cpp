@@ -17,7 +17,7 @@
 
 namespace {
 
-const QString kDevice = QStringLiteral("127.1.0.1");
+const QString kPageDevice = QStringLiteral("127.1.0.1");
 const QString kServerOid = QStringLiteral("1.3.6.1.4.1.38517.10.37.25.4.8.1.0");
 const QString kDaylightOid = QStringLiteral("1.3.6.1.4.1.38517.10.37.25.4.8.3.0");
 
@@ -26,7 +26,7 @@ const OptionPair kModePairs[] = {{0, "Manual"}, {1, "Server"}, {2, "Both"}, kOpt
 NvOptionList g_switch(kSwitchPairs);
 NvOptionList g_modes(kModePairs);
 
-const SnmpVarEntry kSntpTable[] = {
+const SnmpVarEntry kPageSntpTable[] = {
     {"1.3.6.1.4.1.38517.10.37.25.4.8.1", "sntpServerIpAddress", SyntaxIpAddress, AccessReadWrite},
     {"1.3.6.1.4.1.38517.10.37.25.4.8.3", "sntpDayLightSaving", SyntaxInteger, AccessReadWrite, &g_switch},
     {"1.3.6.1.4.1.38517.10.37.25.4.8.4", "sntpTimeofDay", SyntaxDisplayString, AccessReadOnly},
@@ -47,7 +47,7 @@ class CSntpTestPage : public CSettingsPage
 public:
     CSntpTestPage()
     {
-        binder = AddBinder(kSntpTable, SVT_SV, 0, QStringLiteral("SNTP"));
+        binder = AddBinder(kPageSntpTable, SVT_SV, 0, QStringLiteral("SNTP"));
         AddFields(kFields, binder);
         SetStatusTexts({QStringLiteral("read done"), QStringLiteral("write done"), QString()});
     }
@@ -63,7 +63,7 @@ public:
 
     void Aim(quint16 port, int timeout = 50)
     {
-        binder->request.agentAddress = kDevice;
+        binder->request.agentAddress = kPageDevice;
         binder->request.port = port;
         binder->request.version = 1;
         binder->request.readCommunity = QStringLiteral("public");
@@ -113,7 +113,7 @@ protected:
     {
         QChar type;
         QString value;
-        return sim.GetValue(kDevice, oid, &type, &value) ? value : QStringLiteral("?");
+        return sim.GetValue(kPageDevice, oid, &type, &value) ? value : QStringLiteral("?");
     }
     bool WaitIdle() { return awtest::PumpUntil([&] { return !page.IsBusy(); }, 15000); }
     bool Load()
@@ -227,7 +227,7 @@ TEST_F(SettingsPageOnDevice, ApplyChecksThenTestsTheConnectionThenWrites)
 TEST_F(SettingsPageOnDevice, ADeviceThatStopsAnsweringGivesItsErrorAndNoSuccess)
 {
     ASSERT_TRUE(Load());
-    ASSERT_TRUE(sim.Down(kDevice));
+    ASSERT_TRUE(sim.Down(kPageDevice));
     page.FieldAs<CNotifyIPAddressCtrl>("server")->SetAddress(QStringLiteral("10.20.30.40"));
     QSignalSpy status(&page, &CSettingsPage::StatusText);
     QSignalSpy applied(&page, &CSettingsPage::Applied);
@@ -241,7 +241,7 @@ TEST_F(SettingsPageOnDevice, ADeviceThatStopsAnsweringGivesItsErrorAndNoSuccess)
         EXPECT_NE(text[0].toString(), "write done");
     EXPECT_FALSE(status.last()[0].toString().isEmpty());
     EXPECT_TRUE(page.log.contains("applied -405")) << page.log.join('|').toStdString();
-    ASSERT_TRUE(sim.Up(kDevice));
+    ASSERT_TRUE(sim.Up(kPageDevice));
     EXPECT_EQ(DeviceValue(kServerOid), "192.168.1.254");
 }
 

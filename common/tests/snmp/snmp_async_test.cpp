@@ -24,7 +24,7 @@ struct Seen
     std::atomic<int> calls{0};
 };
 
-void Record(SnmpResult *result, CSnmpVarList *list, void *user)
+void RecordAsync(SnmpResult *result, CSnmpVarList *list, void *user)
 {
     auto *seen = static_cast<Seen *>(user);
     std::lock_guard guard(seen->mutex);
@@ -52,7 +52,7 @@ TEST_F(ProgramSession, RepliesArriveOnThePollingThread)
         request.agentTag = QStringLiteral("ap-1");
         request.varList.Add(Playpen(QStringLiteral("1.4")), QStringLiteral("c"), SyntaxCounter,
                             AccessReadOnly);
-        request.GetAsync(&Record, true, &seen);
+        request.GetAsync(&RecordAsync, true, &seen);
         // The call works on a copy: the caller may change its list at once.
         request.varList.GetAt(0)->value = QStringLiteral("changed");
     }   // waits for the reply
@@ -80,7 +80,7 @@ TEST_F(ProgramSession, DestructorReturnsOnlyAfterTheTimeOutCallback)
         request.retries = 0;
         request.varList.Add(QStringLiteral("1.3.6.1.2.1.1.5"), QStringLiteral("n"),
                             SyntaxDisplayString, AccessReadOnly);
-        request.GetAsync(&Record, true, &seen);
+        request.GetAsync(&RecordAsync, true, &seen);
         EXPECT_EQ(request.Outstanding(), 1);
     }
     EXPECT_GE(timer.elapsed(), 250);
@@ -98,12 +98,12 @@ TEST_F(ProgramSession, EndingTheSessionDropsOutstandingCallbacks)
     request.timeout = 500;
     request.varList.Add(QStringLiteral("1.3.6.1.2.1.1.5"), QStringLiteral("n"),
                         SyntaxDisplayString, AccessReadOnly);
-    request.GetAsync(&Record, true, &seen);
+    request.GetAsync(&RecordAsync, true, &seen);
     ExitSnmpSession();
     EXPECT_EQ(request.Outstanding(), 0);
     EXPECT_EQ(seen.calls.load(), 0);
     try {
-        request.GetAsync(&Record, true, &seen);
+        request.GetAsync(&RecordAsync, true, &seen);
         FAIL() << "no session";
     } catch (const CNVException &e) {
         EXPECT_EQ(e.GetCode(), -506);
@@ -152,7 +152,7 @@ TEST_F(ProgramSession, V3CallsDiscoverTheEngineAndSpeakWithTheirOwnPassPhrases)
                                    user.authPassword};
     for (int i = 0; i < passwords.size(); ++i) {
         request.authPassword = passwords[i];
-        request.GetAsync(&Record, true, &seen);
+        request.GetAsync(&RecordAsync, true, &seen);
         ASSERT_TRUE(snmptest::SpinUntil([&] { return seen.calls.load() == i + 1; }, 10000));
     }
     std::lock_guard guard(seen.mutex);
@@ -233,10 +233,10 @@ TEST_F(PluginSession, DeletingTheRequestRightAfterSendingStillDeliversAndRestore
     request->varList.GetAt(0)->value = QStringLiteral("1");
     request->varList.GetAt(1)->value = QStringLiteral("old");
     const QStringList values = {QStringLiteral("new")};
-    request->SetAsync(&Record, true, QStringLiteral("1"), &values, &seen);
+    request->SetAsync(&RecordAsync, true, QStringLiteral("1"), &values, &seen);
     EXPECT_EQ(request->varList.GetAt(1)->value, QStringLiteral("old"));
     EXPECT_EQ(request->varList.GetAt(0)->access, int(AccessReadWrite));
-    request->GetAsync(&Record, true, &seen);
+    request->GetAsync(&RecordAsync, true, &seen);
     request.reset();
     ASSERT_TRUE(snmptest::SpinUntil([&] { return seen.calls.load() == 2; }, 10000));
     EXPECT_EQ(seen.results[0].code, 0);
@@ -254,7 +254,7 @@ TEST_F(PluginSession, AfterTheSessionEndsNoCallbackRuns)
     request.timeout = 5;
     request.varList.Add(QStringLiteral("1.3.6.1.2.1.1.5"), QStringLiteral("n"),
                         SyntaxDisplayString, AccessReadOnly);
-    request.GetAsync(&Record, true, &seen);
+    request.GetAsync(&RecordAsync, true, &seen);
     ExitPluginSnmpSession();
     snmptest::SpinUntil([] { return false; }, 300);
     EXPECT_EQ(seen.calls.load(), 0);

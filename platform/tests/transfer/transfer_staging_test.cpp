@@ -47,7 +47,7 @@ void Write(const QString &path, const QByteArray &content)
     file.write(content);
 }
 
-QByteArray ReadFile(const QString &path)
+QByteArray ReadStagedFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -130,7 +130,7 @@ TEST_F(TransferStagingTest, ADownloadLandsOnlyAfterTheDevicesPut)
     ASSERT_TRUE(staging.Open(&error));
     // Before the put there is nothing to take, and the old file stays.
     EXPECT_FALSE(staging.TakeOut(QStringLiteral("saved.dcf"), target, &error));
-    EXPECT_EQ(ReadFile(target), QByteArray("the old file"));
+    EXPECT_EQ(ReadStagedFile(target), QByteArray("the old file"));
     EXPECT_EQ(Curl(Login(staging), {QStringLiteral("-T"), m_files.filePath(QStringLiteral("device.dcf")),
                                     Url(QStringLiteral("saved.dcf"))})
                   .exitCode,
@@ -142,7 +142,7 @@ TEST_F(TransferStagingTest, ADownloadLandsOnlyAfterTheDevicesPut)
               0);
     EXPECT_FALSE(QFile::exists(QDir(CTransferStaging::Root()).filePath(QStringLiteral("escape.dcf"))));
     ASSERT_TRUE(staging.TakeOut(QStringLiteral("saved.dcf"), target, &error)) << error.toStdString();
-    EXPECT_EQ(ReadFile(target), put);
+    EXPECT_EQ(ReadStagedFile(target), put);
     staging.Close();
     EXPECT_TRUE(StagingFolders().isEmpty());
 }

@@ -17,7 +17,7 @@ namespace {
 using shelltest::FakeDeviceList;
 
 constexpr char kUser[] = "fwuser";
-constexpr char kPassword[] = "fw-pass-77";
+constexpr char kFirmwarePassword[] = "fw-pass-77";
 constexpr char kNewFirmware[] = "v3.30r0002";
 // Times in hundredths of a second.
 constexpr int kDownload = 300;
@@ -70,7 +70,7 @@ protected:
         server.Initialize();
         server.SetHomeDir(ftpRoot.path());
         server.SetPort(ftpPort);
-        server.AddUser(QLatin1String(kUser), QLatin1String(kPassword));
+        server.AddUser(QLatin1String(kUser), QLatin1String(kFirmwarePassword));
         ASSERT_NE(server.Start(), 0) << server.LastError().toStdString();
     }
 

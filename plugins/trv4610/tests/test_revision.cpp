@@ -12,6 +12,7 @@ const RevisionProfile &ThisRevision()
         p.restartWaitMs = 600;
         p.restartWriteDelayMs = 200;
         p.updateRebootWaitMs = 600;
+        p.logWaitMs = 4000;
         return p;
     }();
     return profile;

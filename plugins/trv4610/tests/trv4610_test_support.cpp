@@ -7,28 +7,45 @@
 
 #include <dlfcn.h>
 
-// The plug-in, the simulated model and its private MIB; a test program of
-// another build of the family defines its own.
-#ifndef TRVTEST_PLUGIN_PATH
-#define TRVTEST_PLUGIN_PATH AW_DIST_DIR "/plugins/trv4610.plx"
-#define TRVTEST_SIM_MODEL "TRV-4610"
-#define TRVTEST_MIB_ROOT "1.3.6.1.4.1.38517.10.37.25"
-#endif
-
 namespace trvtest {
 
-namespace {
+// The plug-in, the exports its build leaves out (blank-separated names), the
+// simulated model and its private MIB root. A test program of another build
+// of the family names its own in a file of its own (TRVTEST_BUILD_OF_PROGRAM),
+// so that its programs share this one.
+#ifdef TRVTEST_BUILD_OF_PROGRAM
+QString AbsentExports();
+QString SimModel();
+QString MibRoot();
+#else
+QString PluginPath()
+{
+    return QStringLiteral(AW_DIST_DIR "/plugins/trv4610.plx");
+}
 
-// Exports the build leaves out (blank-separated names).
-#ifndef TRVTEST_ABSENT_EXPORTS
-#define TRVTEST_ABSENT_EXPORTS ""
+static QString AbsentExports()
+{
+    return QString();
+}
+
+static QString SimModel()
+{
+    return QStringLiteral("TRV-4610");
+}
+
+static QString MibRoot()
+{
+    return QStringLiteral("1.3.6.1.4.1.38517.10.37.25");
+}
 #endif
+
+namespace {
 
 template <typename Fn>
 Fn Bind(void *module, const char *name)
 {
     auto fn = reinterpret_cast<Fn>(dlsym(module, name));
-    if (!QString::fromLatin1(TRVTEST_ABSENT_EXPORTS).split(QLatin1Char(' ')).contains(QLatin1String(name))) {
+    if (!AbsentExports().split(QLatin1Char(' ')).contains(QLatin1String(name))) {
         EXPECT_NE(fn, nullptr) << name;
     }
     return fn;
@@ -55,11 +72,6 @@ Result HeaderOf(PlugResultHeader *header, int count)
 }
 
 } // namespace
-
-QString PluginPath()
-{
-    return QStringLiteral(TRVTEST_PLUGIN_PATH);
-}
 
 const QStringList &ExportNames()
 {
@@ -151,13 +163,13 @@ uint32_t NetworkAddress(const QString &dotted)
 
 QString Trv(const QString &rest)
 {
-    return QStringLiteral(TRVTEST_MIB_ROOT ".") + rest;
+    return MibRoot() + u'.' + rest;
 }
 
 void DeviceTest::SetUp()
 {
     ASSERT_NE(Plugin().module, nullptr);
-    options = apsim::SimulatorOptions(m_devices, {QStringLiteral(TRVTEST_SIM_MODEL)});
+    options = apsim::SimulatorOptions(m_devices, {SimModel()});
     options.rebootSeconds = 3;
     options.flashSeconds = 0.3;
     ConfigureSimulator();

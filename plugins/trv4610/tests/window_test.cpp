@@ -32,9 +32,9 @@ namespace {
 
 // The host's main frame and its hidden window, recording what the plug-in
 // window tells it.
-struct HostFrame
+struct WindowHostFrame
 {
-    HostFrame() : hidden(QStringLiteral("Airwarden"))
+    WindowHostFrame() : hidden(QStringLiteral("Airwarden"))
     {
         hidden.SetParentWindow(frame.Handle());
         frame.SetHandler([this](const WindowMessage &m) {
@@ -179,7 +179,7 @@ protected:
         });
     }
 
-    HostFrame host;
+    WindowHostFrame host;
     Boxes boxes;
 };
 

@@ -33,7 +33,7 @@ TEST_F(Trv6830Pages, EveryPageReadsTheDevice)
 {
     ASSERT_TRUE(Open());
     EXPECT_EQ(Title(), QStringLiteral("Information"));
-    EXPECT_EQ(Text(QStringLiteral("Information"), "Model Name"), QStringLiteral(TRVTEST_SIM_MODEL));
+    EXPECT_EQ(Text(QStringLiteral("Information"), "Model Name"), SimModel());
     EXPECT_EQ(Text(QStringLiteral("Information"), "IP address"), Device());
     EXPECT_EQ(Text(QStringLiteral("Information"), "System Time"), QStringLiteral("2009/03/14 15:09:26"));
     EXPECT_EQ(Text(QStringLiteral("Information"), "Firmware Version"), QStringLiteral("v2.10r0009"));

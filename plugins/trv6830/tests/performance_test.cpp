@@ -74,7 +74,7 @@ protected:
         apply->click();
         return WaitFor([this] { return !AnyBusy(); });
     }
-    static QString Oid(const QString &relative) { return QStringLiteral(TRVTEST_MIB_ROOT ".") + relative; }
+    static QString Oid(const QString &relative) { return MibRoot() + u'.' + relative; }
     bool Device(const QString &relative, QChar type, const QString &value)
     {
         return sim->SetValue(Trv6830Pages::Device(), Oid(relative), type, value);
@@ -84,7 +84,7 @@ protected:
     {
         QHash<QString, QString> sent;
         for (const apsim::SetRecord &set : sim->Sets(Trv6830Pages::Device()))
-            sent.insert(set.oid.mid(QStringLiteral(TRVTEST_MIB_ROOT ".").size()), set.value);
+            sent.insert(set.oid.mid(MibRoot().size() + 1), set.value);
         return sent;
     }
     QComboBox *ApMode(int radio) const

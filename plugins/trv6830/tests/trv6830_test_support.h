@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/message_window.h"
+#include "plugins/trv6830/tests/build_under_test.h"
 #include "plugins/trv4610/tests/trv4610_test_support.h"
 
 #include <QHash>

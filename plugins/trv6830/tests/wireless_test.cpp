@@ -128,7 +128,7 @@ public:
         combo->setCurrentIndex(combo->findText(text));
         emit combo->activated(combo->currentIndex());
     }
-    QString Oid(const QString &relative) const { return QStringLiteral(TRVTEST_MIB_ROOT ".") + relative; }
+    QString Oid(const QString &relative) const { return MibRoot() + u'.' + relative; }
     // A value of the simulated device, by OID relative to the MIB root.
     bool Device(const char *relative, QChar type, const QString &value)
     {

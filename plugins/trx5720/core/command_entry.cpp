@@ -18,9 +18,6 @@ namespace {
 constexpr int kStatusNoAnswer = -405;
 // A survey that could not run.
 constexpr int kSurveyFailed = 1;
-// Time-outs, hundredths of a second.
-constexpr int kSurveyTimeout = 2000;
-constexpr int kPollTimeout = 1200;
 // What the survey shows for the values this model's table does not hold.
 constexpr char kNoSecurity[] = "Not Suport";
 constexpr char kNoSignal[] = "(Not Suport) 0";
@@ -91,21 +88,21 @@ void AddSurveyRow(CPlugResultSet &set, const CSnmpVarList &list)
 
 } // namespace
 
-void Poll(const QString &agent, const QString &mac, void *argument, PlugCmdCallback callback)
+void Poll(const QString &agent, const QString &mac, void *argument, PlugCmdCallback callback, int timeout)
 {
     CSnmpAsyncRequest &request = PollRequest();
     SnmpAgentSettings settings = CPluginSettings::Module().Agent(agent);
-    settings.timeout = kPollTimeout;
+    settings.timeout = timeout;
     ApplyAgentSettings(&request, settings);
     auto call = std::make_unique<PollCall>(PollCall{agent, mac, argument, callback});
     request.GetAsync(&OnPoll, true, call.get());
     call.release();   // the completion owns it now
 }
 
-void Survey(const QString &agent, void *argument, PlugCmdCallback callback)
+void Survey(const QString &agent, void *argument, PlugCmdCallback callback, int timeout)
 {
     SnmpAgentSettings settings = CPluginSettings::Module().Agent(agent);
-    settings.timeout = kSurveyTimeout;
+    settings.timeout = timeout;
     CSnmpVarList start(TrxMib::kSurveyStart, MVT_SV);
     start.GetAt(0)->value = QStringLiteral("1");
     const QString model = ModelText();
@@ -124,17 +121,25 @@ void Survey(const QString &agent, void *argument, PlugCmdCallback callback)
 
 void Run(int command, const QString &agent, const void *word, void *argument, PlugCmdCallback callback)
 {
-    switch (command) {
-    case kPlugCmdRogueSurvey:
-        Survey(agent, argument, callback);
-        return;
-    case kPlugCmdPollDevice:
-        Poll(agent, QString::fromUtf8(static_cast<const char *>(word ? word : "")), argument, callback);
-        return;
-    default:
-        throw CNVException(QStringLiteral("The %1 does not support command %2.").arg(ModelText()).arg(command),
-                           kUnsupportedCommand);
-    }
+    RunWith(Waits())(command, agent, word, argument, callback);
+}
+
+Entry RunWith(const Waits &waits)
+{
+    return [waits](int command, const QString &agent, const void *word, void *argument, PlugCmdCallback callback) {
+        switch (command) {
+        case kPlugCmdRogueSurvey:
+            Survey(agent, argument, callback, waits.survey);
+            return;
+        case kPlugCmdPollDevice:
+            Poll(agent, QString::fromUtf8(static_cast<const char *>(word ? word : "")), argument, callback,
+                 waits.poll);
+            return;
+        default:
+            throw CNVException(QStringLiteral("The %1 does not support command %2.").arg(ModelText()).arg(command),
+                               kUnsupportedCommand);
+        }
+    };
 }
 
 } // namespace CommandEntry

@@ -16,14 +16,14 @@ using Entry = QHash<QString, QString>;
 class Trx5720Survey : public DeviceTest
 {
 protected:
-    Trx5720Survey() : DeviceTest(2) {}
+    Trx5720Survey() : DeviceTest(2, Build::ShortWaits) {}
 
     Results Survey(const QString &ip, int ms = 10000)
     {
         Results results;
         CommandUser user{&results, 7};
         const QByteArray agent = ip.toUtf8();
-        EXPECT_EQ(Plugin().cmdApi(kPlugCmdRogueSurvey, agent.constData(), nullptr, &user,
+        EXPECT_EQ(Api().cmdApi(kPlugCmdRogueSurvey, agent.constData(), nullptr, &user,
                                   &plughost::CommandCallback), 0);
         WaitForResults(results, 1, ms);
         for (const Result &r : std::as_const(results.received))
@@ -88,8 +88,8 @@ TEST_F(Trx5720Survey, AFailedWalkEndsWithStatusOneAndNoRows)
     for (int i = 1; i <= 8; ++i)
         neighbours << Entry{{"bssid", QStringLiteral("00D0C90000%1").arg(i, 2, 10, QLatin1Char('0'))}};
     ASSERT_TRUE(sim->SetEntries(Ip(0), QStringLiteral("neighbours"), neighbours));
-    // The start and two rows, then silence. The survey's own time-out (20 s,
-    // two tries) ends the walk.
+    // The start and two rows, then silence. The survey's own time-out (two
+    // tries; 20 s in the shipped build, 2 s in this one) ends the walk.
     ASSERT_TRUE(sim->SilenceAfter(Ip(0), 3));
     const Results results = Survey(Ip(0), 60000);
     ASSERT_EQ(results.received.size(), 1);
@@ -101,7 +101,7 @@ TEST_F(Trx5720Survey, AFailedWalkEndsWithStatusOneAndNoRows)
 class Trx5720Poll : public DeviceTest
 {
 protected:
-    Trx5720Poll() : DeviceTest(100) {}
+    Trx5720Poll() : DeviceTest(100, Build::ShortWaits) {}
 };
 
 // A round over 100 devices as the host's poller sends it: each call with the
@@ -118,10 +118,11 @@ TEST_F(Trx5720Poll, ARoundGivesEachCallbackItsOwnArgumentAndStatus)
         const QByteArray ip = Ip(d).toUtf8();
         // The host's MAC text, in lower case for every other device.
         const QByteArray mac = (d % 2 ? Mac(d).toLower() : Mac(d)).toUtf8();
-        ASSERT_EQ(Plugin().cmdApi(kPlugCmdPollDevice, ip.constData(), mac.constData(), &users[static_cast<size_t>(d)],
+        ASSERT_EQ(Api().cmdApi(kPlugCmdPollDevice, ip.constData(), mac.constData(), &users[static_cast<size_t>(d)],
                                   &plughost::CommandCallback), 0);
     }
-    // The silent device takes its two tries of the poll's time-out (12 s).
+    // The silent device takes its two tries of the poll's time-out (12 s in
+    // the shipped build, 2 s in this one).
     ASSERT_TRUE(WaitForResults(results, 100, 60000)) << results.received.size();
     awtest::PumpFor(100);
     ASSERT_EQ(results.received.size(), 100);

@@ -109,7 +109,7 @@ TEST(Trx5720Module, RefusesCommandsItDoesNotCarryOut)
     EXPECT_TRUE(results.received.isEmpty());
 }
 
-QMainWindow *PluginWindow()
+QMainWindow *ShownPluginWindow()
 {
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         auto *frame = qobject_cast<QMainWindow *>(widget);
@@ -130,7 +130,7 @@ TEST(Trx5720Module, InitShowAndExitOpenAndCloseAFrameTitledWithTheModel)
         EXPECT_EQ(plugin.init("", 0, 0, nullptr), 0);
         EXPECT_EQ(plugin.setAsIndividual(), 0);
         EXPECT_EQ(plugin.show(), 0);
-        QMainWindow *frame = PluginWindow();
+        QMainWindow *frame = ShownPluginWindow();
         ASSERT_NE(frame, nullptr) << "round " << round;
         EXPECT_TRUE(frame->isVisible());
         // Help, About: the model's box with its release number and tag.
@@ -156,7 +156,7 @@ TEST(Trx5720Module, InitShowAndExitOpenAndCloseAFrameTitledWithTheModel)
         EXPECT_EQ(about, (QStringList{"About TRX-4873", "TRX-4873 Management Module", "1.00", "r11"}));
         EXPECT_EQ(plugin.exit(), 1);
         awtest::PumpFor(50);
-        EXPECT_EQ(PluginWindow(), nullptr) << "round " << round;
+        EXPECT_EQ(ShownPluginWindow(), nullptr) << "round " << round;
     }
 }
 

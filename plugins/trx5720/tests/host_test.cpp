@@ -32,7 +32,7 @@ public:
 class Trx5720Host : public DeviceTest
 {
 protected:
-    Trx5720Host() : DeviceTest(3) {}
+    Trx5720Host() : DeviceTest(3, Build::ShortWaits) {}
 
     void SetUp() override
     {
@@ -58,9 +58,9 @@ protected:
         context.options.snmpResponseTimeOut = 100;
         context.log = &log;
         context.frame = frame.Handle();
-        context.plugins = {Plugin()};
+        context.plugins = {Api()};
         // As the loader does after loading: no device, the options' settings.
-        Plugin().setSnmpParameter(0, "public", "private", sim->SnmpPort(), 100);
+        Api().setSnmpParameter(0, "public", "private", sim->SnmpPort(), 100);
     }
 
     void TearDown() override
@@ -125,7 +125,7 @@ TEST_F(Trx5720Host, ThePassPollsThroughThePlugInAndADeviceTakenDownTurnsInactive
     QWidget owner;
     CDevicePoller poller(&db, recorder, &owner);
     PollPluginTable plugins;
-    plugins.insert(QStringLiteral("TRX-4873"), PollPlugin{100, Plugin().cmdApi, true});
+    plugins.insert(QStringLiteral("TRX-4873"), PollPlugin{100, Api().cmdApi, true});
     const auto pass = [&] {
         const quint64 before = poller.Replies();
         poller.PollDevices(PollSettings{QStringLiteral("public"), QStringLiteral("private"), quint16(sim->SnmpPort())},

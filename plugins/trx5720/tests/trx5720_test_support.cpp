@@ -5,21 +5,23 @@
 
 namespace trxtest {
 
-QString PluginPath()
+QString PluginPath(Build build)
 {
-    return QStringLiteral(AW_DIST_DIR "/plugins/trx5720.plx");
+    return build == Build::Shipped ? QStringLiteral(AW_DIST_DIR "/plugins/trx5720.plx")
+                                   : QStringLiteral(TRX5720_TEST_PLUGIN_DIR "/trx5720_short_waits.plx");
 }
 
-const PluginApi &Plugin()
+const PluginApi &Plugin(Build build)
 {
-    static PluginApi api;
+    static PluginApi apis[2];
+    PluginApi &api = apis[build == Build::Shipped ? 0 : 1];
     if (api.module)
         return api;
     shelltest::App();
     // The plug-in keeps its SNMP boot counter in the data folder.
     static awtest::TempHome home;
     QString error;
-    api = plughost::LoadPlugin(PluginPath(), &error);
+    api = plughost::LoadPlugin(PluginPath(build), &error);
     EXPECT_NE(api.module, nullptr) << error.toStdString();
     EXPECT_TRUE(api.missing.isEmpty()) << api.missing.join(u' ').toStdString();
     return api;
@@ -42,7 +44,7 @@ QString DeviceTest::Mac(int index)
 
 void DeviceTest::SetUp()
 {
-    ASSERT_NE(Plugin().module, nullptr);
+    ASSERT_NE(Api().module, nullptr);
     options = apsim::SimulatorOptions(m_devices, {QStringLiteral("TRX-5720")});
     options.rebootSeconds = 3;
     ConfigureSimulator();
@@ -58,7 +60,7 @@ void DeviceTest::TearDown()
 
 void DeviceTest::SetSnmp(const QString &agent, int timeout)
 {
-    Plugin().setSnmpParameter(plughost::NetworkAddress(agent), "public", "private", sim->SnmpPort(), timeout);
+    Api().setSnmpParameter(plughost::NetworkAddress(agent), "public", "private", sim->SnmpPort(), timeout);
 }
 
 QString DeviceTest::DeviceValue(const QString &ip, const QString &oid)

@@ -21,9 +21,13 @@ using plughost::PluginApi;
 using plughost::Result;
 using plughost::Results;
 
-QString PluginPath();
+// The shipped build, or the same model with the survey's and the poll's
+// time-outs cut short (tests/short_waits) for the cases that wait them out.
+enum class Build { Shipped, ShortWaits };
+
+QString PluginPath(Build build = Build::Shipped);
 // Loads the plug-in (the widget application and a data folder first).
-const PluginApi &Plugin();
+const PluginApi &Plugin(Build build = Build::Shipped);
 
 // "1.3.6.1.4.1.38517.10.37.36." + the rest.
 QString Trx(const QString &rest);
@@ -33,7 +37,7 @@ QString Trx(const QString &rest);
 class DeviceTest : public ::testing::Test
 {
 protected:
-    explicit DeviceTest(int devices = 2) : m_devices(devices) {}
+    explicit DeviceTest(int devices = 2, Build build = Build::Shipped) : m_devices(devices), m_build(build) {}
     void SetUp() override;
     void TearDown() override;
     // Changes `options` before the simulator starts.
@@ -49,9 +53,13 @@ protected:
     bool WaitFor(const std::function<bool()> &done, int ms = 10000);
     bool WaitForResults(const Results &results, int n, int ms = 10000);
 
+    // The build the fixture's devices are driven through.
+    const PluginApi &Api() const { return Plugin(m_build); }
+
     std::unique_ptr<apsim::SimulatorProcess> sim;
     apsim::SimulatorOptions options;
     int m_devices;
+    Build m_build;
 };
 
 } // namespace trxtest

@@ -211,7 +211,7 @@ TEST_F(Trx5720Window, TheMenuAndTheBarHoldEveryEntryInTheirOrder)
 
 // Every entry: the bar item and the menu command, the page each shows and
 // the banner each sets (the menu's own titles with their spelling).
-struct Entry
+struct MenuEntry
 {
     int folder;
     const char *item;
@@ -219,7 +219,7 @@ struct Entry
     const char *menuItem;
     const char *menuBanner;
 };
-const Entry kEntries[] = {
+const MenuEntry kEntries[] = {
     {0, "Information", "&Home", "&Information", "Information"},
     {1, "Wireless", "&Basic", "&Wireless", "Wireless"},
     {1, "LAN", "&Basic", "&LAN", "LAN"},
@@ -247,7 +247,7 @@ TEST_F(Trx5720Window, EveryBarItemAndMenuCommandShowsItsPageUnderItsBanner)
 {
     QMainWindow *frame = Open(Plugin());
     ASSERT_NE(frame, nullptr);
-    for (const Entry &e : kEntries) {
+    for (const MenuEntry &e : kEntries) {
         const QString item = QLatin1String(e.item);
         ASSERT_TRUE(ClickItem(frame, e.folder, item)) << e.item;
         EXPECT_EQ(CurrentPage(frame)->objectName(), item) << e.item;

@@ -20,10 +20,10 @@ using apsimtest::SnmpArgs;
 
 namespace {
 
-const QString kSysName = QStringLiteral("1.3.6.1.2.1.1.5.0");
+const QString kControlSysName = QStringLiteral("1.3.6.1.2.1.1.5.0");
 const QString kSysUpTime = QStringLiteral("1.3.6.1.2.1.1.3.0");
-const QString kSysLocation = QStringLiteral("1.3.6.1.2.1.1.6.0");
-const QString kIfPhysAddress1 = QStringLiteral("1.3.6.1.2.1.2.2.1.6.1");
+const QString kControlSysLocation = QStringLiteral("1.3.6.1.2.1.1.6.0");
+const QString kControlIfPhysAddress1 = QStringLiteral("1.3.6.1.2.1.2.2.1.6.1");
 
 // An SNMPv2c get of sysName.0, encoded by net-snmp.
 QByteArray EncodedGet()
@@ -45,7 +45,7 @@ protected:
         return RunTool("snmpget", SnmpArgs("2c", "public", agent, port) << "-Oqv" << oid);
     }
 
-    bool Answers(const QString &agent) { return Get(agent, kSysName).exitCode == 0; }
+    bool Answers(const QString &agent) { return Get(agent, kControlSysName).exitCode == 0; }
 
     static apsim::SimulatorOptions Options()
     {
@@ -127,17 +127,17 @@ TEST_F(ApsimControl, AddedDevicesTakeTheNextFreeAddressesAndTheirCountersCount)
 
 TEST_F(ApsimControl, SetOverridesAValueAndConfigChangesTheDevice)
 {
-    ASSERT_TRUE(sim.SetValue("127.1.0.1", kIfPhysAddress1, 'x', "001122334455"));
-    EXPECT_EQ(Get("127.1.0.1", kIfPhysAddress1).out, "\"00 11 22 33 44 55 \"");
+    ASSERT_TRUE(sim.SetValue("127.1.0.1", kControlIfPhysAddress1, 'x', "001122334455"));
+    EXPECT_EQ(Get("127.1.0.1", kControlIfPhysAddress1).out, "\"00 11 22 33 44 55 \"");
     QChar type;
     QString value;
-    ASSERT_TRUE(sim.GetValue("127.1.0.1", kIfPhysAddress1, &type, &value));
+    ASSERT_TRUE(sim.GetValue("127.1.0.1", kControlIfPhysAddress1, &type, &value));
     EXPECT_EQ(type, 'x');
     EXPECT_EQ(value, "001122334455");
 
     ASSERT_TRUE(sim.Configure("127.1.0.2", {"location=Room 12", "read-community=ro2"}));
     const auto location = RunTool("snmpget", SnmpArgs("2c", "ro2", "127.1.0.2", port)
-                                                 << "-Oqv" << kSysLocation);
+                                                 << "-Oqv" << kControlSysLocation);
     EXPECT_EQ(location.out, "\"Room 12\"");
     EXPECT_FALSE(Answers("127.1.0.2")) << "the old read community is gone";
 
@@ -154,15 +154,15 @@ TEST_F(ApsimControl, SetOverridesAValueAndConfigChangesTheDevice)
 TEST_F(ApsimControl, SetRecordListsTheAcceptedBindingsRequestByRequest)
 {
     const auto first = RunTool("snmpset", SnmpArgs("2c", "private", "127.1.0.1", port)
-                                              << kSysName << "s" << "Lobby AP" << kSysLocation << "s"
+                                              << kControlSysName << "s" << "Lobby AP" << kControlSysLocation << "s"
                                               << "Room \"12\"");
     ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
     const auto refused = RunTool("snmpset", SnmpArgs("2c", "private", "127.1.0.1", port)
-                                                << kSysName << "s" << "Other" << kSysUpTime << "t" << "5");
+                                                << kControlSysName << "s" << "Other" << kSysUpTime << "t" << "5");
     EXPECT_NE(refused.exitCode, 0);
-    ASSERT_TRUE(sim.SetValue("127.1.0.1", kSysName, 's', "forced"));
+    ASSERT_TRUE(sim.SetValue("127.1.0.1", kControlSysName, 's', "forced"));
     const auto second = RunTool("snmpset", SnmpArgs("2c", "private", "127.1.0.1", port)
-                                               << kSysLocation << "s" << "");
+                                               << kControlSysLocation << "s" << "");
     ASSERT_EQ(second.exitCode, 0) << second.err.toStdString();
 
     const QList<apsim::SetRecord> record = sim.Sets("127.1.0.1");
@@ -173,9 +173,9 @@ TEST_F(ApsimControl, SetRecordListsTheAcceptedBindingsRequestByRequest)
         QString oid;
         QString value;
     } expected[] = {
-        {1, kSysName, "Lobby AP"},
-        {1, kSysLocation, "Room \"12\""},
-        {2, kSysLocation, ""},
+        {1, kControlSysName, "Lobby AP"},
+        {1, kControlSysLocation, "Room \"12\""},
+        {2, kControlSysLocation, ""},
     };
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
@@ -200,18 +200,18 @@ TEST_F(ApsimControl, ReadLogListsTheObjectsAnsweredRequestByRequest)
     ASSERT_TRUE(sim.ClearGets("127.1.0.1")) << sim.LastError().toStdString();
     const QString unknown = QStringLiteral("1.3.6.1.2.1.1.99.0");
     const auto get = RunTool("snmpget", SnmpArgs("2c", "public", "127.1.0.1", port)
-                                            << kSysName << unknown << kSysLocation);
+                                            << kControlSysName << unknown << kControlSysLocation);
     ASSERT_EQ(get.exitCode, 0) << get.err.toStdString();
-    const auto next = RunTool("snmpgetnext", SnmpArgs("2c", "public", "127.1.0.1", port) << kSysName);
+    const auto next = RunTool("snmpgetnext", SnmpArgs("2c", "public", "127.1.0.1", port) << kControlSysName);
     ASSERT_EQ(next.exitCode, 0) << next.err.toStdString();
     const auto bulk = RunTool("snmpbulkget", SnmpArgs("2c", "public", "127.1.0.1", port)
                                                  << "-Cn0" << "-Cr2" << kSysUpTime);
     ASSERT_EQ(bulk.exitCode, 0) << bulk.err.toStdString();
     QChar type;
     QString value;
-    ASSERT_TRUE(sim.GetValue("127.1.0.1", kSysName, &type, &value));
+    ASSERT_TRUE(sim.GetValue("127.1.0.1", kControlSysName, &type, &value));
     // A device that was never asked keeps no log.
-    ASSERT_EQ(RunTool("snmpget", SnmpArgs("2c", "public", "127.1.0.2", port) << kSysName).exitCode, 0);
+    ASSERT_EQ(RunTool("snmpget", SnmpArgs("2c", "public", "127.1.0.2", port) << kControlSysName).exitCode, 0);
 
     const QList<apsim::ObjectReadRecord> log = sim.Gets("127.1.0.1");
     ASSERT_EQ(log.size(), 5) << sim.LastError().toStdString();
@@ -221,11 +221,11 @@ TEST_F(ApsimControl, ReadLogListsTheObjectsAnsweredRequestByRequest)
         QString kind;
         QString oid;
     } expected[] = {
-        {1, "get", kSysName},
-        {1, "get", kSysLocation},
-        {2, "next", kSysLocation},
+        {1, "get", kControlSysName},
+        {1, "get", kControlSysLocation},
+        {2, "next", kControlSysLocation},
         {3, "bulk", QStringLiteral("1.3.6.1.2.1.1.4.0")},
-        {3, "bulk", kSysName},
+        {3, "bulk", kControlSysName},
     };
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
@@ -244,9 +244,9 @@ TEST_F(ApsimControl, ReadLogListsTheObjectsAnsweredRequestByRequest)
 TEST_F(ApsimControl, OmittedObjectsAreUnknownToGetsWalksAndSets)
 {
     ASSERT_TRUE(sim.Omit("127.1.0.1", {"1.3.6.1.2.1.1.6", "1.3.6.1.2.1.2.2.1.6"})) << sim.LastError().toStdString();
-    const auto get = RunTool("snmpget", SnmpArgs("2c", "public", "127.1.0.1", port) << kSysLocation);
+    const auto get = RunTool("snmpget", SnmpArgs("2c", "public", "127.1.0.1", port) << kControlSysLocation);
     EXPECT_TRUE(get.out.contains("No Such Object")) << get.out.toStdString();
-    const auto v1 = RunTool("snmpget", SnmpArgs("1", "public", "127.1.0.1", port) << kSysLocation);
+    const auto v1 = RunTool("snmpget", SnmpArgs("1", "public", "127.1.0.1", port) << kControlSysLocation);
     EXPECT_NE(v1.exitCode, 0);
     const auto walk = RunTool("snmpwalk", SnmpArgs("2c", "public", "127.1.0.1", port) << "1.3.6.1.2.1");
     ASSERT_EQ(walk.exitCode, 0) << walk.err.toStdString();
@@ -255,18 +255,18 @@ TEST_F(ApsimControl, OmittedObjectsAreUnknownToGetsWalksAndSets)
     EXPECT_TRUE(walk.out.contains(".1.3.6.1.2.1.1.5.0"));
     EXPECT_TRUE(walk.out.contains(".1.3.6.1.2.1.2.2.1.2.1"));
     const auto set = RunTool("snmpset", SnmpArgs("2c", "private", "127.1.0.1", port)
-                                            << kSysLocation << "s" << "x");
+                                            << kControlSysLocation << "s" << "x");
     EXPECT_NE(set.exitCode, 0);
     EXPECT_TRUE(set.err.contains("noCreation")) << set.err.toStdString();
     EXPECT_TRUE(sim.Sets("127.1.0.1").isEmpty());
 
-    EXPECT_EQ(Get("127.1.0.2", kSysLocation).exitCode, 0) << "other devices keep the object";
+    EXPECT_EQ(Get("127.1.0.2", kControlSysLocation).exitCode, 0) << "other devices keep the object";
     QString reply;
     EXPECT_FALSE(sim.Command("omit 127.1.0.1 1.3.6.1.9", &reply));
     EXPECT_TRUE(reply.contains("no object")) << reply.toStdString();
 
     ASSERT_TRUE(sim.Command("omit 127.1.0.1 clear"));
-    EXPECT_FALSE(Get("127.1.0.1", kSysLocation).out.contains("No Such Object"));
+    EXPECT_FALSE(Get("127.1.0.1", kControlSysLocation).out.contains("No Such Object"));
 }
 
 // A refused object fails every set that carries it, with an error status and
@@ -371,7 +371,7 @@ TEST(ApsimControlStart, StartsManyDevicesOfEveryModelInOneCall)
     for (auto it = perModel.cbegin(); it != perModel.cend(); ++it)
         EXPECT_EQ(it.value(), 200) << it.key().toStdString();
     const auto last = RunTool("snmpget", SnmpArgs("2c", "public", devices.last().Ip(), sim.SnmpPort())
-                                             << "-Oqv" << kSysName);
+                                             << "-Oqv" << kControlSysName);
     EXPECT_EQ(last.out, '"' + devices.last().Value("name") + '"');
 }
 

@@ -79,7 +79,7 @@ TEST_F(OneRadioWireless, OneBandIsReadAndOnlyItsInstanceIsWritten)
     // Radio and security entries end in the radio's instance; keys and WDS
     // partners carry it before their own index.
     for (const apsim::SetRecord &set : sets) {
-        const QStringList parts = set.oid.mid(QStringLiteral(TRVTEST_MIB_ROOT).size() + 1).split(u'.');
+        const QStringList parts = set.oid.mid(MibRoot().size() + 1).split(u'.');
         const QString table = parts.mid(0, 7).join(u'.');
         if (table == QLatin1String("2.1.3.3.1.1.1") || table == QLatin1String("2.1.3.3.2.1.1")) {
             EXPECT_EQ(parts.last(), QStringLiteral("1")) << set.oid.toStdString();

@@ -53,7 +53,7 @@ protected:
     SecondProfileDevice() : DeviceTest(2) {}
     void ConfigureSimulator() override
     {
-        options.extraArguments << QStringLiteral("--models-dir") << QStringLiteral(TRVTEST_MODELS_DIR);
+        options.extraArguments << QStringLiteral("--models-dir") << ModelsDir();
     }
 
     // The plug-in's window over the host, or null.

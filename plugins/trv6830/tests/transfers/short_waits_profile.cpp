@@ -12,6 +12,7 @@ const ModelProfile &ThisProfile()
         p.restartWaitMs = 1500;
         p.restartWriteDelayMs = 300;
         p.updateRebootWaitMs = 600;
+        p.logWaitMs = 4000;
         return p;
     }();
     return profile;

@@ -44,7 +44,7 @@ constexpr char kDevice[] = "10.77.1.1";
 constexpr char kStandingUser[] = "device";
 constexpr char kStandingPassword[] = "standing-pw";
 
-quint16 FreePort()
+quint16 FreeTcpPort()
 {
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
@@ -95,7 +95,7 @@ protected:
         options.firstAddress = QLatin1String(kDevice);
         options.rebootSeconds = 1;
         options.flashSeconds = 0.1;
-        ftpPort = FreePort();
+        ftpPort = FreeTcpPort();
         options.ftpPort = ftpPort;
     }
 
