@@ -30,6 +30,9 @@ function(_aw_test_unity target)
   if(AW_UNITY_TESTS)
     set_target_properties(${target} PROPERTIES
       UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${AW_TEST_UNITY_BATCH_SIZE})
+    # GCC takes a file included by the unity source for a header and warns
+    # of every test fixture in an anonymous namespace.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
 endfunction()
 

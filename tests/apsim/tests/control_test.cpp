@@ -275,32 +275,32 @@ TEST_F(ApsimControl, OmittedObjectsAreUnknownToGetsWalksAndSets)
 TEST_F(ApsimControl, RefusedObjectsFailTheirSetsAndStillAnswerReads)
 {
     ASSERT_TRUE(sim.Refuse("127.1.0.1", {"1.3.6.1.2.1.1.6"})) << sim.LastError().toStdString();
-    const QString before = Get("127.1.0.1", kSysLocation).out.trimmed();
+    const QString before = Get("127.1.0.1", kControlSysLocation).out.trimmed();
     ASSERT_FALSE(before.isEmpty());
     const auto both = RunTool("snmpset", SnmpArgs("2c", "private", "127.1.0.1", port)
-                                             << kSysName << "s" << "renamed" << kSysLocation << "s" << "Lab 2");
+                                             << kControlSysName << "s" << "renamed" << kControlSysLocation << "s" << "Lab 2");
     EXPECT_NE(both.exitCode, 0);
     EXPECT_TRUE(both.err.contains("genErr")) << both.err.toStdString();
-    EXPECT_EQ(Get("127.1.0.1", kSysLocation).out.trimmed(), before);
-    EXPECT_NE(Get("127.1.0.1", kSysName).out.trimmed(), QStringLiteral("\"renamed\""));
+    EXPECT_EQ(Get("127.1.0.1", kControlSysLocation).out.trimmed(), before);
+    EXPECT_NE(Get("127.1.0.1", kControlSysName).out.trimmed(), QStringLiteral("\"renamed\""));
     EXPECT_TRUE(sim.Sets("127.1.0.1").isEmpty());
-    const auto v1 = RunTool("snmpset", SnmpArgs("1", "private", "127.1.0.1", port) << kSysLocation << "s" << "x");
+    const auto v1 = RunTool("snmpset", SnmpArgs("1", "private", "127.1.0.1", port) << kControlSysLocation << "s" << "x");
     EXPECT_TRUE(v1.err.contains("genErr")) << v1.err.toStdString();
 
-    const auto name = RunTool("snmpset", SnmpArgs("2c", "private", "127.1.0.1", port) << kSysName << "s" << "alone");
+    const auto name = RunTool("snmpset", SnmpArgs("2c", "private", "127.1.0.1", port) << kControlSysName << "s" << "alone");
     EXPECT_EQ(name.exitCode, 0) << name.err.toStdString();
-    const auto other = RunTool("snmpset", SnmpArgs("2c", "private", "127.1.0.2", port) << kSysLocation << "s" << "y");
+    const auto other = RunTool("snmpset", SnmpArgs("2c", "private", "127.1.0.2", port) << kControlSysLocation << "s" << "y");
     EXPECT_EQ(other.exitCode, 0) << "other devices take the object: " << other.err.toStdString();
 
     QString reply;
     EXPECT_FALSE(sim.Command("refuse 127.1.0.1 1.3.6.1.9", &reply));
     EXPECT_TRUE(reply.contains("no object")) << reply.toStdString();
     ASSERT_TRUE(sim.ClearRefusals("127.1.0.1"));
-    const auto after = RunTool("snmpset", SnmpArgs("2c", "private", "127.1.0.1", port) << kSysLocation << "s" << "z");
+    const auto after = RunTool("snmpset", SnmpArgs("2c", "private", "127.1.0.1", port) << kControlSysLocation << "s" << "z");
     EXPECT_EQ(after.exitCode, 0) << after.err.toStdString();
     const QList<apsim::SetRecord> sets = sim.Sets("127.1.0.1");
     ASSERT_EQ(sets.size(), 2);
-    EXPECT_EQ(sets[1].oid, kSysLocation);
+    EXPECT_EQ(sets[1].oid, kControlSysLocation);
 }
 
 TEST_F(ApsimControl, BadCommandsAreRefusedWithAReason)
