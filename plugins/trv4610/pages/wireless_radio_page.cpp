@@ -181,7 +181,7 @@ void CWirelessRadioPage::Build()
     stack->addWidget(survey);
 
     stack->addWidget(BuildSecurity(content));
-    stack->addStretch();
+    stack->addStretch(1);
     setWidget(content);
     ConnectRules();
     Combo(ApMode)->setCurrentIndex(0);
