@@ -181,7 +181,7 @@ void CWirelessRadioPage::Build()
     stack->addWidget(survey);
 
     stack->addWidget(BuildSecurity(content));
-    stack->addStretch(1);
+    stack->addStretch();
     setWidget(content);
     ConnectRules();
     Combo(ApMode)->setCurrentIndex(0);
