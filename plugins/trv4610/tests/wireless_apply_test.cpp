@@ -26,6 +26,8 @@
 #include <QMessageBox>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QSet>
@@ -1225,6 +1227,10 @@ TEST_F(WirelessApplyTest, PicturesOfAFailedCheckAndOfAWarning)
         box.show();
         const QImage drawn = box.grab().toImage();
         box.hide();
+        // A real message box turns the event loop first: the page's layout
+        // settles before it is drawn.
+        for (int pass = 0; pass < 4; ++pass)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QImage picture = host.grab().toImage();
         QPainter painter(&picture);
         painter.drawImage((picture.width() - drawn.width()) / 2, (picture.height() - drawn.height()) / 3, drawn);
