@@ -1133,7 +1133,7 @@ bool CWirelessPage::CheckDuplicateWdsMacs()
         for (int k = 0; k < kWdsPartners; ++k)
             macs << WdsMac(radio, k)->text().toUpper();
         for (int k = kWdsPartners - 1; k >= 1; --k) {
-            if (macs[k].isEmpty() || macs[k] == QLatin1String("000000000000"))
+            if (macs[k].isEmpty() || macs[k] == QLatin1String(PageHelpers::kNoPartnerMac))
                 continue;
             if (macs.indexOf(macs[k]) < k)
                 return Fault(-1, {tr("Exist same MAC address in 802.%1.").arg(BandTag(radio)), nullptr});
@@ -1345,7 +1345,6 @@ bool CWirelessPage::CheckRadioSecurity(int radio)
 
 namespace {
 
-constexpr char kZeroMac[] = "000000000000";
 constexpr int kAccessPoint = 0;
 
 bool AnyMarked(const CPageBinder *binder)
@@ -1545,7 +1544,7 @@ void CWirelessPage::RunWrite(const std::array<MultiSsidScan, 2> &scans)
         for (int entry = 0; entry < m_wdsMac->VarList().GetCount(); ++entry) {
             SnmpVarEntry *e = m_wdsMac->VarList().GetAt(entry);
             if (e->access == AccessReadWrite && WdsMac(entry / kWdsPartners, entry % kWdsPartners)->text().isEmpty())
-                e->value = QLatin1String(kZeroMac);
+                e->value = QLatin1String(PageHelpers::kNoPartnerMac);
         }
     });
     steps << write(m_wepKeys, [this, radios] {
