@@ -25,6 +25,7 @@ public:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("MIBS", "");
         environment.insert("MIBDIRS", "/nonexistent");
+        environment.insert("SNMP_PERSISTENT_DIR", m_dir.filePath("state"));
         m_process.setProcessEnvironment(environment);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         m_process.start("snmptrapd", {"-f", "-Lo", "-n", "-On", "-C", "-c", config.fileName(),
