@@ -98,6 +98,12 @@ bool InRange(const QString &text, int low, int high)
     return !text.isEmpty() && ok && value >= low && value <= high;
 }
 
+// What every port check of the page says of a port out of range.
+QString PortRangeText()
+{
+    return CWirelessPage::tr("Please input a number between 1 and 65535.");
+}
+
 } // namespace
 
 CWirelessPage::CWirelessPage(QWidget *parent) : CWirelessPage(Trv4610::IsDualBand(), parent) {}
@@ -759,7 +765,7 @@ PageCheck CWirelessPage::CheckSecurity(int radio) const
                 return {tr("Please Input valid IP address!"), server};
             auto *port = m_radios[radio]->Edit(R::RadiusPort);
             if (!InRange(port->text(), 1, kMaxPort))
-                return {tr("Please input a number between 1 and 65535."), port};
+                return {PortRangeText(), port};
         } else if (PageHelpers::IsPassPhraseKind(auth)) {
             PageCheck refusal = PassPhraseRefusal(radio);
             if (!refusal.Passed())
@@ -1236,7 +1242,7 @@ bool CWirelessPage::CheckSecondaryRadius(int radio, bool dot1x)
     if (!PluginPages::IsValidIpAddress(server->text()))
         return Fault(radio, {tr("The Secondary Radius server's IP is illegal."), nullptr});
     if (port->text().isEmpty())
-        return Fault(radio, {tr("Please input a number between 1 and 65535."), port});
+        return Fault(radio, {PortRangeText(), port});
     for (int entry = 0; entry < 3; ++entry)
         Mark(m_secRadius, entry);
     return true;
@@ -1251,18 +1257,17 @@ bool CWirelessPage::CheckAccounting(int radio, bool dot1x)
     Mark(m_accounting, 0);
     if (mode->currentIndex() != kAccountingOn)
         return true;
-    const QString portMessage = tr("Please input a number between 1 and 65535.");
     if (!PluginPages::IsValidIpAddress(field(R::AccServer)->text()))
         return Fault(radio, {tr("Accounting Server IP is illegal."), field(R::AccServer)});
     if (!PortInRange(field(R::AccPort)))
-        return Fault(radio, {portMessage, field(R::AccPort)});
+        return Fault(radio, {PortRangeText(), field(R::AccPort)});
     // The second radio's RADIUS section has no secondary accounting server.
     QLineEdit *secondary = field(R::SecAccServer);
     if ((radio == 0 || dot1x) && Shown(secondary, page)) {
         if (!PluginPages::IsValidIpAddress(secondary->text()))
             return Fault(radio, {tr("Secondary Accounting Server IP is illegal."), secondary});
         if (!PortInRange(field(R::SecAccPort)))
-            return Fault(radio, {portMessage, field(R::SecAccPort)});
+            return Fault(radio, {PortRangeText(), field(R::SecAccPort)});
     }
     Mark(m_secAccounting, 0);
     Mark(m_secAccounting, 1);
@@ -1282,7 +1287,6 @@ bool CWirelessPage::CheckRadioSecurity(int radio)
     mark({SecAuthentication, SecEncryption});
     const int auth = page->PlainCombo(R::AuthValue)->currentIndex();
     QComboBox *encryption = page->PlainCombo(R::Encryption);
-    const QString portMessage = tr("Please input a number between 1 and 65535.");
     if (auth >= 0 && auth <= kLastWepKind) {
         if (encryption->currentIndex() == kWepEnabled && !CheckSelectedKey(radio))
             return false;
@@ -1310,7 +1314,7 @@ bool CWirelessPage::CheckRadioSecurity(int radio)
         if (!PluginPages::IsValidIpAddress(page->Edit(R::RadiusServer)->text()))
             return Fault(radio, {tr("The Radius server's IP is illegal."), nullptr});
         if (page->Edit(R::RadiusPort)->text().isEmpty())
-            return Fault(radio, {portMessage, page->Edit(R::RadiusPort)});
+            return Fault(radio, {PortRangeText(), page->Edit(R::RadiusPort)});
         if (!CheckSecondaryRadius(radio, false))
             return false;
         mark({SecRadiusServer, SecRadiusPort, SecRadiusSecret, SecCipher, SecGroupKeyInterval});
@@ -1323,7 +1327,7 @@ bool CWirelessPage::CheckRadioSecurity(int radio)
     if (!PluginPages::IsValidIpAddress(server->text()))
         return Fault(radio, {tr("The Radius server's IP is illegal."), server});
     if (!PortInRange(port))
-        return Fault(radio, {portMessage, port});
+        return Fault(radio, {PortRangeText(), port});
     if (!CheckSecondaryRadius(radio, true))
         return false;
     mark({SecRadiusServer, SecRadiusPort, SecRadiusSecret, SecCipher, SecKeyWepType});

@@ -38,7 +38,9 @@
 #include <functional>
 #include <memory>
 
-namespace {
+// Named: this file shares a unity source with the Wireless page test, whose
+// helpers have the same names.
+namespace wireless_apply {
 
 using R = CWirelessRadioPage;
 constexpr char kDevice[] = "10.77.1.1";
@@ -646,13 +648,13 @@ TEST_F(WirelessChecksTest, TheWindowsApplyUsesTheSameTexts)
     EXPECT_EQ(refusal.caption, QLatin1String(Trv4610::ModelName()));
 }
 
-} // namespace
+} // namespace wireless_apply
 
 // ---------------------------------------------------------------------------
 // The Apply against the simulated device: what goes out, in which order, and
 // what the user is told.
 
-namespace {
+namespace wireless_apply {
 
 // The objects of one set request, as the device took them.
 using Request = QList<apsim::SetRecord>;
@@ -1259,4 +1261,4 @@ TEST_F(WirelessApplyTest, PicturesOfAFailedCheckAndOfAWarning)
     EXPECT_TRUE(shots[1].save(QDir(folder).filePath(QStringLiteral("trv4610_wireless_warning.png"))));
 }
 
-} // namespace
+} // namespace wireless_apply
