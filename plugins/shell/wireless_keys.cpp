@@ -35,6 +35,16 @@ void AddKeySizes(QComboBox *combo)
         combo->addItem(QCoreApplication::translate("PageHelpers", size));
 }
 
+void FillKeySlots(QComboBox *combo, bool firstAndFourth)
+{
+    combo->clear();
+    if (firstAndFourth)
+        combo->addItems({QStringLiteral("First"), QStringLiteral("Fourth")});
+    else
+        combo->addItems({QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Third"),
+                         QStringLiteral("Fourth")});
+}
+
 bool SelectStartingWith(QComboBox *combo, const QString &text)
 {
     if (text.isEmpty())

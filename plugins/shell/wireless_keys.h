@@ -27,6 +27,11 @@ inline constexpr char kNoPartnerMac[] = "000000000000";
 // sizes of WepKeyLength) to a selector.
 void AddKeySizes(QComboBox *combo);
 
+// Fills a valid-key selector with the key slots a WEP key may be chosen from:
+// "First" and "Fourth" only where `firstAndFourth` (a WPA kind uses the other
+// two for its own keys), otherwise all four. The first slot is selected.
+void FillKeySlots(QComboBox *combo, bool firstAndFourth);
+
 // Selects the first item that begins with `text`; false (the selection left
 // as it was) when `text` is empty or no item begins with it.
 bool SelectStartingWith(QComboBox *combo, const QString &text);

@@ -665,12 +665,7 @@ void CWirelessRadioPage::LimitKeySlots(bool firstAndFourth)
     const QString current = PlainCombo(ValidKey)->currentText();
     for (Control c : {ValidKey, XValidKey}) {
         QComboBox *combo = PlainCombo(c);
-        combo->clear();
-        if (firstAndFourth)
-            combo->addItems({QStringLiteral("First"), QStringLiteral("Fourth")});
-        else
-            combo->addItems({QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Third"),
-                             QStringLiteral("Fourth")});
+        PageHelpers::FillKeySlots(combo, firstAndFourth);
         const int found = combo->findText(current);
         combo->setCurrentIndex(found < 0 ? 0 : found);
     }

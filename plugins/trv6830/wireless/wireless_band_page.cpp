@@ -728,12 +728,7 @@ void CWirelessBandPage::RestrictValidKeys(bool firstAndFourth)
     const QString current = Combo("validKey")->currentText();
     for (const char *name : {"validKey", "xvalidKey"}) {
         QComboBox *combo = Combo(name);
-        combo->clear();
-        if (firstAndFourth)
-            combo->addItems({QStringLiteral("First"), QStringLiteral("Fourth")});
-        else
-            combo->addItems({QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Third"),
-                             QStringLiteral("Fourth")});
+        FillKeySlots(combo, firstAndFourth);
         if (!SelectStartingWith(combo, current))
             combo->setCurrentIndex(firstAndFourth ? -1 : 0);
     }
