@@ -37,11 +37,12 @@ function(_aw_test_unity target)
 endfunction()
 
 # The suite's own libraries, plug-ins (and their shared object libraries),
-# programs and the simulator core build as unity sources too, which roughly
-# halves a build without a compiler cache. The same rule holds for helpers in
-# an anonymous namespace or declared static; besides, a source file #undefs
-# the macros it defines, and a `using namespace` in it must not change what
-# the files after it in its batch call. AW_UNITY=OFF builds them file by file.
+# programs and the simulator core build as unity sources too, which takes
+# about a third off a build without a compiler cache. The same rule holds
+# for helpers in an anonymous namespace or declared static; besides, a source
+# file #undefs the macros it defines, and a `using namespace` in it must not
+# change what the files after it in its batch call. AW_UNITY=OFF builds them
+# file by file.
 option(AW_UNITY "Build the suite's libraries, plug-ins and programs as unity sources" ON)
 set(AW_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per unity source")
 function(_aw_unity target)
