@@ -36,6 +36,22 @@ function(_aw_test_unity target)
   endif()
 endfunction()
 
+# The suite's own libraries, plug-ins (and their shared object libraries),
+# programs and the simulator core build as unity sources too, which takes
+# about a third off a build without a compiler cache. The same rule holds
+# for helpers in an anonymous namespace or declared static; besides, a source
+# file #undefs the macros it defines, and a `using namespace` in it must not
+# change what the files after it in its batch call. AW_UNITY=OFF builds them
+# file by file.
+option(AW_UNITY "Build the suite's libraries, plug-ins and programs as unity sources" ON)
+set(AW_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per unity source")
+function(_aw_unity target)
+  if(AW_UNITY)
+    set_target_properties(${target} PROPERTIES
+      UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${AW_UNITY_BATCH_SIZE})
+  endif()
+endfunction()
+
 # A fuzzing build instruments some targets with flags of their own, which a
 # shared header cannot serve; it builds few targets, so it goes without.
 # A target that reuses the header is built with its hidden visibility (below).
@@ -142,6 +158,7 @@ function(_aw_share_common_sources kind)
     endforeach()
     if(kind STREQUAL "PLUGIN")
       aw_qt_pch(${_objects})
+      _aw_unity(${_objects})
     else()
       _aw_test_unity(${_objects})
       if(NOT AW_FUZZ)
@@ -181,6 +198,7 @@ function(aw_add_library name)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${L_PUBLIC_LIBS} PRIVATE ${L_PRIVATE_LIBS})
   aw_qt_pch(${name})
+  _aw_unity(${name})
 endfunction()
 
 # aw_add_plugin(<name> [OUTPUT_DIR <dir>] SOURCES <files...> [LIBS <libs...>])
@@ -199,6 +217,7 @@ function(aw_add_plugin name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${P_LIBS})
   aw_qt_pch(${name})
+  _aw_unity(${name})
 endfunction()
 
 # aw_add_program(<name> [OUTPUT_DIR <dir>] SOURCES <files...> [LIBS <libs...>])
@@ -213,6 +232,7 @@ function(aw_add_program name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${P_LIBS})
   aw_qt_pch(${name})
+  _aw_unity(${name})
 endfunction()
 
 # aw_add_test_dir(NAME <exe> DIR <folder> [SOURCES <files...>] LIBS <libs...>

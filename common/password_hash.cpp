@@ -36,7 +36,7 @@ struct StoredHash
     QByteArray hash;
 };
 
-bool IsHexText(const QString &text)
+bool IsHexPairs(const QString &text)
 {
     for (const QChar c : text) {
         if (!c.isDigit() && !(c >= QLatin1Char('a') && c <= QLatin1Char('f'))
@@ -55,7 +55,7 @@ bool Parse(const QString &stored, StoredHash *out)
     const int iterations = parts[1].toInt(&ok);
     if (!ok || iterations < kMinIterations || iterations > kMaxIterations)
         return false;
-    if (!IsHexText(parts[2]) || !IsHexText(parts[3]) || parts[3].size() != 2 * kHashBytes)
+    if (!IsHexPairs(parts[2]) || !IsHexPairs(parts[3]) || parts[3].size() != 2 * kHashBytes)
         return false;
     out->iterations = iterations;
     out->salt = QByteArray::fromHex(parts[2].toLatin1());

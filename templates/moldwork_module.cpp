@@ -108,3 +108,6 @@ MOLDWORK_EXPORT CTemplateKind *LibMoldworkDesc(int index)
 }
 
 MOLDWORK_EXPORT void LibMoldworkCaps() {}
+
+// The macros above belong to this file only.
+#undef MOLDWORK_EXPORT

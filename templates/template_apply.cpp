@@ -2,6 +2,7 @@
 
 #include "common/nv_exception.h"
 #include "platform/message_window.h"
+#include "templates/template_text.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -56,10 +57,7 @@ void PostLogLine(qintptr kind, const QString &text)
 
 namespace {
 
-QString Tr(const char *text)
-{
-    return QCoreApplication::translate("Moldwork", text);
-}
+using TemplateText::Tr;
 
 // One device's job, on a worker thread.
 bool RunJob(const ApplyPlugin &plugin, const QByteArray &ip, const QByteArray &file)

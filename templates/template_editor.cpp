@@ -20,10 +20,7 @@
 
 namespace {
 
-QString Tr(const char *text)
-{
-    return QCoreApplication::translate("Moldwork", text);
-}
+using TemplateText::Tr;
 
 // A page of the wizard: holds the editor's page and asks it when left.
 class SheetWizardPage : public QWizardPage

@@ -26,10 +26,7 @@
 
 namespace {
 
-QString Tr(const char *text)
-{
-    return QCoreApplication::translate("Moldwork", text);
-}
+using TemplateText::Tr;
 
 int NextTimerId()
 {

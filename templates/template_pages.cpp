@@ -36,10 +36,7 @@
 
 namespace {
 
-QString Tr(const char *text)
-{
-    return QCoreApplication::translate("Moldwork", text);
-}
+using TemplateText::Tr;
 
 constexpr int kMaxNameLength = 64;
 constexpr int kMaxPasswordLength = 12;

@@ -1,5 +1,7 @@
 #include "templates/template_schedule.h"
 
+#include "templates/template_text.h"
+
 #include <QCoreApplication>
 
 namespace TemplateSchedule {
@@ -16,10 +18,7 @@ int IntervalOf(const ScheduleFields &schedule)
     return std::max(1, schedule.intervalDays);
 }
 
-QString Tr(const char *text)
-{
-    return QCoreApplication::translate("Moldwork", text);
-}
+using TemplateText::Tr;
 
 } // namespace
 

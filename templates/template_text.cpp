@@ -7,6 +7,11 @@
 
 namespace TemplateText {
 
+QString Tr(const char *text)
+{
+    return QCoreApplication::translate("Moldwork", text);
+}
+
 QString KeyOf(const QString &line)
 {
     const qsizetype at = line.indexOf(QLatin1Char('='));

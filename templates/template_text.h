@@ -7,6 +7,9 @@
 // share, and the edit that takes hexadecimal digits only.
 namespace TemplateText {
 
+// A text of the template library's windows in the user's language.
+QString Tr(const char *text);
+
 // The text before the first "=", trimmed; empty for a line without "=".
 QString KeyOf(const QString &line);
 // The text after the first "=", trimmed; the whole line, trimmed, without "=".

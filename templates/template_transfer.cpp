@@ -11,10 +11,7 @@ namespace TemplateTransfer {
 
 namespace {
 
-QString Tr(const char *text)
-{
-    return QCoreApplication::translate("Moldwork", text);
-}
+using TemplateText::Tr;
 
 QString DateText(const QDateTime &value)
 {

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr char kCategory[] = "SystemSetting";
+constexpr char kSystemSettingCategory[] = "SystemSetting";
 
 } // namespace
 
@@ -34,12 +34,12 @@ COptionSheet::COptionSheet(const AdminContext &context, QWidget *parent)
     connect(ui->buttons, &QDialogButtonBox::clicked, this, &COptionSheet::OnButton);
     m_sysPage->Initialize();
     UpdateApplyButton();
-    m_context.AppLog(QLatin1String(kCategory), QStringLiteral("Entrance System setting"));
+    m_context.AppLog(QLatin1String(kSystemSettingCategory), QStringLiteral("Entrance System setting"));
 }
 
 COptionSheet::~COptionSheet()
 {
-    m_context.AppLog(QLatin1String(kCategory), QStringLiteral("Quit System setting"));
+    m_context.AppLog(QLatin1String(kSystemSettingCategory), QStringLiteral("Quit System setting"));
 }
 
 void COptionSheet::AddPage(COptionPage *page)

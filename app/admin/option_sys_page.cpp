@@ -15,15 +15,9 @@
 
 namespace {
 
-// UserTable positions.
-constexpr int kUserNameColumn = 1;
-constexpr int kLevelColumn = 3;
-constexpr int kCreateDateColumn = 4;
-constexpr int kResumeColumn = 5;
-
 // The list's columns and widths.
-enum UserListColumn { kListName, kListPrivilege, kListCreateDate, kListResume, kListColumns };
-constexpr int kColumnWidths[kListColumns] = {100, 70, 140, 100};
+enum UserListColumn { kUserListName, kUserListPrivilege, kUserListCreateDate, kUserListResume, kUserListColumns };
+constexpr int kUserListWidths[kUserListColumns] = {100, 70, 140, 100};
 
 constexpr int kPortMin = 0, kPortMax = 65535;
 constexpr int kResponseMin = 5, kResponseMax = 60;
@@ -145,13 +139,13 @@ void COptionSysPage::ConnectChangeHandlers()
 void COptionSysPage::FillUserList()
 {
     QTableWidget *list = ui->userList;
-    list->setColumnCount(kListColumns);
+    list->setColumnCount(kUserListColumns);
     list->setHorizontalHeaderLabels({AdminText(AdminTextId::UserNameColumn),
                                      AdminText(AdminTextId::PrivilegeColumn),
                                      AdminText(AdminTextId::CreateDateColumn),
                                      AdminText(AdminTextId::ResumeColumn)});
-    for (int c = 0; c < kListColumns; ++c)
-        list->setColumnWidth(c, kColumnWidths[c]);
+    for (int c = 0; c < kUserListColumns; ++c)
+        list->setColumnWidth(c, kUserListWidths[c]);
     const auto addRow = [list](int row, const QStringList &texts) {
         list->insertRow(row);
         for (int c = 0; c < texts.size(); ++c) {
@@ -182,7 +176,7 @@ void COptionSysPage::FillUserList()
 void COptionSysPage::SelectDefaultUser(const QString &defaultUser)
 {
     for (int row = 0; row < ui->userList->rowCount(); ++row) {
-        if (ui->userList->item(row, kListName)->text().startsWith(defaultUser, Qt::CaseInsensitive)) {
+        if (ui->userList->item(row, kUserListName)->text().startsWith(defaultUser, Qt::CaseInsensitive)) {
             ui->userList->selectRow(row);
             return;
         }
@@ -229,11 +223,11 @@ bool COptionSysPage::OnApply()
         ModalSeam::Message(this, ModalSeam::Icon::Warning, AdminText(AdminTextId::ChooseDefaultUser));
         return false;
     }
-    const QString name = autoLogin ? ui->userList->item(row, kListName)->text() : QString();
+    const QString name = autoLogin ? ui->userList->item(row, kUserListName)->text() : QString();
     if (autoLogin && !MayStoreAutomaticLogin(name))
         return false;
     const int level = row < 0 ? kLevelGuest
-                              : LevelOfPrivilege(ui->userList->item(row, kListPrivilege)->text());
+                              : LevelOfPrivilege(ui->userList->item(row, kUserListPrivilege)->text());
 
     using namespace OptionKey;
     const CipherKeyTable keys = SuiteCipherKeyTable();

@@ -18,13 +18,6 @@
 
 namespace {
 
-// UserTable positions.
-constexpr int kUserNameColumn = 1;
-constexpr int kPasswordColumn = 2;
-constexpr int kPrivilegeColumn = 3;
-constexpr int kCreateDateColumn = 4;
-constexpr int kResumeColumn = 5;
-
 // The list's columns (no password: it is never shown).
 enum ListColumn { kListName, kListPrivilege, kListCreateDate, kListResume, kListColumns };
 constexpr int kColumnWidth = 100;
@@ -88,7 +81,7 @@ void CUserManageDlg::FillList()
             QString name, created, resume;
             int level = -1;
             users.GetFieldValue(kUserNameColumn, name);
-            if (!users.GetFieldValue(kPrivilegeColumn, level))
+            if (!users.GetFieldValue(kLevelColumn, level))
                 level = -1;
             users.GetFieldValue(kCreateDateColumn, created);
             users.GetFieldValue(kResumeColumn, resume);
@@ -198,7 +191,7 @@ void CUserManageDlg::OnAdd()
         users.AddNew();
         users.SetFieldValue(kUserNameColumn, name);
         users.SetFieldValue(kPasswordColumn, password);
-        users.SetFieldValue(kPrivilegeColumn, level);
+        users.SetFieldValue(kLevelColumn, level);
         users.SetFieldValue(kCreateDateColumn, QDateTime::currentDateTime());
         users.SetFieldValue(kResumeColumn, ui->resumeEdit->text());
         users.Update();
@@ -258,7 +251,7 @@ void CUserManageDlg::OnUpdate()
             return;
         if (!password.isNull())
             users.SetFieldValue(kPasswordColumn, password);
-        users.SetFieldValue(kPrivilegeColumn, level);
+        users.SetFieldValue(kLevelColumn, level);
         users.SetFieldValue(kResumeColumn, ui->resumeEdit->text());
         users.Update();
     } catch (const CADOException &e) {

@@ -7,11 +7,6 @@
 
 namespace {
 
-// UserTable positions.
-constexpr int kUserIdColumn = 0;
-constexpr int kPasswordColumn = 2;
-constexpr int kLevelColumn = 3;
-
 bool PlainEquals(const QString &typed, const QString &stored)
 {
     return ConstantTimeEquals(typed.toUtf8(), stored.toUtf8());

@@ -9,6 +9,14 @@ class CADODatabase;
 // The built-in administrator: never a row of UserTable, always level 0.
 inline constexpr char kAdminUserName[] = "admin";
 
+// UserTable's columns by position.
+inline constexpr int kUserIdColumn = 0;
+inline constexpr int kUserNameColumn = 1;
+inline constexpr int kPasswordColumn = 2;
+inline constexpr int kLevelColumn = 3;
+inline constexpr int kCreateDateColumn = 4;
+inline constexpr int kResumeColumn = 5;
+
 // User levels.
 enum UserLevel : int { kLevelAdministrator = 0, kLevelManager = 1, kLevelGuest = 2 };
 

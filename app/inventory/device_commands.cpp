@@ -32,7 +32,6 @@
 
 namespace {
 
-constexpr char kCategoryGroup[] = "Group";
 constexpr char kCategoryConfigure[] = "Configure";
 constexpr char kQueuedMark[] = ".....";
 // FtpMethod: the program runs its own FTP server.

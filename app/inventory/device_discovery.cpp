@@ -27,8 +27,6 @@ constexpr int kDiscoveryFlushMs = 50;
 constexpr int kDiscoveryValueCount = 7;
 enum DiscoveryIndex { kDescription, kModel, kFirmware, kMac, kIp, kMask, kLocation };
 
-constexpr char kCategoryGroup[] = "Group";
-constexpr char kDefaultAccessName[] = "admin";
 constexpr char kRangeStart[] = "172.0.0.0";
 constexpr char kRangeEnd[] = "172.0.0.1";
 

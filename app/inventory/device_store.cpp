@@ -23,8 +23,6 @@ constexpr int IsActive = 11;
 
 constexpr char kSelectDevices[] = "SELECT * FROM DeviceTable";
 constexpr char kSelectByMac[] = "SELECT * FROM DeviceTable WHERE MacAddress=?";
-// A new device's login user.
-constexpr char kDefaultAccessName[] = "admin";
 constexpr int kAdministratorLevel = 0;
 // UserToGroupTable's UserID of a group shared with every user.
 constexpr int kSharedUser = 0;

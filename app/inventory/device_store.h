@@ -31,6 +31,9 @@ struct DeviceQuery
     DeviceQuery ActiveOnly() const;
 };
 
+// A new device's login user.
+inline constexpr char kDefaultAccessName[] = "admin";
+
 // One DeviceTable row as the device lists show it.
 struct StoredDevice
 {

@@ -16,6 +16,9 @@ struct AppOptions;
 // The program's own
 // host reads them from the application object and its main frame; tests
 // hand in their own.
+// The action log's category of the device lists' work.
+inline constexpr char kCategoryGroup[] = "Group";
+
 class CInventoryHost
 {
 public:

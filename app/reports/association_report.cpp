@@ -48,10 +48,7 @@ void StyleList(CListCtrlEx *list)
                             .arg(qBlue(kListBackground)));
 }
 
-QString Text(const char *text)
-{
-    return text ? QString::fromUtf8(text) : QString();
-}
+using ReportTexts::Text;
 
 // The stations' times as listed and exported.
 constexpr char kTimestampFormat[] = "yyyy-MM-dd HH:mm:ss";

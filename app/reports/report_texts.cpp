@@ -61,3 +61,12 @@ QString ReportText(int id)
     }
     return QString();
 }
+
+namespace ReportTexts {
+
+QString Text(const char *text)
+{
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+} // namespace ReportTexts

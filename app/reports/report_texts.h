@@ -38,5 +38,10 @@ constexpr int RogueSignal = 62623;
 constexpr int AlreadyClassified = 62627;
 } // namespace ReportTextId
 
+namespace ReportTexts {
+// A text given in UTF-8; empty for none.
+QString Text(const char *text);
+} // namespace ReportTexts
+
 // The text numbered `id` in the current language; empty for an unknown number.
 QString ReportText(int id);

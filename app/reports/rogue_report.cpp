@@ -32,10 +32,7 @@ constexpr int kWidths[] = {80, 70, 110, 120, 80, 120, 60};
 constexpr int kFormWidth = 632;
 constexpr int kFormHeight = 499;
 
-QString Text(const char *text)
-{
-    return text ? QString::fromUtf8(text) : QString();
-}
+using ReportTexts::Text;
 
 // The strength a signal text gives, its per-cent signs left out.
 int Strength(QString text)

@@ -19,12 +19,12 @@ namespace {
 
 constexpr QRgb kListColor = qRgb(153, 202, 211);
 
-struct Column
+struct SyslogColumn
 {
     const char *heading;
     int width;
 };
-constexpr Column kColumns[] = {{"", 20},          {"Facility", 50}, {"Priority", 50},
+constexpr SyslogColumn kColumns[] = {{"", 20},          {"Facility", 50}, {"Priority", 50},
                                {"Timestamp", 120}, {"Sender", 100},  {"Message", 400}};
 
 // The row icons: a grey sheet for a row already seen, the same sheet with a

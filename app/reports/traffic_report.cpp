@@ -46,10 +46,7 @@ constexpr int kExportWidths[] = {120, 90, 60, 80, 80, 80, 80, 60};
 // Positions in the export list's order.
 enum Field { kTime, kAddress, kMaxStations, kUpTime, kFrames, kSuccess, kRetry, kBand, kFieldCount };
 
-QString Text(const char *text)
-{
-    return text ? QString::fromUtf8(text) : QString();
-}
+using ReportTexts::Text;
 
 QString Now()
 {

@@ -25,11 +25,6 @@ constexpr double kCellPerEm = 1.117;
 constexpr int kFontHeight12 = 12;
 constexpr int kTitleY = 10;
 
-int Trunc(double v)
-{
-    return int(v);
-}
-
 // A shape filled with `brush` and outlined with a 1-pixel `pen`.
 GraphShape MakeFilled(GraphShape::Type type, ShapeRole role, const QList<QPoint> &pts, const QColor &brush,
                       const QColor &pen)

@@ -174,5 +174,11 @@ GraphShape MakeLine(int x1, int y1, int x2, int y2, ShapeRole role, const QColor
 GraphShape MakeText(int x, int y, const QString &text, ShapeRole role, int height,
                     const QColor &background = Qt::white, int escapement = 0);
 
+// A figure cut to a whole pixel, toward zero.
+inline int Trunc(double v)
+{
+    return int(v);
+}
+
 // Draws shapes in list order.
 void PaintGraphShapes(QPainter &painter, const QList<GraphShape> &shapes);

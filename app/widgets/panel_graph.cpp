@@ -2,7 +2,6 @@
 
 namespace {
 constexpr int kCaptionHeight = 16;
-constexpr int kLabelHeight = 12;
 constexpr int kLegendNameHeight = 11;
 constexpr int kLegendRow = 18;
 constexpr int kLabelDigits = 5;
@@ -81,8 +80,8 @@ int AddPanelValueTicks(QList<GraphShape> &shapes, const PanelFrame &f, int count
         if (grid)
             shapes.append(MakeLine(f.left, y, f.left + f.plotWidth, y, ShapeRole::Grid, QColor(128, 128, 128)));
         const QString text = QString::number(first + i * step);
-        shapes.append(MakeText(f.left - int(text.size()) * (kLabelHeight / 2) - 10, y - 6, text,
-                               ShapeRole::TickLabel, kLabelHeight));
+        shapes.append(MakeText(f.left - int(text.size()) * (kPanelLabelHeight / 2) - 10, y - 6, text,
+                               ShapeRole::TickLabel, kPanelLabelHeight));
         last = y;
     }
     return last;

@@ -6,6 +6,9 @@
 // vertical caption left of the value axis, the two axes, value ticks and a
 // legend box on the right with one row (name and colour) per line or record.
 
+// The font height of the value and category labels.
+inline constexpr int kPanelLabelHeight = 12;
+
 struct PanelFrame
 {
     int H = 0, W = 0;

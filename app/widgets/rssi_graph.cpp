@@ -11,9 +11,8 @@ constexpr int kMinimum = 0;
 constexpr int kMaximum = 100;
 constexpr int kStep = 10;
 constexpr int kStepCount = 10;
-constexpr int kLabelHeight = 12;
-constexpr int kLegendWidth = 115;
-constexpr int kLegendHeadingOffset = 57;
+constexpr int kRssiLegendWidth = 115;
+constexpr int kRssiLegendHeadingOffset = 57;
 
 void AddLocations(QList<GraphShape> &shapes, const QStringList &locations, const PanelFrame &f)
 {
@@ -22,7 +21,7 @@ void AddLocations(QList<GraphShape> &shapes, const QStringList &locations, const
         const int x = g * w + f.left - g / 2;
         shapes.append(MakeLine(x, f.bottom - 3, x, f.bottom + 3, ShapeRole::Tick));
         const QString &text = locations[w - 1];
-        shapes.append(MakeText(x - 4 * int(text.size()), f.bottom + 8, text, ShapeRole::CategoryLabel, kLabelHeight));
+        shapes.append(MakeText(x - 4 * int(text.size()), f.bottom + 8, text, ShapeRole::CategoryLabel, kPanelLabelHeight));
     }
 }
 
@@ -72,7 +71,7 @@ GraphScene BuildRssiGraphScene(const RssiGraphState &s, QSize size, const Metric
         QList<PanelLegendRow> rows;
         for (const auto &record : s.records)
             rows.append({record->GetName(), record->GetColor()});
-        const int left = AddPanelLegend(shapes, f, kLegendWidth, kLegendHeadingOffset, rows, metrics);
+        const int left = AddPanelLegend(shapes, f, kRssiLegendWidth, kRssiLegendHeadingOffset, rows, metrics);
         f.plotWidth = left - f.left - 10;
         scene.layout.legendLeft = left;
     }

@@ -8,15 +8,9 @@
 namespace {
 
 constexpr int kTitleHeight = 16;
-constexpr int kLabelHeight = 12;
 constexpr int kTicksPerDivision = 10;
 constexpr int kLegendWidth = 116;
 constexpr int kLegendHeadingOffset = 58;
-
-int Trunc(double v)
-{
-    return int(v);
-}
 
 // Seconds from one time to a sample's; a time that does not read counts as
 // on time, so its sample takes the tick it comes to.
@@ -45,7 +39,7 @@ void AddTimeTicks(QList<GraphShape> &shapes, const TimeGraphState &s, const Pane
             shapes.append(MakeLine(x, f.bottom - 6, x, f.bottom + 6, ShapeRole::Tick));
             const QString text = t.toString(QStringLiteral("HH:mm"));
             shapes.append(MakeText(x - 4 * int(text.size()) + 4, f.bottom + 8, text, ShapeRole::CategoryLabel,
-                                   kLabelHeight));
+                                   kPanelLabelHeight));
         }
         ++counter;
     }
@@ -128,7 +122,7 @@ GraphScene BuildTimeGraphScene(const TimeGraphState &s, QSize size, const Metric
     scene.layout.lastValueTickY = AddPanelValueTicks(shapes, f, s.stepCount, s.minimum, s.step, s.grid);
     // The label of the axis foot, beside the axis like the others.
     shapes.append(MakeText(f.left - 6 - 10, f.bottom - 6, QStringLiteral("0"), ShapeRole::TickLabel,
-                           kLabelHeight));
+                           kPanelLabelHeight));
     AddTimeTicks(shapes, s, f);
     AddLines(shapes, s, f);
     StorePanelFrame(scene.layout, f);

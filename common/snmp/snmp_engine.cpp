@@ -24,7 +24,7 @@ namespace {
 constexpr const char *kApplicationType = "airwarden";
 // The longest a synchronous exchange sleeps in one wait when net-snmp names
 // no deadline (it always does while a request is outstanding).
-constexpr int kIdleWaitMs = 1000;
+constexpr int kEngineIdleWaitMs = 1000;
 
 void CreateProbeUser()
 {
@@ -523,7 +523,7 @@ void Exchange::RunToEnd()
             wait = MsUntilDeadline();
         }
         pollfd fd{m_fd, POLLIN, 0};
-        int ready = ::poll(&fd, 1, waiting.Slice(wait < 0 ? kIdleWaitMs : wait));
+        int ready = ::poll(&fd, 1, waiting.Slice(wait < 0 ? kEngineIdleWaitMs : wait));
         {
             std::lock_guard guard(LibraryLock());
             if (ready > 0)

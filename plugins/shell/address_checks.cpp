@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr char kNoAddress[] = "0.0.0.0";
+using PluginPages::kNoAddress;
 
 quint32 Ipv4(const QString &text)
 {

@@ -8,6 +8,9 @@
 // digits (Ipv4Syntax::Strict), and a mask needs only contiguous ones.
 namespace PluginPages {
 
+// The text of an address field that holds no address.
+inline constexpr char kNoAddress[] = "0.0.0.0";
+
 // True for a dotted address a device may take: exactly three dots, the first
 // neither at the start nor the last character, first octet 1 to 223 but not
 // 127, second and third 0 to 255, last 1 to 254.

@@ -29,7 +29,7 @@ enum ConsoleEntry { Telnet, Ssh, Timeout };
 enum VlanEntry { VlanStatus, VlanId };
 enum RangeEntry { RangeId, RangeFrom, RangeTo };
 
-constexpr char kNoAddress[] = "0.0.0.0";
+using PluginPages::kNoAddress;
 constexpr char kRangeMask[] = "255.255.255.0";
 constexpr int kNameLimit = 64;
 constexpr int kPasswordLimit = 12;

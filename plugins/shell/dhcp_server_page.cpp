@@ -4,6 +4,7 @@
 #include "common/controls/notify_ip_address_ctrl.h"
 #include "common/controls/notify_list_ctrl.h"
 #include "common/controls/page_binder.h"
+#include "plugins/shell/address_checks.h"
 #include "plugins/shell/dhcp_static_pool.h"
 #include "plugins/shell/input_edits.h"
 #include "plugins/shell/page_helpers.h"
@@ -21,7 +22,7 @@ namespace {
 
 enum PoolEntry { PoolStart, PoolRange, PoolMask, PoolGateway, PoolWins, PoolDns, PoolDomain, PoolLease, PoolStatus };
 
-constexpr char kNoAddress[] = "0.0.0.0";
+using PluginPages::kNoAddress;
 constexpr int kLongestLease = 31536000;
 
 // The pool's fields, in the table's order.

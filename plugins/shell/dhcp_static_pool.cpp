@@ -6,6 +6,7 @@
 #include "common/controls/notify_ip_address_ctrl.h"
 #include "common/controls/notify_list_ctrl.h"
 #include "common/network_helpers.h"
+#include "plugins/shell/address_checks.h"
 #include "plugins/shell/dhcp_server_page.h"
 #include "plugins/shell/input_edits.h"
 #include "plugins/shell/page_helpers.h"
@@ -23,7 +24,7 @@ namespace {
 // The row's values in the table's order after its index.
 enum Value { Ip, Mac, Mask, Gateway, Dns, Wins, Domain, Status, ValueCount };
 
-constexpr char kNoAddress[] = "0.0.0.0";
+using PluginPages::kNoAddress;
 constexpr char kNoMac[] = "000000000000";
 // Hundredths of a second for each echo request of the address-in-use test.
 constexpr int kPingWait = 10;

@@ -17,7 +17,7 @@ namespace {
 // Entries of DeviceFilePages::ftpTransfer.
 constexpr char kSettingsEntries[] = "0,1,2,3";
 constexpr char kCommandEntry[] = "4";
-constexpr char kNoAddress[] = "0.0.0.0";
+using PluginPages::kNoAddress;
 
 } // namespace
 

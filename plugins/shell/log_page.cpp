@@ -50,7 +50,7 @@ const PageField kSmtpFields[] = {
 };
 
 constexpr char kLogFileName[] = "LogFile.RD";
-constexpr char kNoAddress[] = "0.0.0.0";
+using PluginPages::kNoAddress;
 // The log the device sends may be this large.
 constexpr qint64 kMaxLogBytes = 4 * 1024 * 1024;
 // The receiver's wait for each block and its retries.

@@ -323,3 +323,6 @@ PLUG_EXPORT int PlugCmdAPI(int command, const char *agent, const void *word, voi
     }
     return 0;
 }
+
+// The macros above belong to this file only.
+#undef PLUG_EXPORT

@@ -20,3 +20,6 @@ NvOptionList Dot11DataRate36Mb AW_LIST_PRIORITY(OptionPairs::kDataRate);
 NvOptionList Dot11DataRate48Mb AW_LIST_PRIORITY(OptionPairs::kDataRate);
 NvOptionList Dot11DataRate54Mb AW_LIST_PRIORITY(OptionPairs::kDataRate);
 } // namespace RateLists
+
+// The macros above belong to this file only.
+#undef AW_LIST_PRIORITY

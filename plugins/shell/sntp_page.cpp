@@ -34,7 +34,7 @@ const PageField kSettings[] = {
 };
 
 constexpr char kFileName[] = "SNTPFile.RD";
-constexpr char kNoAddress[] = "0.0.0.0";
+using PluginPages::kNoAddress;
 
 } // namespace
 

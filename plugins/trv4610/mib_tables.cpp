@@ -243,3 +243,7 @@ const SnmpVarEntry kWirelessA[] = {TRV_WIRELESS(1)};
 const SnmpVarEntry kWirelessG[] = {TRV_WIRELESS(2)};
 
 } // namespace TrvMib
+
+// The macros above belong to this file only.
+#undef TRV
+#undef TRV_WIRELESS

@@ -140,3 +140,6 @@ NvOptionList Dot11WifiMode AW_LIST_PRIORITY(OptionPairs::kInfoWifiMode);
 } // namespace Info
 
 } // namespace TrvLists
+
+// The macros above belong to this file only.
+#undef AW_LIST_PRIORITY

@@ -117,3 +117,15 @@ const SnmpVarEntry kSecServerStatus[] = {
 };
 
 } // namespace TrvWirelessMib
+
+// The macros above belong to this file only.
+#undef TRV
+#undef CFG
+#undef SEC
+#undef BASIC
+#undef PARTNER
+#undef PARTNERS
+#undef SURVEY
+#undef SECURITY
+#undef WEPKEY
+#undef MSSID

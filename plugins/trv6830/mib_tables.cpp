@@ -174,6 +174,18 @@ const SnmpVarEntry *RootedTable(const std::vector<RelativeEntry> &entries)
     return table.data();
 }
 
+const SnmpVarEntry *RootedTable(const std::vector<std::pair<QByteArray, RelativeEntry>> &rows)
+{
+    // The table keeps its own copies of the OIDs.
+    std::vector<RelativeEntry> entries;
+    for (const auto &[oid, row] : rows) {
+        RelativeEntry entry = row;
+        entry.oid = oid.constData();
+        entries.push_back(entry);
+    }
+    return RootedTable(entries);
+}
+
 const Tables &Get()
 {
     static const Tables tables = Build();

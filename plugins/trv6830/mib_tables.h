@@ -2,7 +2,10 @@
 
 #include "common/snmp_var_list.h"
 
+#include <QByteArray>
+
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 // The MIB objects the TRV-6830 plug-in's exports read and write, as static
@@ -28,6 +31,8 @@ struct RelativeEntry
 // long as the module.
 const SnmpVarEntry *RootedTable(std::initializer_list<RelativeEntry> entries);
 const SnmpVarEntry *RootedTable(const std::vector<RelativeEntry> &entries);
+// The same from rows whose relative OIDs are made at run time.
+const SnmpVarEntry *RootedTable(const std::vector<std::pair<QByteArray, RelativeEntry>> &rows);
 
 struct Tables
 {

@@ -195,3 +195,6 @@ NvOptionList BasicApMode AW_LIST_PRIORITY(OptionPairs::kInfoApMode);
 } // namespace Query
 
 } // namespace Trv6830Lists
+
+// The macros above belong to this file only.
+#undef AW_LIST_PRIORITY

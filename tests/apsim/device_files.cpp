@@ -19,7 +19,7 @@ namespace apsim {
 
 namespace {
 
-constexpr long kConnectTimeoutSeconds = 10;
+constexpr long kFileConnectTimeoutSeconds = 10;
 constexpr int kTftpBlock = 512;
 constexpr int kTftpTries = 5;
 constexpr int kTftpWaitMs = 1000;
@@ -259,7 +259,7 @@ void DeviceFiles::Put(SimDevice &device, const QString &server, const QString &u
         curl_easy_setopt(curl, CURLOPT_USERNAME, userText.constData());
         curl_easy_setopt(curl, CURLOPT_PASSWORD, passText.constData());
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kFileConnectTimeoutSeconds);
         curl_easy_setopt(curl, CURLOPT_TIMEOUT, timeout);
         curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
         curl_easy_setopt(curl, CURLOPT_READFUNCTION, &ReadChunk);

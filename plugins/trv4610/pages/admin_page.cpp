@@ -82,3 +82,6 @@ QStringList CAdminPage::ConfigKeys() const
     return {QStringLiteral("config/user_name"), QStringLiteral("config/password"),
             QStringLiteral("config/telnet_timeout")};
 }
+
+// The macros above belong to this file only.
+#undef TRV

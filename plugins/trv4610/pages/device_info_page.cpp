@@ -130,3 +130,8 @@ void CDeviceInfoPage::ShowMacRanges()
     if (invalid && !mac.isEmpty())
         ModalSeam::Message(this, ModalSeam::Icon::Warning, tr("Invalid MAC!"));
 }
+
+// The macros above belong to this file only.
+#undef TRV
+#undef TRV_SUMMARY
+#undef SUMMARY_FIELDS

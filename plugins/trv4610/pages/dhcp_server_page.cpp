@@ -119,3 +119,6 @@ QStringList CDhcpServerPage::ConfigKeys() const
         keys << QStringLiteral("config/dhcps_dynamic/dhcp_dynamic_entry/%1").arg(QLatin1String(key));
     return keys;
 }
+
+// The macros above belong to this file only.
+#undef TRV

@@ -198,3 +198,6 @@ void CFilterPage::OnLoaded(const SnmpResult &result)
         page->SetStatusBar(frame->statusBar());
     page->Refresh();
 }
+
+// The macros above belong to this file only.
+#undef TRV

@@ -24,3 +24,6 @@ GroupingModel Model()
 } // namespace
 
 CGroupingPage::CGroupingPage(QWidget *parent) : CGroupingSettingsPage(Model(), parent) {}
+
+// The macros above belong to this file only.
+#undef TRV

@@ -110,3 +110,6 @@ int CInfoPage::MssidWdsSupport() const
     const QString text = findChild<QLabel *>(QStringLiteral("mssidWdsSupport"))->text();
     return PageHelpers::ParseNumber(text, 0);
 }
+
+// The macros above belong to this file only.
+#undef TRV

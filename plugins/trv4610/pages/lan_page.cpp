@@ -34,7 +34,7 @@ const SnmpVarEntry kRestart[] = {
     {},
 };
 
-const PageField kFields[] = {
+const PageField kLanFields[] = {
     {QT_TRANSLATE_NOOP("CLanPage", "Get IP From"), "addressSource", FieldKind::Combo, GetIpFrom},
     {QT_TRANSLATE_NOOP("CLanPage", "IP address"), "ipAddress", FieldKind::IpAddress, Address},
     {QT_TRANSLATE_NOOP("CLanPage", "Subnet Mask"), "subnetMask", FieldKind::IpAddress, Mask},
@@ -57,7 +57,7 @@ constexpr char kNoAddress[] = "0.0.0.0";
 CLanPage::CLanPage(QWidget *parent) : CPluginPage(QStringLiteral("LAN"), parent)
 {
     m_lan = AddBinder(kLan, MVT_SV, 0, QStringLiteral("LAN"));
-    AddFields(kFields, m_lan);
+    AddFields(kLanFields, m_lan);
     SetStatusTexts({QString(), tr("Set OK."), tr("Set Error.")});
     // Written on its own after a change to DHCP, never by the page's apply.
     m_restart = new CPageBinder(this);
@@ -164,3 +164,6 @@ QStringList CLanPage::ConfigKeys() const
         keys << QStringLiteral("config/ip") << QStringLiteral("config/mask") << QStringLiteral("config/gateway");
     return keys;
 }
+
+// The macros above belong to this file only.
+#undef TRV

@@ -28,7 +28,7 @@
 
 namespace {
 
-const PageField kFields[] = {
+const PageField kMultiSsidFields[] = {
     {QT_TRANSLATE_NOOP("CMultiSsidPage", "802.11a Multi-SSID:"), "stateA", FieldKind::Combo, -1,
      &TrvLists::Page::Dot11MssidState},
     {QT_TRANSLATE_NOOP("CMultiSsidPage", "802.11g Multi-SSID:"), "stateG", FieldKind::Combo, -1,
@@ -199,7 +199,7 @@ const char *const kAllSecurityFields[] = {"keySize", "keyType", "keyIndex", "key
 
 CMultiSsidPage::CMultiSsidPage(QWidget *parent) : CPluginPage(QStringLiteral("Multi-SSID"), parent)
 {
-    AddFields(kFields);
+    AddFields(kMultiSsidFields);
     CNotifyListCtrl *list = SsidList();
     list->InsertColumn(0, tr("No."), 40);
     list->InsertColumn(1, tr("Index"), 60);
@@ -1424,3 +1424,6 @@ QStringList CMultiSsidPage::ConfigKeys() const
     return {QStringLiteral("config/g/vlan_state"), QStringLiteral("config/a/master_vlan_id"),
             QStringLiteral("config/g/master_vlan_id")};
 }
+
+// The macros above belong to this file only.
+#undef TRV

@@ -895,3 +895,7 @@ QStringList CPerformancePage::ConfigKeys() const
          << QStringLiteral("config/user_limit");
     return keys;
 }
+
+// The macros above belong to this file only.
+#undef TRV
+#undef RADIO_ROW

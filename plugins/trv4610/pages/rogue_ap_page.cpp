@@ -38,7 +38,7 @@ const SnmpVarEntry kDetectedList[] = {ROGUE_LIST("3.4.4.4.1")};
 const SnmpVarEntry kApList[] = {ROGUE_LIST("3.4.5.2.1")};
 #undef ROGUE_LIST
 
-RogueApModel Model()
+RogueApModel RogueModel()
 {
     RogueApModel model;
     model.filters = kFilters;
@@ -53,10 +53,13 @@ RogueApModel Model()
 
 } // namespace
 
-CRogueApPage::CRogueApPage(QWidget *parent) : CRogueApSettingsPage(Model(), parent) {}
+CRogueApPage::CRogueApPage(QWidget *parent) : CRogueApSettingsPage(RogueModel(), parent) {}
 
 void CRogueApPage::LoadRadioState()
 {
     if (m_performance)
         m_performance->LoadRadioWave();
 }
+
+// The macros above belong to this file only.
+#undef TRV

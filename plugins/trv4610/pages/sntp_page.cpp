@@ -26,3 +26,6 @@ QString CSntpPage::DaylightFilePath()
 {
     return CSntpSettingsPage::DaylightFilePath(QLatin1String(Trv4610::ThisRevision().modelName));
 }
+
+// The macros above belong to this file only.
+#undef TRV

@@ -119,3 +119,7 @@ CStatsPage::CStatsPage(QWidget *parent) : CPluginPage(QStringLiteral("Stats"), p
         }
     }
 }
+
+// The macros above belong to this file only.
+#undef TRV_STAT
+#undef TRV_STATS

@@ -47,7 +47,6 @@ constexpr int kMinPassPhrase = 8;
 constexpr int kMaxPassPhrase = 63;
 constexpr int kMinGroupKeyInterval = 300;
 constexpr int kMaxGroupKeyInterval = 18000;
-constexpr int kMaxPort = 65535;
 // Item 1 of "Encryption"; AP modes 1 and 2 are the WDS modes.
 constexpr int kWepEnabled = 1;
 constexpr int kFirstWdsMode = 1;

@@ -60,7 +60,6 @@ constexpr C::Control kSharedItems[] = {C::RadiusServer,  C::RadiusPort,      C::
                                        C::AccServer,     C::AccPort,         C::SecAccMode,     C::SecAccServer,
                                        C::SecAccPort};
 
-constexpr int kMaxPort = 65535;
 constexpr int kGroupKeyDigits = 7;
 constexpr int kMaxGroupKey = 9999999;
 

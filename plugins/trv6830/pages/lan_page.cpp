@@ -41,7 +41,7 @@ const SnmpVarEntry *CommandTable()
     return table;
 }
 
-const PageField kFields[] = {
+const PageField kLanFields[] = {
     {QT_TRANSLATE_NOOP("Trv6830::CLanPage", "Get IP From"), "addressSource", FieldKind::Combo, GetIpFrom},
     {QT_TRANSLATE_NOOP("Trv6830::CLanPage", "IP address"), "ipAddress", FieldKind::IpAddress, Address},
     {QT_TRANSLATE_NOOP("Trv6830::CLanPage", "Subnet Mask"), "subnetMask", FieldKind::IpAddress, Mask},
@@ -60,7 +60,7 @@ constexpr int kRestartNow = 1;
 CLanPage::CLanPage(QWidget *parent) : CPluginPage(QStringLiteral("LAN"), parent)
 {
     m_lan = AddBinder(LanTable(), MVT_SV, 0, QStringLiteral("LAN"));
-    AddFields(kFields, m_lan);
+    AddFields(kLanFields, m_lan);
     SetStatusTexts({QString(), tr("Set OK."), tr("Set Error.")});
     // Written on its own after a change to DHCP, never by the page's apply.
     m_restart = new CPageBinder(this);

@@ -23,9 +23,6 @@ GroupingModel Model()
     return model;
 }
 
-// The AP mode "Access Point" of the band pages' selectors.
-constexpr int kAccessPoint = 0;
-
 } // namespace
 
 CGroupingPage::CGroupingPage(QWidget *parent) : CGroupingSettingsPage(Model(), parent) {}

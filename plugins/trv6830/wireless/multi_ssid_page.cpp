@@ -56,7 +56,7 @@ public:
 
 using namespace Trv6830Lists;
 
-const PageField kFields[] = {
+const PageField kMultiSsidFields[] = {
     {QT_TRANSLATE_NOOP("Trv6830::CMultiSsidPage", "Enable Multi-SSID"), "enableMssid", FieldKind::Check},
     {QT_TRANSLATE_NOOP("Trv6830::CMultiSsidPage", "Enable VLAN State"), "enableVlan", FieldKind::Check},
     {QT_TRANSLATE_NOOP("Trv6830::CMultiSsidPage", "Enable Priority"), "priorityA", FieldKind::Check},
@@ -217,7 +217,7 @@ int SelectStartingWith(QComboBox *combo, const QString &text)
 
 CMultiSsidPage::CMultiSsidPage(QWidget *parent) : CPluginPage(QStringLiteral("Multi-SSID"), parent)
 {
-    AddFields(kFields);
+    AddFields(kMultiSsidFields);
     auto *bands = new QWidget(this);
     auto *bandRow = new QHBoxLayout(bands);
     bandRow->setContentsMargins(0, 0, 0, 0);

@@ -81,8 +81,7 @@ constexpr int kRateEntries = kFirstRadioRates + int(std::size(kRateColumns));
 
 const char kOfdmRates[] = "6 9 12 18 24 36 48 54";
 
-// Indices of the selectors the rules read.
-constexpr int kAccessPoint = 0;
+// Indices of the selectors the rules read (besides kAccessPoint).
 constexpr int kStaticTurbo = 1;
 constexpr int kDynamicTurbo = 2;
 constexpr int kSuperModeOff = 3;
@@ -95,37 +94,21 @@ constexpr int kSet = 1;
 const char kDisable[] = "Disable";
 const char kEnable[] = "Enable";
 
-// A table of entries whose OIDs are made here; they live as long as the module.
-const SnmpVarEntry *Table(const std::vector<std::pair<QByteArray, RelativeEntry>> &rows)
-{
-    static std::vector<std::vector<QByteArray>> keep;
-    keep.emplace_back();
-    for (const auto &row : rows)
-        keep.back().push_back(row.first);
-    std::vector<RelativeEntry> entries;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        RelativeEntry entry = rows[i].second;
-        entry.oid = keep.back()[i].constData();
-        entries.push_back(entry);
-    }
-    return Trv6830Mib::RootedTable(entries);
-}
-
 QByteArray RadioColumn(int column, int instance)
 {
     return "2.1.3.3.1.1.1." + QByteArray::number(column) + '.' + QByteArray::number(instance);
 }
 
-struct Tables
+struct PerformanceTables
 {
     const SnmpVarEntry *main, *superMode, *rateControl, *rateDefault, *rates, *igmp;
 };
 
-const Tables &Mib()
+const PerformanceTables &PerformanceMib()
 {
-    static const Tables tables = [] {
+    static const PerformanceTables tables = [] {
         const int I = SyntaxInteger, S = SyntaxDisplayString;
-        Tables t{};
+        PerformanceTables t{};
         std::vector<std::pair<QByteArray, RelativeEntry>> rows;
         for (int r = 1; r <= 2; ++r) {
             const struct { int column; const char *name; int syntax; NvOptionList *options; } radio[] = {
@@ -159,22 +142,22 @@ const Tables &Mib()
             rows.push_back({RadioColumn(9, r), {nullptr, "dot11WdsDynamicChannelList", S, kOff}});
             rows.push_back({RadioColumn(10, r), {nullptr, "dot11WdsStaticChannelList", S, kOff}});
         }
-        t.main = Table(rows);
+        t.main = Trv6830Mib::RootedTable(rows);
         rows.clear();
         for (int r = 1; r <= 2; ++r)
             rows.push_back({RadioColumn(23, r), {nullptr, "dot11SuperMode", I, kOff, &Performance::Dot11SuperMode}});
-        t.superMode = Table(rows);
+        t.superMode = Trv6830Mib::RootedTable(rows);
         rows.clear();
         for (int r = 1; r <= 2; ++r)
             rows.push_back({"3.5.1.1.2." + QByteArray::number(r),
                             {nullptr, "dot11DataRateControl", I, kOff, &Performance::Dot11DataRateControl}});
-        t.rateControl = Table(rows);
+        t.rateControl = Trv6830Mib::RootedTable(rows);
         rows.clear();
         for (int r = 1; r <= 2; ++r)
             rows.push_back({"3.5.1.1.3." + QByteArray::number(r),
                             {nullptr, "dot11DataRateSetDefault", I, AccessReadWrite,
                              &Performance::Dot11DataRateSetDefault}});
-        t.rateDefault = Table(rows);
+        t.rateDefault = Trv6830Mib::RootedTable(rows);
         rows.clear();
         for (int r = 1; r <= 2; ++r) {
             for (const RateColumn &rate : kRateColumns) {
@@ -184,12 +167,12 @@ const Tables &Mib()
                                 {nullptr, rate.object, I, kOff, rate.options}});
             }
         }
-        t.rates = Table(rows);
+        t.rates = Trv6830Mib::RootedTable(rows);
         rows.clear();
         for (int r = 1; r <= 2; ++r)
             rows.push_back({RadioColumn(34, r),
                             {nullptr, "dot11IgmpSnooping", I, AccessReadWrite, &Performance::Dot11IgmpSnooping}});
-        t.igmp = Table(rows);
+        t.igmp = Trv6830Mib::RootedTable(rows);
         return t;
     }();
     return tables;
@@ -430,7 +413,7 @@ void CPerformancePage::BuildRates(int radio, QFormLayout *form)
 
 void CPerformancePage::CreateBinders()
 {
-    const Tables &t = Mib();
+    const PerformanceTables &t = PerformanceMib();
     const bool dual = IsDualBand();
     const auto make = [this](const SnmpVarEntry *table, const char *name) {
         auto *binder = new CPageBinder(this);

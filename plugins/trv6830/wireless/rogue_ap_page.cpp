@@ -34,7 +34,7 @@ const SnmpVarEntry *RogueList(const char *entry)
     });
 }
 
-RogueApModel Model()
+RogueApModel RogueModel()
 {
     static const RogueApModel model = [] {
         RogueApModel m;
@@ -73,7 +73,7 @@ const char *const kRadioHolders[] = {"radioStateA", "radioStateG"};
 
 } // namespace
 
-CRogueApPage::CRogueApPage(QWidget *parent) : CRogueApSettingsPage(Model(), parent)
+CRogueApPage::CRogueApPage(QWidget *parent) : CRogueApSettingsPage(RogueModel(), parent)
 {
     m_radioState = new CPageBinder(this);
     Guard([&] {

@@ -38,7 +38,7 @@ using namespace Trv6830Lists;
 using Trv6830Mib::RelativeEntry;
 
 // Entries per radio of each table, in table order.
-enum RadioEntry { Ssid, SsidBroadcast, Channel, ChannelList, WdsChannelList, Frequency, ApMode, AutoScan,
+enum RadioEntry { Ssid, SsidBroadcast, Channel, ChannelList, WdsChannelList, RadioFrequency, ApMode, AutoScan,
                   kRadioEntries };
 enum SecurityEntry { Authentication, Encryption, KeyIndex, PassPhrase, Cipher, GroupKey, KeyMethod,
                      RadiusServer, RadiusPort, RadiusSecret, WepType, kSecurityEntries };
@@ -72,22 +72,6 @@ QByteArray Rel(const char *column, int radio, int k = 0)
     return oid;
 }
 
-// A table of per-radio rows: the same columns for radio 1, then radio 2.
-const SnmpVarEntry *Table(const std::vector<std::pair<QByteArray, RelativeEntry>> &rows)
-{
-    static std::vector<std::vector<QByteArray>> keep;
-    keep.emplace_back();
-    std::vector<RelativeEntry> entries;
-    for (const auto &row : rows)
-        keep.back().push_back(row.first);
-    for (size_t i = 0; i < rows.size(); ++i) {
-        RelativeEntry entry = rows[i].second;
-        entry.oid = keep.back()[i].constData();
-        entries.push_back(entry);
-    }
-    return Trv6830Mib::RootedTable(entries);
-}
-
 struct Tables
 {
     const SnmpVarEntry *radio, *wdsMac, *surveyRefresh, *survey[2], *security, *wepKey, *accounting,
@@ -115,18 +99,18 @@ const Tables &Mib()
             rows.push_back({Rel((QByteArray(base) + "25").constData(), r),
                             {nullptr, "dot11AutoChannelScan", I, X, &Wireless::Dot11AutoChannelScan}});
         }
-        t.radio = Table(rows);
+        t.radio = Trv6830Mib::RootedTable(rows);
         rows.clear();
         for (int r = 1; r <= 2; ++r)
             for (int k = 1; k <= kWdsLinks; ++k)
                 rows.push_back({Rel("2.1.3.3.1.2.1.2", r, k), {nullptr, "dot11RemoteApMacAddress", S, X}});
-        t.wdsMac = Table(rows);
+        t.wdsMac = Trv6830Mib::RootedTable(rows);
         rows.clear();
         rows.push_back({"2.1.3.3.1.3.1.1.2.1", {nullptr, "dot11SiteSurveyRefresha", I, X,
                                                  &Wireless::Dot11SiteSurveyRefreshaAndDot11SiteSurveyRefreshg}});
         rows.push_back({"2.1.3.3.1.3.1.1.2.2", {nullptr, "dot11SiteSurveyRefreshg", I, X,
                                                  &Wireless::Dot11SiteSurveyRefreshaAndDot11SiteSurveyRefreshg}});
-        t.surveyRefresh = Table(rows);
+        t.surveyRefresh = Trv6830Mib::RootedTable(rows);
         const char *const surveyNames[] = {"dot11SiteSurveyIndex", "dot11SiteSurveyBssType", "dot11SiteSurveyChannel",
                                            "dot11SiteSurveyRssi", "dot11SiteSurveyBssid", "dot11SiteSurveyEncryption",
                                            "dot11SiteSurveySsid", "dot11SiteSurveyWirelessMode",
@@ -138,7 +122,7 @@ const Tables &Mib()
                 rows.push_back({Rel(("2.1.3.3.1.3.2.1." + QByteArray::number(c + 2)).constData(), r),
                                 {nullptr, surveyNames[c], surveySyntax[c], AccessReadOnly,
                                  c == 7 ? &Wireless::Dot11SiteSurveyWirelessMode : nullptr}});
-            t.survey[r - 1] = Table(rows);
+            t.survey[r - 1] = Trv6830Mib::RootedTable(rows);
         }
         rows.clear();
         for (int r = 1; r <= 2; ++r) {
@@ -159,16 +143,16 @@ const Tables &Mib()
                 rows.push_back({Rel(("2.1.3.3.2.1.1." + QByteArray(e.column)).constData(), r),
                                 {nullptr, e.name, e.syntax, X, e.options}});
         }
-        t.security = Table(rows);
+        t.security = Trv6830Mib::RootedTable(rows);
         rows.clear();
         for (int r = 1; r <= 2; ++r)
             for (int k = 1; k <= kKeys; ++k)
                 rows.push_back({Rel("2.1.3.3.2.2.1.2", r, k), {nullptr, "dot11WepKey", S, X}});
-        t.wepKey = Table(rows);
+        t.wepKey = Trv6830Mib::RootedTable(rows);
         rows = {{"2.1.3.3.3.1.1.2.1", {nullptr, "dot11AccountingStatus", I, X, &Wireless::Dot11AccountingStatus}},
                 {"2.1.3.3.3.1.1.3.1", {nullptr, "dot11AccountingServer", S, X}},
                 {"2.1.3.3.3.1.1.4.1", {nullptr, "dot11AccountingServerPort", I, X}}};
-        t.accounting = Table(rows);
+        t.accounting = Trv6830Mib::RootedTable(rows);
         for (const auto &[column, name, list, target] :
              {std::tuple{"7", "dot11MssidEncryption", &Wireless::Dot11MssidEncryption, &t.mssidEncryption},
               std::tuple{"6", "dot11MssidAuthentication", &Wireless::Dot11MssidAuthentication,
@@ -177,38 +161,38 @@ const Tables &Mib()
             for (int r = 1; r <= 2; ++r)
                 for (int k = CWirelessValuesDlg::kFirstSlot; k < CWirelessValuesDlg::kFirstSlot + CWirelessValuesDlg::kSlots; ++k)
                     rows.push_back({Rel(("3.3.3.1." + QByteArray(column)).constData(), r, k), {nullptr, name, I, X, list}});
-            *target = Table(rows);
+            *target = Trv6830Mib::RootedTable(rows);
         }
         rows = {{"2.1.3.3.2.1.1.15.1", {nullptr, "dot11SecRADIUSServer", S, X}},
                 {"2.1.3.3.2.1.1.16.1", {nullptr, "dot11SecRADIUSPort", I, X}},
                 {"2.1.3.3.2.1.1.17.1", {nullptr, "dot11SecRADIUSSecret", S, X}}};
-        t.secondaryRadius = Table(rows);
+        t.secondaryRadius = Trv6830Mib::RootedTable(rows);
         rows = {{"2.1.3.3.3.2.1.3.1", {nullptr, "dot11SecAccountingServer", S, X}},
                 {"2.1.3.3.3.2.1.4.1", {nullptr, "dot11SecAccountingServerPort", I, X}}};
-        t.secondaryAccounting = Table(rows);
+        t.secondaryAccounting = Trv6830Mib::RootedTable(rows);
         rows = {{"2.1.3.3.2.1.1.18.1", {nullptr, "dot11SecRADIUSStatus", I, RW,
                                         &Wireless::Dot11SecActStatusAndDot11SecRADIUSStatus}},
                 {"2.1.3.3.3.2.1.2.1", {nullptr, "dot11SecActStatus", I, RW,
                                        &Wireless::Dot11SecActStatusAndDot11SecRADIUSStatus}}};
-        t.secondaryStatus = Table(rows);
+        t.secondaryStatus = Trv6830Mib::RootedTable(rows);
         rows = {{"2.1.3.3.1.1.1.31.1", {nullptr, "dot11country", I, X}}};
-        t.country = Table(rows);
+        t.country = Trv6830Mib::RootedTable(rows);
         rows.clear();
         const char *const countryNames[] = {"countryIndex", "countryName", "countrySupportWdsStatus", "countryID"};
         const int countrySyntax[] = {I, S, I, I};
         for (int c = 0; c < kCountryEntries; ++c)
             rows.push_back({"5.7.1.1." + QByteArray::number(c + 2),
                             {nullptr, countryNames[c], countrySyntax[c], AccessReadOnly}});
-        t.countryList = Table(rows);
+        t.countryList = Trv6830Mib::RootedTable(rows);
         rows.clear();
         for (int r = 1; r <= 2; ++r)
             rows.push_back({Rel("2.1.3.3.1.4.1.1", r), {nullptr, "dot11APRRootAPMACAddress", S, X}});
-        t.rootApMac = Table(rows);
+        t.rootApMac = Trv6830Mib::RootedTable(rows);
         rows.clear();
         for (int r = 1; r <= 2; ++r)
             rows.push_back({Rel("2.1.3.3.1.1.1.30", r),
                             {nullptr, "dot11Multioverwdsconsistent", I, X, &Wireless::Dot11Multioverwdsconsistent}});
-        t.wdsConsistency = Table(rows);
+        t.wdsConsistency = Trv6830Mib::RootedTable(rows);
         return t;
     }();
     return tables;
@@ -444,7 +428,7 @@ void CWirelessPage::MarkForRefresh()
     for (int r = 0; r < 2; ++r) {
         const bool present = r < radios;
         for (int e = 0; e < kRadioEntries; ++e) {
-            const bool readOnly = e == ChannelList || e == WdsChannelList || e == Frequency;
+            const bool readOnly = e == ChannelList || e == WdsChannelList || e == RadioFrequency;
             Mark(m_radio, r * kRadioEntries + e, !present ? AccessInvalid : readOnly ? AccessReadOnly : AccessReadWrite);
         }
         for (int k = 0; k < kWdsLinks; ++k)

@@ -12,6 +12,9 @@ class QStackedWidget;
 
 namespace Trv6830 {
 
+// The AP mode selectors' index of "Access Point".
+inline constexpr int kAccessPoint = 0;
+
 class CInfoPage;
 class CMultiSsidPage;
 class CPerformancePage;

@@ -114,3 +114,6 @@ const SnmpVarEntry kUpgradeCommand[] = {
 };
 
 } // namespace TrxMib
+
+// The macros above belong to this file only.
+#undef TRX

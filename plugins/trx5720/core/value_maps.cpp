@@ -388,3 +388,6 @@ AW_MAP_PRIORITY NvOptionList apModeNumber(OptionPairs::kInfoApMode);
 } // namespace Info
 
 } // namespace TrxMaps
+
+// The macros above belong to this file only.
+#undef AW_MAP_PRIORITY
