@@ -10,15 +10,15 @@ class CFTPServer;
 class CPluginRegistry;
 struct AppOptions;
 
+// The action log's category of the device lists' work.
+inline constexpr char kCategoryGroup[] = "Group";
+
 // What the device inventory needs of the running program: the options, the
 // database connection, the plug-ins, the action log, the logged-in user, the
 // Taskline driver and the FTP server the frame runs and the workspace tree.
 // The program's own
 // host reads them from the application object and its main frame; tests
 // hand in their own.
-// The action log's category of the device lists' work.
-inline constexpr char kCategoryGroup[] = "Group";
-
 class CInventoryHost
 {
 public:

@@ -25,7 +25,7 @@ struct SyslogColumn
     int width;
 };
 constexpr SyslogColumn kColumns[] = {{"", 20},          {"Facility", 50}, {"Priority", 50},
-                               {"Timestamp", 120}, {"Sender", 100},  {"Message", 400}};
+                                     {"Timestamp", 120}, {"Sender", 100},  {"Message", 400}};
 
 // The row icons: a grey sheet for a row already seen, the same sheet with a
 // green star in the corner for a row of the last addition.

@@ -763,7 +763,7 @@ PageCheck CWirelessPage::CheckSecurity(int radio) const
             if (!PluginPages::IsValidIpAddress(server->text()))
                 return {tr("Please Input valid IP address!"), server};
             auto *port = m_radios[radio]->Edit(R::RadiusPort);
-            if (!InRange(port->text(), 1, kMaxPort))
+            if (!InRange(port->text(), 1, PageHelpers::kMaxPort))
                 return {PortRangeText(), port};
         } else if (PageHelpers::IsPassPhraseKind(auth)) {
             PageCheck refusal = PassPhraseRefusal(radio);
@@ -863,7 +863,7 @@ bool Shown(const QWidget *field, const QWidget *page)
 bool PortInRange(const QLineEdit *port)
 {
     const int value = PageHelpers::ParseNumber(port->text(), -1);
-    return value >= 1 && value <= kMaxPort;
+    return value >= 1 && value <= PageHelpers::kMaxPort;
 }
 
 } // namespace

@@ -13,9 +13,6 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 
-// The highest server port the radio pages take (the lowest is 1).
-inline constexpr int kMaxPort = 65535;
-
 // The settings of one radio on the Wireless page, in a scroll area: AP mode,
 // SSID, channel, WDS partners, site survey, and one of three security
 // sections (Key Settings, RADIUS / pass phrase, 802.1x) by the chosen
