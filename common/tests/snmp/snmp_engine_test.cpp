@@ -216,7 +216,7 @@ TEST_F(EngineTest, TimeOutsComeInDeadlineOrderNeverEarly)
     Calls calls(kCount);
     std::vector<Token> tokens(kCount);
     std::vector<int> timeouts(kCount);
-    std::vector<double> returnedMs(kCount);   // GetAsync returned
+    std::vector<double> arrivedMs(kCount);   // the datagram reached the agent
     CSnmpRequest request;
     Aim(request, silent.Port(), 10, 0);
     for (size_t i = 0; i < kCount; ++i) {
@@ -227,7 +227,10 @@ TEST_F(EngineTest, TimeOutsComeInDeadlineOrderNeverEarly)
         tokens[i] = {&calls, i};
         calls.ends[i].sentMs = MsSince(calls.start);
         request.GetAsync(&Record, true, &tokens[i]);
-        returnedMs[i] = MsSince(calls.start);
+        // The time-out runs from when the datagram leaves, which may be on
+        // the dispatching thread after GetAsync returned.
+        ASSERT_TRUE(silent.WaitForDatagrams(int(i) + 1, 5000)) << "call " << i << " never sent";
+        arrivedMs[i] = MsSince(calls.start);
     }
     ASSERT_TRUE(calls.AllEnded(15000));
     std::vector<const Slot *> byArrival(kCount);
@@ -242,13 +245,13 @@ TEST_F(EngineTest, TimeOutsComeInDeadlineOrderNeverEarly)
     // The calls end in the order of their deadlines (sending time plus
     // time-out). The time-outs lie 100 ms apart, but a busy machine can stall
     // the sending loop for longer, so the deadlines, not the time-outs, are
-    // compared: each lies between the call and its return, plus the time-out,
-    // and a few milliseconds are left for the timer's grain.
+    // compared: each lies between the call and the datagram's arrival, plus
+    // the time-out, and a few milliseconds are left for the timer's grain.
     for (size_t k = 1; k < kCount; ++k) {
         const size_t previous = size_t(byArrival[k - 1] - calls.ends.data());
         const size_t current = size_t(byArrival[k] - calls.ends.data());
         EXPECT_LE(calls.ends[previous].sentMs + timeouts[previous] * 10.0,
-                  returnedMs[current] + timeouts[current] * 10.0 + 5.0)
+                  arrivedMs[current] + timeouts[current] * 10.0 + 5.0)
             << "arrival " << k << ", sent at " << calls.ends[previous].sentMs << " and "
             << calls.ends[current].sentMs << " ms";
     }

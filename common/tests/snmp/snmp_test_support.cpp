@@ -2,8 +2,11 @@
 
 #include <QThread>
 
+#include <chrono>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -104,6 +107,24 @@ SilentAgent::SilentAgent()
 SilentAgent::~SilentAgent()
 {
     ::close(m_fd);
+}
+
+bool SilentAgent::WaitForDatagrams(int count, int timeoutMs)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    char buffer[2048];
+    while (m_received < count) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            until - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd wait{m_fd, POLLIN, 0};
+        if (::poll(&wait, 1, int(left.count()) + 1) <= 0)
+            continue;
+        while (::recv(m_fd, buffer, sizeof buffer, MSG_DONTWAIT) >= 0)
+            ++m_received;
+    }
+    return true;
 }
 
 } // namespace snmptest

@@ -54,10 +54,14 @@ public:
     SilentAgent();
     ~SilentAgent();
     quint16 Port() const { return m_port; }
+    // Reads what has arrived until `count` datagrams came in all, or the
+    // time is up; true when they did.
+    bool WaitForDatagrams(int count, int timeoutMs);
 
 private:
     int m_fd = -1;
     quint16 m_port = 0;
+    int m_received = 0;
 };
 
 } // namespace snmptest
