@@ -29,6 +29,11 @@ const char *const kWdsAuthentication[] = {"Open System",  "Shared Key",    "Open
 
 } // namespace
 
+QString PortRangeText()
+{
+    return QCoreApplication::translate("PageHelpers", "Please input a number between 1 and 65535.");
+}
+
 void AddKeySizes(QComboBox *combo)
 {
     for (const char *size : kKeySizes)

@@ -22,6 +22,8 @@ inline constexpr int kSecretLength = 64;
 inline constexpr int kPortDigits = 5;
 // The highest server port (the lowest is 1).
 inline constexpr int kMaxPort = 65535;
+// What a port check says of a port out of range.
+QString PortRangeText();
 // The MAC a WDS partner row holds when it names no partner.
 inline constexpr char kNoPartnerMac[] = "000000000000";
 

@@ -1154,7 +1154,7 @@ PageCheck CMultiSsidPage::CheckNetwork()
         bool ok = false;
         const int port = Edit("radiusPort")->text().toInt(&ok);
         if (!ok || port < 1 || port > 65535)
-            return {tr("Please input a number between 1 and 65535."), Field("radiusPort"), true};
+            return {PageHelpers::PortRangeText(), Field("radiusPort"), true};
     }
     return PageCheck::Pass();
 }

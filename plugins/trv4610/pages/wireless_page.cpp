@@ -97,12 +97,6 @@ bool InRange(const QString &text, int low, int high)
     return !text.isEmpty() && ok && value >= low && value <= high;
 }
 
-// What every port check of the page says of a port out of range.
-QString PortRangeText()
-{
-    return CWirelessPage::tr("Please input a number between 1 and 65535.");
-}
-
 } // namespace
 
 CWirelessPage::CWirelessPage(QWidget *parent) : CWirelessPage(Trv4610::IsDualBand(), parent) {}
@@ -764,7 +758,7 @@ PageCheck CWirelessPage::CheckSecurity(int radio) const
                 return {tr("Please Input valid IP address!"), server};
             auto *port = m_radios[radio]->Edit(R::RadiusPort);
             if (!InRange(port->text(), 1, PageHelpers::kMaxPort))
-                return {PortRangeText(), port};
+                return {PageHelpers::PortRangeText(), port};
         } else if (PageHelpers::IsPassPhraseKind(auth)) {
             PageCheck refusal = PassPhraseRefusal(radio);
             if (!refusal.Passed())
@@ -1241,7 +1235,7 @@ bool CWirelessPage::CheckSecondaryRadius(int radio, bool dot1x)
     if (!PluginPages::IsValidIpAddress(server->text()))
         return Fault(radio, {tr("The Secondary Radius server's IP is illegal."), nullptr});
     if (port->text().isEmpty())
-        return Fault(radio, {PortRangeText(), port});
+        return Fault(radio, {PageHelpers::PortRangeText(), port});
     for (int entry = 0; entry < 3; ++entry)
         Mark(m_secRadius, entry);
     return true;
@@ -1259,14 +1253,14 @@ bool CWirelessPage::CheckAccounting(int radio, bool dot1x)
     if (!PluginPages::IsValidIpAddress(field(R::AccServer)->text()))
         return Fault(radio, {tr("Accounting Server IP is illegal."), field(R::AccServer)});
     if (!PortInRange(field(R::AccPort)))
-        return Fault(radio, {PortRangeText(), field(R::AccPort)});
+        return Fault(radio, {PageHelpers::PortRangeText(), field(R::AccPort)});
     // The second radio's RADIUS section has no secondary accounting server.
     QLineEdit *secondary = field(R::SecAccServer);
     if ((radio == 0 || dot1x) && Shown(secondary, page)) {
         if (!PluginPages::IsValidIpAddress(secondary->text()))
             return Fault(radio, {tr("Secondary Accounting Server IP is illegal."), secondary});
         if (!PortInRange(field(R::SecAccPort)))
-            return Fault(radio, {PortRangeText(), field(R::SecAccPort)});
+            return Fault(radio, {PageHelpers::PortRangeText(), field(R::SecAccPort)});
     }
     Mark(m_secAccounting, 0);
     Mark(m_secAccounting, 1);
@@ -1313,7 +1307,7 @@ bool CWirelessPage::CheckRadioSecurity(int radio)
         if (!PluginPages::IsValidIpAddress(page->Edit(R::RadiusServer)->text()))
             return Fault(radio, {tr("The Radius server's IP is illegal."), nullptr});
         if (page->Edit(R::RadiusPort)->text().isEmpty())
-            return Fault(radio, {PortRangeText(), page->Edit(R::RadiusPort)});
+            return Fault(radio, {PageHelpers::PortRangeText(), page->Edit(R::RadiusPort)});
         if (!CheckSecondaryRadius(radio, false))
             return false;
         mark({SecRadiusServer, SecRadiusPort, SecRadiusSecret, SecCipher, SecGroupKeyInterval});
@@ -1326,7 +1320,7 @@ bool CWirelessPage::CheckRadioSecurity(int radio)
     if (!PluginPages::IsValidIpAddress(server->text()))
         return Fault(radio, {tr("The Radius server's IP is illegal."), server});
     if (!PortInRange(port))
-        return Fault(radio, {PortRangeText(), port});
+        return Fault(radio, {PageHelpers::PortRangeText(), port});
     if (!CheckSecondaryRadius(radio, true))
         return false;
     mark({SecRadiusServer, SecRadiusPort, SecRadiusSecret, SecCipher, SecKeyWepType});

@@ -1236,7 +1236,7 @@ bool CMultiSsidPage::CheckSlot()
         bool ok = false;
         const int port = Edit("radiusPort")->text().toInt(&ok);
         if (!ok || port < 1 || port > 65535)
-            return Refuse(tr("Please input a number between 1 and 65535."), Field("radiusPort"));
+            return Refuse(PageHelpers::PortRangeText(), Field("radiusPort"));
     }
     return CheckDuplicateSsid() && CheckKeyAndMarkEntries();
 }

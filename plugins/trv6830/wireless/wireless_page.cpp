@@ -8,6 +8,7 @@
 #include "common/controls/page_binder.h"
 #include "plugins/shell/page_helpers.h"
 #include "plugins/shell/plugin_app.h"
+#include "plugins/shell/wireless_keys.h"
 #include "plugins/trv6830/mib_tables.h"
 #include "plugins/trv6830/model_profile.h"
 #include "plugins/trv6830/option_lists.h"
@@ -969,7 +970,7 @@ PageCheck CWirelessPage::CheckSecondaryRadius(int radio, bool dot1x)
         return Refusal(radio, QStringLiteral("The Secondary Radius server's IP is illegal."), nullptr);
     auto *port = page->findChild<QLineEdit *>(p + QStringLiteral("secRadiusPort"));
     if (port->text().isEmpty())
-        return Refusal(radio, QStringLiteral("Please input a number between 1 and 65535."), port);
+        return Refusal(radio, PageHelpers::PortRangeText(), port);
     for (int e = 0; e < 3; ++e)
         Mark(m_secondaryRadius, e, AccessReadWrite);
     return PageCheck::Pass();
@@ -987,14 +988,14 @@ PageCheck CWirelessPage::CheckAccounting(int radio, bool dot1x)
         auto *port = qobject_cast<QLineEdit *>(field("accountingPort"));
         const int value = PageHelpers::ParseNumber(port->text(), 0);
         if (value < 1 || value > 65535)
-            return Refusal(radio, QStringLiteral("Please input a number between 1 and 65535."), port);
+            return Refusal(radio, PageHelpers::PortRangeText(), port);
         if (page->SecondaryAccountingUsable(dot1x)) {
             auto *secondary = qobject_cast<CNotifyIPAddressCtrl *>(field("secAccountingServer"));
             if (secondary->IsBlank() || !Trv6830Rules::IsValidIpAddress(secondary->Address()))
                 return Refusal(radio, QStringLiteral("Secondary Accounting Server IP is illegal."), secondary);
             auto *secondaryPort = qobject_cast<QLineEdit *>(field("secAccountingPort"));
             if (!InRange(secondaryPort->text(), 1, 65535))
-                return Refusal(radio, QStringLiteral("Please input a number between 1 and 65535."), secondaryPort);
+                return Refusal(radio, PageHelpers::PortRangeText(), secondaryPort);
             Mark(m_secondaryAccounting, 0, AccessReadWrite);
         }
         Mark(m_accounting, AccountingServer, AccessReadWrite);
@@ -1042,7 +1043,7 @@ PageCheck CWirelessPage::CheckRadio(int r)
         if (server->IsBlank() || !Trv6830Rules::IsValidIpAddress(server->Address()))
             return Refusal(r, QStringLiteral("The Radius server's IP is illegal."), nullptr);
         if (page->Edit("radiusPort")->text().isEmpty())
-            return Refusal(r, QStringLiteral("Please input a number between 1 and 65535."), page->Edit("radiusPort"));
+            return Refusal(r, PageHelpers::PortRangeText(), page->Edit("radiusPort"));
         PageCheck check = CheckSecondaryRadius(r, false);
         if (!check.Passed())
             return check;
@@ -1053,7 +1054,7 @@ PageCheck CWirelessPage::CheckRadio(int r)
         if (server->IsBlank() || !Trv6830Rules::IsValidIpAddress(server->Address()))
             return Refusal(r, QStringLiteral("The Radius server's IP is illegal."), server);
         if (!InRange(page->Edit("xradiusPort")->text(), 1, 65535))
-            return Refusal(r, QStringLiteral("Please input a number between 1 and 65535."), page->Edit("xradiusPort"));
+            return Refusal(r, PageHelpers::PortRangeText(), page->Edit("xradiusPort"));
         PageCheck check = CheckSecondaryRadius(r, true);
         if (!check.Passed())
             return check;
