@@ -26,10 +26,12 @@ set(AW_TEST_COMPILE_OPTIONS $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
 # (a file that cannot be mended so carries SKIP_UNITY_BUILD_INCLUSION).
 option(AW_UNITY_TESTS "Build the test programs as unity sources" ON)
 set(AW_TEST_UNITY_BATCH_SIZE 8 CACHE STRING "Test files per unity source")
+function(_aw_unity_batches target size)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${size})
+endfunction()
 function(_aw_test_unity target)
   if(AW_UNITY_TESTS)
-    set_target_properties(${target} PROPERTIES
-      UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${AW_TEST_UNITY_BATCH_SIZE})
+    _aw_unity_batches(${target} ${AW_TEST_UNITY_BATCH_SIZE})
     # GCC takes a file included by the unity source for a header and warns
     # of every test fixture in an anonymous namespace.
     target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
@@ -47,8 +49,7 @@ option(AW_UNITY "Build the suite's libraries, plug-ins and programs as unity sou
 set(AW_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per unity source")
 function(_aw_unity target)
   if(AW_UNITY)
-    set_target_properties(${target} PROPERTIES
-      UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${AW_UNITY_BATCH_SIZE})
+    _aw_unity_batches(${target} ${AW_UNITY_BATCH_SIZE})
   endif()
 endfunction()
 

@@ -50,7 +50,7 @@ const char *const kAddressRows[] = {"ipAddress", "subnetMask", "gateway", "dns1"
 // Item 0 of "Get IP From".
 constexpr int kStaticAddress = 0;
 constexpr int kRestartNow = 1;
-constexpr char kNoAddress[] = "0.0.0.0";
+using PluginPages::kNoAddress;
 
 } // namespace
 

@@ -1153,7 +1153,7 @@ PageCheck CMultiSsidPage::CheckNetwork()
     if (Usable("radiusPort")) {
         bool ok = false;
         const int port = Edit("radiusPort")->text().toInt(&ok);
-        if (!ok || port < 1 || port > 65535)
+        if (!ok || port < 1 || port > PageHelpers::kMaxPort)
             return {PageHelpers::PortRangeText(), Field("radiusPort"), true};
     }
     return PageCheck::Pass();

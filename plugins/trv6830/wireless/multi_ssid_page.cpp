@@ -1235,7 +1235,7 @@ bool CMultiSsidPage::CheckSlot()
     if (Usable("radiusPort")) {
         bool ok = false;
         const int port = Edit("radiusPort")->text().toInt(&ok);
-        if (!ok || port < 1 || port > 65535)
+        if (!ok || port < 1 || port > PageHelpers::kMaxPort)
             return Refuse(PageHelpers::PortRangeText(), Field("radiusPort"));
     }
     return CheckDuplicateSsid() && CheckKeyAndMarkEntries();

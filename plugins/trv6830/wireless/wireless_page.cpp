@@ -987,14 +987,14 @@ PageCheck CWirelessPage::CheckAccounting(int radio, bool dot1x)
             return Refusal(radio, QStringLiteral("Accounting Server IP is illegal."), server);
         auto *port = qobject_cast<QLineEdit *>(field("accountingPort"));
         const int value = PageHelpers::ParseNumber(port->text(), 0);
-        if (value < 1 || value > 65535)
+        if (value < 1 || value > PageHelpers::kMaxPort)
             return Refusal(radio, PageHelpers::PortRangeText(), port);
         if (page->SecondaryAccountingUsable(dot1x)) {
             auto *secondary = qobject_cast<CNotifyIPAddressCtrl *>(field("secAccountingServer"));
             if (secondary->IsBlank() || !Trv6830Rules::IsValidIpAddress(secondary->Address()))
                 return Refusal(radio, QStringLiteral("Secondary Accounting Server IP is illegal."), secondary);
             auto *secondaryPort = qobject_cast<QLineEdit *>(field("secAccountingPort"));
-            if (!InRange(secondaryPort->text(), 1, 65535))
+            if (!InRange(secondaryPort->text(), 1, PageHelpers::kMaxPort))
                 return Refusal(radio, PageHelpers::PortRangeText(), secondaryPort);
             Mark(m_secondaryAccounting, 0, AccessReadWrite);
         }
@@ -1053,7 +1053,7 @@ PageCheck CWirelessPage::CheckRadio(int r)
         auto *server = page->Address("xradiusServer");
         if (server->IsBlank() || !Trv6830Rules::IsValidIpAddress(server->Address()))
             return Refusal(r, QStringLiteral("The Radius server's IP is illegal."), server);
-        if (!InRange(page->Edit("xradiusPort")->text(), 1, 65535))
+        if (!InRange(page->Edit("xradiusPort")->text(), 1, PageHelpers::kMaxPort))
             return Refusal(r, PageHelpers::PortRangeText(), page->Edit("xradiusPort"));
         PageCheck check = CheckSecondaryRadius(r, true);
         if (!check.Passed())
