@@ -305,9 +305,9 @@ TEST_F(Trx5720Window, TheBannerAndThePageAreaShareTheViewAndTheWheelScrollsByLin
     auto *tall = new QWidget(page);
     tall->setFixedHeight(2000);
     page->layout()->addWidget(tall);
-    awtest::PumpFor(20);
     QScrollBar *bar = scroller->verticalScrollBar();
-    ASSERT_GT(bar->maximum(), 300);
+    // The layout settles in posted events; a loaded machine needs more than a moment.
+    ASSERT_TRUE(awtest::PumpUntil([&] { return bar->maximum() > 300; }, 10000)) << bar->maximum();
     ASSERT_EQ(QApplication::wheelScrollLines(), 3);
     const auto wheel = [&](int delta) {
         const QPointF at(10, 10);
