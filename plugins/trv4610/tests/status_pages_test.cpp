@@ -334,6 +334,7 @@ TEST_F(StatusTest, AnExtremeTemperatureShowsItsExactFahrenheitValue)
         EXPECT_EQ(indication->findChild<QLabel *>(QStringLiteral("celsius"))->text(), QLatin1String(c.celsius));
         EXPECT_EQ(indication->findChild<QLabel *>(QStringLiteral("fahrenheit"))->text(), QLatin1String(c.fahrenheit));
     }
+    Grab(indication, QStringLiteral("trv4610_indication_extreme.png"));
 }
 
 } // namespace
