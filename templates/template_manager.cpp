@@ -310,13 +310,13 @@ void CTemplateManagerDlg::OnTimer(int timerId)
     ManagerRow &row = m_model->Rows()[rowIndex];
     const QDateTime fireAt = row.fireAt;
     const ScheduleFields schedule = row.data.schedule;
-    // Each due time is decided once, and recorded before the re-arm, so that
-    // a firing that comes early cannot arm a second firing for it.
-    const bool decidedBefore = row.decidedDue == fireAt;
+    // The due time is recorded as decided before the re-arm, which then
+    // arms past it: a firing that came early cannot arm a second firing
+    // for the same due time.
     row.decidedDue = fireAt;
     ArmTimer(rowIndex, true);
     // A scheduled run does not wait for a run in progress.
-    if (!decidedBefore && TemplateSchedule::ShouldRun(schedule, fireAt, now))
+    if (TemplateSchedule::ShouldRun(schedule, fireAt, now))
         RunTemplate(rowIndex);
 }
 
