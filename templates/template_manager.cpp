@@ -237,9 +237,12 @@ void CTemplateManagerDlg::Refresh()
 {
     // Runs in progress keep their state under the template's name.
     QHash<QString, ManagerRow> running;
+    // A due time already decided stays decided for the rebuilt row.
+    QHash<QString, QDateTime> decided;
     for (const ManagerRow &row : m_model->Rows()) {
         if (row.Busy() || !row.result.isEmpty())
             running.insert(row.data.name, row);
+        decided.insert(row.data.name, row.decidedDue);
     }
     ClearRows();
     m_model->SetRows({});
@@ -263,6 +266,7 @@ void CTemplateManagerDlg::Refresh()
             row.result = before.result;
         }
         row.data = data;
+        row.decidedDue = decided.value(data.name);
         row.timerId = NextTimerId();
         list << row;
     }
@@ -279,15 +283,18 @@ void CTemplateManagerDlg::ArmTimer(int rowIndex, bool rearm)
     if (rearm && row.timer)
         row.timer->stop();
     const QDateTime now = MoldworkClock::Now();
-    const TemplateSchedule::Arming arming = TemplateSchedule::Arm(row.data.schedule, now);
+    // A timer that fired early comes before the due time it stood for:
+    // arming from that due time looks past it, never at it again.
+    const QDateTime from = row.decidedDue.isValid() && row.decidedDue > now ? row.decidedDue : now;
+    const TemplateSchedule::Arming arming = TemplateSchedule::Arm(row.data.schedule, from);
     if (!row.timer) {
         row.timer = new QTimer(this);
         row.timer->setSingleShot(true);
-        row.timer->setTimerType(Qt::CoarseTimer);
+        row.timer->setTimerType(Qt::PreciseTimer);
         const int id = row.timerId;
         connect(row.timer, &QTimer::timeout, this, [this, id] { OnTimer(id); });
     }
-    row.timer->start(int(arming.delaySeconds * 1000));
+    row.timer->start(int(now.msecsTo(arming.fireAt)));
     row.fireAt = arming.fireAt;
     if (arming.nextText)
         row.nextText = *arming.nextText;
@@ -300,8 +307,13 @@ void CTemplateManagerDlg::OnTimer(int timerId)
     if (rowIndex < 0)
         return;
     const QDateTime now = MoldworkClock::Now();
-    const QDateTime fireAt = m_model->Rows().at(rowIndex).fireAt;
-    const ScheduleFields schedule = m_model->Rows().at(rowIndex).data.schedule;
+    ManagerRow &row = m_model->Rows()[rowIndex];
+    const QDateTime fireAt = row.fireAt;
+    const ScheduleFields schedule = row.data.schedule;
+    // The due time is recorded as decided before the re-arm, which then
+    // arms past it: a firing that came early cannot arm a second firing
+    // for the same due time.
+    row.decidedDue = fireAt;
     ArmTimer(rowIndex, true);
     // A scheduled run does not wait for a run in progress.
     if (TemplateSchedule::ShouldRun(schedule, fireAt, now))
@@ -369,6 +381,7 @@ void CTemplateManagerDlg::RunFinished(ApplyRun *run, int failed, int total)
         ManagerRow &row = m_model->Rows()[rowIndex];
         row.runs = std::max(0, row.runs - 1);
         row.result = failed ? Tr("Complete (%1 of %2 failed)").arg(failed).arg(total) : Tr("Complete");
+        RecordRunEnd(rowIndex);
         m_model->RowChanged(rowIndex);
     }
     PostLogLine(failed ? kCopyDataErrorLine : kCopyDataInfoLine,
@@ -376,6 +389,24 @@ void CTemplateManagerDlg::RunFinished(ApplyRun *run, int failed, int total)
                     + (failed ? Tr(" %1 of %2 device(s) failed or had no plug-in.").arg(failed).arg(total)
                               : QString()));
     run->deleteLater();
+}
+
+void CTemplateManagerDlg::RecordRunEnd(int rowIndex)
+{
+    ManagerRow &row = m_model->Rows()[rowIndex];
+    // An interval counts its days from the last run time the editor saved:
+    // a run's end there would start the count again and run it the next
+    // day. Its last run time stays that anchor.
+    if (row.data.schedule.runStatus == kRunInterval || !ModuleState().database)
+        return;
+    const QDateTime end = MoldworkClock::Now();
+    try {
+        TemplateStore(ModuleState().database).SetLastRunTime(row.data.name, end);
+    } catch (const CADOException &error) {
+        ModalSeam::Error(this, error.GetErrorText());
+        return;
+    }
+    row.data.schedule.lastRunTime = end;
 }
 
 QList<int> CTemplateManagerDlg::SelectedRows() const

@@ -21,6 +21,7 @@ struct ManagerRow
     int timerId = 0;              // from a process-wide counter, never reused
     QTimer *timer = nullptr;
     QDateTime fireAt;             // what the timer was armed for
+    QDateTime decidedDue;         // the latest due time a firing stood for
     QString nextText;             // "Next Run Time"
     int runs = 0;                 // runs in progress: busy while above 0
     int done = 0;                 // jobs of the latest run that ended
@@ -122,6 +123,7 @@ protected:
 private:
     void ClearRows();
     void RunFinished(ApplyRun *run, int failed, int total);
+    void RecordRunEnd(int row);
     void RunProgressed(ApplyRun *run, int done, int total);
     void Cancel(int row, const QString &reason);
     void ShowContextMenu(const QPoint &position);

@@ -7,6 +7,7 @@
 #include "templates/moldwork_state.h"
 #include "templates/template_apply.h"
 #include "templates/template_editor.h"
+#include "templates/template_schedule.h"
 #include "templates/template_store.h"
 #include "templates/template_text.h"
 
@@ -445,7 +446,7 @@ CProSchdulePage::CProSchdulePage(QWidget *parent) : CProPageTemplet(Tr("Schedule
     for (int i = 0; i < 7; ++i)
         m_days[i] = new QCheckBox(Tr(kDays[i]));
     m_interval = new QSpinBox;
-    m_interval->setRange(1, 30);
+    m_interval->setRange(TemplateSchedule::kMinIntervalDays, TemplateSchedule::kMaxIntervalDays);
     m_interval->setValue(1);
     m_interval->setAlignment(Qt::AlignCenter);
     m_runTime = MoldworkClock::Now();

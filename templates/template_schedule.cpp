@@ -32,6 +32,26 @@ qint64 WholeDays(const QDateTime &from, const QDateTime &to)
     return from.secsTo(to) / 86400;   // C++ division truncates toward zero
 }
 
+std::optional<QDateTime> NextIntervalRun(const QDateTime &lastRun, const QDateTime &firing, int intervalDays)
+{
+    const qint64 interval = std::max(1, intervalDays);
+    qint64 remainder = WholeDays(lastRun, firing) % interval;
+    if (remainder < 0)
+        remainder += interval;
+    const qint64 ahead = remainder == 0 ? 0 : interval - remainder;
+    if (firing.date().addDays(ahead) > kLastScheduledDate)
+        return std::nullopt;
+    // A clock change (summer time) between the firing and that day moves the
+    // whole-day count by one either way: the first day that fits near it is
+    // the one a day-by-day search would find.
+    QDateTime day = firing.addDays(std::max<qint64>(0, ahead - 1));
+    for (int step = 0; step < 3; ++step, day = day.addDays(1)) {
+        if (WholeDays(lastRun, day) % interval == 0)
+            return day;
+    }
+    return firing.addDays(ahead);
+}
+
 Arming Arm(const ScheduleFields &schedule, const QDateTime &now)
 {
     Arming arming;
@@ -62,11 +82,8 @@ Arming Arm(const ScheduleFields &schedule, const QDateTime &now)
     case kRunInterval: {
         if (next < schedule.lastRunTime)
             break;   // a clock set back: the column keeps its text
-        const int interval = IntervalOf(schedule);
-        QDateTime t = next;
-        while (WholeDays(schedule.lastRunTime, t) % interval != 0)
-            t = t.addDays(1);
-        arming.nextText = Text(t);
+        const std::optional<QDateTime> run = NextIntervalRun(schedule.lastRunTime, next, IntervalOf(schedule));
+        arming.nextText = run ? Text(*run) : Tr("Unknown");
         break;
     }
     case kRunOnce:

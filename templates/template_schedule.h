@@ -21,6 +21,20 @@ struct Arming
     std::optional<QString> nextText;    // nullopt: the column keeps its text
 };
 
+// The intervals the Schedule page offers; an import refuses any other.
+inline constexpr int kMinIntervalDays = 1;
+inline constexpr int kMaxIntervalDays = 30;
+
+// The last day the scheduler names a run for: date-times further ahead
+// are no longer shown in four-digit years.
+inline const QDate kLastScheduledDate{9999, 12, 31};
+
+// The first of `firing` and the days after it whose whole days since
+// `lastRun` (not after `firing`) are a multiple of the interval (below 1
+// counts as 1); nothing when that day lies after kLastScheduledDate.
+// Computed, not stepped: an interval of any size costs the same.
+std::optional<QDateTime> NextIntervalRun(const QDateTime &lastRun, const QDateTime &firing, int intervalDays);
+
 // Arms for the next occurrence of the run time's clock time after `now`
 // (tomorrow's when it is now).
 Arming Arm(const ScheduleFields &schedule, const QDateTime &now);

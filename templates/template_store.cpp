@@ -107,6 +107,11 @@ QList<TemplateListRow> TemplateStore::Rows() const
     return rows;
 }
 
+void TemplateStore::SetLastRunTime(const QString &name, const QDateTime &when)
+{
+    m_db->Execute(QStringLiteral("UPDATE TempletTable SET LastRunTime = ? WHERE Name = ?"), {when, name});
+}
+
 bool TemplateStore::Exists(const QString &name) const
 {
     CADORecordset set(m_db);

@@ -69,6 +69,8 @@ public:
     // Deletes the device rows of every template whose IP address is no
     // longer in the inventory.
     void RemoveOrphanDeviceRows();
+    // Stores the template's last run time (nothing when it has no row).
+    void SetLastRunTime(const QString &name, const QDateTime &when);
     // Removes the template's rows in one transaction.
     void Remove(const QString &name);
     // The devices a run of the template reaches: its device rows (by IP), or

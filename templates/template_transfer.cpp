@@ -1,10 +1,12 @@
 #include "templates/template_transfer.h"
 
+#include "templates/template_schedule.h"
 #include "templates/template_text.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace TemplateTransfer {
@@ -33,6 +35,29 @@ const QLatin1String kGroupName("Template GroupName");
 const QLatin1String kGroupSort("Template GroupSort");
 const QLatin1String kDeviceIp("Template DeviceIP");
 const QLatin1String kDeviceModel("Template DeviceModel");
+
+// The Schedule page offers 1 to 30 days and refuses a typed interval
+// beyond: a file may not bring one either (a day count of millions would
+// also hold the scheduler's arithmetic for years ahead).
+bool IntervalDaysAllowed(const QString &value, qint32 days)
+{
+    // The number reader keeps 32 bits, so 4294967297 would read as 1. Five
+    // significant digits hold 30 in any base the reader takes and can not
+    // wrap; a longer text is refused whatever it reads as.
+    static const QRegularExpression kSignificant(QStringLiteral("^(0[xXoObBdD])?0*"));
+    const QString significant = QString(value).remove(kSignificant);
+    constexpr qsizetype kMostDigits = 5;
+    return significant.size() <= kMostDigits && days >= TemplateSchedule::kMinIntervalDays
+           && days <= TemplateSchedule::kMaxIntervalDays;
+}
+
+QString IntervalDaysRefusal(const QString &value)
+{
+    return Tr("the interval \"%1\" lies outside %2 to %3 days")
+        .arg(value)
+        .arg(TemplateSchedule::kMinIntervalDays)
+        .arg(TemplateSchedule::kMaxIntervalDays);
+}
 
 class Parser
 {
@@ -102,9 +127,9 @@ public:
                          : key == kRunStatus  ? record.runStatus
                          : key == kWeekDay    ? record.weekDay
                                               : record.intervalDays;
+            if (key == kIntervalDays && !IntervalDaysAllowed(value, number32))
+                return Fail(number, IntervalDaysRefusal(value));
             field = number32;
-            if (key == kIntervalDays && field < 1)
-                field = 1;
         } else {
             return Fail(number, Tr("unknown key \"%1\"").arg(key));
         }

@@ -270,6 +270,38 @@ TEST_F(TemplateRuns, TheContextMenuFollowsTheSelectionAndAGuestGetsNone)
 }
 
 // The real plug-ins against simulated devices.
+// A once-only template due a few seconds ahead whose timer comes a second
+// early: the plug-in gets the configuration and the apply once, and the
+// run's end becomes the template's last run time.
+TEST_F(TemplateRuns, AScheduledRunWhoseTimerComesEarlyReachesThePluginOnce)
+{
+    const QDateTime due(QDate(2026, 3, 4), QTime(10, 0));
+    QDateTime now = due.addSecs(-5);
+    MoldworkClock::Set([&now] { return now; });
+    const TemplateRecord record = AddTemplate(&home.db, QStringLiteral("soon"), {QStringLiteral("ssid=s")}, [&](TemplateRecord &r) {
+        r.deviceType = kSelectByIp;
+        r.devices = {{QStringLiteral("10.4.0.1"), QStringLiteral("REC-ALPHA"), 1, 0}};
+        r.runStatus = kRunOnce;
+        r.runTime = due;
+    });
+    CTemplateManagerDlg manager;
+    const int timerId = Row(manager, record.name).timerId;
+    now = due.addSecs(-1);
+    manager.OnTimer(timerId);
+    const QDateTime end = due.addSecs(7);
+    now = end;
+    ASSERT_TRUE(WaitForResult(manager, record.name));
+    // The timer armed by that firing fires in its turn.
+    now = Row(manager, record.name).fireAt;
+    manager.OnTimer(timerId);
+    manager.Pool()->waitForDone();
+    EXPECT_EQ(TakeCalls(alpha), QStringList({Set(QStringLiteral("10.4.0.1"), record.configFilePath),
+                                             QStringLiteral("cmd 10.4.0.1 3")}));
+    EXPECT_EQ(Row(manager, record.name).data.schedule.lastRunTime, end);
+    EXPECT_EQ(TemplateStore(&home.db).Rows().value(0).schedule.lastRunTime, end);
+    MoldworkClock::Set({});
+}
+
 class PluginRuns : public TemplateRuns
 {
 protected:

@@ -8,6 +8,9 @@
 
 #include <QTimer>
 
+#include <limits>
+#include <optional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -112,6 +115,50 @@ TEST(TemplateSchedule, FiringsRunByTheirKind)
         EXPECT_EQ(ShouldRun(c.fields, c.fireAt, c.now), c.runs) << c.what;
 }
 
+// The next run of an interval is computed, not stepped a day at a time:
+// intervals up to the largest a database can hold give their answer at
+// once; a run after the year 9999 is named no date.
+TEST(TemplateSchedule, TheNextIntervalRunOfAnyIntervalIsComputed)
+{
+    // Saved 1 March 15:00, run time 09:00, armed 3 March 10:00: the firing
+    // is 4 March 09:00, two whole days on; day 0 is 2 March 09:00, so the
+    // next run is the interval's days after 2 March.
+    const QDateTime day0 = At(2, 9);
+    const int toTheLastDay = int(day0.date().daysTo(QDate(9999, 12, 31)));
+    struct Case
+    {
+        int interval;
+        std::optional<QDateTime> next;
+    };
+    const Case cases[] = {
+        {1, At(4, 9)},
+        {2, At(4, 9)},
+        {30, day0.addDays(30)},
+        {31, day0.addDays(31)},
+        {3652, QDateTime(QDate(2036, 3, 1), QTime(9, 0))},
+        {toTheLastDay, QDateTime(QDate(9999, 12, 31), QTime(9, 0))},
+        {toTheLastDay + 1, std::nullopt},
+        {10000000, std::nullopt},
+        {1215752191, std::nullopt},
+        {std::numeric_limits<int>::max(), std::nullopt},
+    };
+    for (const Case &c : cases) {
+        const ScheduleFields fields = Fields(kRunInterval, At(1, 9), At(1, 15), 0, c.interval);
+        EXPECT_EQ(NextIntervalRun(At(1, 15), At(4, 9), c.interval), c.next) << c.interval;
+        const Arming arming = Arm(fields, At(3, 10));
+        EXPECT_EQ(arming.delaySeconds, 23 * 3600) << c.interval;
+        ASSERT_TRUE(arming.nextText.has_value()) << c.interval;
+        EXPECT_EQ(*arming.nextText, c.next ? c.next->toString(QLatin1String(kDateTimeFormat)) : QStringLiteral("Unknown"))
+            << c.interval;
+        // The run decision divides by the same interval.
+        EXPECT_EQ(ShouldRun(fields, At(4, 9), At(4, 9)), c.next == At(4, 9)) << c.interval;
+    }
+    // A firing on day 0 or on a multiple of the interval is its own next run.
+    EXPECT_EQ(NextIntervalRun(At(1, 15), At(2, 9), std::numeric_limits<int>::max()), At(2, 9));
+    EXPECT_EQ(NextIntervalRun(At(1, 15), At(8, 9), 3), At(8, 9));
+    EXPECT_EQ(NextIntervalRun(At(1, 15), At(9, 9), 3), At(11, 9));
+}
+
 // A template whose configuration file is empty ends every run with
 // "Cancel": the result column shows whether a firing ran it.
 class ManagerTimers : public ::testing::Test
@@ -188,6 +235,60 @@ TEST_F(ManagerTimers, EachRowHasItsOwnTimerAndRefreshGivesNewIds)
     // A firing of a timer that went with the old rows does nothing.
     manager.OnTimer(two.timerId);
     EXPECT_EQ(manager.Model()->RowOfTimer(two.timerId), -1);
+}
+
+// Templates stored with intervals no page would take are armed at once as
+// the manager starts: the daily firing, no date for their next run, and no
+// run until then.
+TEST_F(ManagerTimers, AStoredHugeIntervalIsArmedAtOnce)
+{
+    m_now = At(3, 10);
+    const int intervals[] = {10000000, 1215752191, std::numeric_limits<int>::max()};
+    for (const int interval : intervals)
+        Add(QStringLiteral("every %1 days").arg(interval), kRunInterval, At(1, 9), interval);
+    CTemplateManagerDlg manager;
+    for (const int interval : intervals) {
+        const ManagerRow row = Row(manager, QStringLiteral("every %1 days").arg(interval));
+        ASSERT_TRUE(row.timer) << interval;
+        EXPECT_TRUE(row.timer->isActive()) << interval;
+        EXPECT_EQ(row.fireAt, At(4, 9)) << interval;
+        EXPECT_EQ(row.nextText, QStringLiteral("Unknown")) << interval;
+        m_now = row.fireAt;
+        manager.OnTimer(row.timerId);
+        EXPECT_TRUE(Row(manager, row.data.name).result.isEmpty()) << interval;
+        m_now = At(3, 10);
+    }
+}
+
+// A timer may fire before its due time. The firing stands for that due
+// time, which then runs no more: the re-arm looks past it, also when the
+// list is rebuilt before the due time has come.
+TEST_F(ManagerTimers, AFiringThatComesEarlyRunsItsDueTimeOnce)
+{
+    m_now = At(4, 9, 59, 55);
+    Add(QStringLiteral("soon"), kRunOnce, At(4, 10));
+    CTemplateManagerDlg manager;
+    const ManagerRow armed = Row(manager, QStringLiteral("soon"));
+    EXPECT_EQ(armed.timer->timerType(), Qt::PreciseTimer);
+    EXPECT_EQ(armed.fireAt, At(4, 10));
+
+    m_now = At(4, 9, 59, 59);   // one second early
+    manager.OnTimer(armed.timerId);
+    const ManagerRow ran = Row(manager, QStringLiteral("soon"));
+    EXPECT_EQ(ran.result, QStringLiteral("Cancel"));
+    EXPECT_EQ(ran.fireAt, At(5, 10));
+    EXPECT_EQ(ran.nextText, QStringLiteral("Overdue"));
+    // The timer counts from the real time to the next day's due time.
+    EXPECT_EQ(ran.timer->interval(), (86400 + 1) * 1000);
+
+    manager.Model()->Rows()[manager.Model()->RowOfName(QStringLiteral("soon"))].result.clear();
+    manager.Refresh();
+    const ManagerRow rebuilt = Row(manager, QStringLiteral("soon"));
+    EXPECT_EQ(rebuilt.fireAt, At(5, 10));
+    // The next firing, whenever it was armed for, runs nothing.
+    m_now = rebuilt.fireAt;
+    manager.OnTimer(rebuilt.timerId);
+    EXPECT_TRUE(Row(manager, QStringLiteral("soon")).result.isEmpty());
 }
 
 } // namespace

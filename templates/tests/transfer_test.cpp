@@ -155,6 +155,41 @@ TEST_F(TemplateImport, HostileFilesChangeNothingAndSayWhichLine)
     }
 }
 
+// The Schedule page takes 1 to 30 days; a file may bring no other interval,
+// whatever its run status, nor a number that would wrap into that range.
+TEST_F(TemplateImport, AnIntervalThePageWouldRefuseRefusesTheFileNamingItsLine)
+{
+    TemplateHome home;
+    AddTemplate(&home.db, QStringLiteral("Kept"), {QStringLiteral("ssid=kept")});
+    CTemplateManagerDlg manager;
+    const QString before = Snapshot(&home.db);
+    struct Case { const char *status; const char *interval; };
+    const Case refused[] = {
+        {"2", "31"},         {"0", "10000000"},  {"0", "1215752191"}, {"0", "2147483647"},
+        {"0", "4294967297"}, {"0", "0x100000001"}, {"0", "0"},
+        {"0", "0b100000000000000000000000000000001"},
+    };
+    for (const Case &c : refused) {
+        const QByteArray content = QByteArray("+++Template Name=Huge\r\nTemplate RunStatus=") + c.status
+                                   + "\r\nTemplate IntervalDays=" + c.interval + "\r\nssid=a\r\n\r\n";
+        Answers answers;
+        EXPECT_FALSE(manager.ImportFrom(File(content))) << c.interval;
+        ASSERT_EQ(answers.asked.size(), 1) << c.interval;
+        const QString said = answers.asked[0].text;
+        EXPECT_TRUE(said.contains(QStringLiteral("Line 3:")) && said.contains(QLatin1String(c.interval))
+                    && said.contains(QStringLiteral("1 to 30 days")))
+            << c.interval << ": " << said.toStdString();
+        EXPECT_EQ(Snapshot(&home.db), before) << c.interval;
+    }
+    const struct { const char *interval; int days; } taken[] = {{"1", 1}, {"30", 30}, {"0x1E", 30}, {"0007", 7}};
+    for (const auto &c : taken) {
+        const TemplateTransfer::ParseResult result = TemplateTransfer::ParseBytes(
+            QByteArray("+++Template Name=A\r\nTemplate RunStatus=2\r\nTemplate IntervalDays=") + c.interval + "\r\n\r\n");
+        ASSERT_TRUE(result.ok()) << c.interval << ": " << result.error.toStdString();
+        EXPECT_EQ(result.templates[0].record.intervalDays, c.days) << c.interval;
+    }
+}
+
 TEST_F(TemplateImport, FileNamesStayInsideTheTemplatesFolderAndNeverShareAFile)
 {
     TemplateHome home;

@@ -37,6 +37,41 @@ constexpr int kIndexColumn = 1;
 constexpr int kMacColumn = 3;
 constexpr int kRssiColumn = 6;
 
+// Digits already checked for the base; a value beyond 64 bits is the largest.
+quint64 WideMagnitude(QStringView digits, int base)
+{
+    bool ok = false;
+    const quint64 value = digits.isEmpty() ? 0 : digits.toULongLong(&ok, base);
+    return ok || digits.isEmpty() ? value : std::numeric_limits<quint64>::max();
+}
+
+// C x 9 / 5 + 32, the division truncated toward zero, in 64 bits: every
+// 32-bit reading has its exact value.
+constexpr qint64 FahrenheitOfCelsius(qint64 celsius)
+{
+    return celsius * 9 / 5 + 32;
+}
+
+// The size of an unsigned Celsius text in the number forms the page takes
+// (decimal, or 0x, 0o, 0b, 0d before the digits); nothing for no number.
+// Wider than the 32 bits the number helper keeps, so that a reading beyond
+// them is told from one that fits; a text beyond 64 bits reads as the
+// largest.
+std::optional<quint64> IndicationMagnitude(const QString &digits)
+{
+    constexpr int kNoNumber = -1;
+    if (digits.isEmpty() || PageHelpers::ParseNumber(digits, kNoNumber) == kNoNumber)
+        return std::nullopt;
+    static const QList<QPair<QString, int>> kPrefixes = {
+        {QStringLiteral("0X"), 16}, {QStringLiteral("0O"), 8}, {QStringLiteral("0B"), 2}, {QStringLiteral("0D"), 10}};
+    const QString upper = digits.toUpper();
+    for (const auto &[prefix, base] : kPrefixes) {
+        if (upper.startsWith(prefix))
+            return WideMagnitude(QStringView(upper).mid(prefix.size()), base);
+    }
+    return WideMagnitude(upper, 10);
+}
+
 CStationListPage::Layout ClientLayout()
 {
     return {QT_TRANSLATE_NOOP("CStationListPage", "Client Information"),
@@ -89,7 +124,7 @@ CIndicationPage::CIndicationPage(QWidget *parent) : CPluginPage(QStringLiteral("
     grid->addWidget(m_temperatureBar, 0, 1, 1, 2);
     m_celsius = new QLabel(QString::number(kDefaultCelsius), indication);
     m_celsius->setObjectName(QStringLiteral("celsius"));
-    m_fahrenheit = new QLabel(QString::number(kDefaultCelsius * 9 / 5 + 32), indication);
+    m_fahrenheit = new QLabel(QString::number(FahrenheitOfCelsius(kDefaultCelsius)), indication);
     m_fahrenheit->setObjectName(QStringLiteral("fahrenheit"));
     auto *values = new QHBoxLayout;
     values->addWidget(m_celsius);
@@ -198,34 +233,40 @@ void CIndicationPage::OnLoaded(const SnmpResult &)
     });
 }
 
-int CIndicationPage::Fahrenheit(const QString &celsius, QString *celsiusShown)
+std::optional<qint64> CIndicationPage::Fahrenheit(const QString &celsius, QString *celsiusShown)
 {
     // A reading below zero keeps its sign; anything that is no number
     // (the device's "(NULL)" among them) shows the default.
     const QString text = celsius.trimmed();
     const bool negative = text.startsWith(QLatin1Char('-'));
-    const QString digits = negative ? text.mid(1) : text;
-    constexpr int kNoNumber = std::numeric_limits<int>::min();
-    int value = digits.isEmpty() ? kNoNumber : PageHelpers::ParseNumber(digits, kNoNumber);
-    if (value == kNoNumber) {
-        value = kDefaultCelsius;
+    const std::optional<quint64> magnitude = IndicationMagnitude(negative ? text.mid(1) : text);
+    if (!magnitude) {
         if (celsiusShown)
             *celsiusShown = QString::number(kDefaultCelsius);
-    } else {
-        value = negative ? -value : value;
-        if (celsiusShown)
-            *celsiusShown = QString::number(value);
+        return FahrenheitOfCelsius(kDefaultCelsius);
     }
-    return value * 9 / 5 + 32;
+    // The temperature object is 32 bits wide: a reading beyond is shown as
+    // the device gave it, with no Fahrenheit made up for it.
+    constexpr quint64 kMostBelowZero = quint64(std::numeric_limits<qint32>::max()) + 1;
+    constexpr quint64 kMostAboveZero = quint64(std::numeric_limits<qint32>::max());
+    if (*magnitude > (negative ? kMostBelowZero : kMostAboveZero)) {
+        if (celsiusShown)
+            *celsiusShown = text;
+        return std::nullopt;
+    }
+    const qint64 value = negative ? -qint64(*magnitude) : qint64(*magnitude);
+    if (celsiusShown)
+        *celsiusShown = QString::number(value);
+    return FahrenheitOfCelsius(value);
 }
 
 void CIndicationPage::OnTemperatureLoaded(const SnmpResult &result)
 {
     // A failed read leaves no value: the label's text is the last one read.
     QString shown;
-    const int fahrenheit = Fahrenheit(result.code == 0 ? m_celsius->text() : QString(), &shown);
+    const std::optional<qint64> fahrenheit = Fahrenheit(result.code == 0 ? m_celsius->text() : QString(), &shown);
     m_celsius->setText(shown);
-    m_fahrenheit->setText(QString::number(fahrenheit));
+    m_fahrenheit->setText(fahrenheit ? QString::number(*fahrenheit) : tr("out of range"));
 }
 
 // The table is read whatever became of the refresh request.

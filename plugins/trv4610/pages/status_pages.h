@@ -3,6 +3,7 @@
 #include "plugins/shell/station_list_page.h"
 
 #include <array>
+#include <optional>
 
 class CNotifyComboBox;
 class CNotifyListCtrl;
@@ -51,8 +52,11 @@ public:
     bool NeighbourShown(int radio, int k) const { return m_rows[radio][k].shown; }
 
     // The Fahrenheit value the page shows for a Celsius text (integer
-    // arithmetic, truncated); `celsiusShown` is the Celsius text to show.
-    static int Fahrenheit(const QString &celsius, QString *celsiusShown);
+    // arithmetic, truncated, wide enough for every 32-bit reading);
+    // `celsiusShown` is the Celsius text to show. Nothing for a reading
+    // beyond what the device's 32-bit object can hold: the page shows it
+    // as out of range rather than a number it is not.
+    static std::optional<qint64> Fahrenheit(const QString &celsius, QString *celsiusShown);
 
 protected:
     void OnLoaded(const SnmpResult &result) override;

@@ -183,6 +183,36 @@ TEST(IndicationText, FahrenheitOfTheDevicesCelsius)
     }
 }
 
+// The device's temperature object holds any 32-bit integer: each gets its
+// exact Fahrenheit value; a text beyond 32 bits is shown as given, with no
+// Fahrenheit value.
+TEST(IndicationText, FahrenheitIsExactOverTheWhole32BitRangeAndNothingBeyond)
+{
+    const struct
+    {
+        const char *celsius;
+        std::optional<qint64> fahrenheit;
+        const char *shown;
+    } cases[] = {
+        {"2147483647", 3865470596LL, "2147483647"},
+        {"-2147483648", -3865470534LL, "-2147483648"},
+        {"300000000", 540000032LL, "300000000"},
+        {"-300000000", -539999968LL, "-300000000"},
+        {"-1", 31, "-1"},
+        {"-41", -41, "-41"},
+        {"0x7FFFFFFF", 3865470596LL, "2147483647"},
+        {"2147483648", std::nullopt, "2147483648"},
+        {"-2147483649", std::nullopt, "-2147483649"},
+        {"0xFFFFFFFF", std::nullopt, "0xFFFFFFFF"},
+        {"99999999999999999999999", std::nullopt, "99999999999999999999999"},
+    };
+    for (const auto &c : cases) {
+        QString shown;
+        EXPECT_EQ(CIndicationPage::Fahrenheit(QLatin1String(c.celsius), &shown), c.fahrenheit) << c.celsius;
+        EXPECT_EQ(shown, QLatin1String(c.shown)) << c.celsius;
+    }
+}
+
 // The refresh order goes to each radio's own object (no ".0" after it),
 // the table is read after it, and the rows show signal and active time.
 TEST_F(StatusTest, ClientsAreListedAfterTheRefreshOrderWithSignalAndActiveSeconds)
@@ -287,6 +317,24 @@ TEST_F(StatusTest, ATemperatureThatIsNoNumberShowsTheDefault)
     ASSERT_TRUE(Refresh(indication));
     EXPECT_EQ(indication->findChild<QLabel *>(QStringLiteral("celsius"))->text(), QStringLiteral("50"));
     EXPECT_EQ(indication->findChild<QLabel *>(QStringLiteral("fahrenheit"))->text(), QStringLiteral("122"));
+}
+
+// A reading far outside any real temperature still shows its own value.
+TEST_F(StatusTest, AnExtremeTemperatureShowsItsExactFahrenheitValue)
+{
+    const struct
+    {
+        const char *celsius;
+        const char *fahrenheit;
+    } cases[] = {{"300000000", "540000032"}, {"-2147483648", "-3865470534"}, {"2147483647", "3865470596"}};
+    for (const auto &c : cases) {
+        ASSERT_TRUE(sim->SetValue(QLatin1String(kDevice), Trv(QStringLiteral("5.6.1.0")), QLatin1Char('i'),
+                                  QLatin1String(c.celsius)));
+        ASSERT_TRUE(Refresh(indication));
+        EXPECT_EQ(indication->findChild<QLabel *>(QStringLiteral("celsius"))->text(), QLatin1String(c.celsius));
+        EXPECT_EQ(indication->findChild<QLabel *>(QStringLiteral("fahrenheit"))->text(), QLatin1String(c.fahrenheit));
+    }
+    Grab(indication, QStringLiteral("trv4610_indication_extreme.png"));
 }
 
 } // namespace
