@@ -2,6 +2,7 @@
 // bytes, the workbook through Python's openpyxl, the PDF through pdftotext.
 
 #include "app/widgets/list_export.h"
+#include "app/widgets/workbook_check.h"
 
 #include "app/core/tests/app_test_support.h"
 
@@ -559,6 +560,37 @@ TEST_F(ListExportHostile, PdfReadsBackThroughPdftotext)
     EXPECT_TRUE(text.contains(QStringLiteral("nul ^@ bel ^G del ^?"))) << text.toStdString();
     EXPECT_TRUE(text.contains(Units(u"fffe \ufffd ffff \ufffd end"))) << text.toStdString();
     EXPECT_TRUE(text.contains(kEscapeLike));
+}
+
+// The export's own reading of a workbook before it replaces anything: a
+// whole one passes; one cut short, with a byte of a part changed, or empty
+// is refused, naming what is wrong.
+TEST_F(ListExportTest, WrittenWorkbookIsReadBackBeforeItIsTaken)
+{
+    const QString target = Target(QStringLiteral("whole.xlsx"));
+    ASSERT_TRUE(Export(ExportListToExcel, target));
+    const QByteArray whole = FileBytes(target);
+    QString error;
+    ASSERT_TRUE(WorkbookReadsBack(target, &error)) << error.toStdString();
+
+    const qsizetype sheet = whole.indexOf("xl/worksheets/sheet1.xml");
+    ASSERT_GT(sheet, 0);
+    QByteArray changed = whole;
+    changed[sheet + 40] = char(changed[sheet + 40] ^ 0x55);   // inside the sheet's packed data
+    struct Case { const char *name; QByteArray bytes; const char *cause; };
+    const Case cases[] = {{"cut short", whole.left(whole.size() / 2), "no zip directory"},
+                          {"a byte changed", changed, "sheet1.xml"},
+                          {"empty", QByteArray(), "empty"}};
+    for (const Case &c : cases) {
+        const QString path = Target(QString::fromLatin1(c.name) + QStringLiteral(".xlsx"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        error.clear();
+        EXPECT_FALSE(WorkbookReadsBack(path, &error)) << c.name;
+        EXPECT_TRUE(error.contains(QLatin1String(c.cause))) << c.name << ": " << error.toStdString();
+    }
 }
 
 // Values land under their heading wherever the user dragged it.
