@@ -295,8 +295,10 @@ std::unique_ptr<CTopView> BuildAllTopology(AllTopologyRows rows, const QString &
             device->m_stations.push_back(owned.value(station));
         view->m_components.push_back(std::move(device));
     }
-    view->m_canvas.m_nWidth = std::max(maxX + AllLayout::kMargin, leastSize.width());
-    view->m_canvas.m_nHeight = std::max(maxY + AllLayout::kMargin, leastSize.height());
+    // The layout never asks for more than the largest canvas, which the
+    // file's reader would refuse at the next start.
+    view->m_canvas.m_nWidth = std::min(std::max(maxX + AllLayout::kMargin, leastSize.width()), kMaxCanvasSide);
+    view->m_canvas.m_nHeight = std::min(std::max(maxY + AllLayout::kMargin, leastSize.height()), kMaxCanvasSide);
     view->m_nSubnetCount = int(subnets.size());
     BuildLines(*view, subnets, rulerOffset);
     return view;

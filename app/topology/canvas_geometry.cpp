@@ -1,5 +1,6 @@
 #include "app/topology/canvas_geometry.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -16,6 +17,15 @@ struct TickPass
 };
 constexpr TickPass kTickPasses[] = {{100, 0, true}, {10, 7, false}, {5, 10, false}};
 
+// The first of the steps `origin`, `origin` + `step`, ... that is at or
+// after `from` (in 64 bits: near the end of an int the sums would overflow).
+qint64 FirstStepFrom(qint64 origin, qint64 step, qint64 from)
+{
+    if (from <= origin)
+        return origin;
+    return origin + (from - origin + step - 1) / step * step;
+}
+
 } // namespace
 
 int RulerOffset(bool showRuler)
@@ -29,20 +39,22 @@ QSize CanvasScrollSize(const CTopCanvas &canvas, bool showRuler)
     return {canvas.m_nWidth + offset, canvas.m_nHeight + offset};
 }
 
-QList<int> GridLines(int start, int length)
+QList<int> GridLines(int start, int length, int from, int to)
 {
     QList<int> lines;
-    for (int at = start; at < start + length; at += kGridStep)
-        lines << at;
+    const qint64 end = std::min(qint64(start) + length, qint64(to) + 1);
+    for (qint64 at = FirstStepFrom(start, kGridStep, from); at < end; at += kGridStep)
+        lines << int(at);
     return lines;
 }
 
-QList<RulerTick> RulerTicks(int length)
+QList<RulerTick> RulerTicks(int length, int from, int to)
 {
     QList<RulerTick> ticks;
+    const qint64 last = std::min(length, to);
     for (const TickPass &pass : kTickPasses) {
-        for (int at = pass.step; at <= length; at += pass.step)
-            ticks << RulerTick{at, pass.depth, pass.numbered ? at : 0};
+        for (qint64 at = FirstStepFrom(pass.step, pass.step, from); at <= last; at += pass.step)
+            ticks << RulerTick{int(at), pass.depth, pass.numbered ? int(at) : 0};
     }
     return ticks;
 }

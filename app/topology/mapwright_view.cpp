@@ -30,6 +30,9 @@ const QColor kSelectionColor(255, 0, 0);
 const QRgb kTransparent = qRgb(255, 0, 255);
 // JPEG moves colours a little: what is this near magenta is left out.
 constexpr int kTransparentTolerance = 60;
+// How far before its tick a ruler's number reaches (its box of 40 pixels,
+// 2 pixels off the tick).
+constexpr int kRulerNumberReach = 42;
 
 QColor FromColorRef(quint32 value)
 {
@@ -228,7 +231,12 @@ void CTopologyRuler::paintEvent(QPaintEvent *)
     font.setPixelSize(9);
     p.setFont(font);
     const bool horizontal = m_orientation == Qt::Horizontal;
-    for (const RulerTick &tick : RulerTicks(m_length)) {
+    // Only the ticks in view, and those whose number reaches into it (a
+    // number stands before its tick).
+    const int along = horizontal ? width() : height();
+    const int from = m_scroll;
+    const int to = m_scroll + along + kRulerNumberReach;
+    for (const RulerTick &tick : RulerTicks(m_length, from, to)) {
         const int at = tick.position - m_scroll;
         if (horizontal) {
             p.drawLine(at, tick.depth, at, kRulerThickness);
@@ -399,19 +407,30 @@ bool CMapwrightView::HasStations() const
     return std::any_of(m_nodes.begin(), m_nodes.end(), [](const CTopComponentCtrl *c) { return c->Station(); });
 }
 
-void CMapwrightView::SetBackground(int fit, const QString &path)
+bool CMapwrightView::SetBackground(int fit, const QString &path)
 {
+    const QImage previous = m_background;
+    const QString previousPath = m_backgroundPath;
     SetBackgroundPath(path);
+    CTopCanvas &canvas = m_topology->m_canvas;
+    const bool grows = fit == 0 && !m_background.isNull();
+    if (grows && !IsCanvasSizeAllowed(std::max(canvas.m_nWidth, m_background.width()),
+                                      std::max(canvas.m_nHeight, m_background.height()))) {
+        m_background = previous;
+        m_backgroundPath = previousPath;
+        viewport()->update();
+        return false;
+    }
     m_topology->m_image.m_strPath = path;
     m_topology->m_image.m_nFit = fit;
-    if (fit == 0 && !m_background.isNull()) {
-        CTopCanvas &canvas = m_topology->m_canvas;
+    if (grows) {
         canvas.m_nWidth = std::max(canvas.m_nWidth, m_background.width());
         canvas.m_nHeight = std::max(canvas.m_nHeight, m_background.height());
     }
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);
     UpdateScrollSizes();
+    return true;
 }
 
 void CMapwrightView::ResetBackground()
@@ -425,13 +444,16 @@ void CMapwrightView::ResetBackground()
     SetCanvasSize(std::max(m_sizeLayout.width(), picture.width()), std::max(m_sizeLayout.height(), picture.height()));
 }
 
-void CMapwrightView::SetCanvasSize(int width, int height)
+bool CMapwrightView::SetCanvasSize(int width, int height)
 {
+    if (!IsCanvasSizeAllowed(width, height))
+        return false;
     m_topology->m_canvas.m_nWidth = width;
     m_topology->m_canvas.m_nHeight = height;
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);
     UpdateScrollSizes();
+    return true;
 }
 
 void CMapwrightView::ShowRulers(bool show)
@@ -523,9 +545,10 @@ void CMapwrightView::PaintCanvas(QPainter &p, QPoint scroll, QSize clientSize)
     if (m_topology->m_bShowGrid) {
         QPen dotted(kGridColor, 1, Qt::DotLine);
         p.setPen(dotted);
-        for (int x : GridLines(area.left(), area.width()))
+        // Only the lines in view.
+        for (int x : GridLines(area.left(), area.width(), scroll.x(), scroll.x() + clientSize.width()))
             p.drawLine(x, area.top(), x, area.top() + area.height());
-        for (int y : GridLines(area.top(), area.height()))
+        for (int y : GridLines(area.top(), area.height(), scroll.y(), scroll.y() + clientSize.height()))
             p.drawLine(area.left(), y, area.left() + area.width(), y);
         p.setPen(QPen(kGridColor, 1));
         p.setBrush(Qt::NoBrush);

@@ -151,12 +151,15 @@ public:
     QSize LayoutSize() const { return m_sizeLayout; }
     void SetLayoutSize(QSize size) { m_sizeLayout = m_sizeLayout.expandedTo(size); }
     // Makes the picture the topology's background; with fit 0 the canvas
-    // grows to the picture's size (never shrinks).
-    void SetBackground(int fit, const QString &path);
+    // grows to the picture's size (never shrinks). False, and nothing
+    // changed, when that size would be beyond the largest canvas.
+    bool SetBackground(int fit, const QString &path);
     // Back to the logo, the canvas the logo's size but not below the layout
     // size.
     void ResetBackground();
-    void SetCanvasSize(int width, int height);
+    // False, and the canvas kept, for a size beyond the largest canvas
+    // (IsCanvasSizeAllowed).
+    bool SetCanvasSize(int width, int height);
     void ShowRulers(bool show);
     void ShowGrid(bool show);
     bool LinesShown() const { return m_showLines; }

@@ -576,8 +576,8 @@ void CToolTabSDIView::EditCanvasSize()
                              this);
     if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
         return;
-    canvas->SetCanvasSize(dialog.Width(), dialog.Height());
-    m_modified = true;
+    if (canvas->SetCanvasSize(dialog.Width(), dialog.Height()))
+        m_modified = true;
 }
 
 void CToolTabSDIView::LoadBackground()
@@ -586,7 +586,11 @@ void CToolTabSDIView::LoadBackground()
     dialog.SetFit(0);
     if (ModalSeam::Exec(&dialog) != QDialog::Accepted || dialog.PathName().isEmpty())
         return;
-    CurrentCanvas()->SetBackground(dialog.Fit(), dialog.PathName());
+    if (!CurrentCanvas()->SetBackground(dialog.Fit(), dialog.PathName())) {
+        ModalSeam::Message(this, ModalSeam::Icon::Warning,
+                           QString::fromLatin1(kPictureTooLargeText).arg(kMaxCanvasSide));
+        return;
+    }
     m_modified = true;
 }
 

@@ -17,6 +17,14 @@ struct CTopCanvas
     int m_nWidth = 0;
 };
 
+// The largest canvas side in pixels. A floor plan of a whole campus, or an
+// "All" layout of ten thousand nodes in one row, fits; beyond it the scroll
+// size, the painter's coordinates and the file's readers stay far from the
+// limits of an int.
+inline constexpr int kMaxCanvasSide = 1000000;
+// Whether a canvas of this size may be made: each side from 0 to the largest.
+bool IsCanvasSizeAllowed(int width, int height);
+
 // The background picture: its path and whether setting it grows the canvas
 // (0) or leaves the canvas as it is (any other value).
 struct CTopImage

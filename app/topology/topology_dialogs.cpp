@@ -155,14 +155,27 @@ void CCanvasSettingDlg::accept()
     bool heightOk = false, widthOk = false;
     const int height = m_height->text().toInt(&heightOk);
     const int width = m_width->text().toInt(&widthOk);
-    QLineEdit *tooSmall = nullptr;
-    if (!heightOk || height < m_minHeight)
-        tooSmall = m_height;
-    else if (!widthOk || width < m_minWidth)
-        tooSmall = m_width;
-    if (tooSmall) {
-        ModalSeam::Message(this, ModalSeam::Icon::Warning, QString::fromLatin1(kCanvasTooSmallText));
-        tooSmall->setFocus();
+    QLineEdit *refused = nullptr;
+    QString message;
+    const auto check = [&](QLineEdit *edit, bool ok, int value, int least, const char *side) {
+        if (refused)
+            return;
+        if (!ok || value < least)
+            message = QString::fromLatin1(kCanvasTooSmallText);
+        else if (value > kMaxCanvasSide)
+            message = QString::fromLatin1(kCanvasTooLargeText)
+                          .arg(QLatin1String(side))
+                          .arg(value)
+                          .arg(kMaxCanvasSide);
+        else
+            return;
+        refused = edit;
+    };
+    check(m_height, heightOk, height, m_minHeight, "height");
+    check(m_width, widthOk, width, m_minWidth, "width");
+    if (refused) {
+        ModalSeam::Message(this, ModalSeam::Icon::Warning, message);
+        refused->setFocus();
         return;
     }
     QDialog::accept();

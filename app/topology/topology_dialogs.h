@@ -63,7 +63,8 @@ private:
     QString m_picture;
 };
 
-// The canvas size, refused below the given minimum.
+// The canvas size, refused below the given minimum and beyond the largest
+// canvas (kMaxCanvasSide).
 class CCanvasSettingDlg : public QDialog
 {
     Q_OBJECT
@@ -130,3 +131,8 @@ private:
 
 inline constexpr char kCanvasTooSmallText[] =
     "New canvas settings should not be smaller than the size of the original size!";
+// The canvas's %1 ("width" or "height"), %2 the value typed, %3 the largest.
+inline constexpr char kCanvasTooLargeText[] = "The canvas %1 %2 is larger than the largest canvas, %3 pixels!";
+// A picture that would grow the canvas beyond the largest; %1 the largest.
+inline constexpr char kPictureTooLargeText[] =
+    "The picture is larger than the largest canvas, %1 pixels a side: choose to fit the picture to the canvas.";

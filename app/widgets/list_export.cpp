@@ -1,5 +1,6 @@
 #include "app/widgets/list_export.h"
 
+#include "app/widgets/workbook_check.h"
 #include "common/controls/modal_seam.h"
 #include "platform/app_paths.h"
 
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHeaderView>
@@ -17,7 +19,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPixmap>
-#include <QSaveFile>
+#include <QRegularExpression>
+#include <QTemporaryFile>
 #include <QString>
 #include <QStringList>
 #include <QTreeView>
@@ -25,7 +28,12 @@
 
 #include <xlsxwriter.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -60,6 +68,8 @@ QString ExportText(int id)
 }
 
 const char kExportFolderName[] = "export";
+constexpr QFileDevice::Permissions kNewFilePermissions =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
 const char kDialogTitle[] = "Export";
 const char kAllFilesFilter[] = QT_TRANSLATE_NOOP("ListExport", "All Files (*.*)");
 
@@ -75,6 +85,14 @@ constexpr ExportFormat kPdfFormat{"pdf", "Pdf File(*.pdf)"};
 // The text layout: each cell filled with blanks to this many characters.
 constexpr int kCellWidth = 25;
 const char kLineEnd[] = "\r\n";
+// Control characters and their stand-ins in the text layout.
+constexpr char16_t kFirstPrintable = 0x20;
+constexpr char16_t kDelete = 0x7F;
+constexpr char16_t kFirstC1 = 0x80;
+constexpr char16_t kLastC1 = 0x9F;
+// Caret notation: the control character's code with bit 6 flipped (ESC
+// 0x1B as '[', DEL 0x7F as '?').
+constexpr char16_t kCaretFlip = 0x40;
 
 // What a sheet takes: Excel's longest cell text and sheet name, and the
 // characters a sheet name may not hold.
@@ -162,17 +180,54 @@ qsizetype CharactersLength(QStringView text, qsizetype count)
     return length;
 }
 
-// One line of the text layout. A line break inside a cell would split the
-// row, so it becomes a blank.
+// U+FFFE and U+FFFF are no characters (an XML reader refuses them, a text
+// reader may take them for a byte order mark) and half a surrogate pair
+// encodes as nothing valid: each becomes U+FFFD in every format.
+QString WithoutNonCharacters(QString text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const bool pair = c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        if (pair)
+            ++i;
+        else if (c.isSurrogate() || c.unicode() == 0xFFFE || c.unicode() == 0xFFFF)
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
+// A cell of the text layout (the text file and the PDF). A line break or
+// tab inside a cell would split the row or shift its columns, so it becomes
+// a blank. Another control character (ESC, NUL, BEL ...) would act on the
+// reader's terminal or printer and has no glyph in a PDF font: it is shown
+// in caret notation ("^[" for ESC, "^@" NUL, "^G" BEL, "^?" DEL), as
+// terminals show such characters, and one of the C1 range as U+FFFD.
+QString LayoutCellText(const QString &text)
+{
+    const QString plain = WithoutNonCharacters(text);
+    QString cell;
+    cell.reserve(plain.size());
+    for (const QChar c : plain) {
+        const char16_t code = c.unicode();
+        if (code == u'\r' || code == u'\n' || code == u'\t' || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            cell += QLatin1Char(' ');
+        else if (code < kFirstPrintable || code == kDelete)
+            cell += QLatin1Char('^') + QChar(char16_t(code ^ kCaretFlip));
+        else if (code >= kFirstC1 && code <= kLastC1)
+            cell += QChar::ReplacementCharacter;
+        else
+            cell += c;
+    }
+    return cell;
+}
+
+// One line of the text layout.
 QString LayoutLine(const QStringList &cells)
 {
     QString line;
-    for (QString cell : cells) {
-        for (QChar &c : cell) {
-            if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar::LineSeparator ||
-                c == QChar::ParagraphSeparator)
-                c = QLatin1Char(' ');
-        }
+    for (const QString &text : cells) {
+        const QString cell = LayoutCellText(text);
         line += cell;
         line += QString(qMax(1, kCellWidth - CharacterCount(cell)), QLatin1Char(' '));
     }
@@ -184,7 +239,7 @@ QStringList TextLayout(const ListSnapshot &list, const QString &reportName)
 {
     QStringList lines;
     lines.reserve(list.rows.size() + 4);
-    lines << reportName + QStringLiteral(" Report")
+    lines << LayoutCellText(reportName) + QStringLiteral(" Report")
           << QStringLiteral("Create DateTime ") +
                  QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
           << QString() << LayoutLine(list.headings);
@@ -193,33 +248,40 @@ QStringList TextLayout(const ListSnapshot &list, const QString &reportName)
     return lines;
 }
 
-// Each writer returns false with the cause in *error.
+// Each writer writes the whole export into the file at `path` (the file
+// beside the chosen one) and returns false with the cause in *error.
 using FileWriter = std::function<bool(const QString &path, const ListSnapshot &list,
                                       const QString &reportName, QString *error)>;
 
+// Whether everything written to `file` reached it, the cause in *error
+// otherwise.
+bool WrittenWhole(QFile &file, QString *error)
+{
+    if (file.flush() && file.error() == QFileDevice::NoError)
+        return true;
+    *error = file.errorString();
+    return false;
+}
+
 bool WriteText(const QString &path, const ListSnapshot &list, const QString &reportName, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         *error = file.errorString();
         return false;
     }
     for (const QString &line : TextLayout(list, reportName)) {
-        file.write(line.toUtf8());
-        file.write(kLineEnd);
+        if (file.write(line.toUtf8() + kLineEnd) < 0)
+            break;
     }
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    return WrittenWhole(file, error);
 }
 
 QString SheetName(const QString &reportName)
 {
-    QString name = reportName;
+    QString name = WithoutNonCharacters(reportName);
     for (QChar &c : name) {
-        if (QLatin1String(kSheetNameForbidden).contains(c))
+        if (QLatin1String(kSheetNameForbidden).contains(c) || c.unicode() < kFirstPrintable)
             c = QLatin1Char('_');
     }
     while (name.startsWith(QLatin1Char('\'')))
@@ -230,9 +292,25 @@ QString SheetName(const QString &reportName)
     return name.isEmpty() ? QStringLiteral("Sheet1") : name;
 }
 
+// A cell as a workbook holds it. Its XML takes no control character but
+// tab and line feed: the others go in Excel's escape "_xHHHH_", and a text
+// that already reads as such an escape gets its underscore escaped
+// ("_x005F_"), so the reader shows the text as it was.
 QByteArray CellText(const QString &text)
 {
-    return text.left(CharactersLength(text, kMostCellCharacters)).toUtf8();
+    static const QRegularExpression escapeLike(QStringLiteral("_(x[0-9A-Fa-f]{4}_)"));
+    QString cell = WithoutNonCharacters(text.left(CharactersLength(text, kMostCellCharacters)));
+    cell.replace(escapeLike, QStringLiteral("_x005F_\\1"));
+    QString escaped;
+    escaped.reserve(cell.size());
+    for (const QChar c : std::as_const(cell)) {
+        const char16_t code = c.unicode();
+        if (code < kFirstPrintable && code != u'\t' && code != u'\n')
+            escaped += QStringLiteral("_x%1_").arg(QString::number(code, 16).toUpper().rightJustified(4, QLatin1Char('0')));
+        else
+            escaped += c;
+    }
+    return escaped.toUtf8();
 }
 
 bool WriteExcel(const QString &path, const ListSnapshot &list, const QString &reportName, QString *error)
@@ -270,10 +348,9 @@ bool WriteExcel(const QString &path, const ListSnapshot &list, const QString &re
         result = closed;
     if (result != LXW_NO_ERROR) {
         *error = QString::fromUtf8(lxw_strerror(result));
-        QFile::remove(path);
         return false;
     }
-    return true;
+    return WorkbookReadsBack(path, error);
 }
 
 QFont PdfFont()
@@ -303,8 +380,8 @@ QStringList WrapLines(const QStringList &lines, int mostCharacters)
 
 bool WritePdf(const QString &path, const ListSnapshot &list, const QString &reportName, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         *error = file.errorString();
         return false;
     }
@@ -344,15 +421,11 @@ bool WritePdf(const QString &path, const ListSnapshot &list, const QString &repo
         }
         painter.end();
     }
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    return WrittenWhole(file, error);
 }
 
 // The file the user chooses in the Save dialog; empty when cancelled or
-// when an existing file of that name cannot be deleted.
+// when the name is taken by something that is not a file (a folder).
 QString ChooseExportFile(QWidget *parent, const QString &reportName, const ExportFormat &format)
 {
     const QString extension = QLatin1String(format.extension);
@@ -373,11 +446,48 @@ QString ChooseExportFile(QWidget *parent, const QString &reportName, const Expor
     if (chosen.isEmpty() || chosen.first().isEmpty())
         return QString();
     const QString path = chosen.first();
-    if (QFile::exists(path) && !QFile::remove(path)) {
+    const QFileInfo existing(path);
+    if (existing.exists() && !existing.isFile()) {
         ModalSeam::Error(parent, ExportText(kReplaceFileFailed));
         return QString();
     }
     return path;
+}
+
+// The export is written into a new file beside the chosen one and renamed
+// over it only once it is whole, on the disk: a write that fails (a full
+// disk) leaves the old file as it was. A link is followed: its target is
+// replaced.
+bool WriteAndReplace(const QString &chosen, const ListSnapshot &list, const QString &reportName,
+                     const FileWriter &write, QString *error)
+{
+    const QFileInfo info(chosen);
+    const QString target = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
+    const QFileInfo targetInfo(target);
+    QTemporaryFile aside(targetInfo.absolutePath() + QStringLiteral("/.") + targetInfo.fileName() +
+                         QStringLiteral(".XXXXXX"));
+    if (!aside.open()) {
+        *error = aside.errorString();
+        return false;
+    }
+    aside.close();
+    if (!write(aside.fileName(), list, reportName, error))
+        return false;
+    QFile written(aside.fileName());
+    if (!written.open(QIODevice::ReadOnly) || ::fsync(written.handle()) != 0) {
+        *error = written.isOpen() ? QString::fromLocal8Bit(std::strerror(errno)) : written.errorString();
+        return false;
+    }
+    written.close();
+    // The new file gets the old one's permissions, a new one those a saved
+    // document has.
+    written.setPermissions(targetInfo.exists() ? targetInfo.permissions() : kNewFilePermissions);
+    if (std::rename(QFile::encodeName(aside.fileName()).constData(), QFile::encodeName(target).constData()) != 0) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    aside.setAutoRemove(false);
+    return true;
 }
 
 bool RunExport(QTreeView *view, const QString &reportName, int firstColumn, QWidget *parent,
@@ -396,7 +506,7 @@ bool RunExport(QTreeView *view, const QString &reportName, int firstColumn, QWid
     if (path.isEmpty())
         return false;
     QString error;
-    if (!write(path, ReadList(view, rows, firstColumn), reportName, &error)) {
+    if (!WriteAndReplace(path, ReadList(view, rows, firstColumn), reportName, write, &error)) {
         ModalSeam::Error(parent, QCoreApplication::translate("ListExport", "The file %1 could not be written: %2")
                                      .arg(QDir::toNativeSeparators(path), error));
         return false;

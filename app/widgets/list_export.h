@@ -11,11 +11,20 @@ class QTreeView; class QHeaderView; class QWidget; class QString; class QPixmap;
 // each cell shows (a model that fetches as it scrolls is fetched whole
 // first). A list without rows gives text 62814 and no file. Otherwise a Save
 // dialog titled "Export" (through ModalSeam) proposes "<report name>-<local
-// time yyyyMMddHHmmss>.<ext>" in the data folder's "export" folder; an
-// existing file of the chosen name is deleted first (text 62813 when it
-// cannot be). The written file is then opened with the desktop's program
-// for it (QDesktopServices). Each returns true when the file was written;
-// a failure is shown to the user with the file's name and its cause.
+// time yyyyMMddHHmmss>.<ext>" in the data folder's "export" folder (text
+// 62813 when the chosen name is a folder). The export is written into a new
+// file beside the chosen one and renamed over it only when it is whole, so
+// a write that fails (a full disk) keeps an existing file of that name. The
+// written file is then opened with the desktop's program for it
+// (QDesktopServices). Each returns true when the file was written; a
+// failure is shown to the user with the file's name and its cause.
+//
+// What a format cannot hold is replaced or escaped in every export: U+FFFE,
+// U+FFFF and half surrogate pairs become U+FFFD; in the text file and the
+// PDF a tab becomes a blank like a line break, another control character
+// is shown in caret notation ("^[" for ESC) and a C1 control as U+FFFD; in
+// the workbook a control character other than tab and line feed goes in
+// Excel's "_xHHHH_" escape (and a text that reads as one gets "_x005F_").
 
 // A text file: "<report name> Report", "Create DateTime <time>", an empty
 // line, the heading line and one line per row; each cell padded with blanks

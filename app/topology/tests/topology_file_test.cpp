@@ -332,4 +332,32 @@ TEST(TopologySave, FailedSaveKeepsTheOldFile)
     EXPECT_EQ(missing.error->Offset(), 0);
 }
 
+// A canvas is read up to the largest size; a larger or negative one (a file
+// made elsewhere, or damaged) refuses the topology before it is drawn.
+TEST(TopologyCanvasSize, ReaderRefusesACanvasBeyondTheLargest)
+{
+    struct Case { int width; int height; bool read; };
+    const Case cases[] = {{kMaxCanvasSide, kMaxCanvasSide, true}, {0, 0, true},
+                          {kMaxCanvasSide + 1, 600, false}, {800, kMaxCanvasSide + 1, false},
+                          {100000000, 100000000, false}, {2147483647, 2147483647, false},
+                          {-1, 600, false}};
+    for (const Case &c : cases) {
+        TopologyList list = SampleList(2);
+        list[1]->m_canvas = CTopCanvas{c.height, c.width};
+        const TopologyReadResult result = ReadTopologies(TopologyBytes(list));
+        EXPECT_EQ(!result.error.has_value(), c.read) << c.width << " x " << c.height;
+        if (c.read) {
+            ASSERT_EQ(result.topologies.size(), 2u);
+            EXPECT_EQ(result.topologies[1]->m_canvas.m_nWidth, c.width);
+            EXPECT_EQ(result.topologies[1]->m_canvas.m_nHeight, c.height);
+            continue;
+        }
+        ASSERT_TRUE(result.error.has_value());
+        EXPECT_TRUE(result.error->Reason().contains(QStringLiteral("canvas size %1 x %2").arg(c.width).arg(c.height)))
+            << result.error->what();
+        // The topology before it is kept.
+        EXPECT_EQ(result.topologies.size(), 1u);
+    }
+}
+
 } // namespace

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPicture>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QTabBar>
@@ -36,12 +37,48 @@ TEST(TopologyGeometry, GridLinesStartAtTheEdgeEvery50Pixels)
     struct Case { int start; int length; QList<int> expected; };
     const Case cases[] = {{0, 100, {0, 50}}, {16, 100, {16, 66}}, {16, 101, {16, 66, 116}}, {0, 0, {}}, {0, 1, {0}}};
     for (const Case &c : cases)
-        EXPECT_EQ(GridLines(c.start, c.length), c.expected) << c.start << "+" << c.length;
+        EXPECT_EQ(GridLines(c.start, c.length, 0, c.start + c.length), c.expected) << c.start << "+" << c.length;
+}
+
+// Only the lines and ticks in view are made, whatever the canvas's size.
+TEST(TopologyGeometry, OnlyTheGridLinesAndRulerTicksInViewAreMade)
+{
+    struct GridCase { int start; int length; int from; int to; QList<int> expected; };
+    const GridCase grids[] = {{16, 1000, 100, 220, {116, 166, 216}}, {16, 1000, 116, 116, {116}},
+                              {16, 1000, 1100, 1200, {}}, {16, 1000, 0, 15, {}},
+                              {16, kMaxCanvasSide, kMaxCanvasSide - 60, kMaxCanvasSide + 100, {kMaxCanvasSide - 34}}};
+    for (const GridCase &c : grids)
+        EXPECT_EQ(GridLines(c.start, c.length, c.from, c.to), c.expected) << c.from << "-" << c.to;
+
+    // A window of 800 pixels far along the largest canvas: numbers every
+    // 100, tens and fives, nothing outside the window.
+    const QList<RulerTick> ticks = RulerTicks(kMaxCanvasSide, 500001, 500800);
+    QList<int> numbers;
+    int tens = 0, fives = 0;
+    for (const RulerTick &t : ticks) {
+        EXPECT_GE(t.position, 500001);
+        EXPECT_LE(t.position, 500800);
+        if (t.number)
+            numbers << t.number;
+        tens += t.depth == 7;
+        fives += t.depth == 10;
+    }
+    QList<int> expected;
+    for (int at = 500100; at <= 500800; at += 100)
+        expected << at;
+    EXPECT_EQ(numbers, expected);
+    EXPECT_EQ(tens, 80);
+    EXPECT_EQ(fives, 160);
+    // The end of the ruler, and a window past it.
+    EXPECT_EQ(RulerTicks(kMaxCanvasSide, kMaxCanvasSide, kMaxCanvasSide + 900).size(), 3);
+    EXPECT_TRUE(RulerTicks(kMaxCanvasSide, kMaxCanvasSide + 1, kMaxCanvasSide + 900).isEmpty());
+    // Near the end of an int nothing overflows into a run of ticks.
+    EXPECT_EQ(RulerTicks(2147483647, 2147483600, 2147483647).size(), 1 + 5 + 10);
 }
 
 TEST(TopologyGeometry, RulerTicks)
 {
-    const QList<RulerTick> ticks = RulerTicks(250);
+    const QList<RulerTick> ticks = RulerTicks(250, 0, 250);
     QList<int> numbers, tens, fives;
     for (const RulerTick &t : ticks) {
         if (t.number)
@@ -59,8 +96,8 @@ TEST(TopologyGeometry, RulerTicks)
     EXPECT_EQ(tens.last(), 250);
     EXPECT_EQ(fives.size(), 50);
     EXPECT_EQ(fives.first(), 5);
-    EXPECT_TRUE(RulerTicks(4).isEmpty());
-    EXPECT_EQ(RulerTicks(5), (QList<RulerTick>{{5, 10, 0}}));
+    EXPECT_TRUE(RulerTicks(4, 0, 4).isEmpty());
+    EXPECT_EQ(RulerTicks(5, 0, 5), (QList<RulerTick>{{5, 10, 0}}));
 }
 
 TEST(TopologyGeometry, DragPointStaysInsideTheMargins)
@@ -460,6 +497,122 @@ TEST_F(TopologyViewTest, PrintsTheCanvas)
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     // The node pictures go in as images.
     EXPECT_TRUE(bytes.contains("/Subtype /Image")) << bytes.size();
+}
+
+// Bytes of paint commands that one repaint of the window may record: a few
+// hundred ticks and lines, not one per few pixels of the canvas.
+constexpr int kMostRecordedPaintBytes = 64 * 1024;
+
+int RecordedPaintBytes(QWidget *widget)
+{
+    QPicture picture;
+    widget->render(&picture);
+    return int(picture.size());
+}
+
+// The largest canvas, with rulers and grid, repaints at its start and at its
+// far corner drawing only what is in view; a larger size is refused by the
+// setter and by a picture that would grow the canvas.
+TEST_F(TopologyViewTest, LargestCanvasRepaintsWhatIsInViewAndLargerIsRefused)
+{
+    CTopView topology;
+    topology.m_canvas = CTopCanvas{kMaxCanvasSide, kMaxCanvasSide};
+    topology.m_bShowRuler = 1;
+    topology.m_bShowGrid = 1;
+    CMapwrightView canvas(&topology, true, {});
+    canvas.resize(800, 600);
+    canvas.show();
+    QScrollBar *across = canvas.horizontalScrollBar();
+    QScrollBar *down = canvas.verticalScrollBar();
+    const QSize client = canvas.viewport()->size();
+    // The whole canvas can be scrolled to.
+    EXPECT_EQ(across->maximum(), kMaxCanvasSide + kRulerThickness - client.width());
+    EXPECT_EQ(down->maximum(), kMaxCanvasSide + kRulerThickness - client.height());
+    const QList<CTopologyRuler *> rulers = canvas.findChildren<CTopologyRuler *>();
+    ASSERT_EQ(rulers.size(), 2);
+
+    for (const QPoint scroll : {QPoint(0, 0), QPoint(across->maximum(), down->maximum())}) {
+        across->setValue(scroll.x());
+        down->setValue(scroll.y());
+        for (CTopologyRuler *ruler : rulers)
+            EXPECT_LT(RecordedPaintBytes(ruler), kMostRecordedPaintBytes) << scroll.x();
+        QPicture picture;
+        {
+            QPainter p(&picture);
+            canvas.PaintCanvas(p, scroll, client);
+        }
+        EXPECT_LT(int(picture.size()), kMostRecordedPaintBytes) << scroll.x();
+        EXPECT_FALSE(canvas.grab().isNull());
+    }
+    // At the far corner the top ruler shows the tick of 999,900 where the
+    // canvas has it, its number before it.
+    CTopologyRuler *top = rulers[0]->width() > rulers[0]->height() ? rulers[0] : rulers[1];
+    const QImage ruler = top->grab().toImage();
+    const int tick = kMaxCanvasSide - 100 - across->value();
+    ASSERT_GT(tick, 40);
+    ASSERT_LT(tick, ruler.width());
+    EXPECT_EQ(ruler.pixelColor(tick, 1), QColor(Qt::black));
+    EXPECT_NE(ruler.pixelColor(tick + 2, 1), QColor(Qt::black));
+    int numberPixels = 0;
+    for (int x = tick - 40; x < tick - 1; ++x) {
+        for (int y = 0; y < kRulerThickness; ++y)
+            numberPixels += qGray(ruler.pixel(x, y)) < 100;
+    }
+    EXPECT_GT(numberPixels, 10);
+    const QString folder = apptest::OutputFolder() + QStringLiteral("/topology");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(canvas.grab().save(folder + QStringLiteral("/largest_canvas_far_corner.png")));
+
+    // The setter refuses a larger size and keeps the canvas.
+    struct Case { int width; int height; };
+    const Case refused[] = {{kMaxCanvasSide + 1, 600}, {800, kMaxCanvasSide + 1}, {2147483647, 2147483647},
+                            {-1, 600}};
+    for (const Case &c : refused) {
+        EXPECT_FALSE(canvas.SetCanvasSize(c.width, c.height)) << c.width << " x " << c.height;
+        EXPECT_EQ(topology.m_canvas.m_nWidth, kMaxCanvasSide) << c.width << " x " << c.height;
+        EXPECT_EQ(topology.m_canvas.m_nHeight, kMaxCanvasSide) << c.width << " x " << c.height;
+    }
+    EXPECT_TRUE(canvas.SetCanvasSize(800, 600));
+    EXPECT_EQ(canvas.ScrollSize(), QSize(816, 616));
+
+    // A picture one pixel wider than the largest canvas: growing the canvas
+    // to it is refused and the old background stays; stretched over the
+    // canvas it is taken.
+    QImage wide(kMaxCanvasSide + 1, 2, QImage::Format_Mono);
+    wide.fill(1);
+    const QString widePath = m_data.filePath(QStringLiteral("wide.bmp"));
+    ASSERT_TRUE(wide.save(widePath, "BMP"));
+    const QString before = topology.m_image.m_strPath;
+    EXPECT_FALSE(canvas.SetBackground(0, widePath));
+    EXPECT_EQ(topology.m_canvas.m_nWidth, 800);
+    EXPECT_EQ(topology.m_image.m_strPath, before);
+    EXPECT_NE(canvas.Background().width(), kMaxCanvasSide + 1);
+    EXPECT_TRUE(canvas.SetBackground(1, widePath));
+    EXPECT_EQ(topology.m_canvas.m_nWidth, 800);
+    EXPECT_EQ(canvas.Background().width(), kMaxCanvasSide + 1);
+}
+
+// The dialog takes the largest size and refuses one beyond it, the height
+// first, naming the side and the value.
+TEST(TopologyDialogs, CanvasSettingRefusesMoreThanTheLargest)
+{
+    apptest::EnsureGuiApp();
+    struct Case { int width; int height; const char *message; };
+    const Case cases[] = {
+        {kMaxCanvasSide, kMaxCanvasSide, nullptr},
+        {kMaxCanvasSide + 1, 300, "The canvas width 1000001 is larger than the largest canvas, 1000000 pixels!"},
+        {400, kMaxCanvasSide + 1, "The canvas height 1000001 is larger than the largest canvas, 1000000 pixels!"},
+        {100000000, 2147483647, "The canvas height 2147483647 is larger than the largest canvas, 1000000 pixels!"},
+        {2147483647, 300, "The canvas width 2147483647 is larger than the largest canvas, 1000000 pixels!"}};
+    for (const Case &c : cases) {
+        apptest::ModalAnswers answers;
+        CCanvasSettingDlg dialog(0, 0, 400, 300);
+        dialog.SetValues(c.width, c.height);
+        dialog.accept();
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, !c.message) << c.width << "x" << c.height;
+        const QStringList expected = c.message ? QStringList{QString::fromLatin1(c.message)} : QStringList();
+        EXPECT_EQ(answers.messages, expected) << c.width << "x" << c.height;
+    }
 }
 
 TEST(TopologyDialogs, CanvasSettingRefusesLessThanTheMinimum)

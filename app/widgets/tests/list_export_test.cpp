@@ -2,11 +2,13 @@
 // bytes, the workbook through Python's openpyxl, the PDF through pdftotext.
 
 #include "app/widgets/list_export.h"
+#include "app/widgets/workbook_check.h"
 
 #include "app/core/tests/app_test_support.h"
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -22,6 +24,11 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <utility>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -376,6 +383,214 @@ TEST_F(ListExportTest, ExistingFolderOfTheChosenNameIsNotReplaced)
     EXPECT_FALSE(Export(ExportListToText, target));
     EXPECT_EQ(answers.messages, QStringList{QStringLiteral("Replace file fail")});
     EXPECT_TRUE(QFileInfo(target + QStringLiteral("/inside")).isDir());
+}
+
+// A file size limit as a full disk: writes past `bytes` fail (EFBIG), for
+// as long as the object lives.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit tiny = m_saved;
+        tiny.rlim_cur = bytes;
+        m_set = setrlimit(RLIMIT_FSIZE, &tiny) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    bool IsSet() const { return m_set; }
+
+private:
+    struct rlimit m_saved {};
+    void (*m_handler)(int) = nullptr;
+    bool m_set = false;
+};
+
+QByteArray FileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class ListExportFullDisk : public ListExportTest, public ::testing::WithParamInterface<EmptyCase>
+{
+};
+
+// A write that fails half-way (the disk full) keeps the file it was to
+// replace, leaves nothing beside it, opens nothing and says why.
+TEST_P(ListExportFullDisk, KeepsTheOldFileAndSaysWhy)
+{
+    for (int i = 0; i < 300; ++i)
+        AddRow({QStringLiteral("i"), QStringLiteral("row %1").arg(i), LongText(), QStringLiteral("more")});
+    const QString target = Target(QStringLiteral("kept.") + QLatin1String(GetParam().name));
+    const QByteArray old = QByteArray("the export of yesterday\r\n").repeated(100);
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(old), old.size());
+    }
+    bool exported = true;
+    {
+        FileSizeLimit full(16 * 1024);
+        ASSERT_TRUE(full.IsSet());
+        exported = Export(GetParam().exportList, target);
+    }
+    EXPECT_FALSE(exported);
+    EXPECT_EQ(FileBytes(target), old);
+    EXPECT_EQ(QDir(home.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(target).fileName()});
+    ASSERT_EQ(answers.messages.size(), 1);
+    const QString said = QStringLiteral("The file ") + target + QStringLiteral(" could not be written: ");
+    EXPECT_TRUE(answers.messages[0].startsWith(said)) << answers.messages[0].toStdString();
+    EXPECT_GT(answers.messages[0].size(), said.size()) << "no cause given";
+    EXPECT_TRUE(opened.files.isEmpty());
+
+    // With room again the same export replaces the file.
+    answers.messages.clear();
+    ASSERT_TRUE(Export(GetParam().exportList, target));
+    EXPECT_NE(FileBytes(target), old);
+    EXPECT_EQ(QDir(home.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(target).fileName()});
+}
+
+INSTANTIATE_TEST_SUITE_P(Exports, ListExportFullDisk,
+                         ::testing::Values(EmptyCase{"txt", ExportListToText}, EmptyCase{"xlsx", ExportListToExcel},
+                                           EmptyCase{"pdf", ExportListToPdf}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Cells a system-log message can fill: control characters, the non-
+// characters U+FFFE and U+FFFF, a C1 control, half a surrogate pair, and
+// a text that reads like a workbook escape.
+// A text of the UTF-16 units given, NULs included.
+template <size_t N>
+QString Units(const char16_t (&text)[N])
+{
+    return QString::fromUtf16(text, N - 1);
+}
+const QString kEscape = Units(u"esc \x1b[31mred\x1b[0m");
+const QString kNulBell = Units(u"nul \x00 bel \x07 del \x7f");
+const QString kNonCharacters = Units(u"fffe \xfffe ffff \xffff end");
+const QString kC1AndHalfPair = Units(u"next line \x85 half \xd800 end");
+const QString kEscapeLike = QStringLiteral("_x0041_ stays");
+const QString kTab = QStringLiteral("tab\tin");
+
+class ListExportHostile : public ListExportTest
+{
+protected:
+    void SetUp() override
+    {
+        ListExportTest::SetUp();
+        hostile.setHorizontalHeaderLabels({QStringLiteral("Icon"), QStringLiteral("Message"), QStringLiteral("Other")});
+        for (const auto &[message, other] : {std::pair{kEscape, kNulBell}, std::pair{kNonCharacters, kC1AndHalfPair},
+                                             std::pair{kEscapeLike, kTab}})
+            hostile.appendRow({new QStandardItem(QStringLiteral("i")), new QStandardItem(message),
+                               new QStandardItem(other)});
+        list.setModel(&hostile);
+    }
+
+    QStandardItemModel hostile;
+    QTreeView list;
+};
+
+TEST_F(ListExportHostile, TextFileHoldsNoControlCharacterNorNonCharacter)
+{
+    ASSERT_EQ(kNulBell.size(), 17);
+    const QString target = Target(QStringLiteral("syslog.txt"));
+    ASSERT_TRUE(Export(ExportListToText, target, &list));
+    const QByteArray bytes = FileBytes(target);
+    const QString text = QString::fromUtf8(bytes);
+    // Valid UTF-8, whose only control characters are the line ends.
+    EXPECT_EQ(text.toUtf8(), bytes);
+    for (const QString &line : text.split(QStringLiteral("\r\n"))) {
+        for (const QChar c : line)
+            EXPECT_FALSE(c.category() == QChar::Other_Control || c.unicode() >= 0xFFFE) << int(c.unicode());
+    }
+    // Each stands for what it replaces, in its place.
+    EXPECT_TRUE(text.contains(QStringLiteral("esc ^[[31mred^[[0m")));
+    EXPECT_TRUE(text.contains(QStringLiteral("nul ^@ bel ^G del ^?")));
+    EXPECT_TRUE(text.contains(Units(u"fffe \ufffd ffff \ufffd end")));
+    EXPECT_TRUE(text.contains(Units(u"next line \ufffd half \ufffd end")));
+    EXPECT_TRUE(text.contains(QStringLiteral("tab in ")));
+    // The columns stay aligned: every row line is as long as the heading's.
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 7);
+    for (int i = 4; i < 7; ++i)
+        EXPECT_EQ(lines[i].size(), lines[3].size()) << lines[i].toStdString();
+}
+
+// The workbook opens in openpyxl; read with Excel's escape rule every cell
+// is the text the list showed, U+FFFD in place of what XML cannot hold.
+TEST_F(ListExportHostile, WorkbookOpensAndReadsBack)
+{
+    const QString target = Target(QStringLiteral("syslog.xlsx"));
+    ASSERT_TRUE(Export(ExportListToExcel, target, &list));
+    const QString script = QStringLiteral(
+        "import json, re, sys, openpyxl\n"
+        "book = openpyxl.load_workbook(sys.argv[1])\n"
+        "def shown(v):\n"
+        "    if v is None: return ''\n"
+        "    return re.sub(r'_x([0-9A-Fa-f]{4})_', lambda m: chr(int(m.group(1), 16)), v)\n"
+        "rows = [[shown(c) for c in row] for row in book.worksheets[0].iter_rows(values_only=True)]\n"
+        "print(json.dumps(rows, ensure_ascii=True))\n");
+    QByteArray output;
+    ASSERT_EQ(RunTool(QStringLiteral(AW_SYSTEM_PYTHON3), {QStringLiteral("-c"), script, target}, &output), QString());
+    const QJsonArray rows = QJsonDocument::fromJson(output).array();
+    ASSERT_EQ(rows.size(), 4) << output.toStdString();
+    const QString replaced = Units(u"fffe \ufffd ffff \ufffd end");
+    const QString c1 = Units(u"next line \x85 half \ufffd end");
+    EXPECT_EQ(rows[1].toArray(), (QJsonArray{kEscape, kNulBell}));
+    EXPECT_EQ(rows[2].toArray(), (QJsonArray{replaced, c1}));
+    EXPECT_EQ(rows[3].toArray(), (QJsonArray{kEscapeLike, kTab}));
+}
+
+// The PDF reads back through pdftotext with the same stand-ins as the text
+// file.
+TEST_F(ListExportHostile, PdfReadsBackThroughPdftotext)
+{
+    const QString target = Target(QStringLiteral("syslog.pdf"));
+    ASSERT_TRUE(Export(ExportListToPdf, target, &list));
+    QByteArray output;
+    ASSERT_EQ(RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), target, QStringLiteral("-")}, &output),
+              QString());
+    const QString text = QString::fromUtf8(output);
+    EXPECT_TRUE(text.contains(QStringLiteral("esc ^[[31mred^[[0m"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("nul ^@ bel ^G del ^?"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(Units(u"fffe \ufffd ffff \ufffd end"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(kEscapeLike));
+}
+
+// The export's own reading of a workbook before it replaces anything: a
+// whole one passes; one cut short, with a byte of a part changed, or empty
+// is refused, naming what is wrong.
+TEST_F(ListExportTest, WrittenWorkbookIsReadBackBeforeItIsTaken)
+{
+    const QString target = Target(QStringLiteral("whole.xlsx"));
+    ASSERT_TRUE(Export(ExportListToExcel, target));
+    const QByteArray whole = FileBytes(target);
+    QString error;
+    ASSERT_TRUE(WorkbookReadsBack(target, &error)) << error.toStdString();
+
+    const qsizetype sheet = whole.indexOf("xl/worksheets/sheet1.xml");
+    ASSERT_GT(sheet, 0);
+    QByteArray changed = whole;
+    changed[sheet + 40] = char(changed[sheet + 40] ^ 0x55);   // inside the sheet's packed data
+    struct Case { const char *name; QByteArray bytes; const char *cause; };
+    const Case cases[] = {{"cut short", whole.left(whole.size() / 2), "no zip directory"},
+                          {"a byte changed", changed, "sheet1.xml"},
+                          {"empty", QByteArray(), "empty"}};
+    for (const Case &c : cases) {
+        const QString path = Target(QString::fromLatin1(c.name) + QStringLiteral(".xlsx"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        error.clear();
+        EXPECT_FALSE(WorkbookReadsBack(path, &error)) << c.name;
+        EXPECT_TRUE(error.contains(QLatin1String(c.cause))) << c.name << ": " << error.toStdString();
+    }
 }
 
 // Values land under their heading wherever the user dragged it.
