@@ -375,13 +375,16 @@ TEST_F(PluginHostTest, AShutDownCancelsARunningFirmwareUpgrade)
         return dialog->result();
     });
     EXPECT_EQ(app->CancelFirmwareUpgrades(), 0) << "nothing runs yet";
-    // Once the first device shows progress, the shut-down's cancel comes.
-    int cancelled = -1;
+    // Once the devices show progress, the shut-down's cancel comes (tried
+    // again at each change until the plug-in's queue runs).
+    int cancelled = 0;
+    bool cancelling = false;
     QObject::connect(view->Model(), &QAbstractItemModel::dataChanged, view, [&](const QModelIndex &from) {
-        if (cancelled < 0 && from.column() <= DeviceColumn::Result && from.row() < 3
+        if (cancelled == 0 && !cancelling && from.column() <= DeviceColumn::Result && from.row() < 3
             && !view->Model()->Text(from.row(), DeviceColumn::Result).isEmpty()) {
-            cancelled = 0;
+            cancelling = true;
             cancelled = app->CancelFirmwareUpgrades();
+            cancelling = false;
         }
     });
     Select({0, 1, 2});
