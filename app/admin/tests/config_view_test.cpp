@@ -299,6 +299,11 @@ TEST_F(AdminInProgramTest, ShutDownStopsTheTemplateRunsBeforeThePluginsGo)
         CAirwardenApp app;
         ASSERT_TRUE(app.InitInstance()) << modal.Messages().join(QLatin1Char('\n')).toStdString();
         ASSERT_EQ(app.Plugins().Records().size(), 1);
+        // File > Exit closes the frame; the shut-down follows the event loop.
+        if (joined) {
+            app.MainFrame()->Action(Cmd::Exit)->trigger();
+            EXPECT_FALSE(app.MainFrame()->isVisible());
+        }
         app.ExitInstance();
         app.ExitInstance();
         EXPECT_EQ(bounds().size(), stopsBefore + 1);

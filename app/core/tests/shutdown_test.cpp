@@ -15,7 +15,6 @@
 #include "tests/apsim/simulator_process.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -143,8 +142,6 @@ TEST_F(ShutdownDuringApply, SigtermEndsTheProgramAfterItsWorkersAndNamesTheCutRu
         ASSERT_TRUE(awtest::PumpUntil([&] { return AnySetArrived(); }, (kShutdownLeadSeconds + 20) * 1000))
             << running.readAllStandardError().toStdString() << Log().join(QLatin1Char('\n')).toStdString();
         ASSERT_EQ(::kill(pid_t(running.processId()), SIGTERM), 0);
-        QElapsedTimer ending;
-        ending.start();
         ASSERT_TRUE(running.waitForFinished(60000));
         const QString errors = QString::fromLocal8Bit(running.readAllStandardError());
         EXPECT_EQ(running.exitStatus(), QProcess::NormalExit) << errors.toStdString();
