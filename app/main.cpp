@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -85,6 +86,9 @@ int main(int argc, char **argv)
     QObject::connect(&signalsToEnd, &CTerminationSignals::Received, &application, [&](int number) {
         CMainFrame *frame = app.MainFrame();
         fprintf(stderr, "airwarden: signal %d, closing\n", number);
+        // A firmware upgrade keeps this thread inside its plug-in until it
+        // ends: cancelled, it returns and the shut-down follows.
+        app.CancelFirmwareUpgrades();
         if (!frame) {
             // Still starting (a login dialog's loop): end once start-up returns.
             endAsked = true;
@@ -116,5 +120,11 @@ int main(int argc, char **argv)
     }
     const int code = application.exec();
     app.ExitInstance();
+    if (app.DeviceJobsLeftRunning()) {
+        // A worker is still inside a plug-in: the libraries' destructors
+        // must not run under it.
+        fflush(nullptr);
+        _exit(code);
+    }
     return code;
 }

@@ -56,6 +56,22 @@ struct MoldworkContext
     QList<void *> pluginModules;        // dlopen handles of the model plug-ins, in load order
 };
 
+// A run that shut-down cut short: its template, the devices whose job had
+// begun (the plug-in was called for them) and the devices it was for.
+struct MoldworkCutRun
+{
+    QString name;
+    int reached = 0;
+    int total = 0;
+};
+
+// What LibMoldworkStop reports back to the host.
+struct MoldworkStopReport
+{
+    QList<MoldworkCutRun> cut;   // the runs still going when the stop came
+    bool joined = true;          // no worker runs plug-in code any more
+};
+
 // Export names.
 inline constexpr char kLibMultiConfigName[] = "LibMultiConfig";
 inline constexpr char kLibNumberMoldworksName[] = "LibNumberMoldworks";
@@ -63,6 +79,8 @@ inline constexpr char kLibMoldworkDescName[] = "LibMoldworkDesc";
 // The fourth export: no arguments, no result, no effect; the host does not
 // call it, it only has to be there under this name.
 inline constexpr char kLibMoldworkCapsName[] = "LibMoldworkCaps";
+// The fifth: stops the apply runs before the host frees the plug-ins.
+inline constexpr char kLibMoldworkStopName[] = "LibMoldworkStop";
 
 extern "C" {
 // LibMultiConfig (context) -> int (the host does not use it).
@@ -73,4 +91,10 @@ typedef int (*LibNumberMoldworksFn)();
 typedef CTemplateKind *(*LibMoldworkDescFn)(int index);
 // LibMoldworkCaps () (nothing calls it).
 typedef void (*LibMoldworkCapsFn)();
+// LibMoldworkStop (bound in ms, report) -> 1 when every worker that may call
+// a plug-in has ended, 0 when one still runs after the bound. No new job
+// starts after the call (jobs not begun are dropped); jobs inside a plug-in
+// are given up to the bound to end. The runs it names never finish: the
+// call is for shut-down only.
+typedef int (*LibMoldworkStopFn)(int boundMs, MoldworkStopReport *report);
 }

@@ -2,6 +2,7 @@
 
 #include "templates/moldwork_contract.h"
 #include "templates/moldwork_state.h"
+#include "templates/template_apply.h"
 #include "templates/template_manager.h"
 
 #include <QCoreApplication>
@@ -108,6 +109,16 @@ MOLDWORK_EXPORT CTemplateKind *LibMoldworkDesc(int index)
 }
 
 MOLDWORK_EXPORT void LibMoldworkCaps() {}
+
+MOLDWORK_EXPORT int LibMoldworkStop(int boundMs, MoldworkStopReport *report)
+{
+    CTemplateManagerDlg *manager = TemplateManager();
+    const MoldworkStopReport stopped =
+        manager ? StopApplyRuns(manager->Pool(), manager->findChildren<ApplyRun *>(), boundMs) : MoldworkStopReport();
+    if (report)
+        *report = stopped;
+    return stopped.joined ? 1 : 0;
+}
 
 // The macros above belong to this file only.
 #undef MOLDWORK_EXPORT

@@ -59,6 +59,10 @@ namespace {
 
 using TemplateText::Tr;
 
+// Set on a pool by StopApplyRuns: a run started on it afterwards (a
+// schedule's timer) begins no job.
+constexpr char kPoolStoppedProperty[] = "applyRunsStopped";
+
 // One device's job, on a worker thread.
 bool RunJob(const ApplyPlugin &plugin, const QByteArray &ip, const QByteArray &file)
 {
@@ -93,6 +97,10 @@ ApplyRun::ApplyRun(const QString &name, const QString &configFile, const QList<A
 
 void ApplyRun::Start()
 {
+    if (m_pool->property(kPoolStoppedProperty).toBool()) {
+        Stop();
+        return;
+    }
     const QByteArray file = QFile::encodeName(m_configFile);
     int withoutPlugin = 0;
     for (const ApplyTarget &target : std::as_const(m_targets)) {
@@ -105,8 +113,13 @@ void ApplyRun::Start()
         }
         const ApplyPlugin plugin = *found;
         const QByteArray ip = target.ip.toLatin1();
+        ++m_queued;
         m_pool->start([this, plugin, ip, file] {
+            if (m_stopped)
+                return;
+            ++m_reached;
             const bool ok = RunJob(plugin, ip, file);
+            ++m_ended;
             QMetaObject::invokeMethod(this, "JobDone", Qt::QueuedConnection, Q_ARG(bool, ok));
         });
     }
@@ -127,4 +140,20 @@ void ApplyRun::Count(bool ok)
     emit Progressed(m_done, m_total);
     if (m_done == m_total)
         emit Finished(m_failed, m_total);
+}
+
+MoldworkStopReport StopApplyRuns(QThreadPool *pool, const QList<ApplyRun *> &runs, int boundMs)
+{
+    if (pool)
+        pool->setProperty(kPoolStoppedProperty, true);
+    for (ApplyRun *run : runs)
+        run->Stop();
+    MoldworkStopReport report;
+    // Jobs still queued now end at once; only those inside a plug-in take time.
+    report.joined = !pool || pool->waitForDone(boundMs);
+    for (const ApplyRun *run : runs) {
+        if (run->WasCut())
+            report.cut << MoldworkCutRun{run->Name(), run->Reached(), run->Total()};
+    }
+    return report;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plugins/shell/plugin_contract.h"
+#include "templates/moldwork_contract.h"
 #include "templates/template_store.h"
 
 #include <QList>
@@ -44,6 +45,13 @@ public:
 
     // Starts the jobs; devices without a plug-in count as failed at once.
     void Start();
+    // For shut-down: jobs that have not begun end without calling their
+    // plug-in; the run then never finishes. Any thread.
+    void Stop() { m_stopped = true; }
+    // Devices whose job has begun (their plug-in was called); any thread.
+    int Reached() const { return m_reached; }
+    // Stopped before every job had begun or ended.
+    bool WasCut() const { return m_stopped && (m_reached < m_queued || m_ended < m_reached); }
 
     QString Name() const { return m_name; }
     int Total() const { return m_total; }
@@ -67,4 +75,14 @@ private:
     int m_total = 0;
     int m_done = 0;
     int m_failed = 0;
+    int m_queued = 0;                  // jobs handed to the pool
+    std::atomic<bool> m_stopped{false};
+    std::atomic<int> m_reached{0};
+    std::atomic<int> m_ended{0};
 };
+
+// Shut-down of the runs on `pool`: every run is stopped, then the pool is
+// given `boundMs` for the jobs already inside a plug-in. The report names
+// each run cut short with the devices it reached; `joined` is false when a
+// job still runs after the bound (the plug-ins must then stay loaded).
+MoldworkStopReport StopApplyRuns(QThreadPool *pool, const QList<ApplyRun *> &runs, int boundMs);

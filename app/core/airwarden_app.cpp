@@ -34,6 +34,9 @@ constexpr char kTemplateLibrary[] = "libmoldwork.so";
 // Held in the data folder while a program runs on it: a second program on
 // the same data folder stops at start-up.
 constexpr char kInstanceLockFile[] = "airwarden.lock";
+// How long shut-down gives the template runs' jobs that are inside a plug-in
+// (a device that does not answer ends its job within the SNMP time-outs).
+constexpr int kDeviceJobsBoundMs = 30000;
 
 CAirwardenApp *g_app = nullptr;
 
@@ -304,8 +307,55 @@ void CAirwardenApp::WriteLogFile(const QString &category, const QString &action)
     m_log.WriteLogFile(category, action);
 }
 
+// No template job starts any more; those inside a plug-in get the bound to
+// end. Each run cut short is named in the log and the action log. False
+// when a job still runs inside a plug-in.
+bool CAirwardenApp::StopTemplateRuns()
+{
+    if (!m_templateLibrary)
+        return true;
+    const LibMoldworkStopFn stop = ResolveTemplateLibraryEntries(m_templateLibrary).stop;
+    if (!stop)
+        return true;
+    MoldworkStopReport report;
+    const bool joined = stop(kDeviceJobsBoundMs, &report) == 1 && report.joined;
+    for (const MoldworkCutRun &run : std::as_const(report.cut)) {
+        const QString line = QStringLiteral("Template run \"%1\" cut by shut-down: %2 of %3 device(s) reached")
+                                 .arg(run.name)
+                                 .arg(run.reached)
+                                 .arg(run.total);
+        AppLog(QLatin1String(kSystem), line);
+        WriteLogFile(QLatin1String(kSystem), line);
+    }
+    if (!joined)
+        WriteLogFile(QLatin1String(kSystem),
+                     QStringLiteral("Template jobs still inside a plug-in after %1 s: the plug-ins stay loaded")
+                         .arg(kDeviceJobsBoundMs / 1000));
+    return joined;
+}
+
+int CAirwardenApp::CancelFirmwareUpgrades()
+{
+    int cancelled = 0;
+    for (const PluginRecord &record : m_plugins.Records()) {
+        const PlugUpFirCallBackFn cancel = record.exports.upFirCallBack;
+        if (!cancel || cancel() != 1)
+            continue;
+        ++cancelled;
+        const QString line = QStringLiteral("Firmware upgrade of the %1 devices cut by shut-down").arg(record.model);
+        AppLog(QLatin1String(kSystem), line);
+        WriteLogFile(QLatin1String(kSystem), line);
+    }
+    return cancelled;
+}
+
 int CAirwardenApp::ExitInstance()
 {
+    // First, while the database and the frame still stand: every thread that
+    // may run plug-in code ends before any plug-in is freed (the frame's
+    // shut-down ends the polls, the command queue and the kick-off).
+    if (!m_deviceJobsLeftRunning)
+        m_deviceJobsLeftRunning = !StopTemplateRuns();
     if (m_frame) {
         m_frame->Shutdown();
         m_frame.reset();
@@ -324,14 +374,22 @@ int CAirwardenApp::ExitInstance()
         m_database->Close();
         m_database.reset();
     }
+    if (m_deviceJobsLeftRunning) {
+        // A job inside a plug-in would crash on its freed code; the process
+        // ends without unloading anything (main).
+        m_plugins.Abandon();
+        m_templateLibrary = nullptr;
+    }
+    // The template library holds the plug-ins' handles: it goes first, in
+    // the reverse order of loading.
+    if (m_templateLibrary) {
+        dlclose(m_templateLibrary);
+        m_templateLibrary = nullptr;
+    }
     m_plugins.Unload();
     if (m_snmpStarted) {
         ExitSnmpSession();
         m_snmpStarted = false;
-    }
-    if (m_templateLibrary) {
-        dlclose(m_templateLibrary);
-        m_templateLibrary = nullptr;
     }
     if (m_languageLoaded) {
         UnloadUserTextCatalogue();

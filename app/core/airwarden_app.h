@@ -36,6 +36,11 @@ public:
     bool InitInstance();
     // Shut-down; undoes whatever start-up got to. Returns the exit code.
     int ExitInstance();
+    // Before a shut-down the user did not choose (a termination signal):
+    // cancels the firmware upgrades running in the plug-ins' command queues,
+    // whose calls keep the user-interface thread until they end; each is
+    // named in the log and the action log. Returns how many were running.
+    int CancelFirmwareUpgrades();
 
     // Reads the options from the profile; returns 1. A stored secret that
     // cannot be deciphered is cleared, logged and reported once.
@@ -69,6 +74,10 @@ public:
     bool IsSnmpStarted() const { return m_snmpStarted; }
     // The template library's dlopen handle, or null.
     void *TemplateLibrary() const { return m_templateLibrary; }
+    // After shut-down: a template job was still inside a plug-in when its
+    // bound ran out, so nothing was unloaded; the process must end without
+    // running the libraries' destructors (_exit).
+    bool DeviceJobsLeftRunning() const { return m_deviceJobsLeftRunning; }
 
 private:
     bool LoadLanguage();
@@ -81,6 +90,7 @@ private:
     void CreateDocument();
     bool CreateMainFrame();
     void SetUser(const QString &name, int level);
+    bool StopTemplateRuns();
     void ShowError(const QString &text);
 
     QString m_programFolder;
@@ -93,6 +103,7 @@ private:
     void *m_templateLibrary = nullptr;
     bool m_languageLoaded = false;
     bool m_snmpStarted = false;
+    bool m_deviceJobsLeftRunning = false;
     std::unique_ptr<QLockFile> m_instanceLock;
     std::unique_ptr<CAirwardenDoc> m_document;
     std::unique_ptr<CMainFrame> m_frame;

@@ -187,6 +187,12 @@ void CPluginRegistry::Unload()
     m_modules.clear();
 }
 
+void CPluginRegistry::Abandon()
+{
+    m_records.clear();
+    m_modules.clear();
+}
+
 const PluginRecord *CPluginRegistry::FindPlugin(const QString &model) const
 {
     for (const PluginRecord &record : m_records) {

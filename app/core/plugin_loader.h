@@ -82,6 +82,9 @@ public:
                      const Reporter &reporter);
     // Forgets the records and frees the modules in load order.
     void Unload();
+    // Forgets the records and the modules without freeing them: a thread
+    // that could not be ended may still run inside one.
+    void Abandon();
 
     const QList<PluginRecord> &Records() const { return m_records; }
     // The dlopen handles, parallel to Records().

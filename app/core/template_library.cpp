@@ -8,5 +8,7 @@ TemplateLibraryEntries ResolveTemplateLibraryEntries(void *library)
     ResolveEntry(library, kLibMultiConfigName, e.multiConfig, e.missing);
     ResolveEntry(library, kLibNumberMoldworksName, e.numberMoldworks, e.missing);
     ResolveEntry(library, kLibMoldworkDescName, e.moldworkDesc, e.missing);
+    QStringList optional;
+    ResolveEntry(library, kLibMoldworkStopName, e.stop, optional);
     return e;
 }

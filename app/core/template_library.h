@@ -12,6 +12,9 @@ struct TemplateLibraryEntries
     LibMultiConfigFn multiConfig = nullptr;
     LibNumberMoldworksFn numberMoldworks = nullptr;
     LibMoldworkDescFn moldworkDesc = nullptr;
+    // Optional: a library without it is freed before the plug-ins instead
+    // (its kinds wait for their workers when they go).
+    LibMoldworkStopFn stop = nullptr;
     QStringList missing;
 
     // The library can list its kinds (LibNumberMoldworks and LibMoldworkDesc).

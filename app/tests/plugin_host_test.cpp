@@ -355,6 +355,52 @@ TEST_F(PluginHostTest, FirmwareOfThreeDevicesWithOneSilent)
     EXPECT_EQ(rs.GetFieldValue(0).toString(), file);
 }
 
+// A termination signal during a firmware upgrade: the upgrade runs inside the
+// plug-in on this thread, so the program cancels it first; the call returns
+// with the devices not done "Aborted!", and the log and the action log name
+// the cut upgrade.
+TEST_F(PluginHostTest, AShutDownCancelsARunningFirmwareUpgrade)
+{
+    StartProgram(3);
+    QTemporaryDir files;
+    QByteArray image = QByteArray(kNewFirmware) + '\n';
+    image += QByteArray(64 * 1024, '\xA5');
+    const QString file = awtest::WriteFile(files, QStringLiteral("trv-330.bin"), image);
+    modal.SetDialogAnswer([&](QDialog *d) {
+        auto *dialog = qobject_cast<CUpFirmwareDlg *>(d);
+        if (!dialog)
+            return int(QDialog::Rejected);
+        dialog->ModelList()->SetItemText(0, CUpFirmwareDlg::kFileColumn, file);
+        dialog->accept();
+        return dialog->result();
+    });
+    EXPECT_EQ(app->CancelFirmwareUpgrades(), 0) << "nothing runs yet";
+    // Once the devices show progress, the shut-down's cancel comes (tried
+    // again at each change until the plug-in's queue runs).
+    int cancelled = 0;
+    bool cancelling = false;
+    QObject::connect(view->Model(), &QAbstractItemModel::dataChanged, view, [&](const QModelIndex &from) {
+        if (cancelled == 0 && !cancelling && from.column() <= DeviceColumn::Result && from.row() < 3
+            && !view->Model()->Text(from.row(), DeviceColumn::Result).isEmpty()) {
+            cancelling = true;
+            cancelled = app->CancelFirmwareUpgrades();
+            cancelling = false;
+        }
+    });
+    Select({0, 1, 2});
+    Command(DeviceCmd::UpgradeFirmware);
+
+    EXPECT_EQ(cancelled, 1);
+    int aborted = 0;
+    for (int row = 0; row < 3; ++row)
+        aborted += view->ItemText(row, DeviceColumn::Result) == QStringLiteral("Aborted!");
+    EXPECT_GE(aborted, 1);
+    const QString line = QStringLiteral("Firmware upgrade of the %1 devices cut by shut-down").arg(QLatin1String(kModel));
+    EXPECT_TRUE(apptest::LogLines(home.FilePath(QStringLiteral("log.txt"))).contains(QStringLiteral("System|") + line));
+    EXPECT_TRUE(apptest::HistoryRows(*app->Database()).contains(QStringLiteral("System|admin|") + line));
+    EXPECT_EQ(app->CancelFirmwareUpgrades(), 0);
+}
+
 TEST_F(PluginHostTest, TheDeviceViewsGroupCommandsReachTheWorkspaceTree)
 {
     StartProgram(1);

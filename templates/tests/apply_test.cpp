@@ -4,6 +4,7 @@
 
 #include "plugins/shell/plugin_contract.h"
 #include "templates/moldwork_state.h"
+#include "templates/template_apply.h"
 #include "templates/template_editor.h"
 #include "templates/template_files.h"
 #include "templates/template_manager.h"
@@ -242,6 +243,61 @@ TEST_F(TemplateRuns, TheRowStaysBusyUntilItsLastJobEndsAndASecondRunWaits)
     EXPECT_FALSE(row.Busy());
     EXPECT_EQ(row.result, QStringLiteral("Complete"));
     EXPECT_EQ(manager.Model()->index(0, TemplateListModel::Status).data(TemplateListModel::ProgressRole).toInt(), -1);
+}
+
+// Shut-down's stop: jobs not begun never call their plug-in, jobs inside a
+// plug-in are waited for up to the bound (and reported as still running
+// past it), the cut run is named with the devices it reached, a run that
+// had ended is not, and a run started afterwards begins no job.
+TEST_F(TemplateRuns, AStopDropsTheJobsNotBegunAndWaitsForThoseInsideAPlugin)
+{
+    constexpr int kHeldDevices = 40;
+    const TemplateRecord ended = AddTemplate(&home.db, QStringLiteral("ended"), {QStringLiteral("ssid=e")}, [](TemplateRecord &r) {
+        r.deviceType = kSelectByIp;
+        r.devices = {{QStringLiteral("10.7.0.1"), QStringLiteral("REC-SETONLY"), 1, 0}};
+    });
+    const TemplateRecord held = AddTemplate(&home.db, QStringLiteral("held long"), {QStringLiteral("ssid=h")}, [&](TemplateRecord &r) {
+        r.creatTime = r.creatTime.addSecs(1);
+        r.deviceType = kSelectByIp;
+        for (int i = 1; i <= kHeldDevices; ++i)
+            r.devices << DeviceSelection{QStringLiteral("10.6.0.%1").arg(i), QStringLiteral("REC-ALPHA"), 1, 0};
+    });
+    CTemplateManagerDlg manager;
+    manager.RunTemplate(manager.Model()->RowOfName(ended.name));
+    ASSERT_TRUE(WaitForResult(manager, ended.name));
+    TakeCalls(setOnly);
+
+    Hold(alpha, true);
+    manager.RunTemplate(manager.Model()->RowOfName(held.name));
+    QStringList calls;
+    ASSERT_TRUE(awtest::PumpUntil([&] {
+        calls += TakeCalls(alpha);
+        return calls.size() == CTemplateManagerDlg::kMaxApplyThreads;
+    }, 20000));
+    const QList<ApplyRun *> runs = manager.findChildren<ApplyRun *>();
+
+    MoldworkStopReport report = StopApplyRuns(manager.Pool(), runs, 200);
+    EXPECT_FALSE(report.joined);
+    ASSERT_EQ(report.cut.size(), 1);
+    EXPECT_EQ(report.cut[0].name, held.name);
+    EXPECT_EQ(report.cut[0].reached, CTemplateManagerDlg::kMaxApplyThreads);
+    EXPECT_EQ(report.cut[0].total, kHeldDevices);
+
+    // Released, the jobs inside the plug-in end; the others never begin.
+    Hold(alpha, false);
+    report = StopApplyRuns(manager.Pool(), runs, 20000);
+    EXPECT_TRUE(report.joined);
+    ASSERT_EQ(report.cut.size(), 1);
+    EXPECT_EQ(report.cut[0].reached, CTemplateManagerDlg::kMaxApplyThreads);
+    calls += TakeCalls(alpha);
+    EXPECT_EQ(calls.filter(QStringLiteral("set ")).size(), CTemplateManagerDlg::kMaxApplyThreads);
+    EXPECT_EQ(calls.filter(QStringLiteral("cmd ")).size(), CTemplateManagerDlg::kMaxApplyThreads);
+
+    // A schedule firing after the stop begins nothing.
+    manager.RunTemplate(manager.Model()->RowOfName(ended.name));
+    manager.Pool()->waitForDone();
+    EXPECT_TRUE(TakeCalls(setOnly).isEmpty());
+    EXPECT_TRUE(TakeCalls(alpha).isEmpty());
 }
 
 TEST_F(TemplateRuns, TheContextMenuFollowsTheSelectionAndAGuestGetsNone)

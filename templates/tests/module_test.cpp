@@ -33,10 +33,11 @@ const Library &Loaded()
     return library;
 }
 
-TEST(MoldworkModule, ExportsItsFourEntriesAndNothingOfItsInsides)
+TEST(MoldworkModule, ExportsItsFiveEntriesAndNothingOfItsInsides)
 {
     ASSERT_NE(Loaded().handle, nullptr) << dlerror();
-    for (const char *name : {kLibMultiConfigName, kLibNumberMoldworksName, kLibMoldworkDescName, kLibMoldworkCapsName})
+    for (const char *name : {kLibMultiConfigName, kLibNumberMoldworksName, kLibMoldworkDescName, kLibMoldworkCapsName,
+                             kLibMoldworkStopName})
         EXPECT_NE(dlsym(Loaded().handle, name), nullptr) << name;
     QProcess nm;
     nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"), QStringLiteral(AW_MOLDWORK_LIBRARY)});

@@ -72,6 +72,8 @@ int g_missingKind = EnvironmentNumber(kStandinMissingKindVariable, -1);
 std::map<int, std::unique_ptr<StandinKind>> g_kinds;
 StandinContextSeen g_seen;
 QStringList g_commands;
+MoldworkStopReport g_stopReport;
+QList<int> g_stopBounds;
 
 int Command(int command)
 {
@@ -107,6 +109,23 @@ Q_DECL_EXPORT CTemplateKind *LibMoldworkDesc(int index)
     if (!kind)
         kind = std::make_unique<StandinKind>(index);
     return kind.get();
+}
+
+Q_DECL_EXPORT int LibMoldworkStop(int boundMs, MoldworkStopReport *report)
+{
+    g_stopBounds << boundMs;
+    *report = g_stopReport;
+    return g_stopReport.joined ? 1 : 0;
+}
+
+Q_DECL_EXPORT void StandinSetStopReport(const MoldworkStopReport &report)
+{
+    g_stopReport = report;
+}
+
+Q_DECL_EXPORT QList<int> StandinStopBounds()
+{
+    return g_stopBounds;
 }
 
 Q_DECL_EXPORT void StandinSetKindCount(int count)

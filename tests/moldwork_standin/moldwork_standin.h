@@ -3,6 +3,8 @@
 // What the stand-in template library offers its tests beyond the contract:
 // how many kinds it reports, and what the host handed it.
 
+#include "templates/moldwork_contract.h"
+
 #include <QString>
 
 extern "C" {
@@ -21,11 +23,17 @@ struct StandinContextSeen
 typedef StandinContextSeen (*StandinContextFn)();
 // The commands the command entry received, oldest first, as text ("400,402").
 typedef QString (*StandinCommandsFn)();
+// What LibMoldworkStop reports from now on (joined, nothing cut, at load).
+typedef void (*StandinSetStopReportFn)(const MoldworkStopReport &report);
+// The bounds LibMoldworkStop was called with, oldest first.
+typedef QList<int> (*StandinStopBoundsFn)();
 }
 
 inline constexpr char kStandinSetKindCountName[] = "StandinSetKindCount";
 inline constexpr char kStandinContextName[] = "StandinContext";
 inline constexpr char kStandinCommandsName[] = "StandinCommands";
+inline constexpr char kStandinSetStopReportName[] = "StandinSetStopReport";
+inline constexpr char kStandinStopBoundsName[] = "StandinStopBounds";
 // Read when the library loads: the kind count (default 1) and an index the
 // library describes no kind for (default none).
 inline constexpr char kStandinKindCountVariable[] = "AW_STANDIN_KIND_COUNT";

@@ -270,6 +270,65 @@ TEST_F(AdminInProgramTest, TheProgramHostsTheTemplateLibraryAndOpensTheDialogs)
     app.ExitInstance();
 }
 
+// Shut-down stops the template runs first, while the frame and the database
+// stand: a run cut short is named in the log before "System close" and in
+// the action log; when the library's workers did not end within the bound,
+// the plug-ins stay loaded and the program must end without unloading.
+TEST_F(AdminInProgramTest, ShutDownStopsTheTemplateRunsBeforeThePluginsGo)
+{
+    program.AddTestPlugins({QStringLiteral("a_good")});
+    const QString libraryPath = program.FilePath(QStringLiteral("libmoldwork.so"));
+    ASSERT_TRUE(QFile::copy(StandinPath(), libraryPath));
+    // The test's own reference keeps the library's record when the program frees it.
+    void *library = dlopen(QFile::encodeName(libraryPath).constData(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    const auto setReport = reinterpret_cast<StandinSetStopReportFn>(dlsym(library, kStandinSetStopReportName));
+    const auto bounds = reinterpret_cast<StandinStopBoundsFn>(dlsym(library, kStandinStopBoundsName));
+    ASSERT_TRUE(setReport && bounds);
+    const QString cutLine = QStringLiteral("System|Template run \"Branch radios\" cut by shut-down: 7 of 30 device(s) reached");
+    const QByteArray plugin = QFile::encodeName(program.FilePath(QStringLiteral("plugins/a_good.plx")));
+    for (const bool joined : {true, false}) {
+        SCOPED_TRACE(joined);
+        QFile::remove(home.FilePath(QStringLiteral("log.txt")));
+        MoldworkStopReport report;
+        report.joined = joined;
+        report.cut = {{QStringLiteral("Branch radios"), 7, 30}};
+        setReport(report);
+        const qsizetype stopsBefore = bounds().size();
+        apptest::ModalRecorder modal;
+        CAirwardenApp app;
+        ASSERT_TRUE(app.InitInstance()) << modal.Messages().join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(app.Plugins().Records().size(), 1);
+        // File > Exit closes the frame; the shut-down follows the event loop.
+        if (joined) {
+            app.MainFrame()->Action(Cmd::Exit)->trigger();
+            EXPECT_FALSE(app.MainFrame()->isVisible());
+        }
+        app.ExitInstance();
+        app.ExitInstance();
+        EXPECT_EQ(bounds().size(), stopsBefore + 1);
+        EXPECT_GT(bounds().constLast(), 0);
+        const QStringList log = apptest::LogLines(home.FilePath(QStringLiteral("log.txt")));
+        const QString joinedLog = log.join(QLatin1Char('\n'));
+        ASSERT_TRUE(log.contains(cutLine)) << joinedLog.toStdString();
+        EXPECT_LT(log.indexOf(cutLine), log.indexOf(QStringLiteral("System|System close"))) << joinedLog.toStdString();
+        EXPECT_EQ(log.filter(QStringLiteral("still inside a plug-in")).size(), joined ? 0 : 1) << joinedLog.toStdString();
+        EXPECT_EQ(app.DeviceJobsLeftRunning(), !joined);
+        EXPECT_TRUE(app.Plugins().Records().isEmpty());
+        CADODatabase db;
+        db.Open(CADODatabase::EmbeddedConnectionText());
+        EXPECT_TRUE(apptest::HistoryRows(db).contains(QStringLiteral("System|admin|") + cutLine.mid(7)));
+        if (!joined) {
+            // Left loaded for the worker still inside it.
+            void *stillLoaded = dlopen(plugin.constData(), RTLD_NOW | RTLD_NOLOAD);
+            EXPECT_NE(stillLoaded, nullptr);
+            if (stillLoaded)
+                dlclose(stillLoaded);
+        }
+    }
+    dlclose(library);
+}
+
 TEST_F(AdminInProgramTest, WithoutTheLibraryTheViewStillOpens)
 {
     apptest::ModalRecorder modal;
