@@ -433,6 +433,7 @@ TEST_F(LanTest, ATypedPartAbove255IsRefusedNotCut)
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Please input valid DNS.")});
     EXPECT_EQ(page->focusWidget(), dns);
     EXPECT_TRUE(SetLines().isEmpty()) << SetLines().join(u'|').toStdString();
+    Grab(QStringLiteral("trv4610_page_lan_refused_dns.png"));
 }
 
 TEST_F(LanTest, AnEmptyGatewayIsRefusedAndEmptyDnsServersAreNot)
