@@ -4,15 +4,18 @@
 #include <QStringList>
 #include <QValidator>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kFieldCount = 4;
 constexpr int kFieldDigits = 3;
 constexpr int kFieldMax = 255;
 
-// Up to four dot-separated fields of up to three digits, each at most 255.
-// Only four filled fields make a whole address; anything shorter is a
-// partial one the user is still typing.
+// Up to four dot-separated fields of up to three digits. Only four filled
+// fields of at most 255 make a whole address; anything else is a partial one.
+// A field above 255 stays as typed, so the page's address check refuses it
+// with its message rather than the field cutting the number unseen.
 class Ipv4Validator : public QValidator
 {
 public:
@@ -36,7 +39,7 @@ public:
                     return Invalid;
             }
             if (field.toInt() > kFieldMax)
-                return Invalid;
+                whole = false;
         }
         return whole ? Acceptable : Intermediate;
     }
@@ -55,7 +58,10 @@ void CNotifyIPAddressCtrl::SetAddress(const QString &address)
 {
     QString text = address.trimmed();
     int pos = 0;
-    if (text.isEmpty() || validator()->validate(text, pos) == QValidator::Invalid)
+    const auto aboveField = [](const QString &field) { return field.toInt() > kFieldMax; };
+    const QStringList fields = text.split(u'.');
+    if (text.isEmpty() || validator()->validate(text, pos) == QValidator::Invalid
+        || std::any_of(fields.cbegin(), fields.cend(), aboveField))
         text.clear();
     setText(text);
 }

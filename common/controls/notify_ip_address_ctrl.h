@@ -4,10 +4,12 @@
 
 #include <QLineEdit>
 
-// The IPv4 address field of the pages: four decimal fields of 0 to 255
-// separated by dots. Typing a fourth digit into a full field moves on to the
-// next field; anything that is no address is refused. A blank field reads
-// as 0, so a blank control reads "0.0.0.0", as the pages expect.
+// The IPv4 address field of the pages: four decimal fields separated by
+// dots. Typing a fourth digit into a full field moves on to the next field;
+// anything but digits and dots, a fourth digit or a fifth field is refused.
+// A number above 255 is kept as typed (Address gives it, and the page's
+// address check refuses it with its message). A blank field reads as 0, so
+// a blank control reads "0.0.0.0", as the pages expect.
 // Changed follows every change the user makes (not the program's).
 class AWCONTROLS_EXPORT CNotifyIPAddressCtrl : public QLineEdit
 {

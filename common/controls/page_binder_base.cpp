@@ -2,6 +2,7 @@
 
 #include "common/binder_value.h"
 #include "common/controls/modal_seam.h"
+#include "common/controls/settings_page.h"
 #include "common/message_table.h"
 #include "common/nv_exception.h"
 
@@ -9,6 +10,8 @@
 #include <QTime>
 #include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -42,6 +45,39 @@ QString ReplaceAll(const QString &text, const QList<std::pair<QString, QString>>
             out += text[i++];
     }
     return out;
+}
+
+// The object that marks a window's round of request errors: while it
+// exists the window has shown its one message box of the round.
+const QString kErrorRoundName = QStringLiteral("awRequestErrorRound");
+
+// Whether a read or write of any page or binder of the window is under way.
+bool WindowHasRequestsOut(const QWidget *window)
+{
+    const QList<CPageBinderBase *> binders = window->findChildren<CPageBinderBase *>();
+    const QList<CSettingsPage *> pages = window->findChildren<CSettingsPage *>();
+    return std::any_of(binders.cbegin(), binders.cend(), [](const CPageBinderBase *b) { return b->IsBusy(); })
+           || std::any_of(pages.cbegin(), pages.cend(), [](const CSettingsPage *p) { return p->IsBusy(); });
+}
+
+// The round ends once nothing of the window is busy any more (looked at after
+// the current events, so the failures that end a refresh belong to it).
+void WatchErrorRound(QObject *round, QWidget *window)
+{
+    const QPointer<QWidget> watched = window;
+    const auto look = [round, watched] {
+        QTimer::singleShot(0, round, [round, watched] {
+            if (watched && WindowHasRequestsOut(watched))
+                return;
+            round->setObjectName(QString());
+            round->deleteLater();
+        });
+    };
+    for (CPageBinderBase *binder : window->findChildren<CPageBinderBase *>())
+        QObject::connect(binder, &CPageBinderBase::BusyChanged, round, look);
+    for (CSettingsPage *page : window->findChildren<CSettingsPage *>())
+        QObject::connect(page, &CSettingsPage::BusyChanged, round, look);
+    look();
 }
 
 SnmpResult FailureResult(const CNVException &error)
@@ -307,6 +343,17 @@ void CPageBinderBase::ReportError(const QString &text)
     if (m_statusBar) {
         ShowStatus(text);
         return;
+    }
+    // A silent device fails every request of a refresh: the window shows one
+    // box for them all, the first failure's, until its pages and binders
+    // have nothing under way.
+    QWidget *window = m_owner ? m_owner->window() : nullptr;
+    if (window) {
+        if (window->findChild<QObject *>(kErrorRoundName, Qt::FindDirectChildrenOnly))
+            return;
+        auto *round = new QObject(window);
+        round->setObjectName(kErrorRoundName);
+        WatchErrorRound(round, window);
     }
     // Shown once the SNMP events of this round are handled: no modal loop
     // runs inside the session's event processing.

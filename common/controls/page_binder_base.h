@@ -117,7 +117,9 @@ protected:
 
     // An error of an asynchronous step: into the status line, or, without a
     // status bar, into a message box on the page (shown after the current
-    // round of SNMP events, never inside it).
+    // round of SNMP events, never inside it). A window shows one such box
+    // for the failures of one burst of requests: further errors are dropped
+    // until no page or binder of the window is busy.
     void ReportError(const QString &text);
     // True once destruction has begun: no step runs any more.
     bool IsClosing() const { return m_closing; }

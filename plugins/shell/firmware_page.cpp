@@ -9,29 +9,38 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
 constexpr int kEndAtOnceMs = 100;
+// After the reboot wait the device may still be starting: the version is
+// asked for again this often, this far apart, until it answers.
+constexpr int kVersionReadTries = 20;
+constexpr int kVersionRetryMs = 500;
 
 struct KindText
 {
     const char *name;            // object names: <name>Path, <name>Browse, <name>Upload
     const char *label;
     const char *extensions[2];
+    const char *filterName;      // the file dialog's first filter, before its patterns
     int upgrade;
     const char *waitText;
     const char *statusText;
 };
 
 const KindText kKinds[] = {
-    {"firmware", QT_TRANSLATE_NOOP("CFirmwarePage", "Upload Firmware From File : "), {".tfp", ".had"}, 1,
+    {"firmware", QT_TRANSLATE_NOOP("CFirmwarePage", "Upload Firmware From File : "), {".tfp", ".had"},
+     QT_TRANSLATE_NOOP("CFirmwarePage", "Firmware files"), 1,
      QT_TRANSLATE_NOOP("CFirmwarePage", "Firmware upgrade.Please wait."),
      QT_TRANSLATE_NOOP("CFirmwarePage", "Server connected, upgrade firmware.")},
-    {"certificate", QT_TRANSLATE_NOOP("CFirmwarePage", "Upload Certificate From File:"), {".der", ".pem"}, 7,
+    {"certificate", QT_TRANSLATE_NOOP("CFirmwarePage", "Upload Certificate From File:"), {".der", ".pem"},
+     QT_TRANSLATE_NOOP("CFirmwarePage", "Certificate files"), 7,
      QT_TRANSLATE_NOOP("CFirmwarePage", "Certificate upgrade.Please wait."),
      QT_TRANSLATE_NOOP("CFirmwarePage", "Server connected, upgrade Certificate.")},
-    {"key", QT_TRANSLATE_NOOP("CFirmwarePage", "Upload Key From File : "), {".der", ".pem"}, 8,
+    {"key", QT_TRANSLATE_NOOP("CFirmwarePage", "Upload Key From File : "), {".der", ".pem"},
+     QT_TRANSLATE_NOOP("CFirmwarePage", "Key files"), 8,
      QT_TRANSLATE_NOOP("CFirmwarePage", "Key upgrade.Please wait."),
      QT_TRANSLATE_NOOP("CFirmwarePage", "Server connected, upgrade key.")},
 };
@@ -42,6 +51,8 @@ CFirmwarePage::CFirmwarePage(const DeviceFilePages &pages, QWidget *parent)
     : CFileTransferPage(QStringLiteral("Firmware and SSL"), pages, pages.fileCommandTimeout, parent)
 {
     CPageBinder *version = AddBinder(pages.firmwareVersion, SVT_SV, 0, QStringLiteral("Firmware Version"));
+    m_version = version;
+    connect(version, &CPageBinderBase::Loaded, this, &CFirmwarePage::OnVersionRead);
     auto *firmwareGroup = new QGroupBox(tr("Update Firmware From Local Hard Drive"), this);
     auto *firmwareForm = new QFormLayout(firmwareGroup);
     auto *versionLabel = new QLabel(QStringLiteral("v3.00r0001"), firmwareGroup);
@@ -88,6 +99,24 @@ bool CFirmwarePage::AcceptsName(Kind kind, const QString &path)
     return false;
 }
 
+QStringList CFirmwarePage::FileFilters(Kind kind)
+{
+    const KindText &text = kKinds[kind];
+    QStringList patterns;
+    for (const char *extension : text.extensions)
+        patterns << QLatin1Char('*') + QLatin1String(extension);
+    return {QStringLiteral("%1 (%2)").arg(tr(text.filterName), patterns.join(QLatin1Char(' '))),
+            tr("All files (*)")};
+}
+
+QString CFirmwarePage::FormatErrorText(Kind kind)
+{
+    const KindText &text = kKinds[kind];
+    return tr("File format error! Please try again!") + QLatin1Char('\n')
+           + tr("The file name must contain \"%1\" or \"%2\".")
+                 .arg(QLatin1String(text.extensions[0]), QLatin1String(text.extensions[1]));
+}
+
 void CFirmwarePage::PrepareRequests()
 {
     CFileTransferPage::PrepareRequests();
@@ -105,7 +134,7 @@ void CFirmwarePage::EnableCertificate(bool certificate)
 
 void CFirmwarePage::Browse(Kind kind)
 {
-    const QString path = ChooseFile(false);
+    const QString path = ChooseFile(false, FileFilters(kind));
     if (!path.isEmpty())
         m_paths[kind]->setText(path);
 }
@@ -119,7 +148,7 @@ void CFirmwarePage::Upload(Kind kind)
         return;
     }
     if (!AcceptsName(kind, path)) {
-        Message(tr("File format error! Please try again!"));
+        Message(FormatErrorText(kind));
         return;
     }
     if (Begin(path, true))
@@ -153,6 +182,7 @@ void CFirmwarePage::OnUpgradeDone(bool ok)
     case Firmware:
         ShowStatus(tr("Upgrade firmware success."));
         SetWaitText(tr("Device reboot..."));
+        m_rebooting = true;
         SendRestart();
         EndAfter(Pages().updateRebootWaitMs);
         break;
@@ -175,4 +205,31 @@ void CFirmwarePage::OnTransferEnded()
 {
     for (QLineEdit *path : m_paths)
         path->clear();
+    if (!m_rebooting)
+        return;
+    // The version shown so far is the one the device ran before.
+    m_rebooting = false;
+    m_versionTries = kVersionReadTries;
+    ReadVersion();
+}
+
+void CFirmwarePage::ReadVersion()
+{
+    if (m_version->IsBusy())
+        return;
+    --m_versionTries;
+    AimAtModuleAgent(m_version);
+    Guard([this] { m_version->Load(); });
+}
+
+void CFirmwarePage::OnVersionRead(const SnmpResult &result)
+{
+    if (result.code == 0 || m_versionTries <= 0) {
+        m_versionTries = 0;
+        return;
+    }
+    QTimer::singleShot(kVersionRetryMs, this, [this] {
+        if (m_versionTries > 0)
+            ReadVersion();
+    });
 }

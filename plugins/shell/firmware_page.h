@@ -2,7 +2,11 @@
 
 #include "plugins/shell/file_transfer_page.h"
 
+#include <QStringList>
+
+class CPageBinder;
 class QLineEdit;
+struct SnmpResult;
 class QPushButton;
 
 // The Firmware and SSL page: the device fetches a firmware image, an SSL
@@ -20,6 +24,10 @@ public:
     // Whether the file name of `path` is one the kind accepts (the text
     // anywhere in the name, letter case as written).
     static bool AcceptsName(Kind kind, const QString &path);
+    // The file dialog's filters: the kind's extensions first, then all files.
+    static QStringList FileFilters(Kind kind);
+    // The refusal of a file name without the kind's extensions.
+    static QString FormatErrorText(Kind kind);
 
 protected:
     void PrepareRequests() override;
@@ -31,9 +39,16 @@ private:
     void Browse(Kind kind);
     void Upload(Kind kind);
     void EnableCertificate(bool certificate);
+    // The version the device runs, read again after an upgrade's reboot
+    // wait: asked again while the device does not answer yet.
+    void ReadVersion();
+    void OnVersionRead(const SnmpResult &result);
 
     QLineEdit *m_paths[3] = {};
     QPushButton *m_browse[3] = {};
     QPushButton *m_upload[3] = {};
     Kind m_kind = Firmware;
+    CPageBinder *m_version = nullptr;
+    bool m_rebooting = false;
+    int m_versionTries = 0;
 };

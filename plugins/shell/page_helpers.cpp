@@ -215,6 +215,12 @@ QString RateWithoutMb(const QString &rate)
     return rate;
 }
 
+void TakeChoice(const QComboBox *selector, QLineEdit *holder)
+{
+    if (selector->currentIndex() >= 0)
+        holder->setText(RateWithoutMb(selector->currentText()));
+}
+
 bool SelectLocalServerIp(QLineEdit *field)
 {
     QString address;

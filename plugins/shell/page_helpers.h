@@ -68,6 +68,10 @@ bool FillRateCombo(const QString &rateList, QComboBox *combo, const QString &cur
 bool FillComboFromList(const QString &list, QComboBox *combo, const QString &current);
 // A rate item without its " Mb".
 QString RateWithoutMb(const QString &rate);
+// The selector's choice (a rate without its " Mb") into the hidden field
+// that is written; a selector without a choice (its list not filled yet)
+// leaves the field with the value read from the device.
+void TakeChoice(const QComboBox *selector, QLineEdit *holder);
 
 // The dual-band family's "Basic" rates. SetBasicChoice gives a rate
 // selector ("Disable", "Enable") the choice "Basic" (chosen unless

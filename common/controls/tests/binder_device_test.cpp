@@ -338,6 +338,43 @@ TEST_F(BinderOnDevice, AnAgentThatStopsAnsweringEndsTheWalkWithItsError)
     EXPECT_EQ(boxes.texts.size(), 1);
 }
 
+// A device that stops answering fails every request of a refresh: the
+// window shows one box for them all, whether they run side by side or one
+// after another. The next refresh is a round of its own.
+TEST_F(BinderOnDevice, ASilentDeviceGivesOneBoxPerRefreshWhateverItsRequests)
+{
+    ASSERT_TRUE(sim.Down(kDevice));
+    QWidget window;
+    auto *pane = new QWidget(&window);
+    CPageBinder first(&window), second(pane), third(&window), fourth(pane);
+    CPageBinder *const all[] = {&first, &second, &third, &fourth};
+    for (CPageBinder *binder : all) {
+        binder->VarList() = page.sntp.VarList();
+        binder->request.agentAddress = kDevice;
+        binder->request.port = quint16(sim.SnmpPort());
+        binder->request.version = 1;
+        binder->request.readCommunity = QStringLiteral("public");
+        binder->request.timeout = 30;
+    }
+    // The third and fourth start when the first and second have ended.
+    QObject::connect(&first, &CPageBinderBase::Loaded, &window, [&] { third.Load(); });
+    QObject::connect(&second, &CPageBinderBase::Loaded, &window, [&] { fourth.Load(); });
+    QSignalSpy fourthLoaded(&fourth, &CPageBinderBase::Loaded);
+    const auto refresh = [&] {
+        fourthLoaded.clear();
+        first.Load();
+        second.Load();
+        ASSERT_TRUE(awtest::PumpUntil([&] { return fourthLoaded.size() == 1 && !third.IsBusy(); }, 15000));
+        awtest::PumpFor(100);
+    };
+
+    refresh();
+    ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join(u'|').toStdString();
+    EXPECT_EQ(boxes.texts[0], fourthLoaded[0][0].value<SnmpResult>().message);
+    refresh();
+    EXPECT_EQ(boxes.texts.size(), 2) << boxes.texts.join(u'|').toStdString();
+}
+
 TEST_F(BinderOnDevice, RowsAreTakenOnlyWhileBothConditionsHold)
 {
     // The request's own condition: used MAC slots only.

@@ -150,8 +150,8 @@ TEST(IpAddressCtrl, TypingFillsTheFieldsAndRefusesWhatIsNoAddress)
 
     field.ClearAddress();
     QTest::keyClicks(&field, "300.1..2.");
-    EXPECT_EQ(field.text(), "30.1..2");   // 300 and a fifth field are refused
-    EXPECT_EQ(field.Address(), "30.1.0.2");   // a blank field reads 0
+    EXPECT_EQ(field.text(), "300.1..2");   // a fifth field is refused
+    EXPECT_EQ(field.Address(), "300.1.0.2");   // a blank field reads 0
     EXPECT_FALSE(field.hasAcceptableInput());
 
     changed.clear();
@@ -177,6 +177,31 @@ TEST(IpAddressCtrl, TypingFillsTheFieldsAndRefusesWhatIsNoAddress)
         EXPECT_EQ(field.IsBlank(), c.text.isEmpty());
     }
     EXPECT_TRUE(changed.isEmpty()) << "only the user's changes are reported";
+}
+
+// A part above 255 is kept as typed, never cut to its first digits: the
+// page's address check is the one to refuse it.
+TEST(IpAddressCtrl, APartAbove255StaysAsTyped)
+{
+    controlstest::App();
+    const struct
+    {
+        const char *typed;
+        const char *text;
+    } cases[] = {
+        {"999.1.1.1", "999.1.1.1"},
+        {"1.2.3.256", "1.2.3.256"},
+        {"10.300.4.5", "10.300.4.5"},
+        {"1.2.3.4567", "1.2.3.456"},   // a fourth digit has no field to go to
+    };
+    for (const auto &c : cases) {
+        CNotifyIPAddressCtrl field;
+        field.show();
+        QTest::keyClicks(&field, c.typed);
+        EXPECT_EQ(field.text(), QLatin1String(c.text)) << c.typed;
+        EXPECT_EQ(field.Address(), QLatin1String(c.text)) << c.typed;
+        EXPECT_FALSE(field.hasAcceptableInput()) << c.typed;
+    }
 }
 
 TEST(NotifyComboBox, ReportsTheUsersChoiceButNotTheProgramsSelection)

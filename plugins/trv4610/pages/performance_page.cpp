@@ -738,8 +738,8 @@ void CPerformancePage::OnApplyClicked()
             return;
         }
         const auto copy = [this, radio](const char *from, const char *to) {
-            FieldAs<QLineEdit>(Name(to, radio).toLatin1())
-                ->setText(PageHelpers::RateWithoutMb(FieldAs<QComboBox>(Name(from, radio).toLatin1())->currentText()));
+            PageHelpers::TakeChoice(FieldAs<QComboBox>(Name(from, radio).toLatin1()),
+                                    FieldAs<QLineEdit>(Name(to, radio).toLatin1()));
         };
         copy("channel", "channelValue");
         copy("dataRate", "rateValue");

@@ -456,6 +456,10 @@ void CWirelessPage::OnLoaded(const SnmpResult &result)
         for (const auto &[binder, mode] : modes)
             binder->SetMode(mode);
         MirrorSecuritySettings();
+        // Every radio's channel selector shows what was just read, the band
+        // in front or not: the apply sends the selectors' channels.
+        for (int radio = 0; radio < (m_secondRadio ? 2 : 1); ++radio)
+            m_radios[radio]->FillChannelList();
         OnSelchangeBand();
         NoteBusyChange();
     });
@@ -1403,10 +1407,10 @@ void CWirelessPage::OnApply()
         if (state)
             state->setCurrentIndex(0);
     }
-    // The channel chosen goes out through the bound channel field.
+    // The channel chosen goes out through the bound channel field; a
+    // selector without a choice leaves the channel read.
     for (int radio = 0; radio < radios; ++radio) {
-        m_radios[radio]->Edit(R::ChannelValue)
-            ->setText(PageHelpers::RateWithoutMb(m_radios[radio]->PlainCombo(R::Channel)->currentText()));
+        PageHelpers::TakeChoice(m_radios[radio]->PlainCombo(R::Channel), m_radios[radio]->Edit(R::ChannelValue));
     }
     // The Multi-SSIDs the new primary settings disturb, and the warnings
     // that announce their resets, before anything is sent.

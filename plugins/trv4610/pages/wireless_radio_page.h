@@ -64,6 +64,9 @@ public:
     // The full relayout for the AP mode and security choice: sections,
     // captions, channel and cipher lists.
     void ApplyApModeLayout();
+    // The channel selector filled from the list of the AP mode, the channel
+    // read selected.
+    void FillChannelList();
     // After a read of the security entries: an ASCII key fresh from the
     // device shown as its characters, and the keys copied into the 802.1x
     // section.
@@ -110,7 +113,6 @@ private:
     void ConnectRules();
     void ApplySecurityLayout();
     void ShowSection(Section section);
-    void FillChannelList();
     void FillCipherList();
     bool IsWdsMode() const;
     void OnEncryption(bool dot1x);

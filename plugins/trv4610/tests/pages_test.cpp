@@ -41,6 +41,8 @@
 #include <QStatusBar>
 #include <QtEndian>
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -415,6 +417,24 @@ INSTANTIATE_TEST_SUITE_P(Fields, LanChecks, ::testing::Values(
     LanCheck{"gateway", "10.77.0.255", "Please input valid Gateway."},
     LanCheck{"dns1", "0.1.2.3", "Please input valid DNS."},
     LanCheck{"dns2", "224.0.0.1", "Please input valid DNS."}));
+
+// An address part above 255 typed into an address field stays as typed
+// ("999", never "99") and is refused with the field's message.
+TEST_F(LanTest, ATypedPartAbove255IsRefusedNotCut)
+{
+    Ready();
+    auto *dns = page->FieldAs<CNotifyIPAddressCtrl>("dns1");
+    dns->ClearAddress();
+    dns->setFocus();
+    QTest::keyClicks(dns, "999.1.1.1");
+    EXPECT_EQ(dns->text(), QStringLiteral("999.1.1.1"));
+    ClickApply();
+    awtest::PumpFor(100);
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Please input valid DNS.")});
+    EXPECT_EQ(page->focusWidget(), dns);
+    EXPECT_TRUE(SetLines().isEmpty()) << SetLines().join(u'|').toStdString();
+    Grab(QStringLiteral("trv4610_page_lan_refused_dns.png"));
+}
 
 TEST_F(LanTest, AnEmptyGatewayIsRefusedAndEmptyDnsServersAreNot)
 {

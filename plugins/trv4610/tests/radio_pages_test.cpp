@@ -35,6 +35,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 
 namespace {
@@ -142,7 +144,7 @@ protected:
         combo->setCurrentIndex(index);
         emit combo->SelectionChanged(index);
     }
-    // Makes the device's own RTS lengths (2347) acceptable.
+    // RTS lengths every AP mode accepts, whatever the device holds.
     void ValidRts()
     {
         Set("rts1", QStringLiteral("2346"));
@@ -311,6 +313,33 @@ TEST_F(RadioTest, WithoutDataRateControlTheGroupHidesAndNothingOfItIsWritten)
     EXPECT_EQ(Status(), QStringLiteral("Setting Success!"));
     for (const QString &line : SetLines())
         EXPECT_FALSE(line.contains(QLatin1String(".3.5."))) << line.toStdString();
+}
+
+// The page applied as the device holds it goes through; a value out of its
+// range is refused on the field's band with the field focused and emptied.
+TEST_F(RadioTest, ThePageAsReadAppliesAndARefusalFocusesItsField)
+{
+    RefreshPerformance();
+    EXPECT_EQ(Text("rts1"), QStringLiteral("2346"));
+    sim->ClearSets(QLatin1String(kDevice));
+    ApplyPerformance();
+    EXPECT_TRUE(boxes.isEmpty()) << BoxTexts().join(u'|').toStdString();
+    EXPECT_EQ(Status(), QStringLiteral("Setting Success!"));
+    const QString rts = QStringLiteral(" %1=2346").arg(Trv(QStringLiteral("2.1.3.3.1.1.1.21.2")));
+    const QStringList written = SetLines();
+    EXPECT_TRUE(std::any_of(written.cbegin(), written.cend(), [&](const QString &line) { return line.endsWith(rts); }))
+        << written.join(u'|').toStdString();
+
+    performance->BandSelector()->setCurrentIndex(0);
+    Set("rts2", QStringLiteral("2347"));
+    sim->ClearSets(QLatin1String(kDevice));
+    In<QPushButton>(performance, "performanceApply")->click();
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("Please input a number between 1 and 2346.")});
+    EXPECT_EQ(performance->BandSelector()->currentIndex(), 1);
+    EXPECT_EQ(host.focusWidget(), performance->Field("rts2"));
+    EXPECT_TRUE(Text("rts2").isEmpty());
+    EXPECT_TRUE(SetLines().isEmpty()) << SetLines().join(u'|').toStdString();
 }
 
 TEST_F(RadioTest, ApplySendsEachObjectOnceWithItsInstanceInChainOrder)

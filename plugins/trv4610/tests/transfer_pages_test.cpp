@@ -268,6 +268,8 @@ TEST_F(TransferPageTest, AFirmwareUploadThroughTheLentServerChangesTheVersionAft
     answers.chosen = image;
     firmware->FieldAs<QPushButton>("firmwareBrowse")->click();
     EXPECT_EQ(firmware->FieldAs<QLineEdit>("firmwarePath")->text(), image);
+    // The dialog offers the firmware's extensions first.
+    EXPECT_EQ(answers.filters.value(0), QStringLiteral("Firmware files (*.tfp *.had)"));
     sim->ClearSets(QLatin1String(kDevice));
     ASSERT_TRUE(RunTransfer(firmware, firmware->FieldAs<QPushButton>("firmwareUpload")));
     EXPECT_TRUE(disabledWhileRunning);
@@ -289,8 +291,13 @@ TEST_F(TransferPageTest, AFirmwareUploadThroughTheLentServerChangesTheVersionAft
     QString user, password;
     server.GetCurrentUser(user, password);
     EXPECT_EQ(user, QLatin1String(kStandingUser));
-    // The device runs the new firmware once it is back.
+    // The device runs the new firmware once it is back, and the page reads
+    // and shows it by itself.
     EXPECT_TRUE(awtest::PumpUntil([&] { return DeviceValue(Trv("4.3.1.0")) == QLatin1String("v4.00r0001"); }, 10000));
+    EXPECT_TRUE(awtest::PumpUntil(
+        [&] { return firmware->FieldAs<QLabel>("firmwareVersion")->text() == QLatin1String("v4.00r0001"); }, 15000))
+        << firmware->FieldAs<QLabel>("firmwareVersion")->text().toStdString();
+    EXPECT_TRUE(awtest::PumpUntil([&] { return !firmware->IsBusy(); }, 5000));
     Grab(QStringLiteral("trv4610_page_firmware.png"));
 }
 
@@ -321,6 +328,10 @@ TEST_F(TransferPageTest, ACertificateThenAKey)
     EXPECT_EQ(LastSet(QStringLiteral("4.2.1.0")), QString()) << "only a firmware image reboots the device";
 }
 
+// The refusal of a name without the firmware's extensions says which it needs.
+constexpr char kFirmwareFormatError[] =
+    "File format error! Please try again!\nThe file name must contain \".tfp\" or \".had\".";
+
 // Refused before anything is sent: each gives its text, nothing is left
 // behind and the window stays usable.
 TEST_F(TransferPageTest, FilesThatAreRefusedBeforeTheDeviceIsAsked)
@@ -335,9 +346,8 @@ TEST_F(TransferPageTest, FilesThatAreRefusedBeforeTheDeviceIsAsked)
     };
     const Case cases[] = {
         {"an empty path", QString(), "Empty file is not accepted"},
-        {"upper-case extension", File(QStringLiteral("IMAGE.TFP"), "v4\n"), "File format error! Please try again!"},
-        {"only the folder is named so", File(QStringLiteral("dir.tfp/image.bin"), "v4\n"),
-         "File format error! Please try again!"},
+        {"upper-case extension", File(QStringLiteral("IMAGE.TFP"), "v4\n"), kFirmwareFormatError},
+        {"only the folder is named so", File(QStringLiteral("dir.tfp/image.bin"), "v4\n"), kFirmwareFormatError},
         {"an empty file", File(QStringLiteral("empty.tfp"), QByteArray()), "The file cannot be sent: *"},
         {"a missing file", files.filePath(QStringLiteral("missing.tfp")), "The file cannot be sent: *"},
         {"a folder", files.filePath(QStringLiteral("folder.tfp")), "The file cannot be sent: *"},
@@ -364,6 +374,17 @@ TEST_F(TransferPageTest, FilesThatAreRefusedBeforeTheDeviceIsAsked)
     EXPECT_TRUE(CFirmwarePage::AcceptsName(CFirmwarePage::Key, QStringLiteral("k.pem")));
     EXPECT_TRUE(CFirmwarePage::AcceptsName(CFirmwarePage::Certificate, QStringLiteral("c.der")));
     EXPECT_FALSE(CFirmwarePage::AcceptsName(CFirmwarePage::Certificate, QStringLiteral("c.tfp")));
+    // A certificate or key named wrongly is told its own extensions, and its
+    // dialog offers them first.
+    firmware->FieldAs<QLineEdit>("certificatePath")->setText(File(QStringLiteral("ap.crt"), "-----BEGIN"));
+    answers.texts.clear();
+    firmware->FieldAs<QPushButton>("certificateUpload")->click();
+    EXPECT_EQ(answers.texts, QStringList{QStringLiteral(
+                                 "File format error! Please try again!\nThe file name must contain \".der\" or \".pem\".")});
+    answers.chosen.clear();
+    firmware->FieldAs<QPushButton>("certificateBrowse")->click();
+    EXPECT_EQ(answers.filters,
+              (QStringList{QStringLiteral("Certificate files (*.der *.pem)"), QStringLiteral("All files (*)")}));
     EXPECT_TRUE(SetLines().isEmpty()) << SetLines().join(QLatin1Char('|')).toStdString();
 }
 

@@ -922,6 +922,23 @@ TEST_F(WirelessApplyTest, OneApplyWritesEachTableOnceInOrderAndShowsTheDevicesNe
     EXPECT_TRUE(page->BandSelector()->isEnabled());
 }
 
+// A newcomer changes the SSID of the band in front and applies: the band
+// never shown sends the channel it read, as does the one in front.
+TEST_F(WirelessApplyTest, AnSsidAloneWritesBothChannelsAsRead)
+{
+    Open(true);
+    ASSERT_EQ(page->BandSelector()->currentIndex(), 0) << "the 802.11a band is in front";
+    Text(0, R::Ssid, QStringLiteral("lab-a"));
+    Press();
+    EXPECT_TRUE(statuses.contains(QStringLiteral("Setting Success!"))) << statuses.join(u'|').toStdString();
+    EXPECT_EQ(Sent(Trv("2.1.3.3.1.1.1.2.1")), QStringLiteral("lab-a"));
+    EXPECT_EQ(Sent(Trv("2.1.3.3.1.1.1.4.1")), QStringLiteral("36"));
+    EXPECT_EQ(Sent(Trv("2.1.3.3.1.1.1.4.2")), QStringLiteral("6"));
+    // The closing refresh reads the channels the device kept.
+    EXPECT_EQ(Radio(1)->Edit(R::ChannelValue)->text(), QStringLiteral("6"));
+    EXPECT_EQ(Radio(1)->PlainCombo(R::Channel)->currentText(), QStringLiteral("6"));
+}
+
 const QString kEnterpriseWarning = QStringLiteral(
     "To change authentication type of Primary SSID will change WPA-Enterprise of Secondary SSID to non security.");
 const QString kDynamicWarning = QStringLiteral(

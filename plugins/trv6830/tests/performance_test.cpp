@@ -62,7 +62,7 @@ protected:
     }
     void ChooseBand(int band) { Choose(page->findChild<QComboBox *>(QStringLiteral("band")), band ? QStringLiteral("IEEE 802.11g") : QStringLiteral("IEEE 802.11a")); }
     void Fill(int radio, const char *name, const QString &text) { F<QLineEdit>(radio, name)->setText(text); }
-    // The device reports "RTS off" (2347) on both radios: a value the apply refuses.
+    // RTS lengths every AP mode accepts, whatever the device holds.
     void FillValidRts()
     {
         Fill(0, "rts", QStringLiteral("2346"));
@@ -513,6 +513,26 @@ TEST_F(Trv6830Performance, ADeviceThatStopsAnsweringDuringTheApply)
     EXPECT_GT(Status().size(), QStringLiteral("Setting Error! ").size());
     EXPECT_TRUE(page->findChild<QPushButton *>(QStringLiteral("apply"))->isEnabled());
     EXPECT_FALSE(page->IsBusy());
+}
+
+// Every read of a refresh fails once the device has answered the connection
+// test: one message says so, not one per read.
+TEST_F(Trv6830Performance, ADeviceThatStopsAnsweringDuringARefreshGivesOneMessage)
+{
+    SetSnmp(Trv6830Pages::Device(), 30);
+    ASSERT_TRUE(OpenPerformance());
+    boxes.texts.clear();
+    ASSERT_TRUE(sim->SilenceAfter(Trv6830Pages::Device(), 1));
+    ASSERT_TRUE(Reload());
+    awtest::PumpFor(200);
+    EXPECT_EQ(boxes.texts.size(), 1) << boxes.texts.join(u'|').toStdString();
+    EXPECT_FALSE(page->IsBusy());
+    // The next refresh of the silent device says it again, once.
+    boxes.texts.clear();
+    ASSERT_TRUE(sim->SilenceAfter(Trv6830Pages::Device(), 1));
+    ASSERT_TRUE(Reload());
+    awtest::PumpFor(200);
+    EXPECT_LE(boxes.texts.size(), 1) << boxes.texts.join(u'|').toStdString();
 }
 
 } // namespace

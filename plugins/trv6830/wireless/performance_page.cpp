@@ -1011,8 +1011,8 @@ bool CPerformancePage::WriteOwn()
         return false;
     const bool dual = SecondRadio();
     for (int radio = 0; radio < (dual ? 2 : 1); ++radio) {
-        Edit(radio, "channelValue")->setText(Combo(radio, "channel")->currentText());
-        Edit(radio, "dataRateValue")->setText(PageHelpers::RateWithoutMb(Combo(radio, "dataRate")->currentText()));
+        PageHelpers::TakeChoice(Combo(radio, "channel"), Edit(radio, "channelValue"));
+        PageHelpers::TakeChoice(Combo(radio, "dataRate"), Edit(radio, "dataRateValue"));
     }
     MarkEntries();
     const bool firstOff = RadioState(0) == kRadioOff;

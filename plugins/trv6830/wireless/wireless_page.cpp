@@ -849,9 +849,10 @@ PageCheck CWirelessPage::Check()
             return check;
         }
     }
-    // The channel chosen goes into the field that is sent.
+    // The channel chosen goes into the field that is sent (a selector
+    // without a choice leaves the channel read).
     for (int r = 0; r < radios; ++r)
-        m_bands[r]->Edit("channelValue")->setText(m_bands[r]->F<QComboBox>("channel")->currentText());
+        PageHelpers::TakeChoice(m_bands[r]->F<QComboBox>("channel"), m_bands[r]->Edit("channelValue"));
     return PageCheck::Pass();
 }
 

@@ -374,8 +374,10 @@ TEST_F(Trv6830Transfers, RefusedUploadsSayWhyAndSendNothing)
     ASSERT_TRUE(Open());
     const RefusedUpload cases[] = {
         {"firmwarePath", "firmwareUpload", nullptr, "Empty file is not accepted"},
-        {"firmwarePath", "firmwareUpload", "IMAGE.TFP", "File format error! Please try again!"},
-        {"certificatePath", "certificateUpload", "cert.crt", "File format error! Please try again!"},
+        {"firmwarePath", "firmwareUpload", "IMAGE.TFP",
+         "File format error! Please try again!\nThe file name must contain \".tfp\" or \".had\"."},
+        {"certificatePath", "certificateUpload", "cert.crt",
+         "File format error! Please try again!\nThe file name must contain \".der\" or \".pem\"."},
     };
     for (const RefusedUpload &c : cases) {
         SCOPED_TRACE(c.name ? c.name : "(empty)");
