@@ -30,10 +30,28 @@ const QColor kSelectionColor(255, 0, 0);
 const QRgb kTransparent = qRgb(255, 0, 255);
 // JPEG moves colours a little: what is this near magenta is left out.
 constexpr int kTransparentTolerance = 60;
+// Between the two, an edge pixel is part picture, part magenta (JPEG and
+// the picture's own smoothing blend them): it keeps the picture's part.
+constexpr int kOpaqueDistance = 180;
 
 QColor FromColorRef(quint32 value)
 {
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+
+// A pixel of a node picture, premultiplied: near magenta it is transparent,
+// far from it opaque, and in between as much of it as is not magenta.
+QRgb WithoutMagenta(QRgb c)
+{
+    const int distance = std::abs(qRed(c) - qRed(kTransparent)) + qGreen(c) + std::abs(qBlue(c) - qBlue(kTransparent));
+    if (distance < kTransparentTolerance)
+        return qRgba(0, 0, 0, 0);
+    if (distance >= kOpaqueDistance)
+        return qPremultiply(qRgb(qRed(c), qGreen(c), qBlue(c)));
+    const int alpha = 255 * (distance - kTransparentTolerance) / (kOpaqueDistance - kTransparentTolerance);
+    const int magenta = 255 - alpha;
+    const auto part = [alpha](int value) { return std::clamp(value, 0, alpha); };
+    return qRgba(part(qRed(c) - magenta), part(qGreen(c)), part(qBlue(c) - magenta), alpha);
 }
 
 // The node picture at 100 x 75 with its magenta left out; the error picture
@@ -48,17 +66,17 @@ QPixmap ReadNodePicture(const QString &path)
         image = QImage(kNodeWidth, kNodeHeight, QImage::Format_ARGB32);
         image.fill(Qt::gray);
     }
-    image = image.scaled(kNodeWidth, kNodeHeight).convertToFormat(QImage::Format_ARGB32);
+    // The magenta goes before the picture is scaled, and the scaling blends
+    // with transparency: smooth edges without a pink seam.
+    image = image.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < image.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb c = line[x];
-            if (std::abs(qRed(c) - qRed(kTransparent)) + std::abs(qGreen(c)) + std::abs(qBlue(c) - qBlue(kTransparent))
-                < kTransparentTolerance)
-                line[x] = qRgba(0, 0, 0, 0);
-        }
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = WithoutMagenta(line[x]);
     }
-    return QPixmap::fromImage(image);
+    image.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+    return QPixmap::fromImage(
+        image.scaled(kNodeWidth, kNodeHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 // Nodes of one model share one picture, read once per canvas build: the
@@ -518,8 +536,11 @@ void CMapwrightView::PaintCanvas(QPainter &p, QPoint scroll, QSize clientSize)
     p.fillRect(client, QBrush(kHatchColor, Qt::DiagCrossPattern));
     p.fillRect(QRect(QPoint(0, 0), total), Qt::white);
     const QRect area(offset, offset, canvas.m_nWidth, canvas.m_nHeight);
-    if (!m_background.isNull() && !area.isEmpty())
+    if (!m_background.isNull() && !area.isEmpty()) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawImage(area, m_background);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    }
     if (m_topology->m_bShowGrid) {
         QPen dotted(kGridColor, 1, Qt::DotLine);
         p.setPen(dotted);
