@@ -18,6 +18,7 @@
 #include "db/tests/schema_test_support.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
@@ -217,6 +218,21 @@ TEST_P(ReportsTest, SearchWithTheStartingDatesFindsToday)
     // The test may straddle midnight: "now" then belongs to the new day.
     if (QDate::currentDate() == today)
         EXPECT_EQ(ssids, (QStringList{QStringLiteral("now"), QStringLiteral("midnight")}));
+
+    // The station list shows its texts whole (the MAC address too), the last
+    // column reaching the edge.
+    form.resize(1000, 600);
+    form.show();
+    QCoreApplication::processEvents();
+    const CListCtrlEx *stations = form.StationList();
+    const QHeaderView *header = stations->header();
+    const int last = header->logicalIndex(header->count() - 1);
+    for (int column = 0; column < header->count(); ++column) {
+        if (column != last)
+            EXPECT_GE(header->sectionSize(column), stations->sizeHintForColumn(column)) << column;
+    }
+    EXPECT_GE(header->sectionViewportPosition(last) + header->sectionSize(last), stations->viewport()->width() - 1);
+    EXPECT_TRUE(form.grab().save(apptest::OutputFolder() + QStringLiteral("/association_report_today.png")));
 }
 
 TEST_P(ReportsTest, FromAfterToSaysSoAndListsNothing)
