@@ -209,15 +209,19 @@ TEST_P(ReportsTest, SearchWithTheStartingDatesFindsToday)
                QStringLiteral("now"), QStringLiteral("000000000003"), QStringLiteral("802.11g"), -60);
     CReportAssociateForm form(*host);
     form.OnInitialUpdate();
+    // A station seen while the report stands open counts too.
+    const QDateTime later = QDateTime::currentDateTime().addSecs(2);
+    AddStation(QDateTime(later.date(), QTime(later.time().hour(), later.time().minute(), later.time().second())),
+               QStringLiteral("later"), QStringLiteral("000000000004"), QStringLiteral("802.11g"), -70);
     apptest::ModalAnswers answers;
     form.Search();
     EXPECT_TRUE(answers.messages.isEmpty()) << answers.messages.join('|').toStdString();
     QStringList ssids;
     for (int row = 0; row < form.StationList()->topLevelItemCount(); ++row)
         ssids << form.StationList()->TextUnderHeading(row, ReportText(ReportTextId::Ssid));
-    // The test may straddle midnight: "now" then belongs to the new day.
-    if (QDate::currentDate() == today)
-        EXPECT_EQ(ssids, (QStringList{QStringLiteral("now"), QStringLiteral("midnight")}));
+    // The test may straddle midnight: the later rows then belong to the new day.
+    if (later.date() == today)
+        EXPECT_EQ(ssids, (QStringList{QStringLiteral("later"), QStringLiteral("now"), QStringLiteral("midnight")}));
 
     // The station list shows its texts whole (the MAC address too), the last
     // column reaching the edge.
