@@ -733,8 +733,9 @@ TEST_P(EventViewTest, ListColumnsFitTheirTextsAndTheDetailHasACloseButton)
     const QHeaderView *header = list->header();
     const int last = header->logicalIndex(header->count() - 1);
     for (int column = 0; column < header->count(); ++column) {
-        if (column != last)
-            EXPECT_GE(header->sectionSize(column), list->sizeHintForColumn(column)) << column;
+        if (column == last)
+            continue;
+        EXPECT_GE(header->sectionSize(column), static_cast<const QAbstractItemView *>(list)->sizeHintForColumn(column)) << column;
     }
     EXPECT_GE(header->sectionViewportPosition(last) + header->sectionSize(last), list->viewport()->width() - 1);
     EXPECT_TRUE(m_view->grab().save(apptest::OutputFolder() + QStringLiteral("/event_view_columns.png")));

@@ -232,8 +232,9 @@ TEST_P(ReportsTest, SearchWithTheStartingDatesFindsToday)
     const QHeaderView *header = stations->header();
     const int last = header->logicalIndex(header->count() - 1);
     for (int column = 0; column < header->count(); ++column) {
-        if (column != last)
-            EXPECT_GE(header->sectionSize(column), stations->sizeHintForColumn(column)) << column;
+        if (column == last)
+            continue;
+        EXPECT_GE(header->sectionSize(column), static_cast<const QAbstractItemView *>(stations)->sizeHintForColumn(column)) << column;
     }
     EXPECT_GE(header->sectionViewportPosition(last) + header->sectionSize(last), stations->viewport()->width() - 1);
     EXPECT_TRUE(form.grab().save(apptest::OutputFolder() + QStringLiteral("/association_report_today.png")));

@@ -497,7 +497,7 @@ TEST_P(SysLogViewTest, ColumnsShowTheirTextsWhole)
     const QHeaderView *header = list->horizontalHeader();
     const int last = header->count() - 1;
     for (int column = 1; column < last; ++column)
-        EXPECT_GE(header->sectionSize(column), list->sizeHintForColumn(column)) << column;
+        EXPECT_GE(header->sectionSize(column), static_cast<const QAbstractItemView *>(list)->sizeHintForColumn(column)) << column;
     EXPECT_GE(header->sectionViewportPosition(last) + header->sectionSize(last), list->viewport()->width() - 1);
     const QString folder = apptest::OutputFolder();
     EXPECT_TRUE(view->grab().save(folder + QStringLiteral("/syslog_report_columns.png")));

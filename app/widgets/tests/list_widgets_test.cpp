@@ -236,7 +236,7 @@ TEST_F(ListWidgetsTest, FittedColumnsShowTheirTextsWhole)
     QCoreApplication::processEvents();
     QHeaderView *header = list.header();
     for (int column : {0, 3}) {
-        EXPECT_GE(header->sectionSize(column), list.sizeHintForColumn(column)) << column;
+        EXPECT_GE(header->sectionSize(column), static_cast<const QAbstractItemView &>(list).sizeHintForColumn(column)) << column;
         EXPECT_GT(header->sectionSize(column), given[column]) << column;
     }
     EXPECT_EQ(header->sectionSize(1), 90);
