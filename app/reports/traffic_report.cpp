@@ -509,7 +509,7 @@ void CReportTrafficFormView::Search()
         CADORecordset rs(db);
         rs.Open(QStringLiteral("SELECT ID, IPAddress, UpTime, DateTime, TransFrameCount, Reserved, SuccessRate, "
                                "RetryRate, Band, MaxSTANumber FROM TransFrameTable WHERE DateTime>=? AND "
-                               "DateTime<? ORDER BY DateTime DESC, ID DESC"),
+                               "DateTime<=? ORDER BY DateTime DESC, ID DESC"),
                 {start, end});
         for (; !rs.IsEOF(); rs.MoveNext()) {
             QDateTime at;
