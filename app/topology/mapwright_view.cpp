@@ -30,28 +30,66 @@ const QColor kSelectionColor(255, 0, 0);
 const QRgb kTransparent = qRgb(255, 0, 255);
 // JPEG moves colours a little: what is this near magenta is left out.
 constexpr int kTransparentTolerance = 60;
-// Between the two, an edge pixel is part picture, part magenta (JPEG and
-// the picture's own smoothing blend them): it keeps the picture's part.
-constexpr int kOpaqueDistance = 180;
+// How far from the left-out background a pixel may be part picture, part
+// magenta (JPEG and the picture's own smoothing blend the two there).
+constexpr int kEdgeReach = 3;
 
 QColor FromColorRef(quint32 value)
 {
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
 }
 
-// A pixel of a node picture, premultiplied: near magenta it is transparent,
-// far from it opaque, and in between as much of it as is not magenta.
-QRgb WithoutMagenta(QRgb c)
+bool IsMagenta(QRgb c)
 {
-    const int distance = std::abs(qRed(c) - qRed(kTransparent)) + qGreen(c) + std::abs(qBlue(c) - qBlue(kTransparent));
-    if (distance < kTransparentTolerance)
-        return qRgba(0, 0, 0, 0);
-    if (distance >= kOpaqueDistance)
-        return qPremultiply(qRgb(qRed(c), qGreen(c), qBlue(c)));
-    const int alpha = 255 * (distance - kTransparentTolerance) / (kOpaqueDistance - kTransparentTolerance);
-    const int magenta = 255 - alpha;
+    return std::abs(qRed(c) - qRed(kTransparent)) + qGreen(c) + std::abs(qBlue(c) - qBlue(kTransparent))
+           < kTransparentTolerance;
+}
+
+// An edge pixel, premultiplied, without its magenta part: what red and blue
+// have beyond green is magenta.
+QRgb WithoutMagentaPart(QRgb c)
+{
+    const int magenta = std::clamp(std::min(qRed(c), qBlue(c)) - qGreen(c), 0, 255);
+    const int alpha = 255 - magenta;
     const auto part = [alpha](int value) { return std::clamp(value, 0, alpha); };
     return qRgba(part(qRed(c) - magenta), part(qGreen(c)), part(qBlue(c) - magenta), alpha);
+}
+
+// The picture, premultiplied, with the magenta background left out and the
+// pixels near it freed of their magenta part; inner pixels stay as they are
+// (a purple device keeps its colour).
+QImage LeaveOutMagenta(const QImage &source)
+{
+    const QImage image = source.convertToFormat(QImage::Format_ARGB32);
+    const int width = image.width(), height = image.height();
+    QList<bool> background(qsizetype(width) * height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            background[qsizetype(y) * width + x] = IsMagenta(image.pixel(x, y));
+    }
+    const auto nearBackground = [&](int x, int y) {
+        for (int v = std::max(0, y - kEdgeReach); v <= std::min(height - 1, y + kEdgeReach); ++v) {
+            for (int u = std::max(0, x - kEdgeReach); u <= std::min(width - 1, x + kEdgeReach); ++u) {
+                if (background[qsizetype(v) * width + u])
+                    return true;
+            }
+        }
+        return false;
+    };
+    QImage keyed(image.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(keyed.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const QRgb c = image.pixel(x, y);
+            if (background[qsizetype(y) * width + x])
+                line[x] = qRgba(0, 0, 0, 0);
+            else if (nearBackground(x, y))
+                line[x] = WithoutMagentaPart(c);
+            else
+                line[x] = qPremultiply(c | 0xFF000000u);
+        }
+    }
+    return keyed;
 }
 
 // The node picture at 100 x 75 with its magenta left out; the error picture
@@ -68,15 +106,8 @@ QPixmap ReadNodePicture(const QString &path)
     }
     // The magenta goes before the picture is scaled, and the scaling blends
     // with transparency: smooth edges without a pink seam.
-    image = image.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < image.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            line[x] = WithoutMagenta(line[x]);
-    }
-    image.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
     return QPixmap::fromImage(
-        image.scaled(kNodeWidth, kNodeHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        LeaveOutMagenta(image).scaled(kNodeWidth, kNodeHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 // Nodes of one model share one picture, read once per canvas build: the
