@@ -61,10 +61,9 @@ void CColumnFit::Fit()
         return;
     const int last = m_header->logicalIndex(m_header->count() - 1);
     for (int column = 0; column < m_header->count(); ++column) {
-        const int least = column < m_leastWidths.size() ? m_leastWidths[column] : 0;
-        // A column given no width is kept out of sight on purpose.
-        if (column == last || m_header->isSectionHidden(column) || least == 0)
+        if (column == last || m_header->isSectionHidden(column))
             continue;
+        const int least = column < m_leastWidths.size() ? m_leastWidths[column] : 0;
         const int content = m_header->orientation() == Qt::Horizontal ? m_view->sizeHintForColumn(column)
                                                                         : m_view->sizeHintForRow(column);
         const int wanted = std::max({least, content, m_header->sectionSizeHint(column)});
