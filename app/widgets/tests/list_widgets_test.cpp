@@ -224,7 +224,7 @@ TEST_F(ListWidgetsTest, FittedColumnsShowTheirTextsWhole)
     CListCtrlEx list;
     list.setHeaderLabels({QStringLiteral("MAC Address"), QStringLiteral("Band"), QStringLiteral("Index"),
                           QStringLiteral("Timestamp"), QStringLiteral("Message")});
-    const int given[] = {60, 90, 50, 60, 80};
+    const int given[] = {60, 90, 70, 60, 80};
     for (int column = 0; column < 5; ++column)
         list.setColumnWidth(column, given[column]);
     list.resize(760, 200);
@@ -239,7 +239,7 @@ TEST_F(ListWidgetsTest, FittedColumnsShowTheirTextsWhole)
         EXPECT_GT(header->sectionSize(column), given[column]) << column;
     }
     EXPECT_EQ(header->sectionSize(1), 90);
-    EXPECT_EQ(header->sectionSize(2), 50);
+    EXPECT_EQ(header->sectionSize(2), 70);
     EXPECT_GE(header->sectionPosition(4) + header->sectionSize(4), list.viewport()->width() - 1);
     EXPECT_TRUE(list.grab().save(QStringLiteral(AW_TEST_OUTPUT_DIR "/fitted_columns.png")));
 }
