@@ -65,6 +65,8 @@ int main(int argc, char **argv)
         AnswerUnattended();
     // A device that keeps the window waiting shows the wait cursor.
     BusyCursor::Install();
+    // Scrolling a page or dialog never turns the selectors it passes over.
+    WheelGuard::Install();
 
     // Each area registers its views, commands and toolbar before the frame is
     // made (app/core/frame_areas.h).

@@ -320,6 +320,14 @@ WindowHandle GetParent(WindowHandle window)
     return reg.windows.value(window).parent;
 }
 
+QObject *OwnerOf(WindowHandle window)
+{
+    Registry &reg = Reg();
+    QMutexLocker locker(&reg.mutex);
+    const MessageWindow *entry = reg.windows.value(window).window;
+    return entry && entry->thread() == QThread::currentThread() ? entry->parent() : nullptr;
+}
+
 bool IsWindow(WindowHandle window)
 {
     Registry &reg = Reg();

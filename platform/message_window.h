@@ -112,6 +112,10 @@ namespace MessageWindows {
 AWPLATFORM_EXPORT WindowHandle FindWindow(const QString &title);
 AWPLATFORM_EXPORT WindowHandle GetParent(WindowHandle window);
 AWPLATFORM_EXPORT bool IsWindow(WindowHandle window);
+// The object a window of the protocol works for: its QObject parent (the
+// main frame for the frame's window), or null. Only on the window's own
+// thread, where that object lives.
+AWPLATFORM_EXPORT QObject *OwnerOf(WindowHandle window);
 
 // Delivers the message and returns the handler's result. On the window's own
 // thread the handler runs at once; from another thread the message is queued

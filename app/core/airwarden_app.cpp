@@ -213,7 +213,9 @@ bool CAirwardenApp::StartSnmp()
 
 bool CAirwardenApp::LogIn()
 {
-    if (m_options.enableLog != 0) {
+    // Automatic login needs a stored user: without one the program would run
+    // as a nameless user that no password ever let in.
+    if (m_options.enableLog != 0 && !m_options.defaultUser.trimmed().isEmpty()) {
         SetUser(m_options.defaultUser, m_options.defaultUserLevel);
         return true;
     }

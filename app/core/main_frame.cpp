@@ -36,6 +36,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 
 #include <atomic>
 #include <cstdio>
@@ -89,7 +90,9 @@ void SetDiscoveryRunning(bool running)
 }
 
 CMainFrame::CMainFrame(CFrameHost &host, QWidget *parent)
-    : QMainWindow(parent), m_host(host), m_frameWindow(std::make_unique<MessageWindow>()),
+    // The frame's window belongs to the frame: a plug-in finds the frame's
+    // on-screen window through it, to keep its own window above it.
+    : QMainWindow(parent), m_host(host), m_frameWindow(std::make_unique<MessageWindow>(QString(), this)),
       m_stack(new QStackedWidget(this)), m_views(new CViewSwitcher(m_stack, this))
 {
     setWindowTitle(QStringLiteral("Airwarden"));
@@ -558,10 +561,25 @@ void CMainFrame::SetInputTaken(bool taken)
 {
     // A plug-in's window takes the frame's input while it is open.
     setEnabled(!taken);
-    if (taken)
+    if (taken) {
         m_inputWatch.start(kInputWatchMs);
-    else
+        // A disabled frame hears no clicks; its window on screen still does.
+        if (QWindow *own = windowHandle())
+            own->installEventFilter(this);
+    } else {
         m_inputWatch.stop();
+    }
+}
+
+bool CMainFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::MouseButtonPress && !isEnabled()) {
+        // The frame would come to the top, dead, over the window that holds
+        // its input: that window comes forward instead.
+        BringOtherWindowsForward();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void CMainFrame::OnInputWatch()
@@ -569,13 +587,14 @@ void CMainFrame::OnInputWatch()
     // A plug-in window that went without giving the input back (it failed
     // or forgot) must not leave the frame dead: with no other window of the
     // program shown, the frame takes input again.
-    if (!IsOtherWindowShown())
+    if (OtherShownWindows().isEmpty())
         SetInputTaken(false);
 }
 
-bool CMainFrame::IsOtherWindowShown() const
+QList<QWidget *> CMainFrame::OtherShownWindows() const
 {
-    for (const QWidget *window : QApplication::topLevelWidgets()) {
+    QList<QWidget *> others;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
         if (!window->isVisible() || window == this)
             continue;
         // The frame's own floating bars and dialogs are not other windows.
@@ -583,9 +602,27 @@ bool CMainFrame::IsOtherWindowShown() const
         while (owner && owner != this)
             owner = owner->parentWidget();
         if (!owner)
-            return true;
+            others << window;
     }
-    return false;
+    return others;
+}
+
+void CMainFrame::BringOtherWindowsForward()
+{
+    // The windows that belong to the frame (a plug-in's keeps above it) come
+    // first; without such a window, every other window of the program.
+    const QList<QWidget *> others = OtherShownWindows();
+    QList<QWidget *> owned;
+    for (QWidget *window : others) {
+        if (window->windowHandle() && window->windowHandle()->transientParent() == windowHandle())
+            owned << window;
+    }
+    for (QWidget *window : owned.isEmpty() ? others : owned) {
+        if (window->isMinimized())
+            window->showNormal();
+        window->raise();
+        window->activateWindow();
+    }
 }
 
 void CMainFrame::OnCopyData(const CopyDataRecord &data)

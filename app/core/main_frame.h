@@ -140,6 +140,9 @@ protected:
     virtual void PollDevices();
 
     void closeEvent(QCloseEvent *event) override;
+    // A click on the frame while a plug-in window holds its input brings
+    // that window forward.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     qintptr OnMessage(const WindowMessage &message);
@@ -156,7 +159,9 @@ private:
     // WM_ENABLE from a plug-in window: false while the window is open.
     void SetInputTaken(bool taken);
     void OnInputWatch();
-    bool IsOtherWindowShown() const;
+    // Shown top-level windows that are not the frame's own (a plug-in's).
+    QList<QWidget *> OtherShownWindows() const;
+    void BringOtherWindowsForward();
     void StartProgram(const QString &fileName);
     void SendSelectionToView(qintptr kind, const QString &text);
     void ShowCategoryToolBar(QToolBar *toolBar);

@@ -37,6 +37,8 @@ CDevicePickDlg::CDevicePickDlg(CGroupsHost &host, QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::CDevicePickDlg>()), m_host(host)
 {
     ui->setupUi(this);
+    // Rows of one model look alike: the address columns tell them apart.
+    ui->deviceList->setHeaderLabels({tr("Model Name"), tr("MAC Address"), tr("IP Address"), tr("Netmask")});
     for (int column = kListModel; column <= kListMask; ++column)
         ui->deviceList->setColumnWidth(column, kListColumnWidth);
     const QString treeHeadings[] = {tr("Group"), tr("MacAddress"), tr("IP Address"),

@@ -4,9 +4,11 @@
 #include "platform/ado_recordset.h"
 
 #include <QDateTime>
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -83,5 +85,10 @@ CEventDetailDlg::CEventDetailDlg(const EventDetail &detail, QWidget *parent) : Q
     palette.setColor(QPalette::Base, palette.color(QPalette::Button));
     content->setPalette(palette);
     form->addRow(QStringLiteral("Content:"), content);
+    // Escape and the caption's box close it too; a button says so.
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    buttons->button(QDialogButtonBox::Close)->setObjectName(QStringLiteral("closeButton"));
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    form->addRow(buttons);
     resize(420, 360);
 }

@@ -13,6 +13,7 @@
 #include "app/monitoring/watch_list_dlg.h"
 #include "app/monitoring/watch_list_store.h"
 #include "app/widgets/list_export.h"
+#include "app/widgets/column_fit.h"
 #include "common/controls/modal_seam.h"
 #include "platform/ado_database.h"
 #include "platform/ado_exception.h"
@@ -52,9 +53,9 @@ CEventView::CEventView(CMonitoringHost &host, QWidget *parent)
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setModel(m_model);
     m_list->header()->setSectionsMovable(true);
-    m_list->header()->setStretchLastSection(false);
     for (const ColumnWidth &w : kWidths)
         m_list->setColumnWidth(w.column, w.width);
+    CColumnFit::Attach(m_list, m_list->header());
     QPalette palette = m_list->palette();
     palette.setColor(QPalette::Base, QColor(kListColor));
     palette.setColor(QPalette::AlternateBase, QColor(kListColor));

@@ -5,6 +5,7 @@
 #include "app/monitoring/monitoring_host.h"
 #include "app/widgets/graph_ctrl.h"
 #include "app/widgets/list_export.h"
+#include "app/widgets/column_fit.h"
 #include "common/controls/modal_seam.h"
 #include "platform/ado_database.h"
 #include "platform/ado_exception.h"
@@ -101,6 +102,7 @@ CGeneralForm::CGeneralForm(CMonitoringHost &host, QWidget *parent)
     m_list->horizontalHeader()->setHighlightSections(false);
     for (int c = 0; c < int(std::size(kStationColumns)); ++c)
         m_list->setColumnWidth(c, kStationColumns[c].width);
+    CColumnFit::Attach(m_list, m_list->horizontalHeader());
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         std::unique_ptr<QMenu> menu(BuildContextMenu());

@@ -7,6 +7,7 @@
 #include "app/widgets/list_ctrl_ex.h"
 #include "app/widgets/list_export.h"
 #include "app/widgets/menu_button.h"
+#include "app/widgets/column_fit.h"
 #include "common/controls/modal_seam.h"
 #include "common/controls/window_look.h"
 #include "platform/ado_database.h"
@@ -182,6 +183,9 @@ void CReportAssociateForm::OnInitialUpdate()
     const int stationWidths[] = {140, 100, 100, 100, 120, 60, 100};
     for (int i = 0; i < 7; ++i)
         m_stationList->setColumnWidth(i, stationWidths[i]);
+    // The access points' and stations' texts are shown whole.
+    CColumnFit::Attach(m_apList, m_apList->header());
+    CColumnFit::Attach(m_stationList, m_stationList->header());
     QStringList exportHeadings;
     for (const char *heading : kExportHeadings)
         exportHeadings << QLatin1String(heading);
@@ -369,13 +373,15 @@ void CReportAssociateForm::Search()
     CADODatabase *db = m_host.Database();
     if (!db)
         return;
+    // The pickers show dates only: "To" takes in the whole of its day.
     const QDateTime start(from.date(), QTime(0, 0));
+    const QDateTime end(to.date().addDays(1), QTime(0, 0));
     QList<QStringList> lines;
     try {
         CADORecordset rs(db);
         rs.Open(QStringLiteral("SELECT DateTime, SSID, MacAddress, STBand, Authentication, `Signal`, PowerSM "
-                               "FROM StationTable WHERE DateTime>=? AND DateTime<=? ORDER BY DateTime DESC"),
-                {start, to});
+                               "FROM StationTable WHERE DateTime>=? AND DateTime<? ORDER BY DateTime DESC"),
+                {start, end});
         for (; !rs.IsEOF(); rs.MoveNext()) {
             // DateTime is named first in the statement's column list. A
             // stored "yyyy-MM-dd HH:mm:ss" text is shown as it stands: read

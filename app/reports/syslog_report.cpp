@@ -2,6 +2,7 @@
 
 #include "app/reports/report_host.h"
 #include "app/reports/report_texts.h"
+#include "app/widgets/column_fit.h"
 #include "common/controls/modal_seam.h"
 #include "platform/ado_database.h"
 #include "platform/ado_exception.h"
@@ -241,7 +242,7 @@ CReportSysLogView::CReportSysLogView(CReportHost &host, QWidget *parent)
     m_list->setPalette(palette);
     for (int c = 0; c < int(std::size(kColumns)); ++c)
         m_list->horizontalHeader()->resizeSection(c, kColumns[c].width);
-    m_list->horizontalHeader()->setStretchLastSection(false);
+    CColumnFit::Attach(m_list, m_list->horizontalHeader());
     m_list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     connect(m_model, &CSysLogModel::PageFailed, this, &CReportSysLogView::ShowPageError, Qt::QueuedConnection);
 }

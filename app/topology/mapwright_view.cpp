@@ -33,10 +33,66 @@ constexpr int kTransparentTolerance = 60;
 // How far before its tick a ruler's number reaches (its box of 40 pixels,
 // 2 pixels off the tick).
 constexpr int kRulerNumberReach = 42;
+// How far from the left-out background a pixel may be part picture, part
+// magenta (JPEG and the picture's own smoothing blend the two there).
+constexpr int kEdgeReach = 3;
 
 QColor FromColorRef(quint32 value)
 {
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+
+bool IsMagenta(QRgb c)
+{
+    return std::abs(qRed(c) - qRed(kTransparent)) + qGreen(c) + std::abs(qBlue(c) - qBlue(kTransparent))
+           < kTransparentTolerance;
+}
+
+// An edge pixel, premultiplied, without its magenta part: what red and blue
+// have beyond green is magenta.
+QRgb WithoutMagentaPart(QRgb c)
+{
+    const int magenta = std::clamp(std::min(qRed(c), qBlue(c)) - qGreen(c), 0, 255);
+    const int alpha = 255 - magenta;
+    const auto part = [alpha](int value) { return std::clamp(value, 0, alpha); };
+    return qRgba(part(qRed(c) - magenta), part(qGreen(c)), part(qBlue(c) - magenta), alpha);
+}
+
+// The picture, premultiplied, with the magenta background left out and the
+// pixels near it freed of their magenta part; inner pixels stay as they are
+// (a purple device keeps its colour).
+QImage LeaveOutMagenta(const QImage &source)
+{
+    const QImage image = source.convertToFormat(QImage::Format_ARGB32);
+    const int width = image.width(), height = image.height();
+    QList<bool> background(qsizetype(width) * height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            background[qsizetype(y) * width + x] = IsMagenta(image.pixel(x, y));
+    }
+    const auto nearBackground = [&](int x, int y) {
+        for (int v = std::max(0, y - kEdgeReach); v <= std::min(height - 1, y + kEdgeReach); ++v) {
+            for (int u = std::max(0, x - kEdgeReach); u <= std::min(width - 1, x + kEdgeReach); ++u) {
+                if (background[qsizetype(v) * width + u])
+                    return true;
+            }
+        }
+        return false;
+    };
+    QImage keyed(image.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(keyed.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const QRgb c = image.pixel(x, y);
+            if (background[qsizetype(y) * width + x])
+                line[x] = qRgba(0, 0, 0, 0);
+            else if (nearBackground(x, y))
+                line[x] = WithoutMagentaPart(c);
+            else
+                line[x] = qPremultiply(c | 0xFF000000u);
+        }
+    }
+    return keyed;
 }
 
 // The node picture at 100 x 75 with its magenta left out; the error picture
@@ -51,17 +107,10 @@ QPixmap ReadNodePicture(const QString &path)
         image = QImage(kNodeWidth, kNodeHeight, QImage::Format_ARGB32);
         image.fill(Qt::gray);
     }
-    image = image.scaled(kNodeWidth, kNodeHeight).convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < image.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb c = line[x];
-            if (std::abs(qRed(c) - qRed(kTransparent)) + std::abs(qGreen(c)) + std::abs(qBlue(c) - qBlue(kTransparent))
-                < kTransparentTolerance)
-                line[x] = qRgba(0, 0, 0, 0);
-        }
-    }
-    return QPixmap::fromImage(image);
+    // The magenta goes before the picture is scaled, and the scaling blends
+    // with transparency: smooth edges without a pink seam.
+    return QPixmap::fromImage(
+        LeaveOutMagenta(image).scaled(kNodeWidth, kNodeHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 // Nodes of one model share one picture, read once per canvas build: the
@@ -540,8 +589,11 @@ void CMapwrightView::PaintCanvas(QPainter &p, QPoint scroll, QSize clientSize)
     p.fillRect(client, QBrush(kHatchColor, Qt::DiagCrossPattern));
     p.fillRect(QRect(QPoint(0, 0), total), Qt::white);
     const QRect area(offset, offset, canvas.m_nWidth, canvas.m_nHeight);
-    if (!m_background.isNull() && !area.isEmpty())
+    if (!m_background.isNull() && !area.isEmpty()) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawImage(area, m_background);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    }
     if (m_topology->m_bShowGrid) {
         QPen dotted(kGridColor, 1, Qt::DotLine);
         p.setPen(dotted);

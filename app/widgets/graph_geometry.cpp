@@ -24,6 +24,10 @@ constexpr double kExactDegree = std::numbers::pi / 180;
 constexpr double kCellPerEm = 1.117;
 constexpr int kFontHeight12 = 12;
 constexpr int kTitleY = 10;
+// Front width of a 3-D bar (kind 30).
+constexpr int kBar3DWidth = 18;
+// Room between one 3-D bar's side face and the next bar.
+constexpr int kBar3DGap = 2;
 
 // A shape filled with `brush` and outlined with a 1-pixel `pen`.
 GraphShape MakeFilled(GraphShape::Type type, ShapeRole role, const QList<QPoint> &pts, const QColor &brush,
@@ -155,7 +159,9 @@ private:
     void DrawBars();
     void DrawStackedBars();
     void DrawBars3D();
-    void AddBlock(int series, int index, QRect front, const QColor &face, const QColor &side, const QColor &top);
+    // `depth` below 0: the chart's depth.
+    void AddBlock(int series, int index, QRect front, const QColor &face, const QColor &side, const QColor &top,
+                  int depth = -1);
     void DrawBoxes();
     void DrawLines();
     void DrawRibbons();
@@ -543,9 +549,9 @@ void ChartBuilder::DrawBars()
 
 // The front, side and top faces of a 3-D bar d deep.
 void ChartBuilder::AddBlock(int series, int index, QRect front, const QColor &face, const QColor &side,
-                            const QColor &top)
+                            const QColor &top, int depth)
 {
-    const int d = L.depth;
+    const int d = depth < 0 ? L.depth : depth;
     const int left = front.left(), right = front.right(), t = front.top(), bottom = front.bottom();
     Add(MakeRect(left, t, right, bottom, ShapeRole::Bar, face, face), series, index);
     Add(MakePolygon({{right, t}, {right, bottom}, {right + d, bottom - d}, {right + d, t - d}}, ShapeRole::BarSide,
@@ -584,22 +590,33 @@ void ChartBuilder::DrawStackedBars()
     }
 }
 
+// Kind 30: the points of a series side by side, 18 pixels each, every bar's
+// side and top faces clear of the next bar. When a series' bars need more
+// than its share of the width, bars and depth shrink alike to fit it.
 void ChartBuilder::DrawBars3D()
 {
     const int n = SeriesCount(), m = m_s.maxPoints;
     const int w = L.pw / n;
-    const int g = 18 * m;
     const double q = double(L.ph) / (m_s.maximum - m_s.minimum);
+    int bar = kBar3DWidth;
+    int depth = L.depth;
+    if (m > 0 && m * (bar + depth + kBar3DGap) > w) {
+        const double shrink = double(w) / (m * (bar + depth + kBar3DGap));
+        bar = std::max(1, Trunc(bar * shrink));
+        depth = std::max(0, w / m - bar - kBar3DGap);
+    }
+    const int pitch = bar + depth + kBar3DGap;
+    const int g = m * pitch - depth - kBar3DGap;
     for (int s = 1; s <= n; ++s) {
         const int c = L.ox + s * w - w / 2;
         for (int i = 0; i < m; ++i) {
             const int v = Value(s - 1, i);
             if (v < 0)
                 continue;
-            const int left = c - g / 2 + 18 * i;
+            const int left = c - g / 2 + pitch * i;
             const int top = L.oy - std::min(L.ph, BarHeight(v, m_s.minimum, q));
-            AddBlock(s - 1, i, QRect(QPoint(left, top), QPoint(left + 18, L.oy)), m_s.Face(i), m_s.Side(i),
-                     m_s.Top(i));
+            AddBlock(s - 1, i, QRect(QPoint(left, top), QPoint(left + bar, L.oy)), m_s.Face(i), m_s.Side(i),
+                     m_s.Top(i), depth);
         }
     }
 }

@@ -2,12 +2,18 @@
 
 #include "common/snmp/blocking_wait.h"
 
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyleOptionProgressBar>
 #include <QStyleOptionViewItem>
 #include <QThread>
+#include <QWheelEvent>
 #include <QWidget>
 
 namespace BusyCursor {
@@ -79,6 +85,84 @@ Guard::~Guard()
 }
 
 } // namespace BusyCursor
+
+namespace WheelGuard {
+namespace {
+
+constexpr char kWheelGuardName[] = "awWheelGuard";
+
+void TakeFocusByClickOnly(QWidget *widget)
+{
+    if (TakesWheelForValue(widget) && (widget->focusPolicy() & Qt::WheelFocus) == Qt::WheelFocus)
+        widget->setFocusPolicy(Qt::StrongFocus);
+}
+
+QAbstractScrollArea *ScrollAreaAround(QWidget *widget)
+{
+    for (QWidget *up = widget->parentWidget(); up; up = up->parentWidget()) {
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(up))
+            return area;
+        if (up->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
+class WheelGuardFilter : public QObject
+{
+public:
+    explicit WheelGuardFilter(QObject *parent) : QObject(parent) { setObjectName(QLatin1String(kWheelGuardName)); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Polish) {
+            if (watched->isWidgetType())
+                TakeFocusByClickOnly(static_cast<QWidget *>(watched));
+            return false;
+        }
+        if (event->type() != QEvent::Wheel || !watched->isWidgetType())
+            return false;
+        auto *widget = static_cast<QWidget *>(watched);
+        if (!TakesWheelForValue(widget) || widget->hasFocus())
+            return false;
+        auto *wheel = static_cast<QWheelEvent *>(event);
+        if (QAbstractScrollArea *area = ScrollAreaAround(widget)) {
+            QWidget *viewport = area->viewport();
+            QWheelEvent passed(widget->mapTo(viewport, wheel->position()), wheel->globalPosition(),
+                               wheel->pixelDelta(), wheel->angleDelta(), wheel->buttons(), wheel->modifiers(),
+                               wheel->phase(), wheel->inverted(), wheel->source(), wheel->pointingDevice());
+            QCoreApplication::sendEvent(viewport, &passed);
+            wheel->accept();
+            return true;
+        }
+        // No scroll area: the turn goes on to the parents, unused.
+        wheel->ignore();
+        return true;
+    }
+};
+
+} // namespace
+
+bool TakesWheelForValue(const QWidget *widget)
+{
+    if (!widget || qobject_cast<const QScrollBar *>(widget))
+        return false;
+    return qobject_cast<const QComboBox *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget)
+           || qobject_cast<const QAbstractSlider *>(widget);
+}
+
+void Install()
+{
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application || application->findChild<QObject *>(QLatin1String(kWheelGuardName), Qt::FindDirectChildrenOnly))
+        return;
+    application->installEventFilter(new WheelGuardFilter(application));
+    for (QWidget *widget : QApplication::allWidgets())
+        TakeFocusByClickOnly(widget);
+}
+
+} // namespace WheelGuard
 
 namespace WindowPlacement {
 

@@ -37,6 +37,22 @@ private:
 
 } // namespace BusyCursor
 
+// The mouse wheel over a page: a selector, spin box or slider (a scroll
+// bar aside) takes the wheel only while it has the keyboard focus; without
+// it the wheel scrolls the nearest scroll area around it (the page host),
+// so that scrolling a page never changes a setting on the way. The controls
+// no longer take the focus from the wheel (Qt::StrongFocus): a click or the
+// Tab key gives it.
+namespace WheelGuard {
+
+// Guards every widget of the application, those made before included;
+// safe to call again (the program and each plug-in call it).
+AWCONTROLS_EXPORT void Install();
+// Whether a wheel turn over `widget` changes a value.
+AWCONTROLS_EXPORT bool TakesWheelForValue(const QWidget *widget);
+
+} // namespace WheelGuard
+
 // Window placement shared by the program and the plug-ins.
 namespace WindowPlacement {
 

@@ -1,10 +1,17 @@
 #include "plugins/shell/host_window.h"
 
+#include <QWidget>
+
 namespace HostWindow {
 
 WindowHandle Frame()
 {
     return MessageWindows::GetParent(MessageWindows::FindWindow(QLatin1String(kHiddenWindowTitle)));
+}
+
+QWidget *FrameWidget()
+{
+    return qobject_cast<QWidget *>(MessageWindows::OwnerOf(Frame()));
 }
 
 bool SetFrameEnabled(bool enabled)

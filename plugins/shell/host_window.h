@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QWidget;
+
 // The plug-ins' side of the host's window protocol: the host's main frame is
 // the parent of its hidden window titled "Airwarden".
 namespace HostWindow {
@@ -15,6 +17,9 @@ inline constexpr qintptr kApplyValue = 1;
 
 // The host's main frame, or 0 when no host runs.
 WindowHandle Frame();
+// The host's main frame as a window on screen, or null when no host runs
+// in this process.
+QWidget *FrameWidget();
 // Lets the host's frame take input again (true) or not (false); false when
 // no host runs.
 bool SetFrameEnabled(bool enabled);

@@ -40,6 +40,8 @@ bool CPlugInApp::InitInstance()
         m_errors = std::make_unique<CSnmpRequest>(SnmpSessionKind::Plugin);
         // The window's pages read the device on the interface thread.
         BusyCursor::Install();
+        // Scrolling a page never turns the selectors it passes over.
+        WheelGuard::Install();
         m_started = true;
         return true;
     }

@@ -23,6 +23,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -88,6 +89,7 @@ QSize DialogUnitsToPixels(const QSize &units, const QFont &font)
     return {units.width() * letterWidth / 4, units.height() * metrics.height() / 8};
 }
 constexpr int kBarWidthShare = 7;
+constexpr int kSmallestSizeDivisor = 2;
 constexpr char kBusyMessage[] = "Packet transmiting, Please close window later.";
 constexpr char kNoHostMessage[] = "Airwarden didn't running";
 constexpr char kHelpMenu[] = "H&elp";
@@ -111,9 +113,10 @@ CPluginFrame::CPluginFrame(const PluginModelDescription &model, QWidget *parent)
       m_window(std::make_unique<MessageWindow>(QLatin1String(model.modelName)))
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    // A caption with system menu and minimise box; no sizing, no maximising.
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    // A caption with system menu, minimise and maximise boxes: the window
+    // grows with the screen, the page host scrolling what does not fit.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     m_window->SetHandler([this](const WindowMessage &message) { return OnMessage(message); });
 }
 
@@ -138,11 +141,16 @@ bool CPluginFrame::Create()
     m_splitter->addWidget(m_bar);
     m_splitter->addWidget(m_view);
     m_splitter->setChildrenCollapsible(false);
+    // A larger window widens the page host, not the bar.
+    m_splitter->setStretchFactor(1, 1);
     setCentralWidget(m_splitter);
     const QSize size = m_model.frameDialogUnits.isEmpty()
                            ? kFrameSize
                            : DialogUnitsToPixels(m_model.frameDialogUnits, QApplication::font());
-    setFixedSize(size);
+    // Made at its designed size; the user may make it larger, or smaller
+    // down to half of it, and the page host scrolls.
+    resize(size);
+    setMinimumSize(size / kSmallestSizeDivisor);
     const int barWidth = size.width() / kBarWidthShare;
     m_splitter->setSizes({barWidth, size.width() - barWidth});
     CreateMenu();
@@ -258,7 +266,9 @@ WindowHandle CPluginFrame::MessageHandle() const
 void CPluginFrame::ShowOverHost()
 {
     // Over the window the user worked in (the host's), else mid-screen.
-    WindowPlacement::CentreOver(this, parentWidget());
+    QWidget *host = HostWindow::FrameWidget();
+    WindowPlacement::CentreOver(this, host ? host : parentWidget());
+    KeepAbove(host);
     m_hostDisabled = HostWindow::SetFrameEnabled(false);
     show();
     raise();
@@ -269,6 +279,19 @@ void CPluginFrame::ShowOverHost()
         if (CPluginPage *page = Page(id))
             page->Refresh();
     }
+}
+
+// The window belongs to the host's frame as a dialog would: it stays above
+// the frame, which takes no input while it is open. It is no child of the
+// frame's widgets, which would disable it with the frame.
+void CPluginFrame::KeepAbove(QWidget *owner)
+{
+    if (!owner)
+        return;
+    QWidget *ownerWindow = owner->window();
+    ownerWindow->winId();
+    winId();
+    windowHandle()->setTransientParent(ownerWindow->windowHandle());
 }
 
 void CPluginFrame::RestoreHost()

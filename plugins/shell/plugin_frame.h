@@ -78,6 +78,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void KeepAbove(QWidget *owner);
     void CreatePageHost();
     void CreateBar();
     void CreateMenu();

@@ -34,7 +34,9 @@
 #include <QTcpServer>
 #include <QUdpSocket>
 #include <QToolBar>
+#include <QTest>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <dlfcn.h>
 
@@ -427,6 +429,36 @@ TEST_F(MainFrameTest, APluginWindowTakesTheFramesInputWhileItIsOpen)
     EXPECT_FALSE(frame->isEnabled());
     MessageWindows::SendMessage(window, WM_ENABLE, 1);
     EXPECT_TRUE(frame->isEnabled());
+}
+
+// A click on the frame while a device window holds its input does not leave
+// the frame dead on top: the device window comes forward.
+TEST_F(MainFrameTest, AClickOnTheDisabledFrameBringsTheDeviceWindowForward)
+{
+    ASSERT_TRUE(Create());
+    frame->show();
+    auto device = std::make_unique<QWidget>();
+    device->setWindowTitle(QStringLiteral("TRV-6830"));
+    // Kept above the frame, as a plug-in keeps its window.
+    device->winId();
+    device->windowHandle()->setTransientParent(frame->windowHandle());
+    device->show();
+    MessageWindows::SendMessage(FindMainFrameWindow(), WM_ENABLE, 0);
+    ASSERT_FALSE(frame->isEnabled());
+    frame->windowHandle()->requestActivate();
+    ASSERT_TRUE(awtest::PumpUntil([&] { return QGuiApplication::focusWindow() == frame->windowHandle(); }, 2000));
+
+    QTest::mouseClick(frame->windowHandle(), Qt::LeftButton, {}, QPoint(40, 40));
+    EXPECT_TRUE(awtest::PumpUntil([&] { return device->isActiveWindow(); }, 2000));
+    EXPECT_FALSE(frame->isEnabled());
+
+    // Once the input is back a click is the frame's own again.
+    MessageWindows::SendMessage(FindMainFrameWindow(), WM_ENABLE, 1);
+    frame->windowHandle()->requestActivate();
+    ASSERT_TRUE(awtest::PumpUntil([&] { return frame->isActiveWindow(); }, 2000));
+    QTest::mouseClick(frame->windowHandle(), Qt::LeftButton, {}, QPoint(40, 40));
+    awtest::PumpFor(50);
+    EXPECT_TRUE(frame->isActiveWindow());
 }
 
 TEST_F(MainFrameTest, AWindowThatWentWithoutGivingTheInputBackDoesNotLeaveTheFrameDead)

@@ -181,6 +181,30 @@ TEST_F(StartupTest, AUserRowLogsInWithItsLevel)
     EXPECT_FALSE(app.MainFrame()->ReopenTimer().isActive());
 }
 
+// Automatic login switched on with no user stored (or a blank one): the
+// login dialog asks, as on a first start.
+TEST_F(StartupTest, AutomaticLoginWithoutAUserShowsTheLoginDialog)
+{
+    for (const QString &stored : {QString(), QStringLiteral("  ")}) {
+        apptest::WriteOption(QStringLiteral("Option"), QStringLiteral("EnableLog"), 1);
+        if (!stored.isNull())
+            apptest::WriteOption(QStringLiteral("Option"), QStringLiteral("DefaultUser"), stored);
+        int dialogs = 0;
+        const auto login = LoginWith({{QStringLiteral("admin"), kStartupAdminPassword}});
+        apptest::ModalRecorder modal([&](QDialog *dialog) {
+            ++dialogs;
+            return login(dialog);
+        });
+        CAirwardenApp app;
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_EQ(dialogs, 1) << "stored user \"" << stored.toStdString() << '"';
+        EXPECT_EQ(app.UserName(), QStringLiteral("admin"));
+        EXPECT_EQ(app.UserLevel(), kLevelAdministrator);
+        EXPECT_TRUE(Log().contains(QStringLiteral("LogIn|Dialog initializtion complete")));
+        app.ExitInstance();
+    }
+}
+
 TEST_F(StartupTest, CancellingTheLoginEndsStartUpQuietly)
 {
     apptest::ModalRecorder modal;   // cancels every dialog

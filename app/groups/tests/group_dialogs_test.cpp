@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -257,6 +258,39 @@ TEST_F(GroupDialogsTest, ThePickerReturnsAddressesAndModels)
     ASSERT_EQ(own->GetRootCount(), 3);
     EXPECT_EQ(own->GetRootItem(0)->ChildCount(), 2);
     EXPECT_EQ(own->GetRootItem(1)->ChildCount(), 0);
+    EXPECT_TRUE(answers.messages.isEmpty());
+}
+
+// Three devices of one model: the flat list shows which is which.
+TEST_F(GroupDialogsTest, ThePickersListTellsDevicesOfOneModelApart)
+{
+    for (const char *mac : {"0011223344A1", "0011223344B2"}) {
+        DeviceRow row{QLatin1String(mac)};
+        row.ip = QStringLiteral("10.0.0.") + QLatin1String(mac).right(1);
+        AddDevice(m_data.db, row);
+    }
+    Answers answers;
+    CDevicePickDlg picker(host);
+    picker.SetMode(QStringLiteral("Select"));
+    const QTreeWidget *list = picker.DeviceList();
+    ASSERT_EQ(list->columnCount(), 4);
+    QStringList headings;
+    for (int column = 0; column < list->columnCount(); ++column)
+        headings << list->headerItem()->text(column);
+    EXPECT_EQ(headings, (QStringList{QStringLiteral("Model Name"), QStringLiteral("MAC Address"),
+                                     QStringLiteral("IP Address"), QStringLiteral("Netmask")}));
+    picker.resize(680, 420);
+    picker.show();
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    // Each address column is on screen beside the model.
+    for (int column = 1; column < 4; ++column) {
+        EXPECT_FALSE(list->header()->isSectionHidden(column));
+        EXPECT_GT(list->header()->sectionSize(column), 0);
+        EXPECT_LT(list->header()->sectionViewportPosition(column), list->viewport()->width());
+    }
+    EXPECT_EQ(list->topLevelItem(1)->text(1), QStringLiteral("0011223344B2"));
+    EXPECT_EQ(list->topLevelItem(1)->text(2), QStringLiteral("10.0.0.2"));
+    SavePicture(&picker, QStringLiteral("device_pick_flat"));
     EXPECT_TRUE(answers.messages.isEmpty());
 }
 

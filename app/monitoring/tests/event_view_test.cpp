@@ -719,6 +719,37 @@ TEST_P(EventViewTest, Pictures)
     EXPECT_TRUE(answers.messages.isEmpty());
 }
 
+// The event list shows each text whole, the last column reaching the edge;
+// the detail dialog closes by its own button.
+TEST_P(EventViewTest, ListColumnsFitTheirTextsAndTheDetailHasACloseButton)
+{
+    FillKinds(m_db);
+    m_view->resize(1000, 400);
+    m_view->show();
+    m_view->ReloadFor(UserText(UserTextId::FaultManage));
+    QCoreApplication::processEvents();
+    QTreeView *list = m_view->List();
+    ASSERT_GT(list->model()->rowCount(), 0);
+    const QHeaderView *header = list->header();
+    const int last = header->logicalIndex(header->count() - 1);
+    for (int column = 0; column < header->count(); ++column) {
+        if (column == last)
+            continue;
+        EXPECT_GE(header->sectionSize(column), static_cast<const QAbstractItemView *>(list)->sizeHintForColumn(column)) << column;
+    }
+    EXPECT_GE(header->sectionViewportPosition(last) + header->sectionSize(last), list->viewport()->width() - 1);
+    EXPECT_TRUE(m_view->grab().save(apptest::OutputFolder() + QStringLiteral("/event_view_columns.png")));
+
+    CEventDetailDlg detail(ReadEventDetail(m_db, QStringLiteral("LinkUp")));
+    detail.show();
+    auto *close = detail.findChild<QPushButton *>(QStringLiteral("closeButton"));
+    ASSERT_NE(close, nullptr);
+    EXPECT_TRUE(close->isVisible());
+    close->click();
+    EXPECT_FALSE(detail.isVisible());
+    EXPECT_EQ(detail.result(), QDialog::Rejected);
+}
+
 TEST(EventContentTest, FormatsTheTrapFieldsOneLineEach)
 {
     const struct

@@ -18,6 +18,7 @@
 #include "db/tests/schema_test_support.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
@@ -105,15 +106,16 @@ protected:
     std::unique_ptr<FakeReportHost> host;
 };
 
-// The history between two dates: from midnight of the "From" day to the
-// "To" time, newest first, every value under its heading although the user
+// The history between two dates: from midnight of the "From" day to the end
+// of the "To" day (the pickers show dates only), newest first, every value under its heading although the user
 // dragged the RSSI column to the front.
 TEST_P(ReportsTest, HistoryAcrossDaysFillsBothListsByHeading)
 {
     AddStation(At(1, 23, 59), QStringLiteral("before"), QStringLiteral("000000000001"), QStringLiteral("802.11g"), -40);
     AddStation(At(2, 0, 0), QStringLiteral("midnight"), QStringLiteral("000000000002"), QStringLiteral("802.11a"), -50);
     AddStation(At(3, 11, 59), QStringLiteral("O'Hare"), QStringLiteral("000000000003"), QStringLiteral("802.11b"), -60);
-    AddStation(At(3, 12, 1), QStringLiteral("after"), QStringLiteral("000000000004"), QStringLiteral("802.11g"), -70);
+    AddStation(At(3, 23, 59), QStringLiteral("late"), QStringLiteral("000000000004"), QStringLiteral("802.11g"), -70);
+    AddStation(At(4, 0, 0), QStringLiteral("after"), QStringLiteral("000000000005"), QStringLiteral("802.11g"), -80);
     CReportAssociateForm form(*host);
     form.OnInitialUpdate();
     QHeaderView *header = form.StationList()->header();
@@ -128,17 +130,18 @@ TEST_P(ReportsTest, HistoryAcrossDaysFillsBothListsByHeading)
     EXPECT_TRUE(answers.messages.isEmpty()) << answers.messages.join('|').toStdString();
 
     const QStringList expected{
+        QStringLiteral("2024-03-03 23:59:00|late|000000000004|802.11g|WPA-PSK|-70|Off"),
         QStringLiteral("2024-03-03 11:59:00|O'Hare|000000000003|802.11b|WPA-PSK|-60|Off"),
         QStringLiteral("2024-03-02 00:00:00|midnight|000000000002|802.11a|WPA-PSK|-50|Off"),
     };
     EXPECT_EQ(Rows(form.ExportList()), expected);
     CListCtrlEx *stations = form.StationList();
-    ASSERT_EQ(stations->topLevelItemCount(), 2);
-    EXPECT_EQ(stations->TextUnderHeading(0, ReportText(ReportTextId::Rssi)), QStringLiteral("-60"));
-    EXPECT_EQ(stations->TextUnderHeading(0, ReportText(ReportTextId::Ssid)), QStringLiteral("O'Hare"));
-    EXPECT_EQ(stations->TextUnderHeading(1, ReportText(ReportTextId::DateTime)), QStringLiteral("2024-03-02 00:00:00"));
+    ASSERT_EQ(stations->topLevelItemCount(), 3);
+    EXPECT_EQ(stations->TextUnderHeading(1, ReportText(ReportTextId::Rssi)), QStringLiteral("-60"));
+    EXPECT_EQ(stations->TextUnderHeading(1, ReportText(ReportTextId::Ssid)), QStringLiteral("O'Hare"));
+    EXPECT_EQ(stations->TextUnderHeading(2, ReportText(ReportTextId::DateTime)), QStringLiteral("2024-03-02 00:00:00"));
     // The first shown column is the dragged one.
-    EXPECT_EQ(stations->ItemText(0, header->logicalIndex(0)), QStringLiteral("-60"));
+    EXPECT_EQ(stations->ItemText(1, header->logicalIndex(0)), QStringLiteral("-60"));
 
     // Clear empties both lists.
     form.ClearStations();
@@ -190,6 +193,51 @@ TEST_P(ReportsTest, HistoryListsEachStoredTimeInOneForm)
     }
     EXPECT_EQ(shown, expected);
     EXPECT_EQ(listed, expected);
+}
+
+// A search with the dates the form starts with finds what was seen today,
+// and nothing of yesterday.
+TEST_P(ReportsTest, SearchWithTheStartingDatesFindsToday)
+{
+    const QDate today = QDate::currentDate();
+    const QDateTime now = QDateTime::currentDateTime();
+    AddStation(QDateTime(today.addDays(-1), QTime(23, 59, 59)), QStringLiteral("yesterday"),
+               QStringLiteral("000000000001"), QStringLiteral("802.11g"), -40);
+    AddStation(QDateTime(today, QTime(0, 0)), QStringLiteral("midnight"), QStringLiteral("000000000002"),
+               QStringLiteral("802.11a"), -50);
+    AddStation(QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second())),
+               QStringLiteral("now"), QStringLiteral("000000000003"), QStringLiteral("802.11g"), -60);
+    CReportAssociateForm form(*host);
+    form.OnInitialUpdate();
+    // A station seen while the report stands open counts too.
+    const QDateTime later = QDateTime::currentDateTime().addSecs(2);
+    AddStation(QDateTime(later.date(), QTime(later.time().hour(), later.time().minute(), later.time().second())),
+               QStringLiteral("later"), QStringLiteral("000000000004"), QStringLiteral("802.11g"), -70);
+    apptest::ModalAnswers answers;
+    form.Search();
+    EXPECT_TRUE(answers.messages.isEmpty()) << answers.messages.join('|').toStdString();
+    QStringList ssids;
+    for (int row = 0; row < form.StationList()->topLevelItemCount(); ++row)
+        ssids << form.StationList()->TextUnderHeading(row, ReportText(ReportTextId::Ssid));
+    // The test may straddle midnight: the later rows then belong to the new day.
+    if (later.date() == today)
+        EXPECT_EQ(ssids, (QStringList{QStringLiteral("later"), QStringLiteral("now"), QStringLiteral("midnight")}));
+
+    // The station list shows its texts whole (the MAC address too), the last
+    // column reaching the edge.
+    form.resize(1000, 600);
+    form.show();
+    QCoreApplication::processEvents();
+    const CListCtrlEx *stations = form.StationList();
+    const QHeaderView *header = stations->header();
+    const int last = header->logicalIndex(header->count() - 1);
+    for (int column = 0; column < header->count(); ++column) {
+        if (column == last)
+            continue;
+        EXPECT_GE(header->sectionSize(column), static_cast<const QAbstractItemView *>(stations)->sizeHintForColumn(column)) << column;
+    }
+    EXPECT_GE(header->sectionViewportPosition(last) + header->sectionSize(last), stations->viewport()->width() - 1);
+    EXPECT_TRUE(form.grab().save(apptest::OutputFolder() + QStringLiteral("/association_report_today.png")));
 }
 
 TEST_P(ReportsTest, FromAfterToSaysSoAndListsNothing)

@@ -14,6 +14,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
+#include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
@@ -478,6 +480,28 @@ TEST_P(SysLogViewTest, AdditionWhenCountsAgreeReloadOtherwise)
     EXPECT_EQ(view->Model()->rowCount(), 6);
     EXPECT_EQ(Marked(), QStringList{QStringLiteral("1|1|10.0.0.9|six")});
     EXPECT_TRUE(host->messageLines.isEmpty());
+}
+
+// Every column but the last is as wide as its texts (the time stamp in the
+// user's form too), and the last one reaches the edge of the view.
+TEST_P(SysLogViewTest, ColumnsShowTheirTextsWhole)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    AddRow(QStringLiteral("dhcpd: lease of 10.0.0.44 renewed for station 00:11:22:33:44:55"));
+    view->resize(900, 300);
+    view->show();
+    view->Reload();
+    QCoreApplication::processEvents();
+    const auto *list = view->findChild<QTableView *>();
+    ASSERT_NE(list, nullptr);
+    const QHeaderView *header = list->horizontalHeader();
+    const int last = header->count() - 1;
+    for (int column = 1; column < last; ++column)
+        EXPECT_GE(header->sectionSize(column), static_cast<const QAbstractItemView *>(list)->sizeHintForColumn(column)) << column;
+    EXPECT_GE(header->sectionViewportPosition(last) + header->sectionSize(last), list->viewport()->width() - 1);
+    const QString folder = apptest::OutputFolder();
+    EXPECT_TRUE(view->grab().save(folder + QStringLiteral("/syslog_report_columns.png")));
+    QLocale::setDefault(QLocale::system());
 }
 
 // From the option's count on every addition says the table is full.

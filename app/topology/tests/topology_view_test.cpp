@@ -16,6 +16,7 @@
 #include <QPicture>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QSet>
 #include <QTabBar>
 #include <QTemporaryDir>
 
@@ -438,6 +439,73 @@ TEST_F(TopologyViewTest, BackgroundPictureKeptWhenAFileCannotBeRead)
     ASSERT_TRUE(bmp.save(bmpPath, "BMP"));
     EXPECT_TRUE(canvas->SetBackgroundPath(bmpPath));
     EXPECT_EQ(canvas->Background().size(), QSize(40, 30));
+}
+
+// A background smaller than the canvas is scaled smoothly (a black and a
+// white pixel become a run of greys between them, not two blocks), and the
+// node pictures lose their magenta background without a pink seam.
+TEST_F(TopologyViewTest, PicturesAreScaledSmoothlyWithoutAMagentaSeam)
+{
+    QImage two(2, 1, QImage::Format_RGB32);
+    two.setPixel(0, 0, qRgb(0, 0, 0));
+    two.setPixel(1, 0, qRgb(255, 255, 255));
+    const QString twoPath = m_data.filePath(QStringLiteral("two.bmp"));
+    ASSERT_TRUE(two.save(twoPath, "BMP"));
+    CTopView bare;
+    bare.m_canvas = CTopCanvas{300, 400};
+    bare.m_bShowGrid = 0;
+    CMapwrightView blank(&bare, true, {});
+    ASSERT_TRUE(blank.SetBackgroundPath(twoPath));
+    QImage plain(900, 700, QImage::Format_RGB32);
+    {
+        QPainter p(&plain);
+        blank.PaintCanvas(p, QPoint(0, 0), QSize(900, 700));
+    }
+    QSet<int> greys;
+    const int middle = 16 + bare.m_canvas.m_nHeight / 2;
+    for (int x = 16; x < 16 + bare.m_canvas.m_nWidth; ++x) {
+        const QColor c = plain.pixelColor(x, middle);
+        if (c.red() == c.green() && c.green() == c.blue() && c.red() > 20 && c.red() < 235)
+            greys.insert(c.red());
+    }
+    EXPECT_GT(greys.size(), 20);
+
+    CToolTabSDIView view;
+    view.resize(760, 560);
+    view.show();
+    CMapwrightView *canvas = view.Canvas(0);
+    ASSERT_FALSE(canvas->NodeWindows().isEmpty());
+    // Each picture shown over white: the pink a hard cut leaves around the
+    // shapes (over a hundred pixels each on the pictures with a magenta
+    // background) is gone but for a stray pixel of JPEG noise.
+    constexpr int kStrayPixels = 3;
+    int keyedPictures = 0;
+    for (const CTopComponentCtrl *node : canvas->NodeWindows()) {
+        const QImage picture = node->Picture().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_FALSE(picture.isNull());
+        QImage overWhite(picture.size(), QImage::Format_RGB32);
+        overWhite.fill(Qt::white);
+        {
+            QPainter p(&overWhite);
+            p.drawImage(0, 0, picture);
+        }
+        int seam = 0;
+        int clear = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const QRgb c = overWhite.pixel(x, y);
+                clear += qAlpha(picture.pixel(x, y)) == 0;
+                if (qRed(c) > 200 && qBlue(c) > 200 && std::min(qRed(c), qBlue(c)) - qGreen(c) > 60)
+                    ++seam;
+            }
+        }
+        EXPECT_LE(seam, kStrayPixels) << node->PictureFile().toStdString();
+        keyedPictures += clear > 0;
+    }
+    EXPECT_GT(keyedPictures, 0);
+    const QString folder = apptest::OutputFolder() + QStringLiteral("/topology");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(view.grab().save(folder + QStringLiteral("/topology_smooth.png")));
 }
 
 // The drawn canvas: picture, grid, frame, lines and node windows; saved for

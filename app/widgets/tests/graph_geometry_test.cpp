@@ -207,6 +207,43 @@ TEST_F(GraphTest, ThreeDimensionalAxesTakeTheDepthAndDrawHalfTicks)
     EXPECT_EQ(scene.layout.lastValueTickY, oy - 180);
 }
 
+// 3-D bars side by side (the security report: one series, a bar per
+// radio): each bar's side and top faces end before the next bar begins,
+// and the bars stay within the plot, however many there are.
+TEST_F(GraphTest, ThreeDimensionalBarsDoNotOverlap)
+{
+    for (int count : {1, 3, 8, 21, 40}) {
+        SCOPED_TRACE(count);
+        CGraphCtrl ctrl(kBars3D);
+        ctrl.SetDepthRatio(0.1);
+        ctrl.SetYAxisRange(0, 12, 1);
+        QList<int> values;
+        for (int i = 0; i < count; ++i)
+            values.append(1 + i % 12);
+        AddSeries(ctrl, values);
+        const GraphScene scene = Paint(ctrl, 600, 400);
+        const QList<GraphShape> fronts = scene.Find(ShapeRole::Bar);
+        const QList<GraphShape> sides = scene.Find(ShapeRole::BarSide);
+        ASSERT_EQ(fronts.size(), count);
+        ASSERT_EQ(sides.size(), count);
+        for (int i = 0; i < count; ++i) {
+            int sideRight = 0;
+            for (const QPoint &corner : sides[i].pts)
+                sideRight = std::max(sideRight, corner.x());
+            EXPECT_GT(fronts[i].p(1).x(), fronts[i].p(0).x()) << i;
+            EXPECT_GE(fronts[i].p(0).x(), scene.layout.ox) << i;
+            EXPECT_LE(sideRight, scene.layout.ox + scene.layout.pw + scene.layout.depth) << i;
+            if (i + 1 < count)
+                EXPECT_LT(sideRight, fronts[i + 1].p(0).x()) << i;
+        }
+        // A few bars keep their 18 pixels and the chart's full depth.
+        if (count <= 8) {
+            EXPECT_EQ(fronts[0].p(1).x() - fronts[0].p(0).x(), 18);
+            EXPECT_EQ(scene.Find(ShapeRole::BarTop).first().pts[3], fronts[0].p(0) + QPoint(scene.layout.depth, -scene.layout.depth));
+        }
+    }
+}
+
 TEST_F(GraphTest, TickLabelsFollowTheStepPastTheMaximumAndSkipTheOrigin)
 {
     struct Case

@@ -2,6 +2,7 @@
 
 #include "app/core/tests/app_test_support.h"
 #include "app/widgets/color_list_box.h"
+#include "app/widgets/column_fit.h"
 #include "app/widgets/list_ctrl_ex.h"
 #include "app/widgets/menu_button.h"
 #include "app/widgets/my_control_bar.h"
@@ -214,3 +215,31 @@ TEST_F(ListWidgetsTest, MessageBarMenuAndMinimumSize)
 }
 
 } // namespace
+
+// A list whose texts outgrow their columns: after the fill each column is
+// as wide as its longest text and heading, a short column keeps the width
+// it was given, and the last one reaches the view's edge.
+TEST_F(ListWidgetsTest, FittedColumnsShowTheirTextsWhole)
+{
+    CListCtrlEx list;
+    list.setHeaderLabels({QStringLiteral("MAC Address"), QStringLiteral("Band"), QStringLiteral("Index"),
+                          QStringLiteral("Timestamp"), QStringLiteral("Message")});
+    const int given[] = {60, 90, 70, 60, 80};
+    for (int column = 0; column < 5; ++column)
+        list.setColumnWidth(column, given[column]);
+    list.resize(760, 200);
+    list.show();
+    CColumnFit::Attach(&list, list.header());
+    list.AddRow({QStringLiteral("00:11:22:33:44:55"), QStringLiteral("g"), QStringLiteral("7"),
+                 QStringLiteral("Tuesday, 15 December 2026 08:00:00"), QStringLiteral("short")});
+    QCoreApplication::processEvents();
+    QHeaderView *header = list.header();
+    for (int column : {0, 3}) {
+        EXPECT_GE(header->sectionSize(column), static_cast<const QAbstractItemView &>(list).sizeHintForColumn(column)) << column;
+        EXPECT_GT(header->sectionSize(column), given[column]) << column;
+    }
+    EXPECT_EQ(header->sectionSize(1), 90);
+    EXPECT_EQ(header->sectionSize(2), 70);
+    EXPECT_GE(header->sectionPosition(4) + header->sectionSize(4), list.viewport()->width() - 1);
+    EXPECT_TRUE(list.grab().save(QStringLiteral(AW_TEST_OUTPUT_DIR "/fitted_columns.png")));
+}

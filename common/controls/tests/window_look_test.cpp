@@ -5,7 +5,17 @@
 #include "common/snmp/blocking_wait.h"
 #include "controls_test_support.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDialog>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QMainWindow>
 #include <QThread>
 
@@ -108,3 +118,95 @@ TEST(BusyCursor, AWaitOnAnotherThreadLeavesTheCursorAlone)
 }
 
 } // namespace
+
+namespace {
+
+// A page taller than its scroll area, with one control of each kind that a
+// wheel turn changes, and a text field that holds the focus.
+struct WheelPage
+{
+    WheelPage()
+    {
+        auto *page = new QWidget;
+        auto *layout = new QVBoxLayout(page);
+        text = new QLineEdit(page);
+        combo = new QComboBox(page);
+        combo->addItems({QStringLiteral("Static Turbo"), QStringLiteral("Dynamic Turbo"), QStringLiteral("Disabled")});
+        spin = new QSpinBox(page);
+        spin->setRange(0, 100);
+        spin->setValue(50);
+        slider = new QSlider(Qt::Horizontal, page);
+        slider->setRange(0, 100);
+        slider->setValue(50);
+        date = new QDateTimeEdit(QDateTime(QDate(2024, 3, 2), QTime(10, 0)), page);
+        for (QWidget *w : std::initializer_list<QWidget *>{text, combo, spin, slider, date})
+            layout->addWidget(w);
+        layout->addSpacing(2000);
+        area.setWidget(page);
+        area.resize(300, 200);
+        area.show();
+        area.activateWindow();
+        text->setFocus();
+    }
+    int Value(QWidget *w) const
+    {
+        if (w == combo)
+            return combo->currentIndex();
+        if (w == spin)
+            return spin->value();
+        if (w == slider)
+            return slider->value();
+        return int(date->dateTime().toSecsSinceEpoch() / 60);
+    }
+    // One notch down over the middle of `w`.
+    static void TurnWheel(QWidget *w)
+    {
+        const QPointF at = QPointF(w->rect().center());
+        QWheelEvent wheel(at, w->mapToGlobal(at), QPoint(), QPoint(0, -QWheelEvent::DefaultDeltasPerStep), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &wheel);
+    }
+
+    QScrollArea area;
+    QLineEdit *text;
+    QComboBox *combo;
+    QSpinBox *spin;
+    QSlider *slider;
+    QDateTimeEdit *date;
+};
+
+} // namespace
+
+// Rolling the wheel over a page scrolls it past its selectors, spin boxes
+// and sliders; the one that has the focus still takes the wheel.
+TEST(WheelGuard, AnUnfocusedControlLeavesTheWheelToThePage)
+{
+    controlstest::App();
+    WheelPage made;   // made before the guard: it still counts
+    WheelGuard::Install();
+    WheelGuard::Install();
+    WheelPage page;
+    for (WheelPage *p : {&made, &page}) {
+        QScrollBar *bar = p->area.verticalScrollBar();
+        for (QWidget *control : std::initializer_list<QWidget *>{p->combo, p->spin, p->slider, p->date}) {
+            SCOPED_TRACE(control->metaObject()->className());
+            EXPECT_TRUE(WheelGuard::TakesWheelForValue(control));
+            EXPECT_EQ(control->focusPolicy(), Qt::StrongFocus);
+            const int before = p->Value(control);
+            const int scrolled = bar->value();
+            WheelPage::TurnWheel(control);
+            EXPECT_EQ(p->Value(control), before);
+            EXPECT_GT(bar->value(), scrolled);
+        }
+    }
+    // The scroll bars themselves keep the wheel.
+    EXPECT_FALSE(WheelGuard::TakesWheelForValue(page.area.verticalScrollBar()));
+
+    // With the focus, the wheel sets the value as ever.
+    page.combo->setFocus();
+    ASSERT_TRUE(awtest::PumpUntil([&] { return page.combo->hasFocus(); }, 2000));
+    const int scrolled = page.area.verticalScrollBar()->value();
+    WheelPage::TurnWheel(page.combo);
+    EXPECT_EQ(page.combo->currentIndex(), 1);
+    EXPECT_EQ(page.area.verticalScrollBar()->value(), scrolled);
+}

@@ -6,12 +6,14 @@
 #include "app/core/app_options.h"
 #include "app/core/plugin_loader.h"
 #include "platform/profile.h"
+#include "platform/message_window.h"
 #include "plugins/shell/plugin_contract.h"
 #include "plugins/shell/tests/shell_test_support.h"
 #include "tests/support/test_support.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
@@ -21,6 +23,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolBox>
+#include <QWindow>
 
 #include <dlfcn.h>
 
@@ -160,6 +163,66 @@ TEST_F(PluginWindow, EachBuildExportsWhatItsDescriptionCarries)
     EXPECT_EQ(shelltest::DynamicSymbols(kFolder + QStringLiteral("/shell_one_page.plx")), variant);
     EXPECT_EQ(Export<PlugSystemCmdFn>(kVariant, kPlugSystemCmdName), nullptr);
     EXPECT_NE(Export<PlugSystemCmdFn>(kFull, kPlugSystemCmdName), nullptr);
+}
+
+// A stand-in for the host's main frame: its window on screen, the frame's
+// message window (belonging to it) and the hidden window titled "Airwarden"
+// under that, which a plug-in looks for.
+struct StandInHost
+{
+    StandInHost()
+        : frameWindow(std::make_unique<MessageWindow>(QString(), &window)),
+          hidden(std::make_unique<MessageWindow>(QStringLiteral("Airwarden")))
+    {
+        hidden->SetParentWindow(frameWindow->Handle());
+        frameWindow->SetHandler([this](const WindowMessage &message) -> qintptr {
+            if (message.message == WM_ENABLE)
+                window.setEnabled(message.wParam != 0);
+            return 0;
+        });
+        window.setWindowTitle(QStringLiteral("Airwarden"));
+        window.resize(900, 700);
+        window.show();
+    }
+
+    QMainWindow window;
+    std::unique_ptr<MessageWindow> frameWindow;
+    std::unique_ptr<MessageWindow> hidden;
+};
+
+// The device window belongs to the host's frame: it stays above it while
+// the frame waits for it, and it can be made larger, its pages following.
+TEST_F(PluginWindow, TheDeviceWindowStaysAboveTheHostsFrameAndGrows)
+{
+    Plugins();   // the application object first
+    StandInHost host;
+    QPointer<QMainWindow> frame = OpenWindow(kFull);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->windowHandle(), nullptr);
+    EXPECT_EQ(frame->windowHandle()->transientParent(), host.window.windowHandle());
+    EXPECT_TRUE(frame->isWindow());
+    EXPECT_FALSE(host.window.isEnabled());
+    EXPECT_TRUE(frame->isEnabled());
+
+    const QSize made = frame->size();
+    EXPECT_LT(frame->minimumWidth(), made.width());
+    EXPECT_LT(frame->minimumHeight(), made.height());
+    EXPECT_GT(frame->maximumWidth(), made.width());
+    EXPECT_GT(frame->maximumHeight(), made.height());
+    EXPECT_TRUE(frame->windowFlags() & Qt::WindowMaximizeButtonHint);
+    auto *scroller = frame->findChild<QWidget *>(QStringLiteral("pageScroller"));
+    ASSERT_NE(scroller, nullptr);
+    const int pagesWidth = scroller->width();
+    frame->resize(made + QSize(200, 100));
+    awtest::PumpFor(0);
+    EXPECT_EQ(frame->size(), made + QSize(200, 100));
+    EXPECT_GE(scroller->width(), pagesWidth + 150);
+    QDir().mkpath(QStringLiteral(AW_TEST_OUTPUT_DIR));
+    EXPECT_TRUE(frame->grab().save(QStringLiteral(AW_TEST_OUTPUT_DIR "/plugin_window_grown.png")));
+
+    frame->close();
+    EXPECT_TRUE(awtest::PumpUntil([&] { return frame.isNull(); }, 2000));
+    EXPECT_TRUE(host.window.isEnabled());
 }
 
 TEST_F(PluginWindow, TheTablesPagesAreReachedByTheBarAndTheMenu)

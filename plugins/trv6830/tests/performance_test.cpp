@@ -10,7 +10,10 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QWheelEvent>
 
 namespace trvtest {
 namespace {
@@ -192,6 +195,41 @@ TEST_F(Trv6830Performance, SuperModeChoicesFollowTheTurboKind)
     ASSERT_TRUE(ApplyAndWait());
     EXPECT_EQ(Sent().value(QStringLiteral("2.1.3.3.1.1.1.23.1")), QStringLiteral("1"));
     EXPECT_EQ(Status(), QStringLiteral("Setting Success!"));
+}
+
+// Rolling the wheel over the page scrolls it past the Super Mode selector
+// without turning it (kind 1: static turbo has a neighbour below it); the
+// selector turns by the wheel once it has the focus; an apply after the
+// scrolling writes what was read.
+TEST_F(Trv6830Performance, TheWheelScrollsThePagePastItsSelectors)
+{
+    ASSERT_TRUE(Device(QStringLiteral("6.1.1.1.2.1"), u'i', QStringLiteral("1")));
+    ASSERT_TRUE(Device(QStringLiteral("2.1.3.3.1.1.1.23.1"), u'i', QStringLiteral("2")));
+    ASSERT_TRUE(OpenPerformance());
+    QComboBox *superMode = Combo(0, "superMode");
+    ASSERT_EQ(superMode->currentText(), QStringLiteral("Enable with Static Turbo"));
+    EXPECT_EQ(superMode->focusPolicy(), Qt::StrongFocus);
+    auto *scroller = frame->findChild<QScrollArea *>(QStringLiteral("pageScroller"));
+    ASSERT_NE(scroller, nullptr);
+    // A window too small for the page: the page host scrolls.
+    frame->resize(frame->minimumSize());
+    QCoreApplication::processEvents();
+    ASSERT_GT(scroller->verticalScrollBar()->maximum(), 0);
+    const int scrolled = scroller->verticalScrollBar()->value();
+    const QPointF at = QPointF(superMode->rect().center());
+    for (int notch = 0; notch < 3; ++notch) {
+        QWheelEvent wheel(at, superMode->mapToGlobal(at), QPoint(), QPoint(0, -QWheelEvent::DefaultDeltasPerStep),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(superMode, &wheel);
+    }
+    EXPECT_EQ(superMode->currentText(), QStringLiteral("Enable with Static Turbo"));
+    EXPECT_GT(scroller->verticalScrollBar()->value(), scrolled);
+    frame->grab().save(QStringLiteral(AW_TEST_OUTPUT_DIR "/trv6830_performance_scrolled.png"));
+
+    FillValidRts();
+    sim->ClearSets(Trv6830Pages::Device());
+    ASSERT_TRUE(ApplyAndWait());
+    EXPECT_EQ(Sent().value(QStringLiteral("2.1.3.3.1.1.1.23.1")), QStringLiteral("2"));
 }
 
 // Super mode on a radio whose Multi-SSID is on warns that Multi-SSID goes;

@@ -199,9 +199,10 @@ TEST_F(Trx5720Window, TheMenuAndTheBarHoldEveryEntryInTheirOrder)
                   "System: System",
               }));
     EXPECT_EQ(Bar(frame)->currentIndex(), 0);
-    // Fixed size, no maximising; the bar takes a seventh of the width.
-    EXPECT_EQ(frame->minimumSize(), frame->maximumSize());
-    EXPECT_FALSE(frame->windowFlags() & Qt::WindowMaximizeButtonHint);
+    // The window grows (and maximises); the bar takes a seventh of the width.
+    EXPECT_LT(frame->minimumSize().width(), frame->maximumSize().width());
+    EXPECT_LT(frame->minimumSize().height(), frame->maximumSize().height());
+    EXPECT_TRUE(frame->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_NEAR(Bar(frame)->width(), frame->width() / 7, 8);
     // The information page shows first, under its banner.
     EXPECT_EQ(VisiblePages(frame), QStringList{QStringLiteral("Information")});
