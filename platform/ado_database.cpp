@@ -397,6 +397,11 @@ int CADODatabase::Execute(const QString &sql, const QVariantList &params)
     return d->Run(sql, params).rowsAffected;
 }
 
+int CADODatabase::ExecuteRepeated(const QString &sql, const QList<QVariantList> &runs)
+{
+    return d->RunRepeated(sql, runs);
+}
+
 void CADODatabase::BeginTransaction()
 {
     // The embedded file's write lock is taken at once (see IsPlainBegin).
@@ -661,6 +666,32 @@ AdoResult CADODatabasePrivate::RunOnce(const QString &sql, const QVariantList &p
     result.rowsAffected = query.numRowsAffected();
     result.lastRowId = query.lastInsertId();
     return result;
+}
+
+// A server gets each run as a statement of its own, with Run's care for a
+// broken connection; the embedded file reuses one prepared statement (plain
+// statements only: transaction steps and schema changes take Run's road).
+int CADODatabasePrivate::RunRepeated(const QString &sql, const QList<QVariantList> &runs)
+{
+    int changed = 0;
+    if (m_backend != Backend::Embedded || StepOf(sql) != TransactionStep::None || ChangesSchema(sql)) {
+        for (const QVariantList &params : runs)
+            changed += Run(sql, params).rowsAffected;
+        return changed;
+    }
+    CheckUsable();
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    if (!query.prepare(NormaliseTableNames(sql)))
+        throw CADOException(FromQtError(query.lastError()).text, sql);
+    for (const QVariantList &params : runs) {
+        for (int i = 0; i < params.size(); ++i)
+            query.bindValue(i, BindValue(params.at(i)));
+        if (!query.exec())
+            throw CADOException(FromQtError(query.lastError()).text, sql);
+        changed += qMax(0, query.numRowsAffected());
+    }
+    return changed;
 }
 
 // Date-times are stored to the second on both back ends; the embedded file

@@ -429,8 +429,10 @@ void CMainFrame::StartSysLogServer()
         auto announce = [frame](int id, int countBefore) {
             MessageWindows::PostMessage(frame, WM_SYSLOG_ROW, quintptr(id), qintptr(countBefore));
         };
+        // Its reports (storing stopped or resumed, messages dropped) go to the
+        // message bar and, from the receiver itself, to "log.txt".
         auto errorLine = [](const QString &text) { AddMessageLine(text, QColor(CMyControlBar::kErrorColor)); };
-        m_sysLog = std::make_unique<CSysLogReceiver>(db, announce, errorLine);
+        m_sysLog = std::make_unique<CSysLogReceiver>(db, announce, errorLine, &m_host.Log());
     }
     QString error;
     if (port < 1 || port > 65535)
