@@ -17,7 +17,7 @@
 //
 //   scripts/in-own-netns build/bench-bin/syslog_load [load|open|all] [seconds per step] [highest rate]
 //
-// Bounded: at most 10 steps up to the highest rate (default 400,000 a
+// Bounded: at most 12 steps up to the highest rate (default 400,000 a
 // second), 60 s a step at most; one table of 1,000,000 rows.
 // QT_QPA_PLATFORM=offscreen.
 
@@ -37,6 +37,7 @@
 #include <QUdpSocket>
 
 #include <arpa/inet.h>
+#include <net/if.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -45,6 +46,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <thread>
 #include <tuple>
@@ -53,7 +55,7 @@
 namespace {
 
 constexpr int kTableRows = 1000000;
-constexpr int kLadder[] = {20000, 40000, 60000, 80000, 100000, 150000, 200000, 250000, 300000, 400000};
+constexpr int kLadder[] = {20000, 40000, 60000, 80000, 100000, 125000, 150000, 175000, 200000, 250000, 300000, 400000};
 constexpr int kDefaultSeconds = 10;
 constexpr int kMostSeconds = 60;
 constexpr int kDefaultHighestRate = 400000;
@@ -95,18 +97,19 @@ qint64 CountLines(const QString &path)
     return lines;
 }
 
-// Only loopback may be up: the load goes nowhere else.
+// Only loopback exists (a fresh network namespace): the load goes nowhere
+// else. if_nameindex(3) lists the calling process's namespace, which
+// /sys/class/net need not.
 bool InPrivateNamespace()
 {
-    const QStringList interfaces = QDir(QStringLiteral("/sys/class/net")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &name : interfaces) {
-        if (name == QLatin1String("lo"))
-            continue;
-        QFile state(QStringLiteral("/sys/class/net/%1/operstate").arg(name));
-        if (state.open(QIODevice::ReadOnly) && state.readAll().trimmed() != "down")
-            return false;
-    }
-    return true;
+    struct if_nameindex *names = if_nameindex();
+    if (!names)
+        return false;
+    bool onlyLoopback = true;
+    for (const struct if_nameindex *n = names; n->if_index != 0; ++n)
+        onlyLoopback = onlyLoopback && strcmp(n->if_name, "lo") == 0;
+    if_freenameindex(names);
+    return onlyLoopback;
 }
 
 // Sends `rate` datagrams a second for `seconds` to 127.0.0.1:`port`, paced
@@ -230,7 +233,7 @@ void Load(CADODatabase &db, const QTemporaryDir &home, int seconds, int highest)
 {
     if (!InPrivateNamespace()) {
         fprintf(stderr, "load: run it in a private network namespace (scripts/in-own-netns); "
-                        "an interface other than loopback is up\n");
+                        "an interface other than loopback exists\n");
         return;
     }
     std::atomic<quint64> announced{0};
