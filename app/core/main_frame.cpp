@@ -454,9 +454,11 @@ void CMainFrame::OnSysLogServer()
         StartSysLogServer();
         return;
     }
-    m_messageBar->AddMessage(QStringLiteral("SysLog server: UDP port %1, %2 messages received")
+    m_messageBar->AddMessage(QStringLiteral("SysLog server: UDP port %1, %2 messages received, %3 stored, %4 dropped")
                                  .arg(m_sysLog->Port())
-                                 .arg(m_sysLog->Received()),
+                                 .arg(m_sysLog->Received())
+                                 .arg(m_sysLog->Stored())
+                                 .arg(m_sysLog->Lost()),
                              QColor(CMyControlBar::kInfoColor));
 }
 
