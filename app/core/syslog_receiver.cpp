@@ -34,6 +34,8 @@ constexpr qsizetype kSysLogMaxBatchBytes = 4 * 1024 * 1024;
 constexpr int kSysLogRowsPerInsert = 20;
 constexpr int kSysLogColumns = 7;
 constexpr qsizetype kSysLogMegabyte = 1024 * 1024;
+// The table is counted at most this often while batches follow each other.
+constexpr qint64 kSysLogRecountEveryMs = 1000;
 // Drops are reported at most this often while a flood lasts.
 constexpr qint64 kSysLogDropReportEveryMs = 1000;
 // A queue that held this much gives the memory back to the system once it
@@ -72,6 +74,10 @@ QByteArrayView AfterBlanks(QByteArrayView bytes)
 
 QString MessageText(QByteArrayView bytes)
 {
+    // Each byte becomes at most three of UTF-8 (an invalid one U+FFFD): a
+    // short text needs no measuring.
+    if (bytes.size() * 3 <= kSysLogMaxMessageBytes)
+        return PlainText(bytes);
     QByteArray utf8 = PlainText(bytes).toUtf8();
     if (utf8.size() > kSysLogMaxMessageBytes) {
         qsizetype cut = kSysLogMaxMessageBytes;
@@ -585,10 +591,20 @@ void CSysLogReceiver::StoreRows(CADODatabase &db, const std::vector<Datagram> &b
     };
     db.BeginTransaction();
     try {
-        CADORecordset count(&db);
-        count.Open(QStringLiteral("SELECT COUNT(*) FROM SysLogTable"));
-        count.GetFieldValue(0, *countBefore);
-        count.Close();
+        // Counting reads the whole table: under a flood it is counted once a
+        // second and the batches in between add what they stored (a purge by
+        // another connection is caught up with by the next count).
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        if (m_rowCount < 0 || now - m_rowCountedMs >= kSysLogRecountEveryMs) {
+            CADORecordset count(&db);
+            count.Open(QStringLiteral("SELECT COUNT(*) FROM SysLogTable"));
+            int rows = 0;
+            count.GetFieldValue(0, rows);
+            count.Close();
+            m_rowCount = rows;
+            m_rowCountedMs = now;
+        }
+        *countBefore = int(m_rowCount);
         if (!full.isEmpty())
             db.ExecuteRepeated(insert(kSysLogRowsPerInsert), full);
         if (!rest.isEmpty())
@@ -599,10 +615,12 @@ void CSysLogReceiver::StoreRows(CADODatabase &db, const std::vector<Datagram> &b
         last.GetFieldValue(0, lastId);
         last.Close();
         db.CommitTransaction();
+        m_rowCount += qint64(batch.size());
         ids->resize(batch.size());
         for (size_t i = 0; i < batch.size(); ++i)
             (*ids)[i] = lastId - int(batch.size() - 1 - i);
     } catch (...) {
+        m_rowCount = -1;
         try {
             db.RollbackTransaction();
         } catch (const CADOException &) {

@@ -162,6 +162,8 @@ private:
     std::atomic<quint64> m_stored{0};
     std::atomic<quint64> m_lost{0};
     qint64 m_lastDropReportMs = 0;
+    qint64 m_rowCount = -1;            // SysLogTable's rows; -1: to be counted
+    qint64 m_rowCountedMs = 0;
     qsizetype m_heldBytesPeak = 0;     // since the memory was last given back
     std::thread m_receiveThread;
     std::thread m_storeThread;
