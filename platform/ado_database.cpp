@@ -2,6 +2,7 @@
 #include "platform/ado_database_p.h"
 
 #include "platform/ado_odbc.h"
+#include "platform/ado_sqlite.h"
 #include "platform/app_paths.h"
 #include "platform/profile.h"
 
@@ -669,8 +670,9 @@ AdoResult CADODatabasePrivate::RunOnce(const QString &sql, const QVariantList &p
 }
 
 // A server gets each run as a statement of its own, with Run's care for a
-// broken connection; the embedded file reuses one prepared statement (plain
-// statements only: transaction steps and schema changes take Run's road).
+// broken connection; the embedded file runs one prepared statement through
+// SQLite itself (plain statements only: transaction steps and schema changes
+// take Run's road).
 int CADODatabasePrivate::RunRepeated(const QString &sql, const QList<QVariantList> &runs)
 {
     int changed = 0;
@@ -680,17 +682,19 @@ int CADODatabasePrivate::RunRepeated(const QString &sql, const QList<QVariantLis
         return changed;
     }
     CheckUsable();
-    QSqlQuery query(m_db);
-    query.setForwardOnly(true);
-    if (!query.prepare(NormaliseTableNames(sql)))
-        throw CADOException(FromQtError(query.lastError()).text, sql);
+    QList<QVariantList> bound;
+    bound.reserve(runs.size());
     for (const QVariantList &params : runs) {
-        for (int i = 0; i < params.size(); ++i)
-            query.bindValue(i, BindValue(params.at(i)));
-        if (!query.exec())
-            throw CADOException(FromQtError(query.lastError()).text, sql);
-        changed += qMax(0, query.numRowsAffected());
+        QVariantList values;
+        values.reserve(params.size());
+        for (const QVariant &value : params)
+            values.append(BindValue(value));
+        bound.append(std::move(values));
     }
+    AdoDriverError error;
+    changed = RunSqliteRepeated(m_db.driver()->handle(), NormaliseTableNames(sql), bound, &error);
+    if (error.failed)
+        throw CADOException(error.text, sql);
     return changed;
 }
 
