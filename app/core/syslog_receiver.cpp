@@ -28,7 +28,7 @@ constexpr int kSysLogSocketBufferBytes = 16 * 1024 * 1024;
 constexpr int kSysLogReceiveBatch = 64;
 // Datagrams stored in one transaction, and their most bytes (a batch of
 // large datagrams is parsed into texts twice its size).
-constexpr int kSysLogMaxBatch = 5000;
+constexpr int kSysLogMaxBatch = 10000;
 constexpr qsizetype kSysLogMaxBatchBytes = 4 * 1024 * 1024;
 // Rows per INSERT statement, prepared once for a batch.
 constexpr int kSysLogRowsPerInsert = 20;
@@ -608,7 +608,7 @@ void CSysLogReceiver::StoreRows(CADODatabase &db, const std::vector<Datagram> &b
         if (!full.isEmpty())
             db.ExecuteRepeated(insert(kSysLogRowsPerInsert), full);
         if (!rest.isEmpty())
-            db.Execute(insert(rest.size() / kSysLogColumns), rest);
+            db.ExecuteRepeated(insert(rest.size() / kSysLogColumns), {rest});
         CADORecordset last(&db);
         last.Open(QStringLiteral("SELECT MAX(ID) FROM SysLogTable"));
         int lastId = 0;
