@@ -2,6 +2,7 @@
 #include "platform/ado_database_p.h"
 
 #include "platform/ado_odbc.h"
+#include "platform/ado_sqlite.h"
 #include "platform/app_paths.h"
 #include "platform/profile.h"
 
@@ -397,6 +398,11 @@ int CADODatabase::Execute(const QString &sql, const QVariantList &params)
     return d->Run(sql, params).rowsAffected;
 }
 
+int CADODatabase::ExecuteRepeated(const QString &sql, const QList<QVariantList> &runs)
+{
+    return d->RunRepeated(sql, runs);
+}
+
 void CADODatabase::BeginTransaction()
 {
     // The embedded file's write lock is taken at once (see IsPlainBegin).
@@ -661,6 +667,35 @@ AdoResult CADODatabasePrivate::RunOnce(const QString &sql, const QVariantList &p
     result.rowsAffected = query.numRowsAffected();
     result.lastRowId = query.lastInsertId();
     return result;
+}
+
+// A server gets each run as a statement of its own, with Run's care for a
+// broken connection; the embedded file runs one prepared statement through
+// SQLite itself (plain statements only: transaction steps and schema changes
+// take Run's road).
+int CADODatabasePrivate::RunRepeated(const QString &sql, const QList<QVariantList> &runs)
+{
+    int changed = 0;
+    if (m_backend != Backend::Embedded || StepOf(sql) != TransactionStep::None || ChangesSchema(sql)) {
+        for (const QVariantList &params : runs)
+            changed += Run(sql, params).rowsAffected;
+        return changed;
+    }
+    CheckUsable();
+    QList<QVariantList> bound;
+    bound.reserve(runs.size());
+    for (const QVariantList &params : runs) {
+        QVariantList values;
+        values.reserve(params.size());
+        for (const QVariant &value : params)
+            values.append(BindValue(value));
+        bound.append(std::move(values));
+    }
+    AdoDriverError error;
+    changed = RunSqliteRepeated(m_db.driver()->handle(), NormaliseTableNames(sql), bound, &error);
+    if (error.failed)
+        throw CADOException(error.text, sql);
+    return changed;
 }
 
 // Date-times are stored to the second on both back ends; the embedded file

@@ -74,6 +74,12 @@ public:
     // Runs one statement; returns the number of rows it changed (-1 when the
     // driver does not know).
     int Execute(const QString &sql, const QVariantList &params = {});
+    // Runs one statement once for each list of values, as Execute would, in
+    // the order given; returns the rows changed by all runs. The embedded
+    // file prepares the statement once, which makes many inserts of one shape
+    // (within one transaction) several times faster. A failing run throws
+    // and leaves the runs after it undone.
+    int ExecuteRepeated(const QString &sql, const QList<QVariantList> &runs);
 
     void BeginTransaction();
     void CommitTransaction();

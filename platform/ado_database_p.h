@@ -39,6 +39,8 @@ public:
     // Table names are put into the schema's spelling first (ODBC only).
     AdoResult Run(const QString &sql, const QVariantList &params);
     AdoResult RunOnce(const QString &sql, const QVariantList &params, AdoDriverError *error);
+    // One statement once per list of values (CADODatabase::ExecuteRepeated).
+    int RunRepeated(const QString &sql, const QList<QVariantList> &runs);
     // Runs an UPDATE or DELETE meant for one row; when it changes more, it is
     // undone and CADOException thrown.
     AdoResult RunOnOneRow(const QString &sql, const QVariantList &params);

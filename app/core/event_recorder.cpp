@@ -166,50 +166,6 @@ struct CEventRecorder::BatchWork
 };
 
 // ---------------------------------------------------------------------------
-// The waiting events
-
-bool CWaitingEvents::Push(RecorderItem item)
-{
-    if (m_stopped && Waiting() >= m_bound) {
-        ++m_dropped;
-        return false;
-    }
-    m_queue.push_back(std::move(item));
-    return true;
-}
-
-void CWaitingEvents::Take(std::vector<RecorderItem> *items, qsizetype count)
-{
-    const auto end = m_queue.begin() + std::min<std::ptrdiff_t>(count, std::ptrdiff_t(m_queue.size()));
-    items->assign(std::make_move_iterator(m_queue.begin()), std::make_move_iterator(end));
-    m_queue.erase(m_queue.begin(), end);
-    m_taken = qsizetype(items->size());
-}
-
-void CWaitingEvents::PutBack(std::vector<RecorderItem> &items)
-{
-    m_queue.insert(m_queue.begin(), std::make_move_iterator(items.begin()),
-                   std::make_move_iterator(items.end()));
-    items.clear();
-    m_taken = 0;
-    m_stopped = true;
-    // Events that came while storing still ran may exceed the bound: the
-    // oldest are kept.
-    const qsizetype excess = qsizetype(m_queue.size()) - m_bound;
-    if (excess > 0) {
-        m_queue.erase(m_queue.end() - excess, m_queue.end());
-        m_dropped += quint64(excess);
-    }
-}
-
-qsizetype CWaitingEvents::Clear()
-{
-    const qsizetype count = qsizetype(m_queue.size());
-    m_queue.clear();
-    return count;
-}
-
-// ---------------------------------------------------------------------------
 // The recorder's thread
 
 CEventRecorder::CEventRecorder(CADODatabase *database, CEventSink *sink, Config config)

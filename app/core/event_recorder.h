@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/holding_queue.h"
+
 #include <QColor>
 #include <QHash>
 #include <QList>
@@ -112,43 +114,8 @@ using RecorderItem = std::variant<PollOutcome, TrapOutcome>;
 // The events waiting for the recorder, oldest first. While storing runs the
 // queue takes everything; while it is stopped (the database server cannot be
 // reached) at most `bound` events wait, those taken for a batch included, and
-// newer ones are dropped and counted. Not locked: its owner guards it.
-class CWaitingEvents
-{
-public:
-    explicit CWaitingEvents(qsizetype bound) : m_bound(bound) {}
-
-    // Queues an event at the end; false when it was dropped.
-    bool Push(RecorderItem item);
-    // Moves at most `count` events from the front into `items`; they count as
-    // waiting until Done() or PutBack().
-    void Take(std::vector<RecorderItem> *items, qsizetype count);
-    // The events taken were stored, or given up.
-    void Done() { m_taken = 0; }
-    // The events taken could not be stored: they go back to the front in
-    // their order and storing counts as stopped. The newest events beyond
-    // the bound are dropped.
-    void PutBack(std::vector<RecorderItem> &items);
-    // Storing works again: the bound no longer applies.
-    void Resume() { m_stopped = false; }
-    // Drops every waiting event (not those taken); returns how many.
-    qsizetype Clear();
-
-    bool Stopped() const { return m_stopped; }
-    bool HasQueued() const { return !m_queue.empty(); }
-    // Queued and taken.
-    qsizetype Waiting() const { return qsizetype(m_queue.size()) + m_taken; }
-    qsizetype Bound() const { return m_bound; }
-    // Events dropped since the last call.
-    quint64 TakeDropped() { return std::exchange(m_dropped, 0); }
-
-private:
-    qsizetype m_bound;
-    std::deque<RecorderItem> m_queue;   // grows without moving what it holds
-    qsizetype m_taken = 0;
-    bool m_stopped = false;
-    quint64 m_dropped = 0;
-};
+// newer ones are dropped and counted.
+using CWaitingEvents = CHoldingQueue<RecorderItem>;
 
 // Where the recorder's results go (called on the recorder's thread).
 class CEventSink

@@ -432,8 +432,10 @@ void CMainFrame::StartSysLogServer()
         auto announce = [frame](int id, int countBefore) {
             MessageWindows::PostMessage(frame, WM_SYSLOG_ROW, quintptr(id), qintptr(countBefore));
         };
+        // Its reports (storing stopped or resumed, messages dropped) go to the
+        // message bar and, from the receiver itself, to "log.txt".
         auto errorLine = [](const QString &text) { AddMessageLine(text, QColor(CMyControlBar::kErrorColor)); };
-        m_sysLog = std::make_unique<CSysLogReceiver>(db, announce, errorLine);
+        m_sysLog = std::make_unique<CSysLogReceiver>(db, announce, errorLine, &m_host.Log());
     }
     QString error;
     if (port < 1 || port > 65535)
@@ -455,9 +457,11 @@ void CMainFrame::OnSysLogServer()
         StartSysLogServer();
         return;
     }
-    m_messageBar->AddMessage(QStringLiteral("SysLog server: UDP port %1, %2 messages received")
+    m_messageBar->AddMessage(QStringLiteral("SysLog server: UDP port %1, %2 messages received, %3 stored, %4 dropped")
                                  .arg(m_sysLog->Port())
-                                 .arg(m_sysLog->Received()),
+                                 .arg(m_sysLog->Received())
+                                 .arg(m_sysLog->Stored())
+                                 .arg(m_sysLog->Lost()),
                              QColor(CMyControlBar::kInfoColor));
 }
 

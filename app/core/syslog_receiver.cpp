@@ -1,14 +1,19 @@
 #include "syslog_receiver.h"
 
+#include "app/core/action_log.h"
 #include "platform/ado_database.h"
 #include "platform/ado_exception.h"
 #include "platform/ado_recordset.h"
 
 #include <QStringList>
 
+#include <algorithm>
+#include <chrono>
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
+#include <malloc.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -17,13 +22,25 @@
 
 namespace {
 
-constexpr int kMaxDatagram = 65535;
-constexpr int kReceiveBufferBytes = 16 * 1024 * 1024;
-constexpr int kMaxBatch = 5000;
-// Rows per INSERT on the embedded database; a server statement takes one row
-// so that LAST_INSERT_ID() names it.
-constexpr int kRowsPerInsert = 10;
-constexpr int kColumns = 7;
+constexpr int kSysLogMaxDatagram = 65535;
+constexpr int kSysLogSocketBufferBytes = 16 * 1024 * 1024;
+// Datagrams read by one recvmmsg(2).
+constexpr int kSysLogReceiveBatch = 64;
+// Datagrams stored in one transaction, and their most bytes (a batch of
+// large datagrams is parsed into texts twice its size).
+constexpr int kSysLogMaxBatch = 10000;
+constexpr qsizetype kSysLogMaxBatchBytes = 4 * 1024 * 1024;
+// Rows per INSERT statement, prepared once for a batch.
+constexpr int kSysLogRowsPerInsert = 20;
+constexpr int kSysLogColumns = 7;
+constexpr qsizetype kSysLogMegabyte = 1024 * 1024;
+// The table is counted at most this often while batches follow each other.
+constexpr qint64 kSysLogRecountEveryMs = 1000;
+// Drops are reported at most this often while a flood lasts.
+constexpr qint64 kSysLogDropReportEveryMs = 1000;
+// A queue that held this much gives the memory back to the system once it
+// has drained.
+constexpr qsizetype kSysLogReleaseAfterBytes = 8 * 1024 * 1024;
 
 constexpr const char *kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -57,6 +74,10 @@ QByteArrayView AfterBlanks(QByteArrayView bytes)
 
 QString MessageText(QByteArrayView bytes)
 {
+    // Each byte becomes at most three of UTF-8 (an invalid one U+FFFD): a
+    // short text needs no measuring.
+    if (bytes.size() * 3 <= kSysLogMaxMessageBytes)
+        return PlainText(bytes);
     QByteArray utf8 = PlainText(bytes).toUtf8();
     if (utf8.size() > kSysLogMaxMessageBytes) {
         qsizetype cut = kSysLogMaxMessageBytes;
@@ -215,8 +236,10 @@ SysLogRecord ParseSysLogDatagram(const QByteArray &datagram, const QString &send
 
 // ---------------------------------------------------------------------------
 
-CSysLogReceiver::CSysLogReceiver(CADODatabase *database, Announce announce, Line errorLine)
-    : m_database(database), m_announce(std::move(announce)), m_errorLine(std::move(errorLine))
+CSysLogReceiver::CSysLogReceiver(CADODatabase *database, Announce announce, Line errorLine, CActionLog *log,
+                                 SysLogLimits limits)
+    : m_database(database), m_announce(std::move(announce)), m_errorLine(std::move(errorLine)), m_log(log),
+      m_limits(limits), m_waiting({limits.maxWaiting, limits.maxWaitingBytes, true})
 {
 }
 
@@ -247,10 +270,18 @@ bool CSysLogReceiver::Start(quint16 port, QString *error, const QString &address
         *error = where + QStringLiteral(": %1").arg(QString::fromLocal8Bit(strerror(errno)));
         return false;
     }
-    // A large buffer rides out the storing thread's commits.
-    int size = kReceiveBufferBytes;
+    // A large buffer rides out the storing thread's commits; beyond the
+    // system's limit only root (CAP_NET_ADMIN) may raise it.
+    int size = kSysLogSocketBufferBytes;
     if (setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &size, sizeof size) != 0)
         setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+    socklen_t sizeLength = sizeof size;
+    if (getsockopt(fd, SOL_SOCKET, SO_RCVBUF, &size, &sizeLength) == 0)
+        m_receiveBufferBytes = size / 2;   // the kernel reports twice what it grants to data
+    // Every datagram read carries the count the system dropped because the
+    // buffer was full.
+    const int on = 1;
+    setsockopt(fd, SOL_SOCKET, SO_RXQ_OVFL, &on, sizeof on);
     if (bind(fd, reinterpret_cast<const sockaddr *>(&local), sizeof local) != 0) {
         const int code = errno;
         close(fd);
@@ -295,16 +326,74 @@ void CSysLogReceiver::Stop()
     m_running = false;
 }
 
+qsizetype CSysLogReceiver::Waiting()
+{
+    std::lock_guard guard(m_mutex);
+    return m_waiting.Waiting();
+}
+
+qsizetype CSysLogReceiver::WaitingBytes()
+{
+    std::lock_guard guard(m_mutex);
+    return m_waiting.WaitingBytes();
+}
+
+bool CSysLogReceiver::StoringStopped()
+{
+    std::lock_guard guard(m_mutex);
+    return m_waiting.Stopped();
+}
+
 bool CSysLogReceiver::WaitIdle(int ms)
 {
     std::unique_lock lock(m_mutex);
-    return m_idle.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_queue.empty() && !m_busy; });
+    return m_idle.wait_for(lock, std::chrono::milliseconds(ms),
+                           [this] { return !m_waiting.HasQueued() && !m_busy; });
 }
+
+// ---------------------------------------------------------------------------
+// Receiving
+
+// recvmmsg(2) buffers: kSysLogReceiveBatch datagrams of the largest size, each with
+// room for the drop counter the system attaches.
+struct SysLogReceiveBuffers
+{
+    SysLogReceiveBuffers()
+        : data(size_t(kSysLogReceiveBatch) * kSysLogMaxDatagram), control(size_t(kSysLogReceiveBatch) * kControlBytes),
+          headers(kSysLogReceiveBatch), vectors(kSysLogReceiveBatch), from(kSysLogReceiveBatch)
+    {
+    }
+    // Makes every header ready for the next call (the kernel overwrites
+    // lengths).
+    void Reset()
+    {
+        for (int i = 0; i < kSysLogReceiveBatch; ++i) {
+            vectors[i] = {data.data() + size_t(i) * kSysLogMaxDatagram, size_t(kSysLogMaxDatagram)};
+            msghdr &h = headers[i].msg_hdr;
+            h = msghdr{};
+            h.msg_name = &from[i];
+            h.msg_namelen = sizeof(sockaddr_in);
+            h.msg_iov = &vectors[i];
+            h.msg_iovlen = 1;
+            h.msg_control = control.data() + size_t(i) * kControlBytes;
+            h.msg_controllen = kControlBytes;
+            headers[i].msg_len = 0;
+        }
+    }
+    static constexpr size_t kControlBytes = CMSG_SPACE(sizeof(quint32));
+    std::vector<char> data;
+    std::vector<char> control;
+    std::vector<mmsghdr> headers;
+    std::vector<iovec> vectors;
+    std::vector<sockaddr_in> from;
+};
 
 void CSysLogReceiver::ReceiveLoop()
 {
-    QByteArray buffer(kMaxDatagram, Qt::Uninitialized);
+    SysLogReceiveBuffers buffers;
     std::vector<Datagram> got;
+    got.reserve(kSysLogReceiveBatch);
+    quint32 systemDrops = 0;   // the socket's counter as last seen
     for (;;) {
         pollfd fds[2] = {{m_socket, POLLIN, 0}, {m_stopEvent, POLLIN, 0}};
         if (poll(fds, 2, -1) < 0) {
@@ -314,140 +403,352 @@ void CSysLogReceiver::ReceiveLoop()
         }
         // Whatever the socket holds is read before a stop is heeded.
         for (;;) {
-            sockaddr_in from{};
-            socklen_t fromLength = sizeof from;
-            const ssize_t n = recvfrom(m_socket, buffer.data(), buffer.size(), MSG_DONTWAIT,
-                                       reinterpret_cast<sockaddr *>(&from), &fromLength);
-            if (n < 0)
+            buffers.Reset();
+            const int n = recvmmsg(m_socket, buffers.headers.data(), kSysLogReceiveBatch, MSG_DONTWAIT, nullptr);
+            if (n <= 0)
                 break;
-            char text[INET_ADDRSTRLEN] = {};
-            inet_ntop(AF_INET, &from.sin_addr, text, sizeof text);
-            got.push_back({QByteArray(buffer.constData(), n), QString::fromLatin1(text),
-                           QDateTime::currentDateTime()});
-            if (got.size() >= 1024)
-                break;
-        }
-        if (!got.empty()) {
-            m_received += got.size();
-            bool wake = false;
-            {
-                std::lock_guard guard(m_mutex);
-                wake = m_queue.empty();
-                for (Datagram &d : got) {
-                    if (qsizetype(m_queue.size()) >= kMaxQueued)
-                        ++m_lost;
-                    else
-                        m_queue.push_back(std::move(d));
+            const qint64 now = QDateTime::currentMSecsSinceEpoch();
+            for (int i = 0; i < n; ++i) {
+                msghdr &h = buffers.headers[i].msg_hdr;
+                const char *bytes = static_cast<const char *>(buffers.vectors[i].iov_base);
+                got.push_back({QByteArray(bytes, qsizetype(buffers.headers[i].msg_len)),
+                               buffers.from[i].sin_addr.s_addr, now});
+                for (cmsghdr *c = CMSG_FIRSTHDR(&h); c; c = CMSG_NXTHDR(&h, c)) {
+                    if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SO_RXQ_OVFL)
+                        continue;
+                    quint32 counter = 0;
+                    memcpy(&counter, CMSG_DATA(c), sizeof counter);
+                    // A counter that wraps still gives the difference.
+                    if (const quint32 dropped = counter - systemDrops) {
+                        m_unreportedBySystem += dropped;
+                        m_lost += dropped;
+                    }
+                    systemDrops = counter;
                 }
             }
-            got.clear();
-            if (wake)
-                m_wake.notify_one();
-            continue;   // the socket may hold more
+            Queue(got);
+            if (n < kSysLogReceiveBatch)
+                break;
         }
         if (fds[1].revents & POLLIN)
             return;
     }
 }
 
+void CSysLogReceiver::Queue(std::vector<Datagram> &got)
+{
+    m_received += got.size();
+    bool wake = false;
+    {
+        std::lock_guard guard(m_mutex);
+        wake = !m_waiting.HasQueued();
+        for (Datagram &d : got)
+            m_waiting.Push(std::move(d));
+        TakeDroppedLocked();
+        m_heldBytesPeak = std::max(m_heldBytesPeak, m_waiting.WaitingBytes());
+    }
+    got.clear();
+    if (wake)
+        m_wake.notify_one();
+}
+
+void CSysLogReceiver::TakeDroppedLocked()
+{
+    const quint64 dropped = m_waiting.TakeDropped();
+    m_unreportedAtBound += dropped;
+    m_lost += dropped;
+}
+
+// ---------------------------------------------------------------------------
+// Storing
+
 void CSysLogReceiver::StoreLoop()
 {
     std::vector<Datagram> batch;
+    int pauseMs = m_limits.retryFirstMs;
     for (;;) {
         {
             std::unique_lock lock(m_mutex);
             m_busy = false;
             m_idle.notify_all();
-            m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
-            if (m_queue.empty())
-                return;
+            m_wake.wait(lock, [this] { return m_stopping || m_waiting.HasQueued(); });
+            if (!m_waiting.HasQueued())
+                return;   // stopping, and everything is stored
             m_busy = true;
-            const qsizetype count = qMin<qsizetype>(m_queue.size(), kMaxBatch);
-            for (qsizetype i = 0; i < count; ++i) {
-                batch.push_back(std::move(m_queue.front()));
-                m_queue.pop_front();
+            m_waiting.Take(&batch, kSysLogMaxBatch, kSysLogMaxBatchBytes);
+        }
+        QString error;
+        switch (StoreBatch(batch, &error)) {
+        case Outcome::Stored:
+        case Outcome::Failed: {
+            bool drained = false;
+            {
+                std::lock_guard guard(m_mutex);
+                m_waiting.Done();
+                drained = !m_waiting.HasQueued();
             }
+            batch.clear();
+            AfterStored(drained);
+            pauseMs = m_limits.retryFirstMs;
+            break;
         }
-        const quint64 lost = m_lost;
-        if (lost != m_lostReported && m_errorLine) {
-            m_errorLine(QStringLiteral("SysLog server: %1 messages lost while the database was behind")
-                            .arg(lost - m_lostReported));
-            m_lostReported = lost;
+        case Outcome::ServerAway:
+            HoldBatch(batch, error);
+            if (!WaitBeforeRetry(&pauseMs)) {
+                GiveUpWaiting(error);
+                return;
+            }
+            break;
         }
-        StoreBatch(batch);
-        batch.clear();
     }
 }
 
-bool CSysLogReceiver::StoreBatch(std::vector<Datagram> &batch)
+CSysLogReceiver::Outcome CSysLogReceiver::StoreBatch(const std::vector<Datagram> &batch, QString *error)
 {
-    std::vector<SysLogRecord> records;
-    records.reserve(batch.size());
-    for (const Datagram &d : batch)
-        records.push_back(ParseSysLogDatagram(d.bytes, d.sender, d.received));
-
-    std::vector<int> ids(records.size());
+    std::vector<int> ids;
     int countBefore = 0;
-    QString error;
+    CADODatabase *db = nullptr;
     // A batch that fails is tried once more: a broken server connection is
     // made anew by the next statement.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        CADODatabase *db = nullptr;
         try {
+            db = nullptr;
             db = &m_database->ForCurrentThread();
-            const bool embedded = db->GetBackend() == CADODatabase::Backend::Embedded;
-            const int perStatement = embedded ? kRowsPerInsert : 1;
-            db->BeginTransaction();
-            CADORecordset count(db);
-            count.Open(QStringLiteral("SELECT COUNT(*) FROM SysLogTable"));
-            count.GetFieldValue(0, countBefore);
-            count.Close();
-            const QString head = QStringLiteral(
-                "INSERT INTO SysLogTable (Facility, Priority, Sender, HostName, timestamp, Tag, Message) VALUES ");
-            for (size_t first = 0; first < records.size(); first += perStatement) {
-                const int n = int(qMin<size_t>(perStatement, records.size() - first));
-                QStringList groups;
-                QVariantList values;
-                values.reserve(n * kColumns);
-                for (int i = 0; i < n; ++i) {
-                    const SysLogRecord &r = records[first + i];
-                    groups << QStringLiteral("(?,?,?,?,?,?,?)");
-                    values << r.facility << r.priority << r.sender << r.hostName << r.received << r.tag << r.message;
-                }
-                db->Execute(head + groups.join(QLatin1Char(',')), values);
-                CADORecordset last(db);
-                last.Open(embedded ? QStringLiteral("SELECT last_insert_rowid()")
-                                   : QStringLiteral("SELECT LAST_INSERT_ID()"));
-                int lastId = 0;
-                last.GetFieldValue(0, lastId);
-                for (int i = 0; i < n; ++i)
-                    ids[first + i] = lastId - (n - 1 - i);
-            }
-            db->CommitTransaction();
-            error.clear();
+            StoreRows(*db, batch, &ids, &countBefore);
+            error->clear();
             break;
         } catch (const CADOException &e) {
-            error = e.GetErrorText();
-            if (db) {
-                try {
-                    db->RollbackTransaction();
-                } catch (const CADOException &) {
-                    // The connection is gone; the next statement makes it anew.
-                }
-            }
+            *error = e.GetErrorText();
         }
     }
-    if (!error.isEmpty()) {
-        if (m_errorLine)
-            m_errorLine(QStringLiteral("SysLog server: %1 messages could not be stored: %2")
-                            .arg(records.size())
-                            .arg(error));
-        return false;
+    if (!error->isEmpty()) {
+        if (ServerAway(db))
+            return Outcome::ServerAway;   // nothing announced: the batch waits
+        m_lost += batch.size();
+        Report(QStringLiteral("SysLog server: %1 messages were dropped: the database refused them (%2)")
+                   .arg(batch.size())
+                   .arg(*error));
+        return Outcome::Failed;
     }
-    m_stored += records.size();
+    m_stored += batch.size();
     if (m_announce) {
         for (size_t i = 0; i < ids.size(); ++i)
             m_announce(ids[i], countBefore + int(i));
     }
-    return true;
+    return Outcome::Stored;
+}
+
+// One transaction: the row count before, the rows by a prepared statement of
+// many rows, and the last ID, from which the batch's IDs follow (this thread
+// is the table's only writer, so a transaction's rows are numbered one after
+// another).
+void CSysLogReceiver::StoreRows(CADODatabase &db, const std::vector<Datagram> &batch, std::vector<int> *ids,
+                                int *countBefore)
+{
+    const bool embedded = db.GetBackend() == CADODatabase::Backend::Embedded;
+    QList<QVariantList> full;
+    QVariantList rest;
+    const qsizetype fullCount = qsizetype(batch.size()) / kSysLogRowsPerInsert;
+    full.reserve(fullCount);
+    // Senders and seconds repeat: each text is made once.
+    quint32 lastAddress = 0;
+    QString senderText;
+    qint64 lastSecond = -1;
+    QVariant timeValue;
+    QVariantList values;
+    values.reserve(kSysLogRowsPerInsert * kSysLogColumns);
+    for (size_t i = 0; i < batch.size(); ++i) {
+        const Datagram &d = batch[i];
+        if (senderText.isNull() || d.address != lastAddress) {
+            char text[INET_ADDRSTRLEN] = {};
+            in_addr address{d.address};
+            inet_ntop(AF_INET, &address, text, sizeof text);
+            senderText = QString::fromLatin1(text);
+            lastAddress = d.address;
+        }
+        const qint64 second = d.receivedMs / 1000;
+        if (second != lastSecond) {
+            const QDateTime at = QDateTime::fromSecsSinceEpoch(second);
+            // The embedded file keeps date-times as text; made once, not per row.
+            timeValue = embedded ? QVariant(at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) : QVariant(at);
+            lastSecond = second;
+        }
+        SysLogRecord r = ParseSysLogDatagram(d.bytes, QString(), QDateTime());
+        values << r.facility << r.priority << senderText << r.hostName << timeValue << r.tag << r.message;
+        if (values.size() == kSysLogRowsPerInsert * kSysLogColumns) {
+            full.append(values);
+            values.clear();
+            values.reserve(kSysLogRowsPerInsert * kSysLogColumns);
+        }
+    }
+    rest = values;
+    auto insert = [](qsizetype rows) {
+        QString text = QStringLiteral(
+            "INSERT INTO SysLogTable (Facility, Priority, Sender, HostName, timestamp, Tag, Message) VALUES ");
+        for (qsizetype i = 0; i < rows; ++i)
+            text += i == 0 ? QStringLiteral("(?,?,?,?,?,?,?)") : QStringLiteral(",(?,?,?,?,?,?,?)");
+        return text;
+    };
+    db.BeginTransaction();
+    try {
+        // Counting reads the whole table: under a flood it is counted once a
+        // second and the batches in between add what they stored (a purge by
+        // another connection is caught up with by the next count).
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        if (m_rowCount < 0 || now - m_rowCountedMs >= kSysLogRecountEveryMs) {
+            CADORecordset count(&db);
+            count.Open(QStringLiteral("SELECT COUNT(*) FROM SysLogTable"));
+            int rows = 0;
+            count.GetFieldValue(0, rows);
+            count.Close();
+            m_rowCount = rows;
+            m_rowCountedMs = now;
+        }
+        *countBefore = int(m_rowCount);
+        if (!full.isEmpty())
+            db.ExecuteRepeated(insert(kSysLogRowsPerInsert), full);
+        if (!rest.isEmpty())
+            db.ExecuteRepeated(insert(rest.size() / kSysLogColumns), {rest});
+        CADORecordset last(&db);
+        last.Open(QStringLiteral("SELECT MAX(ID) FROM SysLogTable"));
+        int lastId = 0;
+        last.GetFieldValue(0, lastId);
+        last.Close();
+        db.CommitTransaction();
+        m_rowCount += qint64(batch.size());
+        ids->resize(batch.size());
+        for (size_t i = 0; i < batch.size(); ++i)
+            (*ids)[i] = lastId - int(batch.size() - 1 - i);
+    } catch (...) {
+        m_rowCount = -1;
+        try {
+            db.RollbackTransaction();
+        } catch (const CADOException &) {
+            // The transaction went with the connection.
+        }
+        throw;
+    }
+}
+
+// A failed batch waits for the server when the connection to it is gone
+// (no connection could be made, or it is still broken after the second
+// try); any other failure is the batch's own.
+bool CSysLogReceiver::ServerAway(CADODatabase *db) const
+{
+    if (m_database->GetBackend() != CADODatabase::Backend::Odbc)
+        return false;
+    return !db || !db->IsOpen();
+}
+
+void CSysLogReceiver::HoldBatch(std::vector<Datagram> &batch, const QString &error)
+{
+    qsizetype waiting = 0;
+    bool first = false;
+    {
+        std::lock_guard guard(m_mutex);
+        first = !m_waiting.Stopped();
+        m_waiting.PutBack(batch);
+        TakeDroppedLocked();
+        waiting = m_waiting.Waiting();
+    }
+    if (!first)
+        return;
+    Report(QStringLiteral("SysLog server: messages cannot be stored: the database server cannot be reached (%1). "
+                          "%2 messages wait in memory (at most %3 messages or %4 MB) and are stored when it is back.")
+               .arg(error)
+               .arg(waiting)
+               .arg(m_limits.maxWaiting)
+               .arg(m_limits.maxWaitingBytes / kSysLogMegabyte));
+}
+
+// The pause before a held batch is tried again, doubled for the next time;
+// false when the receiver is stopping.
+bool CSysLogReceiver::WaitBeforeRetry(int *pauseMs)
+{
+    std::unique_lock lock(m_mutex);
+    m_wake.wait_for(lock, std::chrono::milliseconds(*pauseMs), [this] { return m_stopping; });
+    *pauseMs = std::min(*pauseMs * 2, std::max(m_limits.retryMostMs, m_limits.retryFirstMs));
+    return !m_stopping;
+}
+
+// After a batch: storing that was stopped has resumed; drops are told at
+// most once a second while a flood lasts, and at once when the queue has
+// drained; memory a flood took is given back once it has drained.
+void CSysLogReceiver::AfterStored(bool drained)
+{
+    bool resumed = false;
+    {
+        std::lock_guard guard(m_mutex);
+        resumed = m_waiting.Stopped();
+        m_waiting.Resume();
+    }
+    if (resumed)
+        Report(QStringLiteral("SysLog server: the database server is back: storing messages resumed."));
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (resumed || drained || now - m_lastDropReportMs >= kSysLogDropReportEveryMs)
+        ReportDrops();
+    if (drained)
+        ReleaseMemory();
+}
+
+// The program ends while the server is away: what waits is lost, and said so.
+void CSysLogReceiver::GiveUpWaiting(const QString &error)
+{
+    quint64 lost = 0;
+    {
+        std::lock_guard guard(m_mutex);
+        lost = quint64(m_waiting.Clear());
+        m_lost += lost;
+    }
+    ReportDrops();
+    Report(QStringLiteral("SysLog server: %1 messages were dropped: the database server could not be reached (%2).")
+               .arg(lost)
+               .arg(error));
+    ReleaseMemory();
+}
+
+void CSysLogReceiver::ReportDrops()
+{
+    quint64 atBound = 0;
+    {
+        std::lock_guard guard(m_mutex);
+        atBound = std::exchange(m_unreportedAtBound, 0);
+    }
+    const quint64 bySystem = m_unreportedBySystem.exchange(0);
+    if (atBound == 0 && bySystem == 0)
+        return;
+    m_lastDropReportMs = QDateTime::currentMSecsSinceEpoch();
+    if (atBound > 0)
+        Report(QStringLiteral("SysLog server: %1 messages were dropped: more than %2 messages or %3 MB were "
+                              "waiting to be stored.")
+                   .arg(atBound)
+                   .arg(m_limits.maxWaiting)
+                   .arg(m_limits.maxWaitingBytes / kSysLogMegabyte));
+    if (bySystem > 0)
+        Report(QStringLiteral("SysLog server: %1 messages were dropped: the socket's receive buffer (%2 MB) was "
+                              "full.")
+                   .arg(bySystem)
+                   .arg(m_receiveBufferBytes / kSysLogMegabyte));
+}
+
+// The datagrams' memory went back to the allocator as they were stored; a
+// flood's worth is handed back to the system too, so that the program's size
+// falls back once the queue has drained.
+void CSysLogReceiver::ReleaseMemory()
+{
+    qsizetype peak = 0;
+    {
+        std::lock_guard guard(m_mutex);
+        peak = std::exchange(m_heldBytesPeak, 0);
+    }
+    if (peak >= kSysLogReleaseAfterBytes)
+        malloc_trim(0);
+}
+
+void CSysLogReceiver::Report(const QString &text)
+{
+    if (m_errorLine)
+        m_errorLine(text);
+    if (m_log)
+        m_log->WriteLogFile(QLatin1String(kLogCategory), text);
 }

@@ -1,17 +1,19 @@
 #pragma once
 
+#include "app/core/holding_queue.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
 #include <atomic>
 #include <condition_variable>
-#include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+class CActionLog;
 class CADODatabase;
 
 // One SysLogTable row as a datagram gives it. Facility and priority are the
@@ -38,23 +40,41 @@ inline constexpr int kSysLogMaxMessageBytes = 8192;
 // blank, trailing line ends dropped.
 SysLogRecord ParseSysLogDatagram(const QByteArray &datagram, const QString &sender, const QDateTime &received);
 
+// How much the system-log receiver keeps while the database is slower than
+// the senders or cannot be reached, and how it waits for a server that
+// cannot be reached.
+struct SysLogLimits
+{
+    // Datagrams kept waiting to be stored, and their bytes (payload plus the
+    // bookkeeping of each): a flood of large datagrams stops at the bytes,
+    // one of small ones at the count. Beyond either the newest are dropped.
+    qsizetype maxWaiting = 500000;
+    qsizetype maxWaitingBytes = 64 * 1024 * 1024;
+    int retryFirstMs = 500;   // first pause before a held batch is tried again
+    int retryMostMs = 8000;   // the pause doubles up to this
+};
+
 // The program's system-log receiver: a thread that reads UDP datagrams into a
-// queue, and a thread with its own database connection that stores what is
-// queued in one transaction and, once committed, announces every row (its ID
-// and the table's row count before it) in order.
+// bounded queue, and a thread with its own database connection that stores
+// what is queued in one transaction per batch and, once committed, announces
+// every row (its ID and the table's row count before it) in order. While the
+// database server cannot be reached the datagrams wait (within the bounds)
+// and the batch is tried again with growing pauses; once the server is back
+// they are stored in the order received. Every datagram dropped (at the
+// bounds, by the system when the socket's buffer was full, or with a batch
+// the database refused) is counted and reported: a line for the message bar
+// and the same line in "log.txt".
 class CSysLogReceiver
 {
 public:
     using Announce = std::function<void(int id, int countBefore)>;
     using Line = std::function<void(const QString &text)>;
 
-    // Datagrams kept while the database is slower than the senders; beyond
-    // this they are counted as lost and the count is reported.
-    static constexpr qsizetype kMaxQueued = 500000;
-
     // `database` gives the connection text; the storing thread opens its own.
-    // Both callbacks run on the storing thread.
-    CSysLogReceiver(CADODatabase *database, Announce announce, Line errorLine);
+    // Both callbacks run on the storing thread; `log`, when given, gets the
+    // report lines too (it must outlive the receiver).
+    CSysLogReceiver(CADODatabase *database, Announce announce, Line errorLine, CActionLog *log = nullptr,
+                    SysLogLimits limits = SysLogLimits());
     ~CSysLogReceiver();
     CSysLogReceiver(const CSysLogReceiver &) = delete;
     CSysLogReceiver &operator=(const CSysLogReceiver &) = delete;
@@ -63,48 +83,88 @@ public:
     // starts both threads. False with the reason in `error` when the port
     // cannot be had; nothing runs then.
     bool Start(quint16 port, QString *error, const QString &address = QString());
-    // Stores what was received, then ends both threads.
+    // Stores what was received (unless the database server cannot be
+    // reached: then what waits is counted as lost and said so), then ends
+    // both threads.
     void Stop();
     bool IsRunning() const { return m_running; }
     quint16 Port() const { return m_port; }
 
     quint64 Received() const { return m_received; }
     quint64 Stored() const { return m_stored; }
+    // Datagrams dropped, for whatever reason, so far.
     quint64 Lost() const { return m_lost; }
+    // Datagrams waiting to be stored, and their bytes.
+    qsizetype Waiting();
+    qsizetype WaitingBytes();
+    // Whether storing waits for a database server that cannot be reached.
+    bool StoringStopped();
     // Returns once every datagram received so far is stored and announced,
-    // or false after `ms` milliseconds.
+    // or false after `ms` milliseconds (while the database server cannot be
+    // reached nothing waiting counts as stored).
     bool WaitIdle(int ms);
+
+    // The category of the receiver's "log.txt" lines.
+    static constexpr char kLogCategory[] = "SysLog";
 
 private:
     struct Datagram
     {
         QByteArray bytes;
-        QString sender;
-        QDateTime received;
+        quint32 address = 0;     // IPv4, network order
+        qint64 receivedMs = 0;   // since the epoch
     };
+    struct DatagramWeight
+    {
+        // What a waiting datagram holds besides its bytes: its queue slot,
+        // the byte array's header and the allocator's share.
+        static constexpr qsizetype kOverhead = 96;
+        static qsizetype Of(const Datagram &d) { return d.bytes.size() + kOverhead; }
+    };
+    using DatagramQueue = CHoldingQueue<Datagram, DatagramWeight>;
+    enum class Outcome { Stored, Failed, ServerAway };
 
     void ReceiveLoop();
+    void Queue(std::vector<Datagram> &got);
     void StoreLoop();
-    bool StoreBatch(std::vector<Datagram> &batch);
+    Outcome StoreBatch(const std::vector<Datagram> &batch, QString *error);
+    void StoreRows(CADODatabase &db, const std::vector<Datagram> &batch, std::vector<int> *ids, int *countBefore);
+    bool ServerAway(CADODatabase *db) const;
+    void HoldBatch(std::vector<Datagram> &batch, const QString &error);
+    bool WaitBeforeRetry(int *pauseMs);
+    void AfterStored(bool drained);
+    void GiveUpWaiting(const QString &error);
+    void ReportDrops();
+    void ReleaseMemory();
+    void Report(const QString &text);
+    void TakeDroppedLocked();
 
     CADODatabase *m_database;
     Announce m_announce;
     Line m_errorLine;
+    CActionLog *m_log;
+    SysLogLimits m_limits;
     int m_socket = -1;
     int m_stopEvent = -1;
+    int m_receiveBufferBytes = 0;
     quint16 m_port = 0;
     bool m_running = false;
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_idle;
-    std::deque<Datagram> m_queue;
+    DatagramQueue m_waiting;
     bool m_busy = false;
     bool m_stopping = false;
+    quint64 m_unreportedAtBound = 0;    // guarded by m_mutex
+    std::atomic<quint64> m_unreportedBySystem{0};
     std::atomic<quint64> m_received{0};
     std::atomic<quint64> m_stored{0};
     std::atomic<quint64> m_lost{0};
-    quint64 m_lostReported = 0;
+    qint64 m_lastDropReportMs = 0;
+    qint64 m_rowCount = -1;            // SysLogTable's rows; -1: to be counted
+    qint64 m_rowCountedMs = 0;
+    qsizetype m_heldBytesPeak = 0;     // since the memory was last given back
     std::thread m_receiveThread;
     std::thread m_storeThread;
 };

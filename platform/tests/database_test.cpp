@@ -437,6 +437,44 @@ TEST_P(DatabaseTest, ErrorsRaiseCADOExceptionWithTheDriversText)
     EXPECT_EQ(Count(), 1);
 }
 
+// One statement run once per list of values, in order, within a transaction;
+// a run that fails throws, and the rollback takes every run back.
+TEST_P(DatabaseTest, RepeatedStatementRunsOncePerListOfValues)
+{
+    const QString insert = QStringLiteral("INSERT INTO %1 (Name, Hits, Stamp) VALUES (?, ?, ?), (?, ?, ?)").arg(m_table);
+    const QDateTime stamp(QDate(2026, 12, 14), QTime(9, 30, 5));
+    QList<QVariantList> runs;
+    for (int i = 0; i < 50; ++i)
+        runs.append({QStringLiteral("a%1").arg(i), 2 * i, stamp, QStringLiteral("b%1").arg(i), 2 * i + 1, QVariant()});
+    m_db.BeginTransaction();
+    EXPECT_EQ(m_db.ExecuteRepeated(insert, runs), 100);
+    m_db.CommitTransaction();
+    EXPECT_EQ(Count(), 100);
+    EXPECT_EQ(Count(QStringLiteral("Stamp=?"), {stamp}), 50);
+    EXPECT_EQ(Count(QStringLiteral("Stamp IS NULL")), 50);
+    const QStringList names = Names();
+    ASSERT_EQ(names.size(), 100);
+    EXPECT_EQ(names.first(), QStringLiteral("a0"));
+    EXPECT_EQ(names.at(1), QStringLiteral("b0"));
+    EXPECT_EQ(names.last(), QStringLiteral("b49"));
+    // The same bound texts stay values here too.
+    QList<QVariantList> hostile;
+    for (const char *raw : kHostileTexts)
+        hostile.append({QString::fromUtf8(raw), 0, QVariant(), QStringLiteral("x"), 0, QVariant()});
+    EXPECT_EQ(m_db.ExecuteRepeated(insert, hostile), 2 * int(std::size(kHostileTexts)));
+    EXPECT_EQ(Count(QStringLiteral("Name=?"), {QString::fromUtf8(kHostileTexts[2])}), 1);
+
+    // The second run repeats the first one's key: it throws, and the
+    // rollback takes the first back too.
+    const QString keyed = QStringLiteral("INSERT INTO %1 (ID, Name) VALUES (?, ?)").arg(m_table);
+    m_db.BeginTransaction();
+    EXPECT_THROW(m_db.ExecuteRepeated(keyed, {{100001, QStringLiteral("first")}, {100001, QStringLiteral("again")}}),
+                 CADOException);
+    m_db.RollbackTransaction();
+    EXPECT_EQ(Count(QStringLiteral("Name=?"), {QStringLiteral("first")}), 0);
+    EXPECT_EQ(Count(), 100 + 2 * int(std::size(kHostileTexts)));
+}
+
 TEST_P(DatabaseTest, ExceptionsNeverCarryBoundValues)
 {
     const QString secret = QStringLiteral("s3cret-Passw0rd");

@@ -1045,5 +1045,5 @@ TEST_F(MainFrameTest, SysLogServerOnATakenPortThenStartedByItsCommand)
     FlushMessages();
     ASSERT_EQ(Messages()->GetCount(), before + 1);
     EXPECT_EQ(WithoutStamp(Messages()->GetText(before)),
-              QStringLiteral("SysLog server: UDP port %1, 1 messages received").arg(port));
+              QStringLiteral("SysLog server: UDP port %1, 1 messages received, 1 stored, 0 dropped").arg(port));
 }
