@@ -166,18 +166,13 @@ TEST_F(TftpReceiverTest, OctetFromTftpHpaIsTakenByteForByte)
 }
 
 // The default listen address takes a device's write over IPv4 and over
-// IPv6 alike (tftp-hpa sends from the loopback of the family it uses).
+// IPv6 alike (tftp-hpa sends from the loopback of the address it is given;
+// its -4 and -6 options would not resolve a literal address).
 TEST_F(TftpReceiverTest, TheDefaultAddressTakesIpv4AndIpv6)
 {
-    struct FamilyCase
-    {
-        const char *option;
-        const char *sender;
-    };
-    const FamilyCase cases[] = {{"-4", "127.0.0.1"}, {"-6", "::1"}};
-    for (const FamilyCase &c : cases) {
-        SCOPED_TRACE(c.sender);
-        const QHostAddress sender{QString::fromLatin1(c.sender)};
+    for (const char *loopback : {"127.0.0.1", "::1"}) {
+        SCOPED_TRACE(loopback);
+        const QHostAddress sender{QString::fromLatin1(loopback)};
         if (sender.protocol() == QAbstractSocket::IPv6Protocol && !QUdpSocket().bind(sender, 0))
             GTEST_SKIP() << "no IPv6 loopback here";
         QFile::remove(QDir(Landing()).filePath(kName));
@@ -190,8 +185,8 @@ TEST_F(TftpReceiverTest, TheDefaultAddressTakesIpv4AndIpv6)
         ASSERT_TRUE(m_receiver.Start(request)) << m_receiver.LastError().toStdString();
         QString output;
         EXPECT_EQ(RunClient(QStringLiteral("tftp"),
-                            {QString::fromLatin1(c.option), QStringLiteral("-m"), QStringLiteral("octet"),
-                             QString::fromLatin1(c.sender), QStringLiteral("-c"), QStringLiteral("put"), source, kName},
+                            {QStringLiteral("-m"), QStringLiteral("octet"), sender.toString(), QStringLiteral("-c"),
+                             QStringLiteral("put"), source, kName},
                             &output),
                   0)
             << output.toStdString();
