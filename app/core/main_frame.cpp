@@ -392,7 +392,7 @@ void CMainFrame::StartFtpServer()
     // The devices see the server's home folder: a folder of its own in the
     // data folder, never the program or data folder themselves.
     const QString home = FtpHomeFolder();
-    QDir().mkpath(home);
+    AppPaths::MakePrivateFolder(home);
     // Copies a killed run left there go before any device logs in.
     const QDir homeDir(home);
     for (const QString &name : homeDir.entryList({QLatin1String(kUpgradeCopies)}, QDir::Dirs | QDir::Hidden))
