@@ -50,8 +50,9 @@ constexpr char kWorkspaceBarTitle[] = "WorkSpace";
 // FTP callback types the message bar does not show (transfer statistics).
 constexpr int kFtpQuietType1 = 3;
 constexpr int kFtpQuietType2 = 4;
-// Refused logins and commands: kept in the log file too, as the message bar
-// scrolls away.
+// The running server's refusals (logins, commands) and failed transfers:
+// kept in the log file too, as the message bar scrolls away. A failed start
+// has lines of its own.
 constexpr int kFtpRefusalType = 6;
 constexpr char kFtpCategory[] = "FTP";
 // Firmware copies of a device-list upgrade in the FTP home (QTemporaryDir names).
@@ -62,7 +63,7 @@ std::atomic<bool> g_discoveryRunning{false};
 // The message bar of the running frame, for writers on any thread.
 QMutex g_barMutex;
 CMyControlBar *g_messageBar = nullptr;
-// The log of the running FTP server's refusals; set while it serves.
+// Where the running FTP server's refusals go; set while it serves.
 std::atomic<CActionLog *> g_ftpLog{nullptr};
 
 void SetMessageBar(CMyControlBar *bar)
@@ -412,15 +413,14 @@ void CMainFrame::StartFtpServer()
     // The standing login: read-only, and only for a client on this
     // workstation (the devices get one-shot logins of their transfers).
     server->AddUser(options.ftpUserName, options.ftpPassword);
-    g_ftpLog = &log;
     if (server->Start() != 0) {
         log.WriteLogFile(QLatin1String(kCategory), QStringLiteral("FTP Server Strat success"));
+        g_ftpLog = &log;
         m_ftpServer = server;
         return;
     }
     const QString reason = server->LastError();
     delete server;
-    g_ftpLog = nullptr;
     ReportFtpServerFailure(reason);
 }
 
