@@ -27,6 +27,7 @@ namespace {
 const char kSqliteDriver[] = "QSQLITE";
 const char kOdbcDriver[] = "QODBC";
 const char kSqliteProvider[] = "SQLite";
+const char kSqliteInMemory[] = ":memory:";
 // How long an embedded writer waits for another connection's write to end.
 const int kBusyTimeoutMs = 5000;
 const int kBusyRetryMs = 10;
@@ -327,6 +328,10 @@ void CADODatabasePrivate::Open(const QString &connectionText, const QString &use
     if (!QSqlDatabase::isDriverAvailable(driver))
         throw CADOException(QStringLiteral("The database driver %1 is not installed.").arg(driver));
 
+    // The embedded database holds users and device passwords: its file is
+    // the owner's only from creation (SQLite gives its journals the same mode).
+    if (target.backend == Backend::Embedded && target.databaseName != QLatin1String(kSqliteInMemory))
+        AppPaths::KeepFilePrivate(target.databaseName);
     const QString name = QStringLiteral("aw-db-%1").arg(g_nextConnection.fetchAndAddRelaxed(1));
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(driver, name);

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
@@ -19,6 +21,23 @@ QString RunningProgramFolder()
     // loaded by a host without one) the kernel still knows our file.
     const QFileInfo self(QStringLiteral("/proc/self/exe"));
     return self.exists() ? QFileInfo(self.symLinkTarget()).absolutePath() : QDir::currentPath();
+}
+
+constexpr QFileDevice::Permissions kOwnerOnlyFolder =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+constexpr QFileDevice::Permissions kOwnerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kGroupAndOther = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                                                    | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                                    | QFileDevice::WriteOther | QFileDevice::ExeOther;
+
+// Takes the group and other bits from `entry` (never through a link).
+void DropSharedBits(const QFileInfo &entry)
+{
+    if (entry.isSymLink())
+        return;
+    const QFileDevice::Permissions now = entry.permissions();
+    if (now & kGroupAndOther)
+        QFile::setPermissions(entry.filePath(), now & ~kGroupAndOther);
 }
 
 } // namespace
@@ -48,8 +67,42 @@ QString DataFolder()
             base = QDir::home().filePath(QStringLiteral(".local/share"));
         folder = QDir(base).filePath(QStringLiteral("airwarden"));
     }
-    QDir().mkpath(folder);
+    MakePrivateFolder(folder);
     return folder;
+}
+
+bool MakePrivateFolder(const QString &path)
+{
+    const QFileInfo folder(path);
+    if (folder.isDir())
+        return true;
+    // The folder itself is made with its mode, never open for a moment.
+    QDir().mkpath(folder.absolutePath());
+    return QDir().mkdir(folder.absoluteFilePath(), kOwnerOnlyFolder) || QFileInfo(path).isDir();
+}
+
+void TightenDataFolder()
+{
+    const QString folder = DataFolder();
+    QFile::setPermissions(folder, kOwnerOnlyFolder);
+    QDirIterator entries(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        entries.next();
+        DropSharedBits(entries.fileInfo());
+    }
+}
+
+bool KeepFilePrivate(const QString &path)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnlyFile))
+        return true;
+    const QFileInfo existing(path);
+    if (!existing.isFile())
+        return false;
+    DropSharedBits(existing);
+    return true;
 }
 
 QString ProgramFile(const QString &name)

@@ -16,8 +16,21 @@ AWPLATFORM_EXPORT QString ProgramFolder();
 AWPLATFORM_EXPORT void SetProgramFolder(const QString &folder);
 
 // $AIRWARDEN_HOME when set, else $XDG_DATA_HOME/airwarden
-// (~/.local/share/airwarden); created when missing.
+// (~/.local/share/airwarden); created when missing, owner-only (0700) from
+// the start: it holds the database, the log and stored secrets.
 AWPLATFORM_EXPORT QString DataFolder();
+// Makes the data folder and everything in it owner-only: the folder 0700,
+// and no group or other bits on anything below it (links are not
+// followed). For the program that owns the folder, at its start, so that
+// what an older run or another tool left open is closed.
+AWPLATFORM_EXPORT void TightenDataFolder();
+// Makes the folder `path` (and the folders above it, as usual) with the
+// folder itself owner-only (0700); true when it exists afterwards.
+AWPLATFORM_EXPORT bool MakePrivateFolder(const QString &path);
+// Creates `path` as an empty file readable and writable by its owner only
+// (0600) when it does not exist, or takes the group and other bits from an
+// existing one; false when neither can be done.
+AWPLATFORM_EXPORT bool KeepFilePrivate(const QString &path);
 
 // A file of the program folder or of the data folder.
 AWPLATFORM_EXPORT QString ProgramFile(const QString &name);

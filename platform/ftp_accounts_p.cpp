@@ -1,5 +1,7 @@
 #include "platform/ftp_accounts_p.h"
 
+#include "platform/ftp_data_p.h"
+
 #include <QFileInfo>
 #include <QMutexLocker>
 
@@ -21,6 +23,14 @@ bool SameSecret(const QByteArray &a, const QByteArray &b)
     return difference == 0;
 }
 
+// The address as sessions see it: no IPv4-mapped form, no scope.
+QHostAddress ComparableAddress(const QHostAddress &address)
+{
+    QHostAddress plain = FtpPlainAddress(address);
+    plain.setScopeId(QString());
+    return plain;
+}
+
 } // namespace
 
 const FtpAccounts::Account *FtpAccounts::Find(const QString &user) const
@@ -39,9 +49,10 @@ bool FtpAccounts::AddUser(const QString &user, const QString &password, bool sta
     QMutexLocker lock(&m_mutex);
     const auto existing = std::find_if(m_accounts.begin(), m_accounts.end(),
                                        [&](const Account &a) { return a.name == user; });
-    Account account{user, password.toUtf8(), QString(), standing};
+    Account account{user, password.toUtf8(), QString(), standing, {}};
     if (existing != m_accounts.end()) {
         account.home = existing->home;
+        account.access = existing->access;
         m_accounts.erase(existing);
     }
     m_accounts.append(account);
@@ -112,4 +123,53 @@ bool FtpAccounts::CurrentUser(QString &user, QString &password) const
         }
     }
     return false;
+}
+
+bool FtpAccounts::SetAccess(const QString &user, const FtpLoginAccess &access)
+{
+    FtpLoginAccess kept = access;
+    for (QHostAddress &client : kept.clients)
+        client = ComparableAddress(client);
+    QMutexLocker lock(&m_mutex);
+    for (Account &account : m_accounts) {
+        if (account.name == user) {
+            account.access = kept;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool FtpAccounts::TakesClient(const QString &user, const QHostAddress &peer, const QHostAddress &local) const
+{
+    const QHostAddress client = ComparableAddress(peer);
+    QMutexLocker lock(&m_mutex);
+    const Account *account = Find(user);
+    if (!account)
+        return false;
+    if (account->access.clients.isEmpty())
+        return !client.isNull() && client == ComparableAddress(local);
+    return account->access.clients.contains(client);
+}
+
+bool FtpAccounts::MayStore(const QString &user, const QString &virtualPath) const
+{
+    QMutexLocker lock(&m_mutex);
+    const Account *account = Find(user);
+    if (!account)
+        return false;
+    if (account->access.writeAnywhere)
+        return true;
+    for (const QString &name : account->access.uploads) {
+        if (virtualPath == QLatin1Char('/') + name)
+            return true;
+    }
+    return false;
+}
+
+bool FtpAccounts::MayChange(const QString &user) const
+{
+    QMutexLocker lock(&m_mutex);
+    const Account *account = Find(user);
+    return account && account->access.writeAnywhere;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ftp_server.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMutex>
@@ -29,6 +31,16 @@ public:
     // The user's own home folder, else the server's; empty for a user who
     // is not (or no longer) known.
     QString HomeOf(const QString &user) const;
+    // Gives a known login what it may do and where from; false when the
+    // user is unknown.
+    bool SetAccess(const QString &user, const FtpLoginAccess &access);
+    // Whether the login is taken from a client at `peer` that reached the
+    // server on `local` (both without IPv4-mapped form).
+    bool TakesClient(const QString &user, const QHostAddress &peer, const QHostAddress &local) const;
+    // Whether the login may store the file at `virtualPath` (inside its home).
+    bool MayStore(const QString &user, const QString &virtualPath) const;
+    // Whether the login may delete, make, remove or rename entries.
+    bool MayChange(const QString &user) const;
     // The standing login added last (the one the devices use); false when
     // there is none.
     bool CurrentUser(QString &user, QString &password) const;
@@ -40,6 +52,7 @@ private:
         QByteArray password;
         QString home;
         bool standing = true;
+        FtpLoginAccess access;
     };
 
     const Account *Find(const QString &user) const;

@@ -65,17 +65,23 @@ int CFTPServer::AddUser(const QString &user, const QString &password)
     return m_accounts->AddUser(user, password) ? 1 : 0;
 }
 
-int CFTPServer::AddTransferUser(const QString &user, const QString &password, const QString &folder)
+int CFTPServer::AddTransferUser(const QString &user, const QString &password, const QString &folder,
+                                const FtpLoginAccess &access)
 {
     if (user.isEmpty() || m_accounts->Knows(user) || !QFileInfo(folder).isDir())
         return 0;
     if (!m_accounts->AddUser(user, password, false))
         return 0;
-    if (!m_accounts->SetUserHome(user, folder)) {
+    if (!m_accounts->SetUserHome(user, folder) || !m_accounts->SetAccess(user, access)) {
         m_accounts->RemoveUser(user);
         return 0;
     }
     return 1;
+}
+
+int CFTPServer::SetUserAccess(const QString &user, const FtpLoginAccess &access)
+{
+    return m_accounts->SetAccess(user, access) ? 1 : 0;
 }
 
 int CFTPServer::RemoveUser(const QString &user)

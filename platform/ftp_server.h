@@ -2,8 +2,11 @@
 
 #include "platform/platform_export.h"
 
+#include <QHostAddress>
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -31,6 +34,23 @@ enum FtpEventType {
     FtpEventError = 6,      // refused logins and paths, failed transfers, start failures
 };
 
+// What a login may do besides reading its home folder, and from where. A
+// login without any is read-only and taken from the workstation itself only.
+struct FtpLoginAccess
+{
+    // The client addresses the login is taken from. Empty: only a client on
+    // the workstation itself, one that connects from the very address it
+    // reaches the server on.
+    QList<QHostAddress> clients;
+    // Bare names the login may store in its home folder (the file a device
+    // puts); nothing else is written, replaced or removed.
+    QStringList uploads;
+    // Every writing command (STOR, DELE, MKD, RMD, RNFR/RNTO) anywhere in the
+    // home folder, for a client trusted with the whole folder; no device
+    // transfer needs it.
+    bool writeAnywhere = false;
+};
+
 // The workstation's FTP server: the access points fetch their firmware files
 // from it. The main program runs one and lends it to the plug-ins, which
 // point the devices' user at the folder of the file to fetch.
@@ -55,13 +75,18 @@ public:
     void SetHomeDir(const QString &folder);
     // The port to listen on, read by the next Start; 21 by default.
     void SetPort(quint16 port);
-    // Adds a login (or gives an existing one a new password); 0 for an
-    // empty user name, else 1.
+    // Adds a login (or gives an existing one a new password, keeping its
+    // access); 0 for an empty user name, else 1. A new login is read-only
+    // and taken from the workstation itself only (FtpLoginAccess).
     int AddUser(const QString &user, const QString &password);
-    // Adds a login for one transfer: it never becomes the current user and
-    // lands in `folder`. 1 when added, 0 for an empty name, a name already
-    // in use or a folder that does not exist.
-    int AddTransferUser(const QString &user, const QString &password, const QString &folder);
+    // Adds a login for one transfer: it never becomes the current user,
+    // lands in `folder` and may do what `access` says. 1 when added, 0 for
+    // an empty name, a name already in use or a folder that does not exist.
+    int AddTransferUser(const QString &user, const QString &password, const QString &folder,
+                        const FtpLoginAccess &access);
+    // Gives a known login new access, in open sessions from their next
+    // command; 1 when done, 0 when the user is unknown.
+    int SetUserAccess(const QString &user, const FtpLoginAccess &access);
     // Removes a login; a session it opened can reach no file any more.
     // 1 when it was known, else 0.
     int RemoveUser(const QString &user);

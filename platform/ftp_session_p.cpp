@@ -334,6 +334,21 @@ QString FtpSession::Locate(const QString &argument, FtpPath::Need need, QString 
     return real.path;
 }
 
+bool FtpSession::Permits(bool allowed, const QString &verb, const QString &argument)
+{
+    if (allowed)
+        return true;
+    ReportError(kFileUnavailable,
+                Who() + QStringLiteral(": %1 %2 refused: this login may not write there").arg(verb, argument));
+    Reply(kFileUnavailable, QStringLiteral("%1: permission denied.").arg(argument));
+    return false;
+}
+
+bool FtpSession::MayChange(const QString &verb, const QString &argument)
+{
+    return Permits(m_context.accounts.MayChange(m_user), verb, argument);
+}
+
 void FtpSession::RefusePath(const QString &argument, const QString &reason)
 {
     ReportError(kFileUnavailable,
@@ -523,6 +538,15 @@ void FtpSession::CmdPass(const QString &argument)
         ++m_context.statistics.failedLogins;
         ReportError(kNotLoggedIn, QStringLiteral("FTP login of %1 from %2 refused: wrong user "
                                                  "name or password")
+                                      .arg(m_user, m_peer.toString()));
+        m_user.clear();
+        Reply(kNotLoggedIn, QStringLiteral("Login incorrect."));
+        return;
+    }
+    if (!m_context.accounts.TakesClient(m_user, m_peer, m_local)) {
+        ++m_context.statistics.failedLogins;
+        ReportError(kNotLoggedIn, QStringLiteral("FTP login of %1 from %2 refused: not an address "
+                                                 "this login is for")
                                       .arg(m_user, m_peer.toString()));
         m_user.clear();
         Reply(kNotLoggedIn, QStringLiteral("Login incorrect."));
@@ -770,6 +794,9 @@ void FtpSession::CmdRetr(const QString &argument)
 
 void FtpSession::CmdStor(const QString &argument)
 {
+    const std::optional<QString> target = FtpPath::Virtual(m_cwd, argument);
+    if (!Permits(target && m_context.accounts.MayStore(m_user, *target), QStringLiteral("STOR"), argument))
+        return;
     if (!PrepareData())
         return;
     QString virtualPath;
@@ -785,6 +812,8 @@ void FtpSession::CmdStor(const QString &argument)
         RefusePath(argument, QStringLiteral("cannot be written: ") + file->errorString());
         return;
     }
+    // What devices put (their settings, passwords too) is the owner's only.
+    file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     Job job;
     job.description = QStringLiteral("upload of ") + virtualPath;
     job.upload = true;
@@ -820,6 +849,8 @@ void FtpSession::CmdMdtm(const QString &argument)
 
 void FtpSession::CmdDele(const QString &argument)
 {
+    if (!MayChange(QStringLiteral("DELE"), argument))
+        return;
     QString virtualPath;
     const QString real = Locate(argument, FtpPath::Need::ExistingEntry, &virtualPath);
     if (real.isEmpty())
@@ -838,6 +869,8 @@ void FtpSession::CmdDele(const QString &argument)
 
 void FtpSession::CmdMkd(const QString &argument)
 {
+    if (!MayChange(QStringLiteral("MKD"), argument))
+        return;
     QString virtualPath;
     const QString real = Locate(argument, FtpPath::Need::NewEntry, &virtualPath);
     if (real.isEmpty())
@@ -855,6 +888,8 @@ void FtpSession::CmdMkd(const QString &argument)
 
 void FtpSession::CmdRmd(const QString &argument)
 {
+    if (!MayChange(QStringLiteral("RMD"), argument))
+        return;
     QString virtualPath;
     const QString real = Locate(argument, FtpPath::Need::ExistingEntry, &virtualPath);
     if (real.isEmpty())
@@ -873,6 +908,8 @@ void FtpSession::CmdRmd(const QString &argument)
 
 void FtpSession::CmdRnfr(const QString &argument)
 {
+    if (!MayChange(QStringLiteral("RNFR"), argument))
+        return;
     const QString real = Locate(argument, FtpPath::Need::ExistingEntry);
     if (real.isEmpty())
         return;
@@ -884,6 +921,8 @@ void FtpSession::CmdRnto(const QString &argument)
 {
     const QString from = m_renameFrom;
     m_renameFrom.clear();
+    if (!MayChange(QStringLiteral("RNTO"), argument))
+        return;
     if (from.isEmpty()) {
         Reply(kBadSequence, QStringLiteral("RNFR first."));
         return;

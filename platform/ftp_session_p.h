@@ -74,6 +74,10 @@ private:
     // Paths: the real path for a client's argument, or empty after a 550.
     QString Locate(const QString &argument, FtpPath::Need need, QString *virtualPath = nullptr);
     void RefusePath(const QString &argument, const QString &reason);
+    // A writing command the login may not give is refused (550) and
+    // reported; true when it may go on.
+    bool Permits(bool allowed, const QString &verb, const QString &argument);
+    bool MayChange(const QString &verb, const QString &argument);
 
     // Data connections and transfers.
     bool PrepareData();

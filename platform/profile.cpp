@@ -1,5 +1,7 @@
 #include "platform/profile.h"
 
+#include "platform/app_paths.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -133,7 +135,10 @@ bool Profile::HasValue(const QString &section, const QString &name) const
 bool Profile::WriteProfileString(const QString &section, const QString &name, const QString &value)
 {
     QFileInfo info(FilePath());
-    QDir().mkpath(info.absolutePath());
+    AppPaths::MakePrivateFolder(info.absolutePath());
+    // The profile holds the stored secrets: made owner-only before the first
+    // value goes in (a rewrite keeps the file's mode).
+    AppPaths::KeepFilePrivate(FilePath());
     QSettings settings(FilePath(), QSettings::IniFormat);
     EnterSection(settings, section, true);
     QString key = FindKey(settings, name);

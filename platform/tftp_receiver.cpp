@@ -70,6 +70,15 @@ bool SameHost(const QHostAddress &a, const QHostAddress &b)
     return a.isEqual(b, QHostAddress::TolerantConversion);
 }
 
+// The plain IPv4 form of an address a dual-stack socket reports mapped into
+// IPv6: an IPv4 sender is answered from an IPv4 socket.
+QHostAddress TftpUnmapped(const QHostAddress &address)
+{
+    bool mapped = false;
+    const quint32 ipv4 = address.toIPv4Address(&mapped);
+    return mapped ? QHostAddress(ipv4) : address;
+}
+
 // Sockets are closed at once but deleted later: the end of a transfer may
 // come from inside one of their own signals.
 void Discard(std::unique_ptr<QUdpSocket> &socket)
@@ -259,7 +268,7 @@ void CTftpReceiverPrivate::OnListenReadable()
                        .arg(who, QString::fromLatin1(mode)));
             continue;
         }
-        Accept(from, port, datagram.destinationAddress(), mode == "netascii");
+        Accept(TftpUnmapped(from), port, TftpUnmapped(datagram.destinationAddress()), mode == "netascii");
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QRandomGenerator>
 #include <QSaveFile>
 
@@ -55,11 +56,49 @@ QString CTransferStaging::Root()
     return QDir(AppPaths::DataFolder()).filePath(QStringLiteral("staging"));
 }
 
+void CTransferStaging::RemoveLeftovers()
+{
+    QDir root(Root());
+    for (const QString &name : root.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+        const QFileInfo entry(root.filePath(name));
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.filePath()).removeRecursively();
+        else
+            QFile::remove(entry.filePath());
+    }
+}
+
+bool CTransferStaging::AllowDevice(const QString &address)
+{
+    QHostAddress device;
+    if (!device.setAddress(address.trimmed()))
+        return false;
+    if (!m_access.clients.contains(device)) {
+        m_access.clients.append(device);
+        UpdateAccess();
+    }
+    return true;
+}
+
+void CTransferStaging::ExpectUpload(const QString &name)
+{
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || m_access.uploads.contains(name))
+        return;
+    m_access.uploads.append(name);
+    UpdateAccess();
+}
+
+void CTransferStaging::UpdateAccess()
+{
+    if (m_server && !m_user.isEmpty())
+        m_server->SetUserAccess(m_user, m_access);
+}
+
 bool CTransferStaging::Open(QString *error)
 {
     Close();
     QDir root(Root());
-    if (!root.exists() && !QDir().mkpath(root.path())) {
+    if (!AppPaths::MakePrivateFolder(root.path())) {
         *error = QStringLiteral("The folder %1 cannot be made.").arg(root.path());
         return false;
     }
@@ -79,7 +118,7 @@ bool CTransferStaging::Open(QString *error)
     if (m_server) {
         const QString user = QStringLiteral("aw") + RandomHex(kNameBytes);
         const QString password = RandomText(kPasswordBytes);
-        if (!m_server->AddTransferUser(user, password, m_folder)) {
+        if (!m_server->AddTransferUser(user, password, m_folder, m_access)) {
             *error = QStringLiteral("The FTP server refused the transfer's login.");
             Close();
             return false;

@@ -19,7 +19,7 @@ QString Folder()
 {
     const QString folder = QDir(AppPaths::DataFolder()).filePath(QStringLiteral("Templates"));
     if (!QFileInfo(folder).isDir()) {
-        QDir().mkpath(folder);
+        AppPaths::MakePrivateFolder(folder);
         ::chmod(QFile::encodeName(folder).constData(), 0700);
     }
     return folder;

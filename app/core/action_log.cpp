@@ -103,7 +103,8 @@ void CActionLog::WriteLogFile(const QString &category, const QString &action)
         // A line that cannot be written is lost: the log must never stop the
         // program. A file that cannot be opened loses it quietly; a write that
         // fails (a full disk) is shown once, then the program goes on.
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        // The log names users and devices: the owner's only from its creation.
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
             return;
         const bool written = file.write(line) == line.size() && file.flush();
         if (!written && !m_writeErrorShown) {

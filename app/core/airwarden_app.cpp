@@ -13,6 +13,7 @@
 #include "platform/ado_database.h"
 #include "platform/app_paths.h"
 #include "platform/profile.h"
+#include "platform/transfer_staging.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -100,6 +101,10 @@ bool CAirwardenApp::InitInstance()
         ShowError(UserText(UserTextId::AlreadyRunning));
         return false;
     }
+    // The data folder is ours alone now: close what an older run left open
+    // and drop the staging folders of a run that was killed.
+    AppPaths::TightenDataFolder();
+    CTransferStaging::RemoveLeftovers();
     m_log.DeleteLogFile();
 
     WriteLogFile(QLatin1String(kSystem), QStringLiteral("LoadParam"));

@@ -51,12 +51,21 @@ constexpr char kWorkspaceBarTitle[] = "WorkSpace";
 // FTP callback types the message bar does not show (transfer statistics).
 constexpr int kFtpQuietType1 = 3;
 constexpr int kFtpQuietType2 = 4;
+// The running server's refusals (logins, commands) and failed transfers:
+// kept in the log file too, as the message bar scrolls away. A failed start
+// has lines of its own.
+constexpr int kFtpRefusalType = 6;
+constexpr char kFtpCategory[] = "FTP";
+// Firmware copies of a device-list upgrade in the FTP home (QTemporaryDir names).
+constexpr char kUpgradeCopies[] = "upgrade-*";
 
 std::atomic<bool> g_discoveryRunning{false};
 
 // The message bar of the running frame, for writers on any thread.
 QMutex g_barMutex;
 CMyControlBar *g_messageBar = nullptr;
+// Where the running FTP server's refusals go; set while it serves.
+std::atomic<CActionLog *> g_ftpLog{nullptr};
 
 void SetMessageBar(CMyControlBar *bar)
 {
@@ -74,7 +83,10 @@ void OnFtpActivity(int type, int, const char *text)
 {
     if (type == kFtpQuietType1 || type == kFtpQuietType2)
         return;
-    CMainFrame::AddMessageLine(QString::fromUtf8(text ? text : ""), QColor(CMyControlBar::kInfoColor));
+    const QString line = QString::fromUtf8(text ? text : "");
+    if (CActionLog *log = g_ftpLog.load(); log && type == kFtpRefusalType)
+        log->WriteLogFile(QLatin1String(kFtpCategory), line);
+    CMainFrame::AddMessageLine(line, QColor(CMyControlBar::kInfoColor));
 }
 
 } // namespace
@@ -384,7 +396,11 @@ void CMainFrame::StartFtpServer()
     // The devices see the server's home folder: a folder of its own in the
     // data folder, never the program or data folder themselves.
     const QString home = FtpHomeFolder();
-    QDir().mkpath(home);
+    AppPaths::MakePrivateFolder(home);
+    // Copies a killed run left there go before any device logs in.
+    const QDir homeDir(home);
+    for (const QString &name : homeDir.entryList({QLatin1String(kUpgradeCopies)}, QDir::Dirs | QDir::Hidden))
+        QDir(homeDir.filePath(name)).removeRecursively();
     // A port beyond 16 bits would be cut to another port that then "works".
     if (options.ftpPort < 1 || options.ftpPort > 65535) {
         ReportFtpServerFailure(QStringLiteral("FTP port %1 in the profile is not a port (1 to 65535)")
@@ -397,9 +413,12 @@ void CMainFrame::StartFtpServer()
     server->SetFtpCallBack(&OnFtpActivity);
     server->SetHomeDir(home);
     server->SetPort(quint16(options.ftpPort));
+    // The standing login: read-only, and only for a client on this
+    // workstation (the devices get one-shot logins of their transfers).
     server->AddUser(options.ftpUserName, options.ftpPassword);
     if (server->Start() != 0) {
         log.WriteLogFile(QLatin1String(kCategory), QStringLiteral("FTP Server Strat success"));
+        g_ftpLog = &log;
         m_ftpServer = server;
         return;
     }
@@ -488,6 +507,7 @@ void CMainFrame::Shutdown()
         m_ftpServer->Stop();
         delete m_ftpServer.data();
     }
+    g_ftpLog = nullptr;
     m_hiddenWindow.reset();
     // Stores what was received before the frame's window goes.
     m_sysLog.reset();

@@ -21,6 +21,7 @@
 #include "common/nv_exception.h"
 #include "common/snmp/snmp_request.h"
 #include "platform/ado_exception.h"
+#include "platform/app_paths.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -242,7 +243,7 @@ void CDeviceCommands::UpgradeFirmware()
     // The program's own server serves copies of the chosen files only.
     std::unique_ptr<CFirmwareStaging> staging;
     if (m_host.Options().ftpMethod == kOwnFtpServer) {
-        QDir().mkpath(CMainFrame::FtpHomeFolder());
+        AppPaths::MakePrivateFolder(CMainFrame::FtpHomeFolder());
         staging = std::make_unique<CFirmwareStaging>();
         for (auto it = files.begin(); it != files.end(); ++it) {
             if (it.value().isEmpty())

@@ -565,7 +565,7 @@ QPixmap LoadPictureBitmap(const QString &path, int cx, int cy)
 QString ExportFolder()
 {
     const QString folder = QDir(AppPaths::DataFolder()).filePath(QLatin1String(kExportFolderName));
-    QDir().mkpath(folder);
+    AppPaths::MakePrivateFolder(folder);
     return folder;
 }
 

@@ -127,6 +127,8 @@ int main(int argc, char **argv)
     // device, one after the other, through a one-shot login of its own.
     CTransferStaging staging(&server);
     QString error;
+    // curl plays one device, from the workstation's loopback.
+    staging.AllowDevice(QStringLiteral("127.0.0.1"));
     if (!staging.Open(&error) || !staging.PlaceCopy(firmware, &error)) {
         std::fprintf(stderr, "staging: %s\n", qPrintable(error));
         return 1;

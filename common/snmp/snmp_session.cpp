@@ -90,6 +90,8 @@ unsigned CountBoot(const QString &bootCounterFolder)
     if (ReadBootCounter(path, engineId, &boots) < kBootCounterNoFile)
         throw NvError(NvCode::SnmpBootCounterLoad);
     ++boots;
+    // Like everything in the data folder, the owner's only.
+    AppPaths::KeepFilePrivate(path);
     if (SaveBootCounter(path, engineId, boots) != 0)
         throw NvError(NvCode::SnmpBootCounterSave);
     return boots;

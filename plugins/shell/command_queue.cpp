@@ -454,6 +454,8 @@ void QueueCommand::SetFtpTransfer()
             q.StopTimer();
             return;
         }
+        // Each device of the run may fetch the file, and no other host.
+        q.m_staging->AllowDevice(q.m_hostList->ItemText(row, kColumnIp));
         user = q.m_staging->User();
         password = q.m_staging->Password();
     }

@@ -89,6 +89,11 @@ bool CFileTransferPage::Begin(const QString &path, bool upload)
     auto staging = std::make_unique<CTransferStaging>(server);
     if (server) {
         QString error;
+        // The device alone may log in; it may put the one file it is asked
+        // for and, when it fetches one, write nothing.
+        staging->AllowDevice(CPluginSettings::Module().AgentAddress());
+        if (!upload)
+            staging->ExpectUpload(QFileInfo(path).fileName());
         if (!staging->Open(&error) || (upload && !staging->PlaceCopy(path, &error))) {
             Message(upload ? tr("The file cannot be sent: %1").arg(error) : error);
             return false;

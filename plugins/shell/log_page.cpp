@@ -222,7 +222,6 @@ void CLogViewPage::RequestLog()
     m_receiver = std::make_unique<CTftpReceiver>();
     m_receiver->SetTimeout(kBlockWaitMs, kBlockRetries);
     CTftpReceiver::Request request;
-    request.listenAddress = QHostAddress::AnyIPv4;
     request.port = TftpPort();
     request.sender = QHostAddress(agent);
     request.fileName = QLatin1String(kLogFileName);

@@ -27,7 +27,7 @@ bool StartSession(QString *error)
     if (IsSnmpSessionRunning(SnmpSessionKind::Plugin))
         return true;
     const QString folder = AppPaths::DataFile(QLatin1String(kBootCounterFolder));
-    QDir().mkpath(folder);
+    AppPaths::MakePrivateFolder(folder);
     try {
         InitPluginSnmpSession(folder, QString());
     } catch (const CNVException &e) {

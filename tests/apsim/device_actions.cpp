@@ -222,13 +222,14 @@ void DeviceActions::StartFetch(quint64 id, SimDevice &device, const ModelAction 
     const QByteArray urlText = url.toEncoded();
     const QByteArray user = ParamText(device, action, QStringLiteral("user")).toUtf8();
     const QByteArray password = passwordText.toUtf8();
+    const QByteArray source = DeviceFiles::CurlSource(device);
     device.SetFirmwareStatus(QStringLiteral("fetching %1 from %2").arg(file, server));
 
     auto fetch = std::make_unique<Fetch>();
     fetch->id = id;
     Fetch *raw = fetch.get();
     const long timeout = long(m_settings.ftpTimeout.count());
-    fetch->thread = std::thread([this, raw, urlText, user, password, timeout] {
+    fetch->thread = std::thread([this, raw, urlText, user, password, source, timeout] {
         FetchBuffer buffer;
         buffer.stop = &raw->stop;
         CURL *curl = curl_easy_init();
@@ -237,6 +238,7 @@ void DeviceActions::StartFetch(quint64 id, SimDevice &device, const ModelAction 
             curl_easy_setopt(curl, CURLOPT_URL, urlText.constData());
             curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
             curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+            curl_easy_setopt(curl, CURLOPT_INTERFACE, source.constData());
             curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
             curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
             curl_easy_setopt(curl, CURLOPT_TIMEOUT, timeout);

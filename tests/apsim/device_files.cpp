@@ -150,6 +150,13 @@ DeviceFiles::~DeviceFiles()
         job->thread.join();
 }
 
+QByteArray DeviceFiles::CurlSource(const SimDevice &device)
+{
+    const quint32 ip = device.Spec().ip;
+    return "host!" + QByteArray::number(ip >> 24) + '.' + QByteArray::number((ip >> 16) & 0xff) + '.'
+           + QByteArray::number((ip >> 8) & 0xff) + '.' + QByteArray::number(ip & 0xff);
+}
+
 void DeviceFiles::AdjustFetch(const SimDevice &device, QString *password, QString *file)
 {
     const DeviceFileState &state = const_cast<SimDevice &>(device).Files();
@@ -245,12 +252,13 @@ void DeviceFiles::Put(SimDevice &device, const QString &server, const QString &u
     const QByteArray userText = user.toUtf8();
     const QByteArray passText = pass.toUtf8();
     const QByteArray data = device.Files().savedConfig;
+    const QByteArray fromAddress = CurlSource(device);
     const long timeout = long(m_timeout.count());
     if (data.isEmpty()) {
         QMetaObject::invokeMethod(this, [done] { done(false); }, Qt::QueuedConnection);
         return;
     }
-    Launch([urlText, userText, passText, data, timeout] {
+    Launch([urlText, userText, passText, data, fromAddress, timeout] {
         PutSource source{data, 0};
         CURL *curl = curl_easy_init();
         if (!curl)
@@ -258,6 +266,7 @@ void DeviceFiles::Put(SimDevice &device, const QString &server, const QString &u
         curl_easy_setopt(curl, CURLOPT_URL, urlText.constData());
         curl_easy_setopt(curl, CURLOPT_USERNAME, userText.constData());
         curl_easy_setopt(curl, CURLOPT_PASSWORD, passText.constData());
+        curl_easy_setopt(curl, CURLOPT_INTERFACE, fromAddress.constData());
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kFileConnectTimeoutSeconds);
         curl_easy_setopt(curl, CURLOPT_TIMEOUT, timeout);

@@ -52,6 +52,9 @@ public:
 
     // The login and remote name a fetch uses, after the knobs.
     static void AdjustFetch(const SimDevice &device, QString *password, QString *file);
+    // libcurl's CURLOPT_INTERFACE for a device's transfers: they leave from
+    // the device's own address, as a real device's do.
+    static QByteArray CurlSource(const SimDevice &device);
     // A configuration save: the device's settings as "key=value" lines.
     static void SaveConfig(SimDevice &device);
     // Checks and takes the fetched file as configuration, certificate or key;

@@ -660,17 +660,20 @@ protected:
     bool TakeDeviceLogin(const QString &ip)
     {
         QChar type;
+        loginFrom = ip;
         return sim->GetValue(ip, QLatin1String(GetParam().userObject), &type, &login) && !login.isEmpty()
                && sim->GetValue(ip, QLatin1String(GetParam().passwordObject), &type, &loginPassword);
     }
 
-    // What the devices' login gets from the server: the exit code of curl
-    // and what it printed.
+    // What the devices' login gets from the server, asked from the device's
+    // own address (the login is taken from nowhere else): the exit code of
+    // curl and what it printed.
     int Fetch(const QString &path, QByteArray *output = nullptr)
     {
         QProcess curl;
         curl.start(QStringLiteral("curl"),
-                   {QStringLiteral("-s"), QStringLiteral("--max-time"), QStringLiteral("10"), QStringLiteral("-u"),
+                   {QStringLiteral("-s"), QStringLiteral("--max-time"), QStringLiteral("10"),
+                    QStringLiteral("--interface"), loginFrom, QStringLiteral("-u"),
                     QStringLiteral("%1:%2").arg(login, loginPassword),
                     QStringLiteral("ftp://127.0.0.1:%1/%2").arg(ftpPort).arg(path)});
         if (!curl.waitForFinished(15000))
@@ -704,6 +707,7 @@ protected:
     QStringList macs;
     QString login;
     QString loginPassword;
+    QString loginFrom;
     std::unique_ptr<CGroupView> view;
 };
 

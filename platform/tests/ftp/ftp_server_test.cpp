@@ -168,6 +168,10 @@ protected:
         m_server.SetHomeDir(m_home);
         m_server.SetPort(kPort);
         ASSERT_EQ(m_server.AddUser(kUser, kPassword), 1);
+        // The whole command set is under test here: this login may write.
+        FtpLoginAccess everything;
+        everything.writeAnywhere = true;
+        ASSERT_EQ(m_server.SetUserAccess(kUser, everything), 1);
     }
 
     void TearDown() override

@@ -165,6 +165,39 @@ TEST_F(TftpReceiverTest, OctetFromTftpHpaIsTakenByteForByte)
     EXPECT_EQ(ReadFile(QDir(Landing()).filePath(kName)), content);
 }
 
+// The default listen address takes a device's write over IPv4 and over
+// IPv6 alike (tftp-hpa sends from the loopback of the address it is given;
+// its -4 and -6 options would not resolve a literal address).
+TEST_F(TftpReceiverTest, TheDefaultAddressTakesIpv4AndIpv6)
+{
+    for (const char *loopback : {"127.0.0.1", "::1"}) {
+        SCOPED_TRACE(loopback);
+        const QHostAddress sender{QString::fromLatin1(loopback)};
+        if (sender.protocol() == QAbstractSocket::IPv6Protocol && !QUdpSocket().bind(sender, 0))
+            GTEST_SKIP() << "no IPv6 loopback here";
+        QFile::remove(QDir(Landing()).filePath(kName));
+        const QByteArray content = RandomBytes(1500, 11);
+        const QString source = Source(QStringLiteral("family.bin"), content);
+        CTftpReceiver::Request request = Expect(sender);
+        request.listenAddress = CTftpReceiver::Request().listenAddress;
+        QSignalSpy received(&m_receiver, &CTftpReceiver::Received);
+        QSignalSpy failed(&m_receiver, &CTftpReceiver::Failed);
+        ASSERT_TRUE(m_receiver.Start(request)) << m_receiver.LastError().toStdString();
+        QString output;
+        EXPECT_EQ(RunClient(QStringLiteral("tftp"),
+                            {QStringLiteral("-m"), QStringLiteral("octet"), sender.toString(), QStringLiteral("-c"),
+                             QStringLiteral("put"), source, kName},
+                            &output),
+                  0)
+            << output.toStdString();
+        ASSERT_TRUE(awtest::PumpUntil([&] { return received.size() + failed.size() > 0; }, 5000))
+            << output.toStdString();
+        EXPECT_EQ(failed.size(), 0) << (failed.isEmpty() ? std::string() : failed.at(0).at(0).toString().toStdString());
+        ASSERT_EQ(received.size(), 1);
+        EXPECT_EQ(ReadFile(QDir(Landing()).filePath(kName)), content);
+    }
+}
+
 // Writes that must be turned away: each leaves the landing folder empty
 // and the receiver still waiting for the device's own write.
 TEST_F(TftpReceiverTest, RefusesEveryOtherWrite)

@@ -14,6 +14,8 @@
 namespace {
 
 constexpr quint16 kPort = 2121;
+// curl plays the device and connects from the workstation's loopback.
+const QString kCurlDevice = QStringLiteral("127.0.0.1");
 
 struct CurlResult
 {
@@ -92,6 +94,7 @@ TEST_F(TransferStagingTest, AnUploadReachesTheOneFileOnly)
     {
         CTransferStaging staging(&m_server);
         QString error;
+        ASSERT_TRUE(staging.AllowDevice(kCurlDevice));
         ASSERT_TRUE(staging.Open(&error)) << error.toStdString();
         ASSERT_TRUE(staging.PlaceCopy(source, &error)) << error.toStdString();
         user = staging.User();
@@ -128,6 +131,8 @@ TEST_F(TransferStagingTest, ADownloadLandsOnlyAfterTheDevicesPut)
     CTransferStaging staging(&m_server);
     QString error;
     ASSERT_TRUE(staging.Open(&error));
+    ASSERT_TRUE(staging.AllowDevice(kCurlDevice));
+    staging.ExpectUpload(QStringLiteral("saved.dcf"));
     // Before the put there is nothing to take, and the old file stays.
     EXPECT_FALSE(staging.TakeOut(QStringLiteral("saved.dcf"), target, &error));
     EXPECT_EQ(ReadStagedFile(target), QByteArray("the old file"));
@@ -155,6 +160,7 @@ TEST_F(TransferStagingTest, RemovedAccountsSessionsReachNothing)
     Write(source, "-----BEGIN CERTIFICATE-----\n");
     CTransferStaging staging(&m_server);
     QString error;
+    ASSERT_TRUE(staging.AllowDevice(kCurlDevice));
     ASSERT_TRUE(staging.Open(&error));
     ASSERT_TRUE(staging.PlaceCopy(source, &error));
     const QString user = staging.User();
@@ -193,6 +199,8 @@ TEST_F(TransferStagingTest, EachTransferHasItsOwnFolderAndLogin)
     QString error;
     ASSERT_TRUE(first.Open(&error));
     ASSERT_TRUE(second.Open(&error));
+    ASSERT_TRUE(first.AllowDevice(kCurlDevice));
+    ASSERT_TRUE(second.AllowDevice(kCurlDevice));
     EXPECT_NE(first.Folder(), second.Folder());
     EXPECT_NE(first.User(), second.User());
     EXPECT_EQ(QFileInfo(first.Folder()).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFileDevice::Permissions());

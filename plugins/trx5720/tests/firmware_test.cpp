@@ -82,12 +82,13 @@ protected:
         return QString();
     }
 
-    // curl as an FTP client of the program's server: the output, or "" when
-    // it fails.
-    QByteArray Curl(const QString &user, const QString &password, const QString &path)
+    // curl as an FTP client of the program's server, connecting from `from`:
+    // the output, or "" when it fails.
+    QByteArray Curl(const QString &from, const QString &user, const QString &password, const QString &path)
     {
         QProcess curl;
         curl.start(QStringLiteral("curl"), {QStringLiteral("-s"), QStringLiteral("--max-time"), QStringLiteral("10"),
+                                            QStringLiteral("--interface"), from,
                                             QStringLiteral("-u"), user + QLatin1Char(':') + password,
                                             QStringLiteral("ftp://127.0.0.1:%1/%2").arg(ftpPort).arg(path)});
         if (!curl.waitForFinished(15000) || curl.exitCode() != 0)
@@ -126,6 +127,7 @@ TEST_F(Trx5720Firmware, GoodSilentAndRefusingDevicesFromAStagedCopyOnly)
     QByteArray fetched;
     QByteArray listing;
     QByteArray outside;
+    QByteArray elsewhere;
     QTimer probe;
     QObject::connect(&probe, &QTimer::timeout, [&] {
         if (!login.isEmpty())
@@ -134,10 +136,13 @@ TEST_F(Trx5720Firmware, GoodSilentAndRefusingDevicesFromAStagedCopyOnly)
         password = DeviceValue(Ip(1), Trx(QStringLiteral("4.3.3.3.0")));
         if (login.isEmpty())
             return;
-        fetched = Curl(login, password, QLatin1String(kImageName));
-        listing = Curl(login, password, QString());
-        outside = Curl(login, password, QStringLiteral("../firmware/private.txt"))
-                  + Curl(login, password, QStringLiteral("private.txt"));
+        // The device's own address, as the device would.
+        fetched = Curl(Ip(1), login, password, QLatin1String(kImageName));
+        listing = Curl(Ip(1), login, password, QString());
+        outside = Curl(Ip(1), login, password, QStringLiteral("../firmware/private.txt"))
+                  + Curl(Ip(1), login, password, QStringLiteral("private.txt"));
+        // The login crossed the network in the clear: no other host may use it.
+        elsewhere = Curl(QStringLiteral("127.0.0.2"), login, password, QLatin1String(kImageName));
     });
     probe.start(50);
 
@@ -173,9 +178,10 @@ TEST_F(Trx5720Firmware, GoodSilentAndRefusingDevicesFromAStagedCopyOnly)
     EXPECT_TRUE(listing.contains(kImageName)) << listing.toStdString();
     EXPECT_FALSE(listing.contains("private.txt")) << listing.toStdString();
     EXPECT_TRUE(outside.isEmpty()) << outside.toStdString();
+    EXPECT_TRUE(elsewhere.isEmpty());
     // After the run: no folder, no login.
     EXPECT_TRUE(StagingFolders().isEmpty()) << StagingFolders().join(u' ').toStdString();
-    EXPECT_TRUE(Curl(login, password, QLatin1String(kImageName)).isEmpty());
+    EXPECT_TRUE(Curl(Ip(1), login, password, QLatin1String(kImageName)).isEmpty());
     EXPECT_EQ(Plugin().upFirCallBack(), 0) << "no queue runs any more";
 }
 

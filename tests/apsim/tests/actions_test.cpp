@@ -77,6 +77,10 @@ protected:
         server.SetHomeDir(root.path());
         server.SetPort(ftpPort);
         server.AddUser(QStringLiteral("device"), QStringLiteral("device-pass"));
+        // The simulated devices fetch from their own addresses, as real ones do.
+        FtpLoginAccess devices;
+        devices.clients = {QHostAddress(QStringLiteral("127.1.0.1")), QHostAddress(QStringLiteral("127.1.0.2"))};
+        server.SetUserAccess(QStringLiteral("device"), devices);
         ASSERT_NE(server.Start("127.0.0.1"), 0) << server.LastError().toStdString();
     }
 
