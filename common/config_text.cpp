@@ -51,20 +51,26 @@ QString RangeFault(const QString &value, qint64 low, qint64 high)
     return number < low || number > high ? range : QString();
 }
 
+// A label of the list, or a number: a device may hold values its list does
+// not name (a file written from it carries them as numbers), and the layer
+// below refuses a number the object cannot hold.
 QString LabelFault(const NvOptionList &labels, const QString &value)
 {
     if (labels.FindLabel(value) >= 0)
         return QString();
     qint64 number = 0;
     bool tooLong = false;
-    if (labels.GetKind() == NvOptionList::IntegerValues && ReadWhole(value, &number, &tooLong)
-        && number >= std::numeric_limits<qint32>::min() && number <= std::numeric_limits<qint32>::max()
-        && labels.FindValue(QString::number(number)) >= 0)
+    const bool whole = ReadWhole(value, &number, &tooLong);
+    if (whole && number >= std::numeric_limits<qint32>::min() && number <= std::numeric_limits<qint32>::max())
         return QString();
     QStringList names;
     for (int i = 0; i < labels.GetCount(); ++i)
         names << labels.GetAt(i).label;
-    return QStringLiteral("it takes one of %1").arg(names.join(QStringLiteral(", ")));
+    const QString fault = QStringLiteral("it takes one of %1").arg(names.join(QStringLiteral(", ")));
+    return whole || tooLong ? fault + QStringLiteral(", or a whole number from %1 to %2")
+                                          .arg(std::numeric_limits<qint32>::min())
+                                          .arg(std::numeric_limits<qint32>::max())
+                            : fault;
 }
 
 bool IsMac(const QString &value)

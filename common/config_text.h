@@ -53,7 +53,7 @@ AWCOMMON_EXPORT Reading Read(const QByteArray &content);
 // The values a key's object can hold.
 enum class ValueKind {
     Free,        // anything; the model has a rule of its own (a channel, a clamped number)
-    Label,       // one of its list's labels, or one of the list's device values
+    Label,       // one of its list's labels, or a whole number of 32 bits (a device value)
     Signed32,    // a whole number of 32 bits
     Unsigned32,  // a whole number from 0 to 2^32 - 1
     Ipv4,        // a dotted IPv4 address

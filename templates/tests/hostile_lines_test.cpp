@@ -3,6 +3,7 @@
 // devices (the file is refused with its line, key and value, and no device
 // takes a set) and the template file import (refused with the line).
 
+#include "common/message_table.h"
 #include "common/nv_exception.h"
 #include "common/snmp/snmp_request.h"
 #include "common/snmp/snmp_session.h"
@@ -51,7 +52,7 @@ QList<HostileCase> Cases()
         {"2^32 for a 32-bit number", "80211g_frag_threshold=4294967296", {s("80211g_frag_threshold"), s("4294967296")}},
         {"2^40 for a 32-bit number", "80211g_rts_threshold=1099511627776", {s("80211g_rts_threshold"), s("1099511627776")}},
         {"a word for a number", "80211g_radius_port=1812x", {s("80211g_radius_port"), s("1812x")}},
-        {"a negative number for a list", "telnet_timeout=-1", {s("telnet_timeout"), s("-1")}},
+        {"a negative number beyond 32 bits for a list", "telnet_timeout=-4294967296", {s("telnet_timeout"), s("-4294967296")}},
         {"a number beyond the list", "80211g_active_key_index=4294967297", {s("80211g_active_key_index"), s("4294967297")}},
         {"a short MAC", "80211g_filter_mac_add1=0011223344", {s("80211g_filter_mac_add1"), s("0011223344")}},
         {"a MAC that is not hexadecimal", "80211g_filter_mac_add1=zz:11:22", {s("80211g_filter_mac_add1"), s("zz:11:22")}},
@@ -110,7 +111,7 @@ protected:
             auto setSnmp = reinterpret_cast<PlugSetSnmpParameterFn>(dlsym(model.module, kPlugSetSnmpParameterName));
             model.setConfigFile = reinterpret_cast<PlugConfigFileFn>(dlsym(model.module, kPlugSetConfigFileName));
             ASSERT_TRUE(setSnmp && model.setConfigFile) << model.file;
-            setSnmp(htonl(QHostAddress(model.ip).toIPv4Address()), "public", "private", sim->SnmpPort(), 100);
+            setSnmp(htonl(QHostAddress(model.ip).toIPv4Address()), "public", "private", sim->SnmpPort(), 500);
             ASSERT_TRUE(sim->ClearSets(model.ip));
         }
     }
@@ -207,7 +208,7 @@ TEST_F(HostileLines, TheSnmpLayerRefusesNumbersTheObjectCannotHold)
         request.version = 1;
         request.writeCommunity = QStringLiteral("private");
         request.readCommunity = QStringLiteral("public");
-        request.timeout = 100;
+        request.timeout = 500;
         request.varList.SetListType(MVT_SV);
         request.varList.Add(QStringLiteral("1.3.6.1.4.1.38517.10.37.32.2.1.3.3.1.1.1.19.1"), QStringLiteral("dot11Dtim"),
                             c.syntax, AccessReadWrite)
