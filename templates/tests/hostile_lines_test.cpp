@@ -97,6 +97,8 @@ protected:
 
     void SetUp() override
     {
+        // The plug-ins' synchronous requests wait on the host's event loop.
+        EnsureGuiApp();
         apsim::SimulatorOptions options(3, {QStringLiteral("TRV-6830"), QStringLiteral("TRV-4610"),
                                             QStringLiteral("TRX-5720")});
         sim = std::make_unique<apsim::SimulatorProcess>(options);
