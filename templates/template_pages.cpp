@@ -749,6 +749,17 @@ QLineEdit *MakeNumberEdit(int value)
     return edit;
 }
 
+// The key type list's ASCII entry (HEX is the first).
+constexpr int kAsciiKeyType = 1;
+
+// An ASCII key is stored as the hexadecimal codes of its characters, one
+// octet each, and a device takes printable ASCII: any other character would
+// be stored as "?" or reach the device as more octets than the key's length.
+bool IsAsciiKey(const QString &key)
+{
+    return std::all_of(key.begin(), key.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
+}
+
 // A number field as the page takes it: false for a blank or an overlong one.
 bool TakeNumber(QLineEdit *edit, int *value)
 {
@@ -903,6 +914,11 @@ bool CSecurityTemplatePage::CheckSettings()
         const int limit = m_key->property("keyLimit").toInt();
         if (m_key->text().size() != limit) {
             Say(Tr("The Length of  Key Value must be %1 !").arg(limit));
+            m_key->setFocus();
+            return false;
+        }
+        if (m_keyType->currentIndex() == kAsciiKeyType && !IsAsciiKey(m_key->text())) {
+            Say(Tr("Please input ASCII characters!"));
             m_key->setFocus();
             return false;
         }

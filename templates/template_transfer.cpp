@@ -1,5 +1,6 @@
 #include "templates/template_transfer.h"
 
+#include "templates/template_line_checks.h"
 #include "templates/template_schedule.h"
 #include "templates/template_text.h"
 
@@ -79,6 +80,8 @@ public:
         if (!key.contains(QLatin1String("Template"))) {
             if (!PairsClosed(number))
                 return false;
+            if (const QString fault = m_configCheck.Check(line, number); !fault.isEmpty())
+                return Fail(number, fault);
             m_current.configLines << line;
             return true;
         }
@@ -169,6 +172,7 @@ private:
         m_current = FileTemplate();
         m_current.record.name = TemplateText::ValueOf(line);
         m_current.line = number;
+        m_configCheck.Reset();
         m_open = true;
         m_openGroup = m_openDevice = false;
     }
@@ -203,6 +207,7 @@ private:
     bool m_openGroup = false;
     bool m_openDevice = false;
     QSet<QString> m_names;
+    TemplateLineChecks::ConfigLineCheck m_configCheck;
 };
 
 ParseResult ParseDevice(QIODevice *device)
@@ -223,6 +228,13 @@ ParseResult ParseDevice(QIODevice *device)
             bytes.chop(1);
         if (bytes.size() > kMaxLineBytes) {
             parser.Fail(number, Tr("the line is longer than %1 bytes").arg(kMaxLineBytes));
+            return parser.result;
+        }
+        QString fault = TemplateLineChecks::LineBytesFault(bytes);
+        if (fault.isEmpty() && !ended)
+            fault = TemplateLineChecks::UnendedLineFault();
+        if (!fault.isEmpty()) {
+            parser.Fail(number, fault);
             return parser.result;
         }
         if (!parser.Line(QString::fromUtf8(bytes), number))

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 using namespace snmprequest;
 
@@ -61,6 +62,27 @@ QByteArray OctetsOfDouble(double value)
 {
     return QByteArray(reinterpret_cast<const char *>(&value), sizeof value);
 }
+
+// The number the object is to get. A text that is no whole number, or one
+// the object cannot hold, is refused before the request leaves: read as
+// strtoll reads it a word would go out as 0 and a large number wrapped.
+qint64 HeldNumber(const SnmpVarEntry &entry, const QString &text, qint64 low, qint64 high)
+{
+    bool ok = false;
+    const qint64 number = text.trimmed().toLongLong(&ok);
+    if (!ok || number < low || number > high)
+        throw CNVException(NvCodeText(NvCode::SnmpBadSyntax)
+                               + QStringLiteral(" %1 cannot hold \"%2\" (a whole number from %3 to %4).")
+                                     .arg(entry.NameText(), text)
+                                     .arg(low)
+                                     .arg(high),
+                           NvCode::SnmpBadSyntax);
+    return number;
+}
+
+constexpr qint64 kInt32Low = std::numeric_limits<qint32>::min();
+constexpr qint64 kInt32High = std::numeric_limits<qint32>::max();
+constexpr qint64 kUInt32High = std::numeric_limits<quint32>::max();
 
 QString DisplayText(const QByteArray &octets)
 {
@@ -274,7 +296,7 @@ void CSnmpRequestBase::PutValue(int index, SnmpVarBind *vb, const CSnmpVarList *
         return;
     case SyntaxInteger:
         vb->type = SnmpVarBind::Integer;
-        vb->integer = qint32(ReadInteger(text));
+        vb->integer = qint32(HeldNumber(*entry, text, kInt32Low, kInt32High));
         return;
     case SyntaxBitString:
     case SyntaxOctetString:
@@ -301,7 +323,7 @@ void CSnmpRequestBase::PutValue(int index, SnmpVarBind *vb, const CSnmpVarList *
     case SyntaxGauge:
     case SyntaxUInteger:
         vb->type = SnmpVarBind::Gauge;
-        vb->integer = quint32(ReadUnsigned64(text));
+        vb->integer = quint32(HeldNumber(*entry, text, 0, kUInt32High));
         return;
     case SyntaxTimeTicks:
         vb->type = SnmpVarBind::TimeTicks;

@@ -112,31 +112,25 @@ void CheckLine(const QString &path, const ConfigLine &line)
 
 } // namespace
 
-ConfigMap ReadConfigFile(const QString &path, ConfigReadRules rules)
+QList<ConfigText::Line> ReadConfigFileLines(const QString &path)
 {
-    const bool strict = rules == ConfigReadRules::Strict;
-    const QByteArray content = ReadRegularFile(path);
-    if (strict && !content.isEmpty() && !content.endsWith('\n'))
-        Fail(ConfigFileCode::ReadFailed, path, QStringLiteral("the file is damaged: its last line is not ended"));
+    const ConfigText::Reading reading = ConfigText::Read(ReadRegularFile(path));
+    if (!reading.ok())
+        Fail(ConfigFileCode::ReadFailed, path, QStringLiteral("line %1: %2").arg(reading.faultLine).arg(reading.fault));
+    return reading.lines;
+}
 
+ConfigMap ReadConfigFile(const QString &path)
+{
     ConfigMap values;
-    QList<QByteArray> lines = content.split('\n');
-    if (lines.last().isEmpty())
-        lines.removeLast();   // what follows the last line end: nothing
-    for (qsizetype number = 0; number < lines.size(); ++number) {
-        QByteArray line = lines[number];
-        if (line.endsWith('\r'))
-            line.chop(1);
-        const qsizetype equals = line.indexOf('=');
-        if (equals <= 0)
-            continue;
-        const QString key = QString::fromLocal8Bit(line.left(equals));
-        if (strict && values.contains(key))
-            Fail(ConfigFileCode::ReadFailed, path,
-                 QStringLiteral("line %1: the key \"%2\" is given a second time").arg(number + 1).arg(key));
-        values.insert(key, QString::fromLocal8Bit(line.mid(equals + 1)));
-    }
+    for (const ConfigText::Line &line : ReadConfigFileLines(path))
+        values.insert(line.key, line.value);
     return values;
+}
+
+void RefuseConfigValue(const QString &path, const ConfigText::Line &line, const QString &fault)
+{
+    Fail(ConfigFileCode::ReadFailed, path, ConfigText::RefusedValueText(line, fault));
 }
 
 void WriteConfigFile(const QString &path, const QList<ConfigLine> &lines, ConfigLineEnd lineEnd)

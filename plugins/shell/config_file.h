@@ -5,6 +5,8 @@
 #include <QPair>
 #include <QString>
 
+#include "common/config_text.h"
+
 // Device configuration files (".dcf"): text lines of a key, "=" and a value,
 // each ending with CR LF or, as a model writes them, LF alone, in the
 // system's 8-bit encoding (the reader takes either). The key is the text
@@ -12,9 +14,11 @@
 // keys are case-sensitive. Lines without "=" (an empty key), empty lines and
 // keys nobody asks for are passed over. A file names each key once: a value
 // can never hold a line break (it would add lines and keys of its own), and
-// a key given twice, or a last line without its line end (a file cut short),
-// makes the file unreadable. Only regular files are read. The files carry
-// passwords and keys, so they are written readable by their owner only.
+// a key given twice, a last line without its line end (a file cut short), a
+// line that is not UTF-8 or holds NUL make the file unreadable, for every
+// model (the rule of `ConfigText::Read`). Only regular files are read. The
+// files carry passwords and keys, so they are written readable by their
+// owner only.
 
 // Program codes of the configuration-file exports.
 namespace ConfigFileCode {
@@ -29,17 +33,18 @@ inline constexpr char kUnknownChannelText[] = "Channel doesn't exists.";
 using ConfigLine = QPair<QString, QString>;
 using ConfigMap = QMap<QString, QString>;
 
-// How strictly a reader takes a file's lines.
-enum class ConfigReadRules {
-    Strict,     // a key given twice or a last line not ended is refused
-    LastWins,   // a key given twice keeps its last value; an unended last line counts
-};
+// The lines of a file with their numbers. Throws CNVException ReadFailed
+// with the reason (and the line) when it cannot be read: no regular file (a
+// device, a pipe), more than kMaxTextFileBytes, a key given twice, a last
+// line not ended, a line that is not UTF-8 or holds NUL.
+QList<ConfigText::Line> ReadConfigFileLines(const QString &path);
 
-// The keys and values of a file. Throws CNVException ReadFailed with the
-// reason when it cannot be read: no regular file (a device, a pipe), more
-// than kMaxTextFileBytes, and with the strict rules a key given twice or a
-// last line not ended.
-ConfigMap ReadConfigFile(const QString &path, ConfigReadRules rules = ConfigReadRules::Strict);
+// The keys and values of a file, read as ReadConfigFileLines reads it.
+ConfigMap ReadConfigFile(const QString &path);
+
+// Throws CNVException ReadFailed naming the file, the line, the key and the
+// value of a refused value.
+[[noreturn]] void RefuseConfigValue(const QString &path, const ConfigText::Line &line, const QString &fault);
 
 // How the lines of a written file end.
 enum class ConfigLineEnd { CrLf, Lf };

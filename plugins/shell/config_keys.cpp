@@ -134,6 +134,99 @@ void ConfigRequest::SetValid()
         Set(false);
 }
 
+void ConfigRequest::EnableFrom(int index, const ConfigKey &key, const ConfigMap &values)
+{
+    if (!values.contains(key.key))
+        return;
+    const QString value = values.value(key.key);
+    if (value.isEmpty() && key.syntax != SyntaxDisplayString && key.syntax != SyntaxOctetString)
+        return;
+    Enable(index, value);
+}
+
+void ConfigValueRules::Add(const ConfigKey &key)
+{
+    using ConfigText::ValueKind;
+    ConfigText::ValueRule rule;
+    switch (key.syntax) {
+    case SyntaxInteger:
+        rule.kind = key.options ? ValueKind::Label : ValueKind::Signed32;
+        rule.labels = key.options;
+        break;
+    case SyntaxCounter:
+    case SyntaxGauge:
+    case SyntaxTimeTicks:
+    case SyntaxUInteger:
+        rule.kind = ValueKind::Unsigned32;
+        break;
+    case SyntaxIpAddress:
+        rule.kind = ValueKind::Ipv4;
+        break;
+    case SyntaxMacAddress:
+        rule.kind = ValueKind::Mac;
+        break;
+    default:
+        break;
+    }
+    m_keys.insert(key.key, rule);
+}
+
+void ConfigValueRules::Add(const QList<ConfigKey> &keys)
+{
+    for (const ConfigKey &key : keys)
+        Add(key);
+}
+
+void ConfigValueRules::AddFree(const QString &key)
+{
+    m_keys.insert(key, ConfigText::ValueRule());
+}
+
+void ConfigValueRules::AddRows(const QString &prefix, const ConfigText::ValueRule &rule)
+{
+    m_rows.append({prefix, rule});
+}
+
+ConfigText::ValueRule ConfigValueRules::RuleOf(const QString &key) const
+{
+    const auto exact = m_keys.constFind(key);
+    if (exact != m_keys.constEnd())
+        return *exact;
+    for (const auto &[prefix, rule] : m_rows) {
+        bool number = false;
+        if (key.startsWith(prefix) && key.mid(prefix.size()).toInt(&number) > 0 && number)
+            return rule;
+    }
+    return ConfigText::ValueRule();
+}
+
+ConfigMap ConfigValueRules::Read(const QString &path) const
+{
+    ConfigMap values;
+    for (const ConfigText::Line &line : ReadConfigFileLines(path)) {
+        const QString fault = ConfigText::ValueFault(RuleOf(line.key), line.value);
+        if (!fault.isEmpty())
+            RefuseConfigValue(path, line, fault);
+        values.insert(line.key, line.value);
+    }
+    return values;
+}
+
+ConfigValueRules ConfigKeyTable::ValueRules() const
+{
+    ConfigValueRules rules;
+    for (const int r : {kRadioA, kRadioG}) {
+        rules.Add(Radio(r));
+        // The channel rule decides a channel's text (-10002).
+        rules.AddFree(ChannelKey(r));
+        rules.Add(Security(r));
+        rules.Add(MacAccessControl(r));
+        rules.AddRows(Prefix(r) + QStringLiteral("filter_mac_add"), {ConfigText::ValueKind::Mac, nullptr});
+    }
+    rules.Add(System());
+    return rules;
+}
+
 void ReadConfigKeys(const QString &agent, const QList<ConfigKey> &keys, QList<ConfigLine> *lines)
 {
     ConfigRequest request(agent, false);
@@ -144,9 +237,10 @@ void ReadConfigKeys(const QString &agent, const QList<ConfigKey> &keys, QList<Co
         lines->append({keys[i].key, request.varList.GetAt(i)->value});
 }
 
-void ApplyConfigFile(const QString &path, int groups, const ConfigGroupWriters &writers)
+void ApplyConfigFile(const QString &path, int groups, const ConfigValueRules &rules,
+                     const ConfigGroupWriters &writers)
 {
-    const ConfigMap values = ReadConfigFile(path);
+    const ConfigMap values = rules.Read(path);
     bool channelsKnown = true;
     if (groups & kPlugConfigSystem)
         writers.system(values);

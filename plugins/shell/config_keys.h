@@ -3,6 +3,7 @@
 #include "common/snmp/snmp_request.h"
 #include "plugins/shell/config_file.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -39,6 +40,34 @@ struct ConfigKeyLists
     NvOptionList *macAccessControl = nullptr;
 };
 
+// What each key of a model's files may hold, checked for the whole file
+// before anything is sent: a label that is none of its list's, a number the
+// object cannot hold, a MAC row that is no address refuse the file with the
+// line, the key and the value.
+class ConfigValueRules
+{
+public:
+    // The rule of the key's object: its option list's labels, a 32-bit number
+    // (signed or not by its syntax), an address, or any text.
+    void Add(const ConfigKey &key);
+    void Add(const QList<ConfigKey> &keys);
+    // A key whose model has a rule of its own (a channel, a clamped number).
+    void AddFree(const QString &key);
+    // Keys `prefix` followed by a row number from 1 (the MAC list's rows).
+    void AddRows(const QString &prefix, const ConfigText::ValueRule &rule);
+
+    // The file's lines with every value checked; throws CNVException
+    // ReadFailed naming the file, line, key and value of the first refused
+    // one. Keys without a rule are passed over, as the models do.
+    ConfigMap Read(const QString &path) const;
+
+private:
+    ConfigText::ValueRule RuleOf(const QString &key) const;
+
+    QHash<QString, ConfigText::ValueRule> m_keys;
+    QList<QPair<QString, ConfigText::ValueRule>> m_rows;
+};
+
 class ConfigKeyTable
 {
 public:
@@ -71,6 +100,8 @@ public:
     QList<ConfigKey> Security(int radio) const;
     ConfigKey MacAccessControl(int radio) const;
     QString MacRowOid(int radio, int n) const;
+    // The rules of every key of the family's files, both radios.
+    ConfigValueRules ValueRules() const;
 
 private:
     QString Oid(const QString &relative) const;
@@ -90,6 +121,11 @@ public:
     int Add(const ConfigKey &entry, int access);
     // Makes the entry read-write with the value.
     void Enable(int index, const QString &value);
+    // Enables the entry with the file's value of its key, if the file has
+    // one. An empty value of a number, label or address is no value (a
+    // template's blank gateway, a writer's empty key type): sent, it would
+    // be written as 0 or refuse the whole set, so it is left out.
+    void EnableFrom(int index, const ConfigKey &key, const ConfigMap &values);
     // One set of the entries made valid; none is sent when there are none.
     void SetValid();
 };
@@ -107,7 +143,9 @@ struct ConfigGroupWriters
     std::function<void(const ConfigMap &)> security;
 };
 
-// Reads the whole file first (a file the reader refuses, -10001, sends
-// nothing), then writes the selected groups in order: system, wireless,
-// security. An unknown channel is thrown (-10002) once the others are written.
-void ApplyConfigFile(const QString &path, int groups, const ConfigGroupWriters &writers);
+// Reads the whole file first and checks its values by `rules` (a file the
+// reader refuses, -10001, sends nothing), then writes the selected groups in
+// order: system, wireless, security. An unknown channel is thrown (-10002)
+// once the others are written.
+void ApplyConfigFile(const QString &path, int groups, const ConfigValueRules &rules,
+                     const ConfigGroupWriters &writers);

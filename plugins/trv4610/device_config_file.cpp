@@ -47,11 +47,8 @@ QList<int> Radios()
 void WriteSystem(const QString &agent, const ConfigMap &values)
 {
     ConfigRequest request(agent, false);
-    for (const ConfigKey &key : Keys().System()) {
-        const int index = request.Add(key, AccessInvalid);
-        if (values.contains(key.key))
-            request.Enable(index, values.value(key.key));
-    }
+    for (const ConfigKey &key : Keys().System())
+        request.EnableFrom(request.Add(key, AccessInvalid), key, values);
     request.SetValid();
 }
 
@@ -88,7 +85,7 @@ bool WriteWireless(const QString &agent, const ConfigMap &values)
                 continue;
             const QString value = values.value(key.key);
             if (key.key != ConfigKeyTable::ChannelKey(radio.radio)) {
-                request.Enable(index, value);
+                request.EnableFrom(index, key, values);
                 continue;
             }
             if (!channelsRead) {
@@ -126,8 +123,10 @@ void WriteSecurity(const QString &agent, const ConfigMap &values)
             if (!served.contains(r) || !values.contains(key.key))
                 continue;
             // Template files write ASCII WEP keys as hexadecimal digits.
-            const bool wepKey = qstrcmp(key.name, "dot11WepKey") == 0;
-            request.Enable(index, wepKey ? WepKeyForDevice(values.value(key.key), keyType) : values.value(key.key));
+            if (qstrcmp(key.name, "dot11WepKey") == 0)
+                request.Enable(index, WepKeyForDevice(values.value(key.key), keyType));
+            else
+                request.EnableFrom(index, key, values);
         }
     }
 
@@ -139,7 +138,7 @@ void WriteSecurity(const QString &agent, const ConfigMap &values)
         const int index = filters.Add(acl, AccessInvalid);
         if (!values.contains(acl.key))
             continue;
-        filters.Enable(index, values.value(acl.key));
+        filters.EnableFrom(index, acl, values);
         for (int n = 1; n <= ConfigKeyTable::kMaxMacRows; ++n) {
             const QString key = ConfigKeyTable::MacRowKey(r, n);
             if (!values.contains(key))
@@ -201,7 +200,7 @@ void GetDeviceConfigFile(const QString &agent, const QString &path, int groups)
 
 void SetDeviceConfigFile(const QString &agent, const QString &path, int groups)
 {
-    ApplyConfigFile(path, groups,
+    ApplyConfigFile(path, groups, Keys().ValueRules(),
                     {[&](const ConfigMap &values) { WriteSystem(agent, values); },
                      [&](const ConfigMap &values) { return WriteWireless(agent, values); },
                      [&](const ConfigMap &values) { WriteSecurity(agent, values); }});

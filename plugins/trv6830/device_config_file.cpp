@@ -37,24 +37,11 @@ ConfigKeyTable Keys()
     return ConfigKeyTable(QLatin1String(ThisProfile().mibRoot), lists);
 }
 
-// Enables the entry with the file's value of its key, if the file has one.
-// Template files write a blank address as "key=": an empty value of an
-// address key is left out rather than fail the whole set.
-void EnableFrom(ConfigRequest &request, int index, const ConfigKey &key, const ConfigMap &values)
-{
-    if (!values.contains(key.key))
-        return;
-    const QString value = values.value(key.key);
-    if (value.isEmpty() && key.syntax == SyntaxIpAddress)
-        return;
-    request.Enable(index, value);
-}
-
 void WriteSystem(const QString &agent, const ConfigMap &values)
 {
     ConfigRequest request(agent, false);
     for (const ConfigKey &key : Keys().System())
-        EnableFrom(request, request.Add(key, AccessInvalid), key, values);
+        request.EnableFrom(request.Add(key, AccessInvalid), key, values);
     request.SetValid();
 }
 
@@ -105,7 +92,7 @@ bool WriteWireless(const QString &agent, const ConfigMap &values)
     for (const auto &[key, index] : std::as_const(entries)) {
         const int radio = key.key.startsWith(ConfigKeyTable::Prefix(kRadioA)) ? kRadioA : kRadioG;
         if (key.key != ConfigKeyTable::ChannelKey(radio)) {
-            EnableFrom(request, index, key, values);
+            request.EnableFrom(index, key, values);
             continue;
         }
         if (!values.contains(key.key))
@@ -134,7 +121,7 @@ void WriteSecurity(const QString &agent, const ConfigMap &values)
         const int index = filters.Add(acl, AccessInvalid);
         if (!values.contains(acl.key))
             continue;
-        filters.Enable(index, values.value(acl.key));
+        filters.EnableFrom(index, acl, values);
         for (int n = 1; n <= ConfigKeyTable::kMaxMacRows && values.contains(ConfigKeyTable::MacRowKey(r, n)); ++n) {
             SnmpVarEntry *row = filters.varList.Add(table.MacRowOid(r, n), QStringLiteral("MAC Address"),
                                                     SyntaxMacAddress, AccessReadWrite);
@@ -146,7 +133,7 @@ void WriteSecurity(const QString &agent, const ConfigMap &values)
     for (const int r : kRadios) {
         const QString keyType = values.value(ConfigKeyTable::KeyTypeKey(r));
         for (const ConfigKey &key : table.Security(r))
-            EnableFrom(request, request.Add(key, AccessInvalid), key, values);
+            request.EnableFrom(request.Add(key, AccessInvalid), key, values);
         // Template files write ASCII keys as hexadecimal digits.
         for (int n = 1; n <= ConfigKeyTable::kWepKeys; ++n) {
             SnmpVarEntry *entry = request.varList.GetAt(request.varList.GetCount() - ConfigKeyTable::kWepKeys + n - 1);
@@ -182,7 +169,7 @@ void GetDeviceConfigFile(const QString &agent, const QString &path, int groups)
 
 void SetDeviceConfigFile(const QString &agent, const QString &path, int groups)
 {
-    ApplyConfigFile(path, groups,
+    ApplyConfigFile(path, groups, Keys().ValueRules(),
                     {[&](const ConfigMap &values) { WriteSystem(agent, values); },
                      [&](const ConfigMap &values) { return WriteWireless(agent, values); },
                      [&](const ConfigMap &values) { WriteSecurity(agent, values); }});

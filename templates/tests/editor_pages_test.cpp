@@ -705,6 +705,41 @@ TEST(SecurityPages, CheckTheirSettingsWithTheirMessages)
     }
 }
 
+// An ASCII key is stored as one octet per character: a character outside
+// printable ASCII is refused with its message rather than stored as "?".
+TEST(SecurityPages, RefuseAsciiKeysWithCharactersADeviceCannotTake)
+{
+    TemplateHome home;
+    struct Case
+    {
+        const char *what;
+        QString key;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"Cyrillic", QStringLiteral("ключ1"), false},
+        {"Latin-1", QStringLiteral("clé12"), false},
+        {"a tab", QStringLiteral("ab\tcd"), false},
+        {"printable ASCII", QStringLiteral("k3y!~"), true},
+    };
+    for (char band : {'a', 'g'}) {
+        for (const Case &c : cases) {
+            SecuritySheet s;
+            CSecurityTemplatePage *page = s.Band(band);
+            page->Authentication()->setCurrentIndex(1);   // Shared Key: WEP on
+            page->UpdateAuthControls();
+            page->KeyType()->setCurrentIndex(1);          // ASCII
+            page->UpdateKeyLimit();
+            page->KeyValue()->setText(c.key);
+            Answers answers;
+            EXPECT_EQ(page->OnKillActive(), c.taken) << c.what << " " << band;
+            EXPECT_EQ(answers.Texts(),
+                      c.taken ? QStringList() : QStringList{QStringLiteral("Please input ASCII characters!")})
+                << c.what << " " << band;
+        }
+    }
+}
+
 TEST(SecurityPages, SharedKeyLocksEncryptionAndOnly11aRefillsEmptiedNumbers)
 {
     TemplateHome home;

@@ -329,6 +329,7 @@ TEST_F(SnmpRequestTest, WriteFailuresReportTheAgentsStatus)
     request.varList.RemoveAll();
     request.varList.Add(Playpen(QStringLiteral("1.1")), QStringLiteral("ro"), SyntaxInteger,
                         AccessReadWrite);
+    request.varList.GetAt(0)->value = QStringLiteral("1");
     EXPECT_EQ(CodeOf([&] { request.Set(false); }), -117);   // notWritable
     request.readCommunity = request.writeCommunity;
     request.writeCommunity = QStringLiteral("wrenly");        // read-only community

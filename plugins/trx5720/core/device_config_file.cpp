@@ -160,6 +160,25 @@ ConfigKey MacAccessKey(const QString &p)
 
 #undef TRX
 
+// What the file's keys may hold, for either band's prefix: the whole file
+// is checked before the band is read or anything sent. The channel has its
+// rule (-10002) and the beacon interval and DTIM are clamped with a warning.
+ConfigValueRules ValueRules()
+{
+    ConfigValueRules rules;
+    rules.Add(SystemKeys());
+    for (const QString prefix : {QLatin1String(kPrefixG), QLatin1String(kPrefixA)}) {
+        const QList<ConfigKey> wireless = WirelessKeys(prefix);
+        rules.Add(wireless);
+        for (const int free : {WChannel, WBeacon, WDtim})
+            rules.AddFree(wireless[free].key);
+        rules.Add(SecurityKeys(prefix));
+        rules.Add(MacAccessKey(prefix));
+        rules.AddRows(RadioKey(prefix, "filter_mac_add"), {ConfigText::ValueKind::Mac, nullptr});
+    }
+    return rules;
+}
+
 // Reads the keys' objects in one get, the key type's record excepted, and
 // appends their lines.
 void ReadGroup(const QString &agent, const QList<ConfigKey> &keys, QList<ConfigLine> *lines,
@@ -398,7 +417,7 @@ void GetDeviceConfigFile(const QString &agent, const QString &path, int groups)
 
 void SetDeviceConfigFile(const QString &agent, const QString &path, int groups)
 {
-    const ConfigMap values = ReadConfigFile(path, ConfigReadRules::LastWins);
+    const ConfigMap values = ValueRules().Read(path);
     if (groups & kPlugConfigSystem)
         ApplySystem(agent, values);
     Findings findings;

@@ -22,8 +22,10 @@ inline constexpr int kAdjusted = -10003;
 // holding a line break is refused, -10000, and nothing is written).
 void GetDeviceConfigFile(const QString &agent, const QString &path, int groups);
 
-// Reads the whole file first (a key given twice keeps its last value; a
-// file that cannot be read, -10001, sends nothing), then writes the selected
+// Reads the whole file first by the family's rule and checks its values (a
+// key given twice, an unended last line, a label that is none of its list's,
+// a number beyond 32 bits, a malformed MAC row: -10001 naming the line, and
+// nothing is sent), then writes the selected
 // groups to the device in this order: telnet's SSH off, the system set, the
 // band read, the automatic channel scan off, the wireless set, the MAC access
 // list, the security set, the access list again and the key types.

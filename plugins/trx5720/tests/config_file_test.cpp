@@ -4,6 +4,7 @@
 // types) with what the device took and in which order, round trips.
 
 #include "common/nv_exception.h"
+#include "plugins/shell/config_file.h"
 #include "plugins/trx5720/tests/trx5720_test_support.h"
 #include "tests/support/test_support.h"
 
@@ -270,9 +271,11 @@ TEST_P(ReaderCases, SendsWhatTheRulesLetThroughAndEndsWithItsCode)
     const ReadCase &c = GetParam();
     const Outcome outcome = ApplyBytes(c.file, c.groups);
     EXPECT_EQ(outcome.code, c.code) << outcome.text.toStdString();
-    if (c.code != 0) {
+    // A refused file's text starts with the file's path.
+    if (c.code == ConfigFileCode::ReadFailed)
+        EXPECT_TRUE(outcome.text.endsWith(c.text)) << outcome.text.toStdString();
+    else if (c.code != 0)
         EXPECT_EQ(outcome.text, c.text);
-    }
     EXPECT_EQ(SetLines(), c.sets);
 }
 
@@ -300,10 +303,17 @@ INSTANTIATE_TEST_SUITE_P(
                  kWireless, -10002, QStringLiteral("Channel doesn't exists."),
                  {"1 2.1.3.3.1.1.1.1.1=kept", "1 2.1.3.3.1.1.1.10.1=25"}},
         ReadCase{"AutoChannel", "80211g_channel=Auto\n", kWireless, 0, {}, {"1 2.1.3.3.1.1.1.16.1=1"}},
-        ReadCase{"LastMaskWinsMisspeltKeysIgnored",
-                 "mask=255.0.0.0\r\nmask=255.255.255.0\r\n mask=255.255.0.0\r\nMask=255.255.0.0\r\ngateway=\r\n",
+        ReadCase{"MisspeltKeysIgnored",
+                 "mask=255.255.255.0\r\n mask=255.255.0.0\r\nMask=255.255.0.0\r\ngateway=\r\n",
                  kSystem, 0, {}, {"1 2.1.1.1.1.3.1=255.255.255.0"}},
-        ReadCase{"TelnetOnTurnsSshOffFirst", "telnet_option=Enable\ntelnet_timeout=Never\nusername=u", kSystem, 0,
+        // The family's rule: a key given twice or an unended last line
+        // sends nothing, as on every other model.
+        ReadCase{"AMaskGivenTwiceSendsNothing", "mask=255.0.0.0\r\nmask=255.255.255.0\r\n", kSystem,
+                 ConfigFileCode::ReadFailed, QStringLiteral("line 2: the key \"mask\" is given a second time (first on line 1)"),
+                 {}},
+        ReadCase{"AnUnendedLastLineSendsNothing", "telnet_option=Enable\ntelnet_timeout=Never\nusername=u", kSystem,
+                 ConfigFileCode::ReadFailed, QStringLiteral("end the last line (press Enter after it) and try again"), {}},
+        ReadCase{"TelnetOnTurnsSshOffFirst", "telnet_option=Enable\ntelnet_timeout=Never\nusername=u\n", kSystem, 0,
                  {}, {"1 4.4.2.0=0", "2 4.1.1.1.2.1=u", "2 4.4.1.0=1", "2 4.4.3.0=0"}},
         ReadCase{"MacListStopsAtTheFirstGap",
                  "80211g_filter_mac_acl=Accept\n80211g_filter_mac_add1=00A0C9000001\n"

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "common/common_export.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+class NvOptionList;
+
+// Configuration texts: the "key=value" lines of the device configuration
+// files and of the templates that become them. One reader rule serves every
+// model and the template import, so a text one of them takes every other
+// takes too, and a refused text sends nothing to a device.
+namespace ConfigText {
+
+// One line with a key: the text before the first "=" and the text after it
+// (neither trimmed), and its number counted from 1.
+struct Line
+{
+    QString key;
+    QString value;
+    int number = 0;
+};
+
+// The lines of a whole text, or the first fault and the line it is on.
+struct Reading
+{
+    QList<Line> lines;
+    QString fault;
+    int faultLine = 0;
+    bool ok() const { return fault.isEmpty(); }
+};
+
+// Why the bytes of one line (its line end left off) cannot be a line of a
+// configuration text: not UTF-8 (an 8-bit "é" would reach the device as
+// U+FFFD), or holding NUL. Empty when they can.
+AWCOMMON_EXPORT QString LineBytesFault(const QByteArray &bytes);
+
+// The text of a last line without its line end. Such a line may be cut
+// short, and a cut value (a password above all) must never be sent.
+AWCOMMON_EXPORT QString UnendedLineFault();
+
+// The text of a key given a second time.
+AWCOMMON_EXPORT QString RepeatedKeyFault(const QString &key, int firstLine);
+
+// Reads a whole text: lines end with LF, a CR before it is dropped; lines
+// without "=" or with an empty key are passed over. Refused, with the line:
+// bytes that are not UTF-8 or NUL, a key given a second time, a last line
+// without its line end.
+AWCOMMON_EXPORT Reading Read(const QByteArray &content);
+
+// The values a key's object can hold.
+enum class ValueKind {
+    Free,        // anything; the model has a rule of its own (a channel, a clamped number)
+    Label,       // one of its list's labels, or a whole number of 32 bits (a device value)
+    Signed32,    // a whole number of 32 bits
+    Unsigned32,  // a whole number from 0 to 2^32 - 1
+    Ipv4,        // a dotted IPv4 address
+    Mac,         // six octets as twelve hexadecimal digits
+};
+
+struct ValueRule
+{
+    ValueKind kind = ValueKind::Free;
+    const NvOptionList *labels = nullptr;   // ValueKind::Label
+};
+
+// Why `value` does not fit the rule ("it takes ..."); empty when it does. An
+// empty value is no value: the models leave such a key out, so only a MAC
+// row (which names an address or nothing) refuses it.
+AWCOMMON_EXPORT QString ValueFault(const ValueRule &rule, const QString &value);
+
+// The message of a refused value: the line, the key and the value.
+AWCOMMON_EXPORT QString RefusedValueText(const Line &line, const QString &fault);
+
+} // namespace ConfigText

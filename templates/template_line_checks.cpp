@@ -1,0 +1,115 @@
+#include "templates/template_line_checks.h"
+
+#include "common/config_text.h"
+#include "common/nv_option_list.h"
+#include "plugins/shell/option_pairs.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+
+namespace TemplateLineChecks {
+
+namespace {
+
+using ConfigText::ValueKind;
+using ConfigText::ValueRule;
+
+// The family's file keys and what their objects hold, as every model's
+// reader checks them (the labels are the models' file lists). A template
+// may go to any model, so a beacon interval or DTIM must be a 32-bit number
+// even though the TRX-5720 clamps it into its range. Channels, rates and
+// texts are the models' own affair; so are keys no model reads.
+class FamilyRules
+{
+public:
+    FamilyRules()
+    {
+        Add(QStringLiteral("mask"), ValueKind::Ipv4);
+        Add(QStringLiteral("gateway"), ValueKind::Ipv4);
+        Add(QStringLiteral("telnet_option"), &m_disableEnable);
+        Add(QStringLiteral("telnet_timeout"), &m_timeout);
+        for (const char *prefix : {"80211a_", "80211g_"}) {
+            const QString p = QLatin1String(prefix);
+            Add(p + QStringLiteral("ssid_broadcast"), &m_disableEnable);
+            Add(p + QStringLiteral("beacon_interval"), ValueKind::Signed32);
+            Add(p + QStringLiteral("dtim"), ValueKind::Signed32);
+            Add(p + QStringLiteral("frag_threshold"), ValueKind::Signed32);
+            Add(p + QStringLiteral("rts_threshold"), ValueKind::Signed32);
+            Add(p + QStringLiteral("radio_wave"), &m_offOn);
+            Add(p + QStringLiteral("auth_type"), &m_authentication);
+            Add(p + QStringLiteral("wep_status"), &m_disableEnable);
+            Add(p + QStringLiteral("active_key_index"), &m_keyIndex);
+            Add(p + QStringLiteral("cipher_type"), &m_cipherType);
+            Add(p + QStringLiteral("group_key_update_interval"), ValueKind::Signed32);
+            Add(p + QStringLiteral("keytype"), &m_keyEntryMethod);
+            Add(p + QStringLiteral("radius_port"), ValueKind::Signed32);
+            Add(p + QStringLiteral("filter_mac_acl"), &m_accessControl);
+            m_rows.append({p + QStringLiteral("filter_mac_add"), ValueRule{ValueKind::Mac, nullptr}});
+        }
+    }
+
+    ValueRule Of(const QString &key) const
+    {
+        const auto exact = m_keys.constFind(key);
+        if (exact != m_keys.constEnd())
+            return *exact;
+        for (const auto &[prefix, rule] : m_rows) {
+            bool number = false;
+            if (key.startsWith(prefix) && key.mid(prefix.size()).toInt(&number) > 0 && number)
+                return rule;
+        }
+        return ValueRule();
+    }
+
+private:
+    void Add(const QString &key, ValueKind kind) { m_keys.insert(key, ValueRule{kind, nullptr}); }
+    void Add(const QString &key, const NvOptionList *labels) { m_keys.insert(key, ValueRule{ValueKind::Label, labels}); }
+
+    NvOptionList m_disableEnable{OptionPairs::kDisableEnable};
+    NvOptionList m_offOn{OptionPairs::kOffOn};
+    NvOptionList m_timeout{OptionPairs::kTimeout};
+    NvOptionList m_authentication{OptionPairs::kFileAuthentication};
+    NvOptionList m_keyIndex{OptionPairs::kKeyIndex};
+    NvOptionList m_cipherType{OptionPairs::kCipherType};
+    NvOptionList m_keyEntryMethod{OptionPairs::kKeyEntryMethod};
+    NvOptionList m_accessControl{OptionPairs::kAccessControl};
+    QHash<QString, ValueRule> m_keys;
+    QList<QPair<QString, ValueRule>> m_rows;
+};
+
+const FamilyRules &Rules()
+{
+    static const FamilyRules rules;
+    return rules;
+}
+
+} // namespace
+
+QString LineBytesFault(const QByteArray &bytes)
+{
+    return ConfigText::LineBytesFault(bytes);
+}
+
+QString UnendedLineFault()
+{
+    return ConfigText::UnendedLineFault();
+}
+
+QString ConfigLineCheck::Check(const QString &text, int number)
+{
+    // Split as the plug-ins' reader splits the line: nothing trimmed.
+    const qsizetype equals = text.indexOf(QLatin1Char('='));
+    if (equals <= 0)
+        return QString();
+    const ConfigText::Line line{text.left(equals), text.mid(equals + 1), number};
+    const auto first = m_firstLines.constFind(line.key);
+    if (first != m_firstLines.constEnd())
+        return ConfigText::RepeatedKeyFault(line.key, *first);
+    m_firstLines.insert(line.key, number);
+    const QString fault = ConfigText::ValueFault(Rules().Of(line.key), line.value);
+    return fault.isEmpty() ? QString()
+                           : QStringLiteral("\"%1\" cannot be \"%2\": %3").arg(line.key, line.value, fault);
+}
+
+} // namespace TemplateLineChecks

@@ -1,0 +1,248 @@
+// Hostile configuration lines, one table for every reader that takes them:
+// the three model plug-ins' configuration-file imports against simulated
+// devices (the file is refused with its line, key and value, and no device
+// takes a set) and the template file import (refused with the line).
+
+#include "common/message_table.h"
+#include "common/nv_exception.h"
+#include "common/snmp/snmp_request.h"
+#include "common/snmp/snmp_session.h"
+#include "plugins/shell/plugin_contract.h"
+#include "templates/template_transfer.h"
+#include "templates/tests/moldwork_test_support.h"
+#include "tests/apsim/simulator_process.h"
+
+#include <QFile>
+#include <QHostAddress>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <dlfcn.h>
+
+namespace {
+
+using namespace moldworktest;
+
+constexpr int kAllGroups = kPlugConfigSystem | kPlugConfigWireless | kPlugConfigSecurity;
+constexpr int kFileUnreadable = -10001;
+
+// A configuration text: good lines around the hostile one, which is on
+// line 3 (the last line when `last`).
+struct HostileCase
+{
+    const char *what;
+    QByteArray line;          // without its line end
+    QStringList named;        // what the message must name besides the line
+    bool last = false;        // the file ends with this line, unended
+};
+
+const QByteArray kBefore = "80211g_ssid=Lobby\r\nusername=admin\r\n";
+const QByteArray kAfter = "80211g_dtim=3\r\n";
+constexpr int kHostileLine = 3;
+
+QList<HostileCase> Cases()
+{
+    const auto s = [](const char *text) { return QString::fromUtf8(text); };
+    return {
+        {"an unknown word for a label", "80211g_radio_wave=Onn", {s("80211g_radio_wave"), s("Onn")}},
+        {"a word for the telnet switch", "telnet_option=Maybe", {s("telnet_option"), s("Maybe")}},
+        {"a word cut short", "80211a_radio_wave=Of", {s("80211a_radio_wave"), s("\"Of\"")}},
+        {"2^32 for a 32-bit number", "80211g_frag_threshold=4294967296", {s("80211g_frag_threshold"), s("4294967296")}},
+        {"2^40 for a 32-bit number", "80211g_rts_threshold=1099511627776", {s("80211g_rts_threshold"), s("1099511627776")}},
+        {"a word for a number", "80211g_radius_port=1812x", {s("80211g_radius_port"), s("1812x")}},
+        {"a negative number beyond 32 bits for a list", "telnet_timeout=-4294967296", {s("telnet_timeout"), s("-4294967296")}},
+        {"a number beyond the list", "80211g_active_key_index=4294967297", {s("80211g_active_key_index"), s("4294967297")}},
+        {"a short MAC", "80211g_filter_mac_add1=0011223344", {s("80211g_filter_mac_add1"), s("0011223344")}},
+        {"a MAC that is not hexadecimal", "80211g_filter_mac_add1=zz:11:22", {s("80211g_filter_mac_add1"), s("zz:11:22")}},
+        {"an address that is none", "gateway=10.0.0.300", {s("gateway"), s("10.0.0.300")}},
+        {"a key given twice", "username=root", {s("username"), s("second time")}},
+        {"a line that is not UTF-8", "80211g_passphrase=caf\xe9-latin1", {s("UTF-8")}},
+        {"a NUL in a line", QByteArray("80211g_passphrase=ab\0cd1234", 26), {s("NUL")}},
+        {"an unended last line", "password=secret", {s("end the last line")}, true},
+        {"a line cut short", "80211g_passph", {s("end the last line")}, true},
+    };
+}
+
+QByteArray FileOf(const HostileCase &c)
+{
+    return c.last ? kBefore + c.line : kBefore + c.line + "\r\n" + kAfter;
+}
+
+QString Named(const HostileCase &c)
+{
+    return QString::fromUtf8(c.what);
+}
+
+// A template file holding the case's lines as its configuration: the
+// hostile line is on line 2 + kHostileLine.
+QByteArray TemplateOf(const HostileCase &c)
+{
+    const QByteArray head = "+++Template Name=hostile\r\nTemplate FilePathName=hostile.cfg\r\n";
+    return c.last ? head + kBefore + c.line : head + FileOf(c) + "\r\n";
+}
+
+// The three model plug-ins, each aimed at a simulated device of its model.
+class HostileLines : public ::testing::Test
+{
+protected:
+    struct Model
+    {
+        const char *file;
+        QString ip;
+        void *module = nullptr;
+        PlugConfigFileFn setConfigFile = nullptr;
+    };
+
+    void SetUp() override
+    {
+        // The plug-ins' synchronous requests wait on the host's event loop.
+        EnsureGuiApp();
+        apsim::SimulatorOptions options(3, {QStringLiteral("TRV-6830"), QStringLiteral("TRV-4610"),
+                                            QStringLiteral("TRX-5720")});
+        sim = std::make_unique<apsim::SimulatorProcess>(options);
+        ASSERT_TRUE(sim->Start()) << sim->LastError().toStdString();
+        models = {{"trv6830", QStringLiteral("127.1.0.1")},
+                  {"trv4610", QStringLiteral("127.1.0.2")},
+                  {"trx5720", QStringLiteral("127.1.0.3")}};
+        for (Model &model : models) {
+            const QByteArray path = QFile::encodeName(QStringLiteral(AW_PLUGIN_DIR "/%1.plx").arg(QLatin1String(model.file)));
+            model.module = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
+            ASSERT_NE(model.module, nullptr) << dlerror();
+            auto setSnmp = reinterpret_cast<PlugSetSnmpParameterFn>(dlsym(model.module, kPlugSetSnmpParameterName));
+            model.setConfigFile = reinterpret_cast<PlugConfigFileFn>(dlsym(model.module, kPlugSetConfigFileName));
+            ASSERT_TRUE(setSnmp && model.setConfigFile) << model.file;
+            setSnmp(htonl(QHostAddress(model.ip).toIPv4Address()), "public", "private", sim->SnmpPort(), 500);
+            ASSERT_TRUE(sim->ClearSets(model.ip));
+        }
+    }
+
+    // The code and text of an import of `bytes` by the model.
+    QPair<int, QString> Import(const Model &model, const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(QStringLiteral("hostile.dcf"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        try {
+            model.setConfigFile(model.ip.toLatin1().constData(), QFile::encodeName(path).constData(), kAllGroups);
+        } catch (const CNVException &e) {
+            return {e.GetCode(), e.GetErrorText()};
+        }
+        return {0, QString()};
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<apsim::SimulatorProcess> sim;
+    QList<Model> models;
+};
+
+TEST_F(HostileLines, EveryModelRefusesTheFileWithItsLineAndSendsNothing)
+{
+    for (const HostileCase &c : Cases()) {
+        for (const Model &model : std::as_const(models)) {
+            const auto [code, text] = Import(model, FileOf(c));
+            const std::string where = Named(c).toStdString() + " / " + model.file + ": " + text.toStdString();
+            EXPECT_EQ(code, kFileUnreadable) << where;
+            EXPECT_TRUE(text.contains(QStringLiteral("line %1").arg(kHostileLine))) << where;
+            for (const QString &named : c.named)
+                EXPECT_TRUE(text.contains(named)) << where << " lacks " << named.toStdString();
+            EXPECT_TRUE(sim->Sets(model.ip).isEmpty()) << where;
+        }
+    }
+}
+
+// The same lines, well formed, go through: the table's files differ from a
+// good one only in their hostile line.
+TEST_F(HostileLines, TheGoodFileAroundThemIsTaken)
+{
+    for (const Model &model : std::as_const(models)) {
+        const auto [code, text] = Import(model, kBefore + "80211g_radio_wave=On\r\n" + kAfter);
+        EXPECT_EQ(code, 0) << model.file << ": " << text.toStdString();
+        EXPECT_FALSE(sim->Sets(model.ip).isEmpty()) << model.file;
+    }
+}
+
+// The TRX-5720 keeps holding its beacon interval and DTIM within their
+// ranges, with its warning; the others refuse what a 32-bit object cannot
+// hold.
+TEST_F(HostileLines, BeaconIntervalsBeyondThirtyTwoBitsAreClampedOrRefusedByModel)
+{
+    const QByteArray file = "80211g_beacon_interval=99999999999\r\n";
+    for (const Model &model : std::as_const(models)) {
+        ASSERT_TRUE(sim->ClearSets(model.ip));
+        const auto [code, text] = Import(model, file);
+        if (QLatin1String(model.file) == QLatin1String("trx5720")) {
+            EXPECT_TRUE(text.contains(QStringLiteral("Beacon Interval Out of Range"))) << text.toStdString();
+            bool sentMax = false;
+            for (const apsim::SetRecord &set : sim->Sets(model.ip))
+                sentMax = sentMax || set.value == QStringLiteral("500");
+            EXPECT_TRUE(sentMax);
+        } else {
+            EXPECT_EQ(code, kFileUnreadable) << model.file << ": " << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("99999999999"))) << text.toStdString();
+            EXPECT_TRUE(sim->Sets(model.ip).isEmpty()) << model.file;
+        }
+    }
+}
+
+// The SNMP layer itself refuses a number its object cannot hold, for any
+// caller: nothing leaves, where it used to wrap or go out as 0.
+TEST_F(HostileLines, TheSnmpLayerRefusesNumbersTheObjectCannotHold)
+{
+    struct Case
+    {
+        int syntax;
+        const char *value;
+    };
+    const Case cases[] = {
+        {SyntaxInteger, "Onn"},        {SyntaxInteger, "2147483648"}, {SyntaxInteger, "99999999999"},
+        {SyntaxInteger, ""},           {SyntaxGauge, "-1"},           {SyntaxGauge, "4294967296"},
+        {SyntaxUInteger, "-5"},        {SyntaxCounter, "1099511627776"},
+    };
+    const QString ip = models[0].ip;
+    for (const Case &c : cases) {
+        CSnmpRequest request;
+        request.agentAddress = ip;
+        request.port = quint16(sim->SnmpPort());
+        request.version = 1;
+        request.writeCommunity = QStringLiteral("private");
+        request.readCommunity = QStringLiteral("public");
+        request.timeout = 500;
+        request.varList.SetListType(MVT_SV);
+        request.varList.Add(QStringLiteral("1.3.6.1.4.1.38517.10.37.32.2.1.3.3.1.1.1.19.1"), QStringLiteral("dot11Dtim"),
+                            c.syntax, AccessReadWrite)
+            ->value = QString::fromLatin1(c.value);
+        int code = 0;
+        try {
+            request.Set(true);
+        } catch (const CNVException &e) {
+            code = e.GetCode();
+        }
+        EXPECT_EQ(code, NvCode::SnmpBadSyntax) << c.syntax << " " << c.value;
+        EXPECT_TRUE(sim->Sets(ip).isEmpty()) << c.syntax << " " << c.value;
+    }
+}
+
+TEST(HostileTemplateLines, TheTemplateImportRefusesThemWithTheLine)
+{
+    for (const HostileCase &c : Cases()) {
+        const TemplateTransfer::ParseResult result = TemplateTransfer::ParseBytes(TemplateOf(c));
+        const std::string where = Named(c).toStdString() + ": " + result.error.toStdString();
+        EXPECT_FALSE(result.ok()) << where;
+        EXPECT_TRUE(result.templates.isEmpty()) << where;
+        EXPECT_EQ(result.errorLine, 2 + kHostileLine) << where;
+        for (const QString &named : c.named)
+            EXPECT_TRUE(result.error.contains(named)) << where << " lacks " << named.toStdString();
+    }
+    // The same template with a good line imports.
+    const TemplateTransfer::ParseResult good = TemplateTransfer::ParseBytes(
+        "+++Template Name=good\r\nTemplate FilePathName=good.cfg\r\n" + kBefore + "80211g_radio_wave=On\r\n" + kAfter
+        + "\r\n");
+    ASSERT_TRUE(good.ok()) << good.error.toStdString();
+    EXPECT_EQ(good.templates.value(0).configLines.size(), 4);
+}
+
+} // namespace
