@@ -172,4 +172,17 @@ QString RefusedValueText(const Line &line, const QString &fault)
     return QStringLiteral("line %1: \"%2\" cannot be \"%3\": %4").arg(line.number).arg(line.key, line.value, fault);
 }
 
+ValueRule RuleTable::Of(const QString &key) const
+{
+    const auto exact = m_keys.constFind(key);
+    if (exact != m_keys.constEnd())
+        return *exact;
+    for (const auto &[prefix, rule] : m_rows) {
+        bool number = false;
+        if (key.startsWith(prefix) && key.mid(prefix.size()).toInt(&number) > 0 && number)
+            return rule;
+    }
+    return ValueRule();
+}
+
 } // namespace ConfigText

@@ -3,7 +3,9 @@
 #include "common/common_export.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
+#include <QPair>
 #include <QString>
 
 class NvOptionList;
@@ -64,6 +66,21 @@ struct ValueRule
 {
     ValueKind kind = ValueKind::Free;
     const NvOptionList *labels = nullptr;   // ValueKind::Label
+};
+
+// The rules of a file's keys: one rule a key, and rows of keys made of a
+// prefix and a row number from 1 (a MAC list's rows).
+class AWCOMMON_EXPORT RuleTable
+{
+public:
+    void Set(const QString &key, const ValueRule &rule) { m_keys.insert(key, rule); }
+    void AddRows(const QString &prefix, const ValueRule &rule) { m_rows.append({prefix, rule}); }
+    // The key's rule; a key of no rule is Free.
+    ValueRule Of(const QString &key) const;
+
+private:
+    QHash<QString, ValueRule> m_keys;
+    QList<QPair<QString, ValueRule>> m_rows;
 };
 
 // Why `value` does not fit the rule ("it takes ..."); empty when it does. An

@@ -6,7 +6,6 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QPair>
 
 namespace TemplateLineChecks {
 
@@ -45,26 +44,15 @@ public:
             Add(p + QStringLiteral("keytype"), &m_keyEntryMethod);
             Add(p + QStringLiteral("radius_port"), ValueKind::Signed32);
             Add(p + QStringLiteral("filter_mac_acl"), &m_accessControl);
-            m_rows.append({p + QStringLiteral("filter_mac_add"), ValueRule{ValueKind::Mac, nullptr}});
+            m_rules.AddRows(p + QStringLiteral("filter_mac_add"), ValueRule{ValueKind::Mac, nullptr});
         }
     }
 
-    ValueRule Of(const QString &key) const
-    {
-        const auto exact = m_keys.constFind(key);
-        if (exact != m_keys.constEnd())
-            return *exact;
-        for (const auto &[prefix, rule] : m_rows) {
-            bool number = false;
-            if (key.startsWith(prefix) && key.mid(prefix.size()).toInt(&number) > 0 && number)
-                return rule;
-        }
-        return ValueRule();
-    }
+    ValueRule Of(const QString &key) const { return m_rules.Of(key); }
 
 private:
-    void Add(const QString &key, ValueKind kind) { m_keys.insert(key, ValueRule{kind, nullptr}); }
-    void Add(const QString &key, const NvOptionList *labels) { m_keys.insert(key, ValueRule{ValueKind::Label, labels}); }
+    void Add(const QString &key, ValueKind kind) { m_rules.Set(key, ValueRule{kind, nullptr}); }
+    void Add(const QString &key, const NvOptionList *labels) { m_rules.Set(key, ValueRule{ValueKind::Label, labels}); }
 
     NvOptionList m_disableEnable{OptionPairs::kDisableEnable};
     NvOptionList m_offOn{OptionPairs::kOffOn};
@@ -74,8 +62,7 @@ private:
     NvOptionList m_cipherType{OptionPairs::kCipherType};
     NvOptionList m_keyEntryMethod{OptionPairs::kKeyEntryMethod};
     NvOptionList m_accessControl{OptionPairs::kAccessControl};
-    QHash<QString, ValueRule> m_keys;
-    QList<QPair<QString, ValueRule>> m_rows;
+    ConfigText::RuleTable m_rules;
 };
 
 const FamilyRules &Rules()

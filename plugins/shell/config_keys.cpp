@@ -168,7 +168,7 @@ void ConfigValueRules::Add(const ConfigKey &key)
     default:
         break;
     }
-    m_keys.insert(key.key, rule);
+    m_rules.Set(key.key, rule);
 }
 
 void ConfigValueRules::Add(const QList<ConfigKey> &keys)
@@ -179,32 +179,20 @@ void ConfigValueRules::Add(const QList<ConfigKey> &keys)
 
 void ConfigValueRules::AddFree(const QString &key)
 {
-    m_keys.insert(key, ConfigText::ValueRule());
+    m_rules.Set(key, ConfigText::ValueRule());
 }
 
 void ConfigValueRules::AddRows(const QString &prefix, const ConfigText::ValueRule &rule)
 {
-    m_rows.append({prefix, rule});
+    m_rules.AddRows(prefix, rule);
 }
 
-ConfigText::ValueRule ConfigValueRules::RuleOf(const QString &key) const
-{
-    const auto exact = m_keys.constFind(key);
-    if (exact != m_keys.constEnd())
-        return *exact;
-    for (const auto &[prefix, rule] : m_rows) {
-        bool number = false;
-        if (key.startsWith(prefix) && key.mid(prefix.size()).toInt(&number) > 0 && number)
-            return rule;
-    }
-    return ConfigText::ValueRule();
-}
 
 ConfigMap ConfigValueRules::Read(const QString &path) const
 {
     ConfigMap values;
     for (const ConfigText::Line &line : ReadConfigFileLines(path)) {
-        const QString fault = ConfigText::ValueFault(RuleOf(line.key), line.value);
+        const QString fault = ConfigText::ValueFault(m_rules.Of(line.key), line.value);
         if (!fault.isEmpty())
             RefuseConfigValue(path, line, fault);
         values.insert(line.key, line.value);

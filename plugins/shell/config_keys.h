@@ -62,10 +62,7 @@ public:
     ConfigMap Read(const QString &path) const;
 
 private:
-    ConfigText::ValueRule RuleOf(const QString &key) const;
-
-    QHash<QString, ConfigText::ValueRule> m_keys;
-    QList<QPair<QString, ConfigText::ValueRule>> m_rows;
+    ConfigText::RuleTable m_rules;
 };
 
 class ConfigKeyTable
