@@ -284,7 +284,7 @@ CEventRecorder::Outcome CEventRecorder::Process(std::vector<Item> &items, QStrin
             *error = e.GetErrorText();
         }
     }
-    if (!error->isEmpty() && ServerAway(db))
+    if (!error->isEmpty() && DatabaseServerAway(*m_database, db))
         return Outcome::ServerAway;   // nothing announced: the batch waits
     ++m_batches;
     if (!error->isEmpty()) {
@@ -295,16 +295,6 @@ CEventRecorder::Outcome CEventRecorder::Process(std::vector<Item> &items, QStrin
     if (m_sink)
         m_sink->Deliver(std::move(out));
     return error->isEmpty() ? Outcome::Stored : Outcome::Failed;
-}
-
-// A failed batch waits for the server when the connection to it is gone
-// (no connection could be made, or it is still broken after the second
-// try); any other failure is the batch's own.
-bool CEventRecorder::ServerAway(CADODatabase *db) const
-{
-    if (m_database->GetBackend() != CADODatabase::Backend::Odbc)
-        return false;
-    return !db || !db->IsOpen();
 }
 
 void CEventRecorder::HoldBatch(std::vector<Item> &items, const QString &error)

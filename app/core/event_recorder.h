@@ -188,7 +188,6 @@ private:
     void Enqueue(Item item);
     void Run();
     Outcome Process(std::vector<Item> &items, QString *error);
-    bool ServerAway(CADODatabase *db) const;
     void HoldBatch(std::vector<Item> &items, const QString &error);
     void ReportResumed();
     void GiveUpWaiting(const QString &error);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ado_database.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
@@ -135,3 +137,15 @@ private:
     bool m_stopped = false;
     quint64 m_dropped = 0;
 };
+
+// Whether a batch that failed on `db`, the storing thread's connection to
+// `shared`'s database, waits for the server: the connection to a server is
+// gone (none could be made, or it is still broken after the second try).
+// Any other failure, and every failure on the embedded file, is the batch's
+// own.
+inline bool DatabaseServerAway(const CADODatabase &shared, CADODatabase *db)
+{
+    if (shared.GetBackend() != CADODatabase::Backend::Odbc)
+        return false;
+    return !db || !db->IsOpen();
+}

@@ -522,7 +522,7 @@ CSysLogReceiver::Outcome CSysLogReceiver::StoreBatch(const std::vector<Datagram>
         }
     }
     if (!error->isEmpty()) {
-        if (ServerAway(db))
+        if (DatabaseServerAway(*m_database, db))
             return Outcome::ServerAway;   // nothing announced: the batch waits
         m_lost += batch.size();
         Report(QStringLiteral("SysLog server: %1 messages were dropped: the database refused them (%2)")
@@ -628,16 +628,6 @@ void CSysLogReceiver::StoreRows(CADODatabase &db, const std::vector<Datagram> &b
         }
         throw;
     }
-}
-
-// A failed batch waits for the server when the connection to it is gone
-// (no connection could be made, or it is still broken after the second
-// try); any other failure is the batch's own.
-bool CSysLogReceiver::ServerAway(CADODatabase *db) const
-{
-    if (m_database->GetBackend() != CADODatabase::Backend::Odbc)
-        return false;
-    return !db || !db->IsOpen();
 }
 
 void CSysLogReceiver::HoldBatch(std::vector<Datagram> &batch, const QString &error)

@@ -129,7 +129,6 @@ private:
     void StoreLoop();
     Outcome StoreBatch(const std::vector<Datagram> &batch, QString *error);
     void StoreRows(CADODatabase &db, const std::vector<Datagram> &batch, std::vector<int> *ids, int *countBefore);
-    bool ServerAway(CADODatabase *db) const;
     void HoldBatch(std::vector<Datagram> &batch, const QString &error);
     bool WaitBeforeRetry(int *pauseMs);
     void AfterStored(bool drained);

@@ -1,5 +1,6 @@
 #include "app_test_support.h"
 
+#include "db/schema.h"
 #include "platform/ado_database.h"
 #include "platform/ado_recordset.h"
 #include "platform/app_paths.h"
@@ -113,6 +114,22 @@ QStringList HistoryRows(CADODatabase &db)
         rows << rs.GetFieldValue(0).toString() + QLatin1Char('|') + rs.GetFieldValue(1).toString()
                     + QLatin1Char('|') + rs.GetFieldValue(2).toString();
     return rows;
+}
+
+void LoadServerSchema(CADODatabase &db)
+{
+    for (const QString &statement : SplitSqlScript(SchemaScript(kServerSchemaResource))) {
+        if (!statement.trimmed().startsWith(QLatin1String("SET NAMES"), Qt::CaseInsensitive))
+            db.Execute(statement);
+    }
+}
+
+QProcessEnvironment ProgramEnvironment(const QString &home)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("AIRWARDEN_HOME"), home);
+    return env;
 }
 
 void WriteOption(const QString &section, const QString &name, const QVariant &value)

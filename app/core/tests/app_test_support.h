@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMessageBox>
 #include <QObject>
+#include <QProcessEnvironment>
 #include <QUrl>
 #include <QString>
 #include <QStringList>
@@ -82,6 +83,13 @@ QStringList LogLines(const QString &path);
 
 // HistoryTable as "category|user|action", oldest first.
 QStringList HistoryRows(CADODatabase &db);
+
+// Makes the schema on a server connection: the server script as the set-up
+// tool's client runs it; the connection's character set is the layer's own.
+void LoadServerSchema(CADODatabase &db);
+
+// The real program's environment: offscreen, on the data folder `home`.
+QProcessEnvironment ProgramEnvironment(const QString &home);
 
 // The profile of the current data folder, to write options into.
 void WriteOption(const QString &section, const QString &name, const QVariant &value);

@@ -8,7 +8,6 @@
 #include "app_test_support.h"
 #include "common/snmp/snmp_request.h"
 #include "common/snmp/snmp_session.h"
-#include "db/schema.h"
 #include "platform/ado_database.h"
 #include "platform/ado_recordset.h"
 #include "platform/message_window.h"
@@ -178,12 +177,7 @@ protected:
         ASSERT_TRUE(InitSnmpSession(m_home.Path(), QString()));
         m_snmp = true;
         m_db.Open(QStringLiteral("dsn=") + SpareDsn());
-        // The server script as the set-up tool's client runs it; the
-        // connection's character set is the layer's own.
-        for (const QString &statement : SplitSqlScript(SchemaScript(kServerSchemaResource))) {
-            if (!statement.trimmed().startsWith(QLatin1String("SET NAMES"), Qt::CaseInsensitive))
-                m_db.Execute(statement);
-        }
+        apptest::LoadServerSchema(m_db);
         m_frame = std::make_unique<MessageWindow>();
         m_frame->SetHandler([](const WindowMessage &) -> qintptr { return 0; });
         m_notifier = std::make_unique<CFrameNotifier>(m_frame->Handle(), nullptr, &m_log);

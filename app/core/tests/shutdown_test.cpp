@@ -110,13 +110,7 @@ protected:
     }
 
     QStringList Log() const { return apptest::LogLines(home.FilePath(QStringLiteral("log.txt"))); }
-    QProcessEnvironment ProgramEnvironment() const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("AIRWARDEN_HOME"), home.Path());
-        return env;
-    }
+    QProcessEnvironment ProgramEnvironment() const { return apptest::ProgramEnvironment(home.Path()); }
 
     awtest::TempHome home;
     apptest::NoSessionBus noBus;

@@ -73,14 +73,7 @@ protected:
     }
 
     QStringList Log() const { return apptest::LogLines(home.FilePath(QStringLiteral("log.txt"))); }
-    // The real program's environment: offscreen, on this test's data folder.
-    QProcessEnvironment ProgramEnvironment() const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("AIRWARDEN_HOME"), home.Path());
-        return env;
-    }
+    QProcessEnvironment ProgramEnvironment() const { return apptest::ProgramEnvironment(home.Path()); }
 
     awtest::TempHome home;
     apptest::ProgramFolder program;

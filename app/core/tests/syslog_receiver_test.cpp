@@ -7,7 +7,6 @@
 #include "app/core/holding_queue.h"
 #include "app/core/syslog_receiver.h"
 #include "app_test_support.h"
-#include "db/schema.h"
 #include "platform/ado_database.h"
 #include "platform/ado_recordset.h"
 
@@ -164,10 +163,7 @@ protected:
             return;
         apptest::EnsureGuiApp();
         m_db.Open(QStringLiteral("dsn=") + SpareDsn());
-        for (const QString &statement : SplitSqlScript(SchemaScript(kServerSchemaResource))) {
-            if (!statement.trimmed().startsWith(QLatin1String("SET NAMES"), Qt::CaseInsensitive))
-                m_db.Execute(statement);
-        }
+        apptest::LoadServerSchema(m_db);
     }
 
     void TearDown() override
