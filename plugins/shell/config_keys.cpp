@@ -187,7 +187,6 @@ void ConfigValueRules::AddRows(const QString &prefix, const ConfigText::ValueRul
     m_rules.AddRows(prefix, rule);
 }
 
-
 ConfigMap ConfigValueRules::Read(const QString &path) const
 {
     ConfigMap values;
