@@ -75,7 +75,7 @@ void RunBlocks(quint8 *bytes, int length, const KeySchedule &first, const KeySch
     }
 }
 
-[[noreturn]] void ThrowCode(int code)
+[[noreturn]] void ThrowCipherCode(int code)
 {
     throw NvError(code);
 }
@@ -126,7 +126,7 @@ void EncryptBlocks(quint8 *out, int *outLength, const quint8 *in, int n, const K
 {
     const int cipherLength = CipherLength(n);
     if (n < 0 || *outLength < cipherLength + kLengthWordSize)
-        ThrowCode(NvCode::BufferUndersize);
+        ThrowCipherCode(NvCode::BufferUndersize);
     std::memset(out, 0, cipherLength);
     std::memcpy(out, in, n);
     RunBlocks(out, cipherLength, first, second, third, DES_ENCRYPT);
@@ -140,7 +140,7 @@ void DecryptBlocks(quint8 *out, int *outLength, const quint8 *in, int inLength,
                    const KeySchedule &first, const KeySchedule &second, const KeySchedule &third)
 {
     if (inLength < kLengthWordSize)
-        ThrowCode(NvCode::NotEnciphered);
+        ThrowCipherCode(NvCode::NotEnciphered);
     const int cipherLength = inLength - kLengthWordSize;
     quint32 word = 0;
     for (int i = 0; i < kLengthWordSize; ++i)
@@ -148,9 +148,9 @@ void DecryptBlocks(quint8 *out, int *outLength, const quint8 *in, int inLength,
     const qint32 n = qint32(word);
     // A cipher part of partial blocks or a negative length is no stored form.
     if (cipherLength % kBlockSize != 0 || n < 0 || n > cipherLength)
-        ThrowCode(NvCode::NotEnciphered);
+        ThrowCipherCode(NvCode::NotEnciphered);
     if (n > *outLength)
-        ThrowCode(NvCode::BufferUndersize);
+        ThrowCipherCode(NvCode::BufferUndersize);
     // Only the blocks that hold the n plain bytes; extra blocks are ignored.
     QByteArray blocks(reinterpret_cast<const char *>(in), CipherLength(n));
     // DES_ecb3_encrypt with DES_DECRYPT runs decrypt(third), encrypt(second),
@@ -182,7 +182,7 @@ QString DecryptString(const QString &stored, const CipherKeyTable &keyTable)
     DeriveKeySchedules(keyTable, &second, &third);
     ByteBuffer buffer;
     if (stored.size() % 2 != 0 || !buffer.FromHex(stored))
-        ThrowCode(NvCode::NotEnciphered);
+        ThrowCipherCode(NvCode::NotEnciphered);
     const int m = buffer.Length();
     QByteArray plain(m, '\0');
     int n = m;

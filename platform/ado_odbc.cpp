@@ -16,7 +16,7 @@ static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "unixODBC's SQLWCHAR is UTF-
 // utf8mb4 column in characters is far above; the driver wants the kind right).
 const int kLongTextChars = 4000;
 // First read of a long column; the rest follows in a single read.
-const int kChunkBytes = 4096;
+const int kOdbcChunkBytes = 4096;
 
 QString FromWide(const SQLWCHAR *text, qsizetype length)
 {
@@ -167,7 +167,7 @@ bool ReadLong(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT cType, QByteA
 {
     // A wide text comes with a terminating NUL that takes room but is no data.
     const SQLLEN terminator = cType == SQL_C_WCHAR ? SQLLEN(sizeof(SQLWCHAR)) : 0;
-    std::vector<char> chunk(kChunkBytes);
+    std::vector<char> chunk(kOdbcChunkBytes);
     isNull = false;
     for (;;) {
         SQLLEN indicator = 0;

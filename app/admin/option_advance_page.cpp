@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kPortMin = 0, kPortMax = 65535;
+constexpr int kFtpPortMin = 0, kFtpPortMax = 65535;
 
 } // namespace
 
@@ -114,7 +114,7 @@ void COptionAdvancePage::OnTest()
         return;
     }
     int port = 0;
-    if (!TakeInt(ui->ftpPortEdit, kPortMin, kPortMax, &port))
+    if (!TakeInt(ui->ftpPortEdit, kFtpPortMin, kFtpPortMax, &port))
         return;
     // The try may take the connection time-out: it runs on a thread of its
     // own, and the page stays responsive meanwhile.
@@ -150,7 +150,7 @@ bool COptionAdvancePage::OnApply()
         seconds << value;
     }
     int port = 0;
-    if (!TakeInt(ui->ftpPortEdit, kPortMin, kPortMax, &port))
+    if (!TakeInt(ui->ftpPortEdit, kFtpPortMin, kFtpPortMax, &port))
         return false;
     const bool remote = ui->remoteFtpRadio->isChecked();
     const QString address = ui->remoteAddressEdit->Address();

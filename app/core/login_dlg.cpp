@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr char kCategory[] = "LogIn";
+constexpr char kLoginLogCategory[] = "LogIn";
 // The banner the background carries above the fields.
 constexpr int kBannerHeight = 64;
 
@@ -57,7 +57,7 @@ CLoginDlg::~CLoginDlg() = default;
 void CLoginDlg::Log(const QString &action)
 {
     if (m_context.log)
-        m_context.log->WriteLogFile(QLatin1String(kCategory), action);
+        m_context.log->WriteLogFile(QLatin1String(kLoginLogCategory), action);
 }
 
 void CLoginDlg::accept()
@@ -78,7 +78,7 @@ void CLoginDlg::accept()
     case LoginResult::Refused:
         ModalSeam::Message(this, ModalSeam::Icon::Warning, UserText(UserTextId::WrongLogin));
         if (m_context.log)
-            m_context.log->AppLog(QLatin1String(kCategory), QStringLiteral("Login failure"), m_userName);
+            m_context.log->AppLog(QLatin1String(kLoginLogCategory), QStringLiteral("Login failure"), m_userName);
         Log(QStringLiteral("Login failure"));
         return;
     case LoginResult::DatabaseError:

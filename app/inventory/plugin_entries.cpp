@@ -17,7 +17,7 @@ constexpr int kMinorPosition = 3;
 constexpr int kMinorLength = 2;
 
 // The number the text starts with, as C's atoi reads it without a sign.
-int LeadingNumber(const QString &text)
+int LeadingVersionNumber(const QString &text)
 {
     int value = 0;
     for (const QChar c : text) {
@@ -89,8 +89,8 @@ FirmwareVersion ParseFirmwareVersion(const QString &firmware)
         if (firmware.size() >= kRegionLength && ending == QLatin1String(region))
             version.region = ending;
     }
-    version.major = LeadingNumber(firmware.mid(kMajorPosition, 1));
-    version.minor = LeadingNumber(firmware.mid(kMinorPosition, kMinorLength));
+    version.major = LeadingVersionNumber(firmware.mid(kMajorPosition, 1));
+    version.minor = LeadingVersionNumber(firmware.mid(kMinorPosition, kMinorLength));
     return version;
 }
 

@@ -15,13 +15,13 @@ namespace {
 // ModuleFWTable positions.
 constexpr int kModelNamePosition = 1;
 constexpr int kFirmwarePathPosition = 2;
-constexpr int kColumnWidths[] = {120, 200, 40};
+constexpr int kFirmwareColumnWidths[] = {120, 200, 40};
 // The Edit cell shows that it opens a chooser.
 constexpr char kEditMark[] = "...";
 // FtpMethod: the devices fetch from the remote server of the options.
 constexpr int kRemoteFtpMethod = 1;
 
-QString Text(int id)
+QString FirmwareText(int id)
 {
     return InventoryText(id);
 }
@@ -41,8 +41,8 @@ CUpFirmwareDlg::CUpFirmwareDlg(CADODatabase *db, int ftpMethod, QWidget *parent)
     CListCtrlEx *list = m_ui->modelList;
     list->SetEditColumn(kEditColumn);
     list->setHeaderLabels({QStringLiteral("Module Name"), QStringLiteral("Firmware"), QStringLiteral("Edit")});
-    for (int column = 0; column < int(std::size(kColumnWidths)); ++column)
-        list->setColumnWidth(column, kColumnWidths[column]);
+    for (int column = 0; column < int(std::size(kFirmwareColumnWidths)); ++column)
+        list->setColumnWidth(column, kFirmwareColumnWidths[column]);
     // Long paths keep their file names in sight.
     list->setTextElideMode(Qt::ElideMiddle);
     connect(list, &CListCtrlEx::EditClicked, this, &CUpFirmwareDlg::OnEditClicked);
@@ -127,14 +127,14 @@ void CUpFirmwareDlg::accept()
         const QString model = list->ItemText(row, kModelColumn);
         const QString path = list->ItemText(row, kFileColumn);
         if (path.isEmpty()) {
-            ModalSeam::Information(this, Text(InventoryTextId::SelectFirmwareFile).replace(QLatin1String("%s"), model));
+            ModalSeam::Information(this, FirmwareText(InventoryTextId::SelectFirmwareFile).replace(QLatin1String("%s"), model));
             return;
         }
         // The program's own server serves the file from this workstation: a
         // remembered file that has gone since, or a folder, would only fail
         // on every device.
         if (m_ftpMethod != kRemoteFtpMethod && !IsReadableFile(path)) {
-            ModalSeam::Information(this, Text(InventoryTextId::FirmwareFileMissing).replace(QLatin1String("%s"), path));
+            ModalSeam::Information(this, FirmwareText(InventoryTextId::FirmwareFileMissing).replace(QLatin1String("%s"), path));
             return;
         }
         m_files.insert(model, path);
@@ -143,7 +143,7 @@ void CUpFirmwareDlg::accept()
         try {
             RememberFile(model, path);
         } catch (const CADOException &e) {
-            ModalSeam::Error(this, Text(InventoryTextId::UpgradeDatabaseError).replace(QLatin1String("%s"),
+            ModalSeam::Error(this, FirmwareText(InventoryTextId::UpgradeDatabaseError).replace(QLatin1String("%s"),
                                                                                         e.GetErrorText()));
             return;
         }

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kHeadingIds[] = {ReportTextId::RogueType,     ReportTextId::RogueChannel, ReportTextId::RogueBssid,
+constexpr int kRogueHeadingIds[] = {ReportTextId::RogueType,     ReportTextId::RogueChannel, ReportTextId::RogueBssid,
                                ReportTextId::RogueSecurity, ReportTextId::RogueBand,    ReportTextId::RogueSsid,
                                ReportTextId::RogueSignal};
 constexpr int kWidths[] = {80, 70, 110, 120, 80, 120, 60};
@@ -56,7 +56,7 @@ CRogueApList::CRogueApList(bool source, QWidget *parent) : CListCtrlEx(parent), 
     SetColumnsMovable(false);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     QStringList headings;
-    for (const int id : kHeadingIds)
+    for (const int id : kRogueHeadingIds)
         headings << ReportText(id);
     setHeaderLabels(headings);
     for (int i = 0; i < 7; ++i)

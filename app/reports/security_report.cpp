@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr QRgb kListBackground = qRgb(199, 213, 213);
+constexpr QRgb kSecurityListBackground = qRgb(199, 213, 213);
 constexpr int kSsidShown = 10;
 
 } // namespace
@@ -44,9 +44,9 @@ CReportSecurityForm::CReportSecurityForm(CReportHost &host, QWidget *parent)
     m_graph->SetPlotOffset(0, 0);
     m_graph->SetYAxisRange(0, 12, 1);
     m_list->setStyleSheet(QStringLiteral("QTreeView { background: rgb(%1, %2, %3); }")
-                              .arg(qRed(kListBackground))
-                              .arg(qGreen(kListBackground))
-                              .arg(qBlue(kListBackground)));
+                              .arg(qRed(kSecurityListBackground))
+                              .arg(qGreen(kSecurityListBackground))
+                              .arg(qBlue(kSecurityListBackground)));
 
     // The graph takes 80 per cent, the list the rest, Refresh at the bottom right.
     auto *details = new QGroupBox(tr("Security Details"), this);

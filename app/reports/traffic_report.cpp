@@ -42,7 +42,7 @@ constexpr int kHeadingIds[] = {ReportTextId::TrafficTime,        ReportTextId::T
                                ReportTextId::TrafficFrames,      ReportTextId::TrafficSuccessRate,
                                ReportTextId::TrafficRetryRate,   ReportTextId::TrafficBand};
 constexpr int kListWidths[] = {120, 120, 120, 80, 120, 140, 140, 60};
-constexpr int kExportWidths[] = {120, 90, 60, 80, 80, 80, 80, 60};
+constexpr int kTrafficExportWidths[] = {120, 90, 60, 80, 80, 80, 80, 60};
 // Positions in the export list's order.
 enum Field { kTime, kAddress, kMaxStations, kUpTime, kFrames, kSuccess, kRetry, kBand, kFieldCount };
 
@@ -210,7 +210,7 @@ void CReportTrafficFormView::OnInitialUpdate()
     m_exportList->setHeaderLabels(m_headings);
     for (int i = 0; i < kFieldCount; ++i) {
         m_list->setColumnWidth(i, kListWidths[i]);
-        m_exportList->setColumnWidth(i, kExportWidths[i]);
+        m_exportList->setColumnWidth(i, kTrafficExportWidths[i]);
     }
     m_start->setEnabled(!IsGuest());
     ReadThresholds();

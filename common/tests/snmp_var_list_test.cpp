@@ -6,8 +6,8 @@
 
 namespace {
 
-const OptionPair kOnOff[] = {{1, "Enable"}, {0, "Disable"}, kOptionEnd};
-NvOptionList gOnOff(kOnOff, NvOptionList::IntegerValues, false);
+const OptionPair kVarListOnOff[] = {{1, "Enable"}, {0, "Disable"}, kOptionEnd};
+NvOptionList gOnOff(kVarListOnOff, NvOptionList::IntegerValues, false);
 
 const SnmpVarEntry kAllZero[] = {{}};
 
@@ -233,7 +233,7 @@ TEST(SnmpVarList, CopiesKeepTheirTextsWhateverBecomesOfTheSource)
 TEST(SnmpVarList, CopiesOutliveTheListThatOwnsTheirOptionLists)
 {
     auto owner = std::make_unique<CSnmpVarList>(MVT_SV, 0);
-    auto labels = std::make_unique<NvOptionList>(kOnOff, NvOptionList::IntegerValues, false);
+    auto labels = std::make_unique<NvOptionList>(kVarListOnOff, NvOptionList::IntegerValues, false);
     NvOptionList *adopted = owner->AdoptOptionList(std::move(labels));
     owner->Add("1.3.6.1.4.1.38517.2.1", "Radio", SyntaxInteger, AccessReadWrite, adopted);
 

@@ -25,7 +25,7 @@ namespace {
 enum Value { Ip, Mac, Mask, Gateway, Dns, Wins, Domain, Status, ValueCount };
 
 using PluginPages::kNoAddress;
-constexpr char kNoMac[] = "000000000000";
+constexpr char kPoolNoMac[] = "000000000000";
 // Hundredths of a second for each echo request of the address-in-use test.
 constexpr int kPingWait = 10;
 
@@ -59,7 +59,7 @@ QStringList FreeValues(const SnmpVarEntry *table)
 {
     const NvOptionList *status = table[1 + Status].options;
     const QString off = status ? status->ValueToLabel(QStringLiteral("0")) : QStringLiteral("0");
-    return {kNoAddress, kNoMac, kNoAddress, kNoAddress, kNoAddress, kNoAddress, QString(), off};
+    return {kNoAddress, kPoolNoMac, kNoAddress, kNoAddress, kNoAddress, kNoAddress, QString(), off};
 }
 
 } // namespace
@@ -433,7 +433,7 @@ PageCheck CStaticPoolEntryDlg::Check()
             return refuse(address(value), tr(message));
     }
     auto *mac = findChild<QLineEdit *>(QLatin1String(kEntryFields[Mac].second));
-    if (entered[Mac].size() < 12 || entered[Mac] == QLatin1String(kNoMac))
+    if (entered[Mac].size() < 12 || entered[Mac] == QLatin1String(kPoolNoMac))
         return {tr("Please input valid MAC."), mac};
     if (!model.isValidIpAddress(ip))
         return refuse(address(Ip), tr("Please input valid IP address"));

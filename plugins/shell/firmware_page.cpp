@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kEndAtOnceMs = 100;
+constexpr int kFirmwareEndAtOnceMs = 100;
 // After the reboot wait the device may still be starting: the version is
 // asked for again this often, this far apart, until it answers.
 constexpr int kVersionReadTries = 20;
@@ -161,7 +161,7 @@ void CFirmwarePage::OnFtpCommandDone(bool ok)
         window()->setEnabled(true);
         ShowStatus(tr("Connect Server Fail! Please check FTP server and file name."));
         Message(tr("Write file fail!Please try again!"));
-        EndAfter(kEndAtOnceMs);
+        EndAfter(kFirmwareEndAtOnceMs);
         return;
     }
     const KindText &kind = kKinds[m_kind];
@@ -175,7 +175,7 @@ void CFirmwarePage::OnUpgradeDone(bool ok)
     if (!ok) {
         ShowStatus(tr("Upgrade file fail."));
         Message(tr("Upgrade file fail!Please try again!"));
-        EndAfter(kEndAtOnceMs);
+        EndAfter(kFirmwareEndAtOnceMs);
         return;
     }
     switch (m_kind) {
@@ -190,13 +190,13 @@ void CFirmwarePage::OnUpgradeDone(bool ok)
         ShowStatus(tr("Update SSL certificate success."));
         EnableCertificate(false);
         Message(tr("Update SSL certificate success.Please update key now!"));
-        EndAfter(kEndAtOnceMs);
+        EndAfter(kFirmwareEndAtOnceMs);
         break;
     case Key:
         ShowStatus(tr("Update SSL key success!"));
         EnableCertificate(true);
         Message(tr("Update SSL key success. You use new SSL Certificate now!"));
-        EndAfter(kEndAtOnceMs);
+        EndAfter(kFirmwareEndAtOnceMs);
         break;
     }
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-enum Entry { LoadBalance, UserLimit, LinkIntegrate };
+enum GroupingEntry { LoadBalance, UserLimit, LinkIntegrate };
 
 const PageField kFields[] = {
     {QT_TRANSLATE_NOOP("CGroupingSettingsPage", "Load Balance"), "loadBalance", FieldKind::Combo, LoadBalance},

@@ -25,7 +25,7 @@ const PageField kInformation[] = {
     {QT_TRANSLATE_NOOP("CSntpSettingsPage", "Local Time"), "time", FieldKind::Value, TimeOfDay},
 };
 
-const PageField kSettings[] = {
+const PageField kSntpSettings[] = {
     {QT_TRANSLATE_NOOP("CSntpSettingsPage", "SNTP/NTP Server IP"), "timeServer", FieldKind::IpAddress, Server},
     {QT_TRANSLATE_NOOP("CSntpSettingsPage", "SNTP/NTP Time Zone"), "timeZone", FieldKind::Combo, TimeZone},
     {QT_TRANSLATE_NOOP("CSntpSettingsPage", "Daylight Saving Time"), "daylightSaving", FieldKind::Check,
@@ -50,7 +50,7 @@ CSntpSettingsPage::CSntpSettingsPage(const SnmpVarEntry *table, const QString &m
     const auto [information, informationForm] = group(tr("SNTP/NTP Information "));
     AddFields(kInformation, binder, informationForm, information);
     const auto [settings, settingsForm] = group(tr("SNTP/NTP Setting "));
-    AddFields(kSettings, binder, settingsForm, settings);
+    AddFields(kSntpSettings, binder, settingsForm, settings);
     FieldAs<QCheckBox>("daylightSaving")->setText(tr("Enable "));
     SetStatusTexts({tr("Get OK."), tr("Setting Success"), tr("Setting Error")});
     connect(FieldAs<CNotifyComboBox>("timeZone"), &CNotifyComboBox::SelectionChanged, this,

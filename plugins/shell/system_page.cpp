@@ -10,7 +10,7 @@
 
 namespace {
 
-const PageField kFields[] = {
+const PageField kSystemFields[] = {
     {QT_TRANSLATE_NOOP("CSystemPage", "Restart"), "restart", FieldKind::Button},
     {QT_TRANSLATE_NOOP("CSystemPage", "Discard"), "discard", FieldKind::Button},
     {QT_TRANSLATE_NOOP("CSystemPage", "Restore"), "restore", FieldKind::Button},
@@ -26,7 +26,7 @@ CSystemPage::CSystemPage(const DeviceFilePages &pages, QWidget *parent)
     auto *group = new QGroupBox(tr("System Settings"), this);
     auto *form = new QFormLayout(group);
     Form()->addRow(group);
-    const QList<QWidget *> buttons = AddFields(kFields, nullptr, form, group);
+    const QList<QWidget *> buttons = AddFields(kSystemFields, nullptr, form, group);
     // Each button beside its label, as the device's own pages show them.
     const char *labels[] = {QT_TR_NOOP("Apply Settings and Restart "), QT_TR_NOOP("Discard Changes"),
                             QT_TR_NOOP("Restore to Factory Default Settings")};

@@ -12,7 +12,7 @@ namespace {
 // The largest value an unsigned 32-bit SNMP type carries.
 constexpr qulonglong kMaxUnsigned32 = 0xFFFFFFFFull;
 
-bool Fail(QString *error, const QString &text)
+bool FailMibValue(QString *error, const QString &text)
 {
     if (error)
         *error = text;
@@ -113,7 +113,7 @@ bool ParseValue(QChar letter, const QString &text, MibValue *value, QString *err
         const qlonglong number = text.toLongLong(&ok);
         if (!ok || number < std::numeric_limits<qint32>::min()
             || number > std::numeric_limits<qint32>::max())
-            return Fail(error, QStringLiteral("bad INTEGER %1").arg(text));
+            return FailMibValue(error, QStringLiteral("bad INTEGER %1").arg(text));
         *value = IntegerValue(value->type, static_cast<long>(number));
         return true;
     }
@@ -122,14 +122,14 @@ bool ParseValue(QChar letter, const QString &text, MibValue *value, QString *err
     case 't': {
         const qulonglong number = text.toULongLong(&ok);
         if (!ok || number > kMaxUnsigned32)
-            return Fail(error, QStringLiteral("bad unsigned value %1").arg(text));
+            return FailMibValue(error, QStringLiteral("bad unsigned value %1").arg(text));
         *value = IntegerValue(value->type, static_cast<long>(number));
         return true;
     }
     case 'C': {
         const qulonglong number = text.toULongLong(&ok);
         if (!ok)
-            return Fail(error, QStringLiteral("bad Counter64 %1").arg(text));
+            return FailMibValue(error, QStringLiteral("bad Counter64 %1").arg(text));
         struct counter64 c64;
         c64.high = number >> 32;
         c64.low = number & kMaxUnsigned32;
@@ -139,14 +139,14 @@ bool ParseValue(QChar letter, const QString &text, MibValue *value, QString *err
     case 'a': {
         in_addr address;
         if (inet_pton(AF_INET, text.toLatin1().constData(), &address) != 1)
-            return Fail(error, QStringLiteral("bad IpAddress %1").arg(text));
+            return FailMibValue(error, QStringLiteral("bad IpAddress %1").arg(text));
         value->raw = QByteArray(reinterpret_cast<const char *>(&address), 4);
         return true;
     }
     case 'o': {
         std::vector<oid> name;
         if (!ParseOid(text, &name))
-            return Fail(error, QStringLiteral("bad OBJECT IDENTIFIER %1").arg(text));
+            return FailMibValue(error, QStringLiteral("bad OBJECT IDENTIFIER %1").arg(text));
         value->raw = QByteArray(reinterpret_cast<const char *>(name.data()),
                                 static_cast<int>(name.size() * sizeof(oid)));
         return true;
@@ -156,12 +156,12 @@ bool ParseValue(QChar letter, const QString &text, MibValue *value, QString *err
         return true;
     case 'x':
         if (!ParseHex(text, &value->raw))
-            return Fail(error, QStringLiteral("bad hexadecimal octets %1").arg(text));
+            return FailMibValue(error, QStringLiteral("bad hexadecimal octets %1").arg(text));
         return true;
     case 'n':
         return true;
     default:
-        return Fail(error, QStringLiteral("unknown type letter %1").arg(letter));
+        return FailMibValue(error, QStringLiteral("unknown type letter %1").arg(letter));
     }
 }
 

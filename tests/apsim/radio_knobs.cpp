@@ -75,12 +75,12 @@ bool ShownRow(const SimDevice &device, const std::vector<int> &row)
     return row[0] >= 0 && !device.Omitted(row[0]);
 }
 
-QString Ok(int count)
+QString KnobOk(int count)
 {
     return QStringLiteral("ok %1").arg(count);
 }
 
-QString Error(const QString &text)
+QString KnobError(const QString &text)
 {
     return QStringLiteral("error ") + text;
 }
@@ -123,7 +123,7 @@ QString ClientsCommand(SimDevice &device, const QStringList &args)
 {
     const auto rows = ClientRows(device);
     if (rows.empty())
-        return Error(QStringLiteral("the model %1 has no client table").arg(device.Model().Model()));
+        return KnobError(QStringLiteral("the model %1 has no client table").arg(device.Model().Model()));
     if (args.size() == 2 && args[1] == QLatin1String("clear")) {
         for (const auto &row : rows) {
             for (const int index : row) {
@@ -131,24 +131,24 @@ QString ClientsCommand(SimDevice &device, const QStringList &args)
                     device.SetOmitted(index, true);
             }
         }
-        return Ok(0);
+        return KnobOk(0);
     }
     if (args.size() < 2 || args[1] != QLatin1String("add"))
-        return Error(QStringLiteral("usage: clients IP clear | clients IP add FIELD=VALUE..."));
+        return KnobError(QStringLiteral("usage: clients IP clear | clients IP add FIELD=VALUE..."));
     QHash<QString, QString> fields;
     QString error;
     if (!SplitFields(args.mid(2), &fields, &error))
-        return Error(error);
+        return KnobError(error);
     for (const QString &field : fields.keys()) {
         if (std::none_of(std::begin(kClientColumns), std::end(kClientColumns),
                          [&](const ClientColumn &column) { return field == QLatin1String(column.field); }))
-            return Error(QStringLiteral("unknown field %1 (mac band auth rssi psm ssid)").arg(field));
+            return KnobError(QStringLiteral("unknown field %1 (mac band auth rssi psm ssid)").arg(field));
     }
     int shown = 0;
     while (shown < static_cast<int>(rows.size()) && ShownRow(device, rows[static_cast<size_t>(shown)]))
         ++shown;
     if (shown == static_cast<int>(rows.size()))
-        return Error(QStringLiteral("the client table's %1 rows are taken").arg(rows.size()));
+        return KnobError(QStringLiteral("the client table's %1 rows are taken").arg(rows.size()));
     const auto &row = rows[static_cast<size_t>(shown)];
     for (size_t i = 0; i < std::size(kClientColumns); ++i) {
         const ClientColumn &column = kClientColumns[i];
@@ -162,10 +162,10 @@ QString ClientsCommand(SimDevice &device, const QStringList &args)
         if (column.column == 4)
             text = BandCode(text);
         if (!WriteObject(device, row[i], text, &error))
-            return Error(QStringLiteral("%1: %2").arg(QLatin1String(column.field), error));
+            return KnobError(QStringLiteral("%1: %2").arg(QLatin1String(column.field), error));
         device.SetOmitted(row[i], false);
     }
-    return Ok(shown + 1);
+    return KnobOk(shown + 1);
 }
 
 QString RadioCommand(SimDevice &device, const QStringList &args)
@@ -173,11 +173,11 @@ QString RadioCommand(SimDevice &device, const QStringList &args)
     bool ok = false;
     const oid radio = args.size() >= 2 ? args[1].toUInt(&ok) : 0;
     if (!ok || radio == 0)
-        return Error(QStringLiteral("usage: radio IP N [channel=C] [ssid=TEXT] [auth=N] [maxsta=N]"));
+        return KnobError(QStringLiteral("usage: radio IP N [channel=C] [ssid=TEXT] [auth=N] [maxsta=N]"));
     QHash<QString, QString> fields;
     QString error;
     if (!SplitFields(args.mid(2), &fields, &error))
-        return Error(error);
+        return KnobError(error);
     const QHash<QString, std::vector<oid>> objects{
         {QStringLiteral("ssid"), {2, 1, 3, 3, 1, 1, 1, 2, radio}},
         {QStringLiteral("channel"), {2, 1, 3, 3, 1, 1, 1, 4, radio}},
@@ -188,20 +188,20 @@ QString RadioCommand(SimDevice &device, const QStringList &args)
     QList<std::pair<int, QString>> writes;
     for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
         if (!objects.contains(it.key()))
-            return Error(QStringLiteral("unknown field %1 (channel ssid auth maxsta)").arg(it.key()));
+            return KnobError(QStringLiteral("unknown field %1 (channel ssid auth maxsta)").arg(it.key()));
         const int index = FindBelowPrefix(device, objects.value(it.key()));
         if (index < 0)
-            return Error(QStringLiteral("the model %1 has no %2 for radio %3")
+            return KnobError(QStringLiteral("the model %1 has no %2 for radio %3")
                              .arg(device.Model().Model(), it.key())
                              .arg(radio));
         MibValue value;
         if (!ParseValue(device.Model().Objects()[index].letter, it.value(), &value, &error))
-            return Error(QStringLiteral("%1: %2").arg(it.key(), error));
+            return KnobError(QStringLiteral("%1: %2").arg(it.key(), error));
         writes.append({index, it.value()});
     }
     for (const auto &[index, text] : writes)
         WriteObject(device, index, text, &error);
-    return Ok(static_cast<int>(writes.size()));
+    return KnobOk(static_cast<int>(writes.size()));
 }
 
 } // namespace apsim

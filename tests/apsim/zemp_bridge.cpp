@@ -9,7 +9,7 @@ namespace {
 // Where a ZEMP header carries the target MAC address, and its length.
 constexpr int kHeaderLength = 36;
 constexpr int kTargetMacOffset = 28;
-constexpr int kMacLength = 6;
+constexpr int kBridgeMacLength = 6;
 
 ZempDeviceSettings SettingsOf(const SimDevice &device, std::chrono::milliseconds rebootSilence)
 {
@@ -65,8 +65,8 @@ void ZempBridge::Handle(const QByteArray &datagram, const SendReply &send)
     ++m_counters.received;
     if (datagram.size() < kHeaderLength)
         return;
-    const QByteArray target = datagram.mid(kTargetMacOffset, kMacLength);
-    if (target == QByteArray(kMacLength, '\xFF')) {
+    const QByteArray target = datagram.mid(kTargetMacOffset, kBridgeMacLength);
+    if (target == QByteArray(kBridgeMacLength, '\xFF')) {
         for (SimDevice *device : m_registry.All())
             HandleFor(*device, datagram, send);
     } else if (SimDevice *device = m_registry.FindMac(target)) {

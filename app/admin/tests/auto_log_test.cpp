@@ -62,7 +62,7 @@ int ChooseAutomaticLogin(COptionSheet *sheet, const QString &row)
     return sheet->result();
 }
 
-QString Stored(const char *name)
+QString StoredAutoLogValue(const char *name)
 {
     return Profile::Application().GetProfileString(QStringLiteral("Option"), QLatin1String(name));
 }
@@ -145,8 +145,8 @@ TEST_P(AutoLogInProgramTest, NoUserIsStoredWithoutThatUsersPassword)
         app.ExitInstance();
     }
     // The profile is as it was: automatic login off.
-    EXPECT_EQ(Stored("DefaultUser"), QLatin1String(attempt.storedBefore));
-    EXPECT_EQ(Stored("EnableLog"), QStringLiteral("0"));
+    EXPECT_EQ(StoredAutoLogValue("DefaultUser"), QLatin1String(attempt.storedBefore));
+    EXPECT_EQ(StoredAutoLogValue("EnableLog"), QStringLiteral("0"));
 
     CAirwardenApp next;
     ASSERT_TRUE(Start(&next, user, password));
@@ -186,9 +186,9 @@ TEST_F(AutoLogInProgramTest, AGuestStoresHimself)
         EXPECT_EQ(autoLogs, 1);
         app.ExitInstance();
     }
-    EXPECT_EQ(Stored("DefaultUser"), QStringLiteral("visitor"));
-    EXPECT_EQ(Stored("DefaultUserLevel"), QStringLiteral("2"));
-    EXPECT_EQ(Stored("EnableLog"), QStringLiteral("1"));
+    EXPECT_EQ(StoredAutoLogValue("DefaultUser"), QStringLiteral("visitor"));
+    EXPECT_EQ(StoredAutoLogValue("DefaultUserLevel"), QStringLiteral("2"));
+    EXPECT_EQ(StoredAutoLogValue("EnableLog"), QStringLiteral("1"));
 
     CAirwardenApp next;
     ASSERT_TRUE(Start(&next, QString(), QString()));

@@ -37,7 +37,7 @@ const SnmpVarEntry kWlan[] = {
     {TRV "4.11.3.0", "adminAPwithWlan", SyntaxInteger, AccessReadWrite},
     {},
 };
-const SnmpVarEntry kVlan[] = {
+const SnmpVarEntry kAdminVlan[] = {
     {TRV "4.12.1.0", "managerVLANIDStatus", SyntaxInteger, AccessReadWrite},
     {TRV "4.12.2.0", "managerVLANID", SyntaxInteger, AccessReadWrite},
     {},
@@ -63,7 +63,7 @@ AdminPageModel Model()
     model.singles = kSingles;
     model.ping = kPing;
     model.wlan = kWlan;
-    model.vlan = kVlan;
+    model.vlan = kAdminVlan;
     model.ranges = kRanges;
     model.rangeRow = kRangeRow;
     model.rangeEmptyText = QT_TRANSLATE_NOOP("CAdminSettingsPage",

@@ -10,7 +10,7 @@
 
 namespace {
 
-const PageField kFields[] = {
+const PageField kConsoleFields[] = {
     {QT_TRANSLATE_NOOP("CConsolePage", "Timeout"), "timeout", FieldKind::Combo},
     {QT_TRANSLATE_NOOP("CConsolePage", "Apply"), "apply", FieldKind::Button},
 };
@@ -40,7 +40,7 @@ CConsolePage::CConsolePage(QWidget *parent) : CPluginPage(QStringLiteral("Misc."
     }
     protocols->button(0)->setChecked(true);
     form->addRow(tr("Console Protocol"), row);
-    AddFields(kFields, nullptr, form, group);
+    AddFields(kConsoleFields, nullptr, form, group);
     auto *timeout = FieldAs<QComboBox>("timeout");
     for (const char *text : kTimeouts)
         timeout->addItem(tr(text));

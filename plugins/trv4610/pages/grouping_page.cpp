@@ -13,7 +13,7 @@ const SnmpVarEntry kGrouping[] = {
     {},
 };
 
-GroupingModel Model()
+GroupingModel GroupingPageModel()
 {
     GroupingModel model;
     model.table = kGrouping;
@@ -23,7 +23,7 @@ GroupingModel Model()
 
 } // namespace
 
-CGroupingPage::CGroupingPage(QWidget *parent) : CGroupingSettingsPage(Model(), parent) {}
+CGroupingPage::CGroupingPage(QWidget *parent) : CGroupingSettingsPage(GroupingPageModel(), parent) {}
 
 // The macros above belong to this file only.
 #undef TRV

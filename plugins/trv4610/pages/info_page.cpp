@@ -31,7 +31,7 @@ const SnmpVarEntry kSupport[] = {
     {},
 };
 
-const PageField kFields[] = {
+const PageField kInfoFields[] = {
     {QT_TRANSLATE_NOOP("CInfoPage", "Model Name"), "Model Name", FieldKind::Value, 0},
     {QT_TRANSLATE_NOOP("CInfoPage", "System Time"), "System Time", FieldKind::Value, 1},
     {QT_TRANSLATE_NOOP("CInfoPage", "Up Time"), "Up Time", FieldKind::Value, 2},
@@ -46,7 +46,7 @@ constexpr char kSupportUnknown[] = "1";
 
 CInfoPage::CInfoPage(QWidget *parent) : CPluginPage(QStringLiteral("Information"), parent)
 {
-    AddFields(kFields, AddBinder(kSystem, SVT_SV, 0, QStringLiteral("Information")));
+    AddFields(kInfoFields, AddBinder(kSystem, SVT_SV, 0, QStringLiteral("Information")));
     SetStatusTexts({tr("Get OK."), QString(), QString()});
 
     // Read on request of other pages, never by the page's Refresh.

@@ -85,7 +85,7 @@ const SnmpVarEntry kState[] = {
     {TRV "3.3.1.1.2.2", "dot11MssidState", SyntaxInteger, AccessReadWrite, &TrvLists::Page::Dot11MssidState},
     {},
 };
-const SnmpVarEntry kVlan[] = {
+const SnmpVarEntry kMultiSsidVlan[] = {
     {TRV "3.3.2.1.1.1", "dot11VlanState", SyntaxInteger, AccessReadWrite, &TrvLists::Page::Dot11VlanState},
     {TRV "3.3.2.1.1.2", "dot11VlanState", SyntaxInteger, AccessReadWrite, &TrvLists::Page::Dot11VlanState},
     {},
@@ -163,10 +163,10 @@ const SnmpVarEntry kRadius[] = {
 
 constexpr int kDisabled = 0;
 constexpr int kNetworksPerRadio = 8;
-const char *const kRadioLetter[] = {"a", "g"};
+const char *const kMultiSsidRadioLetter[] = {"a", "g"};
 const char *const kBandTag[] = {"11a", "11g"};
 
-bool Has(const QString &text, const char *part)
+bool SsidTextHas(const QString &text, const char *part)
 {
     return text.contains(QLatin1String(part));
 }
@@ -174,7 +174,7 @@ bool Has(const QString &text, const char *part)
 // Dynamic VLAN needs a security that asks a RADIUS server.
 bool IsRadiusText(const QString &security)
 {
-    return Has(security, "802.1x") || Has(security, "EAP") || Has(security, "Enterprise");
+    return SsidTextHas(security, "802.1x") || SsidTextHas(security, "EAP") || SsidTextHas(security, "Enterprise");
 }
 
 bool IsWepLabel(const QString &authentication)
@@ -264,7 +264,7 @@ CMultiSsidPage::CMultiSsidPage(QWidget *parent) : CPluginPage(QStringLiteral("Mu
         m_radius = AddBinder(kRadius, MVT_SV, 0, QStringLiteral("Radius"));
         m_radius->SetMode(CPageBinderBase::Synchronous);
         m_stateBinder = AddBinder(kState, MVT_SV, 0, QStringLiteral("Multi-SSID State"));
-        m_vlanBinder = AddBinder(kVlan, MVT_SV, 0, QStringLiteral("VLAN State"));
+        m_vlanBinder = AddBinder(kMultiSsidVlan, MVT_SV, 0, QStringLiteral("VLAN State"));
         m_table = AddBinder(kTable, MVT_UMV, 2, QStringLiteral("Multi-SSID"));
         m_priorityBinder->Bind(0, Field("priorityA"));
         m_priorityBinder->Bind(1, Field("priorityG"));
@@ -730,7 +730,7 @@ void CMultiSsidPage::WarnMultiSsidEffects()
         for (int radio = 0; radio < 2; ++radio) {
             const auto *box = m_performance->findChild<QComboBox *>(QStringLiteral("superMode%1").arg(radio + 1));
             superMode = superMode
-                        || (m_performance->SuperModeFlag(radio) && box && !Has(box->currentText(), "Disable"));
+                        || (m_performance->SuperModeFlag(radio) && box && !SsidTextHas(box->currentText(), "Disable"));
         }
     }
     const bool wds = a1 > 0 || a2 > 0;
@@ -957,8 +957,8 @@ void CMultiSsidPage::FillKeyIndexChoices()
     bool wpa = false;
     bool dynamicWep = false;
     for (int row = 0; row < table->RowCount(); ++row) {
-        if (row == current || table->ItemText(row, ColRadio) != radio || !Has(table->ItemText(row, ColState), "Enable")
-            || Has(table->ItemText(row, ColEncryption), "Disable") || IsWepLabel(table->ItemText(row, ColAuthentication)))
+        if (row == current || table->ItemText(row, ColRadio) != radio || !SsidTextHas(table->ItemText(row, ColState), "Enable")
+            || SsidTextHas(table->ItemText(row, ColEncryption), "Disable") || IsWepLabel(table->ItemText(row, ColAuthentication)))
             continue;
         if (table->ItemText(row, ColAuthentication) != QLatin1String("802.1x"))
             wpa = true;
@@ -1169,7 +1169,7 @@ bool CMultiSsidPage::ValidateSsidUnique()
     const QString ssid = Edit("ssid")->text();
     for (int row = 0; row < table->RowCount(); ++row) {
         if (row == current || table->ItemText(row, ColRadio) != radio || table->ItemText(row, ColSsid) != ssid
-            || !Has(table->ItemText(row, ColState), "Enable"))
+            || !SsidTextHas(table->ItemText(row, ColState), "Enable"))
             continue;
         const int index = table->ItemText(row, ColIndex).toInt();
         const QString prefix = Band() == 1 || !Trv4610::IsDualBand() ? tr("The 11g Multi-SSID ") : tr("The 11a Multi-SSID ");
@@ -1192,7 +1192,7 @@ bool CMultiSsidPage::ValidateKeyAndMark()
         const QString security = Combo("security")->currentText();
         if (Combo("encryption")->currentIndex() == 1) {
             QLineEdit *key = Edit("key");
-            if (Shown("key") && (Has(security, "Open") || Has(security, "Shared"))) {
+            if (Shown("key") && (SsidTextHas(security, "Open") || SsidTextHas(security, "Shared"))) {
                 if (key->isEnabled()) {
                     // A key left as the device showed it (asterisks) is not
                     // the key: it is never written back.
@@ -1214,7 +1214,7 @@ bool CMultiSsidPage::ValidateKeyAndMark()
                 mark(ColKeyIndex);
             } else if (Shown("cipher")) {
                 mark(ColCipher);
-                if (Has(security, "PSK") || Has(security, "Personal"))
+                if (SsidTextHas(security, "PSK") || SsidTextHas(security, "Personal"))
                     mark(ColPassPhrase);
             }
         }
@@ -1262,7 +1262,7 @@ void CMultiSsidPage::WarnKeyInUse()
         const bool wep = encryption == QLatin1String("Open") || encryption == QLatin1String("Shared")
                          || encryption == QLatin1String("Both")
                          || (encryption == QLatin1String("802.1x") && k >= 0
-                             && Has(table->ItemText(k, ColEncryption), "Enable"));
+                             && SsidTextHas(table->ItemText(k, ColEncryption), "Enable"));
         if (wep && k >= 0 && k != current && table->ItemText(k, ColKeyIndex) == keyIndex) {
             ModalSeam::Information(this, tr("Key value is used by SSID! \nTo change Key value affects other SSID "
                                             "settings."));
@@ -1321,7 +1321,7 @@ void CMultiSsidPage::WarnWpaKeySlots()
         if (networks->ItemText(row, 2) != QLatin1String(kBandTag[Band()]) || label.endsWith(digit))
             continue;
         const int k = HiddenRowOf(label);
-        if (k < 0 || !Has(table->ItemText(k, ColEncryption), "Enable"))
+        if (k < 0 || !SsidTextHas(table->ItemText(k, ColEncryption), "Enable"))
             continue;
         const QString encryption = networks->ItemText(row, 3);
         const bool wep = encryption == QLatin1String("Open") || encryption == QLatin1String("Shared")
@@ -1409,7 +1409,7 @@ QString CMultiSsidPage::SsidInUse(int radio, const QString &ssid) const
     if (State(radio)->currentIndex() == kDisabled)
         return QString();
     const CNotifyListCtrl *list = SsidList();
-    const QString index = QLatin1String(kRadioLetter[radio]) + QLatin1Char(':');
+    const QString index = QLatin1String(kMultiSsidRadioLetter[radio]) + QLatin1Char(':');
     for (int row = 0; row < list->RowCount(); ++row) {
         const QString where = list->ItemText(row, 1);
         if (where.contains(index) && list->ItemText(row, 2).contains(QLatin1String("enable"))

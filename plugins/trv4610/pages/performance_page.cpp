@@ -68,7 +68,7 @@ const SnmpVarEntry kMain[] = {
 };
 #undef PERF_RADIO
 
-const SnmpVarEntry kSuperMode[] = {
+const SnmpVarEntry kPerformanceSuperMode[] = {
     {TRV RADIO_ROW "23.1", "dot11SuperMode", SyntaxInteger, kOff, &Dot11SuperMode},
     {TRV RADIO_ROW "23.2", "dot11SuperMode", SyntaxInteger, kOff, &Dot11SuperMode},
     {},
@@ -165,7 +165,7 @@ int RateEntry(int radio, const QString &mb)
 
 constexpr int kBandA = 0;
 constexpr int kBandG = 1;
-constexpr int kAccessPoint = 0;
+constexpr int kPerformanceAccessPoint = 0;
 constexpr int kWds = 2;
 constexpr int kOffIndex = 0;
 constexpr int kBOnly = 0;
@@ -331,7 +331,7 @@ void CPerformancePage::CreateBinders()
         m_rates = AddBinder(RateTable(), MVT_SV, 0, QStringLiteral("Data Rate"));
         m_igmpBinder = AddBinder(kIgmp, MVT_SV, 0, QStringLiteral("IGMP Snooping"));
         m_main = AddBinder(kMain, MVT_SV, 0, QStringLiteral("Performance"));
-        m_superModeBinder = OwnBinder(kSuperMode, QStringLiteral("Super Mode"));
+        m_superModeBinder = OwnBinder(kPerformanceSuperMode, QStringLiteral("Super Mode"));
         m_rts = OwnBinder(kMain, QStringLiteral("RTS Length"));
         m_setDefault = OwnBinder(kSetDefault, QStringLiteral("Data Rate Default"));
 
@@ -477,7 +477,7 @@ bool CPerformancePage::Busy() const
 
 int CPerformancePage::ApModeIndex(int radio) const
 {
-    return m_wireless ? m_wireless->ApModeSelector(radio)->currentIndex() : kAccessPoint;
+    return m_wireless ? m_wireless->ApModeSelector(radio)->currentIndex() : kPerformanceAccessPoint;
 }
 
 bool CPerformancePage::AutoChannelScan(int radio) const
@@ -539,7 +539,7 @@ void CPerformancePage::UpdateRadioControls()
     }
     for (int radio = 0; radio < Radios(); ++radio) {
         Field(Name("rateControl", radio).toLatin1())->setEnabled(true);
-        const bool accessPoint = ApModeIndex(radio) == kAccessPoint;
+        const bool accessPoint = ApModeIndex(radio) == kPerformanceAccessPoint;
         auto *channel = FieldAs<QComboBox>(Name("channel", radio).toLatin1());
         PageHelpers::FillComboFromList(text(Name(accessPoint ? "channelList" : "wdsChannelList", radio).toLatin1()),
                                        channel, text(Name("channelValue", radio).toLatin1()));
@@ -795,7 +795,7 @@ void CPerformancePage::ApplyRtsMinimum()
     CSnmpVarList &list = ClearMarks(m_rts);
     bool raised = false;
     for (int radio = 0; radio < Radios(); ++radio) {
-        if (ApModeIndex(radio) != kAccessPoint)
+        if (ApModeIndex(radio) != kPerformanceAccessPoint)
             continue;
         auto *edit = FieldAs<QLineEdit>(Name("rts", radio).toLatin1());
         if (PageHelpers::ParseNumber(edit->text(), 0) < kRtsFloor) {

@@ -63,7 +63,7 @@ constexpr C::Control kSharedItems[] = {C::RadiusServer,  C::RadiusPort,      C::
 constexpr int kGroupKeyDigits = 7;
 constexpr int kMaxGroupKey = 9999999;
 
-bool Has(const QString &text, const char *part)
+bool RadioTextHas(const QString &text, const char *part)
 {
     return text.contains(QLatin1String(part));
 }
@@ -407,7 +407,7 @@ void CWirelessRadioPage::ConnectRules()
 
 bool CWirelessRadioPage::IsWdsMode() const
 {
-    return Has(Combo(ApMode)->currentText(), "WDS");
+    return RadioTextHas(Combo(ApMode)->currentText(), "WDS");
 }
 
 void CWirelessRadioPage::ApplyApModeLayout()
@@ -420,7 +420,7 @@ void CWirelessRadioPage::ApplyApModeLayout()
     if (mode == QLatin1String("Access Point")) {
         W(WdsGroup)->hide();
         W(SurveyGroup)->hide();
-    } else if (Has(mode, "WDS")) {
+    } else if (RadioTextHas(mode, "WDS")) {
         Group(WdsGroup)->setTitle(mode);
         W(WdsGroup)->show();
         W(SurveyGroup)->show();
@@ -450,7 +450,7 @@ void CWirelessRadioPage::ApplySecurityLayout()
     const QString text = visible->currentText();
     if (IsWepKeyKind(text))
         ShowSection(KeySection);
-    else if (Has(text, "802.1x"))
+    else if (RadioTextHas(text, "802.1x"))
         ShowSection(Dot1xSection);
     else if (Combo(AuthValue)->currentIndex() >= 0)
         ShowSection(RadiusSection);
@@ -464,7 +464,7 @@ void CWirelessRadioPage::ShowSection(Section section)
     W(Dot1xGroup)->setVisible(section == Dot1xSection);
     const bool secondary = m_secondaryServers != 0;
     if (section == KeySection) {
-        const bool shared = Has(PlainCombo(Authentication)->currentText(), "Shared");
+        const bool shared = RadioTextHas(PlainCombo(Authentication)->currentText(), "Shared");
         if (shared)
             Combo(Encryption)->setCurrentIndex(1);
         W(Encryption)->setEnabled(!shared);

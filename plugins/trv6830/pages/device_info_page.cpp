@@ -23,7 +23,7 @@ namespace {
 using namespace Trv6830Lists;
 using Trv6830Mib::RootedTable;
 
-struct Tables
+struct DeviceInfoTables
 {
     const SnmpVarEntry *interface;
     const SnmpVarEntry *firmware;
@@ -38,9 +38,9 @@ struct Tables
     {"2.1.3.3.2.1.1.2." r, "dot11Authentication", SyntaxInteger, AccessInvalid, &Wireless::Dot11Authentication}, \
     {"2.1.3.3.2.1.1.3." r, "dot11Encryption", SyntaxInteger, AccessInvalid, &DeviceInfo::Dot11Encryption}
 
-const Tables &Mib()
+const DeviceInfoTables &DeviceInfoMib()
 {
-    static const Tables tables{
+    static const DeviceInfoTables tables{
         RootedTable({
             {"5.1.2.1.1.1.1", "ifGetIpAddressFrom", SyntaxInteger, AccessReadOnly, &DeviceInfo::IfGetIpAddressFrom},
             {"5.1.2.1.1.2.1", "ifIpAddress", SyntaxIpAddress, AccessReadOnly},
@@ -59,7 +59,7 @@ const Tables &Mib()
 }
 #undef RADIO_SUMMARY
 
-constexpr int kRadioEntries = 5;
+constexpr int kDeviceInfoRadioEntries = 5;
 
 #define TR(text) QT_TRANSLATE_NOOP("Trv6830::CDeviceInfoPage", text)
 const PageField kFirmwareFields[] = {{TR("Firmware Version:"), "firmwareVersion", FieldKind::Value, 0}};
@@ -86,7 +86,7 @@ const PageField kEthernetFields[] = {
     {TR("Encrypt:"), "encrypt" #r, FieldKind::Value, base + 4},                                          \
     {TR("Super Mode:"), "superMode" #r, FieldKind::Value}
 const PageField kRadioA[] = {RADIO_FIELDS(A, 0)};
-const PageField kRadioG[] = {RADIO_FIELDS(G, kRadioEntries)};
+const PageField kRadioG[] = {RADIO_FIELDS(G, kDeviceInfoRadioEntries)};
 #undef RADIO_FIELDS
 #undef TR
 
@@ -103,12 +103,12 @@ CDeviceInfoPage::CDeviceInfoPage(QWidget *parent) : CPluginPage(QStringLiteral("
         return std::make_pair(box, form);
     };
     // The interface first and synchronously: the MAC ranges need its MAC.
-    CPageBinder *iface = AddBinder(Mib().interface, MVT_SV, 0, QStringLiteral("Interface"));
+    CPageBinder *iface = AddBinder(DeviceInfoMib().interface, MVT_SV, 0, QStringLiteral("Interface"));
     iface->SetMode(CPageBinderBase::Synchronous);
-    CPageBinder *firmware = AddBinder(Mib().firmware, SVT_SV, 0, QStringLiteral("Firmware"));
-    CPageBinder *radios = AddBinder(Mib().radios, MVT_SV, 0, QStringLiteral("Wireless"));
-    CPageBinder *use = AddBinder(Mib().utilisation, SVT_SV, 0, QStringLiteral("Utilization"));
-    for (int i = 0; i < 2 * kRadioEntries; ++i)
+    CPageBinder *firmware = AddBinder(DeviceInfoMib().firmware, SVT_SV, 0, QStringLiteral("Firmware"));
+    CPageBinder *radios = AddBinder(DeviceInfoMib().radios, MVT_SV, 0, QStringLiteral("Wireless"));
+    CPageBinder *use = AddBinder(DeviceInfoMib().utilisation, SVT_SV, 0, QStringLiteral("Utilization"));
+    for (int i = 0; i < 2 * kDeviceInfoRadioEntries; ++i)
         radios->VarList().GetAt(i)->access = AccessReadOnly;
 
     auto [info, infoForm] = group(tr("Device Information"));

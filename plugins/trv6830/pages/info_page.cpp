@@ -14,7 +14,7 @@ namespace Trv6830 {
 
 namespace {
 
-struct Tables
+struct InfoPageTables
 {
     const SnmpVarEntry *system;
     const SnmpVarEntry *turbo;
@@ -23,10 +23,10 @@ struct Tables
     const SnmpVarEntry *support;
 };
 
-const Tables &Mib()
+const InfoPageTables &InfoPageMib()
 {
     using Trv6830Mib::RootedTable;
-    static const Tables tables{
+    static const InfoPageTables tables{
         RootedTable({
             {"1.8", "systemModelName", SyntaxDisplayString, AccessReadOnly},
             {"1.11", "systemTime", SyntaxDisplayString, AccessReadOnly},
@@ -61,15 +61,15 @@ const PageField kFields[] = {
 
 CInfoPage::CInfoPage(QWidget *parent) : CPluginPage(QStringLiteral("Information"), parent)
 {
-    CPageBinder *system = AddBinder(Mib().system, SVT_SV, 0, QStringLiteral("Information"));
+    CPageBinder *system = AddBinder(InfoPageMib().system, SVT_SV, 0, QStringLiteral("Information"));
     AddFields(kFields, system);
     // "Get OK." once the device has answered; a failure shows its own text.
     SetStatusTexts({tr("Get OK."), QString(), QString()});
 
-    m_turbo = Hidden(Mib().turbo, MVT_SV, {QStringLiteral("turboModesA"), QStringLiteral("turboModesG")});
-    m_country = Hidden(Mib().country, SVT_SV, {QStringLiteral("countryCode")});
-    m_apModes = Hidden(Mib().apModes, MVT_SV, {QStringLiteral("apModesA"), QStringLiteral("apModesG")});
-    m_support = Hidden(Mib().support, MVT_SV, {QStringLiteral("mssidWdsSupport")});
+    m_turbo = Hidden(InfoPageMib().turbo, MVT_SV, {QStringLiteral("turboModesA"), QStringLiteral("turboModesG")});
+    m_country = Hidden(InfoPageMib().country, SVT_SV, {QStringLiteral("countryCode")});
+    m_apModes = Hidden(InfoPageMib().apModes, MVT_SV, {QStringLiteral("apModesA"), QStringLiteral("apModesG")});
+    m_support = Hidden(InfoPageMib().support, MVT_SV, {QStringLiteral("mssidWdsSupport")});
     for (CPageBinder *binder : {m_turbo, m_apModes}) {
         for (int i = 0; i < 2; ++i)
             binder->VarList().GetAt(i)->access = AccessReadOnly;

@@ -11,7 +11,7 @@ namespace Trv6830 {
 
 namespace {
 
-GroupingModel Model()
+GroupingModel GroupingPageModel()
 {
     GroupingModel model;
     model.table = Trv6830Mib::RootedTable({
@@ -25,7 +25,7 @@ GroupingModel Model()
 
 } // namespace
 
-CGroupingPage::CGroupingPage(QWidget *parent) : CGroupingSettingsPage(Model(), parent) {}
+CGroupingPage::CGroupingPage(QWidget *parent) : CGroupingSettingsPage(GroupingPageModel(), parent) {}
 
 void CGroupingPage::SetWirelessPage(CWirelessPage *wireless)
 {

@@ -191,7 +191,7 @@ const SnmpVarEntry *RadiusTable()
     return table;
 }
 
-bool Has(const QString &text, const char *part)
+bool SsidTextHas(const QString &text, const char *part)
 {
     return text.contains(QLatin1String(part));
 }
@@ -204,7 +204,7 @@ bool IsWepLabel(const QString &authentication)
 
 bool RadiusText(const QString &security)
 {
-    return Has(security, "802.1x") || Has(security, "EAP") || Has(security, "Enterprise");
+    return SsidTextHas(security, "802.1x") || SsidTextHas(security, "EAP") || SsidTextHas(security, "Enterprise");
 }
 
 int SelectStartingWith(QComboBox *combo, const QString &text)
@@ -696,7 +696,7 @@ void CMultiSsidPage::FillSsidList()
             const QString authentication = m_table->ItemText(row, ColAuthentication);
             QString encryption = authentication;
             if (IsWepLabel(authentication))
-                encryption = Has(m_table->ItemText(row, ColEncryption), "Enable") ? QStringLiteral("WEP")
+                encryption = SsidTextHas(m_table->ItemText(row, ColEncryption), "Enable") ? QStringLiteral("WEP")
                                                                                    : QStringLiteral("OFF");
             QString vlanId = QStringLiteral("OFF");
             if (vlan)
@@ -979,7 +979,7 @@ void CMultiSsidPage::FillKeyIndexCombo()
     bool dynamic = false;
     for (int row = 0; row < m_table->RowCount(); ++row) {
         if (row == current || m_table->ItemText(row, ColInterface) == other
-            || !Has(m_table->ItemText(row, ColState), "Enable") || Has(m_table->ItemText(row, ColEncryption), "Disable")
+            || !SsidTextHas(m_table->ItemText(row, ColState), "Enable") || SsidTextHas(m_table->ItemText(row, ColEncryption), "Disable")
             || IsWepLabel(m_table->ItemText(row, ColAuthentication)))
             continue;
         if (m_table->ItemText(row, ColAuthentication) == QLatin1String("802.1x")) {
@@ -1063,7 +1063,7 @@ void CMultiSsidPage::WarnModeChanges()
     const bool support = m_info && PageHelpers::ParseNumber(m_info->MssidWdsSupport(), 0) != 0;
     const auto superOn = [this](int radio) {
         const QComboBox *choices = m_performance ? m_performance->SuperModeChoices(radio) : nullptr;
-        return choices && choices->currentIndex() >= 0 && !Has(choices->currentText(), "Disable");
+        return choices && choices->currentIndex() >= 0 && !SsidTextHas(choices->currentText(), "Disable");
     };
     const auto inLine = [support](int mode) { return mode <= 0 || (support && mode == 1); };
     if (m_both->isChecked()) {
@@ -1282,7 +1282,7 @@ bool CMultiSsidPage::CheckDuplicateSsid()
     const QString ssid = Edit("ssid")->text();
     for (int row = 0; row < m_table->RowCount(); ++row) {
         if (row == selected || m_table->ItemText(row, ColInterface) == other
-            || !Has(m_table->ItemText(row, ColState), "Enable") || m_table->ItemText(row, ColSsid) != ssid)
+            || !SsidTextHas(m_table->ItemText(row, ColState), "Enable") || m_table->ItemText(row, ColSsid) != ssid)
             continue;
         const int index = m_table->ItemText(row, ColIndex).toInt();
         const int own = m_table->ItemText(selected, ColIndex).toInt();
@@ -1303,7 +1303,7 @@ bool CMultiSsidPage::CheckKeyAndMarkEntries()
             const QString security = Combo("security")->currentText();
             if (Combo("encryption")->currentText() == QLatin1String("Enable")) {
                 QLineEdit *key = Edit("key");
-                if (Visible("key") && (Has(security, "Open") || Has(security, "Shared"))) {
+                if (Visible("key") && (SsidTextHas(security, "Open") || SsidTextHas(security, "Shared"))) {
                     if (key->isEnabled()) {
                         const int limit = key->maxLength();
                         if (key->text().size() != limit)
@@ -1324,7 +1324,7 @@ bool CMultiSsidPage::CheckKeyAndMarkEntries()
                     Mark(ColKeyIndex, AccessReadWrite);
                 } else if (Visible("cipher")) {
                     Mark(ColCipher, AccessReadWrite);
-                    if (Has(security, "PSK") || Has(security, "Personal"))
+                    if (SsidTextHas(security, "PSK") || SsidTextHas(security, "Personal"))
                         Mark(ColPassPhrase, AccessReadWrite);
                 }
                 if (Field("accountingMode")->isEnabled())
@@ -1373,7 +1373,7 @@ void CMultiSsidPage::WarnKeyInUse()
             continue;
         const QString encryption = m_list->ItemText(row, 3);
         const bool wep = encryption == QLatin1String("WEP")
-                         || (encryption == QLatin1String("802.1x") && Has(m_table->ItemText(k, ColEncryption), "Enable"));
+                         || (encryption == QLatin1String("802.1x") && SsidTextHas(m_table->ItemText(k, ColEncryption), "Enable"));
         if (wep && k != selected && m_table->ItemText(k, ColKeyIndex) == keyIndex) {
             ModalSeam::Information(this, tr("Key value is used by SSID! \nTo change Key value affects other SSID "
                                             "settings."));
@@ -1410,7 +1410,7 @@ void CMultiSsidPage::WarnIntervalAndKeySlots()
         if (m_list->ItemText(row, 2) != BandText() || ends(m_list->ItemText(row, 0)))
             continue;
         const int k = TableRowOfListRow(row);
-        if (k >= m_table->RowCount() || !Has(m_table->ItemText(k, ColEncryption), "Enable"))
+        if (k >= m_table->RowCount() || !SsidTextHas(m_table->ItemText(k, ColEncryption), "Enable"))
             continue;
         const QString encryption = m_list->ItemText(row, 3);
         const bool wep = encryption == QLatin1String("WEP")

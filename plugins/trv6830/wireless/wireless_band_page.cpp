@@ -35,7 +35,7 @@ const char *const kDot1xKeyNames[] = {"xkey1", "xkey2", "xkey3", "xkey4"};
 constexpr int kLastWepAuthentication = 3;
 constexpr int kDot1xAuthentication = 10;
 
-bool Has(const QString &text, const char *part)
+bool BandTextHas(const QString &text, const char *part)
 {
     return text.contains(QLatin1String(part));
 }
@@ -367,7 +367,7 @@ QWidget *CWirelessBandPage::BuildSecurity()
 
 bool CWirelessBandPage::IsWdsMode() const
 {
-    return Has(Combo("apMode")->currentText(), "WDS");
+    return BandTextHas(Combo("apMode")->currentText(), "WDS");
 }
 
 void CWirelessBandPage::ShowCountryRow()
@@ -387,7 +387,7 @@ void CWirelessBandPage::UpdateLayout()
     if (mode == QLatin1String("Access Point")) {
         wds->hide();
         survey->hide();
-    } else if (Has(mode, "WDS")) {
+    } else if (BandTextHas(mode, "WDS")) {
         wds->setTitle(mode);
         wds->show();
         survey->show();
@@ -451,7 +451,7 @@ void CWirelessBandPage::ShowGroup(int group)
     F<QGroupBox>("radiusGroup")->setVisible(group == RadiusGroup);
     F<QGroupBox>("dot1xGroup")->setVisible(group == Dot1xGroup);
     if (group == KeyGroup) {
-        const bool shared = Has(F<QComboBox>("authentication")->currentText(), "Shared");
+        const bool shared = BandTextHas(F<QComboBox>("authentication")->currentText(), "Shared");
         if (shared)
             Combo("encryption")->setCurrentIndex(1);
         Combo("encryption")->setEnabled(!shared);
