@@ -18,6 +18,8 @@ strings and preprocessor lines skipped), not by a compiler: it reads the
 declarations at namespace scope and skips every class and function body.
 """
 
+import functools
+import os
 import pathlib
 import re
 import sys
@@ -45,8 +47,8 @@ _NOT_NAMES = {
     "bool", "void", "long", "short", "float", "double", "auto", "typename", "operator", "noexcept", "override",
     "final", "mutable", "thread_local",
 }
-# Qt macros that define a name: (macro, argument holding the name, file-local
-# outside an anonymous namespace too).
+# Qt macros that define a name: the argument that holds it, and whether the
+# name is file-local outside an anonymous namespace too.
 _DEFINING_MACROS = {
     "Q_GLOBAL_STATIC": (1, True),
     "Q_GLOBAL_STATIC_WITH_ARGS": (1, True),
@@ -78,7 +80,6 @@ def _tokens(text):
 
 def _group(tokens, start):
     """The group opening at tokens[start] and the index after its end."""
-    closing = _CLOSING[tokens[start]]
     depth = 0
     for i in range(start, len(tokens)):
         t = tokens[i]
@@ -125,8 +126,8 @@ def _without_template_head(stmt):
 def _name_before(stmt, end):
     """The declared name just before stmt[end]: None for a qualified name."""
     i = end - 1
-    if i >= 0 and stmt[i - 1:i] and _is_word(stmt[i]) and i >= 1 and stmt[i - 1] == "operator":
-        return None
+    if i >= 1 and stmt[i - 1] == "operator":
+        return None   # a conversion operator
     if i < 0 or not _is_word(stmt[i]) or stmt[i] in _NOT_NAMES:
         # operator==, operator() and the like
         for k in range(end - 1, -1, -1):
@@ -169,7 +170,7 @@ def _first_top(stmt, wanted):
 
 class _Scanner:
     def __init__(self):
-        self.names = []   # (qualified name, file-local everywhere or only in anonymous namespaces)
+        self.names = []   # (qualified name, what an alias names or None)
 
     def scan(self, tokens):
         self._scope(tokens, [], False)
@@ -193,7 +194,7 @@ class _Scanner:
             elif t in ("(", "["):
                 group, i = _group(tokens, i)
                 stmt.append(group)
-                if (len(stmt) == 2 and _is_word(stmt[0]) and stmt[0].isupper() and group.opening == "("
+                if (len(stmt) == 2 and _is_macro(stmt[0]) and group.opening == "("
                         and (i >= len(tokens) or tokens[i] not in (";", "{", "(", ":"))):
                     # A macro invoked without a semicolon (Q_DECLARE_METATYPE(T)).
                     self._macro(stmt, path, anonymous)
@@ -227,7 +228,7 @@ class _Scanner:
         paren = _first_top(body, {"("})
         key = next((k for k, t in enumerate(body) if t in _TYPE_KEYS), None)
         if key is not None and (paren is None or key < paren) and "typedef" not in body[:key]:
-            self._type(body, key, group, path, anonymous)
+            self._type(body, key, group, path)
             return stmt + ["__defined__"]
         if paren is not None:
             colon = _first_top(body[paren:], {":"})
@@ -241,7 +242,7 @@ class _Scanner:
     def _local(self, specifiers, anonymous):
         return anonymous or "static" in specifiers
 
-    def _type(self, body, key, group, path, anonymous):
+    def _type(self, body, key, group, path):
         rest = body[key + 1 :]
         scoped = bool(rest) and rest[0] in ("class", "struct")
         if body[key] == "enum" and scoped:
@@ -254,11 +255,11 @@ class _Scanner:
         # namesake in the same batch wherever it is declared.
         self._add(path, name)
         if body[key] == "enum" and not scoped:
-            enum_path = path
+            # The enumerators of an unscoped enum belong to its namespace.
             expect = True
             for t in group.tokens:
                 if expect and _is_word(t):
-                    self._add(enum_path, t)
+                    self._add(path, t)
                 expect = t == ","
 
     def _function(self, body, paren, path, anonymous):
@@ -345,8 +346,9 @@ class _Scanner:
             return False
         if "constexpr" in specifiers:
             return True
-        return bool(specifiers) and specifiers[-1] == "const" or (
-            "const" in specifiers and "*" not in specifiers and "&" not in specifiers)
+        if specifiers and specifiers[-1] == "const":
+            return True
+        return "const" in specifiers and "*" not in specifiers and "&" not in specifiers
 
     def _variable(self, specifiers, name, path, anonymous):
         if self._local(specifiers, anonymous) or self._constant(specifiers):
@@ -359,15 +361,16 @@ class _Scanner:
             self._add(path, words[0])
 
     def _typedef(self, body, path):
+        # Like an alias, a typedef may be repeated for the same type.
         for t in body:
             if isinstance(t, Group) and t.opening == "(" and t.tokens and t.tokens[0] == "*":
                 words = [w for w in t.tokens if _is_word(w)]
                 if words:
-                    self._add(path, words[-1])
+                    self._add(path, words[-1], _text(body))
                     return
         words = [t for t in body if _is_word(t)]
         if words:
-            self._add(path, words[-1])
+            self._add(path, words[-1], _text(body))
 
 
 def _text(tokens):
@@ -380,18 +383,27 @@ def file_local_names(text):
     return dict(_Scanner().scan(_tokens(text)))
 
 
+@functools.lru_cache(maxsize=None)
+def _names_of_file(path):
+    # Files shared by several targets are read once.
+    return file_local_names(pathlib.Path(path).read_text(encoding="utf-8", errors="replace"))
+
+
 def clashes(files):
     """{name: [files]} for every name that more than one of `files` defines
     (aliases of one and the same thing excepted)."""
-    return clashes_in({str(path): pathlib.Path(path).read_text(encoding="utf-8", errors="replace")
-                       for path in files})
+    return _clashes_of({str(path): _names_of_file(str(path)) for path in files})
 
 
 def clashes_in(texts):
     """clashes() of sources given as {file: text}."""
+    return _clashes_of({path: file_local_names(text) for path, text in texts.items()})
+
+
+def _clashes_of(names_by_file):
     owners = defaultdict(dict)
-    for path, text in texts.items():
-        for name, alias_of in file_local_names(text).items():
+    for path, names in names_by_file.items():
+        for name, alias_of in names.items():
             owners[name][path] = alias_of
     return {
         name: sorted(by_file)
@@ -403,10 +415,25 @@ def clashes_in(texts):
 _INCLUDE = re.compile(r'^#include\s+"([^"]+)"', re.M)
 
 
+def _unity_files(build_dir):
+    """CMakeFiles/<target>.dir/Unity/unity_* of every build folder, without
+    walking the objects and outputs around them."""
+    for root, folders, _ in os.walk(build_dir):
+        if os.path.basename(root) == "CMakeFiles":
+            for folder in folders:
+                unity = pathlib.Path(root, folder, "Unity")
+                if folder.endswith(".dir") and unity.is_dir():
+                    # (the objects compiled from them lie beside them)
+                    yield from sorted(p for p in unity.glob("unity_*") if p.suffix in (".cxx", ".c"))
+            folders.clear()
+        else:
+            folders[:] = [f for f in folders if not f.endswith("_autogen") and not f.startswith(".")]
+
+
 def unity_targets(build_dir):
     """{target folder: [source files]} from the unity sources CMake wrote."""
     targets = defaultdict(list)
-    for unity in pathlib.Path(build_dir).rglob("CMakeFiles/*.dir/Unity/unity_*"):
+    for unity in _unity_files(build_dir):
         target = unity.parent.parent
         for source in _INCLUDE.findall(unity.read_text(encoding="utf-8", errors="replace")):
             # A target's folder outlives the target (or a file) that left the build.
