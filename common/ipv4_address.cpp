@@ -1,7 +1,11 @@
 #include "common/ipv4_address.h"
 
+#include "common/text_helpers.h"
+
 #include <QHostAddress>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
@@ -10,6 +14,8 @@ constexpr quint32 kLoopbackNumber = 127;
 constexpr quint32 kLastUnicastNumber = 223;
 constexpr quint32 kLastHostNumber = 254;
 constexpr int kStrictDigits = 3;
+// Where a leading number stops growing: past 24 bits it is no octet anyway.
+constexpr quint32 kLeadingNumberCap = 0xFFFFFF;
 
 // A part's leading decimal number: reading stops at the first character that
 // is no digit, or once the number passes 24 bits.
@@ -20,7 +26,7 @@ quint32 LeadingNumber(const QString &part)
         if (!c.isDigit())
             break;
         value = value * 10 + quint32(c.digitValue());
-        if (value > 0xFFFFFF)
+        if (value > kLeadingNumberCap)
             break;
     }
     return value;
@@ -51,6 +57,15 @@ void ReadLoose(const QString &text, std::array<quint32, 4> *numbers)
     const QStringList parts = text.split(QLatin1Char('.'));
     for (int i = 0; i < kParts; ++i)
         (*numbers)[i] = LeadingNumber(parts.value(i));
+}
+
+// A part as atoi reads it; a negative number reads above any octet.
+quint32 AtoiPart(const QString &part)
+{
+    const DecimalText number = ScanDecimalText(part);
+    if (number.negative && number.magnitude != 0)
+        return kLeadingNumberCap + 1;
+    return quint32(std::min<quint64>(number.magnitude, kLeadingNumberCap + 1));
 }
 
 // Three dots, the first neither the first character nor the last one.
@@ -102,6 +117,14 @@ bool ReadIpv4Numbers(const QString &text, Ipv4Syntax syntax, std::array<quint32,
             return false;
         ReadLoose(text, numbers);
         return true;
+    case Ipv4Syntax::AtoiField: {
+        if (!HasFieldShape(text))
+            return false;
+        const QStringList parts = text.split(QLatin1Char('.'));
+        for (int i = 0; i < kParts; ++i)
+            (*numbers)[i] = AtoiPart(parts[i]);
+        return true;
+    }
     case Ipv4Syntax::Loose:
         ReadLoose(text, numbers);
         return true;

@@ -19,6 +19,11 @@ enum class Ipv4Syntax {
     // number, reading stops at the first character that is no digit, and an
     // empty part reads 0 ("10..5." reads 10.0.5.0, "10.1x.2.3" 10.1.2.3).
     Field,
+    // The Field shape, each part read as the C library's atoi reads it:
+    // blanks before the number and a sign are taken (" 12.1.1.1" reads
+    // 12.1.1.1, "+1.2.3.4" 1.2.3.4), an empty part reads 0, and a negative
+    // part reads above 255, so that no address or mask check takes it.
+    AtoiField,
     // The first four parts' leading decimal numbers whatever the text's
     // shape: missing parts and empty ones read 0, parts beyond the fourth are
     // ignored. Always succeeds; for arithmetic on texts the system gave.
@@ -30,8 +35,8 @@ enum class Ipv4Syntax {
 };
 
 // The four numbers of `text` as `syntax` reads them, first the most
-// significant; a Field or Loose number may lie above 255 (up to 24 bits and
-// one digit more). False when the text has not the syntax's form.
+// significant; a Field, AtoiField or Loose number may lie above 255 (up to
+// 24 bits and one digit more). False when the text has not the syntax's form.
 AWCOMMON_EXPORT bool ReadIpv4Numbers(const QString &text, Ipv4Syntax syntax,
                                      std::array<quint32, 4> *numbers);
 

@@ -151,6 +151,74 @@ TEST(Ipv4Address, SubnetMaskRules)
     }
 }
 
+// The field shape with each part read as atoi reads it: blanks and a sign
+// before a part's digits are taken, where the field reading stops.
+TEST(Ipv4Address, AtoiFieldReadsEachPartAsAtoiReadsIt)
+{
+    const Address none;
+    struct Case
+    {
+        const char *text;
+        Address address;
+        bool host;
+    };
+    const Case cases[] = {
+        {"192.168.1.1", Ip(192, 168, 1, 1), true},
+        {"1.0.0.1", Ip(1, 0, 0, 1), true},
+        {"223.255.255.254", Ip(223, 255, 255, 254), true},
+        {"127.0.0.1", Ip(127, 0, 0, 1), false},
+        {"224.0.0.1", Ip(224, 0, 0, 1), false},
+        {"0.1.1.1", Ip(0, 1, 1, 1), false},
+        {"10.0.0.0", Ip(10, 0, 0, 0), false},
+        {"10.0.0.255", Ip(10, 0, 0, 255), false},
+        {"10.256.0.1", none, false},
+        // Two dots in a row: an empty part reads 0.
+        {"1..2.3", Ip(1, 0, 2, 3), true},
+        // A part reads up to its first character that is no digit.
+        {"12a.1.1.1", Ip(12, 1, 1, 1), true},
+        {" 12.1.1.1", Ip(12, 1, 1, 1), true},
+        {"10. 1.	2.3", Ip(10, 1, 2, 3), true},
+        {"+1.2.3.4", Ip(1, 2, 3, 4), true},
+        {"10.-0.0.1", Ip(10, 0, 0, 1), true},
+        {"-1.1.1.1", none, false},
+        {"10.1.1.-4", none, false},
+        {"10.1.1.99999999999999999999", none, false},
+        {".1.1.1", none, false},
+        {"1.", none, false},
+        {"", none, false},
+        {"1.1.1", none, false},
+        {"1.1.1.1.1", none, false},
+    };
+    for (const Case &c : cases) {
+        const QString text = QString::fromLatin1(c.text);
+        EXPECT_EQ(Parsed(text, Ipv4Syntax::AtoiField), c.address) << c.text;
+        EXPECT_EQ(IsIpv4HostAddress(text, Ipv4Syntax::AtoiField), c.host) << c.text;
+    }
+}
+
+// Masks under the atoi reading need two to thirty-one ones from the top.
+TEST(Ipv4Address, AtoiFieldMasksWithTheTopTwoBitsSet)
+{
+    struct Case
+    {
+        const char *text;
+        bool mask;
+    };
+    const Case cases[] = {
+        {"255.255.255.0", true},    {"255.255.255.252", true},  {"255.255.255.254", true},
+        {"192.0.0.0", true},        {"255.255.0.0", true},      {" 255.255.255.0", true},
+        {"255.255.255.-0", true},   {"128.0.0.0", false},       {"255.255.255.255", false},
+        {"0.0.0.0", false},         {"255.0.255.0", false},     {"255.255.0.255", false},
+        {"255.255.256.0", false},   {"255.255.255", false},     {".255.255.0", false},
+        {"255.255.-255.0", false},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(IsIpv4SubnetMask(QString::fromLatin1(c.text), Ipv4Syntax::AtoiField, Ipv4MaskRule::TopTwoBitsSet),
+                  c.mask)
+            << c.text;
+    }
+}
+
 TEST(Ipv4Address, TextOfAnAddress)
 {
     EXPECT_EQ(Ipv4Text(Ip(192, 0, 2, 255)), QStringLiteral("192.0.2.255"));

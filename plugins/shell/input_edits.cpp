@@ -1,8 +1,9 @@
 #include "plugins/shell/input_edits.h"
 
 #include "common/controls/modal_seam.h"
+#include "common/text_helpers.h"
 
-#include <QRegularExpression>
+#include <QKeyEvent>
 #include <QValidator>
 
 #include <algorithm>
@@ -18,7 +19,6 @@ public:
         : QValidator(parent), m_accepts(std::move(accepts))
     {
     }
-    void SetAccepts(std::function<bool(QChar)> accepts) { m_accepts = std::move(accepts); }
 
     State validate(QString &input, int &pos) const override
     {
@@ -49,12 +49,43 @@ bool IsLetter(QChar c)
     return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
 }
 
+bool IsHexDigit(QChar c)
+{
+    const QChar u = c.toUpper();
+    return IsDigit(c) || (u >= QLatin1Char('A') && u <= QLatin1Char('F'));
+}
+
+// Characters that edit rather than insert: a key that sends one is never
+// refused.
+bool IsEditingCharacter(QChar c)
+{
+    return c == u'\b' || c == u'\t';
+}
+
 } // namespace
 
-CNumberEdit::CNumberEdit(QWidget *parent) : CNotifyEdit(parent)
+CFilterEdit::CFilterEdit(std::function<bool(QChar)> accepts, PasteRule rule, QWidget *parent)
+    : CNotifyEdit(parent), m_accepts(std::move(accepts)), m_rule(rule)
 {
-    setValidator(new CharFilter([this](QChar c) { return IsDigit(c) || (c == QLatin1Char('-') && !m_noMinus); },
-                                this));
+    if (m_rule == PasteRule::Filtered)
+        setValidator(new CharFilter([this](QChar c) { return m_accepts(c); }, this));
+}
+
+void CFilterEdit::keyPressEvent(QKeyEvent *event)
+{
+    // Under the Filtered rule the validator filters whatever is inserted.
+    const QString text = event->text();
+    if (m_rule == PasteRule::TakenWhole && !text.isEmpty() && event->key() != Qt::Key_Delete
+        && !std::all_of(text.cbegin(), text.cend(), [this](QChar c) { return IsEditingCharacter(c) || m_accepts(c); })) {
+        event->accept();
+        return;
+    }
+    CNotifyEdit::keyPressEvent(event);
+}
+
+CNumberEdit::CNumberEdit(QWidget *parent, PasteRule rule)
+    : CFilterEdit([this](QChar c) { return IsDigit(c) || (c == QLatin1Char('-') && !m_noMinus); }, rule, parent)
+{
 }
 
 bool CNumberEdit::SetRange(int min, int max, bool noMinus)
@@ -71,45 +102,37 @@ bool CNumberEdit::SetRange(int min, int max, bool noMinus)
     return true;
 }
 
-void CNumberEdit::ClampValue()
+void CNumberEdit::ClampValue(bool refocus)
 {
     if (!m_rangeSet)
         return;
-    // As atoi reads it: the leading number, 0 when there is none.
-    static const QRegularExpression leading(QStringLiteral("^\\s*([-+]?\\d+)"));
-    const QRegularExpressionMatch match = leading.match(text());
-    const qlonglong value = match.hasMatch() ? match.captured(1).toLongLong() : 0;
-    if (value < m_min)
-        setText(QString::number(m_min));
-    else if (value > m_max)
-        setText(QString::number(m_max));
+    const int value = AtoiText(text());
+    if (value >= m_min && value <= m_max)
+        return;
+    setText(QString::number(value < m_min ? m_min : m_max));
+    if (refocus) {
+        selectAll();
+        setFocus();
+    }
 }
 
 void CNumberEdit::focusOutEvent(QFocusEvent *event)
 {
-    CNotifyEdit::focusOutEvent(event);
-    ClampValue();
+    CFilterEdit::focusOutEvent(event);
+    ClampValue(Rule() == PasteRule::TakenWhole);
     if (m_killFocus)
         m_killFocus();
 }
 
-CHexEdit::CHexEdit(QWidget *parent) : CNotifyEdit(parent)
+CHexEdit::CHexEdit(QWidget *parent, PasteRule rule) : CFilterEdit(IsHexDigit, rule, parent) {}
+
+CNameEdit::CNameEdit(QWidget *parent, PasteRule rule)
+    : CFilterEdit([](QChar c) { return IsLetter(c) || IsDigit(c) || QStringLiteral("-.@_").contains(c); }, rule,
+                  parent)
 {
-    setValidator(new CharFilter(
-        [](QChar c) {
-            const QChar u = c.toUpper();
-            return IsDigit(c) || (u >= QLatin1Char('A') && u <= QLatin1Char('F'));
-        },
-        this));
 }
 
-CNameEdit::CNameEdit(QWidget *parent) : CNotifyEdit(parent)
+CAsciiEdit::CAsciiEdit(QWidget *parent, PasteRule rule)
+    : CFilterEdit([](QChar c) { return c.unicode() < 128; }, rule, parent)
 {
-    setValidator(new CharFilter(
-        [](QChar c) { return IsLetter(c) || IsDigit(c) || QStringLiteral("-.@_").contains(c); }, this));
-}
-
-CAsciiEdit::CAsciiEdit(QWidget *parent) : CNotifyEdit(parent)
-{
-    setValidator(new CharFilter([](QChar c) { return c.unicode() < 128; }, this));
 }

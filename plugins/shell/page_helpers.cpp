@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMutex>
+#include <QMutexLocker>
 
 #include <QCoreApplication>
 
@@ -22,6 +24,14 @@ namespace {
 constexpr char kAuto[] = "Auto";
 constexpr char kMb[] = " Mb";
 constexpr quint64 kMacTop = 0xFFFFFFFFFFFFull;
+
+// The window's device's mask: pages on the window's thread write it, the
+// address choice of a model's worker may read it from another.
+QMutex &DeviceMaskLock()
+{
+    static QMutex lock;
+    return lock;
+}
 
 QString &DeviceMask()
 {
@@ -224,7 +234,7 @@ void TakeChoice(const QComboBox *selector, QLineEdit *holder)
 bool SelectLocalServerIp(QLineEdit *field)
 {
     QString address;
-    if (!PluginPages::SelectLocalServerIpFor(&address, CPluginSettings::Module().AgentAddress(), DeviceMask()))
+    if (!PluginPages::SelectLocalServerIpFor(&address, CPluginSettings::Module().AgentAddress(), DeviceSubnetMask()))
         return false;
     field->setText(address);
     return true;
@@ -232,11 +242,13 @@ bool SelectLocalServerIp(QLineEdit *field)
 
 void SetDeviceSubnetMask(const QString &mask)
 {
+    QMutexLocker locker(&DeviceMaskLock());
     DeviceMask() = mask;
 }
 
 QString DeviceSubnetMask()
 {
+    QMutexLocker locker(&DeviceMaskLock());
     return DeviceMask();
 }
 

@@ -90,7 +90,8 @@ void UpdateBasicRates(const std::function<QComboBox *(int radio, const QString &
 // agent address and the subnet mask the LAN page last read), written into
 // the field; false when there is none.
 bool SelectLocalServerIp(QLineEdit *field);
-// The device subnet mask, as the LAN page last read it.
+// The device subnet mask, as the LAN page last read it (safe to read from
+// any thread).
 void SetDeviceSubnetMask(const QString &mask);
 QString DeviceSubnetMask();
 

@@ -1,17 +1,15 @@
 #include "plugins/trx5720/controls/trx_helpers.h"
 
 #include "common/controls/modal_seam.h"
+#include "common/text_helpers.h"
 #include "plugins/shell/address_checks.h"
+#include "plugins/shell/page_helpers.h"
 #include "plugins/shell/plugin_settings.h"
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QStringList>
 
-#include <algorithm>
-#include <bit>
 #include <utility>
 
 namespace TrxHelpers {
@@ -19,28 +17,9 @@ namespace TrxHelpers {
 namespace {
 
 constexpr char kInvalidMac[] = "Invalid MAC!";
-constexpr char kNotHex[] = "Please input  Hexadecimal digits!";
 constexpr char kBestRate[] = "Best(Up to 54)";
 constexpr char kAuto[] = "Auto";
 constexpr int kMaxRates = 20;
-
-// The four dotted parts, read by atoi, when the text has the dots a
-// dotted text needs; false otherwise.
-bool DottedParts(const QString &text, long long (&parts)[4])
-{
-    const qsizetype firstDot = text.indexOf(u'.');
-    if (text.startsWith(u'.') || firstDot < 0 || firstDot == text.size() - 1 || text.count(u'.') != 3)
-        return false;
-    const QStringList fields = text.split(u'.');
-    for (int i = 0; i < 4; ++i)
-        parts[i] = AtoiNumber(fields[i]);
-    return true;
-}
-
-bool InRange(long long value, long long low, long long high)
-{
-    return value >= low && value <= high;
-}
 
 int HexDigit(QChar c)
 {
@@ -56,63 +35,7 @@ double RateValue(const QString &rate)
     return rate.left(end).toDouble();
 }
 
-// The window's device's mask; pages on the window's thread write it, the
-// address choice may read it from another.
-QMutex &MaskLock()
-{
-    static QMutex lock;
-    return lock;
-}
-
-QString &MaskText()
-{
-    static QString mask;
-    return mask;
-}
-
 } // namespace
-
-long long AtoiNumber(QStringView text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && text[i].isSpace())
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
-        negative = text[i++] == u'-';
-    long long value = 0;
-    // Held below 2^40, so that a long run of digits cannot overflow.
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
-        value = std::min(value * 10 + (text[i].unicode() - u'0'), 1LL << 40);
-    return negative ? -value : value;
-}
-
-bool IsValidIpAddress(const QString &text)
-{
-    long long p[4];
-    return DottedParts(text, p) && InRange(p[0], 1, 223) && p[0] != 127 && InRange(p[1], 0, 255)
-           && InRange(p[2], 0, 255) && InRange(p[3], 1, 254);
-}
-
-bool IsValidSubnetMask(const QString &text)
-{
-    long long p[4];
-    if (!DottedParts(text, p))
-        return false;
-    quint32 value = 0;
-    for (const long long part : p) {
-        if (!InRange(part, 0, 255))
-            return false;
-        value = (value << 8) | quint32(part);
-    }
-    // Ones from the top, then only zeros: the complement plus one is a power
-    // of two.
-    const quint32 zeros = ~value;
-    if ((zeros & (zeros + 1)) != 0)
-        return false;
-    const int ones = 32 - std::popcount(zeros);
-    return ones >= 2 && ones <= 31;
-}
 
 QString IncrementMac(const QString &mac, int n)
 {
@@ -178,31 +101,11 @@ quint32 IpTextToNumber(const QString &dotted)
     for (qsizetype i = 0; i < dotted.size(); ++i) {
         if (dotted[i] != u'.')
             continue;
-        value += quint32(AtoiNumber(QStringView(dotted).mid(start, i - start)));
+        value += quint32(AtoiText(dotted.mid(start, i - start)));
         value <<= 8;
         start = i + 1;
     }
-    return value + quint32(AtoiNumber(QStringView(dotted).mid(start)));
-}
-
-bool EqualNoCase(const QString &a, const QString &b)
-{
-    return a.toUpper() == b.toUpper();
-}
-
-HexCheck CheckHexDigits(QLineEdit *field)
-{
-    const QString text = field->text();
-    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c == u'*'; }))
-        return HexUnchanged;
-    const bool hex = std::all_of(text.cbegin(), text.cend(), [](QChar c) {
-        return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
-    });
-    if (hex)
-        return HexDigits;
-    ModalSeam::Message(field, ModalSeam::Icon::Warning, QLatin1String(kNotHex));
-    field->clear();
-    return HexRefused;
+    return value + quint32(AtoiText(dotted.mid(start)));
 }
 
 void HexStringToAscii(QString &text)
@@ -288,18 +191,6 @@ QString RateWithoutMb(const QString &text)
     return rate;
 }
 
-void SetDeviceSubnetMask(const QString &mask)
-{
-    QMutexLocker locker(&MaskLock());
-    MaskText() = mask;
-}
-
-QString DeviceSubnetMask()
-{
-    QMutexLocker locker(&MaskLock());
-    return MaskText();
-}
-
 bool SelectLocalServerIpFor(QString &out, const QString &deviceIp, const QString &deviceMask)
 {
     return PluginPages::SelectLocalServerIpFor(&out, deviceIp, deviceMask, PluginPages::InterfaceChoice::First);
@@ -308,7 +199,7 @@ bool SelectLocalServerIpFor(QString &out, const QString &deviceIp, const QString
 bool SelectLocalServerIp(QLineEdit *field)
 {
     QString address;
-    if (!SelectLocalServerIpFor(address, CPluginSettings::Module().AgentAddress(), DeviceSubnetMask()))
+    if (!SelectLocalServerIpFor(address, CPluginSettings::Module().AgentAddress(), PageHelpers::DeviceSubnetMask()))
         return false;
     field->setText(address);
     return true;

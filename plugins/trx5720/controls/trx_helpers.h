@@ -5,23 +5,14 @@
 class QComboBox;
 class QLineEdit;
 
-// The checks and conversions the TRX-5720 pages, its configuration-file
-// reader and its address choice share. Dotted parts are read as the C
-// library's atoi reads them (blanks skipped, reading stops at the first
-// character that is no digit, an empty part is 0), so these checks are
-// looser than the shell's PluginPages ones. Message boxes go through
-// ModalSeam.
+// Where the TRX-5720 pages' conversions differ from the shell's
+// (plugins/shell/page_helpers.h, which they use for the rest: EqualNoCase,
+// CheckHexKeyText, the device's subnet mask). Its address and mask checks
+// read the dotted parts as the C library's atoi does
+// (Ipv4Syntax::AtoiField of common/ipv4_address.h, masks with
+// Ipv4MaskRule::TopTwoBitsSet); its edits are the shell's under
+// PasteRule::TakenWhole. Message boxes go through ModalSeam.
 namespace TrxHelpers {
-
-// A number as atoi reads it: blanks, a sign, digits up to the first other
-// character; 0 when there is none.
-long long AtoiNumber(QStringView text);
-
-// Three dots, not first nor ending the text at the first dot; first part 1
-// to 223 but not 127, second and third 0 to 255, last 1 to 254.
-bool IsValidIpAddress(const QString &text);
-// Three dots as above; parts 0 to 255 forming 2 to 31 ones from the top.
-bool IsValidSubnetMask(const QString &text);
 
 // Adds `n` (0 to 15) to twelve hex digits, carrying leftwards; a carry out
 // of the first digit gives "000000000000" and tells the user "Invalid MAC!".
@@ -37,22 +28,13 @@ int ParseNumber(const QString &text, int fallback);
 // ParseNumber, low eight bits), joined by dots.
 QString NetworkAddressText(const QString &address, const QString &mask);
 
-// a.b.c.d as a x 2^24 + b x 2^16 + c x 2^8 + d, a part above 255 spilling
-// into the part before it.
+// a.b.c.d as a x 2^24 + b x 2^16 + c x 2^8 + d, each part read as atoi
+// reads it, a part above 255 spilling into the part before it.
 quint32 IpTextToNumber(const QString &dotted);
 
-bool EqualNoCase(const QString &a, const QString &b);
-
-// What CheckHexDigits found.
-enum HexCheck {
-    HexUnchanged = 0,   // only "*" (a key shown masked and not edited), or empty
-    HexRefused = 1,     // a character that is no hex digit: told, field emptied
-    HexDigits = 2,
-};
-HexCheck CheckHexDigits(QLineEdit *field);
-
-// Pairs of hex digits into the characters of those codes (a character that
-// is no hex digit counts 0; an odd last digit is dropped).
+// Pairs of hex digits into the characters of those codes, one character a
+// pair (the shell's HexToText reads the codes as UTF-8; a character that is
+// no hex digit counts 0; an odd last digit is dropped).
 void HexStringToAscii(QString &text);
 void HexTextToAscii(QLineEdit *field);
 // A key field keeps the text the user typed: nothing to convert.
@@ -71,19 +53,14 @@ bool FillComboFromList(const QString &list, QComboBox *combo, const QString &cur
 // A rate without its " Mb"; "Best(Up to 300)" and "Best(Up to 54)" as "Auto".
 QString RateWithoutMb(const QString &text);
 
-// The subnet mask of the window's device as the LAN page last showed it;
-// empty until then. SelectLocalServerIp reads it.
-void SetDeviceSubnetMask(const QString &mask);
-QString DeviceSubnetMask();
-
 // The workstation address a device reaches, for the servers it fetches
-// files from: the first local interface in the device's network, else the
-// address on the default gateway's network
-// (PluginPages::SelectLocalAdapterAddress). False, leaving `out`, when there
-// is none or it is "0.0.0.0".
+// files from: the first local interface in the device's network (the
+// shell's pages take the last), else the address on the default gateway's
+// network (PluginPages::SelectLocalAdapterAddress). False, leaving `out`,
+// when there is none or it is "0.0.0.0".
 bool SelectLocalServerIpFor(QString &out, const QString &deviceIp, const QString &deviceMask);
-// The same for the window's device (its mask as the LAN page showed it)
-// into `field`.
+// The same for the window's device (its mask as the LAN page showed it,
+// PageHelpers::DeviceSubnetMask) into `field`.
 bool SelectLocalServerIp(QLineEdit *field);
 
 // The folder of a file path: the text before the last "/", else all of it.

@@ -1,6 +1,7 @@
 #include "plugins/trx5720/core/device_config_file.h"
 
 #include "common/nv_exception.h"
+#include "common/text_helpers.h"
 #include "plugins/shell/config_file.h"
 #include "plugins/shell/config_keys.h"
 #include "plugins/shell/plugin_contract.h"
@@ -241,7 +242,7 @@ struct Findings
 // atoi reads it and held within [low, high]; an adjustment adds its warning.
 QString Clamp(const QString &text, int low, int high, const char *what, Findings *findings)
 {
-    long long value = TrxHelpers::AtoiNumber(text);
+    int value = AtoiText(text);
     const char *bound = nullptr;
     if (value > high) {
         value = high;

@@ -1,11 +1,12 @@
-// The TRX-5720 pages' controls offscreen: the edits with typed keys (each
-// filter, ranges and their text limits, clamping as the field loses the
-// focus, the leave callback), the push button (default frame, check mode,
+// The TRX-5720 pages' controls offscreen: the shell's edits under the
+// model's paste rule with typed keys (each filter, ranges and their text
+// limits, clamping as the field loses the focus, the leave callback), the
+// push button (default frame, check mode,
 // double-click, focus when disabled) and the layout moves.
 
+#include "plugins/shell/input_edits.h"
 #include "plugins/shell/tests/shell_test_support.h"
 #include "plugins/trx5720/controls/image_button.h"
-#include "plugins/trx5720/controls/input_edits.h"
 #include "plugins/trx5720/controls/layout_helpers.h"
 
 #include <QApplication>
@@ -22,17 +23,15 @@
 
 namespace {
 
-using namespace Trx5720;
-
-// A dialog with the control under test and a plain edit after it to take
-// the focus.
+// A dialog with the control under test, under the TRX-5720's paste rule, and
+// a plain edit after it to take the focus.
 template <class Edit> struct Form
 {
     Form()
     {
         shelltest::App();
         auto *layout = new QVBoxLayout(&dialog);
-        edit = new Edit(&dialog);
+        edit = new Edit(&dialog, PasteRule::TakenWhole);
         other = new QLineEdit(&dialog);
         layout->addWidget(edit);
         layout->addWidget(other);
@@ -138,7 +137,7 @@ TEST(TrxEdits, LeavingARangedFieldClampsItAndCallsBack)
     Form<CNumberEdit> form;
     form.edit->SetRange(10, 200, true);
     int calls = 0;
-    form.edit->SetKillFocusCallback([](void *user) { ++*static_cast<int *>(user); }, &calls);
+    form.edit->SetKillFocusCallback([&calls] { ++calls; });
     for (const Case &c : cases) {
         form.edit->setFocus();
         QApplication::processEvents();
@@ -153,9 +152,9 @@ TEST(TrxEdits, LeavingARangedFieldClampsItAndCallsBack)
         }
     }
 
-    // Without a user value the callback is not run; without a range nothing
-    // is clamped.
-    form.edit->SetKillFocusCallback([](void *) { FAIL() << "called without a user value"; }, nullptr);
+    // A callback taken away is not run; without a range nothing is clamped.
+    form.edit->SetKillFocusCallback([] { FAIL() << "called after it was taken away"; });
+    form.edit->SetKillFocusCallback(nullptr);
     form.edit->setFocus();
     form.Leave();
     Form<CNumberEdit> plain;

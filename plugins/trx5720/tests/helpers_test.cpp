@@ -1,6 +1,8 @@
 // The TRX-5720 pages' checks and conversions as tables of cases and the
-// edges around them.
+// edges around them (its address and mask checks are the atoi reading of
+// common/ipv4_address, tested there).
 
+#include "plugins/shell/page_helpers.h"
 #include "plugins/shell/tests/shell_test_support.h"
 #include "plugins/trx5720/controls/trx_helpers.h"
 
@@ -12,42 +14,6 @@
 namespace {
 
 using namespace TrxHelpers;
-
-struct TextCase
-{
-    const char *text;
-    bool valid;
-};
-
-TEST(TrxHelpers, AddressesAreReadPartByPartAsAtoiReadsThem)
-{
-    const TextCase cases[] = {
-        {"192.168.1.1", true},  {"1.0.0.1", true},      {"223.255.255.254", true},
-        {"127.0.0.1", false},   {"224.0.0.1", false},   {"0.1.1.1", false},
-        {"10.0.0.0", false},    {"10.0.0.255", false},  {"10.256.0.1", false},
-        // Two dots in a row: an empty part reads 0.
-        {"1..2.3", true},
-        // A part reads up to its first character that is no digit.
-        {"12a.1.1.1", true},    {" 12.1.1.1", true},
-        {".1.1.1", false},      {"1.", false},          {"", false},
-        {"1.1.1", false},       {"1.1.1.1.1", false},   {"-1.1.1.1", false},
-    };
-    for (const TextCase &c : cases)
-        EXPECT_EQ(IsValidIpAddress(QLatin1String(c.text)), c.valid) << c.text;
-}
-
-TEST(TrxHelpers, MasksNeedTwoToThirtyOneOnesFromTheTop)
-{
-    const TextCase cases[] = {
-        {"255.255.255.0", true},   {"255.255.255.252", true}, {"255.255.255.254", true},
-        {"192.0.0.0", true},       {"255.255.0.0", true},     {"128.0.0.0", false},
-        {"255.255.255.255", false}, {"0.0.0.0", false},       {"255.0.255.0", false},
-        {"255.255.0.255", false},  {"255.255.256.0", false},  {"255.255.255", false},
-        {".255.255.0", false},
-    };
-    for (const TextCase &c : cases)
-        EXPECT_EQ(IsValidSubnetMask(QLatin1String(c.text)), c.valid) << c.text;
-}
 
 TEST(TrxHelpers, MacIncrementsCarryLeftwardsAndStopAtTheTop)
 {
@@ -106,17 +72,19 @@ TEST(TrxHelpers, NetworkAddressesAndDottedNumbers)
     EXPECT_EQ(IpTextToNumber(QStringLiteral("1.2.3.4")), (1u << 24) + (2u << 16) + (3u << 8) + 4u);
     EXPECT_EQ(IpTextToNumber(QStringLiteral("1.2.3.256")), IpTextToNumber(QStringLiteral("1.2.4.0")));
     EXPECT_EQ(IpTextToNumber(QStringLiteral("255.255.255.255")), 0xFFFFFFFFu);
-    EXPECT_TRUE(EqualNoCase(QStringLiteral("Auto"), QStringLiteral("AUTO")));
-    EXPECT_FALSE(EqualNoCase(QStringLiteral("Auto"), QStringLiteral("Auto ")));
+    EXPECT_TRUE(PageHelpers::EqualNoCase(QStringLiteral("Auto"), QStringLiteral("AUTO")));
+    EXPECT_FALSE(PageHelpers::EqualNoCase(QStringLiteral("Auto"), QStringLiteral("Auto ")));
 }
 
 TEST(TrxHelpers, HexKeysAreCheckedAndTurnedIntoCharacters)
 {
     shelltest::App();
+    // What the shell's key check answers.
+    enum KeyCheck { HexUnchanged = 0, HexRefused = 1, HexDigits = 2 };
     struct Case
     {
         const char *text;
-        HexCheck check;
+        KeyCheck check;
         const char *left;
     } const cases[] = {
         {"******", HexUnchanged, "******"},
@@ -129,7 +97,7 @@ TEST(TrxHelpers, HexKeysAreCheckedAndTurnedIntoCharacters)
     for (const Case &c : cases) {
         shelltest::AnsweredBoxes boxes;
         QLineEdit field(QLatin1String(c.text));
-        EXPECT_EQ(CheckHexDigits(&field), c.check) << c.text;
+        EXPECT_EQ(PageHelpers::CheckHexKeyText(&field), c.check) << c.text;
         EXPECT_EQ(field.text(), QLatin1String(c.left)) << c.text;
         EXPECT_EQ(boxes.texts.size(), c.check == HexRefused ? 1 : 0) << c.text;
         if (c.check == HexRefused) {

@@ -4,6 +4,7 @@
 // its own).
 
 #include "plugins/shell/address_checks.h"
+#include "plugins/shell/page_helpers.h"
 #include "plugins/shell/plugin_settings.h"
 #include "plugins/shell/tests/shell_test_support.h"
 #include "plugins/trx5720/controls/trx_helpers.h"
@@ -80,7 +81,7 @@ TEST(TrxServerAddress, NothingToChooseLeavesTheFieldAsItWas)
     QLineEdit field(QStringLiteral("10.1.1.1"));
     CPluginSettings::Module().SetSnmp(qToBigEndian(QHostAddress(QStringLiteral("192.168.200.1")).toIPv4Address()),
                                       QStringLiteral("public"), QStringLiteral("private"), 161, 50);
-    TrxHelpers::SetDeviceSubnetMask(QStringLiteral("255.255.255.0"));
+    PageHelpers::SetDeviceSubnetMask(QStringLiteral("255.255.255.0"));
     EXPECT_FALSE(TrxHelpers::SelectLocalServerIp(&field));
     EXPECT_EQ(field.text(), QStringLiteral("10.1.1.1"));
 }
@@ -93,10 +94,10 @@ TEST(TrxServerAddress, TheWindowsDeviceIsSeenWithTheMaskTheLanPageShowed)
     CPluginSettings::Module().SetSnmp(qToBigEndian(QHostAddress(QStringLiteral("10.88.1.40")).toIPv4Address()),
                                       QStringLiteral("public"), QStringLiteral("private"), 161, 50);
     QLineEdit field;
-    TrxHelpers::SetDeviceSubnetMask(QStringLiteral("255.255.255.0"));
+    PageHelpers::SetDeviceSubnetMask(QStringLiteral("255.255.255.0"));
     ASSERT_TRUE(TrxHelpers::SelectLocalServerIp(&field));
     EXPECT_EQ(field.text(), QStringLiteral("10.88.1.6"));
-    TrxHelpers::SetDeviceSubnetMask(QStringLiteral("255.255.0.0"));
+    PageHelpers::SetDeviceSubnetMask(QStringLiteral("255.255.0.0"));
     ASSERT_TRUE(TrxHelpers::SelectLocalServerIp(&field));
     EXPECT_EQ(field.text(), QStringLiteral("10.88.0.5"));
 }
