@@ -41,7 +41,9 @@ endfunction()
 # The suite's own libraries, plug-ins (and their shared object libraries),
 # programs and the simulator core build as unity sources too, which takes
 # about a third off a build without a compiler cache. The same rule holds
-# for helpers in an anonymous namespace or declared static; besides, a source
+# for helpers in an anonymous namespace or declared static (cmake/unity_names.py,
+# run as the ctest UnityNames.*, finds two files of a target that share one
+# such name, whatever batches they fall into); besides, a source
 # file #undefs the macros it defines, and a `using namespace` in it must not
 # change what the files after it in its batch call. AW_UNITY=OFF builds them
 # file by file.
