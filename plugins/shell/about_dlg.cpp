@@ -9,16 +9,16 @@
 
 CAboutDlg::CAboutDlg(const PluginModelDescription &model, QWidget *parent) : QDialog(parent)
 {
-    const QString modelName = QLatin1String(model.modelName);
+    const QString modelName = QLatin1String(model.identity->modelName);
     setWindowTitle(QStringLiteral("About %1").arg(modelName));
     auto *layout = new QGridLayout(this);
     auto *icon = new QLabel(this);
     icon->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(32, 32));
     auto *name = new QLabel(QStringLiteral("%1 Management Module").arg(modelName), this);
     name->setObjectName(QStringLiteral("moduleName"));
-    auto *version = new QLabel(QLatin1String(model.versionText), this);
+    auto *version = new QLabel(QLatin1String(model.identity->versionText), this);
     version->setObjectName(QStringLiteral("version"));
-    auto *release = new QLabel(QLatin1String(model.releaseText), this);
+    auto *release = new QLabel(QLatin1String(model.identity->releaseText), this);
     release->setObjectName(QStringLiteral("release"));
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

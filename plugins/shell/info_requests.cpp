@@ -33,7 +33,7 @@ const InfoTables &Tables()
 
 QString ModelName()
 {
-    return QLatin1String(ThisPluginModel().modelName);
+    return QLatin1String(ThisPluginModel().identity->modelName);
 }
 
 enum ClientColumn { ClientMac, ClientBand, ClientAuthentication, ClientRssi, ClientPsm, ClientSsidIndex };
@@ -142,7 +142,7 @@ void OnClientRefreshed(SnmpResult *result, CSnmpVarList *, void *user)
 
 int RadioCount()
 {
-    return Tables().radios;
+    return ThisPluginModel().identity->radios;
 }
 
 void DeliverCounters(const SnmpResult &result, const CSnmpVarList *list, PlugResultCallback callback,
@@ -354,7 +354,7 @@ void StartRogueSurvey(const QString &agent, void *user)
     CSnmpAsyncRequest request;
     ApplyAgentSettings(&request, CPluginSettings::Module().Agent(agent, true));
     request.varList = CSnmpVarList(Tables().rogueStart, SVT_SV);
-    const QStringList &values = Tables().rogueStartValues;
+    const QStringList &values = ThisPluginModel().identity->rogueStartValues;
     for (int i = 0; i < request.varList.GetCount() && i < values.size(); ++i)
         request.varList.GetAt(i)->value = values[i];
     request.SetAsync(&OnRogueStarted, false, QString(), nullptr, user);

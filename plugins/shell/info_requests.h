@@ -27,15 +27,13 @@ struct InfoTables
     // into their numbers.
     const NvOptionList *basicAuthentication = nullptr;
     const NvOptionList *basicApMode = nullptr;
-    // SVT_SV: the objects that start a rogue survey and the values they take.
+    // SVT_SV: the objects that start a rogue survey (the values they take
+    // are the model identity's).
     const SnmpVarEntry *rogueStart = nullptr;
-    QStringList rogueStartValues;
     // MVT_UMV, walked, columns in RogueColumn order.
     const SnmpVarEntry *rogueSurvey = nullptr;
     // SVT_SV: the MAC address of the station to disconnect, the kick-off.
     const SnmpVarEntry *kickOff = nullptr;
-    // Radios whose counters the reads report (the first, then the second).
-    int radios = 2;
     // A survey whose start the device refuses or does not answer: an empty
     // result carrying the reply's message, or (false) no callback at all.
     bool answerFailedSurvey = true;

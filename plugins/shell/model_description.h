@@ -3,6 +3,7 @@
 #include "common/snmp_var_list.h"
 #include "plugins/shell/command_queue.h"
 #include "plugins/shell/info_requests.h"
+#include "plugins/shell/model_identity.h"
 #include "plugins/shell/page_icons.h"
 #include "plugins/shell/plugin_contract.h"
 
@@ -58,21 +59,10 @@ struct PluginFolder
 // where the build is declared (aw_add_model_plugin's OMIT_EXPORTS).
 struct PluginModelDescription
 {
-    // The model text the plug-in reports, the host matches devices against,
-    // and the plug-in window and its message window carry as their title.
-    const char *modelName;
-    const char *moduleText;
-    const char *bands;
-    const char *sysObjectId;
-    // The model's folder beside the plug-in (its "errMSg" message files);
-    // null: the model text.
-    const char *modelFolder = nullptr;
-    int capability1 = 0;
-    int capability2 = 0;
-    int capabilityFlags = 0;
-    // Shown by the About box.
-    const char *versionText = "";
-    const char *releaseText = "";
+    // Who the model is: the texts and capabilities the host is given, the
+    // window's title, the About box's version and the model's folder. The
+    // build's record (ThisModelIdentity() for the families), never null.
+    const ModelIdentity *identity = nullptr;
 
     // SVT_SV: restart, factory reset (entries 0 and 1; PlugSystemCmd).
     const SnmpVarEntry *systemCommand = nullptr;

@@ -33,7 +33,7 @@ bool CPlugInApp::InitInstance()
     QString error;
     if (!QCoreApplication::instance()) {
         error = QStringLiteral("%1: no application object runs; the plug-in needs the host's event loop")
-                    .arg(QLatin1String(ThisPluginModel().modelName));
+                    .arg(QLatin1String(ThisPluginModel().identity->modelName));
     } else if (PluginModule::StartSession(&error)) {
         m_basicConfig = std::make_unique<CSnmpRequest>(SnmpSessionKind::Plugin);
         m_traffic = std::make_unique<CSnmpRequest>(SnmpSessionKind::Plugin);

@@ -93,7 +93,7 @@ QList<int> UpgradeRows(const DeviceListHost &list)
     QList<int> rows;
     for (int row = 0; row < list.RowCount(); ++row) {
         if (list.IsRowSelected(row) && list.ItemText(row, kColumnCommand).isEmpty()
-            && list.ItemText(row, kColumnModel) == QLatin1String(ThisPluginModel().modelName))
+            && list.ItemText(row, kColumnModel) == QLatin1String(ThisPluginModel().identity->modelName))
             rows << row;
     }
     return rows;
@@ -113,7 +113,7 @@ PLUG_EXPORT int PlugGetModuleCaps(PlugModuleCaps *caps)
 {
     if (!caps || !CPlugInApp::Instance().IsStarted())
         return 0;
-    const PluginModelDescription &model = ThisPluginModel();
+    const ModelIdentity &model = *ThisPluginModel().identity;
     std::strncpy(caps->modelName, model.modelName, kPlugCapsTextSize - 1);
     std::strncpy(caps->moduleText, model.moduleText, kPlugCapsTextSize - 1);
     std::strncpy(caps->bands, model.bands, kPlugCapsTextSize - 1);

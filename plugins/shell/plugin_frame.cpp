@@ -110,7 +110,7 @@ const PluginPageRow *RowOfCommand(const PluginModelDescription &model, int comma
 CPluginFrame::CPluginFrame(const PluginModelDescription &model, QWidget *parent)
     : QMainWindow(parent), m_model(model),
       // Found by its title as the window itself would be: the model text.
-      m_window(std::make_unique<MessageWindow>(QLatin1String(model.modelName)))
+      m_window(std::make_unique<MessageWindow>(QLatin1String(model.identity->modelName)))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     // A caption with system menu, minimise and maximise boxes: the window
@@ -133,7 +133,7 @@ CPluginFrame::~CPluginFrame()
 bool CPluginFrame::Create()
 {
     setObjectName(QStringLiteral("pluginFrame"));
-    setWindowTitle(QLatin1String(m_model.modelName));
+    setWindowTitle(QLatin1String(m_model.identity->modelName));
     statusBar()->setObjectName(QStringLiteral("statusPane"));
     m_splitter = new QSplitter(Qt::Horizontal, this);
     m_bar = new CNavigationBar(m_splitter);
@@ -179,7 +179,7 @@ void CPluginFrame::CreatePageHost()
     if (m_model.wheelLinePixels > 0)
         scroller->viewport()->installEventFilter(new WheelByLines(scroller, m_model.wheelLinePixels));
 
-    PluginModule::LoadMessageFiles(QLatin1String(m_model.modelFolder ? m_model.modelFolder : m_model.modelName));
+    PluginModule::LoadMessageFiles(m_model.identity->FolderName());
     QList<const PluginPageRow *> rows;
     for (const PluginPageRow &row : m_model.pages)
         rows << &row;

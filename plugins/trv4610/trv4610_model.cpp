@@ -29,7 +29,6 @@
 #include "plugins/trv4610/pages/status_pages.h"
 #include "plugins/shell/system_page.h"
 #include "plugins/trv4610/pages/wireless_page.h"
-#include "plugins/trv4610/revision_profile.h"
 
 #include <QCheckBox>
 #include <QHash>
@@ -63,17 +62,8 @@ void PrepareRefusal(CPluginFrame &frame, CPluginPage *page, const PageCheck &che
 
 PluginModelDescription Describe()
 {
-    const RevisionProfile &revision = ThisRevision();
     PluginModelDescription d;
-    d.modelName = revision.modelName;
-    d.moduleText = revision.moduleText;
-    d.bands = revision.bands;
-    d.sysObjectId = TrvMib::kPrefix;
-    d.capability1 = revision.capability1;
-    d.capability2 = revision.capability2;
-    d.capabilityFlags = revision.capabilityFlags;
-    d.versionText = revision.versionText;
-    d.releaseText = revision.releaseText;
+    d.identity = &ThisModelIdentity();
 
     d.systemCommand = TrvMib::kSystemCommand;
     d.systemInfo = TrvMib::kSystemInfo;
@@ -86,11 +76,8 @@ PluginModelDescription Describe()
     d.info.basicAuthentication = &TrvLists::Info::Dot11Authentication;
     d.info.basicApMode = &TrvLists::Info::ApModeNumber;
     d.info.rogueStart = TrvMib::kRogueStart;
-    // Both BSS kinds, every band, every security, refresh.
-    d.info.rogueStartValues = {QStringLiteral("3"), QStringLiteral("13"), QStringLiteral("255"), QStringLiteral("1")};
     d.info.rogueSurvey = TrvMib::kRogueSurvey;
     d.info.kickOff = TrvMib::kKickOff;
-    d.info.radios = IsDualBand() ? 2 : 1;
     d.getConfigFile = GetDeviceConfigFile;
     d.setConfigFile = SetDeviceConfigFile;
 
@@ -178,7 +165,7 @@ PluginModelDescription Describe()
             return lan ? lan->FieldAs<CNotifyIPAddressCtrl>("ipAddress")->Address() : QString();
         });
         // Every page asks the device for its description before anything else.
-        if (ThisRevision().pagesTestConnection)
+        if (ThisModelIdentity().pagesTestConnection)
             CPluginPage::SetModelConnectionTest(CInfoPage::ProbeDevice);
     };
     d.connectionTest = [](CPluginFrame &frame) { return frame.PageAs<CInfoPage>(InfoPage)->TestConnection(); };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plugins/shell/model_identity.h"
+
 struct DeviceFilePages;
 struct PluginModelDescription;
 
@@ -22,18 +24,24 @@ enum PageId {
     IndicationPage, StatsPage, ClientInfoPage, WdsInfoPage, LogPage, SystemPage, ConsolePage
 };
 
-// The model text of this build (ThisRevision(): the TRV-4610 plug-in reports
-// "TRV-9150", and the devices it serves report that name).
+// The TRV-4610's identity record (trv4610_identity.cpp). The family's code
+// is one library; each build links it with the file that defines
+// ThisModelIdentity() for its model (this_model.cpp: this record), and code
+// that serves two models asks that record, never the model text.
+ModelIdentity Trv4610Identity();
+
+// The model text of this build (the TRV-4610 plug-in reports "TRV-9150",
+// and the devices it serves report that name).
 const char *ModelName();
 
-// Both radios (802.11a first, 802.11g second) or one: the revision's switch.
+// Both radios (802.11a first, 802.11g second) or one: the identity's radios.
 bool IsDualBand();
 
-// The objects and waits of the System, Firmware and SSL and Configuration
-// File pages: the revision profile's.
+// The objects of the System, Firmware and SSL and Configuration File pages,
+// with the identity's waits.
 const DeviceFilePages &FilePages();
 
-// The build's description: the revision profile's texts, the page table.
+// The build's description: the identity's texts, the page table.
 PluginModelDescription Describe();
 
 } // namespace Trv4610

@@ -4,7 +4,7 @@
 #include "plugins/shell/config_file.h"
 #include "plugins/shell/config_keys.h"
 #include "plugins/shell/plugin_contract.h"
-#include "plugins/trv6830/model_profile.h"
+#include "plugins/trv6830/trv6830_identity.h"
 #include "plugins/trv6830/option_lists.h"
 
 #include <QHash>
@@ -34,7 +34,7 @@ ConfigKeyTable Keys()
     lists.cipherType = &File::Dot11CipherType;
     lists.keyEntryMethod = &File::Dot11KeyEntryMethod;
     lists.macAccessControl = &Filter::Dot3MacAccessControl;
-    return ConfigKeyTable(QLatin1String(ThisProfile().mibRoot), lists);
+    return ConfigKeyTable(QLatin1String(ThisModelIdentity().mibRoot), lists);
 }
 
 void WriteSystem(const QString &agent, const ConfigMap &values)

@@ -1,6 +1,6 @@
 #include "plugins/trv6830/mib_tables.h"
 
-#include "plugins/trv6830/model_profile.h"
+#include "plugins/trv6830/trv6830_identity.h"
 #include "plugins/trv6830/option_lists.h"
 #include "plugins/trv6830/radio_record.h"
 
@@ -195,7 +195,7 @@ const Tables &Get()
 
 const RadioTables &Radio()
 {
-    static const RadioTables tables(Trv6830Radio::Record(ThisProfile().mibRoot));
+    static const RadioTables tables(Trv6830Radio::Record(ThisModelIdentity().mibRoot));
     return tables;
 }
 

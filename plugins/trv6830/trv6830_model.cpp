@@ -9,7 +9,7 @@
 #include "common/controls/notify_combo_box.h"
 #include "plugins/trv6830/device_config_file.h"
 #include "plugins/trv6830/mib_tables.h"
-#include "plugins/trv6830/model_profile.h"
+#include "plugins/trv6830/trv6830_identity.h"
 #include "plugins/trv6830/option_lists.h"
 #include "plugins/trv6830/pages/admin_page.h"
 #include "plugins/trv6830/pages/device_info_page.h"
@@ -141,7 +141,8 @@ void AddPages(PluginModelDescription &d)
             return lan ? lan->FieldAs<CNotifyIPAddressCtrl>("ipAddress")->Address() : QString();
         });
         // Every page asks the device for its description before anything else.
-        CPluginPage::SetModelConnectionTest(CInfoPage::ProbeDevice);
+        if (ThisModelIdentity().pagesTestConnection)
+            CPluginPage::SetModelConnectionTest(CInfoPage::ProbeDevice);
     };
     d.connectionTest = [](CPluginFrame &frame) { return frame.PageAs<CInfoPage>(InfoPage)->TestConnection(); };
     d.firstPages = {InfoPage, LanPage};
@@ -152,7 +153,6 @@ void AddPages(PluginModelDescription &d)
 const DeviceFilePages &FilePages()
 {
     static const DeviceFilePages pages = [] {
-        const ModelProfile &profile = ThisProfile();
         const Trv6830Mib::Tables &mib = Trv6830Mib::Get();
         DeviceFilePages p;
         p.ftpTransfer = mib.ftpTransfer;
@@ -165,12 +165,7 @@ const DeviceFilePages &FilePages()
         p.logSettings = mib.logSettings;
         p.smtp = mib.smtp;
         p.logLineCount = true;
-        p.fileCommandTimeout = profile.fileCommandTimeout;
-        p.configFileCommandTimeout = profile.fileCommandTimeout;
-        p.restartWaitMs = profile.restartWaitMs;
-        p.restartWriteDelayMs = profile.restartWriteDelayMs;
-        p.updateRebootWaitMs = profile.updateRebootWaitMs;
-        p.logWaitMs = profile.logWaitMs;
+        ThisModelIdentity().FillWaits(p);
         p.remoteDownloadName = true;
         p.connectingText = "Connect to Server,Please Wait...";
         p.rebootingText = "Device is rebooting,Please Wait...";
@@ -180,19 +175,10 @@ const DeviceFilePages &FilePages()
     return pages;
 }
 
-PluginModelDescription Describe(const ModelProfile &profile)
+PluginModelDescription Describe(const ModelIdentity &identity)
 {
     PluginModelDescription d;
-    d.modelName = profile.modelName;
-    d.moduleText = profile.moduleText;
-    d.bands = profile.bands;
-    d.sysObjectId = profile.sysObjectId;
-    d.modelFolder = profile.modelFolder;
-    d.capability1 = profile.capability1;
-    d.capability2 = profile.capability2;
-    d.capabilityFlags = profile.capabilityFlags;
-    d.versionText = profile.versionText;
-    d.releaseText = profile.releaseText;
+    d.identity = &identity;
 
     const Trv6830Mib::Tables &mib = Trv6830Mib::Get();
     d.systemCommand = mib.systemCommand;
@@ -210,11 +196,8 @@ PluginModelDescription Describe(const ModelProfile &profile)
     d.info.basicAuthentication = &Trv6830Lists::Query::BasicDot11Authentication;
     d.info.basicApMode = &Trv6830Lists::Query::BasicApMode;
     d.info.rogueStart = mib.rogueStart;
-    for (const char *value : profile.rogueStartValues)
-        d.info.rogueStartValues << QLatin1String(value);
     d.info.rogueSurvey = mib.rogueSurvey;
     d.info.kickOff = mib.kickOff;
-    d.info.radios = 2;
     // A survey the device does not start ends without a word to the host.
     d.info.answerFailedSurvey = false;
     d.getConfigFile = Trv6830Config::GetDeviceConfigFile;

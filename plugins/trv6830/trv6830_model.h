@@ -1,11 +1,11 @@
 #pragma once
 
 struct DeviceFilePages;
-struct ModelProfile;
+struct ModelIdentity;
 struct PluginModelDescription;
 
 // The description of a build of the TRV-6830 sources: the shell's exports
-// over the profile's texts and capabilities, the information reads over the
+// over the identity's texts and capabilities, the information reads over the
 // MIB tables made from its root, the configuration file, and the window.
 namespace Trv6830 {
 
@@ -58,10 +58,11 @@ enum Page {
 };
 
 // The objects and waits of the System, Firmware and SSL and Configuration
-// File pages: the profile's, under its MIB root.
+// File pages: under the identity's MIB root, with its waits.
 const DeviceFilePages &FilePages();
 
-// Made once per build, by its profile file's ThisPluginModel().
-PluginModelDescription Describe(const ModelProfile &profile);
+// Made once per build, by its profile file's ThisPluginModel(), over the
+// build's identity (which must outlive it).
+PluginModelDescription Describe(const ModelIdentity &identity);
 
 } // namespace Trv6830

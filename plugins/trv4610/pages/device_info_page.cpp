@@ -4,7 +4,7 @@
 #include "common/controls/page_binder.h"
 #include "plugins/trv4610/option_lists.h"
 #include "plugins/shell/page_helpers.h"
-#include "plugins/trv4610/revision_profile.h"
+#include "plugins/shell/model_identity.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -90,7 +90,7 @@ CDeviceInfoPage::CDeviceInfoPage(QWidget *parent) : CPluginPage(QStringLiteral("
     AddFields(kRangeFields, nullptr, form, group);
 
     CPageBinder *summary = AddBinder(kSummary, MVT_SV, 0, QStringLiteral("Wireless"));
-    const int radios = Trv4610::ThisRevision().twoRadios ? 2 : 1;
+    const int radios = ThisModelIdentity().radios;
     for (int i = 0; i < radios * kSummaryEntries; ++i)
         summary->VarList().GetAt(i)->access = AccessReadOnly;
     const auto radioGroup = [&](const QString &title, const PageField *fields, bool bind) {

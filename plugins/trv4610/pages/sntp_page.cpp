@@ -1,7 +1,7 @@
 #include "plugins/trv4610/pages/sntp_page.h"
 
 #include "plugins/trv4610/option_lists.h"
-#include "plugins/trv4610/revision_profile.h"
+#include "plugins/shell/model_identity.h"
 
 #define TRV "1.3.6.1.4.1.38517.10.37.25."
 
@@ -18,13 +18,13 @@ const SnmpVarEntry kSntp[] = {
 } // namespace
 
 CSntpPage::CSntpPage(QWidget *parent)
-    : CSntpSettingsPage(kSntp, QLatin1String(Trv4610::ThisRevision().modelName), parent)
+    : CSntpSettingsPage(kSntp, ThisModelIdentity().FolderName(), parent)
 {
 }
 
 QString CSntpPage::DaylightFilePath()
 {
-    return CSntpSettingsPage::DaylightFilePath(QLatin1String(Trv4610::ThisRevision().modelName));
+    return CSntpSettingsPage::DaylightFilePath(ThisModelIdentity().FolderName());
 }
 
 // The macros above belong to this file only.

@@ -1,7 +1,7 @@
 #include "plugins/trv4610/pages/stats_page.h"
 
 #include "common/controls/page_binder.h"
-#include "plugins/trv4610/revision_profile.h"
+#include "plugins/shell/model_identity.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -90,7 +90,7 @@ CStatsPage::CStatsPage(QWidget *parent) : CPluginPage(QStringLiteral("Stats"), p
 {
     CPageBinder *binder = AddBinder(kStats, MVT_SV, 0, QStringLiteral("Stats"));
     binder->SetMode(CPageBinderBase::Synchronous);
-    const int radios = Trv4610::ThisRevision().twoRadios ? 2 : 1;
+    const int radios = ThisModelIdentity().radios;
     const char *titles[] = {QT_TR_NOOP("WLAN 802.11A Traffic Statistics"),
                             QT_TR_NOOP("WLAN 802.11B/G Traffic Statistics")};
     for (int radio = 0; radio < 2; ++radio) {

@@ -6,7 +6,7 @@
 #include "plugins/shell/page_helpers.h"
 #include "plugins/trv4610/mib_tables.h"
 #include "plugins/trv4610/pages/wireless_page.h"
-#include "plugins/trv4610/revision_profile.h"
+#include "plugins/shell/model_identity.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -85,7 +85,7 @@ CStationListPage::Layout ClientLayout()
             5,
             -1,
             8,
-            Trv4610::ThisRevision().twoRadios};
+            ThisModelIdentity().IsDualBand()};
 }
 
 CStationListPage::Layout WdsLayout()
@@ -100,7 +100,7 @@ CStationListPage::Layout WdsLayout()
             6,
             8,
             -1,
-            Trv4610::ThisRevision().twoRadios};
+            ThisModelIdentity().IsDualBand()};
 }
 
 } // namespace
@@ -143,7 +143,7 @@ CIndicationPage::CIndicationPage(QWidget *parent) : CPluginPage(QStringLiteral("
 
     m_hidden = new CNotifyListCtrl(this);
     m_hidden->hide();
-    const bool twoRadios = Trv4610::ThisRevision().twoRadios;
+    const bool twoRadios = ThisModelIdentity().IsDualBand();
     m_temperature = new CPageBinder(this);
     m_temperature->SetTable(TrvMib::kTemperature, SVT_SV);
     m_wdsTable = new CPageBinder(this);

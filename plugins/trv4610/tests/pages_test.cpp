@@ -2,7 +2,7 @@
 // a device network (tests/apsim/in-device-network): what each page shows
 // after a refresh, what its applies send (the simulator's set record), its
 // checks, a device that stops answering, and the System page's commands with
-// the waits this test build's revision shortens (test_revision.cpp).
+// the waits this test build's identity shortens (test_identity.cpp).
 
 #include "common/controls/modal_seam.h"
 #include "common/controls/notify_combo_box.h"
@@ -22,7 +22,6 @@
 #include "plugins/trv4610/pages/stats_page.h"
 #include "plugins/shell/system_page.h"
 #include "plugins/shell/wait_dlg.h"
-#include "plugins/trv4610/revision_profile.h"
 #include "plugins/trv4610/tests/page_test_support.h"
 #include "tests/apsim/simulator_process.h"
 #include "tests/support/test_support.h"

@@ -3,7 +3,7 @@
 // certificate and key uploads, the configuration file's download and update
 // through the workstation's FTP server (one-shot logins) or a remote one
 // (pyftpdlib), the log sent by TFTP, and the log and e-mail settings. The
-// reboot wait is shortened by this build's revision (test_revision.cpp).
+// reboot wait is shortened by this build's identity (test_identity.cpp).
 
 #include "common/controls/modal_seam.h"
 #include "common/controls/notify_ip_address_ctrl.h"

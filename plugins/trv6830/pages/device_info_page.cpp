@@ -3,7 +3,7 @@
 #include "common/controls/modal_seam.h"
 #include "common/controls/page_binder.h"
 #include "plugins/trv6830/mib_tables.h"
-#include "plugins/trv6830/model_profile.h"
+#include "plugins/trv6830/trv6830_identity.h"
 #include "plugins/trv6830/option_lists.h"
 #include "plugins/trv6830/pages/page_rules.h"
 #include "plugins/trv6830/wireless/performance_page.h"
@@ -159,7 +159,7 @@ QString CDeviceInfoPage::AddToMac(const QString &mac, int n)
     const QString sum = Trv6830Rules::AddToMac(mac, n, &overflow);
     if (overflow)
         ModalSeam::Message(this, ModalSeam::Icon::Warning, tr("Invalid MAC!"), QMessageBox::Ok,
-                           QLatin1String(ThisProfile().modelName));
+                           QLatin1String(ThisModelIdentity().modelName));
     return sum;
 }
 

@@ -6,7 +6,7 @@
 #include "common/controls/page_binder.h"
 #include "plugins/shell/page_helpers.h"
 #include "plugins/trv6830/mib_tables.h"
-#include "plugins/trv6830/model_profile.h"
+#include "plugins/trv6830/trv6830_identity.h"
 #include "plugins/trv6830/option_lists.h"
 #include "plugins/trv6830/pages/page_rules.h"
 
@@ -115,7 +115,7 @@ PageCheck CLanPage::CheckStatic() const
         auto *field = FieldAs<CNotifyIPAddressCtrl>(check.field);
         const QString text = field->Address();
         if (!(check.mask ? Trv6830Rules::IsValidSubnetMask(text) : Trv6830Rules::IsValidIpAddress(text)))
-            return {tr(check.message), field, false, QLatin1String(ThisProfile().modelName)};
+            return {tr(check.message), field, false, QLatin1String(ThisModelIdentity().modelName)};
     }
     return PageCheck::Pass();
 }

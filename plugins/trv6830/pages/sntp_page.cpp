@@ -1,7 +1,7 @@
 #include "plugins/trv6830/pages/sntp_page.h"
 
 #include "plugins/trv6830/mib_tables.h"
-#include "plugins/trv6830/model_profile.h"
+#include "plugins/trv6830/trv6830_identity.h"
 #include "plugins/trv6830/option_lists.h"
 #include "plugins/trv6830/pages/page_rules.h"
 
@@ -23,7 +23,7 @@ const SnmpVarEntry *SntpTable()
 } // namespace
 
 CSntpPage::CSntpPage(QWidget *parent)
-    : CSntpSettingsPage(SntpTable(), QLatin1String(ThisProfile().modelFolder), parent)
+    : CSntpSettingsPage(SntpTable(), ThisModelIdentity().FolderName(), parent)
 {
 }
 

@@ -9,7 +9,7 @@
 #include "plugins/shell/page_helpers.h"
 #include "plugins/shell/wireless_keys.h"
 #include "plugins/trv6830/mib_tables.h"
-#include "plugins/trv6830/model_profile.h"
+#include "plugins/trv6830/trv6830_identity.h"
 #include "plugins/trv6830/option_lists.h"
 #include "plugins/trv6830/pages/info_page.h"
 #include "plugins/trv6830/wireless/performance_page.h"

@@ -2,7 +2,7 @@
 
 #include "common/controls/page_binder.h"
 #include "plugins/trv6830/mib_tables.h"
-#include "plugins/trv6830/model_profile.h"
+#include "plugins/trv6830/trv6830_identity.h"
 #include "plugins/trv6830/option_lists.h"
 
 #include <QLineEdit>

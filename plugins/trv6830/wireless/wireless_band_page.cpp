@@ -7,7 +7,7 @@
 #include "common/controls/notify_list_ctrl.h"
 #include "plugins/shell/page_helpers.h"
 #include "plugins/shell/wireless_keys.h"
-#include "plugins/trv6830/model_profile.h"
+#include "plugins/trv6830/trv6830_identity.h"
 #include "plugins/trv6830/option_lists.h"
 #include "plugins/trv6830/wireless/wireless_page.h"
 

@@ -32,7 +32,7 @@ QString Value(const CSnmpVarList &list, int index)
 
 QString ModelText()
 {
-    return QLatin1String(Trx5720::kModelName);
+    return QLatin1String(ThisModelIdentity().modelName);
 }
 
 // Poll ------------------------------------------------------------------------

@@ -329,7 +329,7 @@ void ApplyWireless(const QString &agent, const QString &prefix, const ConfigMap 
     }
     if (values.contains(keys[WRate].key)) {
         // The rate follows the device's mode; a file cannot set it.
-        findings->warning = QLatin1String(Trx5720::kModelName) + QStringLiteral(" Data Rate cann't be modified!");
+        findings->warning = QLatin1String(ThisModelIdentity().modelName) + QStringLiteral(" Data Rate cann't be modified!");
     }
     if (values.contains(keys[WBeacon].key))
         request.Put(WBeacon, keys[WBeacon],

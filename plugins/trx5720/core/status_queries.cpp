@@ -144,7 +144,7 @@ void GetClients(const QString &agent, PlugResultCallback callback, void *user)
     const SnmpAgentSettings settings = CPluginSettings::Module().Agent(agent);
     CSnmpVarList refresh(TrxMib::kClientRefresh, MVT_SV);
     refresh.GetAt(0)->value = QStringLiteral("1");
-    const QString model = QLatin1String(Trx5720::kModelName);
+    const QString model = QLatin1String(ThisModelIdentity().modelName);
     PluginTableWalk::SetThenWalk(
         settings, refresh, CSnmpVarList(TrxMib::kClientTable, MVT_UMV), &AddClientRow,
         [callback, user, model](PluginTableWalk::End &end) {

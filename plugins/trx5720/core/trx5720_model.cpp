@@ -13,19 +13,28 @@
 
 namespace Trx5720 {
 
+ModelIdentity Trx5720Identity()
+{
+    ModelIdentity i;
+    i.modelName = "TRX-4873";
+    i.moduleText = "Airwarden Module v1.00r11 (2008-8-1\t)";
+    i.bands = "11b/g/n";
+    i.sysObjectId = TrxMib::kPrefix;
+    i.capability1 = 1;
+    i.capability2 = 0;
+    // Bit 0: the host polls this model's devices through PlugCmdAPI command 2.
+    i.capabilityFlags = 5;
+    i.versionText = "1.00";
+    i.releaseText = "r11";
+    i.mibRoot = TrxMib::kPrefix;
+    i.radios = 1;
+    return i;
+}
+
 PluginModelDescription Describe()
 {
     PluginModelDescription d;
-    d.modelName = kModelName;
-    d.moduleText = "Airwarden Module v1.00r11 (2008-8-1\t)";
-    d.bands = "11b/g/n";
-    d.sysObjectId = TrxMib::kPrefix;
-    d.capability1 = 1;
-    d.capability2 = 0;
-    // Bit 0: the host polls this model's devices through PlugCmdAPI command 2.
-    d.capabilityFlags = 5;
-    d.versionText = kReleaseNumber;
-    d.releaseText = kReleaseTag;
+    d.identity = &ThisModelIdentity();
 
     d.systemCommand = TrxMib::kSystemCommand;
     d.applySettings = TrxMib::kSettingApply;

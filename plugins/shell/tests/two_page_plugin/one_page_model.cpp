@@ -5,11 +5,18 @@
 
 namespace {
 
+ModelIdentity VariantIdentity()
+{
+    ModelIdentity i = TwoPage::Identity();
+    i.modelName = "TRV-ONE";
+    i.moduleText = "One-page test module";
+    return i;
+}
+
 PluginModelDescription DescribeVariant()
 {
-    PluginModelDescription d = TwoPage::Describe();
-    d.modelName = "TRV-ONE";
-    d.moduleText = "One-page test module";
+    static const ModelIdentity identity = VariantIdentity();
+    PluginModelDescription d = TwoPage::Describe(identity);
     d.pages.removeIf([](const PluginPageRow &row) { return row.id == TwoPage::SettingsPage; });
     return d;
 }

@@ -4,6 +4,7 @@
 
 const PluginModelDescription &ThisPluginModel()
 {
-    static const PluginModelDescription model = TwoPage::Describe();
+    static const ModelIdentity identity = TwoPage::Identity();
+    static const PluginModelDescription model = TwoPage::Describe(identity);
     return model;
 }

@@ -12,16 +12,23 @@ CTextPage::CTextPage(const QString &title, const QString &text, QWidget *parent)
     Form()->addRow(QStringLiteral("Text:"), label);
 }
 
-PluginModelDescription Describe()
+ModelIdentity Identity()
+{
+    ModelIdentity i;
+    i.modelName = "TRV-TWO";
+    i.moduleText = "Two-page test module";
+    i.bands = "11g";
+    i.sysObjectId = "1.3.6.1.4.1.38517.10.37.99";
+    i.capability1 = 1;
+    i.versionText = "1.0";
+    i.releaseText = "r1";
+    return i;
+}
+
+PluginModelDescription Describe(const ModelIdentity &identity)
 {
     PluginModelDescription d;
-    d.modelName = "TRV-TWO";
-    d.moduleText = "Two-page test module";
-    d.bands = "11g";
-    d.sysObjectId = "1.3.6.1.4.1.38517.10.37.99";
-    d.capability1 = 1;
-    d.versionText = "1.0";
-    d.releaseText = "r1";
+    d.identity = &identity;
     d.folders = {{"Home", 0, "&Home"}, {"Tools", 1, "&Tools"}};
     d.pages = {
         {OverviewPage, CmdOverview, 0, "Overview", "&Overview", false,

@@ -20,7 +20,9 @@ public:
     CTextPage(const QString &title, const QString &text, QWidget *parent = nullptr);
 };
 
-// The full build's description; a variant starts from it.
-PluginModelDescription Describe();
+// The full build's identity and its description over an identity; a variant
+// starts from them.
+ModelIdentity Identity();
+PluginModelDescription Describe(const ModelIdentity &identity);
 
 } // namespace TwoPage

@@ -3,24 +3,25 @@
 // simulated MIB.
 
 #include "plugins/shell/model_description.h"
-#include "plugins/trv6830/model_profile.h"
+#include "plugins/trv6830/trv6830_identity.h"
 #include "plugins/trv6830/trv6830_model.h"
 
-const ModelProfile &ThisProfile()
+const ModelIdentity &ThisModelIdentity()
 {
-    static const ModelProfile profile = [] {
-        ModelProfile p = Trv6830::Trv6830Profile();
-        p.modelName = "TRV-6810";
-        p.moduleText = "Airwarden Module for TRV-6810 v0.01r01 (2026-12-14)";
-        p.bands = "11b/g";
-        p.modelFolder = "TRV-6810";
-        return p;
+    static const ModelIdentity identity = [] {
+        ModelIdentity i = Trv6830::Trv6830Identity();
+        i.modelName = "TRV-6810";
+        i.moduleText = "Airwarden Module for TRV-6810 v0.01r01 (2026-12-14)";
+        i.bands = "11b/g";
+        i.modelFolder = "TRV-6810";
+        i.radios = 1;
+        return i;
     }();
-    return profile;
+    return identity;
 }
 
 const PluginModelDescription &ThisPluginModel()
 {
-    static const PluginModelDescription model = Trv6830::Describe(ThisProfile());
+    static const PluginModelDescription model = Trv6830::Describe(ThisModelIdentity());
     return model;
 }

@@ -17,6 +17,22 @@ namespace {
 
 using namespace trv6830test;
 
+// The host is given the variant's record: its own texts and bands, and what
+// it took over from the TRV-6830's record unchanged.
+TEST(OneRadioModel, TheHostIsGivenTheVariantsRecord)
+{
+    ASSERT_NE(Plugin().getModuleCaps, nullptr);
+    PlugModuleCaps caps{};
+    ASSERT_EQ(Plugin().getModuleCaps(&caps), 1);
+    EXPECT_STREQ(caps.modelName, "TRV-6810");
+    EXPECT_STREQ(caps.moduleText, "Airwarden Module for TRV-6810 v0.01r01 (2026-12-14)");
+    EXPECT_STREQ(caps.bands, "11b/g");
+    EXPECT_STREQ(caps.sysObjectId, "1.3.6.1.4.1.38517.10.37.21");
+    EXPECT_EQ(caps.capability1, 2);
+    EXPECT_EQ(caps.capability2, 4);
+    EXPECT_EQ(caps.capabilityFlags, 2);
+}
+
 class OneRadioWireless : public DeviceTest
 {
 protected:

@@ -1,31 +1,34 @@
-// A profile of the tests' own: another model text and another private MIB,
+// A record of the tests' own: another model text and another private MIB,
 // so that the TRV-6830 sources show they name neither.
 
 #include "plugins/shell/model_description.h"
-#include "plugins/trv6830/model_profile.h"
+#include "plugins/trv6830/trv6830_identity.h"
 #include "plugins/trv6830/trv6830_model.h"
 
-const ModelProfile &ThisProfile()
+const ModelIdentity &ThisModelIdentity()
 {
-    static const ModelProfile profile{
-        "TRV-6899",
-        "Airwarden Module for TRV-6899 v0.01r01 (2026-12-14)",
-        "11a,11b/g",
-        "1.3.6.1.4.1.38517.10.37.98",
-        7,
-        8,
-        2,
-        "v0.01",
-        "r01",
-        "1.3.6.1.4.1.38517.10.37.99",
-        "TRV-6899",
-        {"3", "12", "255", "1"},
-    };
-    return profile;
+    static const ModelIdentity identity = [] {
+        ModelIdentity i;
+        i.modelName = "TRV-6899";
+        i.moduleText = "Airwarden Module for TRV-6899 v0.01r01 (2026-12-14)";
+        i.bands = "11a,11b/g";
+        i.sysObjectId = "1.3.6.1.4.1.38517.10.37.98";
+        i.capability1 = 7;
+        i.capability2 = 8;
+        i.capabilityFlags = 2;
+        i.versionText = "v0.01";
+        i.releaseText = "r01";
+        i.mibRoot = "1.3.6.1.4.1.38517.10.37.99";
+        i.modelFolder = "TRV-6899";
+        i.radios = 2;
+        i.rogueStartValues = {QStringLiteral("3"), QStringLiteral("12"), QStringLiteral("255"), QStringLiteral("1")};
+        return i;
+    }();
+    return identity;
 }
 
 const PluginModelDescription &ThisPluginModel()
 {
-    static const PluginModelDescription model = Trv6830::Describe(ThisProfile());
+    static const PluginModelDescription model = Trv6830::Describe(ThisModelIdentity());
     return model;
 }

@@ -2,24 +2,24 @@
 // long waits of the device-command pages cut to fractions of a second.
 
 #include "plugins/shell/model_description.h"
-#include "plugins/trv6830/model_profile.h"
+#include "plugins/trv6830/trv6830_identity.h"
 #include "plugins/trv6830/trv6830_model.h"
 
-const ModelProfile &ThisProfile()
+const ModelIdentity &ThisModelIdentity()
 {
-    static const ModelProfile profile = [] {
-        ModelProfile p = Trv6830::Trv6830Profile();
-        p.restartWaitMs = 1500;
-        p.restartWriteDelayMs = 300;
-        p.updateRebootWaitMs = 600;
-        p.logWaitMs = 4000;
-        return p;
+    static const ModelIdentity identity = [] {
+        ModelIdentity i = Trv6830::Trv6830Identity();
+        i.restartWaitMs = 1500;
+        i.restartWriteDelayMs = 300;
+        i.updateRebootWaitMs = 600;
+        i.logWaitMs = 4000;
+        return i;
     }();
-    return profile;
+    return identity;
 }
 
 const PluginModelDescription &ThisPluginModel()
 {
-    static const PluginModelDescription model = Trv6830::Describe(ThisProfile());
+    static const PluginModelDescription model = Trv6830::Describe(ThisModelIdentity());
     return model;
 }

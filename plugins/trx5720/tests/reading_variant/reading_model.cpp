@@ -55,6 +55,12 @@ PluginModelDescription Describe()
 
 } // namespace
 
+const ModelIdentity &ThisModelIdentity()
+{
+    static const ModelIdentity identity = Trx5720::Trx5720Identity();
+    return identity;
+}
+
 const PluginModelDescription &ThisPluginModel()
 {
     static const PluginModelDescription model = Describe();

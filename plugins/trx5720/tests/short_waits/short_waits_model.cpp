@@ -7,6 +7,12 @@
 #include "plugins/trx5720/core/command_entry.h"
 #include "plugins/trx5720/core/trx5720_model.h"
 
+const ModelIdentity &ThisModelIdentity()
+{
+    static const ModelIdentity identity = Trx5720::Trx5720Identity();
+    return identity;
+}
+
 const PluginModelDescription &ThisPluginModel()
 {
     static const PluginModelDescription model = [] {

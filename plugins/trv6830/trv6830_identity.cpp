@@ -1,4 +1,4 @@
-#include "plugins/trv6830/model_profile.h"
+#include "plugins/trv6830/trv6830_identity.h"
 
 #include "plugins/shell/plugin_module.h"
 
@@ -9,7 +9,7 @@ namespace Trv6830 {
 
 QString ModelNumber()
 {
-    return QString::fromLatin1(ThisProfile().modelName).mid(4, 4);
+    return ThisModelIdentity().ModelNumber();
 }
 
 bool IsModelNumber(const char *number)
@@ -19,17 +19,17 @@ bool IsModelNumber(const char *number)
 
 bool IsDualBand()
 {
-    return QString::fromLatin1(ThisProfile().bands).contains(QLatin1Char(','));
+    return ThisModelIdentity().IsDualBand();
 }
 
 QString Oid(const QString &relative)
 {
-    return QLatin1String(ThisProfile().mibRoot) + QLatin1Char('.') + relative;
+    return ThisModelIdentity().Oid(relative);
 }
 
 QString ModelFolder()
 {
-    return QFileInfo(PluginModule::FilePath()).absoluteDir().filePath(QLatin1String(ThisProfile().modelFolder));
+    return QFileInfo(PluginModule::FilePath()).absoluteDir().filePath(ThisModelIdentity().FolderName());
 }
 
 QString WaitAnimation()

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct DeviceFilePages;
+
+// Who a model plug-in is, in one record: the texts the host and the About
+// box show, where the model's objects and files lie, how many radios it has,
+// the named differences between models of one family, and how long its
+// devices may take. Every model and variant fills one (a variant starts from
+// its family's record and changes what differs); the description
+// (PluginModelDescription::identity) and the family's code read it, never
+// the model text, so that a new model of a family is a record, not an edit
+// of the family's pages.
+struct ModelIdentity
+{
+    // The capability record (PlugGetModuleCaps): the model text the host
+    // matches devices against (also the plug-in window's title), the
+    // module's description, its bands ("11a,11b/g"), the sysObjectID its
+    // devices report, and the capability numbers and flags.
+    const char *modelName = "";
+    const char *moduleText = "";
+    const char *bands = "";
+    const char *sysObjectId = "";
+    int capability1 = 0;
+    int capability2 = 0;
+    int capabilityFlags = 0;
+    // The About box's version and release.
+    const char *versionText = "";
+    const char *releaseText = "";
+
+    // The private MIB every object of the model lies under.
+    const char *mibRoot = "";
+    // The model's folder beside the plug-in ("errMSg" message files, "res",
+    // "SNTPFile.RD"); null: the model text.
+    const char *modelFolder = nullptr;
+    // The radios the model has (one per band of `bands`): their values are
+    // read, shown and written, and the host's counters report them.
+    int radios = 1;
+
+    // Every page's Refresh (and most applies) first asks the device for its
+    // sysDescr; nothing else goes to a device that does not answer it.
+    bool pagesTestConnection = true;
+    // The values the rogue survey's start writes: BSS kinds, bands,
+    // securities, refresh.
+    QStringList rogueStartValues;
+
+    // How long (hundredths of a second) the device may take to fetch, save,
+    // put or apply a file before it answers: the Firmware and SSL page's
+    // commands, and the Configuration File page's.
+    int fileCommandTimeout = 20000;
+    int configFileCommandTimeout = 20000;
+    // The long waits, in milliseconds: the System page's restart and factory
+    // default (the window stays disabled this long), the delay of the
+    // restart write inside it, the reboot after a firmware or
+    // configuration-file update, and the View Log page's wait for the log.
+    // Test builds start from a model's record and cut these short.
+    int restartWaitMs = 30000;
+    int restartWriteDelayMs = 2000;
+    int updateRebootWaitMs = 30000;
+    int logWaitMs = 15000;
+
+    // More than one radio: the second band's values exist.
+    bool IsDualBand() const { return radios > 1; }
+    // The OID `relative` under the model's MIB root.
+    QString Oid(const QString &relative) const;
+    // The name of the model's folder beside the plug-in.
+    QString FolderName() const;
+    // Characters 5 to 8 of the model text ("6830" for "TRV-6830").
+    QString ModelNumber() const;
+    // The device-command pages' time-outs and waits, into their record.
+    void FillWaits(DeviceFilePages &pages) const;
+};
+
+// The record of this build: each model build defines it once, beside
+// ThisPluginModel(); the family's code (pages, tables, lists) asks it.
+const ModelIdentity &ThisModelIdentity();
