@@ -234,7 +234,6 @@ struct CRadioMultiSsidPage::Controls
     QLineEdit *xradiusSecret;
     CNotifyComboBox *cipher;
     QLineEdit *interval[2];
-    QLabel *intervalLabel[2];
     QLineEdit *passPhrase;
     QLineEdit *radiusServer;
     QLineEdit *radiusPort;
@@ -248,7 +247,7 @@ struct CRadioMultiSsidPage::Controls
 };
 
 CRadioMultiSsidPage::CRadioMultiSsidPage(const RadioModel &model, QWidget *parent)
-    : CPluginPage(QStringLiteral("Multi-SSID"), parent), m_model(model), m_c(new Controls)
+    : CPluginPage(QStringLiteral("Multi-SSID"), parent), m_model(model), m_c(std::make_unique<Controls>())
 {
     BuildTables();
     MakeFields();
@@ -263,10 +262,7 @@ CRadioMultiSsidPage::CRadioMultiSsidPage(const RadioModel &model, QWidget *paren
     Connect();
 }
 
-CRadioMultiSsidPage::~CRadioMultiSsidPage()
-{
-    delete m_c;
-}
+CRadioMultiSsidPage::~CRadioMultiSsidPage() = default;
 
 // ------------------------------------------------------------ the make
 
@@ -428,12 +424,11 @@ void CRadioMultiSsidPage::MakeFields()
     m_security = security.Section(kMssidKeySection);
     m_security->setObjectName(QStringLiteral("securityGroup"));
     // The interval's row names the model's range.
-    for (int band = 0; band < 2; ++band) {
-        c.intervalLabel[band] = qobject_cast<QLabel *>(security.Label(band == 0 ? "intervalA" : "intervalG"));
-        if (c.intervalLabel[band])
-            c.intervalLabel[band]->setText(tr("Group Key Update Interval (%1-%2)")
-                                               .arg(m_model.minGroupKeyInterval)
-                                               .arg(m_model.maxGroupKeyInterval));
+    for (const char *interval : {"intervalA", "intervalG"}) {
+        if (auto *label = qobject_cast<QLabel *>(security.Label(interval)))
+            label->setText(tr("Group Key Update Interval (%1-%2)")
+                               .arg(m_model.minGroupKeyInterval)
+                               .arg(m_model.maxGroupKeyInterval));
     }
 
     const PageFieldSet buttons = AddFields(kMssidButtonFields);
@@ -1543,9 +1538,7 @@ void CRadioMultiSsidPage::RestoreMarks()
 void CRadioMultiSsidPage::EndSave(const QString &status)
 {
     m_saving = false;
-    m_deleting = false;
-    if (!m_savedMarks.isEmpty())
-        m_savedMarks.clear();
+    m_savedMarks.clear();
     MarkTable(ColState, ColPriority, AccessReadWrite);
     if (!status.isEmpty())
         ShowStatus(status);
@@ -1653,7 +1646,7 @@ void CRadioMultiSsidPage::OnDelete()
         return;
     }
     PrepareRequests();
-    m_saving = m_deleting = true;
+    m_saving = true;
     NoteBusyChange();
     // Its completion reads the table again.
     RunInOrder({PageStep::Write(m_tableBinder, false)}, [this](const SnmpResult &result) {

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -186,7 +187,7 @@ private:
     void EndSave(const QString &status);
 
     RadioModel m_model;
-    Controls *m_c = nullptr;
+    std::unique_ptr<Controls> m_c;
 
     // The tables of the page's binders and the OID texts they point to.
     std::deque<std::string> m_oids;
@@ -224,7 +225,6 @@ private:
     QList<int> m_savedMarks;
     // From a save's first write (or a delete's) to its last completion.
     bool m_saving = false;
-    bool m_deleting = false;
     // What a failed write of the table reports.
     QString m_failure;
     int m_primaryWmm[2] = {0, 0};
