@@ -9,12 +9,16 @@
 
 namespace {
 
-SnmpResult OrderedRunFailure(const CNVException &error)
+// A step that threw: its text goes where the run reports such texts (the
+// page's status line), and the step has failed.
+void FailThrownStep(QObject *guard, const CNVException &error, const StepDone &done)
 {
+    if (auto *run = qobject_cast<COrderedRun *>(guard))
+        run->ReportFailure(error.GetErrorText());
     SnmpResult failed;
     failed.code = error.GetCode() != 0 ? error.GetCode() : -1;
     failed.message = error.GetErrorText();
-    return failed;
+    done(failed);
 }
 
 // Runs one request of `binder` asynchronously, whatever its mode, and hands
@@ -47,8 +51,13 @@ void RunBinderRequestInOrder(CPageBinderBase *binder, QObject *guard, const Step
     } catch (const CNVException &error) {
         delete once;
         binder->SetMode(mode);
-        done(OrderedRunFailure(error));
+        FailThrownStep(guard, error, done);
+        return;
     }
+    // A request the page keeps disabled sends nothing and never completes:
+    // nothing to wait for.
+    if (!*fired && alive && !alive->IsBusy())
+        finish(SnmpResult());
 }
 
 } // namespace
@@ -56,6 +65,7 @@ void RunBinderRequestInOrder(CPageBinderBase *binder, QObject *guard, const Step
 PageStep PageStep::Write(CPageBinder *binder, bool reread, bool collect)
 {
     PageStep step;
+    step.m_binder = binder;
     step.m_start = [binder, reread, collect](QObject *guard, StepDone done) {
         RunBinderRequestInOrder(binder, guard, done, true, [binder, reread, collect] { binder->Apply(reread, collect); });
     };
@@ -65,6 +75,7 @@ PageStep PageStep::Write(CPageBinder *binder, bool reread, bool collect)
 PageStep PageStep::Read(CPageBinderBase *binder)
 {
     PageStep step;
+    step.m_binder = binder;
     step.m_start = [binder](QObject *guard, StepDone done) {
         RunBinderRequestInOrder(binder, guard, done, false, [binder] { binder->Load(); });
     };
@@ -74,11 +85,11 @@ PageStep PageStep::Read(CPageBinderBase *binder)
 PageStep PageStep::Call(std::function<void()> work)
 {
     PageStep step;
-    step.m_start = [work](QObject *, StepDone done) {
+    step.m_start = [work](QObject *guard, StepDone done) {
         try {
             work();
         } catch (const CNVException &error) {
-            done(OrderedRunFailure(error));
+            FailThrownStep(guard, error, done);
             return;
         }
         done(SnmpResult());
@@ -160,6 +171,13 @@ PageStep PageStep::AfterRequestsOf(QObject *page, std::function<void()> start)
     return step;
 }
 
+PageStep PageStep::ReportFailureToPage() const
+{
+    PageStep copy = *this;
+    copy.m_failureToPage = true;
+    return copy;
+}
+
 PageStep PageStep::Before(std::function<void()> prepare) const
 {
     PageStep copy = *this;
@@ -203,11 +221,23 @@ void PageStep::Run(QObject *guard, const StepDone &done) const
         try {
             m_prepare();
         } catch (const CNVException &error) {
-            done(OrderedRunFailure(error));
+            FailThrownStep(guard, error, done);
             return;
         }
     }
-    m_start(guard, done);
+    if (!m_failureToPage || !m_binder || !m_binder->ReportsErrors()) {
+        m_start(guard, done);
+        return;
+    }
+    // The page tells this failure: the binder keeps quiet until the step
+    // has ended.
+    QPointer<CPageBinderBase> quiet(m_binder);
+    quiet->SetReportsErrors(false);
+    m_start(guard, [quiet, done](const SnmpResult &result) {
+        if (quiet)
+            quiet->SetReportsErrors(true);
+        done(result);
+    });
 }
 
 void PageStep::Heard(const SnmpResult &result) const
@@ -221,6 +251,13 @@ COrderedRun::COrderedRun(QObject *owner) : QObject(owner)
 }
 
 COrderedRun::~COrderedRun() = default;
+
+void COrderedRun::ReportFailure(const QString &text)
+{
+    m_failureReported = true;
+    if (m_reportFailure)
+        m_reportFailure(text);
+}
 
 bool COrderedRun::Start(QList<PageStep> steps, std::function<void(const SnmpResult &)> done)
 {
@@ -241,6 +278,7 @@ void COrderedRun::Next()
         return;
     }
     m_step = std::make_unique<PageStep>(m_steps.takeFirst());
+    m_failureReported = false;
     const int turn = ++m_turn;
     QPointer<COrderedRun> alive(this);
     m_step->Run(this, [alive, turn](const SnmpResult &result) {
@@ -255,6 +293,10 @@ void COrderedRun::StepEnded(const SnmpResult &result)
 {
     const std::unique_ptr<PageStep> step = std::move(m_step);
     QPointer<COrderedRun> alive(this);
+    if (result.code != 0 && step->FailureToPage() && !m_failureReported)
+        ReportFailure(result.message);
+    if (!alive)
+        return;
     step->Heard(result);
     if (!alive)
         return;

@@ -30,7 +30,10 @@ public:
     // A binder's write: the controls into its entries when `collect`, the
     // writable entries sent, the table read again when `reread`. The write
     // is asynchronous whatever the binder's mode (its mode is back when the
-    // step ends). A write that cannot start (CNVException) is a failure.
+    // step ends). A write that cannot start (CNVException) is a failure;
+    // its text goes to the page's status line (the run's SetThrownReport),
+    // as does that of any step, Before or Call that throws. A binder whose
+    // request is disabled sends nothing: the step succeeds at once.
     static PageStep Write(CPageBinder *binder, bool reread = true, bool collect = true);
     // A binder's read, asynchronous whatever its mode; ends with its reply.
     static PageStep Read(CPageBinderBase *binder);
@@ -59,18 +62,25 @@ public:
     // A failure of this step does not end the run and is not the run's
     // result (the step's OnResult still hears it).
     PageStep ContinueOnFailure() const;
+    // A binder step's failure is told by the page (its text in the page's
+    // status line, as a step that threw) instead of by the binder (its
+    // status line or, without one, a message box).
+    PageStep ReportFailureToPage() const;
 
     // Runs the step: `done` once it has ended (never after `guard` is gone).
     void Run(QObject *guard, const StepDone &done) const;
     bool StopsOnFailure() const { return m_stopsOnFailure; }
+    bool FailureToPage() const { return m_failureToPage; }
     void Heard(const SnmpResult &result) const;
 
 private:
     std::function<void(QObject *guard, StepDone done)> m_start;
+    CPageBinderBase *m_binder = nullptr;  // a Write's or Read's
     std::function<void()> m_prepare;
     std::function<bool()> m_condition;
     std::function<void(const SnmpResult &)> m_heard;
     bool m_stopsOnFailure = true;
+    bool m_failureToPage = false;
 };
 
 // Runs steps one after another on the user-interface thread, each after
@@ -92,6 +102,10 @@ public:
     // Starts the steps; false (nothing starts) while a run is under way.
     bool Start(QList<PageStep> steps, std::function<void(const SnmpResult &)> done = {});
     bool IsRunning() const { return m_running; }
+    // Where the text of a step that threw (CNVException), or of a failure
+    // a step gives to its page, goes: the page's status line.
+    void SetFailureReport(std::function<void(const QString &)> report) { m_reportFailure = std::move(report); }
+    void ReportFailure(const QString &text);
 
 signals:
     void RunningChanged(bool running);
@@ -103,6 +117,8 @@ private:
 
     QList<PageStep> m_steps;
     std::function<void(const SnmpResult &)> m_done;
+    std::function<void(const QString &)> m_reportFailure;
+    bool m_failureReported = false;  // by the step under way
     std::unique_ptr<PageStep> m_step;  // the step under way
     bool m_running = false;
     // Counts steps: a step's `done` heard twice, or after the run moved on,

@@ -134,6 +134,10 @@ void CSettingsPage::StartOrderedWrites(QList<PageStep> steps)
 void CSettingsPage::RunInOrder(QList<PageStep> steps, std::function<void(const SnmpResult &)> done)
 {
     auto *run = new COrderedRun(this);
+    run->SetFailureReport([this](const QString &text) {
+        ShowStatus(text);
+        m_failureShown = true;
+    });
     m_runs.append(run);
     connect(run, &COrderedRun::RunningChanged, this, [this, run](bool running) {
         if (running)
@@ -188,6 +192,7 @@ void CSettingsPage::StartPhase(Phase phase)
 {
     m_phase = phase;
     m_phaseResult = SnmpResult();
+    m_failureShown = false;
     m_outstanding = m_binders;
     UpdateBusy();
 }
@@ -213,8 +218,10 @@ void CSettingsPage::FinishPhase()
     // replaces it.
     if (ok)
         ShowStatus(loading ? m_texts.loaded : m_texts.applied);
-    else if (!loading)
-        ShowStatus(m_texts.applyFailed.isEmpty() ? result.message : m_texts.applyFailed);
+    else if (!loading && !m_texts.applyFailed.isEmpty())
+        ShowStatus(m_texts.applyFailed);
+    else if (!loading && !m_failureShown)
+        ShowStatus(result.message);
     Guard([&] {
         if (loading)
             OnLoaded(result);

@@ -244,5 +244,7 @@ private:
     ConnectionTest m_connectionTest;
     QPointer<QStatusBar> m_statusBar;
     bool m_modified = false;
+    // An ordered step's failure text is in the status line already.
+    bool m_failureShown = false;
     bool m_busy = false;
 };
