@@ -736,13 +736,16 @@ void CRadioMultiSsidPage::OnLoaded(const SnmpResult &)
         return;
     const auto idle = [](CPageBinder *binder) { return [binder] { return !binder->IsBusy(); }; };
     QList<PageStep> steps{
+        // Firmware without priority by SSID fails this read: nothing to tell.
         PageStep::Read(m_priorityBinder)
             .Before([this] {
+                m_priorityBinder->SetReportsErrors(false);
                 for (int radio = 0; radio < Radios(); ++radio)
                     m_priorityBinder->VarList().GetAt(radio)->access = AccessReadWrite;
             })
             .ContinueOnFailure()
             .OnResult([this](const SnmpResult &result) {
+                m_priorityBinder->SetReportsErrors(true);
                 m_prioritySupported = result.code == 0;
                 ShowPriorityControls(m_prioritySupported);
             }),
@@ -756,21 +759,25 @@ void CRadioMultiSsidPage::OnLoaded(const SnmpResult &)
                         radio < RadiosAnswering() ? AccessReadWrite : AccessInvalid;
             })
             .ContinueOnFailure()
+            .ReportFailureToPage()
             .OnResult([this](const SnmpResult &) {
                 for (int radio = 0; radio < 2; ++radio)
                     m_loadedInterval[radio] = m_c->interval[radio]->text();
             }),
-        PageStep::Read(m_radiusBinder).ContinueOnFailure().OnResult([this](const SnmpResult &) {
-            // The 802.1x rows show the same server.
-            m_c->xradiusServer->setText(m_c->radiusServer->text());
-            m_c->xradiusPort->setText(m_c->radiusPort->text());
-            m_c->xradiusSecret->setText(m_c->radiusSecret->text());
-            const QStringList accounting = AccountingServer();
-            if (accounting.size() == 2) {
-                m_c->accountingServer->setText(accounting[0]);
-                m_c->accountingPort->setText(accounting[1]);
-            }
-        }),
+        PageStep::Read(m_radiusBinder)
+            .ContinueOnFailure()
+            .ReportFailureToPage()
+            .OnResult([this](const SnmpResult &) {
+                // The 802.1x rows show the same server.
+                m_c->xradiusServer->setText(m_c->radiusServer->text());
+                m_c->xradiusPort->setText(m_c->radiusPort->text());
+                m_c->xradiusSecret->setText(m_c->radiusSecret->text());
+                const QStringList accounting = AccountingServer();
+                if (accounting.size() == 2) {
+                    m_c->accountingServer->setText(accounting[0]);
+                    m_c->accountingPort->setText(accounting[1]);
+                }
+            }),
         PageStep::Read(m_vlanBinder).When(idle(m_vlanBinder)).ContinueOnFailure(),
         PageStep::Read(m_stateBinder).When(idle(m_stateBinder)).ContinueOnFailure(),
         PageStep::Read(m_tableBinder).When(idle(m_tableBinder)).ContinueOnFailure(),
@@ -1572,7 +1579,8 @@ void CRadioMultiSsidPage::OnSave()
         PageStep::Write(m_vlanBinder, false),
         PageStep::Write(m_priorityBinder, false)
             .When([this] { return m_prioritySupported; })
-            .Before([this] { MarkBand(m_priorityBinder, AccessReadOnly); }),
+            .Before([this] { MarkBand(m_priorityBinder, AccessReadOnly); })
+            .ReportFailureToPage(),
     };
     if (slot)
         steps << SlotWrites();
@@ -1593,7 +1601,8 @@ QList<PageStep> CRadioMultiSsidPage::SlotWrites()
         PageStep::Call([this] { WarnKeyInUse(); }).When([this, secondary] { return secondary && Usable(m_c->key); }),
         PageStep::Write(m_intervalBinder, false)
             .When([secondary, intervalShown] { return secondary && intervalShown(); })
-            .Before([this] { MarkBand(m_intervalBinder, AccessInvalid); }),
+            .Before([this] { MarkBand(m_intervalBinder, AccessInvalid); })
+            .ReportFailureToPage(),
         PageStep::Call([this] { WarnIntervalAndKeySlots(); }).When([secondary, intervalShown] {
             return secondary && intervalShown();
         }),

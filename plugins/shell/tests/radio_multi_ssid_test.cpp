@@ -264,10 +264,29 @@ TEST_F(OneRadioMultiSsid, WritesAnEditedEntryInOrder)
     EXPECT_EQ(requestOf(QStringLiteral("3.3.3.1.3.1.2=1")), rest);
     EXPECT_EQ(requestOf(QStringLiteral("3.3.3.1.12.1.2=")), rest);
     ASSERT_TRUE(statuses.contains(QStringLiteral("Save OK!"))) << statuses.join(u'|').toStdString();
-    EXPECT_LT(statuses.indexOf(QStringLiteral("Save OK!")), statuses.indexOf(QStringLiteral("Multi-SSID set success!")));
+    EXPECT_LT(statuses.indexOf(QStringLiteral("Save OK!")),
+              statuses.indexOf(QStringLiteral("Multi-SSID set success!")));
     // Read back after the write.
     EXPECT_TRUE(ListRows().contains(QStringLiteral("Multi-SSID1|lobby-c|11g|WPA2-Personal|OFF|LAN1")))
         << ListRows().join(u'\n').toStdString();
+}
+
+// Firmware without priority by SSID: the refresh hides the priority rows
+// without a word, and a save writes no priority state.
+TEST_F(OneRadioMultiSsid, FirmwareWithoutPriorityIsReadQuietly)
+{
+    ASSERT_TRUE(sim->Omit(QLatin1String(kOneRadioDevice), {Oid(QStringLiteral("3.3.4"))}));
+    boxes.texts.clear();
+    ASSERT_TRUE(Reload());
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+    EXPECT_FALSE(W<QWidget>("ethNoTag")->isVisibleTo(page));
+    EXPECT_FALSE(W<QWidget>("priority")->isVisibleTo(page));
+    EXPECT_EQ(ListRows().size(), 2);
+    ChooseLobby();
+    Save();
+    EXPECT_TRUE(statuses.contains(QStringLiteral("Multi-SSID set success!"))) << statuses.join(u'|').toStdString();
+    for (const auto &[request, line] : Sent())
+        EXPECT_FALSE(line.startsWith(QLatin1String("3.3.4."))) << line.toStdString();
 }
 
 // What the record's rules refuse: the message, the field focused, nothing
