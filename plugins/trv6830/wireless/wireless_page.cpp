@@ -23,13 +23,13 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QStackedWidget>
 
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Trv6830 {
@@ -55,14 +55,9 @@ enum CountryColumn { CountryIndex, CountryName, CountryWds, CountryId, kCountryE
 
 // Authentication by the bound selector's index.
 constexpr int kDot1xIndex = 9;
-constexpr int kMinGroupKey = 300;
-constexpr int kMaxGroupKey = 9999999;
-constexpr int kMinPhrase = 8;
 constexpr int kMaxPhrase = 63;
-constexpr int kMaxSsid = 32;
 constexpr int kMacDigits = 12;
 constexpr char kEmptyMac[] = "000000000000";
-const char *const kOrdinals[] = {"1st", "2nd", "3rd", "4th"};
 
 struct Tables
 {
@@ -97,13 +92,6 @@ const Tables &Mib()
         return t;
     }();
     return tables;
-}
-
-bool InRange(const QString &text, int low, int high)
-{
-    bool ok = false;
-    const qlonglong value = text.toLongLong(&ok);
-    return ok && value >= low && value <= high;
 }
 
 // Selects the first item that begins with `text`; -1 when none does.
@@ -423,16 +411,28 @@ void CWirelessPage::FillChannelChoices(int radio)
         return;
     const int super = m_performance->SuperModeIndex(radio);
     using P = CPerformancePage;
-    P::ChannelField list;
-    if (mode == 0)
-        list = super == 1 ? P::StaticChannelList : super == 2 ? P::DynamicChannelList : P::ChannelList;
-    else
-        list = super == 1 ? P::WdsStaticChannelList : super == 2 ? P::WdsDynamicChannelList : P::WdsChannelList;
+    using L = RadioChannelList;
+    const RadioModel &model = Trv6830Mib::Radio().Model();
+    static const std::pair<L, P::ChannelField> kWirelessPageChannelFields[] = {
+        {L::Channels, P::ChannelList},
+        {L::WdsChannels, P::WdsChannelList},
+        {L::StaticChannels, P::StaticChannelList},
+        {L::DynamicChannels, P::DynamicChannelList},
+        {L::WdsStaticChannels, P::WdsStaticChannelList},
+        {L::WdsDynamicChannels, P::WdsDynamicChannelList},
+    };
+    const L offered = RadioRules::ChannelListFor(model, mode, super);
+    P::ChannelField list = P::ChannelList;
+    for (const auto &[kind, field] : kWirelessPageChannelFields) {
+        if (kind == offered)
+            list = field;
+    }
+    const bool wds = RadioRules::IsWdsApMode(model, mode);
     QString choices = m_performance->ChannelText(radio, list);
     QString current = m_performance->ChannelText(radio, P::Channel);
     // Before the Performance page has read the radio: the lists this page read.
     if (super < 0) {
-        choices = page->Edit(mode == 0 ? "channelList" : "wdsChannelList")->text();
+        choices = page->Edit(wds ? "wdsChannelList" : "channelList")->text();
         current = page->Edit("channelValue")->text();
     }
     PageHelpers::FillComboFromList(choices, page->F<QComboBox>("channel"), current);
@@ -763,18 +763,19 @@ PageCheck CWirelessPage::CheckSsids()
     const auto band = [&](int r) { return r == 0 ? firstBand : QStringLiteral("11g"); };
     for (int r = 0; r < radios; ++r) {
         QLineEdit *ssid = m_bands[r]->Edit("ssid");
-        if (ssid->text().size() > kMaxSsid)
-            return Refusal(r, QStringLiteral("The Max Length of SSID is 32 in %1!").arg(band(r)), ssid);
+        if (const RadioVerdict verdict = RadioRules::CheckSsidLength(ssid->text(), band(r)); !verdict.Passed())
+            return Refusal(r, verdict.message, ssid);
     }
     for (int r = 0; r < radios; ++r) {
         QLineEdit *ssid = m_bands[r]->Edit("ssid");
-        if (ssid->text().startsWith(QLatin1Char(' ')))
-            return Refusal(r, QStringLiteral("The first character can't be blank."), ssid);
+        if (const RadioVerdict verdict = RadioRules::CheckSsidBlank(ssid->text()); !verdict.Passed())
+            return Refusal(r, verdict.message, ssid);
     }
     for (int r = 0; r < radios; ++r) {
         QLineEdit *ssid = m_bands[r]->Edit("ssid");
-        if (ssid->text().isEmpty())
-            return Refusal(r, QStringLiteral("Please Input SSID in %1").arg(band(r)), ssid);
+        const RadioVerdict verdict = RadioRules::CheckSsidPresent(Trv6830Mib::Radio().Model(), ssid->text(), band(r));
+        if (!verdict.Passed())
+            return Refusal(r, verdict.message, ssid);
     }
     return PageCheck::Pass();
 }
@@ -830,14 +831,13 @@ PageCheck CWirelessPage::CheckWepKey(int radio)
 {
     CWirelessBandPage *page = m_bands[radio];
     const int key = page->SelectedKeyIndex();
-    const int length = page->KeyLength();
-    if (key < 0 || length == 0 || page->Key(key)->text().size() == length)
+    if (key < 0)
         return PageCheck::Pass();
-    const QString band = radio == 0 && IsModelNumber("6830") ? QStringLiteral("IEEE802.11a")
-                                                              : QStringLiteral("IEEE802.11g");
-    return Refusal(-1, QStringLiteral("The Length of the %1 key in %2 must be %3!")
-                           .arg(QLatin1String(kOrdinals[key]), band).arg(length),
-                   nullptr);
+    const QString band = radio == 0 && IsModelNumber("6830") ? QStringLiteral("11a") : QStringLiteral("11g");
+    const RadioVerdict verdict =
+        RadioRules::CheckWepKeyLength(page->Key(key)->text(), page->Combo("keySize")->currentIndex(),
+                                      page->Combo("keyType")->currentIndex() <= 0, key, band);
+    return verdict.Passed() ? PageCheck::Pass() : Refusal(-1, verdict.message, nullptr);
 }
 
 PageCheck CWirelessPage::ConvertAndMarkKey(int radio)
@@ -851,10 +851,9 @@ PageCheck CWirelessPage::ConvertAndMarkKey(int radio)
         field->setMaxLength(2 * kMaxPhrase);
         PageHelpers::TextToHexInWnd(field);
     }
-    static const QRegularExpression hexOrMasked(QStringLiteral("^([0-9A-Fa-f]*|\\**)$"));
-    if (!hexOrMasked.match(field->text()).hasMatch()) {
+    if (const RadioVerdict verdict = RadioRules::CheckWepKeyHex(field->text()); !verdict.Passed()) {
         field->clear();
-        return Refusal(-1, QStringLiteral("Please input  Hexadecimal digits!"), field);
+        return Refusal(-1, verdict.message, field);
     }
     Mark(m_wepKey, radio * kKeys + key, AccessReadWrite);
     return PageCheck::Pass();
@@ -887,16 +886,15 @@ PageCheck CWirelessPage::CheckAccounting(int radio, bool dot1x)
         if (server->IsBlank() || !Trv6830Rules::IsValidIpAddress(server->Address()))
             return Refusal(radio, QStringLiteral("Accounting Server IP is illegal."), server);
         auto *port = qobject_cast<QLineEdit *>(field("accountingPort"));
-        const int value = PageHelpers::ParseNumber(port->text(), 0);
-        if (value < 1 || value > PageHelpers::kMaxPort)
-            return Refusal(radio, PageHelpers::PortRangeText(), port);
+        if (const RadioVerdict verdict = RadioRules::CheckPort(port->text()); !verdict.Passed())
+            return Refusal(radio, verdict.message, port);
         if (page->SecondaryAccountingUsable(dot1x)) {
             auto *secondary = qobject_cast<CNotifyIPAddressCtrl *>(field("secAccountingServer"));
             if (secondary->IsBlank() || !Trv6830Rules::IsValidIpAddress(secondary->Address()))
                 return Refusal(radio, QStringLiteral("Secondary Accounting Server IP is illegal."), secondary);
             auto *secondaryPort = qobject_cast<QLineEdit *>(field("secAccountingPort"));
-            if (!InRange(secondaryPort->text(), 1, PageHelpers::kMaxPort))
-                return Refusal(radio, PageHelpers::PortRangeText(), secondaryPort);
+            if (const RadioVerdict verdict = RadioRules::CheckPort(secondaryPort->text()); !verdict.Passed())
+                return Refusal(radio, verdict.message, secondaryPort);
             Mark(m_secondaryAccounting, 0, AccessReadWrite);
         }
         Mark(m_accounting, AccountingServer, AccessReadWrite);
@@ -916,7 +914,8 @@ PageCheck CWirelessPage::CheckRadio(int r)
     };
     mark({Authentication, Encryption});
     const int kind = page->Combo("authenticationValue")->currentIndex();
-    const QString band = r == 0 && IsModelNumber("6830") ? QStringLiteral("802.11a") : QStringLiteral("802.11g");
+    const QString band = r == 0 && IsModelNumber("6830") ? QStringLiteral("11a") : QStringLiteral("11g");
+    const RadioModel &model = Trv6830Mib::Radio().Model();
     QLineEdit *interval = page->Edit("groupKeyInterval");
     if (kind >= 0 && kind <= 2) {
         if (page->Combo("encryption")->currentIndex() != 0) {
@@ -927,19 +926,20 @@ PageCheck CWirelessPage::CheckRadio(int r)
         mark({KeyIndex, KeyMethod});
     } else if (kind == 3 || kind == 5 || kind == 7) {
         page->Combo("encryption")->setCurrentIndex(1);
-        if (!InRange(interval->text(), kMinGroupKey, kMaxGroupKey)) {
+        if (const RadioVerdict verdict = RadioRules::CheckGroupKeyInterval(model, interval->text());
+            !verdict.Passed()) {
             interval->clear();
-            return Refusal(r, QStringLiteral("Please input a number between 300 and 9999999."), interval);
+            return Refusal(r, verdict.message, interval);
         }
-        const int phrase = int(page->Edit("passPhrase")->text().size());
-        if (phrase < kMinPhrase || phrase > kMaxPhrase)
-            return Refusal(r, QStringLiteral("The length of %1 PassPhrase is between 8 and 63.").arg(band),
-                           page->Edit("passPhrase"));
+        QLineEdit *phrase = page->Edit("passPhrase");
+        if (const RadioVerdict verdict = RadioRules::CheckPassPhrase(phrase->text(), band); !verdict.Passed())
+            return Refusal(r, verdict.message, phrase);
         mark({PassPhrase, Cipher, GroupKey});
     } else if (kind == 4 || kind == 6 || kind == 8) {
         page->Combo("encryption")->setCurrentIndex(1);
-        if (!InRange(interval->text(), kMinGroupKey, kMaxGroupKey))
-            return Refusal(r, QStringLiteral("Please input a number between 300 and 9999999."), interval);
+        if (const RadioVerdict verdict = RadioRules::CheckGroupKeyInterval(model, interval->text());
+            !verdict.Passed())
+            return Refusal(r, verdict.message, interval);
         auto *server = page->Address("radiusServer");
         if (server->IsBlank() || !Trv6830Rules::IsValidIpAddress(server->Address()))
             return Refusal(r, QStringLiteral("The Radius server's IP is illegal."), nullptr);
@@ -954,8 +954,8 @@ PageCheck CWirelessPage::CheckRadio(int r)
         auto *server = page->Address("xradiusServer");
         if (server->IsBlank() || !Trv6830Rules::IsValidIpAddress(server->Address()))
             return Refusal(r, QStringLiteral("The Radius server's IP is illegal."), server);
-        if (!InRange(page->Edit("xradiusPort")->text(), 1, PageHelpers::kMaxPort))
-            return Refusal(r, PageHelpers::PortRangeText(), page->Edit("xradiusPort"));
+        if (const RadioVerdict verdict = RadioRules::CheckPort(page->Edit("xradiusPort")->text()); !verdict.Passed())
+            return Refusal(r, verdict.message, page->Edit("xradiusPort"));
         PageCheck check = CheckSecondaryRadius(r, true);
         if (!check.Passed())
             return check;
