@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/snmp_var_list.h"
+#include "plugins/shell/radio/multi_ssid_model.h"
 
 #include <QString>
 #include <QStringList>
@@ -126,4 +127,7 @@ struct RadioModel
     int minGroupKeyInterval = 300;
     int maxGroupKeyInterval = 9999999;
     RadioRefusalTexts texts;
+
+    // The Multi-SSID list (CRadioMultiSsidPage).
+    MultiSsidModel multiSsid;
 };

@@ -1,0 +1,1666 @@
+#include "plugins/shell/radio/multi_ssid_page.h"
+
+#include "common/controls/modal_seam.h"
+#include "common/controls/notify_combo_box.h"
+#include "common/controls/notify_ip_address_ctrl.h"
+#include "common/controls/notify_list_ctrl.h"
+#include "common/controls/page_binder.h"
+#include "plugins/shell/address_checks.h"
+#include "plugins/shell/page_helpers.h"
+#include "plugins/shell/radio/radio_rules.h"
+#include "plugins/shell/wireless_keys.h"
+
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+
+namespace {
+
+// Clamps the VLAN ID field into 1..4094 when it loses the focus (an empty
+// field stays empty: the save asks for a value).
+class MultiSsidVlanClamp : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *edit = qobject_cast<QLineEdit *>(watched);
+        if (edit && event->type() == QEvent::FocusOut && !edit->text().isEmpty()) {
+            const int value = edit->text().toInt();
+            if (value < kMinTag)
+                edit->setText(QString::number(kMinTag));
+            else if (value > kMaxTag)
+                edit->setText(QString::number(kMaxTag));
+        }
+        return false;
+    }
+
+    static constexpr int kMinTag = 1;
+    static constexpr int kMaxTag = 4094;
+};
+
+// The security frame shows the rows of one class of security on the chosen
+// band: the hidden selector "securityView" holds class + 4 * band (class 0
+// WEP keys, 1 pass phrase, 2 RADIUS, 3 802.1x; band 0 the first radio), and
+// each row is shown for the views whose bits its mask sets.
+enum MultiSsidSecurityClass { kMssidKeyClass, kMssidPhraseClass, kMssidRadiusClass, kMssidDot1xClass, kMssidClasses };
+constexpr unsigned long long MssidViews(std::initializer_list<int> classes, std::initializer_list<int> bands = {0, 1})
+{
+    unsigned long long mask = 0;
+    for (int band : bands) {
+        for (int kind : classes)
+            mask |= 1ull << (kind + kMssidClasses * band);
+    }
+    return mask;
+}
+constexpr unsigned long long kMssidKeyRows = MssidViews({kMssidKeyClass, kMssidDot1xClass});
+constexpr unsigned long long kMssidDot1xRows = MssidViews({kMssidDot1xClass});
+constexpr unsigned long long kMssidWpaRows = MssidViews({kMssidPhraseClass, kMssidRadiusClass});
+constexpr unsigned long long kMssidPhraseRows = MssidViews({kMssidPhraseClass});
+constexpr unsigned long long kMssidRadiusRows = MssidViews({kMssidRadiusClass});
+constexpr unsigned long long kMssidFirstBand = MssidViews({kMssidPhraseClass, kMssidRadiusClass}, {0});
+constexpr unsigned long long kMssidSecondBand = MssidViews({kMssidPhraseClass, kMssidRadiusClass}, {1});
+
+#define MSSID_TR(text) QT_TRANSLATE_NOOP("CRadioMultiSsidPage", text)
+
+// Value holders between the binders and the controls, never shown.
+constexpr PageField kMssidHolderFields[] = {
+    {"", "prioritySupport", FieldKind::Check},
+    {"", "securityView", FieldKind::Combo},
+    {"", "stateA", FieldKind::Combo},
+    {"", "stateG", FieldKind::Combo},
+    {"", "individualState", FieldKind::Combo},
+    {"", "authentication", FieldKind::Combo},
+    {"", "encryption", FieldKind::Combo},
+    {"", "keyIndexValue", FieldKind::Combo},
+    {"", "ethernet", FieldKind::Edit},
+    {"", "ifKey", FieldKind::Edit},
+    {"", "indexKey", FieldKind::Edit},
+};
+
+constexpr PageField kMssidMainFields[] = {
+    {MSSID_TR("Enable Multi-SSID"), "enableMssid", FieldKind::Check},
+    {MSSID_TR("Enable VLAN State"), "enableVlan", FieldKind::Check},
+    PageField{MSSID_TR("Enable Priority"), "priorityA", FieldKind::Check}.ShownWhen("band", 0b01),
+    PageField{MSSID_TR("Enable Priority"), "priorityG", FieldKind::Check}.ShownWhen("band", 0b10),
+    {MSSID_TR("Wireless Band"), "band", FieldKind::Combo},
+    {MSSID_TR("SSID Index"), "ssidIndex", FieldKind::Combo},
+    {MSSID_TR("SSID"), "ssid", FieldKind::Edit, -1, nullptr, RadioRules::kMaxSsidLength},
+    {MSSID_TR("VLAN ID"), "vlanId", FieldKind::Edit, -1, nullptr, 4},
+    {MSSID_TR("WMM"), "wmm", FieldKind::Combo},
+    PageField{MSSID_TR("Priority"), "priority", FieldKind::Combo}.ShownWhen("prioritySupport", 0b10),
+    PageField{MSSID_TR("VLAN Tag Mode"), "vlanTagMode", FieldKind::Combo}.ShownWhen("prioritySupport", 0b10),
+    PageField{MSSID_TR("Ethernet Without Tag"), "ethNoTag", FieldKind::Check}.ShownWhen("prioritySupport", 0b10),
+    {MSSID_TR("Enable SSID Broadcast"), "broadcast", FieldKind::Check},
+    {MSSID_TR("Security"), "security", FieldKind::Combo},
+};
+
+constexpr const char *kMssidKeySection = MSSID_TR("Key Settings");
+constexpr PageField kMssidSecurityFields[] = {
+    PageField{MSSID_TR("Key Size"), "keySize", FieldKind::Combo}.In(kMssidKeySection).ShownWhen("securityView",
+                                                                                                 kMssidKeyRows),
+    PageField{MSSID_TR("Key Type"), "keyType", FieldKind::Combo}.In(kMssidKeySection).ShownWhen("securityView",
+                                                                                                 kMssidKeyRows),
+    PageField{MSSID_TR("Key Index"), "keyIndex", FieldKind::Combo}.In(kMssidKeySection).ShownWhen("securityView",
+                                                                                                   kMssidKeyRows),
+    PageField{MSSID_TR("Key Value"), "key", FieldKind::Edit}.In(kMssidKeySection).ShownWhen("securityView",
+                                                                                             kMssidKeyRows),
+    PageField{MSSID_TR("Cipher Type"), "cipherBound", FieldKind::Combo}.In(kMssidKeySection).ShownWhen(
+        "securityView", kMssidDot1xRows),
+    PageField{MSSID_TR("Radius Server"), "xradiusServer", FieldKind::IpAddress}.In(kMssidKeySection).ShownWhen(
+        "securityView", kMssidDot1xRows),
+    PageField{MSSID_TR("Radius Port"), "xradiusPort", FieldKind::Edit}.In(kMssidKeySection).ShownWhen(
+        "securityView", kMssidDot1xRows),
+    PageField{MSSID_TR("Radius Secret"), "xradiusSecret", FieldKind::Edit}.In(kMssidKeySection).ShownWhen(
+        "securityView", kMssidDot1xRows),
+    PageField{MSSID_TR("Cipher Type"), "cipher", FieldKind::Combo}.In(kMssidKeySection).ShownWhen("securityView",
+                                                                                                   kMssidWpaRows),
+    PageField{MSSID_TR("Group Key Update Interval"), "intervalA", FieldKind::Edit, -1, nullptr, 7}
+        .In(kMssidKeySection)
+        .ShownWhen("securityView", kMssidFirstBand),
+    PageField{MSSID_TR("Group Key Update Interval"), "intervalG", FieldKind::Edit, -1, nullptr, 7}
+        .In(kMssidKeySection)
+        .ShownWhen("securityView", kMssidSecondBand),
+    PageField{MSSID_TR("PassPhrase"), "passPhrase", FieldKind::Edit, -1, nullptr, RadioRules::kMaxPassPhraseLength}
+        .In(kMssidKeySection)
+        .ShownWhen("securityView", kMssidPhraseRows),
+    PageField{MSSID_TR("Radius Server"), "radiusServer", FieldKind::IpAddress}.In(kMssidKeySection).ShownWhen(
+        "securityView", kMssidRadiusRows),
+    PageField{MSSID_TR("Radius Port"), "radiusPort", FieldKind::Edit}.In(kMssidKeySection).ShownWhen(
+        "securityView", kMssidRadiusRows),
+    PageField{MSSID_TR("Radius Secret"), "radiusSecret", FieldKind::Edit}.In(kMssidKeySection).ShownWhen(
+        "securityView", kMssidRadiusRows),
+    PageField{MSSID_TR("Accounting      Mode"), "accountingMode", FieldKind::Combo}.In(kMssidKeySection).ShownWhen(
+        "securityView", kMssidRadiusRows),
+    PageField{MSSID_TR("Accounting     Server"), "accountingServer", FieldKind::IpAddress}
+        .In(kMssidKeySection)
+        .ShownWhen("securityView", kMssidRadiusRows),
+    PageField{MSSID_TR("Accounting      Port"), "accountingPort", FieldKind::Edit}.In(kMssidKeySection).ShownWhen(
+        "securityView", kMssidRadiusRows),
+};
+
+constexpr PageField kMssidButtonFields[] = {
+    {"", "ssids", FieldKind::List},
+    {MSSID_TR("Del"), "mssidDelete", FieldKind::Button},
+    {MSSID_TR("Apply"), "mssidApply", FieldKind::Button},
+};
+
+#undef MSSID_TR
+
+template <class T> consteval auto MssidHolder(const char *name)
+{
+    return FieldHandle<T>::Of(kMssidHolderFields, name);
+}
+template <class T> consteval auto MssidMain(const char *name)
+{
+    return FieldHandle<T>::Of(kMssidMainFields, name);
+}
+template <class T> consteval auto MssidSecurity(const char *name)
+{
+    return FieldHandle<T>::Of(kMssidSecurityFields, name);
+}
+template <class T> consteval auto MssidButton(const char *name)
+{
+    return FieldHandle<T>::Of(kMssidButtonFields, name);
+}
+
+bool MssidHas(const QString &text, const char *part)
+{
+    return text.contains(QLatin1String(part));
+}
+
+bool MssidIsWepLabel(const QString &authentication)
+{
+    return authentication == QLatin1String("Open System") || authentication == QLatin1String("Shared Key")
+           || authentication == QLatin1String("Open System / Shared Key");
+}
+
+bool MssidRadiusText(const QString &security)
+{
+    return MssidHas(security, "802.1x") || MssidHas(security, "EAP") || MssidHas(security, "Enterprise");
+}
+
+int MssidStartingWith(const QComboBox *combo, const QString &text)
+{
+    return text.isEmpty() ? -1 : combo->findText(text, Qt::MatchStartsWith);
+}
+
+} // namespace
+
+struct CRadioMultiSsidPage::Controls
+{
+    QCheckBox *prioritySupport;
+    CNotifyComboBox *securityView;
+    CNotifyComboBox *state[2];
+    CNotifyComboBox *individualState;
+    CNotifyComboBox *authentication;
+    CNotifyComboBox *encryption;
+    CNotifyComboBox *keyIndexValue;
+    QLineEdit *ethernet;
+    QLineEdit *ifKey;
+    QLineEdit *indexKey;
+
+    QCheckBox *enableMssid;
+    QCheckBox *enableVlan;
+    QCheckBox *priorityBox[2];
+    CNotifyComboBox *band;
+    CNotifyComboBox *ssidIndex;
+    QLineEdit *ssid;
+    QLineEdit *vlanId;
+    CNotifyComboBox *wmm;
+    CNotifyComboBox *priority;
+    CNotifyComboBox *vlanTagMode;
+    QCheckBox *ethNoTag;
+    QCheckBox *broadcast;
+    CNotifyComboBox *security;
+
+    CNotifyComboBox *keySize;
+    CNotifyComboBox *keyType;
+    CNotifyComboBox *keyIndex;
+    QLineEdit *key;
+    CNotifyComboBox *cipherBound;
+    QLineEdit *xradiusServer;
+    QLineEdit *xradiusPort;
+    QLineEdit *xradiusSecret;
+    CNotifyComboBox *cipher;
+    QLineEdit *interval[2];
+    QLineEdit *passPhrase;
+    QLineEdit *radiusServer;
+    QLineEdit *radiusPort;
+    QLineEdit *radiusSecret;
+    CNotifyComboBox *accountingMode;
+    QLineEdit *accountingServer;
+    QLineEdit *accountingPort;
+
+    QPushButton *apply;
+    QPushButton *remove;
+};
+
+CRadioMultiSsidPage::CRadioMultiSsidPage(const RadioModel &model, QWidget *parent)
+    : CPluginPage(QStringLiteral("Multi-SSID"), parent), m_model(model), m_c(std::make_unique<Controls>())
+{
+    BuildTables();
+    MakeFields();
+    SetStatusTexts({});
+    MakeBinders();
+
+    m_c->band->setCurrentIndex(0);
+    m_c->ssidIndex->setCurrentIndex(0);
+    m_both->setChecked(true);
+    ShowPriorityControls(false);
+    OnSelchangeSecurity();
+    Connect();
+}
+
+CRadioMultiSsidPage::~CRadioMultiSsidPage() = default;
+
+// ------------------------------------------------------------ the make
+
+// Every table under the model's root, made once per page: OIDs relative to
+// the root, as the device's MIB has them.
+void CRadioMultiSsidPage::BuildTables()
+{
+    struct Row
+    {
+        QString oid;
+        const char *name;
+        int syntax;
+        int access;
+        NvOptionList *options = nullptr;
+    };
+    const auto store = [this](const QList<Row> &rows) {
+        std::vector<SnmpVarEntry> table;
+        for (const Row &row : rows) {
+            m_oids.push_back(QStringLiteral("%1.%2").arg(QLatin1String(m_model.mibRoot), row.oid).toStdString());
+            table.push_back({m_oids.back().c_str(), row.name, row.syntax, row.access, row.options});
+        }
+        table.push_back({});
+        m_tables.push_back(std::move(table));
+        return static_cast<const SnmpVarEntry *>(m_tables.back().data());
+    };
+    const MultiSsidOptionLists &lists = m_model.multiSsid.lists;
+    QList<Row> priority, state, interval;
+    for (int radio = 1; radio <= Radios(); ++radio) {
+        const QString r = QString::number(radio);
+        priority << Row{QStringLiteral("3.3.4.1.1.") + r, "dot11PrioritySsidState", SyntaxInteger, AccessReadWrite,
+                        lists.priorityState};
+        state << Row{QStringLiteral("3.3.1.1.2.") + r, "dot11MssidState", SyntaxInteger, AccessReadWrite, lists.state};
+        interval << Row{QStringLiteral("2.1.3.3.2.1.1.7.") + r, "dot11GroupKeyUpdateInterval", SyntaxInteger,
+                        AccessReadWrite};
+    }
+    m_priorityTable = store(priority);
+    m_stateTable = store(state);
+    m_intervalTable = store(interval);
+    m_vlanTable =
+        store({{QStringLiteral("3.3.2.1.1.1"), "dot11VlanState", SyntaxInteger, AccessReadWrite, lists.vlanState}});
+    // The first radio's RADIUS server, shown for the enterprise kinds.
+    m_radiusTable = store({
+        {QStringLiteral("2.1.3.3.2.1.1.9.1"), "dot11RadiusServer", SyntaxDisplayString, AccessReadOnly},
+        {QStringLiteral("2.1.3.3.2.1.1.10.1"), "dot11RadiusPort", SyntaxInteger, AccessReadOnly},
+        {QStringLiteral("2.1.3.3.2.1.1.11.1"), "dot11RadiusSecret", SyntaxDisplayString, AccessReadOnly},
+    });
+    // In Column order.
+    const auto column = [](int number) { return QStringLiteral("3.3.3.1.%1").arg(number); };
+    m_ssidTable = store({
+        {column(1), "ifIndex", SyntaxInteger, AccessNotAccessible},
+        {column(2), "dot11MssidIndex", SyntaxInteger, AccessNotAccessible},
+        {column(3), "dot11MssIndividualState", SyntaxInteger, AccessReadWrite, lists.individualState},
+        {column(4), "dot11MssidSsid", SyntaxDisplayString, AccessReadWrite},
+        {column(6), "dot11MssidAuthentication", SyntaxInteger, AccessReadWrite, lists.authentication},
+        {column(7), "dot11MssidEncryption", SyntaxInteger, AccessReadWrite, lists.encryption},
+        {column(8), "dot11MssidWepKeyIndex", SyntaxInteger, AccessReadWrite, lists.keyIndex},
+        {column(9), "dot11MssidWepKey", SyntaxDisplayString, AccessReadWrite},
+        {column(10), "dot11MssidVlanTagID", SyntaxInteger, AccessReadWrite},
+        {column(11), "dot11MssidCipherType", SyntaxInteger, AccessReadWrite, lists.cipherType},
+        {column(12), "dot11MssidPassPhrase", SyntaxDisplayString, AccessReadWrite},
+        {column(13), "dot11MssidKeyType", SyntaxInteger, AccessReadWrite, lists.keyType},
+        {column(5), "dot11MssidSuppress", SyntaxInteger, AccessReadWrite, lists.suppress},
+        {column(19), "dot11MssidEthernetSelect", SyntaxInteger, AccessReadWrite},
+        {column(20), "dot11MssidWMM", SyntaxInteger, AccessReadWrite, lists.wmm},
+        {column(14), "dot11MssidAccountingStatus", SyntaxInteger, AccessReadWrite, lists.accounting},
+        {column(21), "dot11MssidDynamicVlan", SyntaxInteger, AccessReadWrite, lists.dynamicVlan},
+        {column(22), "dot11MssidEthNoTag", SyntaxInteger, AccessReadWrite, lists.ethNoTag},
+        {column(23), "dot11MssidPriorityBySsid", SyntaxInteger, AccessReadWrite, lists.priority},
+    });
+}
+
+void CRadioMultiSsidPage::MakeFields()
+{
+    Controls &c = *m_c;
+    auto *holders = new QWidget(this);
+    holders->setObjectName(QStringLiteral("mssidHolders"));
+    holders->hide();
+    const PageFieldSet held = AddFields(kMssidHolderFields, nullptr, new QFormLayout(holders), holders);
+    c.prioritySupport = held[MssidHolder<QCheckBox>("prioritySupport")];
+    c.securityView = held[MssidHolder<CNotifyComboBox>("securityView")];
+    c.state[0] = held[MssidHolder<CNotifyComboBox>("stateA")];
+    c.state[1] = held[MssidHolder<CNotifyComboBox>("stateG")];
+    c.individualState = held[MssidHolder<CNotifyComboBox>("individualState")];
+    c.authentication = held[MssidHolder<CNotifyComboBox>("authentication")];
+    c.encryption = held[MssidHolder<CNotifyComboBox>("encryption")];
+    c.keyIndexValue = held[MssidHolder<CNotifyComboBox>("keyIndexValue")];
+    c.ethernet = held[MssidHolder<QLineEdit>("ethernet")];
+    c.ifKey = held[MssidHolder<QLineEdit>("ifKey")];
+    c.indexKey = held[MssidHolder<QLineEdit>("indexKey")];
+    for (int view = 0; view < 2 * kMssidClasses; ++view)
+        c.securityView->addItem(QString::number(view));
+
+    const PageFieldSet main = AddFields(kMssidMainFields);
+    c.enableMssid = main[MssidMain<QCheckBox>("enableMssid")];
+    c.enableVlan = main[MssidMain<QCheckBox>("enableVlan")];
+    c.priorityBox[0] = main[MssidMain<QCheckBox>("priorityA")];
+    c.priorityBox[1] = main[MssidMain<QCheckBox>("priorityG")];
+    c.band = main[MssidMain<CNotifyComboBox>("band")];
+    c.ssidIndex = main[MssidMain<CNotifyComboBox>("ssidIndex")];
+    c.ssid = main[MssidMain<QLineEdit>("ssid")];
+    c.vlanId = main[MssidMain<QLineEdit>("vlanId")];
+    c.wmm = main[MssidMain<CNotifyComboBox>("wmm")];
+    c.priority = main[MssidMain<CNotifyComboBox>("priority")];
+    c.vlanTagMode = main[MssidMain<CNotifyComboBox>("vlanTagMode")];
+    c.ethNoTag = main[MssidMain<QCheckBox>("ethNoTag")];
+    c.broadcast = main[MssidMain<QCheckBox>("broadcast")];
+    c.security = main[MssidMain<CNotifyComboBox>("security")];
+
+    // The radios a save covers, and the Ethernet port of the SSID.
+    m_bands = new QWidget(this);
+    auto *bandRow = new QHBoxLayout(m_bands);
+    bandRow->setContentsMargins(0, 0, 0, 0);
+    m_both = new QRadioButton(tr("both"), m_bands);
+    m_11a = new QRadioButton(BandTag(0), m_bands);
+    m_11g = new QRadioButton(BandTag(1), m_bands);
+    m_both->setObjectName(QStringLiteral("bandBoth"));
+    m_11a->setObjectName(QStringLiteral("band11a"));
+    m_11g->setObjectName(QStringLiteral("band11g"));
+    for (QRadioButton *radio : {m_both, m_11a, m_11g})
+        bandRow->addWidget(radio);
+    Form()->insertRow(1, tr("Bands"), m_bands);
+    m_ports = new QWidget(this);
+    auto *portRow = new QHBoxLayout(m_ports);
+    portRow->setContentsMargins(0, 0, 0, 0);
+    m_lan1 = new QRadioButton(tr("LAN1"), m_ports);
+    m_lan2 = new QRadioButton(tr("LAN2"), m_ports);
+    m_lan1->setObjectName(QStringLiteral("lan1"));
+    m_lan2->setObjectName(QStringLiteral("lan2"));
+    portRow->addWidget(m_lan1);
+    portRow->addWidget(m_lan2);
+    Form()->addRow(tr("Ethernet"), m_ports);
+    m_lan1->setChecked(true);
+    // One radio: no band to choose; one port: none to choose.
+    if (Radios() < 2) {
+        Form()->setRowVisible(m_bands, false);
+        Form()->setRowVisible(c.band, false);
+    }
+    Form()->setRowVisible(m_ports, m_model.multiSsid.ethernetPorts);
+
+    const PageFieldSet security = AddFields(kMssidSecurityFields);
+    c.keySize = security[MssidSecurity<CNotifyComboBox>("keySize")];
+    c.keyType = security[MssidSecurity<CNotifyComboBox>("keyType")];
+    c.keyIndex = security[MssidSecurity<CNotifyComboBox>("keyIndex")];
+    c.key = security[MssidSecurity<QLineEdit>("key")];
+    c.cipherBound = security[MssidSecurity<CNotifyComboBox>("cipherBound")];
+    c.xradiusServer = security[MssidSecurity<CNotifyIPAddressCtrl>("xradiusServer")];
+    c.xradiusPort = security[MssidSecurity<QLineEdit>("xradiusPort")];
+    c.xradiusSecret = security[MssidSecurity<QLineEdit>("xradiusSecret")];
+    c.cipher = security[MssidSecurity<CNotifyComboBox>("cipher")];
+    c.interval[0] = security[MssidSecurity<QLineEdit>("intervalA")];
+    c.interval[1] = security[MssidSecurity<QLineEdit>("intervalG")];
+    c.passPhrase = security[MssidSecurity<QLineEdit>("passPhrase")];
+    c.radiusServer = security[MssidSecurity<CNotifyIPAddressCtrl>("radiusServer")];
+    c.radiusPort = security[MssidSecurity<QLineEdit>("radiusPort")];
+    c.radiusSecret = security[MssidSecurity<QLineEdit>("radiusSecret")];
+    c.accountingMode = security[MssidSecurity<CNotifyComboBox>("accountingMode")];
+    c.accountingServer = security[MssidSecurity<CNotifyIPAddressCtrl>("accountingServer")];
+    c.accountingPort = security[MssidSecurity<QLineEdit>("accountingPort")];
+    m_security = security.Section(kMssidKeySection);
+    m_security->setObjectName(QStringLiteral("securityGroup"));
+    // The interval's row names the model's range.
+    for (const char *interval : {"intervalA", "intervalG"}) {
+        if (auto *label = qobject_cast<QLabel *>(security.Label(interval)))
+            label->setText(tr("Group Key Update Interval (%1-%2)")
+                               .arg(m_model.minGroupKeyInterval)
+                               .arg(m_model.maxGroupKeyInterval));
+    }
+
+    const PageFieldSet buttons = AddFields(kMssidButtonFields);
+    m_list = buttons[MssidButton<CNotifyListCtrl>("ssids")];
+    c.remove = buttons[MssidButton<QPushButton>("mssidDelete")];
+    c.apply = buttons[MssidButton<QPushButton>("mssidApply")];
+
+    for (int band = 0; band < Radios(); ++band)
+        c.band->addItem(m_model.multiSsid.bandChoices.value(band));
+    c.ssidIndex->addItem(tr("Primary SSID"));
+    for (int slot = 1; slot < Slots(); ++slot)
+        c.ssidIndex->addItem(tr("Multi-SSID %1").arg(slot));
+    c.keySize->addItems(m_model.keySizes);
+    c.keyIndex->addItems({tr("First"), tr("Second"), tr("Third"), tr("Fourth")});
+    c.cipher->addItems(m_model.ciphersByApMode.value(0));
+    // Secrets are never shown in clear.
+    for (QLineEdit *secret : {c.key, c.passPhrase, c.radiusSecret, c.xradiusSecret})
+        secret->setEchoMode(QLineEdit::Password);
+    for (QLineEdit *shown : {c.radiusServer, c.radiusPort, c.radiusSecret, c.xradiusServer, c.xradiusPort,
+                             c.xradiusSecret, c.accountingServer, c.accountingPort})
+        shown->setReadOnly(true);
+    // The VLAN ID takes digits only; leaving the field brings its value
+    // into the tag range.
+    c.vlanId->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), c.vlanId));
+    c.vlanId->installEventFilter(new MultiSsidVlanClamp(c.vlanId));
+
+    m_list->InsertColumn(0, tr("Index"), 80);
+    m_list->InsertColumn(1, tr("SSID"), 200, Qt::AlignCenter);
+    m_list->InsertColumn(2, tr("Band"), 50, Qt::AlignCenter);
+    m_list->InsertColumn(3, tr("Encryption"), 100, Qt::AlignCenter);
+    m_list->InsertColumn(4, tr("VLAN ID"), 60, Qt::AlignCenter);
+    m_list->InsertColumn(5, tr("Ethernet"), 70, Qt::AlignCenter);
+
+    m_table = new CNotifyListCtrl(this);
+    m_table->setObjectName(QStringLiteral("mssidTable"));
+    m_table->hide();
+}
+
+void CRadioMultiSsidPage::MakeBinders()
+{
+    const Controls &c = *m_c;
+    const auto make = [this](const SnmpVarEntry *table, int listType, int keys, const char *name) {
+        auto *binder = new CPageBinder(this);
+        binder->SetTable(table, listType, keys, QLatin1String(name));
+        connect(binder, &CPageBinderBase::BusyChanged, this, [this] { NoteBusyChange(); });
+        return binder;
+    };
+    Guard([&] {
+        m_priorityBinder = make(m_priorityTable, MVT_SV, 0, "Priority State");
+        m_intervalBinder = make(m_intervalTable, MVT_SV, 0, "Group Key");
+        m_radiusBinder = make(m_radiusTable, MVT_SV, 0, "Radius");
+        m_radiusBinder->Bind(0, c.radiusServer);
+        m_radiusBinder->Bind(1, c.radiusPort);
+        m_radiusBinder->Bind(2, c.radiusSecret);
+        m_stateBinder = make(m_stateTable, MVT_SV, 0, "Multi-SSID State");
+        for (int radio = 0; radio < Radios(); ++radio) {
+            m_priorityBinder->Bind(radio, c.priorityBox[radio]);
+            m_intervalBinder->Bind(radio, c.interval[radio]);
+            m_stateBinder->Bind(radio, c.state[radio]);
+        }
+        connect(m_stateBinder, &CPageBinderBase::Loaded, this, &CRadioMultiSsidPage::OnStateRead);
+        m_vlanBinder = make(m_vlanTable, MVT_SV, 0, "VLAN State");
+        m_vlanBinder->Bind(0, c.enableVlan);
+        m_tableBinder = make(m_ssidTable, MVT_UMV, 2, "Multi-SSID");
+        // A hidden list's columns of width 0 cannot be selected: each keeps one.
+        for (int column = 0; column < kColumns; ++column)
+            m_table->InsertColumn(column, QString::number(column), 40);
+        m_tableBinder->SetListCtrl(m_table, true);
+        const std::pair<int, QWidget *> bound[] = {
+            {ColInterface, c.ifKey},          {ColIndex, c.indexKey},         {ColState, c.individualState},
+            {ColSsid, c.ssid},                {ColAuthentication, c.authentication},
+            {ColEncryption, c.encryption},    {ColKeyIndex, c.keyIndexValue}, {ColKey, c.key},
+            {ColVlanId, c.vlanId},            {ColCipher, c.cipherBound},     {ColPassPhrase, c.passPhrase},
+            {ColKeyType, c.keyType},          {ColSuppress, c.broadcast},     {ColEthernet, c.ethernet},
+            {ColWmm, c.wmm},                  {ColAccounting, c.accountingMode},
+            {ColDynamicVlan, c.vlanTagMode},  {ColEthNoTag, c.ethNoTag},      {ColPriority, c.priority},
+        };
+        for (const auto &[entry, control] : bound)
+            m_tableBinder->Bind(entry, control);
+        connect(m_tableBinder, &CPageBinderBase::Loaded, this, &CRadioMultiSsidPage::OnTableRead);
+    });
+}
+
+void CRadioMultiSsidPage::Connect()
+{
+    const Controls &c = *m_c;
+    connect(c.enableMssid, &QCheckBox::clicked, this, &CRadioMultiSsidPage::OnEnableMultiSsid);
+    connect(c.enableVlan, &QCheckBox::clicked, this, &CRadioMultiSsidPage::OnVlanState);
+    for (QRadioButton *radio : {m_both, m_11a, m_11g})
+        connect(radio, &QRadioButton::clicked, this, &CRadioMultiSsidPage::OnBandRadio);
+    for (QRadioButton *radio : {m_lan1, m_lan2})
+        connect(radio, &QRadioButton::clicked, this, &CRadioMultiSsidPage::OnEthernetPort);
+    for (QCheckBox *box : c.priorityBox)
+        connect(box, &QCheckBox::clicked, this, &CRadioMultiSsidPage::OnEnablePriority);
+    const std::pair<CNotifyComboBox *, void (CRadioMultiSsidPage::*)()> choices[] = {
+        {c.band, &CRadioMultiSsidPage::OnSelchangeBand},
+        {c.ssidIndex, &CRadioMultiSsidPage::OnSelchangeSsidIndex},
+        {c.security, &CRadioMultiSsidPage::OnSelchangeSecurity},
+        {c.keySize, &CRadioMultiSsidPage::OnSelchangeKeySize},
+        {c.keyType, &CRadioMultiSsidPage::OnSelchangeKeyType},
+        {c.cipher, &CRadioMultiSsidPage::OnSelchangeCipher},
+        {c.keyIndex, &CRadioMultiSsidPage::OnSelchangeKeyIndex},
+        {c.vlanTagMode, &CRadioMultiSsidPage::UpdateEnables},
+    };
+    for (const auto &[combo, handler] : choices)
+        connect(combo, &CNotifyComboBox::SelectionChanged, this, handler);
+    connect(m_list, &CNotifyListCtrl::Clicked, this, &CRadioMultiSsidPage::OnClickSsidList);
+    // A click on the list's empty space selects nothing.
+    m_list->viewport()->installEventFilter(this);
+    connect(c.apply, &QPushButton::clicked, this, &CRadioMultiSsidPage::OnSave);
+    connect(c.remove, &QPushButton::clicked, this, &CRadioMultiSsidPage::OnDelete);
+    // Apply and Del wait for the page's writes and reads to end.
+    connect(this, &CSettingsPage::BusyChanged, this, [this](bool busy) {
+        m_c->apply->setEnabled(!busy);
+        m_c->remove->setEnabled(!busy && m_list->SelectedRow() >= 0);
+    });
+}
+
+bool CRadioMultiSsidPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonPress
+        && !m_list->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint()).isValid()) {
+        m_list->SelectItem(-1);
+        OnClickSsidList(-1);
+        return true;
+    }
+    return CPluginPage::eventFilter(watched, event);
+}
+
+// ------------------------------------------------------------ the neighbours
+
+int CRadioMultiSsidPage::RadiosAnswering() const
+{
+    return Radios();
+}
+
+int CRadioMultiSsidPage::ApModeIndex(int) const
+{
+    return 0;
+}
+
+int CRadioMultiSsidPage::MssidWdsSupport() const
+{
+    return 0;
+}
+
+bool CRadioMultiSsidPage::SuperModeOn(int) const
+{
+    return false;
+}
+
+void CRadioMultiSsidPage::BringRadioInLine(int, bool) {}
+
+QList<PageStep> CRadioMultiSsidPage::ApModeWrites()
+{
+    return {};
+}
+
+int CRadioMultiSsidPage::WepKeyType(int) const
+{
+    return -1;
+}
+
+QList<PageStep> CRadioMultiSsidPage::NeighbourReads()
+{
+    return {};
+}
+
+QStringList CRadioMultiSsidPage::AccountingServer() const
+{
+    return {};
+}
+
+void CRadioMultiSsidPage::StatesRead() {}
+
+void CRadioMultiSsidPage::TableReadForNeighbour() {}
+
+// ------------------------------------------------------------ small parts
+
+int CRadioMultiSsidPage::Radios() const
+{
+    return qBound(1, m_model.radios, 2);
+}
+
+int CRadioMultiSsidPage::Slots() const
+{
+    return m_model.multiSsidSlots + 1;
+}
+
+CNotifyComboBox *CRadioMultiSsidPage::StateSelector(int radio) const
+{
+    return m_c->state[radio == 0 ? 0 : 1];
+}
+
+QCheckBox *CRadioMultiSsidPage::PriorityBox(int radio) const
+{
+    return m_c->priorityBox[radio == 0 ? 0 : 1];
+}
+
+int CRadioMultiSsidPage::Band() const
+{
+    return m_c->band->currentIndex();
+}
+
+int CRadioMultiSsidPage::Slot() const
+{
+    return m_c->ssidIndex->currentIndex();
+}
+
+QString CRadioMultiSsidPage::BandTag(int band) const
+{
+    return m_model.multiSsid.bandTags.value(band == 1 ? 1 : 0);
+}
+
+QLineEdit *CRadioMultiSsidPage::BandInterval() const
+{
+    return m_c->interval[Band() == 1 ? 1 : 0];
+}
+
+void CRadioMultiSsidPage::Enable(std::initializer_list<QWidget *> fields, bool enable)
+{
+    for (QWidget *field : fields)
+        field->setEnabled(enable);
+}
+
+bool CRadioMultiSsidPage::Shown(const QWidget *field) const
+{
+    return field->isVisibleTo(this);
+}
+
+bool CRadioMultiSsidPage::Usable(const QWidget *field) const
+{
+    return Shown(field) && field->isEnabled();
+}
+
+QList<QStringList> CRadioMultiSsidPage::Rows() const
+{
+    QList<QStringList> rows;
+    for (int row = 0; row < m_table->RowCount(); ++row) {
+        QStringList texts;
+        for (int column = 0; column < kColumns; ++column)
+            texts << m_table->ItemText(row, column);
+        rows << texts;
+    }
+    return rows;
+}
+
+// ------------------------------------------------------------ reads
+
+void CRadioMultiSsidPage::PrepareRequests()
+{
+    CPluginPage::PrepareRequests();
+    for (CPageBinder *binder :
+         {m_priorityBinder, m_intervalBinder, m_radiusBinder, m_stateBinder, m_vlanBinder, m_tableBinder}) {
+        if (binder && !binder->IsBusy())
+            AimAtModuleAgent(binder);
+    }
+    if (m_stateBinder && !m_stateBinder->IsBusy()) {
+        // A radio the device lacks is not asked for.
+        for (int radio = 1; radio < Radios(); ++radio)
+            m_stateBinder->VarList().GetAt(radio)->access =
+                radio < RadiosAnswering() ? AccessReadWrite : AccessInvalid;
+    }
+}
+
+bool CRadioMultiSsidPage::OwnRequestsBusy() const
+{
+    if (m_saving)
+        return true;
+    for (const CPageBinder *binder :
+         {m_priorityBinder, m_intervalBinder, m_radiusBinder, m_stateBinder, m_vlanBinder, m_tableBinder}) {
+        if (binder && binder->IsBusy())
+            return true;
+    }
+    return false;
+}
+
+int CRadioMultiSsidPage::LoadMssidState()
+{
+    if (!m_stateBinder)
+        return 0;
+    PrepareRequests();
+    m_stateRedirect = true;
+    m_tableRedirect = true;
+    int result = 0;
+    const bool started = Guard([&] {
+        if (!m_stateBinder->IsBusy())
+            m_stateBinder->Load();
+        if (!m_tableBinder->IsBusy())
+            result = m_tableBinder->Load();
+    });
+    if (!started) {
+        m_stateRedirect = m_stateBinder->IsBusy();
+        m_tableRedirect = m_tableBinder->IsBusy();
+        return 0;
+    }
+    return result != 0 || m_tableBinder->IsBusy() ? 1 : 0;
+}
+
+// The connection test has passed (the base ran it): the reads one after
+// another, the other pages' first, as the list's rules need them.
+void CRadioMultiSsidPage::OnLoaded(const SnmpResult &)
+{
+    if (!m_tableBinder)
+        return;
+    const auto idle = [](CPageBinder *binder) { return [binder] { return !binder->IsBusy(); }; };
+    QList<PageStep> steps{
+        // Firmware without priority by SSID fails this read: nothing to tell.
+        PageStep::Read(m_priorityBinder)
+            .Before([this] {
+                m_priorityBinder->SetReportsErrors(false);
+                for (int radio = 0; radio < Radios(); ++radio)
+                    m_priorityBinder->VarList().GetAt(radio)->access = AccessReadWrite;
+            })
+            .ContinueOnFailure()
+            .OnResult([this](const SnmpResult &result) {
+                m_priorityBinder->SetReportsErrors(true);
+                m_prioritySupported = result.code == 0;
+                ShowPriorityControls(m_prioritySupported);
+            }),
+    };
+    steps << NeighbourReads();
+    steps << QList<PageStep>{
+        PageStep::Read(m_intervalBinder)
+            .Before([this] {
+                for (int radio = 0; radio < Radios(); ++radio)
+                    m_intervalBinder->VarList().GetAt(radio)->access =
+                        radio < RadiosAnswering() ? AccessReadWrite : AccessInvalid;
+            })
+            .ContinueOnFailure()
+            .ReportFailureToPage()
+            .OnResult([this](const SnmpResult &) {
+                for (int radio = 0; radio < 2; ++radio)
+                    m_loadedInterval[radio] = m_c->interval[radio]->text();
+            }),
+        PageStep::Read(m_radiusBinder)
+            .ContinueOnFailure()
+            .ReportFailureToPage()
+            .OnResult([this](const SnmpResult &) {
+                // The 802.1x rows show the same server.
+                m_c->xradiusServer->setText(m_c->radiusServer->text());
+                m_c->xradiusPort->setText(m_c->radiusPort->text());
+                m_c->xradiusSecret->setText(m_c->radiusSecret->text());
+                const QStringList accounting = AccountingServer();
+                if (accounting.size() == 2) {
+                    m_c->accountingServer->setText(accounting[0]);
+                    m_c->accountingPort->setText(accounting[1]);
+                }
+            }),
+        PageStep::Read(m_vlanBinder).When(idle(m_vlanBinder)).ContinueOnFailure(),
+        PageStep::Read(m_stateBinder).When(idle(m_stateBinder)).ContinueOnFailure(),
+        PageStep::Read(m_tableBinder).When(idle(m_tableBinder)).ContinueOnFailure(),
+    };
+    RunInOrder(steps);
+}
+
+void CRadioMultiSsidPage::OnStateRead(const SnmpResult &result)
+{
+    if (result.code != 0) {
+        m_stateRedirect = false;
+        ShowStatus(result.message);
+        return;
+    }
+    ShowStatus(tr("Get OK."));
+    m_warningPending[0] = m_warningPending[1] = true;
+    StatesRead();
+    if (m_stateRedirect) {
+        m_stateRedirect = false;
+        return;
+    }
+    SyncFromState();
+}
+
+void CRadioMultiSsidPage::OnTableRead(const SnmpResult &result)
+{
+    if (m_tableRedirect) {
+        m_tableRedirect = false;
+        TableReadForNeighbour();
+        return;
+    }
+    if (result.code != 0) {
+        ShowStatus(result.message);
+        return;
+    }
+    ShowStatus(tr("Get OK."));
+    SyncFromState();
+}
+
+void CRadioMultiSsidPage::SyncFromState()
+{
+    ShowStateOnRadios(StateSelector(0)->currentIndex(), Radios() > 1 ? StateSelector(1)->currentIndex() : -1);
+    OnVlanState();
+}
+
+void CRadioMultiSsidPage::ShowStateOnRadios(int a, int g)
+{
+    if (a != 1 && g != 1) {
+        m_both->setChecked(true);
+        m_c->enableMssid->setChecked(false);
+        return;
+    }
+    m_c->enableMssid->setChecked(true);
+    if ((a == 1 && g == 1) || Radios() < 2)
+        m_both->setChecked(true);
+    else if (a == 1)
+        m_11a->setChecked(true);
+    else
+        m_11g->setChecked(true);
+}
+
+void CRadioMultiSsidPage::ShowPriorityControls(bool shown)
+{
+    m_c->prioritySupport->setChecked(shown);
+    UpdateConditions();
+}
+
+// ------------------------------------------------------------ the list
+
+void CRadioMultiSsidPage::FillSsidList()
+{
+    m_list->DeleteAllItems();
+    const bool vlan = m_c->enableVlan->isChecked();
+    for (int radio = 0; radio < Radios(); ++radio) {
+        if (StateSelector(radio)->currentText() != QLatin1String("Enable"))
+            continue;
+        const QString key = QString::number(radio + 1);
+        for (int row = 0; row < m_table->RowCount(); ++row) {
+            if (m_table->ItemText(row, ColInterface) != key
+                || m_table->ItemText(row, ColState) != QLatin1String("Enable"))
+                continue;
+            const int index = m_table->ItemText(row, ColIndex).toInt();
+            QString label;
+            if ((index - 1) % Slots() == 0) {
+                label = QStringLiteral("Primary");
+                m_primaryWmm[radio] = qMax(0, MssidStartingWith(m_c->wmm, m_table->ItemText(row, ColWmm)));
+            } else {
+                // Named after the row before it: a gap in the indexes shows.
+                label = QStringLiteral("Multi-SSID") + (row > 0 ? m_table->ItemText(row - 1, ColIndex) : QString());
+            }
+            const QString authentication = m_table->ItemText(row, ColAuthentication);
+            QString encryption = authentication;
+            if (MssidIsWepLabel(authentication))
+                encryption = MssidHas(m_table->ItemText(row, ColEncryption), "Enable") ? QStringLiteral("WEP")
+                                                                                      : QStringLiteral("OFF");
+            QString vlanId = QStringLiteral("OFF");
+            if (vlan)
+                vlanId = m_prioritySupported && m_table->ItemText(row, ColDynamicVlan) == QLatin1String("Dynamic")
+                             ? QStringLiteral("Dynamic")
+                             : m_table->ItemText(row, ColVlanId);
+            const QString port =
+                PageHelpers::ParseNumber(m_table->ItemText(row, ColEthernet), 0) == 1 ? m_lan1->text() : m_lan2->text();
+            m_list->AppendRow({label, m_table->ItemText(row, ColSsid), BandTag(radio), encryption, vlanId, port});
+        }
+    }
+}
+
+void CRadioMultiSsidPage::OnClickSsidList(int row)
+{
+    if (row < 0 || row >= m_list->RowCount()) {
+        m_c->remove->setEnabled(false);
+        return;
+    }
+    QString index = m_list->ItemText(row, 0);
+    index.replace(QLatin1String("Multi-SSID"), QLatin1String("Multi-SSID "));
+    const int slot = MssidStartingWith(m_c->ssidIndex, index);
+    if (slot >= 0)
+        m_c->ssidIndex->setCurrentIndex(slot);
+    const QString band = m_list->ItemText(row, 2);
+    for (int radio = 0; radio < Radios(); ++radio) {
+        if (band == BandTag(radio))
+            m_c->band->setCurrentIndex(radio);
+    }
+    OnSelchangeSsidIndex();
+    m_c->remove->setEnabled(!IsBusy());
+}
+
+void CRadioMultiSsidPage::OnSelchangeSsidIndex()
+{
+    const int row = TableRow(Band(), Slot());
+    if (row >= 0)
+        m_table->SelectItem(row);
+    const int cipher = MssidStartingWith(m_c->cipher, m_c->cipherBound->currentText());
+    m_c->cipher->setCurrentIndex(cipher >= 0 ? cipher : 0);
+    FillSecurityCombo();
+    OnSelchangeSecurity();
+    ShowKeySize();
+    OnSelchangeKeySize();
+    FillKeyIndexCombo();
+    ShowEthernetPort();
+}
+
+// ------------------------------------------------------------ the rules
+
+void CRadioMultiSsidPage::OnEnableMultiSsid()
+{
+    const Controls &c = *m_c;
+    const bool on = c.enableMssid->isChecked();
+    if (on) {
+        c.band->setEnabled(m_both->isChecked());
+        Enable({c.priorityBox[0], c.priorityBox[1]}, true);
+    } else {
+        for (QCheckBox *box : c.priorityBox) {
+            box->setChecked(false);
+            box->setEnabled(false);
+        }
+        c.band->setEnabled(false);
+        m_warningPending[0] = m_warningPending[1] = true;
+    }
+    const int state = on ? 1 : 0;
+    const bool first = !m_11g->isChecked();
+    const bool second = !m_11a->isChecked();
+    StateSelector(0)->setCurrentIndex(first ? state : 0);
+    if (Radios() > 1)
+        StateSelector(1)->setCurrentIndex(second ? state : 0);
+    OnSelchangeSsidIndex();
+    if (!on) {
+        m_list->DeleteAllItems();
+    } else {
+        FillSsidList();
+        WarnModeChanges();
+    }
+}
+
+void CRadioMultiSsidPage::OnBandRadio()
+{
+    if (m_11a->isChecked()) {
+        m_c->band->setCurrentIndex(0);
+        m_c->band->setEnabled(false);
+    } else if (m_11g->isChecked()) {
+        m_c->band->setCurrentIndex(1);
+        m_c->band->setEnabled(false);
+    } else {
+        m_c->band->setEnabled(true);
+    }
+    OnSelchangeBand();
+}
+
+void CRadioMultiSsidPage::OnSelchangeBand()
+{
+    OnEnableMultiSsid();
+    // The priority box of the band shows (a condition on the band).
+    UpdateConditions();
+}
+
+// With VLAN on: the tag mode is chosen only for RADIUS security (otherwise
+// "Manual"), and the VLAN ID is typed unless the tag comes dynamically.
+void CRadioMultiSsidPage::EnableVlanTagFields()
+{
+    const Controls &c = *m_c;
+    const bool radius = MssidRadiusText(c.security->currentText());
+    if (!radius)
+        c.vlanTagMode->setCurrentIndex(0);
+    c.vlanTagMode->setEnabled(radius);
+    c.ethNoTag->setEnabled(true);
+    c.vlanId->setEnabled(!(m_prioritySupported && c.vlanTagMode->currentIndex() == 1));
+}
+
+void CRadioMultiSsidPage::OnVlanState()
+{
+    QCheckBox *box = m_c->enableMssid;
+    if (m_c->enableVlan->isChecked()) {
+        EnableVlanTagFields();
+        // VLAN runs with Multi-SSID on every radio.
+        box->setChecked(true);
+        box->setEnabled(false);
+        m_both->setChecked(true);
+        Enable({m_both, m_11a, m_11g}, false);
+    } else {
+        m_c->vlanId->setEnabled(false);
+        box->setEnabled(true);
+        Enable({m_both, m_11a, m_11g}, true);
+    }
+    OnBandRadio();
+}
+
+void CRadioMultiSsidPage::UpdateEnables()
+{
+    const Controls &c = *m_c;
+    if (c.enableMssid->isChecked()) {
+        Enable({c.ssidIndex, m_list}, true);
+        if (c.enableVlan->isChecked())
+            EnableVlanTagFields();
+        else
+            Enable({c.vlanTagMode, c.ethNoTag, c.vlanId}, false);
+        UpdateSsidEnables();
+        return;
+    }
+    Enable({c.vlanId, c.vlanTagMode, c.ethNoTag, c.ssidIndex, c.security, c.ssid, c.keySize, c.keyIndex, c.keyType,
+            c.key, c.cipher, c.interval[0], c.interval[1], c.passPhrase, c.radiusServer, c.accountingMode,
+            c.accountingServer, c.accountingPort, c.radiusPort, c.radiusSecret, c.cipherBound, c.xradiusServer,
+            c.xradiusPort, c.xradiusSecret, c.remove, m_list, m_lan1, m_lan2, c.broadcast, c.wmm, c.priority},
+           false);
+}
+
+void CRadioMultiSsidPage::UpdateSsidEnables()
+{
+    const Controls &c = *m_c;
+    const bool priorityOn = PriorityBox(Band() == 1 ? 1 : 0)->isChecked();
+    if (Slot() <= 0) {
+        // The primary SSID's name and security belong to the radio's page.
+        Enable({c.security, c.ssid, c.keySize, c.keyIndex, c.keyType, c.key, c.cipher, c.interval[0], c.interval[1],
+                c.passPhrase, c.radiusServer, c.accountingMode, c.accountingServer, c.accountingPort, c.radiusPort,
+                c.radiusSecret, c.cipherBound, c.xradiusServer, c.xradiusPort, c.xradiusSecret, m_lan1, m_lan2,
+                c.broadcast, c.wmm},
+               false);
+        c.priority->setEnabled(priorityOn);
+        return;
+    }
+    c.security->setEnabled(MssidWdsSupport() == 0 || Band() >= 0);
+    Enable({c.ssid, m_lan1, c.broadcast}, true);
+    if (m_prioritySupported) {
+        c.wmm->setEnabled(!priorityOn);
+        c.priority->setEnabled(priorityOn);
+    } else {
+        c.wmm->setEnabled(true);
+    }
+    UpdateSecurityEnables();
+}
+
+int CRadioMultiSsidPage::SecurityKind() const
+{
+    return MssidStartingWith(m_c->authentication, m_c->security->currentText());
+}
+
+void CRadioMultiSsidPage::UpdateSecurityEnables()
+{
+    const Controls &c = *m_c;
+    const int kind = SecurityKind();
+    const bool wep = kind >= 0 && kind <= 2;
+    const bool passPhrase = kind == 3 || kind == 5 || kind == 7;
+    const bool enterprise = kind == 4 || kind == 6 || kind == 8;
+    Enable({c.keySize, c.keyType, c.keyIndex, c.key}, wep);
+    c.cipher->setEnabled(passPhrase || enterprise);
+    Enable({c.interval[0], c.interval[1], c.passPhrase}, passPhrase);
+    Enable({c.radiusServer, c.radiusPort, c.radiusSecret, c.accountingMode, c.accountingServer, c.accountingPort,
+            c.cipherBound, c.xradiusServer, c.xradiusPort, c.xradiusSecret},
+           false);
+    m_lan2->setEnabled(!enterprise && m_model.multiSsid.ethernetPorts);
+    if (enterprise) {
+        m_lan1->setChecked(true);
+        OnEthernetPort();
+    }
+}
+
+void CRadioMultiSsidPage::FillSecurityCombo()
+{
+    const Controls &c = *m_c;
+    QSignalBlocker quiet(c.security);
+    PageHelpers::MultiSsidSecurity entry;
+    entry.authentication = c.authentication->currentText();
+    entry.authenticationIndex = c.authentication->currentIndex();
+    entry.primary = Slot() == 0;
+    entry.encrypted = c.encryption->currentText() == QLatin1String("Enable");
+    // The enterprise kinds need the radio's RADIUS server, which the
+    // primary SSID uses already.
+    const int band = Band();
+    if (band >= 0) {
+        const QString radio = QString::number(band + 1);
+        for (int row = 0; row < m_table->RowCount(); ++row) {
+            if (m_table->ItemText(row, ColInterface) != radio || m_table->ItemText(row, ColIndex) != QLatin1String("1"))
+                continue;
+            entry.enterprise = RadioRules::PrimaryHasRadius(
+                m_table->ItemText(row, ColAuthentication), WepKeyType(band) == 1,
+                m_table->ItemText(row, ColEncryption), m_table->ItemText(row, ColKeyIndex));
+            break;
+        }
+    }
+    PageHelpers::FillMultiSsidSecurity(c.security, entry);
+}
+
+void CRadioMultiSsidPage::OnSelchangeSecurity()
+{
+    const Controls &c = *m_c;
+    c.encryption->setCurrentIndex(c.security->currentIndex() > 0 ? 1 : 0);
+    const int kind = qMax(0, SecurityKind());
+    static const char *const kTitles[] = {QT_TR_NOOP("Key Settings"), QT_TR_NOOP("PassPhrase Settings"),
+                                          QT_TR_NOOP("Radius Server Settings"), QT_TR_NOOP("802.1x Settings")};
+    const int group = kind <= 2   ? kMssidKeyClass
+                      : kind == 9 ? kMssidDot1xClass
+                      : (kind % 2 == 1) ? kMssidPhraseClass
+                                        : kMssidRadiusClass;
+    m_security->setTitle(tr(kTitles[group]));
+    c.securityView->setCurrentIndex(group + kMssidClasses * (Band() == 1 ? 1 : 0));
+    UpdateConditions();
+    // The frame keeps the height of the rows it shows; the page scrolls.
+    m_security->setMinimumHeight(m_security->sizeHint().height());
+    UpdateEnables();
+}
+
+void CRadioMultiSsidPage::FillKeyIndexCombo()
+{
+    const int current = m_table->SelectedRow();
+    if (current < 0)
+        return;
+    const QString own = QString::number((Band() == 1 ? 1 : 0) + 1);
+    bool wpa = false;
+    bool dynamic = false;
+    for (int row = 0; row < m_table->RowCount(); ++row) {
+        if (row == current || m_table->ItemText(row, ColInterface) != own
+            || !MssidHas(m_table->ItemText(row, ColState), "Enable")
+            || MssidHas(m_table->ItemText(row, ColEncryption), "Disable")
+            || MssidIsWepLabel(m_table->ItemText(row, ColAuthentication)))
+            continue;
+        if (m_table->ItemText(row, ColAuthentication) == QLatin1String("802.1x")) {
+            if (WepKeyType(Band()) == 1)
+                dynamic = true;
+        } else {
+            wpa = true;
+        }
+    }
+    const QStringList items = PageHelpers::FreeWepKeySlots(wpa, dynamic);
+    QComboBox *keyIndex = m_c->keyIndex;
+    QSignalBlocker quiet(keyIndex);
+    keyIndex->clear();
+    keyIndex->addItems(items);
+    const int chosen = MssidStartingWith(keyIndex, m_c->keyIndexValue->currentText());
+    keyIndex->setCurrentIndex(chosen >= 0 ? chosen : 0);
+}
+
+void CRadioMultiSsidPage::OnSelchangeKeyIndex()
+{
+    const int item = MssidStartingWith(m_c->keyIndexValue, m_c->keyIndex->currentText());
+    if (item >= 0)
+        m_c->keyIndexValue->setCurrentIndex(item);
+}
+
+void CRadioMultiSsidPage::OnSelchangeCipher()
+{
+    const int item = MssidStartingWith(m_c->cipherBound, m_c->cipher->currentText());
+    if (item >= 0)
+        m_c->cipherBound->setCurrentIndex(item);
+}
+
+void CRadioMultiSsidPage::OnSelchangeKeySize()
+{
+    PageHelpers::LimitMultiSsidKey(m_c->key, m_c->keySize, m_c->keyType);
+}
+
+void CRadioMultiSsidPage::OnSelchangeKeyType()
+{
+    if (m_c->keyType->currentText() == QLatin1String("ASCII"))
+        m_c->key->clear();
+    OnSelchangeKeySize();
+}
+
+void CRadioMultiSsidPage::ShowKeySize()
+{
+    QLineEdit *key = m_c->key;
+    const qsizetype length = key->text().size();
+    key->setMaxLength(32767);
+    m_c->keySize->setCurrentIndex(PageHelpers::WepKeySize(length));
+    if (m_c->keyType->currentText() == QLatin1String("ASCII"))
+        PageHelpers::HexToTextInWnd(key);
+}
+
+void CRadioMultiSsidPage::ShowEthernetPort()
+{
+    const int port = m_lan2->isEnabled() ? PageHelpers::ParseNumber(m_c->ethernet->text(), 1) - 1 : 0;
+    (port == 1 ? m_lan2 : m_lan1)->setChecked(true);
+}
+
+void CRadioMultiSsidPage::OnEthernetPort()
+{
+    m_c->ethernet->setText(QString::number(m_lan2->isChecked() ? 2 : 1));
+}
+
+void CRadioMultiSsidPage::OnEnablePriority()
+{
+    const int band = Band() == 1 ? 1 : 0;
+    if (PriorityBox(band)->isChecked()) {
+        m_c->wmm->setCurrentIndex(1);
+        if (m_primaryWmm[band] == 0)
+            ModalSeam::Information(this, tr("If you enable Priority, WMM will be enabled."));
+    }
+    UpdateEnables();
+}
+
+void CRadioMultiSsidPage::WarnModeChanges()
+{
+    const int a = ApModeIndex(0);
+    const int g = Radios() > 1 && RadiosAnswering() > 1 ? ApModeIndex(1) : 0;
+    const bool support = MssidWdsSupport() != 0;
+    const auto inLine = [support](int mode) { return mode <= 0 || (support && mode == 1); };
+    if (m_both->isChecked()) {
+        if (!m_warningPending[0] && !m_warningPending[1])
+            return;
+        const bool superMode = SuperModeOn(0) || (Radios() > 1 && SuperModeOn(1));
+        if ((a <= 0 && g <= 0) || (support && a <= 1 && g <= 1)) {
+            if (superMode)
+                ModalSeam::Information(this, tr("If you enable Multi-SSID,Super Mode will be disabled!"));
+        } else if (superMode) {
+            ModalSeam::Information(
+                this, tr("If you enable Multi-SSID,AP Mode will be Access Point and Super Mode will be disabled!"));
+        }
+        m_warningPending[0] = m_warningPending[1] = false;
+        return;
+    }
+    const int radio = m_11a->isChecked() ? 0 : m_11g->isChecked() ? 1 : -1;
+    if (radio < 0 || !m_warningPending[radio])
+        return;
+    const QString name = m_model.multiSsid.radioNames.value(radio);
+    const int mode = radio == 0 ? a : g;
+    if (inLine(mode)) {
+        if (SuperModeOn(radio))
+            ModalSeam::Information(this, tr("If you enable Multi-SSID,Super Mode in %1 will be disabled!").arg(name));
+    } else if (SuperModeOn(radio)) {
+        ModalSeam::Information(
+            this, tr("If you enable Multi-SSID,AP Mode will be Access Point and Super Mode will be disabled in %1!")
+                      .arg(name));
+    } else {
+        ModalSeam::Information(this, tr("If you enable Multi-SSID,AP Mode in %1 will be Access Point!").arg(name));
+    }
+    m_warningPending[radio] = false;
+}
+
+// ------------------------------------------------------------ checks
+
+void CRadioMultiSsidPage::Mark(int entry, int access)
+{
+    m_tableBinder->VarList().GetAt(entry)->access = access;
+}
+
+// Entries a write leaves out are read-only, never left out of the list:
+// the hidden list's columns follow the entries.
+void CRadioMultiSsidPage::MarkTable(int from, int to, int access)
+{
+    for (int entry = from; entry <= to; ++entry)
+        Mark(entry, access);
+}
+
+// A table kept per radio: the chosen band's entry is written, the other
+// radio's marked `otherAccess`.
+void CRadioMultiSsidPage::MarkBand(CPageBinder *binder, int otherAccess)
+{
+    const int band = Band() == 1 ? 1 : 0;
+    for (int radio = 0; radio < Radios(); ++radio)
+        binder->VarList().GetAt(radio)->access = radio == band ? AccessReadWrite : otherAccess;
+}
+
+bool CRadioMultiSsidPage::Refuse(const QString &message, QWidget *field, bool selectAll)
+{
+    CSettingsPage::Refuse(PageCheck(message, field, selectAll));
+    return false;
+}
+
+// Every check of the slot, with the entries it marks; false (with its
+// message) when one refuses.
+bool CRadioMultiSsidPage::CheckSlot()
+{
+    const Controls &c = *m_c;
+    if (m_table->RowCount() == 0)
+        return Refuse(tr("The Multi-SSID table has not been read."), nullptr);
+    if (c.enableVlan->isChecked()) {
+        if (c.vlanId->text().isEmpty())
+            return Refuse(tr("Please input VLAN ID!"), c.vlanId);
+        if (!CheckVlanTagPorts())
+            return false;
+        Mark(ColVlanId, AccessReadWrite);
+    }
+    MarkPriorityEntries();
+    if (Slot() == 0)
+        return true;
+    c.encryption->setCurrentIndex(c.security->currentIndex() > 0 ? 1 : 0);
+    const int authentication = MssidStartingWith(c.authentication, c.security->currentText());
+    c.authentication->setCurrentIndex(authentication >= 0 ? authentication : 0);
+    c.individualState->setCurrentIndex(1);
+    const QString ssid = c.ssid->text();
+    if (ssid.isEmpty())
+        return Refuse(tr("Please input SSID!"), c.ssid);
+    // The list words its SSID refusals its own way (the radio pages name the band).
+    if (ssid.startsWith(QLatin1Char(' ')))
+        return Refuse(tr("The first character can't be blank!"), c.ssid);
+    if (ssid.size() > RadioRules::kMaxSsidLength)
+        return Refuse(tr("The Max Length of SSID is %1!").arg(RadioRules::kMaxSsidLength), c.ssid);
+    for (QLineEdit *interval : c.interval) {
+        if (!Usable(interval))
+            continue;
+        if (const RadioVerdict verdict = RadioRules::CheckGroupKeyInterval(m_model, interval->text());
+            !verdict.Passed())
+            return Refuse(verdict.message, interval);
+    }
+    if (Usable(c.passPhrase)) {
+        if (const RadioVerdict verdict = RadioRules::CheckPassPhrase(c.passPhrase->text()); !verdict.Passed())
+            return Refuse(verdict.message, c.passPhrase);
+    }
+    if (Usable(c.radiusServer) && !PluginPages::IsValidIpAddress(c.radiusServer->text()))
+        return Refuse(tr("The Radius server's IP is illegal."), c.radiusServer, false);
+    if (Usable(c.radiusPort)) {
+        if (const RadioVerdict verdict = RadioRules::CheckPort(c.radiusPort->text()); !verdict.Passed())
+            return Refuse(verdict.message, c.radiusPort);
+    }
+    return CheckDuplicateSsid() && CheckKeyAndMarkEntries();
+}
+
+// With priority support: the tag mode, untagged flag and priority whose
+// controls are enabled, and WMM only while its selector is.
+void CRadioMultiSsidPage::MarkPriorityEntries()
+{
+    if (!m_prioritySupported)
+        return;
+    const std::pair<int, QWidget *> entries[] = {
+        {ColDynamicVlan, m_c->vlanTagMode}, {ColEthNoTag, m_c->ethNoTag}, {ColPriority, m_c->priority}};
+    for (const auto &[entry, field] : entries) {
+        if (field->isEnabled())
+            Mark(entry, AccessReadWrite);
+    }
+    Mark(ColWmm, m_c->wmm->isEnabled() ? AccessReadWrite : AccessReadOnly);
+}
+
+bool CRadioMultiSsidPage::CheckVlanTagPorts()
+{
+    const int selected = m_table->SelectedRow();
+    const QString port = m_c->ethernet->text();
+    const QString vlan = m_c->vlanId->text();
+    for (int row = 0; row < m_table->RowCount(); ++row) {
+        if (row == selected || m_table->ItemText(row, ColVlanId) != vlan
+            || m_table->ItemText(row, ColEthernet) == port)
+            continue;
+        return Refuse(port == QLatin1String("2")
+                          ? tr("The VLAN Tag of SECONDARY_PORT can't be the same as The VLAN Tag of PRIMARY_PORT.")
+                          : tr("The VLAN Tag of PRIMARY_PORT can't be the same as The VLAN Tag of SECONDARY_PORT."),
+                      nullptr);
+    }
+    return true;
+}
+
+bool CRadioMultiSsidPage::CheckDuplicateSsid()
+{
+    if (m_table->SelectedRow() >= 0)
+        m_selectedRow = m_table->SelectedRow();
+    const int selected = m_selectedRow;
+    const QString own = QString::number((Band() == 1 ? 1 : 0) + 1);
+    const QString ssid = m_c->ssid->text();
+    for (int row = 0; row < m_table->RowCount(); ++row) {
+        if (row == selected || m_table->ItemText(row, ColInterface) != own
+            || !MssidHas(m_table->ItemText(row, ColState), "Enable") || m_table->ItemText(row, ColSsid) != ssid)
+            continue;
+        const int index = m_table->ItemText(row, ColIndex).toInt();
+        const int slot = m_table->ItemText(selected, ColIndex).toInt();
+        const QString message = tr("The %1 Multi-SSID ").arg(BandTag(Band())) + QString::number(slot - 1)
+                                + (index == 1 ? tr("'s SSID is same as Primary SSID")
+                                              : tr("'s SSID is same as Multi-SSID ") + QString::number(index - 1));
+        return Refuse(message, m_c->ssid);
+    }
+    return true;
+}
+
+bool CRadioMultiSsidPage::CheckKeyAndMarkEntries()
+{
+    const Controls &c = *m_c;
+    if (c.enableMssid->isChecked()) {
+        Mark(ColState, AccessReadWrite);
+        if (c.individualState->currentText() == QLatin1String("Enable")) {
+            const QString security = c.security->currentText();
+            if (c.encryption->currentText() == QLatin1String("Enable")) {
+                QLineEdit *key = c.key;
+                if (Shown(key) && (MssidHas(security, "Open") || MssidHas(security, "Shared"))) {
+                    if (key->isEnabled()) {
+                        const int limit = key->maxLength();
+                        if (key->text().size() != limit)
+                            return Refuse(tr("The Lengh of key value must be %1").arg(limit), key);
+                        if (c.keyType->currentText() == QLatin1String("ASCII"))
+                            PageHelpers::TextToHexInWnd(key);
+                    }
+                    switch (PageHelpers::CheckHexKeyText(key)) {
+                    case 1:
+                        return false;
+                    case 2:
+                        Mark(ColKey, AccessReadWrite);
+                        Mark(ColKeyType, AccessReadWrite);
+                        break;
+                    default:
+                        break;
+                    }
+                    Mark(ColKeyIndex, AccessReadWrite);
+                } else if (Shown(c.cipher)) {
+                    Mark(ColCipher, AccessReadWrite);
+                    if (MssidHas(security, "PSK") || MssidHas(security, "Personal"))
+                        Mark(ColPassPhrase, AccessReadWrite);
+                }
+                if (c.accountingMode->isEnabled())
+                    Mark(ColAccounting, AccessReadWrite);
+            }
+            for (int entry : {ColSsid, ColAuthentication, ColEncryption, ColSuppress, ColWmm})
+                Mark(entry, AccessReadWrite);
+            if (m_model.multiSsid.ethernetPorts)
+                Mark(ColEthernet, AccessReadWrite);
+        }
+    }
+    MarkPriorityEntries();
+    return true;
+}
+
+int CRadioMultiSsidPage::TableRow(int band, int slot) const
+{
+    if (band < 0 || slot < 0)
+        return -1;
+    // The band's rows in walk order, as the list names them.
+    const QString radio = QString::number(band + 1);
+    int position = 0;
+    for (int row = 0; row < m_table->RowCount(); ++row) {
+        if (m_table->ItemText(row, ColInterface) == radio && position++ == slot)
+            return row;
+    }
+    return -1;
+}
+
+int CRadioMultiSsidPage::TableRowOfListRow(int listRow) const
+{
+    const QString label = m_list->ItemText(listRow, 0);
+    const int slot = label.startsWith(QLatin1String("Multi-SSID")) ? label.mid(10).toInt() : 0;
+    const int row = TableRow(Band(), slot);
+    return row >= 0 ? row : m_table->RowCount();
+}
+
+void CRadioMultiSsidPage::WarnKeyInUse()
+{
+    OnSelchangeKeyIndex();
+    const int selected = m_table->SelectedRow();
+    const QString keyIndex = m_c->keyIndexValue->currentText();
+    for (int row = 0; row < m_list->RowCount(); ++row) {
+        if (m_list->ItemText(row, 2) != BandTag(Band()))
+            continue;
+        const int k = TableRowOfListRow(row);
+        if (k >= m_table->RowCount())
+            continue;
+        const QString encryption = m_list->ItemText(row, 3);
+        const bool wep = encryption == QLatin1String("WEP")
+                         || (encryption == QLatin1String("802.1x")
+                             && MssidHas(m_table->ItemText(k, ColEncryption), "Enable"));
+        if (wep && k != selected && m_table->ItemText(k, ColKeyIndex) == keyIndex) {
+            ModalSeam::Information(this, tr("Key value is used by SSID! \nTo change Key value affects other SSID "
+                                            "settings."));
+            return;
+        }
+    }
+}
+
+void CRadioMultiSsidPage::WarnIntervalAndKeySlots()
+{
+    const QString digit = QString::number(Slot());
+    const auto ends = [&](const QString &label) {
+        return (label == QLatin1String("Primary") ? QStringLiteral("0") : label.right(1)) == digit;
+    };
+    for (int band = 0; band < Radios(); ++band) {
+        QLineEdit *field = m_c->interval[band];
+        QString &loaded = m_loadedInterval[band];
+        if (!Shown(field) || field->text() == loaded || loaded.isEmpty())
+            continue;
+        for (int row = 0; row < m_list->RowCount(); ++row) {
+            const QString encryption = m_list->ItemText(row, 3);
+            if (m_list->ItemText(row, 2) != BandTag(band) || ends(m_list->ItemText(row, 0))
+                || encryption == QLatin1String("WEP") || encryption == QLatin1String("OFF"))
+                continue;
+            ModalSeam::Information(this, tr("Group Key Update Interval is used by SSID!\nTo change Group Key Update "
+                                            "Interval affects other SSID settings."));
+            loaded = field->text();
+            break;
+        }
+    }
+    const bool staticWep = WepKeyType(Band()) == 0;
+    for (int row = 0; row < m_list->RowCount(); ++row) {
+        if (m_list->ItemText(row, 2) != BandTag(Band()) || ends(m_list->ItemText(row, 0)))
+            continue;
+        const int k = TableRowOfListRow(row);
+        if (k >= m_table->RowCount() || !MssidHas(m_table->ItemText(k, ColEncryption), "Enable"))
+            continue;
+        const QString encryption = m_list->ItemText(row, 3);
+        const bool wep =
+            encryption == QLatin1String("WEP") || (encryption == QLatin1String("802.1x") && staticWep);
+        const QString slot = m_table->ItemText(k, ColKeyIndex);
+        if (wep && slot != QLatin1String("First") && slot != QLatin1String("Fourth")) {
+            ModalSeam::Information(this, tr("WPA or PSK will use key slot 2 and 3.\nOther Multiple SSID which uses WEP "
+                                            "key 2 and 3 will be set to no security."));
+            return;
+        }
+    }
+}
+
+// ------------------------------------------------------------ save
+
+bool CRadioMultiSsidPage::CoversRadio(int radio) const
+{
+    return m_both->isChecked() || (radio == 0 ? m_11a : m_11g)->isChecked();
+}
+
+// The radios the save switched Multi-SSID on for leave the modes it cannot
+// run with.
+void CRadioMultiSsidPage::BringModesInLine()
+{
+    const bool together = MssidWdsSupport() == 1;
+    for (int radio = 0; radio < Radios(); ++radio) {
+        if (CoversRadio(radio))
+            BringRadioInLine(radio, together);
+    }
+}
+
+void CRadioMultiSsidPage::SaveMarks()
+{
+    const CSnmpVarList &list = m_tableBinder->VarList();
+    m_savedMarks.clear();
+    for (int entry = 0; entry < list.GetCount(); ++entry)
+        m_savedMarks << list.GetAt(entry)->access;
+}
+
+void CRadioMultiSsidPage::RestoreMarks()
+{
+    CSnmpVarList &list = m_tableBinder->VarList();
+    for (int entry = 0; entry < list.GetCount() && entry < m_savedMarks.size(); ++entry)
+        list.GetAt(entry)->access = m_savedMarks[entry];
+    m_savedMarks.clear();
+}
+
+void CRadioMultiSsidPage::EndSave(const QString &status)
+{
+    m_saving = false;
+    m_savedMarks.clear();
+    MarkTable(ColState, ColPriority, AccessReadWrite);
+    if (!status.isEmpty())
+        ShowStatus(status);
+    NoteBusyChange();
+}
+
+void CRadioMultiSsidPage::OnSave()
+{
+    if (!m_tableBinder || IsBusy())
+        return;
+    OnEthernetPort();
+    ShowStatus(tr("Save Multi-SSID...!"));
+    MarkTable(ColState, ColPriority, AccessReadOnly);
+    if (!PassesConnectionTest())
+        return;
+    PrepareRequests();
+    // The slot is checked before anything is written: a refused save
+    // writes nothing.
+    const bool slot = m_c->enableMssid->isChecked();
+    if (slot && !CheckSlot()) {
+        MarkTable(ColState, ColPriority, AccessReadWrite);
+        return;
+    }
+    m_saving = true;
+    m_failure.clear();
+    NoteBusyChange();
+    // The states first, each once the device took the one before it; then
+    // the priority, then the slot.
+    QList<PageStep> steps{
+        PageStep::Write(m_stateBinder, false),
+        PageStep::Write(m_vlanBinder, false),
+        PageStep::Write(m_priorityBinder, false)
+            .When([this] { return m_prioritySupported; })
+            .Before([this] { MarkBand(m_priorityBinder, AccessReadOnly); })
+            .ReportFailureToPage(),
+    };
+    if (slot)
+        steps << SlotWrites();
+    RunInOrder(steps, [this, slot](const SnmpResult &result) { OnSaved(result, slot); });
+}
+
+// The slot's warnings, its group key interval, then its two writes: the
+// SSID alone, then the rest.
+QList<PageStep> CRadioMultiSsidPage::SlotWrites()
+{
+    const bool secondary = Slot() != 0;
+    const auto intervalShown = [this] { return Shown(m_c->interval[0]) || Shown(m_c->interval[1]); };
+    const auto tableFailure = [this](const SnmpResult &result) {
+        if (result.code != 0)
+            m_failure = tr("Multi-SSID set:") + result.message;
+    };
+    QList<PageStep> steps{
+        PageStep::Call([this] { WarnKeyInUse(); }).When([this, secondary] { return secondary && Usable(m_c->key); }),
+        PageStep::Write(m_intervalBinder, false)
+            .When([secondary, intervalShown] { return secondary && intervalShown(); })
+            .Before([this] { MarkBand(m_intervalBinder, AccessInvalid); })
+            .ReportFailureToPage(),
+        PageStep::Call([this] { WarnIntervalAndKeySlots(); }).When([secondary, intervalShown] {
+            return secondary && intervalShown();
+        }),
+        PageStep::Write(m_tableBinder, false)
+            .Before([this] {
+                SaveMarks();
+                MarkTable(ColState, ColPriority, AccessReadOnly);
+                Mark(ColSsid, AccessReadWrite);
+            })
+            .OnResult(tableFailure),
+        PageStep::Call([this] { BringModesInLine(); }),
+    };
+    steps << ApModeWrites();
+    steps << PageStep::Write(m_tableBinder, false).Before([this] { RestoreMarks(); }).OnResult(tableFailure);
+    return steps;
+}
+
+void CRadioMultiSsidPage::OnSaved(const SnmpResult &result, bool slotWritten)
+{
+    if (result.code != 0)
+        return EndSave(m_failure.isEmpty() ? result.message : m_failure);
+    if (!slotWritten)
+        return EndSave(tr("Save OK!"));
+    // A save reports its success once the slot is written.
+    ShowStatus(tr("Save OK!"));
+    ReadTableAfterWrite();
+}
+
+// The list shows what the device holds now: the table is read again, the
+// page busy until its reply.
+void CRadioMultiSsidPage::ReadTableAfterWrite()
+{
+    MarkTable(ColState, ColPriority, AccessReadWrite);
+    ShowStatus(tr("Multi-SSID set success!"));
+    Guard([this] { m_tableBinder->Load(); });
+    EndSave(QString());
+}
+
+void CRadioMultiSsidPage::OnDelete()
+{
+    const int row = m_list->SelectedRow();
+    if (!m_tableBinder || IsBusy() || row < 0 || m_list->ItemText(row, 0) == QLatin1String("Primary"))
+        return;
+    MarkTable(ColState, ColPriority, AccessReadOnly);
+    m_c->individualState->setCurrentIndex(0);
+    Mark(ColState, AccessReadWrite);
+    ShowStatus(tr("Deleting..."));
+    if (!PassesConnectionTest()) {
+        MarkTable(ColState, ColPriority, AccessReadWrite);
+        return;
+    }
+    PrepareRequests();
+    m_saving = true;
+    NoteBusyChange();
+    // Its completion reads the table again.
+    RunInOrder({PageStep::Write(m_tableBinder, false)}, [this](const SnmpResult &result) {
+        if (result.code != 0)
+            return EndSave(tr("Multi-SSID set:") + result.message);
+        ReadTableAfterWrite();
+    });
+}

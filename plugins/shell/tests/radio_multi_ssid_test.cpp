@@ -1,0 +1,353 @@
+// The shell's Multi-SSID list (CRadioMultiSsidPage) over a model record of
+// the test's own, built from the kit alone: one radio under another MIB root
+// (the simulator's TRV-6840, 1.3.6.1.4.1.38517.10.37.20), no second
+// Ethernet port, its own group key range. The page reads the simulator's
+// table, writes an edited entry in the order the device needs (the set
+// record), refuses what the record's rules refuse with the message and the
+// field, and stops at the device's first refusal.
+
+#include "common/controls/modal_seam.h"
+#include "common/controls/notify_combo_box.h"
+#include "common/controls/notify_list_ctrl.h"
+#include "plugins/shell/option_pairs.h"
+#include "plugins/shell/plugin_module.h"
+#include "plugins/shell/plugin_settings.h"
+#include "plugins/shell/radio/multi_ssid_page.h"
+#include "plugins/shell/tests/shell_test_support.h"
+#include "tests/apsim/simulator_process.h"
+#include "tests/support/test_support.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QHostAddress>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr char kOneRadioDevice[] = "127.1.0.1";
+constexpr char kOneRadioRoot[] = "1.3.6.1.4.1.38517.10.37.20";
+
+NvOptionList g_oneRadioDisableEnable(OptionPairs::kDisableEnable);
+NvOptionList g_oneRadioPriorityState(OptionPairs::kLowerDisabledEnabled);
+NvOptionList g_oneRadioAuthentication(OptionPairs::kAuthentication);
+NvOptionList g_oneRadioKeyIndex(OptionPairs::kKeyIndex);
+NvOptionList g_oneRadioCipher(OptionPairs::kCipherType);
+NvOptionList g_oneRadioKeyType(OptionPairs::kMssidKeyType);
+NvOptionList g_oneRadioDynamicVlan(OptionPairs::kManualDynamic);
+NvOptionList g_oneRadioPriority(OptionPairs::kPriority);
+
+// The third model: everything the page knows of it is this record.
+RadioModel OneRadioRecord()
+{
+    RadioModel model;
+    model.mibRoot = kOneRadioRoot;
+    model.radios = 1;
+    model.minGroupKeyInterval = 300;
+    model.maxGroupKeyInterval = 18000;
+    model.texts.groupKeyRange = "Please input a number between 300 and 18000.";
+    MultiSsidModel &mssid = model.multiSsid;
+    mssid.lists.state = &g_oneRadioDisableEnable;
+    mssid.lists.individualState = &g_oneRadioDisableEnable;
+    mssid.lists.vlanState = &g_oneRadioDisableEnable;
+    mssid.lists.priorityState = &g_oneRadioPriorityState;
+    mssid.lists.suppress = &g_oneRadioDisableEnable;
+    mssid.lists.authentication = &g_oneRadioAuthentication;
+    mssid.lists.encryption = &g_oneRadioDisableEnable;
+    mssid.lists.keyIndex = &g_oneRadioKeyIndex;
+    mssid.lists.cipherType = &g_oneRadioCipher;
+    mssid.lists.keyType = &g_oneRadioKeyType;
+    mssid.lists.wmm = &g_oneRadioDisableEnable;
+    mssid.lists.accounting = &g_oneRadioDisableEnable;
+    mssid.lists.dynamicVlan = &g_oneRadioDynamicVlan;
+    mssid.lists.ethNoTag = &g_oneRadioDisableEnable;
+    mssid.lists.priority = &g_oneRadioPriority;
+    mssid.ethernetPorts = false;
+    mssid.bandChoices = {QStringLiteral("IEEE 802.11b/g")};
+    mssid.bandTags = {QStringLiteral("11g")};
+    mssid.radioNames = {QStringLiteral("IEEE802.11g")};
+    return model;
+}
+
+// The widget application, a data folder and the plug-ins' SNMP session,
+// once per program.
+void PrepareOneRadioModule()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    shelltest::App();
+    static awtest::TempHome home;
+    qputenv("AIRWARDEN_HOME", home.Path().toUtf8());
+    QString error;
+    ASSERT_TRUE(PluginModule::StartSession(&error)) << error.toStdString();
+}
+
+class OneRadioMultiSsid : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        PrepareOneRadioModule();
+        apsim::SimulatorOptions options(1, {QStringLiteral("TRV-6840")});
+        options.firstAddress = QLatin1String(kOneRadioDevice);
+        sim = std::make_unique<apsim::SimulatorProcess>(options);
+        ASSERT_TRUE(sim->Start()) << sim->LastError().toStdString();
+        CPluginSettings::Module().SetSnmp(qToBigEndian(QHostAddress(QLatin1String(kOneRadioDevice)).toIPv4Address()),
+                                          QStringLiteral("public"), QStringLiteral("private"), sim->SnmpPort(), 300);
+        host = std::make_unique<QWidget>();
+        auto *layout = new QVBoxLayout(host.get());
+        page = new CRadioMultiSsidPage(OneRadioRecord(), host.get());
+        bar = new QStatusBar(host.get());
+        layout->addWidget(page);
+        layout->addWidget(bar);
+        page->SetStatusBar(bar);
+        QObject::connect(page, &CSettingsPage::StatusText, page, [this](const QString &text) {
+            if (!text.isEmpty())
+                statuses << text;
+        });
+        host->resize(560, 900);
+        host->show();
+    }
+    void TearDown() override
+    {
+        if (page)
+            awtest::PumpUntil([this] { return !page->IsBusy(); }, 5000);
+        host.reset();
+        sim.reset();
+    }
+
+    static QString Oid(const QString &relative) { return QLatin1String(kOneRadioRoot) + u'.' + relative; }
+    template <class T> T *W(const char *name) const { return page->findChild<T *>(QLatin1String(name)); }
+    CNotifyListCtrl *List() const { return W<CNotifyListCtrl>("ssids"); }
+    QStringList ListRows() const
+    {
+        QStringList rows;
+        for (int row = 0; row < List()->RowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < 6; ++column)
+                cells << List()->ItemText(row, column);
+            rows << cells.join(u'|');
+        }
+        return rows;
+    }
+    bool Reload()
+    {
+        return page->Refresh() && awtest::PumpUntil([this] { return !page->IsBusy(); }, 10000);
+    }
+    // The list's row of the lobby SSID chosen, as the user clicks it.
+    void ChooseLobby()
+    {
+        const int row = ListRows().indexOf(QStringLiteral("Multi-SSID1|lobby-b|11g|WPA2-Personal|OFF|LAN1"));
+        ASSERT_GE(row, 0) << ListRows().join(u'\n').toStdString();
+        List()->SelectItem(row);
+    }
+    void Save()
+    {
+        sim->ClearSets(QLatin1String(kOneRadioDevice));
+        boxes.texts.clear();
+        statuses.clear();
+        W<QPushButton>("mssidApply")->click();
+        awtest::PumpUntil([this] { return !page->IsBusy(); }, 20000);
+    }
+    // The sets the device took: relative OID and value, by request.
+    QList<QPair<int, QString>> Sent()
+    {
+        QList<QPair<int, QString>> sets;
+        for (const apsim::SetRecord &set : sim->Sets(QLatin1String(kOneRadioDevice)))
+            sets << qMakePair(set.request, set.oid.mid(qsizetype(sizeof kOneRadioRoot)) + u'=' + set.value);
+        return sets;
+    }
+    void Grab(const QString &name)
+    {
+        const QString folder = QStringLiteral(AW_TEST_OUTPUT_DIR);
+        QDir().mkpath(folder);
+        EXPECT_TRUE(host->grab().save(QDir(folder).filePath(name))) << name.toStdString();
+    }
+
+    std::unique_ptr<apsim::SimulatorProcess> sim;
+    std::unique_ptr<QWidget> host;
+    QPointer<CRadioMultiSsidPage> page;
+    QStatusBar *bar = nullptr;
+    QStringList statuses;
+    shelltest::AnsweredBoxes boxes;
+};
+
+// The table of the one radio is read under the record's root: the list
+// shows its enabled SSIDs, no band or port to choose, and nothing of a
+// second radio is asked for.
+TEST_F(OneRadioMultiSsid, ReadsTheTableOfItsOneRadioUnderItsRoot)
+{
+    ASSERT_TRUE(sim->ClearGets(QLatin1String(kOneRadioDevice)));
+    ASSERT_TRUE(Reload());
+    EXPECT_EQ(ListRows(), QStringList({QStringLiteral("Primary|Norvale-6840|11g|OFF|OFF|LAN1"),
+                                       QStringLiteral("Multi-SSID1|lobby-b|11g|WPA2-Personal|OFF|LAN1")}));
+    EXPECT_TRUE(W<QCheckBox>("enableMssid")->isChecked());
+    EXPECT_FALSE(W<QWidget>("band")->isVisibleTo(page));
+    EXPECT_FALSE(W<QWidget>("bandBoth")->isVisibleTo(page));
+    EXPECT_FALSE(W<QWidget>("lan1")->isVisibleTo(page));
+    // The device answers priority by SSID: its rows show.
+    EXPECT_TRUE(W<QWidget>("ethNoTag")->isVisibleTo(page));
+    QStringList read;
+    for (const apsim::ObjectReadRecord &object : sim->Gets(QLatin1String(kOneRadioDevice)))
+        read << object.oid;
+    ASSERT_FALSE(read.isEmpty());
+    for (const QString &oid : read) {
+        if (oid.startsWith(QLatin1String("1.3.6.1.2.1.1.")))
+            continue;
+        EXPECT_TRUE(oid.startsWith(Oid(QString()))) << oid.toStdString();
+        EXPECT_FALSE(oid.endsWith(QLatin1String(".2")) && oid.startsWith(Oid(QStringLiteral("3.3.1.1.2"))))
+            << oid.toStdString();
+    }
+    EXPECT_TRUE(read.contains(Oid(QStringLiteral("3.3.3.1.4.1.2"))));
+    EXPECT_TRUE(read.contains(Oid(QStringLiteral("2.1.3.3.2.1.1.7.1"))));
+    // The row chosen shows in the fields; its interval under the record's range.
+    ChooseLobby();
+    EXPECT_EQ(W<QLineEdit>("ssid")->text(), QStringLiteral("lobby-b"));
+    EXPECT_EQ(W<QComboBox>("security")->currentText(), QStringLiteral("WPA2-Personal"));
+    EXPECT_TRUE(W<QWidget>("intervalA")->isVisibleTo(page));
+    EXPECT_EQ(W<QLineEdit>("intervalA")->text(), QStringLiteral("3600"));
+    Grab(QStringLiteral("radio_mssid_one_radio.png"));
+}
+
+// An edited entry: the state, VLAN and priority, the group key interval,
+// then the SSID alone, then the rest of the row, each once the device took
+// the one before; the Ethernet column the model lacks is never written, and
+// success shows once the last write is taken.
+TEST_F(OneRadioMultiSsid, WritesAnEditedEntryInOrder)
+{
+    ASSERT_TRUE(Reload());
+    ChooseLobby();
+    W<QLineEdit>("ssid")->setText(QStringLiteral("lobby-c"));
+    W<QLineEdit>("intervalA")->setText(QStringLiteral("7200"));
+    Save();
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+    const QList<QPair<int, QString>> sent = Sent();
+    QStringList lines;
+    for (const auto &[request, line] : sent)
+        lines << QString::number(request) + u' ' + line;
+    const auto requestOf = [&sent](const QString &prefix) {
+        for (const auto &[request, line] : sent) {
+            if (line.startsWith(prefix))
+                return request;
+        }
+        return 0;
+    };
+    const int state = requestOf(QStringLiteral("3.3.1.1.2.1=1"));
+    const int vlan = requestOf(QStringLiteral("3.3.2.1.1.1=0"));
+    const int priority = requestOf(QStringLiteral("3.3.4.1.1.1="));
+    const int interval = requestOf(QStringLiteral("2.1.3.3.2.1.1.7.1=7200"));
+    const int ssid = requestOf(QStringLiteral("3.3.3.1.4.1.2=lobby-c"));
+    const int rest = requestOf(QStringLiteral("3.3.3.1.6.1.2=6"));
+    ASSERT_TRUE(state && vlan && priority && interval && ssid && rest) << lines.join(u'\n').toStdString();
+    EXPECT_LT(state, vlan);
+    EXPECT_LT(vlan, priority);
+    EXPECT_LT(priority, interval);
+    EXPECT_LT(interval, ssid);
+    EXPECT_LT(ssid, rest);
+    int inSsidRequest = 0;
+    for (const auto &[request, line] : sent) {
+        inSsidRequest += request == ssid ? 1 : 0;
+        EXPECT_FALSE(line.startsWith(QLatin1String("3.3.3.1.19."))) << line.toStdString();
+        EXPECT_FALSE(line.startsWith(QLatin1String("3.3.1.1.2.2"))) << line.toStdString();
+    }
+    EXPECT_EQ(inSsidRequest, 1) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(requestOf(QStringLiteral("3.3.3.1.3.1.2=1")), rest);
+    EXPECT_EQ(requestOf(QStringLiteral("3.3.3.1.12.1.2=")), rest);
+    ASSERT_TRUE(statuses.contains(QStringLiteral("Save OK!"))) << statuses.join(u'|').toStdString();
+    EXPECT_LT(statuses.indexOf(QStringLiteral("Save OK!")),
+              statuses.indexOf(QStringLiteral("Multi-SSID set success!")));
+    // Read back after the write.
+    EXPECT_TRUE(ListRows().contains(QStringLiteral("Multi-SSID1|lobby-c|11g|WPA2-Personal|OFF|LAN1")))
+        << ListRows().join(u'\n').toStdString();
+}
+
+// Firmware without priority by SSID: the refresh hides the priority rows
+// without a word, and a save writes no priority state.
+TEST_F(OneRadioMultiSsid, FirmwareWithoutPriorityIsReadQuietly)
+{
+    ASSERT_TRUE(sim->Omit(QLatin1String(kOneRadioDevice), {Oid(QStringLiteral("3.3.4"))}));
+    boxes.texts.clear();
+    ASSERT_TRUE(Reload());
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+    EXPECT_FALSE(W<QWidget>("ethNoTag")->isVisibleTo(page));
+    EXPECT_FALSE(W<QWidget>("priority")->isVisibleTo(page));
+    EXPECT_EQ(ListRows().size(), 2);
+    ChooseLobby();
+    Save();
+    EXPECT_TRUE(statuses.contains(QStringLiteral("Multi-SSID set success!"))) << statuses.join(u'|').toStdString();
+    for (const auto &[request, line] : Sent())
+        EXPECT_FALSE(line.startsWith(QLatin1String("3.3.4."))) << line.toStdString();
+}
+
+// What the record's rules refuse: the message, the field focused, nothing
+// sent.
+TEST_F(OneRadioMultiSsid, RefusedValuesNameTheirField)
+{
+    struct Case
+    {
+        const char *what;
+        const char *field;
+        const char *typed;
+        const char *message;
+        const char *focused;
+    };
+    const Case cases[] = {
+        {"interval below the range", "intervalA", "299", "Please input a number between 300 and 18000.", "intervalA"},
+        {"interval above the record's range", "intervalA", "18001", "Please input a number between 300 and 18000.",
+         "intervalA"},
+        {"pass phrase of 7", "passPhrase", "1234567", "The length of PassPhrase is between 8 and 63.", "passPhrase"},
+        {"the primary's SSID", "ssid", "Norvale-6840", "The 11g Multi-SSID 1's SSID is same as Primary SSID", "ssid"},
+        {"a leading blank", "ssid", " lobby", "The first character can't be blank!", "ssid"},
+        {"no SSID", "ssid", "", "Please input SSID!", "ssid"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Reload());
+        ChooseLobby();
+        W<QLineEdit>(c.field)->setText(QLatin1String(c.typed));
+        Save();
+        EXPECT_EQ(boxes.texts, QStringList{QLatin1String(c.message)});
+        ASSERT_NE(page->focusWidget(), nullptr);
+        EXPECT_EQ(page->focusWidget()->objectName(), QLatin1String(c.focused));
+        EXPECT_TRUE(Sent().isEmpty());
+        EXPECT_FALSE(statuses.contains(QStringLiteral("Save OK!")));
+    }
+}
+
+// The device refuses the SSID: the run stops there, the rest of the row is
+// never sent, the failure is told and no success.
+TEST_F(OneRadioMultiSsid, StopsAtTheDevicesRefusal)
+{
+    ASSERT_TRUE(Reload());
+    ChooseLobby();
+    W<QLineEdit>("ssid")->setText(QStringLiteral("lobby-d"));
+    ASSERT_TRUE(sim->Refuse(QLatin1String(kOneRadioDevice), {Oid(QStringLiteral("3.3.3.1.4"))}));
+    Save();
+    QStringList lines;
+    for (const auto &[request, line] : Sent())
+        lines << line;
+    EXPECT_TRUE(lines.contains(QStringLiteral("3.3.1.1.2.1=1"))) << lines.join(u'\n').toStdString();
+    for (const QString &line : lines)
+        EXPECT_FALSE(line.startsWith(QLatin1String("3.3.3.1."))) << line.toStdString();
+    ASSERT_FALSE(statuses.isEmpty());
+    EXPECT_TRUE(statuses.last().startsWith(QStringLiteral("Multi-SSID set:"))) << statuses.last().toStdString();
+    EXPECT_FALSE(statuses.contains(QStringLiteral("Save OK!")));
+    EXPECT_TRUE(W<QPushButton>("mssidApply")->isEnabled());
+    // Taken back, the next save writes the whole entry.
+    ASSERT_TRUE(sim->ClearRefusals(QLatin1String(kOneRadioDevice)));
+    Save();
+    EXPECT_TRUE(statuses.contains(QStringLiteral("Multi-SSID set success!"))) << statuses.join(u'|').toStdString();
+    EXPECT_TRUE(ListRows().contains(QStringLiteral("Multi-SSID1|lobby-d|11g|WPA2-Personal|OFF|LAN1")));
+}
+
+} // namespace
