@@ -2,7 +2,7 @@
 
 #include "common/controls/notify_combo_box.h"
 #include "plugins/shell/page_helpers.h"
-#include "plugins/trv6830/model_profile.h"
+#include "plugins/trv6830/trv6830_identity.h"
 #include "plugins/trv6830/pages/info_page.h"
 #include "plugins/trv6830/option_lists.h"
 #include "plugins/trv6830/radio_record.h"
@@ -21,7 +21,7 @@ namespace {
 RadioModel MultiSsidRecord()
 {
     using namespace Trv6830Lists;
-    RadioModel model = Trv6830Radio::Record(ThisProfile().mibRoot);
+    RadioModel model = Trv6830Radio::Record(ThisModelIdentity().mibRoot);
     MultiSsidOptionLists &lists = model.multiSsid.lists;
     lists.state = &MultiSsid::Dot11MssidState;
     lists.individualState = &MultiSsid::Dot11MssIndividualState;
