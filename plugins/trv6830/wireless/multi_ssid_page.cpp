@@ -13,7 +13,6 @@
 #include "plugins/trv6830/option_lists.h"
 #include "plugins/trv6830/pages/info_page.h"
 #include "plugins/trv6830/wireless/performance_page.h"
-#include "plugins/trv6830/wireless/wireless_band_page.h"
 #include "plugins/trv6830/wireless/wireless_page.h"
 
 #include <QButtonGroup>
@@ -435,7 +434,7 @@ CNotifyComboBox *CMultiSsidPage::WepKeyType() const
 {
     if (!m_wireless || Band() < 0)
         return nullptr;
-    return m_wireless->BandPage(Band())->Combo("wepKeyType");
+    return m_wireless->BandPage(Band())->Security()->F().wepKeyType;
 }
 
 // ------------------------------------------------------------ binders
@@ -600,9 +599,10 @@ void CMultiSsidPage::CopyAccountingServer()
 {
     if (!m_wireless)
         return;
-    CWirelessBandPage *first = m_wireless->BandPage(0);
-    Edit("accountingServer")->setText(first->Edit("accountingServer")->text());
-    Edit("accountingPort")->setText(first->Edit("accountingPort")->text());
+    const CSecurityFrame::ServerCopy &first =
+        m_wireless->BandPage(0)->Security()->F().servers[CSecurityFrame::MainCopy];
+    Edit("accountingServer")->setText(first.Edit(CSecurityFrame::AccountingServer)->text());
+    Edit("accountingPort")->setText(first.Edit(CSecurityFrame::AccountingPort)->text());
 }
 
 void CMultiSsidPage::OnStateRead(const SnmpResult &result)
