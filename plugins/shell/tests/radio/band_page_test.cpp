@@ -215,6 +215,8 @@ protected:
     {
         const QString folder = QStringLiteral(AW_TEST_OUTPUT_DIR);
         QDir().mkpath(folder);
+        // The layout passes the last changes asked for.
+        awtest::PumpFor(50);
         EXPECT_TRUE(page->grab().save(QDir(folder).filePath(name))) << name.toStdString();
     }
 
