@@ -340,6 +340,8 @@ void CPageBinderBase::OnSetError(const SnmpResult &result)
 
 void CPageBinderBase::ReportError(const QString &text)
 {
+    if (!m_reportsErrors)
+        return;
     if (m_statusBar) {
         ShowStatus(text);
         return;

@@ -74,6 +74,11 @@ public:
     // Where the status line of every read and write goes. Without one,
     // errors of asynchronous calls are shown in a message box on the page.
     void SetStatusBar(QStatusBar *statusBar);
+    // Whether failures are reported by the binder (status line or message
+    // box, as above); off while someone else reports them (an ordered step
+    // that gives the failure to its page).
+    void SetReportsErrors(bool reports) { m_reportsErrors = reports; }
+    bool ReportsErrors() const { return m_reportsErrors; }
     // Rows (or the scalar reply) are accepted only while `expression` holds
     // with the values of `source` substituted ("$n" is entry n of source's
     // list); the request's own condition must hold too.
@@ -148,4 +153,5 @@ private:
     CSnmpRequestBase *m_conditionSource = nullptr;
     QString m_conditionExpression;
     bool m_closing = false;
+    bool m_reportsErrors = true;
 };

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "common/controls/controls_export.h"
+#include "common/controls/ordered_run.h"
+#include "common/controls/page_field.h"
 #include "common/snmp/snmp_request.h"
 #include "common/snmp_var_list.h"
 
@@ -14,38 +16,8 @@
 class CPageBinder;
 class NvOptionList;
 class QFormLayout;
+class QGroupBox;
 class QStatusBar;
-
-// What a field of a page is.
-enum class FieldKind {
-    Edit,       // QLineEdit (a CNotifyEdit)
-    Combo,      // CNotifyComboBox: the bound entry's labels, or `options`
-    IpAddress,  // CNotifyIPAddressCtrl
-    Value,      // QLabel the user can select text in (read-only values)
-    Check,      // QCheckBox
-    List,       // CNotifyListCtrl across the page; bound: lists the table
-    Button,     // QPushButton; the label is its text
-};
-
-// One field of a page, declared once: the form row (label and control), the
-// control's object name, and the entry of the page's table it shows (-1 for
-// none). The label goes through the translation with the page's class name
-// as context, so tables mark their labels with QT_TRANSLATE_NOOP.
-struct PageField
-{
-    constexpr PageField(const char *label, const char *name, FieldKind kind = FieldKind::Edit,
-                        int entry = -1, NvOptionList *options = nullptr, int maxLength = 0)
-        : label(label), name(name), kind(kind), entry(entry), options(options), maxLength(maxLength)
-    {
-    }
-
-    const char *label;                 // "IP Address:"; empty: a row without label
-    const char *name;                  // the control's object name
-    FieldKind kind;
-    int entry;                         // entry of the binder's table; -1: not bound
-    NvOptionList *options;             // a combo box's items (bound: its labels of the entry)
-    int maxLength;                     // an edit's longest text; 0: no limit
-};
 
 // A refused check: the message for the user, the field to correct, and how.
 struct PageCheck
@@ -74,13 +46,17 @@ struct PageCheck
 //   Refresh: the connection test (when the host set one), then each binder's
 //            Load (a page that ReadsInTurn reads from OnLoaded instead).
 //            A failed test leaves every binder untouched.
-//   Apply:   Check() (the first refusal shows its message, focuses its field
-//            and nothing is written), the controls into the entries, the
-//            connection test, each binder's write and WriteOwn(), then
-//            OnApplied() and the completion status text.
+//   Apply:   the fields' ranges, then Check() (the first refusal shows its
+//            message, focuses its field and nothing is written), the
+//            controls into the entries, the connection test, WriteOwn(),
+//            each binder's write (side by side), or the page's
+//            OrderedWrites() one after another, then the completion status
+//            text and OnApplied().
 //
-// A page declares its fields (AddFields), overrides Check() and the
-// completion hooks where it has any, and sets its status texts. A
+// A page declares its fields (AddFields; sections, conditions, ranges and
+// defaults ride on the rows, typed handles reach the controls), overrides
+// Check() and the completion hooks where it has any, and sets its status
+// texts. A
 // CNVException never leaves Refresh, Apply or a completion: its text goes to
 // the status line (StatusText). The window listens to the signals; a page
 // knows nothing of it (ApplyRequested asks the window for an apply that
@@ -114,6 +90,9 @@ public:
     bool Apply();
     // The page's own checks, in the page's order; the first refusal.
     virtual PageCheck Check() { return PageCheck::Pass(); }
+    // What Apply checks: the fields' ranges (the shown and enabled rows of
+    // ranged edits, in the order they were added), then Check().
+    PageCheck CheckAll();
     // Shows a refusal: message box on the page, focus into its field.
     void Refuse(const PageCheck &check);
 
@@ -132,9 +111,24 @@ public:
     // A text for the status line.
     void ShowStatus(const QString &text);
 
-    // The control of a field, by its object name.
+    // The control of a field, by its object name (the first of that name).
+    // A name the page has no control of throws PageContractError naming it.
     QWidget *Field(const char *name) const;
     template <class T> T *FieldAs(const char *name) const { return qobject_cast<T *>(Field(name)); }
+    // The same for a control the page may lack: null then.
+    QWidget *FindField(const char *name) const;
+    // The control of a field by its handle, for a table added once (a table
+    // added several times: index the set AddFields gave).
+    template <class T> T *Field(const FieldHandle<T> &handle) const
+    {
+        return static_cast<T *>(Field(handle.name));
+    }
+    // Every field with a default shows it again.
+    void RestoreDefaults();
+    // Shows and enables the conditional rows as their fields now stand. The
+    // rows follow their fields' changes by themselves; a page that changes
+    // a field's items without changing its index calls this.
+    void UpdateConditions();
     const QList<CPageBinder *> &Binders() const { return m_binders; }
 
 signals:
@@ -152,13 +146,18 @@ protected:
     CPageBinder *AddBinder(const SnmpVarEntry *table, int listType = SVT_SV, int keyCount = 0,
                            const QString &name = QString());
     // Makes the fields' controls, adds them to `form` (the page's own form
-    // when null) and binds those with an entry to `binder`. Returns the
-    // controls in table order.
-    QList<QWidget *> AddFields(const PageField *fields, int count, CPageBinder *binder = nullptr,
-                               QFormLayout *form = nullptr, QWidget *owner = nullptr);
+    // when null; a section's rows to a group box in it) and binds those with
+    // an entry to `binder`. Each row's default is shown; its conditions are
+    // tied to the fields they name: in the same call, else the latest
+    // earlier call that made one of that name. A condition naming a field
+    // the page has not made throws PageContractError with both names; so
+    // does a condition on a field that is neither combo box nor check box.
+    // Returns the controls, indexable by the table's handles.
+    PageFieldSet AddFields(const PageField *fields, int count, CPageBinder *binder = nullptr,
+                           QFormLayout *form = nullptr, QWidget *owner = nullptr);
     template <int N>
-    QList<QWidget *> AddFields(const PageField (&fields)[N], CPageBinder *binder = nullptr,
-                               QFormLayout *form = nullptr, QWidget *owner = nullptr)
+    PageFieldSet AddFields(const PageField (&fields)[N], CPageBinder *binder = nullptr,
+                           QFormLayout *form = nullptr, QWidget *owner = nullptr)
     {
         return AddFields(fields, N, binder, form, owner);
     }
@@ -180,6 +179,18 @@ protected:
     // Writes that are no binder's (a profile, a file); false refuses the
     // apply (the page has told the user).
     virtual bool WriteOwn() { return true; }
+    // The ordered write: a page whose writes must follow one another (the
+    // device takes a table only after another) returns them here, and Apply
+    // runs these steps in order, each after the device acknowledged the one
+    // before, in place of every binder's write side by side. The first
+    // failure ends it and is the apply's result (status text, OnApplied,
+    // Applied). Asked after WriteOwn; empty (the default): side by side.
+    virtual QList<PageStep> OrderedWrites() { return {}; }
+    // Runs steps in order outside Apply and Refresh (a button of the page,
+    // reads in turn from OnLoaded); IsBusy while it runs. `done` hears the
+    // first failure or a success; neither it nor a step runs once the page
+    // is gone.
+    void RunInOrder(QList<PageStep> steps, std::function<void(const SnmpResult &)> done = {});
     // Completion hooks: every binder of the Refresh or Apply has ended.
     // `result` is the first failure, else a success.
     virtual void OnLoaded(const SnmpResult &result) { Q_UNUSED(result); }
@@ -196,6 +207,23 @@ protected:
 
 private:
     enum class Phase { Idle, Loading, Applying };
+    // A row made by AddFields, with what its conditions and range need.
+    struct FieldRow
+    {
+        PageField field;
+        QPointer<QWidget> control;
+        QPointer<QWidget> label;
+        QFormLayout *form = nullptr;
+        QPointer<QGroupBox> section;
+        QPointer<QWidget> shownBy;
+        QPointer<QWidget> enabledBy;
+    };
+    void TieConditions(int firstRow);
+    QWidget *ConditionSource(int firstRow, const PageField &field, const FieldCondition &condition) const;
+    void ApplyConditions(FieldRow &row);
+    void ShowDefault(const FieldRow &row);
+    PageCheck CheckRanges() const;
+    void StartOrderedWrites(QList<PageStep> steps);
     bool TestConnection();
     // Runs `step` on each binder that is not busy; the phase ends when the
     // last of them has ended.
@@ -206,6 +234,8 @@ private:
     void UpdateBusy();
 
     QFormLayout *m_form = nullptr;
+    QList<FieldRow> m_rows;
+    QList<QPointer<COrderedRun>> m_runs;
     QList<CPageBinder *> m_binders;
     QList<CPageBinder *> m_outstanding;
     Phase m_phase = Phase::Idle;
@@ -214,5 +244,7 @@ private:
     ConnectionTest m_connectionTest;
     QPointer<QStatusBar> m_statusBar;
     bool m_modified = false;
+    // An ordered step's failure text is in the status line already.
+    bool m_failureShown = false;
     bool m_busy = false;
 };

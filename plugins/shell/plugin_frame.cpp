@@ -375,7 +375,7 @@ bool CPluginFrame::CheckPages()
 {
     for (const PluginPageRow &row : m_model.pages) {
         CPluginPage *page = Page(row.id);
-        const PageCheck check = page->Check();
+        const PageCheck check = page->CheckAll();
         if (check.Passed())
             continue;
         if (check.bringToFront) {
