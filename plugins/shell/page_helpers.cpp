@@ -145,15 +145,6 @@ void HexToTextInWnd(QLineEdit *edit)
     edit->setText(HexToText(edit->text()));
 }
 
-int WepKeyLength(int size, bool ascii)
-{
-    static const int kAscii[] = {5, 13, 16};
-    static const int kHex[] = {10, 26, 32};
-    if (size < 0 || size > 2)
-        return 0;
-    return ascii ? kAscii[size] : kHex[size];
-}
-
 int WepKeySize(qsizetype hexDigits)
 {
     return hexDigits == 26 ? 1 : hexDigits == 32 ? 2 : 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plugins/shell/radio/radio_rules.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -44,8 +46,9 @@ void TextToHexInWnd(QLineEdit *edit);
 void HexToTextInWnd(QLineEdit *edit);
 
 // WEP keys by key size (0 64, 1 128, 2 152 bits): the key's length in ASCII
-// characters or in hexadecimal digits; 0 for a size outside these.
-int WepKeyLength(int size, bool ascii);
+// characters or in hexadecimal digits; 0 for a size outside these (the
+// radio rules').
+using RadioRules::WepKeyLength;
 // The key size of a key of this many hexadecimal digits (26 128 bits, 32
 // 152 bits, any other 64 bits).
 int WepKeySize(qsizetype hexDigits);

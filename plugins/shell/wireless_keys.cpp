@@ -11,11 +11,6 @@ namespace PageHelpers {
 
 namespace {
 
-bool Has(const QString &text, const char *part)
-{
-    return text.contains(QLatin1String(part));
-}
-
 // By key size, as WepKeyLength counts them.
 const char *const kKeySizes[] = {QT_TRANSLATE_NOOP("PageHelpers", "64 Bits"),
                                  QT_TRANSLATE_NOOP("PageHelpers", "128 Bits"),
@@ -28,11 +23,6 @@ const char *const kWdsAuthentication[] = {"Open System",  "Shared Key",    "Open
                                           "WPA-Personal", "WPA2-Personal", "WPA-Auto-Personal"};
 
 } // namespace
-
-QString PortRangeText()
-{
-    return QCoreApplication::translate("PageHelpers", "Please input a number between 1 and 65535.");
-}
 
 void AddKeySizes(QComboBox *combo)
 {
@@ -78,21 +68,6 @@ bool FillAuthenticationChoices(QComboBox *combo, bool wdsMode, bool withDot1x, c
     return SelectStartingWith(combo, remembered);
 }
 
-bool IsWepKeyKind(const QString &authentication)
-{
-    return Has(authentication, "Open") || Has(authentication, "Shared");
-}
-
-bool IsPassPhraseKind(const QString &authentication)
-{
-    return Has(authentication, "PSK") || Has(authentication, "Personal");
-}
-
-bool IsRadiusKind(const QString &authentication)
-{
-    return Has(authentication, "EAP") || Has(authentication, "Enterprise");
-}
-
 void FillCipherChoices(QComboBox *cipher, int apModeIndex, const QString &wanted)
 {
     cipher->clear();
@@ -109,15 +84,6 @@ void FillCipherChoices(QComboBox *cipher, int apModeIndex, const QString &wanted
     }
     if (!SelectStartingWith(cipher, wanted))
         cipher->setCurrentIndex(0);
-}
-
-int WepKeySizeOfLength(qsizetype length, bool ascii, int current)
-{
-    for (int size = 0; size < 3; ++size) {
-        if (WepKeyLength(size, ascii) == length)
-            return size;
-    }
-    return current < 0 ? 0 : current;
 }
 
 void CopyKeyText(const QLineEdit *from, QLineEdit *to)
@@ -148,15 +114,6 @@ void AddWdsPartner(QWidget *page, const QString &bssid, const QList<QLineEdit *>
             return;
         }
     }
-}
-
-bool PrimaryHasRadius(const QString &authentication, bool dynamicWep, const QString &encryption,
-                      const QString &keyIndex)
-{
-    if (IsRadiusKind(authentication))
-        return true;
-    return Has(authentication, "802.1x")
-           && (dynamicWep || !Has(encryption, "Enable") || Has(keyIndex, "First") || Has(keyIndex, "Fourth"));
 }
 
 void FillMultiSsidSecurity(QComboBox *security, const MultiSsidSecurity &entry)

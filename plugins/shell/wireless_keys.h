@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plugins/shell/radio/radio_rules.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -20,10 +22,10 @@ inline constexpr int kSsidLength = 32;
 inline constexpr int kPassPhraseLength = 63;
 inline constexpr int kSecretLength = 64;
 inline constexpr int kPortDigits = 5;
-// The highest server port (the lowest is 1).
-inline constexpr int kMaxPort = 65535;
-// What a port check says of a port out of range.
-QString PortRangeText();
+// The highest server port (the lowest is 1) and what a port check says of
+// a port out of range: the radio rules' (radio/radio_rules.h).
+using RadioRules::kMaxPort;
+using RadioRules::PortRangeText;
 // The MAC a WDS partner row holds when it names no partner.
 inline constexpr char kNoPartnerMac[] = "000000000000";
 
@@ -46,22 +48,18 @@ bool SelectStartingWith(QComboBox *combo, const QString &text);
 // none (the first item is then the selection).
 bool FillAuthenticationChoices(QComboBox *combo, bool wdsMode, bool withDot1x, const QString &remembered);
 
-// An authentication text of the WEP key kinds ("Open System", "Shared Key"
-// and both); of a kind with a pass phrase (PSK, Personal); of a kind with a
-// RADIUS server (EAP, Enterprise).
-bool IsWepKeyKind(const QString &authentication);
-bool IsPassPhraseKind(const QString &authentication);
-bool IsRadiusKind(const QString &authentication);
+// The authentication kinds' rules are the radio rules'.
+using RadioRules::IsPassPhraseKind;
+using RadioRules::IsRadiusKind;
+using RadioRules::IsWepKeyKind;
 
 // The cipher selector for AP mode `apModeIndex` (0 "Access Point": Auto, AES,
 // TKIP; 1 "WDS with AP": Auto, AES; 2 "WDS": AES), `wanted` selected where an
 // item begins with it, else the first item.
 void FillCipherChoices(QComboBox *cipher, int apModeIndex, const QString &wanted);
 
-// The key size (0 to 2) of a key `length` characters long, in ASCII
-// characters or hexadecimal digits; `current` when no size has that length
-// (0 when `current` is below 0).
-int WepKeySizeOfLength(qsizetype length, bool ascii, int current);
+// The key size of a key's length: the radio rules'.
+using RadioRules::WepKeySizeOfLength;
 
 // Copies a key into its twin field, which takes at least the key's length.
 void CopyKeyText(const QLineEdit *from, QLineEdit *to);
@@ -73,12 +71,8 @@ void BlankNoPartnerMac(QLineEdit *mac);
 // "The same MAC address has been added!" instead. The BSSID goes in upper case.
 void AddWdsPartner(QWidget *page, const QString &bssid, const QList<QLineEdit *> &partners);
 
-// Whether a Multi-SSID entry may offer the Enterprise kinds: they need the
-// RADIUS server of the radio's primary SSID, which uses one when its
-// authentication is an EAP or Enterprise kind, or 802.1x with dynamic WEP
-// keys, without encryption, or with the first or fourth key.
-bool PrimaryHasRadius(const QString &authentication, bool dynamicWep, const QString &encryption,
-                      const QString &keyIndex);
+// Whether a Multi-SSID entry may offer the Enterprise kinds: the radio rules'.
+using RadioRules::PrimaryHasRadius;
 
 // A Multi-SSID entry's security, as its page knows it.
 struct MultiSsidSecurity

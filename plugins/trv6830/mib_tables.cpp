@@ -2,6 +2,7 @@
 
 #include "plugins/trv6830/model_profile.h"
 #include "plugins/trv6830/option_lists.h"
+#include "plugins/trv6830/radio_record.h"
 
 #include <deque>
 #include <string>
@@ -189,6 +190,12 @@ const SnmpVarEntry *RootedTable(const std::vector<std::pair<QByteArray, Relative
 const Tables &Get()
 {
     static const Tables tables = Build();
+    return tables;
+}
+
+const RadioTables &Radio()
+{
+    static const RadioTables tables(Trv6830Radio::Record(ThisProfile().mibRoot));
     return tables;
 }
 

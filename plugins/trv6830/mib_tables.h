@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/snmp_var_list.h"
+#include "plugins/shell/radio/radio_tables.h"
 
 #include <QByteArray>
 
@@ -63,5 +64,9 @@ struct Tables
 
 // The tables of this build.
 const Tables &Get();
+
+// The radio pages' tables of this build: the shell's radio tables built from
+// the family's radio record (radio_record.h) under the profile's root.
+const RadioTables &Radio();
 
 } // namespace Trv6830Mib

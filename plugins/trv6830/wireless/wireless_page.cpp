@@ -36,7 +36,6 @@ namespace Trv6830 {
 namespace {
 
 using namespace Trv6830Lists;
-using Trv6830Mib::RelativeEntry;
 
 // Entries per radio of each table, in table order.
 enum RadioEntry { Ssid, SsidBroadcast, Channel, ChannelList, WdsChannelList, RadioFrequency, ApMode, AutoScan,
@@ -48,7 +47,6 @@ enum SecondaryRadiusEntry { SecRadiusServer, SecRadiusPort, SecRadiusSecret };
 enum SecondaryStatusEntry { SecRadiusStatus, SecAccountingStatus };
 constexpr int kWdsLinks = 8;
 constexpr int kKeys = 4;
-constexpr int kSurveyEntries = 9;
 // The survey column with the entry's WDS support.
 constexpr int kSurveyWdsEntry = 8;
 // The country list: index, name, WDS support, country ID.
@@ -57,14 +55,6 @@ enum CountryColumn { CountryIndex, CountryName, CountryWds, CountryId, kCountryE
 constexpr int kMaxSsid = 32;
 constexpr int kMacDigits = 12;
 constexpr char kEmptyMac[] = "000000000000";
-
-QByteArray Rel(const char *column, int radio, int k = 0)
-{
-    QByteArray oid = QByteArray(column) + '.' + QByteArray::number(radio);
-    if (k > 0)
-        oid += '.' + QByteArray::number(k);
-    return oid;
-}
 
 struct Tables
 {
@@ -76,117 +66,26 @@ struct Tables
 const Tables &Mib()
 {
     static const Tables tables = [] {
+        const RadioTables &radio = Trv6830Mib::Radio();
+        using G = RadioTables::Group;
         Tables t{};
-        const int I = SyntaxInteger, S = SyntaxDisplayString, X = AccessInvalid, RW = AccessReadWrite;
-        std::vector<std::pair<QByteArray, RelativeEntry>> rows;
-        for (int r = 1; r <= 2; ++r) {
-            const char *base = "2.1.3.3.1.1.1.";
-            rows.push_back({Rel((QByteArray(base) + "2").constData(), r), {nullptr, "dot11Ssid", S, X}});
-            rows.push_back({Rel((QByteArray(base) + "3").constData(), r),
-                            {nullptr, "dot11SsidBroadcast", I, X, &Wireless::Dot11SsidBroadcast}});
-            rows.push_back({Rel((QByteArray(base) + "4").constData(), r), {nullptr, "dot11Channel", S, X}});
-            rows.push_back({Rel((QByteArray(base) + "5").constData(), r), {nullptr, "dot11ChannelList", S, X}});
-            rows.push_back({Rel((QByteArray(base) + "8").constData(), r), {nullptr, "dot11WdsChannelList", S, X}});
-            rows.push_back({Rel((QByteArray(base) + "11").constData(), r), {nullptr, "dot11Frequency", S, X}});
-            rows.push_back({Rel((QByteArray(base) + "29").constData(), r),
-                            {nullptr, "dot11ApMode", I, X, &Wireless::Dot11ApMode}});
-            rows.push_back({Rel((QByteArray(base) + "25").constData(), r),
-                            {nullptr, "dot11AutoChannelScan", I, X, &Wireless::Dot11AutoChannelScan}});
-        }
-        t.radio = Trv6830Mib::RootedTable(rows);
-        rows.clear();
-        for (int r = 1; r <= 2; ++r)
-            for (int k = 1; k <= kWdsLinks; ++k)
-                rows.push_back({Rel("2.1.3.3.1.2.1.2", r, k), {nullptr, "dot11RemoteApMacAddress", S, X}});
-        t.wdsMac = Trv6830Mib::RootedTable(rows);
-        rows.clear();
-        rows.push_back({"2.1.3.3.1.3.1.1.2.1", {nullptr, "dot11SiteSurveyRefresha", I, X,
-                                                 &Wireless::Dot11SiteSurveyRefreshaAndDot11SiteSurveyRefreshg}});
-        rows.push_back({"2.1.3.3.1.3.1.1.2.2", {nullptr, "dot11SiteSurveyRefreshg", I, X,
-                                                 &Wireless::Dot11SiteSurveyRefreshaAndDot11SiteSurveyRefreshg}});
-        t.surveyRefresh = Trv6830Mib::RootedTable(rows);
-        const char *const surveyNames[] = {"dot11SiteSurveyIndex", "dot11SiteSurveyBssType", "dot11SiteSurveyChannel",
-                                           "dot11SiteSurveyRssi", "dot11SiteSurveyBssid", "dot11SiteSurveyEncryption",
-                                           "dot11SiteSurveySsid", "dot11SiteSurveyWirelessMode",
-                                           "dot11SiteSurveySupportWds"};
-        const int surveySyntax[] = {I, S, I, I, S, I, S, I, I};
-        for (int r = 1; r <= 2; ++r) {
-            rows.clear();
-            for (int c = 0; c < kSurveyEntries; ++c)
-                rows.push_back({Rel(("2.1.3.3.1.3.2.1." + QByteArray::number(c + 2)).constData(), r),
-                                {nullptr, surveyNames[c], surveySyntax[c], AccessReadOnly,
-                                 c == 7 ? &Wireless::Dot11SiteSurveyWirelessMode : nullptr}});
-            t.survey[r - 1] = Trv6830Mib::RootedTable(rows);
-        }
-        rows.clear();
-        for (int r = 1; r <= 2; ++r) {
-            const struct { const char *column; const char *name; int syntax; NvOptionList *options; } security[] = {
-                {"2", "dot11Authentication", I, &Wireless::Dot11Authentication},
-                {"3", "dot11Encryption", I, &Wireless::Dot11Encryption},
-                {"4", "dot11KeyIndex", I, &Wireless::Dot11KeyIndex},
-                {"5", "dot11PassPhrase", S, nullptr},
-                {"6", "dot11CipherType", I, &Wireless::Dot11CipherType},
-                {"7", "dot11GroupKeyUpdateInterval", I, nullptr},
-                {"8", "dot11KeyEntryMethod", I, &Wireless::Dot11KeyEntryMethod},
-                {"9", "dot11RadiusServer", S, nullptr},
-                {"10", "dot11RadiusPort", I, nullptr},
-                {"11", "dot11RadiusSecret", S, nullptr},
-                {"12", "dot11KeyWepType", I, &Wireless::Dot11KeyWepType},
-            };
-            for (const auto &e : security)
-                rows.push_back({Rel(("2.1.3.3.2.1.1." + QByteArray(e.column)).constData(), r),
-                                {nullptr, e.name, e.syntax, X, e.options}});
-        }
-        t.security = Trv6830Mib::RootedTable(rows);
-        rows.clear();
-        for (int r = 1; r <= 2; ++r)
-            for (int k = 1; k <= kKeys; ++k)
-                rows.push_back({Rel("2.1.3.3.2.2.1.2", r, k), {nullptr, "dot11WepKey", S, X}});
-        t.wepKey = Trv6830Mib::RootedTable(rows);
-        rows = {{"2.1.3.3.3.1.1.2.1", {nullptr, "dot11AccountingStatus", I, X, &Wireless::Dot11AccountingStatus}},
-                {"2.1.3.3.3.1.1.3.1", {nullptr, "dot11AccountingServer", S, X}},
-                {"2.1.3.3.3.1.1.4.1", {nullptr, "dot11AccountingServerPort", I, X}}};
-        t.accounting = Trv6830Mib::RootedTable(rows);
-        for (const auto &[column, name, list, target] :
-             {std::tuple{"7", "dot11MssidEncryption", &Wireless::Dot11MssidEncryption, &t.mssidEncryption},
-              std::tuple{"6", "dot11MssidAuthentication", &Wireless::Dot11MssidAuthentication,
-                         &t.mssidAuthentication}}) {
-            rows.clear();
-            for (int r = 1; r <= 2; ++r)
-                for (int k = CWirelessValuesDlg::kFirstSlot; k < CWirelessValuesDlg::kFirstSlot + CWirelessValuesDlg::kSlots; ++k)
-                    rows.push_back({Rel(("3.3.3.1." + QByteArray(column)).constData(), r, k), {nullptr, name, I, X, list}});
-            *target = Trv6830Mib::RootedTable(rows);
-        }
-        rows = {{"2.1.3.3.2.1.1.15.1", {nullptr, "dot11SecRADIUSServer", S, X}},
-                {"2.1.3.3.2.1.1.16.1", {nullptr, "dot11SecRADIUSPort", I, X}},
-                {"2.1.3.3.2.1.1.17.1", {nullptr, "dot11SecRADIUSSecret", S, X}}};
-        t.secondaryRadius = Trv6830Mib::RootedTable(rows);
-        rows = {{"2.1.3.3.3.2.1.3.1", {nullptr, "dot11SecAccountingServer", S, X}},
-                {"2.1.3.3.3.2.1.4.1", {nullptr, "dot11SecAccountingServerPort", I, X}}};
-        t.secondaryAccounting = Trv6830Mib::RootedTable(rows);
-        rows = {{"2.1.3.3.2.1.1.18.1", {nullptr, "dot11SecRADIUSStatus", I, RW,
-                                        &Wireless::Dot11SecActStatusAndDot11SecRADIUSStatus}},
-                {"2.1.3.3.3.2.1.2.1", {nullptr, "dot11SecActStatus", I, RW,
-                                       &Wireless::Dot11SecActStatusAndDot11SecRADIUSStatus}}};
-        t.secondaryStatus = Trv6830Mib::RootedTable(rows);
-        rows = {{"2.1.3.3.1.1.1.31.1", {nullptr, "dot11country", I, X}}};
-        t.country = Trv6830Mib::RootedTable(rows);
-        rows.clear();
-        const char *const countryNames[] = {"countryIndex", "countryName", "countrySupportWdsStatus", "countryID"};
-        const int countrySyntax[] = {I, S, I, I};
-        for (int c = 0; c < kCountryEntries; ++c)
-            rows.push_back({"5.7.1.1." + QByteArray::number(c + 2),
-                            {nullptr, countryNames[c], countrySyntax[c], AccessReadOnly}});
-        t.countryList = Trv6830Mib::RootedTable(rows);
-        rows.clear();
-        for (int r = 1; r <= 2; ++r)
-            rows.push_back({Rel("2.1.3.3.1.4.1.1", r), {nullptr, "dot11APRRootAPMACAddress", S, X}});
-        t.rootApMac = Trv6830Mib::RootedTable(rows);
-        rows.clear();
-        for (int r = 1; r <= 2; ++r)
-            rows.push_back({Rel("2.1.3.3.1.1.1.30", r),
-                            {nullptr, "dot11Multioverwdsconsistent", I, X, &Wireless::Dot11Multioverwdsconsistent}});
-        t.wdsConsistency = Trv6830Mib::RootedTable(rows);
+        t.radio = radio.Table(G::Basic);
+        t.wdsMac = radio.Table(G::WdsPartners);
+        t.surveyRefresh = radio.Table(G::SiteSurveyRefresh);
+        t.survey[0] = radio.Table(G::SiteSurvey, 0);
+        t.survey[1] = radio.Table(G::SiteSurvey, 1);
+        t.security = radio.Table(G::Security);
+        t.wepKey = radio.Table(G::WepKeys);
+        t.accounting = radio.Table(G::Accounting);
+        t.mssidEncryption = radio.Table(G::MssidEncryption);
+        t.mssidAuthentication = radio.Table(G::MssidAuthentication);
+        t.secondaryRadius = radio.Table(G::SecondaryRadius);
+        t.secondaryAccounting = radio.Table(G::SecondaryAccounting);
+        t.secondaryStatus = radio.Table(G::SecondaryServerStatus);
+        t.country = radio.Table(G::Country);
+        t.countryList = radio.Table(G::CountryList);
+        t.rootApMac = radio.Table(G::RootApMac);
+        t.wdsConsistency = radio.Table(G::OverWdsConsistent);
         return t;
     }();
     return tables;

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "common/snmp_var_list.h"
+
+#include <QString>
+#include <QStringList>
+
+// What a model's radio pages are built from: where its wireless MIB lies,
+// how many radios it has, and the named ways its radio tables differ from
+// the other models'. A plain record each model fills once (in its own
+// folder, beside its tables and option lists); the shell's radio kit
+// (radio_tables.h, radio_rules.h) and radio pages read it and never ask for
+// a model by name. Pages that need more of a model add members here, with a
+// default that keeps the records of the existing models as they are.
+
+// The value labels of the radio columns, as the model's MIB labels them.
+// Null where the model's column has none.
+struct RadioOptionLists
+{
+    NvOptionList *ssidBroadcast = nullptr;
+    NvOptionList *apMode = nullptr;
+    NvOptionList *autoChannelScan = nullptr;
+    NvOptionList *siteSurveyRefresh = nullptr;  // both radios' refresh objects
+    NvOptionList *siteSurveyWirelessMode = nullptr;
+    NvOptionList *authentication = nullptr;
+    NvOptionList *encryption = nullptr;
+    NvOptionList *keyIndex = nullptr;
+    NvOptionList *cipherType = nullptr;
+    NvOptionList *keyEntryMethod = nullptr;
+    NvOptionList *keyWepType = nullptr;
+    NvOptionList *accountingStatus = nullptr;
+    NvOptionList *mssidEncryption = nullptr;
+    NvOptionList *mssidAuthentication = nullptr;
+    NvOptionList *overWdsConsistent = nullptr;
+    NvOptionList *secondaryServerStatus = nullptr;  // dot11SecRADIUSStatus, dot11SecActStatus
+    NvOptionList *superMode = nullptr;
+};
+
+// How the model's MIB types the radio columns where the families differ.
+struct RadioColumnSyntax
+{
+    // The MAC-address columns: WDS partners, the repeater's root AP, the
+    // site survey's BSSID.
+    int macAddress = SyntaxMacAddress;
+    // The accounting servers (primary and secondary).
+    int accountingServer = SyntaxIpAddress;
+    // The site survey's encryption column.
+    int surveyEncryption = SyntaxDisplayString;
+    // The site survey's index column (its key).
+    int surveyIndexAccess = AccessNotAccessible;
+    // The accounting table's entries as the table holds them before a page
+    // marks them.
+    int accountingAccess = AccessReadWrite;
+};
+
+// Which channel list a radio offers, by AP mode and super mode.
+enum class RadioChannelList {
+    Channels,            // dot11ChannelList
+    WdsChannels,         // dot11WdsChannelList
+    StaticChannels,      // dot11StaticChannelList (static turbo)
+    DynamicChannels,     // dot11DynamicChannelList (dynamic turbo)
+    WdsStaticChannels,   // dot11WdsStaticChannelList
+    WdsDynamicChannels,  // dot11WdsDynamicChannelList
+};
+
+// The texts a model's radio pages refuse with where the families word them
+// differently. "%1" stands for the radio's band tag ("11a", "11g").
+struct RadioRefusalTexts
+{
+    // An empty SSID on the radio page.
+    const char *ssidMissing = "Please Input SSID in %1";
+    // A group key interval out of range.
+    const char *groupKeyRange = "Please input a number between 300 and 9999999.";
+};
+
+struct RadioModel
+{
+    // The private MIB the radio objects lie under, dotted, without a
+    // trailing dot ("1.3.6.1.4.1.38517.10.37.25").
+    const char *mibRoot = nullptr;
+    // Radios: 1 (instance .1 only) or 2 (.1 the 802.11a radio, .2 the
+    // 802.11g radio).
+    int radios = 2;
+
+    RadioOptionLists lists;
+    RadioColumnSyntax syntax;
+
+    // Which objects the model's radio tables have.
+    bool hasSecondaryServers = true;   // secondary RADIUS and accounting servers
+    bool hasCountry = false;           // dot11country and the country list
+    bool hasWdsConsistency = true;     // dot11Multioverwdsconsistent
+    bool hasMultiSsidOverWds = true;   // Multi-SSID over WDS links
+    bool hasSuperMode = true;          // dot11SuperMode (turbo channel lists)
+    bool hasRepeater = true;           // the repeater's root AP MAC address
+
+    // Table shapes.
+    int wdsPartners = 8;          // WDS partners per radio
+    int wepKeys = 4;              // WEP keys per radio
+    int firstMultiSsidSlot = 2;   // the Multi-SSID table's row of Multi-SSID 1
+    int multiSsidSlots = 7;       // Multi-SSID entries per radio besides the primary
+
+    // Which choices a radio offers.
+    QStringList apModes{QStringLiteral("Access Point"), QStringLiteral("WDS with AP"), QStringLiteral("WDS")};
+    // Authentication kinds in AP mode (802.1x is offered after them where
+    // the page has it) and over a WDS link.
+    QStringList apAuthentication{QStringLiteral("Open System"),     QStringLiteral("Shared Key"),
+                                 QStringLiteral("Open System / Shared Key"), QStringLiteral("WPA-Personal"),
+                                 QStringLiteral("WPA-Enterprise"),  QStringLiteral("WPA2-Personal"),
+                                 QStringLiteral("WPA2-Enterprise"), QStringLiteral("WPA-Auto-Personal"),
+                                 QStringLiteral("WPA-Auto-Enterprise")};
+    QStringList wdsAuthentication{QStringLiteral("Open System"),  QStringLiteral("Shared Key"),
+                                  QStringLiteral("Open System / Shared Key"), QStringLiteral("WPA-Personal"),
+                                  QStringLiteral("WPA2-Personal"), QStringLiteral("WPA-Auto-Personal")};
+    // Ciphers by AP mode index (Access Point, WDS with AP, WDS).
+    QList<QStringList> ciphersByApMode{{QStringLiteral("Auto"), QStringLiteral("AES"), QStringLiteral("TKIP")},
+                                       {QStringLiteral("Auto"), QStringLiteral("AES")},
+                                       {QStringLiteral("AES")}};
+    // WEP key sizes, as WepKeyLength counts them (0 64, 1 128, 2 152 bits).
+    QStringList keySizes{QStringLiteral("64 Bits"), QStringLiteral("128 Bits"), QStringLiteral("152 Bits")};
+    // The super mode selector's index of static and dynamic turbo, where the
+    // channel lists follow it (-1: the model's lists never do).
+    int staticTurboIndex = 1;
+    int dynamicTurboIndex = 2;
+
+    // Rule limits and texts.
+    int minGroupKeyInterval = 300;
+    int maxGroupKeyInterval = 9999999;
+    RadioRefusalTexts texts;
+};

@@ -1,0 +1,192 @@
+#include "plugins/shell/radio/radio_rules.h"
+
+#include "plugins/shell/page_helpers.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+
+namespace RadioRules {
+
+namespace {
+
+// Key lengths by key size (64, 128, 152 bits).
+constexpr int kRadioRuleAsciiKeyLength[kWepKeySizes] = {5, 13, 16};
+constexpr int kRadioRuleHexKeyLength[kWepKeySizes] = {10, 26, 32};
+const char *const kRadioRuleKeyOrdinal[] = {"1st", "2nd", "3rd", "4th"};
+
+bool RadioRuleHas(const QString &text, const char *part)
+{
+    return text.contains(QLatin1String(part));
+}
+
+// A whole decimal number within low..high; anything else (empty, signs of
+// other bases, letters) is out of range.
+bool RadioRuleInRange(const QString &text, qlonglong low, qlonglong high)
+{
+    bool ok = false;
+    const qlonglong value = text.toLongLong(&ok);
+    return ok && value >= low && value <= high;
+}
+
+RadioVerdict Refuse(const QString &message, RadioField field)
+{
+    return {message, field};
+}
+
+} // namespace
+
+RadioVerdict CheckSsidLength(const QString &ssid, const QString &band)
+{
+    if (ssid.size() > kMaxSsidLength)
+        return Refuse(QStringLiteral("The Max Length of SSID is 32 in %1!").arg(band), RadioField::Ssid);
+    return RadioVerdict::Pass();
+}
+
+RadioVerdict CheckSsidBlank(const QString &ssid)
+{
+    if (ssid.startsWith(QLatin1Char(' ')))
+        return Refuse(QStringLiteral("The first character can't be blank."), RadioField::Ssid);
+    return RadioVerdict::Pass();
+}
+
+RadioVerdict CheckSsidPresent(const RadioModel &model, const QString &ssid, const QString &band)
+{
+    if (ssid.isEmpty())
+        return Refuse(QString::fromUtf8(model.texts.ssidMissing).arg(band), RadioField::Ssid);
+    return RadioVerdict::Pass();
+}
+
+RadioVerdict CheckSsid(const RadioModel &model, const QString &ssid, const QString &band)
+{
+    for (const RadioVerdict &verdict : {CheckSsidBlank(ssid), CheckSsidLength(ssid, band)}) {
+        if (!verdict.Passed())
+            return verdict;
+    }
+    return CheckSsidPresent(model, ssid, band);
+}
+
+RadioVerdict CheckPassPhrase(const QString &phrase, const QString &band)
+{
+    if (phrase.size() >= kMinPassPhraseLength && phrase.size() <= kMaxPassPhraseLength)
+        return RadioVerdict::Pass();
+    return Refuse(band.isEmpty() ? QStringLiteral("The length of PassPhrase is between 8 and 63.")
+                                 : QStringLiteral("The length of 802.%1 PassPhrase is between 8 and 63.").arg(band),
+                  RadioField::PassPhrase);
+}
+
+RadioVerdict CheckGroupKeyInterval(const RadioModel &model, const QString &interval)
+{
+    if (RadioRuleInRange(interval, model.minGroupKeyInterval, model.maxGroupKeyInterval))
+        return RadioVerdict::Pass();
+    return Refuse(QString::fromUtf8(model.texts.groupKeyRange), RadioField::GroupKeyInterval);
+}
+
+RadioVerdict CheckPort(const QString &port, RadioField field)
+{
+    if (RadioRuleInRange(port, kMinPort, kMaxPort))
+        return RadioVerdict::Pass();
+    return Refuse(PortRangeText(), field);
+}
+
+QString PortRangeText()
+{
+    return QCoreApplication::translate("PageHelpers", "Please input a number between 1 and 65535.");
+}
+
+int WepKeyLength(int size, bool ascii)
+{
+    if (size < 0 || size >= kWepKeySizes)
+        return 0;
+    return ascii ? kRadioRuleAsciiKeyLength[size] : kRadioRuleHexKeyLength[size];
+}
+
+int WepKeySizeOfLength(qsizetype length, bool ascii, int current)
+{
+    for (int size = 0; size < kWepKeySizes; ++size) {
+        if (WepKeyLength(size, ascii) == length)
+            return size;
+    }
+    return current < 0 ? 0 : current;
+}
+
+RadioVerdict CheckWepKeyLength(const QString &key, int size, bool ascii, int keyIndex, const QString &band)
+{
+    const int length = WepKeyLength(size, ascii);
+    if (length == 0 || keyIndex < 0 || keyIndex > 3 || key.size() == length)
+        return RadioVerdict::Pass();
+    return Refuse(QStringLiteral("The Length of the %1 key in IEEE802.%2 must be %3!")
+                      .arg(QLatin1String(kRadioRuleKeyOrdinal[keyIndex]), band)
+                      .arg(length),
+                  RadioField::WepKey);
+}
+
+RadioVerdict CheckWepKeyHex(const QString &hexKey)
+{
+    static const QRegularExpression hexOrMasked(QStringLiteral("^([0-9A-Fa-f]*|\\**)$"));
+    if (hexOrMasked.match(hexKey).hasMatch())
+        return RadioVerdict::Pass();
+    return Refuse(QStringLiteral("Please input  Hexadecimal digits!"), RadioField::WepKey);
+}
+
+QString WepKeyToHex(const QString &asciiKey)
+{
+    return PageHelpers::TextToHex(asciiKey);
+}
+
+bool IsWepKeyKind(const QString &authentication)
+{
+    return RadioRuleHas(authentication, "Open") || RadioRuleHas(authentication, "Shared");
+}
+
+bool IsPassPhraseKind(const QString &authentication)
+{
+    return RadioRuleHas(authentication, "PSK") || RadioRuleHas(authentication, "Personal");
+}
+
+bool IsRadiusKind(const QString &authentication)
+{
+    return RadioRuleHas(authentication, "EAP") || RadioRuleHas(authentication, "Enterprise");
+}
+
+bool PrimaryHasRadius(const QString &authentication, bool dynamicWep, const QString &encryption,
+                      const QString &keyIndex)
+{
+    if (IsRadiusKind(authentication))
+        return true;
+    return RadioRuleHas(authentication, "802.1x")
+           && (dynamicWep || !RadioRuleHas(encryption, "Enable") || RadioRuleHas(keyIndex, "First")
+               || RadioRuleHas(keyIndex, "Fourth"));
+}
+
+bool IsWdsApMode(const RadioModel &model, int apModeIndex)
+{
+    return apModeIndex >= 0 && apModeIndex < model.apModes.size()
+           && RadioRuleHas(model.apModes[apModeIndex], "WDS");
+}
+
+RadioChannelList ChannelListFor(const RadioModel &model, int apModeIndex, int superModeIndex)
+{
+    const bool wds = IsWdsApMode(model, apModeIndex);
+    if (model.hasSuperMode && superModeIndex >= 0) {
+        if (superModeIndex == model.staticTurboIndex)
+            return wds ? RadioChannelList::WdsStaticChannels : RadioChannelList::StaticChannels;
+        if (superModeIndex == model.dynamicTurboIndex)
+            return wds ? RadioChannelList::WdsDynamicChannels : RadioChannelList::DynamicChannels;
+    }
+    return wds ? RadioChannelList::WdsChannels : RadioChannelList::Channels;
+}
+
+QStringList CipherChoices(const RadioModel &model, int apModeIndex)
+{
+    if (model.ciphersByApMode.isEmpty())
+        return {};
+    const int mode = apModeIndex >= 0 && apModeIndex < model.ciphersByApMode.size() ? apModeIndex : 0;
+    return model.ciphersByApMode[mode];
+}
+
+QStringList AuthenticationChoices(const RadioModel &model, int apModeIndex)
+{
+    return IsWdsApMode(model, apModeIndex) ? model.wdsAuthentication : model.apAuthentication;
+}
+
+} // namespace RadioRules

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "plugins/shell/radio/radio_model.h"
+
+#include <QString>
+
+// The checks every model's radio pages make of what the user typed, without
+// widgets: each takes the texts and choices a page holds and the model's
+// record, and answers with a verdict. A refusal carries the text the page
+// shows (the system's own wording) and the field it is about, which the page
+// focuses.
+
+// The fields a radio rule speaks of.
+enum class RadioField {
+    None,
+    Ssid,
+    PassPhrase,
+    GroupKeyInterval,
+    RadiusPort,
+    SecondaryRadiusPort,
+    AccountingPort,
+    SecondaryAccountingPort,
+    WepKey,
+};
+
+struct RadioVerdict
+{
+    QString message;                   // empty: accepted
+    RadioField field = RadioField::None;  // the refused field
+
+    bool Passed() const { return message.isEmpty(); }
+    static RadioVerdict Pass() { return {}; }
+};
+
+namespace RadioRules {
+
+// Field limits: an SSID, a WPA pass phrase (in characters), the highest
+// server port (the lowest is 1).
+inline constexpr int kMaxSsidLength = 32;
+inline constexpr int kMinPassPhraseLength = 8;
+inline constexpr int kMaxPassPhraseLength = 63;
+inline constexpr int kMinPort = 1;
+inline constexpr int kMaxPort = 65535;
+// WEP key sizes (0 64, 1 128, 2 152 bits).
+inline constexpr int kWepKeySizes = 3;
+
+// The SSID checks in the order the pages make them across their radios:
+// longer than 32 characters ("The Max Length of SSID is 32 in 11a!"), a
+// blank first character, empty (the model's ssidMissing text). `band` is
+// the radio's band tag ("11a", "11g").
+RadioVerdict CheckSsidLength(const QString &ssid, const QString &band);
+RadioVerdict CheckSsidBlank(const QString &ssid);
+RadioVerdict CheckSsidPresent(const RadioModel &model, const QString &ssid, const QString &band);
+// All three for one radio: blank, length, then empty.
+RadioVerdict CheckSsid(const RadioModel &model, const QString &ssid, const QString &band);
+
+// A pass phrase of 8 to 63 characters. With a band tag the text names the
+// radio ("The length of 802.11a PassPhrase is between 8 and 63."), without
+// one it is the Multi-SSID list's.
+RadioVerdict CheckPassPhrase(const QString &phrase, const QString &band = QString());
+
+// A group key update interval: a decimal number within the model's range.
+RadioVerdict CheckGroupKeyInterval(const RadioModel &model, const QString &interval);
+
+// A server port: a decimal number 1 to 65535 (PortRangeText otherwise).
+RadioVerdict CheckPort(const QString &port, RadioField field = RadioField::RadiusPort);
+// What a port check says of a port out of range.
+QString PortRangeText();
+
+// WEP keys: the key's length in ASCII characters or hexadecimal digits by
+// key size; 0 for a size outside 0 to 2.
+int WepKeyLength(int size, bool ascii);
+// The key size (0 to 2) of a key `length` characters long, in ASCII
+// characters or hexadecimal digits; `current` when no size has that length
+// (0 when `current` is below 0).
+int WepKeySizeOfLength(qsizetype length, bool ascii, int current);
+// Key `keyIndex` (0 the first) of `size` must hold exactly WepKeyLength
+// characters: "The Length of the 1st key in IEEE802.11a must be 10!".
+RadioVerdict CheckWepKeyLength(const QString &key, int size, bool ascii, int keyIndex, const QString &band);
+// A key as the device keeps it: hexadecimal digits, or the mask of a key
+// read back ("****"); "Please input  Hexadecimal digits!" otherwise.
+RadioVerdict CheckWepKeyHex(const QString &hexKey);
+// An ASCII key as the device keeps it: two hexadecimal digits per character.
+QString WepKeyToHex(const QString &asciiKey);
+
+// Authentication texts: of the WEP key kinds ("Open System", "Shared Key"
+// and both); of a kind with a pass phrase (PSK, Personal); of a kind with a
+// RADIUS server (EAP, Enterprise).
+bool IsWepKeyKind(const QString &authentication);
+bool IsPassPhraseKind(const QString &authentication);
+bool IsRadiusKind(const QString &authentication);
+// Whether a Multi-SSID entry may offer the Enterprise kinds: they need the
+// RADIUS server of the radio's primary SSID, which uses one when its
+// authentication is an EAP or Enterprise kind, or 802.1x with dynamic WEP
+// keys, without encryption, or with the first or fourth key.
+bool PrimaryHasRadius(const QString &authentication, bool dynamicWep, const QString &encryption,
+                      const QString &keyIndex);
+
+// Channels. A WDS AP mode is one whose text names WDS.
+bool IsWdsApMode(const RadioModel &model, int apModeIndex);
+// The channel list a radio offers in AP mode `apModeIndex` under super mode
+// selector index `superModeIndex` (-1: not known, or the model has none).
+RadioChannelList ChannelListFor(const RadioModel &model, int apModeIndex, int superModeIndex);
+// The choices a radio offers for that AP mode: the ciphers.
+QStringList CipherChoices(const RadioModel &model, int apModeIndex);
+// The authentication kinds a radio offers (in a WDS mode the WDS kinds).
+QStringList AuthenticationChoices(const RadioModel &model, int apModeIndex);
+
+} // namespace RadioRules

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "common/snmp_var_list.h"
+#include "plugins/shell/radio/radio_model.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+// The wireless MIB columns under a model's root, as the tables the radio
+// pages' binders copy: one table per group, of every radio (the first
+// radio's entries, then the second's in the same order) and of each radio
+// alone. Built once per model from its record (a model keeps one
+// RadioTables for the module's life); every table is an array ended by an
+// all-zero record whose OID texts the object owns, so the pointers stay
+// valid and unchanged for as long as it lives. Most entries start as
+// AccessInvalid: a page marks, in its binder's copy, what each request reads
+// or writes.
+class RadioTables
+{
+public:
+    enum class Group {
+        Basic,                  // per radio: BasicEntry
+        WdsPartners,            // per radio: the model's wdsPartners remote AP MACs
+        SiteSurveyRefresh,      // per radio: its refresh object
+        SiteSurvey,             // per radio only (MVT_UMV, key column entry 0): SurveyEntry
+        Security,               // per radio: SecurityEntry
+        WepKeys,                // per radio: the model's wepKeys keys
+        Accounting,             // device-wide (instance .1): AccountingEntry
+        MssidEncryption,        // per radio: Multi-SSID 1 to multiSsidSlots
+        MssidAuthentication,    // per radio: Multi-SSID 1 to multiSsidSlots
+        SecondaryRadius,        // device-wide: SecondaryRadiusEntry; empty without hasSecondaryServers
+        SecondaryAccounting,    // device-wide: server, port; empty without hasSecondaryServers
+        SecondaryServerStatus,  // device-wide: RADIUS status, accounting status; empty likewise
+        RootApMac,              // per radio; empty without hasRepeater
+        OverWdsConsistent,      // per radio; empty without hasWdsConsistency
+        Country,                // device-wide; empty without hasCountry
+        CountryList,            // the country table's columns (CountryEntry); empty without hasCountry
+        kGroups
+    };
+    // The value of `radio` that asks for the table of every radio.
+    static constexpr int kAllRadios = -1;
+
+    enum BasicEntry { BasicSsid, BasicSsidBroadcast, BasicChannel, BasicChannelList, BasicWdsChannelList,
+                      BasicFrequency, BasicApMode, BasicAutoChannelScan, kBasicPerRadio };
+    enum SurveyEntry { SurveyIndex, SurveyBssType, SurveyChannel, SurveyRssi, SurveyBssid, SurveyEncryption,
+                       SurveySsid, SurveyWirelessMode, SurveySupportWds, kSurveyColumns };
+    enum SecurityEntry { SecAuthentication, SecEncryption, SecKeyIndex, SecPassPhrase, SecCipher,
+                         SecGroupKeyInterval, SecKeyEntryMethod, SecRadiusServer, SecRadiusPort,
+                         SecRadiusSecret, SecKeyWepType, kSecurityPerRadio };
+    enum AccountingEntry { AccountingStatus, AccountingServer, AccountingPort, kAccountingEntries };
+    enum SecondaryRadiusEntry { SecondaryRadiusServer, SecondaryRadiusPort, SecondaryRadiusSecret };
+    enum SecondaryStatusEntry { SecondaryRadiusStatus, SecondaryAccountingStatus };
+    enum CountryEntry { CountryIndex, CountryName, CountryWds, CountryId, kCountryColumns };
+
+    explicit RadioTables(const RadioModel &model);
+    RadioTables(const RadioTables &) = delete;
+    RadioTables &operator=(const RadioTables &) = delete;
+
+    // The group's table of every radio (kAllRadios) or of radio `radio`
+    // (0 the first); a device-wide group's one table for any radio. The
+    // site survey has one table per radio only: kAllRadios gives the first
+    // radio's. Null for a radio the model does not have.
+    const SnmpVarEntry *Table(Group group, int radio = kAllRadios) const;
+    // Entries of one radio in a per-radio group (of the one table in a
+    // device-wide group).
+    int EntriesPerRadio(Group group) const;
+
+    const RadioModel &Model() const { return m_model; }
+    // The OID of a column relative to the model's root ("2.1.3.3.1.1.1.2.1").
+    QString Oid(const char *relative) const;
+
+private:
+    struct Row
+    {
+        std::string relativeOid;
+        const char *name;
+        int syntax;
+        int access;
+        NvOptionList *options = nullptr;
+    };
+    using Rows = std::vector<Row>;
+
+    void Build();
+    void AddPerRadio(Group group, Rows (RadioTables::*rowsOf)(int instance) const);
+    void AddDeviceWide(Group group, const Rows &rows);
+    const SnmpVarEntry *Store(const Rows &rows);
+
+    Rows BasicRows(int instance) const;
+    Rows WdsPartnerRows(int instance) const;
+    Rows SurveyRefreshRows(int instance) const;
+    Rows SurveyRows(int instance) const;
+    Rows SecurityRows(int instance) const;
+    Rows WepKeyRows(int instance) const;
+    Rows MssidEncryptionRows(int instance) const;
+    Rows MssidAuthenticationRows(int instance) const;
+    Rows RootApRows(int instance) const;
+    Rows OverWdsRows(int instance) const;
+    Rows AccountingRows() const;
+    Rows SecondaryRadiusRows() const;
+    Rows SecondaryAccountingRows() const;
+    Rows SecondaryStatusRows() const;
+    Rows CountryRows() const;
+    Rows CountryListRows() const;
+
+    RadioModel m_model;
+    // The tables and the OID texts they point to; deques keep addresses.
+    std::deque<std::string> m_oids;
+    std::deque<std::vector<SnmpVarEntry>> m_tables;
+    struct GroupTables
+    {
+        const SnmpVarEntry *all = nullptr;
+        std::vector<const SnmpVarEntry *> byRadio;
+        int perRadio = 0;
+    };
+    GroupTables m_groups[int(Group::kGroups)];
+};

@@ -1,0 +1,40 @@
+#include "plugins/trv4610/radio_record.h"
+
+#include "plugins/trv4610/mib_tables.h"
+#include "plugins/trv4610/option_lists.h"
+
+namespace Trv4610Radio {
+
+RadioModel Record()
+{
+    using namespace TrvLists::Page;
+    RadioModel model;
+    model.mibRoot = TrvMib::kPrefix;
+    model.radios = 2;
+    model.lists.ssidBroadcast = &Dot11SsidBroadcast;
+    model.lists.apMode = &Dot11ApMode;
+    model.lists.autoChannelScan = &Dot11AutoChannelScan;
+    model.lists.siteSurveyRefresh = &Dot11SiteSurveyRefreshaAndG;
+    model.lists.siteSurveyWirelessMode = &Dot11SiteSurveyWirelessMode;
+    model.lists.authentication = &Dot11Authentication;
+    model.lists.encryption = &Dot11Encryption;
+    model.lists.keyIndex = &Dot11KeyIndex;
+    model.lists.cipherType = &Dot11CipherType;
+    model.lists.keyEntryMethod = &Dot11KeyEntryMethod;
+    model.lists.keyWepType = &Dot11KeyWepType;
+    model.lists.accountingStatus = &Dot11AccountingStatus;
+    model.lists.mssidEncryption = &Dot11MssidEncryption;
+    model.lists.mssidAuthentication = &Dot11MssidAuthentication;
+    model.lists.overWdsConsistent = &Dot11Multioverwdsconsistent;
+    model.lists.secondaryServerStatus = &Dot11SecActStatusAndRadiusStatus;
+    model.lists.superMode = &Dot11SuperMode;
+    // Its super mode is on or off: no turbo channel lists.
+    model.staticTurboIndex = -1;
+    model.dynamicTurboIndex = -1;
+    model.hasCountry = false;
+    model.maxGroupKeyInterval = 18000;
+    model.texts.groupKeyRange = "The range of 'Group Key Update Interval' is 300 to 18000.";
+    return model;
+}
+
+} // namespace Trv4610Radio

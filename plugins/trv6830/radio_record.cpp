@@ -1,0 +1,42 @@
+#include "plugins/trv6830/radio_record.h"
+
+#include "plugins/trv6830/option_lists.h"
+
+namespace Trv6830Radio {
+
+RadioModel Record(const char *mibRoot)
+{
+    using namespace Trv6830Lists::Wireless;
+    RadioModel model;
+    model.mibRoot = mibRoot;
+    model.radios = 2;
+    model.lists.ssidBroadcast = &Dot11SsidBroadcast;
+    model.lists.apMode = &Dot11ApMode;
+    model.lists.autoChannelScan = &Dot11AutoChannelScan;
+    model.lists.siteSurveyRefresh = &Dot11SiteSurveyRefreshaAndDot11SiteSurveyRefreshg;
+    model.lists.siteSurveyWirelessMode = &Dot11SiteSurveyWirelessMode;
+    model.lists.authentication = &Dot11Authentication;
+    model.lists.encryption = &Dot11Encryption;
+    model.lists.keyIndex = &Dot11KeyIndex;
+    model.lists.cipherType = &Dot11CipherType;
+    model.lists.keyEntryMethod = &Dot11KeyEntryMethod;
+    model.lists.keyWepType = &Dot11KeyWepType;
+    model.lists.accountingStatus = &Dot11AccountingStatus;
+    model.lists.mssidEncryption = &Dot11MssidEncryption;
+    model.lists.mssidAuthentication = &Dot11MssidAuthentication;
+    model.lists.overWdsConsistent = &Dot11Multioverwdsconsistent;
+    model.lists.secondaryServerStatus = &Dot11SecActStatusAndDot11SecRADIUSStatus;
+    model.lists.superMode = &Trv6830Lists::Performance::Dot11SuperMode;
+    // The family's MIB keeps MAC addresses and the accounting servers as
+    // text and the survey's encryption as a number; its survey index is
+    // readable; the accounting entries wait for the page to mark them.
+    model.syntax.macAddress = SyntaxDisplayString;
+    model.syntax.accountingServer = SyntaxDisplayString;
+    model.syntax.surveyEncryption = SyntaxInteger;
+    model.syntax.surveyIndexAccess = AccessReadOnly;
+    model.syntax.accountingAccess = AccessInvalid;
+    model.hasCountry = true;
+    return model;
+}
+
+} // namespace Trv6830Radio

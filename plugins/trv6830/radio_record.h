@@ -1,0 +1,14 @@
+#pragma once
+
+#include "plugins/shell/radio/radio_model.h"
+
+namespace Trv6830Radio {
+
+// The family's radio record under the private MIB `mibRoot` (the profile's):
+// its option lists, MAC and server columns kept as text, the country object
+// and list, turbo channel lists by super mode, a group key interval of 300
+// to 9999999 seconds. The tables hold both radios' rows in a one-radio build
+// too: its pages leave the second radio's out by access.
+RadioModel Record(const char *mibRoot);
+
+} // namespace Trv6830Radio
