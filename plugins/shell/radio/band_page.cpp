@@ -6,6 +6,7 @@
 #include "common/controls/notify_list_ctrl.h"
 #include "common/controls/page_binder.h"
 #include "plugins/shell/page_helpers.h"
+#include "plugins/shell/radio/radio_rules.h"
 #include "plugins/shell/wireless_keys.h"
 
 #include <QCheckBox>
@@ -27,11 +28,11 @@ constexpr int kBandAccessPoint = 0;
 constexpr int kBandWdsWithAp = 1;
 constexpr int kBandWds = 2;
 constexpr int kBandWdsPerRow = 4;
-// The survey's WDS support column, which filters the list in a WDS mode.
-constexpr int kBandSurveyWdsEntry = 8;
 constexpr int kBandSurveyRefresh = 1;
-constexpr int kBandMaxSsid = 32;
 constexpr char kBandNoSurveyEntry[] = "0";
+// The page's one radio.
+constexpr int kBandFirstRadio = 0;
+using BandGroupOf = RadioTables::Group;
 
 struct BandSurveyColumn
 {
@@ -88,10 +89,11 @@ QLineEdit *BandMacEdit(QWidget *parent, const QString &name, bool upperCase)
 
 } // namespace
 
-CRadioBandPanel::CRadioBandPanel(const BandModel &model, int radio, RadioBandHost *host, QWidget *parent)
-    : QWidget(parent), m_model(model), m_radio(radio), m_host(host)
+CRadioBandPanel::CRadioBandPanel(const RadioModel &model, const RadioBandView &view, int radio,
+                                 RadioBandHost *host, QWidget *parent)
+    : QWidget(parent), m_model(model), m_view(view), m_radio(radio), m_host(host)
 {
-    setObjectName(QLatin1String(model.objectName));
+    setObjectName(QLatin1String(view.objectName));
     Build();
 }
 
@@ -104,7 +106,7 @@ void CRadioBandPanel::Build()
     BuildWds(stack);
     BuildSurvey(stack);
     BuildRepeater(stack);
-    m_security = new CSecurityFrame(m_model.security, m_model.bandName, m_model.dot1xByValue, this);
+    m_security = new CSecurityFrame(m_model, m_view.band, m_view.dot1xByValue, this);
     stack->addWidget(m_security);
     stack->addStretch();
     connect(m_security, &CSecurityFrame::AuthenticationChosen, this, &CRadioBandPanel::UpdateLayout);
@@ -121,11 +123,11 @@ void CRadioBandPanel::BuildBasic(QVBoxLayout *stack)
     auto *top = new QWidget(this);
     auto *form = new QFormLayout(top);
     form->setContentsMargins(0, 0, 0, 0);
-    m_f.apMode = BandCombo(top, "apMode", m_model.apMode);
+    m_f.apMode = BandCombo(top, "apMode", m_model.lists.apMode);
     form->addRow(tr("AP Mode"), m_f.apMode);
     m_f.ssid = BandEdit(top, QStringLiteral("ssid"), kSsidLength);
-    form->addRow(QCoreApplication::translate("CRadioBandPanel", m_model.ssidLabel), m_f.ssid);
-    m_f.ssidBroadcast = BandCombo(top, "ssidBroadcast", m_model.ssidBroadcast);
+    form->addRow(QCoreApplication::translate("CRadioBandPanel", m_view.ssidLabel), m_f.ssid);
+    m_f.ssidBroadcast = BandCombo(top, "ssidBroadcast", m_model.lists.ssidBroadcast);
     form->addRow(tr("SSID Broadcast"), m_f.ssidBroadcast);
     auto *channelRow = new QWidget(top);
     auto *channelLine = new QHBoxLayout(channelRow);
@@ -144,7 +146,7 @@ void CRadioBandPanel::BuildBasic(QVBoxLayout *stack)
     form->addRow(tr("Channel"), channelRow);
     // The country: its row shows once the device's country list has been
     // read (the page fills it); the hidden edit holds the country's ID.
-    if (m_model.countryRow) {
+    if (m_view.countryRow) {
         m_f.countryRow = new QWidget(top);
         m_f.countryRow->setObjectName(QStringLiteral("countryRow"));
         auto *countryLine = new QHBoxLayout(m_f.countryRow);
@@ -161,7 +163,7 @@ void CRadioBandPanel::BuildBasic(QVBoxLayout *stack)
     m_f.channelValue = BandEdit(top, QStringLiteral("channelValue"));
     m_f.channelList = BandEdit(top, QStringLiteral("channelList"));
     m_f.wdsChannelList = BandEdit(top, QStringLiteral("wdsChannelList"));
-    m_f.surveyRefresh = BandCombo(top, "surveyRefresh", m_model.surveyRefresh);
+    m_f.surveyRefresh = BandCombo(top, "surveyRefresh", m_model.lists.siteSurveyRefresh);
     for (QWidget *holder : {static_cast<QWidget *>(m_f.channelValue), static_cast<QWidget *>(m_f.channelList),
                             static_cast<QWidget *>(m_f.wdsChannelList), static_cast<QWidget *>(m_f.surveyRefresh)})
         holder->hide();
@@ -174,7 +176,7 @@ void CRadioBandPanel::BuildWds(QVBoxLayout *stack)
     auto *grid = new QGridLayout(m_f.wdsGroup);
     grid->addWidget(new QLabel(tr("Remote AP MAC Address"), m_f.wdsGroup), 0, 0, 1, kBandWdsPerRow);
     for (int i = 0; i < kWdsPartners; ++i) {
-        m_f.wdsMacs[i] = BandMacEdit(m_f.wdsGroup, QStringLiteral("wdsMac%1").arg(i + 1), m_model.upperCaseMacs);
+        m_f.wdsMacs[i] = BandMacEdit(m_f.wdsGroup, QStringLiteral("wdsMac%1").arg(i + 1), m_view.upperCaseMacs);
         grid->addWidget(m_f.wdsMacs[i], 1 + i / kBandWdsPerRow, i % kBandWdsPerRow);
     }
     stack->addWidget(m_f.wdsGroup);
@@ -203,7 +205,7 @@ void CRadioBandPanel::BuildRepeater(QVBoxLayout *stack)
     // mode of these radios repeats: every layout pass keeps them hidden.
     m_f.repeaterGroup = BandGroup(this, "repeaterGroup", tr("AP Repeater"));
     auto *form = new QFormLayout(m_f.repeaterGroup);
-    m_f.rootApMac = BandMacEdit(m_f.repeaterGroup, QStringLiteral("rootApMac"), m_model.upperCaseMacs);
+    m_f.rootApMac = BandMacEdit(m_f.repeaterGroup, QStringLiteral("rootApMac"), m_view.upperCaseMacs);
     form->addRow(tr("Root AP MAC Address"), m_f.rootApMac);
     m_f.repeaterSsid = BandEdit(m_f.repeaterGroup, QStringLiteral("repeaterSsid"), kSsidLength);
     form->addRow(tr("SSID"), m_f.repeaterSsid);
@@ -236,7 +238,7 @@ void CRadioBandPanel::UpdateLayout()
         m_f.surveyGroup->show();
     }
     ApplyAutoChannelRule();
-    m_security->UpdateLayout(m_f.apMode->currentIndex(), IsWdsMode());
+    m_security->UpdateLayout(m_f.apMode->currentIndex());
     m_host->FillChannelChoices(m_radio);
     m_f.channel->setEnabled(!m_f.autoChannel->isChecked());
 }
@@ -282,10 +284,10 @@ void CRadioBandPanel::OnSurveyRowClick()
 
 // The page.
 
-CRadioBandPage::CRadioBandPage(const BandModel &model, const RadioPageTables &tables, QWidget *parent)
+CRadioBandPage::CRadioBandPage(const RadioTables &tables, const RadioBandView &view, QWidget *parent)
     : CPluginPage(QStringLiteral("Wireless"), parent), m_tables(tables)
 {
-    m_panel = new CRadioBandPanel(model, 0, this, this);
+    m_panel = new CRadioBandPanel(tables.Model(), view, kBandFirstRadio, this, this);
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setWidget(m_panel);
@@ -295,25 +297,26 @@ CRadioBandPage::CRadioBandPage(const BandModel &model, const RadioPageTables &ta
     apply->setObjectName(QStringLiteral("apply"));
     Form()->addRow(apply);
     connect(apply, &QPushButton::clicked, this, [this] { Apply(); });
-    m_radio = AddBinder(tables.radio, MVT_SV, 0, QStringLiteral("Wireless"));
-    m_security = AddBinder(tables.security, MVT_SV, 0, QStringLiteral("Security"));
-    m_wdsMac = AddBinder(tables.wdsMac, MVT_SV, 0, QStringLiteral("WDS"));
-    m_wepKey = AddBinder(tables.wepKey, MVT_SV, 0, QStringLiteral("WEP Key"));
-    m_accounting = AddBinder(tables.accounting, MVT_SV, 0, QStringLiteral("Accounting"));
+    const auto table = [&tables](BandGroupOf group) { return tables.Table(group, kBandFirstRadio); };
+    m_radio = AddBinder(table(BandGroupOf::Basic), MVT_SV, 0, QStringLiteral("Wireless"));
+    m_security = AddBinder(table(BandGroupOf::Security), MVT_SV, 0, QStringLiteral("Security"));
+    m_wdsMac = AddBinder(table(BandGroupOf::WdsPartners), MVT_SV, 0, QStringLiteral("WDS"));
+    m_wepKey = AddBinder(table(BandGroupOf::WepKeys), MVT_SV, 0, QStringLiteral("WEP Key"));
+    m_accounting = AddBinder(table(BandGroupOf::Accounting), MVT_SV, 0, QStringLiteral("Accounting"));
     // The survey's requests are the page's own: a refresh neither reads
     // nor writes them.
     m_surveyRefresh = new CPageBinder(this);
-    m_surveyRefresh->SetTable(tables.surveyRefresh, MVT_SV, 0, QStringLiteral("Site Survey"));
+    m_surveyRefresh->SetTable(table(BandGroupOf::SiteSurveyRefresh), MVT_SV, 0, QStringLiteral("Site Survey"));
     m_survey = new CListBinder(this);
-    m_survey->SetTable(tables.survey, MVT_UMV, 1, QStringLiteral("Site Survey"));
+    m_survey->SetTable(table(BandGroupOf::SiteSurvey), MVT_UMV, 1, QStringLiteral("Site Survey"));
     connect(m_surveyRefresh, &CPageBinderBase::Applied, this, &CRadioBandPage::OnSurveyRefreshed);
     connect(m_survey, &CPageBinderBase::Loaded, this, &CRadioBandPage::OnSurveyRead);
     for (CPageBinder *binder : {static_cast<CPageBinder *>(m_surveyRefresh), static_cast<CPageBinder *>(m_survey)})
         connect(binder, &CPageBinderBase::BusyChanged, this, [this] { NoteBusyChange(); });
     SetStatusTexts({tr("Get OK."), tr("Setting Success!"), tr("Setting Error!")});
     BindFields();
+    MarkAll();
 }
-
 void CRadioBandPage::BindFields()
 {
     const CRadioBandPanel::Fields &f = m_panel->F();
@@ -329,10 +332,11 @@ void CRadioBandPage::BindFields()
                                servers.items[CSecurityFrame::RadiusServer],
                                servers.items[CSecurityFrame::RadiusPort],
                                servers.items[CSecurityFrame::RadiusSecret], s.wepKeyType};
-        const int securityEntries = m_security->VarList().GetCount();
-        for (int e = 0; e < securityEntries && e < int(std::size(security)); ++e)
+        // A model without the 802.1x objects has no WEP key type to show.
+        const int securityBound = m_tables.Model().hasDot1x ? RadioTables::kSecurityPerRadio : RadioTables::SecKeyWepType;
+        for (int e = 0; e < securityBound; ++e)
             m_security->Bind(e, security[e]);
-        for (int k = 0; k < 4; ++k)
+        for (int k = 0; k < m_wepKey->VarList().GetCount(); ++k)
             m_wepKey->Bind(k, s.keys[k]);
         for (int k = 0; k < CRadioBandPanel::kWdsPartners; ++k)
             m_wdsMac->Bind(k, f.wdsMacs[k]);
@@ -357,9 +361,12 @@ void CRadioBandPage::MarkAll()
         for (int e = 0; e < binder->VarList().GetCount(); ++e)
             Mark(binder, e, true);
     }
-    // What the device only reports.
-    for (int e : {ChannelList, WdsChannelList, Frequency})
+    // What the device only reports, and what the model lacks.
+    for (int e : {RadioTables::BasicChannelList, RadioTables::BasicWdsChannelList, RadioTables::BasicFrequency})
         m_radio->VarList().GetAt(e)->access = AccessReadOnly;
+    if (!m_tables.Model().hasDot1x)
+        Mark(m_security, RadioTables::SecKeyWepType, false);
+    Mark(m_surveyRefresh, 0, true);
 }
 
 void CRadioBandPage::PrepareRequests()
@@ -385,6 +392,16 @@ void CRadioBandPage::OnLoaded(const SnmpResult &result)
     security->MirrorIntoDot1x();
     m_panel->loadedGroupKeyInterval = security->F().groupKeyInterval->text();
     m_panel->UpdateLayout();
+}
+
+QList<PageStep> CRadioBandPage::OrderedWrites()
+{
+    // The device takes the security settings only for the radio's mode as
+    // written before them; the keys and servers after the security kind.
+    QList<PageStep> steps;
+    for (CPageBinder *binder : {m_radio, m_security, m_wdsMac, m_wepKey, m_accounting})
+        steps << PageStep::Write(binder, false);
+    return steps;
 }
 
 void CRadioBandPage::OnApplied(const SnmpResult &)
@@ -414,7 +431,7 @@ void CRadioBandPage::LoadSurvey()
     if (m_survey->IsBusy())
         return;
     m_survey->SetRowNumber(1);
-    m_survey->SetKeyEntry(m_panel->IsWdsMode() ? kBandSurveyWdsEntry : -1);
+    m_survey->SetKeyEntry(m_panel->IsWdsMode() ? RadioTables::SurveySupportWds : -1);
     m_survey->SetSkipText(QLatin1String(kBandNoSurveyEntry));
     AimAtModuleAgent(m_survey);
     Guard([this] { m_survey->Load(); });
@@ -452,14 +469,8 @@ void CRadioBandPage::OnSurveyRead(const SnmpResult &result)
 PageCheck CRadioBandPage::CheckSsid() const
 {
     QLineEdit *ssid = m_panel->F().ssid;
-    const QString band = m_panel->Model().bandName;
-    if (ssid->text().size() > kBandMaxSsid)
-        return {QStringLiteral("The Max Length of SSID is 32 in %1!").arg(band), ssid};
-    if (ssid->text().startsWith(QLatin1Char(' ')))
-        return {QStringLiteral("The first character can't be blank."), ssid};
-    if (ssid->text().isEmpty())
-        return {QStringLiteral("Please Input SSID in %1").arg(band), ssid};
-    return PageCheck::Pass();
+    const RadioVerdict verdict = RadioRules::CheckSsid(m_tables.Model(), ssid->text(), m_panel->View().band);
+    return verdict.Passed() ? PageCheck::Pass() : PageCheck(verdict.message, ssid);
 }
 
 PageCheck CRadioBandPage::CheckWdsMacs()
@@ -477,10 +488,10 @@ PageCheck CRadioBandPage::CheckWdsMacs()
         if (k == 0 && text.isEmpty())
             return {QStringLiteral("Please input MAC address in first blank space!"), mac};
         if (!text.isEmpty() && text.size() != kMacDigits)
-            return {QStringLiteral("The length is %1 in IEEE%2 MAC address").arg(kMacDigits).arg(m_panel->Model().bandName),
+            return {QStringLiteral("The length is %1 in IEEE802.%2 MAC address").arg(kMacDigits).arg(m_panel->View().band),
                     mac, true};
         if (!text.isEmpty() && text != QLatin1String(kNoPartnerMac) && seen.contains(text))
-            return {QStringLiteral("Exist same MAC address in %1.").arg(m_panel->Model().bandName), mac};
+            return {QStringLiteral("Exist same MAC address in 802.%1.").arg(m_panel->View().band), mac};
         seen << text;
     }
     for (QLineEdit *mac : m_panel->F().wdsMacs) {
@@ -510,7 +521,7 @@ PageCheck CRadioBandPage::Check()
         return check;
     }
     for (int e = 0; e < m_security->VarList().GetCount(); ++e)
-        Mark(m_security, e, marks.entries[e]);
+        Mark(m_security, e, marks.entries[e] && (e != RadioTables::SecKeyWepType || m_tables.Model().hasDot1x));
     for (int k = 0; k < 4; ++k)
         Mark(m_wepKey, k, k == marks.key);
     Mark(m_accounting, 0, marks.accountingStatus);

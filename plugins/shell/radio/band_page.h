@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plugins/shell/plugin_page.h"
+#include "plugins/shell/radio/radio_tables.h"
 #include "plugins/shell/radio/security_frame.h"
 
 #include <QString>
@@ -16,19 +17,15 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// What a model's radio shows on its band page and how it differs: the
-// option lists of its radio objects, its security block, its names.
-struct BandModel
+// How one radio of a model shows on its band panel, beside what its radio
+// record says (radio_model.h).
+struct RadioBandView
 {
-    NvOptionList *apMode = nullptr;          // dot11ApMode (1 AP, 2 WDS with AP, 3 WDS)
-    NvOptionList *ssidBroadcast = nullptr;   // dot11SsidBroadcast
-    NvOptionList *surveyRefresh = nullptr;   // the site survey's refresh object
-    SecurityModel security;
     const char *objectName = "band11g";      // the panel's object name
     const char *ssidLabel = "SSID";          // the SSID row's label (translated in CRadioBandPanel)
-    // The radio in messages: "802.11g" ("The length of 802.11g PassPhrase ...",
-    // "IEEE802.11g" in the key and MAC messages).
-    QString bandName = QStringLiteral("802.11g");
+    // The radio's band tag in the messages ("Please Input SSID in 11g",
+    // "The length of 802.11g PassPhrase ...").
+    QString band = QStringLiteral("11g");
     bool upperCaseMacs = false;   // partner MACs turn upper case as typed
     bool countryRow = false;      // the country row (hidden until its list is read)
     // The 802.1x section shows for the device's 802.1x value (else the
@@ -95,10 +92,12 @@ public:
         QLineEdit *rootApMac = nullptr, *repeaterSsid = nullptr;
     };
 
-    CRadioBandPanel(const BandModel &model, int radio, RadioBandHost *host, QWidget *parent = nullptr);
+    CRadioBandPanel(const RadioModel &model, const RadioBandView &view, int radio, RadioBandHost *host,
+                    QWidget *parent = nullptr);
 
     int Radio() const { return m_radio; }
-    const BandModel &Model() const { return m_model; }
+    const RadioModel &Model() const { return m_model; }
+    const RadioBandView &View() const { return m_view; }
     const Fields &F() const { return m_f; }
     CSecurityFrame *Security() const { return m_security; }
     bool IsWdsMode() const;
@@ -128,41 +127,26 @@ private:
     void BuildRepeater(QVBoxLayout *stack);
     void OnApModeChanged();
 
-    BandModel m_model;
+    RadioModel m_model;
+    RadioBandView m_view;
     int m_radio;
     RadioBandHost *m_host;
     Fields m_f;
     CSecurityFrame *m_security = nullptr;
 };
 
-// The tables of a one-radio band page, each an MVT_SV table ended by {}
-// (full OIDs under the model's root, with the radio's instance): the radio entry (SSID, SSID
-// broadcast, channel, channel list, WDS channel list, frequency, AP mode,
-// automatic scan), the security entry (by CSecurityFrame::Entry; WepType
-// only where the model has it), the four WEP keys, the eight WDS partners,
-// the accounting server (status, server, port), the survey's refresh
-// object; and the survey table (MVT_UMV, one key; nine columns: index, BSS
-// type, channel, RSSI, BSSID, encryption, SSID, mode, WDS support).
-struct RadioPageTables
-{
-    const SnmpVarEntry *radio = nullptr;
-    const SnmpVarEntry *security = nullptr;
-    const SnmpVarEntry *wepKey = nullptr;
-    const SnmpVarEntry *wdsMac = nullptr;
-    const SnmpVarEntry *accounting = nullptr;
-    const SnmpVarEntry *surveyRefresh = nullptr;
-    const SnmpVarEntry *survey = nullptr;
-};
-
-// A model's one-radio band page: the panel over the model's tables. The
-// fields are the panel's; refresh and apply are the contract's, the
-// tables written one after another (radio, security, WDS partners, keys,
-// accounting), the apply's success shown only once the device answered.
+// A model's one-radio band page: the panel over the radio kit's tables of
+// the model's first radio (instance .1). The fields are the panel's;
+// refresh and apply are the contract's, the tables written one after
+// another (radio, security, WDS partners, keys, accounting) in the
+// contract's ordered write, which stops at the first the device refuses;
+// the apply's success is shown only once the device answered.
 class CRadioBandPage : public CPluginPage, public RadioBandHost
 {
     Q_OBJECT
 public:
-    CRadioBandPage(const BandModel &model, const RadioPageTables &tables, QWidget *parent = nullptr);
+    // `tables` outlive the page (a model keeps its tables for the module's life).
+    CRadioBandPage(const RadioTables &tables, const RadioBandView &view, QWidget *parent = nullptr);
 
     CRadioBandPanel *Panel() const { return m_panel; }
 
@@ -180,9 +164,9 @@ protected:
     void OnLoaded(const SnmpResult &result) override;
     void OnApplied(const SnmpResult &result) override;
     bool OwnRequestsBusy() const override;
+    QList<PageStep> OrderedWrites() override;
 
 private:
-    enum RadioEntry { Ssid, SsidBroadcast, Channel, ChannelList, WdsChannelList, Frequency, ApMode, AutoScan };
     void BindFields();
     void MarkAll();
     void Mark(CPageBinder *binder, int entry, bool write);
@@ -192,7 +176,7 @@ private:
     PageCheck CheckSsid() const;
     PageCheck CheckWdsMacs();
 
-    RadioPageTables m_tables;
+    const RadioTables &m_tables;
     CRadioBandPanel *m_panel = nullptr;
     CPageBinder *m_radio = nullptr;
     CPageBinder *m_security = nullptr;

@@ -5,12 +5,12 @@
 #include "common/controls/notify_ip_address_ctrl.h"
 #include "plugins/shell/address_checks.h"
 #include "plugins/shell/page_helpers.h"
+#include "plugins/shell/radio/radio_rules.h"
 #include "plugins/shell/wireless_keys.h"
 
 #include <QCoreApplication>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace {
@@ -22,22 +22,10 @@ using namespace PageHelpers;
 constexpr int kSecurityLastWep = 2;
 constexpr int kSecurityDot1x = 9;
 constexpr int kSecurityCipherWep = 3;
-constexpr int kSecurityMinGroupKey = 300;
-constexpr int kSecurityMaxGroupKey = 9999999;
 constexpr int kSecurityGroupKeyDigits = 7;
-constexpr int kSecurityMinPhrase = 8;
-constexpr int kSecurityMaxPhrase = 63;
-const char *const kSecurityOrdinals[] = {"1st", "2nd", "3rd", "4th"};
 
 bool SecurityIsPersonal(int kind) { return kind == 3 || kind == 5 || kind == 7; }
 bool SecurityIsEnterprise(int kind) { return kind == 4 || kind == 6 || kind == 8; }
-
-bool SecurityInRange(const QString &text, int low, int high)
-{
-    bool ok = false;
-    const qlonglong value = text.toLongLong(&ok);
-    return ok && value >= low && value <= high;
-}
 
 int SecurityFindStartingWith(const QComboBox *combo, const QString &text)
 {
@@ -55,7 +43,7 @@ struct SecurityRow
     const char *label;
     const char *name;
     FieldKind kind;
-    NvOptionList *SecurityModel::*options = nullptr;
+    NvOptionList *RadioOptionLists::*options = nullptr;
     int maxLength = 0;
     bool secret = false;
 };
@@ -63,10 +51,10 @@ struct SecurityRow
 #define SECURITY_TR(text) QT_TRANSLATE_NOOP("CSecurityFrame", text)
 
 const SecurityRow kSecurityKeyRows[] = {
-    {SECURITY_TR("Encryption"), "encryption", FieldKind::Combo, &SecurityModel::encryption},
+    {SECURITY_TR("Encryption"), "encryption", FieldKind::Combo, &RadioOptionLists::encryption},
     {SECURITY_TR("Key Size"), "keySize", FieldKind::Combo},
-    {SECURITY_TR("Key Type"), "keyType", FieldKind::Combo, &SecurityModel::keyEntryMethod},
-    {SECURITY_TR("Valid Key"), "validKey", FieldKind::Combo, &SecurityModel::keyIndex},
+    {SECURITY_TR("Key Type"), "keyType", FieldKind::Combo, &RadioOptionLists::keyEntryMethod},
+    {SECURITY_TR("Valid Key"), "validKey", FieldKind::Combo, &RadioOptionLists::keyIndex},
     {SECURITY_TR("First Key"), "key1", FieldKind::Edit, nullptr, 0, true},
     {SECURITY_TR("Second Key"), "key2", FieldKind::Edit, nullptr, 0, true},
     {SECURITY_TR("Third Key"), "key3", FieldKind::Edit, nullptr, 0, true},
@@ -81,11 +69,11 @@ const SecurityRow kSecurityPhraseRows[] = {
     {SECURITY_TR("PassPhrase"), "passPhrase", FieldKind::Edit, nullptr, kPassPhraseLength, true},
 };
 const SecurityRow kSecurityDot1xRows[] = {
-    {SECURITY_TR("Encryption"), "xencryption", FieldKind::Combo, &SecurityModel::encryption},
-    {SECURITY_TR("WEP Key Type"), "wepKeyType", FieldKind::Combo, &SecurityModel::wepKeyType},
+    {SECURITY_TR("Encryption"), "xencryption", FieldKind::Combo, &RadioOptionLists::encryption},
+    {SECURITY_TR("WEP Key Type"), "wepKeyType", FieldKind::Combo, &RadioOptionLists::keyWepType},
     {SECURITY_TR("Key Size"), "xkeySize", FieldKind::Combo},
-    {SECURITY_TR("Key Type"), "xkeyType", FieldKind::Combo, &SecurityModel::keyEntryMethod},
-    {SECURITY_TR("Valid Key"), "xvalidKey", FieldKind::Combo, &SecurityModel::keyIndex},
+    {SECURITY_TR("Key Type"), "xkeyType", FieldKind::Combo, &RadioOptionLists::keyEntryMethod},
+    {SECURITY_TR("Valid Key"), "xvalidKey", FieldKind::Combo, &RadioOptionLists::keyIndex},
     {SECURITY_TR("First Key"), "xkey1", FieldKind::Edit, nullptr, 0, true},
     {SECURITY_TR("Second Key"), "xkey2", FieldKind::Edit, nullptr, 0, true},
     {SECURITY_TR("Third Key"), "xkey3", FieldKind::Edit, nullptr, 0, true},
@@ -118,7 +106,7 @@ const SecurityServerSection kSecurityServerSections[] = {
      3},
     {"secondaryRadius", SECURITY_TR("Secondary radius server settings"),
      {SecurityItem{CSecurityFrame::SecRadiusMode, {SECURITY_TR("Secondary RADIUS Mode "), "secRadiusMode",
-                                                   FieldKind::Combo, &SecurityModel::secondaryStatus}},
+                                                   FieldKind::Combo, &RadioOptionLists::secondaryServerStatus}},
       SecurityItem{CSecurityFrame::SecRadiusServer,
                    {SECURITY_TR("Radius Server"), "secRadiusServer", FieldKind::IpAddress}},
       SecurityItem{CSecurityFrame::SecRadiusPort,
@@ -128,7 +116,7 @@ const SecurityServerSection kSecurityServerSections[] = {
      4},
     {"primaryAccounting", SECURITY_TR("Primary accounting server settings"),
      {SecurityItem{CSecurityFrame::AccountingMode, {SECURITY_TR("Accounting Mode"), "accountingMode",
-                                                    FieldKind::Combo, &SecurityModel::accountingStatus}},
+                                                    FieldKind::Combo, &RadioOptionLists::accountingStatus}},
       SecurityItem{CSecurityFrame::AccountingServer,
                    {SECURITY_TR("Accounting Server"), "accountingServer", FieldKind::IpAddress}},
       SecurityItem{CSecurityFrame::AccountingPort,
@@ -136,7 +124,7 @@ const SecurityServerSection kSecurityServerSections[] = {
      3},
     {"secondaryAccounting", SECURITY_TR("Secondary accounting server settings"),
      {SecurityItem{CSecurityFrame::SecAccountingMode, {SECURITY_TR("Accounting Mode"), "secAccountingMode",
-                                                       FieldKind::Combo, &SecurityModel::secondaryStatus}},
+                                                       FieldKind::Combo, &RadioOptionLists::secondaryServerStatus}},
       SecurityItem{CSecurityFrame::SecAccountingServer,
                    {SECURITY_TR("Accounting Server"), "secAccountingServer", FieldKind::IpAddress}},
       SecurityItem{CSecurityFrame::SecAccountingPort,
@@ -146,14 +134,14 @@ const SecurityServerSection kSecurityServerSections[] = {
 
 #undef SECURITY_TR
 
-QWidget *MakeSecurityControl(const SecurityRow &row, const SecurityModel &model, const QString &prefix,
+QWidget *MakeSecurityControl(const SecurityRow &row, const RadioModel &model, const QString &prefix,
                              QWidget *owner)
 {
     QWidget *control = nullptr;
     if (row.kind == FieldKind::Combo) {
         auto *combo = new CNotifyComboBox(owner);
-        if (row.options && model.*row.options)
-            FillCombo(*(model.*row.options), combo);
+        if (row.options && model.lists.*row.options)
+            FillCombo(*(model.lists.*row.options), combo);
         control = combo;
     } else if (row.kind == FieldKind::IpAddress) {
         control = new CNotifyIPAddressCtrl(owner);
@@ -171,7 +159,7 @@ QWidget *MakeSecurityControl(const SecurityRow &row, const SecurityModel &model,
 
 // Adds the rows to a form of `owner`; the controls in table order.
 template <int N>
-QList<QWidget *> AddSecurityRows(const SecurityRow (&rows)[N], const SecurityModel &model, QFormLayout *form,
+QList<QWidget *> AddSecurityRows(const SecurityRow (&rows)[N], const RadioModel &model, QFormLayout *form,
                                  QWidget *owner)
 {
     QList<QWidget *> controls;
@@ -230,9 +218,8 @@ CNotifyComboBox *CSecurityFrame::ServerCopy::Combo(ServerItem item) const
     return qobject_cast<CNotifyComboBox *>(items[item]);
 }
 
-CSecurityFrame::CSecurityFrame(const SecurityModel &model, const QString &bandName, bool dot1xByValue,
-                               QWidget *parent)
-    : QWidget(parent), m_model(model), m_bandName(bandName), m_dot1xByValue(dot1xByValue)
+CSecurityFrame::CSecurityFrame(const RadioModel &model, const QString &band, bool dot1xByValue, QWidget *parent)
+    : QWidget(parent), m_model(model), m_band(band), m_dot1xByValue(dot1xByValue)
 {
     Build();
     ConnectRules();
@@ -248,7 +235,7 @@ void CSecurityFrame::Build()
     m_f.authentication->setObjectName(QStringLiteral("authentication"));
     authForm->addRow(tr("Authentication"), m_f.authentication);
     m_f.authenticationValue = SecurityAs<CNotifyComboBox>(
-        MakeSecurityControl({"", "authenticationValue", FieldKind::Combo, &SecurityModel::authentication}, m_model,
+        MakeSecurityControl({"", "authenticationValue", FieldKind::Combo, &RadioOptionLists::authentication}, m_model,
                             QString(), this));
     m_f.authenticationValue->hide();
 
@@ -260,7 +247,7 @@ void CSecurityFrame::Build()
     m_f.validKey = SecurityAs<CNotifyComboBox>(keys[3]);
     for (int i = 0; i < 4; ++i)
         m_f.keys[i] = SecurityAs<QLineEdit>(keys[4 + i]);
-    AddKeySizes(m_f.keySize);
+    m_f.keySize->addItems(m_model.keySizes);
 
     m_f.radiusGroup = SecurityGroup(this, lines, QStringLiteral("radiusGroup"), tr("Radius Server Settings"));
     auto *radiusLines = new QVBoxLayout(m_f.radiusGroup);
@@ -269,7 +256,7 @@ void CSecurityFrame::Build()
     m_f.cipher = SecurityAs<CNotifyComboBox>(wpa[0]);
     m_f.groupKeyInterval = SecurityAs<QLineEdit>(wpa[1]);
     m_f.cipherValue = SecurityAs<CNotifyComboBox>(MakeSecurityControl(
-        {"", "cipherValue", FieldKind::Combo, &SecurityModel::cipher}, m_model, QString(), wpaRows));
+        {"", "cipherValue", FieldKind::Combo, &RadioOptionLists::cipherType}, m_model, QString(), wpaRows));
     m_f.cipherValue->hide();
     m_f.passPhraseRow = SecuritySection(m_f.radiusGroup, radiusLines, "passPhraseRow");
     m_f.passPhrase = SecurityAs<QLineEdit>(
@@ -293,11 +280,11 @@ void CSecurityFrame::Build()
     for (int i = 0; i < 4; ++i)
         m_f.xkeys[i] = SecurityAs<QLineEdit>(x[5 + i]);
     m_f.xcipher = SecurityAs<CNotifyComboBox>(x[9]);
-    AddKeySizes(m_f.xkeySize);
+    m_f.xkeySize->addItems(m_model.keySizes);
     m_f.xcipher->addItem(QStringLiteral("WEP"));
     BuildServers(m_f.dot1xGroup, Dot1xCopy);
     // A model without the 802.1x objects never shows the section.
-    if (!m_model.wepKeyType)
+    if (!m_model.hasDot1x)
         m_f.dot1xGroup->hide();
     m_f.authenticationValue->setCurrentIndex(0);
 }
@@ -323,7 +310,7 @@ QWidget *CSecurityFrame::BuildServers(QWidget *parent, Copy copy)
         }
     }
     // Without the model's secondary servers their sections never show.
-    if (!m_model.secondaryStatus) {
+    if (!m_model.hasSecondaryServers) {
         servers.secondaryRadius->hide();
         servers.secondaryAccounting->hide();
     }
@@ -407,22 +394,29 @@ int CSecurityFrame::Kind() const
     return m_f.authenticationValue->currentIndex();
 }
 
-void CSecurityFrame::UpdateLayout(int apModeIndex, bool wdsMode)
+void CSecurityFrame::UpdateLayout(int apModeIndex)
 {
     SelectKeySizeFromKey();
-    FillAuthChoices(wdsMode);
-    FillCipherChoices(m_f.cipher, apModeIndex, m_f.cipherValue->currentText());
+    FillAuthChoices(apModeIndex);
+    const QString wanted = m_f.cipherValue->currentText();
+    m_f.cipher->clear();
+    m_f.cipher->addItems(RadioRules::CipherChoices(m_model, apModeIndex));
+    if (!SelectStartingWith(m_f.cipher, wanted))
+        m_f.cipher->setCurrentIndex(0);
 }
 
-void CSecurityFrame::FillAuthChoices(bool wdsMode)
+void CSecurityFrame::FillAuthChoices(int apModeIndex)
 {
-    FillAuthenticationChoices(m_f.authentication, wdsMode, false, m_f.authenticationValue->currentText());
+    const QString remembered = m_f.authenticationValue->currentText();
+    m_f.authentication->clear();
+    m_f.authentication->addItems(RadioRules::AuthenticationChoices(m_model, apModeIndex));
+    SelectStartingWith(m_f.authentication, remembered);
     // The section: by the device's value where it reaches 802.1x, else by
     // the kind offered.
     Section section = m_section;
     const int kind = Kind();
     if (!m_dot1xByValue) {
-        if (IsWepKeyKind(m_f.authentication->currentText()))
+        if (RadioRules::IsWepKeyKind(m_f.authentication->currentText()))
             section = KeySection;
         else if (kind >= 0)
             section = RadiusSection;
@@ -442,7 +436,7 @@ void CSecurityFrame::ShowSection(Section section)
     m_section = section;
     m_f.keyGroup->setVisible(section == KeySection);
     m_f.radiusGroup->setVisible(section == RadiusSection);
-    m_f.dot1xGroup->setVisible(section == Dot1xSection && m_model.wepKeyType);
+    m_f.dot1xGroup->setVisible(section == Dot1xSection && m_model.hasDot1x);
     if (section == KeySection) {
         const bool shared = m_f.authentication->currentText().contains(QLatin1String("Shared"));
         if (shared)
@@ -467,11 +461,11 @@ void CSecurityFrame::ShowSection(Section section)
 void CSecurityFrame::ShowRadiusContent()
 {
     const QString kind = m_f.authenticationValue->currentText();
-    if (IsPassPhraseKind(kind)) {
+    if (RadioRules::IsPassPhraseKind(kind)) {
         m_f.radiusGroup->setTitle(tr("PassPhrase Settings"));
         m_f.passPhraseRow->show();
         m_f.serverRows->hide();
-    } else if (IsRadiusKind(kind)) {
+    } else if (RadioRules::IsRadiusKind(kind)) {
         m_f.radiusGroup->setTitle(tr("Radius Server Settings"));
         m_f.passPhraseRow->hide();
         m_f.serverRows->show();
@@ -483,7 +477,7 @@ void CSecurityFrame::ShowRadiusContent()
 
 void CSecurityFrame::SetSecondaryServers(bool present)
 {
-    m_secondaryServers = present && m_model.secondaryStatus;
+    m_secondaryServers = present && m_model.hasSecondaryServers;
 }
 
 void CSecurityFrame::OnEncryptionChanged(bool dot1x)
@@ -560,7 +554,7 @@ int CSecurityFrame::KeyLength() const
     const int size = m_f.keySize->currentIndex();
     if (size < 0 || size > 2)
         return 0;
-    return WepKeyLength(size, m_f.keyType->currentIndex() <= 0);
+    return RadioRules::WepKeyLength(size, m_f.keyType->currentIndex() <= 0);
 }
 
 void CSecurityFrame::ApplyKeyLimits()
@@ -578,7 +572,8 @@ void CSecurityFrame::SelectKeySizeFromKey()
     const int key = SelectedKeyIndex();
     if (key < 0)
         return;
-    const int size = WepKeySizeOfLength(m_f.keys[key]->text().size(), !m_keysAsLoaded, m_f.keySize->currentIndex());
+    const int size =
+        RadioRules::WepKeySizeOfLength(m_f.keys[key]->text().size(), !m_keysAsLoaded, m_f.keySize->currentIndex());
     m_f.keySize->setCurrentIndex(size);
     m_f.xkeySize->setCurrentIndex(size);
     ApplyKeyLimits();
@@ -714,17 +709,12 @@ CSecurityFrame::Refusal CSecurityFrame::CheckKeyLength() const
     const int kind = Kind();
     const bool wep = kind >= 0 && kind <= kSecurityLastWep;
     const bool staticDot1x = kind == kSecurityDot1x && m_f.wepKeyType->currentIndex() == 0;
-    if (m_f.encryption->currentIndex() != 1 || !(wep || staticDot1x))
-        return {};
     const int key = SelectedKeyIndex();
-    const int length = KeyLength();
-    if (key < 0 || length == 0 || m_f.keys[key]->text().size() == length)
+    if (m_f.encryption->currentIndex() != 1 || !(wep || staticDot1x) || key < 0)
         return {};
-    return {PageCheck(QStringLiteral("The Length of the %1 key in IEEE%2 must be %3!")
-                          .arg(QLatin1String(kSecurityOrdinals[key]), m_bandName)
-                          .arg(length),
-                      nullptr),
-            false};
+    const RadioVerdict verdict = RadioRules::CheckWepKeyLength(m_f.keys[key]->text(), m_f.keySize->currentIndex(),
+                                                               m_f.keyType->currentIndex() <= 0, key, m_band);
+    return {PageCheck(verdict.message, nullptr), false};
 }
 
 CSecurityFrame::Refusal CSecurityFrame::ConvertAndMarkKey(Marks *marks)
@@ -734,13 +724,13 @@ CSecurityFrame::Refusal CSecurityFrame::ConvertAndMarkKey(Marks *marks)
         return {};
     QLineEdit *field = m_f.keys[key];
     if (m_f.keyType->currentIndex() == 0) {
-        field->setMaxLength(2 * kSecurityMaxPhrase);
+        field->setMaxLength(2 * RadioRules::kMaxPassPhraseLength);
         TextToHexInWnd(field);
     }
-    static const QRegularExpression hexOrMasked(QStringLiteral("^([0-9A-Fa-f]*|\\**)$"));
-    if (!hexOrMasked.match(field->text()).hasMatch()) {
+    const RadioVerdict verdict = RadioRules::CheckWepKeyHex(field->text());
+    if (!verdict.Passed()) {
         field->clear();
-        return {PageCheck(QStringLiteral("Please input  Hexadecimal digits!"), field), false};
+        return {PageCheck(verdict.message, field), false};
     }
     marks->key = key;
     return {};
@@ -755,7 +745,7 @@ CSecurityFrame::Refusal CSecurityFrame::CheckSecondaryRadius(Copy copy, Marks *m
     if (server->IsBlank() || !IsValidServer(server->Address()))
         return {PageCheck(QStringLiteral("The Secondary Radius server's IP is illegal."), nullptr)};
     if (s.Edit(SecRadiusPort)->text().isEmpty())
-        return {PageCheck(PortRangeText(), s.Edit(SecRadiusPort))};
+        return {PageCheck(RadioRules::PortRangeText(), s.Edit(SecRadiusPort))};
     marks->secondaryRadius = true;
     return {};
 }
@@ -771,15 +761,16 @@ CSecurityFrame::Refusal CSecurityFrame::CheckAccounting(Copy copy, Marks *marks)
         return {PageCheck(QStringLiteral("Accounting Server IP is illegal."), server)};
     QLineEdit *port = s.Edit(AccountingPort);
     const int value = ParseNumber(port->text(), 0);
-    if (value < 1 || value > kMaxPort)
-        return {PageCheck(PortRangeText(), port)};
+    if (value < RadioRules::kMinPort || value > RadioRules::kMaxPort)
+        return {PageCheck(RadioRules::PortRangeText(), port)};
     if (SecondaryAccountingUsable(copy)) {
         CNotifyIPAddressCtrl *secondary = s.Address(SecAccountingServer);
         if (secondary->IsBlank() || !IsValidServer(secondary->Address()))
             return {PageCheck(QStringLiteral("Secondary Accounting Server IP is illegal."), secondary)};
         QLineEdit *secondaryPort = s.Edit(SecAccountingPort);
-        if (!SecurityInRange(secondaryPort->text(), 1, kMaxPort))
-            return {PageCheck(PortRangeText(), secondaryPort)};
+        const RadioVerdict verdict = RadioRules::CheckPort(secondaryPort->text(), RadioField::SecondaryAccountingPort);
+        if (!verdict.Passed())
+            return {PageCheck(verdict.message, secondaryPort)};
         marks->secondaryAccounting = true;
     }
     marks->accountingServer = true;
@@ -795,7 +786,6 @@ CSecurityFrame::Refusal CSecurityFrame::CheckSecurity(Marks *marks)
     mark({Authentication, Encryption});
     const int kind = Kind();
     QLineEdit *interval = m_f.groupKeyInterval;
-    const QString intervalText = QStringLiteral("Please input a number between 300 and 9999999.");
     if (kind >= 0 && kind <= kSecurityLastWep) {
         if (m_f.encryption->currentIndex() != 0) {
             Refusal refusal = ConvertAndMarkKey(marks);
@@ -805,25 +795,26 @@ CSecurityFrame::Refusal CSecurityFrame::CheckSecurity(Marks *marks)
         mark({KeyIndex, KeyMethod});
     } else if (SecurityIsPersonal(kind)) {
         m_f.encryption->setCurrentIndex(1);
-        if (!SecurityInRange(interval->text(), kSecurityMinGroupKey, kSecurityMaxGroupKey)) {
+        RadioVerdict verdict = RadioRules::CheckGroupKeyInterval(m_model, interval->text());
+        if (!verdict.Passed()) {
             interval->clear();
-            return {PageCheck(intervalText, interval)};
+            return {PageCheck(verdict.message, interval)};
         }
-        const int phrase = int(m_f.passPhrase->text().size());
-        if (phrase < kSecurityMinPhrase || phrase > kSecurityMaxPhrase)
-            return {PageCheck(QStringLiteral("The length of %1 PassPhrase is between 8 and 63.").arg(m_bandName),
-                              m_f.passPhrase)};
+        verdict = RadioRules::CheckPassPhrase(m_f.passPhrase->text(), m_band);
+        if (!verdict.Passed())
+            return {PageCheck(verdict.message, m_f.passPhrase)};
         mark({PassPhrase, Cipher, GroupKey});
     } else if (SecurityIsEnterprise(kind)) {
         m_f.encryption->setCurrentIndex(1);
-        if (!SecurityInRange(interval->text(), kSecurityMinGroupKey, kSecurityMaxGroupKey))
-            return {PageCheck(intervalText, interval)};
+        const RadioVerdict verdict = RadioRules::CheckGroupKeyInterval(m_model, interval->text());
+        if (!verdict.Passed())
+            return {PageCheck(verdict.message, interval)};
         const ServerCopy &s = m_f.servers[MainCopy];
         const CNotifyIPAddressCtrl *server = s.Address(RadiusServer);
         if (server->IsBlank() || !IsValidServer(server->Address()))
             return {PageCheck(QStringLiteral("The Radius server's IP is illegal."), nullptr)};
         if (s.Edit(RadiusPort)->text().isEmpty())
-            return {PageCheck(PortRangeText(), s.Edit(RadiusPort))};
+            return {PageCheck(RadioRules::PortRangeText(), s.Edit(RadiusPort))};
         Refusal refusal = CheckSecondaryRadius(MainCopy, marks);
         if (!refusal.check.Passed())
             return refusal;
@@ -834,8 +825,9 @@ CSecurityFrame::Refusal CSecurityFrame::CheckSecurity(Marks *marks)
         CNotifyIPAddressCtrl *server = x.Address(RadiusServer);
         if (server->IsBlank() || !IsValidServer(server->Address()))
             return {PageCheck(QStringLiteral("The Radius server's IP is illegal."), server)};
-        if (!SecurityInRange(x.Edit(RadiusPort)->text(), 1, kMaxPort))
-            return {PageCheck(PortRangeText(), x.Edit(RadiusPort))};
+        const RadioVerdict verdict = RadioRules::CheckPort(x.Edit(RadiusPort)->text());
+        if (!verdict.Passed())
+            return {PageCheck(verdict.message, x.Edit(RadiusPort))};
         Refusal refusal = CheckSecondaryRadius(Dot1xCopy, marks);
         if (!refusal.check.Passed())
             return refusal;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/controls/settings_page.h"
+#include "plugins/shell/radio/radio_model.h"
 
 #include <QString>
 #include <QWidget>
@@ -12,34 +13,16 @@ class QComboBox;
 class QGroupBox;
 class QLineEdit;
 
-// What varies between models in a radio's security block: the device's
-// option lists of its security objects and which objects the model has.
-struct SecurityModel
-{
-    NvOptionList *authentication = nullptr;   // dot11Authentication (1 to 10, 10 802.1x)
-    NvOptionList *encryption = nullptr;       // dot11Encryption
-    NvOptionList *keyIndex = nullptr;         // dot11KeyIndex
-    NvOptionList *cipher = nullptr;           // dot11CipherType (1 auto ... 4 WEP)
-    NvOptionList *keyEntryMethod = nullptr;   // dot11KeyEntryMethod (1 ASCII, 2 HEX)
-    NvOptionList *accountingStatus = nullptr; // dot11AccountingStatus
-    // dot11KeyWepType and the 802.1x section; null: the model has neither.
-    NvOptionList *wepKeyType = nullptr;
-    // The secondary RADIUS and accounting servers' status; null: the model
-    // has no secondary servers (with one, the rows show only while the
-    // device answers their status).
-    NvOptionList *secondaryStatus = nullptr;
-    // The address a RADIUS or accounting server may have; null: the
-    // shell's host-address rule.
-    bool (*isValidServer)(const QString &address) = nullptr;
-};
-
 // One radio's security block: the authentication, and below it the one
 // section it needs: Key Settings (the WEP kinds), RADIUS or pass phrase
 // settings (the WPA kinds), 802.1x Settings. The RADIUS and accounting
 // servers appear in two copies, the server section's and the 802.1x
 // section's, kept equal. The frame keeps its sections, choices and copies
-// consistent and runs the security checks (CheckSecurity); the page that
-// holds it binds the controls and writes what a check marks.
+// consistent and runs the security checks (CheckSecurity, by the radio
+// rules); the page that holds it binds the controls and writes what a check
+// marks. What the model has and offers comes from its radio record: a
+// model without the 802.1x objects or the secondary servers never shows
+// their sections.
 class CSecurityFrame : public QWidget
 {
     Q_OBJECT
@@ -105,19 +88,18 @@ public:
         bool showRadio = true;
     };
 
-    // `bandName` names the radio in the messages ("802.11a");
+    // `band` names the radio in the messages (its band tag, "11a");
     // `dot1xByValue`: the 802.1x section shows for the device's 802.1x
     // value (else the section follows the authentication offered).
-    CSecurityFrame(const SecurityModel &model, const QString &bandName, bool dot1xByValue,
-                   QWidget *parent = nullptr);
+    CSecurityFrame(const RadioModel &model, const QString &band, bool dot1xByValue, QWidget *parent = nullptr);
 
     const Fields &F() const { return m_f; }
-    const SecurityModel &Model() const { return m_model; }
+    const RadioModel &Model() const { return m_model; }
     Section ShownSection() const { return m_section; }
 
-    // The layout for the AP mode (its index in the AP mode list; a WDS
+    // The layout for the AP mode (its index in the model's AP modes; a WDS
     // mode offers fewer kinds and ciphers).
-    void UpdateLayout(int apModeIndex, bool wdsMode);
+    void UpdateLayout(int apModeIndex);
     // The key the valid key names (0 to 3; -1 none).
     int SelectedKeyIndex() const;
     // Text limit of a key by key size and type: 0 when no size is chosen.
@@ -162,7 +144,7 @@ private:
     void Build();
     QWidget *BuildServers(QWidget *parent, Copy copy);
     void ConnectRules();
-    void FillAuthChoices(bool wdsMode);
+    void FillAuthChoices(int apModeIndex);
     void ShowSection(Section section);
     void ShowRadiusContent();
     void OnEncryptionChanged(bool dot1x);
@@ -179,8 +161,8 @@ private:
     Refusal CheckSecondaryRadius(Copy copy, Marks *marks) const;
     bool IsValidServer(const QString &address) const;
 
-    SecurityModel m_model;
-    QString m_bandName;
+    RadioModel m_model;
+    QString m_band;
     bool m_dot1xByValue;
     Fields m_f;
     Section m_section = NoSection;

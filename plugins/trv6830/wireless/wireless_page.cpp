@@ -109,8 +109,9 @@ CWirelessPage::CWirelessPage(QWidget *parent) : CPluginPage(QStringLiteral("Wire
     }
     m_bandSelector->setCurrentIndex(0);
     m_stack = new QStackedWidget(this);
+    const RadioModel record = BandRecord();
     for (int radio = 0; radio < 2; ++radio) {
-        m_bands[radio] = new CRadioBandPanel(BandModelOf(radio), radio, this);
+        m_bands[radio] = new CRadioBandPanel(record, BandViewOf(radio), radio, this);
         auto *scroll = new QScrollArea(m_stack);
         scroll->setWidgetResizable(true);
         scroll->setWidget(m_bands[radio]);
@@ -129,35 +130,28 @@ CWirelessPage::CWirelessPage(QWidget *parent) : CPluginPage(QStringLiteral("Wire
 
 CWirelessPage::~CWirelessPage() = default;
 
-BandModel CWirelessPage::BandModelOf(int radio)
+RadioModel CWirelessPage::BandRecord()
 {
+    RadioModel model = Trv6830Mib::Radio().Model();
+    model.isValidServer = Trv6830Rules::IsValidIpAddress;
+    return model;
+}
+
+RadioBandView CWirelessPage::BandViewOf(int radio)
+{
+    RadioBandView view;
+    view.objectName = radio == 0 ? "band11a" : "band11g";
+    view.ssidLabel = radio == 0 ? QT_TRANSLATE_NOOP("CRadioBandPanel", "SSID")
+                                : QT_TRANSLATE_NOOP("CRadioBandPanel", "Wireless Network Name (SSID)");
     // The first radio of the dual-band model is its 802.11a radio; a
-    // one-radio build's only radio is named 802.11g.
-    const bool first11a = radio == 0 && IsModelNumber("6830");
-    BandModel model;
-    model.apMode = &Wireless::Dot11ApMode;
-    model.ssidBroadcast = &Wireless::Dot11SsidBroadcast;
-    model.surveyRefresh = &Wireless::Dot11SiteSurveyRefreshaAndDot11SiteSurveyRefreshg;
-    SecurityModel &security = model.security;
-    security.authentication = &Wireless::Dot11Authentication;
-    security.encryption = &Wireless::Dot11Encryption;
-    security.keyIndex = &Wireless::Dot11KeyIndex;
-    security.cipher = &Wireless::Dot11CipherType;
-    security.keyEntryMethod = &Wireless::Dot11KeyEntryMethod;
-    security.accountingStatus = &Wireless::Dot11AccountingStatus;
-    security.wepKeyType = &Wireless::Dot11KeyWepType;
-    security.secondaryStatus = &Wireless::Dot11SecActStatusAndDot11SecRADIUSStatus;
-    security.isValidServer = Trv6830Rules::IsValidIpAddress;
-    model.objectName = radio == 0 ? "band11a" : "band11g";
-    model.ssidLabel = radio == 0 ? QT_TRANSLATE_NOOP("CRadioBandPanel", "SSID")
-                                 : QT_TRANSLATE_NOOP("CRadioBandPanel", "Wireless Network Name (SSID)");
-    model.bandName = first11a ? QStringLiteral("802.11a") : QStringLiteral("802.11g");
+    // one-radio build's only radio is named 11g.
+    view.band = radio == 0 && IsModelNumber("6830") ? QStringLiteral("11a") : QStringLiteral("11g");
     // The first radio: partner MACs in upper case as typed, the country
     // row; only the second reaches the 802.1x section (by the device's value).
-    model.upperCaseMacs = radio == 0;
-    model.countryRow = radio == 0;
-    model.dot1xByValue = radio == 1;
-    return model;
+    view.upperCaseMacs = radio == 0;
+    view.countryRow = radio == 0;
+    view.dot1xByValue = radio == 1;
+    return view;
 }
 
 void CWirelessPage::OnApModeChosen(int radio)

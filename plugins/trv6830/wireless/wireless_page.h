@@ -23,7 +23,7 @@ class CWirelessValuesDlg;
 
 // The Wireless page: a band selector over the radio kit's panels of the
 // two radios (the 802.11a radio, instance .1, and the 802.11g radio,
-// instance .2; BandModelOf) and one Apply for both. The panels own no
+// instance .2; BandRecord, BandViewOf) and one Apply for both. The panels own no
 // binder: every object they show is bound, read and written here, their
 // security blocks check themselves. The RADIUS and accounting servers are
 // device-wide: their four copies (two per radio) are kept equal. The
@@ -36,8 +36,10 @@ public:
     explicit CWirelessPage(QWidget *parent = nullptr);
     ~CWirelessPage() override;
 
-    // The TRV-6830's radios as the kit's panels show them.
-    static BandModel BandModelOf(int radio);
+    // The TRV-6830's radio record as its band panels take it (its servers
+    // under the family's address rule), and how each radio shows.
+    static RadioModel BandRecord();
+    static RadioBandView BandViewOf(int radio);
 
     void SetPages(CInfoPage *info, CPerformancePage *performance);
     CRadioBandPanel *BandPage(int radio) const { return m_bands[radio]; }

@@ -10,6 +10,7 @@
 #include "plugins/shell/plugin_module.h"
 #include "plugins/shell/plugin_settings.h"
 #include "plugins/shell/radio/band_page.h"
+#include "plugins/shell/radio/radio_tables.h"
 #include "plugins/shell/tests/shell_test_support.h"
 #include "tests/apsim/simulator_process.h"
 #include "tests/support/test_support.h"
@@ -50,89 +51,41 @@ NvOptionList g_kitCipher(OptionPairs::kCipherType);
 NvOptionList g_kitKeyMethod(OptionPairs::kKeyEntryMethod);
 NvOptionList g_kitRefresh(OptionPairs::kNothingRefresh);
 
-constexpr int I = SyntaxInteger, S = SyntaxDisplayString, RW = AccessReadWrite;
-
-const SnmpVarEntry kKitRadio[] = {
-    {KIT_ROOT ".2.1.3.3.1.1.1.2.1", "dot11Ssid", S, RW},
-    {KIT_ROOT ".2.1.3.3.1.1.1.3.1", "dot11SsidBroadcast", I, RW, &g_kitEnable},
-    {KIT_ROOT ".2.1.3.3.1.1.1.4.1", "dot11Channel", S, RW},
-    {KIT_ROOT ".2.1.3.3.1.1.1.5.1", "dot11ChannelList", S, AccessReadOnly},
-    {KIT_ROOT ".2.1.3.3.1.1.1.8.1", "dot11WdsChannelList", S, AccessReadOnly},
-    {KIT_ROOT ".2.1.3.3.1.1.1.11.1", "dot11Frequency", S, AccessReadOnly},
-    {KIT_ROOT ".2.1.3.3.1.1.1.29.1", "dot11ApMode", I, RW, &g_kitApMode},
-    {KIT_ROOT ".2.1.3.3.1.1.1.25.1", "dot11AutoChannelScan", I, RW, &g_kitEnable},
-    {},
-};
-const SnmpVarEntry kKitSecurity[] = {
-    {KIT_ROOT ".2.1.3.3.2.1.1.2.1", "dot11Authentication", I, RW, &g_kitAuthentication},
-    {KIT_ROOT ".2.1.3.3.2.1.1.3.1", "dot11Encryption", I, RW, &g_kitEnable},
-    {KIT_ROOT ".2.1.3.3.2.1.1.4.1", "dot11KeyIndex", I, RW, &g_kitKeyIndex},
-    {KIT_ROOT ".2.1.3.3.2.1.1.5.1", "dot11PassPhrase", S, RW},
-    {KIT_ROOT ".2.1.3.3.2.1.1.6.1", "dot11CipherType", I, RW, &g_kitCipher},
-    {KIT_ROOT ".2.1.3.3.2.1.1.7.1", "dot11GroupKeyUpdateInterval", I, RW},
-    {KIT_ROOT ".2.1.3.3.2.1.1.8.1", "dot11KeyEntryMethod", I, RW, &g_kitKeyMethod},
-    {KIT_ROOT ".2.1.3.3.2.1.1.9.1", "dot11RadiusServer", S, RW},
-    {KIT_ROOT ".2.1.3.3.2.1.1.10.1", "dot11RadiusPort", I, RW},
-    {KIT_ROOT ".2.1.3.3.2.1.1.11.1", "dot11RadiusSecret", S, RW},
-    {},
-};
-const SnmpVarEntry kKitWepKey[] = {
-    {KIT_ROOT ".2.1.3.3.2.2.1.2.1.1", "dot11WepKey", S, RW}, {KIT_ROOT ".2.1.3.3.2.2.1.2.1.2", "dot11WepKey", S, RW},
-    {KIT_ROOT ".2.1.3.3.2.2.1.2.1.3", "dot11WepKey", S, RW}, {KIT_ROOT ".2.1.3.3.2.2.1.2.1.4", "dot11WepKey", S, RW},
-    {},
-};
-const SnmpVarEntry kKitWds[] = {
-    {KIT_ROOT ".2.1.3.3.1.2.1.2.1.1", "dot11RemoteApMacAddress", S, RW},
-    {KIT_ROOT ".2.1.3.3.1.2.1.2.1.2", "dot11RemoteApMacAddress", S, RW},
-    {KIT_ROOT ".2.1.3.3.1.2.1.2.1.3", "dot11RemoteApMacAddress", S, RW},
-    {KIT_ROOT ".2.1.3.3.1.2.1.2.1.4", "dot11RemoteApMacAddress", S, RW},
-    {KIT_ROOT ".2.1.3.3.1.2.1.2.1.5", "dot11RemoteApMacAddress", S, RW},
-    {KIT_ROOT ".2.1.3.3.1.2.1.2.1.6", "dot11RemoteApMacAddress", S, RW},
-    {KIT_ROOT ".2.1.3.3.1.2.1.2.1.7", "dot11RemoteApMacAddress", S, RW},
-    {KIT_ROOT ".2.1.3.3.1.2.1.2.1.8", "dot11RemoteApMacAddress", S, RW},
-    {},
-};
-const SnmpVarEntry kKitAccounting[] = {
-    {KIT_ROOT ".2.1.3.3.3.1.1.2.1", "dot11AccountingStatus", I, RW, &g_kitEnable},
-    {KIT_ROOT ".2.1.3.3.3.1.1.3.1", "dot11AccountingServer", S, RW},
-    {KIT_ROOT ".2.1.3.3.3.1.1.4.1", "dot11AccountingServerPort", I, RW},
-    {},
-};
-const SnmpVarEntry kKitSurveyRefresh[] = {
-    {KIT_ROOT ".2.1.3.3.1.3.1.1.2.1", "dot11SiteSurveyRefresh", I, RW, &g_kitRefresh},
-    {},
-};
-const SnmpVarEntry kKitSurvey[] = {
-    {KIT_ROOT ".2.1.3.3.1.3.2.1.2.1", "dot11SiteSurveyIndex", I, AccessReadOnly},
-    {KIT_ROOT ".2.1.3.3.1.3.2.1.3.1", "dot11SiteSurveyBssType", S, AccessReadOnly},
-    {KIT_ROOT ".2.1.3.3.1.3.2.1.4.1", "dot11SiteSurveyChannel", I, AccessReadOnly},
-    {KIT_ROOT ".2.1.3.3.1.3.2.1.5.1", "dot11SiteSurveyRssi", I, AccessReadOnly},
-    {KIT_ROOT ".2.1.3.3.1.3.2.1.6.1", "dot11SiteSurveyBssid", S, AccessReadOnly},
-    {KIT_ROOT ".2.1.3.3.1.3.2.1.7.1", "dot11SiteSurveyEncryption", I, AccessReadOnly},
-    {KIT_ROOT ".2.1.3.3.1.3.2.1.8.1", "dot11SiteSurveySsid", S, AccessReadOnly},
-    {KIT_ROOT ".2.1.3.3.1.3.2.1.9.1", "dot11SiteSurveyWirelessMode", I, AccessReadOnly},
-    {KIT_ROOT ".2.1.3.3.1.3.2.1.10.1", "dot11SiteSurveySupportWds", I, AccessReadOnly},
-    {},
-};
-
-BandModel KitModel()
+// The kit model's record: its root, one radio, the family's text columns;
+// it has neither the 802.1x objects nor secondary servers, no country, no
+// repeater, no super mode.
+RadioModel KitRecord()
 {
-    BandModel model;
-    model.apMode = &g_kitApMode;
-    model.ssidBroadcast = &g_kitEnable;
-    model.surveyRefresh = &g_kitRefresh;
-    model.security.authentication = &g_kitAuthentication;
-    model.security.encryption = &g_kitEnable;
-    model.security.keyIndex = &g_kitKeyIndex;
-    model.security.cipher = &g_kitCipher;
-    model.security.keyEntryMethod = &g_kitKeyMethod;
-    model.security.accountingStatus = &g_kitEnable;
+    RadioModel model;
+    model.mibRoot = KIT_ROOT;
+    model.radios = 1;
+    model.lists.ssidBroadcast = &g_kitEnable;
+    model.lists.apMode = &g_kitApMode;
+    model.lists.autoChannelScan = &g_kitEnable;
+    model.lists.siteSurveyRefresh = &g_kitRefresh;
+    model.lists.authentication = &g_kitAuthentication;
+    model.lists.encryption = &g_kitEnable;
+    model.lists.keyIndex = &g_kitKeyIndex;
+    model.lists.cipherType = &g_kitCipher;
+    model.lists.keyEntryMethod = &g_kitKeyMethod;
+    model.lists.accountingStatus = &g_kitEnable;
+    model.syntax.macAddress = SyntaxDisplayString;
+    model.syntax.accountingServer = SyntaxDisplayString;
+    model.syntax.surveyEncryption = SyntaxInteger;
+    model.syntax.surveyIndexAccess = AccessReadOnly;
+    model.hasSecondaryServers = false;
+    model.hasWdsConsistency = false;
+    model.hasMultiSsidOverWds = false;
+    model.hasSuperMode = false;
+    model.hasRepeater = false;
+    model.hasDot1x = false;
     return model;
 }
 
-RadioPageTables KitTables()
+const RadioTables &KitTables()
 {
-    return {kKitRadio, kKitSecurity, kKitWepKey, kKitWds, kKitAccounting, kKitSurveyRefresh, kKitSurvey};
+    static const RadioTables tables(KitRecord());
+    return tables;
 }
 
 void PrepareKitModule()
@@ -173,7 +126,7 @@ protected:
         ASSERT_TRUE(sim->Start()) << sim->LastError().toStdString();
         CPluginSettings::Module().SetSnmp(qToBigEndian(QHostAddress(QLatin1String(kKitDevice)).toIPv4Address()),
                                           QStringLiteral("public"), QStringLiteral("private"), sim->SnmpPort(), 300);
-        page = std::make_unique<CRadioBandPage>(KitModel(), KitTables());
+        page = std::make_unique<CRadioBandPage>(KitTables(), RadioBandView());
         page->resize(640, 900);
         page->SetStatusBar(&status);
         page->show();
@@ -316,14 +269,30 @@ TEST_F(RadioBandPageTest, SuccessIsShownOnlyOnceTheDeviceAnswered)
     EXPECT_TRUE(applied.first().first().toBool());
     ASSERT_TRUE(awtest::PumpUntil([this] { return !page->IsBusy(); }, 10000));
     ASSERT_TRUE(sim->SetReplyDelay(QLatin1String(kKitDevice), 0));
+}
 
-    ASSERT_TRUE(sim->Refuse(QLatin1String(kKitDevice), {KitOid("2.1.3.3.1.1.1.2")}));
-    applied.clear();
+// The tables go out one after another: the first the device refuses ends
+// the apply (the failure shown, no success), and the tables after it are
+// not sent.
+TEST_F(RadioBandPageTest, TheFirstRefusedTableEndsTheApply)
+{
+    ASSERT_TRUE(sim->Refuse(QLatin1String(kKitDevice), {KitOid("2.1.3.3.2.1.1")}));
+    sim->ClearSets(QLatin1String(kKitDevice));
     F().ssid->setText(QStringLiteral("refused-net"));
-    ASSERT_TRUE(page->Apply());
+    Choose(F().apMode, QStringLiteral("WDS with AP"));
+    F().wdsMacs[0]->setText(QStringLiteral("00AA11BB22CC"));
+    QSignalSpy applied(page.get(), &CSettingsPage::Applied);
+    QSignalSpy texts(page.get(), &CSettingsPage::StatusText);
+    ASSERT_TRUE(ApplyWhenIdle());
     ASSERT_TRUE(awtest::PumpUntil([&] { return !applied.isEmpty(); }, 10000));
     EXPECT_FALSE(applied.first().first().toBool());
-    EXPECT_NE(status.currentMessage(), QStringLiteral("Setting Success!"));
+    const QHash<QString, QString> sent = SentValues();
+    EXPECT_EQ(sent.value(KitOid("2.1.3.3.1.1.1.2.1")), QStringLiteral("refused-net"));
+    for (const QString &oid : sent.keys())
+        EXPECT_TRUE(oid.startsWith(KitOid("2.1.3.3.1.1.1."))) << oid.toStdString();
+    for (const QList<QVariant> &text : texts)
+        EXPECT_NE(text.first().toString(), QStringLiteral("Setting Success!"));
+    ASSERT_TRUE(awtest::PumpUntil([this] { return !page->IsBusy(); }, 10000));
 }
 
 // A value the device cannot take is refused with its message, the field
@@ -338,7 +307,7 @@ TEST_F(RadioBandPageTest, RefusedValuesSendNothing)
     };
     using T = RadioBandPageTest;
     const Case cases[] = {
-        {"empty SSID", [](T *t) { t->F().ssid->clear(); return t->F().ssid; }, "Please Input SSID in 802.11g"},
+        {"empty SSID", [](T *t) { t->F().ssid->clear(); return t->F().ssid; }, "Please Input SSID in 11g"},
         {"blank first", [](T *t) { t->F().ssid->setText(QStringLiteral(" kit")); return t->F().ssid; },
          "The first character can't be blank."},
         {"short pass phrase", [](T *t) { t->S().passPhrase->setText(QStringLiteral("short")); return t->S().passPhrase; },
