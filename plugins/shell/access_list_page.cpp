@@ -158,7 +158,7 @@ CSettingsPage::ConnectionTest CAccessListPage::PageConnectionTest() const
 
 int CAccessListPage::Band() const
 {
-    const auto *band = FieldAs<CNotifyComboBox>("band");
+    const auto *band = qobject_cast<CNotifyComboBox *>(FindField("band"));
     const int index = band ? band->currentIndex() : 0;
     return index > 0 && index < m_radios.size() ? index : 0;
 }
@@ -189,7 +189,7 @@ void CAccessListPage::EnableCommands(bool enable)
 {
     NamedField("Apply")->setEnabled(enable);
     NamedField("Delete")->setEnabled(enable);
-    if (QWidget *band = Field("band"))
+    if (QWidget *band = FindField("band"))
         band->setEnabled(enable && m_model.bands.size() > 1);
 }
 

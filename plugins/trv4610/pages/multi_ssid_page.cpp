@@ -9,7 +9,6 @@
 #include "plugins/shell/page_helpers.h"
 #include "plugins/shell/wireless_keys.h"
 #include "plugins/trv4610/option_lists.h"
-#include "plugins/trv4610/pages/binder_chain.h"
 #include "plugins/trv4610/pages/info_page.h"
 #include "plugins/trv4610/pages/performance_page.h"
 #include "plugins/trv4610/pages/wireless_page.h"
@@ -763,7 +762,7 @@ void CMultiSsidPage::UpdateAccountingMode()
 
 void CMultiSsidPage::SetShown(const char *name, bool shown)
 {
-    QWidget *field = Field(name);
+    QWidget *field = FindField(name);
     if (!field)
         return;
     for (QFormLayout *form : {Form(), m_securityForm}) {
@@ -777,7 +776,7 @@ void CMultiSsidPage::SetShown(const char *name, bool shown)
 
 bool CMultiSsidPage::Shown(const char *name) const
 {
-    const QWidget *field = Field(name);
+    const QWidget *field = FindField(name);
     return field && !field->isHidden() && (!m_securityGroup->isAncestorOf(field) || !m_securityGroup->isHidden());
 }
 
@@ -789,7 +788,7 @@ bool CMultiSsidPage::Usable(const char *name) const
 void CMultiSsidPage::Enable(std::initializer_list<const char *> names, bool enable)
 {
     for (const char *name : names) {
-        if (QWidget *field = Field(name))
+        if (QWidget *field = FindField(name))
             field->setEnabled(enable);
     }
 }
@@ -1058,7 +1057,15 @@ void CMultiSsidPage::WriteStates(QList<CPageBinder *> chain)
         if (MultiSsidBox()->isChecked())
             Guard([this] { SaveNetwork(); });
     };
-    TrvPages::ApplyInTurn(this, chain, statesWritten, [this](const SnmpResult &result) { ShowStatus(result.message); });
+    QList<PageStep> steps;
+    for (CPageBinder *binder : std::as_const(chain))
+        steps << PageStep::Write(binder);
+    RunInOrder(steps, [this, statesWritten](const SnmpResult &result) {
+        if (result.code != 0)
+            ShowStatus(result.message);
+        else
+            statesWritten();
+    });
 }
 
 // The checks of the chosen network and its write: the SSID and VLAN tag

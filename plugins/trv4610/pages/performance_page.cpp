@@ -7,7 +7,6 @@
 #include "plugins/shell/input_edits.h"
 #include "plugins/shell/page_helpers.h"
 #include "plugins/trv4610/option_lists.h"
-#include "plugins/trv4610/pages/binder_chain.h"
 #include "plugins/trv4610/pages/multi_ssid_page.h"
 #include "plugins/trv4610/pages/rogue_ap_page.h"
 #include "plugins/trv4610/pages/wireless_page.h"
@@ -770,9 +769,12 @@ void CPerformancePage::OnApplyClicked()
 // acknowledged; a refused write ends the chain with its text.
 void CPerformancePage::RunWrites(QList<CPageBinder *> chain)
 {
-    TrvPages::ApplyInTurn(
-        this, chain, [this] { ShowStatus(tr("Setting Success!")); },
-        [this](const SnmpResult &) { ShowStatus(tr("Setting Error!")); });
+    QList<PageStep> steps;
+    for (CPageBinder *binder : std::as_const(chain))
+        steps << PageStep::Write(binder);
+    RunInOrder(steps, [this](const SnmpResult &result) {
+        ShowStatus(result.code == 0 ? tr("Setting Success!") : tr("Setting Error!"));
+    });
 }
 
 void CPerformancePage::LoadRtsLength()

@@ -12,7 +12,6 @@
 #include "plugins/trv4610/mib_tables.h"
 #include "plugins/trv4610/option_lists.h"
 #include "plugins/trv4610/pages/info_page.h"
-#include "plugins/trv4610/pages/binder_chain.h"
 #include "plugins/trv4610/pages/multi_ssid_page.h"
 #include "plugins/trv4610/pages/performance_page.h"
 #include "plugins/trv4610/pages/wireless_radio_page.h"
@@ -358,78 +357,46 @@ void CWirelessPage::OnLoaded(const SnmpResult &result)
                                              m_mssidAuthentication, m_mssidEncryption, m_overWds,       m_rootMac};
     for (CPageBinder *binder : ownBinders)
         AimAtModuleAgent(binder);
-    QList<QPair<CPageBinder *, CPageBinderBase::Mode>> modes;
-    for (CPageBinder *binder : ownBinders + Binders()) {
-        modes.append({binder, binder->GetMode()});
-        binder->SetMode(CPageBinderBase::Asynchronous);
-    }
     m_secStatusRead = false;
     m_chainRunning = true;
     NoteBusyChange();
 
     auto blockFailed = std::make_shared<bool>(false);
+    const auto inBlock = [blockFailed](const PageStep &step) {
+        return step.When([blockFailed] { return !*blockFailed; });
+    };
     // One binder's read; a failure of a table the block needs ends the block.
-    const auto read = [this, blockFailed](CPageBinder *binder, bool block) -> TrvPages::ChainStep {
-        return [this, binder, block, blockFailed](std::function<void()> next) {
-            if (block && *blockFailed) {
-                next();
-                return;
-            }
-            TrvPages::LoadInTurn(
-                this, {binder},
-                [this, block, blockFailed](CPageBinder *done, const SnmpResult &outcome) {
-                    if (done == m_secStatus) {
-                        // A device without the secondary servers answers with
-                        // an error: the pages hide those groups, and nothing
-                        // is said.
-                        m_secStatusRead = outcome.code == 0;
-                        for (CWirelessRadioPage *radio : m_radios)
-                            radio->m_secondaryServers = m_secStatusRead ? 1 : 0;
-                    } else if (done == m_overWds && outcome.code == 0) {
-                        m_overWdsSupported = 1;
-                    } else if (block && outcome.code != 0 && done != m_mssidAuthentication
-                               && done != m_mssidEncryption) {
-                        ShowStatus(outcome.message);
-                        *blockFailed = true;
-                    }
-                },
-                next);
-        };
-    };
-    // Another page's read, waited for.
-    const auto other = [this](QPointer<QObject> page, std::function<void()> start) -> TrvPages::ChainStep {
-        return [this, page, start](std::function<void()> next) {
-            if (!page) {
-                next();
-                return;
-            }
-            TrvPages::AfterRequestsOf(this, {page.data()}, [start] {
-                try {
-                    start();
-                } catch (const CNVException &) {
+    const auto read = [this, blockFailed, inBlock](CPageBinder *binder, bool block) {
+        const PageStep step = PageStep::Read(binder).ContinueOnFailure().OnResult(
+            [this, binder, block, blockFailed](const SnmpResult &outcome) {
+                if (binder == m_secStatus) {
+                    // A device without the secondary servers answers with
+                    // an error: the pages hide those groups, and nothing
+                    // is said.
+                    m_secStatusRead = outcome.code == 0;
+                    for (CWirelessRadioPage *radio : m_radios)
+                        radio->m_secondaryServers = m_secStatusRead ? 1 : 0;
+                } else if (binder == m_overWds && outcome.code == 0) {
+                    m_overWdsSupported = 1;
+                } else if (block && outcome.code != 0 && binder != m_mssidAuthentication
+                           && binder != m_mssidEncryption) {
+                    ShowStatus(outcome.message);
+                    *blockFailed = true;
                 }
-            }, next);
-        };
-    };
-    const auto inBlock = [blockFailed](TrvPages::ChainStep step) -> TrvPages::ChainStep {
-        return [blockFailed, step](std::function<void()> next) {
-            if (*blockFailed)
-                next();
-            else
-                step(next);
-        };
+            });
+        return block ? inBlock(step) : step;
     };
     QPointer<CInfoPage> info = m_info;
     QPointer<CPerformancePage> performance = m_performance;
     QPointer<CMultiSsidPage> multiSsid = m_multiSsid;
-    const QList<TrvPages::ChainStep> steps = {
+    const QList<PageStep> steps = {
         read(m_secStatus, false),
-        other(info.data(), [info] { info->LoadCountryCode(); }),
-        other(info.data(), [info] { info->LoadMssidWdsSupport(); }),
-        other(performance.data(), [performance] { performance->LoadDataRateControl(); }),
+        PageStep::AfterRequestsOf(info.data(), [info] { info->LoadCountryCode(); }),
+        PageStep::AfterRequestsOf(info.data(), [info] { info->LoadMssidWdsSupport(); }),
+        PageStep::AfterRequestsOf(performance.data(), [performance] { performance->LoadDataRateControl(); }),
         read(m_secRadius, false),
         read(m_secAccounting, false),
-        other(performance.data(), [performance] { performance->LoadRtsLength(); }),
+        PageStep::AfterRequestsOf(performance.data(), [performance] { performance->LoadRtsLength(); }),
         read(m_basic, true),
         read(m_security, true),
         read(m_wdsMac, true),
@@ -437,24 +404,21 @@ void CWirelessPage::OnLoaded(const SnmpResult &result)
         read(m_mssidAuthentication, true),
         read(m_mssidEncryption, true),
         // Its table's end brings UpdateKeySlots.
-        inBlock(other(multiSsid.data(), [multiSsid] { multiSsid->LoadForWirelessPage(); })),
+        inBlock(PageStep::AfterRequestsOf(multiSsid.data(), [multiSsid] { multiSsid->LoadForWirelessPage(); })),
         read(m_accounting, true),
-        inBlock([this](std::function<void()> next) {
+        inBlock(PageStep::Call([this] {
             for (CWirelessRadioPage *radio : m_radios)
                 radio->m_groupKeyText = radio->Edit(R::GroupKey)->text();
             for (int radio = 0; radio < (m_secondRadio ? 2 : 1); ++radio) {
                 m_radios[radio]->BlankZeroWdsMacs();
                 m_radios[radio]->FillSecurityView();
             }
-            next();
-        }),
+        })),
         read(m_overWds, false),
         read(m_rootMac, false),
     };
-    TrvPages::RunInTurn(this, steps, [this, modes] {
+    RunInOrder(steps, [this](const SnmpResult &) {
         m_chainRunning = false;
-        for (const auto &[binder, mode] : modes)
-            binder->SetMode(mode);
         MirrorSecuritySettings();
         // Every radio's channel selector shows what was just read, the band
         // in front or not: the apply sends the selectors' channels.
@@ -1427,43 +1391,8 @@ void CWirelessPage::OnApply()
     RunWrite(scans);
 }
 
-void CWirelessPage::SendBinder(CPageBinder *binder, const std::function<void()> &adjust,
-                               const std::function<void(bool)> &next)
-{
-    if (!AnyMarked(binder)) {
-        next(true);
-        return;
-    }
-    auto *once = new QObject(this);
-    auto answered = std::make_shared<bool>(false);
-    connect(binder, &CPageBinderBase::Applied, once, [once, next, answered](const SnmpResult &result) {
-        *answered = true;
-        once->deleteLater();
-        next(result.code == 0);
-    });
-    // The write is answered between the window's events, whatever mode the
-    // binder keeps for the other pages' calls.
-    const CPageBinderBase::Mode mode = binder->GetMode();
-    binder->SetMode(CPageBinderBase::Asynchronous);
-    const bool started = Guard([&] {
-        binder->UpdateEntries();
-        if (adjust)
-            adjust();
-        binder->Apply(true, false);
-    });
-    binder->SetMode(mode);
-    if (*answered)
-        return;
-    if (!started || !binder->IsBusy()) {
-        // Nothing went out (the reason is in the status line).
-        delete once;
-        next(false);
-    }
-}
-
 void CWirelessPage::RunWrite(const std::array<MultiSsidScan, 2> &scans)
 {
-    using TrvPages::ChainStep;
     const int radios = m_secondRadio ? 2 : 1;
     for (CPageBinder *binder : {m_apMode, m_accounting, m_secRadius, m_secAccounting, m_secStatus,
                                 m_mssidEncryption, m_mssidAuthentication}) {
@@ -1473,66 +1402,55 @@ void CWirelessPage::RunWrite(const std::array<MultiSsidScan, 2> &scans)
     m_writeRunning = true;
     NoteBusyChange();
 
-    // A request the device refused (or that could not go out): the rest of
-    // its block is skipped.
-    auto failed = std::make_shared<bool>(false);
-    // A refused Multi-SSID reset ends the Apply before the main write.
-    auto stopped = std::make_shared<bool>(false);
-    const auto write = [this, failed, stopped](CPageBinder *binder, std::function<void()> adjust = {}) {
-        return ChainStep([this, failed, stopped, binder, adjust](std::function<void()> next) {
-            if (*failed || *stopped) {
-                next();
-                return;
-            }
-            SendBinder(binder, adjust, [failed, next](bool ok) {
-                *failed = *failed || !ok;
-                next();
-            });
+    // A binder goes out only with entries marked for writing: the controls
+    // into its entries, then the page's adjustments of what is sent.
+    const auto send = [this](CPageBinder *binder, std::function<void()> adjust) {
+        return PageStep::Write(binder, true, false).Before([binder, adjust] {
+            binder->UpdateEntries();
+            if (adjust)
+                adjust();
         });
     };
-    const auto unlessStopped = [stopped](std::function<void()> step) {
-        return ChainStep([stopped, step](std::function<void()> next) {
-            if (!*stopped)
-                step();
-            next();
-        });
+    // A write of the main block the device refused (or that could not go
+    // out): the rest of the block is skipped, the steps after it still run.
+    auto failed = std::make_shared<bool>(false);
+    const auto write = [this, send, failed](CPageBinder *binder, std::function<void()> adjust = {}) {
+        return send(binder, adjust)
+            .When([this, binder, failed] { return !*failed && AnyMarked(binder); })
+            .ContinueOnFailure()
+            .OnResult([failed](const SnmpResult &result) { *failed = *failed || result.code != 0; });
     };
     // Another page's operation, waited for.
-    const auto performance = [this, stopped](std::function<void(CPerformancePage *)> operation) {
-        return ChainStep([this, stopped, operation](std::function<void()> next) {
-            QPointer<CPerformancePage> page = m_performance;
-            if (*stopped || !page) {
-                next();
-                return;
-            }
-            TrvPages::AfterRequestsOf(this, {page.data()}, [this, page, operation] {
-                Guard([&] { operation(page); });
-            }, next);
+    const auto performance = [this](std::function<void(CPerformancePage *)> operation) {
+        QPointer<CPerformancePage> page = m_performance;
+        return PageStep::AfterRequestsOf(page.data(), [this, page, operation] {
+            Guard([&] { operation(page); });
         });
     };
 
-    QList<ChainStep> steps;
+    QList<PageStep> steps;
     // The Multi-SSID resets of each radio, its encryption then its
-    // authentication, each answered before anything else goes out.
+    // authentication, each answered before anything else goes out; a
+    // refused reset ends the Apply before the main write.
     for (int radio = 0; radio < radios; ++radio) {
         const MultiSsidScan scan = scans[radio];
         if (!scan.enterprise && !scan.dynamic)
             continue;
-        steps << unlessStopped([this, radio, scan] { MarkResets(radio, scan); }) << write(m_mssidEncryption)
-              << write(m_mssidAuthentication) << [this, radio, failed, stopped](std::function<void()> next) {
-                     if (*failed && !*stopped) {
-                         if (radio == 0)
-                             ShowStatus(tr("Multi-SSID Encrypt set error"));
-                         ShowStatus(tr("Setting Error!"));
-                         *stopped = true;
-                     }
-                     next();
-                 };
+        const auto refused = [this, radio](const SnmpResult &result) {
+            if (result.code == 0)
+                return;
+            if (radio == 0)
+                ShowStatus(tr("Multi-SSID Encrypt set error"));
+            ShowStatus(tr("Setting Error!"));
+        };
+        steps << PageStep::Call([this, radio, scan] { MarkResets(radio, scan); });
+        for (CPageBinder *binder : {m_mssidEncryption, m_mssidAuthentication})
+            steps << send(binder, {}).When([this, binder] { return AnyMarked(binder); }).OnResult(refused);
     }
     // The main write, in the device's order.
-    steps << unlessStopped([this] { ShowStatus(tr("Send SNMP packet,please wait!")); });
+    steps << PageStep::Call([this] { ShowStatus(tr("Send SNMP packet,please wait!")); });
     steps << write(m_basic);
-    steps << unlessStopped([this, radios] {
+    steps << PageStep::Call([this, radios] {
         // The key WEP types as LoadApMode reads them, once it has.
         for (int entry = 0; entry < 2 * kApModeEntries; ++entry) {
             const bool send = m_wepTypesRead && entry % kApModeEntries == KeyWepType && entry / kApModeEntries < radios;
@@ -1563,7 +1481,7 @@ void CWirelessPage::RunWrite(const std::array<MultiSsidScan, 2> &scans)
     steps << write(m_accounting);
     if (m_radios[0]->m_secondaryServers)
         steps << write(m_secRadius) << write(m_secAccounting) << write(m_secStatus);
-    steps << unlessStopped([this, failed, radios] {
+    steps << PageStep::Call([this, failed, radios] {
         if (*failed) {
             ShowStatus(tr("Setting Error!"));
             return;
@@ -1581,7 +1499,7 @@ void CWirelessPage::RunWrite(const std::array<MultiSsidScan, 2> &scans)
     // partners show blank again, and the device is read back.
     steps << performance([](CPerformancePage *page) { page->ApplySuperMode(); })
           << performance([](CPerformancePage *page) { page->ApplyRtsMinimum(); });
-    steps << unlessStopped([this, radios] {
+    steps << PageStep::Call([this, radios] {
         for (int radio = 0; radio < radios; ++radio)
             BlankZeroWdsMacs(radio);
     });
@@ -1589,8 +1507,9 @@ void CWirelessPage::RunWrite(const std::array<MultiSsidScan, 2> &scans)
         page->ApplyDataRateControl(ApModeSelector(0)->currentIndex() != kAccessPoint,
                                    m_secondRadio && ApModeSelector(1)->currentIndex() != kAccessPoint);
     });
-    TrvPages::RunInTurn(this, steps, [this, stopped] {
-        if (!*stopped && !m_closing)
+    // A refused reset ended the run: no read back.
+    RunInOrder(steps, [this](const SnmpResult &result) {
+        if (result.code == 0 && !m_closing)
             Refresh();
         m_writeRunning = false;
         NoteBusyChange();

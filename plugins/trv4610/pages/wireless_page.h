@@ -232,10 +232,6 @@ private:
     QStringList SecurityKeys(int radio) const;
     // The write of OnApply, from its first request to the closing Refresh.
     void RunWrite(const std::array<MultiSsidScan, 2> &scans);
-    // Writes one binder (the controls taken into its entries, then `adjust`
-    // run over them) without blocking; `next` hears whether the device took
-    // it. A binder with nothing marked sends nothing and counts as taken.
-    void SendBinder(CPageBinder *binder, const std::function<void()> &adjust, const std::function<void(bool)> &next);
     // Marks, in the Multi-SSID binders, only the resets of `radio`.
     void MarkResets(int radio, const MultiSsidScan &scan);
     // Gives the tables the refresh reads the marks they were made with (the

@@ -21,6 +21,8 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
+#include <QSignalSpy>
 
 namespace trvtest {
 namespace {
@@ -290,6 +292,69 @@ TEST_F(Trv6830Wireless, AnApplyWritesBothRadios)
     EXPECT_EQ(F<QLineEdit>(0, "ssid")->text(), QStringLiteral("office-a"));
     EXPECT_TRUE(F<QLineEdit>(0, "wdsMac2")->text().isEmpty());
     Grab(QStringLiteral("trv6830_wireless_11a_wds.png"));
+}
+
+// The primary settings go out one table after another, each once the device
+// answered the one before, between the window's events: with a slow device
+// Apply returns before the first answer and the page stays busy. A refused
+// table ends the write there ("Setting Error!") and the device is read back.
+TEST_F(Trv6830Wireless, ThePrimaryTablesGoOutInTurnWithoutBlockingTheWindow)
+{
+    ASSERT_TRUE(Open());
+    const QString device = QLatin1String(kDevice);
+    const auto requestOf = [this, device](const QString &relative) {
+        for (const apsim::SetRecord &set : sim->Sets(device)) {
+            if (set.oid == Oid(relative))
+                return set.request;
+        }
+        return 0;
+    };
+    const auto requests = [this, device] {
+        QSet<int> numbers;
+        for (const apsim::SetRecord &set : sim->Sets(device))
+            numbers << set.request;
+        return numbers.size();
+    };
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "security refused" : "all taken");
+        if (refused)
+            ASSERT_TRUE(sim->Refuse(device, {Oid(QStringLiteral("2.1.3.3.2.1.1"))}));
+        sim->ClearSets(device);
+        F<QLineEdit>(0, "ssid")->setText(refused ? QStringLiteral("office-b") : QStringLiteral("office-a"));
+        F<QLineEdit>(1, "passPhrase")->setText(QStringLiteral("a longer phrase"));
+        QSignalSpy status(page.data(), &CSettingsPage::StatusText);
+        ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
+        ASSERT_TRUE(sim->SetReplyDelay(device, 300));
+        EXPECT_TRUE(page->Apply()) << boxes.texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(page->IsBusy());
+        EXPECT_LE(requests(), 1) << "Apply returned before the device answered";
+        // Once the writes are through, the reload needs no delay.
+        ASSERT_TRUE(WaitFor([&] {
+            QStringList texts;
+            for (const QList<QVariant> &text : status)
+                texts << text[0].toString();
+            return texts.contains(QStringLiteral("Setting Success!")) || texts.contains(QStringLiteral("Setting Error!"));
+        }, 30000));
+        ASSERT_TRUE(sim->SetReplyDelay(device, 0));
+        ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }, 30000));
+        QStringList texts;
+        for (const QList<QVariant> &text : status)
+            texts << text[0].toString();
+        const int radio = requestOf(QStringLiteral("2.1.3.3.1.1.1.2.1"));
+        ASSERT_GT(radio, 0);
+        EXPECT_EQ(F<QLineEdit>(0, "ssid")->text(), refused ? QStringLiteral("office-b") : QStringLiteral("office-a"))
+            << "read back after the write";
+        if (refused) {
+            EXPECT_EQ(requests(), 1) << "nothing after the refused security table";
+            EXPECT_TRUE(texts.contains(QStringLiteral("Setting Error!"))) << texts.join(u'|').toStdString();
+            EXPECT_FALSE(texts.contains(QStringLiteral("Setting Success!")));
+            ASSERT_TRUE(sim->ClearRefusals(device));
+        } else {
+            EXPECT_LT(radio, requestOf(QStringLiteral("2.1.3.3.2.1.1.5.2")));
+            EXPECT_GE(requests(), 3) << "one request per table";
+            EXPECT_TRUE(texts.contains(QStringLiteral("Setting Success!"))) << texts.join(u'|').toStdString();
+        }
+    }
 }
 
 TEST_F(Trv6830Wireless, ARadiusServerTypedInOneCopyShowsInAllFour)

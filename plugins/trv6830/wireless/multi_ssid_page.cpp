@@ -393,17 +393,15 @@ QLineEdit *CMultiSsidPage::BandInterval() const
 void CMultiSsidPage::Enable(std::initializer_list<const char *> names, bool enable)
 {
     for (const char *name : names) {
-        if (QWidget *field = Field(name))
+        if (QWidget *field = FindField(name))
             field->setEnabled(enable);
-        else if (QWidget *own = findChild<QWidget *>(QLatin1String(name)))
-            own->setEnabled(enable);
     }
 }
 
 void CMultiSsidPage::SetShown(std::initializer_list<const char *> names, bool shown)
 {
     for (const char *name : names) {
-        QWidget *field = Field(name);
+        QWidget *field = FindField(name);
         if (!field)
             continue;
         bool inForm = false;
@@ -421,7 +419,7 @@ void CMultiSsidPage::SetShown(std::initializer_list<const char *> names, bool sh
 
 bool CMultiSsidPage::Visible(const char *name) const
 {
-    const QWidget *field = Field(name);
+    const QWidget *field = FindField(name);
     return field && field->property("shownByRule").toBool();
 }
 

@@ -1038,31 +1038,13 @@ bool CPerformancePage::WriteOwn()
         AimAtModuleAgent(binder);
     ShowStatus(tr("Send SNMP packet,Please wait!"));
     SetApplyRunning(true);
-    ApplyInTurn(chain);
-    return true;
-}
-
-void CPerformancePage::ApplyInTurn(QList<CPageBinder *> chain)
-{
-    if (chain.isEmpty()) {
-        FinishApply(tr("Setting Success!"));
-        return;
-    }
-    CPageBinder *binder = chain.takeFirst();
-    auto *once = new QObject(this);
-    connect(binder, &CPageBinderBase::Applied, once, [this, once, chain](const SnmpResult &result) {
-        once->deleteLater();
-        if (result.code != 0)
-            FinishApply(tr("Setting Error!") + QLatin1Char(' ') + result.message);
-        else
-            ApplyInTurn(chain);
+    QList<PageStep> steps;
+    for (CPageBinder *binder : std::as_const(chain))
+        steps << PageStep::Write(binder);
+    RunInOrder(steps, [this](const SnmpResult &result) {
+        FinishApply(result.code == 0 ? tr("Setting Success!") : tr("Setting Error!") + QLatin1Char(' ') + result.message);
     });
-    try {
-        binder->Apply(true, true);
-    } catch (const CNVException &error) {
-        delete once;
-        FinishApply(tr("Setting Error!") + QLatin1Char(' ') + error.GetErrorText());
-    }
+    return true;
 }
 
 void CPerformancePage::FinishApply(const QString &status)

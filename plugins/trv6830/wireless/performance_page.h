@@ -120,9 +120,6 @@ private:
     void ShowIgmpRows();
     // Runs `step`; a CNVException goes to a message box (false).
     bool Try(const std::function<void()> &step);
-    // Writes each binder after the one before it has been acknowledged,
-    // then reports the whole apply.
-    void ApplyInTurn(QList<CPageBinder *> chain);
     void FinishApply(const QString &status);
     void SetApplyRunning(bool running);
     QList<CPageBinder *> OwnBinders() const;

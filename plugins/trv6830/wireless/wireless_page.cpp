@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 namespace Trv6830 {
@@ -856,15 +857,25 @@ PageCheck CWirelessPage::CheckSecurity()
     return PageCheck::Pass();
 }
 
-bool CWirelessPage::ReconcileMultiSsid()
+QList<PageStep> CWirelessPage::MultiSsidResets()
 {
     using Column = CMultiSsidPage;
     enum Notice { EnterpriseReset, DynamicReset, KeyInUse, IntervalInUse, WpaSlots, kNotices };
-    const QList<QStringList> rows = m_mssid ? m_mssid->Rows() : QList<QStringList>();
+    struct Reconcile
+    {
+        QList<QStringList> rows;
+        int run[2] = {};
+        int wasOn[2] = {};
+        bool notice[2][kNotices] = {};
+        int times[2] = {};  // the reset writes each radio needs
+    };
+    auto state = std::make_shared<Reconcile>();
+    state->rows = m_mssid ? m_mssid->Rows() : QList<QStringList>();
     const int radios = SecondRadio() ? 2 : 1;
     const bool together = PageHelpers::ParseNumber(MssidWdsSupport(), 0) == 1;
-    int run[2] = {m_bands[0]->multiSsidOn, m_bands[1]->multiSsidOn};
-    const int wasOn[2] = {m_bands[0]->multiSsidOn, m_bands[1]->multiSsidOn};
+    int *run = state->run;
+    for (int r = 0; r < 2; ++r)
+        run[r] = state->wasOn[r] = m_bands[r]->multiSsidOn;
     for (int r = 0; r < radios; ++r) {
         const int mode = ApModeSelector(r)->currentIndex();
         if (mode <= 0)
@@ -878,23 +889,27 @@ bool CWirelessPage::ReconcileMultiSsid()
             m_mssid->StateSelector(r)->setCurrentIndex(0);
         }
     }
-    bool notice[2][kNotices] = {};
-    const auto has = [](const QString &text, const char *part) { return text.contains(QLatin1String(part)); };
-    const auto wepText = [](const QString &text) {
-        return text == QLatin1String("Open System") || text == QLatin1String("Shared Key")
-               || text == QLatin1String("Open System / Shared Key");
-    };
-    const auto cell = [&rows](int row, int column) {
-        return row >= 0 && row < rows.size() && column < rows[row].size() ? rows[row][column] : QString();
-    };
-    const auto on = [&](int row) {
-        return has(cell(row, Column::ColState), "Enable") && has(cell(row, Column::ColEncryption), "Enable");
-    };
-    constexpr int kSlots = CWirelessValuesDlg::kSlots;
-    for (int r = 0; r < radios; ++r) {
+    // One radio's slots against its new primary security: the resets it
+    // needs into the value holder, marked for writing, and its notices.
+    const auto examine = [this, state](int r) {
+        auto &run = state->run;
+        auto &notice = state->notice;
+        const QList<QStringList> &rows = state->rows;
+        const auto has = [](const QString &text, const char *part) { return text.contains(QLatin1String(part)); };
+        const auto wepText = [](const QString &text) {
+            return text == QLatin1String("Open System") || text == QLatin1String("Shared Key")
+                   || text == QLatin1String("Open System / Shared Key");
+        };
+        const auto cell = [&rows](int row, int column) {
+            return row >= 0 && row < rows.size() && column < rows[row].size() ? rows[row][column] : QString();
+        };
+        const auto on = [&](int row) {
+            return has(cell(row, Column::ColState), "Enable") && has(cell(row, Column::ColEncryption), "Enable");
+        };
+        constexpr int kSlots = CWirelessValuesDlg::kSlots;
         const CSecurityFrame::Fields &sf = m_bands[r]->Security()->F();
         if (!run[r] && m_bands[r]->F().apMode->currentIndex() != 1)
-            continue;
+            return;
         int encryption[kSlots];
         int authentication[kSlots];
         std::fill(std::begin(encryption), std::end(encryption), -1);
@@ -970,80 +985,75 @@ bool CWirelessPage::ReconcileMultiSsid()
                 }
             }
         }
-        const bool write = notice[r][EnterpriseReset] || notice[r][DynamicReset];
-        if (!write)
-            continue;
+        if (!notice[r][EnterpriseReset] && !notice[r][DynamicReset])
+            return;
         for (int k = 0; k < kSlots; ++k) {
             const int slot = k + CWirelessValuesDlg::kFirstSlot;
             m_values->Encryption(r, slot)->setCurrentIndex(encryption[k]);
             m_values->Authentication(r, slot)->setCurrentIndex(authentication[k]);
         }
+        state->times[r] = (notice[r][EnterpriseReset] ? 1 : 0) + (notice[r][DynamicReset] ? 1 : 0);
+    };
+    QList<PageStep> steps;
+    for (int r = 0; r < radios; ++r) {
+        steps << PageStep::Call([examine, r] { examine(r); });
+        const auto refused = [this, r](const SnmpResult &result) {
+            if (result.code == 0)
+                return;
+            m_resetRefused = true;
+            ShowStatus(r == 0 ? tr("Multi-SSID Encrypt set error") : tr("Setting Error!"));
+        };
         // Once for each reset kind that was found, each write ended before
         // the primary settings go out (which they would break otherwise).
-        const int times = (notice[r][EnterpriseReset] ? 1 : 0) + (notice[r][DynamicReset] ? 1 : 0);
-        for (int t = 0; t < times; ++t) {
-            bool started = false;
-            Guard([&] {
-                for (CPageBinder *binder : {m_mssidEncryption, m_mssidAuthentication}) {
-                    AimAtModuleAgent(binder);
-                    const CPageBinderBase::Mode mode = binder->GetMode();
-                    binder->SetMode(CPageBinderBase::Synchronous);
-                    int written = 0;
-                    try {
-                        written = binder->Apply(false, true);
-                    } catch (...) {
-                        binder->SetMode(mode);
-                        throw;
-                    }
-                    binder->SetMode(mode);
-                    if (!written)
-                        return;
+        for (int t = 0; t < 2; ++t) {
+            for (CPageBinder *binder : {m_mssidEncryption, m_mssidAuthentication}) {
+                steps << PageStep::Write(binder, false, true)
+                             .When([state, r, t] { return state->times[r] > t; })
+                             .Before([this, binder] { AimAtModuleAgent(binder); })
+                             .ReportFailureToPage()
+                             .OnResult(refused);
+            }
+        }
+    }
+    steps << PageStep::Call([this, state] {
+        struct NoticeText
+        {
+            Notice flag;
+            int wanted;  // the radio's Multi-SSID state before the apply
+            const char *text;
+        };
+        static const NoticeText kNoticeTexts[] = {
+            {EnterpriseReset, 0,
+             QT_TR_NOOP("To change authentication type of Primary SSID will change WPA-Enterprise of Secondary SSID to "
+                        "non security.")},
+            {DynamicReset, 1,
+             QT_TR_NOOP("Setting 802.1x Dynamic will use key slot 1.\nOther Multiple SSID which uses WEP Key 1 will be set "
+                        "to no security.")},
+            {KeyInUse, 1, QT_TR_NOOP("Key value is used by SSID! \nTo change Key value affects other SSID settings.")},
+            {IntervalInUse, 1,
+             QT_TR_NOOP("Group Key Update Interval is used by SSID!\nTo change Group Key Update Interval affects other SSID "
+                        "settings.")},
+            {WpaSlots, 1,
+             QT_TR_NOOP("WPA or PSK will use key slot 2 and 3.\nOther Multiple SSID which uses WEP key 2 and 3 will be "
+                        "set to no security.")},
+        };
+        for (const NoticeText &n : kNoticeTexts) {
+            for (int r = 0; r < 2; ++r) {
+                if (state->notice[r][n.flag] && state->wasOn[r] == n.wanted) {
+                    ModalSeam::Information(this, tr(n.text));
+                    break;
                 }
-                started = true;
-            });
-            if (!started) {
-                ShowStatus(r == 0 ? tr("Multi-SSID Encrypt set error") : tr("Setting Error!"));
-                return false;
             }
         }
-    }
-    struct NoticeText
-    {
-        Notice flag;
-        int wanted;  // the radio's Multi-SSID state before the apply
-        const char *text;
-    };
-    static const NoticeText kNoticeTexts[] = {
-        {EnterpriseReset, 0,
-         QT_TR_NOOP("To change authentication type of Primary SSID will change WPA-Enterprise of Secondary SSID to "
-                    "non security.")},
-        {DynamicReset, 1,
-         QT_TR_NOOP("Setting 802.1x Dynamic will use key slot 1.\nOther Multiple SSID which uses WEP Key 1 will be set "
-                    "to no security.")},
-        {KeyInUse, 1, QT_TR_NOOP("Key value is used by SSID! \nTo change Key value affects other SSID settings.")},
-        {IntervalInUse, 1,
-         QT_TR_NOOP("Group Key Update Interval is used by SSID!\nTo change Group Key Update Interval affects other SSID "
-                    "settings.")},
-        {WpaSlots, 1,
-         QT_TR_NOOP("WPA or PSK will use key slot 2 and 3.\nOther Multiple SSID which uses WEP key 2 and 3 will be "
-                    "set to no security.")},
-    };
-    for (const NoticeText &n : kNoticeTexts) {
-        for (int r = 0; r < 2; ++r) {
-            if (notice[r][n.flag] && wasOn[r] == n.wanted) {
-                ModalSeam::Information(this, tr(n.text));
-                break;
-            }
-        }
-    }
-    return true;
+    });
+    return steps;
 }
 
-bool CWirelessPage::WriteOwn()
+QList<PageStep> CWirelessPage::OrderedWrites()
 {
-    if (!ReconcileMultiSsid())
-        return false;
-    ShowStatus(tr("Send SNMP packet,Please wait!"));
+    m_resetRefused = false;
+    QList<PageStep> steps = MultiSsidResets();
+    steps << PageStep::Call([this] { ShowStatus(tr("Send SNMP packet,Please wait!")); });
     QList<CPageBinder *> order{m_radio, m_security, m_wdsMac, m_wepKey, m_accounting};
     // The secondary servers only where the device has them; written before
     // the reload that follows the apply, so it reads what was written.
@@ -1060,38 +1070,25 @@ bool CWirelessPage::WriteOwn()
             Mark(m_wdsConsistency, r, r == 0 || SecondRadio() ? AccessReadWrite : AccessInvalid);
         order << m_wdsConsistency;
     }
-    bool written = true;
-    Guard([&] {
-        for (CPageBinder *binder : order) {
-            const CPageBinderBase::Mode mode = binder->GetMode();
-            binder->SetMode(CPageBinderBase::Synchronous);
-            AimAtModuleAgent(binder);
-            bool ok = false;
-            try {
-                ok = binder->Apply(true, true) != 0;
-            } catch (...) {
-                binder->SetMode(mode);
-                throw;
-            }
-            binder->SetMode(mode);
-            if (!ok) {
-                written = false;
-                break;
-            }
-        }
-    }) || (written = false);
+    for (CPageBinder *binder : std::as_const(order))
+        steps << PageStep::Write(binder).Before([this, binder] { AimAtModuleAgent(binder); }).ReportFailureToPage();
+    return steps;
+}
+
+void CWirelessPage::OnApplied(const SnmpResult &result)
+{
+    // A refused Multi-SSID reset ended the apply before the primary
+    // settings: nothing else is said or read.
+    if (m_resetRefused)
+        return;
+    const bool written = result.code == 0;
     ShowStatus(written ? tr("Setting Success!") : tr("Setting Error!"));
     if (written) {
         m_countryChanged = false;
         for (int r = 0; r < 2; ++r)
             m_bands[r]->multiSsidOn = qMax(0, MultiSsidState(r));
     }
-    // A failed write still ends in the reload (OnApplied).
-    return true;
-}
-
-void CWirelessPage::OnApplied(const SnmpResult &)
-{
+    // A failed write still ends in the reload.
     m_bands[qMax(0, m_bandSelector->currentIndex())]->ClearZeroMacs();
     Refresh();
 }

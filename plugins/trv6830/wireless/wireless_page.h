@@ -97,7 +97,7 @@ public:
 
 protected:
     void OnLoaded(const SnmpResult &result) override;
-    bool WriteOwn() override;
+    QList<PageStep> OrderedWrites() override;
     void OnApplied(const SnmpResult &result) override;
     bool OwnRequestsBusy() const override;
 
@@ -116,9 +116,10 @@ private:
     PageCheck CheckWdsMacs();
     PageCheck CheckSecurity();
     // Before the primary settings are written: secondary SSIDs the new
-    // primary security would break are switched off on the device, and the
-    // user is told of the conflicts. False when such a write cannot start.
-    bool ReconcileMultiSsid();
+    // primary security would break are switched off on the device, radio by
+    // radio, and the user is told of the conflicts. A refused reset ends the
+    // apply (m_resetRefused).
+    QList<PageStep> MultiSsidResets();
     void MarkSecurity(int radio, const CSecurityFrame::Marks &marks);
     PageCheck Refusal(int band, const QString &message, QWidget *field, bool selectAll = false);
     void Mark(CPageBinder *binder, int entry, int access);
@@ -157,6 +158,7 @@ private:
     // consistency read.
     bool m_countryChanged = false;
     bool m_wdsConsistencyLoaded = false;
+    bool m_resetRefused = false;
 };
 
 } // namespace Trv6830
