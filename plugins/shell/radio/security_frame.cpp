@@ -760,9 +760,8 @@ CSecurityFrame::Refusal CSecurityFrame::CheckAccounting(Copy copy, Marks *marks)
     if (server->IsBlank() || !IsValidServer(server->Address()))
         return {PageCheck(QStringLiteral("Accounting Server IP is illegal."), server)};
     QLineEdit *port = s.Edit(AccountingPort);
-    const int value = ParseNumber(port->text(), 0);
-    if (value < RadioRules::kMinPort || value > RadioRules::kMaxPort)
-        return {PageCheck(RadioRules::PortRangeText(), port)};
+    if (const RadioVerdict verdict = RadioRules::CheckPort(port->text(), RadioField::AccountingPort); !verdict.Passed())
+        return {PageCheck(verdict.message, port)};
     if (SecondaryAccountingUsable(copy)) {
         CNotifyIPAddressCtrl *secondary = s.Address(SecAccountingServer);
         if (secondary->IsBlank() || !IsValidServer(secondary->Address()))

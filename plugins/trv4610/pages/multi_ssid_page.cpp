@@ -13,6 +13,7 @@
 #include "plugins/trv4610/pages/performance_page.h"
 #include "plugins/trv4610/pages/wireless_page.h"
 #include "plugins/trv4610/trv4610_model.h"
+#include "plugins/trv4610/wireless_tables.h"
 
 #include <algorithm>
 #include <functional>
@@ -1143,25 +1144,22 @@ PageCheck CMultiSsidPage::CheckNetwork()
     for (const char *name : {"groupKeyA", "groupKeyG"}) {
         if (!Usable(name))
             continue;
-        const QString text = Edit(name)->text();
-        bool ok = false;
-        const int value = text.toInt(&ok);
-        if (!ok || value < 300 || value > 18000)
-            return {tr("The range of 'Group Key Update Interval' is 300 to 18000."), Field(name), true,
-                    QLatin1String(Trv4610::ModelName())};
+        const RadioVerdict verdict =
+            RadioRules::CheckGroupKeyInterval(TrvWirelessMib::Radio().Model(), Edit(name)->text());
+        if (!verdict.Passed())
+            return {verdict.message, Field(name), true, QLatin1String(Trv4610::ModelName())};
     }
     if (Usable("passPhrase")) {
-        const qsizetype length = Edit("passPhrase")->text().size();
-        if (length < 8 || length > 63)
-            return {tr("The length of PassPhrase is between 8 and 63."), Field("passPhrase"), true};
+        const RadioVerdict verdict = RadioRules::CheckPassPhrase(Edit("passPhrase")->text());
+        if (!verdict.Passed())
+            return {verdict.message, Field("passPhrase"), true};
     }
     if (Usable("radiusServer") && !PluginPages::IsValidIpAddress(Edit("radiusServer")->text()))
         return {tr("The Radius server's IP is illegal."), Field("radiusServer")};
     if (Usable("radiusPort")) {
-        bool ok = false;
-        const int port = Edit("radiusPort")->text().toInt(&ok);
-        if (!ok || port < 1 || port > PageHelpers::kMaxPort)
-            return {PageHelpers::PortRangeText(), Field("radiusPort"), true};
+        const RadioVerdict verdict = RadioRules::CheckPort(Edit("radiusPort")->text());
+        if (!verdict.Passed())
+            return {verdict.message, Field("radiusPort"), true};
     }
     return PageCheck::Pass();
 }

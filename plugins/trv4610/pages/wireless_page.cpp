@@ -41,11 +41,6 @@ const char *const kRadioTag[] = {"11a", "11g"};
 const char *const kRadioLetter[] = {"a", "g"};
 const char *const kKeyOrdinal[] = {"1st", "2nd", "3rd", "4th"};
 
-constexpr int kMaxSsidLength = 32;
-constexpr int kMinPassPhrase = 8;
-constexpr int kMaxPassPhrase = 63;
-constexpr int kMinGroupKeyInterval = 300;
-constexpr int kMaxGroupKeyInterval = 18000;
 // Item 1 of "Encryption"; AP modes 1 and 2 are the WDS modes.
 constexpr int kWepEnabled = 1;
 constexpr int kFirstWdsMode = 1;
@@ -86,14 +81,6 @@ bool Contains(const QString &text, const char *part)
 bool IsWpa(const QString &auth)
 {
     return !Contains(auth, "Open") && !Contains(auth, "Shared") && Contains(auth, "WPA");
-}
-
-// A number field that holds a number within [low, high].
-bool InRange(const QString &text, int low, int high)
-{
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    return !text.isEmpty() && ok && value >= low && value <= high;
 }
 
 } // namespace
@@ -725,8 +712,8 @@ PageCheck CWirelessPage::CheckSecurity(int radio) const
             if (!PluginPages::IsValidIpAddress(server->text()))
                 return {tr("Please Input valid IP address!"), server};
             auto *port = m_radios[radio]->Edit(R::RadiusPort);
-            if (!InRange(port->text(), 1, PageHelpers::kMaxPort))
-                return {PageHelpers::PortRangeText(), port};
+            if (const RadioVerdict verdict = RadioRules::CheckPort(port->text()); !verdict.Passed())
+                return {verdict.message, port};
         } else if (PageHelpers::IsPassPhraseKind(auth)) {
             PageCheck refusal = PassPhraseRefusal(radio);
             if (!refusal.Passed())
@@ -824,8 +811,7 @@ bool Shown(const QWidget *field, const QWidget *page)
 
 bool PortInRange(const QLineEdit *port)
 {
-    const int value = PageHelpers::ParseNumber(port->text(), -1);
-    return value >= 1 && value <= PageHelpers::kMaxPort;
+    return RadioRules::CheckPort(port->text()).Passed();
 }
 
 } // namespace
@@ -838,42 +824,46 @@ QString CWirelessPage::BandTag(int radio) const
 PageCheck CWirelessPage::SsidBlankRefusal(int radio) const
 {
     auto *field = m_radios[radio]->Edit(R::Ssid);
-    if (field->text().startsWith(QLatin1Char(' ')))
-        return {tr("The first character can't be blank."), field, true};
+    const RadioVerdict verdict = RadioRules::CheckSsidBlank(field->text());
+    if (!verdict.Passed())
+        return {verdict.message, field, true};
     return PageCheck::Pass();
 }
 
 PageCheck CWirelessPage::SsidLengthRefusal(int radio) const
 {
     auto *field = m_radios[radio]->Edit(R::Ssid);
-    if (field->text().size() > kMaxSsidLength)
-        return {tr("The Max Length of SSID is 32 in %1!").arg(BandTag(radio)), field, true};
+    const RadioVerdict verdict = RadioRules::CheckSsidLength(field->text(), BandTag(radio));
+    if (!verdict.Passed())
+        return {verdict.message, field, true};
     return PageCheck::Pass();
 }
 
 PageCheck CWirelessPage::SsidEmptyRefusal(int radio) const
 {
     auto *field = m_radios[radio]->Edit(R::Ssid);
-    if (field->text().isEmpty())
-        return {tr("Please Input SSID in %1").arg(BandTag(radio)), field, true};
+    const RadioVerdict verdict =
+        RadioRules::CheckSsidPresent(TrvWirelessMib::Radio().Model(), field->text(), BandTag(radio));
+    if (!verdict.Passed())
+        return {verdict.message, field, true};
     return PageCheck::Pass();
 }
 
 PageCheck CWirelessPage::PassPhraseRefusal(int radio) const
 {
     auto *phrase = m_radios[radio]->Edit(R::PassPhrase);
-    const int length = int(phrase->text().size());
-    if (length < kMinPassPhrase || length > kMaxPassPhrase)
-        return {tr("The length of 802.%1 PassPhrase is between 8 and 63.").arg(BandTag(radio)), phrase};
+    const RadioVerdict verdict = RadioRules::CheckPassPhrase(phrase->text(), BandTag(radio));
+    if (!verdict.Passed())
+        return {verdict.message, phrase};
     return PageCheck::Pass();
 }
 
 PageCheck CWirelessPage::GroupKeyRefusal(int radio) const
 {
     auto *interval = m_radios[radio]->Edit(R::GroupKey);
-    if (!InRange(interval->text(), kMinGroupKeyInterval, kMaxGroupKeyInterval))
-        return {tr("The range of 'Group Key Update Interval' is 300 to 18000."), interval, false,
-                QLatin1String(Trv4610::ModelName())};
+    const RadioVerdict verdict = RadioRules::CheckGroupKeyInterval(TrvWirelessMib::Radio().Model(), interval->text());
+    if (!verdict.Passed())
+        return {verdict.message, interval, false, QLatin1String(Trv4610::ModelName())};
     return PageCheck::Pass();
 }
 
@@ -1146,14 +1136,13 @@ bool CWirelessPage::CheckWepKeyLengths(bool first, bool second)
         int key = 0;
         while (key < 4 && named != QLatin1String(kKeyName[key]))
             ++key;
-        const int length = PageHelpers::WepKeyLength(page->PlainCombo(R::KeySize)->currentIndex(),
-                                                     page->PlainCombo(R::KeyType)->currentIndex() != kHexKeys);
-        if (key >= 4 || length == 0 || page->Key(key)->text().size() == length)
+        if (key >= 4)
             continue;
-        return Fault(-1, {tr("The Length of the %1 key in IEEE802.%2 must be %3!")
-                              .arg(QLatin1String(kKeyOrdinal[key]), BandTag(radio))
-                              .arg(length),
-                          nullptr});
+        const RadioVerdict verdict = RadioRules::CheckWepKeyLength(
+            page->Key(key)->text(), page->PlainCombo(R::KeySize)->currentIndex(),
+            page->PlainCombo(R::KeyType)->currentIndex() != kHexKeys, key, BandTag(radio));
+        if (!verdict.Passed())
+            return Fault(-1, {verdict.message, nullptr});
     }
     return true;
 }

@@ -23,7 +23,6 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QStackedWidget>
 
@@ -53,7 +52,6 @@ constexpr int kSurveyWdsEntry = 8;
 // The country list: index, name, WDS support, country ID.
 enum CountryColumn { CountryIndex, CountryName, CountryWds, CountryId, kCountryEntries };
 
-constexpr int kMaxSsid = 32;
 constexpr int kMacDigits = 12;
 constexpr char kEmptyMac[] = "000000000000";
 
@@ -750,18 +748,19 @@ PageCheck CWirelessPage::CheckSsids()
     const auto band = [&](int r) { return r == 0 ? firstBand : QStringLiteral("11g"); };
     for (int r = 0; r < radios; ++r) {
         QLineEdit *ssid = m_bands[r]->F().ssid;
-        if (ssid->text().size() > kMaxSsid)
-            return Refusal(r, QStringLiteral("The Max Length of SSID is 32 in %1!").arg(band(r)), ssid);
+        if (const RadioVerdict verdict = RadioRules::CheckSsidLength(ssid->text(), band(r)); !verdict.Passed())
+            return Refusal(r, verdict.message, ssid);
     }
     for (int r = 0; r < radios; ++r) {
         QLineEdit *ssid = m_bands[r]->F().ssid;
-        if (ssid->text().startsWith(QLatin1Char(' ')))
-            return Refusal(r, QStringLiteral("The first character can't be blank."), ssid);
+        if (const RadioVerdict verdict = RadioRules::CheckSsidBlank(ssid->text()); !verdict.Passed())
+            return Refusal(r, verdict.message, ssid);
     }
     for (int r = 0; r < radios; ++r) {
         QLineEdit *ssid = m_bands[r]->F().ssid;
-        if (ssid->text().isEmpty())
-            return Refusal(r, QStringLiteral("Please Input SSID in %1").arg(band(r)), ssid);
+        const RadioVerdict verdict = RadioRules::CheckSsidPresent(Trv6830Mib::Radio().Model(), ssid->text(), band(r));
+        if (!verdict.Passed())
+            return Refusal(r, verdict.message, ssid);
     }
     return PageCheck::Pass();
 }
