@@ -50,6 +50,7 @@ NvOptionList g_kitKeyIndex(OptionPairs::kKeyIndex);
 NvOptionList g_kitCipher(OptionPairs::kCipherType);
 NvOptionList g_kitKeyMethod(OptionPairs::kKeyEntryMethod);
 NvOptionList g_kitRefresh(OptionPairs::kNothingRefresh);
+NvOptionList g_kitSurveyMode(OptionPairs::kSiteSurveyMode);
 
 // The kit model's record: its root, one radio, the family's text columns;
 // it has neither the 802.1x objects nor secondary servers, no country, no
@@ -63,6 +64,7 @@ RadioModel KitRecord()
     model.lists.apMode = &g_kitApMode;
     model.lists.autoChannelScan = &g_kitEnable;
     model.lists.siteSurveyRefresh = &g_kitRefresh;
+    model.lists.siteSurveyWirelessMode = &g_kitSurveyMode;
     model.lists.authentication = &g_kitAuthentication;
     model.lists.encryption = &g_kitEnable;
     model.lists.keyIndex = &g_kitKeyIndex;
