@@ -30,6 +30,12 @@ CSettingsPage::~CSettingsPage()
     // they wait for then must not reach the page any more.
     for (CPageBinder *binder : std::as_const(m_binders))
         disconnect(binder, nullptr, this, nullptr);
+    // An ordered run ends with its page: a reply another binder gets while
+    // the children go must not start the next step.
+    const QList<QPointer<COrderedRun>> runs = m_runs;
+    m_runs.clear();
+    for (const QPointer<COrderedRun> &run : runs)
+        delete run.data();
     // The rows' conditions read m_rows: a field changing while the children
     // go must not reach them.
     for (const FieldRow &row : std::as_const(m_rows)) {

@@ -10,6 +10,8 @@
 #include "controls_test_support.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -156,6 +158,11 @@ TEST_F(PageFields, ConsecutiveRowsOfASectionShareAGroupBoxInTableOrder)
     }
     EXPECT_EQ(order, (QStringList{"Basic", "Security", "rts", "rateOn", "rate", "Basic", "channel", "partner",
                                   "channel", "partner"}));
+    // A WDS mode shows the conditional rows; the picture is for the eye.
+    page.basic[kFtApMode]->setCurrentIndex(2);
+    page.resize(420, 520);
+    const QString picture = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("page_fields.png"));
+    EXPECT_TRUE(page.grab().save(picture)) << picture.toStdString();
 }
 
 TEST_F(PageFields, DefaultsShowWhenThePageIsMadeAndComeBackOnRestore)
