@@ -16,11 +16,13 @@ const char *const kKeySizes[] = {QT_TRANSLATE_NOOP("PageHelpers", "64 Bits"),
                                  QT_TRANSLATE_NOOP("PageHelpers", "128 Bits"),
                                  QT_TRANSLATE_NOOP("PageHelpers", "152 Bits")};
 
-const char *const kApAuthentication[] = {"Open System",     "Shared Key",        "Open System / Shared Key",
-                                         "WPA-Personal",    "WPA-Enterprise",    "WPA2-Personal",
-                                         "WPA2-Enterprise", "WPA-Auto-Personal", "WPA-Auto-Enterprise"};
-const char *const kWdsAuthentication[] = {"Open System",  "Shared Key",    "Open System / Shared Key",
-                                          "WPA-Personal", "WPA2-Personal", "WPA-Auto-Personal"};
+// The choices every model's radio offers: those of a record left as the
+// radio kit makes it.
+const RadioModel &SharedRadioChoices()
+{
+    static const RadioModel choices;
+    return choices;
+}
 
 } // namespace
 
@@ -57,11 +59,9 @@ bool FillAuthenticationChoices(QComboBox *combo, bool wdsMode, bool withDot1x, c
 {
     combo->clear();
     if (wdsMode) {
-        for (const char *item : kWdsAuthentication)
-            combo->addItem(QLatin1String(item));
+        combo->addItems(SharedRadioChoices().wdsAuthentication);
     } else {
-        for (const char *item : kApAuthentication)
-            combo->addItem(QLatin1String(item));
+        combo->addItems(SharedRadioChoices().apAuthentication);
         if (withDot1x)
             combo->addItem(QStringLiteral("802.1x"));
     }
@@ -71,17 +71,7 @@ bool FillAuthenticationChoices(QComboBox *combo, bool wdsMode, bool withDot1x, c
 void FillCipherChoices(QComboBox *cipher, int apModeIndex, const QString &wanted)
 {
     cipher->clear();
-    switch (apModeIndex) {
-    case 1:
-        cipher->addItems({QStringLiteral("Auto"), QStringLiteral("AES")});
-        break;
-    case 2:
-        cipher->addItem(QStringLiteral("AES"));
-        break;
-    default:
-        cipher->addItems({QStringLiteral("Auto"), QStringLiteral("AES"), QStringLiteral("TKIP")});
-        break;
-    }
+    cipher->addItems(RadioRules::CipherChoices(SharedRadioChoices(), apModeIndex));
     if (!SelectStartingWith(cipher, wanted))
         cipher->setCurrentIndex(0);
 }

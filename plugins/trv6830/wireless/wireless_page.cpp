@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Trv6830 {
@@ -447,16 +448,28 @@ void CWirelessPage::FillChannelChoices(int radio)
         return;
     const int super = m_performance->SuperModeIndex(radio);
     using P = CPerformancePage;
-    P::ChannelField list;
-    if (mode == 0)
-        list = super == 1 ? P::StaticChannelList : super == 2 ? P::DynamicChannelList : P::ChannelList;
-    else
-        list = super == 1 ? P::WdsStaticChannelList : super == 2 ? P::WdsDynamicChannelList : P::WdsChannelList;
+    using L = RadioChannelList;
+    const RadioModel &model = Trv6830Mib::Radio().Model();
+    static const std::pair<L, P::ChannelField> kWirelessPageChannelFields[] = {
+        {L::Channels, P::ChannelList},
+        {L::WdsChannels, P::WdsChannelList},
+        {L::StaticChannels, P::StaticChannelList},
+        {L::DynamicChannels, P::DynamicChannelList},
+        {L::WdsStaticChannels, P::WdsStaticChannelList},
+        {L::WdsDynamicChannels, P::WdsDynamicChannelList},
+    };
+    const L offered = RadioRules::ChannelListFor(model, mode, super);
+    P::ChannelField list = P::ChannelList;
+    for (const auto &[kind, field] : kWirelessPageChannelFields) {
+        if (kind == offered)
+            list = field;
+    }
+    const bool wds = RadioRules::IsWdsApMode(model, mode);
     QString choices = m_performance->ChannelText(radio, list);
     QString current = m_performance->ChannelText(radio, P::Channel);
     // Before the Performance page has read the radio: the lists this page read.
     if (super < 0) {
-        choices = (mode == 0 ? f.channelList : f.wdsChannelList)->text();
+        choices = (wds ? f.wdsChannelList : f.channelList)->text();
         current = f.channelValue->text();
     }
     PageHelpers::FillComboFromList(choices, f.channel, current);
