@@ -41,8 +41,7 @@ QString KitOid(const char *relative)
     return QStringLiteral(KIT_ROOT ".") + QLatin1String(relative);
 }
 
-// The kit model's option lists and record: one radio, no 802.1x objects,
-// no secondary servers.
+// The kit model's option lists.
 NvOptionList g_kitApMode(OptionPairs::kApMode);
 NvOptionList g_kitEnable(OptionPairs::kDisableEnable);
 NvOptionList g_kitAuthentication(OptionPairs::kAuthentication);
