@@ -386,11 +386,11 @@ void CRadioBandPage::OnLoaded(const SnmpResult &result)
 {
     if (result.code != 0)
         return;
+    // Keys the device returns as hexadecimal shown in their type's form,
+    // the 802.1x copies after the values read, then the sections.
     CSecurityFrame *security = m_panel->Security();
-    security->RestrictValidKeys(false);
     security->ConvertLoadedKeys();
     security->MirrorIntoDot1x();
-    m_panel->loadedGroupKeyInterval = security->F().groupKeyInterval->text();
     m_panel->UpdateLayout();
 }
 
