@@ -93,6 +93,12 @@ struct RadioModel
     bool hasMultiSsidOverWds = true;   // Multi-SSID over WDS links
     bool hasSuperMode = true;          // dot11SuperMode (turbo channel lists)
     bool hasRepeater = true;           // the repeater's root AP MAC address
+    // The 802.1x section of the security block (dot11KeyWepType and the
+    // 802.1x copies of the keys and servers).
+    bool hasDot1x = true;
+    // The address a RADIUS or accounting server may have; null: the shell's
+    // host-address rule (PluginPages::IsValidIpAddress).
+    bool (*isValidServer)(const QString &address) = nullptr;
 
     // Table shapes.
     int wdsPartners = 8;          // WDS partners per radio

@@ -7,7 +7,6 @@
 #include "plugins/trv6830/option_lists.h"
 #include "plugins/trv6830/radio_record.h"
 #include "plugins/trv6830/wireless/performance_page.h"
-#include "plugins/trv6830/wireless/wireless_band_page.h"
 #include "plugins/trv6830/wireless/wireless_page.h"
 
 #include <QLineEdit>
@@ -98,7 +97,7 @@ int CMultiSsidPage::WepKeyType(int radio) const
 {
     if (!m_wireless || radio < 0)
         return -1;
-    const CNotifyComboBox *type = m_wireless->BandPage(radio)->Combo("wepKeyType");
+    const CNotifyComboBox *type = m_wireless->BandPage(radio)->Security()->F().wepKeyType;
     return type ? type->currentIndex() : -1;
 }
 
@@ -119,8 +118,9 @@ QStringList CMultiSsidPage::AccountingServer() const
 {
     if (!m_wireless)
         return {};
-    CWirelessBandPage *first = m_wireless->BandPage(0);
-    return {first->Edit("accountingServer")->text(), first->Edit("accountingPort")->text()};
+    const CSecurityFrame::ServerCopy &first =
+        m_wireless->BandPage(0)->Security()->F().servers[CSecurityFrame::MainCopy];
+    return {first.Edit(CSecurityFrame::AccountingServer)->text(), first.Edit(CSecurityFrame::AccountingPort)->text()};
 }
 
 void CMultiSsidPage::StatesRead()

@@ -10,7 +10,6 @@
 #include "plugins/trv6830/trv6830_identity.h"
 #include "plugins/trv6830/option_lists.h"
 #include "plugins/trv6830/pages/info_page.h"
-#include "plugins/trv6830/wireless/wireless_band_page.h"
 #include "plugins/trv6830/wireless/wireless_page.h"
 
 #include <QCheckBox>
@@ -599,8 +598,7 @@ bool CPerformancePage::AutoChannelScan(int radio) const
 {
     if (!m_wireless)
         return false;
-    const auto *box = m_wireless->BandPage(radio)->findChild<QCheckBox *>(QStringLiteral("autoChannel"));
-    return box && box->isChecked();
+    return m_wireless->BandPage(radio)->F().autoChannel->isChecked();
 }
 
 void CPerformancePage::OnRunComplete(const SnmpResult &result)

@@ -5,6 +5,7 @@
 #include "common/controls/notify_combo_box.h"
 #include "common/controls/notify_ip_address_ctrl.h"
 #include "common/controls/notify_list_ctrl.h"
+#include "common/controls/notify_edit.h"
 #include "common/controls/page_binder.h"
 #include "plugins/shell/page_helpers.h"
 #include "plugins/shell/plugin_app.h"
@@ -16,7 +17,6 @@
 #include "plugins/trv6830/pages/page_rules.h"
 #include "plugins/trv6830/wireless/multi_ssid_page.h"
 #include "plugins/trv6830/wireless/performance_page.h"
-#include "plugins/trv6830/wireless/wireless_band_page.h"
 #include "plugins/trv6830/wireless/wireless_values_dlg.h"
 
 #include <QCheckBox>
@@ -53,9 +53,6 @@ constexpr int kSurveyWdsEntry = 8;
 // The country list: index, name, WDS support, country ID.
 enum CountryColumn { CountryIndex, CountryName, CountryWds, CountryId, kCountryEntries };
 
-// Authentication by the bound selector's index.
-constexpr int kDot1xIndex = 9;
-constexpr int kMaxPhrase = 63;
 constexpr int kMacDigits = 12;
 constexpr char kEmptyMac[] = "000000000000";
 
@@ -94,16 +91,6 @@ const Tables &Mib()
     return tables;
 }
 
-// Selects the first item that begins with `text`; -1 when none does.
-int FindStartingWith(const QComboBox *combo, const QString &text)
-{
-    for (int i = 0; i < combo->count(); ++i) {
-        if (!text.isEmpty() && combo->itemText(i).startsWith(text))
-            return i;
-    }
-    return -1;
-}
-
 } // namespace
 
 CWirelessPage::CWirelessPage(QWidget *parent) : CPluginPage(QStringLiteral("Wireless"), parent)
@@ -122,8 +109,9 @@ CWirelessPage::CWirelessPage(QWidget *parent) : CPluginPage(QStringLiteral("Wire
     }
     m_bandSelector->setCurrentIndex(0);
     m_stack = new QStackedWidget(this);
+    const RadioModel record = BandRecord();
     for (int radio = 0; radio < 2; ++radio) {
-        m_bands[radio] = new CWirelessBandPage(radio, this);
+        m_bands[radio] = new CRadioBandPanel(record, BandViewOf(radio), radio, this);
         auto *scroll = new QScrollArea(m_stack);
         scroll->setWidgetResizable(true);
         scroll->setWidget(m_bands[radio]);
@@ -142,6 +130,50 @@ CWirelessPage::CWirelessPage(QWidget *parent) : CPluginPage(QStringLiteral("Wire
 
 CWirelessPage::~CWirelessPage() = default;
 
+RadioModel CWirelessPage::BandRecord()
+{
+    RadioModel model = Trv6830Mib::Radio().Model();
+    model.isValidServer = Trv6830Rules::IsValidIpAddress;
+    return model;
+}
+
+RadioBandView CWirelessPage::BandViewOf(int radio)
+{
+    RadioBandView view;
+    view.objectName = radio == 0 ? "band11a" : "band11g";
+    view.ssidLabel = radio == 0 ? QT_TRANSLATE_NOOP("CRadioBandPanel", "SSID")
+                                : QT_TRANSLATE_NOOP("CRadioBandPanel", "Wireless Network Name (SSID)");
+    // The first radio of the dual-band model is its 802.11a radio; a
+    // one-radio build's only radio is named 11g.
+    view.band = radio == 0 && IsModelNumber("6830") ? QStringLiteral("11a") : QStringLiteral("11g");
+    // The first radio: partner MACs in upper case as typed, the country
+    // row; only the second reaches the 802.1x section (by the device's value).
+    view.upperCaseMacs = radio == 0;
+    view.countryRow = radio == 0;
+    view.dot1xByValue = radio == 1;
+    return view;
+}
+
+void CWirelessPage::OnApModeChosen(int radio)
+{
+    CRadioBandPanel *page = m_bands[radio];
+    QComboBox *mode = page->F().apMode;
+    const int index = mode->currentIndex();
+    const bool first11a = radio == 0 && IsModelNumber("6830");
+    const int mssid = MultiSsidState(first11a ? 0 : radio);
+    const QString band = first11a ? QStringLiteral("IEEE802.11a") : QStringLiteral("IEEE802.11g");
+    if (index == 1 || index == 2) {
+        const bool together = index == 1 && PageHelpers::ParseNumber(MssidWdsSupport(), 0) != 0;
+        if (!together && mssid == 1)
+            ModalSeam::Information(this, QStringLiteral("If you select \"%1\" mode,%2 MSSID will be disabled!")
+                                             .arg(mode->currentText(), band));
+        page->multiSsidOn = 0;
+    } else if (index == 0) {
+        page->multiSsidOn = qMax(0, MultiSsidState(radio));
+    }
+    LoadSiteSurvey(radio);
+}
+
 void CWirelessPage::SetPages(CInfoPage *info, CPerformancePage *performance)
 {
     m_info = info;
@@ -150,7 +182,7 @@ void CWirelessPage::SetPages(CInfoPage *info, CPerformancePage *performance)
     // channel rule follows it.
     connect(info, &CSettingsPage::BusyChanged, this, [this](bool busy) {
         if (!busy) {
-            for (CWirelessBandPage *page : m_bands)
+            for (CRadioBandPanel *page : m_bands)
                 page->ApplyAutoChannelRule();
         }
     });
@@ -204,23 +236,27 @@ void CWirelessPage::CreateBinders()
         connect(m_countryList, &CPageBinderBase::BusyChanged, this, [this] { NoteBusyChange(); });
         const int radios = SecondRadio() ? 2 : 1;
         for (int r = 0; r < radios; ++r) {
-            CWirelessBandPage *page = m_bands[r];
-            const char *radioFields[] = {"ssid", "ssidBroadcast", "channelValue", "channelList",
-                                         "wdsChannelList", "frequency", "apMode", "autoChannel"};
+            const CRadioBandPanel::Fields &f = m_bands[r]->F();
+            const CSecurityFrame::Fields &sf = m_bands[r]->Security()->F();
+            const CSecurityFrame::ServerCopy &servers = sf.servers[CSecurityFrame::MainCopy];
+            QWidget *radioFields[] = {f.ssid, f.ssidBroadcast, f.channelValue, f.channelList,
+                                      f.wdsChannelList, f.frequency, f.apMode, f.autoChannel};
             for (int e = 0; e < kRadioEntries; ++e)
-                m_radio->Bind(r * kRadioEntries + e, page->F<QWidget>(radioFields[e]));
-            m_apMode->Bind(r * kRadioEntries + ApMode, page->F<QWidget>("apMode"));
-            m_apMode->Bind(r * kRadioEntries + AutoScan, page->F<QWidget>("autoChannel"));
+                m_radio->Bind(r * kRadioEntries + e, radioFields[e]);
+            m_apMode->Bind(r * kRadioEntries + ApMode, f.apMode);
+            m_apMode->Bind(r * kRadioEntries + AutoScan, f.autoChannel);
             for (int k = 0; k < kWdsLinks; ++k)
-                m_wdsMac->Bind(r * kWdsLinks + k, page->WdsMac(k));
-            m_surveyRefresh->Bind(r, page->F<QWidget>("surveyRefresh"));
-            const char *securityFields[] = {"authenticationValue", "encryption", "validKey", "passPhrase",
-                                            "cipherValue", "groupKeyInterval", "keyType", "radiusServer",
-                                            "radiusPort", "radiusSecret", "wepKeyType"};
+                m_wdsMac->Bind(r * kWdsLinks + k, f.wdsMacs[k]);
+            m_surveyRefresh->Bind(r, f.surveyRefresh);
+            QWidget *securityFields[] = {sf.authenticationValue, sf.encryption, sf.validKey, sf.passPhrase,
+                                         sf.cipherValue, sf.groupKeyInterval, sf.keyType,
+                                         servers.items[CSecurityFrame::RadiusServer],
+                                         servers.items[CSecurityFrame::RadiusPort],
+                                         servers.items[CSecurityFrame::RadiusSecret], sf.wepKeyType};
             for (int e = 0; e < kSecurityEntries; ++e)
-                m_security->Bind(r * kSecurityEntries + e, page->F<QWidget>(securityFields[e]));
+                m_security->Bind(r * kSecurityEntries + e, securityFields[e]);
             for (int k = 0; k < kKeys; ++k)
-                m_wepKey->Bind(r * kKeys + k, page->Key(k));
+                m_wepKey->Bind(r * kKeys + k, sf.keys[k]);
             for (int k = 0; k < CWirelessValuesDlg::kSlots; ++k) {
                 const int slot = k + CWirelessValuesDlg::kFirstSlot;
                 m_mssidEncryption->Bind(r * CWirelessValuesDlg::kSlots + k, m_values->Encryption(r, slot));
@@ -229,26 +265,27 @@ void CWirelessPage::CreateBinders()
             auto *list = new CListBinder(this);
             list->SetTable(t.survey[r], MVT_UMV, 1, QStringLiteral("Site Survey"));
             list->SetMode(async);
-            list->SetListCtrl(page->SurveyList(), true);
+            list->SetListCtrl(f.surveyList, true);
             connect(list, &CPageBinderBase::Loaded, this, &CWirelessPage::OnSiteSurveyListRead);
             connect(list, &CPageBinderBase::BusyChanged, this, [this] { NoteBusyChange(); });
             m_surveyList[r] = list;
         }
         for (int r = 0; r < radios; ++r) {
-            m_rootApMac->Bind(r, m_bands[r]->F<QWidget>("rootApMac"));
+            m_rootApMac->Bind(r, m_bands[r]->F().rootApMac);
             m_wdsConsistency->Bind(r, m_values->WdsConsistency(r));
         }
-        CWirelessBandPage *first = m_bands[0];
-        m_country->Bind(0, first->F<QWidget>("countryId"));
-        m_accounting->Bind(AccountingStatus, first->F<QWidget>("accountingMode"));
-        m_accounting->Bind(AccountingServer, first->F<QWidget>("accountingServer"));
-        m_accounting->Bind(AccountingPort, first->F<QWidget>("accountingPort"));
-        m_secondaryRadius->Bind(SecRadiusServer, first->F<QWidget>("secRadiusServer"));
-        m_secondaryRadius->Bind(SecRadiusPort, first->F<QWidget>("secRadiusPort"));
-        m_secondaryRadius->Bind(SecRadiusSecret, first->F<QWidget>("secRadiusSecret"));
-        m_secondaryAccounting->Bind(0, first->F<QWidget>("secAccountingServer"));
-        m_secondaryStatus->Bind(SecRadiusStatus, first->F<QWidget>("secRadiusMode"));
-        m_secondaryStatus->Bind(SecAccountingStatus, first->F<QWidget>("secAccountingMode"));
+        m_country->Bind(0, m_bands[0]->F().countryId);
+        // The device-wide servers: the first radio's main copies are bound.
+        const CSecurityFrame::ServerCopy &first = m_bands[0]->Security()->F().servers[CSecurityFrame::MainCopy];
+        m_accounting->Bind(AccountingStatus, first.items[CSecurityFrame::AccountingMode]);
+        m_accounting->Bind(AccountingServer, first.items[CSecurityFrame::AccountingServer]);
+        m_accounting->Bind(AccountingPort, first.items[CSecurityFrame::AccountingPort]);
+        m_secondaryRadius->Bind(SecRadiusServer, first.items[CSecurityFrame::SecRadiusServer]);
+        m_secondaryRadius->Bind(SecRadiusPort, first.items[CSecurityFrame::SecRadiusPort]);
+        m_secondaryRadius->Bind(SecRadiusSecret, first.items[CSecurityFrame::SecRadiusSecret]);
+        m_secondaryAccounting->Bind(0, first.items[CSecurityFrame::SecAccountingServer]);
+        m_secondaryStatus->Bind(SecRadiusStatus, first.items[CSecurityFrame::SecRadiusMode]);
+        m_secondaryStatus->Bind(SecAccountingStatus, first.items[CSecurityFrame::SecAccountingMode]);
     });
 }
 
@@ -302,7 +339,7 @@ QString CWirelessPage::MssidWdsSupport() const
 
 CNotifyComboBox *CWirelessPage::ApModeSelector(int radio) const
 {
-    return m_bands[radio]->Combo("apMode");
+    return m_bands[radio]->F().apMode;
 }
 
 void CWirelessPage::SetSupportedApModes(const QString &first, const QString &second)
@@ -348,8 +385,8 @@ void CWirelessPage::OnLoaded(const SnmpResult &)
     Mark(m_secondaryStatus, SecAccountingStatus, AccessReadWrite);
     AimAtModuleAgent(m_secondaryStatus);
     const bool secondary = Guard([this] { m_secondaryStatus->Load(); });
-    for (CWirelessBandPage *page : m_bands)
-        page->secondaryServersSupported = secondary ? 1 : 0;
+    for (CRadioBandPanel *page : m_bands)
+        page->Security()->SetSecondaryServers(secondary);
     if (m_info) {
         m_info->LoadCountryCode();
         m_info->LoadMssidWdsSupport();
@@ -371,9 +408,9 @@ void CWirelessPage::OnLoaded(const SnmpResult &)
     // four; the Multi-SSID table read that follows restricts it again.
     const int present = SecondRadio() ? 2 : 1;
     for (int r = 0; r < present; ++r)
-        m_bands[r]->RestrictValidKeys(false);
-    for (CWirelessBandPage *page : m_bands)
-        page->keysAsLoaded = true;
+        m_bands[r]->Security()->RestrictValidKeys(false);
+    for (CRadioBandPanel *page : m_bands)
+        page->Security()->PrepareForLoad();
     Guard([this] {
         for (CPageBinder *binder : {m_radio, m_security, m_wdsMac, m_wepKey}) {
             AimAtModuleAgent(binder);
@@ -391,8 +428,8 @@ void CWirelessPage::OnLoaded(const SnmpResult &)
         m_accounting->Load();
         const int radios = SecondRadio() ? 2 : 1;
         for (int r = 0; r < radios; ++r) {
-            m_bands[r]->ConvertLoadedKeys();
-            m_bands[r]->loadedGroupKeyInterval = m_bands[r]->Edit("groupKeyInterval")->text();
+            m_bands[r]->Security()->ConvertLoadedKeys();
+            m_bands[r]->loadedGroupKeyInterval = m_bands[r]->Security()->F().groupKeyInterval->text();
         }
     });
     for (int r = 0; r < 2; ++r)
@@ -405,8 +442,8 @@ void CWirelessPage::FillChannelChoices(int radio)
 {
     if (radio == 1 && !SecondRadio())
         return;
-    CWirelessBandPage *page = m_bands[radio];
-    const int mode = page->Combo("apMode")->currentIndex();
+    const CRadioBandPanel::Fields &f = m_bands[radio]->F();
+    const int mode = f.apMode->currentIndex();
     if (mode < 0 || !m_performance)
         return;
     const int super = m_performance->SuperModeIndex(radio);
@@ -432,40 +469,26 @@ void CWirelessPage::FillChannelChoices(int radio)
     QString current = m_performance->ChannelText(radio, P::Channel);
     // Before the Performance page has read the radio: the lists this page read.
     if (super < 0) {
-        choices = page->Edit(wds ? "wdsChannelList" : "channelList")->text();
-        current = page->Edit("channelValue")->text();
+        choices = (wds ? f.wdsChannelList : f.channelList)->text();
+        current = f.channelValue->text();
     }
-    PageHelpers::FillComboFromList(choices, page->F<QComboBox>("channel"), current);
+    PageHelpers::FillComboFromList(choices, f.channel, current);
 }
 
-void CWirelessPage::CopyServerItem(const char *item, QWidget *source)
+void CWirelessPage::CopyServerItem(int item, QWidget *source)
 {
-    for (CWirelessBandPage *page : m_bands) {
-        for (const QString &name : {QString::fromLatin1(item), QStringLiteral("x") + QLatin1String(item)}) {
-            QWidget *copy = page->findChild<QWidget *>(name);
-            if (!copy || copy == source)
-                continue;
-            if (auto *address = qobject_cast<CNotifyIPAddressCtrl *>(copy)) {
-                const auto *from = qobject_cast<CNotifyIPAddressCtrl *>(source);
-                if (from->IsBlank())
-                    address->ClearAddress();
-                else
-                    address->SetAddress(from->Address());
-            } else if (auto *combo = qobject_cast<QComboBox *>(copy)) {
-                combo->setCurrentIndex(qobject_cast<QComboBox *>(source)->currentIndex());
-            } else if (auto *edit = qobject_cast<QLineEdit *>(copy)) {
-                edit->setText(qobject_cast<QLineEdit *>(source)->text());
-            }
-        }
-    }
+    for (CRadioBandPanel *page : m_bands)
+        page->Security()->CopyServerItem(CSecurityFrame::ServerItem(item), source);
 }
 
-void CWirelessPage::MirrorServerItem(const char *item, QWidget *source)
+void CWirelessPage::OnServerItemChanged(int, int item, QWidget *source, bool byUser)
 {
     CopyServerItem(item, source);
+    if (!byUser)
+        return;
     // The copies' rules follow their new selection.
-    for (CWirelessBandPage *page : m_bands) {
-        if (page->ShownGroup() >= 0)
+    for (CRadioBandPanel *page : m_bands) {
+        if (page->Security()->ShownSection() != CSecurityFrame::NoSection)
             page->UpdateLayout();
     }
 }
@@ -473,20 +496,14 @@ void CWirelessPage::MirrorServerItem(const char *item, QWidget *source)
 void CWirelessPage::MirrorSecurityControls()
 {
     const int radios = SecondRadio() ? 2 : 1;
-    for (int r = 0; r < radios; ++r) {
-        CWirelessBandPage *page = m_bands[r];
-        for (const auto &[from, to] : {std::pair{"encryption", "xencryption"}, std::pair{"keyType", "xkeyType"},
-                                       std::pair{"keySize", "xkeySize"}, std::pair{"validKey", "xvalidKey"}})
-            page->Combo(to)->setCurrentIndex(page->Combo(from)->currentIndex());
-        page->SyncKeysToDot1x();
-        page->Combo("xcipher")->setCurrentIndex(0);
-    }
+    for (int r = 0; r < radios; ++r)
+        m_bands[r]->Security()->MirrorIntoDot1x();
     // The device-wide servers: the first radio's main copies are the bound ones.
-    CWirelessBandPage *first = m_bands[0];
-    for (const char *item : kServerItems) {
-        QWidget *source = first->findChild<QWidget *>(QLatin1String(item));
-        if (auto *address = qobject_cast<CNotifyIPAddressCtrl *>(source); address && address->IsBlank()
-            && QByteArray(item) != "radiusServer")
+    const CSecurityFrame::ServerCopy &first = m_bands[0]->Security()->F().servers[CSecurityFrame::MainCopy];
+    for (int item = 0; item < CSecurityFrame::kServerItems; ++item) {
+        QWidget *source = first.items[item];
+        if (auto *address = qobject_cast<CNotifyIPAddressCtrl *>(source);
+            address && address->IsBlank() && item != CSecurityFrame::RadiusServer)
             continue;
         CopyServerItem(item, source);
     }
@@ -565,10 +582,10 @@ void CWirelessPage::OnCountryListRead(const SnmpResult &result)
         return;
     }
     ShowStatus(tr("Get OK."));
-    CWirelessBandPage *first = m_bands[0];
+    CRadioBandPanel *first = m_bands[0];
     CNotifyListCtrl *list = m_values->CountryList();
-    QComboBox *country = first->Combo("country");
-    const QString current = first->Edit("countryId")->text();
+    QComboBox *country = first->F().country;
+    const QString current = first->F().countryId->text();
     country->clear();
     for (int row = 0; row < list->RowCount(); ++row) {
         country->addItem(list->ItemText(row, CountryName));
@@ -580,15 +597,15 @@ void CWirelessPage::OnCountryListRead(const SnmpResult &result)
 
 void CWirelessPage::OnCountryChanged()
 {
-    CWirelessBandPage *first = m_bands[0];
-    const int row = first->Combo("country")->currentIndex();
+    CRadioBandPanel *first = m_bands[0];
+    const int row = first->F().country->currentIndex();
     CNotifyListCtrl *list = m_values->CountryList();
     if (row < 0 || row >= list->RowCount())
         return;
-    first->Edit("countryId")->setText(list->ItemText(row, CountryId));
+    first->F().countryId->setText(list->ItemText(row, CountryId));
     m_countryChanged = true;
     // A country without WDS keeps the radio an access point.
-    QComboBox *mode = first->Combo("apMode");
+    QComboBox *mode = first->F().apMode;
     if (list->ItemText(row, CountryWds) == QLatin1String("0")) {
         mode->setCurrentIndex(0);
         mode->setEnabled(false);
@@ -633,28 +650,28 @@ void CWirelessPage::OnMultiSsidTableRead(const QList<QStringList> &rows)
                 break;
             }
         }
-        m_bands[r]->RestrictValidKeys(restrict);
+        m_bands[r]->Security()->RestrictValidKeys(restrict);
     }
 }
 
 void CWirelessPage::SetSurveyControlsEnabled(bool enabled)
 {
-    for (CWirelessBandPage *page : m_bands)
-        page->ScanButton()->setEnabled(enabled);
+    for (CRadioBandPanel *page : m_bands)
+        page->F().scan->setEnabled(enabled);
     m_apply->setEnabled(enabled);
     m_bandSelector->setEnabled(enabled && m_secondRadioAtSurvey);
     if (QWidget *frame = window())
         frame->setEnabled(enabled);
 }
 
-int CWirelessPage::StartSiteSurvey(int radio)
+void CWirelessPage::StartSiteSurvey(int radio)
 {
     if (radio == 0 || radio == 1) {
-        m_bands[radio]->Combo("surveyRefresh")->setCurrentIndex(1);
-        m_bands[1 - radio]->Combo("surveyRefresh")->setCurrentIndex(0);
+        m_bands[radio]->F().surveyRefresh->setCurrentIndex(1);
+        m_bands[1 - radio]->F().surveyRefresh->setCurrentIndex(0);
         Mark(m_surveyRefresh, radio, AccessReadWrite);
         Mark(m_surveyRefresh, 1 - radio, AccessInvalid);
-        m_bands[radio]->ScanButton()->setEnabled(false);
+        m_bands[radio]->F().scan->setEnabled(false);
     }
     m_secondRadioAtSurvey = SecondRadio();
     SetSurveyControlsEnabled(false);
@@ -663,9 +680,7 @@ int CWirelessPage::StartSiteSurvey(int radio)
     if (!Guard([this] { m_surveyRefresh->Apply(true, true); })) {
         // Nothing runs: the controls come back at once, the reason stays shown.
         SetSurveyControlsEnabled(true);
-        return 0;
     }
-    return 1;
 }
 
 void CWirelessPage::OnSiteSurveyRefreshed(const SnmpResult &result)
@@ -677,9 +692,9 @@ void CWirelessPage::OnSiteSurveyRefreshed(const SnmpResult &result)
     }
     ShowStatus(tr("Reresh..."));
     for (int r = 0; r < 2; ++r) {
-        if (m_bands[r]->Combo("surveyRefresh")->currentIndex() == 1) {
+        if (m_bands[r]->F().surveyRefresh->currentIndex() == 1) {
             LoadSiteSurvey(r);
-            m_bands[r]->Combo("surveyRefresh")->setCurrentIndex(0);
+            m_bands[r]->F().surveyRefresh->setCurrentIndex(0);
             return;
         }
     }
@@ -691,7 +706,7 @@ void CWirelessPage::LoadSiteSurvey(int radio)
         return;
     CListBinder *list = m_surveyList[radio];
     list->SetRowNumber(1);
-    const bool wds = m_bands[radio]->Combo("apMode")->currentText().contains(QLatin1String("WDS"));
+    const bool wds = m_bands[radio]->IsWdsMode();
     list->SetKeyEntry(wds ? kSurveyWdsEntry : -1);
     list->SetSkipText(QStringLiteral("0"));
     AimAtModuleAgent(list);
@@ -713,30 +728,13 @@ PageCheck CWirelessPage::Refusal(int band, const QString &message, QWidget *fiel
     return check;
 }
 
-void CWirelessPage::SyncBoundSecurity(int radio)
-{
-    CWirelessBandPage *page = m_bands[radio];
-    QComboBox *bound = page->Combo("authenticationValue");
-    const int found = FindStartingWith(bound, page->F<QComboBox>("authentication")->currentText());
-    if (found == kDot1xIndex)
-        page->Combo("cipherValue")->setCurrentIndex(3);
-    else if (found >= 3 && found <= 8) {
-        const int cipher = FindStartingWith(page->Combo("cipherValue"), page->Combo("cipher")->currentText());
-        if (cipher >= 0)
-            page->Combo("cipherValue")->setCurrentIndex(cipher);
-    }
-    // In the WDS modes only the WEP and Personal kinds remain.
-    const int mode = page->Combo("apMode")->currentIndex();
-    const int kind = bound->currentIndex();
-    if ((mode == 1 || mode == 2) && !(kind == 0 || kind == 1 || kind == 2 || kind == 3 || kind == 5 || kind == 7))
-        bound->setCurrentIndex(0);
-}
-
 PageCheck CWirelessPage::Check()
 {
     const int radios = SecondRadio() ? 2 : 1;
-    for (int r = 0; r < radios; ++r)
-        SyncBoundSecurity(r);
+    for (int r = 0; r < radios; ++r) {
+        const int mode = m_bands[r]->F().apMode->currentIndex();
+        m_bands[r]->Security()->SyncBoundSecurity(mode == 1 || mode == 2);
+    }
     for (const auto step : {&CWirelessPage::CheckSsids, &CWirelessPage::CheckDuplicateWdsMacs}) {
         PageCheck check = (this->*step)();
         if (!check.Passed())
@@ -752,7 +750,7 @@ PageCheck CWirelessPage::Check()
     // The channel chosen goes into the field that is sent (a selector
     // without a choice leaves the channel read).
     for (int r = 0; r < radios; ++r)
-        PageHelpers::TakeChoice(m_bands[r]->F<QComboBox>("channel"), m_bands[r]->Edit("channelValue"));
+        PageHelpers::TakeChoice(m_bands[r]->F().channel, m_bands[r]->F().channelValue);
     return PageCheck::Pass();
 }
 
@@ -762,17 +760,17 @@ PageCheck CWirelessPage::CheckSsids()
     const QString firstBand = IsModelNumber("6830") ? QStringLiteral("11a") : QStringLiteral("11g");
     const auto band = [&](int r) { return r == 0 ? firstBand : QStringLiteral("11g"); };
     for (int r = 0; r < radios; ++r) {
-        QLineEdit *ssid = m_bands[r]->Edit("ssid");
+        QLineEdit *ssid = m_bands[r]->F().ssid;
         if (const RadioVerdict verdict = RadioRules::CheckSsidLength(ssid->text(), band(r)); !verdict.Passed())
             return Refusal(r, verdict.message, ssid);
     }
     for (int r = 0; r < radios; ++r) {
-        QLineEdit *ssid = m_bands[r]->Edit("ssid");
+        QLineEdit *ssid = m_bands[r]->F().ssid;
         if (const RadioVerdict verdict = RadioRules::CheckSsidBlank(ssid->text()); !verdict.Passed())
             return Refusal(r, verdict.message, ssid);
     }
     for (int r = 0; r < radios; ++r) {
-        QLineEdit *ssid = m_bands[r]->Edit("ssid");
+        QLineEdit *ssid = m_bands[r]->F().ssid;
         const RadioVerdict verdict = RadioRules::CheckSsidPresent(Trv6830Mib::Radio().Model(), ssid->text(), band(r));
         if (!verdict.Passed())
             return Refusal(r, verdict.message, ssid);
@@ -786,7 +784,7 @@ PageCheck CWirelessPage::CheckDuplicateWdsMacs()
     for (int r = 0; r < radios; ++r) {
         QStringList macs;
         for (int k = 0; k < kWdsLinks; ++k)
-            macs << m_bands[r]->WdsMac(k)->text().toUpper();
+            macs << m_bands[r]->F().wdsMacs[k]->text().toUpper();
         for (int j = kWdsLinks - 1; j >= 1; --j) {
             for (int i = 0; i < j; ++i) {
                 if (macs[j] == macs[i] && !macs[j].isEmpty() && macs[j] != QLatin1String(kEmptyMac)) {
@@ -806,14 +804,14 @@ PageCheck CWirelessPage::CheckWdsMacs()
         Mark(m_wdsMac, e, AccessInvalid);
     const int radios = SecondRadio() ? 2 : 1;
     for (int r = 0; r < radios; ++r) {
-        CWirelessBandPage *page = m_bands[r];
-        const int mode = page->Combo("apMode")->currentIndex();
+        const CRadioBandPanel::Fields &f = m_bands[r]->F();
+        const int mode = f.apMode->currentIndex();
         if (mode != 1 && mode != 2)
             continue;
         for (int k = 0; k < kWdsLinks; ++k)
             Mark(m_wdsMac, r * kWdsLinks + k, AccessReadWrite);
         for (int k = 0; k < kWdsLinks; ++k) {
-            QLineEdit *mac = page->WdsMac(k);
+            QLineEdit *mac = f.wdsMacs[k];
             if (k == 0 && mac->text().isEmpty())
                 return Refusal(r, QStringLiteral("Please input MAC address in first blank space!"), nullptr);
             if (!mac->text().isEmpty() && mac->text().size() != kMacDigits)
@@ -827,158 +825,26 @@ PageCheck CWirelessPage::CheckWdsMacs()
     return PageCheck::Pass();
 }
 
-PageCheck CWirelessPage::CheckWepKey(int radio)
+void CWirelessPage::MarkSecurity(int radio, const CSecurityFrame::Marks &marks)
 {
-    CWirelessBandPage *page = m_bands[radio];
-    const int key = page->SelectedKeyIndex();
-    if (key < 0)
-        return PageCheck::Pass();
-    const QString band = radio == 0 && IsModelNumber("6830") ? QStringLiteral("11a") : QStringLiteral("11g");
-    const RadioVerdict verdict =
-        RadioRules::CheckWepKeyLength(page->Key(key)->text(), page->Combo("keySize")->currentIndex(),
-                                      page->Combo("keyType")->currentIndex() <= 0, key, band);
-    return verdict.Passed() ? PageCheck::Pass() : Refusal(-1, verdict.message, nullptr);
-}
-
-PageCheck CWirelessPage::ConvertAndMarkKey(int radio)
-{
-    CWirelessBandPage *page = m_bands[radio];
-    const int key = page->SelectedKeyIndex();
-    if (key < 0)
-        return PageCheck::Pass();
-    QLineEdit *field = page->Key(key);
-    if (page->Combo("keyType")->currentIndex() == 0) {
-        field->setMaxLength(2 * kMaxPhrase);
-        PageHelpers::TextToHexInWnd(field);
+    for (int e = 0; e < kSecurityEntries; ++e) {
+        if (marks.entries[e])
+            Mark(m_security, radio * kSecurityEntries + e, AccessReadWrite);
     }
-    if (const RadioVerdict verdict = RadioRules::CheckWepKeyHex(field->text()); !verdict.Passed()) {
-        field->clear();
-        return Refusal(-1, verdict.message, field);
+    if (marks.key >= 0)
+        Mark(m_wepKey, radio * kKeys + marks.key, AccessReadWrite);
+    if (marks.secondaryRadius) {
+        for (int e = 0; e < 3; ++e)
+            Mark(m_secondaryRadius, e, AccessReadWrite);
     }
-    Mark(m_wepKey, radio * kKeys + key, AccessReadWrite);
-    return PageCheck::Pass();
-}
-
-PageCheck CWirelessPage::CheckSecondaryRadius(int radio, bool dot1x)
-{
-    CWirelessBandPage *page = m_bands[radio];
-    if (!page->SecondaryRadiusUsable(dot1x))
-        return PageCheck::Pass();
-    const QString p = dot1x ? QStringLiteral("x") : QString();
-    auto *server = page->findChild<CNotifyIPAddressCtrl *>(p + QStringLiteral("secRadiusServer"));
-    if (server->IsBlank() || !Trv6830Rules::IsValidIpAddress(server->Address()))
-        return Refusal(radio, QStringLiteral("The Secondary Radius server's IP is illegal."), nullptr);
-    auto *port = page->findChild<QLineEdit *>(p + QStringLiteral("secRadiusPort"));
-    if (port->text().isEmpty())
-        return Refusal(radio, PageHelpers::PortRangeText(), port);
-    for (int e = 0; e < 3; ++e)
-        Mark(m_secondaryRadius, e, AccessReadWrite);
-    return PageCheck::Pass();
-}
-
-PageCheck CWirelessPage::CheckAccounting(int radio, bool dot1x)
-{
-    CWirelessBandPage *page = m_bands[radio];
-    const QString p = dot1x ? QStringLiteral("x") : QString();
-    const auto field = [&](const char *n) { return page->findChild<QWidget *>(p + QLatin1String(n)); };
-    if (qobject_cast<QComboBox *>(field("accountingMode"))->currentIndex() == 1) {
-        auto *server = qobject_cast<CNotifyIPAddressCtrl *>(field("accountingServer"));
-        if (server->IsBlank() || !Trv6830Rules::IsValidIpAddress(server->Address()))
-            return Refusal(radio, QStringLiteral("Accounting Server IP is illegal."), server);
-        auto *port = qobject_cast<QLineEdit *>(field("accountingPort"));
-        if (const RadioVerdict verdict = RadioRules::CheckPort(port->text()); !verdict.Passed())
-            return Refusal(radio, verdict.message, port);
-        if (page->SecondaryAccountingUsable(dot1x)) {
-            auto *secondary = qobject_cast<CNotifyIPAddressCtrl *>(field("secAccountingServer"));
-            if (secondary->IsBlank() || !Trv6830Rules::IsValidIpAddress(secondary->Address()))
-                return Refusal(radio, QStringLiteral("Secondary Accounting Server IP is illegal."), secondary);
-            auto *secondaryPort = qobject_cast<QLineEdit *>(field("secAccountingPort"));
-            if (const RadioVerdict verdict = RadioRules::CheckPort(secondaryPort->text()); !verdict.Passed())
-                return Refusal(radio, verdict.message, secondaryPort);
-            Mark(m_secondaryAccounting, 0, AccessReadWrite);
-        }
+    if (marks.secondaryAccounting)
+        Mark(m_secondaryAccounting, 0, AccessReadWrite);
+    if (marks.accountingServer) {
         Mark(m_accounting, AccountingServer, AccessReadWrite);
         Mark(m_accounting, AccountingPort, AccessReadWrite);
     }
-    Mark(m_accounting, AccountingStatus, AccessReadWrite);
-    return PageCheck::Pass();
-}
-
-PageCheck CWirelessPage::CheckRadio(int r)
-{
-    CWirelessBandPage *page = m_bands[r];
-    const int base = r * kSecurityEntries;
-    const auto mark = [&](std::initializer_list<int> entries) {
-        for (int e : entries)
-            Mark(m_security, base + e, AccessReadWrite);
-    };
-    mark({Authentication, Encryption});
-    const int kind = page->Combo("authenticationValue")->currentIndex();
-    const QString band = r == 0 && IsModelNumber("6830") ? QStringLiteral("11a") : QStringLiteral("11g");
-    const RadioModel &model = Trv6830Mib::Radio().Model();
-    QLineEdit *interval = page->Edit("groupKeyInterval");
-    if (kind >= 0 && kind <= 2) {
-        if (page->Combo("encryption")->currentIndex() != 0) {
-            PageCheck check = ConvertAndMarkKey(r);
-            if (!check.Passed())
-                return check;
-        }
-        mark({KeyIndex, KeyMethod});
-    } else if (kind == 3 || kind == 5 || kind == 7) {
-        page->Combo("encryption")->setCurrentIndex(1);
-        if (const RadioVerdict verdict = RadioRules::CheckGroupKeyInterval(model, interval->text());
-            !verdict.Passed()) {
-            interval->clear();
-            return Refusal(r, verdict.message, interval);
-        }
-        QLineEdit *phrase = page->Edit("passPhrase");
-        if (const RadioVerdict verdict = RadioRules::CheckPassPhrase(phrase->text(), band); !verdict.Passed())
-            return Refusal(r, verdict.message, phrase);
-        mark({PassPhrase, Cipher, GroupKey});
-    } else if (kind == 4 || kind == 6 || kind == 8) {
-        page->Combo("encryption")->setCurrentIndex(1);
-        if (const RadioVerdict verdict = RadioRules::CheckGroupKeyInterval(model, interval->text());
-            !verdict.Passed())
-            return Refusal(r, verdict.message, interval);
-        auto *server = page->Address("radiusServer");
-        if (server->IsBlank() || !Trv6830Rules::IsValidIpAddress(server->Address()))
-            return Refusal(r, QStringLiteral("The Radius server's IP is illegal."), nullptr);
-        if (page->Edit("radiusPort")->text().isEmpty())
-            return Refusal(r, PageHelpers::PortRangeText(), page->Edit("radiusPort"));
-        PageCheck check = CheckSecondaryRadius(r, false);
-        if (!check.Passed())
-            return check;
-        mark({RadiusServer, RadiusPort, RadiusSecret, Cipher, GroupKey});
-        return CheckAccounting(r, false);
-    } else if (kind == kDot1xIndex) {
-        auto *server = page->Address("xradiusServer");
-        if (server->IsBlank() || !Trv6830Rules::IsValidIpAddress(server->Address()))
-            return Refusal(r, QStringLiteral("The Radius server's IP is illegal."), server);
-        if (const RadioVerdict verdict = RadioRules::CheckPort(page->Edit("xradiusPort")->text()); !verdict.Passed())
-            return Refusal(r, verdict.message, page->Edit("xradiusPort"));
-        PageCheck check = CheckSecondaryRadius(r, true);
-        if (!check.Passed())
-            return check;
-        // The 802.1x copies are the ones shown: the bound fields take them.
-        CopyServerItem("radiusServer", server);
-        CopyServerItem("radiusPort", page->Edit("xradiusPort"));
-        CopyServerItem("radiusSecret", page->Edit("xradiusSecret"));
-        mark({RadiusServer, RadiusPort, RadiusSecret, Cipher, WepType});
-        if (page->Combo("encryption")->currentIndex() != 0) {
-            if (page->Combo("wepKeyType")->currentIndex() != 0) {
-                page->Combo("validKey")->setCurrentIndex(0);
-            } else {
-                page->SyncKeysFromDot1x();
-                check = ConvertAndMarkKey(r);
-                if (!check.Passed())
-                    return check;
-                mark({KeyMethod});
-            }
-            mark({KeyIndex});
-        }
-        return CheckAccounting(r, true);
-    }
-    return PageCheck::Pass();
+    if (marks.accountingStatus)
+        Mark(m_accounting, AccountingStatus, AccessReadWrite);
 }
 
 PageCheck CWirelessPage::CheckSecurity()
@@ -989,20 +855,16 @@ PageCheck CWirelessPage::CheckSecurity()
     }
     const int radios = SecondRadio() ? 2 : 1;
     for (int r = 0; r < radios; ++r) {
-        CWirelessBandPage *page = m_bands[r];
-        const int kind = page->Combo("authenticationValue")->currentIndex();
-        const bool wep = kind >= 0 && kind <= 2;
-        const bool staticDot1x = kind == kDot1xIndex && page->Combo("wepKeyType")->currentIndex() == 0;
-        if (page->Combo("encryption")->currentIndex() == 1 && (wep || staticDot1x)) {
-            PageCheck check = CheckWepKey(r);
-            if (!check.Passed())
-                return check;
-        }
+        const CSecurityFrame::Refusal refusal = m_bands[r]->Security()->CheckKeyLength();
+        if (!refusal.check.Passed())
+            return Refusal(refusal.showRadio ? r : -1, refusal.check.message, refusal.check.field);
     }
     for (int r = 0; r < radios; ++r) {
-        PageCheck check = CheckRadio(r);
-        if (!check.Passed())
-            return check;
+        CSecurityFrame::Marks marks;
+        const CSecurityFrame::Refusal refusal = m_bands[r]->Security()->CheckSecurity(&marks);
+        if (!refusal.check.Passed())
+            return Refusal(refusal.showRadio ? r : -1, refusal.check.message, refusal.check.field);
+        MarkSecurity(r, marks);
     }
     return PageCheck::Pass();
 }
@@ -1057,15 +919,15 @@ QList<PageStep> CWirelessPage::MultiSsidResets()
             return has(cell(row, Column::ColState), "Enable") && has(cell(row, Column::ColEncryption), "Enable");
         };
         constexpr int kSlots = CWirelessValuesDlg::kSlots;
-        CWirelessBandPage *page = m_bands[r];
-        if (!run[r] && page->Combo("apMode")->currentIndex() != 1)
+        const CSecurityFrame::Fields &sf = m_bands[r]->Security()->F();
+        if (!run[r] && m_bands[r]->F().apMode->currentIndex() != 1)
             return;
         int encryption[kSlots];
         int authentication[kSlots];
         std::fill(std::begin(encryption), std::end(encryption), -1);
         std::fill(std::begin(authentication), std::end(authentication), -1);
-        const int kind = page->Combo("authenticationValue")->currentIndex();
-        const bool dynamic = page->Combo("wepKeyType")->currentIndex() != 0;
+        const int kind = m_bands[r]->Security()->Kind();
+        const bool dynamic = sf.wepKeyType->currentIndex() != 0;
         const auto excludeAll = [this] {
             for (int e = 0; e < 2 * kSlots; ++e) {
                 Mark(m_mssidEncryption, e, AccessInvalid);
@@ -1105,8 +967,8 @@ QList<PageStep> CWirelessPage::MultiSsidResets()
             }
         }
         if ((kind >= 0 && kind <= 2) || (kind == 9 && !dynamic)) {
-            if (page->Combo("encryption")->currentIndex() == 1) {
-                const QString validKey = page->Combo("validKey")->currentText();
+            if (sf.encryption->currentIndex() == 1) {
+                const QString validKey = sf.validKey->currentText();
                 for (int k = 0; anyRow && k < kSlots; ++k) {
                     const QString auth = cell(rowOf[k], Column::ColAuthentication);
                     if (cell(rowOf[k], Column::ColKeyIndex) == validKey && on(rowOf[k])
@@ -1115,7 +977,7 @@ QList<PageStep> CWirelessPage::MultiSsidResets()
                 }
             }
         } else if (kind != 9) {
-            const QString interval = page->Edit("groupKeyInterval")->text();
+            const QString interval = sf.groupKeyInterval->text();
             for (int k = 0; anyRow && k < kSlots; ++k) {
                 if (!on(rowOf[k]))
                     continue;
@@ -1128,9 +990,9 @@ QList<PageStep> CWirelessPage::MultiSsidResets()
                     }
                     continue;
                 }
-                if (interval != page->loadedGroupKeyInterval && !interval.isEmpty()) {
+                if (interval != m_bands[r]->loadedGroupKeyInterval && !interval.isEmpty()) {
                     notice[r][IntervalInUse] = true;
-                    page->loadedGroupKeyInterval = interval;
+                    m_bands[r]->loadedGroupKeyInterval = interval;
                     break;
                 }
             }
@@ -1207,7 +1069,7 @@ QList<PageStep> CWirelessPage::OrderedWrites()
     QList<CPageBinder *> order{m_radio, m_security, m_wdsMac, m_wepKey, m_accounting};
     // The secondary servers only where the device has them; written before
     // the reload that follows the apply, so it reads what was written.
-    if (m_bands[0]->secondaryServersSupported)
+    if (m_bands[0]->Security()->SecondaryServers())
         order << m_secondaryRadius << m_secondaryAccounting << m_secondaryStatus;
     // The country only once the user chose one from the device's list; the
     // Multi-SSID-over-WDS consistency only once it has been read.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plugins/shell/plugin_page.h"
+#include "plugins/shell/radio/band_page.h"
 
 #include <QStringList>
 
@@ -18,32 +19,30 @@ inline constexpr int kAccessPoint = 0;
 class CInfoPage;
 class CMultiSsidPage;
 class CPerformancePage;
-class CWirelessBandPage;
 class CWirelessValuesDlg;
 
-// The Wireless page: a band selector over the two band pages (the 802.11a
-// radio, instance .1, and the 802.11g radio, instance .2) and one Apply
-// for both. The band pages own no binder: every object they show is bound,
-// read, checked and written here. The second radio is present exactly
-// when the band selector is enabled (a dual-band model).
-class CWirelessPage : public CPluginPage
+// The Wireless page: a band selector over the radio kit's panels of the
+// two radios (the 802.11a radio, instance .1, and the 802.11g radio,
+// instance .2; BandRecord, BandViewOf) and one Apply for both. The panels own no
+// binder: every object they show is bound, read and written here, their
+// security blocks check themselves. The RADIUS and accounting servers are
+// device-wide: their four copies (two per radio) are kept equal. The
+// second radio is present exactly when the band selector is enabled (a
+// dual-band model).
+class CWirelessPage : public CPluginPage, public RadioBandHost
 {
     Q_OBJECT
 public:
-    // The RADIUS and accounting items each band page shows twice (its
-    // server group and its 802.1x group, prefix "x"): one device-wide
-    // setting kept equal in all four copies.
-    static constexpr const char *kServerItems[] = {
-        "radiusServer",     "radiusPort",        "radiusSecret",        "accountingMode",
-        "accountingServer", "accountingPort",    "secRadiusMode",       "secRadiusServer",
-        "secRadiusPort",    "secRadiusSecret",   "secAccountingMode",   "secAccountingServer",
-        "secAccountingPort"};
-
     explicit CWirelessPage(QWidget *parent = nullptr);
     ~CWirelessPage() override;
 
+    // The TRV-6830's radio record as its band panels take it (its servers
+    // under the family's address rule), and how each radio shows.
+    static RadioModel BandRecord();
+    static RadioBandView BandViewOf(int radio);
+
     void SetPages(CInfoPage *info, CPerformancePage *performance);
-    CWirelessBandPage *BandPage(int radio) const { return m_bands[radio]; }
+    CRadioBandPanel *BandPage(int radio) const { return m_bands[radio]; }
     CNotifyComboBox *BandSelector() const { return m_bandSelector; }
     bool SecondRadio() const;
     // Shows the band page of the selector's index.
@@ -74,12 +73,14 @@ public:
     void OnMultiSsidTableRead(const QList<QStringList> &rows);
 
     // Site survey of a radio (0 or 1): start it on the device; list it.
-    int StartSiteSurvey(int radio);
+    void StartSiteSurvey(int radio) override;
     void LoadSiteSurvey(int radio);
-    void FillChannelChoices(int radio);
-    // A server item changed in `source`: the other three copies follow.
-    void MirrorServerItem(const char *item, QWidget *source);
-    QString CountryCode() const;
+    // RadioBandHost
+    void FillChannelChoices(int radio) override;
+    QString CountryCode() const override;
+    void OnApModeChosen(int radio) override;
+    void OnCountryChosen() override { OnCountryChanged(); }
+    void OnServerItemChanged(int radio, int item, QWidget *source, bool byUser) override;
     // Services no page of this plug-in calls yet: the first radio's country
     // with the device's country list (which shows the country row), the
     // root AP MAC address of the repeater rows, the Multi-SSID-over-WDS
@@ -104,7 +105,7 @@ private:
     void CreateBinders();
     void MarkForRefresh();
     void MirrorSecurityControls();
-    void CopyServerItem(const char *item, QWidget *source);
+    void CopyServerItem(int item, QWidget *source);
     void SetSurveyControlsEnabled(bool enabled);
     void OnSiteSurveyRefreshed(const SnmpResult &result);
     void OnSiteSurveyListRead(const SnmpResult &result);
@@ -119,11 +120,7 @@ private:
     // radio, and the user is told of the conflicts. A refused reset ends the
     // apply (m_resetRefused).
     QList<PageStep> MultiSsidResets();
-    PageCheck CheckRadio(int radio);
-    PageCheck CheckAccounting(int radio, bool dot1x);
-    PageCheck CheckSecondaryRadius(int radio, bool dot1x);
-    PageCheck CheckWepKey(int radio);
-    PageCheck ConvertAndMarkKey(int radio);
+    void MarkSecurity(int radio, const CSecurityFrame::Marks &marks);
     PageCheck Refusal(int band, const QString &message, QWidget *field, bool selectAll = false);
     void Mark(CPageBinder *binder, int entry, int access);
     QList<CPageBinder *> OwnBinders() const;
@@ -131,7 +128,7 @@ private:
     CNotifyComboBox *m_bandSelector = nullptr;
     QStackedWidget *m_stack = nullptr;
     QPushButton *m_apply = nullptr;
-    CWirelessBandPage *m_bands[2] = {};
+    CRadioBandPanel *m_bands[2] = {};
     CWirelessValuesDlg *m_values = nullptr;
     CInfoPage *m_info = nullptr;
     CPerformancePage *m_performance = nullptr;

@@ -1,0 +1,533 @@
+#include "plugins/shell/radio/band_page.h"
+
+#include "common/controls/list_binder.h"
+#include "common/controls/notify_combo_box.h"
+#include "common/controls/notify_edit.h"
+#include "common/controls/notify_list_ctrl.h"
+#include "common/controls/page_binder.h"
+#include "plugins/shell/page_helpers.h"
+#include "plugins/shell/radio/radio_rules.h"
+#include "plugins/shell/wireless_keys.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+using namespace PageHelpers;
+
+constexpr int kBandAccessPoint = 0;
+constexpr int kBandWdsWithAp = 1;
+constexpr int kBandWds = 2;
+constexpr int kBandWdsPerRow = 4;
+constexpr int kBandSurveyRefresh = 1;
+constexpr char kBandNoSurveyEntry[] = "0";
+// The page's one radio.
+constexpr int kBandFirstRadio = 0;
+using BandGroupOf = RadioTables::Group;
+
+struct BandSurveyColumn
+{
+    const char *title;
+    int width;
+};
+const BandSurveyColumn kBandSurveyColumns[CRadioBandPanel::kSurveyColumns] = {
+    {QT_TRANSLATE_NOOP("CRadioBandPanel", "Index"), 0},
+    {QT_TRANSLATE_NOOP("CRadioBandPanel", "Type"), 60},
+    {QT_TRANSLATE_NOOP("CRadioBandPanel", "Channel"), 60},
+    {QT_TRANSLATE_NOOP("CRadioBandPanel", "Signal (%)"), 80},
+    {QT_TRANSLATE_NOOP("CRadioBandPanel", "BSSID"), 120},
+    {QT_TRANSLATE_NOOP("CRadioBandPanel", "Security"), 120},
+    {QT_TRANSLATE_NOOP("CRadioBandPanel", "SSID"), 60},
+    {QT_TRANSLATE_NOOP("CRadioBandPanel", "Band"), 60},
+    {"bWds", 0},
+};
+
+QLineEdit *BandEdit(QWidget *parent, const QString &name, int maxLength = 0)
+{
+    auto *edit = new CNotifyEdit(parent);
+    edit->setObjectName(name);
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
+    return edit;
+}
+
+CNotifyComboBox *BandCombo(QWidget *parent, const char *name, const NvOptionList *items = nullptr)
+{
+    auto *combo = new CNotifyComboBox(parent);
+    combo->setObjectName(QLatin1String(name));
+    if (items)
+        FillCombo(*items, combo);
+    return combo;
+}
+
+QGroupBox *BandGroup(QWidget *parent, const char *name, const QString &title)
+{
+    auto *group = new QGroupBox(title, parent);
+    group->setObjectName(QLatin1String(name));
+    return group;
+}
+
+// A MAC field of twelve hexadecimal digits, upper case as typed where the
+// model shows it so.
+QLineEdit *BandMacEdit(QWidget *parent, const QString &name, bool upperCase)
+{
+    QLineEdit *mac = BandEdit(parent, name, kMacDigits);
+    mac->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Fa-f]{0,12}")), mac));
+    if (upperCase)
+        QObject::connect(mac, &QLineEdit::textEdited, mac, [mac](const QString &text) { mac->setText(text.toUpper()); });
+    return mac;
+}
+
+} // namespace
+
+CRadioBandPanel::CRadioBandPanel(const RadioModel &model, const RadioBandView &view, int radio,
+                                 RadioBandHost *host, QWidget *parent)
+    : QWidget(parent), m_model(model), m_view(view), m_radio(radio), m_host(host)
+{
+    setObjectName(QLatin1String(view.objectName));
+    Build();
+}
+
+void CRadioBandPanel::Build()
+{
+    auto *stack = new QVBoxLayout(this);
+    // Sections keep their full height; the scroll area scrolls instead.
+    stack->setSizeConstraint(QLayout::SetMinimumSize);
+    BuildBasic(stack);
+    BuildWds(stack);
+    BuildSurvey(stack);
+    BuildRepeater(stack);
+    m_security = new CSecurityFrame(m_model, m_view.band, m_view.dot1xByValue, this);
+    stack->addWidget(m_security);
+    stack->addStretch();
+    connect(m_security, &CSecurityFrame::AuthenticationChosen, this, &CRadioBandPanel::UpdateLayout);
+    connect(m_security, &CSecurityFrame::ServerItemChanged, this, [this](int item, QWidget *source, bool byUser) {
+        m_host->OnServerItemChanged(m_radio, item, source, byUser);
+    });
+    connect(m_f.apMode, &CNotifyComboBox::SelectionChanged, this, &CRadioBandPanel::OnApModeChanged);
+    connect(m_f.autoChannel, &QCheckBox::toggled, m_f.channel, [this](bool on) { m_f.channel->setEnabled(!on); });
+    m_f.apMode->setCurrentIndex(kBandAccessPoint);
+}
+
+void CRadioBandPanel::BuildBasic(QVBoxLayout *stack)
+{
+    auto *top = new QWidget(this);
+    auto *form = new QFormLayout(top);
+    form->setContentsMargins(0, 0, 0, 0);
+    m_f.apMode = BandCombo(top, "apMode", m_model.lists.apMode);
+    form->addRow(tr("AP Mode"), m_f.apMode);
+    m_f.ssid = BandEdit(top, QStringLiteral("ssid"), kSsidLength);
+    form->addRow(QCoreApplication::translate("CRadioBandPanel", m_view.ssidLabel), m_f.ssid);
+    m_f.ssidBroadcast = BandCombo(top, "ssidBroadcast", m_model.lists.ssidBroadcast);
+    form->addRow(tr("SSID Broadcast"), m_f.ssidBroadcast);
+    auto *channelRow = new QWidget(top);
+    auto *channelLine = new QHBoxLayout(channelRow);
+    channelLine->setContentsMargins(0, 0, 0, 0);
+    m_f.channel = new QComboBox(channelRow);
+    m_f.channel->setObjectName(QStringLiteral("channel"));
+    m_f.frequency = new QLabel(channelRow);
+    m_f.frequency->setObjectName(QStringLiteral("frequency"));
+    m_f.autoChannel = new QCheckBox(tr("Auto Channel Scan "), channelRow);
+    m_f.autoChannel->setObjectName(QStringLiteral("autoChannel"));
+    channelLine->addWidget(m_f.channel);
+    channelLine->addWidget(m_f.frequency);
+    channelLine->addWidget(new QLabel(tr("GHz "), channelRow));
+    channelLine->addWidget(m_f.autoChannel);
+    channelLine->addStretch();
+    form->addRow(tr("Channel"), channelRow);
+    // The country: its row shows once the device's country list has been
+    // read (the page fills it); the hidden edit holds the country's ID.
+    if (m_view.countryRow) {
+        m_f.countryRow = new QWidget(top);
+        m_f.countryRow->setObjectName(QStringLiteral("countryRow"));
+        auto *countryLine = new QHBoxLayout(m_f.countryRow);
+        countryLine->setContentsMargins(0, 0, 0, 0);
+        m_f.country = BandCombo(m_f.countryRow, "country");
+        countryLine->addWidget(m_f.country);
+        m_f.countryId = BandEdit(m_f.countryRow, QStringLiteral("countryId"));
+        m_f.countryId->hide();
+        connect(m_f.country, &CNotifyComboBox::SelectionChanged, this, [this] { m_host->OnCountryChosen(); });
+        form->addRow(tr("Country"), m_f.countryRow);
+        form->setRowVisible(m_f.countryRow, false);
+    }
+    // Value holders the page binds.
+    m_f.channelValue = BandEdit(top, QStringLiteral("channelValue"));
+    m_f.channelList = BandEdit(top, QStringLiteral("channelList"));
+    m_f.wdsChannelList = BandEdit(top, QStringLiteral("wdsChannelList"));
+    m_f.surveyRefresh = BandCombo(top, "surveyRefresh", m_model.lists.siteSurveyRefresh);
+    for (QWidget *holder : {static_cast<QWidget *>(m_f.channelValue), static_cast<QWidget *>(m_f.channelList),
+                            static_cast<QWidget *>(m_f.wdsChannelList), static_cast<QWidget *>(m_f.surveyRefresh)})
+        holder->hide();
+    stack->addWidget(top);
+}
+
+void CRadioBandPanel::BuildWds(QVBoxLayout *stack)
+{
+    m_f.wdsGroup = BandGroup(this, "wdsGroup", QString());
+    auto *grid = new QGridLayout(m_f.wdsGroup);
+    grid->addWidget(new QLabel(tr("Remote AP MAC Address"), m_f.wdsGroup), 0, 0, 1, kBandWdsPerRow);
+    for (int i = 0; i < kWdsPartners; ++i) {
+        m_f.wdsMacs[i] = BandMacEdit(m_f.wdsGroup, QStringLiteral("wdsMac%1").arg(i + 1), m_view.upperCaseMacs);
+        grid->addWidget(m_f.wdsMacs[i], 1 + i / kBandWdsPerRow, i % kBandWdsPerRow);
+    }
+    stack->addWidget(m_f.wdsGroup);
+}
+
+void CRadioBandPanel::BuildSurvey(QVBoxLayout *stack)
+{
+    m_f.surveyGroup = BandGroup(this, "surveyGroup", tr("Site Survey"));
+    auto *lines = new QVBoxLayout(m_f.surveyGroup);
+    m_f.surveyList = new CNotifyListCtrl(m_f.surveyGroup);
+    m_f.surveyList->setObjectName(QStringLiteral("surveyList"));
+    for (int c = 0; c < kSurveyColumns; ++c)
+        m_f.surveyList->InsertColumn(c, tr(kBandSurveyColumns[c].title), kBandSurveyColumns[c].width);
+    connect(m_f.surveyList, &CNotifyListCtrl::Clicked, this, [this](int) { OnSurveyRowClick(); });
+    lines->addWidget(m_f.surveyList);
+    m_f.scan = new QPushButton(tr("Scan"), m_f.surveyGroup);
+    m_f.scan->setObjectName(QStringLiteral("scan"));
+    connect(m_f.scan, &QPushButton::clicked, this, [this] { m_host->StartSiteSurvey(m_radio); });
+    lines->addWidget(m_f.scan, 0, Qt::AlignLeft);
+    stack->addWidget(m_f.surveyGroup);
+}
+
+void CRadioBandPanel::BuildRepeater(QVBoxLayout *stack)
+{
+    // The repeater rows: the root AP's MAC address (bound) and SSID. No AP
+    // mode of these radios repeats: every layout pass keeps them hidden.
+    m_f.repeaterGroup = BandGroup(this, "repeaterGroup", tr("AP Repeater"));
+    auto *form = new QFormLayout(m_f.repeaterGroup);
+    m_f.rootApMac = BandMacEdit(m_f.repeaterGroup, QStringLiteral("rootApMac"), m_view.upperCaseMacs);
+    form->addRow(tr("Root AP MAC Address"), m_f.rootApMac);
+    m_f.repeaterSsid = BandEdit(m_f.repeaterGroup, QStringLiteral("repeaterSsid"), kSsidLength);
+    form->addRow(tr("SSID"), m_f.repeaterSsid);
+    m_f.repeaterGroup->hide();
+    stack->addWidget(m_f.repeaterGroup);
+}
+
+bool CRadioBandPanel::IsWdsMode() const
+{
+    return m_f.apMode->currentText().contains(QLatin1String("WDS"));
+}
+
+void CRadioBandPanel::ShowCountryRow()
+{
+    if (m_f.countryRow)
+        qobject_cast<QFormLayout *>(m_f.countryRow->parentWidget()->layout())->setRowVisible(m_f.countryRow, true);
+}
+
+void CRadioBandPanel::UpdateLayout()
+{
+    ClearZeroMacs();
+    const QString mode = m_f.apMode->currentText();
+    m_f.repeaterGroup->hide();
+    if (mode == QLatin1String("Access Point")) {
+        m_f.wdsGroup->hide();
+        m_f.surveyGroup->hide();
+    } else if (IsWdsMode()) {
+        m_f.wdsGroup->setTitle(mode);
+        m_f.wdsGroup->show();
+        m_f.surveyGroup->show();
+    }
+    ApplyAutoChannelRule();
+    m_security->UpdateLayout(m_f.apMode->currentIndex());
+    m_host->FillChannelChoices(m_radio);
+    m_f.channel->setEnabled(!m_f.autoChannel->isChecked());
+}
+
+void CRadioBandPanel::ApplyAutoChannelRule()
+{
+    if (IsWdsMode()) {
+        m_f.autoChannel->setChecked(false);
+        m_f.autoChannel->setEnabled(false);
+    } else if (m_radio == 0 && m_host->CountryCode() == QLatin1String("GB")) {
+        m_f.autoChannel->setChecked(true);
+        m_f.autoChannel->setEnabled(false);
+    } else {
+        m_f.autoChannel->setEnabled(true);
+    }
+    m_f.channel->setEnabled(!m_f.autoChannel->isChecked());
+}
+
+void CRadioBandPanel::ClearZeroMacs()
+{
+    for (QLineEdit *mac : m_f.wdsMacs)
+        BlankNoPartnerMac(mac);
+}
+
+void CRadioBandPanel::OnApModeChanged()
+{
+    m_host->OnApModeChosen(m_radio);
+    UpdateLayout();
+}
+
+void CRadioBandPanel::OnSurveyRowClick()
+{
+    if (!IsWdsMode())
+        return;
+    const int row = m_f.surveyList->SelectedRow();
+    if (row < 0)
+        return;
+    QList<QLineEdit *> partners;
+    for (QLineEdit *mac : m_f.wdsMacs)
+        partners << mac;
+    AddWdsPartner(this, m_f.surveyList->ItemText(row, kSurveyBssid), partners);
+}
+
+// The page.
+
+CRadioBandPage::CRadioBandPage(const RadioTables &tables, const RadioBandView &view, QWidget *parent)
+    : CPluginPage(QStringLiteral("Wireless"), parent), m_tables(tables)
+{
+    m_panel = new CRadioBandPanel(tables.Model(), view, kBandFirstRadio, this, this);
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(m_panel);
+    Form()->addRow(scroll);
+    GrowRow(scroll);
+    auto *apply = new QPushButton(tr("Apply"), this);
+    apply->setObjectName(QStringLiteral("apply"));
+    Form()->addRow(apply);
+    connect(apply, &QPushButton::clicked, this, [this] { Apply(); });
+    const auto table = [&tables](BandGroupOf group) { return tables.Table(group, kBandFirstRadio); };
+    m_radio = AddBinder(table(BandGroupOf::Basic), MVT_SV, 0, QStringLiteral("Wireless"));
+    m_security = AddBinder(table(BandGroupOf::Security), MVT_SV, 0, QStringLiteral("Security"));
+    m_wdsMac = AddBinder(table(BandGroupOf::WdsPartners), MVT_SV, 0, QStringLiteral("WDS"));
+    m_wepKey = AddBinder(table(BandGroupOf::WepKeys), MVT_SV, 0, QStringLiteral("WEP Key"));
+    m_accounting = AddBinder(table(BandGroupOf::Accounting), MVT_SV, 0, QStringLiteral("Accounting"));
+    // The survey's requests are the page's own: a refresh neither reads
+    // nor writes them.
+    m_surveyRefresh = new CPageBinder(this);
+    m_surveyRefresh->SetTable(table(BandGroupOf::SiteSurveyRefresh), MVT_SV, 0, QStringLiteral("Site Survey"));
+    m_survey = new CListBinder(this);
+    m_survey->SetTable(table(BandGroupOf::SiteSurvey), MVT_UMV, 1, QStringLiteral("Site Survey"));
+    connect(m_surveyRefresh, &CPageBinderBase::Applied, this, &CRadioBandPage::OnSurveyRefreshed);
+    connect(m_survey, &CPageBinderBase::Loaded, this, &CRadioBandPage::OnSurveyRead);
+    for (CPageBinder *binder : {static_cast<CPageBinder *>(m_surveyRefresh), static_cast<CPageBinder *>(m_survey)})
+        connect(binder, &CPageBinderBase::BusyChanged, this, [this] { NoteBusyChange(); });
+    SetStatusTexts({tr("Get OK."), tr("Setting Success!"), tr("Setting Error!")});
+    BindFields();
+    MarkAll();
+}
+void CRadioBandPage::BindFields()
+{
+    const CRadioBandPanel::Fields &f = m_panel->F();
+    const CSecurityFrame::Fields &s = m_panel->Security()->F();
+    const CSecurityFrame::ServerCopy &servers = s.servers[CSecurityFrame::MainCopy];
+    Guard([&] {
+        QWidget *radio[] = {f.ssid, f.ssidBroadcast, f.channelValue, f.channelList, f.wdsChannelList,
+                            f.frequency, f.apMode, f.autoChannel};
+        for (int e = 0; e < int(std::size(radio)); ++e)
+            m_radio->Bind(e, radio[e]);
+        QWidget *security[] = {s.authenticationValue, s.encryption, s.validKey, s.passPhrase,
+                               s.cipherValue, s.groupKeyInterval, s.keyType,
+                               servers.items[CSecurityFrame::RadiusServer],
+                               servers.items[CSecurityFrame::RadiusPort],
+                               servers.items[CSecurityFrame::RadiusSecret], s.wepKeyType};
+        // A model without the 802.1x objects has no WEP key type to show.
+        const int securityBound = m_tables.Model().hasDot1x ? RadioTables::kSecurityPerRadio : RadioTables::SecKeyWepType;
+        for (int e = 0; e < securityBound; ++e)
+            m_security->Bind(e, security[e]);
+        for (int k = 0; k < m_wepKey->VarList().GetCount(); ++k)
+            m_wepKey->Bind(k, s.keys[k]);
+        for (int k = 0; k < CRadioBandPanel::kWdsPartners; ++k)
+            m_wdsMac->Bind(k, f.wdsMacs[k]);
+        const CSecurityFrame::ServerItem accounting[] = {CSecurityFrame::AccountingMode,
+                                                         CSecurityFrame::AccountingServer,
+                                                         CSecurityFrame::AccountingPort};
+        for (int e = 0; e < 3; ++e)
+            m_accounting->Bind(e, servers.items[accounting[e]]);
+        m_surveyRefresh->Bind(0, f.surveyRefresh);
+        m_survey->SetListCtrl(f.surveyList, true);
+    });
+}
+
+void CRadioBandPage::Mark(CPageBinder *binder, int entry, bool write)
+{
+    binder->VarList().GetAt(entry)->access = write ? AccessReadWrite : AccessInvalid;
+}
+
+void CRadioBandPage::MarkAll()
+{
+    for (CPageBinder *binder : {m_radio, m_security, m_wepKey, m_wdsMac, m_accounting}) {
+        for (int e = 0; e < binder->VarList().GetCount(); ++e)
+            Mark(binder, e, true);
+    }
+    // What the device only reports, and what the model lacks.
+    for (int e : {RadioTables::BasicChannelList, RadioTables::BasicWdsChannelList, RadioTables::BasicFrequency})
+        m_radio->VarList().GetAt(e)->access = AccessReadOnly;
+    if (!m_tables.Model().hasDot1x)
+        Mark(m_security, RadioTables::SecKeyWepType, false);
+    Mark(m_surveyRefresh, 0, true);
+}
+
+void CRadioBandPage::PrepareRequests()
+{
+    CPluginPage::PrepareRequests();
+    if (!m_marked)
+        MarkAll();
+    m_marked = false;
+}
+
+bool CRadioBandPage::OwnRequestsBusy() const
+{
+    return m_surveyRefresh->IsBusy() || m_survey->IsBusy();
+}
+
+void CRadioBandPage::OnLoaded(const SnmpResult &result)
+{
+    if (result.code != 0)
+        return;
+    // Keys the device returns as hexadecimal shown in their type's form,
+    // the 802.1x copies after the values read, then the sections.
+    CSecurityFrame *security = m_panel->Security();
+    security->ConvertLoadedKeys();
+    security->MirrorIntoDot1x();
+    m_panel->UpdateLayout();
+}
+
+QList<PageStep> CRadioBandPage::OrderedWrites()
+{
+    // The device takes the security settings only for the radio's mode as
+    // written before them; the keys and servers after the security kind.
+    QList<PageStep> steps;
+    for (CPageBinder *binder : {m_radio, m_security, m_wdsMac, m_wepKey, m_accounting})
+        steps << PageStep::Write(binder, false);
+    return steps;
+}
+
+void CRadioBandPage::OnApplied(const SnmpResult &)
+{
+    m_panel->ClearZeroMacs();
+    m_panel->Security()->PrepareForLoad();
+    Refresh();
+}
+
+void CRadioBandPage::FillChannelChoices(int)
+{
+    const CRadioBandPanel::Fields &f = m_panel->F();
+    const int mode = f.apMode->currentIndex();
+    if (mode < 0)
+        return;
+    FillComboFromList((mode == kBandAccessPoint ? f.channelList : f.wdsChannelList)->text(), f.channel,
+                      f.channelValue->text());
+}
+
+void CRadioBandPage::OnApModeChosen(int)
+{
+    LoadSurvey();
+}
+
+void CRadioBandPage::LoadSurvey()
+{
+    if (m_survey->IsBusy())
+        return;
+    m_survey->SetRowNumber(1);
+    m_survey->SetKeyEntry(m_panel->IsWdsMode() ? RadioTables::SurveySupportWds : -1);
+    m_survey->SetSkipText(QLatin1String(kBandNoSurveyEntry));
+    AimAtModuleAgent(m_survey);
+    Guard([this] { m_survey->Load(); });
+}
+
+void CRadioBandPage::StartSiteSurvey(int)
+{
+    if (m_surveyRefresh->IsBusy() || m_survey->IsBusy())
+        return;
+    m_panel->F().surveyRefresh->setCurrentIndex(kBandSurveyRefresh);
+    m_panel->F().scan->setEnabled(false);
+    ShowStatus(tr("Detect..."));
+    AimAtModuleAgent(m_surveyRefresh);
+    if (!Guard([this] { m_surveyRefresh->Apply(true, true); }))
+        m_panel->F().scan->setEnabled(true);
+}
+
+void CRadioBandPage::OnSurveyRefreshed(const SnmpResult &result)
+{
+    m_panel->F().surveyRefresh->setCurrentIndex(0);
+    if (result.code != 0) {
+        ShowStatus(result.message);
+        m_panel->F().scan->setEnabled(true);
+        return;
+    }
+    LoadSurvey();
+}
+
+void CRadioBandPage::OnSurveyRead(const SnmpResult &result)
+{
+    m_panel->F().scan->setEnabled(true);
+    ShowStatus(result.code != 0 ? result.message : tr("Get OK."));
+}
+
+PageCheck CRadioBandPage::CheckSsid() const
+{
+    QLineEdit *ssid = m_panel->F().ssid;
+    const RadioVerdict verdict = RadioRules::CheckSsid(m_tables.Model(), ssid->text(), m_panel->View().band);
+    return verdict.Passed() ? PageCheck::Pass() : PageCheck(verdict.message, ssid);
+}
+
+PageCheck CRadioBandPage::CheckWdsMacs()
+{
+    const int mode = m_panel->F().apMode->currentIndex();
+    const bool wds = mode == kBandWdsWithAp || mode == kBandWds;
+    for (int k = 0; k < CRadioBandPanel::kWdsPartners; ++k)
+        Mark(m_wdsMac, k, wds);
+    if (!wds)
+        return PageCheck::Pass();
+    QStringList seen;
+    for (int k = 0; k < CRadioBandPanel::kWdsPartners; ++k) {
+        QLineEdit *mac = m_panel->F().wdsMacs[k];
+        const QString text = mac->text().toUpper();
+        if (k == 0 && text.isEmpty())
+            return {QStringLiteral("Please input MAC address in first blank space!"), mac};
+        if (!text.isEmpty() && text.size() != kMacDigits)
+            return {QStringLiteral("The length is %1 in IEEE802.%2 MAC address").arg(kMacDigits).arg(m_panel->View().band),
+                    mac, true};
+        if (!text.isEmpty() && text != QLatin1String(kNoPartnerMac) && seen.contains(text))
+            return {QStringLiteral("Exist same MAC address in 802.%1.").arg(m_panel->View().band), mac};
+        seen << text;
+    }
+    for (QLineEdit *mac : m_panel->F().wdsMacs) {
+        if (mac->text().isEmpty())
+            mac->setText(QLatin1String(kNoPartnerMac));
+    }
+    return PageCheck::Pass();
+}
+
+PageCheck CRadioBandPage::Check()
+{
+    MarkAll();
+    CSecurityFrame *security = m_panel->Security();
+    const int mode = m_panel->F().apMode->currentIndex();
+    security->SyncBoundSecurity(mode == kBandWdsWithAp || mode == kBandWds);
+    PageCheck check = CheckSsid();
+    if (check.Passed())
+        check = CheckWdsMacs();
+    CSecurityFrame::Marks marks;
+    if (check.Passed())
+        check = security->CheckKeyLength().check;
+    if (check.Passed())
+        check = security->CheckSecurity(&marks).check;
+    if (!check.Passed()) {
+        MarkAll();
+        m_panel->ClearZeroMacs();
+        return check;
+    }
+    for (int e = 0; e < m_security->VarList().GetCount(); ++e)
+        Mark(m_security, e, marks.entries[e] && (e != RadioTables::SecKeyWepType || m_tables.Model().hasDot1x));
+    for (int k = 0; k < 4; ++k)
+        Mark(m_wepKey, k, k == marks.key);
+    Mark(m_accounting, 0, marks.accountingStatus);
+    Mark(m_accounting, 1, marks.accountingServer);
+    Mark(m_accounting, 2, marks.accountingServer);
+    TakeChoice(m_panel->F().channel, m_panel->F().channelValue);
+    m_marked = true;
+    return PageCheck::Pass();
+}
