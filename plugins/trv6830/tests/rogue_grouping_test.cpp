@@ -376,7 +376,7 @@ TEST_F(Trv6830RogueGrouping, GroupingOffersLoadBalancingOnlyWhileBothRadiosAreAc
     EXPECT_EQ(Text(QStringLiteral("Grouping"), "loadBalance"), QStringLiteral("Disable"));
     EXPECT_EQ(page->FieldAs<QLineEdit>("userLimit")->text(), QStringLiteral("32"));
     EXPECT_FALSE(page->Field("userLimit")->isEnabled());
-    EXPECT_EQ(page->Field("linkIntegrate"), nullptr);
+    EXPECT_EQ(page->FindField("linkIntegrate"), nullptr);
     for (const ModeCase &c : cases) {
         SCOPED_TRACE(std::string(c.first) + "/" + c.second);
         Put(QStringLiteral("2.1.3.3.1.1.1.29.1"), QLatin1String(c.first));
