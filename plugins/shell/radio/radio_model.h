@@ -117,14 +117,16 @@ struct RadioModel
     bool hasMultiSsidOverWds = true;   // Multi-SSID over WDS links
     bool hasSuperMode = true;          // dot11SuperMode (turbo channel lists)
     bool hasRepeater = true;           // the repeater's root AP MAC address
-    bool hasPreamble = false;          // dot11Preamble per radio (Performance)
-    bool hasTurboChannelLists = false; // dynamic/static (WDS) channel lists per radio (Performance)
 
     // Table shapes.
     int wdsPartners = 8;          // WDS partners per radio
     int wepKeys = 4;              // WEP keys per radio
     int firstMultiSsidSlot = 2;   // the Multi-SSID table's row of Multi-SSID 1
     int multiSsidSlots = 7;       // Multi-SSID entries per radio besides the primary
+
+    // Which of the Performance page's objects the model has.
+    bool hasPreamble = false;          // dot11Preamble per radio
+    bool hasTurboChannelLists = false; // dynamic/static (WDS) channel lists per radio
 
     // Which choices a radio offers.
     QStringList apModes{QStringLiteral("Access Point"), QStringLiteral("WDS with AP"), QStringLiteral("WDS")};
