@@ -3,6 +3,9 @@
 #include "plugins/trv4610/mib_tables.h"
 #include "plugins/trv4610/option_lists.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace Trv4610Radio {
 
 RadioModel Record()
@@ -34,6 +37,25 @@ RadioModel Record()
     model.hasCountry = false;
     model.maxGroupKeyInterval = 18000;
     model.texts.groupKeyRange = "The range of 'Group Key Update Interval' is 300 to 18000.";
+    {
+        using namespace TrvLists::Page;
+        RadioOptionLists &l = model.lists;
+        l.wifiModeA = &Dot11WifiModeA;
+        l.wifiModeG = &Dot11WifiModeG;
+        l.transmitPower = &Dot11TransmitPower;
+        l.radioWave = &Dot11RadioWave;
+        l.wmm = &Dot11Wmm;
+        l.antenna = &Dot11Antenna;
+        l.dataRateControl = &Dot11DataRateControl;
+        l.dataRateSetDefault = &Dot11DataRateSetDefault;
+        l.igmpSnooping = &Dot11IgmpSnooping;
+        NvOptionList *const rates[kRadioDataRates] = {
+            &Dot11DataRate1Mb,  &Dot11DataRate2Mb,  &Dot11DataRate5dot5Mb, &Dot11DataRate6Mb,
+            &Dot11DataRate9Mb,  &Dot11DataRate11Mb, &Dot11DataRate12Mb,    &Dot11DataRate18Mb,
+            &Dot11DataRate24Mb, &Dot11DataRate36Mb, &Dot11DataRate48Mb,    &Dot11DataRate54Mb};
+        std::copy(std::begin(rates), std::end(rates), std::begin(l.dataRates));
+    }
+    model.texts.firstRadioDtimRange = "The range of 'DTIM' is form 1 to 255.";
     return model;
 }
 

@@ -2,6 +2,9 @@
 
 #include "plugins/trv6830/option_lists.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace Trv6830Radio {
 
 RadioModel Record(const char *mibRoot)
@@ -36,6 +39,29 @@ RadioModel Record(const char *mibRoot)
     model.syntax.surveyIndexAccess = AccessReadOnly;
     model.syntax.accountingAccess = AccessInvalid;
     model.hasCountry = true;
+    {
+        using namespace Trv6830Lists::Performance;
+        RadioOptionLists &l = model.lists;
+        l.wifiModeA = &Dot11WifiModeA;
+        l.wifiModeG = &Dot11WifiModeG;
+        l.transmitPower = &Dot11TransmitPower;
+        l.radioWave = &Dot11RadioWave;
+        l.wmm = &Dot11Wmm;
+        l.antenna = &Dot11Antenna;
+        l.dataRateControl = &Dot11DataRateControl;
+        l.dataRateSetDefault = &Dot11DataRateSetDefault;
+        l.preamble = &Dot11Preamble;
+        l.igmpSnooping = &Dot11IgmpSnooping;
+        NvOptionList *const rates[kRadioDataRates] = {
+            &Dot11DataRate1Mb,  &Dot11DataRate2Mb,  &Dot11DataRate5dot5Mb, &Dot11DataRate6Mb,
+            &Dot11DataRate9Mb,  &Dot11DataRate11Mb, &Dot11DataRate12Mb,    &Dot11DataRate18Mb,
+            &Dot11DataRate24Mb, &Dot11DataRate36Mb, &Dot11DataRate48Mb,    &Dot11DataRate54Mb};
+        std::copy(std::begin(rates), std::end(rates), std::begin(l.dataRates));
+    }
+    model.syntax.rateDefaultAccess = AccessReadWrite;
+    model.syntax.igmpAccess = AccessReadWrite;
+    model.hasPreamble = true;
+    model.hasTurboChannelLists = true;
     return model;
 }
 

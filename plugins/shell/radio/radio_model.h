@@ -14,6 +14,9 @@
 // a model by name. Pages that need more of a model add members here, with a
 // default that keeps the records of the existing models as they are.
 
+// The data rates a radio may set one by one (1 to 54 Mb/s).
+inline constexpr int kRadioDataRates = 12;
+
 // The value labels of the radio columns, as the model's MIB labels them.
 // Null where the model's column has none.
 struct RadioOptionLists
@@ -35,6 +38,21 @@ struct RadioOptionLists
     NvOptionList *overWdsConsistent = nullptr;
     NvOptionList *secondaryServerStatus = nullptr;  // dot11SecRADIUSStatus, dot11SecActStatus
     NvOptionList *superMode = nullptr;
+    // The Performance page's columns: the 802.11b/g mode of the 802.11a
+    // radio (the first of two) and of the 802.11b/g radio, and the rest as
+    // one list for every radio.
+    NvOptionList *wifiModeA = nullptr;
+    NvOptionList *wifiModeG = nullptr;
+    NvOptionList *transmitPower = nullptr;
+    NvOptionList *radioWave = nullptr;
+    NvOptionList *wmm = nullptr;
+    NvOptionList *antenna = nullptr;
+    NvOptionList *preamble = nullptr;
+    NvOptionList *dataRateControl = nullptr;
+    NvOptionList *dataRateSetDefault = nullptr;
+    NvOptionList *igmpSnooping = nullptr;
+    // The per-rate settings, in the order of RadioTables::kDataRates.
+    NvOptionList *dataRates[kRadioDataRates] = {};
 };
 
 // How the model's MIB types the radio columns where the families differ.
@@ -52,6 +70,10 @@ struct RadioColumnSyntax
     // The accounting table's entries as the table holds them before a page
     // marks them.
     int accountingAccess = AccessReadWrite;
+    // The Performance page's rate-default and IGMP snooping entries as the
+    // tables hold them before a page marks them.
+    int rateDefaultAccess = AccessInvalid;
+    int igmpAccess = AccessInvalid;
 };
 
 // Which channel list a radio offers, by AP mode and super mode.
@@ -68,6 +90,9 @@ enum class RadioChannelList {
 // differently. "%1" stands for the radio's band tag ("11a", "11g").
 struct RadioRefusalTexts
 {
+    // A DTIM period out of range on the first radio's Performance settings
+    // (the other radios' is always the number range's).
+    const char *firstRadioDtimRange = "Please input a number between 1 and 255.";
     // An empty SSID on the radio page.
     const char *ssidMissing = "Please Input SSID in %1";
     // A group key interval out of range.
@@ -105,6 +130,10 @@ struct RadioModel
     int wepKeys = 4;              // WEP keys per radio
     int firstMultiSsidSlot = 2;   // the Multi-SSID table's row of Multi-SSID 1
     int multiSsidSlots = 7;       // Multi-SSID entries per radio besides the primary
+
+    // Which of the Performance page's objects the model has.
+    bool hasPreamble = false;          // dot11Preamble per radio
+    bool hasTurboChannelLists = false; // dynamic/static (WDS) channel lists per radio
 
     // Which choices a radio offers.
     QStringList apModes{QStringLiteral("Access Point"), QStringLiteral("WDS with AP"), QStringLiteral("WDS")};

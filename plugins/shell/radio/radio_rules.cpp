@@ -189,4 +189,33 @@ QStringList AuthenticationChoices(const RadioModel &model, int apModeIndex)
     return IsWdsApMode(model, apModeIndex) ? model.wdsAuthentication : model.apAuthentication;
 }
 
+RadioVerdict CheckPerformanceNumbers(const RadioModel &model, int radio, const RadioPerformanceNumbers &numbers)
+{
+    struct Range
+    {
+        const QString *text;
+        int low;
+        int high;
+        const char *message;
+        RadioField field;
+    };
+    const char *dtimText = radio == 0 ? model.texts.firstRadioDtimRange
+                                      : QT_TRANSLATE_NOOP("PageHelpers", "Please input a number between 1 and 255.");
+    const Range ranges[] = {
+        {&numbers.beacon, 20, 1000, QT_TRANSLATE_NOOP("PageHelpers", "Please input a number between 20 and 1000."),
+         RadioField::BeaconInterval},
+        {&numbers.dtim, 1, 255, dtimText, RadioField::Dtim},
+        {&numbers.fragment, 256, 2346, QT_TRANSLATE_NOOP("PageHelpers", "Please input a number between 256 and 2346."),
+         RadioField::FragmentLength},
+        {&numbers.rts, 1, 2346, QT_TRANSLATE_NOOP("PageHelpers", "Please input a number between 1 and 2346."),
+         RadioField::RtsLength},
+    };
+    for (const Range &range : ranges) {
+        const int value = PageHelpers::ParseNumber(*range.text, -1);
+        if (range.text->isEmpty() || value < range.low || value > range.high)
+            return Refuse(QCoreApplication::translate("PageHelpers", range.message), range.field);
+    }
+    return RadioVerdict::Pass();
+}
+
 } // namespace RadioRules

@@ -21,6 +21,19 @@ enum class RadioField {
     AccountingPort,
     SecondaryAccountingPort,
     WepKey,
+    BeaconInterval,
+    Dtim,
+    FragmentLength,
+    RtsLength,
+};
+
+// A radio's numbers on the Performance page, as typed.
+struct RadioPerformanceNumbers
+{
+    QString beacon;
+    QString dtim;
+    QString fragment;
+    QString rts;
 };
 
 struct RadioVerdict
@@ -105,5 +118,13 @@ RadioChannelList ChannelListFor(const RadioModel &model, int apModeIndex, int su
 QStringList CipherChoices(const RadioModel &model, int apModeIndex);
 // The authentication kinds a radio offers (in a WDS mode the WDS kinds).
 QStringList AuthenticationChoices(const RadioModel &model, int apModeIndex);
+
+// The Performance page's numbers of radio `radio` (0 the first), in this
+// order: beacon interval 20 to 1000, DTIM 1 to 255 (the first radio's
+// refusal is the model's firstRadioDtimRange), fragment length 256 to 2346,
+// RTS length 1 to 2346; "Please input a number between 20 and 1000." and
+// the like. Numbers are read as the pages read them (PageHelpers::
+// ParseNumber: a 0x, 0o, 0b or 0d prefix names the base).
+RadioVerdict CheckPerformanceNumbers(const RadioModel &model, int radio, const RadioPerformanceNumbers &numbers);
 
 } // namespace RadioRules

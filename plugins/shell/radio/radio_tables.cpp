@@ -8,8 +8,12 @@ constexpr char kRadioConfigColumn[] = "2.1.3.3.1.1.1.";
 constexpr char kRadioSecurityColumn[] = "2.1.3.3.2.1.1.";
 constexpr char kRadioAccountingColumn[] = "2.1.3.3.3.1.1.";
 constexpr char kRadioSecAccountingColumn[] = "2.1.3.3.3.2.1.";
-// Device-wide objects are instance 1.
+// Device-wide objects are instance 1; the Performance page's are instance 0.
 constexpr int kRadioDeviceInstance = 1;
+constexpr int kRadioPerformanceShared = 0;
+// The per-rate settings' tables.
+constexpr char kRadioRateColumn[] = "3.5.1.1.";
+constexpr char kRadioRateTable[] = "3.5.2.1.";
 
 std::string RadioColumnOid(const char *table, int column, int instance)
 {
@@ -104,6 +108,12 @@ void RadioTables::Build()
     AddPerRadio(Group::OverWdsConsistent, &RadioTables::OverWdsRows);
     AddDeviceWide(Group::Country, CountryRows());
     AddDeviceWide(Group::CountryList, CountryListRows());
+    AddDeviceWide(Group::Performance, PerformanceRows());
+    AddPerRadio(Group::SuperMode, &RadioTables::SuperModeRows);
+    AddPerRadio(Group::DataRateControl, &RadioTables::RateControlRows);
+    AddPerRadio(Group::DataRateDefault, &RadioTables::RateDefaultRows);
+    AddDeviceWide(Group::DataRates, DataRateRows());
+    AddPerRadio(Group::IgmpSnooping, &RadioTables::IgmpRows);
 }
 
 // dot11Channel travels as text, as the devices' other readers take it
@@ -291,4 +301,139 @@ RadioTables::Rows RadioTables::CountryListRows() const
         {"5.7.1.1.4", "countrySupportWdsStatus", SyntaxInteger, AccessReadOnly},
         {"5.7.1.1.5", "countryID", SyntaxInteger, AccessReadOnly},
     };
+}
+
+
+const RadioTables::DataRate RadioTables::kDataRates[kRadioDataRates] = {
+    {"1", "1Mb/sec", 2, "dot11DataRate1Mb", true},
+    {"2", "2Mb/sec", 3, "dot11DataRate2Mb", true},
+    {"5.5", "5.5Mb/sec", 4, "dot11DataRate5dot5Mb", true},
+    {"6", "6Mb/sec", 5, "dot11DataRate6Mb", false},
+    {"9", "9Mb/sec", 6, "dot11DataRate9Mb", false},
+    {"11", "11Mb/sec", 7, "dot11DataRate11Mb", true},
+    {"12", "12Mb/sec", 8, "dot11DataRate12Mb", false},
+    {"18", "18Mb/sec", 9, "dot11DataRate18Mb", false},
+    {"24", "24Mb/sec", 10, "dot11DataRate24Mb", false},
+    {"36", "36Mb/sec", 11, "dot11DataRate36Mb", false},
+    {"48", "48Mb/sec", 12, "dot11DataRate48Mb", false},
+    {"54", "54Mb/sec", 13, "dot11DataRate54Mb", false},
+};
+
+bool RadioTables::IsARadio(int instance) const
+{
+    return m_model.radios == 2 && instance == 1;
+}
+
+int RadioTables::PerformanceIndex(PerformanceShared entry, int radio) const
+{
+    const int shared = m_model.radios * kPerformancePerRadio;
+    const int preambles = m_model.hasPreamble ? m_model.radios : 0;
+    switch (entry) {
+    case PerfPreamble:
+        return shared + PerfPreamble + radio;
+    case PerfTurboChannelLists:
+        return shared + PerfPreamble + preambles + kTurboChannelLists * radio;
+    default:
+        return shared + entry;
+    }
+}
+
+bool RadioTables::HasDataRate(int radio, int rate) const
+{
+    return radio >= 0 && radio < m_model.radios && !(IsARadio(radio + 1) && kDataRates[rate].bRate);
+}
+
+int RadioTables::DataRateIndex(int radio, int rate) const
+{
+    if (!HasDataRate(radio, rate))
+        return -1;
+    int entry = 0;
+    for (int r = 0; r <= radio; ++r) {
+        for (int k = 0; k < kRadioDataRates; ++k) {
+            if (r == radio && k == rate)
+                return entry;
+            entry += HasDataRate(r, k) ? 1 : 0;
+        }
+    }
+    return -1;
+}
+
+// The radios' own objects, then the shared ones (PerformanceShared order).
+// The channel and the data rate travel as text ("Auto" under automatic
+// scan, "Best" for the best rate).
+RadioTables::Rows RadioTables::PerformanceRows() const
+{
+    const RadioOptionLists &l = m_model.lists;
+    const char *c = kRadioConfigColumn;
+    const int I = SyntaxInteger, S = SyntaxDisplayString, X = AccessInvalid;
+    Rows rows;
+    for (int r = 1; r <= m_model.radios; ++r) {
+        const Rows radio = {
+            {RadioColumnOid(c, 11, r), "dot11Frequency", S, X},
+            {RadioColumnOid(c, 4, r), "dot11Channel", S, X},
+            {RadioColumnOid(c, 5, r), "dot11ChannelList", S, X},
+            {RadioColumnOid(c, 8, r), "dot11WdsChannelList", S, X},
+            {RadioColumnOid(c, 12, r), "dot11DataRate", S, X},
+            {RadioColumnOid(c, 17, r), "dot11WifiMode", I, X, IsARadio(r) ? l.wifiModeA : l.wifiModeG},
+            {RadioColumnOid(c, 18, r), "dot11BeaconInterval", I, X},
+            {RadioColumnOid(c, 19, r), "dot11Dtim", I, X},
+            {RadioColumnOid(c, 20, r), "dot11FragmentLength", I, X},
+            {RadioColumnOid(c, 21, r), "dot11RtsLength", I, X},
+            {RadioColumnOid(c, 22, r), "dot11TransmitPower", I, X, l.transmitPower},
+            {RadioColumnOid(c, 24, r), "dot11RadioWave", I, X, l.radioWave},
+            {RadioColumnOid(c, 26, r), "dot11Wmm", I, X, l.wmm},
+        };
+        rows.insert(rows.end(), radio.begin(), radio.end());
+    }
+    const int d = kRadioPerformanceShared;
+    rows.push_back({RadioColumnOid(c, 28, d), "dot11Antenna", I, X, l.antenna});
+    rows.push_back({RadioColumnOid(c, 13, d), "dot11aModeDataRateList", S, X});
+    rows.push_back({RadioColumnOid(c, 14, d), "dot11bModeDataRateList", S, X});
+    rows.push_back({RadioColumnOid(c, 15, d), "dot11gModeDataRateList", S, X});
+    for (int r = 1; m_model.hasPreamble && r <= m_model.radios; ++r)
+        rows.push_back({RadioColumnOid(c, 27, r), "dot11Preamble", I, X, l.preamble});
+    for (int r = 1; m_model.hasTurboChannelLists && r <= m_model.radios; ++r) {
+        rows.push_back({RadioColumnOid(c, 6, r), "dot11DynamicChannelList", S, X});
+        rows.push_back({RadioColumnOid(c, 7, r), "dot11StaticChannelList", S, X});
+        rows.push_back({RadioColumnOid(c, 9, r), "dot11WdsDynamicChannelList", S, X});
+        rows.push_back({RadioColumnOid(c, 10, r), "dot11WdsStaticChannelList", S, X});
+    }
+    return rows;
+}
+
+RadioTables::Rows RadioTables::SuperModeRows(int r) const
+{
+    return {{RadioColumnOid(kRadioConfigColumn, 23, r), "dot11SuperMode", SyntaxInteger, AccessInvalid,
+             m_model.lists.superMode}};
+}
+
+RadioTables::Rows RadioTables::RateControlRows(int r) const
+{
+    return {{RadioColumnOid(kRadioRateColumn, 2, r), "dot11DataRateControl", SyntaxInteger, AccessInvalid,
+             m_model.lists.dataRateControl}};
+}
+
+RadioTables::Rows RadioTables::RateDefaultRows(int r) const
+{
+    return {{RadioColumnOid(kRadioRateColumn, 3, r), "dot11DataRateSetDefault", SyntaxInteger,
+             m_model.syntax.rateDefaultAccess, m_model.lists.dataRateSetDefault}};
+}
+
+RadioTables::Rows RadioTables::DataRateRows() const
+{
+    Rows rows;
+    for (int radio = 0; radio < m_model.radios; ++radio) {
+        for (int k = 0; k < kRadioDataRates; ++k) {
+            if (HasDataRate(radio, k))
+                rows.push_back({RadioColumnOid(kRadioRateTable, kDataRates[k].column, radio + 1),
+                                kDataRates[k].object, SyntaxInteger, AccessInvalid, m_model.lists.dataRates[k]});
+        }
+    }
+    return rows;
+}
+
+RadioTables::Rows RadioTables::IgmpRows(int r) const
+{
+    return {{RadioColumnOid(kRadioConfigColumn, 34, r), "dot11IgmpSnooping", SyntaxInteger,
+             m_model.syntax.igmpAccess, m_model.lists.igmpSnooping}};
 }

@@ -36,6 +36,16 @@ public:
         OverWdsConsistent,      // per radio; empty without hasWdsConsistency
         Country,                // device-wide; empty without hasCountry
         CountryList,            // the country table's columns (CountryEntry); empty without hasCountry
+        // The Performance page's. Performance and DataRates are one table
+        // each (their radios' parts differ in shape): Performance holds
+        // every radio's PerformanceEntry objects, then the shared ones
+        // (PerformanceIndex); DataRates every radio's rates (DataRateIndex).
+        Performance,
+        SuperMode,              // per radio
+        DataRateControl,        // per radio
+        DataRateDefault,        // per radio
+        DataRates,
+        IgmpSnooping,           // per radio
         kGroups
     };
     // The value of `radio` that asks for the table of every radio.
@@ -52,6 +62,29 @@ public:
     enum SecondaryRadiusEntry { SecondaryRadiusServer, SecondaryRadiusPort, SecondaryRadiusSecret };
     enum SecondaryStatusEntry { SecondaryRadiusStatus, SecondaryAccountingStatus };
     enum CountryEntry { CountryIndex, CountryName, CountryWds, CountryId, kCountryColumns };
+    enum PerformanceEntry { PerfFrequency, PerfChannel, PerfChannelList, PerfWdsChannelList, PerfDataRate,
+                            PerfWifiMode, PerfBeacon, PerfDtim, PerfFragment, PerfRts, PerfTransmitPower,
+                            PerfRadioWave, PerfWmm, kPerformancePerRadio };
+    // The Performance table's objects after the radios' own: the antenna
+    // and the 802.11a/b/g rate lists (device-wide), each radio's preamble
+    // (with hasPreamble), each radio's four turbo channel lists (with
+    // hasTurboChannelLists: dynamic, static, WDS dynamic, WDS static).
+    enum PerformanceShared { PerfAntenna, PerfARateList, PerfBRateList, PerfGRateList, PerfPreamble,
+                             PerfTurboChannelLists };
+    static constexpr int kTurboChannelLists = 4;
+
+    // A rate of the per-rate settings: the selector's name part ("5.5"),
+    // its label, its column under the rate table, its object; the 802.11b
+    // rates are not the 802.11a radio's.
+    struct DataRate
+    {
+        const char *mb;
+        const char *label;
+        int column;
+        const char *object;
+        bool bRate;
+    };
+    static const DataRate kDataRates[kRadioDataRates];
 
     explicit RadioTables(const RadioModel &model);
     RadioTables(const RadioTables &) = delete;
@@ -65,6 +98,14 @@ public:
     // Entries of one radio in a per-radio group (of the one table in a
     // device-wide group).
     int EntriesPerRadio(Group group) const;
+
+    // The entry of a shared object in the Performance table (`radio` for
+    // the preamble and turbo lists; the k-th turbo list is the entry + k).
+    int PerformanceIndex(PerformanceShared entry, int radio = 0) const;
+    // Whether radio `radio` has rate `rate` (an index of kDataRates), and
+    // its entry in the DataRates table (-1 for none).
+    bool HasDataRate(int radio, int rate) const;
+    int DataRateIndex(int radio, int rate) const;
 
     const RadioModel &Model() const { return m_model; }
     // The OID of a column relative to the model's root ("2.1.3.3.1.1.1.2.1").
@@ -102,6 +143,14 @@ private:
     Rows SecondaryStatusRows() const;
     Rows CountryRows() const;
     Rows CountryListRows() const;
+    Rows PerformanceRows() const;
+    Rows SuperModeRows(int instance) const;
+    Rows RateControlRows(int instance) const;
+    Rows RateDefaultRows(int instance) const;
+    Rows DataRateRows() const;
+    Rows IgmpRows(int instance) const;
+    // The 802.11a radio: the first of two.
+    bool IsARadio(int instance) const;
 
     RadioModel m_model;
     // The tables and the OID texts they point to; deques keep addresses.

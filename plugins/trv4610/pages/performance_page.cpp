@@ -6,11 +6,12 @@
 #include "common/nv_exception.h"
 #include "plugins/shell/input_edits.h"
 #include "plugins/shell/page_helpers.h"
-#include "plugins/trv4610/option_lists.h"
+#include "plugins/shell/radio/radio_rules.h"
 #include "plugins/trv4610/pages/multi_ssid_page.h"
 #include "plugins/trv4610/pages/rogue_ap_page.h"
 #include "plugins/trv4610/pages/wireless_page.h"
 #include "plugins/trv4610/trv4610_model.h"
+#include "plugins/trv4610/wireless_tables.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -20,146 +21,46 @@
 #include <QPushButton>
 #include <QStackedWidget>
 
-#include <iterator>
-#include <vector>
-
-#define TRV "1.3.6.1.4.1.38517.10.37.25."
-#define RADIO_ROW "2.1.3.3.1.1.1."
-
-using namespace TrvLists::Page;
-
 namespace {
 
 // Every entry stays out of an exchange until the page marks it.
 constexpr int kOff = AccessInvalid;
 
-// The main table: thirteen objects per radio (instance .1, then .2), then
-// the device-wide objects (instance .0).
-#define PERF_RADIO(r)                                                                                   \
-    {TRV RADIO_ROW "11." #r, "dot11Frequency", SyntaxDisplayString, kOff},                             \
-    {TRV RADIO_ROW "4." #r, "dot11Channel", SyntaxDisplayString, kOff},                                \
-    {TRV RADIO_ROW "5." #r, "dot11ChannelList", SyntaxDisplayString, kOff},                            \
-    {TRV RADIO_ROW "8." #r, "dot11WdsChannelList", SyntaxDisplayString, kOff},                         \
-    {TRV RADIO_ROW "12." #r, "dot11DataRate", SyntaxDisplayString, kOff},                              \
-    {TRV RADIO_ROW "17." #r, "dot11WifiMode", SyntaxInteger, kOff, r == 1 ? &Dot11WifiModeA : &Dot11WifiModeG}, \
-    {TRV RADIO_ROW "18." #r, "dot11BeaconInterval", SyntaxInteger, kOff},                              \
-    {TRV RADIO_ROW "19." #r, "dot11Dtim", SyntaxInteger, kOff},                                        \
-    {TRV RADIO_ROW "20." #r, "dot11FragmentLength", SyntaxInteger, kOff},                              \
-    {TRV RADIO_ROW "21." #r, "dot11RtsLength", SyntaxInteger, kOff},                                   \
-    {TRV RADIO_ROW "22." #r, "dot11TransmitPower", SyntaxInteger, kOff, &Dot11TransmitPower},          \
-    {TRV RADIO_ROW "24." #r, "dot11RadioWave", SyntaxInteger, kOff, &Dot11RadioWave},                  \
-    {TRV RADIO_ROW "26." #r, "dot11Wmm", SyntaxInteger, kOff, &Dot11Wmm}
-
+// The radio kit's Performance tables of the model's record: thirteen
+// objects per radio in the main table (instance .1, then .2), then the
+// shared ones (RadioTables::PerformanceShared).
 enum MainEntry {
-    Frequency, Channel, ChannelList, WdsChannelList, DataRate, WifiMode, Beacon, Dtim, Fragment, Rts,
-    TransmitPower, RadioWave, Wmm, kPerRadio,
-    Antenna = 2 * kPerRadio, ARateList, BRateList, GRateList
+    Frequency = RadioTables::PerfFrequency, Channel = RadioTables::PerfChannel,
+    ChannelList = RadioTables::PerfChannelList, WdsChannelList = RadioTables::PerfWdsChannelList,
+    DataRate = RadioTables::PerfDataRate, WifiMode = RadioTables::PerfWifiMode, Beacon = RadioTables::PerfBeacon,
+    Dtim = RadioTables::PerfDtim, Fragment = RadioTables::PerfFragment, Rts = RadioTables::PerfRts,
+    TransmitPower = RadioTables::PerfTransmitPower, RadioWave = RadioTables::PerfRadioWave,
+    Wmm = RadioTables::PerfWmm, kPerRadio = RadioTables::kPerformancePerRadio
 };
 
-const SnmpVarEntry kMain[] = {
-    PERF_RADIO(1),
-    PERF_RADIO(2),
-    {TRV RADIO_ROW "28.0", "dot11Antenna", SyntaxInteger, kOff, &Dot11Antenna},
-    {TRV RADIO_ROW "13.0", "dot11aModeDataRateList", SyntaxDisplayString, kOff},
-    {TRV RADIO_ROW "14.0", "dot11bModeDataRateList", SyntaxDisplayString, kOff},
-    {TRV RADIO_ROW "15.0", "dot11gModeDataRateList", SyntaxDisplayString, kOff},
-    {},
-};
-#undef PERF_RADIO
-
-const SnmpVarEntry kPerformanceSuperMode[] = {
-    {TRV RADIO_ROW "23.1", "dot11SuperMode", SyntaxInteger, kOff, &Dot11SuperMode},
-    {TRV RADIO_ROW "23.2", "dot11SuperMode", SyntaxInteger, kOff, &Dot11SuperMode},
-    {},
-};
-const SnmpVarEntry kIgmp[] = {
-    {TRV RADIO_ROW "34.1", "dot11IgmpSnooping", SyntaxInteger, kOff, &Dot11IgmpSnooping},
-    {TRV RADIO_ROW "34.2", "dot11IgmpSnooping", SyntaxInteger, kOff, &Dot11IgmpSnooping},
-    {},
-};
-const SnmpVarEntry kRateControl[] = {
-    {TRV "3.5.1.1.2.1", "dot11DataRateControl", SyntaxInteger, kOff, &Dot11DataRateControl},
-    {TRV "3.5.1.1.2.2", "dot11DataRateControl", SyntaxInteger, kOff, &Dot11DataRateControl},
-    {},
-};
-const SnmpVarEntry kSetDefault[] = {
-    {TRV "3.5.1.1.3.1", "dot11DataRateSetDefault", SyntaxInteger, kOff, &Dot11DataRateSetDefault},
-    {TRV "3.5.1.1.3.2", "dot11DataRateSetDefault", SyntaxInteger, kOff, &Dot11DataRateSetDefault},
-    {},
-};
-
-// The rates of each radio in rate order; the first radio has no 802.11b rates.
-struct RateColumn
+const RadioTables &PerfKitTables()
 {
-    const char *mb;       // the selector's name part
-    const char *label;
-    int column;           // under 3.5.2.1
-    const char *object;
-    NvOptionList *options;
-};
-const RateColumn kRateColumns[] = {
-    {"1", "1Mb/sec", 2, "dot11DataRate1Mb", &Dot11DataRate1Mb},
-    {"2", "2Mb/sec", 3, "dot11DataRate2Mb", &Dot11DataRate2Mb},
-    {"5.5", "5.5Mb/sec", 4, "dot11DataRate5dot5Mb", &Dot11DataRate5dot5Mb},
-    {"6", "6Mb/sec", 5, "dot11DataRate6Mb", &Dot11DataRate6Mb},
-    {"9", "9Mb/sec", 6, "dot11DataRate9Mb", &Dot11DataRate9Mb},
-    {"11", "11Mb/sec", 7, "dot11DataRate11Mb", &Dot11DataRate11Mb},
-    {"12", "12Mb/sec", 8, "dot11DataRate12Mb", &Dot11DataRate12Mb},
-    {"18", "18Mb/sec", 9, "dot11DataRate18Mb", &Dot11DataRate18Mb},
-    {"24", "24Mb/sec", 10, "dot11DataRate24Mb", &Dot11DataRate24Mb},
-    {"36", "36Mb/sec", 11, "dot11DataRate36Mb", &Dot11DataRate36Mb},
-    {"48", "48Mb/sec", 12, "dot11DataRate48Mb", &Dot11DataRate48Mb},
-    {"54", "54Mb/sec", 13, "dot11DataRate54Mb", &Dot11DataRate54Mb},
-};
-constexpr int kRates = int(std::size(kRateColumns));
-bool IsBRate(const RateColumn &rate)
-{
-    return rate.column == 2 || rate.column == 3 || rate.column == 4 || rate.column == 7;
-}
-// Entries 0-7 the first radio's OFDM rates, 8-19 the second radio's twelve.
-constexpr int kFirstRadioRates = 8;
-constexpr int kRateEntries = kFirstRadioRates + kRates;
-
-// The rate table's OIDs, made once.
-const SnmpVarEntry *RateTable()
-{
-    static const std::vector<SnmpVarEntry> table = [] {
-        static std::vector<QByteArray> oids;
-        std::vector<SnmpVarEntry> entries;
-        oids.reserve(kRateEntries);
-        for (int radio = 1; radio <= 2; ++radio) {
-            for (const RateColumn &rate : kRateColumns) {
-                if (radio == 1 && IsBRate(rate))
-                    continue;
-                oids.push_back(QByteArray(TRV "3.5.2.1.") + QByteArray::number(rate.column) + '.'
-                               + QByteArray::number(radio));
-                SnmpVarEntry entry;
-                entry.oid = oids.back().constData();
-                entry.name = rate.object;
-                entry.syntax = SyntaxInteger;
-                entry.access = kOff;
-                entry.options = rate.options;
-                entries.push_back(entry);
-            }
-        }
-        entries.push_back(SnmpVarEntry());
-        return entries;
-    }();
-    return table.data();
+    return TrvWirelessMib::Radio();
 }
 
-// The rate table entry of a radio's rate; -1 for none.
-int RateEntry(int radio, const QString &mb)
+const SnmpVarEntry *PerfKitTable(RadioTables::Group group)
 {
-    int entry = radio == 0 ? 0 : kFirstRadioRates;
-    for (const RateColumn &rate : kRateColumns) {
-        if (radio == 0 && IsBRate(rate))
-            continue;
-        if (QLatin1String(rate.mb) == mb)
-            return entry;
-        ++entry;
+    return PerfKitTables().Table(group);
+}
+
+int PerfKitShared(RadioTables::PerformanceShared entry)
+{
+    return PerfKitTables().PerformanceIndex(entry);
+}
+
+// Whether the rate table entry `entry` is radio `radio`'s.
+bool IsRadiosRateEntry(int radio, int entry)
+{
+    for (int k = 0; k < kRadioDataRates; ++k) {
+        if (PerfKitTables().DataRateIndex(radio, k) == entry)
+            return true;
     }
-    return -1;
+    return false;
 }
 
 constexpr int kBandA = 0;
@@ -290,16 +191,16 @@ void CPerformancePage::BuildRates(int radio, QFormLayout *form, QWidget *owner)
     auto *control = new QCheckBox(tr("Enable Data Rate Control"), owner);
     control->setObjectName(Name("rateControl", radio));
     form->addRow(control);
-    for (const RateColumn &rate : kRateColumns) {
+    for (const RadioTables::DataRate &rate : RadioTables::kDataRates) {
         auto *combo = new CNotifyComboBox(owner);
         combo->setObjectName(QStringLiteral("rate%1_%2").arg(radio + 1).arg(QLatin1String(rate.mb)));
         form->addRow(tr(rate.label), combo);
         // The first radio's 802.11b rates have no objects on dual-band
         // devices; the second radio's start disabled (the rules enable 5.5
         // and 11 Mb where they apply).
-        if (radio == 0 && IsBRate(rate))
+        if (radio == 0 && rate.bRate)
             form->setRowVisible(combo, false);
-        else if (IsBRate(rate))
+        else if (rate.bRate)
             combo->setEnabled(false);
     }
     auto *reset = new QPushButton(tr("Reset"), owner);
@@ -326,13 +227,14 @@ void CPerformancePage::CreateBinders()
         // Refresh reads these four through the page's protocol, in this
         // order; super mode, RTS and set-default are read and written on
         // request only. Every table holds its objects with their instances.
-        m_rateControl = AddBinder(kRateControl, MVT_SV, 0, QStringLiteral("Data Rate Control"));
-        m_rates = AddBinder(RateTable(), MVT_SV, 0, QStringLiteral("Data Rate"));
-        m_igmpBinder = AddBinder(kIgmp, MVT_SV, 0, QStringLiteral("IGMP Snooping"));
-        m_main = AddBinder(kMain, MVT_SV, 0, QStringLiteral("Performance"));
-        m_superModeBinder = OwnBinder(kPerformanceSuperMode, QStringLiteral("Super Mode"));
-        m_rts = OwnBinder(kMain, QStringLiteral("RTS Length"));
-        m_setDefault = OwnBinder(kSetDefault, QStringLiteral("Data Rate Default"));
+        using G = RadioTables::Group;
+        m_rateControl = AddBinder(PerfKitTable(G::DataRateControl), MVT_SV, 0, QStringLiteral("Data Rate Control"));
+        m_rates = AddBinder(PerfKitTable(G::DataRates), MVT_SV, 0, QStringLiteral("Data Rate"));
+        m_igmpBinder = AddBinder(PerfKitTable(G::IgmpSnooping), MVT_SV, 0, QStringLiteral("IGMP Snooping"));
+        m_main = AddBinder(PerfKitTable(G::Performance), MVT_SV, 0, QStringLiteral("Performance"));
+        m_superModeBinder = OwnBinder(PerfKitTable(G::SuperMode), QStringLiteral("Super Mode"));
+        m_rts = OwnBinder(PerfKitTable(G::Performance), QStringLiteral("RTS Length"));
+        m_setDefault = OwnBinder(PerfKitTable(G::DataRateDefault), QStringLiteral("Data Rate Default"));
 
         for (int radio = 0; radio < Radios(); ++radio) {
             const int base = radio * kPerRadio;
@@ -355,19 +257,19 @@ void CPerformancePage::CreateBinders()
             m_igmpBinder->Bind(radio, Field(Name("igmp", radio).toLatin1()));
             m_rateControl->Bind(radio, Field(Name("rateControl", radio).toLatin1()));
             m_setDefault->Bind(radio, Field(Name("setDefault", radio).toLatin1()));
-            for (const RateColumn &rate : kRateColumns) {
-                const int entry = RateEntry(radio, QLatin1String(rate.mb));
+            for (int k = 0; k < kRadioDataRates; ++k) {
+                const int entry = PerfKitTables().DataRateIndex(radio, k);
                 if (entry >= 0)
-                    m_rates->Bind(entry, Rate(radio, QLatin1String(rate.mb)));
+                    m_rates->Bind(entry, Rate(radio, QLatin1String(RadioTables::kDataRates[k].mb)));
             }
         }
-        m_main->Bind(ARateList, Field("rateList1"));
+        m_main->Bind(PerfKitShared(RadioTables::PerfARateList), Field("rateList1"));
         if (dual) {
-            m_main->Bind(BRateList, Field("rateList2"));
-            m_main->Bind(GRateList, Field("gRateList2"));
+            m_main->Bind(PerfKitShared(RadioTables::PerfBRateList), Field("rateList2"));
+            m_main->Bind(PerfKitShared(RadioTables::PerfGRateList), Field("gRateList2"));
         } else {
-            m_main->Bind(BRateList, Field("rateList1"));
-            m_main->Bind(GRateList, Field("rateList1"));
+            m_main->Bind(PerfKitShared(RadioTables::PerfBRateList), Field("rateList1"));
+            m_main->Bind(PerfKitShared(RadioTables::PerfGRateList), Field("rateList1"));
         }
         m_superModeBinder->VarList().GetAt(0)->access = AccessReadWrite;
         m_rts->VarList().GetAt(Rts)->access = AccessReadWrite;
@@ -435,14 +337,16 @@ void CPerformancePage::MarkEntries()
             // The second radio's 802.11b/g mode is a setting; the first's only shows its mode.
             mark({b + WifiMode}, radio == 1 || !Trv4610::IsDualBand() ? AccessReadWrite : AccessReadOnly);
         }
-        mark({ARateList, BRateList, GRateList}, AccessReadOnly);
+        mark({PerfKitShared(RadioTables::PerfARateList), PerfKitShared(RadioTables::PerfBRateList),
+              PerfKitShared(RadioTables::PerfGRateList)},
+             AccessReadOnly);
         for (CPageBinder *binder : {m_rateControl, m_setDefault}) {
             for (int radio = 0; radio < 2; ++radio)
                 binder->VarList().GetAt(radio)->access = radio < Radios() ? AccessReadWrite : kOff;
         }
-        for (int entry = 0; entry < kRateEntries; ++entry)
-            m_rates->VarList().GetAt(entry)->access =
-                entry < kFirstRadioRates || Radios() == 2 ? AccessReadWrite : kOff;
+        CSnmpVarList &rates = m_rates->VarList();
+        for (int entry = 0; entry < rates.GetCount(); ++entry)
+            rates.GetAt(entry)->access = IsRadiosRateEntry(0, entry) || Radios() == 2 ? AccessReadWrite : kOff;
         for (int radio = 0; radio < 2; ++radio)
             m_igmpBinder->VarList().GetAt(radio)->access = radio < Radios() ? AccessReadWrite : kOff;
     });
@@ -565,8 +469,8 @@ void CPerformancePage::OnDataRateControlLoaded(const SnmpResult &result)
 void CPerformancePage::SetGroupShown(int radio, bool shown)
 {
     m_forms[radio]->setRowVisible(m_rateGroups[radio], shown);
-    for (const RateColumn &rate : kRateColumns)
-        SetRateRowShown(radio, QLatin1String(rate.mb), shown && !(radio == 0 && IsBRate(rate)));
+    for (const RadioTables::DataRate &rate : RadioTables::kDataRates)
+        SetRateRowShown(radio, QLatin1String(rate.mb), shown && !(radio == 0 && rate.bRate));
 }
 
 void CPerformancePage::SetRateRowShown(int radio, const QString &mb, bool shown)
@@ -661,10 +565,9 @@ void CPerformancePage::ResetDataRates(int radio)
         FieldAs<QComboBox>(Name("setDefault", radio).toLatin1())->setCurrentIndex(kSet);
         for (int entry = 0; entry < 2; ++entry)
             m_setDefault->VarList().GetAt(entry)->access = entry == radio ? AccessReadWrite : kOff;
-        for (int entry = 0; entry < kRateEntries; ++entry) {
-            const bool mine = radio == 0 ? entry < kFirstRadioRates : entry >= kFirstRadioRates;
-            m_rates->VarList().GetAt(entry)->access = mine ? AccessReadWrite : kOff;
-        }
+        CSnmpVarList &rates = m_rates->VarList();
+        for (int entry = 0; entry < rates.GetCount(); ++entry)
+            rates.GetAt(entry)->access = IsRadiosRateEntry(radio, entry) ? AccessReadWrite : kOff;
         m_setDefault->Apply(true, true);
     });
 }
@@ -697,31 +600,20 @@ void CPerformancePage::IgmpMirror(int from)
 
 PageCheck CPerformancePage::CheckRadio(int radio)
 {
-    struct Range
-    {
-        const char *field;
-        int low;
-        int high;
-        const char *message;
-        const char *caption;
-    };
-    const char *dtimText = radio == 0 ? QT_TR_NOOP("The range of 'DTIM' is form 1 to 255.")
-                                      : QT_TR_NOOP("Please input a number between 1 and 255.");
-    const Range ranges[] = {
-        {"beacon", 20, 1000, QT_TR_NOOP("Please input a number between 20 and 1000."), nullptr},
-        {"dtim", 1, 255, dtimText, radio == 0 ? QT_TR_NOOP("wrong") : nullptr},
-        {"fragment", 256, 2346, QT_TR_NOOP("Please input a number between 256 and 2346."), nullptr},
-        {"rts", 1, 2346, QT_TR_NOOP("Please input a number between 1 and 2346."), nullptr},
-    };
-    for (const Range &range : ranges) {
-        auto *edit = FieldAs<QLineEdit>(Name(range.field, radio).toLatin1());
-        const int value = PageHelpers::ParseNumber(edit->text(), -1);
-        if (!edit->text().isEmpty() && value >= range.low && value <= range.high)
-            continue;
-        edit->clear();
-        return {tr(range.message), edit, false, range.caption ? tr(range.caption) : QString()};
-    }
-    return PageCheck::Pass();
+    const auto text = [&](const char *base) { return FieldAs<QLineEdit>(Name(base, radio).toLatin1())->text(); };
+    const RadioVerdict verdict = RadioRules::CheckPerformanceNumbers(
+        PerfKitTables().Model(), radio, {text("beacon"), text("dtim"), text("fragment"), text("rts")});
+    if (verdict.Passed())
+        return PageCheck::Pass();
+    const char *base = verdict.field == RadioField::BeaconInterval ? "beacon"
+                       : verdict.field == RadioField::Dtim         ? "dtim"
+                       : verdict.field == RadioField::FragmentLength ? "fragment"
+                                                                     : "rts";
+    auto *edit = FieldAs<QLineEdit>(Name(base, radio).toLatin1());
+    edit->clear();
+    // The first radio's DTIM refusal comes under its own caption.
+    const bool captioned = radio == 0 && verdict.field == RadioField::Dtim;
+    return {verdict.message, edit, false, captioned ? tr("wrong") : QString()};
 }
 
 void CPerformancePage::OnApplyClicked()
@@ -897,7 +789,3 @@ QStringList CPerformancePage::ConfigKeys() const
          << QStringLiteral("config/user_limit");
     return keys;
 }
-
-// The macros above belong to this file only.
-#undef TRV
-#undef RADIO_ROW

@@ -6,6 +6,8 @@
 #include "common/nv_exception.h"
 #include "plugins/shell/input_edits.h"
 #include "plugins/shell/page_helpers.h"
+#include "plugins/shell/radio/radio_rules.h"
+#include "plugins/shell/radio/radio_tables.h"
 #include "plugins/trv6830/mib_tables.h"
 #include "plugins/trv6830/trv6830_identity.h"
 #include "plugins/trv6830/option_lists.h"
@@ -30,53 +32,29 @@ namespace Trv6830 {
 namespace {
 
 using namespace Trv6830Lists;
-using Trv6830Mib::RelativeEntry;
 
 // Every entry stays out of an exchange until the page marks it.
 constexpr int kOff = AccessInvalid;
 
-// The main table: thirteen objects per radio (instance .1, then .2), the
-// device-wide antenna and rate lists, the preambles and the four turbo and
-// WDS channel lists per radio.
+// The radio kit's Performance tables of the family's record: thirteen
+// objects per radio in the main table (instance .1, then .2), then the
+// shared ones (RadioTables::PerformanceShared).
 enum MainEntry {
-    Frequency, ChannelValue, ChannelListValue, WdsChannelListValue, DataRate, WifiMode, Beacon, Dtim,
-    Fragment, Rts, TransmitPower, RadioWave, Wmm, kPerRadio,
-    Antenna = 2 * kPerRadio, ARateList, BRateList, GRateList, Preamble1, Preamble2,
-    TurboLists1, TurboLists2 = TurboLists1 + 4, kMainEntries = TurboLists2 + 4
+    Frequency = RadioTables::PerfFrequency, ChannelValue = RadioTables::PerfChannel,
+    ChannelListValue = RadioTables::PerfChannelList, WdsChannelListValue = RadioTables::PerfWdsChannelList,
+    WifiMode = RadioTables::PerfWifiMode, RadioWave = RadioTables::PerfRadioWave,
+    kPerRadio = RadioTables::kPerformancePerRadio
 };
 
-// The rates of the rate table in rate order: the selector's name part, its
-// label, its column under 3.5.2.1 and its object.
-struct RateColumn
+const RadioTables &PerformanceKit()
 {
-    const char *mb;
-    const char *label;
-    int column;
-    const char *object;
-    NvOptionList *options;
-};
-const RateColumn kRateColumns[] = {
-    {"1", "1Mb/sec", 2, "dot11DataRate1Mb", &Performance::Dot11DataRate1Mb},
-    {"2", "2Mb/sec", 3, "dot11DataRate2Mb", &Performance::Dot11DataRate2Mb},
-    {"5.5", "5.5Mb/sec", 4, "dot11DataRate5dot5Mb", &Performance::Dot11DataRate5dot5Mb},
-    {"6", "6Mb/sec", 5, "dot11DataRate6Mb", &Performance::Dot11DataRate6Mb},
-    {"9", "9Mb/sec", 6, "dot11DataRate9Mb", &Performance::Dot11DataRate9Mb},
-    {"11", "11Mb/sec", 7, "dot11DataRate11Mb", &Performance::Dot11DataRate11Mb},
-    {"12", "12Mb/sec", 8, "dot11DataRate12Mb", &Performance::Dot11DataRate12Mb},
-    {"18", "18Mb/sec", 9, "dot11DataRate18Mb", &Performance::Dot11DataRate18Mb},
-    {"24", "24Mb/sec", 10, "dot11DataRate24Mb", &Performance::Dot11DataRate24Mb},
-    {"36", "36Mb/sec", 11, "dot11DataRate36Mb", &Performance::Dot11DataRate36Mb},
-    {"48", "48Mb/sec", 12, "dot11DataRate48Mb", &Performance::Dot11DataRate48Mb},
-    {"54", "54Mb/sec", 13, "dot11DataRate54Mb", &Performance::Dot11DataRate54Mb},
-};
-// The 802.11b rates: the 802.11a radio has none.
-bool IsBRate(const RateColumn &rate)
-{
-    return rate.column == 2 || rate.column == 3 || rate.column == 4 || rate.column == 7;
+    return Trv6830Mib::Radio();
 }
-// Rate entries 0-7 the 802.11a radio's eight, 8-19 the 802.11g radio's twelve.
-constexpr int kFirstRadioRates = 8;
-constexpr int kRateEntries = kFirstRadioRates + int(std::size(kRateColumns));
+
+int PerformanceShared(RadioTables::PerformanceShared entry, int radio = 0)
+{
+    return PerformanceKit().PerformanceIndex(entry, radio);
+}
 
 const char kOfdmRates[] = "6 9 12 18 24 36 48 54";
 
@@ -93,90 +71,6 @@ constexpr int kSet = 1;
 const char kDisable[] = "Disable";
 const char kEnable[] = "Enable";
 
-QByteArray RadioColumn(int column, int instance)
-{
-    return "2.1.3.3.1.1.1." + QByteArray::number(column) + '.' + QByteArray::number(instance);
-}
-
-struct PerformanceTables
-{
-    const SnmpVarEntry *main, *superMode, *rateControl, *rateDefault, *rates, *igmp;
-};
-
-const PerformanceTables &PerformanceMib()
-{
-    static const PerformanceTables tables = [] {
-        const int I = SyntaxInteger, S = SyntaxDisplayString;
-        PerformanceTables t{};
-        std::vector<std::pair<QByteArray, RelativeEntry>> rows;
-        for (int r = 1; r <= 2; ++r) {
-            const struct { int column; const char *name; int syntax; NvOptionList *options; } radio[] = {
-                {11, "dot11Frequency", S, nullptr},
-                // The device keeps the channel as text ("Auto" under automatic scan).
-                {4, "dot11Channel", S, nullptr},
-                {5, "dot11ChannelList", S, nullptr},
-                {8, "dot11WdsChannelList", S, nullptr},
-                {12, "dot11DataRate", S, nullptr},
-                {17, "dot11WifiMode", I, r == 1 ? &Performance::Dot11WifiModeA : &Performance::Dot11WifiModeG},
-                {18, "dot11BeaconInterval", I, nullptr},
-                {19, "dot11Dtim", I, nullptr},
-                {20, "dot11FragmentLength", I, nullptr},
-                {21, "dot11RtsLength", I, nullptr},
-                {22, "dot11TransmitPower", I, &Performance::Dot11TransmitPower},
-                {24, "dot11RadioWave", I, &Performance::Dot11RadioWave},
-                {26, "dot11Wmm", I, &Performance::Dot11Wmm},
-            };
-            for (const auto &e : radio)
-                rows.push_back({RadioColumn(e.column, r), {nullptr, e.name, e.syntax, kOff, e.options}});
-        }
-        rows.push_back({RadioColumn(28, 0), {nullptr, "dot11Antenna", I, kOff, &Performance::Dot11Antenna}});
-        rows.push_back({RadioColumn(13, 0), {nullptr, "dot11aModeDataRateList", S, kOff}});
-        rows.push_back({RadioColumn(14, 0), {nullptr, "dot11bModeDataRateList", S, kOff}});
-        rows.push_back({RadioColumn(15, 0), {nullptr, "dot11gModeDataRateList", S, kOff}});
-        for (int r = 1; r <= 2; ++r)
-            rows.push_back({RadioColumn(27, r), {nullptr, "dot11Preamble", I, kOff, &Performance::Dot11Preamble}});
-        for (int r = 1; r <= 2; ++r) {
-            rows.push_back({RadioColumn(6, r), {nullptr, "dot11DynamicChannelList", S, kOff}});
-            rows.push_back({RadioColumn(7, r), {nullptr, "dot11StaticChannelList", S, kOff}});
-            rows.push_back({RadioColumn(9, r), {nullptr, "dot11WdsDynamicChannelList", S, kOff}});
-            rows.push_back({RadioColumn(10, r), {nullptr, "dot11WdsStaticChannelList", S, kOff}});
-        }
-        t.main = Trv6830Mib::RootedTable(rows);
-        rows.clear();
-        for (int r = 1; r <= 2; ++r)
-            rows.push_back({RadioColumn(23, r), {nullptr, "dot11SuperMode", I, kOff, &Performance::Dot11SuperMode}});
-        t.superMode = Trv6830Mib::RootedTable(rows);
-        rows.clear();
-        for (int r = 1; r <= 2; ++r)
-            rows.push_back({"3.5.1.1.2." + QByteArray::number(r),
-                            {nullptr, "dot11DataRateControl", I, kOff, &Performance::Dot11DataRateControl}});
-        t.rateControl = Trv6830Mib::RootedTable(rows);
-        rows.clear();
-        for (int r = 1; r <= 2; ++r)
-            rows.push_back({"3.5.1.1.3." + QByteArray::number(r),
-                            {nullptr, "dot11DataRateSetDefault", I, AccessReadWrite,
-                             &Performance::Dot11DataRateSetDefault}});
-        t.rateDefault = Trv6830Mib::RootedTable(rows);
-        rows.clear();
-        for (int r = 1; r <= 2; ++r) {
-            for (const RateColumn &rate : kRateColumns) {
-                if (r == 1 && IsBRate(rate))
-                    continue;
-                rows.push_back({"3.5.2.1." + QByteArray::number(rate.column) + '.' + QByteArray::number(r),
-                                {nullptr, rate.object, I, kOff, rate.options}});
-            }
-        }
-        t.rates = Trv6830Mib::RootedTable(rows);
-        rows.clear();
-        for (int r = 1; r <= 2; ++r)
-            rows.push_back({RadioColumn(34, r),
-                            {nullptr, "dot11IgmpSnooping", I, AccessReadWrite, &Performance::Dot11IgmpSnooping}});
-        t.igmp = Trv6830Mib::RootedTable(rows);
-        return t;
-    }();
-    return tables;
-}
-
 void Mark(CPageBinder *binder, int entry, int access)
 {
     binder->VarList().GetAt(entry)->access = access;
@@ -186,6 +80,29 @@ void MarkAll(CPageBinder *binder, int access)
 {
     for (int entry = 0; entry < binder->VarList().GetCount(); ++entry)
         Mark(binder, entry, access);
+}
+
+// The edit of a number the Performance rule refused.
+const char *PerformanceEditOf(RadioField field)
+{
+    switch (field) {
+    case RadioField::BeaconInterval:
+        return "beacon";
+    case RadioField::Dtim:
+        return "dtim";
+    case RadioField::FragmentLength:
+        return "fragment";
+    default:
+        return "rts";
+    }
+}
+
+// A radio's four turbo channel lists are read, never written.
+void MarkTurboLists(CPageBinder *binder, int radio)
+{
+    const int first = PerformanceShared(RadioTables::PerfTurboChannelLists, radio);
+    for (int k = 0; k < RadioTables::kTurboChannelLists; ++k)
+        Mark(binder, first + k, AccessReadOnly);
 }
 
 bool HasWritable(const CPageBinder *binder)
@@ -384,12 +301,13 @@ void CPerformancePage::BuildRates(int radio, QFormLayout *form)
     auto *control = new QCheckBox(tr("Enable Data Rate Control"), owner);
     control->setObjectName(QStringLiteral("rateControl"));
     form->addRow(control);
-    for (const RateColumn &rate : kRateColumns) {
-        if (radio == 0 && IsBRate(rate))
+    for (int k = 0; k < kRadioDataRates; ++k) {
+        if (!PerformanceKit().HasDataRate(radio, k))
             continue;
+        const RadioTables::DataRate &rate = RadioTables::kDataRates[k];
         auto *combo = new CNotifyComboBox(owner);
         combo->setObjectName(QStringLiteral("rate") + QLatin1String(rate.mb));
-        FillCombo(*rate.options, combo);
+        FillCombo(*PerformanceKit().Model().lists.dataRates[k], combo);
         form->addRow(tr(rate.label), combo);
     }
     // Fixed by the rules: the 802.11a radio's basic rates, the 802.11g
@@ -412,7 +330,8 @@ void CPerformancePage::BuildRates(int radio, QFormLayout *form)
 
 void CPerformancePage::CreateBinders()
 {
-    const PerformanceTables &t = PerformanceMib();
+    const RadioTables &t = PerformanceKit();
+    using G = RadioTables::Group;
     const bool dual = IsDualBand();
     const auto make = [this](const SnmpVarEntry *table, const char *name) {
         auto *binder = new CPageBinder(this);
@@ -421,7 +340,7 @@ void CPerformancePage::CreateBinders()
         return binder;
     };
     Try([&] {
-        m_superMode = make(t.superMode, "Super Mode");
+        m_superMode = make(t.Table(G::SuperMode), "Super Mode");
         m_superMode->Bind(0, Combo(0, "superModeValue"));
         if (dual)
             m_superMode->Bind(1, Combo(1, "superModeValue"));
@@ -431,7 +350,7 @@ void CPerformancePage::CreateBinders()
             OnSuperModeLoaded();
         });
 
-        m_main = make(t.main, "Performance");
+        m_main = make(t.Table(G::Performance), "Performance");
         connect(m_main, &CPageBinderBase::Loaded, this, &CPerformancePage::OnRunComplete);
         const char *fields[] = {"frequency", "channelValue", "channelList", "wdsChannelList", "dataRateValue",
                                 "wifiModeA", "beacon", "dtim", "fragment", "rts", "txPower", "radio", "wmm"};
@@ -441,23 +360,23 @@ void CPerformancePage::CreateBinders()
             for (int e = 0; e < kPerRadio; ++e)
                 m_main->Bind(kPerRadio + e, m_sub[1]->findChild<QWidget *>(
                                                 QLatin1String(e == WifiMode ? "wirelessMode" : fields[e])));
-            m_main->Bind(Antenna, Combo(0, "antenna"));
-            m_main->Bind(Preamble2, Combo(1, "preamble"));
+            m_main->Bind(PerformanceShared(RadioTables::PerfAntenna), Combo(0, "antenna"));
+            m_main->Bind(PerformanceShared(RadioTables::PerfPreamble, 1), Combo(1, "preamble"));
         } else {
             m_main->Bind(kPerRadio + WifiMode, Combo(0, "wirelessMode"));
-            m_main->Bind(Preamble1, Combo(0, "preamble"));
+            m_main->Bind(PerformanceShared(RadioTables::PerfPreamble, 0), Combo(0, "preamble"));
         }
-        m_main->Bind(ARateList, Edit(0, "rateListA"));
-        m_main->Bind(BRateList, Edit(1, "rateListB"));
-        m_main->Bind(GRateList, Edit(1, "rateListG"));
+        m_main->Bind(PerformanceShared(RadioTables::PerfARateList), Edit(0, "rateListA"));
+        m_main->Bind(PerformanceShared(RadioTables::PerfBRateList), Edit(1, "rateListB"));
+        m_main->Bind(PerformanceShared(RadioTables::PerfGRateList), Edit(1, "rateListG"));
         for (int radio = 0; radio < (dual ? 2 : 1); ++radio) {
             for (int k = 0; k < 4; ++k)
-                m_main->Bind((radio == 0 ? TurboLists1 : TurboLists2) + k, Edit(radio, kChannelEdits[3 + k]));
+                m_main->Bind(PerformanceShared(RadioTables::PerfTurboChannelLists, radio) + k, Edit(radio, kChannelEdits[3 + k]));
         }
 
-        m_rateControl = make(t.rateControl, "Data Rate Control");
-        m_rateDefault = make(t.rateDefault, "Data Rate Default");
-        m_rates = make(t.rates, "Data Rates");
+        m_rateControl = make(t.Table(G::DataRateControl), "Data Rate Control");
+        m_rateDefault = make(t.Table(G::DataRateDefault), "Data Rate Default");
+        m_rates = make(t.Table(G::DataRates), "Data Rates");
         connect(m_rateDefault, &CPageBinderBase::Applied, this, &CPerformancePage::OnRateDefaultSet);
         if (dual) {
             for (int radio = 0; radio < 2; ++radio) {
@@ -466,10 +385,9 @@ void CPerformancePage::CreateBinders()
             }
             int entry = 0;
             for (int radio = 0; radio < 2; ++radio) {
-                for (const RateColumn &rate : kRateColumns) {
-                    if (radio == 0 && IsBRate(rate))
-                        continue;
-                    m_rates->Bind(entry++, Rate(radio, QLatin1String(rate.mb)));
+                for (int k = 0; k < kRadioDataRates; ++k) {
+                    if (t.HasDataRate(radio, k))
+                        m_rates->Bind(entry++, Rate(radio, QLatin1String(RadioTables::kDataRates[k].mb)));
                 }
             }
         } else {
@@ -478,7 +396,7 @@ void CPerformancePage::CreateBinders()
             m_forms[0]->setRowVisible(m_sub[0]->findChild<QGroupBox *>(QStringLiteral("rateGroup")), false);
         }
 
-        m_igmp = make(t.igmp, "IGMP Snooping");
+        m_igmp = make(t.Table(G::IgmpSnooping), "IGMP Snooping");
         m_igmp->Bind(0, Combo(0, "igmp"));
         m_igmp->Bind(1, Combo(1, "igmp"));
         if (!dual)
@@ -529,18 +447,15 @@ void CPerformancePage::MarkEntries()
         markRadio(0, {Frequency, ChannelListValue, WdsChannelListValue, WifiMode});
         if (dual) {
             markRadio(kPerRadio, {Frequency, ChannelListValue, WdsChannelListValue});
-            Mark(m_main, Antenna, AccessReadWrite);
+            Mark(m_main, PerformanceShared(RadioTables::PerfAntenna), AccessReadWrite);
         } else {
             Mark(m_main, kPerRadio + WifiMode, AccessReadWrite);
         }
-        for (int e : {ARateList, BRateList, GRateList})
-            Mark(m_main, e, AccessReadOnly);
-        Mark(m_main, dual ? Preamble2 : Preamble1, AccessReadWrite);
-        for (int k = 0; k < 4; ++k) {
-            Mark(m_main, TurboLists1 + k, AccessReadOnly);
-            if (dual)
-                Mark(m_main, TurboLists2 + k, AccessReadOnly);
-        }
+        for (auto e : {RadioTables::PerfARateList, RadioTables::PerfBRateList, RadioTables::PerfGRateList})
+            Mark(m_main, PerformanceShared(e), AccessReadOnly);
+        Mark(m_main, PerformanceShared(RadioTables::PerfPreamble, dual ? 1 : 0), AccessReadWrite);
+        for (int radio = 0; radio < (dual ? 2 : 1); ++radio)
+            MarkTurboLists(m_main, radio);
         if (dual) {
             MarkAll(m_rateControl, AccessReadWrite);
             MarkAll(m_rateDefault, AccessReadWrite);
@@ -733,15 +648,10 @@ bool CPerformancePage::LoadChannelLists()
         return false;
     const bool dual = SecondRadio();
     MarkAll(m_main, kOff);
-    for (int e : {ChannelValue, ChannelListValue, WdsChannelListValue, WifiMode})
-        Mark(m_main, e, AccessReadOnly);
-    for (int k = 0; k < 4; ++k)
-        Mark(m_main, TurboLists1 + k, AccessReadOnly);
-    if (dual) {
+    for (int radio = 0; radio < (dual ? 2 : 1); ++radio) {
         for (int e : {ChannelValue, ChannelListValue, WdsChannelListValue, WifiMode})
-            Mark(m_main, kPerRadio + e, AccessReadOnly);
-        for (int k = 0; k < 4; ++k)
-            Mark(m_main, TurboLists2 + k, AccessReadOnly);
+            Mark(m_main, radio * kPerRadio + e, AccessReadOnly);
+        MarkTurboLists(m_main, radio);
     }
     AimAtModuleAgent(m_main);
     m_main->SetMode(CPageBinderBase::Synchronous);
@@ -913,10 +823,9 @@ void CPerformancePage::ResetRates(int radio)
         MarkAll(m_rateDefault, kOff);
         MarkAll(m_rates, kOff);
         Mark(m_rateDefault, radio, AccessReadWrite);
-        for (int entry = 0; entry < kRateEntries; ++entry) {
-            const bool mine = radio == 0 ? entry < kFirstRadioRates : entry >= kFirstRadioRates;
-            if (mine)
-                Mark(m_rates, entry, AccessReadWrite);
+        for (int k = 0; k < kRadioDataRates; ++k) {
+            if (PerformanceKit().HasDataRate(radio, k))
+                Mark(m_rates, PerformanceKit().DataRateIndex(radio, k), AccessReadWrite);
         }
         m_rateDefault->Apply(true, true);
     });
@@ -973,32 +882,19 @@ void CPerformancePage::MirrorAntenna(int from)
 
 PageCheck CPerformancePage::Check()
 {
-    struct Range
-    {
-        const char *field;
-        int low;
-        int high;
-        const char *message;
-    };
-    static const Range ranges[] = {
-        {"beacon", 20, 1000, QT_TR_NOOP("Please input a number between 20 and 1000.")},
-        {"dtim", 1, 255, QT_TR_NOOP("Please input a number between 1 and 255.")},
-        {"fragment", 256, 2346, QT_TR_NOOP("Please input a number between 256 and 2346.")},
-        {"rts", 1, 2346, QT_TR_NOOP("Please input a number between 1 and 2346.")},
-    };
     for (int radio = 0; radio < (SecondRadio() ? 2 : 1); ++radio) {
-        for (const Range &range : ranges) {
-            QLineEdit *edit = Edit(radio, range.field);
-            const int value = PageHelpers::ParseNumber(edit->text(), -1);
-            if (!edit->text().isEmpty() && value >= range.low && value <= range.high)
-                continue;
-            m_band->setCurrentIndex(radio);
-            ShowSubPage(radio);
-            edit->clear();
-            PageCheck check(tr(range.message), edit);
-            check.bringToFront = false;
-            return check;
-        }
+        const auto text = [&](const char *name) { return Edit(radio, name)->text(); };
+        const RadioVerdict verdict = RadioRules::CheckPerformanceNumbers(
+            PerformanceKit().Model(), radio, {text("beacon"), text("dtim"), text("fragment"), text("rts")});
+        if (verdict.Passed())
+            continue;
+        m_band->setCurrentIndex(radio);
+        ShowSubPage(radio);
+        QLineEdit *edit = Edit(radio, PerformanceEditOf(verdict.field));
+        edit->clear();
+        PageCheck check(verdict.message, edit);
+        check.bringToFront = false;
+        return check;
     }
     return PageCheck::Pass();
 }

@@ -25,6 +25,8 @@ struct RuleRecord
     const char *intervalText; // its refusal
     const char *missingText;  // an empty SSID's refusal on radio "11a"
     bool turbo;               // channel lists follow the super mode
+    // A DTIM out of range on the first radio's Performance settings.
+    const char *firstDtimText = "Please input a number between 1 and 255.";
 };
 
 RadioModel OneRadioRecord()
@@ -41,7 +43,8 @@ RadioModel OneRadioRecord()
 
 const RuleRecord kRuleRecords[] = {
     {"TRV-4610", [] { return Trv4610Radio::Record(); }, 18000,
-     "The range of 'Group Key Update Interval' is 300 to 18000.", "Please Input SSID in 11a", false},
+     "The range of 'Group Key Update Interval' is 300 to 18000.", "Please Input SSID in 11a", false,
+     "The range of 'DTIM' is form 1 to 255."},
     {"TRV-6830", [] { return Trv6830Radio::Record("1.3.6.1.4.1.38517.10.37.32"); }, 9999999,
      "Please input a number between 300 and 9999999.", "Please Input SSID in 11a", true},
     {"one radio", OneRadioRecord, 3600, "Group key interval: 300 to 3600.", "No SSID in 11a.", false},
@@ -120,12 +123,55 @@ RuleCase Hex(const char *what, const char *key, bool refused)
             refused ? RadioField::WepKey : RadioField::None, Fixed(kHexText)};
 }
 
+// The Performance numbers of radio `radio`: beacon, DTIM, fragment, RTS.
+RuleCase Numbers(const char *what, int radio, RadioPerformanceNumbers numbers, RadioField refused = RadioField::None,
+                 std::function<QString(const RuleRecord &)> text = {})
+{
+    return {what,
+            [radio, numbers](const RadioModel &m, const RuleRecord &) {
+                return RadioRules::CheckPerformanceNumbers(m, radio, numbers);
+            },
+            refused, text};
+}
+
 std::vector<RuleCase> RuleCases()
 {
     const auto missing = [](const RuleRecord &r) { return Text(r.missingText); };
     const auto tooLong = Fixed("The Max Length of SSID is 32 in 11a!");
     const auto blank = Fixed("The first character can't be blank.");
+    const auto firstDtim = [](const RuleRecord &r) { return Text(r.firstDtimText); };
+    const RadioPerformanceNumbers lowest{"20", "1", "256", "1"};
+    const RadioPerformanceNumbers highest{"1000", "255", "2346", "2346"};
+    const auto with = [](RadioPerformanceNumbers numbers, QString RadioPerformanceNumbers::*field, const char *value) {
+        numbers.*field = Text(value);
+        return numbers;
+    };
+    using N = RadioPerformanceNumbers;
     return {
+        Numbers("performance numbers at their lowest", 0, lowest),
+        Numbers("performance numbers at their highest", 1, highest),
+        Numbers("performance numbers in hexadecimal", 0, {"0x14", "0xff", "0x100", "0x92a"}),
+        Numbers("beacon 19", 0, with(lowest, &N::beacon, "19"), RadioField::BeaconInterval,
+                Fixed("Please input a number between 20 and 1000.")),
+        Numbers("beacon 1001", 1, with(highest, &N::beacon, "1001"), RadioField::BeaconInterval,
+                Fixed("Please input a number between 20 and 1000.")),
+        Numbers("beacon empty", 0, with(lowest, &N::beacon, ""), RadioField::BeaconInterval,
+                Fixed("Please input a number between 20 and 1000.")),
+        Numbers("first radio's DTIM 0", 0, with(lowest, &N::dtim, "0"), RadioField::Dtim, firstDtim),
+        Numbers("first radio's DTIM 256", 0, with(highest, &N::dtim, "256"), RadioField::Dtim, firstDtim),
+        Numbers("second radio's DTIM 0", 1, with(lowest, &N::dtim, "0"), RadioField::Dtim,
+                Fixed("Please input a number between 1 and 255.")),
+        Numbers("fragment 255", 1, with(lowest, &N::fragment, "255"), RadioField::FragmentLength,
+                Fixed("Please input a number between 256 and 2346.")),
+        Numbers("fragment 2347", 0, with(highest, &N::fragment, "2347"), RadioField::FragmentLength,
+                Fixed("Please input a number between 256 and 2346.")),
+        Numbers("RTS 0", 1, with(lowest, &N::rts, "0"), RadioField::RtsLength,
+                Fixed("Please input a number between 1 and 2346.")),
+        Numbers("RTS 2347", 0, with(highest, &N::rts, "2347"), RadioField::RtsLength,
+                Fixed("Please input a number between 1 and 2346.")),
+        // The first refused number in page order is the one named.
+        Numbers("beacon and RTS out of range", 0, {"5", "1", "256", "9999"}, RadioField::BeaconInterval,
+                Fixed("Please input a number between 20 and 1000.")),
         Ssid("SSID of 0 characters", QString(), RadioField::Ssid, missing),
         Ssid("SSID of 1 character", Chars(1)),
         Ssid("SSID of 32 characters", Chars(32)),

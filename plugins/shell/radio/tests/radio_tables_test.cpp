@@ -135,6 +135,74 @@ const SnmpVarEntry kSecServerStatus[] = {
 };
 
 
+// The Performance page's tables as the family's page wrote them.
+#define PERF_RADIO(r)                                                                                   \
+    {CFG "11." #r, "dot11Frequency", SyntaxDisplayString, AccessInvalid},                               \
+    {CFG "4." #r, "dot11Channel", SyntaxDisplayString, AccessInvalid},                                  \
+    {CFG "5." #r, "dot11ChannelList", SyntaxDisplayString, AccessInvalid},                              \
+    {CFG "8." #r, "dot11WdsChannelList", SyntaxDisplayString, AccessInvalid},                           \
+    {CFG "12." #r, "dot11DataRate", SyntaxDisplayString, AccessInvalid},                                \
+    {CFG "17." #r, "dot11WifiMode", SyntaxInteger, AccessInvalid, r == 1 ? &Dot11WifiModeA : &Dot11WifiModeG}, \
+    {CFG "18." #r, "dot11BeaconInterval", SyntaxInteger, AccessInvalid},                                \
+    {CFG "19." #r, "dot11Dtim", SyntaxInteger, AccessInvalid},                                          \
+    {CFG "20." #r, "dot11FragmentLength", SyntaxInteger, AccessInvalid},                                \
+    {CFG "21." #r, "dot11RtsLength", SyntaxInteger, AccessInvalid},                                     \
+    {CFG "22." #r, "dot11TransmitPower", SyntaxInteger, AccessInvalid, &Dot11TransmitPower},            \
+    {CFG "24." #r, "dot11RadioWave", SyntaxInteger, AccessInvalid, &Dot11RadioWave},                    \
+    {CFG "26." #r, "dot11Wmm", SyntaxInteger, AccessInvalid, &Dot11Wmm}
+const SnmpVarEntry kPerformance[] = {
+    PERF_RADIO(1),
+    PERF_RADIO(2),
+    {CFG "28.0", "dot11Antenna", SyntaxInteger, AccessInvalid, &Dot11Antenna},
+    {CFG "13.0", "dot11aModeDataRateList", SyntaxDisplayString, AccessInvalid},
+    {CFG "14.0", "dot11bModeDataRateList", SyntaxDisplayString, AccessInvalid},
+    {CFG "15.0", "dot11gModeDataRateList", SyntaxDisplayString, AccessInvalid},
+    {},
+};
+const SnmpVarEntry kSuperMode[] = {
+    {CFG "23.1", "dot11SuperMode", SyntaxInteger, AccessInvalid, &Dot11SuperMode},
+    {CFG "23.2", "dot11SuperMode", SyntaxInteger, AccessInvalid, &Dot11SuperMode},
+    {},
+};
+const SnmpVarEntry kIgmp[] = {
+    {CFG "34.1", "dot11IgmpSnooping", SyntaxInteger, AccessInvalid, &Dot11IgmpSnooping},
+    {CFG "34.2", "dot11IgmpSnooping", SyntaxInteger, AccessInvalid, &Dot11IgmpSnooping},
+    {},
+};
+const SnmpVarEntry kRateControl[] = {
+    {TRV "3.5.1.1.2.1", "dot11DataRateControl", SyntaxInteger, AccessInvalid, &Dot11DataRateControl},
+    {TRV "3.5.1.1.2.2", "dot11DataRateControl", SyntaxInteger, AccessInvalid, &Dot11DataRateControl},
+    {},
+};
+const SnmpVarEntry kSetDefault[] = {
+    {TRV "3.5.1.1.3.1", "dot11DataRateSetDefault", SyntaxInteger, AccessInvalid, &Dot11DataRateSetDefault},
+    {TRV "3.5.1.1.3.2", "dot11DataRateSetDefault", SyntaxInteger, AccessInvalid, &Dot11DataRateSetDefault},
+    {},
+};
+// The first radio has no 802.11b rates (1, 2, 5.5, 11 Mb).
+#define RATE(col, name, list, r) {TRV "3.5.2.1." #col "." #r, name, SyntaxInteger, AccessInvalid, &list}
+#define OFDM_RATES(r)                                                                                     \
+    RATE(5, "dot11DataRate6Mb", Dot11DataRate6Mb, r), RATE(6, "dot11DataRate9Mb", Dot11DataRate9Mb, r),     \
+        RATE(8, "dot11DataRate12Mb", Dot11DataRate12Mb, r), RATE(9, "dot11DataRate18Mb", Dot11DataRate18Mb, r), \
+        RATE(10, "dot11DataRate24Mb", Dot11DataRate24Mb, r), RATE(11, "dot11DataRate36Mb", Dot11DataRate36Mb, r), \
+        RATE(12, "dot11DataRate48Mb", Dot11DataRate48Mb, r), RATE(13, "dot11DataRate54Mb", Dot11DataRate54Mb, r)
+const SnmpVarEntry kDataRates[] = {
+    OFDM_RATES(1),
+    RATE(2, "dot11DataRate1Mb", Dot11DataRate1Mb, 2),
+    RATE(3, "dot11DataRate2Mb", Dot11DataRate2Mb, 2),
+    RATE(4, "dot11DataRate5dot5Mb", Dot11DataRate5dot5Mb, 2),
+    RATE(5, "dot11DataRate6Mb", Dot11DataRate6Mb, 2),
+    RATE(6, "dot11DataRate9Mb", Dot11DataRate9Mb, 2),
+    RATE(7, "dot11DataRate11Mb", Dot11DataRate11Mb, 2),
+    RATE(8, "dot11DataRate12Mb", Dot11DataRate12Mb, 2),
+    RATE(9, "dot11DataRate18Mb", Dot11DataRate18Mb, 2),
+    RATE(10, "dot11DataRate24Mb", Dot11DataRate24Mb, 2),
+    RATE(11, "dot11DataRate36Mb", Dot11DataRate36Mb, 2),
+    RATE(12, "dot11DataRate48Mb", Dot11DataRate48Mb, 2),
+    RATE(13, "dot11DataRate54Mb", Dot11DataRate54Mb, 2),
+    {},
+};
+
 } // namespace Trv4610Fixture
 
 // The macros above belong to the fixture only.
@@ -148,6 +216,9 @@ const SnmpVarEntry kSecServerStatus[] = {
 #undef SECURITY
 #undef WEPKEY
 #undef MSSID
+#undef PERF_RADIO
+#undef RATE
+#undef OFDM_RATES
 
 // The TRV-6830's wireless tables as its Wireless page built them, under
 // the profile's root.
@@ -174,7 +245,7 @@ struct Trv6830FixtureTables
 {
     FixtureTable radio, wdsMac, surveyRefresh, survey[2], security, wepKey, accounting, mssidEncryption,
         mssidAuthentication, secondaryRadius, secondaryAccounting, secondaryStatus, country, countryList, rootApMac,
-        wdsConsistency;
+        wdsConsistency, performance, superMode, rateControl, rateDefault, rates, igmp;
 };
 
 constexpr int kFixtureWdsLinks = 8;
@@ -198,6 +269,76 @@ FixtureTable Rooted(const char *root, const std::vector<std::pair<QByteArray, Fi
     for (const auto &[oid, e] : rows)
         table.push_back({std::string(root) + '.' + oid.toStdString(), e.name, e.syntax, e.access, e.options});
     return table;
+}
+
+// The TRV-6830's Performance tables as its Performance page built them.
+void AddTrv6830Performance(Trv6830FixtureTables &t, const char *root)
+{
+    using namespace Trv6830Lists::Performance;
+    const int I = SyntaxInteger, S = SyntaxDisplayString, X = AccessInvalid, RW = AccessReadWrite;
+    const auto column = [](int c, int r) { return "2.1.3.3.1.1.1." + QByteArray::number(c) + '.' + QByteArray::number(r); };
+    std::vector<std::pair<QByteArray, FixtureEntry>> rows;
+    for (int r = 1; r <= 2; ++r) {
+        const struct { int column; const char *name; int syntax; NvOptionList *options; } radio[] = {
+            {11, "dot11Frequency", S, nullptr},        {4, "dot11Channel", S, nullptr},
+            {5, "dot11ChannelList", S, nullptr},       {8, "dot11WdsChannelList", S, nullptr},
+            {12, "dot11DataRate", S, nullptr},
+            {17, "dot11WifiMode", I, r == 1 ? &Dot11WifiModeA : &Dot11WifiModeG},
+            {18, "dot11BeaconInterval", I, nullptr},   {19, "dot11Dtim", I, nullptr},
+            {20, "dot11FragmentLength", I, nullptr},   {21, "dot11RtsLength", I, nullptr},
+            {22, "dot11TransmitPower", I, &Dot11TransmitPower}, {24, "dot11RadioWave", I, &Dot11RadioWave},
+            {26, "dot11Wmm", I, &Dot11Wmm},
+        };
+        for (const auto &e : radio)
+            rows.push_back({column(e.column, r), {nullptr, e.name, e.syntax, X, e.options}});
+    }
+    rows.push_back({column(28, 0), {nullptr, "dot11Antenna", I, X, &Dot11Antenna}});
+    rows.push_back({column(13, 0), {nullptr, "dot11aModeDataRateList", S, X}});
+    rows.push_back({column(14, 0), {nullptr, "dot11bModeDataRateList", S, X}});
+    rows.push_back({column(15, 0), {nullptr, "dot11gModeDataRateList", S, X}});
+    for (int r = 1; r <= 2; ++r)
+        rows.push_back({column(27, r), {nullptr, "dot11Preamble", I, X, &Dot11Preamble}});
+    for (int r = 1; r <= 2; ++r) {
+        rows.push_back({column(6, r), {nullptr, "dot11DynamicChannelList", S, X}});
+        rows.push_back({column(7, r), {nullptr, "dot11StaticChannelList", S, X}});
+        rows.push_back({column(9, r), {nullptr, "dot11WdsDynamicChannelList", S, X}});
+        rows.push_back({column(10, r), {nullptr, "dot11WdsStaticChannelList", S, X}});
+    }
+    t.performance = Rooted(root, rows);
+    const auto perRadio = [&](FixtureTable &target, auto rowOf) {
+        rows.clear();
+        for (int r = 1; r <= 2; ++r)
+            rows.push_back(rowOf(r));
+        target = Rooted(root, rows);
+    };
+    using Row = std::pair<QByteArray, FixtureEntry>;
+    perRadio(t.superMode, [&](int r) { return Row{column(23, r), {nullptr, "dot11SuperMode", I, X, &Dot11SuperMode}}; });
+    perRadio(t.rateControl, [&](int r) {
+        return Row{"3.5.1.1.2." + QByteArray::number(r), {nullptr, "dot11DataRateControl", I, X, &Dot11DataRateControl}};
+    });
+    perRadio(t.rateDefault, [&](int r) {
+        return Row{"3.5.1.1.3." + QByteArray::number(r),
+                   {nullptr, "dot11DataRateSetDefault", I, RW, &Dot11DataRateSetDefault}};
+    });
+    perRadio(t.igmp, [&](int r) { return Row{column(34, r), {nullptr, "dot11IgmpSnooping", I, RW, &Dot11IgmpSnooping}}; });
+    const struct { int column; const char *object; NvOptionList *options; bool bRate; } rates[] = {
+        {2, "dot11DataRate1Mb", &Dot11DataRate1Mb, true},     {3, "dot11DataRate2Mb", &Dot11DataRate2Mb, true},
+        {4, "dot11DataRate5dot5Mb", &Dot11DataRate5dot5Mb, true}, {5, "dot11DataRate6Mb", &Dot11DataRate6Mb, false},
+        {6, "dot11DataRate9Mb", &Dot11DataRate9Mb, false},    {7, "dot11DataRate11Mb", &Dot11DataRate11Mb, true},
+        {8, "dot11DataRate12Mb", &Dot11DataRate12Mb, false},  {9, "dot11DataRate18Mb", &Dot11DataRate18Mb, false},
+        {10, "dot11DataRate24Mb", &Dot11DataRate24Mb, false}, {11, "dot11DataRate36Mb", &Dot11DataRate36Mb, false},
+        {12, "dot11DataRate48Mb", &Dot11DataRate48Mb, false}, {13, "dot11DataRate54Mb", &Dot11DataRate54Mb, false},
+    };
+    rows.clear();
+    for (int r = 1; r <= 2; ++r) {
+        for (const auto &rate : rates) {
+            if (r == 1 && rate.bRate)
+                continue;
+            rows.push_back({"3.5.2.1." + QByteArray::number(rate.column) + '.' + QByteArray::number(r),
+                            {nullptr, rate.object, I, X, rate.options}});
+        }
+    }
+    t.rates = Rooted(root, rows);
 }
 
 Trv6830FixtureTables Trv6830Fixture(const char *root)
@@ -313,6 +454,7 @@ Trv6830FixtureTables Trv6830Fixture(const char *root)
         rows.push_back({Rel("2.1.3.3.1.1.1.30", r),
                         {nullptr, "dot11Multioverwdsconsistent", I, X, &Trv6830Lists::Wireless::Dot11Multioverwdsconsistent}});
     t.wdsConsistency = Rooted(root, rows);
+    AddTrv6830Performance(t, root);
     return t;
 }
 
@@ -364,6 +506,12 @@ TEST(RadioTables, Trv4610TablesAreTheFamilysWirelessTables)
         {Group::RootApMac, RadioTables::kAllRadios, kRootApMac, "root AP"},
         {Group::OverWdsConsistent, RadioTables::kAllRadios, kOverWdsConsistent, "over WDS"},
         {Group::SecondaryServerStatus, RadioTables::kAllRadios, kSecServerStatus, "secondary status"},
+        {Group::Performance, RadioTables::kAllRadios, kPerformance, "performance"},
+        {Group::SuperMode, RadioTables::kAllRadios, kSuperMode, "super mode"},
+        {Group::DataRateControl, RadioTables::kAllRadios, kRateControl, "data rate control"},
+        {Group::DataRateDefault, RadioTables::kAllRadios, kSetDefault, "data rate default"},
+        {Group::DataRates, RadioTables::kAllRadios, kDataRates, "data rates"},
+        {Group::IgmpSnooping, RadioTables::kAllRadios, kIgmp, "IGMP snooping"},
     };
     for (const auto &[group, radio, table, what] : expected)
         ExpectSameTable(tables.Table(group, radio), FixtureOf(table), what);
@@ -397,6 +545,12 @@ TEST(RadioTables, Trv6830TablesAreTheFamilysWirelessTables)
             {Group::CountryList, RadioTables::kAllRadios, &f.countryList, "country list"},
             {Group::RootApMac, RadioTables::kAllRadios, &f.rootApMac, "root AP"},
             {Group::OverWdsConsistent, RadioTables::kAllRadios, &f.wdsConsistency, "over WDS"},
+            {Group::Performance, RadioTables::kAllRadios, &f.performance, "performance"},
+            {Group::SuperMode, RadioTables::kAllRadios, &f.superMode, "super mode"},
+            {Group::DataRateControl, RadioTables::kAllRadios, &f.rateControl, "data rate control"},
+            {Group::DataRateDefault, RadioTables::kAllRadios, &f.rateDefault, "data rate default"},
+            {Group::DataRates, RadioTables::kAllRadios, &f.rates, "data rates"},
+            {Group::IgmpSnooping, RadioTables::kAllRadios, &f.igmp, "IGMP snooping"},
         };
         for (const auto &[group, radio, table, what] : expected)
             ExpectSameTable(tables.Table(group, radio), *table, what);
@@ -459,6 +613,43 @@ TEST(RadioTables, ARecordOfOneRadioUnderAnotherRoot)
         EXPECT_EQ(CSnmpVarList::CountEntries(tables.Table(absent)), 0);
     EXPECT_EQ(QString::fromUtf8(tables.Table(Group::Basic)[RadioTables::BasicSsid].oid),
               QStringLiteral("1.3.6.1.4.1.38517.10.40.7.2.1.3.3.1.1.1.2.1"));
+}
+
+// Where the Performance page finds its shared objects and rates: each
+// family's layout, and a one-radio model whose one radio is an 802.11b/g
+// radio (all twelve rates, the 802.11g modes).
+TEST(RadioTables, PerformanceEntriesWhereTheFamiliesKeepThem)
+{
+    const RadioTables trv4610(Trv4610Radio::Record());
+    const RadioTables trv6830(Trv6830Radio::Record("1.3.6.1.4.1.38517.10.37.32"));
+    for (const RadioTables *tables : {&trv4610, &trv6830}) {
+        EXPECT_EQ(tables->PerformanceIndex(RadioTables::PerfAntenna), 26);
+        EXPECT_EQ(tables->PerformanceIndex(RadioTables::PerfGRateList), 29);
+        EXPECT_EQ(tables->DataRateIndex(0, 0), -1);  // 1 Mb: not the 802.11a radio's
+        EXPECT_EQ(tables->DataRateIndex(0, 3), 0);   // 6 Mb
+        EXPECT_EQ(tables->DataRateIndex(0, 11), 7);  // 54 Mb
+        EXPECT_EQ(tables->DataRateIndex(1, 0), 8);
+        EXPECT_EQ(tables->DataRateIndex(1, 11), 19);
+        EXPECT_EQ(tables->DataRateIndex(2, 0), -1);
+    }
+    EXPECT_EQ(trv6830.PerformanceIndex(RadioTables::PerfPreamble, 0), 30);
+    EXPECT_EQ(trv6830.PerformanceIndex(RadioTables::PerfPreamble, 1), 31);
+    EXPECT_EQ(trv6830.PerformanceIndex(RadioTables::PerfTurboChannelLists, 0), 32);
+    EXPECT_EQ(trv6830.PerformanceIndex(RadioTables::PerfTurboChannelLists, 1), 36);
+    EXPECT_EQ(CSnmpVarList::CountEntries(trv6830.Table(Group::Performance)), 40);
+
+    RadioModel model = Trv6830Radio::Record("1.3.6.1.4.1.38517.10.40.7");
+    model.radios = 1;
+    const RadioTables one(model);
+    const SnmpVarEntry *performance = one.Table(Group::Performance);
+    EXPECT_EQ(performance[RadioTables::PerfWifiMode].options, &Trv6830Lists::Performance::Dot11WifiModeG);
+    EXPECT_EQ(one.PerformanceIndex(RadioTables::PerfPreamble), 17);
+    EXPECT_EQ(one.PerformanceIndex(RadioTables::PerfTurboChannelLists), 18);
+    EXPECT_EQ(CSnmpVarList::CountEntries(performance), 22);
+    EXPECT_EQ(CSnmpVarList::CountEntries(one.Table(Group::DataRates)), kRadioDataRates);
+    EXPECT_EQ(one.DataRateIndex(0, 0), 0);
+    EXPECT_EQ(QString::fromUtf8(one.Table(Group::DataRates)[0].oid),
+              QStringLiteral("1.3.6.1.4.1.38517.10.40.7.3.5.2.1.2.1"));
 }
 
 } // namespace
