@@ -317,8 +317,9 @@ TEST_F(Trv6830Wireless, ThePrimaryTablesGoOutInTurnWithoutBlockingTheWindow)
     };
     for (const bool refused : {false, true}) {
         SCOPED_TRACE(refused ? "security refused" : "all taken");
-        if (refused)
+        if (refused) {
             ASSERT_TRUE(sim->Refuse(device, {Oid(QStringLiteral("2.1.3.3.2.1.1"))}));
+        }
         sim->ClearSets(device);
         F<QLineEdit>(0, "ssid")->setText(refused ? QStringLiteral("office-b") : QStringLiteral("office-a"));
         F<QLineEdit>(1, "passPhrase")->setText(QStringLiteral("a longer phrase"));
