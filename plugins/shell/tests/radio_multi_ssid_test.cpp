@@ -10,21 +10,18 @@
 #include "common/controls/notify_combo_box.h"
 #include "common/controls/notify_list_ctrl.h"
 #include "plugins/shell/option_pairs.h"
-#include "plugins/shell/plugin_module.h"
-#include "plugins/shell/plugin_settings.h"
 #include "plugins/shell/radio/multi_ssid_page.h"
+#include "plugins/shell/tests/radio/kit_test_support.h"
 #include "plugins/shell/tests/shell_test_support.h"
 #include "tests/apsim/simulator_process.h"
 #include "tests/support/test_support.h"
 
 #include <QCheckBox>
 #include <QDir>
-#include <QHostAddress>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
-#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -77,33 +74,17 @@ RadioModel OneRadioRecord()
     return model;
 }
 
-// The widget application, a data folder and the plug-ins' SNMP session,
-// once per program.
-void PrepareOneRadioModule()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    shelltest::App();
-    static awtest::TempHome home;
-    qputenv("AIRWARDEN_HOME", home.Path().toUtf8());
-    QString error;
-    ASSERT_TRUE(PluginModule::StartSession(&error)) << error.toStdString();
-}
-
 class OneRadioMultiSsid : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        PrepareOneRadioModule();
+        kittest::StartPluginSession();
         apsim::SimulatorOptions options(1, {QStringLiteral("TRV-6840")});
         options.firstAddress = QLatin1String(kOneRadioDevice);
         sim = std::make_unique<apsim::SimulatorProcess>(options);
         ASSERT_TRUE(sim->Start()) << sim->LastError().toStdString();
-        CPluginSettings::Module().SetSnmp(qToBigEndian(QHostAddress(QLatin1String(kOneRadioDevice)).toIPv4Address()),
-                                          QStringLiteral("public"), QStringLiteral("private"), sim->SnmpPort(), 300);
+        kittest::AimSessionAt(kOneRadioDevice, sim->SnmpPort());
         host = std::make_unique<QWidget>();
         auto *layout = new QVBoxLayout(host.get());
         page = new CRadioMultiSsidPage(OneRadioRecord(), host.get());

@@ -7,10 +7,9 @@
 #include "common/controls/notify_list_ctrl.h"
 #include "common/nv_option_list.h"
 #include "plugins/shell/option_pairs.h"
-#include "plugins/shell/plugin_module.h"
-#include "plugins/shell/plugin_settings.h"
 #include "plugins/shell/radio/band_page.h"
 #include "plugins/shell/radio/radio_tables.h"
+#include "plugins/shell/tests/radio/kit_test_support.h"
 #include "plugins/shell/tests/shell_test_support.h"
 #include "tests/apsim/simulator_process.h"
 #include "tests/support/test_support.h"
@@ -19,13 +18,11 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
-#include <QHostAddress>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
-#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -89,19 +86,6 @@ const RadioTables &KitTables()
     return tables;
 }
 
-void PrepareKitModule()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    shelltest::App();
-    static awtest::TempHome home;
-    qputenv("AIRWARDEN_HOME", home.Path().toUtf8());
-    QString error;
-    ASSERT_TRUE(PluginModule::StartSession(&error)) << error.toStdString();
-}
-
 class RadioBandPageTest : public ::testing::Test
 {
 public:
@@ -119,14 +103,13 @@ public:
 protected:
     void SetUp() override
     {
-        PrepareKitModule();
+        kittest::StartPluginSession();
         apsim::SimulatorOptions options(1, {QStringLiteral("RADIO-KIT")});
         options.firstAddress = QLatin1String(kKitDevice);
         options.extraArguments = {QStringLiteral("--models-dir"), QStringLiteral(RADIO_KIT_MODELS_DIR)};
         sim = std::make_unique<apsim::SimulatorProcess>(options);
         ASSERT_TRUE(sim->Start()) << sim->LastError().toStdString();
-        CPluginSettings::Module().SetSnmp(qToBigEndian(QHostAddress(QLatin1String(kKitDevice)).toIPv4Address()),
-                                          QStringLiteral("public"), QStringLiteral("private"), sim->SnmpPort(), 300);
+        kittest::AimSessionAt(kKitDevice, sim->SnmpPort());
         page = std::make_unique<CRadioBandPage>(KitTables(), RadioBandView());
         page->resize(640, 900);
         page->SetStatusBar(&status);
