@@ -55,6 +55,24 @@ struct FieldCondition
     constexpr bool Holds(int index) const { return index >= 0 && index < 64 && (mask >> index & 1u) != 0; }
 };
 
+// Masks for conditions: the indexes listed, the indexes from `low` to
+// `high`, any index at all (a combo box with a current item), and a check
+// box or switch on or off.
+template <class... Index> constexpr unsigned long long FieldBits(Index... indexes)
+{
+    return ((1ull << indexes) | ... | 0ull);
+}
+constexpr unsigned long long FieldBitsBetween(int low, int high)
+{
+    unsigned long long mask = 0;
+    for (int i = low; i <= high && i < 64; ++i)
+        mask |= 1ull << i;
+    return mask;
+}
+inline constexpr unsigned long long kFieldAnyIndex = ~0ull;
+inline constexpr unsigned long long kFieldOn = 0b10;
+inline constexpr unsigned long long kFieldOff = 0b01;
+
 // One field of a page, declared once: the form row (label and control), the
 // control's object name, and the entry of the page's table it shows (-1 for
 // none). The label goes through the translation with the page's class name
@@ -69,6 +87,13 @@ struct FieldCondition
 //       .EnabledWhen("rtsOn", 0b10)                           // the check box ticked
 //       .Range(1, 2346)                                       // an integer, refused outside
 //       .Default("2346")                                      // shown when the page is made
+//
+// A condition may name two fields (both must hold), and a field name may be
+// a switch instead: a named yes/no the page or frame sets itself
+// (CPageFieldRows::SetSwitch), for what no control shows, such as whether
+// the model's record has an object or the device answered for it:
+//
+//   PageField{...}.ShownWhen("auth", FieldBits(4, 6, 8), "secondaryServers", kFieldOn)
 struct PageField
 {
     constexpr PageField(const char *label, const char *name, FieldKind kind = FieldKind::Edit,
@@ -84,8 +109,13 @@ struct PageField
     NvOptionList *options;             // a combo box's items (bound: its labels of the entry)
     int maxLength;                     // an edit's longest text; 0: no limit
     const char *section = nullptr;     // title of the group box holding the row; null: none
+    const char *sectionName = nullptr; // the group box's object name; null: its title
+    bool hidden = false;               // a value holder: made and bound, never laid out
     FieldCondition shownWhen;          // unset: always shown
     FieldCondition enabledWhen;        // unset: always enabled
+    FieldCondition shownAlso;          // a second field shownWhen needs too
+    FieldCondition enabledAlso;        // a second field enabledWhen needs too
+    bool secret = false;               // an edit that shows dots for what is typed
     bool ranged = false;               // an integer edit between minimum and maximum
     long long minimum = 0;
     long long maximum = 0;
@@ -98,6 +128,23 @@ struct PageField
     {
         PageField copy = *this;
         copy.section = title;
+        return copy;
+    }
+    // The same, the group box named `objectName` (the title is the user's,
+    // the name the program's).
+    constexpr PageField In(const char *title, const char *objectName) const
+    {
+        PageField copy = In(title);
+        copy.sectionName = objectName;
+        return copy;
+    }
+    // A value holder: the control is made (and bound) but never shown; it
+    // holds what the device reports or what the page writes for a choice
+    // shown elsewhere, and conditions may name it like any field.
+    constexpr PageField Hidden() const
+    {
+        PageField copy = *this;
+        copy.hidden = true;
         return copy;
     }
     // The row (label and control) is shown only while the named field's
@@ -115,6 +162,21 @@ struct PageField
         copy.enabledWhen = {field, mask};
         return copy;
     }
+    // Shown (enabled) only while both fields' indexes have their bits set.
+    constexpr PageField ShownWhen(const char *field, unsigned long long mask, const char *second,
+                                  unsigned long long secondMask) const
+    {
+        PageField copy = ShownWhen(field, mask);
+        copy.shownAlso = {second, secondMask};
+        return copy;
+    }
+    constexpr PageField EnabledWhen(const char *field, unsigned long long mask, const char *second,
+                                    unsigned long long secondMask) const
+    {
+        PageField copy = EnabledWhen(field, mask);
+        copy.enabledAlso = {second, secondMask};
+        return copy;
+    }
     // An edit that holds an integer from `low` to `high`: the page refuses
     // any other text before its own checks ("<label> must be between <low>
     // and <high>.").
@@ -124,6 +186,13 @@ struct PageField
         copy.ranged = true;
         copy.minimum = low;
         copy.maximum = high;
+        return copy;
+    }
+    // An edit whose text is shown as dots (a key, a secret).
+    constexpr PageField Secret() const
+    {
+        PageField copy = *this;
+        copy.secret = true;
         return copy;
     }
     // What the control shows when the page is made (and after
@@ -253,7 +322,7 @@ public:
     operator QList<QWidget *>() const { return m_controls; }
 
 private:
-    friend class CSettingsPage;
+    friend class CPageFieldRows;
     QWidget *Reach(int row, const char *name) const;
     int RowOf(const char *name) const;
 

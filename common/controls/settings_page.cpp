@@ -20,7 +20,7 @@
 #include <algorithm>
 #include <string>
 
-CSettingsPage::CSettingsPage(QWidget *parent) : QWidget(parent)
+CSettingsPage::CSettingsPage(QWidget *parent) : QWidget(parent), m_fieldRows(new CPageFieldRows(this))
 {
 }
 
@@ -36,14 +36,9 @@ CSettingsPage::~CSettingsPage()
     m_runs.clear();
     for (const QPointer<COrderedRun> &run : runs)
         delete run.data();
-    // The rows' conditions read m_rows: a field changing while the children
-    // go must not reach them.
-    for (const FieldRow &row : std::as_const(m_rows)) {
-        for (QWidget *source : {row.shownBy.data(), row.enabledBy.data()}) {
-            if (source && row.control)
-                disconnect(source, nullptr, row.control, nullptr);
-        }
-    }
+    // The rows go before the controls they follow: a field changing while
+    // the children go must not reach them.
+    delete m_fieldRows;
 }
 
 bool CSettingsPage::Guard(const std::function<void()> &step)
@@ -120,8 +115,24 @@ bool CSettingsPage::Apply()
 
 PageCheck CSettingsPage::CheckAll()
 {
-    const PageCheck ranges = CheckRanges();
+    PageCheck ranges = m_fieldRows->CheckRanges();
+    for (const QPointer<CPageFieldRows> &hosted : std::as_const(m_hostedRows)) {
+        if (ranges.Passed() && hosted)
+            ranges = hosted->CheckRanges();
+    }
     return ranges.Passed() ? Check() : ranges;
+}
+
+void CSettingsPage::HostRows(CPageFieldRows *rows)
+{
+    m_hostedRows.removeAll(nullptr);
+    if (rows && !m_hostedRows.contains(rows))
+        m_hostedRows.append(rows);
+}
+
+void CSettingsPage::SetSwitch(const char *name, bool on)
+{
+    m_fieldRows->SetSwitch(name, on);
 }
 
 void CSettingsPage::StartOrderedWrites(QList<PageStep> steps)
@@ -347,41 +358,6 @@ void CSettingsPage::GrowRow(QWidget *row)
 
 namespace {
 
-QWidget *MakeControl(const PageField &field, const QString &label, QWidget *owner)
-{
-    switch (field.kind) {
-    case FieldKind::Edit: {
-        auto *edit = new CNotifyEdit(owner);
-        if (field.maxLength > 0)
-            edit->setMaxLength(field.maxLength);
-        else if (field.ranged)
-            edit->setMaxLength(static_cast<int>(qMax(QString::number(field.minimum).size(),
-                                                     QString::number(field.maximum).size())));
-        return edit;
-    }
-    case FieldKind::Combo: {
-        auto *combo = new CNotifyComboBox(owner);
-        if (field.options)
-            FillCombo(*field.options, combo);
-        return combo;
-    }
-    case FieldKind::IpAddress:
-        return new CNotifyIPAddressCtrl(owner);
-    case FieldKind::Value: {
-        auto *value = new QLabel(owner);
-        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        return value;
-    }
-    case FieldKind::Check:
-        return new QCheckBox(owner);
-    case FieldKind::List:
-        return new CNotifyListCtrl(owner);
-    case FieldKind::Button:
-        return new QPushButton(label, owner);
-    }
-    return nullptr;
-}
-
 void BindField(CPageBinder *binder, const PageField &field, QWidget *control)
 {
     const SnmpVarEntry *entry = binder->VarList().GetAt(field.entry);
@@ -396,197 +372,27 @@ void BindField(CPageBinder *binder, const PageField &field, QWidget *control)
 PageFieldSet CSettingsPage::AddFields(const PageField *fields, int count, CPageBinder *binder, QFormLayout *form,
                                      QWidget *owner)
 {
-    if (!form)
-        form = Form();
-    if (!owner)
-        owner = this;
-    const char *context = metaObject()->className();
-    const int firstRow = m_rows.size();
-    QList<QWidget *> controls;
-    QList<QWidget *> labels;
-    QList<QPair<const char *, QPointer<QGroupBox>>> sections;
-    QGroupBox *box = nullptr;
-    QFormLayout *boxForm = nullptr;
-    for (int i = 0; i < count; ++i) {
-        const PageField &field = fields[i];
-        // Consecutive rows of one section share its group box.
-        if (!field.section) {
-            box = nullptr;
-        } else if (!box || !PageFieldNames::Same(sections.last().first, field.section)) {
-            box = new QGroupBox(QCoreApplication::translate(context, field.section), owner);
-            box->setObjectName(QLatin1String(field.section));
-            boxForm = new QFormLayout(box);
-            form->addRow(box);
-            sections.append({field.section, box});
-        }
-        QFormLayout *rowForm = box ? boxForm : form;
-        QWidget *rowOwner = box ? static_cast<QWidget *>(box) : owner;
-        const QString label = field.label && *field.label
-                                  ? QCoreApplication::translate(context, field.label)
-                                  : QString();
-        QWidget *control = MakeControl(field, label, rowOwner);
-        control->setObjectName(QLatin1String(field.name));
-        // A list or a button spans the row; a button carries its label.
-        if (field.kind == FieldKind::List || field.kind == FieldKind::Button || label.isEmpty())
-            rowForm->addRow(control);
-        else
-            rowForm->addRow(label, control);
-        FieldRow row{field, control, rowForm->labelForField(control), rowForm, box, nullptr, nullptr};
-        ShowDefault(row);
-        if (binder && field.entry >= 0 && field.kind != FieldKind::List)
-            Guard([&] { BindField(binder, field, control); });
-        m_rows.append(row);
-        controls << control;
-        labels << row.label.data();
-    }
-    TieConditions(firstRow);
-    PageFieldSet set(fields, controls, labels);
-    set.m_sections = sections;
-    return set;
-}
-
-QWidget *CSettingsPage::ConditionSource(int firstRow, const PageField &field, const FieldCondition &condition) const
-{
-    // The named field of the same call, else of the latest earlier call.
-    QWidget *source = nullptr;
-    for (int i = m_rows.size() - 1; i >= 0; --i) {
-        if (!PageFieldNames::Same(m_rows[i].field.name, condition.field))
-            continue;
-        if (i >= firstRow || !source)
-            source = m_rows[i].control;
-        if (i < firstRow)
-            break;
-    }
-    if (!source) {
-        throw PageContractError(std::string(metaObject()->className()) + ": the condition of field \""
-                                + field.name + "\" names \"" + condition.field + "\", which the page has not made");
-    }
-    if (!qobject_cast<QComboBox *>(source) && !qobject_cast<QAbstractButton *>(source)) {
-        throw PageContractError(std::string(metaObject()->className()) + ": the condition of field \""
-                                + field.name + "\" names \"" + condition.field
-                                + "\", which is neither a combo box nor a check box");
-    }
-    return source;
-}
-
-namespace {
-
-int SettingsPageConditionIndex(const QWidget *source)
-{
-    if (const auto *combo = qobject_cast<const QComboBox *>(source))
-        return combo->currentIndex();
-    if (const auto *button = qobject_cast<const QAbstractButton *>(source))
-        return button->isChecked() ? 1 : 0;
-    return -1;
-}
-
-void SettingsPageFollow(QWidget *source, QObject *context, const std::function<void()> &update)
-{
-    if (auto *combo = qobject_cast<QComboBox *>(source))
-        QObject::connect(combo, &QComboBox::currentIndexChanged, context, update);
-    else if (auto *button = qobject_cast<QAbstractButton *>(source))
-        QObject::connect(button, &QAbstractButton::toggled, context, update);
-}
-
-} // namespace
-
-void CSettingsPage::TieConditions(int firstRow)
-{
-    for (int i = firstRow; i < m_rows.size(); ++i) {
-        FieldRow &row = m_rows[i];
-        if (row.field.shownWhen.IsSet())
-            row.shownBy = ConditionSource(firstRow, row.field, row.field.shownWhen);
-        if (row.field.enabledWhen.IsSet())
-            row.enabledBy = ConditionSource(firstRow, row.field, row.field.enabledWhen);
-    }
-    for (int i = firstRow; i < m_rows.size(); ++i) {
-        FieldRow &row = m_rows[i];
-        // The row's control is the connection's context (see the destructor).
-        const auto update = [this, i] { ApplyConditions(m_rows[i]); };
-        for (QWidget *source : {row.shownBy.data(), row.enabledBy.data()}) {
-            if (source)
-                SettingsPageFollow(source, row.control, update);
-        }
-        ApplyConditions(row);
-    }
-}
-
-void CSettingsPage::ApplyConditions(FieldRow &row)
-{
-    if (!row.control)
-        return;
-    if (row.shownBy) {
-        row.form->setRowVisible(row.control, row.field.shownWhen.Holds(SettingsPageConditionIndex(row.shownBy)));
-        // A section none of whose rows is shown goes with them.
-        if (row.section) {
-            bool anyShown = false;
-            for (const FieldRow &other : std::as_const(m_rows)) {
-                if (other.section == row.section && other.control)
-                    anyShown = anyShown || !other.control->isHidden();
-            }
-            row.section->setVisible(anyShown);
-        }
-    }
-    if (row.enabledBy) {
-        const bool enabled = row.field.enabledWhen.Holds(SettingsPageConditionIndex(row.enabledBy));
-        row.control->setEnabled(enabled);
-        if (row.label)
-            row.label->setEnabled(enabled);
-    }
+    return m_fieldRows->Add(fields, count, form ? form : Form(), owner ? owner : this, QString(),
+                            [this, binder](const PageField &field, QWidget *control) {
+                                if (binder && field.entry >= 0 && field.kind != FieldKind::List)
+                                    Guard([&] { BindField(binder, field, control); });
+                            });
 }
 
 void CSettingsPage::UpdateConditions()
 {
-    for (FieldRow &row : m_rows)
-        ApplyConditions(row);
-}
-
-void CSettingsPage::ShowDefault(const FieldRow &row)
-{
-    const PageField &field = row.field;
-    if (!field.HasDefault() || !row.control)
-        return;
-    if (auto *edit = qobject_cast<QLineEdit *>(row.control)) {
-        edit->setText(QLatin1String(field.defaultText ? field.defaultText : ""));
-    } else if (auto *combo = qobject_cast<QComboBox *>(row.control)) {
-        const int index = field.defaultText ? combo->findText(QString::fromUtf8(field.defaultText)) : field.defaultIndex;
-        combo->setCurrentIndex(index);
-    } else if (auto *button = qobject_cast<QAbstractButton *>(row.control)) {
-        button->setChecked(field.defaultIndex > 0);
-    } else if (auto *value = qobject_cast<QLabel *>(row.control)) {
-        value->setText(QString::fromUtf8(field.defaultText ? field.defaultText : ""));
+    m_fieldRows->UpdateConditions();
+    for (const QPointer<CPageFieldRows> &hosted : std::as_const(m_hostedRows)) {
+        if (hosted)
+            hosted->UpdateConditions();
     }
 }
 
 void CSettingsPage::RestoreDefaults()
 {
-    for (const FieldRow &row : std::as_const(m_rows))
-        ShowDefault(row);
-}
-
-PageCheck CSettingsPage::CheckRanges() const
-{
-    const char *context = metaObject()->className();
-    for (const FieldRow &row : m_rows) {
-        const PageField &field = row.field;
-        auto *edit = qobject_cast<QLineEdit *>(row.control);
-        if (!field.ranged || !edit)
-            continue;
-        // A row its conditions hide or disable holds nothing the user set.
-        if ((row.shownBy && !field.shownWhen.Holds(SettingsPageConditionIndex(row.shownBy)))
-            || (row.enabledBy && !field.enabledWhen.Holds(SettingsPageConditionIndex(row.enabledBy))))
-            continue;
-        bool number = false;
-        const long long value = edit->text().trimmed().toLongLong(&number);
-        if (number && value >= field.minimum && value <= field.maximum)
-            continue;
-        QString name = field.label && *field.label ? QCoreApplication::translate(context, field.label)
-                                                   : QLatin1String(field.name);
-        name = name.trimmed();
-        if (name.endsWith(QLatin1Char(':')))
-            name.chop(1);
-        return {tr("%1 must be between %2 and %3.").arg(name.trimmed()).arg(field.minimum).arg(field.maximum), edit,
-                true};
+    m_fieldRows->RestoreDefaults();
+    for (const QPointer<CPageFieldRows> &hosted : std::as_const(m_hostedRows)) {
+        if (hosted)
+            hosted->RestoreDefaults();
     }
-    return PageCheck::Pass();
 }

@@ -3,6 +3,7 @@
 #include "common/controls/controls_export.h"
 #include "common/controls/ordered_run.h"
 #include "common/controls/page_field.h"
+#include "common/controls/page_field_rows.h"
 #include "common/snmp/snmp_request.h"
 #include "common/snmp_var_list.h"
 
@@ -18,26 +19,6 @@ class NvOptionList;
 class QFormLayout;
 class QGroupBox;
 class QStatusBar;
-
-// A refused check: the message for the user, the field to correct, and how.
-struct PageCheck
-{
-    PageCheck() = default;
-    PageCheck(const QString &message, QWidget *field, bool selectAll = false,
-              const QString &caption = QString())
-        : message(message), field(field), selectAll(selectAll), caption(caption)
-    {
-    }
-
-    QString message;                   // empty: the check passed
-    QWidget *field = nullptr;
-    bool selectAll = false;            // an edit's text is selected for the user
-    QString caption;                   // the message box's caption; empty: the program's
-    bool bringToFront = true;          // the window shows the page before the message
-
-    bool Passed() const { return message.isEmpty(); }
-    static PageCheck Pass() { return {}; }
-};
 
 // The one contract of a settings page, for the program's option pages and
 // the plug-ins' device pages alike: load, check, apply, busy, modified and
@@ -91,7 +72,8 @@ public:
     // The page's own checks, in the page's order; the first refusal.
     virtual PageCheck Check() { return PageCheck::Pass(); }
     // What Apply checks: the fields' ranges (the shown and enabled rows of
-    // ranged edits, in the order they were added), then Check().
+    // ranged edits, in the order they were added; then those of the rows
+    // the page hosts), then Check().
     PageCheck CheckAll();
     // Shows a refusal: message box on the page, focus into its field.
     void Refuse(const PageCheck &check);
@@ -130,6 +112,13 @@ public:
     // a field's items without changing its index calls this.
     void UpdateConditions();
     const QList<CPageBinder *> &Binders() const { return m_binders; }
+    // Rows a frame inside the page made for itself (its own conditions and
+    // sections): the page's apply checks their ranges after its own, and
+    // UpdateConditions and RestoreDefaults reach them. The rows stay the
+    // frame's; they leave the page when the frame goes.
+    void HostRows(CPageFieldRows *rows);
+    // A switch the page's own rows' conditions may name (CPageFieldRows).
+    void SetSwitch(const char *name, bool on);
 
 signals:
     void StatusText(const QString &text);
@@ -207,22 +196,6 @@ protected:
 
 private:
     enum class Phase { Idle, Loading, Applying };
-    // A row made by AddFields, with what its conditions and range need.
-    struct FieldRow
-    {
-        PageField field;
-        QPointer<QWidget> control;
-        QPointer<QWidget> label;
-        QFormLayout *form = nullptr;
-        QPointer<QGroupBox> section;
-        QPointer<QWidget> shownBy;
-        QPointer<QWidget> enabledBy;
-    };
-    void TieConditions(int firstRow);
-    QWidget *ConditionSource(int firstRow, const PageField &field, const FieldCondition &condition) const;
-    void ApplyConditions(FieldRow &row);
-    void ShowDefault(const FieldRow &row);
-    PageCheck CheckRanges() const;
     void StartOrderedWrites(QList<PageStep> steps);
     bool TestConnection();
     // Runs `step` on each binder that is not busy; the phase ends when the
@@ -234,7 +207,8 @@ private:
     void UpdateBusy();
 
     QFormLayout *m_form = nullptr;
-    QList<FieldRow> m_rows;
+    CPageFieldRows *m_fieldRows = nullptr;
+    QList<QPointer<CPageFieldRows>> m_hostedRows;
     QList<QPointer<COrderedRun>> m_runs;
     QList<CPageBinder *> m_binders;
     QList<CPageBinder *> m_outstanding;

@@ -5,6 +5,7 @@
 #include "common/controls/notify_combo_box.h"
 #include "common/controls/notify_edit.h"
 #include "common/controls/page_binder.h"
+#include "common/controls/page_field_rows.h"
 #include "common/controls/settings_page.h"
 #include "common/nv_option_list.h"
 #include "controls_test_support.h"
@@ -16,6 +17,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gmock/gmock.h>
 
@@ -378,6 +380,255 @@ TEST_F(PageFields, AConditionOnAFieldThePageLacksFailsAtCreationWithBothNames)
         what = error.what();
     }
     EXPECT_THAT(what, ::testing::HasSubstr("\"ssid\"")) << "an edit has no index to follow";
+}
+
+// A frame inside a page with rows of its own: what it shows depends on two
+// fields at once and on a switch its record sets (whether the model has
+// the secondary server at all). Added twice, the second copy's objects
+// carry an "x" in front.
+#define FF(text) QT_TRANSLATE_NOOP("CFieldsTestFrame", text)
+constexpr PageField kFieldsTestFrameRows[] = {
+    PageField{FF("Authentication:"), "auth", FieldKind::Combo, -1, &g_fieldsTestAuth},
+    PageField{FF("Encryption:"), "encrypt", FieldKind::Check},
+    // A WEP key: only for the Open and Shared kinds with encryption on.
+    PageField{FF("Key:"), "key", FieldKind::Edit}.EnabledWhen("auth", FieldBits(0, 1), "encrypt", kFieldOn).Secret(),
+    PageField{FF("Use Server:"), "serverOn", FieldKind::Check}.In(FF("Servers"), "serverGroup"),
+    // The secondary server: Enterprise on a model that has it; its port
+    // typed only while the server is used.
+    PageField{FF("Server Port:"), "port", FieldKind::Edit}
+        .In(FF("Servers"), "serverGroup")
+        .ShownWhen("auth", FieldBits(2), "secondary", kFieldOn)
+        .EnabledWhen("serverOn", kFieldOn)
+        .Range(1, 65535),
+};
+constexpr auto kFtFrameAuth = FieldHandle<QComboBox>::Of(kFieldsTestFrameRows, "auth");
+constexpr auto kFtFrameEncrypt = FieldHandle<QCheckBox>::Of(kFieldsTestFrameRows, "encrypt");
+constexpr auto kFtFrameKey = FieldHandle<QLineEdit>::Of(kFieldsTestFrameRows, "key");
+constexpr auto kFtFrameServerOn = FieldHandle<QCheckBox>::Of(kFieldsTestFrameRows, "serverOn");
+constexpr auto kFtFramePort = FieldHandle<QLineEdit>::Of(kFieldsTestFrameRows, "port");
+
+// What the frame's model has, as a radio record would say it.
+struct FieldsTestRecord
+{
+    bool hasSecondary = true;
+};
+
+class CFieldsTestFrame : public QWidget
+{
+    Q_OBJECT
+public:
+    CFieldsTestFrame(const FieldsTestRecord &record, QWidget *parent) : QWidget(parent), rows(new CPageFieldRows(this))
+    {
+        auto *lines = new QVBoxLayout(this);
+        auto *form = new QFormLayout;
+        lines->addLayout(form);
+        rows->SetSwitch("secondary", record.hasSecondary);
+        copies[0] = rows->Add(kFieldsTestFrameRows, int(std::size(kFieldsTestFrameRows)), form, this);
+        copies[1] = rows->Add(kFieldsTestFrameRows, int(std::size(kFieldsTestFrameRows)), form, this,
+                              QStringLiteral("x"));
+    }
+
+    CPageFieldRows *rows;
+    PageFieldSet copies[2];
+};
+
+class CFieldsHostPage : public CSettingsPage
+{
+    Q_OBJECT
+public:
+    explicit CFieldsHostPage(const FieldsTestRecord &record)
+    {
+        frame = new CFieldsTestFrame(record, this);
+        Form()->addRow(frame);
+        HostRows(frame->rows);
+    }
+    PageCheck Check() override { return {QStringLiteral("checked"), nullptr}; }
+
+    CFieldsTestFrame *frame = nullptr;
+};
+
+class PageFieldsInAFrame : public ::testing::Test
+{
+protected:
+    void SetUp() override { controlstest::App(); }
+
+    controlstest::MessageBoxes boxes;
+};
+
+TEST_F(PageFieldsInAFrame, RowsFollowTwoFieldsAndTheRecordsSwitch)
+{
+    const struct
+    {
+        bool hasSecondary;
+        int auth;
+        bool encrypt, serverOn;
+        bool keyEnabled, portShown, portEnabled;
+    } cases[] = {
+        // auth   encrypt serverOn   key    port shown, enabled
+        {true, 0, true, false, true, false, false},
+        {true, 1, true, true, true, false, true},
+        {true, 1, false, true, false, false, true},
+        {true, 2, true, false, false, true, false},
+        {true, 2, false, true, false, true, true},
+        {true, -1, true, true, false, false, true},
+        {false, 2, false, true, false, false, true},
+        {false, 0, true, true, true, false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "secondary " << c.hasSecondary << " auth " << c.auth << " encrypt "
+                                        << c.encrypt << " server " << c.serverOn);
+        CFieldsHostPage page({c.hasSecondary});
+        // Only the first copy is set: the second copy follows its own fields.
+        const PageFieldSet &set = page.frame->copies[0];
+        const PageFieldSet &other = page.frame->copies[1];
+        set[kFtFrameAuth]->setCurrentIndex(c.auth);
+        set[kFtFrameEncrypt]->setChecked(c.encrypt);
+        set[kFtFrameServerOn]->setChecked(c.serverOn);
+        EXPECT_EQ(set[kFtFrameKey]->isEnabled(), c.keyEnabled);
+        EXPECT_EQ(set.Label("key")->isEnabled(), c.keyEnabled);
+        EXPECT_EQ(!set[kFtFramePort]->isHidden(), c.portShown);
+        EXPECT_EQ(!set.Label("port")->isHidden(), c.portShown);
+        EXPECT_EQ(set[kFtFramePort]->isEnabled(), c.portEnabled);
+        EXPECT_EQ(page.frame->rows->IsShownByConditions(set[kFtFramePort]), c.portShown);
+        EXPECT_EQ(other[kFtFrameKey]->isEnabled(), false) << "the other copy: Open, encryption off";
+        EXPECT_TRUE(other[kFtFramePort]->isHidden());
+        // The section keeps its check box row: it never hides with the port.
+        EXPECT_FALSE(set.Section("Servers")->isHidden());
+        EXPECT_EQ(set[kFtFrameKey]->echoMode(), QLineEdit::Password);
+    }
+}
+
+TEST_F(PageFieldsInAFrame, ASwitchSetLaterMovesItsRowsAtOnce)
+{
+    CFieldsHostPage page({false});
+    const PageFieldSet &set = page.frame->copies[0];
+    set[kFtFrameAuth]->setCurrentIndex(2);
+    EXPECT_TRUE(set[kFtFramePort]->isHidden());
+    EXPECT_FALSE(page.frame->rows->Switch("secondary"));
+    // The device answered for the secondary server after all.
+    page.frame->rows->SetSwitch("secondary", true);
+    EXPECT_FALSE(set[kFtFramePort]->isHidden());
+    EXPECT_TRUE(page.frame->rows->Switch("secondary"));
+    page.frame->rows->SetSwitch("secondary", false);
+    EXPECT_TRUE(set[kFtFramePort]->isHidden());
+}
+
+TEST_F(PageFieldsInAFrame, TheHostingPageRefusesTheFramesRangesWithFocusAndMessage)
+{
+    CFieldsHostPage page({true});
+    page.show();
+    page.activateWindow();
+    ASSERT_TRUE(awtest::PumpUntil([&] { return page.isActiveWindow(); }, 5000));
+    const PageFieldSet &first = page.frame->copies[0];
+    const PageFieldSet &second = page.frame->copies[1];
+    const struct
+    {
+        const char *what;
+        int auth;
+        bool serverOn;
+        const char *firstPort, *secondPort;
+        int refusedCopy;  // -1: the ranges pass and the page's own check answers
+    } cases[] = {
+        {"hidden: not Enterprise", 0, true, "0", "", -1},
+        {"disabled: server not used", 2, false, "70000", "", -1},
+        {"shown and enabled", 2, true, "70000", "", 0},
+        {"empty", 2, true, "", "", 0},
+        {"in range", 2, true, "1812", "", -1},
+        {"the second copy's own", 2, true, "1812", "x", 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.texts.clear();
+        first[kFtFrameAuth]->setCurrentIndex(c.auth);
+        first[kFtFrameServerOn]->setChecked(c.serverOn);
+        first[kFtFramePort]->setText(QLatin1String(c.firstPort));
+        // The second copy is Enterprise with its server used only in the
+        // last case.
+        const bool secondUsed = c.refusedCopy == 1;
+        second[kFtFrameAuth]->setCurrentIndex(secondUsed ? 2 : 0);
+        second[kFtFrameServerOn]->setChecked(secondUsed);
+        second[kFtFramePort]->setText(QLatin1String(c.secondPort));
+        first[kFtFrameEncrypt]->setFocus();
+        EXPECT_FALSE(page.Apply());
+        if (c.refusedCopy < 0) {
+            EXPECT_EQ(boxes.texts, QStringList{"checked"});
+            continue;
+        }
+        QLineEdit *port = page.frame->copies[c.refusedCopy][kFtFramePort];
+        EXPECT_EQ(boxes.texts, QStringList{"Server Port must be between 1 and 65535."});
+        EXPECT_TRUE(port->hasFocus());
+        EXPECT_EQ(port->selectedText(), port->text());
+    }
+    EXPECT_EQ(second[kFtFramePort]->objectName(), "xport");
+    EXPECT_EQ(first.Section("Servers")->objectName(), "serverGroup");
+    EXPECT_EQ(second.Section("Servers")->objectName(), "xserverGroup");
+}
+
+// A value holder (the device's kind, bound but never shown) and a group
+// without title that follows it: its rows come and go with the group.
+TEST_F(PageFieldsInAFrame, AGroupFollowsAValueHolderThatTakesNoPlace)
+{
+    static constexpr PageField kFieldsTestHolder[] = {
+        PageField{"", "authValue", FieldKind::Combo, -1, &g_fieldsTestAuth}.Hidden(),
+        PageField{FF("Note:"), "noteAbove", FieldKind::Value},
+    };
+    static constexpr PageField kFieldsTestPhrase[] = {
+        PageField{FF("Phrase:"), "phrase", FieldKind::Edit}.Secret(),
+    };
+    QWidget owner;
+    auto *form = new QFormLayout(&owner);
+    CPageFieldRows rows(&owner);
+    const PageFieldSet holder = rows.Add(kFieldsTestHolder, 2, form, &owner);
+    QWidget *group = rows.AddGroup(form, &owner, "phraseRows", {"authValue", FieldBits(1)});
+    const PageFieldSet phrase = rows.Add(kFieldsTestPhrase, 1, qobject_cast<QFormLayout *>(group->layout()), group);
+    auto *kind = qobject_cast<QComboBox *>(holder.Named("authValue"));
+    ASSERT_NE(kind, nullptr);
+    EXPECT_TRUE(kind->isHidden());
+    EXPECT_EQ(form->indexOf(kind), -1) << "a holder is no row of the form";
+    EXPECT_EQ(form->rowCount(), 2) << "the note and the group";
+    EXPECT_EQ(group->objectName(), "phraseRows");
+    EXPECT_TRUE(group->isAncestorOf(phrase.Named("phrase")));
+    const struct
+    {
+        int kind;
+        bool shown;
+    } cases[] = {{0, false}, {1, true}, {2, false}, {-1, false}, {1, true}};
+    for (const auto &c : cases) {
+        kind->setCurrentIndex(c.kind);
+        EXPECT_EQ(!group->isHidden(), c.shown) << c.kind;
+        EXPECT_EQ(!form->labelForField(group), true) << "a group spans its row";
+        EXPECT_TRUE(kind->isHidden()) << "the holder stays hidden: " << c.kind;
+    }
+    // UpdateConditions leaves the holder hidden and the group as it stands.
+    rows.UpdateConditions();
+    EXPECT_TRUE(kind->isHidden());
+    EXPECT_FALSE(group->isHidden());
+}
+
+TEST_F(PageFieldsInAFrame, AConditionNamingNeitherFieldNorSwitchFailsWithBothNames)
+{
+    static constexpr PageField kFieldsTestNoSwitch[] = {
+        PageField{FF("Port:"), "lonePort", FieldKind::Edit}.ShownWhen("auth", 1, "tertiary", kFieldOn)};
+    QWidget owner;
+    QFormLayout form(&owner);
+    CPageFieldRows rows(&owner);
+    rows.SetSwitch("secondary", true);
+    rows.Add(kFieldsTestFrameRows, int(std::size(kFieldsTestFrameRows)), &form, &owner);
+    std::string what;
+    try {
+        rows.Add(kFieldsTestNoSwitch, 1, &form, &owner);
+    } catch (const PageContractError &error) {
+        what = error.what();
+    }
+    EXPECT_THAT(what, ::testing::HasSubstr("\"lonePort\""));
+    EXPECT_THAT(what, ::testing::HasSubstr("\"tertiary\""));
+    what.clear();
+    try {
+        rows.Switch("tertiary");
+    } catch (const PageContractError &error) {
+        what = error.what();
+    }
+    EXPECT_THAT(what, ::testing::HasSubstr("\"tertiary\""));
 }
 
 } // namespace
