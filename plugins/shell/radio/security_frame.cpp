@@ -3,12 +3,12 @@
 #include "common/controls/notify_combo_box.h"
 #include "common/controls/notify_edit.h"
 #include "common/controls/notify_ip_address_ctrl.h"
+#include "common/controls/page_field_rows.h"
 #include "plugins/shell/address_checks.h"
 #include "plugins/shell/page_helpers.h"
 #include "plugins/shell/radio/radio_rules.h"
 #include "plugins/shell/wireless_keys.h"
 
-#include <QCoreApplication>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QVBoxLayout>
@@ -23,6 +23,13 @@ constexpr int kSecurityLastWep = 2;
 constexpr int kSecurityDot1x = 9;
 constexpr int kSecurityCipherWep = 3;
 constexpr int kSecurityGroupKeyDigits = 7;
+constexpr unsigned long long kSecurityPersonalKinds = FieldBits(3, 5, 7);
+constexpr unsigned long long kSecurityEnterpriseKinds = FieldBits(4, 6, 8);
+// Encryption "Enable", WEP key type "Static", a secondary server's mode
+// other than the first ("Disable").
+constexpr unsigned long long kSecurityEncryptionOn = FieldBits(1);
+constexpr unsigned long long kSecurityStaticKeys = FieldBits(0);
+constexpr unsigned long long kSecurityServerUsed = FieldBitsBetween(1, 63);
 
 bool SecurityIsPersonal(int kind) { return kind == 3 || kind == 5 || kind == 7; }
 bool SecurityIsEnterprise(int kind) { return kind == 4 || kind == 6 || kind == 8; }
@@ -36,139 +43,182 @@ int SecurityFindStartingWith(const QComboBox *combo, const QString &text)
     return -1;
 }
 
-// One row of the frame's tables: its label, object name, kind, the
-// model's option list (combo boxes), the longest text, a hidden text.
-struct SecurityRow
-{
-    const char *label;
-    const char *name;
-    FieldKind kind;
-    NvOptionList *RadioOptionLists::*options = nullptr;
-    int maxLength = 0;
-    bool secret = false;
-};
+// The switches the rows follow. The section shown is the frame's one rule
+// (SectionFor: by the device's value or by the kind offered, kept while
+// the value is unknown); what the model's record has, and what the device
+// answered for, decide the rest.
+constexpr char kSecurityKeySection[] = "keySection";
+constexpr char kSecurityRadiusSection[] = "radiusSection";
+constexpr char kSecurityDot1xSection[] = "dot1xSection";
+constexpr char kSecurityDot1xObjects[] = "dot1xObjects";            // the record's 802.1x objects
+constexpr char kSecuritySecondaryObjects[] = "secondaryObjects";    // the record's secondary servers
+constexpr char kSecuritySecondaryAnswered[] = "secondaryAnswered";  // the device answered for them
 
 #define SECURITY_TR(text) QT_TRANSLATE_NOOP("CSecurityFrame", text)
 
-const SecurityRow kSecurityKeyRows[] = {
-    {SECURITY_TR("Encryption"), "encryption", FieldKind::Combo, &RadioOptionLists::encryption},
-    {SECURITY_TR("Key Size"), "keySize", FieldKind::Combo},
-    {SECURITY_TR("Key Type"), "keyType", FieldKind::Combo, &RadioOptionLists::keyEntryMethod},
-    {SECURITY_TR("Valid Key"), "validKey", FieldKind::Combo, &RadioOptionLists::keyIndex},
-    {SECURITY_TR("First Key"), "key1", FieldKind::Edit, nullptr, 0, true},
-    {SECURITY_TR("Second Key"), "key2", FieldKind::Edit, nullptr, 0, true},
-    {SECURITY_TR("Third Key"), "key3", FieldKind::Edit, nullptr, 0, true},
-    {SECURITY_TR("Fourth Key"), "key4", FieldKind::Edit, nullptr, 0, true},
+constexpr const char *kSecurityKeyTitle = SECURITY_TR("Key Settings");
+constexpr const char *kSecurityRadiusTitle = SECURITY_TR("Radius Server Settings");
+constexpr const char *kSecurityDot1xTitle = SECURITY_TR("802.1x Settings");
+
+constexpr PageField SecurityKeyRow(const PageField &row)
+{
+    return row.In(kSecurityKeyTitle, "keyGroup").ShownWhen(kSecurityKeySection, kFieldOn);
+}
+constexpr PageField SecurityRadiusRow(const PageField &row)
+{
+    return row.In(kSecurityRadiusTitle, "radiusGroup").ShownWhen(kSecurityRadiusSection, kFieldOn);
+}
+constexpr PageField SecurityDot1xRow(const PageField &row)
+{
+    return row.In(kSecurityDot1xTitle, "dot1xGroup").ShownWhen(kSecurityDot1xSection, kFieldOn, kSecurityDot1xObjects,
+                                                                 kFieldOn);
+}
+
+// The authentication offered, and the values the device holds for it (the
+// choices are written into these).
+constexpr PageField kSecurityAuthRows[] = {
+    {SECURITY_TR("Authentication"), "authentication", FieldKind::Combo},
+    PageField{"", "authenticationValue", FieldKind::Combo}.Hidden(),
+    PageField{"", "cipherValue", FieldKind::Combo}.Hidden(),
 };
-const SecurityRow kSecurityWpaRows[] = {
-    {SECURITY_TR("Cipher Type"), "cipher", FieldKind::Combo},
-    {SECURITY_TR("Group Key Update Interval       (300-9999999)"), "groupKeyInterval", FieldKind::Edit, nullptr,
-     kSecurityGroupKeyDigits},
+// The WEP kinds: the key's size, type and slot while encryption is on.
+constexpr PageField kSecurityKeyRows[] = {
+    SecurityKeyRow({SECURITY_TR("Encryption"), "encryption", FieldKind::Combo}),
+    SecurityKeyRow(PageField{SECURITY_TR("Key Size"), "keySize", FieldKind::Combo}.EnabledWhen("encryption",
+                                                                                               kSecurityEncryptionOn)),
+    SecurityKeyRow(PageField{SECURITY_TR("Key Type"), "keyType", FieldKind::Combo}.EnabledWhen("encryption",
+                                                                                               kSecurityEncryptionOn)),
+    SecurityKeyRow(PageField{SECURITY_TR("Valid Key"), "validKey", FieldKind::Combo}.EnabledWhen("encryption",
+                                                                                                 kSecurityEncryptionOn)),
+    SecurityKeyRow(PageField{SECURITY_TR("First Key"), "key1", FieldKind::Edit}.Secret()),
+    SecurityKeyRow(PageField{SECURITY_TR("Second Key"), "key2", FieldKind::Edit}.Secret()),
+    SecurityKeyRow(PageField{SECURITY_TR("Third Key"), "key3", FieldKind::Edit}.Secret()),
+    SecurityKeyRow(PageField{SECURITY_TR("Fourth Key"), "key4", FieldKind::Edit}.Secret()),
 };
-const SecurityRow kSecurityPhraseRows[] = {
-    {SECURITY_TR("PassPhrase"), "passPhrase", FieldKind::Edit, nullptr, kPassPhraseLength, true},
+// The WPA kinds: cipher and group key; below them the pass phrase or the
+// servers (groups of their own, by the device's kind).
+constexpr PageField kSecurityRadiusRows[] = {
+    SecurityRadiusRow({SECURITY_TR("Cipher Type"), "cipher", FieldKind::Combo}),
+    SecurityRadiusRow({SECURITY_TR("Group Key Update Interval       (300-9999999)"), "groupKeyInterval",
+                       FieldKind::Edit, -1, nullptr, kSecurityGroupKeyDigits}),
 };
-const SecurityRow kSecurityDot1xRows[] = {
-    {SECURITY_TR("Encryption"), "xencryption", FieldKind::Combo, &RadioOptionLists::encryption},
-    {SECURITY_TR("WEP Key Type"), "wepKeyType", FieldKind::Combo, &RadioOptionLists::keyWepType},
-    {SECURITY_TR("Key Size"), "xkeySize", FieldKind::Combo},
-    {SECURITY_TR("Key Type"), "xkeyType", FieldKind::Combo, &RadioOptionLists::keyEntryMethod},
-    {SECURITY_TR("Valid Key"), "xvalidKey", FieldKind::Combo, &RadioOptionLists::keyIndex},
-    {SECURITY_TR("First Key"), "xkey1", FieldKind::Edit, nullptr, 0, true},
-    {SECURITY_TR("Second Key"), "xkey2", FieldKind::Edit, nullptr, 0, true},
-    {SECURITY_TR("Third Key"), "xkey3", FieldKind::Edit, nullptr, 0, true},
-    {SECURITY_TR("Fourth Key"), "xkey4", FieldKind::Edit, nullptr, 0, true},
-    {SECURITY_TR("Cipher Type"), "xcipher", FieldKind::Combo},
+constexpr PageField kSecurityPhraseRows[] = {
+    PageField{SECURITY_TR("PassPhrase"), "passPhrase", FieldKind::Edit, -1, nullptr, kPassPhraseLength}.Secret(),
 };
 
-// The server groups of one copy: each a section of its own, its rows by
-// server item (the 802.1x copy's names carry an "x" in front).
-struct SecurityServerSection
+// The servers, in each copy: a group box per server, the secondary ones
+// only where the record has them and the device answered for them; each
+// server's rows typed only while its mode uses it.
+constexpr PageField SecuritySecondaryRow(const PageField &row)
 {
-    const char *name;
-    const char *title;
-    struct Item
-    {
-        CSecurityFrame::ServerItem item;
-        SecurityRow row;
-    };
-    Item items[4];
-    int count;
+    return row.ShownWhen(kSecuritySecondaryObjects, kFieldOn, kSecuritySecondaryAnswered, kFieldOn);
+}
+constexpr const char *kSecurityPrimaryRadius = SECURITY_TR("Primary radius server settings");
+constexpr const char *kSecuritySecondaryRadius = SECURITY_TR("Secondary radius server settings");
+constexpr const char *kSecurityPrimaryAccounting = SECURITY_TR("Primary accounting server settings");
+constexpr const char *kSecuritySecondaryAccounting = SECURITY_TR("Secondary accounting server settings");
+constexpr PageField kSecurityServerRows[] = {
+    PageField{SECURITY_TR("Radius Server"), "radiusServer", FieldKind::IpAddress}.In(kSecurityPrimaryRadius,
+                                                                                      "primaryRadius"),
+    PageField{SECURITY_TR("Radius Port (1-65535)"), "radiusPort", FieldKind::Edit, -1, nullptr, kPortDigits}.In(
+        kSecurityPrimaryRadius, "primaryRadius"),
+    PageField{SECURITY_TR("Radius Secret"), "radiusSecret", FieldKind::Edit, -1, nullptr, kSecretLength}
+        .In(kSecurityPrimaryRadius, "primaryRadius")
+        .Secret(),
+    SecuritySecondaryRow(
+        PageField{SECURITY_TR("Secondary RADIUS Mode "), "secRadiusMode", FieldKind::Combo}.In(kSecuritySecondaryRadius,
+                                                                                               "secondaryRadius")),
+    SecuritySecondaryRow(PageField{SECURITY_TR("Radius Server"), "secRadiusServer", FieldKind::IpAddress}
+                             .In(kSecuritySecondaryRadius, "secondaryRadius")
+                             .EnabledWhen("secRadiusMode", kSecurityServerUsed)),
+    SecuritySecondaryRow(
+        PageField{SECURITY_TR("Radius Port (1-65535)"), "secRadiusPort", FieldKind::Edit, -1, nullptr, kPortDigits}
+            .In(kSecuritySecondaryRadius, "secondaryRadius")
+            .EnabledWhen("secRadiusMode", kSecurityServerUsed)),
+    SecuritySecondaryRow(
+        PageField{SECURITY_TR("Radius Secret"), "secRadiusSecret", FieldKind::Edit, -1, nullptr, kSecretLength}
+            .In(kSecuritySecondaryRadius, "secondaryRadius")
+            .EnabledWhen("secRadiusMode", kSecurityServerUsed)
+            .Secret()),
+    PageField{SECURITY_TR("Accounting Mode"), "accountingMode", FieldKind::Combo}.In(kSecurityPrimaryAccounting,
+                                                                                     "primaryAccounting"),
+    PageField{SECURITY_TR("Accounting Server"), "accountingServer", FieldKind::IpAddress}
+        .In(kSecurityPrimaryAccounting, "primaryAccounting")
+        .EnabledWhen("accountingMode", kSecurityEncryptionOn),
+    PageField{SECURITY_TR("Accounting Port"), "accountingPort", FieldKind::Edit, -1, nullptr, kPortDigits}
+        .In(kSecurityPrimaryAccounting, "primaryAccounting")
+        .EnabledWhen("accountingMode", kSecurityEncryptionOn),
+    SecuritySecondaryRow(PageField{SECURITY_TR("Accounting Mode"), "secAccountingMode", FieldKind::Combo}
+                             .In(kSecuritySecondaryAccounting, "secondaryAccounting")
+                             .EnabledWhen("accountingMode", kSecurityEncryptionOn)),
+    SecuritySecondaryRow(PageField{SECURITY_TR("Accounting Server"), "secAccountingServer", FieldKind::IpAddress}
+                             .In(kSecuritySecondaryAccounting, "secondaryAccounting")
+                             .EnabledWhen("accountingMode", kSecurityEncryptionOn, "secAccountingMode",
+                                          kSecurityServerUsed)),
+    SecuritySecondaryRow(
+        PageField{SECURITY_TR("Accounting Port"), "secAccountingPort", FieldKind::Edit, -1, nullptr, kPortDigits}
+            .In(kSecuritySecondaryAccounting, "secondaryAccounting")
+            .EnabledWhen("accountingMode", kSecurityEncryptionOn, "secAccountingMode", kSecurityServerUsed)),
 };
-using SecurityItem = SecurityServerSection::Item;
-const SecurityServerSection kSecurityServerSections[] = {
-    {"primaryRadius", SECURITY_TR("Primary radius server settings"),
-     {SecurityItem{CSecurityFrame::RadiusServer, {SECURITY_TR("Radius Server"), "radiusServer", FieldKind::IpAddress}},
-      SecurityItem{CSecurityFrame::RadiusPort,
-                   {SECURITY_TR("Radius Port (1-65535)"), "radiusPort", FieldKind::Edit, nullptr, kPortDigits}},
-      SecurityItem{CSecurityFrame::RadiusSecret,
-                   {SECURITY_TR("Radius Secret"), "radiusSecret", FieldKind::Edit, nullptr, kSecretLength, true}}},
-     3},
-    {"secondaryRadius", SECURITY_TR("Secondary radius server settings"),
-     {SecurityItem{CSecurityFrame::SecRadiusMode, {SECURITY_TR("Secondary RADIUS Mode "), "secRadiusMode",
-                                                   FieldKind::Combo, &RadioOptionLists::secondaryServerStatus}},
-      SecurityItem{CSecurityFrame::SecRadiusServer,
-                   {SECURITY_TR("Radius Server"), "secRadiusServer", FieldKind::IpAddress}},
-      SecurityItem{CSecurityFrame::SecRadiusPort,
-                   {SECURITY_TR("Radius Port (1-65535)"), "secRadiusPort", FieldKind::Edit, nullptr, kPortDigits}},
-      SecurityItem{CSecurityFrame::SecRadiusSecret, {SECURITY_TR("Radius Secret"), "secRadiusSecret",
-                                                     FieldKind::Edit, nullptr, kSecretLength, true}}},
-     4},
-    {"primaryAccounting", SECURITY_TR("Primary accounting server settings"),
-     {SecurityItem{CSecurityFrame::AccountingMode, {SECURITY_TR("Accounting Mode"), "accountingMode",
-                                                    FieldKind::Combo, &RadioOptionLists::accountingStatus}},
-      SecurityItem{CSecurityFrame::AccountingServer,
-                   {SECURITY_TR("Accounting Server"), "accountingServer", FieldKind::IpAddress}},
-      SecurityItem{CSecurityFrame::AccountingPort,
-                   {SECURITY_TR("Accounting Port"), "accountingPort", FieldKind::Edit, nullptr, kPortDigits}}},
-     3},
-    {"secondaryAccounting", SECURITY_TR("Secondary accounting server settings"),
-     {SecurityItem{CSecurityFrame::SecAccountingMode, {SECURITY_TR("Accounting Mode"), "secAccountingMode",
-                                                       FieldKind::Combo, &RadioOptionLists::secondaryServerStatus}},
-      SecurityItem{CSecurityFrame::SecAccountingServer,
-                   {SECURITY_TR("Accounting Server"), "secAccountingServer", FieldKind::IpAddress}},
-      SecurityItem{CSecurityFrame::SecAccountingPort,
-                   {SECURITY_TR("Accounting Port"), "secAccountingPort", FieldKind::Edit, nullptr, kPortDigits}}},
-     3},
+// The server items by CSecurityFrame::ServerItem.
+constexpr const char *kSecurityServerItemNames[CSecurityFrame::kServerItems] = {
+    "radiusServer",    "radiusPort",      "radiusSecret",      "accountingMode",  "accountingServer",
+    "accountingPort",  "secRadiusMode",   "secRadiusServer",   "secRadiusPort",   "secRadiusSecret",
+    "secAccountingMode", "secAccountingServer", "secAccountingPort",
+};
+
+// The 802.1x kind: its own copies of the key fields (a static WEP key type
+// uses them) and of the servers.
+constexpr PageField kSecurityDot1xRows[] = {
+    SecurityDot1xRow({SECURITY_TR("Encryption"), "xencryption", FieldKind::Combo}),
+    SecurityDot1xRow(PageField{SECURITY_TR("WEP Key Type"), "wepKeyType", FieldKind::Combo}.EnabledWhen(
+        "xencryption", kSecurityEncryptionOn)),
+    SecurityDot1xRow(PageField{SECURITY_TR("Key Size"), "xkeySize", FieldKind::Combo}.EnabledWhen(
+        "xencryption", kSecurityEncryptionOn, "wepKeyType", kSecurityStaticKeys)),
+    SecurityDot1xRow(PageField{SECURITY_TR("Key Type"), "xkeyType", FieldKind::Combo}.EnabledWhen(
+        "xencryption", kSecurityEncryptionOn, "wepKeyType", kSecurityStaticKeys)),
+    SecurityDot1xRow(PageField{SECURITY_TR("Valid Key"), "xvalidKey", FieldKind::Combo}.EnabledWhen(
+        "xencryption", kSecurityEncryptionOn, "wepKeyType", kSecurityStaticKeys)),
+    SecurityDot1xRow(PageField{SECURITY_TR("First Key"), "xkey1", FieldKind::Edit}.Secret()),
+    SecurityDot1xRow(PageField{SECURITY_TR("Second Key"), "xkey2", FieldKind::Edit}.Secret()),
+    SecurityDot1xRow(PageField{SECURITY_TR("Third Key"), "xkey3", FieldKind::Edit}.Secret()),
+    SecurityDot1xRow(PageField{SECURITY_TR("Fourth Key"), "xkey4", FieldKind::Edit}.Secret()),
+    SecurityDot1xRow({SECURITY_TR("Cipher Type"), "xcipher", FieldKind::Combo}),
 };
 
 #undef SECURITY_TR
 
-QWidget *MakeSecurityControl(const SecurityRow &row, const RadioModel &model, const QString &prefix,
-                             QWidget *owner)
+// The combo boxes whose items are the model's option lists, by field name.
+struct SecurityListOf
 {
-    QWidget *control = nullptr;
-    if (row.kind == FieldKind::Combo) {
-        auto *combo = new CNotifyComboBox(owner);
-        if (row.options && model.lists.*row.options)
-            FillCombo(*(model.lists.*row.options), combo);
-        control = combo;
-    } else if (row.kind == FieldKind::IpAddress) {
-        control = new CNotifyIPAddressCtrl(owner);
-    } else {
-        auto *edit = new CNotifyEdit(owner);
-        if (row.maxLength > 0)
-            edit->setMaxLength(row.maxLength);
-        if (row.secret)
-            edit->setEchoMode(QLineEdit::Password);
-        control = edit;
-    }
-    control->setObjectName(prefix + QLatin1String(row.name));
-    return control;
-}
+    const char *name;
+    NvOptionList *RadioOptionLists::*list;
+};
+const SecurityListOf kSecurityLists[] = {
+    {"authenticationValue", &RadioOptionLists::authentication},
+    {"cipherValue", &RadioOptionLists::cipherType},
+    {"encryption", &RadioOptionLists::encryption},
+    {"keyType", &RadioOptionLists::keyEntryMethod},
+    {"validKey", &RadioOptionLists::keyIndex},
+    {"xencryption", &RadioOptionLists::encryption},
+    {"wepKeyType", &RadioOptionLists::keyWepType},
+    {"xkeyType", &RadioOptionLists::keyEntryMethod},
+    {"xvalidKey", &RadioOptionLists::keyIndex},
+    {"secRadiusMode", &RadioOptionLists::secondaryServerStatus},
+    {"accountingMode", &RadioOptionLists::accountingStatus},
+    {"secAccountingMode", &RadioOptionLists::secondaryServerStatus},
+};
 
-// Adds the rows to a form of `owner`; the controls in table order.
-template <int N>
-QList<QWidget *> AddSecurityRows(const SecurityRow (&rows)[N], const RadioModel &model, QFormLayout *form,
-                                 QWidget *owner)
+// Fills the set's combo boxes from the model's lists.
+void SecurityFillFromRecord(const PageFieldSet &set, const RadioModel &model)
 {
-    QList<QWidget *> controls;
-    for (const SecurityRow &row : rows) {
-        QWidget *control = MakeSecurityControl(row, model, QString(), owner);
-        form->addRow(QCoreApplication::translate("CSecurityFrame", row.label), control);
-        controls << control;
+    for (int row = 0; row < set.Count(); ++row) {
+        for (const SecurityListOf &of : kSecurityLists) {
+            auto *combo = qobject_cast<QComboBox *>(set.At(row));
+            if (combo && PageFieldNames::Same(set.Fields()[row].name, of.name) && model.lists.*of.list)
+                FillCombo(*(model.lists.*of.list), combo);
+        }
     }
-    return controls;
 }
 
 template <class T> T *SecurityAs(QWidget *control)
@@ -176,29 +226,18 @@ template <class T> T *SecurityAs(QWidget *control)
     return qobject_cast<T *>(control);
 }
 
-QWidget *SecuritySection(QWidget *parent, QVBoxLayout *into, const char *name = nullptr)
+QFormLayout *SecurityFormOf(QWidget *section)
 {
-    auto *section = new QWidget(parent);
-    if (name)
-        section->setObjectName(QLatin1String(name));
-    into->addWidget(section);
-    return section;
+    return qobject_cast<QFormLayout *>(section->layout());
 }
 
-QFormLayout *SecurityForm(QWidget *section)
+template <int N>
+PageFieldSet SecurityAdd(CPageFieldRows *rows, const PageField (&fields)[N], const RadioModel &model, QFormLayout *form,
+                         QWidget *owner, const QString &prefix = QString())
 {
-    auto *form = new QFormLayout(section);
-    if (!qobject_cast<QGroupBox *>(section))
-        form->setContentsMargins(0, 0, 0, 0);
-    return form;
-}
-
-QGroupBox *SecurityGroup(QWidget *parent, QVBoxLayout *into, const QString &name, const QString &title)
-{
-    auto *group = new QGroupBox(title, parent);
-    group->setObjectName(name);
-    into->addWidget(group);
-    return group;
+    PageFieldSet set = rows->Add(fields, N, form, owner, prefix);
+    SecurityFillFromRecord(set, model);
+    return set;
 }
 
 } // namespace
@@ -219,7 +258,7 @@ CNotifyComboBox *CSecurityFrame::ServerCopy::Combo(ServerItem item) const
 }
 
 CSecurityFrame::CSecurityFrame(const RadioModel &model, const QString &band, bool dot1xByValue, QWidget *parent)
-    : QWidget(parent), m_model(model), m_band(band), m_dot1xByValue(dot1xByValue)
+    : QWidget(parent), m_model(model), m_band(band), m_dot1xByValue(dot1xByValue), m_rows(new CPageFieldRows(this))
 {
     Build();
     ConnectRules();
@@ -228,98 +267,83 @@ CSecurityFrame::CSecurityFrame(const RadioModel &model, const QString &band, boo
 
 void CSecurityFrame::Build()
 {
+    // No section shows before the first layout; the record decides which
+    // sections can show at all.
+    for (const char *section : {kSecurityKeySection, kSecurityRadiusSection, kSecurityDot1xSection,
+                                kSecuritySecondaryAnswered})
+        m_rows->SetSwitch(section, false);
+    m_rows->SetSwitch(kSecurityDot1xObjects, m_model.hasDot1x);
+    m_rows->SetSwitch(kSecuritySecondaryObjects, m_model.hasSecondaryServers);
+
     auto *lines = new QVBoxLayout(this);
     lines->setContentsMargins(0, 0, 0, 0);
-    QFormLayout *authForm = SecurityForm(SecuritySection(this, lines));
-    m_f.authentication = new QComboBox(this);
-    m_f.authentication->setObjectName(QStringLiteral("authentication"));
-    authForm->addRow(tr("Authentication"), m_f.authentication);
-    m_f.authenticationValue = SecurityAs<CNotifyComboBox>(
-        MakeSecurityControl({"", "authenticationValue", FieldKind::Combo, &RadioOptionLists::authentication}, m_model,
-                            QString(), this));
-    m_f.authenticationValue->hide();
+    auto *form = new QFormLayout;
+    form->setContentsMargins(0, 0, 0, 0);
+    lines->addLayout(form);
+    const PageFieldSet auth = SecurityAdd(m_rows, kSecurityAuthRows, m_model, form, this);
+    m_f.authentication = SecurityAs<QComboBox>(auth.Named("authentication"));
+    m_f.authenticationValue = SecurityAs<CNotifyComboBox>(auth.Named("authenticationValue"));
+    m_f.cipherValue = SecurityAs<CNotifyComboBox>(auth.Named("cipherValue"));
 
-    m_f.keyGroup = SecurityGroup(this, lines, QStringLiteral("keyGroup"), tr("Key Settings"));
-    const QList<QWidget *> keys = AddSecurityRows(kSecurityKeyRows, m_model, SecurityForm(m_f.keyGroup), m_f.keyGroup);
-    m_f.encryption = SecurityAs<CNotifyComboBox>(keys[0]);
-    m_f.keySize = SecurityAs<CNotifyComboBox>(keys[1]);
-    m_f.keyType = SecurityAs<CNotifyComboBox>(keys[2]);
-    m_f.validKey = SecurityAs<CNotifyComboBox>(keys[3]);
+    const PageFieldSet keys = SecurityAdd(m_rows, kSecurityKeyRows, m_model, form, this);
+    m_f.keyGroup = keys.Section(kSecurityKeyTitle);
+    m_f.encryption = SecurityAs<CNotifyComboBox>(keys.Named("encryption"));
+    m_f.keySize = SecurityAs<CNotifyComboBox>(keys.Named("keySize"));
+    m_f.keyType = SecurityAs<CNotifyComboBox>(keys.Named("keyType"));
+    m_f.validKey = SecurityAs<CNotifyComboBox>(keys.Named("validKey"));
     for (int i = 0; i < 4; ++i)
-        m_f.keys[i] = SecurityAs<QLineEdit>(keys[4 + i]);
+        m_f.keys[i] = SecurityAs<QLineEdit>(keys.At(4 + i));
     m_f.keySize->addItems(m_model.keySizes);
 
-    m_f.radiusGroup = SecurityGroup(this, lines, QStringLiteral("radiusGroup"), tr("Radius Server Settings"));
-    auto *radiusLines = new QVBoxLayout(m_f.radiusGroup);
-    QWidget *wpaRows = SecuritySection(m_f.radiusGroup, radiusLines);
-    const QList<QWidget *> wpa = AddSecurityRows(kSecurityWpaRows, m_model, SecurityForm(wpaRows), wpaRows);
-    m_f.cipher = SecurityAs<CNotifyComboBox>(wpa[0]);
-    m_f.groupKeyInterval = SecurityAs<QLineEdit>(wpa[1]);
-    m_f.cipherValue = SecurityAs<CNotifyComboBox>(MakeSecurityControl(
-        {"", "cipherValue", FieldKind::Combo, &RadioOptionLists::cipherType}, m_model, QString(), wpaRows));
-    m_f.cipherValue->hide();
-    m_f.passPhraseRow = SecuritySection(m_f.radiusGroup, radiusLines, "passPhraseRow");
+    const PageFieldSet wpa = SecurityAdd(m_rows, kSecurityRadiusRows, m_model, form, this);
+    m_f.radiusGroup = wpa.Section(kSecurityRadiusTitle);
+    m_f.cipher = SecurityAs<CNotifyComboBox>(wpa.Named("cipher"));
+    m_f.groupKeyInterval = SecurityAs<QLineEdit>(wpa.Named("groupKeyInterval"));
+    // Below them the pass phrase or the servers, as the device's kind is.
+    QFormLayout *radiusForm = SecurityFormOf(m_f.radiusGroup);
+    m_f.passPhraseRow = m_rows->AddGroup(radiusForm, m_f.radiusGroup, "passPhraseRow",
+                                         {"authenticationValue", kSecurityPersonalKinds});
     m_f.passPhrase = SecurityAs<QLineEdit>(
-        AddSecurityRows(kSecurityPhraseRows, m_model, SecurityForm(m_f.passPhraseRow), m_f.passPhraseRow)[0]);
-    m_f.serverRows = SecuritySection(m_f.radiusGroup, radiusLines, "serverRows");
-    auto *serverLines = new QVBoxLayout(m_f.serverRows);
-    serverLines->setContentsMargins(0, 0, 0, 0);
-    BuildServers(m_f.serverRows, MainCopy);
-    lines->addWidget(m_f.radiusGroup);
+        SecurityAdd(m_rows, kSecurityPhraseRows, m_model, SecurityFormOf(m_f.passPhraseRow), m_f.passPhraseRow)
+            .Named("passPhrase"));
+    m_f.serverRows = m_rows->AddGroup(radiusForm, m_f.radiusGroup, "serverRows",
+                                      {"authenticationValue", kSecurityEnterpriseKinds});
+    AddServers(SecurityFormOf(m_f.serverRows), m_f.serverRows, MainCopy);
 
     // The 802.1x section: its own copies of the key fields and servers.
-    m_f.dot1xGroup = SecurityGroup(this, lines, QStringLiteral("dot1xGroup"), tr("802.1x Settings"));
-    auto *dot1xLines = new QVBoxLayout(m_f.dot1xGroup);
-    QWidget *dot1xKeys = SecuritySection(m_f.dot1xGroup, dot1xLines);
-    const QList<QWidget *> x = AddSecurityRows(kSecurityDot1xRows, m_model, SecurityForm(dot1xKeys), dot1xKeys);
-    m_f.xencryption = SecurityAs<CNotifyComboBox>(x[0]);
-    m_f.wepKeyType = SecurityAs<CNotifyComboBox>(x[1]);
-    m_f.xkeySize = SecurityAs<CNotifyComboBox>(x[2]);
-    m_f.xkeyType = SecurityAs<CNotifyComboBox>(x[3]);
-    m_f.xvalidKey = SecurityAs<CNotifyComboBox>(x[4]);
+    const PageFieldSet x = SecurityAdd(m_rows, kSecurityDot1xRows, m_model, form, this);
+    m_f.dot1xGroup = x.Section(kSecurityDot1xTitle);
+    m_f.xencryption = SecurityAs<CNotifyComboBox>(x.Named("xencryption"));
+    m_f.wepKeyType = SecurityAs<CNotifyComboBox>(x.Named("wepKeyType"));
+    m_f.xkeySize = SecurityAs<CNotifyComboBox>(x.Named("xkeySize"));
+    m_f.xkeyType = SecurityAs<CNotifyComboBox>(x.Named("xkeyType"));
+    m_f.xvalidKey = SecurityAs<CNotifyComboBox>(x.Named("xvalidKey"));
     for (int i = 0; i < 4; ++i)
-        m_f.xkeys[i] = SecurityAs<QLineEdit>(x[5 + i]);
-    m_f.xcipher = SecurityAs<CNotifyComboBox>(x[9]);
+        m_f.xkeys[i] = SecurityAs<QLineEdit>(x.At(5 + i));
+    m_f.xcipher = SecurityAs<CNotifyComboBox>(x.Named("xcipher"));
     m_f.xkeySize->addItems(m_model.keySizes);
     m_f.xcipher->addItem(QStringLiteral("WEP"));
-    BuildServers(m_f.dot1xGroup, Dot1xCopy);
-    // A model without the 802.1x objects never shows the section.
-    if (!m_model.hasDot1x)
-        m_f.dot1xGroup->hide();
+    AddServers(SecurityFormOf(m_f.dot1xGroup), m_f.dot1xGroup, Dot1xCopy);
     m_f.authenticationValue->setCurrentIndex(0);
 }
 
-QWidget *CSecurityFrame::BuildServers(QWidget *parent, Copy copy)
+void CSecurityFrame::AddServers(QFormLayout *form, QWidget *owner, Copy copy)
 {
+    // The 802.1x copy's names carry an "x" in front.
     const QString prefix = copy == Dot1xCopy ? QStringLiteral("x") : QString();
-    auto *into = qobject_cast<QVBoxLayout *>(parent->layout());
+    const PageFieldSet set = SecurityAdd(m_rows, kSecurityServerRows, m_model, form, owner, prefix);
     ServerCopy &servers = m_f.servers[copy];
-    QGroupBox **groups[] = {&servers.primaryRadius, &servers.secondaryRadius, &servers.primaryAccounting,
-                            &servers.secondaryAccounting};
-    int g = 0;
-    for (const SecurityServerSection &section : kSecurityServerSections) {
-        QGroupBox *group = SecurityGroup(parent, into, prefix + QLatin1String(section.name),
-                                         QCoreApplication::translate("CSecurityFrame", section.title));
-        *groups[g++] = group;
-        QFormLayout *form = SecurityForm(group);
-        for (int i = 0; i < section.count; ++i) {
-            const SecurityItem &item = section.items[i];
-            QWidget *control = MakeSecurityControl(item.row, m_model, prefix, group);
-            form->addRow(QCoreApplication::translate("CSecurityFrame", item.row.label), control);
-            servers.items[item.item] = control;
-        }
-    }
-    // Without the model's secondary servers their sections never show.
-    if (!m_model.hasSecondaryServers) {
-        servers.secondaryRadius->hide();
-        servers.secondaryAccounting->hide();
-    }
-    return parent;
+    servers.primaryRadius = set.Section(kSecurityPrimaryRadius);
+    servers.secondaryRadius = set.Section(kSecuritySecondaryRadius);
+    servers.primaryAccounting = set.Section(kSecurityPrimaryAccounting);
+    servers.secondaryAccounting = set.Section(kSecuritySecondaryAccounting);
+    for (int item = 0; item < kServerItems; ++item)
+        servers.items[item] = set.Named(kSecurityServerItemNames[item]);
 }
 
 void CSecurityFrame::ConnectRules()
 {
-    connect(m_f.authentication, &QComboBox::activated, this, [this] {
+    connect(SecurityAs<CNotifyComboBox>(m_f.authentication), &CNotifyComboBox::SelectionChanged, this, [this] {
         SelectStartingWith(m_f.authenticationValue, m_f.authentication->currentText());
         emit AuthenticationChosen();
     });
@@ -331,7 +355,7 @@ void CSecurityFrame::ConnectRules()
         connect(one, &CNotifyComboBox::SelectionChanged, this, [this, one, other] { OnKeyShapeChanged(one, other); });
         connect(other, &CNotifyComboBox::SelectionChanged, this, [this, one, other] { OnKeyShapeChanged(other, one); });
     }
-    connect(m_f.wepKeyType, &CNotifyComboBox::SelectionChanged, this, &CSecurityFrame::OnWepKeyTypeChanged);
+    connect(m_f.wepKeyType, &CNotifyComboBox::SelectionChanged, this, [this] { ApplyKeyUse(true); });
     for (int i = 0; i < 4; ++i) {
         connect(m_f.keys[i], &QLineEdit::editingFinished, this, &CSecurityFrame::SyncKeysToDot1x);
         connect(m_f.xkeys[i], &QLineEdit::editingFinished, this, &CSecurityFrame::SyncKeysFromDot1x);
@@ -339,14 +363,10 @@ void CSecurityFrame::ConnectRules()
     for (const Copy copy : {MainCopy, Dot1xCopy}) {
         const ServerCopy &s = m_f.servers[copy];
         connect(s.Combo(AccountingMode), &CNotifyComboBox::SelectionChanged, this, [this, copy] {
-            ApplyAccountingRule(MainCopy);
+            ResetSecondaryAccounting(MainCopy);
             if (copy == Dot1xCopy)
-                ApplyAccountingRule(Dot1xCopy);
+                ResetSecondaryAccounting(Dot1xCopy);
         });
-        connect(s.Combo(SecRadiusMode), &CNotifyComboBox::SelectionChanged, this,
-                [this, copy] { ApplySecondaryRadiusRule(copy); });
-        connect(s.Combo(SecAccountingMode), &CNotifyComboBox::SelectionChanged, this,
-                [this, copy] { ApplySecondaryAccountingRule(copy); });
         // A server item the user changed: its other copies follow.
         for (int item = 0; item < kServerItems; ++item) {
             QWidget *control = s.items[item];
@@ -363,7 +383,6 @@ void CSecurityFrame::ConnectRules()
         }
     }
 }
-
 void CSecurityFrame::CopyServerItem(ServerItem item, const QWidget *source)
 {
     for (const ServerCopy &copy : m_f.servers) {
@@ -434,9 +453,9 @@ void CSecurityFrame::FillAuthChoices(int apModeIndex)
 void CSecurityFrame::ShowSection(Section section)
 {
     m_section = section;
-    m_f.keyGroup->setVisible(section == KeySection);
-    m_f.radiusGroup->setVisible(section == RadiusSection);
-    m_f.dot1xGroup->setVisible(section == Dot1xSection && m_model.hasDot1x);
+    m_rows->SetSwitch(kSecurityKeySection, section == KeySection);
+    m_rows->SetSwitch(kSecurityRadiusSection, section == RadiusSection);
+    m_rows->SetSwitch(kSecurityDot1xSection, section == Dot1xSection);
     if (section == KeySection) {
         const bool shared = m_f.authentication->currentText().contains(QLatin1String("Shared"));
         if (shared)
@@ -444,79 +463,51 @@ void CSecurityFrame::ShowSection(Section section)
         m_f.encryption->setEnabled(!shared);
         OnEncryptionChanged(false);
     } else if (section == RadiusSection) {
-        ShowRadiusContent();
-        ApplyAccountingRule(MainCopy);
-        ApplySecondaryRadiusRule(MainCopy);
+        TitleRadiusSection();
+        ResetSecondaryAccounting(MainCopy);
     } else {
-        const ServerCopy &x = m_f.servers[Dot1xCopy];
-        x.secondaryRadius->setVisible(m_secondaryServers);
-        x.secondaryAccounting->setVisible(m_secondaryServers);
         m_f.encryption->setCurrentIndex(m_f.xencryption->currentIndex());
         OnEncryptionChanged(true);
-        ApplyAccountingRule(Dot1xCopy);
-        ApplySecondaryRadiusRule(Dot1xCopy);
+        ResetSecondaryAccounting(Dot1xCopy);
     }
 }
 
-void CSecurityFrame::ShowRadiusContent()
+void CSecurityFrame::TitleRadiusSection()
 {
+    // The rows below follow the device's kind by themselves; the title
+    // names what they hold.
     const QString kind = m_f.authenticationValue->currentText();
-    if (RadioRules::IsPassPhraseKind(kind)) {
+    if (RadioRules::IsPassPhraseKind(kind))
         m_f.radiusGroup->setTitle(tr("PassPhrase Settings"));
-        m_f.passPhraseRow->show();
-        m_f.serverRows->hide();
-    } else if (RadioRules::IsRadiusKind(kind)) {
+    else if (RadioRules::IsRadiusKind(kind))
         m_f.radiusGroup->setTitle(tr("Radius Server Settings"));
-        m_f.passPhraseRow->hide();
-        m_f.serverRows->show();
-        const ServerCopy &main = m_f.servers[MainCopy];
-        main.secondaryRadius->setVisible(m_secondaryServers);
-        main.secondaryAccounting->setVisible(m_secondaryServers);
-    }
 }
 
 void CSecurityFrame::SetSecondaryServers(bool present)
 {
     m_secondaryServers = present && m_model.hasSecondaryServers;
+    m_rows->SetSwitch(kSecuritySecondaryAnswered, present);
 }
 
 void CSecurityFrame::OnEncryptionChanged(bool dot1x)
 {
     CNotifyComboBox *own = dot1x ? m_f.xencryption : m_f.encryption;
     (dot1x ? m_f.encryption : m_f.xencryption)->setCurrentIndex(own->currentIndex());
-    const bool enabled = own->currentIndex() == 1;
-    if (!dot1x) {
-        for (QComboBox *combo : {m_f.validKey, m_f.keyType, m_f.keySize})
-            combo->setEnabled(enabled);
-        if (enabled) {
-            OnValidKeyChanged(false);
-        } else {
-            for (QLineEdit *key : m_f.keys)
-                key->setEnabled(false);
-        }
-        return;
-    }
-    m_f.wepKeyType->setEnabled(enabled);
-    if (enabled) {
-        OnWepKeyTypeChanged();
-        return;
-    }
-    for (QComboBox *combo : {m_f.xkeySize, m_f.xkeyType, m_f.xvalidKey})
-        combo->setEnabled(false);
-    for (QLineEdit *key : m_f.xkeys)
-        key->setEnabled(false);
+    ApplyKeyUse(dot1x);
 }
 
-void CSecurityFrame::OnWepKeyTypeChanged()
+void CSecurityFrame::ApplyKeyUse(bool dot1x)
 {
-    const bool isStatic = m_f.wepKeyType->currentIndex() == 0;
-    for (QComboBox *combo : {m_f.xkeySize, m_f.xkeyType, m_f.xvalidKey})
-        combo->setEnabled(isStatic);
-    if (isStatic) {
-        OnValidKeyChanged(true);
+    // The key selectors follow their rows' conditions; the keys follow the
+    // valid key, which the conditions cannot see ("First" and "Fourth"
+    // only, or all four).
+    const bool inUse = dot1x ? m_f.xencryption->currentIndex() == 1 && m_f.wepKeyType->currentIndex() == 0
+                             : m_f.encryption->currentIndex() == 1;
+    if (inUse) {
+        OnValidKeyChanged(dot1x);
         return;
     }
-    for (QLineEdit *key : m_f.xkeys)
+    for (QLineEdit *key : dot1x ? m_f.xkeys : m_f.keys)
         key->setEnabled(false);
 }
 
@@ -642,49 +633,12 @@ bool CSecurityFrame::SecondaryAccountingUsable(Copy copy) const
     return s.items[SecAccountingServer]->isEnabled() && !s.secondaryAccounting->isHidden();
 }
 
-void CSecurityFrame::ApplyAccountingRule(Copy copy)
+void CSecurityFrame::ResetSecondaryAccounting(Copy copy)
 {
+    // Accounting off takes the secondary accounting server's use with it.
     const ServerCopy &s = m_f.servers[copy];
-    const bool on = s.Combo(AccountingMode)->currentIndex() == 1;
-    s.items[AccountingServer]->setEnabled(on);
-    s.items[AccountingPort]->setEnabled(on);
-    const bool rowShown = !s.secondaryAccounting->isHidden();
-    if (on) {
-        if (rowShown) {
-            s.items[SecAccountingMode]->setEnabled(true);
-            ApplySecondaryAccountingRule(copy);
-        } else {
-            s.items[SecAccountingServer]->setEnabled(true);
-            s.items[SecAccountingPort]->setEnabled(true);
-        }
-        return;
-    }
-    s.items[SecAccountingServer]->setEnabled(false);
-    s.items[SecAccountingPort]->setEnabled(false);
-    if (rowShown) {
-        s.items[SecAccountingMode]->setEnabled(false);
+    if (s.Combo(AccountingMode)->currentIndex() != 1 && !s.secondaryAccounting->isHidden())
         s.Combo(SecAccountingMode)->setCurrentIndex(0);
-    }
-}
-
-void CSecurityFrame::ApplySecondaryRadiusRule(Copy copy)
-{
-    const ServerCopy &s = m_f.servers[copy];
-    if (s.secondaryRadius->isHidden())
-        return;
-    const bool on = s.Combo(SecRadiusMode)->currentIndex() > 0;
-    for (ServerItem item : {SecRadiusServer, SecRadiusPort, SecRadiusSecret})
-        s.items[item]->setEnabled(on);
-}
-
-void CSecurityFrame::ApplySecondaryAccountingRule(Copy copy)
-{
-    const ServerCopy &s = m_f.servers[copy];
-    if (s.secondaryAccounting->isHidden() || !s.items[SecAccountingMode]->isEnabled())
-        return;
-    const bool on = s.Combo(SecAccountingMode)->currentIndex() > 0;
-    s.items[SecAccountingServer]->setEnabled(on);
-    s.items[SecAccountingPort]->setEnabled(on);
 }
 
 void CSecurityFrame::SyncBoundSecurity(bool wdsMode)

@@ -8,6 +8,7 @@
 
 class CNotifyComboBox;
 class CNotifyIPAddressCtrl;
+class CPageFieldRows;
 class NvOptionList;
 class QComboBox;
 class QGroupBox;
@@ -17,7 +18,10 @@ class QLineEdit;
 // section it needs: Key Settings (the WEP kinds), RADIUS or pass phrase
 // settings (the WPA kinds), 802.1x Settings. The RADIUS and accounting
 // servers appear in two copies, the server section's and the 802.1x
-// section's, kept equal. The frame keeps its sections, choices and copies
+// section's, kept equal. The frame's rows are the page contract's field
+// rows (its own CPageFieldRows, which the page holding it hosts): sections
+// and the shown/enabled conditions are declared on the rows; the frame
+// decides which section shows (switches), keeps its choices and copies
 // consistent and runs the security checks (CheckSecurity, by the radio
 // rules); the page that holds it binds the controls and writes what a check
 // marks. What the model has and offers comes from its radio record: a
@@ -94,6 +98,8 @@ public:
     CSecurityFrame(const RadioModel &model, const QString &band, bool dot1xByValue, QWidget *parent = nullptr);
 
     const Fields &F() const { return m_f; }
+    // The frame's field rows (a page holding the frame hosts them).
+    CPageFieldRows *Rows() const { return m_rows; }
     const RadioModel &Model() const { return m_model; }
     Section ShownSection() const { return m_section; }
 
@@ -142,20 +148,18 @@ signals:
 
 private:
     void Build();
-    QWidget *BuildServers(QWidget *parent, Copy copy);
+    void AddServers(class QFormLayout *form, QWidget *owner, Copy copy);
     void ConnectRules();
     void FillAuthChoices(int apModeIndex);
     void ShowSection(Section section);
-    void ShowRadiusContent();
+    void TitleRadiusSection();
     void OnEncryptionChanged(bool dot1x);
-    void OnWepKeyTypeChanged();
+    void ApplyKeyUse(bool dot1x);
     void OnValidKeyChanged(bool dot1x);
     void OnKeyShapeChanged(CNotifyComboBox *changed, CNotifyComboBox *twin);
     void ApplyKeyLimits();
     void SelectKeySizeFromKey();
-    void ApplyAccountingRule(Copy copy);
-    void ApplySecondaryRadiusRule(Copy copy);
-    void ApplySecondaryAccountingRule(Copy copy);
+    void ResetSecondaryAccounting(Copy copy);
     Refusal ConvertAndMarkKey(Marks *marks);
     Refusal CheckAccounting(Copy copy, Marks *marks) const;
     Refusal CheckSecondaryRadius(Copy copy, Marks *marks) const;
@@ -164,6 +168,7 @@ private:
     RadioModel m_model;
     QString m_band;
     bool m_dot1xByValue;
+    CPageFieldRows *m_rows;
     Fields m_f;
     Section m_section = NoSection;
     bool m_secondaryServers = false;
