@@ -5,6 +5,7 @@
 #include "common/controls/notify_edit.h"
 #include "common/controls/notify_list_ctrl.h"
 #include "common/controls/page_binder.h"
+#include "common/controls/page_field_rows.h"
 #include "plugins/shell/page_helpers.h"
 #include "plugins/shell/radio/radio_rules.h"
 #include "plugins/shell/wireless_keys.h"
@@ -33,6 +34,24 @@ constexpr char kBandNoSurveyEntry[] = "0";
 // The page's one radio.
 constexpr int kBandFirstRadio = 0;
 using BandGroupOf = RadioTables::Group;
+// The AP modes whose rows show: the WDS modes (partners and survey); no
+// AP mode of these radios repeats.
+constexpr unsigned long long kBandWdsModes = FieldBits(kBandWdsWithAp, kBandWds);
+constexpr unsigned long long kBandRepeaterModes = FieldBits();
+
+#define BAND_TR(text) QT_TRANSLATE_NOOP("CRadioBandPanel", text)
+constexpr const char *kBandSurveyTitle = BAND_TR("Site Survey");
+// The AP mode, which the sections below follow.
+constexpr PageField kBandModeRows[] = {
+    {BAND_TR("AP Mode"), "apMode", FieldKind::Combo},
+};
+// The site survey of a WDS mode: its list, and the Scan that refreshes it.
+constexpr PageField kBandSurveyRows[] = {
+    PageField{"", "surveyList", FieldKind::List}.In(kBandSurveyTitle, "surveyGroup").ShownWhen("apMode", kBandWdsModes),
+    PageField{BAND_TR("Scan"), "scan", FieldKind::Button}.In(kBandSurveyTitle, "surveyGroup").ShownWhen("apMode",
+                                                                                                     kBandWdsModes),
+};
+#undef BAND_TR
 
 struct BandSurveyColumn
 {
@@ -95,6 +114,11 @@ CRadioBandPanel::CRadioBandPanel(const RadioModel &model, const RadioBandView &v
 {
     setObjectName(QLatin1String(view.objectName));
     Build();
+    // A page holding the panel checks and restores its rows with its own.
+    if (auto *page = dynamic_cast<CSettingsPage *>(host)) {
+        page->HostRows(m_rows);
+        page->HostRows(m_security->Rows());
+    }
 }
 
 void CRadioBandPanel::Build()
@@ -102,10 +126,15 @@ void CRadioBandPanel::Build()
     auto *stack = new QVBoxLayout(this);
     // Sections keep their full height; the scroll area scrolls instead.
     stack->setSizeConstraint(QLayout::SetMinimumSize);
+    m_rows = new CPageFieldRows(this);
     BuildBasic(stack);
-    BuildWds(stack);
-    BuildSurvey(stack);
-    BuildRepeater(stack);
+    // The sections below the basic rows, each shown for its AP modes.
+    auto *sections = new QFormLayout;
+    sections->setContentsMargins(0, 0, 0, 0);
+    stack->addLayout(sections);
+    BuildWds(sections);
+    BuildSurvey(sections);
+    BuildRepeater(sections);
     m_security = new CSecurityFrame(m_model, m_view.band, m_view.dot1xByValue, this);
     stack->addWidget(m_security);
     stack->addStretch();
@@ -123,8 +152,9 @@ void CRadioBandPanel::BuildBasic(QVBoxLayout *stack)
     auto *top = new QWidget(this);
     auto *form = new QFormLayout(top);
     form->setContentsMargins(0, 0, 0, 0);
-    m_f.apMode = BandCombo(top, "apMode", m_model.lists.apMode);
-    form->addRow(tr("AP Mode"), m_f.apMode);
+    m_f.apMode = qobject_cast<CNotifyComboBox *>(m_rows->Add(kBandModeRows, 1, form, top).Named("apMode"));
+    if (m_model.lists.apMode)
+        FillCombo(*m_model.lists.apMode, m_f.apMode);
     m_f.ssid = BandEdit(top, QStringLiteral("ssid"), kSsidLength);
     form->addRow(QCoreApplication::translate("CRadioBandPanel", m_view.ssidLabel), m_f.ssid);
     m_f.ssidBroadcast = BandCombo(top, "ssidBroadcast", m_model.lists.ssidBroadcast);
@@ -170,47 +200,45 @@ void CRadioBandPanel::BuildBasic(QVBoxLayout *stack)
     stack->addWidget(top);
 }
 
-void CRadioBandPanel::BuildWds(QVBoxLayout *stack)
+void CRadioBandPanel::BuildWds(QFormLayout *sections)
 {
-    m_f.wdsGroup = BandGroup(this, "wdsGroup", QString());
+    QWidget *rows = m_rows->AddGroup(sections, this, "wdsRows", {"apMode", kBandWdsModes});
+    m_f.wdsGroup = BandGroup(rows, "wdsGroup", QString());
     auto *grid = new QGridLayout(m_f.wdsGroup);
     grid->addWidget(new QLabel(tr("Remote AP MAC Address"), m_f.wdsGroup), 0, 0, 1, kBandWdsPerRow);
     for (int i = 0; i < kWdsPartners; ++i) {
         m_f.wdsMacs[i] = BandMacEdit(m_f.wdsGroup, QStringLiteral("wdsMac%1").arg(i + 1), m_view.upperCaseMacs);
         grid->addWidget(m_f.wdsMacs[i], 1 + i / kBandWdsPerRow, i % kBandWdsPerRow);
     }
-    stack->addWidget(m_f.wdsGroup);
+    qobject_cast<QFormLayout *>(rows->layout())->addRow(m_f.wdsGroup);
 }
 
-void CRadioBandPanel::BuildSurvey(QVBoxLayout *stack)
+void CRadioBandPanel::BuildSurvey(QFormLayout *sections)
 {
-    m_f.surveyGroup = BandGroup(this, "surveyGroup", tr("Site Survey"));
-    auto *lines = new QVBoxLayout(m_f.surveyGroup);
-    m_f.surveyList = new CNotifyListCtrl(m_f.surveyGroup);
-    m_f.surveyList->setObjectName(QStringLiteral("surveyList"));
+    const PageFieldSet survey = m_rows->Add(kBandSurveyRows, int(std::size(kBandSurveyRows)), sections, this);
+    m_f.surveyGroup = survey.Section(kBandSurveyTitle);
+    m_f.surveyList = qobject_cast<CNotifyListCtrl *>(survey.Named("surveyList"));
     for (int c = 0; c < kSurveyColumns; ++c)
         m_f.surveyList->InsertColumn(c, tr(kBandSurveyColumns[c].title), kBandSurveyColumns[c].width);
     connect(m_f.surveyList, &CNotifyListCtrl::Clicked, this, [this](int) { OnSurveyRowClick(); });
-    lines->addWidget(m_f.surveyList);
-    m_f.scan = new QPushButton(tr("Scan"), m_f.surveyGroup);
-    m_f.scan->setObjectName(QStringLiteral("scan"));
+    // The Scan keeps its own width at the left, under the list.
+    m_f.scan = qobject_cast<QPushButton *>(survey.Named("scan"));
+    m_f.scan->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(m_f.scan, &QPushButton::clicked, this, [this] { m_host->StartSiteSurvey(m_radio); });
-    lines->addWidget(m_f.scan, 0, Qt::AlignLeft);
-    stack->addWidget(m_f.surveyGroup);
 }
 
-void CRadioBandPanel::BuildRepeater(QVBoxLayout *stack)
+void CRadioBandPanel::BuildRepeater(QFormLayout *sections)
 {
-    // The repeater rows: the root AP's MAC address (bound) and SSID. No AP
-    // mode of these radios repeats: every layout pass keeps them hidden.
-    m_f.repeaterGroup = BandGroup(this, "repeaterGroup", tr("AP Repeater"));
+    // The repeater rows: the root AP's MAC address (bound) and SSID, shown
+    // for the AP modes that repeat (none of these radios').
+    QWidget *rows = m_rows->AddGroup(sections, this, "repeaterRows", {"apMode", kBandRepeaterModes});
+    m_f.repeaterGroup = BandGroup(rows, "repeaterGroup", tr("AP Repeater"));
     auto *form = new QFormLayout(m_f.repeaterGroup);
     m_f.rootApMac = BandMacEdit(m_f.repeaterGroup, QStringLiteral("rootApMac"), m_view.upperCaseMacs);
     form->addRow(tr("Root AP MAC Address"), m_f.rootApMac);
     m_f.repeaterSsid = BandEdit(m_f.repeaterGroup, QStringLiteral("repeaterSsid"), kSsidLength);
     form->addRow(tr("SSID"), m_f.repeaterSsid);
-    m_f.repeaterGroup->hide();
-    stack->addWidget(m_f.repeaterGroup);
+    qobject_cast<QFormLayout *>(rows->layout())->addRow(m_f.repeaterGroup);
 }
 
 bool CRadioBandPanel::IsWdsMode() const
@@ -227,16 +255,10 @@ void CRadioBandPanel::ShowCountryRow()
 void CRadioBandPanel::UpdateLayout()
 {
     ClearZeroMacs();
-    const QString mode = m_f.apMode->currentText();
-    m_f.repeaterGroup->hide();
-    if (mode == QLatin1String("Access Point")) {
-        m_f.wdsGroup->hide();
-        m_f.surveyGroup->hide();
-    } else if (IsWdsMode()) {
-        m_f.wdsGroup->setTitle(mode);
-        m_f.wdsGroup->show();
-        m_f.surveyGroup->show();
-    }
+    // The sections follow the AP mode by their conditions; the partners'
+    // box is titled with the WDS mode.
+    if (IsWdsMode())
+        m_f.wdsGroup->setTitle(m_f.apMode->currentText());
     ApplyAutoChannelRule();
     m_security->UpdateLayout(m_f.apMode->currentIndex());
     m_host->FillChannelChoices(m_radio);

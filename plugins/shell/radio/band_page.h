@@ -8,10 +8,12 @@
 #include <QWidget>
 
 class CListBinder;
+class CPageFieldRows;
 class CNotifyComboBox;
 class CNotifyListCtrl;
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -61,7 +63,10 @@ public:
 // scan, WDS partners, the site survey with its Scan, and the security
 // block, in sections stacked so that a hidden one takes no space. A pure
 // view: the page binds the controls, reads and writes them and runs the
-// checks; the panel keeps its sections and choices consistent.
+// checks; the panel keeps its choices consistent. Its sections are the
+// page contract's field rows and groups, shown for their AP modes by
+// their conditions (the panel's CPageFieldRows and the security frame's,
+// which a CSettingsPage holding the panel hosts).
 class CRadioBandPanel : public QWidget
 {
     Q_OBJECT
@@ -100,6 +105,8 @@ public:
     const RadioBandView &View() const { return m_view; }
     const Fields &F() const { return m_f; }
     CSecurityFrame *Security() const { return m_security; }
+    // The panel's field rows (the security frame has its own).
+    CPageFieldRows *Rows() const { return m_rows; }
     bool IsWdsMode() const;
 
     // Re-evaluates the panel for its AP mode and authentication.
@@ -122,9 +129,9 @@ public:
 private:
     void Build();
     void BuildBasic(class QVBoxLayout *stack);
-    void BuildWds(QVBoxLayout *stack);
-    void BuildSurvey(QVBoxLayout *stack);
-    void BuildRepeater(QVBoxLayout *stack);
+    void BuildWds(QFormLayout *sections);
+    void BuildSurvey(QFormLayout *sections);
+    void BuildRepeater(QFormLayout *sections);
     void OnApModeChanged();
 
     RadioModel m_model;
@@ -132,6 +139,7 @@ private:
     int m_radio;
     RadioBandHost *m_host;
     Fields m_f;
+    CPageFieldRows *m_rows = nullptr;
     CSecurityFrame *m_security = nullptr;
 };
 
