@@ -118,6 +118,9 @@ CWirelessPage::CWirelessPage(QWidget *parent) : CPluginPage(QStringLiteral("Wire
         m_stack->addWidget(scroll);
     }
     Form()->addRow(m_stack);
+    // The radios' panels take the page's height (their sections come and
+    // go with the AP mode and the security kind).
+    GrowRow(m_stack);
     m_values = new CWirelessValuesDlg(this);
     m_apply = new QPushButton(tr("Apply"), this);
     m_apply->setObjectName(QStringLiteral("apply"));
