@@ -9,8 +9,9 @@ struct RadioPerformanceModel
     // access point, 1 in the WDS modes (its label says which). Otherwise
     // 256 in every mode.
     bool rtsFloorByApMode = false;
-    // The super-mode row shows (a model whose super mode only other pages
-    // set keeps it hidden).
+    // The page shows, reads and writes the super mode (where the record
+    // has it); a model whose super mode the page leaves alone keeps its
+    // row hidden.
     bool superModeRow = true;
     // The antenna row shows on a model of two radios (the antenna is one
     // device-wide setting, shown on both sub-pages).

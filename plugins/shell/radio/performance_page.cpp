@@ -11,6 +11,7 @@
 #include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,7 +31,7 @@ constexpr int kPerfRtsFloor = 256;
 constexpr int kPerfRtsLowest = 1;
 constexpr int kPerfRtsMax = 2346;
 constexpr int kPerfSetDefault = 1;
-constexpr char kPerfRateSection[] = QT_TRANSLATE_NOOP("CRadioPerformancePage", "Advance Data Rate Settings");
+constexpr const char *kPerfRateSection = CRadioPerformancePage::kRateSection;
 // The rates each kind of radio fixes or frees (by the selectors' "Mb" names).
 constexpr char kPerfOfdmRates[] = "6 9 12 18 24 36 48 54";
 constexpr char kPerfFreeOfdmRates[] = "9 18 36 48 54";
@@ -206,7 +207,7 @@ CRadioPerformancePage::CRadioPerformancePage(const RadioTables &tables, const Ra
     Form()->addRow(tr("Wireless Band"), m_band);
     m_stack = new QStackedWidget(this);
     Form()->addRow(m_stack);
-    m_main = AddBinder(tables.Table(PerfGroup::Performance), MVT_SV, 0, QStringLiteral("Performance"));
+    m_main = OwnBinder(PerfGroup::Performance, "Performance");
     m_superMode = OwnBinder(PerfGroup::SuperMode, "Super Mode");
     m_rateControl = OwnBinder(PerfGroup::DataRateControl, "Data Rate Control");
     m_rates = OwnBinder(PerfGroup::DataRates, "Data Rates");
@@ -226,7 +227,7 @@ CRadioPerformancePage::CRadioPerformancePage(const RadioTables &tables, const Ra
     connect(m_band, &CNotifyComboBox::SelectionChanged, this, [this](int index) { ShowRadio(index); });
     connect(m_rateDefault, &CPageBinderBase::Applied, this, &CRadioPerformancePage::OnRateDefaultSet);
     SetStatusTexts({QString(), tr("Setting Success!"), tr("Setting Error!")});
-    SetRateGroupShown(!Model().performance.rateGroupAfterRead);
+    SetRateGroupShown(HasRateGroup());
     ShowRadio(0);
 }
 
@@ -266,6 +267,7 @@ void CRadioPerformancePage::BuildRadio(int radio)
     m_fields[radio] = AddFields(rows.data(), int(rows.size()), m_main, m_forms[radio], page);
     const PageFieldSet &f = m_fields[radio];
     f[kRateControl]->setText(tr("Enable Data Rate Control"));
+    ShowFrequencyUnit(radio);
     PerfNumberRow(f[kBeacon], 20, 1000);
     PerfNumberRow(f[kDtim], 1, 255);
     PerfNumberRow(f[kFragment], 256, kPerfRtsMax);
@@ -279,14 +281,32 @@ void CRadioPerformancePage::BuildRadio(int radio)
     connect(qobject_cast<CNotifyComboBox *>(f[kWirelessMode]), &CNotifyComboBox::SelectionChanged, this,
             [this] { Guard([this] { UpdateRules(); }); });
     connect(qobject_cast<CNotifyComboBox *>(f[kSuperMode]), &CNotifyComboBox::SelectionChanged, this,
-            [this, radio](int index) {
-                m_fields[radio][kSuperModeValue]->setCurrentIndex(index);
+            [this, radio] {
+                TakeSuperMode(radio);
                 Guard([this] { UpdateRules(); });
             });
     connect(qobject_cast<CNotifyComboBox *>(f[kAntenna]), &CNotifyComboBox::SelectionChanged, this,
             [this, radio] { MirrorShared(radio, kAntenna); });
     connect(qobject_cast<CNotifyComboBox *>(f[kIgmp]), &CNotifyComboBox::SelectionChanged, this,
             [this, radio] { MirrorShared(radio, kIgmp); });
+}
+
+void CRadioPerformancePage::ShowFrequencyUnit(int radio)
+{
+    // The frequency's unit beside its value, in the value's place in the form.
+    QFormLayout *form = m_forms[radio];
+    QLabel *frequency = m_fields[radio][kFrequency];
+    int row = -1;
+    QFormLayout::ItemRole role;
+    form->getWidgetPosition(frequency, &row, &role);
+    form->removeWidget(frequency);
+    auto *line = new QWidget(m_sub[radio]);
+    auto *items = new QHBoxLayout(line);
+    items->setContentsMargins(0, 0, 0, 0);
+    items->addWidget(frequency);
+    items->addWidget(new QLabel(tr("GHz "), line));
+    items->addStretch();
+    form->setWidget(row, role, line);
 }
 
 void CRadioPerformancePage::BindRadio(int radio)
@@ -305,7 +325,7 @@ void CRadioPerformancePage::BindRadio(int radio)
             m_main->Bind(m_tables.PerformanceIndex(RadioTables::PerfPreamble, radio), f[kPreamble]);
         for (int k = 0; Model().hasTurboChannelLists && k < RadioTables::kTurboChannelLists; ++k)
             m_main->Bind(m_tables.PerformanceIndex(RadioTables::PerfTurboChannelLists, radio) + k, TurboList(radio, k));
-        if (Model().hasSuperMode)
+        if (HasSuperModeRow())
             m_superMode->Bind(radio, f[kSuperModeValue]);
         m_rateControl->Bind(radio, f[kRateControl]);
         m_rateDefault->Bind(radio, f[kRateDefault]);
@@ -325,7 +345,7 @@ void CRadioPerformancePage::ShowModelRows(int radio)
         form->setRowVisible(f.At(row), false);
     const bool aRadio = IsARadio(radio);
     const RadioPerformanceModel &traits = Model().performance;
-    form->setRowVisible(f[kSuperMode], Model().hasSuperMode && traits.superModeRow);
+    form->setRowVisible(f[kSuperMode], HasSuperModeRow());
     form->setRowVisible(f[kAntenna], m_radios == 2 && traits.antennaRow);
     form->setRowVisible(f[kWirelessMode], !aRadio);
     form->setRowVisible(f[kPreamble], Model().hasPreamble && !aRadio);
@@ -444,13 +464,14 @@ void CRadioPerformancePage::MarkEntries(bool write)
         }
         for (int k = 0; model.hasTurboChannelLists && k < RadioTables::kTurboChannelLists; ++k)
             Mark(m_main, m_tables.PerformanceIndex(RadioTables::PerfTurboChannelLists, radio) + k, ro);
-        if (model.hasSuperMode && (!write || WritesSuperMode()))
+        if (HasSuperModeRow() && (!write || WritesSuperMode()))
             Mark(m_superMode, radio, rw);
-        Mark(m_rateControl, radio, rw);
-        for (int k = 0; k < kRadioDataRates; ++k) {
+        for (int k = 0; m_view.rateGroup && k < kRadioDataRates; ++k) {
             if (m_tables.HasDataRate(radio, k))
                 Mark(m_rates, m_tables.DataRateIndex(radio, k), rw);
         }
+        if (m_view.rateGroup)
+            Mark(m_rateControl, radio, rw);
         Mark(m_igmp, radio, rw);
     }
     if (m_radios == 2 && model.performance.antennaRow)
@@ -460,23 +481,22 @@ void CRadioPerformancePage::MarkEntries(bool write)
 void CRadioPerformancePage::PrepareRequests()
 {
     CPluginPage::PrepareRequests();
-    for (CPageBinder *binder : {m_superMode, m_rateControl, m_rates, m_rateDefault, m_igmp})
+    for (CPageBinder *binder : {m_main, m_superMode, m_rateControl, m_rates, m_rateDefault, m_igmp})
         AimAtModuleAgent(binder);
     MarkEntries(false);
 }
 
 QList<PageStep> CRadioPerformancePage::FollowingReads()
 {
-    const bool groupAfterRead = Model().performance.rateGroupAfterRead;
     return {
-        PageStep::Read(m_superMode).When([this] { return Model().hasSuperMode; }).ContinueOnFailure().OnResult(
+        PageStep::Read(m_superMode).When([this] { return HasSuperModeRow(); }).ContinueOnFailure().OnResult(
             [this](const SnmpResult &result) { m_superModeRead = result.code == 0; }),
-        PageStep::Read(m_rateControl).ContinueOnFailure().OnResult([this, groupAfterRead](const SnmpResult &result) {
-            m_rateGroupRead = result.code == 0;
-            if (groupAfterRead)
-                SetRateGroupShown(m_rateGroupRead);
-        }),
-        PageStep::Read(m_rates).When([this] { return m_rateGroupRead; }).ContinueOnFailure(),
+        PageStep::Read(m_rateControl).When([this] { return m_view.rateGroup; }).ContinueOnFailure().OnResult(
+            [this](const SnmpResult &result) {
+                m_rateGroupRead = result.code == 0;
+                SetRateGroupShown(HasRateGroup());
+            }),
+        PageStep::Read(m_rates).When([this] { return m_view.rateGroup && m_rateGroupRead; }).ContinueOnFailure(),
         PageStep::Read(m_igmp).ContinueOnFailure().OnResult([this](const SnmpResult &result) {
             m_igmpRead = result.code == 0;
             for (int radio = 0; radio < m_radios; ++radio)
@@ -489,13 +509,33 @@ void CRadioPerformancePage::OnLoaded(const SnmpResult &result)
 {
     if (result.code != 0)
         return;
-    // The main table is read: the others one after another (the device
-    // answers each before the next), then the rules on what was read.
-    RunInOrder(FollowingReads(), [this](const SnmpResult &) {
+    // The connection test has passed: the main table, then the others one
+    // after another (the device answers each before the next), then the
+    // rules on what was read.
+    QList<PageStep> steps{PageStep::Read(m_main)};
+    steps << FollowingReads();
+    RunInOrder(steps, [this](const SnmpResult &) {
         for (int radio = 0; radio < m_radios; ++radio)
-            m_fields[radio][kSuperMode]->setCurrentIndex(m_fields[radio][kSuperModeValue]->currentIndex());
+            ShowSuperMode(radio);
+        ShowShared();
         Guard([this] { UpdateRules(); });
     });
+}
+
+void CRadioPerformancePage::ShowShared()
+{
+    if (m_radios == 2)
+        MirrorShared(0, kAntenna);
+}
+
+void CRadioPerformancePage::ShowSuperMode(int radio)
+{
+    m_fields[radio][kSuperMode]->setCurrentIndex(m_fields[radio][kSuperModeValue]->currentIndex());
+}
+
+void CRadioPerformancePage::TakeSuperMode(int radio)
+{
+    m_fields[radio][kSuperModeValue]->setCurrentIndex(m_fields[radio][kSuperMode]->currentIndex());
 }
 
 bool CRadioPerformancePage::WritesSuperMode() const
@@ -562,9 +602,10 @@ void CRadioPerformancePage::UpdateRateRules()
         };
         auto *rateForm = qobject_cast<QFormLayout *>(f.Section(kPerfRateSection)->layout());
         const int mode = RateMode(radio);
-        // Only the 802.11b rows remain in 11b-only mode.
+        // Only the 802.11b rows remain in 11b-only mode, without Reset.
         for (const QString &mb : PerfRates(kPerfOfdmRates))
             rateForm->setRowVisible(Rate(radio, mb), mode != kPerfBOnly);
+        rateForm->setRowVisible(f[kReset], mode != kPerfBOnly);
         for (int k = 0; k < kRadioDataRates; ++k) {
             if (RadioTables::kDataRates[k].bRate)
                 rateForm->setRowVisible(Rate(radio, k), m_tables.HasDataRate(radio, k));
@@ -594,9 +635,14 @@ PageCheck CRadioPerformancePage::Check()
                           : verdict.field == RadioField::FragmentLength ? f[kFragment]
                                                                         : f[kRts];
         edit->clear();
-        return {verdict.message, edit};
+        return Refusal(radio, verdict, edit);
     }
     return PageCheck::Pass();
+}
+
+PageCheck CRadioPerformancePage::Refusal(int, const RadioVerdict &verdict, QLineEdit *field)
+{
+    return {verdict.message, field};
 }
 
 bool CRadioPerformancePage::WriteOwn()
@@ -606,18 +652,50 @@ bool CRadioPerformancePage::WriteOwn()
         PageHelpers::TakeChoice(f[kChannel], f[kChannelValue]);
         PageHelpers::TakeChoice(f[kDataRate], f[kDataRateValue]);
     }
-    return Guard([this] { MarkEntries(true); });
+    if (!Guard([this] { MarkEntries(true); }))
+        return false;
+    WarnRadiosOff();
+    // IGMP snooping is one setting for every radio: the shown radio's.
+    const int shown = m_stack->currentIndex();
+    for (int radio = 0; radio < m_radios; ++radio)
+        m_fields[radio][kIgmp]->setCurrentIndex(m_fields[shown][kIgmp]->currentIndex());
+    return true;
+}
+
+void CRadioPerformancePage::WarnRadiosOff()
+{
+    if (!m_view.radioOffWarning)
+        return;
+    constexpr int kPerfRadioOff = 0;
+    const bool firstOff = m_fields[0][kRadioWave]->currentIndex() == kPerfRadioOff;
+    const bool secondOff = m_radios == 2 && m_fields[1][kRadioWave]->currentIndex() == kPerfRadioOff;
+    if (!firstOff && !secondOff)
+        return;
+    const QString which = firstOff && secondOff ? QStringLiteral("11a and 11g")
+                          : firstOff            ? QStringLiteral("11a")
+                                                : QStringLiteral("11g");
+    ModalSeam::Message(this, ModalSeam::Icon::Warning,
+                       QCoreApplication::translate(metaObject()->className(), m_view.radioOffWarning).arg(which));
+}
+
+bool CRadioPerformancePage::HasSuperModeRow() const
+{
+    return Model().hasSuperMode && Model().performance.superModeRow;
+}
+
+bool CRadioPerformancePage::HasRateGroup() const
+{
+    return m_view.rateGroup && (!Model().performance.rateGroupAfterRead || m_rateGroupRead);
 }
 
 QList<PageStep> CRadioPerformancePage::OrderedWrites()
 {
     // The device takes the super mode, the rates and IGMP snooping only
     // for the radio settings written before them.
-    const bool groupAfterRead = Model().performance.rateGroupAfterRead;
-    const auto group = [this, groupAfterRead] { return !groupAfterRead || m_rateGroupRead; };
+    const auto group = [this] { return HasRateGroup(); };
     return {
         PageStep::Write(m_main),
-        PageStep::Write(m_superMode).When([this] { return Model().hasSuperMode && WritesSuperMode(); }),
+        PageStep::Write(m_superMode).When([this] { return HasSuperModeRow() && WritesSuperMode(); }),
         PageStep::Write(m_rateControl).When(group),
         PageStep::Write(m_rates).When(group),
         PageStep::Write(m_igmp).When([this] { return m_igmpRead; }),
@@ -626,12 +704,13 @@ QList<PageStep> CRadioPerformancePage::OrderedWrites()
 
 void CRadioPerformancePage::OnApplied(const SnmpResult &)
 {
+    ShowShared();
     Guard([this] { UpdateRules(); });
 }
 
 bool CRadioPerformancePage::OwnRequestsBusy() const
 {
-    for (const CPageBinder *binder : {m_superMode, m_rateControl, m_rates, m_rateDefault, m_igmp}) {
+    for (const CPageBinder *binder : {m_main, m_superMode, m_rateControl, m_rates, m_rateDefault, m_igmp}) {
         if (binder->IsBusy())
             return true;
     }

@@ -2,6 +2,7 @@
 
 #include "common/controls/page_field.h"
 #include "plugins/shell/plugin_page.h"
+#include "plugins/shell/radio/radio_rules.h"
 #include "plugins/shell/radio/radio_tables.h"
 
 #include <QString>
@@ -33,6 +34,11 @@ struct RadioPerformanceView
     // Radios the page shows (0: the record's); a model whose record keeps
     // both radios' tables may show only the first.
     int radios = 0;
+    // The page has the data-rate group (read and written with it).
+    bool rateGroup = true;
+    // The warning an apply gives for radios switched off ("%1" the radios:
+    // "11a", "11g", "11a and 11g"); null: none.
+    const char *radioOffWarning = nullptr;
 };
 
 // A model's Performance page over the radio kit's Performance tables: each
@@ -58,6 +64,8 @@ public:
                           QWidget *parent = nullptr, const QString &title = QStringLiteral("Performance"));
     ~CRadioPerformancePage() override;
 
+    // The data-rate group's section title (untranslated).
+    static constexpr const char *kRateSection = "Advance Data Rate Settings";
     // A radio's rows, indexed by the handles below.
     const PageFieldSet &Fields(int radio) const { return m_fields[radio]; }
     static const PageField kRadioFields[];
@@ -106,8 +114,16 @@ protected:
     virtual QList<PageStep> FollowingReads();
     // What to write of the super mode in the next apply.
     virtual bool WritesSuperMode() const;
+    // The radio's super-mode choice shows the device's value (the holder),
+    // and takes the user's choice into it.
+    virtual void ShowSuperMode(int radio);
+    virtual void TakeSuperMode(int radio);
+    // How a refused number of the radio is put to the user.
+    virtual PageCheck Refusal(int radio, const RadioVerdict &verdict, QLineEdit *field);
 
     void PrepareRequests() override;
+    // The main table and the others are read one after another from OnLoaded.
+    bool ReadsInTurn() const override { return true; }
     void OnLoaded(const SnmpResult &result) override;
     bool WriteOwn() override;
     QList<PageStep> OrderedWrites() override;
@@ -125,24 +141,42 @@ protected:
     // only, 2 mixed (the 802.11a radio is always "mixed").
     int RateMode(int radio) const;
 
+    // The radios' channel choices by AP mode (and super mode, where the
+    // model has turbo channel lists).
+    void FillChannelChoices(int radio);
+    // The device-wide objects bound on the first radio shown on the others.
+    void ShowShared();
+    // The data-rate group of every radio shown or hidden.
+    void SetRateGroupShown(bool shown);
+    // The page has the data-rate group now (by the view, and by the
+    // device's answer where the record waits for it).
+    bool HasRateGroup() const;
+    // The page reads and writes the super mode (the record has it and
+    // the page's row for it).
+    bool HasSuperModeRow() const;
+
     CPageBinder *m_main = nullptr;
     CPageBinder *m_superMode = nullptr;
     CPageBinder *m_rateControl = nullptr;
     CPageBinder *m_rates = nullptr;
     CPageBinder *m_rateDefault = nullptr;
     CPageBinder *m_igmp = nullptr;
+    // What the last reads found.
+    bool m_rateGroupRead = false;
+    bool m_igmpRead = false;
+    bool m_superModeRead = false;
 
 private:
     void BuildRadio(int radio);
     void BindRadio(int radio);
+    void ShowFrequencyUnit(int radio);
     CPageBinder *OwnBinder(RadioTables::Group group, const char *name);
     void NameControls(int radio);
     void ShowModelRows(int radio);
-    void SetRateGroupShown(bool shown);
     void MirrorShared(int from, const FieldHandle<QComboBox> &handle);
     void UpdateRtsFloor(int radio);
-    void FillChannelChoices(int radio);
     void OnRateDefaultSet(const SnmpResult &result);
+    void WarnRadiosOff();
 
     const RadioTables &m_tables;
     RadioPerformanceView m_view;
@@ -155,7 +189,4 @@ private:
     // Each radio's copy of kRadioFields (its entries, its option lists).
     std::array<std::vector<PageField>, 2> m_rows;
     std::array<PageFieldSet, 2> m_fields;
-    bool m_rateGroupRead = false;
-    bool m_igmpRead = false;
-    bool m_superModeRead = false;
 };

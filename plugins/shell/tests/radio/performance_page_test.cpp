@@ -201,6 +201,7 @@ TEST_F(RadioPerformancePageTest, TheRadioIsReadIntoItsRows)
     // 11b only: the OFDM rows go, the 802.11b rates follow the control.
     Choose(F()[P::kWirelessMode], QStringLiteral("11b Only"));
     EXPECT_FALSE(Shown(page->Rate(0, QStringLiteral("6"))));
+    EXPECT_FALSE(Shown(F()[P::kReset]));
     EXPECT_TRUE(page->Rate(0, QStringLiteral("5.5"))->isEnabled());
     EXPECT_EQ(F()[P::kDataRate]->count(), 5);
 }
