@@ -224,7 +224,7 @@ CRadioPerformancePage::CRadioPerformancePage(const RadioTables &tables, const Ra
     Form()->addRow(m_apply);
     connect(m_apply, &QPushButton::clicked, this, [this] { Apply(); });
     connect(this, &CSettingsPage::BusyChanged, m_apply, [this](bool busy) { m_apply->setEnabled(!busy); });
-    connect(m_band, &CNotifyComboBox::SelectionChanged, this, [this](int index) { ShowRadio(index); });
+    connect(m_band, &QComboBox::currentIndexChanged, this, [this](int index) { ShowRadio(index); });
     connect(m_rateDefault, &CPageBinderBase::Applied, this, &CRadioPerformancePage::OnRateDefaultSet);
     SetStatusTexts({QString(), tr("Setting Success!"), tr("Setting Error!")});
     SetRateGroupShown(HasRateGroup());
@@ -481,14 +481,24 @@ void CRadioPerformancePage::MarkEntries(bool write)
 void CRadioPerformancePage::PrepareRequests()
 {
     CPluginPage::PrepareRequests();
-    for (CPageBinder *binder : {m_main, m_superMode, m_rateControl, m_rates, m_rateDefault, m_igmp})
+    for (CPageBinder *binder : {m_main, m_superMode, m_rateControl, m_rates, m_rateDefault, m_igmp}) {
         AimAtModuleAgent(binder);
+        if (m_view.statusLines)
+            binder->SetStatusBar(StatusBar());
+    }
     MarkEntries(false);
 }
 
 QList<PageStep> CRadioPerformancePage::FollowingReads()
 {
     return {
+        // The second radio's rates may all be basic: their choices are
+        // back before the device's values show.
+        PageStep::Call([this] {
+            if (m_radios == 2)
+                PageHelpers::UpdateBasicRates([this](int radio, const QString &mb) { return Rate(radio, mb); },
+                                              RateMode(1), true);
+        }),
         PageStep::Read(m_superMode).When([this] { return HasSuperModeRow(); }).ContinueOnFailure().OnResult(
             [this](const SnmpResult &result) { m_superModeRead = result.code == 0; }),
         PageStep::Read(m_rateControl).When([this] { return m_view.rateGroup; }).ContinueOnFailure().OnResult(
@@ -655,10 +665,6 @@ bool CRadioPerformancePage::WriteOwn()
     if (!Guard([this] { MarkEntries(true); }))
         return false;
     WarnRadiosOff();
-    // IGMP snooping is one setting for every radio: the shown radio's.
-    const int shown = m_stack->currentIndex();
-    for (int radio = 0; radio < m_radios; ++radio)
-        m_fields[radio][kIgmp]->setCurrentIndex(m_fields[shown][kIgmp]->currentIndex());
     return true;
 }
 

@@ -36,6 +36,9 @@ struct RadioPerformanceView
     int radios = 0;
     // The page has the data-rate group (read and written with it).
     bool rateGroup = true;
+    // The tables' reads and writes say how they went in the page's status
+    // line (a failure too); otherwise a failure comes as a message box.
+    bool statusLines = false;
     // The warning an apply gives for radios switched off ("%1" the radios:
     // "11a", "11g", "11a and 11g"); null: none.
     const char *radioOffWarning = nullptr;

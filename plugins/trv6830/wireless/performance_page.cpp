@@ -103,7 +103,7 @@ QList<PageStep> CPerformancePage::FollowingReads()
     // A refresh writes the super mode again; the turbo kinds, AP modes and
     // Multi-SSID states the rules read come first.
     m_superModeWrites = true;
-    QList<PageStep> steps{PageStep::Call([this] { UpdateBasicRates(true); })};
+    QList<PageStep> steps;
     if (m_info)
         steps << PageStep::AfterRequestsOf(m_info, [this] { m_info->LoadTurboModes(); });
     if (m_wireless) {
@@ -422,6 +422,10 @@ bool CPerformancePage::WriteOwn()
 {
     if (!CRadioPerformancePage::WriteOwn())
         return false;
+    // IGMP snooping is one setting for both radios: the shown radio's.
+    const int shown = BandSelector()->currentIndex() == 1 ? 1 : 0;
+    for (int radio = 0; radio < Radios(); ++radio)
+        Fields(radio)[kIgmp]->setCurrentIndex(Fields(shown)[kIgmp]->currentIndex());
     ShowStatus(tr("Send SNMP packet,Please wait!"));
     return true;
 }
