@@ -56,6 +56,13 @@ RadioModel Record()
         std::copy(std::begin(rates), std::end(rates), std::begin(l.dataRates));
     }
     model.texts.firstRadioDtimRange = "The range of 'DTIM' is form 1 to 255.";
+    // The Performance page: the RTS floor follows the AP mode, the super
+    // mode is the Wireless page's, no antenna row, and the data-rate group
+    // only once the device answered for it.
+    model.performance.rtsFloorByApMode = true;
+    model.performance.superModeRow = false;
+    model.performance.antennaRow = false;
+    model.performance.rateGroupAfterRead = true;
     return model;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/snmp_var_list.h"
 #include "plugins/shell/radio/multi_ssid_model.h"
+#include "plugins/shell/radio/performance_model.h"
 
 #include <QString>
 #include <QStringList>
@@ -165,4 +166,8 @@ struct RadioModel
 
     // The Multi-SSID list (CRadioMultiSsidPage).
     MultiSsidModel multiSsid;
+
+    // The Performance page (CRadioPerformancePage): how the model's page
+    // shows and writes its rows.
+    RadioPerformanceModel performance;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugins/shell/plugin_page.h"
+#include "plugins/shell/radio/performance_page.h"
 
 #include <array>
 
@@ -9,23 +9,21 @@ class CNotifyComboBox;
 class CPageBinder;
 class CRogueApPage;
 class CWirelessPage;
-class QCheckBox;
 class QComboBox;
-class QFormLayout;
-class QGroupBox;
-class QLineEdit;
-class QStackedWidget;
 
-// The Performance page: each radio's performance settings on a sub-page of
-// its own (object names "11a" and "11g"), the band selector choosing which
-// one shows, and each radio's data-rate settings. The Wireless page reads
-// and corrects the RTS length, super mode and data-rate control through it;
-// the Rogue AP page asks it for the radio state.
+// The Performance page: the radio kit's page over the family's record,
+// each radio on a sub-page of its own (object names "11a" and "11g") under
+// the band selector, with its data-rate settings once the device answered
+// for them. The Wireless page reads and corrects the RTS length, super mode
+// and data-rate control through it; the Rogue AP page asks it for the
+// radio state. What is the family's own: the RTS floor by AP mode, the
+// super mode left to the Wireless page, WMM left to the Multi-SSID page
+// while it gives priorities.
 //
 // Field names carry the radio: "beacon1" is the first radio's beacon
 // interval, "beacon2" the second's; a rate selector is "rate<radio>_<Mb>"
 // ("rate2_5.5").
-class CPerformancePage : public CPluginPage
+class CPerformancePage : public CRadioPerformancePage
 {
     Q_OBJECT
 public:
@@ -37,17 +35,15 @@ public:
     // Its priority state decides whether the radios' WMM may be changed here.
     void SetMultiSsidPage(CMultiSsidPage *page) { m_multiSsid = page; }
 
-    // Entry 0 the first radio, 1 the second.
-    CNotifyComboBox *BandSelector() const;
     QStringList ConfigKeys() const override;
 
     // True while a read or write of the page, or one another page asked
     // for, is under way.
-    bool Busy() const;
+    bool Busy() const { return IsBusy(); }
     // While the device answered the last data-rate-control read.
-    bool DataRateControl() const { return m_dataRateControl; }
+    bool DataRateControl() const { return m_rateGroupRead; }
     // Never set on these devices; the rules that depend on it run as if clear.
-    bool SuperModeFlag(int radio) const { return m_superMode[radio]; }
+    bool SuperModeFlag(int radio) const { return m_superModeFlags[radio]; }
 
     // The operations other pages call. A CNVException they do not catch
     // goes to the caller.
@@ -62,61 +58,28 @@ public:
     void ApplyDataRateControl(bool first, bool second);
 
     // The data-rate rules (the check box and Reset of each sub-page).
-    void UpdateDataRateControls();
-    void UpdateBasicRates(bool refreshing);
+    void UpdateDataRateControls() { UpdateRateRules(); }
     static void SetBasicChoice(QComboBox *combo, bool basic, bool keep);
-    void ResetDataRates(int radio);
+    void ResetDataRates(int radio) { ResetRates(radio); }
 
 protected:
-    void PrepareRequests() override;
-    void OnLoaded(const SnmpResult &result) override;
+    int ApModeIndex(int radio) const override;
+    bool AutoChannelScan(int radio) const override;
+    QList<PageStep> FollowingReads() override;
+    PageCheck Refusal(int radio, const RadioVerdict &verdict, QLineEdit *field) override;
+    bool OwnRequestsBusy() const override;
 
 private:
-    struct Radio;
-    void BuildRadio(int radio, QStackedWidget *host);
-    void BuildRates(int radio, QFormLayout *form, QWidget *owner);
-    void CreateBinders();
-    CPageBinder *OwnBinder(const SnmpVarEntry *table, const QString &name);
-    // Aims every binder at the module's agent.
-    void AimAll();
-    void MarkEntries();
-    static CSnmpVarList &ClearMarks(CPageBinder *binder);
-    void ShowBand(int band);
-    void OnRunComplete(const SnmpResult &result);
+    void OnMainRead(const SnmpResult &result);
     void OnDataRateControlLoaded(const SnmpResult &result);
-    void OnIgmpLoaded(const SnmpResult &result);
-    void OnRateDefaultsSet(const SnmpResult &result);
-    void UpdateRadioControls();
-    void UpdateRadioRates(int radio, bool checked);
-    void OnApplyClicked();
-    PageCheck CheckRadio(int radio);
-    void RunWrites(QList<CPageBinder *> chain);
-    void IgmpMirror(int from);
-    int ApModeIndex(int radio) const;
-    bool AutoChannelScan(int radio) const;
-    void SetGroupShown(int radio, bool shown);
-    void SetRateRowShown(int radio, const QString &mb, bool shown);
-    QComboBox *Rate(int radio, const QString &mb) const;
-    int Radios() const;
+    void FollowPriorities();
+    void PrepareOwn(CPageBinder *binder);
 
     CWirelessPage *m_wireless = nullptr;
     CRogueApPage *m_rogueAp = nullptr;
     CMultiSsidPage *m_multiSsid = nullptr;
-    std::array<QWidget *, 2> m_subPages{};
-    std::array<QFormLayout *, 2> m_forms{};
-    std::array<QFormLayout *, 2> m_rateForms{};
-    std::array<QGroupBox *, 2> m_rateGroups{};
-    std::array<bool, 2> m_igmp{};
-    std::array<bool, 2> m_superMode{};
-    bool m_dataRateControl = false;
+    std::array<bool, 2> m_superModeFlags{};
     bool m_radioCheck = false;
-    bool m_ready = false;
-    // Main, super-mode, RTS, rate, data-rate-control, set-default, IGMP.
-    CPageBinder *m_main = nullptr;
-    CPageBinder *m_superModeBinder = nullptr;
+    // The RTS lengths alone, read and raised for the Wireless page.
     CPageBinder *m_rts = nullptr;
-    CPageBinder *m_rates = nullptr;
-    CPageBinder *m_rateControl = nullptr;
-    CPageBinder *m_setDefault = nullptr;
-    CPageBinder *m_igmpBinder = nullptr;
 };
