@@ -587,6 +587,11 @@ QList<PageStep> CRadioMultiSsidPage::ApModeWrites()
     return {};
 }
 
+QList<PageStep> CRadioMultiSsidPage::AfterSlotWrites()
+{
+    return {};
+}
+
 int CRadioMultiSsidPage::WepKeyType(int) const
 {
     return -1;
@@ -850,38 +855,18 @@ void CRadioMultiSsidPage::ShowPriorityControls(bool shown)
 void CRadioMultiSsidPage::FillSsidList()
 {
     m_list->DeleteAllItems();
-    const bool vlan = m_c->enableVlan->isChecked();
-    for (int radio = 0; radio < Radios(); ++radio) {
-        if (StateSelector(radio)->currentText() != QLatin1String("Enable"))
-            continue;
-        const QString key = QString::number(radio + 1);
-        for (int row = 0; row < m_table->RowCount(); ++row) {
-            if (m_table->ItemText(row, ColInterface) != key
-                || m_table->ItemText(row, ColState) != QLatin1String("Enable"))
-                continue;
-            const int index = m_table->ItemText(row, ColIndex).toInt();
-            QString label;
-            if ((index - 1) % Slots() == 0) {
-                label = QStringLiteral("Primary");
-                m_primaryWmm[radio] = qMax(0, MssidStartingWith(m_c->wmm, m_table->ItemText(row, ColWmm)));
-            } else {
-                // Named after the row before it: a gap in the indexes shows.
-                label = QStringLiteral("Multi-SSID") + (row > 0 ? m_table->ItemText(row - 1, ColIndex) : QString());
-            }
-            const QString authentication = m_table->ItemText(row, ColAuthentication);
-            QString encryption = authentication;
-            if (MssidIsWepLabel(authentication))
-                encryption = MssidHas(m_table->ItemText(row, ColEncryption), "Enable") ? QStringLiteral("WEP")
-                                                                                      : QStringLiteral("OFF");
-            QString vlanId = QStringLiteral("OFF");
-            if (vlan)
-                vlanId = m_prioritySupported && m_table->ItemText(row, ColDynamicVlan) == QLatin1String("Dynamic")
-                             ? QStringLiteral("Dynamic")
-                             : m_table->ItemText(row, ColVlanId);
-            const QString port =
-                PageHelpers::ParseNumber(m_table->ItemText(row, ColEthernet), 0) == 1 ? m_lan1->text() : m_lan2->text();
-            m_list->AppendRow({label, m_table->ItemText(row, ColSsid), BandTag(radio), encryption, vlanId, port});
-        }
+    MultiSsidList::ListView view;
+    for (int radio = 0; radio < Radios(); ++radio)
+        view.radioOn << (StateSelector(radio)->currentText() == QLatin1String("Enable"));
+    view.band = Band();
+    view.vlanOn = m_c->enableVlan->isChecked();
+    view.prioritySupported = m_prioritySupported;
+    view.slotsPerRadio = Slots();
+    const QList<QStringList> table = Rows();
+    for (const MultiSsidList::ListEntry &entry : MultiSsidList::Entries(m_model.multiSsid, table, view)) {
+        if (entry.cells.value(0) == QLatin1String("Primary"))
+            m_primaryWmm[entry.radio] = qMax(0, MssidStartingWith(m_c->wmm, table[entry.tableRow].value(ColWmm)));
+        m_list->AppendRow(entry.cells);
     }
 }
 
@@ -1327,15 +1312,25 @@ bool CRadioMultiSsidPage::CheckSlot()
 // controls are enabled, and WMM only while its selector is.
 void CRadioMultiSsidPage::MarkPriorityEntries()
 {
-    if (!m_prioritySupported)
-        return;
-    const std::pair<int, QWidget *> entries[] = {
-        {ColDynamicVlan, m_c->vlanTagMode}, {ColEthNoTag, m_c->ethNoTag}, {ColPriority, m_c->priority}};
-    for (const auto &[entry, field] : entries) {
-        if (field->isEnabled())
-            Mark(entry, AccessReadWrite);
-    }
-    Mark(ColWmm, m_c->wmm->isEnabled() ? AccessReadWrite : AccessReadOnly);
+    MultiSsidList::SlotSave save;
+    FillPrioritySave(save);
+    ApplyMarks(MultiSsidList::PriorityMarks(save));
+}
+
+void CRadioMultiSsidPage::FillPrioritySave(MultiSsidList::SlotSave &save) const
+{
+    save.prioritySupported = m_prioritySupported;
+    save.priorityCapability = m_prioritySupported;
+    save.tagModeEnabled = m_c->vlanTagMode->isEnabled();
+    save.ethNoTagEnabled = m_c->ethNoTag->isEnabled();
+    save.priorityEnabled = m_c->priority->isEnabled();
+    save.wmmEnabled = m_c->wmm->isEnabled();
+}
+
+void CRadioMultiSsidPage::ApplyMarks(const QMap<int, int> &marks)
+{
+    for (auto mark = marks.cbegin(); mark != marks.cend(); ++mark)
+        Mark(mark.key(), mark.value());
 }
 
 bool CRadioMultiSsidPage::CheckVlanTagPorts()
@@ -1379,68 +1374,42 @@ bool CRadioMultiSsidPage::CheckDuplicateSsid()
 bool CRadioMultiSsidPage::CheckKeyAndMarkEntries()
 {
     const Controls &c = *m_c;
-    if (c.enableMssid->isChecked()) {
-        Mark(ColState, AccessReadWrite);
-        if (c.individualState->currentText() == QLatin1String("Enable")) {
-            const QString security = c.security->currentText();
-            if (c.encryption->currentText() == QLatin1String("Enable")) {
-                QLineEdit *key = c.key;
-                if (Shown(key) && (MssidHas(security, "Open") || MssidHas(security, "Shared"))) {
-                    if (key->isEnabled()) {
-                        const int limit = key->maxLength();
-                        if (key->text().size() != limit)
-                            return Refuse(tr("The Lengh of key value must be %1").arg(limit), key);
-                        if (c.keyType->currentText() == QLatin1String("ASCII"))
-                            PageHelpers::TextToHexInWnd(key);
-                    }
-                    switch (PageHelpers::CheckHexKeyText(key)) {
-                    case 1:
-                        return false;
-                    case 2:
-                        Mark(ColKey, AccessReadWrite);
-                        Mark(ColKeyType, AccessReadWrite);
-                        break;
-                    default:
-                        break;
-                    }
-                    Mark(ColKeyIndex, AccessReadWrite);
-                } else if (Shown(c.cipher)) {
-                    Mark(ColCipher, AccessReadWrite);
-                    if (MssidHas(security, "PSK") || MssidHas(security, "Personal"))
-                        Mark(ColPassPhrase, AccessReadWrite);
-                }
-                if (c.accountingMode->isEnabled())
-                    Mark(ColAccounting, AccessReadWrite);
-            }
-            for (int entry : {ColSsid, ColAuthentication, ColEncryption, ColSuppress, ColWmm})
-                Mark(entry, AccessReadWrite);
-            if (m_model.multiSsid.ethernetPorts)
-                Mark(ColEthernet, AccessReadWrite);
+    MultiSsidList::SlotSave save;
+    save.multiSsidOn = c.enableMssid->isChecked();
+    save.slotOn = c.individualState->currentText() == QLatin1String("Enable");
+    save.encrypted = c.encryption->currentText() == QLatin1String("Enable");
+    save.security = c.security->currentText();
+    save.keyRows = Shown(c.key) && (MssidHas(save.security, "Open") || MssidHas(save.security, "Shared"));
+    save.cipherShown = Shown(c.cipher);
+    save.accountingEnabled = c.accountingMode->isEnabled();
+    if (save.multiSsidOn && save.slotOn && save.encrypted && save.keyRows) {
+        QLineEdit *key = c.key;
+        save.keyEditable = key->isEnabled();
+        if (save.keyEditable) {
+            const int limit = key->maxLength();
+            if (key->text().size() != limit)
+                return Refuse(tr("The Lengh of key value must be %1").arg(limit), key);
+            if (c.keyType->currentText() == QLatin1String("ASCII"))
+                PageHelpers::TextToHexInWnd(key);
         }
+        const int hex = PageHelpers::CheckHexKeyText(key);
+        if (hex == 1)
+            return false;
+        save.keyHex = hex == 2;
     }
-    MarkPriorityEntries();
+    FillPrioritySave(save);
+    ApplyMarks(MultiSsidList::SlotMarks(m_model.multiSsid, save));
     return true;
 }
 
 int CRadioMultiSsidPage::TableRow(int band, int slot) const
 {
-    if (band < 0 || slot < 0)
-        return -1;
-    // The band's rows in walk order, as the list names them.
-    const QString radio = QString::number(band + 1);
-    int position = 0;
-    for (int row = 0; row < m_table->RowCount(); ++row) {
-        if (m_table->ItemText(row, ColInterface) == radio && position++ == slot)
-            return row;
-    }
-    return -1;
+    return MultiSsidList::RowOfSlot(m_model.multiSsid, Rows(), band, slot);
 }
 
 int CRadioMultiSsidPage::TableRowOfListRow(int listRow) const
 {
-    const QString label = m_list->ItemText(listRow, 0);
-    const int slot = label.startsWith(QLatin1String("Multi-SSID")) ? label.mid(10).toInt() : 0;
-    const int row = TableRow(Band(), slot);
+    const int row = TableRow(Band(), MultiSsidList::SlotOfLabel(m_list->ItemText(listRow, 0)));
     return row >= 0 ? row : m_table->RowCount();
 }
 
@@ -1456,7 +1425,7 @@ void CRadioMultiSsidPage::WarnKeyInUse()
         if (k >= m_table->RowCount())
             continue;
         const QString encryption = m_list->ItemText(row, 3);
-        const bool wep = encryption == QLatin1String("WEP")
+        const bool wep = MultiSsidList::IsWepLabel(encryption)
                          || (encryption == QLatin1String("802.1x")
                              && MssidHas(m_table->ItemText(k, ColEncryption), "Enable"));
         if (wep && k != selected && m_table->ItemText(k, ColKeyIndex) == keyIndex) {
@@ -1481,7 +1450,7 @@ void CRadioMultiSsidPage::WarnIntervalAndKeySlots()
         for (int row = 0; row < m_list->RowCount(); ++row) {
             const QString encryption = m_list->ItemText(row, 3);
             if (m_list->ItemText(row, 2) != BandTag(band) || ends(m_list->ItemText(row, 0))
-                || encryption == QLatin1String("WEP") || encryption == QLatin1String("OFF"))
+                || MultiSsidList::IsWepLabel(encryption) || encryption == QLatin1String("OFF"))
                 continue;
             ModalSeam::Information(this, tr("Group Key Update Interval is used by SSID!\nTo change Group Key Update "
                                             "Interval affects other SSID settings."));
@@ -1497,8 +1466,7 @@ void CRadioMultiSsidPage::WarnIntervalAndKeySlots()
         if (k >= m_table->RowCount() || !MssidHas(m_table->ItemText(k, ColEncryption), "Enable"))
             continue;
         const QString encryption = m_list->ItemText(row, 3);
-        const bool wep =
-            encryption == QLatin1String("WEP") || (encryption == QLatin1String("802.1x") && staticWep);
+        const bool wep = MultiSsidList::IsWepLabel(encryption) || (encryption == QLatin1String("802.1x") && staticWep);
         const QString slot = m_table->ItemText(k, ColKeyIndex);
         if (wep && slot != QLatin1String("First") && slot != QLatin1String("Fourth")) {
             ModalSeam::Information(this, tr("WPA or PSK will use key slot 2 and 3.\nOther Multiple SSID which uses WEP "
@@ -1588,7 +1556,9 @@ void CRadioMultiSsidPage::OnSave()
 }
 
 // The slot's warnings, its group key interval, then its two writes: the
-// SSID alone, then the rest.
+// SSID alone (and what the record adds to it), then the rest; the AP modes
+// brought in line between the two or, where the record says so, after them;
+// last the model's own writes.
 QList<PageStep> CRadioMultiSsidPage::SlotWrites()
 {
     const bool secondary = Slot() != 0;
@@ -1610,13 +1580,19 @@ QList<PageStep> CRadioMultiSsidPage::SlotWrites()
             .Before([this] {
                 SaveMarks();
                 MarkTable(ColState, ColPriority, AccessReadOnly);
-                Mark(ColSsid, AccessReadWrite);
+                for (int entry : MultiSsidList::FirstWriteColumns(m_model.multiSsid))
+                    Mark(entry, AccessReadWrite);
             })
             .OnResult(tableFailure),
         PageStep::Call([this] { BringModesInLine(); }),
     };
-    steps << ApModeWrites();
+    const bool modesLast = m_model.multiSsid.apModesAfterRow;
+    if (!modesLast)
+        steps << ApModeWrites();
     steps << PageStep::Write(m_tableBinder, false).Before([this] { RestoreMarks(); }).OnResult(tableFailure);
+    if (modesLast)
+        steps << ApModeWrites();
+    steps << AfterSlotWrites();
     return steps;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plugins/shell/plugin_page.h"
+#include "plugins/shell/radio/multi_ssid_list.h"
 #include "plugins/shell/radio/radio_model.h"
 
 #include <QList>
@@ -47,11 +48,8 @@ class CRadioMultiSsidPage : public CPluginPage
 {
     Q_OBJECT
 public:
-    enum Column {
-        ColInterface, ColIndex, ColState, ColSsid, ColAuthentication, ColEncryption, ColKeyIndex, ColKey, ColVlanId,
-        ColCipher, ColPassPhrase, ColKeyType, ColSuppress, ColEthernet, ColWmm, ColAccounting, ColDynamicVlan,
-        ColEthNoTag, ColPriority, kColumns
-    };
+    using Column = MultiSsidList::Column;
+    using enum MultiSsidList::Column;
 
     explicit CRadioMultiSsidPage(const RadioModel &model, QWidget *parent = nullptr);
     ~CRadioMultiSsidPage() override;
@@ -97,6 +95,9 @@ protected:
     // The save's last steps but one: the writes of the AP modes brought in
     // line (PageStep::AfterRequestsOf the page that holds them).
     virtual QList<PageStep> ApModeWrites();
+    // The save's last steps: what the model writes once the slot (and its
+    // AP modes) are written; none by default.
+    virtual QList<PageStep> AfterSlotWrites();
     // A radio's WEP key type (0 static, 1 dynamic, -1 unknown).
     virtual int WepKeyType(int radio) const;
     // The reads of the other pages a refresh needs before the list's own
@@ -168,6 +169,8 @@ private:
     bool Refuse(const QString &message, QWidget *field, bool selectAll = true);
     bool CheckSlot();
     void MarkPriorityEntries();
+    void FillPrioritySave(MultiSsidList::SlotSave &save) const;
+    void ApplyMarks(const QMap<int, int> &marks);
     bool CheckVlanTagPorts();
     bool CheckDuplicateSsid();
     bool CheckKeyAndMarkEntries();
@@ -180,8 +183,7 @@ private:
     QList<PageStep> SlotWrites();
     void OnSaved(const SnmpResult &result, bool slotWritten);
     void ReadTableAfterWrite();
-    // The table list's row of a band's slot: the band's rows in walk order
-    // (-1: none).
+    // The table list's row of a band's slot (-1: none), as the model finds it.
     int TableRow(int band, int slot) const;
     int TableRowOfListRow(int listRow) const;
     void EndSave(const QString &status);
