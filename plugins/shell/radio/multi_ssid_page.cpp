@@ -711,7 +711,7 @@ bool CRadioMultiSsidPage::OwnRequestsBusy() const
     return false;
 }
 
-int CRadioMultiSsidPage::LoadMssidState()
+int CRadioMultiSsidPage::LoadForNeighbour()
 {
     if (!m_stateBinder)
         return 0;

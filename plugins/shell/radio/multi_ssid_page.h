@@ -60,7 +60,7 @@ public:
     // Reads the state and the table for another page: the state's reply
     // leaves this page's controls, the table's goes to TableReadForNeighbour.
     // 1 when both reads run, else 0 (the reason in the status line).
-    int LoadMssidState();
+    int LoadForNeighbour();
     // Whether the device answered the last read of priority by SSID.
     bool PrioritySupported() const { return m_prioritySupported; }
     // Radio 0 (the first) or 1: index 0 "Disable", 1 "Enable", -1 unread.
@@ -107,7 +107,7 @@ protected:
     virtual QStringList AccountingServer() const;
     // The states were read (each radio's state in StateSelector).
     virtual void StatesRead();
-    // A table read that LoadMssidState started has ended.
+    // A table read that LoadForNeighbour started has ended.
     virtual void TableReadForNeighbour();
 
     bool eventFilter(QObject *watched, QEvent *event) override;
