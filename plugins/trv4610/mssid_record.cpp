@@ -38,6 +38,8 @@ RadioModel MultiSsidRecord()
     mssid.wmmNeedsPriorityCapability = true;
     mssid.dynamicVlanInFirstWrite = true;
     mssid.apModesAfterRow = true;
+    mssid.secretShowBoxes = true;
+    mssid.stateSelectorsShown = true;
     return model;
 }
 

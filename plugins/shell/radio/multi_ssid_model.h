@@ -83,4 +83,12 @@ struct MultiSsidModel
     // The AP modes are written after the rest of the row, rather than
     // between the SSID and the rest.
     bool apModesAfterRow = false;
+    // The pass phrase and the RADIUS secrets have "Show" boxes that take
+    // their mask off (they are masked either way until then).
+    bool secretShowBoxes = false;
+    // Each radio's Multi-SSID state is a selector of its own at the top of
+    // the page (captioned `stateLabels`), rather than a value the "Enable
+    // Multi-SSID" box and the band radios set.
+    bool stateSelectorsShown = false;
+    QStringList stateLabels{QStringLiteral("802.11a Multi-SSID:"), QStringLiteral("802.11g Multi-SSID:")};
 };

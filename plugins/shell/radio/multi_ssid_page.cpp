@@ -50,16 +50,22 @@ public:
 };
 
 // The security frame shows the rows of one class of security on the chosen
-// band: the hidden selector "securityView" holds class + 4 * band (class 0
-// WEP keys, 1 pass phrase, 2 RADIUS, 3 802.1x; band 0 the first radio), and
-// each row is shown for the views whose bits its mask sets.
+// band: the hidden selector "securityView" holds class + 4 * band + 8 * boxes
+// (class 0 WEP keys, 1 pass phrase, 2 RADIUS, 3 802.1x; band 0 the first
+// radio; boxes 1 where the record has the secrets' "Show" boxes), and each
+// row is shown for the views whose bits its mask sets.
 enum MultiSsidSecurityClass { kMssidKeyClass, kMssidPhraseClass, kMssidRadiusClass, kMssidDot1xClass, kMssidClasses };
-constexpr unsigned long long MssidViews(std::initializer_list<int> classes, std::initializer_list<int> bands = {0, 1})
+constexpr int kMssidBands = 2;
+constexpr int kMssidViews = 2 * kMssidBands * kMssidClasses;
+constexpr unsigned long long MssidViews(std::initializer_list<int> classes, std::initializer_list<int> bands = {0, 1},
+                                        std::initializer_list<int> boxes = {0, 1})
 {
     unsigned long long mask = 0;
-    for (int band : bands) {
-        for (int kind : classes)
-            mask |= 1ull << (kind + kMssidClasses * band);
+    for (int box : boxes) {
+        for (int band : bands) {
+            for (int kind : classes)
+                mask |= 1ull << (kind + kMssidClasses * (band + kMssidBands * box));
+        }
     }
     return mask;
 }
@@ -70,6 +76,8 @@ constexpr unsigned long long kMssidPhraseRows = MssidViews({kMssidPhraseClass});
 constexpr unsigned long long kMssidRadiusRows = MssidViews({kMssidRadiusClass});
 constexpr unsigned long long kMssidFirstBand = MssidViews({kMssidPhraseClass, kMssidRadiusClass}, {0});
 constexpr unsigned long long kMssidSecondBand = MssidViews({kMssidPhraseClass, kMssidRadiusClass}, {1});
+constexpr unsigned long long kMssidShowPhraseRows = MssidViews({kMssidPhraseClass}, {0, 1}, {1});
+constexpr unsigned long long kMssidShowSecretRows = MssidViews({kMssidRadiusClass, kMssidDot1xClass}, {0, 1}, {1});
 
 #define MSSID_TR(text) QT_TRANSLATE_NOOP("CRadioMultiSsidPage", text)
 
@@ -77,8 +85,8 @@ constexpr unsigned long long kMssidSecondBand = MssidViews({kMssidPhraseClass, k
 constexpr PageField kMssidHolderFields[] = {
     {"", "prioritySupport", FieldKind::Check},
     {"", "securityView", FieldKind::Combo},
-    {"", "stateA", FieldKind::Combo},
-    {"", "stateG", FieldKind::Combo},
+    // 0: no state selector shown, 1: the first radio's, 2: both radios'.
+    {"", "stateView", FieldKind::Combo},
     {"", "individualState", FieldKind::Combo},
     {"", "authentication", FieldKind::Combo},
     {"", "encryption", FieldKind::Combo},
@@ -89,6 +97,8 @@ constexpr PageField kMssidHolderFields[] = {
 };
 
 constexpr PageField kMssidMainFields[] = {
+    PageField{MSSID_TR("Multi-SSID State"), "stateA", FieldKind::Combo}.ShownWhen("stateView", 0b110),
+    PageField{MSSID_TR("Multi-SSID State"), "stateG", FieldKind::Combo}.ShownWhen("stateView", 0b100),
     {MSSID_TR("Enable Multi-SSID"), "enableMssid", FieldKind::Check},
     {MSSID_TR("Enable VLAN State"), "enableVlan", FieldKind::Check},
     PageField{MSSID_TR("Enable Priority"), "priorityA", FieldKind::Check}.ShownWhen("band", 0b01),
@@ -123,6 +133,8 @@ constexpr PageField kMssidSecurityFields[] = {
         "securityView", kMssidDot1xRows),
     PageField{MSSID_TR("Radius Secret"), "xradiusSecret", FieldKind::Edit}.In(kMssidKeySection).ShownWhen(
         "securityView", kMssidDot1xRows),
+    PageField{MSSID_TR("Show Radius Secret"), "showXradiusSecret", FieldKind::Check}.In(kMssidKeySection).ShownWhen(
+        "securityView", kMssidShowSecretRows & kMssidDot1xRows),
     PageField{MSSID_TR("Cipher Type"), "cipher", FieldKind::Combo}.In(kMssidKeySection).ShownWhen("securityView",
                                                                                                    kMssidWpaRows),
     PageField{MSSID_TR("Group Key Update Interval"), "intervalA", FieldKind::Edit, -1, nullptr, 7}
@@ -134,12 +146,16 @@ constexpr PageField kMssidSecurityFields[] = {
     PageField{MSSID_TR("PassPhrase"), "passPhrase", FieldKind::Edit, -1, nullptr, RadioRules::kMaxPassPhraseLength}
         .In(kMssidKeySection)
         .ShownWhen("securityView", kMssidPhraseRows),
+    PageField{MSSID_TR("Show PassPhrase"), "showPassPhrase", FieldKind::Check}.In(kMssidKeySection).ShownWhen(
+        "securityView", kMssidShowPhraseRows),
     PageField{MSSID_TR("Radius Server"), "radiusServer", FieldKind::IpAddress}.In(kMssidKeySection).ShownWhen(
         "securityView", kMssidRadiusRows),
     PageField{MSSID_TR("Radius Port"), "radiusPort", FieldKind::Edit}.In(kMssidKeySection).ShownWhen(
         "securityView", kMssidRadiusRows),
     PageField{MSSID_TR("Radius Secret"), "radiusSecret", FieldKind::Edit}.In(kMssidKeySection).ShownWhen(
         "securityView", kMssidRadiusRows),
+    PageField{MSSID_TR("Show Radius Secret"), "showRadiusSecret", FieldKind::Check}.In(kMssidKeySection).ShownWhen(
+        "securityView", kMssidShowSecretRows & kMssidRadiusRows),
     PageField{MSSID_TR("Accounting      Mode"), "accountingMode", FieldKind::Combo}.In(kMssidKeySection).ShownWhen(
         "securityView", kMssidRadiusRows),
     PageField{MSSID_TR("Accounting     Server"), "accountingServer", FieldKind::IpAddress}
@@ -201,6 +217,7 @@ struct CRadioMultiSsidPage::Controls
 {
     QCheckBox *prioritySupport;
     CNotifyComboBox *securityView;
+    CNotifyComboBox *stateView;
     CNotifyComboBox *state[2];
     CNotifyComboBox *individualState;
     CNotifyComboBox *authentication;
@@ -343,8 +360,7 @@ void CRadioMultiSsidPage::MakeFields()
     const PageFieldSet held = AddFields(kMssidHolderFields, nullptr, new QFormLayout(holders), holders);
     c.prioritySupport = held[MssidHolder<QCheckBox>("prioritySupport")];
     c.securityView = held[MssidHolder<CNotifyComboBox>("securityView")];
-    c.state[0] = held[MssidHolder<CNotifyComboBox>("stateA")];
-    c.state[1] = held[MssidHolder<CNotifyComboBox>("stateG")];
+    c.stateView = held[MssidHolder<CNotifyComboBox>("stateView")];
     c.individualState = held[MssidHolder<CNotifyComboBox>("individualState")];
     c.authentication = held[MssidHolder<CNotifyComboBox>("authentication")];
     c.encryption = held[MssidHolder<CNotifyComboBox>("encryption")];
@@ -352,10 +368,19 @@ void CRadioMultiSsidPage::MakeFields()
     c.ethernet = held[MssidHolder<QLineEdit>("ethernet")];
     c.ifKey = held[MssidHolder<QLineEdit>("ifKey")];
     c.indexKey = held[MssidHolder<QLineEdit>("indexKey")];
-    for (int view = 0; view < 2 * kMssidClasses; ++view)
+    for (int view = 0; view < kMssidViews; ++view)
         c.securityView->addItem(QString::number(view));
 
     const PageFieldSet main = AddFields(kMssidMainFields);
+    c.state[0] = main[MssidMain<CNotifyComboBox>("stateA")];
+    c.state[1] = main[MssidMain<CNotifyComboBox>("stateG")];
+    const MultiSsidModel &mssid = m_model.multiSsid;
+    for (int radio = 0; radio < 2; ++radio) {
+        if (auto *label = qobject_cast<QLabel *>(main.Label(radio == 0 ? "stateA" : "stateG")))
+            label->setText(mssid.stateLabels.value(radio));
+    }
+    c.stateView->addItems({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")});
+    c.stateView->setCurrentIndex(mssid.stateSelectorsShown ? qMin(Radios(), 2) : 0);
     c.enableMssid = main[MssidMain<QCheckBox>("enableMssid")];
     c.enableVlan = main[MssidMain<QCheckBox>("enableVlan")];
     c.priorityBox[0] = main[MssidMain<QCheckBox>("priorityA")];
@@ -383,7 +408,10 @@ void CRadioMultiSsidPage::MakeFields()
     m_11g->setObjectName(QStringLiteral("band11g"));
     for (QRadioButton *radio : {m_both, m_11a, m_11g})
         bandRow->addWidget(radio);
-    Form()->insertRow(1, tr("Bands"), m_bands);
+    int mssidRow = 0;
+    QFormLayout::ItemRole mssidRole;
+    Form()->getWidgetPosition(c.enableMssid, &mssidRow, &mssidRole);
+    Form()->insertRow(mssidRow + 1, tr("Bands"), m_bands);
     m_ports = new QWidget(this);
     auto *portRow = new QHBoxLayout(m_ports);
     portRow->setContentsMargins(0, 0, 0, 0);
@@ -444,9 +472,19 @@ void CRadioMultiSsidPage::MakeFields()
     c.keySize->addItems(m_model.keySizes);
     c.keyIndex->addItems({tr("First"), tr("Second"), tr("Third"), tr("Fourth")});
     c.cipher->addItems(m_model.ciphersByApMode.value(0));
-    // Secrets are never shown in clear.
+    // Secrets are masked; where the record has them, a "Show" box takes the
+    // mask off.
     for (QLineEdit *secret : {c.key, c.passPhrase, c.radiusSecret, c.xradiusSecret})
         secret->setEchoMode(QLineEdit::Password);
+    const std::pair<FieldHandle<QCheckBox>, QLineEdit *> shows[] = {
+        {MssidSecurity<QCheckBox>("showPassPhrase"), c.passPhrase},
+        {MssidSecurity<QCheckBox>("showRadiusSecret"), c.radiusSecret},
+        {MssidSecurity<QCheckBox>("showXradiusSecret"), c.xradiusSecret}};
+    for (const auto &[box, secret] : shows) {
+        connect(security[box], &QCheckBox::toggled, secret, [secret](bool show) {
+            secret->setEchoMode(show ? QLineEdit::Normal : QLineEdit::Password);
+        });
+    }
     for (QLineEdit *shown : {c.radiusServer, c.radiusPort, c.radiusSecret, c.xradiusServer, c.xradiusPort,
                              c.xradiusSecret, c.accountingServer, c.accountingPort})
         shown->setReadOnly(true);
@@ -1096,7 +1134,8 @@ void CRadioMultiSsidPage::OnSelchangeSecurity()
                       : (kind % 2 == 1) ? kMssidPhraseClass
                                         : kMssidRadiusClass;
     m_security->setTitle(tr(kTitles[group]));
-    c.securityView->setCurrentIndex(group + kMssidClasses * (Band() == 1 ? 1 : 0));
+    const int boxes = m_model.multiSsid.secretShowBoxes ? 1 : 0;
+    c.securityView->setCurrentIndex(group + kMssidClasses * ((Band() == 1 ? 1 : 0) + kMssidBands * boxes));
     UpdateConditions();
     // The frame keeps the height of the rows it shows; the page scrolls.
     m_security->setMinimumHeight(m_security->sizeHint().height());

@@ -40,6 +40,11 @@ class QRadioButton;
 // write. The page is busy from the first write of a save to the end of its
 // last one, and refuses a new save or delete meanwhile.
 //
+// The record's `multiSsid` part names what differs between models: how the
+// list reads the table and what a save writes (MultiSsidList), the AP
+// modes' place in a save, the secrets' "Show" boxes, and state selectors
+// of each radio shown at the top.
+//
 // What the page needs of the model's other radio pages (AP modes, super
 // modes, WEP key type, the accounting server) it asks through the virtual
 // "neighbour" functions; a model whose pages share them overrides those in

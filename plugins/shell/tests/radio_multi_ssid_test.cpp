@@ -18,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
@@ -419,6 +420,65 @@ TEST_F(OneRadioMultiSsid, ModelStepsFollowTheRecordsSaveOrder)
         const QStringList expected = c.tagModeFirst ? QStringList{QStringLiteral("3.3.3.1.4"), QStringLiteral("3.3.3.1.21")}
                                                     : QStringList{QStringLiteral("3.3.3.1.4")};
         EXPECT_EQ(first, expected);
+    }
+}
+
+// Secrets are masked either way; a record with "Show" boxes shows the pass
+// phrase's box with its rows, and its tick takes the mask off.
+TEST_F(OneRadioMultiSsid, ShowBoxesFollowTheRecord)
+{
+    for (const bool boxes : {false, true}) {
+        SCOPED_TRACE(boxes ? "with boxes" : "without boxes");
+        RadioModel model = OneRadioRecord();
+        model.multiSsid.secretShowBoxes = boxes;
+        Use(new CRadioMultiSsidPage(model));
+        ASSERT_TRUE(Reload());
+        // The lobby's WPA2-Personal: the pass phrase rows.
+        ChooseLobby();
+        auto *phrase = W<QLineEdit>("passPhrase");
+        ASSERT_TRUE(phrase->isVisibleTo(page));
+        EXPECT_EQ(phrase->echoMode(), QLineEdit::Password);
+        auto *show = W<QCheckBox>("showPassPhrase");
+        ASSERT_NE(show, nullptr);
+        EXPECT_EQ(show->isVisibleTo(page), boxes);
+        EXPECT_FALSE(W<QWidget>("showRadiusSecret")->isVisibleTo(page));
+        EXPECT_FALSE(W<QWidget>("showXradiusSecret")->isVisibleTo(page));
+        if (!boxes)
+            continue;
+        show->click();
+        EXPECT_EQ(phrase->echoMode(), QLineEdit::Normal);
+        show->click();
+        EXPECT_EQ(phrase->echoMode(), QLineEdit::Password);
+        Grab(QStringLiteral("radio_mssid_show_boxes.png"));
+    }
+}
+
+// A record that shows each radio's Multi-SSID state: the one radio's
+// selector under the record's caption, none for a radio the model lacks;
+// the "Enable Multi-SSID" box sets it as it sets the hidden one.
+TEST_F(OneRadioMultiSsid, StateSelectorsFollowTheRecord)
+{
+    const QString caption = QStringLiteral("11g Multi-SSID:");
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        RadioModel model = OneRadioRecord();
+        model.multiSsid.stateSelectorsShown = shown;
+        model.multiSsid.stateLabels = {caption};
+        Use(new CRadioMultiSsidPage(model));
+        ASSERT_TRUE(Reload());
+        auto *state = W<QComboBox>("stateA");
+        ASSERT_NE(state, nullptr);
+        EXPECT_EQ(state->isVisibleTo(page), shown);
+        EXPECT_FALSE(W<QWidget>("stateG")->isVisibleTo(page));
+        bool captioned = false;
+        for (const QLabel *label : page->findChildren<QLabel *>())
+            captioned = captioned || (label->text() == caption && label->isVisibleTo(page));
+        EXPECT_EQ(captioned, shown);
+        EXPECT_EQ(state->currentText(), QStringLiteral("Enable"));
+        W<QCheckBox>("enableMssid")->click();
+        EXPECT_EQ(state->currentText(), QStringLiteral("Disable"));
+        if (shown)
+            Grab(QStringLiteral("radio_mssid_state_selectors.png"));
     }
 }
 
