@@ -49,4 +49,46 @@ struct MultiSsidModel
     QStringList bandChoices{QStringLiteral("IEEE 802.11a"), QStringLiteral("IEEE 802.11g")};
     QStringList bandTags{QStringLiteral("11a"), QStringLiteral("11g")};
     QStringList radioNames{QStringLiteral("IEEE802.11a"), QStringLiteral("IEEE802.11g")};
+
+    // How the list reads the table and what a save writes
+    // (multi_ssid_list.h); the defaults keep the shell's list as it was.
+    // The list shows the chosen band's SSIDs only, rather than those of
+    // every radio whose Multi-SSID is on.
+    bool listsChosenBandOnly = false;
+    // A Multi-SSID is named by its own index ("Multi-SSID3" for index 4),
+    // rather than by the index of the table row before it (a row the walk
+    // left out then shows as a gap).
+    bool labelsByOwnIndex = false;
+    // A slot's row is the row whose index is the slot's, rather than the
+    // band's rows counted in walk order.
+    bool slotRowByIndex = false;
+    // The encryption column names a WEP row by its authentication ("Open",
+    // "Shared", "Both"), rather than "WEP".
+    bool wepByAuthentication = false;
+    // The VLAN column shows "Dynamic" only while the device answers the
+    // priority read.
+    bool dynamicVlanNeedsPriority = true;
+    // The list has the Ethernet port column.
+    bool listShowsEthernet = true;
+    // A WEP key is written only from an editable key field.
+    bool keyOnlyFromEditableField = false;
+    // The accounting status is written with the slot while its selector
+    // is enabled.
+    bool accountingWithSlot = true;
+    // WMM is written with the slot only where the last refresh found the
+    // priority by SSID.
+    bool wmmNeedsPriorityCapability = false;
+    // The save's first write carries the VLAN tag mode beside the SSID.
+    bool dynamicVlanInFirstWrite = false;
+    // The AP modes are written after the rest of the row, rather than
+    // between the SSID and the rest.
+    bool apModesAfterRow = false;
+    // The pass phrase and the RADIUS secrets have "Show" boxes that take
+    // their mask off (they are masked either way until then).
+    bool secretShowBoxes = false;
+    // Each radio's Multi-SSID state is a selector of its own at the top of
+    // the page (captioned `stateLabels`), rather than a value the "Enable
+    // Multi-SSID" box and the band radios set.
+    bool stateSelectorsShown = false;
+    QStringList stateLabels{QStringLiteral("802.11a Multi-SSID:"), QStringLiteral("802.11g Multi-SSID:")};
 };

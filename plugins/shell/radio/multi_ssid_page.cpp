@@ -50,16 +50,22 @@ public:
 };
 
 // The security frame shows the rows of one class of security on the chosen
-// band: the hidden selector "securityView" holds class + 4 * band (class 0
-// WEP keys, 1 pass phrase, 2 RADIUS, 3 802.1x; band 0 the first radio), and
-// each row is shown for the views whose bits its mask sets.
+// band: the hidden selector "securityView" holds class + 4 * band + 8 * boxes
+// (class 0 WEP keys, 1 pass phrase, 2 RADIUS, 3 802.1x; band 0 the first
+// radio; boxes 1 where the record has the secrets' "Show" boxes), and each
+// row is shown for the views whose bits its mask sets.
 enum MultiSsidSecurityClass { kMssidKeyClass, kMssidPhraseClass, kMssidRadiusClass, kMssidDot1xClass, kMssidClasses };
-constexpr unsigned long long MssidViews(std::initializer_list<int> classes, std::initializer_list<int> bands = {0, 1})
+constexpr int kMssidBands = 2;
+constexpr int kMssidViews = 2 * kMssidBands * kMssidClasses;
+constexpr unsigned long long MssidViews(std::initializer_list<int> classes, std::initializer_list<int> bands = {0, 1},
+                                        std::initializer_list<int> boxes = {0, 1})
 {
     unsigned long long mask = 0;
-    for (int band : bands) {
-        for (int kind : classes)
-            mask |= 1ull << (kind + kMssidClasses * band);
+    for (int box : boxes) {
+        for (int band : bands) {
+            for (int kind : classes)
+                mask |= 1ull << (kind + kMssidClasses * (band + kMssidBands * box));
+        }
     }
     return mask;
 }
@@ -70,6 +76,8 @@ constexpr unsigned long long kMssidPhraseRows = MssidViews({kMssidPhraseClass});
 constexpr unsigned long long kMssidRadiusRows = MssidViews({kMssidRadiusClass});
 constexpr unsigned long long kMssidFirstBand = MssidViews({kMssidPhraseClass, kMssidRadiusClass}, {0});
 constexpr unsigned long long kMssidSecondBand = MssidViews({kMssidPhraseClass, kMssidRadiusClass}, {1});
+constexpr unsigned long long kMssidShowPhraseRows = MssidViews({kMssidPhraseClass}, {0, 1}, {1});
+constexpr unsigned long long kMssidShowSecretRows = MssidViews({kMssidRadiusClass, kMssidDot1xClass}, {0, 1}, {1});
 
 #define MSSID_TR(text) QT_TRANSLATE_NOOP("CRadioMultiSsidPage", text)
 
@@ -77,8 +85,8 @@ constexpr unsigned long long kMssidSecondBand = MssidViews({kMssidPhraseClass, k
 constexpr PageField kMssidHolderFields[] = {
     {"", "prioritySupport", FieldKind::Check},
     {"", "securityView", FieldKind::Combo},
-    {"", "stateA", FieldKind::Combo},
-    {"", "stateG", FieldKind::Combo},
+    // 0: no state selector shown, 1: the first radio's, 2: both radios'.
+    {"", "stateView", FieldKind::Combo},
     {"", "individualState", FieldKind::Combo},
     {"", "authentication", FieldKind::Combo},
     {"", "encryption", FieldKind::Combo},
@@ -89,6 +97,8 @@ constexpr PageField kMssidHolderFields[] = {
 };
 
 constexpr PageField kMssidMainFields[] = {
+    PageField{MSSID_TR("Multi-SSID State"), "stateA", FieldKind::Combo}.ShownWhen("stateView", 0b110),
+    PageField{MSSID_TR("Multi-SSID State"), "stateG", FieldKind::Combo}.ShownWhen("stateView", 0b100),
     {MSSID_TR("Enable Multi-SSID"), "enableMssid", FieldKind::Check},
     {MSSID_TR("Enable VLAN State"), "enableVlan", FieldKind::Check},
     PageField{MSSID_TR("Enable Priority"), "priorityA", FieldKind::Check}.ShownWhen("band", 0b01),
@@ -123,6 +133,8 @@ constexpr PageField kMssidSecurityFields[] = {
         "securityView", kMssidDot1xRows),
     PageField{MSSID_TR("Radius Secret"), "xradiusSecret", FieldKind::Edit}.In(kMssidKeySection).ShownWhen(
         "securityView", kMssidDot1xRows),
+    PageField{MSSID_TR("Show Radius Secret"), "showXradiusSecret", FieldKind::Check}.In(kMssidKeySection).ShownWhen(
+        "securityView", kMssidShowSecretRows & kMssidDot1xRows),
     PageField{MSSID_TR("Cipher Type"), "cipher", FieldKind::Combo}.In(kMssidKeySection).ShownWhen("securityView",
                                                                                                    kMssidWpaRows),
     PageField{MSSID_TR("Group Key Update Interval"), "intervalA", FieldKind::Edit, -1, nullptr, 7}
@@ -134,12 +146,16 @@ constexpr PageField kMssidSecurityFields[] = {
     PageField{MSSID_TR("PassPhrase"), "passPhrase", FieldKind::Edit, -1, nullptr, RadioRules::kMaxPassPhraseLength}
         .In(kMssidKeySection)
         .ShownWhen("securityView", kMssidPhraseRows),
+    PageField{MSSID_TR("Show PassPhrase"), "showPassPhrase", FieldKind::Check}.In(kMssidKeySection).ShownWhen(
+        "securityView", kMssidShowPhraseRows),
     PageField{MSSID_TR("Radius Server"), "radiusServer", FieldKind::IpAddress}.In(kMssidKeySection).ShownWhen(
         "securityView", kMssidRadiusRows),
     PageField{MSSID_TR("Radius Port"), "radiusPort", FieldKind::Edit}.In(kMssidKeySection).ShownWhen(
         "securityView", kMssidRadiusRows),
     PageField{MSSID_TR("Radius Secret"), "radiusSecret", FieldKind::Edit}.In(kMssidKeySection).ShownWhen(
         "securityView", kMssidRadiusRows),
+    PageField{MSSID_TR("Show Radius Secret"), "showRadiusSecret", FieldKind::Check}.In(kMssidKeySection).ShownWhen(
+        "securityView", kMssidShowSecretRows & kMssidRadiusRows),
     PageField{MSSID_TR("Accounting      Mode"), "accountingMode", FieldKind::Combo}.In(kMssidKeySection).ShownWhen(
         "securityView", kMssidRadiusRows),
     PageField{MSSID_TR("Accounting     Server"), "accountingServer", FieldKind::IpAddress}
@@ -201,6 +217,7 @@ struct CRadioMultiSsidPage::Controls
 {
     QCheckBox *prioritySupport;
     CNotifyComboBox *securityView;
+    CNotifyComboBox *stateView;
     CNotifyComboBox *state[2];
     CNotifyComboBox *individualState;
     CNotifyComboBox *authentication;
@@ -343,8 +360,7 @@ void CRadioMultiSsidPage::MakeFields()
     const PageFieldSet held = AddFields(kMssidHolderFields, nullptr, new QFormLayout(holders), holders);
     c.prioritySupport = held[MssidHolder<QCheckBox>("prioritySupport")];
     c.securityView = held[MssidHolder<CNotifyComboBox>("securityView")];
-    c.state[0] = held[MssidHolder<CNotifyComboBox>("stateA")];
-    c.state[1] = held[MssidHolder<CNotifyComboBox>("stateG")];
+    c.stateView = held[MssidHolder<CNotifyComboBox>("stateView")];
     c.individualState = held[MssidHolder<CNotifyComboBox>("individualState")];
     c.authentication = held[MssidHolder<CNotifyComboBox>("authentication")];
     c.encryption = held[MssidHolder<CNotifyComboBox>("encryption")];
@@ -352,10 +368,19 @@ void CRadioMultiSsidPage::MakeFields()
     c.ethernet = held[MssidHolder<QLineEdit>("ethernet")];
     c.ifKey = held[MssidHolder<QLineEdit>("ifKey")];
     c.indexKey = held[MssidHolder<QLineEdit>("indexKey")];
-    for (int view = 0; view < 2 * kMssidClasses; ++view)
+    for (int view = 0; view < kMssidViews; ++view)
         c.securityView->addItem(QString::number(view));
 
     const PageFieldSet main = AddFields(kMssidMainFields);
+    c.state[0] = main[MssidMain<CNotifyComboBox>("stateA")];
+    c.state[1] = main[MssidMain<CNotifyComboBox>("stateG")];
+    const MultiSsidModel &mssid = m_model.multiSsid;
+    for (int radio = 0; radio < 2; ++radio) {
+        if (auto *label = qobject_cast<QLabel *>(main.Label(radio == 0 ? "stateA" : "stateG")))
+            label->setText(mssid.stateLabels.value(radio));
+    }
+    c.stateView->addItems({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")});
+    c.stateView->setCurrentIndex(mssid.stateSelectorsShown ? qMin(Radios(), 2) : 0);
     c.enableMssid = main[MssidMain<QCheckBox>("enableMssid")];
     c.enableVlan = main[MssidMain<QCheckBox>("enableVlan")];
     c.priorityBox[0] = main[MssidMain<QCheckBox>("priorityA")];
@@ -383,7 +408,10 @@ void CRadioMultiSsidPage::MakeFields()
     m_11g->setObjectName(QStringLiteral("band11g"));
     for (QRadioButton *radio : {m_both, m_11a, m_11g})
         bandRow->addWidget(radio);
-    Form()->insertRow(1, tr("Bands"), m_bands);
+    int mssidRow = 0;
+    QFormLayout::ItemRole mssidRole;
+    Form()->getWidgetPosition(c.enableMssid, &mssidRow, &mssidRole);
+    Form()->insertRow(mssidRow + 1, tr("Bands"), m_bands);
     m_ports = new QWidget(this);
     auto *portRow = new QHBoxLayout(m_ports);
     portRow->setContentsMargins(0, 0, 0, 0);
@@ -444,9 +472,19 @@ void CRadioMultiSsidPage::MakeFields()
     c.keySize->addItems(m_model.keySizes);
     c.keyIndex->addItems({tr("First"), tr("Second"), tr("Third"), tr("Fourth")});
     c.cipher->addItems(m_model.ciphersByApMode.value(0));
-    // Secrets are never shown in clear.
+    // Secrets are masked; where the record has them, a "Show" box takes the
+    // mask off.
     for (QLineEdit *secret : {c.key, c.passPhrase, c.radiusSecret, c.xradiusSecret})
         secret->setEchoMode(QLineEdit::Password);
+    const std::pair<FieldHandle<QCheckBox>, QLineEdit *> shows[] = {
+        {MssidSecurity<QCheckBox>("showPassPhrase"), c.passPhrase},
+        {MssidSecurity<QCheckBox>("showRadiusSecret"), c.radiusSecret},
+        {MssidSecurity<QCheckBox>("showXradiusSecret"), c.xradiusSecret}};
+    for (const auto &[box, secret] : shows) {
+        connect(security[box], &QCheckBox::toggled, secret, [secret](bool show) {
+            secret->setEchoMode(show ? QLineEdit::Normal : QLineEdit::Password);
+        });
+    }
     for (QLineEdit *shown : {c.radiusServer, c.radiusPort, c.radiusSecret, c.xradiusServer, c.xradiusPort,
                              c.xradiusSecret, c.accountingServer, c.accountingPort})
         shown->setReadOnly(true);
@@ -587,6 +625,11 @@ QList<PageStep> CRadioMultiSsidPage::ApModeWrites()
     return {};
 }
 
+QList<PageStep> CRadioMultiSsidPage::AfterSlotWrites()
+{
+    return {};
+}
+
 int CRadioMultiSsidPage::WepKeyType(int) const
 {
     return -1;
@@ -706,7 +749,7 @@ bool CRadioMultiSsidPage::OwnRequestsBusy() const
     return false;
 }
 
-int CRadioMultiSsidPage::LoadMssidState()
+int CRadioMultiSsidPage::LoadForNeighbour()
 {
     if (!m_stateBinder)
         return 0;
@@ -850,38 +893,18 @@ void CRadioMultiSsidPage::ShowPriorityControls(bool shown)
 void CRadioMultiSsidPage::FillSsidList()
 {
     m_list->DeleteAllItems();
-    const bool vlan = m_c->enableVlan->isChecked();
-    for (int radio = 0; radio < Radios(); ++radio) {
-        if (StateSelector(radio)->currentText() != QLatin1String("Enable"))
-            continue;
-        const QString key = QString::number(radio + 1);
-        for (int row = 0; row < m_table->RowCount(); ++row) {
-            if (m_table->ItemText(row, ColInterface) != key
-                || m_table->ItemText(row, ColState) != QLatin1String("Enable"))
-                continue;
-            const int index = m_table->ItemText(row, ColIndex).toInt();
-            QString label;
-            if ((index - 1) % Slots() == 0) {
-                label = QStringLiteral("Primary");
-                m_primaryWmm[radio] = qMax(0, MssidStartingWith(m_c->wmm, m_table->ItemText(row, ColWmm)));
-            } else {
-                // Named after the row before it: a gap in the indexes shows.
-                label = QStringLiteral("Multi-SSID") + (row > 0 ? m_table->ItemText(row - 1, ColIndex) : QString());
-            }
-            const QString authentication = m_table->ItemText(row, ColAuthentication);
-            QString encryption = authentication;
-            if (MssidIsWepLabel(authentication))
-                encryption = MssidHas(m_table->ItemText(row, ColEncryption), "Enable") ? QStringLiteral("WEP")
-                                                                                      : QStringLiteral("OFF");
-            QString vlanId = QStringLiteral("OFF");
-            if (vlan)
-                vlanId = m_prioritySupported && m_table->ItemText(row, ColDynamicVlan) == QLatin1String("Dynamic")
-                             ? QStringLiteral("Dynamic")
-                             : m_table->ItemText(row, ColVlanId);
-            const QString port =
-                PageHelpers::ParseNumber(m_table->ItemText(row, ColEthernet), 0) == 1 ? m_lan1->text() : m_lan2->text();
-            m_list->AppendRow({label, m_table->ItemText(row, ColSsid), BandTag(radio), encryption, vlanId, port});
-        }
+    MultiSsidList::ListView view;
+    for (int radio = 0; radio < Radios(); ++radio)
+        view.radioOn << (StateSelector(radio)->currentText() == QLatin1String("Enable"));
+    view.band = Band();
+    view.vlanOn = m_c->enableVlan->isChecked();
+    view.prioritySupported = m_prioritySupported;
+    view.slotsPerRadio = Slots();
+    const QList<QStringList> table = Rows();
+    for (const MultiSsidList::ListEntry &entry : MultiSsidList::Entries(m_model.multiSsid, table, view)) {
+        if (entry.cells.value(0) == QLatin1String("Primary"))
+            m_primaryWmm[entry.radio] = qMax(0, MssidStartingWith(m_c->wmm, table[entry.tableRow].value(ColWmm)));
+        m_list->AppendRow(entry.cells);
     }
 }
 
@@ -1111,7 +1134,8 @@ void CRadioMultiSsidPage::OnSelchangeSecurity()
                       : (kind % 2 == 1) ? kMssidPhraseClass
                                         : kMssidRadiusClass;
     m_security->setTitle(tr(kTitles[group]));
-    c.securityView->setCurrentIndex(group + kMssidClasses * (Band() == 1 ? 1 : 0));
+    const int boxes = m_model.multiSsid.secretShowBoxes ? 1 : 0;
+    c.securityView->setCurrentIndex(group + kMssidClasses * ((Band() == 1 ? 1 : 0) + kMssidBands * boxes));
     UpdateConditions();
     // The frame keeps the height of the rows it shows; the page scrolls.
     m_security->setMinimumHeight(m_security->sizeHint().height());
@@ -1327,15 +1351,25 @@ bool CRadioMultiSsidPage::CheckSlot()
 // controls are enabled, and WMM only while its selector is.
 void CRadioMultiSsidPage::MarkPriorityEntries()
 {
-    if (!m_prioritySupported)
-        return;
-    const std::pair<int, QWidget *> entries[] = {
-        {ColDynamicVlan, m_c->vlanTagMode}, {ColEthNoTag, m_c->ethNoTag}, {ColPriority, m_c->priority}};
-    for (const auto &[entry, field] : entries) {
-        if (field->isEnabled())
-            Mark(entry, AccessReadWrite);
-    }
-    Mark(ColWmm, m_c->wmm->isEnabled() ? AccessReadWrite : AccessReadOnly);
+    MultiSsidList::SlotSave save;
+    FillPrioritySave(save);
+    ApplyMarks(MultiSsidList::PriorityMarks(save));
+}
+
+void CRadioMultiSsidPage::FillPrioritySave(MultiSsidList::SlotSave &save) const
+{
+    save.prioritySupported = m_prioritySupported;
+    save.priorityCapability = m_prioritySupported;
+    save.tagModeEnabled = m_c->vlanTagMode->isEnabled();
+    save.ethNoTagEnabled = m_c->ethNoTag->isEnabled();
+    save.priorityEnabled = m_c->priority->isEnabled();
+    save.wmmEnabled = m_c->wmm->isEnabled();
+}
+
+void CRadioMultiSsidPage::ApplyMarks(const QMap<int, int> &marks)
+{
+    for (auto mark = marks.cbegin(); mark != marks.cend(); ++mark)
+        Mark(mark.key(), mark.value());
 }
 
 bool CRadioMultiSsidPage::CheckVlanTagPorts()
@@ -1379,68 +1413,42 @@ bool CRadioMultiSsidPage::CheckDuplicateSsid()
 bool CRadioMultiSsidPage::CheckKeyAndMarkEntries()
 {
     const Controls &c = *m_c;
-    if (c.enableMssid->isChecked()) {
-        Mark(ColState, AccessReadWrite);
-        if (c.individualState->currentText() == QLatin1String("Enable")) {
-            const QString security = c.security->currentText();
-            if (c.encryption->currentText() == QLatin1String("Enable")) {
-                QLineEdit *key = c.key;
-                if (Shown(key) && (MssidHas(security, "Open") || MssidHas(security, "Shared"))) {
-                    if (key->isEnabled()) {
-                        const int limit = key->maxLength();
-                        if (key->text().size() != limit)
-                            return Refuse(tr("The Lengh of key value must be %1").arg(limit), key);
-                        if (c.keyType->currentText() == QLatin1String("ASCII"))
-                            PageHelpers::TextToHexInWnd(key);
-                    }
-                    switch (PageHelpers::CheckHexKeyText(key)) {
-                    case 1:
-                        return false;
-                    case 2:
-                        Mark(ColKey, AccessReadWrite);
-                        Mark(ColKeyType, AccessReadWrite);
-                        break;
-                    default:
-                        break;
-                    }
-                    Mark(ColKeyIndex, AccessReadWrite);
-                } else if (Shown(c.cipher)) {
-                    Mark(ColCipher, AccessReadWrite);
-                    if (MssidHas(security, "PSK") || MssidHas(security, "Personal"))
-                        Mark(ColPassPhrase, AccessReadWrite);
-                }
-                if (c.accountingMode->isEnabled())
-                    Mark(ColAccounting, AccessReadWrite);
-            }
-            for (int entry : {ColSsid, ColAuthentication, ColEncryption, ColSuppress, ColWmm})
-                Mark(entry, AccessReadWrite);
-            if (m_model.multiSsid.ethernetPorts)
-                Mark(ColEthernet, AccessReadWrite);
+    MultiSsidList::SlotSave save;
+    save.multiSsidOn = c.enableMssid->isChecked();
+    save.slotOn = c.individualState->currentText() == QLatin1String("Enable");
+    save.encrypted = c.encryption->currentText() == QLatin1String("Enable");
+    save.security = c.security->currentText();
+    save.keyRows = Shown(c.key) && (MssidHas(save.security, "Open") || MssidHas(save.security, "Shared"));
+    save.cipherShown = Shown(c.cipher);
+    save.accountingEnabled = c.accountingMode->isEnabled();
+    if (save.multiSsidOn && save.slotOn && save.encrypted && save.keyRows) {
+        QLineEdit *key = c.key;
+        save.keyEditable = key->isEnabled();
+        if (save.keyEditable) {
+            const int limit = key->maxLength();
+            if (key->text().size() != limit)
+                return Refuse(tr("The Lengh of key value must be %1").arg(limit), key);
+            if (c.keyType->currentText() == QLatin1String("ASCII"))
+                PageHelpers::TextToHexInWnd(key);
         }
+        const int hex = PageHelpers::CheckHexKeyText(key);
+        if (hex == 1)
+            return false;
+        save.keyHex = hex == 2;
     }
-    MarkPriorityEntries();
+    FillPrioritySave(save);
+    ApplyMarks(MultiSsidList::SlotMarks(m_model.multiSsid, save));
     return true;
 }
 
 int CRadioMultiSsidPage::TableRow(int band, int slot) const
 {
-    if (band < 0 || slot < 0)
-        return -1;
-    // The band's rows in walk order, as the list names them.
-    const QString radio = QString::number(band + 1);
-    int position = 0;
-    for (int row = 0; row < m_table->RowCount(); ++row) {
-        if (m_table->ItemText(row, ColInterface) == radio && position++ == slot)
-            return row;
-    }
-    return -1;
+    return MultiSsidList::RowOfSlot(m_model.multiSsid, Rows(), band, slot);
 }
 
 int CRadioMultiSsidPage::TableRowOfListRow(int listRow) const
 {
-    const QString label = m_list->ItemText(listRow, 0);
-    const int slot = label.startsWith(QLatin1String("Multi-SSID")) ? label.mid(10).toInt() : 0;
-    const int row = TableRow(Band(), slot);
+    const int row = TableRow(Band(), MultiSsidList::SlotOfLabel(m_list->ItemText(listRow, 0)));
     return row >= 0 ? row : m_table->RowCount();
 }
 
@@ -1456,7 +1464,7 @@ void CRadioMultiSsidPage::WarnKeyInUse()
         if (k >= m_table->RowCount())
             continue;
         const QString encryption = m_list->ItemText(row, 3);
-        const bool wep = encryption == QLatin1String("WEP")
+        const bool wep = MultiSsidList::IsWepLabel(encryption)
                          || (encryption == QLatin1String("802.1x")
                              && MssidHas(m_table->ItemText(k, ColEncryption), "Enable"));
         if (wep && k != selected && m_table->ItemText(k, ColKeyIndex) == keyIndex) {
@@ -1481,7 +1489,7 @@ void CRadioMultiSsidPage::WarnIntervalAndKeySlots()
         for (int row = 0; row < m_list->RowCount(); ++row) {
             const QString encryption = m_list->ItemText(row, 3);
             if (m_list->ItemText(row, 2) != BandTag(band) || ends(m_list->ItemText(row, 0))
-                || encryption == QLatin1String("WEP") || encryption == QLatin1String("OFF"))
+                || MultiSsidList::IsWepLabel(encryption) || encryption == QLatin1String("OFF"))
                 continue;
             ModalSeam::Information(this, tr("Group Key Update Interval is used by SSID!\nTo change Group Key Update "
                                             "Interval affects other SSID settings."));
@@ -1497,8 +1505,7 @@ void CRadioMultiSsidPage::WarnIntervalAndKeySlots()
         if (k >= m_table->RowCount() || !MssidHas(m_table->ItemText(k, ColEncryption), "Enable"))
             continue;
         const QString encryption = m_list->ItemText(row, 3);
-        const bool wep =
-            encryption == QLatin1String("WEP") || (encryption == QLatin1String("802.1x") && staticWep);
+        const bool wep = MultiSsidList::IsWepLabel(encryption) || (encryption == QLatin1String("802.1x") && staticWep);
         const QString slot = m_table->ItemText(k, ColKeyIndex);
         if (wep && slot != QLatin1String("First") && slot != QLatin1String("Fourth")) {
             ModalSeam::Information(this, tr("WPA or PSK will use key slot 2 and 3.\nOther Multiple SSID which uses WEP "
@@ -1588,7 +1595,9 @@ void CRadioMultiSsidPage::OnSave()
 }
 
 // The slot's warnings, its group key interval, then its two writes: the
-// SSID alone, then the rest.
+// SSID alone (and what the record adds to it), then the rest; the AP modes
+// brought in line between the two or, where the record says so, after them;
+// last the model's own writes.
 QList<PageStep> CRadioMultiSsidPage::SlotWrites()
 {
     const bool secondary = Slot() != 0;
@@ -1610,13 +1619,19 @@ QList<PageStep> CRadioMultiSsidPage::SlotWrites()
             .Before([this] {
                 SaveMarks();
                 MarkTable(ColState, ColPriority, AccessReadOnly);
-                Mark(ColSsid, AccessReadWrite);
+                for (int entry : MultiSsidList::FirstWriteColumns(m_model.multiSsid))
+                    Mark(entry, AccessReadWrite);
             })
             .OnResult(tableFailure),
         PageStep::Call([this] { BringModesInLine(); }),
     };
-    steps << ApModeWrites();
+    const bool modesLast = m_model.multiSsid.apModesAfterRow;
+    if (!modesLast)
+        steps << ApModeWrites();
     steps << PageStep::Write(m_tableBinder, false).Before([this] { RestoreMarks(); }).OnResult(tableFailure);
+    if (modesLast)
+        steps << ApModeWrites();
+    steps << AfterSlotWrites();
     return steps;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plugins/shell/plugin_page.h"
+#include "plugins/shell/radio/multi_ssid_list.h"
 #include "plugins/shell/radio/radio_model.h"
 
 #include <QList>
@@ -39,6 +40,11 @@ class QRadioButton;
 // write. The page is busy from the first write of a save to the end of its
 // last one, and refuses a new save or delete meanwhile.
 //
+// The record's `multiSsid` part names what differs between models: how the
+// list reads the table and what a save writes (MultiSsidList), the AP
+// modes' place in a save, the secrets' "Show" boxes, and state selectors
+// of each radio shown at the top.
+//
 // What the page needs of the model's other radio pages (AP modes, super
 // modes, WEP key type, the accounting server) it asks through the virtual
 // "neighbour" functions; a model whose pages share them overrides those in
@@ -47,11 +53,8 @@ class CRadioMultiSsidPage : public CPluginPage
 {
     Q_OBJECT
 public:
-    enum Column {
-        ColInterface, ColIndex, ColState, ColSsid, ColAuthentication, ColEncryption, ColKeyIndex, ColKey, ColVlanId,
-        ColCipher, ColPassPhrase, ColKeyType, ColSuppress, ColEthernet, ColWmm, ColAccounting, ColDynamicVlan,
-        ColEthNoTag, ColPriority, kColumns
-    };
+    using Column = MultiSsidList::Column;
+    using enum MultiSsidList::Column;
 
     explicit CRadioMultiSsidPage(const RadioModel &model, QWidget *parent = nullptr);
     ~CRadioMultiSsidPage() override;
@@ -62,7 +65,7 @@ public:
     // Reads the state and the table for another page: the state's reply
     // leaves this page's controls, the table's goes to TableReadForNeighbour.
     // 1 when both reads run, else 0 (the reason in the status line).
-    int LoadMssidState();
+    int LoadForNeighbour();
     // Whether the device answered the last read of priority by SSID.
     bool PrioritySupported() const { return m_prioritySupported; }
     // Radio 0 (the first) or 1: index 0 "Disable", 1 "Enable", -1 unread.
@@ -97,6 +100,9 @@ protected:
     // The save's last steps but one: the writes of the AP modes brought in
     // line (PageStep::AfterRequestsOf the page that holds them).
     virtual QList<PageStep> ApModeWrites();
+    // The save's last steps: what the model writes once the slot (and its
+    // AP modes) are written; none by default.
+    virtual QList<PageStep> AfterSlotWrites();
     // A radio's WEP key type (0 static, 1 dynamic, -1 unknown).
     virtual int WepKeyType(int radio) const;
     // The reads of the other pages a refresh needs before the list's own
@@ -106,7 +112,7 @@ protected:
     virtual QStringList AccountingServer() const;
     // The states were read (each radio's state in StateSelector).
     virtual void StatesRead();
-    // A table read that LoadMssidState started has ended.
+    // A table read that LoadForNeighbour started has ended.
     virtual void TableReadForNeighbour();
 
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -168,6 +174,8 @@ private:
     bool Refuse(const QString &message, QWidget *field, bool selectAll = true);
     bool CheckSlot();
     void MarkPriorityEntries();
+    void FillPrioritySave(MultiSsidList::SlotSave &save) const;
+    void ApplyMarks(const QMap<int, int> &marks);
     bool CheckVlanTagPorts();
     bool CheckDuplicateSsid();
     bool CheckKeyAndMarkEntries();
@@ -180,8 +188,7 @@ private:
     QList<PageStep> SlotWrites();
     void OnSaved(const SnmpResult &result, bool slotWritten);
     void ReadTableAfterWrite();
-    // The table list's row of a band's slot: the band's rows in walk order
-    // (-1: none).
+    // The table list's row of a band's slot (-1: none), as the model finds it.
     int TableRow(int band, int slot) const;
     int TableRowOfListRow(int listRow) const;
     void EndSave(const QString &status);

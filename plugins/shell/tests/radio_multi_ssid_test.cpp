@@ -18,8 +18,10 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -74,6 +76,29 @@ RadioModel OneRadioRecord()
     return model;
 }
 
+// The record's save order seen from the model's own steps: each AP-mode and
+// closing step notes how many writes of the table the device had taken.
+class OneRadioStepsPage : public CRadioMultiSsidPage
+{
+public:
+    OneRadioStepsPage(const RadioModel &model, std::function<int()> tableWrites)
+        : CRadioMultiSsidPage(model), m_tableWrites(std::move(tableWrites))
+    {
+    }
+    QStringList steps;
+
+protected:
+    QList<PageStep> ApModeWrites() override { return {Note("modes")}; }
+    QList<PageStep> AfterSlotWrites() override { return {Note("after")}; }
+
+private:
+    PageStep Note(const char *what)
+    {
+        return PageStep::Call([this, what] { steps << QStringLiteral("%1 %2").arg(QLatin1String(what)).arg(m_tableWrites()); });
+    }
+    std::function<int()> m_tableWrites;
+};
+
 class OneRadioMultiSsid : public ::testing::Test
 {
 protected:
@@ -87,17 +112,33 @@ protected:
         kittest::AimSessionAt(kOneRadioDevice, sim->SnmpPort());
         host = std::make_unique<QWidget>();
         auto *layout = new QVBoxLayout(host.get());
-        page = new CRadioMultiSsidPage(OneRadioRecord(), host.get());
         bar = new QStatusBar(host.get());
-        layout->addWidget(page);
         layout->addWidget(bar);
+        host->resize(560, 900);
+        host->show();
+        Use(new CRadioMultiSsidPage(OneRadioRecord()));
+    }
+    // The page under test, in the host above its status bar.
+    void Use(CRadioMultiSsidPage *next)
+    {
+        delete page;
+        page = next;
+        static_cast<QVBoxLayout *>(host->layout())->insertWidget(0, page);
         page->SetStatusBar(bar);
         QObject::connect(page, &CSettingsPage::StatusText, page, [this](const QString &text) {
             if (!text.isEmpty())
                 statuses << text;
         });
-        host->resize(560, 900);
-        host->show();
+    }
+    // The requests that wrote the Multi-SSID table so far.
+    int TableWrites()
+    {
+        QSet<int> requests;
+        for (const auto &[request, line] : Sent()) {
+            if (line.startsWith(QLatin1String("3.3.3.1.")))
+                requests << request;
+        }
+        return int(requests.size());
     }
     void TearDown() override
     {
@@ -329,6 +370,116 @@ TEST_F(OneRadioMultiSsid, StopsAtTheDevicesRefusal)
     Save();
     EXPECT_TRUE(statuses.contains(QStringLiteral("Multi-SSID set success!"))) << statuses.join(u'|').toStdString();
     EXPECT_TRUE(ListRows().contains(QStringLiteral("Multi-SSID1|lobby-d|11g|WPA2-Personal|OFF|LAN1")));
+}
+
+// Where the model's steps fall in a save: by default the AP modes between
+// the SSID's write and the rest of the row, the closing steps after both;
+// a record that writes its AP modes last, and sends the VLAN tag mode with
+// the SSID, gets that order.
+TEST_F(OneRadioMultiSsid, ModelStepsFollowTheRecordsSaveOrder)
+{
+    struct Case
+    {
+        const char *what;
+        bool modesLast;
+        bool tagModeFirst;
+        QStringList steps;
+    };
+    const Case cases[] = {
+        {"as the shell orders", false, false, {QStringLiteral("modes 1"), QStringLiteral("after 2")}},
+        {"AP modes after the row", true, true, {QStringLiteral("modes 2"), QStringLiteral("after 2")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each case edits the lobby SSID as the device ships it.
+        ASSERT_TRUE(sim->SetValue(QLatin1String(kOneRadioDevice), Oid(QStringLiteral("3.3.3.1.4.1.2")), u's',
+                                  QStringLiteral("lobby-b")));
+        RadioModel model = OneRadioRecord();
+        model.multiSsid.apModesAfterRow = c.modesLast;
+        model.multiSsid.dynamicVlanInFirstWrite = c.tagModeFirst;
+        auto *steps = new OneRadioStepsPage(model, [this] { return TableWrites(); });
+        Use(steps);
+        ASSERT_TRUE(Reload());
+        ChooseLobby();
+        W<QLineEdit>("ssid")->setText(QStringLiteral("lobby-e"));
+        Save();
+        EXPECT_EQ(steps->steps, c.steps);
+        ASSERT_TRUE(statuses.contains(QStringLiteral("Multi-SSID set success!"))) << statuses.join(u'|').toStdString();
+        // The first write of the table: the SSID, and the tag mode where the
+        // record sends it there.
+        QStringList first;
+        int firstRequest = 0;
+        for (const auto &[request, line] : Sent()) {
+            if (!line.startsWith(QLatin1String("3.3.3.1.")))
+                continue;
+            if (!firstRequest)
+                firstRequest = request;
+            if (request == firstRequest)
+                first << line.section(u'.', 0, 4);
+        }
+        const QStringList expected = c.tagModeFirst ? QStringList{QStringLiteral("3.3.3.1.4"), QStringLiteral("3.3.3.1.21")}
+                                                    : QStringList{QStringLiteral("3.3.3.1.4")};
+        EXPECT_EQ(first, expected);
+    }
+}
+
+// Secrets are masked either way; a record with "Show" boxes shows the pass
+// phrase's box with its rows, and its tick takes the mask off.
+TEST_F(OneRadioMultiSsid, ShowBoxesFollowTheRecord)
+{
+    for (const bool boxes : {false, true}) {
+        SCOPED_TRACE(boxes ? "with boxes" : "without boxes");
+        RadioModel model = OneRadioRecord();
+        model.multiSsid.secretShowBoxes = boxes;
+        Use(new CRadioMultiSsidPage(model));
+        ASSERT_TRUE(Reload());
+        // The lobby's WPA2-Personal: the pass phrase rows.
+        ChooseLobby();
+        auto *phrase = W<QLineEdit>("passPhrase");
+        ASSERT_TRUE(phrase->isVisibleTo(page));
+        EXPECT_EQ(phrase->echoMode(), QLineEdit::Password);
+        auto *show = W<QCheckBox>("showPassPhrase");
+        ASSERT_NE(show, nullptr);
+        EXPECT_EQ(show->isVisibleTo(page), boxes);
+        EXPECT_FALSE(W<QWidget>("showRadiusSecret")->isVisibleTo(page));
+        EXPECT_FALSE(W<QWidget>("showXradiusSecret")->isVisibleTo(page));
+        if (!boxes)
+            continue;
+        show->click();
+        EXPECT_EQ(phrase->echoMode(), QLineEdit::Normal);
+        show->click();
+        EXPECT_EQ(phrase->echoMode(), QLineEdit::Password);
+        Grab(QStringLiteral("radio_mssid_show_boxes.png"));
+    }
+}
+
+// A record that shows each radio's Multi-SSID state: the one radio's
+// selector under the record's caption, none for a radio the model lacks;
+// the "Enable Multi-SSID" box sets it as it sets the hidden one.
+TEST_F(OneRadioMultiSsid, StateSelectorsFollowTheRecord)
+{
+    const QString caption = QStringLiteral("11g Multi-SSID:");
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        RadioModel model = OneRadioRecord();
+        model.multiSsid.stateSelectorsShown = shown;
+        model.multiSsid.stateLabels = {caption};
+        Use(new CRadioMultiSsidPage(model));
+        ASSERT_TRUE(Reload());
+        auto *state = W<QComboBox>("stateA");
+        ASSERT_NE(state, nullptr);
+        EXPECT_EQ(state->isVisibleTo(page), shown);
+        EXPECT_FALSE(W<QWidget>("stateG")->isVisibleTo(page));
+        bool captioned = false;
+        for (const QLabel *label : page->findChildren<QLabel *>())
+            captioned = captioned || (label->text() == caption && label->isVisibleTo(page));
+        EXPECT_EQ(captioned, shown);
+        EXPECT_EQ(state->currentText(), QStringLiteral("Enable"));
+        W<QCheckBox>("enableMssid")->click();
+        EXPECT_EQ(state->currentText(), QStringLiteral("Disable"));
+        if (shown)
+            Grab(QStringLiteral("radio_mssid_state_selectors.png"));
+    }
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 #include "common/nv_exception.h"
 #include "plugins/shell/address_checks.h"
 #include "plugins/shell/page_helpers.h"
+#include "plugins/shell/radio/multi_ssid_list.h"
 #include "plugins/shell/wireless_keys.h"
+#include "plugins/trv4610/mssid_record.h"
 #include "plugins/trv4610/option_lists.h"
 #include "plugins/trv4610/pages/info_page.h"
 #include "plugins/trv4610/pages/performance_page.h"
@@ -98,12 +100,10 @@ const SnmpVarEntry kPriority[] = {
     {},
 };
 
-// The Multi-SSID table, keyed by radio and network index.
-enum TableColumn {
-    ColRadio, ColIndex, ColState, ColSsid, ColAuthentication, ColEncryption, ColKeyIndex, ColKey, ColVlanId,
-    ColCipher, ColPassPhrase, ColKeyType, ColSuppress, ColEthernet, ColWmm, ColAccounting, ColDynamicVlan,
-    ColEthNoTag, ColPriority,
-};
+// The Multi-SSID table, keyed by radio and network index, its entries in
+// the order of the list's columns (MultiSsidList::Column).
+using enum MultiSsidList::Column;
+constexpr MultiSsidList::Column ColRadio = ColInterface;
 #define MSSID TRV "3.3.3.1."
 const SnmpVarEntry kTable[] = {
     {MSSID "1", "ifIndex", SyntaxInteger, AccessNotAccessible},
@@ -177,7 +177,7 @@ bool IsRadiusText(const QString &security)
     return SsidTextHas(security, "802.1x") || SsidTextHas(security, "EAP") || SsidTextHas(security, "Enterprise");
 }
 
-bool IsWepLabel(const QString &authentication)
+bool IsWepAuthentication(const QString &authentication)
 {
     return authentication == QLatin1String("Open System") || authentication == QLatin1String("Shared Key")
            || authentication == QLatin1String("Open System / Shared Key");
@@ -197,7 +197,8 @@ const char *const kAllSecurityFields[] = {"keySize", "keyType", "keyIndex", "key
 
 } // namespace
 
-CMultiSsidPage::CMultiSsidPage(QWidget *parent) : CPluginPage(QStringLiteral("Multi-SSID"), parent)
+CMultiSsidPage::CMultiSsidPage(QWidget *parent)
+    : CPluginPage(QStringLiteral("Multi-SSID"), parent), m_mssid(Trv4610Radio::MultiSsidRecord().multiSsid)
 {
     AddFields(kMultiSsidFields);
     CNotifyListCtrl *list = SsidList();
@@ -576,42 +577,32 @@ void CMultiSsidPage::FillSsidList()
 {
     CNotifyListCtrl *networks = NetworkList();
     networks->DeleteAllItems();
-    const int band = Band();
-    if (State(band)->currentIndex() != 1)
-        return;
-    const CNotifyListCtrl *table = TableList();
-    const QString radio = QString::number(band + 1);
-    const QString enabled = QStringLiteral("Enable");
-    for (int row = 0; row < table->RowCount(); ++row) {
-        if (table->ItemText(row, ColRadio) != radio || table->ItemText(row, ColState) != enabled)
-            continue;
-        // Each network is named by its own index: a row the walk did not
-        // deliver leaves the later names as they are.
-        const int index = table->ItemText(row, ColIndex).toInt();
-        QString label;
-        if ((index - 1) % kNetworksPerRadio == 0) {
-            label = tr("Primary");
-            m_primaryWmm[band] = table->ItemText(row, ColWmm) == enabled ? 1 : 0;
-        } else {
-            label = QStringLiteral("Multi-SSID%1").arg(index - 1);
-        }
-        QString encryption = table->ItemText(row, ColAuthentication);
-        static const std::pair<const char *, const char *> kOpen[] = {
-            {"Open System", "Open"}, {"Shared Key", "Shared"}, {"Open System / Shared Key", "Both"}};
-        for (const auto &[authentication, shown] : kOpen) {
-            if (encryption == QLatin1String(authentication)) {
-                encryption = table->ItemText(row, ColEncryption).contains(QLatin1String("Enable"))
-                                 ? QLatin1String(shown)
-                                 : QStringLiteral("OFF");
-                break;
-            }
-        }
-        QString vlanId = QStringLiteral("OFF");
-        if (VlanBox()->isChecked())
-            vlanId = table->ItemText(row, ColDynamicVlan) == QLatin1String("Dynamic") ? QStringLiteral("Dynamic")
-                                                                                      : table->ItemText(row, ColVlanId);
-        networks->AppendRow({label, table->ItemText(row, ColSsid), QLatin1String(kBandTag[band]), encryption, vlanId});
+    MultiSsidList::ListView view;
+    for (int radio = 0; radio < 2; ++radio)
+        view.radioOn << (State(radio)->currentIndex() == 1);
+    view.band = Band();
+    view.vlanOn = VlanBox()->isChecked();
+    view.prioritySupported = m_priority;
+    view.slotsPerRadio = kNetworksPerRadio;
+    const MultiSsidList::Rows table = TableRows();
+    for (const MultiSsidList::ListEntry &entry : MultiSsidList::Entries(m_mssid, table, view)) {
+        if (entry.cells.value(0) == QLatin1String("Primary"))
+            m_primaryWmm[entry.radio] = table[entry.tableRow].value(ColWmm) == QLatin1String("Enable") ? 1 : 0;
+        networks->AppendRow(entry.cells);
     }
+}
+
+MultiSsidList::Rows CMultiSsidPage::TableRows() const
+{
+    const CNotifyListCtrl *table = TableList();
+    MultiSsidList::Rows rows;
+    for (int row = 0; row < table->RowCount(); ++row) {
+        QStringList texts;
+        for (int column = 0; column < kColumns; ++column)
+            texts << table->ItemText(row, column);
+        rows << texts;
+    }
+    return rows;
 }
 
 int CMultiSsidPage::CurrentNetwork() const
@@ -623,15 +614,8 @@ void CMultiSsidPage::ShowSelectedSsid()
 {
     // The table row of the chosen radio and network, by its keys: a row the
     // walk left out shifts no other network onto the choice.
-    const QString radio = QString::number(Band() + 1);
-    const QString index = QString::number(CurrentNetwork() + 1);
-    CNotifyListCtrl *table = TableList();
-    for (int row = 0; row < table->RowCount(); ++row) {
-        if (table->ItemText(row, ColRadio) == radio && table->ItemText(row, ColIndex) == index) {
-            table->SelectItem(row);
-            break;
-        }
-    }
+    if (const int row = MultiSsidList::RowOfSlot(m_mssid, TableRows(), Band(), CurrentNetwork()); row >= 0)
+        TableList()->SelectItem(row);
     const int cipher = Combo("cipher")->findText(Combo("cipherBound")->currentText());
     Combo("cipher")->setCurrentIndex(cipher >= 0 ? cipher : 0);
     FillSecurityChoices();
@@ -663,8 +647,7 @@ void CMultiSsidPage::OnClickSsidList()
     Field("mssidDelete")->setEnabled(row >= 0);
     if (row < 0)
         return;
-    const QString label = networks->ItemText(row, 0);
-    const int network = label.startsWith(QLatin1String("Multi-SSID")) ? label.mid(10).toInt() : 0;
+    const int network = MultiSsidList::SlotOfLabel(networks->ItemText(row, 0));
     const int band = networks->ItemText(row, 2) == QLatin1String("11g") ? 1 : 0;
     BandSelector()->setCurrentIndex(band);
     FieldAs<QComboBox>("network")->setCurrentIndex(network);
@@ -958,7 +941,7 @@ void CMultiSsidPage::FillKeyIndexChoices()
     bool dynamicWep = false;
     for (int row = 0; row < table->RowCount(); ++row) {
         if (row == current || table->ItemText(row, ColRadio) != radio || !SsidTextHas(table->ItemText(row, ColState), "Enable")
-            || SsidTextHas(table->ItemText(row, ColEncryption), "Disable") || IsWepLabel(table->ItemText(row, ColAuthentication)))
+            || SsidTextHas(table->ItemText(row, ColEncryption), "Disable") || IsWepAuthentication(table->ItemText(row, ColAuthentication)))
             continue;
         if (table->ItemText(row, ColAuthentication) != QLatin1String("802.1x"))
             wpa = true;
@@ -1082,15 +1065,7 @@ void CMultiSsidPage::SaveNetwork()
         }
         mark(ColVlanId, AccessReadWrite);
     }
-    if (m_priority) {
-        if (Field("vlanTagMode")->isEnabled())
-            mark(ColDynamicVlan, AccessReadWrite);
-        if (Field("ethNoTag")->isEnabled())
-            mark(ColEthNoTag, AccessReadWrite);
-        if (Field("ssidPriority")->isEnabled())
-            mark(ColPriority, AccessReadWrite);
-        mark(ColWmm, Field("wmm")->isEnabled() ? AccessReadWrite : AccessReadOnly);
-    }
+    ApplyMarks(MultiSsidList::PriorityMarks(PrioritySave()));
     if (CurrentNetwork() != 0) {
         QComboBox *security = Combo("security");
         Combo("encryption")->setCurrentIndex(security->currentIndex() > 0 ? 1 : 0);
@@ -1119,8 +1094,8 @@ void CMultiSsidPage::SaveNetwork()
     for (int entry = 0; entry < list.GetCount(); ++entry)
         m_savedAccess << list.GetAt(entry)->access;
     MarkTable(ColState, AccessReadOnly);
-    mark(ColSsid, AccessReadWrite);
-    mark(ColDynamicVlan, AccessReadWrite);
+    for (int entry : MultiSsidList::FirstWriteColumns(m_mssid))
+        mark(entry, AccessReadWrite);
     m_twoPhase = true;
     m_saving = true;
     try {
@@ -1188,68 +1163,57 @@ bool CMultiSsidPage::ValidateSsidUnique()
 
 bool CMultiSsidPage::ValidateKeyAndMark()
 {
-    CSnmpVarList &list = m_table->VarList();
-    const auto mark = [&](int entry) { list.GetAt(entry)->access = AccessReadWrite; };
     if (!MultiSsidBox()->isChecked())
         return true;
-    mark(ColState);
-    if (Combo("individualState")->currentIndex() == 1) {
-        const QString security = Combo("security")->currentText();
-        if (Combo("encryption")->currentIndex() == 1) {
-            QLineEdit *key = Edit("key");
-            if (Shown("key") && (SsidTextHas(security, "Open") || SsidTextHas(security, "Shared"))) {
-                if (key->isEnabled()) {
-                    // A key left as the device showed it (asterisks) is not
-                    // the key: it is never written back.
-                    if (AsterisksOnly(key->text())) {
-                        mark(ColKeyIndex);
-                    } else {
-                        if (key->text().size() != key->maxLength()) {
-                            Refuse({tr("The Lengh of key value must be %1").arg(key->maxLength()), key, true});
-                            return false;
-                        }
-                        if (Combo("keyType")->currentText() == QLatin1String("ASCII"))
-                            PageHelpers::TextToHexInWnd(key);
-                        if (PageHelpers::CheckHexKeyText(key) == 1)
-                            return false;
-                        mark(ColKey);
-                        mark(ColKeyType);
-                    }
-                }
-                mark(ColKeyIndex);
-            } else if (Shown("cipher")) {
-                mark(ColCipher);
-                if (SsidTextHas(security, "PSK") || SsidTextHas(security, "Personal"))
-                    mark(ColPassPhrase);
-            }
+    MultiSsidList::SlotSave save = PrioritySave();
+    save.multiSsidOn = true;
+    save.slotOn = Combo("individualState")->currentIndex() == 1;
+    save.encrypted = Combo("encryption")->currentIndex() == 1;
+    save.security = Combo("security")->currentText();
+    save.keyRows = Shown("key") && (SsidTextHas(save.security, "Open") || SsidTextHas(save.security, "Shared"));
+    save.cipherShown = Shown("cipher");
+    QLineEdit *key = Edit("key");
+    save.keyEditable = key->isEnabled();
+    // A key left as the device showed it (asterisks) is not the key: it is
+    // never written back.
+    if (save.slotOn && save.encrypted && save.keyRows && save.keyEditable && !AsterisksOnly(key->text())) {
+        if (key->text().size() != key->maxLength()) {
+            Refuse({tr("The Lengh of key value must be %1").arg(key->maxLength()), key, true});
+            return false;
         }
-        for (int entry : {ColSsid, ColAuthentication, ColEncryption, ColSuppress})
-            mark(entry);
-        if (m_priorityCapability)
-            mark(ColWmm);
+        if (Combo("keyType")->currentText() == QLatin1String("ASCII"))
+            PageHelpers::TextToHexInWnd(key);
+        if (PageHelpers::CheckHexKeyText(key) == 1)
+            return false;
+        save.keyHex = true;
     }
-    if (m_priority) {
-        for (const auto &[entry, name] : {std::pair{ColDynamicVlan, "vlanTagMode"}, {ColEthNoTag, "ethNoTag"},
-                                          {ColPriority, "ssidPriority"}}) {
-            if (Field(name)->isEnabled())
-                mark(entry);
-        }
-        list.GetAt(ColWmm)->access = Field("wmm")->isEnabled() ? AccessReadWrite : AccessReadOnly;
-    }
+    ApplyMarks(MultiSsidList::SlotMarks(m_mssid, save));
     return true;
+}
+
+MultiSsidList::SlotSave CMultiSsidPage::PrioritySave() const
+{
+    MultiSsidList::SlotSave save;
+    save.prioritySupported = m_priority;
+    save.priorityCapability = m_priorityCapability;
+    save.tagModeEnabled = Field("vlanTagMode")->isEnabled();
+    save.ethNoTagEnabled = Field("ethNoTag")->isEnabled();
+    save.priorityEnabled = Field("ssidPriority")->isEnabled();
+    save.wmmEnabled = Field("wmm")->isEnabled();
+    return save;
+}
+
+void CMultiSsidPage::ApplyMarks(const QMap<int, int> &marks)
+{
+    CSnmpVarList &list = m_table->VarList();
+    for (auto mark = marks.cbegin(); mark != marks.cend(); ++mark)
+        list.GetAt(mark.key())->access = mark.value();
 }
 
 // The hidden-list row a network of the visible list stands for.
 int CMultiSsidPage::HiddenRowOf(const QString &indexLabel) const
 {
-    const int index = indexLabel.startsWith(QLatin1String("Multi-SSID")) ? indexLabel.mid(10).toInt() + 1 : 1;
-    const CNotifyListCtrl *table = TableList();
-    const QString radio = QString::number(Band() + 1);
-    for (int row = 0; row < table->RowCount(); ++row) {
-        if (table->ItemText(row, ColRadio) == radio && table->ItemText(row, ColIndex).toInt() == index)
-            return row;
-    }
-    return -1;
+    return MultiSsidList::RowOfSlot(m_mssid, TableRows(), Band(), MultiSsidList::SlotOfLabel(indexLabel));
 }
 
 void CMultiSsidPage::WarnKeyInUse()
@@ -1264,8 +1228,7 @@ void CMultiSsidPage::WarnKeyInUse()
             continue;
         const int k = HiddenRowOf(networks->ItemText(row, 0));
         const QString encryption = networks->ItemText(row, 3);
-        const bool wep = encryption == QLatin1String("Open") || encryption == QLatin1String("Shared")
-                         || encryption == QLatin1String("Both")
+        const bool wep = MultiSsidList::IsWepLabel(encryption)
                          || (encryption == QLatin1String("802.1x") && k >= 0
                              && SsidTextHas(table->ItemText(k, ColEncryption), "Enable"));
         if (wep && k >= 0 && k != current && table->ItemText(k, ColKeyIndex) == keyIndex) {
@@ -1306,8 +1269,7 @@ void CMultiSsidPage::WarnGroupKeyInUse()
         if (networks->ItemText(row, 2) != QLatin1String(kBandTag[band]) || label.endsWith(digit))
             continue;
         const QString encryption = networks->ItemText(row, 3);
-        if (encryption == QLatin1String("Open") || encryption == QLatin1String("Shared")
-            || encryption == QLatin1String("Both") || encryption == QLatin1String("OFF"))
+        if (MultiSsidList::IsWepLabel(encryption) || encryption == QLatin1String("OFF"))
             continue;
         ModalSeam::Information(this, tr("Group Key Update Interval is used by SSID!\nTo change Group Key Update "
                                         "Interval affects other SSID settings."));
@@ -1329,9 +1291,7 @@ void CMultiSsidPage::WarnWpaKeySlots()
         if (k < 0 || !SsidTextHas(table->ItemText(k, ColEncryption), "Enable"))
             continue;
         const QString encryption = networks->ItemText(row, 3);
-        const bool wep = encryption == QLatin1String("Open") || encryption == QLatin1String("Shared")
-                         || encryption == QLatin1String("Both")
-                         || (encryption == QLatin1String("802.1x") && KeyWepType() == 0);
+        const bool wep = MultiSsidList::IsWepLabel(encryption) || (encryption == QLatin1String("802.1x") && KeyWepType() == 0);
         const QString slot = table->ItemText(k, ColKeyIndex);
         if (wep && slot != QLatin1String("First") && slot != QLatin1String("Fourth")) {
             ModalSeam::Information(this, tr("WPA or PSK will use key slot 2 and 3.\nOther Multiple SSID which uses WEP "

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plugins/shell/plugin_page.h"
+#include "plugins/shell/radio/multi_ssid_list.h"
 
 #include <array>
 
@@ -144,11 +145,19 @@ private:
     void WarnGroupKeyInUse();
     void WarnWpaKeySlots();
     int HiddenRowOf(const QString &indexLabel) const;
+    // The hidden table's rows, as the list's rules read them.
+    MultiSsidList::Rows TableRows() const;
+    // What a save sees of the priority controls, and the marks it makes.
+    MultiSsidList::SlotSave PrioritySave() const;
+    void ApplyMarks(const QMap<int, int> &marks);
     void OnClickSsidList();
     void OnEnableMultiSsid();
     void OnEnableVlan();
     void OnEnablePriority();
 
+    // The model's Multi-SSID record: how its list reads the table and what
+    // a save writes.
+    MultiSsidModel m_mssid;
     CPageBinder *m_priorityBinder = nullptr;
     CPageBinder *m_stateBinder = nullptr;
     CPageBinder *m_vlanBinder = nullptr;

@@ -634,7 +634,7 @@ int CWirelessPage::MultiSsidState(int radio) const
 
 int CWirelessPage::LoadMssidState()
 {
-    return m_mssid ? m_mssid->LoadMssidState() : 0;
+    return m_mssid ? m_mssid->LoadForNeighbour() : 0;
 }
 
 void CWirelessPage::OnMultiSsidTableRead(const QList<QStringList> &rows)

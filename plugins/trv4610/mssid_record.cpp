@@ -1,0 +1,46 @@
+#include "plugins/trv4610/mssid_record.h"
+
+#include "plugins/trv4610/option_lists.h"
+#include "plugins/trv4610/radio_record.h"
+
+namespace Trv4610Radio {
+
+RadioModel MultiSsidRecord()
+{
+    using namespace TrvLists::Page;
+    RadioModel model = Record();
+    MultiSsidModel &mssid = model.multiSsid;
+    MultiSsidOptionLists &lists = mssid.lists;
+    lists.state = &Dot11MssidState;
+    lists.individualState = &Dot11MssidState;
+    lists.suppress = &Dot11MssidSuppress;
+    lists.vlanState = &Dot11VlanState;
+    lists.priorityState = &Dot11PrioritySsidState;
+    lists.authentication = &Dot11MssidAuthentication;
+    lists.encryption = &Dot11MssidEncryption;
+    lists.keyIndex = &Dot11MssidWepKeyIndex;
+    lists.cipherType = &Dot11MssidCipherType;
+    lists.keyType = &Dot11MssidKeyType;
+    lists.wmm = &Dot11MssidWMM;
+    lists.accounting = &Dot11MssidAccountingStatus;
+    lists.dynamicVlan = &Dot11MssidDynamicVlan;
+    lists.ethNoTag = &Dot11MssidEthNoTag;
+    lists.priority = &Dot11MssidPriorityBySsid;
+    mssid.ethernetPorts = false;
+    mssid.listShowsEthernet = false;
+    mssid.listsChosenBandOnly = true;
+    mssid.labelsByOwnIndex = true;
+    mssid.slotRowByIndex = true;
+    mssid.wepByAuthentication = true;
+    mssid.dynamicVlanNeedsPriority = false;
+    mssid.keyOnlyFromEditableField = true;
+    mssid.accountingWithSlot = false;
+    mssid.wmmNeedsPriorityCapability = true;
+    mssid.dynamicVlanInFirstWrite = true;
+    mssid.apModesAfterRow = true;
+    mssid.secretShowBoxes = true;
+    mssid.stateSelectorsShown = true;
+    return model;
+}
+
+} // namespace Trv4610Radio

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "plugins/shell/radio/radio_model.h"
+
+namespace Trv4610Radio {
+
+// The TRV-4610's radio record with its Multi-SSID part: the option lists of
+// its Multi-SSID objects and the ways its list reads the table (the chosen
+// band's SSIDs, each named by its own index and found by it, WEP named by
+// its authentication, one Ethernet port) and writes a slot (the VLAN tag
+// mode with the SSID, WMM only with priority by SSID, a WEP key only from
+// an editable field, the accounting status through the Wireless page).
+RadioModel MultiSsidRecord();
+
+} // namespace Trv4610Radio
