@@ -50,22 +50,30 @@ private:
 };
 
 // Scrolls a page area by whole lines of a fixed height: a third of the
-// system's wheel lines per notch, at least one line.
+// system's wheel lines per notch, at least one line. With nothing to scroll
+// the wheel is not taken, and goes on to the page's parents.
 class WheelByLines : public QObject
 {
 public:
-    WheelByLines(QScrollArea *area, int linePixels) : QObject(area), m_area(area), m_line(linePixels) {}
+    WheelByLines(QScrollArea *area, int linePixels) : QObject(area), m_area(area), m_line(linePixels)
+    {
+        // The bars' arrows step by the same lines, both ways.
+        area->verticalScrollBar()->setSingleStep(linePixels);
+        area->horizontalScrollBar()->setSingleStep(linePixels);
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() != QEvent::Wheel)
             return QObject::eventFilter(watched, event);
+        QScrollBar *bar = m_area->verticalScrollBar();
+        if (bar->minimum() == bar->maximum())
+            return false;
         m_delta += static_cast<QWheelEvent *>(event)->angleDelta().y();
         const int notches = m_delta / QWheelEvent::DefaultDeltasPerStep;
         m_delta -= notches * QWheelEvent::DefaultDeltasPerStep;
         const int lines = std::max(1, QApplication::wheelScrollLines() / 3);
-        QScrollBar *bar = m_area->verticalScrollBar();
         bar->setValue(bar->value() - notches * lines * m_line);
         return true;
     }

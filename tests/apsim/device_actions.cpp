@@ -2,6 +2,7 @@
 
 #include "tests/apsim/device_files.h"
 #include "tests/apsim/entry_lists.h"
+#include "tests/apsim/mib_value.h"
 #include "tests/apsim/row_actions.h"
 
 #include <QTimer>
@@ -169,6 +170,13 @@ bool DeviceActions::Act(SimDevice &device, const ModelAction &action)
     case ActionKind::Restore:
         for (const int object : action.params)
             device.ForgetWritten(object);
+        break;
+    case ActionKind::Zero:
+        for (const int object : action.params) {
+            MibValue zero;
+            if (ParseValue(device.Model().Objects()[object].letter, QStringLiteral("0"), &zero))
+                device.Override(object, zero);
+        }
         break;
     case ActionKind::RefreshList:
         RefreshList(device, device.Model().Lists()[static_cast<size_t>(action.list)]);

@@ -99,6 +99,7 @@ bool ParseActionKind(const QString &text, ActionKind *kind)
         {QStringLiteral("factory-reset"), ActionKind::FactoryReset},
         {QStringLiteral("discard"), ActionKind::Discard},
         {QStringLiteral("restore"), ActionKind::Restore},
+        {QStringLiteral("zero"), ActionKind::Zero},
         {QStringLiteral("list-add"), ActionKind::ListAdd},
         {QStringLiteral("list-remove"), ActionKind::ListRemove},
         {QStringLiteral("delete-row"), ActionKind::DeleteRow},

@@ -59,6 +59,7 @@ enum class ActionKind {
     RestoreRows,     // brings every row of a table back
     DeleteMatch,     // leaves out the table rows whose column holds the value of its `key` object
     FreeMatch,       // such rows show their model values again (a fixed table's free row)
+    Zero,            // writes 0 to the objects of its parameters (counters a clear resets)
 };
 
 struct ModelAction
@@ -125,7 +126,7 @@ struct ModelList
 //                                       triggers the action (kinds: reboot,
 //                                       factory-reset, discard, ftp-get, firmware-update,
 //                                       ftp-put, config-save, config-setting, certificate-update,
-//                                       key-update, get-log, clear-log)
+//                                       key-update, get-log, clear-log, zero NAME=OID...)
 //   list <name> <entry-oid> <slotCount>     a table filled from the device's entries
 //   column <number> <type> <field> [<default>]    ... its columns
 //   end

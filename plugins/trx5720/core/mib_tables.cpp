@@ -113,6 +113,143 @@ const SnmpVarEntry kUpgradeCommand[] = {
     {},
 };
 
+// The information page: the model name keeps the plug-in's model text, the
+// Multi-SSID state is read for the SSID 1~7 row only.
+const SnmpVarEntry kInfoPage[] = {
+    {TRX "1.8.0", "systemModelName", SyntaxDisplayString, AccessInvalid},
+    {TRX "4.8.4.0", "systemTime", SyntaxDisplayString, AccessReadOnly},
+    {"1.3.6.1.2.1.1.3.0", "systemUpTime", SyntaxTimeTicks, AccessReadOnly},
+    {TRX "5.1.1.0", "systemFirmwareVersion", SyntaxDisplayString, AccessReadOnly},
+    {TRX "2.1.1.1.1.2.1", "systemIpAddress", SyntaxIpAddress, AccessReadOnly},
+    {TRX "2.1.3.3.1.1.1.18.1", "dot11ApMode", SyntaxInteger, AccessReadOnly, &dot11ApModeOptions},
+    {TRX "2.1.1.1.1.5.1", "lanIfMacAddress", SyntaxMacAddress, AccessReadOnly},
+    {"1.3.6.1.2.1.1.5.0", "sysName", SyntaxDisplayString, AccessReadOnly},
+    {"1.3.6.1.2.1.1.6.0", "sysLocation", SyntaxDisplayString, AccessReadOnly},
+    {TRX "3.3.1.1.1.1", "dot11MssidState", SyntaxInteger, AccessReadWrite},
+    {},
+};
+
+const SnmpVarEntry kWdsRefresh[] = {
+    {TRX "2.1.3.3.4.1.1.1.1", "dot11WdsRefresh", SyntaxInteger, AccessInvalid, &dot11WdsRefreshOptions},
+    {},
+};
+
+const SnmpVarEntry kLanPage[] = {
+    {TRX "2.1.1.1.1.1.1", "lanIfGetIpAddressFrom", SyntaxInteger, AccessReadWrite, &lanIfGetIpAddressFromOptions},
+    {TRX "2.1.1.1.1.2.1", "lanIfIpAddress", SyntaxIpAddress, AccessReadWrite},
+    {TRX "2.1.1.1.1.3.1", "lanIfSubnetMask", SyntaxIpAddress, AccessReadWrite},
+    {TRX "2.1.1.1.1.4.1", "lanIfDefaultGateway", SyntaxIpAddress, AccessReadWrite},
+    {},
+};
+
+const SnmpVarEntry kDeviceEthernet[] = {
+    {TRX "5.1.4.1.1.1.1", "ifGetIpAddressFrom", SyntaxInteger, AccessReadOnly, &ifGetIpAddressFromOptions},
+    {TRX "5.1.4.1.1.2.1", "ifIpAddress", SyntaxIpAddress, AccessReadOnly},
+    {TRX "5.1.4.1.1.3.1", "ifSubnetMask", SyntaxIpAddress, AccessReadOnly},
+    {TRX "5.1.4.1.1.4.1", "ifDefaultGateway", SyntaxIpAddress, AccessReadOnly},
+    {TRX "5.1.4.1.1.5.1", "ifMacAddress", SyntaxMacAddress, AccessReadOnly},
+    {},
+};
+
+const SnmpVarEntry kDeviceFirmware[] = {
+    {TRX "5.1.1", "deviceInformationFirmwareVersion", SyntaxDisplayString, AccessReadOnly},
+    {},
+};
+
+const SnmpVarEntry kRadioSummary[] = {
+    {TRX "2.1.3.3.1.1.1.1.1", "dot11Ssid", SyntaxDisplayString, AccessInvalid},
+    {TRX "2.1.3.3.1.1.1.3.1", "dot11Channel", SyntaxInteger, AccessInvalid},
+    {TRX "2.1.3.3.1.1.1.8.1", "dot11DataRate", SyntaxDisplayString, AccessInvalid},
+    {TRX "2.1.3.3.2.1.1.1.1", "dot11Authentication", SyntaxInteger, AccessInvalid, &dot11AuthenticationOptions},
+    {TRX "2.1.3.3.2.1.1.2.1", "dot11Encryption", SyntaxInteger, AccessInvalid, &dot11Encryption2Options},
+    {TRX "3.3.3.1.8.1", "dot11MssidKey", SyntaxDisplayString, AccessInvalid},
+    {TRX "3.3.3.1.12.1", "dot11MssidKeyType", SyntaxInteger, AccessInvalid, &dot11MssidKeyTypeOptions},
+    {TRX "3.3.3.1.10.1", "dot11MssidCipherType", SyntaxInteger, AccessInvalid, &dot11MssidCipherTypeOptions},
+    {},
+};
+
+const SnmpVarEntry kDeviceLoad[] = {
+    {TRX "5.1.2", "deviceInformationCpuUtilization", SyntaxInteger, AccessReadOnly},
+    {TRX "5.1.3", "deviceInformationMemUtilization", SyntaxInteger, AccessReadOnly},
+    {},
+};
+
+const SnmpVarEntry kDeviceBand[] = {
+    {TRX "2.1.3.3.1.1.1.24.1", "dot11Band", SyntaxInteger, AccessReadWrite, &dot11BandOptions},
+    {TRX "2.1.3.3.2.1.1.21.1", "NetworkAccessProtection", SyntaxInteger, AccessInvalid,
+     &networkAccessProtectionOptions},
+    {},
+};
+
+const SnmpVarEntry kWirelessSummary[] = {
+    {TRX "2.1.3.3.1.1.1.7.1", "Frequency", SyntaxDisplayString, AccessReadOnly},
+    {TRX "2.1.3.3.2.1.1.2.1", "Encrypt", SyntaxInteger, AccessReadOnly},
+    {TRX "2.1.3.3.1.1.1.3.1", "Channel", SyntaxInteger, AccessReadOnly},
+    {},
+};
+
+const SnmpVarEntry kClientPage[] = {
+    {TRX "2.1.3.3.3.2.1.1", "dot11ClinetIndex", SyntaxInteger, AccessNotAccessible},
+    {TRX "2.1.3.3.3.2.1.2", "dot11ClientMacAddress", SyntaxMacAddress, AccessReadOnly},
+    {TRX "2.1.3.3.3.2.1.3", "dot11ClientBand", SyntaxInteger, AccessReadOnly, &dot11ClientBandOptions},
+    {TRX "2.1.3.3.3.2.1.4", "dot11ClientAuthentication", SyntaxInteger, AccessReadOnly,
+     &dot11ClientAuthenticationOptions},
+    {TRX "2.1.3.3.3.2.1.5", "dot11ClientRssi", SyntaxInteger, AccessReadOnly},
+    {TRX "2.1.3.3.3.2.1.6", "dot11ClientPsm", SyntaxInteger, AccessReadOnly, &dot11ClientPsmOptions},
+    {TRX "2.1.3.3.3.2.1.7", "dot11SSIDIndex", SyntaxDisplayString, AccessReadOnly},
+    {},
+};
+
+const SnmpVarEntry kWdsTable[] = {
+    {TRX "2.1.3.3.4.2.1.1", "dot11WdsIndex", SyntaxInteger, AccessNotAccessible},
+    {TRX "2.1.3.3.4.2.1.7", "dot11WdsSsidIndex", SyntaxDisplayString, AccessReadOnly},
+    {TRX "2.1.3.3.4.2.1.2", "dot11WdsMacAddress", SyntaxMacAddress, AccessReadOnly},
+    {TRX "2.1.3.3.4.2.1.4", "dot11WdsAuthentication", SyntaxInteger, AccessReadOnly, &dot11WdsAuthenticationOptions},
+    {TRX "2.1.3.3.4.2.1.5", "dot11WdsRssi", SyntaxInteger, AccessReadOnly},
+    {TRX "2.1.3.3.4.2.1.9", "dot11Status", SyntaxDisplayString, AccessReadOnly},
+    {},
+};
+
+#define WLAN TRX "5.2.2.1.1.1."
+const SnmpVarEntry kWlanStats[] = {
+    {WLAN "3.1", "dot11TransmittedPacketCount", SyntaxInteger, AccessReadOnly},
+    {WLAN "4.1", "dot11TransmittedBytesCount", SyntaxInteger, AccessReadOnly},
+    {WLAN "5.1", "dot11TransmittedDroppedPacketCount", SyntaxInteger, AccessReadOnly},
+    {WLAN "6.1", "dot11TransmittedRetryCount", SyntaxInteger, AccessReadOnly},
+    {WLAN "9.1", "dot11ReceivedPacketCount", SyntaxInteger, AccessReadOnly},
+    {WLAN "10.1", "dot11ReceivedBytesCount", SyntaxInteger, AccessReadOnly},
+    {WLAN "11.1", "dot11ReceivedDroppedPacketCount", SyntaxInteger, AccessReadOnly},
+    {WLAN "12.1", "dot11ReceivedCRCCount", SyntaxInteger, AccessReadOnly},
+    {WLAN "13.1", "dot11ReceivedDecryptionErrorCount", SyntaxInteger, AccessReadOnly},
+    {WLAN "14.1", "dot11ReceivedMICErrorCount", SyntaxInteger, AccessReadOnly},
+    {WLAN "15.1", "dot11ReceivedPHYErrorCount", SyntaxInteger, AccessReadOnly},
+    {WLAN "16.1", "dot11Clear", SyntaxInteger, AccessReadWrite, &dot11ClearOptions},
+    {},
+};
+#undef WLAN
+
+#define ETH TRX "5.2.1.1.1.1."
+const SnmpVarEntry kEthernetStats[] = {
+    {ETH "1.1", "dot3TransmittedPacketCount", SyntaxInteger, AccessReadOnly},
+    {ETH "2.1", "dot3TransmittedBytesCount", SyntaxInteger, AccessReadOnly},
+    {ETH "3.1", "dot3TransmittedDroppedPacketCount", SyntaxInteger, AccessReadOnly},
+    {ETH "4.1", "dot3ReceivedPacketCount", SyntaxInteger, AccessReadOnly},
+    {ETH "5.1", "dot3ReceivedBytesCount", SyntaxInteger, AccessReadOnly},
+    {ETH "6.1", "dot3ReceivedDroppedPacketCount", SyntaxInteger, AccessReadOnly},
+    {ETH "7.1", "dot3ReceivedMulticastPacketCount", SyntaxInteger, AccessReadOnly},
+    {ETH "8.1", "dot3ReceivedBroadcastPacketCount", SyntaxInteger, AccessReadOnly},
+    {ETH "9.1", "dot3Len64PacketCount", SyntaxInteger, AccessReadOnly},
+    {ETH "10.1", "dot3Len65To127PacketCount", SyntaxInteger, AccessReadOnly},
+    {ETH "11.1", "dot3Len128To255PacketCount", SyntaxInteger, AccessReadOnly},
+    {ETH "12.1", "dot3Len256To511PacketCount", SyntaxInteger, AccessReadOnly},
+    {ETH "13.1", "dot3Len512To1023PacketCount", SyntaxInteger, AccessReadOnly},
+    {ETH "14.1", "dot3Len1024To1518PacketCount", SyntaxInteger, AccessReadOnly},
+    {ETH "15.1", "dot3Len1519ToMaxPacketCount", SyntaxInteger, AccessReadOnly},
+    {ETH "16.1", "dot3Clear", SyntaxInteger, AccessReadWrite, &dot3ClearOptions},
+    {},
+};
+#undef ETH
+
 } // namespace TrxMib
 
 // The macros above belong to this file only.

@@ -54,4 +54,42 @@ extern const SnmpVarEntry kFtpTransfer[];
 // SVT_SV: ftpUpgradeSettingCommand.
 extern const SnmpVarEntry kUpgradeCommand[];
 
+// The information and LAN pages ------------------------------------------------
+// MVT_SV: model name (never asked), system time, up time, firmware, IP
+// address, AP mode, LAN MAC, sysName, sysLocation, Multi-SSID state.
+extern const SnmpVarEntry kInfoPage[];
+enum InfoEntry { InfoModelName, InfoSystemTime, InfoUpTime, InfoFirmware, InfoIpAddress, InfoApMode, InfoLanMac,
+                 InfoSysName, InfoLocation, InfoMssidState };
+// MVT_SV: dot11WdsRefresh (left out until a page marks it).
+extern const SnmpVarEntry kWdsRefresh[];
+// MVT_SV: where the address comes from, address, mask, gateway.
+extern const SnmpVarEntry kLanPage[];
+enum LanEntry { LanGetIpFrom, LanIpAddress, LanSubnetMask, LanGateway };
+
+// The status pages ----------------------------------------------------------------
+// MVT_SV: the Ethernet port's address source, address, mask, gateway, MAC.
+extern const SnmpVarEntry kDeviceEthernet[];
+enum EthernetEntry { EthGetIpFrom, EthIpAddress, EthSubnetMask, EthGateway, EthMac };
+// SVT_SV: deviceInformationFirmwareVersion.
+extern const SnmpVarEntry kDeviceFirmware[];
+// MVT_SV, every entry left out until the page marks it: SSID, channel, data
+// rate, authentication, encryption, key, key type, cipher.
+extern const SnmpVarEntry kRadioSummary[];
+enum SummaryEntry { SumSsid, SumChannel, SumRate, SumAuthentication, SumEncryption, SumKey, SumKeyType, SumCipher };
+// SVT_SV: CPU and memory load in per cent.
+extern const SnmpVarEntry kDeviceLoad[];
+// MVT_SV: dot11Band, NetworkAccessProtection (left out).
+extern const SnmpVarEntry kDeviceBand[];
+// MVT_SV: frequency, encryption, channel of the radio (the WDS title).
+extern const SnmpVarEntry kWirelessSummary[];
+enum WirelessSummaryEntry { WsFrequency, WsEncrypt, WsChannel };
+// MVT_UMV, one key: the client table as the page lists it (index first).
+extern const SnmpVarEntry kClientPage[];
+// MVT_UMV, one key: index, name, MAC, authentication, RSSI, status.
+extern const SnmpVarEntry kWdsTable[];
+// MVT_SV: the radio's traffic counters, then dot11Clear.
+extern const SnmpVarEntry kWlanStats[];
+// MVT_SV: the Ethernet port's counters, then dot3Clear.
+extern const SnmpVarEntry kEthernetStats[];
+
 } // namespace TrxMib

@@ -10,6 +10,7 @@
 #include "app/core/app_options.h"
 #include "app/core/plugin_loader.h"
 #include "common/controls/modal_seam.h"
+#include "common/controls/settings_page.h"
 #include "platform/message_window.h"
 #include "platform/profile.h"
 #include "plugins/shell/tests/shell_test_support.h"
@@ -119,6 +120,12 @@ QAction *MenuAction(QMainWindow *frame, const QString &menuTitle, const QString 
         }
     }
     return nullptr;
+}
+
+bool AnyPageBusy(QMainWindow *frame)
+{
+    const QList<CSettingsPage *> pages = frame->findChildren<CSettingsPage *>();
+    return std::any_of(pages.cbegin(), pages.cend(), [](const CSettingsPage *page) { return page->IsBusy(); });
 }
 
 QWidget *CurrentPage(QMainWindow *frame)
@@ -331,6 +338,67 @@ TEST_F(Trx5720Window, TheBannerAndThePageAreaShareTheViewAndTheWheelScrollsByLin
     EXPECT_EQ(banner->geometry(), QRect(0, 0, view->width(), 20));
 }
 
+// What the page host adds to its scrolling: the bars' arrows step by the
+// model's line, and a page that fits leaves the wheel untaken.
+struct ScrollCase
+{
+    const char *what;
+    int wheelLines;     // the system's setting
+    int pageHeight;     // the page's contents
+    int delta;          // one wheel event; 0: the bar's arrow (a line down)
+    int expected;       // the bar's value after it, from 0
+    bool taken;         // the wheel event was accepted by the host
+};
+const ScrollCase kScrollCases[] = {
+    {"three lines a notch make one line", 3, 2000, -120, 60, true},
+    {"one line a notch still scrolls a line", 1, 2000, -120, 60, true},
+    {"six lines a notch make two lines", 6, 2000, -120, 120, true},
+    {"the bar's arrow steps one line", 3, 2000, 0, 60, true},
+    {"a page that fits takes no wheel", 3, 10, -120, 0, false},
+};
+
+TEST_F(Trx5720Window, ThePageHostScrollsByTheModelsLinesAndPages)
+{
+    QMainWindow *frame = Open(Plugin());
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(ClickItem(frame, 2, QStringLiteral("Performance")));
+    QWidget *page = CurrentPage(frame);
+    auto *tall = new QWidget(page);
+    page->layout()->addWidget(tall);
+    auto *scroller = frame->findChild<QScrollArea *>(QStringLiteral("pageScroller"));
+    QScrollBar *bar = scroller->verticalScrollBar();
+    const int systemLines = QApplication::wheelScrollLines();
+    for (const ScrollCase &c : kScrollCases) {
+        tall->setFixedHeight(c.pageHeight);
+        const bool scrolls = c.pageHeight > scroller->viewport()->height();
+        ASSERT_TRUE(awtest::PumpUntil([&] { return (bar->maximum() > 300) == scrolls; }, 10000)) << c.what;
+        bar->setValue(0);
+        QApplication::setWheelScrollLines(c.wheelLines);
+        EXPECT_EQ(bar->singleStep(), 60) << c.what;
+        bool taken = true;
+        if (c.delta == 0) {
+            bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        } else {
+            const QPointF at(10, 10);
+            QWheelEvent event(at, scroller->viewport()->mapToGlobal(at), QPoint(), QPoint(0, c.delta), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(scroller->viewport(), &event);
+            taken = event.isAccepted();
+        }
+        EXPECT_EQ(bar->value(), c.expected) << c.what;
+        EXPECT_EQ(taken, c.taken) << c.what;
+    }
+    QApplication::setWheelScrollLines(systemLines);
+    // A page step at the end stops at the end; the thumb is followed as it moves.
+    tall->setFixedHeight(2000);
+    ASSERT_TRUE(awtest::PumpUntil([&] { return bar->maximum() > 300; }, 10000));
+    bar->setValue(bar->maximum() - 10);
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_TRUE(bar->hasTracking());
+    EXPECT_EQ(scroller->horizontalScrollBar()->singleStep(), 60);
+}
+
 TEST_F(Trx5720Window, StatusTextsFromAnyThreadReplaceThePaneCutToTheirLength)
 {
     QMainWindow *frame = Open(Plugin());
@@ -347,11 +415,19 @@ TEST_F(Trx5720Window, StatusTextsFromAnyThreadReplaceThePaneCutToTheirLength)
     EXPECT_EQ(frame->statusBar()->currentMessage(), QStringLiteral("Set OK."));
 }
 
+// The pages read the device as the window shows and the close guard waits
+// for them: a simulated device answers, and each close follows those reads.
 TEST_F(Trx5720Window, CloseEnablesTheHostAndClosesWithoutOne)
 {
+    apsim::SimulatorProcess sim(apsim::SimulatorOptions(1, {QStringLiteral("TRX-5720")}));
+    ASSERT_TRUE(sim.Start()) << sim.LastError().toStdString();
+    const auto openRead = [&] {
+        QMainWindow *frame = Open(Plugin(), QStringLiteral("127.1.0.1"), sim.SnmpPort());
+        return frame && awtest::PumpUntil([frame] { return !AnyPageBusy(frame); }, 20000) ? frame : nullptr;
+    };
     {
         HostFrame host;
-        QPointer<QMainWindow> frame = Open(Plugin());
+        QPointer<QMainWindow> frame = openRead();
         ASSERT_FALSE(frame.isNull());
         EXPECT_EQ(host.enables, QList<int>{0});
         MenuAction(frame, QStringLiteral("&Home"), QStringLiteral("&Close"))->trigger();
@@ -361,12 +437,12 @@ TEST_F(Trx5720Window, CloseEnablesTheHostAndClosesWithoutOne)
     }
     // No host window: the window still closes, by the menu and by the
     // window's own close.
-    QPointer<QMainWindow> frame = Open(Plugin());
+    QPointer<QMainWindow> frame = openRead();
     ASSERT_FALSE(frame.isNull());
     MenuAction(frame, QStringLiteral("&Home"), QStringLiteral("&Close"))->trigger();
     awtest::PumpFor(20);
     EXPECT_TRUE(frame.isNull());
-    frame = Open(Plugin());
+    frame = openRead();
     ASSERT_FALSE(frame.isNull());
     EXPECT_TRUE(frame->close());
     awtest::PumpFor(20);

@@ -3,7 +3,20 @@
 #include "plugins/shell/model_description.h"
 #include "plugins/shell/plugin_app.h"
 #include "plugins/shell/plugin_frame.h"
+#include "plugins/shell/plugin_module.h"
+#include "plugins/trx5720/pages/apply_step.h"
+#include "plugins/trx5720/pages/page_sources.h"
+#include "plugins/trx5720/pages/settings/device_info_page.h"
+#include "plugins/trx5720/pages/settings/info_page.h"
+#include "plugins/trx5720/pages/settings/lan_page.h"
+#include "plugins/trx5720/pages/settings/list_pages.h"
+#include "plugins/trx5720/pages/settings/stats_page.h"
 #include "plugins/trx5720/window/bare_pages.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <type_traits>
 
 
 namespace Trx5720 {
@@ -12,9 +25,13 @@ namespace {
 
 enum Folder { Home, Basic, Advanced, Maintenance, Status, System };
 
+// A page before its own issue lands: its title and an empty area.
 template <class Page> CPluginPage *Make(CPluginFrame &, QWidget *parent, const char *title)
 {
-    return new Page(QLatin1String(title), parent);
+    if constexpr (std::is_constructible_v<Page, QString, QWidget *>)
+        return new Page(QLatin1String(title), parent);
+    else
+        return new Page(parent);
 }
 
 // What a row needs beyond its place in the bar and menu.
@@ -24,7 +41,17 @@ struct RowOptions
     bool closeGuard = true;
     int menuRank = 0;
     const char *menuTitle = nullptr;
+    // The page's writes end with the device's apply (the apply step).
+    bool deviceApply = false;
 };
+
+// The pages whose writes end with the device's apply; the firmware,
+// configuration-file and system pages run waits of their own.
+QList<int> &DeviceApplyPages()
+{
+    static QList<int> pages;
+    return pages;
+}
 
 template <class Page = CBarePage>
 PluginPageRow Row(PageId id, int command, int folder, const char *item, const char *menuText, PageIcon icon,
@@ -42,6 +69,8 @@ PluginPageRow Row(PageId id, int command, int folder, const char *item, const ch
     row.menuRank = options.menuRank;
     row.icon = icon;
     row.makeRank = makeRank;
+    if (options.deviceApply && !DeviceApplyPages().contains(id))
+        DeviceApplyPages() << id;
     return row;
 }
 
@@ -53,9 +82,9 @@ QList<PluginPageRow> PageTable()
     const RowOptions unguarded{.closeGuard = false};
     const RowOptions laterInMenu{.menuRank = 1};
     QList<PluginPageRow> rows{
-        Row(InfoPage, CmdInformation, Home, "Information", "&Information", PageIcon::Information, 1),
+        Row<CInfoPage>(InfoPage, CmdInformation, Home, "Information", "&Information", PageIcon::Information, 1),
         Row(WirelessPage, CmdWireless, Basic, "Wireless", "&Wireless", PageIcon::Wireless, 0),
-        Row(LanPage, CmdLan, Basic, "LAN", "&LAN", PageIcon::Lan, 2),
+        Row<CLanPage>(LanPage, CmdLan, Basic, "LAN", "&LAN", PageIcon::Lan, 2, {.deviceApply = true}),
         Row(PerformancePage, CmdPerformance, Advanced, "Performance", "&Performance", PageIcon::Performance, 3),
         Row<CFilterPage>(FilterPage, CmdFilter, Advanced, "Filters", "&Filter", PageIcon::Filter, 4, laterInMenu),
         Row(DhcpServerPage, CmdDhcpServer, Advanced, "DHCP Server", "&DHCP Server", PageIcon::Dhcp, 6),
@@ -70,13 +99,13 @@ QList<PluginPageRow> PageTable()
             PageIcon::ConfigFile, 15, noRefresh),
         Row(SntpPage, CmdDateTime, Maintenance, "Date and Time", "&Date and Time", PageIcon::Time, 22,
             {.menuTitle = "SNTP"}),
-        Row(DeviceInfoPage, CmdDeviceInfo, Status, "Device Information", "&Device Information", PageIcon::DeviceInfo,
+        Row<CDeviceInfoPage>(DeviceInfoPage, CmdDeviceInfo, Status, "Device Information", "&Device Information", PageIcon::DeviceInfo,
             17, {.menuTitle = "Device Informatoin"}),
-        Row(StatsPage, CmdStats, Status, "Stats", "&Stats", PageIcon::Stats, 18,
+        Row<CTrafficStatsPage>(StatsPage, CmdStats, Status, "Stats", "&Stats", PageIcon::Stats, 18,
             {.closeGuard = false, .menuRank = 1}),
-        Row(ClientInfoPage, CmdClientInfo, Status, "Client Information", "&Client Information", PageIcon::Clients,
+        Row<CClientInfoPage>(ClientInfoPage, CmdClientInfo, Status, "Client Information", "&Client Information", PageIcon::Clients,
             19),
-        Row(WdsInfoPage, CmdWdsInfo, Status, "WDS Information", "&WDS Information", PageIcon::Wds, 20, unguarded),
+        Row<CWdsInfoPage>(WdsInfoPage, CmdWdsInfo, Status, "WDS Information", "&WDS Information", PageIcon::Wds, 20, unguarded),
         Row(LogPage, CmdLog, Status, "Log", "&Log", PageIcon::Log, 21, laterInMenu),
         Row(SystemPage, CmdSystem, System, "System", "&System", PageIcon::System, 14, noRefresh),
         // Made and guarded, but neither bar nor menu shows them.
@@ -96,6 +125,54 @@ QList<PluginPageRow> PageTable()
     return rows;
 }
 
+// The wait dialog's animation, shipped in the model's folder beside the
+// plug-in.
+QString WaitAnimation()
+{
+    const QDir plugins = QFileInfo(PluginModule::FilePath()).absoluteDir();
+    return plugins.filePath(ThisModelIdentity().FolderName() + QStringLiteral("/res/download.gif"));
+}
+
+// Joins the pages that read one another's values, once all are made: each
+// value through a source callback of the page that holds it.
+void JoinPages(CPluginFrame &frame)
+{
+    auto *step = new CApplyStep(&frame, WaitAnimation());
+    step->setObjectName(QStringLiteral("applyStep"));
+    for (const int id : std::as_const(DeviceApplyPages())) {
+        if (auto *page = frame.PageAs<CTrxPage>(id))
+            page->SetApplyStep(step);
+    }
+    auto *sources = new CPageSources(&frame);
+    if (QPointer<CInfoPage> info = frame.PageAs<CInfoPage>(InfoPage))
+        sources->overWds = [info] { return info ? info->OverWdsMarker() : 0; };
+    if (QPointer<CLanPage> lan = frame.PageAs<CLanPage>(LanPage))
+        sources->lanAddress = [lan] { return lan ? lan->Address() : QString(); };
+    QPointer<CClientInfoPage> clients = frame.PageAs<CClientInfoPage>(ClientInfoPage);
+    if (clients)
+        sources->clients = [clients] { return clients ? clients->Stations() : QStringList(); };
+    // The status pages read the radio's summary through the device page.
+    QPointer<CDeviceInfoPage> device = frame.PageAs<CDeviceInfoPage>(DeviceInfoPage);
+    if (!device)
+        return;
+    if (clients) {
+        clients->SetBandSource([device](std::function<void(const QString &)> done) {
+            if (device)
+                device->LoadWirelessSummary(std::move(done));
+            else
+                done(QString());
+        });
+    }
+    if (auto *wds = frame.PageAs<CWdsInfoPage>(WdsInfoPage)) {
+        wds->SetSummarySource([device](CDeviceInfoPage::SummaryDone done) {
+            if (device)
+                device->GetWirelessSummary(std::move(done));
+            else
+                done(QString(), QString(), QString());
+        });
+    }
+}
+
 } // namespace
 
 void DescribeWindow(PluginModelDescription &d)
@@ -112,6 +189,7 @@ void DescribeWindow(PluginModelDescription &d)
     d.frameDialogUnits = QSize(512, 339);
     d.wheelLinePixels = 60;
     d.firstPages = {InfoPage, LanPage};
+    d.pagesMade = JoinPages;
 }
 
 CPluginFrame *Window()

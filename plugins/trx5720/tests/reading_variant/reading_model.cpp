@@ -2,7 +2,8 @@
 // guard asks) and its Stats page (which it does not) read the device's
 // sysDescr on every refresh, and its Information page asks for an object
 // the device lacks and, refused, takes the DHCP Server item away (as the
-// page does when a device has no DHCP server). The rows are swapped in the
+// page does when a device has no DHCP server); it alone is read as the
+// window shows. The rows are swapped in the
 // page table as a page of the model's own would be; the frame is the
 // model's.
 
@@ -50,6 +51,9 @@ PluginModelDescription Describe()
             };
         }
     }
+    // Only the Information page reads as the window shows, so its text is
+    // the last the pane gets.
+    d.firstPages = {Trx5720::InfoPage};
     return d;
 }
 

@@ -1,0 +1,103 @@
+#include "plugins/trx5720/pages/apply_step.h"
+
+#include "common/controls/page_binder.h"
+#include "common/nv_exception.h"
+#include "plugins/shell/plugin_page.h"
+#include "plugins/shell/plugin_settings.h"
+#include "plugins/shell/wait_dlg.h"
+#include "plugins/trx5720/core/mib_tables.h"
+#include "plugins/trx5720/window/trx5720_window.h"
+
+namespace Trx5720 {
+
+namespace {
+
+constexpr int kClosingDelayMs = 100;
+// Hundredths of a second: the device takes its time to apply.
+constexpr int kDeviceApplyTimeout = 5000;
+constexpr char kApplyValue[] = "1";
+constexpr char kPaneText[] = "Apply Settings, Please wait...";
+constexpr char kWaitText[] = "Apply Settings, please wait...";
+
+} // namespace
+
+CApplyStep::CApplyStep(QWidget *window, const QString &animation)
+    : QObject(window), m_window(window), m_animation(animation)
+{
+    m_apply = new CPageBinder(window);
+    m_apply->SetTable(TrxMib::kSettingApply, SVT_SV, 0);
+    connect(m_apply, &CPageBinderBase::Applied, this, &CApplyStep::OnDeviceApplied);
+    connect(m_apply, &CPageBinderBase::BusyChanged, this, [this] { emit BusyChanged(IsBusy()); });
+    m_closing.setSingleShot(true);
+    m_closing.setInterval(kClosingDelayMs);
+    connect(&m_closing, &QTimer::timeout, this, &CApplyStep::Close);
+}
+
+CApplyStep::~CApplyStep()
+{
+    if (m_wait)
+        delete m_wait;
+}
+
+bool CApplyStep::IsBusy() const
+{
+    return m_apply->IsBusy() || m_closing.isActive();
+}
+
+void CApplyStep::Begin(QWidget *page)
+{
+    if (m_open)
+        return;
+    m_open = true;
+    SendStatusText(QLatin1String(kPaneText));
+    // The dialog disables the window it opens over and stays above it.
+    m_wait = CWaitDlg::OpenOver(page, QLatin1String(kWaitText), m_animation);
+    if (m_window)
+        m_window->setEnabled(false);
+}
+
+void CApplyStep::End(bool written)
+{
+    if (!written) {
+        StartClosing();
+        return;
+    }
+    const CPluginSettings &settings = CPluginSettings::Module();
+    ApplyAgentSettings(&m_apply->request, settings.Agent(settings.AgentAddress()));
+    m_apply->request.timeout = kDeviceApplyTimeout;
+    m_apply->VarList().GetAt(0)->value = QLatin1String(kApplyValue);
+    try {
+        m_apply->Apply(false, false);
+    } catch (const CNVException &e) {
+        // Nothing went out, so no reply will end the wait: end it here.
+        SendStatusText(e.GetErrorText());
+        StartClosing();
+    }
+}
+
+void CApplyStep::OnDeviceApplied(const SnmpResult &result)
+{
+    SendStatusText(result.message);
+    StartClosing();
+}
+
+void CApplyStep::StartClosing()
+{
+    m_closing.start();
+    emit BusyChanged(true);
+}
+
+void CApplyStep::Close()
+{
+    m_open = false;
+    if (m_window)
+        m_window->setEnabled(true);
+    if (m_wait) {
+        m_wait->close();
+        m_wait->deleteLater();
+    }
+    emit BusyChanged(IsBusy());
+    emit Ended();
+}
+
+} // namespace Trx5720

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+class CPageBinder;
+#include "plugins/shell/wait_dlg.h"
+
+class QWidget;
+struct SnmpResult;
+
+namespace Trx5720 {
+
+// The end of a settings write on this model: before the writes the window
+// is disabled, "Apply Settings, Please wait..." goes to the status pane and
+// the wait dialog shows; after a successful write the device is told to take
+// its new settings (deviceSettingApply = 1) and the wait ends 100 ms after
+// that reply; after a failed write it ends 100 ms later, sending nothing.
+// One per window; the pages whose rows end with the device's apply share it.
+class CApplyStep : public QObject
+{
+    Q_OBJECT
+public:
+    // `window` is disabled while the step runs; `animation` plays in the
+    // wait dialog when it can be read.
+    CApplyStep(QWidget *window, const QString &animation);
+    ~CApplyStep() override;
+
+    // Opens the wait over `page`. A step already open stays as it is.
+    void Begin(QWidget *page);
+    // Ends the wait: with `written`, after the device's apply has answered.
+    void End(bool written);
+    // From Begin until the window takes input again.
+    bool IsOpen() const { return m_open; }
+    // The device's apply or the closing delay is under way.
+    bool IsBusy() const;
+    CWaitDlg *WaitDialog() const { return m_wait; }
+
+signals:
+    void BusyChanged(bool busy);
+    // The window takes input again.
+    void Ended();
+
+private:
+    void StartClosing();
+    void Close();
+    void OnDeviceApplied(const SnmpResult &result);
+
+    QPointer<QWidget> m_window;
+    QString m_animation;
+    CPageBinder *m_apply = nullptr;
+    QPointer<CWaitDlg> m_wait;
+    QTimer m_closing;
+    bool m_open = false;
+};
+
+} // namespace Trx5720

@@ -1,0 +1,215 @@
+#include "plugins/trx5720/pages/settings/device_info_page.h"
+
+#include "common/controls/notify_combo_box.h"
+#include "common/controls/page_binder.h"
+#include "plugins/shell/page_helpers.h"
+#include "plugins/trx5720/core/mib_tables.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+
+#include <utility>
+
+namespace Trx5720 {
+
+namespace {
+
+using namespace TrxMib;
+
+// Hundredths of a second.
+constexpr int kDeviceReadTimeout = 1000;
+constexpr int kDeviceBandTimeout = 2000;
+constexpr int kDeviceSummaryTimeout = 2000;
+constexpr int kDeviceFirstSsid = 1;
+constexpr int kDeviceLastSsid = 6;
+constexpr char kDeviceRangeSeparator[] = "    ~    ";
+constexpr char kDeviceWrong[] = "Wrong!";
+constexpr char kDeviceNoGateway[] = "0.0.0.0";
+constexpr char kDeviceSection[] = QT_TRANSLATE_NOOP("Trx5720::CDeviceInfoPage", "Device Information");
+constexpr char kDeviceWireless[] = QT_TRANSLATE_NOOP("Trx5720::CDeviceInfoPage", "Wireless");
+constexpr char kDeviceStatus[] = QT_TRANSLATE_NOOP("Trx5720::CDeviceInfoPage", "AP Status");
+
+// The firmware row is the firmware table's; the others the Ethernet table's.
+constexpr PageField kEthernetFields[] = {
+    PageField{QT_TRANSLATE_NOOP("Trx5720::CDeviceInfoPage", "Firmware Version:"), "firmware", FieldKind::Value}
+        .In(kDeviceSection),
+    PageField{QT_TRANSLATE_NOOP("Trx5720::CDeviceInfoPage", "Ethernet MAC Address:"), "ethernetMac",
+              FieldKind::Value, EthMac}
+        .In(kDeviceSection),
+    PageField{QT_TRANSLATE_NOOP("Trx5720::CDeviceInfoPage", "Wireless MAC Address: "), "wirelessMac",
+              FieldKind::Value}
+        .In(kDeviceSection),
+    PageField{QT_TRANSLATE_NOOP("Trx5720::CDeviceInfoPage", "SSID 1~7:"), "ssidRange", FieldKind::Value}.In(kDeviceSection),
+    PageField{QT_TRANSLATE_NOOP("Trx5720::CDeviceInfoPage", "IP Address:"), "ipAddress", FieldKind::Value, EthIpAddress}
+        .In(kDeviceSection),
+    PageField{QT_TRANSLATE_NOOP("Trx5720::CDeviceInfoPage", "Subnet Mask:"), "subnetMask", FieldKind::Value,
+              EthSubnetMask}
+        .In(kDeviceSection),
+    PageField{QT_TRANSLATE_NOOP("Trx5720::CDeviceInfoPage", "Gateway:"), "gateway", FieldKind::Value, EthGateway}
+        .In(kDeviceSection),
+};
+constexpr PageField kSummaryFields[] = {
+    PageField{QT_TRANSLATE_NOOP("Trx5720::CDeviceInfoPage", "Network Name (SSID): "), "ssid", FieldKind::Value, SumSsid}
+        .In(kDeviceWireless),
+    PageField{QT_TRANSLATE_NOOP("Trx5720::CDeviceInfoPage", "Channel:"), "channel", FieldKind::Value, SumChannel}
+        .In(kDeviceWireless),
+    PageField{QT_TRANSLATE_NOOP("Trx5720::CDeviceInfoPage", "Data Rate:"), "dataRate", FieldKind::Value, SumRate}
+        .In(kDeviceWireless),
+    PageField{QT_TRANSLATE_NOOP("Trx5720::CDeviceInfoPage", "Security:"), "security", FieldKind::Value,
+              SumAuthentication}
+        .In(kDeviceWireless),
+};
+constexpr PageField kLoadFields[] = {
+    PageField{QT_TRANSLATE_NOOP("Trx5720::CDeviceInfoPage", "CPU Utilization"), "cpu", FieldKind::Value, 0}.In(kDeviceStatus),
+    PageField{QT_TRANSLATE_NOOP("Trx5720::CDeviceInfoPage", "Memory Utilization"), "memory", FieldKind::Value, 1}
+        .In(kDeviceStatus),
+};
+
+// A hidden holder of an entry the page reads for its texts.
+QWidget *HiddenHolder(QWidget *page, const char *name, bool combo)
+{
+    QWidget *holder = combo ? static_cast<QWidget *>(new CNotifyComboBox(page)) : new QLabel(page);
+    holder->setObjectName(QLatin1String(name));
+    holder->hide();
+    return holder;
+}
+
+QString KeySize(const QString &key, bool ascii)
+{
+    const qsizetype longKey = ascii ? 13 : 26;
+    return key.size() == longKey ? QStringLiteral("128 Bits") : QStringLiteral("64 Bits");
+}
+
+} // namespace
+
+CDeviceInfoPage::CDeviceInfoPage(QWidget *parent) : CTrxPage(QStringLiteral("Device Information"), parent)
+{
+    m_ethernet = AddTimedBinder(kDeviceEthernet, MVT_SV, 0, kDeviceReadTimeout, QStringLiteral("Ethernet"));
+    CPageBinder *firmware = AddTimedBinder(kDeviceFirmware, SVT_SV, 0, kDeviceReadTimeout);
+    m_summary = AddTimedBinder(kRadioSummary, MVT_SV, 0, kDeviceReadTimeout);
+    CPageBinder *load = AddTimedBinder(kDeviceLoad, SVT_SV, 0, 0);
+    m_band = AddTimedBinder(kDeviceBand, MVT_SV, 0, kDeviceBandTimeout);
+    AddFields(kEthernetFields, m_ethernet);
+    AddFields(kSummaryFields, m_summary);
+    AddFields(kLoadFields, load);
+    for (int entry = SumSsid; entry <= SumCipher; ++entry)
+        m_summary->VarList().GetAt(entry)->access = AccessReadOnly;
+    Guard([this, firmware] {
+        firmware->Bind(0, FieldAs<QLabel>("firmware"));
+        m_ethernet->Bind(EthGetIpFrom, HiddenHolder(this, "getIpFrom", false));
+        m_summary->Bind(SumEncryption, HiddenHolder(this, "encryption", false));
+        m_summary->Bind(SumKey, HiddenHolder(this, "key", false));
+        m_summary->Bind(SumKeyType, HiddenHolder(this, "keyType", true));
+        m_summary->Bind(SumCipher, HiddenHolder(this, "cipher", true));
+        m_band->Bind(0, HiddenHolder(this, "band", false));
+    });
+    m_wireless = OwnBinder(kWirelessSummary, MVT_SV, 0, kDeviceSummaryTimeout);
+    connect(m_ethernet, &CPageBinderBase::Loaded, this,
+            [this](const SnmpResult &result) { m_ethernetFailed = result.code != 0; });
+    connect(m_band, &CPageBinderBase::Loaded, this,
+            [this](const SnmpResult &result) { m_bandFailed = result.code != 0; });
+    // A summary that answers late (or is read for another page) still gets
+    // its security text.
+    connect(m_summary, &CPageBinderBase::Loaded, this, [this] { FixTexts(); });
+    connect(m_wireless, &CPageBinderBase::Loaded, this, [this](const SnmpResult &result) {
+        const CSnmpVarList &list = m_wireless->VarList();
+        const bool ok = result.code == 0;
+        const QString frequency = ok ? list.GetAt(WsFrequency)->value + QStringLiteral(" GHz") : QString();
+        const QString encryption = ok ? list.GetAt(WsEncrypt)->value : QString();
+        const QString channel = ok ? list.GetAt(WsChannel)->value : QString();
+        const QList<SummaryDone> waiting = std::exchange(m_summaryWaiting, {});
+        for (const SummaryDone &done : waiting)
+            done(frequency, encryption, channel);
+    });
+}
+
+QString CDeviceInfoPage::BandText() const
+{
+    return findChild<QLabel *>(QStringLiteral("band"))->text();
+}
+
+void CDeviceInfoPage::OnLoaded(const SnmpResult &result)
+{
+    auto *wireless = findChild<QGroupBox *>(QLatin1String(kDeviceWireless));
+    if (m_ethernetFailed || m_bandFailed) {
+        ShowWrong();
+        SendText(result.message);
+    } else {
+        wireless->setTitle(tr("Wireless (%1)").arg(BandText()));
+        SendText(tr("OK!"));
+    }
+    ShowMacs();
+    FixTexts();
+}
+
+void CDeviceInfoPage::ShowWrong()
+{
+    for (const char *name : {"firmware", "ipAddress", "ssid", "channel", "dataRate"})
+        FieldAs<QLabel>(name)->setText(QLatin1String(kDeviceWrong));
+    findChild<QGroupBox *>(QLatin1String(kDeviceWireless))->setTitle(QStringLiteral("Wireless(Wrong!)"));
+}
+
+void CDeviceInfoPage::ShowMacs()
+{
+    auto *ethernet = FieldAs<QLabel>("ethernetMac");
+    const QString mac = ethernet->text().toUpper();
+    ethernet->setText(mac);
+    FieldAs<QLabel>("wirelessMac")->setText(mac);
+    const QString first = PageHelpers::IncrementMac(mac, kDeviceFirstSsid);
+    FieldAs<QLabel>("ssidRange")
+        ->setText(first + QLatin1String(kDeviceRangeSeparator) + PageHelpers::IncrementMac(first, kDeviceLastSsid));
+}
+
+QString CDeviceInfoPage::SecurityText(const QString &authentication, bool encrypted, const QString &cipher,
+                                      const QString &key, bool asciiKey)
+{
+    if (authentication.contains(QLatin1String("WPA")))
+        return QStringLiteral("%1 / %2").arg(authentication, cipher);
+    if (!encrypted)
+        return QStringLiteral("None");
+    return QStringLiteral("%1 / %2").arg(authentication, KeySize(key, asciiKey));
+}
+
+void CDeviceInfoPage::FixTexts()
+{
+    auto *gateway = FieldAs<QLabel>("gateway");
+    if (gateway->text() == QLatin1String(kDeviceNoGateway))
+        gateway->setText(QStringLiteral("N/A"));
+    // The binder shows the authentication's label; the text is made from it.
+    const CSnmpVarList &list = m_summary->VarList();
+    const SnmpVarEntry *entry = list.GetAt(SumAuthentication);
+    const QString authentication = entry->options ? entry->options->ValueToLabel(entry->value) : QString();
+    if (authentication.isEmpty())
+        return;
+    const auto text = [this](const char *name) { return findChild<QLabel *>(QLatin1String(name))->text(); };
+    const auto choice = [this](const char *name) {
+        return findChild<CNotifyComboBox *>(QLatin1String(name))->currentText();
+    };
+    const bool encrypted = text("encryption").contains(QLatin1String("Enabled"));
+    const bool ascii = choice("keyType") == QLatin1String("ASCII");
+    FieldAs<QLabel>("security")->setText(SecurityText(authentication, encrypted, choice("cipher"), text("key"), ascii));
+}
+
+void CDeviceInfoPage::GetWirelessSummary(SummaryDone done)
+{
+    m_summaryWaiting << std::move(done);
+    if (m_wireless->IsBusy())
+        return;
+    AimAt(m_wireless);
+    if (!Guard([this] { m_wireless->Load(); })) {
+        const QList<SummaryDone> waiting = std::exchange(m_summaryWaiting, {});
+        for (const SummaryDone &call : waiting)
+            call(QString(), QString(), QString());
+    }
+}
+
+void CDeviceInfoPage::LoadWirelessSummary(std::function<void(const QString &band)> done)
+{
+    for (CPageBinder *binder : {m_summary, m_band})
+        AimAt(binder);
+    RunInOrder({PageStep::Read(m_summary).ContinueOnFailure(), PageStep::Read(m_band).ContinueOnFailure()},
+               [this, done](const SnmpResult &) { done(BandText()); });
+}
+
+} // namespace Trx5720

@@ -1,0 +1,84 @@
+#include "plugins/trx5720/pages/settings/info_page.h"
+
+#include "common/controls/page_binder.h"
+#include "plugins/shell/model_identity.h"
+#include "plugins/shell/page_helpers.h"
+#include "plugins/trx5720/controls/trx_helpers.h"
+#include "plugins/trx5720/core/mib_tables.h"
+
+#include <QFormLayout>
+#include <QLabel>
+
+namespace Trx5720 {
+
+namespace {
+
+// Hundredths of a second.
+constexpr int kInfoTimeout = 1000;
+constexpr int kFirstSsidOffset = 1;
+constexpr int kLastSsidOffset = 6;
+constexpr char kOverWdsTemplate[] = "OverWds";
+constexpr char kRangeSeparator[] = "    ~    ";
+
+using namespace TrxMib;
+
+const PageField kInfoFields[] = {
+    {QT_TRANSLATE_NOOP("Trx5720::CInfoPage", "Model Name"), "modelName", FieldKind::Value},
+    {QT_TRANSLATE_NOOP("Trx5720::CInfoPage", "System Time"), "systemTime", FieldKind::Value, InfoSystemTime},
+    {QT_TRANSLATE_NOOP("Trx5720::CInfoPage", "Up Time"), "upTime", FieldKind::Value, InfoUpTime},
+    {QT_TRANSLATE_NOOP("Trx5720::CInfoPage", "Firmware Version"), "firmwareVersion", FieldKind::Value, InfoFirmware},
+    {QT_TRANSLATE_NOOP("Trx5720::CInfoPage", "IP address"), "ipAddress", FieldKind::Value, InfoIpAddress},
+    {QT_TRANSLATE_NOOP("Trx5720::CInfoPage", "Operation Mode"), "operationMode", FieldKind::Value, InfoApMode},
+    {QT_TRANSLATE_NOOP("Trx5720::CInfoPage", "System Name"), "systemName", FieldKind::Value, InfoSysName},
+    {QT_TRANSLATE_NOOP("Trx5720::CInfoPage", "Location"), "location", FieldKind::Value, InfoLocation},
+    {QT_TRANSLATE_NOOP("Trx5720::CInfoPage", "MAC Address"), "macAddress", FieldKind::Value, InfoLanMac},
+    {QT_TRANSLATE_NOOP("Trx5720::CInfoPage", "SSID 1~7"), "ssidRange", FieldKind::Value},
+};
+
+} // namespace
+
+CInfoPage::CInfoPage(QWidget *parent) : CTrxPage(QStringLiteral("Information"), parent)
+{
+    m_info = AddTimedBinder(kInfoPage, MVT_SV, 0, kInfoTimeout, QStringLiteral("Information"));
+    AddFields(kInfoFields, m_info);
+    // The model name is never asked: the row keeps the plug-in's model text.
+    FieldAs<QLabel>("modelName")->setText(QLatin1String(ThisModelIdentity().modelName));
+    Form()->setRowVisible(Field("ssidRange"), false);
+    auto *marker = new QLabel(QLatin1String(kOverWdsTemplate), this);
+    marker->setObjectName(QStringLiteral("overWdsMarker"));
+    marker->hide();
+    // "Get OK." once the device has answered; a failure leaves its own text.
+    SetStatusTexts({tr("Get OK."), QString(), QString()});
+}
+
+void CInfoPage::SetOverWdsMarker()
+{
+    findChild<QLabel *>(QStringLiteral("overWdsMarker"))->setText(QStringLiteral("1"));
+}
+
+int CInfoPage::OverWdsMarker() const
+{
+    return TrxHelpers::ParseNumber(findChild<QLabel *>(QStringLiteral("overWdsMarker"))->text(), 0);
+}
+
+// After every reply, good or not: the row follows the state the entry holds.
+void CInfoPage::OnLoaded(const SnmpResult &result)
+{
+    Q_UNUSED(result);
+    ShowSsidRange();
+}
+
+void CInfoPage::ShowSsidRange()
+{
+    const QString state = m_info->VarList().GetAt(InfoMssidState)->value;
+    const bool on = TrxHelpers::ParseNumber(state, 0) != 0;
+    Form()->setRowVisible(Field("ssidRange"), on);
+    if (!on)
+        return;
+    const QString mac = FieldAs<QLabel>("macAddress")->text().toUpper();
+    const QString first = PageHelpers::IncrementMac(mac, kFirstSsidOffset);
+    const QString last = PageHelpers::IncrementMac(first, kLastSsidOffset);
+    FieldAs<QLabel>("ssidRange")->setText(first + QLatin1String(kRangeSeparator) + last);
+}
+
+} // namespace Trx5720

@@ -1,0 +1,102 @@
+#include "plugins/trx5720/pages/trx_page.h"
+
+#include "common/controls/page_binder.h"
+#include "plugins/trx5720/pages/apply_step.h"
+#include "plugins/trx5720/window/trx5720_window.h"
+
+namespace Trx5720 {
+
+void CTrxPage::SetApplyStep(CApplyStep *step)
+{
+    if (m_step || !step)
+        return;
+    m_step = step;
+    connect(step, &CApplyStep::BusyChanged, this, [this] { NoteBusyChange(); });
+    // The outcome of the page's writes ends the step it opened.
+    connect(this, &CSettingsPage::Applied, this, [this](bool ok) { EndStep(ok); });
+}
+
+CPageBinder *CTrxPage::AddTimedBinder(const SnmpVarEntry *table, int listType, int keyCount, int timeout,
+                                      const QString &name)
+{
+    CPageBinder *binder = AddBinder(table, listType, keyCount, name);
+    m_timeouts.insert(binder, timeout);
+    return binder;
+}
+
+CPageBinder *CTrxPage::OwnBinder(const SnmpVarEntry *table, int listType, int keyCount, int timeout)
+{
+    auto *binder = new CPageBinder(this);
+    binder->SetTable(table, listType, keyCount);
+    m_timeouts.insert(binder, timeout);
+    m_own << binder;
+    connect(binder, &CPageBinderBase::BusyChanged, this, [this] { NoteBusyChange(); });
+    return binder;
+}
+
+void CTrxPage::AimAt(CPageBinder *binder)
+{
+    AimAtModuleAgent(binder);
+    // The window's pane, not a message box, hears of a failure.
+    if (m_own.contains(binder))
+        binder->SetStatusBar(StatusBar());
+    if (const int timeout = m_timeouts.value(binder); timeout > 0)
+        binder->request.timeout = timeout;
+}
+
+void CTrxPage::SendText(const QString &text) const
+{
+    SendStatusText(text);
+}
+
+void CTrxPage::PrepareRequests()
+{
+    for (CPageBinder *binder : Binders()) {
+        if (!binder->IsBusy())
+            AimAt(binder);
+    }
+    MarkEntries(m_writing ? Request::Write : Request::Read);
+}
+
+bool CTrxPage::WriteOwn()
+{
+    // The checks have passed: the wait opens before anything is sent.
+    if (m_step && m_writing) {
+        m_step->Begin(this);
+        m_stepOpened = true;
+    }
+    return true;
+}
+
+bool CTrxPage::RunApply()
+{
+    if (IsBusy())
+        return false;
+    m_writing = true;
+    m_stepOpened = false;
+    const bool started = Apply();
+    m_writing = false;
+    // A write that could not start has no outcome to end the step with.
+    if (!started && m_stepOpened)
+        EndStep(false);
+    return started;
+}
+
+void CTrxPage::EndStep(bool written)
+{
+    if (!m_stepOpened || !m_step)
+        return;
+    m_stepOpened = false;
+    m_step->End(written);
+}
+
+bool CTrxPage::OwnRequestsBusy() const
+{
+    for (const CPageBinder *binder : m_own) {
+        if (binder->IsBusy())
+            return true;
+    }
+    return m_stepOpened || (m_step && m_step->IsOpen() && m_step->IsBusy());
+}
+
+} // namespace Trx5720

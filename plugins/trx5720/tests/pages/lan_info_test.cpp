@@ -1,0 +1,288 @@
+// The Information and LAN pages of the TRX-5720 window and the apply step
+// every settings write of this model ends in, against a simulated device:
+// what the pages read, the LAN writes in the device's set record with the
+// device's apply last, the LAN checks, refusing and silent devices, the
+// joined values and pictures (build/test-output/trx5720_page_*.png).
+
+#include "plugins/trx5720/tests/pages/page_fixture.h"
+
+namespace trxtest {
+namespace {
+
+const QString kLanMode = Trx(QStringLiteral("2.1.1.1.1.1.1"));
+const QString kLanIp = Trx(QStringLiteral("2.1.1.1.1.2.1"));
+const QString kLanMask = Trx(QStringLiteral("2.1.1.1.1.3.1"));
+const QString kLanGateway = Trx(QStringLiteral("2.1.1.1.1.4.1"));
+const QString kDeviceApply = Trx(QStringLiteral("4.2.3.0"));
+const QString kMssidState = Trx(QStringLiteral("3.3.1.1.1.1"));
+
+class Trx5720LanPage : public Trx5720Pages
+{
+protected:
+    bool OpenLan()
+    {
+        return Open() && Choose(kBasicFolder, QStringLiteral("LAN")) && Settle();
+    }
+    CNotifyIPAddressCtrl *Address(const char *name) const { return Field<CNotifyIPAddressCtrl>("LAN", name); }
+    CNotifyComboBox *Mode() const { return Field<CNotifyComboBox>("LAN", "addressSource"); }
+    // Clicks Apply and waits for the wait dialog to come and go.
+    bool ApplyAndWaitForTheEnd()
+    {
+        Click(QStringLiteral("LAN"), "lanApply");
+        const bool opened = WaitDialog() != nullptr && !frame->isEnabled();
+        return opened && WaitFor([this] { return WaitDialog() == nullptr && frame->isEnabled() && !AnyBusy(); },
+                                 20000);
+    }
+};
+
+TEST_F(Trx5720LanPage, TheReadShowsTheDeviceAndRecordsItsMask)
+{
+    ASSERT_TRUE(sim->Configure(Device(), {QStringLiteral("mask=255.255.248.0"), QStringLiteral("gateway=10.77.0.9")}));
+    ASSERT_TRUE(OpenLan());
+    EXPECT_EQ(Mode()->currentText(), QStringLiteral("Static (Manual)"));
+    EXPECT_EQ(Address("ipAddress")->Address(), Device());
+    EXPECT_EQ(Address("subnetMask")->Address(), QStringLiteral("255.255.248.0"));
+    EXPECT_EQ(Address("gateway")->Address(), QStringLiteral("10.77.0.9"));
+    EXPECT_TRUE(Address("gateway")->isVisible());
+    // The joined value the DHCP pages read.
+    EXPECT_EQ(Joined<QString>("LanAddress"), Device());
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+    Grab(frame, QStringLiteral("trx5720_page_lan.png"));
+}
+
+TEST_F(Trx5720LanPage, AStaticApplyWritesTheFourObjectsThenTheDevicesApply)
+{
+    ASSERT_TRUE(OpenLan());
+    ASSERT_TRUE(sim->ClearSets(Device()));
+    Address("subnetMask")->SetAddress(QStringLiteral("255.255.0.0"));
+    Address("gateway")->SetAddress(QStringLiteral("10.77.0.254"));
+    Click(QStringLiteral("LAN"), "lanApply");
+    QDialog *wait = WaitDialog();
+    ASSERT_NE(wait, nullptr);
+    EXPECT_FALSE(frame->isEnabled());
+    EXPECT_EQ(Status(), QStringLiteral("Apply Settings, Please wait..."));
+    EXPECT_EQ(wait->windowTitle(), QStringLiteral("Please wait..."));
+    EXPECT_EQ(wait->findChild<QLabel *>(QStringLiteral("waitText"))->text(),
+              QStringLiteral("Apply Settings, please wait..."));
+    EXPECT_NE(wait->findChild<QLabel *>(QStringLiteral("waitAnimation")), nullptr) << "the shipped animation plays";
+    Grab(wait, QStringLiteral("trx5720_page_wait.png"));
+    ASSERT_TRUE(WaitFor([this] { return WaitDialog() == nullptr && frame->isEnabled() && !AnyBusy(); }, 20000));
+    EXPECT_EQ(SetRequests(),
+              (QList<QStringList>{{kLanMode + QStringLiteral("=1"), kLanIp + u'=' + Device(),
+                                   kLanMask + QStringLiteral("=255.255.0.0"),
+                                   kLanGateway + QStringLiteral("=10.77.0.254")},
+                                  {kDeviceApply + QStringLiteral("=1")}}));
+    EXPECT_EQ(DeviceValue(Device(), kLanGateway), QStringLiteral("10.77.0.254"));
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+}
+
+TEST_F(Trx5720LanPage, ADhcpApplySendsTheModeAloneWhateverTheHiddenFieldsHold)
+{
+    ASSERT_TRUE(OpenLan());
+    ASSERT_TRUE(sim->ClearSets(Device()));
+    Mode()->setCurrentIndex(1);
+    EXPECT_FALSE(Address("ipAddress")->isVisible());
+    EXPECT_FALSE(Address("gateway")->isVisible());
+    Address("ipAddress")->SetAddress(QStringLiteral("127.0.0.1"));
+    Address("gateway")->ClearAddress();
+    ASSERT_TRUE(ApplyAndWaitForTheEnd());
+    EXPECT_EQ(SetRequests(),
+              (QList<QStringList>{{kLanMode + QStringLiteral("=2")}, {kDeviceApply + QStringLiteral("=1")}}));
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+}
+
+TEST_F(Trx5720LanPage, ARefusedSetEndsTheWaitWithoutTheDevicesApply)
+{
+    ASSERT_TRUE(OpenLan());
+    ASSERT_TRUE(sim->ClearSets(Device()));
+    ASSERT_TRUE(sim->Refuse(Device(), {kLanMode}));
+    ASSERT_TRUE(ApplyAndWaitForTheEnd());
+    EXPECT_TRUE(SetRequests().isEmpty()) << "neither the LAN objects nor the device's apply";
+    EXPECT_FALSE(Status().isEmpty());
+    EXPECT_NE(Status(), QStringLiteral("Apply Settings, Please wait..."));
+}
+
+// The device's apply cannot even start (the module was re-aimed at port 0
+// while the LAN write was out): the wait still ends and the window takes
+// input again, with the reason on the pane.
+TEST_F(Trx5720LanPage, ADeviceApplyThatCannotStartStillEndsTheWait)
+{
+    ASSERT_TRUE(OpenLan());
+    ASSERT_TRUE(sim->ClearSets(Device()));
+    ASSERT_TRUE(sim->SetReplyDelay(Device(), 1000));
+    Click(QStringLiteral("LAN"), "lanApply");
+    ASSERT_NE(WaitDialog(), nullptr);
+    ASSERT_TRUE(WaitFor([this] { return sim->Sets(Device()).size() >= 4; }, 10000));
+    Api().setSnmpParameter(plughost::NetworkAddress(Device()), "public", "private", 0, 100);
+    ASSERT_TRUE(WaitFor([this] { return WaitDialog() == nullptr && frame->isEnabled() && !AnyBusy(); }, 20000));
+    EXPECT_EQ(SetRequests().size(), 1) << "the LAN objects only";
+    EXPECT_FALSE(Status().isEmpty());
+    EXPECT_NE(Status(), QStringLiteral("Apply Settings, Please wait..."));
+    SetSnmp(Device());
+}
+
+// A refused check: its message, the field emptied and focused, nothing sent.
+struct LanCheckCase
+{
+    const char *ip;
+    const char *mask;
+    const char *gateway;
+    const char *field;
+    const char *message;
+};
+const LanCheckCase kLanChecks[] = {
+    {"127.0.0.5", "255.255.255.0", "10.77.0.1", "ipAddress", "Please input valid IP Address."},
+    {"0.77.1.1", "255.255.255.0", "10.77.0.1", "ipAddress", "Please input valid IP Address."},
+    {"224.1.1.1", "255.255.255.0", "10.77.0.1", "ipAddress", "Please input valid IP Address."},
+    {"10.77.1.0", "255.255.255.0", "10.77.0.1", "ipAddress", "Please input valid IP Address."},
+    {"10.77.1.255", "255.255.255.0", "10.77.0.1", "ipAddress", "Please input valid IP Address."},
+    {"10.77.1.1", "255.0.255.0", "10.77.0.1", "subnetMask", "Please input valid Subnet Mask."},
+    {"10.77.1.1", "128.0.0.0", "10.77.0.1", "subnetMask", "Please input valid Subnet Mask."},
+    {"10.77.1.1", "255.255.255.255", "10.77.0.1", "subnetMask", "Please input valid Subnet Mask."},
+    {"10.77.1.1", "255.255.255.0", "", "gateway", "Please input valid Gateway."},
+    {"10.77.1.1", "255.255.255.0", "10.77.0.255", "gateway", "Please input valid Gateway."},
+};
+
+TEST_F(Trx5720LanPage, EachCheckRefusesWithItsMessageAndSendsNothing)
+{
+    ASSERT_TRUE(OpenLan());
+    ASSERT_TRUE(sim->ClearSets(Device()));
+    for (const LanCheckCase &c : kLanChecks) {
+        boxes.texts.clear();
+        Mode()->setCurrentIndex(0);
+        Address("ipAddress")->SetAddress(QLatin1String(c.ip));
+        Address("subnetMask")->SetAddress(QLatin1String(c.mask));
+        Address("gateway")->SetAddress(QLatin1String(c.gateway));
+        Click(QStringLiteral("LAN"), "lanApply");
+        EXPECT_EQ(boxes.texts, QStringList{QLatin1String(c.message)}) << c.ip << ' ' << c.mask << ' ' << c.gateway;
+        CNotifyIPAddressCtrl *field = Address(c.field);
+        EXPECT_EQ(QApplication::focusWidget(), field) << c.field;
+        EXPECT_TRUE(field->IsBlank()) << c.field;
+        EXPECT_EQ(WaitDialog(), nullptr);
+        EXPECT_TRUE(frame->isEnabled());
+    }
+    awtest::PumpFor(100);
+    EXPECT_TRUE(sim->Sets(Device()).isEmpty());
+}
+
+TEST_F(Trx5720LanPage, WithNoModeChosenApplySendsAndSaysNothing)
+{
+    ASSERT_TRUE(OpenLan());
+    ASSERT_TRUE(sim->ClearSets(Device()));
+    Mode()->setCurrentIndex(-1);
+    Click(QStringLiteral("LAN"), "lanApply");
+    awtest::PumpFor(100);
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    EXPECT_EQ(WaitDialog(), nullptr);
+    EXPECT_TRUE(sim->Sets(Device()).isEmpty());
+}
+
+// The window cannot close while the device takes its time over the apply;
+// once it answered, it can.
+TEST_F(Trx5720LanPage, TheCloseGuardHoldsWhileTheDevicesApplyIsDelayed)
+{
+    shelltest::HostFrame host;
+    ASSERT_TRUE(OpenLan());
+    ASSERT_TRUE(sim->SetReplyDelay(Device(), 1500));
+    Click(QStringLiteral("LAN"), "lanApply");
+    ASSERT_NE(WaitDialog(), nullptr);
+    ASSERT_TRUE(WaitFor([this] { return sim->Sets(Device()).size() >= 4; }, 10000)) << "the LAN set was taken";
+    EXPECT_FALSE(frame->close());
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Packet transmiting, Please close window later.")});
+    ASSERT_TRUE(WaitFor([this] { return WaitDialog() == nullptr && frame->isEnabled() && !AnyBusy(); }, 20000));
+    EXPECT_EQ(SetRequests().last(), QStringList{kDeviceApply + QStringLiteral("=1")});
+    EXPECT_TRUE(frame->close());
+    awtest::PumpFor(50);
+    EXPECT_TRUE(frame.isNull());
+}
+
+class Trx5720InfoPage : public Trx5720Pages
+{
+};
+
+// The SSID 1~7 row: the LAN MAC plus 1 to plus 7, shown only with
+// Multi-SSID on; ranges crossing a byte and more.
+struct SsidRangeCase
+{
+    const char *state;
+    const char *mac;
+    const char *range;  // null: row hidden
+};
+const SsidRangeCase kSsidRanges[] = {
+    {"0", "024E56000001", nullptr},
+    {"1", "024E56000001", "024E56000002    ~    024E56000008"},
+    {"1", "024E56A0FFFC", "024E56A0FFFD    ~    024E56A10003"},
+    {"1", "024E56FFFFFA", "024E56FFFFFB    ~    024E57000001"},
+    {"1", "02ab56000010", "02AB56000011    ~    02AB56000017"},
+};
+
+TEST_F(Trx5720InfoPage, TheSsidRangeFollowsTheMultiSsidStateAndTheLanMac)
+{
+    ASSERT_TRUE(Open());
+    for (const SsidRangeCase &c : kSsidRanges) {
+        ASSERT_TRUE(sim->SetValue(Device(), kMssidState, u'i', QLatin1String(c.state)));
+        ASSERT_TRUE(sim->Configure(Device(), {QStringLiteral("mac=") + QLatin1String(c.mac)}));
+        ASSERT_TRUE(Choose(kHomeFolder, QStringLiteral("Information")));
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(Status(), QStringLiteral("Get OK.")) << c.mac;
+        auto *range = Field<QLabel>(QStringLiteral("Information"), "ssidRange");
+        EXPECT_EQ(range->isVisible(), c.range != nullptr) << c.state << ' ' << c.mac;
+        if (c.range) {
+            EXPECT_EQ(range->text(), QLatin1String(c.range));
+        }
+    }
+    EXPECT_EQ(Text(QStringLiteral("Information"), "modelName"), QStringLiteral("TRX-4873"));
+    EXPECT_EQ(Text(QStringLiteral("Information"), "ipAddress"), Device());
+    EXPECT_EQ(Text(QStringLiteral("Information"), "operationMode"), QStringLiteral("Access Point"));
+    EXPECT_EQ(Text(QStringLiteral("Information"), "systemTime"), QStringLiteral("2026/12/15 09:30:00"));
+    EXPECT_EQ(Joined<int>("OverWds"), 0);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+    Grab(frame, QStringLiteral("trx5720_page_information.png"));
+}
+
+// "Get OK." only once the device has answered: a silent device leaves the
+// layer's text, the window takes input and nothing stays busy.
+TEST_F(Trx5720InfoPage, ASilentDeviceLeavesItsTextAndTheWindowUsable)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(sim->Down(Device()));
+    ASSERT_TRUE(Choose(kHomeFolder, QStringLiteral("Information")));
+    EXPECT_NE(Status(), QStringLiteral("Get OK."));
+    ASSERT_TRUE(Settle(40000));
+    EXPECT_NE(Status(), QStringLiteral("Get OK."));
+    EXPECT_FALSE(Status().isEmpty());
+    EXPECT_TRUE(frame->isEnabled());
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+}
+
+// An object the device's firmware lacks: the read fails with its text, the
+// page stays usable and reads again once the object is back.
+TEST_F(Trx5720InfoPage, AnOmittedObjectLeavesTheTextOnThePane)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(sim->Omit(Device(), {Trx(QStringLiteral("4.8.4.0"))}));
+    ASSERT_TRUE(Choose(kHomeFolder, QStringLiteral("Information")));
+    ASSERT_TRUE(Settle());
+    EXPECT_NE(Status(), QStringLiteral("Get OK."));
+    EXPECT_FALSE(Status().isEmpty());
+    ASSERT_TRUE(sim->Omit(Device(), {QStringLiteral("clear")}));
+    ASSERT_TRUE(Choose(kHomeFolder, QStringLiteral("Information")));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Status(), QStringLiteral("Get OK."));
+}
+
+// The LAN address other pages read: the first value until the LAN page has
+// read the device, then the device's.
+TEST_F(Trx5720InfoPage, AJoinedValueReadsItsFirstValueUntilItsPageHasRead)
+{
+    ASSERT_TRUE(Open(false));
+    EXPECT_EQ(Joined<QString>("LanAddress"), QString());
+    EXPECT_EQ(Joined<QStringList>("Clients"), QStringList());
+    EXPECT_FALSE(Joined<bool>("VlanStatus"));
+    EXPECT_EQ(Joined<int>("MssidState"), 0);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Joined<QString>("LanAddress"), Device());
+}
+
+} // namespace
+} // namespace trxtest

@@ -1,0 +1,151 @@
+#pragma once
+
+// The TRX-5720 window opened through the plug-in's exports against one
+// simulated device in the test's own device network (10.77.1.1), and what
+// the page tests ask of it: pages by title, fields by name, the status
+// pane, the wait dialog, the simulator's set record and pictures.
+
+#include "common/controls/notify_combo_box.h"
+#include "common/controls/notify_ip_address_ctrl.h"
+#include "common/controls/settings_page.h"
+#include "plugins/shell/tests/shell_test_support.h"
+#include "plugins/trx5720/tests/trx5720_test_support.h"
+#include "tests/support/test_support.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBox>
+
+namespace trxtest {
+
+constexpr char kDevice[] = "10.77.1.1";
+// Status, Basic and Home folders of the bar.
+constexpr int kHomeFolder = 0;
+constexpr int kBasicFolder = 1;
+constexpr int kStatusFolder = 4;
+
+class Trx5720Pages : public DeviceTest
+{
+protected:
+    Trx5720Pages() : DeviceTest(1) {}
+
+    void ConfigureSimulator() override { options.firstAddress = QLatin1String(kDevice); }
+    void SetUp() override
+    {
+        DeviceTest::SetUp();
+        SetSnmp(Device());
+    }
+    void TearDown() override
+    {
+        if (sim) {
+            sim->SetReplyDelay(Device(), 0);
+            sim->Up(Device());
+        }
+        if (frame)
+            WaitFor([this] { return !AnyBusy(); }, 20000);
+        Api().exit();
+        awtest::PumpFor(50);
+        DeviceTest::TearDown();
+    }
+    static QString Device() { return QLatin1String(kDevice); }
+
+    // Opens the window over the host; with `settle`, waits for its first
+    // reads.
+    bool Open(bool settle = true)
+    {
+        if (Api().init("", 0, 0, nullptr) != 0 || Api().setAsIndividual() != 0 || Api().show() != 0)
+            return false;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QLatin1String("pluginFrame") && widget->isVisible())
+                frame = qobject_cast<QMainWindow *>(widget);
+        }
+        return frame && (!settle || WaitFor([this] { return !AnyBusy(); }, 20000));
+    }
+
+    bool AnyBusy() const
+    {
+        for (CSettingsPage *page : frame->findChildren<CSettingsPage *>()) {
+            if (page->IsBusy())
+                return true;
+        }
+        return false;
+    }
+    bool Settle(int ms = 20000) { return WaitFor([this] { return !AnyBusy(); }, ms); }
+
+    CSettingsPage *Page(const QString &title) const { return frame->findChild<CSettingsPage *>(title); }
+    template <class T = QWidget> T *Field(const QString &page, const char *name) const
+    {
+        return Page(page)->findChild<T *>(QLatin1String(name));
+    }
+    QString Text(const QString &page, const char *name) const { return Field<QLabel>(page, name)->text(); }
+    QString Status() const { return frame->statusBar()->currentMessage(); }
+
+    // Clicks the bar item of that text in the folder, as the mouse would.
+    bool Choose(int folder, const QString &item)
+    {
+        auto *bar = frame->findChild<QToolBox *>();
+        bar->setCurrentIndex(folder);
+        auto *list = qobject_cast<QListWidget *>(bar->widget(folder));
+        QApplication::processEvents();
+        const QList<QListWidgetItem *> items = list ? list->findItems(item, Qt::MatchExactly) : QList<QListWidgetItem *>();
+        if (items.isEmpty())
+            return false;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.first()).center());
+        return true;
+    }
+    void Click(const QString &page, const char *button) { Field<QPushButton>(page, button)->click(); }
+
+    QDialog *WaitDialog() const
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QLatin1String("waitDialog") && widget->isVisible())
+                return qobject_cast<QDialog *>(widget);
+        }
+        return nullptr;
+    }
+    // The sets the device took, as "OID=VALUE" each, by request.
+    QList<QStringList> SetRequests()
+    {
+        QList<QStringList> requests;
+        int last = 0;
+        for (const apsim::SetRecord &set : sim->Sets(Device())) {
+            if (requests.isEmpty() || set.request != last)
+                requests.append(QStringList());
+            last = set.request;
+            requests.last() << set.oid + u'=' + set.value;
+        }
+        return requests;
+    }
+    // Invokes a no-argument accessor of the window's joined values.
+    template <class T> T Joined(const char *method) const
+    {
+        T value{};
+        QObject *sources = frame->findChild<QObject *>(QStringLiteral("pageSources"));
+        EXPECT_NE(sources, nullptr);
+        if (sources) {
+            EXPECT_TRUE(QMetaObject::invokeMethod(sources, method,
+                                                  QReturnArgument<T>(QMetaType::fromType<T>().name(), value)));
+        }
+        return value;
+    }
+
+    void Grab(QWidget *widget, const QString &name)
+    {
+        const QString folder = QStringLiteral(AW_TEST_OUTPUT_DIR);
+        QDir().mkpath(folder);
+        EXPECT_TRUE(widget->grab().save(folder + u'/' + name));
+    }
+
+    QPointer<QMainWindow> frame;
+    shelltest::AnsweredBoxes boxes;
+};
+
+} // namespace trxtest
