@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace {
@@ -23,6 +24,8 @@ constexpr int kSecurityLastWep = 2;
 constexpr int kSecurityDot1x = 9;
 constexpr int kSecurityCipherWep = 3;
 constexpr int kSecurityGroupKeyDigits = 7;
+// A QLineEdit's own length limit: none in effect.
+constexpr int kSecurityNoKeyLimit = 32767;
 
 bool SecurityIsPersonal(int kind) { return kind == 3 || kind == 5 || kind == 7; }
 bool SecurityIsEnterprise(int kind) { return kind == 4 || kind == 6 || kind == 8; }
@@ -146,8 +149,10 @@ QWidget *MakeSecurityControl(const SecurityRow &row, const RadioModel &model, co
     } else if (row.kind == FieldKind::IpAddress) {
         control = new CNotifyIPAddressCtrl(owner);
     } else {
-        auto *edit = new CNotifyEdit(owner);
-        if (row.maxLength > 0)
+        const QString name = prefix + QLatin1String(row.name);
+        QLineEdit *own = model.makeEdit ? model.makeEdit(name, owner) : nullptr;
+        QLineEdit *edit = own ? own : new CNotifyEdit(owner);
+        if (row.maxLength > 0 && !own)
             edit->setMaxLength(row.maxLength);
         if (row.secret)
             edit->setEchoMode(QLineEdit::Password);
@@ -191,6 +196,11 @@ QFormLayout *SecurityForm(QWidget *section)
     if (!qobject_cast<QGroupBox *>(section))
         form->setContentsMargins(0, 0, 0, 0);
     return form;
+}
+
+QFormLayout *SecurityFormOf(QWidget *section)
+{
+    return qobject_cast<QFormLayout *>(section->layout());
 }
 
 QGroupBox *SecurityGroup(QWidget *parent, QVBoxLayout *into, const QString &name, const QString &title)
@@ -255,6 +265,11 @@ void CSecurityFrame::Build()
     const QList<QWidget *> wpa = AddSecurityRows(kSecurityWpaRows, m_model, SecurityForm(wpaRows), wpaRows);
     m_f.cipher = SecurityAs<CNotifyComboBox>(wpa[0]);
     m_f.groupKeyInterval = SecurityAs<QLineEdit>(wpa[1]);
+    // The interval's label names the model's range.
+    if (auto *label = qobject_cast<QLabel *>(SecurityFormOf(wpaRows)->labelForField(m_f.groupKeyInterval)))
+        label->setText(tr("Group Key Update Interval       (%1-%2)")
+                           .arg(m_model.minGroupKeyInterval)
+                           .arg(m_model.maxGroupKeyInterval));
     m_f.cipherValue = SecurityAs<CNotifyComboBox>(MakeSecurityControl(
         {"", "cipherValue", FieldKind::Combo, &RadioOptionLists::cipherType}, m_model, QString(), wpaRows));
     m_f.cipherValue->hide();
@@ -416,8 +431,11 @@ void CSecurityFrame::FillAuthChoices(int apModeIndex)
     Section section = m_section;
     const int kind = Kind();
     if (!m_dot1xByValue) {
-        if (RadioRules::IsWepKeyKind(m_f.authentication->currentText()))
+        const QString offered = m_f.authentication->currentText();
+        if (RadioRules::IsWepKeyKind(offered))
             section = KeySection;
+        else if (m_model.offersDot1x && offered == QLatin1String("802.1x"))
+            section = Dot1xSection;
         else if (kind >= 0)
             section = RadiusSection;
     } else if (kind >= 0 && kind <= kSecurityLastWep) {
@@ -563,6 +581,9 @@ void CSecurityFrame::ApplyKeyLimits()
     const int length = KeyLength();
     if (key < 0 || length == 0)
         return;
+    // An ASCII key as read still holds its hexadecimal digits.
+    if (m_model.keysKeepLoadedLength && m_keysAsLoaded && m_f.keyType->currentIndex() == 0)
+        return;
     m_f.keys[key]->setMaxLength(length);
     m_f.xkeys[key]->setMaxLength(length);
 }
@@ -579,6 +600,23 @@ void CSecurityFrame::SelectKeySizeFromKey()
     ApplyKeyLimits();
 }
 
+void CSecurityFrame::PrepareForLoad()
+{
+    m_keysAsLoaded = true;
+    if (!m_model.keysKeepLoadedLength)
+        return;
+    for (int i = 0; i < 4; ++i) {
+        m_f.keys[i]->setMaxLength(kSecurityNoKeyLimit);
+        m_f.xkeys[i]->setMaxLength(kSecurityNoKeyLimit);
+    }
+}
+
+void CSecurityFrame::SetLoadedKeyRule(bool keepOthers, bool copyToDot1x)
+{
+    m_keepOtherLoadedKeys = keepOthers;
+    m_copyLoadedKeys = copyToDot1x;
+}
+
 void CSecurityFrame::ConvertLoadedKeys()
 {
     if (m_keysAsLoaded && m_f.keyType->currentIndex() == 0) {
@@ -586,10 +624,12 @@ void CSecurityFrame::ConvertLoadedKeys()
         for (int i = 0; i < 4; ++i) {
             if (i == key)
                 HexToTextInWnd(m_f.keys[i]);
-            else
+            else if (!m_keepOtherLoadedKeys)
                 m_f.keys[i]->clear();
         }
         m_keysAsLoaded = false;
+        if (!m_copyLoadedKeys)
+            return;
     }
     if (!m_keysAsLoaded)
         SyncKeysToDot1x();
