@@ -10,7 +10,6 @@
 #include "plugins/shell/wireless_keys.h"
 #include "common/nv_exception.h"
 #include "plugins/trv4610/mib_tables.h"
-#include "plugins/trv4610/option_lists.h"
 #include "plugins/trv4610/pages/info_page.h"
 #include "plugins/trv4610/pages/multi_ssid_page.h"
 #include "plugins/trv4610/pages/performance_page.h"
@@ -30,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <iterator>
 
@@ -56,22 +56,30 @@ const R::Control kSecurityControls[kSecurityPerRadio] = {
 
 const PageField kBandSelector[] = {{QT_TRANSLATE_NOOP("CWirelessPage", "Wireless Band"), "band", FieldKind::Combo}};
 
-#define TRV "1.3.6.1.4.1.38517.10.37.25."
-// What the other radio pages read and set of each radio, and the first
-// radio's accounting: binders of their own (synchronous).
+// What the other radio pages read and set of each radio: its AP mode and
+// automatic scan (the radio kit's basic entries) and its key WEP type (its
+// security entry), in one table for a binder of its own (synchronous).
 enum ApModeEntry { ApMode, AutoScan, KeyWepType, kApModeEntries };
-const SnmpVarEntry kApModeTable[] = {
-    {TRV "2.1.3.3.1.1.1.29.1", "dot11ApMode", SyntaxInteger, AccessReadWrite, &TrvLists::Page::Dot11ApMode},
-    {TRV "2.1.3.3.1.1.1.25.1", "dot11AutoChannelScan", SyntaxInteger, AccessReadWrite,
-     &TrvLists::Page::Dot11AutoChannelScan},
-    {TRV "2.1.3.3.2.1.1.12.1", "dot11KeyWepType", SyntaxInteger, AccessReadWrite, &TrvLists::Page::Dot11KeyWepType},
-    {TRV "2.1.3.3.1.1.1.29.2", "dot11ApMode", SyntaxInteger, AccessReadWrite, &TrvLists::Page::Dot11ApMode},
-    {TRV "2.1.3.3.1.1.1.25.2", "dot11AutoChannelScan", SyntaxInteger, AccessReadWrite,
-     &TrvLists::Page::Dot11AutoChannelScan},
-    {TRV "2.1.3.3.2.1.1.12.2", "dot11KeyWepType", SyntaxInteger, AccessReadWrite, &TrvLists::Page::Dot11KeyWepType},
-    {},
-};
-#undef TRV
+constexpr int kApModeTableSize = 2 * kApModeEntries + 1;  // both radios and the end record
+
+const SnmpVarEntry *ApModeTable()
+{
+    static const std::array<SnmpVarEntry, kApModeTableSize> table = [] {
+        using Group = RadioTables::Group;
+        const RadioTables &kit = TrvWirelessMib::Radio();
+        std::array<SnmpVarEntry, kApModeTableSize> entries{};
+        for (int radio = 0; radio < 2; ++radio) {
+            SnmpVarEntry *own = &entries[radio * kApModeEntries];
+            own[ApMode] = kit.Table(Group::Basic, radio)[RadioTables::BasicApMode];
+            own[AutoScan] = kit.Table(Group::Basic, radio)[RadioTables::BasicAutoChannelScan];
+            own[KeyWepType] = kit.Table(Group::Security, radio)[RadioTables::SecKeyWepType];
+            for (int k = 0; k < kApModeEntries; ++k)
+                own[k].access = AccessReadWrite;
+        }
+        return entries;
+    }();
+    return table.data();
+}
 
 bool Contains(const QString &text, const char *part)
 {
@@ -257,7 +265,7 @@ void CWirelessPage::CreateBinders()
         m_rootMac = own(kRootApMac, QStringLiteral("Root AP"), false);
         bindPerRadio(m_rootMac, 1, [this](int radio, int) { return m_radios[radio]->W(R::RootMac); });
 
-        m_apMode = own(kApModeTable, QStringLiteral("AP Mode"), true);
+        m_apMode = own(ApModeTable(), QStringLiteral("AP Mode"), true);
         for (int radio = radios; radio < 2; ++radio) {
             for (int k = 0; k < kApModeEntries; ++k)
                 m_apMode->VarList().GetAt(radio * kApModeEntries + k)->access = AccessInvalid;
