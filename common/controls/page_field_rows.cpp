@@ -120,8 +120,13 @@ PageFieldSet CPageFieldRows::Add(const PageField *fields, int count, QFormLayout
         const QString label = field.label && *field.label
                                   ? QCoreApplication::translate(context, field.label)
                                   : QString();
-        QWidget *control = PageRowsMakeControl(field, label, field.hidden ? owner : rowOwner);
-        control->setObjectName(prefix + QLatin1String(field.name));
+        const QString name = prefix + QLatin1String(field.name);
+        QWidget *parent = field.hidden ? owner : rowOwner;
+        QLineEdit *own = field.kind == FieldKind::Edit && m_editMaker ? m_editMaker(name, parent) : nullptr;
+        if (own && field.secret)
+            own->setEchoMode(QLineEdit::Password);
+        QWidget *control = own ? own : PageRowsMakeControl(field, label, parent);
+        control->setObjectName(name);
         FieldRow row{field};
         row.control = control;
         if (field.hidden) {

@@ -11,6 +11,9 @@
 
 #include <functional>
 
+class QLineEdit;
+class QWidget;
+
 class QFormLayout;
 class QGroupBox;
 class QWidget;
@@ -77,6 +80,13 @@ public:
     void SetSwitch(const char *name, bool on);
     bool Switch(const char *name) const;
 
+    // Where the owner has its own edit for a text field (a number edit with
+    // its range, say), by the object name the field gets: the maker returns
+    // it, or null for the rows' own edit. The owner's edit brings its own
+    // limits; a secret one is still masked. Set it before adding rows.
+    using EditMaker = std::function<QLineEdit *(const QString &name, QWidget *parent)>;
+    void SetEditMaker(EditMaker maker) { m_editMaker = std::move(maker); }
+
     // Shows and enables the conditional rows as their fields now stand (a
     // field's items changed without its index changing).
     void UpdateConditions();
@@ -129,4 +139,5 @@ private:
     QList<FieldRow> m_rows;
     QList<Group> m_groups;
     QList<QPair<QByteArray, bool>> m_switches;
+    EditMaker m_editMaker;
 };

@@ -1,10 +1,95 @@
 #include "plugins/trv4610/radio_record.h"
 
+#include "plugins/shell/input_edits.h"
+#include "plugins/shell/wireless_keys.h"
 #include "plugins/trv4610/mib_tables.h"
 #include "plugins/trv4610/option_lists.h"
 
 #include <algorithm>
 #include <iterator>
+
+namespace {
+
+// The family's edits on its radio pages: ASCII names, hexadecimal MACs, and
+// number edits that keep ports and the group key interval within range.
+enum class RecordEditKind { Ssid, Name, Mac, Port, GroupKey };
+
+struct RecordEditRow
+{
+    const char *name;  // the kit's name; a trailing '*' matches a numbered series
+    RecordEditKind kind;
+};
+
+const RecordEditRow kRecordEdits[] = {
+    {"ssid", RecordEditKind::Ssid},
+    {"repeaterSsid", RecordEditKind::Name},
+    {"wdsMac*", RecordEditKind::Mac},
+    {"rootApMac", RecordEditKind::Mac},
+    {"groupKeyInterval", RecordEditKind::GroupKey},
+    {"radiusPort", RecordEditKind::Port},
+    {"secRadiusPort", RecordEditKind::Port},
+    {"accountingPort", RecordEditKind::Port},
+    {"secAccountingPort", RecordEditKind::Port},
+};
+
+// The highest group key interval the field takes as typed (its seven
+// digits); the range the device takes is the record's, checked on apply.
+constexpr int kRecordGroupKeyDigits = 7;
+constexpr int kRecordMaxGroupKey = 9999999;
+
+bool RecordEditMatches(const RecordEditRow &row, const QString &name)
+{
+    const QLatin1String pattern(row.name);
+    if (pattern.endsWith(QLatin1Char('*')))
+        return name.startsWith(pattern.chopped(1));
+    return name == pattern;
+}
+
+QLineEdit *RecordNumberEdit(QWidget *parent, int low, int high, int digits)
+{
+    auto *edit = new CNumberEdit(parent);
+    edit->SetRange(low, high, true);
+    edit->setMaxLength(digits);
+    return edit;
+}
+
+QLineEdit *RecordEdit(const QString &name, QWidget *parent)
+{
+    // The 802.1x section's server copies carry an "x" in front.
+    const QString plain = name.startsWith(QLatin1Char('x')) ? name.mid(1) : name;
+    const RecordEditRow *found = nullptr;
+    for (const RecordEditRow &row : kRecordEdits) {
+        if (RecordEditMatches(row, plain)) {
+            found = &row;
+            break;
+        }
+    }
+    if (!found || (plain != name && found->kind != RecordEditKind::Port))
+        return nullptr;
+    switch (found->kind) {
+    case RecordEditKind::Ssid:
+        // No limit: an over-long SSID (from the device, pasted) stays for
+        // the apply's check to name.
+        return new CAsciiEdit(parent);
+    case RecordEditKind::Name: {
+        auto *edit = new CAsciiEdit(parent);
+        edit->setMaxLength(PageHelpers::kSsidLength);
+        return edit;
+    }
+    case RecordEditKind::Mac: {
+        auto *edit = new CHexEdit(parent);
+        edit->setMaxLength(PageHelpers::kMacDigits);
+        return edit;
+    }
+    case RecordEditKind::Port:
+        return RecordNumberEdit(parent, RadioRules::kMinPort, RadioRules::kMaxPort, PageHelpers::kPortDigits);
+    case RecordEditKind::GroupKey:
+        return RecordNumberEdit(parent, 0, kRecordMaxGroupKey, kRecordGroupKeyDigits);
+    }
+    return nullptr;
+}
+
+} // namespace
 
 namespace Trv4610Radio {
 
@@ -63,6 +148,11 @@ RadioModel Record()
     model.performance.superModeRow = false;
     model.performance.antennaRow = false;
     model.performance.rateGroupAfterRead = true;
+    // Its radio pages offer 802.1x as a choice, keep keys as read until
+    // shown, and use the family's edits.
+    model.offersDot1x = true;
+    model.keysKeepLoadedLength = true;
+    model.makeEdit = RecordEdit;
     return model;
 }
 

@@ -70,8 +70,20 @@ const BandSurveyColumn kBandSurveyColumns[CRadioBandPanel::kSurveyColumns] = {
     {"bWds", 0},
 };
 
-QLineEdit *BandEdit(QWidget *parent, const QString &name, int maxLength = 0)
+// The model's own edit where it has one for the name (with its own
+// limits), else the kit's.
+QLineEdit *BandModelEdit(const RadioModel *model, QWidget *parent, const QString &name)
 {
+    QLineEdit *own = model && model->makeEdit ? model->makeEdit(name, parent) : nullptr;
+    if (own)
+        own->setObjectName(name);
+    return own;
+}
+
+QLineEdit *BandEdit(QWidget *parent, const QString &name, int maxLength = 0, const RadioModel *model = nullptr)
+{
+    if (QLineEdit *own = BandModelEdit(model, parent, name))
+        return own;
     auto *edit = new CNotifyEdit(parent);
     edit->setObjectName(name);
     if (maxLength > 0)
@@ -97,10 +109,14 @@ QGroupBox *BandGroup(QWidget *parent, const char *name, const QString &title)
 
 // A MAC field of twelve hexadecimal digits, upper case as typed where the
 // model shows it so.
-QLineEdit *BandMacEdit(QWidget *parent, const QString &name, bool upperCase)
+QLineEdit *BandMacEdit(QWidget *parent, const QString &name, bool upperCase, const RadioModel &model)
 {
-    QLineEdit *mac = BandEdit(parent, name, kMacDigits);
-    mac->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Fa-f]{0,12}")), mac));
+    QLineEdit *mac = BandModelEdit(&model, parent, name);
+    if (!mac) {
+        mac = BandEdit(parent, name, kMacDigits);
+        mac->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Fa-f]{0,12}")), mac));
+    }
     if (upperCase)
         QObject::connect(mac, &QLineEdit::textEdited, mac, [mac](const QString &text) { mac->setText(text.toUpper()); });
     return mac;
@@ -136,6 +152,7 @@ void CRadioBandPanel::Build()
     BuildSurvey(sections);
     BuildRepeater(sections);
     m_security = new CSecurityFrame(m_model, m_view.band, m_view.dot1xByValue, this);
+    m_security->SetLoadedKeyRule(m_view.keepOtherLoadedKeys, m_view.copyLoadedKeysToDot1x);
     stack->addWidget(m_security);
     stack->addStretch();
     connect(m_security, &CSecurityFrame::AuthenticationChosen, this, &CRadioBandPanel::UpdateLayout);
@@ -155,7 +172,7 @@ void CRadioBandPanel::BuildBasic(QVBoxLayout *stack)
     m_f.apMode = qobject_cast<CNotifyComboBox *>(m_rows->Add(kBandModeRows, 1, form, top).Named("apMode"));
     if (m_model.lists.apMode)
         FillCombo(*m_model.lists.apMode, m_f.apMode);
-    m_f.ssid = BandEdit(top, QStringLiteral("ssid"), kSsidLength);
+    m_f.ssid = BandEdit(top, QStringLiteral("ssid"), kSsidLength, &m_model);
     form->addRow(QCoreApplication::translate("CRadioBandPanel", m_view.ssidLabel), m_f.ssid);
     m_f.ssidBroadcast = BandCombo(top, "ssidBroadcast", m_model.lists.ssidBroadcast);
     form->addRow(tr("SSID Broadcast"), m_f.ssidBroadcast);
@@ -207,7 +224,7 @@ void CRadioBandPanel::BuildWds(QFormLayout *sections)
     auto *grid = new QGridLayout(m_f.wdsGroup);
     grid->addWidget(new QLabel(tr("Remote AP MAC Address"), m_f.wdsGroup), 0, 0, 1, kBandWdsPerRow);
     for (int i = 0; i < kWdsPartners; ++i) {
-        m_f.wdsMacs[i] = BandMacEdit(m_f.wdsGroup, QStringLiteral("wdsMac%1").arg(i + 1), m_view.upperCaseMacs);
+        m_f.wdsMacs[i] = BandMacEdit(m_f.wdsGroup, QStringLiteral("wdsMac%1").arg(i + 1), m_view.upperCaseMacs, m_model);
         grid->addWidget(m_f.wdsMacs[i], 1 + i / kBandWdsPerRow, i % kBandWdsPerRow);
     }
     qobject_cast<QFormLayout *>(rows->layout())->addRow(m_f.wdsGroup);
@@ -234,9 +251,9 @@ void CRadioBandPanel::BuildRepeater(QFormLayout *sections)
     QWidget *rows = m_rows->AddGroup(sections, this, "repeaterRows", {"apMode", kBandRepeaterModes});
     m_f.repeaterGroup = BandGroup(rows, "repeaterGroup", tr("AP Repeater"));
     auto *form = new QFormLayout(m_f.repeaterGroup);
-    m_f.rootApMac = BandMacEdit(m_f.repeaterGroup, QStringLiteral("rootApMac"), m_view.upperCaseMacs);
+    m_f.rootApMac = BandMacEdit(m_f.repeaterGroup, QStringLiteral("rootApMac"), m_view.upperCaseMacs, m_model);
     form->addRow(tr("Root AP MAC Address"), m_f.rootApMac);
-    m_f.repeaterSsid = BandEdit(m_f.repeaterGroup, QStringLiteral("repeaterSsid"), kSsidLength);
+    m_f.repeaterSsid = BandEdit(m_f.repeaterGroup, QStringLiteral("repeaterSsid"), kSsidLength, &m_model);
     form->addRow(tr("SSID"), m_f.repeaterSsid);
     qobject_cast<QFormLayout *>(rows->layout())->addRow(m_f.repeaterGroup);
 }

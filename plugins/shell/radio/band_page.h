@@ -33,6 +33,12 @@ struct RadioBandView
     // The 802.1x section shows for the device's 802.1x value (else the
     // section follows the authentication offered).
     bool dot1xByValue = false;
+
+    // How the radio shows its keys fresh from the device
+    // (CSecurityFrame::SetLoadedKeyRule): the keys other than the valid one
+    // kept, and all copied into the 802.1x section at once.
+    bool keepOtherLoadedKeys = false;
+    bool copyLoadedKeysToDot1x = true;
 };
 
 // What a panel asks of the page that holds it.

@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+class QLineEdit;
+class QWidget;
+
 // What a model's radio pages are built from: where its wireless MIB lies,
 // how many radios it has, and the named ways its radio tables differ from
 // the other models'. A plain record each model fills once (in its own
@@ -170,4 +173,20 @@ struct RadioModel
     // The Performance page (CRadioPerformancePage): how the model's page
     // shows and writes its rows.
     RadioPerformanceModel performance;
+
+    // The band panel and security block where a model's radio pages work
+    // otherwise than the kit's.
+    // "802.1x" offered last among the access-point kinds, its 802.1x
+    // section shown for that choice (else the section follows the device's
+    // value where a panel's view says so, or never shows).
+    bool offersDot1x = false;
+    // Keys read from the device keep what the device sent (no key-size
+    // limit cuts them) until they are shown in their key type's form.
+    bool keysKeepLoadedLength = false;
+    // The model's own edit for a text field of the band panel or security
+    // block, by the field's object name as the kit gives it ("ssid",
+    // "wdsMac1", "radiusPort", "xradiusPort", "groupKeyInterval"): a number
+    // edit with its range, say. Null, or null for a name: the kit's edit.
+    // The model's edit brings its own limits (the kit sets no length).
+    QLineEdit *(*makeEdit)(const QString &name, QWidget *parent) = nullptr;
 };

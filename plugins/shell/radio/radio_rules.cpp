@@ -186,7 +186,11 @@ QStringList CipherChoices(const RadioModel &model, int apModeIndex)
 
 QStringList AuthenticationChoices(const RadioModel &model, int apModeIndex)
 {
-    return IsWdsApMode(model, apModeIndex) ? model.wdsAuthentication : model.apAuthentication;
+    if (IsWdsApMode(model, apModeIndex))
+        return model.wdsAuthentication;
+    if (model.offersDot1x)
+        return model.apAuthentication + QStringList{QStringLiteral("802.1x")};
+    return model.apAuthentication;
 }
 
 RadioVerdict CheckPerformanceNumbers(const RadioModel &model, int radio, const RadioPerformanceNumbers &numbers)

@@ -116,7 +116,8 @@ bool IsWdsApMode(const RadioModel &model, int apModeIndex);
 RadioChannelList ChannelListFor(const RadioModel &model, int apModeIndex, int superModeIndex);
 // The choices a radio offers for that AP mode: the ciphers.
 QStringList CipherChoices(const RadioModel &model, int apModeIndex);
-// The authentication kinds a radio offers (in a WDS mode the WDS kinds).
+// The authentication kinds a radio offers (in a WDS mode the WDS kinds;
+// else the access-point kinds, "802.1x" last where the model offers it).
 QStringList AuthenticationChoices(const RadioModel &model, int apModeIndex);
 
 // The Performance page's numbers of radio `radio` (0 the first), in this

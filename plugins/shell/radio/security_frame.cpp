@@ -11,6 +11,7 @@
 
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace {
@@ -30,6 +31,8 @@ constexpr unsigned long long kSecurityEnterpriseKinds = FieldBits(4, 6, 8);
 constexpr unsigned long long kSecurityEncryptionOn = FieldBits(1);
 constexpr unsigned long long kSecurityStaticKeys = FieldBits(0);
 constexpr unsigned long long kSecurityServerUsed = FieldBitsBetween(1, 63);
+// A QLineEdit's own length limit: none in effect.
+constexpr int kSecurityNoKeyLimit = 32767;
 
 bool SecurityIsPersonal(int kind) { return kind == 3 || kind == 5 || kind == 7; }
 bool SecurityIsEnterprise(int kind) { return kind == 4 || kind == 6 || kind == 8; }
@@ -274,6 +277,9 @@ void CSecurityFrame::Build()
         m_rows->SetSwitch(section, false);
     m_rows->SetSwitch(kSecurityDot1xObjects, m_model.hasDot1x);
     m_rows->SetSwitch(kSecuritySecondaryObjects, m_model.hasSecondaryServers);
+    // The model's own edits (its number fields, say) where it has them.
+    if (m_model.makeEdit)
+        m_rows->SetEditMaker(m_model.makeEdit);
 
     auto *lines = new QVBoxLayout(this);
     lines->setContentsMargins(0, 0, 0, 0);
@@ -299,6 +305,11 @@ void CSecurityFrame::Build()
     m_f.radiusGroup = wpa.Section(kSecurityRadiusTitle);
     m_f.cipher = SecurityAs<CNotifyComboBox>(wpa.Named("cipher"));
     m_f.groupKeyInterval = SecurityAs<QLineEdit>(wpa.Named("groupKeyInterval"));
+    // The interval's label names the model's range.
+    if (auto *label = qobject_cast<QLabel *>(SecurityFormOf(m_f.radiusGroup)->labelForField(m_f.groupKeyInterval)))
+        label->setText(tr("Group Key Update Interval       (%1-%2)")
+                           .arg(m_model.minGroupKeyInterval)
+                           .arg(m_model.maxGroupKeyInterval));
     // Below them the pass phrase or the servers, as the device's kind is.
     QFormLayout *radiusForm = SecurityFormOf(m_f.radiusGroup);
     m_f.passPhraseRow = m_rows->AddGroup(radiusForm, m_f.radiusGroup, "passPhraseRow",
@@ -435,8 +446,11 @@ void CSecurityFrame::FillAuthChoices(int apModeIndex)
     Section section = m_section;
     const int kind = Kind();
     if (!m_dot1xByValue) {
-        if (RadioRules::IsWepKeyKind(m_f.authentication->currentText()))
+        const QString offered = m_f.authentication->currentText();
+        if (RadioRules::IsWepKeyKind(offered))
             section = KeySection;
+        else if (m_model.offersDot1x && offered == QLatin1String("802.1x"))
+            section = Dot1xSection;
         else if (kind >= 0)
             section = RadiusSection;
     } else if (kind >= 0 && kind <= kSecurityLastWep) {
@@ -554,6 +568,9 @@ void CSecurityFrame::ApplyKeyLimits()
     const int length = KeyLength();
     if (key < 0 || length == 0)
         return;
+    // An ASCII key as read still holds its hexadecimal digits.
+    if (m_model.keysKeepLoadedLength && m_keysAsLoaded && m_f.keyType->currentIndex() == 0)
+        return;
     m_f.keys[key]->setMaxLength(length);
     m_f.xkeys[key]->setMaxLength(length);
 }
@@ -570,6 +587,23 @@ void CSecurityFrame::SelectKeySizeFromKey()
     ApplyKeyLimits();
 }
 
+void CSecurityFrame::PrepareForLoad()
+{
+    m_keysAsLoaded = true;
+    if (!m_model.keysKeepLoadedLength)
+        return;
+    for (int i = 0; i < 4; ++i) {
+        m_f.keys[i]->setMaxLength(kSecurityNoKeyLimit);
+        m_f.xkeys[i]->setMaxLength(kSecurityNoKeyLimit);
+    }
+}
+
+void CSecurityFrame::SetLoadedKeyRule(bool keepOthers, bool copyToDot1x)
+{
+    m_keepOtherLoadedKeys = keepOthers;
+    m_copyLoadedKeys = copyToDot1x;
+}
+
 void CSecurityFrame::ConvertLoadedKeys()
 {
     if (m_keysAsLoaded && m_f.keyType->currentIndex() == 0) {
@@ -577,10 +611,12 @@ void CSecurityFrame::ConvertLoadedKeys()
         for (int i = 0; i < 4; ++i) {
             if (i == key)
                 HexToTextInWnd(m_f.keys[i]);
-            else
+            else if (!m_keepOtherLoadedKeys)
                 m_f.keys[i]->clear();
         }
         m_keysAsLoaded = false;
+        if (!m_copyLoadedKeys)
+            return;
     }
     if (!m_keysAsLoaded)
         SyncKeysToDot1x();

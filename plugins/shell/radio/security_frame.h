@@ -113,8 +113,15 @@ public:
     // After a read: a key the device returns as hexadecimal text shown in
     // the key type's form, the other keys emptied; the copies follow.
     void ConvertLoadedKeys();
-    // Before a read: the keys count as the device's again.
-    void PrepareForLoad() { m_keysAsLoaded = true; }
+    // Before a read: the keys count as the device's again (and take any
+    // length where the model's keys keep what the device sent).
+    void PrepareForLoad();
+    // Whether the keys still hold what the device sent.
+    bool KeysAsLoaded() const { return m_keysAsLoaded; }
+    // How ConvertLoadedKeys treats the keys fresh from the device: the keys
+    // other than the valid one kept (else emptied), and the keys copied
+    // into the 802.1x section at once (else with the next conversion).
+    void SetLoadedKeyRule(bool keepOthers, bool copyToDot1x);
     void SyncKeysToDot1x();
     void SyncKeysFromDot1x();
     // The bound values into the 802.1x copies.
@@ -173,4 +180,6 @@ private:
     Section m_section = NoSection;
     bool m_secondaryServers = false;
     bool m_keysAsLoaded = true;
+    bool m_keepOtherLoadedKeys = false;
+    bool m_copyLoadedKeys = true;
 };

@@ -10,7 +10,6 @@
 #include "plugins/shell/wireless_keys.h"
 #include "common/nv_exception.h"
 #include "plugins/trv4610/mib_tables.h"
-#include "plugins/trv4610/option_lists.h"
 #include "plugins/trv4610/pages/info_page.h"
 #include "plugins/trv4610/pages/multi_ssid_page.h"
 #include "plugins/trv4610/pages/performance_page.h"
@@ -30,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <iterator>
 
@@ -56,22 +56,30 @@ const R::Control kSecurityControls[kSecurityPerRadio] = {
 
 const PageField kBandSelector[] = {{QT_TRANSLATE_NOOP("CWirelessPage", "Wireless Band"), "band", FieldKind::Combo}};
 
-#define TRV "1.3.6.1.4.1.38517.10.37.25."
-// What the other radio pages read and set of each radio, and the first
-// radio's accounting: binders of their own (synchronous).
+// What the other radio pages read and set of each radio: its AP mode and
+// automatic scan (the radio kit's basic entries) and its key WEP type (its
+// security entry), in one table for a binder of its own (synchronous).
 enum ApModeEntry { ApMode, AutoScan, KeyWepType, kApModeEntries };
-const SnmpVarEntry kApModeTable[] = {
-    {TRV "2.1.3.3.1.1.1.29.1", "dot11ApMode", SyntaxInteger, AccessReadWrite, &TrvLists::Page::Dot11ApMode},
-    {TRV "2.1.3.3.1.1.1.25.1", "dot11AutoChannelScan", SyntaxInteger, AccessReadWrite,
-     &TrvLists::Page::Dot11AutoChannelScan},
-    {TRV "2.1.3.3.2.1.1.12.1", "dot11KeyWepType", SyntaxInteger, AccessReadWrite, &TrvLists::Page::Dot11KeyWepType},
-    {TRV "2.1.3.3.1.1.1.29.2", "dot11ApMode", SyntaxInteger, AccessReadWrite, &TrvLists::Page::Dot11ApMode},
-    {TRV "2.1.3.3.1.1.1.25.2", "dot11AutoChannelScan", SyntaxInteger, AccessReadWrite,
-     &TrvLists::Page::Dot11AutoChannelScan},
-    {TRV "2.1.3.3.2.1.1.12.2", "dot11KeyWepType", SyntaxInteger, AccessReadWrite, &TrvLists::Page::Dot11KeyWepType},
-    {},
-};
-#undef TRV
+constexpr int kApModeTableSize = 2 * kApModeEntries + 1;  // both radios and the end record
+
+const SnmpVarEntry *ApModeTable()
+{
+    static const std::array<SnmpVarEntry, kApModeTableSize> table = [] {
+        using Group = RadioTables::Group;
+        const RadioTables &kit = TrvWirelessMib::Radio();
+        std::array<SnmpVarEntry, kApModeTableSize> entries{};
+        for (int radio = 0; radio < 2; ++radio) {
+            SnmpVarEntry *own = &entries[radio * kApModeEntries];
+            own[ApMode] = kit.Table(Group::Basic, radio)[RadioTables::BasicApMode];
+            own[AutoScan] = kit.Table(Group::Basic, radio)[RadioTables::BasicAutoChannelScan];
+            own[KeyWepType] = kit.Table(Group::Security, radio)[RadioTables::SecKeyWepType];
+            for (int k = 0; k < kApModeEntries; ++k)
+                own[k].access = AccessReadWrite;
+        }
+        return entries;
+    }();
+    return table.data();
+}
 
 bool Contains(const QString &text, const char *part)
 {
@@ -257,7 +265,7 @@ void CWirelessPage::CreateBinders()
         m_rootMac = own(kRootApMac, QStringLiteral("Root AP"), false);
         bindPerRadio(m_rootMac, 1, [this](int radio, int) { return m_radios[radio]->W(R::RootMac); });
 
-        m_apMode = own(kApModeTable, QStringLiteral("AP Mode"), true);
+        m_apMode = own(ApModeTable(), QStringLiteral("AP Mode"), true);
         for (int radio = radios; radio < 2; ++radio) {
             for (int k = 0; k < kApModeEntries; ++k)
                 m_apMode->VarList().GetAt(radio * kApModeEntries + k)->access = AccessInvalid;
@@ -362,7 +370,7 @@ void CWirelessPage::OnLoaded(const SnmpResult &result)
                     // is said.
                     m_secStatusRead = outcome.code == 0;
                     for (CWirelessRadioPage *radio : m_radios)
-                        radio->m_secondaryServers = m_secStatusRead ? 1 : 0;
+                        radio->Security()->SetSecondaryServers(m_secStatusRead);
                 } else if (binder == m_overWds && outcome.code == 0) {
                     m_overWdsSupported = 1;
                 } else if (block && outcome.code != 0 && binder != m_mssidAuthentication
@@ -395,7 +403,7 @@ void CWirelessPage::OnLoaded(const SnmpResult &result)
         read(m_accounting, true),
         inBlock(PageStep::Call([this] {
             for (CWirelessRadioPage *radio : m_radios)
-                radio->m_groupKeyText = radio->Edit(R::GroupKey)->text();
+                radio->Panel()->loadedGroupKeyInterval = radio->Edit(R::GroupKey)->text();
             for (int radio = 0; radio < (m_secondRadio ? 2 : 1); ++radio) {
                 m_radios[radio]->BlankZeroWdsMacs();
                 m_radios[radio]->FillSecurityView();
@@ -459,7 +467,7 @@ void CWirelessPage::UpdateKeySlots()
         for (int row = 0; table && row < table->RowCount() && !wpa; ++row) {
             const QString auth = table->ItemText(row, 4);
             wpa = table->ItemText(row, 0) == QString::number(radio + 1) && table->ItemText(row, 1) != QLatin1String("1")
-                  && m_radios[radio]->m_mssidActive == 1 && table->ItemText(row, 2).contains(QLatin1String("Enable"))
+                  && m_radios[radio]->Panel()->multiSsidOn == 1 && table->ItemText(row, 2).contains(QLatin1String("Enable"))
                   && table->ItemText(row, 5).contains(QLatin1String("Enable"))
                   && !auth.contains(QLatin1String("Open")) && !auth.contains(QLatin1String("Shared"));
         }
@@ -469,12 +477,12 @@ void CWirelessPage::UpdateKeySlots()
 
 int CWirelessPage::MssidFlag(int radio) const
 {
-    return m_radios[radio]->m_mssidActive;
+    return m_radios[radio]->Panel()->multiSsidOn;
 }
 
 void CWirelessPage::SetMssidFlag(int radio, int on)
 {
-    m_radios[radio]->m_mssidActive = on ? 1 : 0;
+    m_radios[radio]->Panel()->multiSsidOn = on ? 1 : 0;
 }
 
 bool CWirelessPage::RadioMssidOn(int radio) const
@@ -506,7 +514,8 @@ QLineEdit *CWirelessPage::AccountingPortField() const { return m_radios[0]->Edit
 
 void CWirelessPage::OnApModeChosen(int radio)
 {
-    m_radios[radio]->OnSelchangeApMode();
+    m_radios[radio]->OnApModeChosen(radio);
+    m_radios[radio]->ApplyApModeLayout();
 }
 
 CNotifyListCtrl *CWirelessPage::SurveyList(int radio) const
@@ -786,7 +795,6 @@ constexpr int kDot1x = 9;
 constexpr int kHexKeys = 1;           // "HEX" of the key type
 constexpr int kDynamicWep = 1;        // "Dynamic" of the key WEP type
 constexpr int kAccountingOn = 1;
-const char *const kKeyName[] = {"First", "Second", "Third", "Fourth"};
 
 bool IsPersonalKind(int auth) { return auth == 3 || auth == 5 || auth == 7; }
 bool IsEnterpriseKind(int auth) { return auth == 4 || auth == 6 || auth == 8; }
@@ -900,27 +908,10 @@ bool CWirelessPage::CheckWirelessSettings()
 
 void CWirelessPage::PrepareApply()
 {
-    constexpr int kWepCipher = 3;
     constexpr int kConsistent = 1;
     for (int radio = 0; radio < (m_secondRadio ? 2 : 1); ++radio) {
-        CWirelessRadioPage *page = m_radios[radio];
-        QComboBox *bound = page->PlainCombo(R::AuthValue);
-        const QString shown = page->PlainCombo(R::Authentication)->currentText();
-        int found = -1;
-        for (int i = 0; i < bound->count() && found < 0 && !shown.isEmpty(); ++i) {
-            if (bound->itemText(i).startsWith(shown, Qt::CaseInsensitive))
-                found = i;
-        }
-        QComboBox *cipher = page->PlainCombo(R::CipherValue);
-        if (found == kDot1x)
-            cipher->setCurrentIndex(kWepCipher);
-        else if (found > kLastWepKind)
-            cipher->setCurrentIndex(cipher->findText(page->PlainCombo(R::Cipher)->currentText()));
-        const int mode = page->PlainCombo(R::ApMode)->currentIndex();
-        const int auth = bound->currentIndex();
-        if (mode >= kFirstWdsMode && mode <= kLastWdsMode && !(auth >= 0 && auth <= kLastWepKind)
-            && !IsPersonalKind(auth))
-            bound->setCurrentIndex(0);
+        const int mode = ApModeSelector(radio)->currentIndex();
+        m_radios[radio]->Security()->SyncBoundSecurity(mode >= kFirstWdsMode && mode <= kLastWdsMode);
     }
     if (m_overWdsSupported) {
         for (CNotifyComboBox *box : m_overWdsBox) {
@@ -1004,9 +995,9 @@ CWirelessPage::MultiSsidScan CWirelessPage::ScanMultiSsids(int radio, bool activ
                 continue;
             }
             const QString interval = page->Edit(R::GroupKey)->text();
-            if (interval != page->m_groupKeyText && !page->m_groupKeyText.isEmpty()) {
+            if (interval != page->Panel()->loadedGroupKeyInterval && !page->Panel()->loadedGroupKeyInterval.isEmpty()) {
                 scan.groupKey = true;
-                page->m_groupKeyText = interval;
+                page->Panel()->loadedGroupKeyInterval = interval;
                 break;
             }
         }
@@ -1016,7 +1007,7 @@ CWirelessPage::MultiSsidScan CWirelessPage::ScanMultiSsids(int radio, bool activ
 
 void CWirelessPage::WarnMultiSsidChanges(const MultiSsidScan &first, const MultiSsidScan &second)
 {
-    const bool on[] = {m_radios[0]->m_mssidActive == 1, m_secondRadio && m_radios[1]->m_mssidActive == 1};
+    const bool on[] = {m_radios[0]->Panel()->multiSsidOn == 1, m_secondRadio && m_radios[1]->Panel()->multiSsidOn == 1};
     const auto either = [&](bool MultiSsidScan::*flag, bool always) {
         return (first.*flag && (always || on[0])) || (second.*flag && (always || on[1]));
     };
@@ -1131,18 +1122,9 @@ bool CWirelessPage::CheckWepKeyLengths(bool first, bool second)
     for (int radio = 0; radio < 2; ++radio) {
         if (!asked[radio])
             continue;
-        const CWirelessRadioPage *page = m_radios[radio];
-        const QString named = page->PlainCombo(R::ValidKey)->currentText();
-        int key = 0;
-        while (key < 4 && named != QLatin1String(kKeyName[key]))
-            ++key;
-        if (key >= 4)
-            continue;
-        const RadioVerdict verdict = RadioRules::CheckWepKeyLength(
-            page->Key(key)->text(), page->PlainCombo(R::KeySize)->currentIndex(),
-            page->PlainCombo(R::KeyType)->currentIndex() != kHexKeys, key, BandTag(radio));
-        if (!verdict.Passed())
-            return Fault(-1, {verdict.message, nullptr});
+        const CSecurityFrame::Refusal refusal = m_radios[radio]->Security()->CheckKeyLength();
+        if (!refusal.check.Passed())
+            return Fault(refusal.showRadio ? radio : -1, refusal.check);
     }
     return true;
 }
@@ -1153,12 +1135,7 @@ bool CWirelessPage::CheckSecuritySettings()
         MarkAllOff(binder);
     const int radios = m_secondRadio ? 2 : 1;
     for (int radio = 0; radio < radios; ++radio) {
-        const CWirelessRadioPage *page = m_radios[radio];
-        const int auth = page->PlainCombo(R::AuthValue)->currentIndex();
-        const bool staticWep = page->PlainCombo(R::WepKeyType)->currentIndex() != kDynamicWep;
-        if (page->PlainCombo(R::Encryption)->currentIndex() == kWepEnabled
-            && ((auth >= 0 && auth <= kLastWepKind) || (auth == kDot1x && staticWep))
-            && !CheckWepKeyLengths(radio == 0, radio == 1))
+        if (!CheckWepKeyLengths(radio == 0, radio == 1))
             return false;
     }
     for (int radio = 0; radio < radios; ++radio) {
@@ -1343,7 +1320,7 @@ void CWirelessPage::OnApply()
     // mode, unless the device keeps Multi-SSIDs with WDS and the mode is
     // "WDS with AP". Each radio's own state selector, on one radio as on
     // two; the write stores them in the radios' flags once it succeeded.
-    bool active[2] = {m_radios[0]->m_mssidActive == 1, m_radios[1]->m_mssidActive == 1};
+    bool active[2] = {m_radios[0]->Panel()->multiSsidOn == 1, m_radios[1]->Panel()->multiSsidOn == 1};
     const int mssidWithWds = MssidWdsSupport();
     for (int radio = 0; radio < radios; ++radio) {
         const int mode = ApModeSelector(radio)->currentIndex();
@@ -1468,7 +1445,7 @@ void CWirelessPage::RunWrite(const std::array<MultiSsidScan, 2> &scans)
         }
     });
     steps << write(m_accounting);
-    if (m_radios[0]->m_secondaryServers)
+    if (m_radios[0]->Security()->SecondaryServers())
         steps << write(m_secRadius) << write(m_secAccounting) << write(m_secStatus);
     steps << PageStep::Call([this, failed, radios] {
         if (*failed) {

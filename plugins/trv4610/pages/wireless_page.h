@@ -191,7 +191,8 @@ public:
     bool CheckApModeAddresses();
     // Marks the security, key and server entries; calls CheckWepKeyLengths.
     bool CheckSecuritySettings();
-    // The selected key of each radio asked for has its key size's length.
+    // The selected key of each radio asked for has its key size's length,
+    // where the radio uses a WEP key (its security block's check).
     bool CheckWepKeyLengths(bool first, bool second);
     // "11a" for the first radio of a dual-band device, else "11g".
     QString BandTag(int radio) const;

@@ -1,27 +1,27 @@
 #pragma once
 
+#include "plugins/shell/radio/band_page.h"
+
 #include <QScrollArea>
 #include <QString>
 
 class CNotifyComboBox;
-class CNotifyIPAddressCtrl;
-class CNotifyListCtrl;
 class CWirelessPage;
-class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
-class QPushButton;
 
-// The settings of one radio on the Wireless page, in a scroll area: AP mode,
-// SSID, channel, WDS partners, site survey, and one of three security
-// sections (Key Settings, RADIUS / pass phrase, 802.1x) by the chosen
-// authentication. A pure view: the Wireless page binds its controls, reads
-// and writes them; the page keeps its sections, choices and copies in step.
+// The settings of one radio on the Wireless page, in a scroll area: the
+// radio kit's band panel (CRadioBandPanel over the family's radio record:
+// AP mode, SSID, channel, WDS partners, site survey, and the security block
+// with its Key Settings, RADIUS / pass phrase and 802.1x sections). A pure
+// view: the Wireless page binds its controls, reads and writes them; the
+// panel keeps its sections, choices and copies in step, and this page keeps
+// the server settings equal with the other radio's.
 //
 // Every control's object name is its dialog id ("1040" the first radio's AP
 // mode, "1528" the second's); Control names them for code, IdOf gives the id.
-class CWirelessRadioPage : public QScrollArea
+class CWirelessRadioPage : public QScrollArea, public RadioBandHost
 {
     Q_OBJECT
 public:
@@ -43,8 +43,12 @@ public:
         kControls
     };
     static constexpr Control X(Control c) { return Control(c - PrimaryRadiusGroup + XPrimaryRadiusGroup); }
-    // The section the security layout shows.
-    enum Section { NoSection = -1, KeySection, RadiusSection, Dot1xSection };
+    // The section the security layout shows (the security block's).
+    using Section = CSecurityFrame::Section;
+    static constexpr Section NoSection = CSecurityFrame::NoSection;
+    static constexpr Section KeySection = CSecurityFrame::KeySection;
+    static constexpr Section RadiusSection = CSecurityFrame::RadiusSection;
+    static constexpr Section Dot1xSection = CSecurityFrame::Dot1xSection;
 
     QString IdOf(Control c) const { return QLatin1String(m_ids[c]); }
     QWidget *W(Control c) const { return m_controls[c]; }
@@ -56,6 +60,8 @@ public:
     QLineEdit *WdsMac(int index) const;    // 0 to 7, in reading order
     QLineEdit *Key(int index, bool dot1x = false) const;
     int Radio() const { return m_radio; }
+    CRadioBandPanel *Panel() const { return m_panel; }
+    CSecurityFrame *Security() const { return m_panel->Security(); }
 
     // The other radio's page, which holds the other two copies of every
     // server setting.
@@ -69,7 +75,8 @@ public:
     void FillChannelList();
     // After a read of the security entries: an ASCII key fresh from the
     // device shown as its characters, and the keys copied into the 802.1x
-    // section.
+    // section (the second radio keeps the valid key alone and copies with
+    // the next call).
     void FillSecurityView();
     // Empties every WDS partner field that holds the device's "no partner".
     void BlankZeroWdsMacs();
@@ -79,64 +86,37 @@ public:
     // Refills both valid-key selectors: "First" and "Fourth" only, or all
     // four; the previous choice kept by its text.
     void LimitKeySlots(bool firstAndFourth);
-    Section ShownSection() const { return m_section; }
+    Section ShownSection() const;
     // The key the valid-key selector names (0 to 3), -1 for none.
     int ActiveKey() const;
-    // A click in the survey list: the selected row's BSSID goes into the
-    // first empty partner field, unless a field holds it already.
+    // A click in the survey list (in a WDS mode): the selected row's BSSID
+    // goes into the first empty partner field, unless a field holds it.
     void OnSurveyRowClick();
-    // The user chose an AP mode: Multi-SSID and data-rate warnings, the
-    // survey listed under the mode's filter, the relayout.
-    void OnSelchangeApMode();
     // Each page's security fields into its 802.1x section, and the first
     // radio's device-wide server settings (this page's) into every copy.
     void MirrorSecurityInto(CWirelessRadioPage *other);
 
-    // Whether the device knows the secondary RADIUS and accounting servers.
-    int m_secondaryServers = 0;
-    // The group key interval as last loaded.
-    QString m_groupKeyText;
-    // 1 while Multi-SSID is in use on this radio.
-    int m_mssidActive = 0;
-    // The key fields still hold the text the device returned.
-    bool m_keysFromDevice = true;
+    // RadioBandHost
+    void FillChannelChoices(int radio) override;
+    // The user chose an AP mode: Multi-SSID and data-rate warnings, the
+    // survey listed under the mode's filter (the panel lays itself out).
+    void OnApModeChosen(int radio) override;
+    void StartSiteSurvey(int radio) override;
+    void OnServerItemChanged(int radio, int item, QWidget *source, bool byUser) override;
 
 protected:
     CWirelessRadioPage(int radio, const char *const *ids, CWirelessPage *container, QWidget *parent);
 
 private:
-    void Build();
-    QWidget *BuildBasic(QWidget *parent);
-    QWidget *BuildSecurity(QWidget *parent);
-    void BuildServers(QWidget *parent, class QVBoxLayout *into, bool dot1x);
-    template <class T> T *Make(Control c, QWidget *parent);
+    void TakeControls();
     void ConnectRules();
-    void ApplySecurityLayout();
-    void ShowSection(Section section);
-    void FillCipherList();
-    bool IsWdsMode() const;
-    void OnEncryption(bool dot1x);
-    void OnValidKey(bool dot1x);
-    void OnKeyShape(Control changed, Control twin);
-    void OnWepKeyType();
-    void ApplyKeyLimits();
-    void DeriveKeySize();
-    void CopyKeysToDot1x();
-    void CopyKeysFromDot1x();
-    void OnSharedChanged(Control item, bool dot1x);
-    // The page's own bound security fields into its 802.1x section.
-    void MirrorOwnSecurity();
-    void ApplyAccountingRule(bool dot1x);
-    void ApplySecRadiusRule(bool dot1x);
-    void ApplySecAccRule(bool dot1x);
-    Control InSection(Control c, bool dot1x) const { return dot1x ? X(c) : c; }
 
     int m_radio;
     const char *const *m_ids;
     CWirelessPage *m_container;
     CWirelessRadioPage *m_partner = nullptr;
+    CRadioBandPanel *m_panel = nullptr;
     QWidget *m_controls[kControls] = {};
-    Section m_section = NoSection;
 };
 
 // The first radio (instance .1): the 802.11a radio of a dual-band device,

@@ -589,14 +589,14 @@ TEST_F(WirelessChecksTest, MultiSsidScansRaiseTheirFlagsAndWarnings)
         {"group key changed", 0, true, 1,
          [](WirelessChecksTest &t) {
              t.Index(0, R::AuthValue, Wpa2Personal);
-             t.Radio(0)->m_groupKeyText = QStringLiteral("3600");
+             t.Radio(0)->Panel()->loadedGroupKeyInterval = QStringLiteral("3600");
              t.Text(0, R::GroupKey, QStringLiteral("600"));
          },
          {"1", "2", "Enable", "m", "WPA-Personal", "Enable", "First"}, "G", -1, {intervalText}},
         {"group key never read", 0, true, 1,
          [](WirelessChecksTest &t) {
              t.Index(0, R::AuthValue, Wpa2Personal);
-             t.Radio(0)->m_groupKeyText.clear();
+             t.Radio(0)->Panel()->loadedGroupKeyInterval.clear();
              t.Text(0, R::GroupKey, QStringLiteral("600"));
          },
          {"1", "2", "Enable", "m", "WPA-Personal", "Enable", "First"}, "", -1, {}},
@@ -605,8 +605,8 @@ TEST_F(WirelessChecksTest, MultiSsidScansRaiseTheirFlagsAndWarnings)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         Baseline();
-        Radio(0)->m_mssidActive = Radio(1)->m_mssidActive = 0;
-        Radio(c.radio)->m_mssidActive = c.inUse;
+        Radio(0)->Panel()->multiSsidOn = Radio(1)->Panel()->multiSsidOn = 0;
+        Radio(c.radio)->Panel()->multiSsidOn = c.inUse;
         c.primary(*this);
         multi->TableList()->AppendRow(c.row);
         const CWirelessPage::MultiSsidScan scan = page->ScanMultiSsids(c.radio, c.active);
@@ -623,7 +623,7 @@ TEST_F(WirelessChecksTest, MultiSsidScansRaiseTheirFlagsAndWarnings)
             EXPECT_EQ(scan.authentication[slot], slot == c.reset ? 0 : -1) << slot;
         }
         if (c.flags == QLatin1String("G")) {
-            EXPECT_EQ(Radio(0)->m_groupKeyText, QStringLiteral("600"));
+            EXPECT_EQ(Radio(0)->Panel()->loadedGroupKeyInterval, QStringLiteral("600"));
         }
         ClearBoxes();
         const CWirelessPage::MultiSsidScan none;

@@ -462,7 +462,7 @@ TEST_F(WirelessTest, ARefreshFindsTheSecondaryServersOrTheirAbsence)
         ASSERT_TRUE(Idle());
         for (int r = 0; r < 2; ++r) {
             R *radio = page->RadioPage(r);
-            EXPECT_EQ(radio->m_secondaryServers, omitted ? 0 : 1) << r;
+            EXPECT_EQ(radio->Security()->SecondaryServers(), !omitted) << r;
             for (R::Control place : {R::SecRadiusPort, R::X(R::SecRadiusPort)})
                 EXPECT_EQ(radio->Edit(place)->text(), omitted ? QString() : QStringLiteral("1645")) << r;
             radio->Combo(R::AuthValue)->setCurrentIndex(radio->Combo(R::AuthValue)->findText(QStringLiteral("WPA-Enterprise")));
@@ -859,7 +859,9 @@ TEST_F(WirelessTest, OnOneRadioTheWarningsFollowTheOnlyRadiosOwnMultiSsidState)
 #include "plugins/trv4610/pages/wireless_radio_page.h"
 
 #include <QCheckBox>
+#include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
 
 namespace {
 
@@ -869,7 +871,7 @@ using R = CWirelessRadioPage;
 // (its label) as a read would, and lays it out.
 void Show(R *radio, int apMode, const char *authentication, int secondaryServers = 0)
 {
-    radio->m_secondaryServers = secondaryServers;
+    radio->Security()->SetSecondaryServers(secondaryServers != 0);
     radio->Combo(R::AuthValue)->setCurrentIndex(radio->Combo(R::AuthValue)->findText(QLatin1String(authentication)));
     radio->Combo(R::ApMode)->setCurrentIndex(apMode);
     radio->ApplyApModeLayout();
@@ -990,7 +992,7 @@ TEST(WirelessRadioPageTest, KeyRulesFollowChoicesAndKeyLengths)
         radio->FillSecurityView();
         radio->ApplyApModeLayout();
         EXPECT_EQ(radio->Combo(R::KeySize)->currentText(), QStringLiteral("128 Bits"));
-        EXPECT_TRUE(radio->m_keysFromDevice);
+        EXPECT_TRUE(radio->Security()->KeysAsLoaded());
         // ASCII keys from the device: shown as their 13 characters.
         radio->PrepareForLoad();
         radio->Combo(R::KeyType)->setCurrentIndex(0);
@@ -999,7 +1001,7 @@ TEST(WirelessRadioPageTest, KeyRulesFollowChoicesAndKeyLengths)
         radio->ApplyApModeLayout();
         radio->FillSecurityView();
         EXPECT_EQ(radio->Key(3)->text(), QStringLiteral("abcdefghijklm"));
-        EXPECT_FALSE(radio->m_keysFromDevice);
+        EXPECT_FALSE(radio->Security()->KeysAsLoaded());
         radio->ApplyApModeLayout();
         EXPECT_EQ(radio->Combo(R::KeySize)->currentText(), QStringLiteral("128 Bits"));
         EXPECT_EQ(radio->Key(3)->maxLength(), 13);
@@ -1089,6 +1091,43 @@ TEST(WirelessRadioPageTest, LayoutPictures)
         QWidget *content = page.RadioPage(0)->widget();
         content->adjustSize();
         EXPECT_TRUE(content->grab().save(QDir(folder).filePath(QLatin1String(shot.file)))) << shot.file;
+    }
+}
+
+// Keys fresh from the device: the first radio copies them into its 802.1x
+// section with the first showing, the second only with the one after.
+TEST(WirelessRadioPageTest, LoadedKeysReachThe8021xSectionFirstOnTheFirstRadio)
+{
+    CWirelessPage page(true, nullptr);
+    const QString typed = QStringLiteral("abcdefghijklm");
+    for (int r = 0; r < 2; ++r) {
+        SCOPED_TRACE(r);
+        R *radio = page.RadioPage(r);
+        Show(radio, 0, "Open System");
+        radio->LimitKeySlots(false);
+        radio->Combo(R::ValidKey)->setCurrentIndex(3);
+        radio->PrepareForLoad();
+        radio->Combo(R::KeyType)->setCurrentIndex(0);
+        radio->Key(3)->setText(PageHelpers::TextToHex(typed));
+        radio->FillSecurityView();
+        EXPECT_EQ(radio->Key(3)->text(), typed);
+        EXPECT_EQ(radio->Key(3, true)->text(), r == 0 ? typed : QString());
+        radio->FillSecurityView();
+        EXPECT_EQ(radio->Key(3, true)->text(), typed);
+    }
+}
+
+// The group key interval's label names the family's range.
+TEST(WirelessRadioPageTest, TheGroupKeyLabelNamesTheFamilysRange)
+{
+    CWirelessPage page(true, nullptr);
+    for (int r = 0; r < 2; ++r) {
+        QWidget *interval = page.RadioPage(r)->W(R::GroupKey);
+        auto *form = qobject_cast<QFormLayout *>(interval->parentWidget()->layout());
+        ASSERT_NE(form, nullptr);
+        auto *label = qobject_cast<QLabel *>(form->labelForField(interval));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), QStringLiteral("Group Key Update Interval       (300-18000)")) << r;
     }
 }
 
