@@ -12,7 +12,6 @@
 #include <functional>
 
 class QLineEdit;
-class QWidget;
 
 class QFormLayout;
 class QGroupBox;
