@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSignalSpy>
 #include <QStatusBar>
 
@@ -190,6 +191,28 @@ TEST_F(RadioBandPageTest, TheRadioIsReadIntoItsPanel)
     EXPECT_EQ(S().servers[CSecurityFrame::MainCopy].Address(CSecurityFrame::RadiusServer)->Address(),
               QStringLiteral("192.168.5.250"));
     Grab(QStringLiteral("radio_kit_band_page_enterprise.png"));
+}
+
+// The page hosts the panel's rows and its security frame's: a change their
+// conditions did not hear (made with the field's signals held) is brought
+// in line by the page's UpdateConditions.
+TEST_F(RadioBandPageTest, ThePageBringsThePanelsRowsInLine)
+{
+    ASSERT_FALSE(F().surveyGroup->isVisibleTo(page.get()));
+    ASSERT_FALSE(S().serverRows->isVisibleTo(page.get()));
+    {
+        const QSignalBlocker holdMode(F().apMode);
+        const QSignalBlocker holdKind(S().authenticationValue);
+        F().apMode->setCurrentIndex(2);               // WDS
+        S().authenticationValue->setCurrentIndex(4);  // WPA-Enterprise
+    }
+    EXPECT_FALSE(F().surveyGroup->isVisibleTo(page.get()));
+    EXPECT_FALSE(S().serverRows->isVisibleTo(page.get()));
+    page->UpdateConditions();
+    EXPECT_TRUE(F().surveyGroup->isVisibleTo(page.get()));
+    EXPECT_TRUE(F().wdsGroup->isVisibleTo(page.get()));
+    EXPECT_TRUE(S().serverRows->isVisibleTo(page.get()));
+    EXPECT_FALSE(S().passPhraseRow->isVisibleTo(page.get()));
 }
 
 // The tables go out one after another, in the page's order, and only what
