@@ -222,7 +222,11 @@ CRadioPerformancePage::CRadioPerformancePage(const RadioTables &tables, const Ra
     m_apply = new QPushButton(tr("Apply"), this);
     m_apply->setObjectName(QLatin1String(view.applyName));
     Form()->addRow(m_apply);
-    connect(m_apply, &QPushButton::clicked, this, [this] { Apply(); });
+    connect(m_apply, &QPushButton::clicked, this, [this] {
+        m_ownApply = true;
+        Apply();
+        m_ownApply = false;
+    });
     connect(this, &CSettingsPage::BusyChanged, m_apply, [this](bool busy) { m_apply->setEnabled(!busy); });
     connect(m_band, &QComboBox::currentIndexChanged, this, [this](int index) { ShowRadio(index); });
     connect(m_rateDefault, &CPageBinderBase::Applied, this, &CRadioPerformancePage::OnRateDefaultSet);
@@ -633,6 +637,8 @@ void CRadioPerformancePage::UpdateRateRules()
 
 PageCheck CRadioPerformancePage::Check()
 {
+    if (m_view.checksOnOwnApply && !m_ownApply)
+        return PageCheck::Pass();
     for (int radio = 0; radio < m_radios; ++radio) {
         const PageFieldSet &f = m_fields[radio];
         const RadioVerdict verdict = RadioRules::CheckPerformanceNumbers(

@@ -36,6 +36,9 @@ struct RadioPerformanceView
     int radios = 0;
     // The page has the data-rate group (read and written with it).
     bool rateGroup = true;
+    // The numbers are checked by the page's own Apply button only (a
+    // window's apply across its pages does not check them).
+    bool checksOnOwnApply = false;
     // The tables' reads and writes say how they went in the page's status
     // line (a failure too); otherwise a failure comes as a message box.
     bool statusLines = false;
@@ -192,4 +195,6 @@ private:
     // Each radio's copy of kRadioFields (its entries, its option lists).
     std::array<std::vector<PageField>, 2> m_rows;
     std::array<PageFieldSet, 2> m_fields;
+    // The page's own Apply button started the apply under way.
+    bool m_ownApply = false;
 };

@@ -52,6 +52,7 @@ RadioPerformanceView Trv4610PerformanceView()
     view.applyName = "performanceApply";
     view.radios = Trv4610::IsDualBand() ? 2 : 1;
     view.statusLines = true;
+    view.checksOnOwnApply = true;
     view.radioOffWarning = QT_TRANSLATE_NOOP("CPerformancePage",
                                              "%1 Radio has been turned off,the Rogue AP AP Detection will be invalid!");
     return view;

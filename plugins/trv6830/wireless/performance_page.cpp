@@ -21,8 +21,6 @@ namespace Trv6830 {
 
 namespace {
 
-using P = CRadioPerformancePage;
-
 // Indices of the selectors the rules read (besides kAccessPoint).
 constexpr int kPerfSuperModeOff = 3;
 constexpr int kPerfBOnly = 0;
@@ -388,14 +386,14 @@ void CPerformancePage::UpdateRateRules()
             g[kReset]->setEnabled(checked);
         }
     }
-    UpdateBasicRates(false);
+    UpdateBasicRates();
 }
 
-void CPerformancePage::UpdateBasicRates(bool keepSelection)
+void CPerformancePage::UpdateBasicRates()
 {
     if (SecondRadio())
         PageHelpers::UpdateBasicRates([this](int radio, const QString &mb) { return Rate(radio, mb); },
-                                      Fields(1)[kWirelessMode]->currentIndex(), keepSelection);
+                                      Fields(1)[kWirelessMode]->currentIndex(), false);
 }
 
 void CPerformancePage::OnSelchangeWirelessMode(int radio)

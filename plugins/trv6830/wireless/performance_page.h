@@ -92,7 +92,8 @@ protected:
 
 private:
     void UpdateRateControlAvailability();
-    void UpdateBasicRates(bool keepSelection);
+    // The basic rates of both radios by the second radio's B/G mode.
+    void UpdateBasicRates();
     void OnSelchangeWirelessMode(int radio);
     void WarnOfMultiSsid(int radio);
     void OnMainRead(const SnmpResult &result);
