@@ -6,6 +6,8 @@
 
 #include "plugins/trx5720/tests/pages/page_fixture.h"
 
+#include <QMouseEvent>
+
 namespace trxtest {
 namespace {
 
@@ -238,6 +240,28 @@ TEST_F(Trx5720InfoPage, TheSsidRangeFollowsTheMultiSsidStateAndTheLanMac)
     EXPECT_EQ(Joined<int>("OverWds"), 0);
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
     Grab(frame, QStringLiteral("trx5720_page_information.png"));
+}
+
+// The banner over the Information page, with and without the mouse over
+// its name: the raised frame only while hovered.
+TEST_F(Trx5720InfoPage, TheBannerFramesItsNameOnlyWhileHovered)
+{
+    ASSERT_TRUE(Open());
+    auto *banner = frame->findChild<QLabel *>(QStringLiteral("pageTitle"));
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->text(), QStringLiteral("Information"));
+    const QImage plain = banner->grab().toImage();
+    Grab(banner, QStringLiteral("trx5720_page_banner.png"));
+    QTest::mouseMove(banner, QPoint(20, 10));
+    QMouseEvent move(QEvent::MouseMove, QPointF(20, 10), banner->mapToGlobal(QPointF(20, 10)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(banner, &move);
+    const QImage hovered = banner->grab().toImage();
+    Grab(banner, QStringLiteral("trx5720_page_banner_hovered.png"));
+    // The frame's white top edge above the name.
+    EXPECT_NE(plain.pixelColor(10, 1), hovered.pixelColor(10, 1));
+    EXPECT_EQ(hovered.pixelColor(10, 1), QColor(Qt::white));
+    EXPECT_EQ(plain.pixelColor(10, 1), QColor(0x3A, 0x6E, 0xA5));
 }
 
 // "Get OK." only once the device has answered: a silent device leaves the
