@@ -40,7 +40,10 @@ protected:
 TEST_F(Trx5720LanPage, TheReadShowsTheDeviceAndRecordsItsMask)
 {
     ASSERT_TRUE(sim->Configure(Device(), {QStringLiteral("mask=255.255.248.0"), QStringLiteral("gateway=10.77.0.9")}));
-    ASSERT_TRUE(OpenLan());
+    ASSERT_TRUE(Open() && Choose(kBasicFolder, QStringLiteral("LAN")));
+    EXPECT_EQ(Status(), QStringLiteral("Reading LAN settings..."));
+    ASSERT_TRUE(Settle());
+    EXPECT_NE(Status(), QStringLiteral("Reading LAN settings..."));
     EXPECT_EQ(Mode()->currentText(), QStringLiteral("Static (Manual)"));
     EXPECT_EQ(Address("ipAddress")->Address(), Device());
     EXPECT_EQ(Address("subnetMask")->Address(), QStringLiteral("255.255.248.0"));
