@@ -126,6 +126,21 @@ TEST_F(Trx5720LanPage, ADeviceApplyThatCannotStartStillEndsTheWait)
     SetSnmp(Device());
 }
 
+// The LAN write itself cannot start (the module aimed at port 0): the wait
+// that opened before it ends, nothing is sent, the reason is on the pane.
+TEST_F(Trx5720LanPage, ALanWriteThatCannotStartEndsTheWait)
+{
+    ASSERT_TRUE(OpenLan());
+    ASSERT_TRUE(sim->ClearSets(Device()));
+    Api().setSnmpParameter(plughost::NetworkAddress(Device()), "public", "private", 0, 100);
+    Click(QStringLiteral("LAN"), "lanApply");
+    ASSERT_TRUE(WaitFor([this] { return WaitDialog() == nullptr && frame->isEnabled() && !AnyBusy(); }, 20000));
+    EXPECT_TRUE(SetRequests().isEmpty());
+    EXPECT_FALSE(Status().isEmpty());
+    EXPECT_NE(Status(), QStringLiteral("Apply Settings, Please wait..."));
+    SetSnmp(Device());
+}
+
 // A refused check: its message, the field emptied and focused, nothing sent.
 struct LanCheckCase
 {
