@@ -25,7 +25,7 @@ namespace {
 
 enum Folder { Home, Basic, Advanced, Maintenance, Status, System };
 
-// A page before its own issue lands: its title and an empty area.
+// A page before its settings come: its title and an empty area.
 template <class Page> CPluginPage *Make(CPluginFrame &, QWidget *parent, const char *title)
 {
     if constexpr (std::is_constructible_v<Page, QString, QWidget *>)

@@ -31,7 +31,7 @@ constexpr char kDeviceWireless[] = QT_TRANSLATE_NOOP("Trx5720::CDeviceInfoPage",
 constexpr char kDeviceStatus[] = QT_TRANSLATE_NOOP("Trx5720::CDeviceInfoPage", "AP Status");
 
 // The firmware row is the firmware table's; the others the Ethernet table's.
-constexpr PageField kEthernetFields[] = {
+constexpr PageField kDeviceEthernetFields[] = {
     PageField{QT_TRANSLATE_NOOP("Trx5720::CDeviceInfoPage", "Firmware Version:"), "firmware", FieldKind::Value}
         .In(kDeviceSection),
     PageField{QT_TRANSLATE_NOOP("Trx5720::CDeviceInfoPage", "Ethernet MAC Address:"), "ethernetMac",
@@ -90,7 +90,7 @@ CDeviceInfoPage::CDeviceInfoPage(QWidget *parent) : CTrxPage(QStringLiteral("Dev
     m_summary = AddTimedBinder(kRadioSummary, MVT_SV, 0, kDeviceReadTimeout);
     CPageBinder *load = AddTimedBinder(kDeviceLoad, SVT_SV, 0, 0);
     m_band = AddTimedBinder(kDeviceBand, MVT_SV, 0, kDeviceBandTimeout);
-    AddFields(kEthernetFields, m_ethernet);
+    AddFields(kDeviceEthernetFields, m_ethernet);
     AddFields(kSummaryFields, m_summary);
     AddFields(kLoadFields, load);
     for (int entry = SumSsid; entry <= SumCipher; ++entry)

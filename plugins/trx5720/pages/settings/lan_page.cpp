@@ -74,6 +74,15 @@ bool CLanPage::IsStatic() const
     return Field(kSource)->currentIndex() == kStaticAddress;
 }
 
+void CLanPage::PrepareRequests()
+{
+    CTrxPage::PrepareRequests();
+    // A read says it has started; the reply's text (or the binder's line)
+    // follows.
+    if (!Writing())
+        SendText(tr("Reading LAN settings..."));
+}
+
 void CLanPage::MarkEntries(Request request)
 {
     // A read asks for every entry; a dynamic address sends the mode alone.

@@ -19,6 +19,7 @@ public:
     PageCheck Check() override;
 
 protected:
+    void PrepareRequests() override;
     void MarkEntries(Request request) override;
     void OnLoaded(const SnmpResult &result) override;
 

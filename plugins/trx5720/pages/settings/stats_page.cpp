@@ -23,7 +23,7 @@ constexpr char kWlanSection[] = QT_TRANSLATE_NOOP("Trx5720::CTrafficStatsPage", 
 constexpr char kEthernetSection[] = QT_TRANSLATE_NOOP("Trx5720::CTrafficStatsPage", "Ethernet Traffic Statistics");
 
 // The labels are the device's own texts, spelling included.
-constexpr PageField kWlanFields[] = {
+constexpr PageField kStatsWlanFields[] = {
     PageField{"Transmitted Packet Count ", "wlanTxPackets", FieldKind::Value, 0}.In(kWlanSection),
     PageField{"Trasmitted Bytes Count ", "wlanTxBytes", FieldKind::Value, 1}.In(kWlanSection),
     PageField{"Dropped Packet Count ", "wlanTxDropped", FieldKind::Value, 2}.In(kWlanSection),
@@ -36,7 +36,7 @@ constexpr PageField kWlanFields[] = {
     PageField{"Received MIC Error Count ", "wlanRxMic", FieldKind::Value, 9}.In(kWlanSection),
     PageField{"Received PHY Error Count", "wlanRxPhy", FieldKind::Value, 10}.In(kWlanSection),
 };
-constexpr PageField kEthernetFields[] = {
+constexpr PageField kStatsEthernetFields[] = {
     PageField{"Transmitted Packet Count", "ethTxPackets", FieldKind::Value, 0}.In(kEthernetSection),
     PageField{"Trasmitted Bytes Count ", "ethTxBytes", FieldKind::Value, 1}.In(kEthernetSection),
     PageField{"Dropped Packet Count ", "ethTxDropped", FieldKind::Value, 2}.In(kEthernetSection),
@@ -73,8 +73,8 @@ CTrafficStatsPage::CTrafficStatsPage(QWidget *parent) : CTrxPage(QStringLiteral(
 
     m_wlan = AddTimedBinder(TrxMib::kWlanStats, MVT_SV, 0, kCounterTimeout, QStringLiteral("WLAN"));
     m_ethernet = AddTimedBinder(TrxMib::kEthernetStats, MVT_SV, 0, kCounterTimeout, QStringLiteral("Ethernet"));
-    AddFields(kWlanFields, m_wlan);
-    AddFields(kEthernetFields, m_ethernet);
+    AddFields(kStatsWlanFields, m_wlan);
+    AddFields(kStatsEthernetFields, m_ethernet);
 
     auto *buttons = new QWidget(this);
     auto *buttonRow = new QHBoxLayout(buttons);

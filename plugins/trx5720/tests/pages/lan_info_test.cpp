@@ -6,6 +6,8 @@
 
 #include "plugins/trx5720/tests/pages/page_fixture.h"
 
+#include <QMouseEvent>
+
 namespace trxtest {
 namespace {
 
@@ -38,7 +40,10 @@ protected:
 TEST_F(Trx5720LanPage, TheReadShowsTheDeviceAndRecordsItsMask)
 {
     ASSERT_TRUE(sim->Configure(Device(), {QStringLiteral("mask=255.255.248.0"), QStringLiteral("gateway=10.77.0.9")}));
-    ASSERT_TRUE(OpenLan());
+    ASSERT_TRUE(Open() && Choose(kBasicFolder, QStringLiteral("LAN")));
+    EXPECT_EQ(Status(), QStringLiteral("Reading LAN settings..."));
+    ASSERT_TRUE(Settle());
+    EXPECT_NE(Status(), QStringLiteral("Reading LAN settings..."));
     EXPECT_EQ(Mode()->currentText(), QStringLiteral("Static (Manual)"));
     EXPECT_EQ(Address("ipAddress")->Address(), Device());
     EXPECT_EQ(Address("subnetMask")->Address(), QStringLiteral("255.255.248.0"));
@@ -116,6 +121,21 @@ TEST_F(Trx5720LanPage, ADeviceApplyThatCannotStartStillEndsTheWait)
     Api().setSnmpParameter(plughost::NetworkAddress(Device()), "public", "private", 0, 100);
     ASSERT_TRUE(WaitFor([this] { return WaitDialog() == nullptr && frame->isEnabled() && !AnyBusy(); }, 20000));
     EXPECT_EQ(SetRequests().size(), 1) << "the LAN objects only";
+    EXPECT_FALSE(Status().isEmpty());
+    EXPECT_NE(Status(), QStringLiteral("Apply Settings, Please wait..."));
+    SetSnmp(Device());
+}
+
+// The LAN write itself cannot start (the module aimed at port 0): the wait
+// that opened before it ends, nothing is sent, the reason is on the pane.
+TEST_F(Trx5720LanPage, ALanWriteThatCannotStartEndsTheWait)
+{
+    ASSERT_TRUE(OpenLan());
+    ASSERT_TRUE(sim->ClearSets(Device()));
+    Api().setSnmpParameter(plughost::NetworkAddress(Device()), "public", "private", 0, 100);
+    Click(QStringLiteral("LAN"), "lanApply");
+    ASSERT_TRUE(WaitFor([this] { return WaitDialog() == nullptr && frame->isEnabled() && !AnyBusy(); }, 20000));
+    EXPECT_TRUE(SetRequests().isEmpty());
     EXPECT_FALSE(Status().isEmpty());
     EXPECT_NE(Status(), QStringLiteral("Apply Settings, Please wait..."));
     SetSnmp(Device());
@@ -238,6 +258,28 @@ TEST_F(Trx5720InfoPage, TheSsidRangeFollowsTheMultiSsidStateAndTheLanMac)
     EXPECT_EQ(Joined<int>("OverWds"), 0);
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
     Grab(frame, QStringLiteral("trx5720_page_information.png"));
+}
+
+// The banner over the Information page, with and without the mouse over
+// its name: the raised frame only while hovered.
+TEST_F(Trx5720InfoPage, TheBannerFramesItsNameOnlyWhileHovered)
+{
+    ASSERT_TRUE(Open());
+    auto *banner = frame->findChild<QLabel *>(QStringLiteral("pageTitle"));
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->text(), QStringLiteral("Information"));
+    const QImage plain = banner->grab().toImage();
+    Grab(banner, QStringLiteral("trx5720_page_banner.png"));
+    QTest::mouseMove(banner, QPoint(20, 10));
+    QMouseEvent move(QEvent::MouseMove, QPointF(20, 10), banner->mapToGlobal(QPointF(20, 10)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(banner, &move);
+    const QImage hovered = banner->grab().toImage();
+    Grab(banner, QStringLiteral("trx5720_page_banner_hovered.png"));
+    // The frame's white top edge above the name.
+    EXPECT_NE(plain.pixelColor(10, 1), hovered.pixelColor(10, 1));
+    EXPECT_EQ(hovered.pixelColor(10, 1), QColor(Qt::white));
+    EXPECT_EQ(plain.pixelColor(10, 1), QColor(0x3A, 0x6E, 0xA5));
 }
 
 // "Get OK." only once the device has answered: a silent device leaves the

@@ -91,6 +91,20 @@ TEST_F(Trx5720StatusPages, TheDevicePageShowsTheDeviceAndItsSecurityText)
     Grab(frame, QStringLiteral("trx5720_page_device.png"));
 }
 
+// A radio summary that arrives outside the page's own refresh (the client
+// page reads it through this page) makes the security text again.
+TEST_F(Trx5720StatusPages, ASummaryReadForAnotherPageRedoesTheSecurityText)
+{
+    ASSERT_TRUE(Open());
+    const QString page = QStringLiteral("Device Information");
+    ASSERT_TRUE(Show(page));
+    EXPECT_EQ(Text(page, "security"), QStringLiteral("None"));
+    ASSERT_TRUE(sim->SetValue(Device(), kAuthentication, u'i', QStringLiteral("6")));
+    ASSERT_TRUE(sim->SetValue(Device(), kCipher, u'i', QStringLiteral("2")));
+    ASSERT_TRUE(Show(QStringLiteral("Client Information")));
+    EXPECT_EQ(Text(page, "security"), QStringLiteral("WPA2-Personal / AES"));
+}
+
 TEST_F(Trx5720StatusPages, ASilentDeviceShowsWrongAndNeverOk)
 {
     ASSERT_TRUE(Open());

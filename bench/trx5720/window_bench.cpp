@@ -1,0 +1,223 @@
+// The TRX-5720 window against one simulated device on loopback, as the host
+// opens it: PlugShow to the Information page filled (every page made on
+// the way), a page switch with its read (Device Information, LAN) and the
+// Stats page's WLAN counters. Beside them, net-snmp's snmpget of the same
+// objects (a process per get: what a script would pay). The same rounds as
+// the TRV-6830's window bench, so the two models' figures sit side by side.
+//
+// Loopback only, bounded: --rounds rounds (default 20, at most 200) of each
+// figure, every wait cut at 10 s. Run it in a network namespace of its own:
+//
+//   scripts/in-own-netns build/bench-bin/trx5720_window_bench [--rounds 20]
+
+#include "common/controls/settings_page.h"
+#include "plugins/shell/plugin_contract.h"
+#include "tests/apsim/simulator_process.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHostAddress>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr char kDevice[] = "127.1.0.1";
+constexpr char kRoot[] = "1.3.6.1.4.1.38517.10.37.36.";
+constexpr int kTimeout = 50;  // hundredths: the request time-out handed to the plug-in
+constexpr int kWaitMs = 10000;
+
+struct Api
+{
+    PlugSetSnmpParameterFn setSnmp = nullptr;
+    PlugInitFn init = nullptr;
+    PlugShowFn show = nullptr;
+    PlugExitFn exit = nullptr;
+    PlugSetAsFn individual = nullptr;
+};
+
+QMainWindow *Frame()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String("pluginFrame") && widget->isVisible())
+            return qobject_cast<QMainWindow *>(widget);
+    }
+    return nullptr;
+}
+
+bool AnyBusy(QMainWindow *frame)
+{
+    const QList<CSettingsPage *> pages = frame->findChildren<CSettingsPage *>();
+    return std::any_of(pages.begin(), pages.end(), [](CSettingsPage *page) { return page->IsBusy(); });
+}
+
+bool WaitIdle(QMainWindow *frame)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (AnyBusy(frame) && clock.elapsed() < kWaitMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return !AnyBusy(frame);
+}
+
+QAction *Command(QMainWindow *frame, const QString &item)
+{
+    for (QAction *menu : frame->menuBar()->actions()) {
+        for (QAction *action : menu->menu() ? menu->menu()->actions() : QList<QAction *>()) {
+            if (action->text() == item)
+                return action;
+        }
+    }
+    return nullptr;
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double MaxOf(const std::vector<double> &values)
+{
+    return values.empty() ? -1 : *std::max_element(values.begin(), values.end());
+}
+
+void Report(const char *what, const std::vector<double> &ours, double goal, const std::vector<double> &peer)
+{
+    const double median = Median(ours);
+    const double peerMedian = Median(peer);
+    std::printf("%-44s median %7.1f ms  max %7.1f ms  goal %6.0f ms", what, median, MaxOf(ours), goal);
+    if (peerMedian > 0)
+        std::printf("  snmpget %7.1f ms  ratio %5.2f", peerMedian, median / peerMedian);
+    std::printf("\n");
+}
+
+// One snmpget process of these objects; its wall time in ms (-1: failed).
+double SnmpGet(int port, const QStringList &oids)
+{
+    QProcess get;
+    QStringList args{QStringLiteral("-v2c"), QStringLiteral("-c"), QStringLiteral("public"), QStringLiteral("-r"),
+                     QStringLiteral("0"), QStringLiteral("%1:%2").arg(QLatin1String(kDevice)).arg(port)};
+    args << oids;
+    QElapsedTimer clock;
+    clock.start();
+    get.start(QStringLiteral("snmpget"), args);
+    if (!get.waitForFinished(kWaitMs) || get.exitCode() != 0)
+        return -1;
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+QStringList Rooted(const QStringList &relative)
+{
+    QStringList oids;
+    for (const QString &oid : relative)
+        oids << QLatin1String(kRoot) + oid;
+    return oids;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    int rounds = 20;
+    const QStringList args = app.arguments();
+    const int at = int(args.indexOf(QStringLiteral("--rounds")));
+    if (at > 0 && at + 1 < args.size())
+        rounds = std::clamp(args.at(at + 1).toInt(), 1, 200);
+
+    QTemporaryDir home;
+    qputenv("AIRWARDEN_HOME", home.path().toUtf8());
+    apsim::SimulatorOptions options(1, {QStringLiteral("TRX-5720")});
+    options.firstAddress = QLatin1String(kDevice);
+    apsim::SimulatorProcess sim(options);
+    if (!sim.Start()) {
+        std::fprintf(stderr, "simulator: %s\n", qPrintable(sim.LastError()));
+        return 1;
+    }
+    void *module = dlopen(TRX5720_PLUGIN, RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+        std::fprintf(stderr, "%s\n", dlerror());
+        return 1;
+    }
+    Api api;
+    api.setSnmp = reinterpret_cast<PlugSetSnmpParameterFn>(dlsym(module, "PlugSetSnmpParameter"));
+    api.init = reinterpret_cast<PlugInitFn>(dlsym(module, "PlugInit"));
+    api.show = reinterpret_cast<PlugShowFn>(dlsym(module, "PlugShow"));
+    api.exit = reinterpret_cast<PlugExitFn>(dlsym(module, "PlugExit"));
+    api.individual = reinterpret_cast<PlugSetAsFn>(dlsym(module, "PlugSetAsIndividual"));
+    if (!api.setSnmp || !api.init || !api.show || !api.exit || !api.individual)
+        return 1;
+    api.setSnmp(qToBigEndian(QHostAddress(QLatin1String(kDevice)).toIPv4Address()), "public", "private",
+                sim.SnmpPort(), kTimeout);
+
+    std::vector<double> show, switchPage, stats;
+    std::vector<double> peerInfo, peerSwitch, peerStats;
+    QElapsedTimer clock;
+    for (int round = 0; round < rounds; ++round) {
+        api.init("", 0, 0, nullptr);
+        api.individual();
+        clock.start();
+        api.show();
+        QMainWindow *frame = Frame();
+        if (!frame || !WaitIdle(frame))
+            return 1;
+        const bool filled = !frame->findChild<QLabel *>(QStringLiteral("systemTime"))->text().isEmpty();
+        show.push_back(double(clock.nsecsElapsed()) / 1e6);
+        if (!filled)
+            return 1;
+        for (const char *item : {"&Device Information", "&LAN"}) {
+            clock.start();
+            Command(frame, QLatin1String(item))->trigger();
+            WaitIdle(frame);
+            switchPage.push_back(double(clock.nsecsElapsed()) / 1e6);
+        }
+        clock.start();
+        Command(frame, QStringLiteral("&Stats"))->trigger();
+        WaitIdle(frame);
+        stats.push_back(double(clock.nsecsElapsed()) / 1e6);
+        api.exit();
+        QCoreApplication::processEvents();
+    }
+
+    // The peer: the same objects with snmpget.
+    QStringList counters;
+    for (const int column : {3, 4, 5, 6, 9, 10, 11, 12, 13, 14, 15, 16})
+        counters << QStringLiteral("5.2.2.1.1.1.%1.1").arg(column);
+    const QStringList info = QStringList{QStringLiteral("1.3.6.1.2.1.1.3.0"), QStringLiteral("1.3.6.1.2.1.1.5.0"),
+                                         QStringLiteral("1.3.6.1.2.1.1.6.0")}
+                             + Rooted({QStringLiteral("4.8.4.0"), QStringLiteral("5.1.1.0"),
+                                       QStringLiteral("2.1.1.1.1.2.1"), QStringLiteral("2.1.3.3.1.1.1.18.1"),
+                                       QStringLiteral("2.1.1.1.1.5.1"), QStringLiteral("3.3.1.1.1.1")});
+    const QStringList device = Rooted({QStringLiteral("5.1.4.1.1.1.1"), QStringLiteral("5.1.4.1.1.2.1"),
+                                       QStringLiteral("5.1.4.1.1.3.1"), QStringLiteral("5.1.4.1.1.4.1"),
+                                       QStringLiteral("5.1.4.1.1.5.1"), QStringLiteral("5.1.1.0")});
+    for (int round = 0; round < rounds; ++round) {
+        peerInfo.push_back(SnmpGet(sim.SnmpPort(), info));
+        peerSwitch.push_back(SnmpGet(sim.SnmpPort(), device));
+        peerStats.push_back(SnmpGet(sim.SnmpPort(), Rooted(counters)));
+    }
+
+    std::printf("TRX-5720 window, one simulated device on loopback, %d rounds\n", rounds);
+    Report("PlugShow to the Information page filled", show, 300, peerInfo);
+    Report("page switch with its read", switchPage, 200, peerSwitch);
+    Report("Stats page, 11 WLAN counters", stats, 100, peerStats);
+    dlclose(module);
+    return 0;
+}
