@@ -10,8 +10,7 @@
 //
 //   scripts/in-own-netns build/bench-bin/trx5720_window_bench [--rounds 20]
 
-#include "common/controls/settings_page.h"
-#include "plugins/shell/plugin_contract.h"
+#include "bench/support/plugin_window_bench.h"
 #include "tests/apsim/simulator_process.h"
 
 #include <QAction>
@@ -33,101 +32,16 @@
 #include <cstdio>
 #include <vector>
 
+using namespace windowbench;
+
 namespace {
 
-constexpr char kDevice[] = "127.1.0.1";
 constexpr char kRoot[] = "1.3.6.1.4.1.38517.10.37.36.";
 constexpr int kTimeout = 50;  // hundredths: the request time-out handed to the plug-in
-constexpr int kWaitMs = 10000;
-
-struct Api
-{
-    PlugSetSnmpParameterFn setSnmp = nullptr;
-    PlugInitFn init = nullptr;
-    PlugShowFn show = nullptr;
-    PlugExitFn exit = nullptr;
-    PlugSetAsFn individual = nullptr;
-};
-
-QMainWindow *Frame()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == QLatin1String("pluginFrame") && widget->isVisible())
-            return qobject_cast<QMainWindow *>(widget);
-    }
-    return nullptr;
-}
-
-bool AnyBusy(QMainWindow *frame)
-{
-    const QList<CSettingsPage *> pages = frame->findChildren<CSettingsPage *>();
-    return std::any_of(pages.begin(), pages.end(), [](CSettingsPage *page) { return page->IsBusy(); });
-}
-
-bool WaitIdle(QMainWindow *frame)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (AnyBusy(frame) && clock.elapsed() < kWaitMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return !AnyBusy(frame);
-}
-
-QAction *Command(QMainWindow *frame, const QString &item)
-{
-    for (QAction *menu : frame->menuBar()->actions()) {
-        for (QAction *action : menu->menu() ? menu->menu()->actions() : QList<QAction *>()) {
-            if (action->text() == item)
-                return action;
-        }
-    }
-    return nullptr;
-}
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return -1;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double MaxOf(const std::vector<double> &values)
-{
-    return values.empty() ? -1 : *std::max_element(values.begin(), values.end());
-}
-
-void Report(const char *what, const std::vector<double> &ours, double goal, const std::vector<double> &peer)
-{
-    const double median = Median(ours);
-    const double peerMedian = Median(peer);
-    std::printf("%-44s median %7.1f ms  max %7.1f ms  goal %6.0f ms", what, median, MaxOf(ours), goal);
-    if (peerMedian > 0)
-        std::printf("  snmpget %7.1f ms  ratio %5.2f", peerMedian, median / peerMedian);
-    std::printf("\n");
-}
-
-// One snmpget process of these objects; its wall time in ms (-1: failed).
-double SnmpGet(int port, const QStringList &oids)
-{
-    QProcess get;
-    QStringList args{QStringLiteral("-v2c"), QStringLiteral("-c"), QStringLiteral("public"), QStringLiteral("-r"),
-                     QStringLiteral("0"), QStringLiteral("%1:%2").arg(QLatin1String(kDevice)).arg(port)};
-    args << oids;
-    QElapsedTimer clock;
-    clock.start();
-    get.start(QStringLiteral("snmpget"), args);
-    if (!get.waitForFinished(kWaitMs) || get.exitCode() != 0)
-        return -1;
-    return double(clock.nsecsElapsed()) / 1e6;
-}
 
 QStringList Rooted(const QStringList &relative)
 {
-    QStringList oids;
-    for (const QString &oid : relative)
-        oids << QLatin1String(kRoot) + oid;
-    return oids;
+    return windowbench::Rooted(kRoot, relative);
 }
 
 } // namespace
@@ -157,12 +71,7 @@ int main(int argc, char **argv)
         return 1;
     }
     Api api;
-    api.setSnmp = reinterpret_cast<PlugSetSnmpParameterFn>(dlsym(module, "PlugSetSnmpParameter"));
-    api.init = reinterpret_cast<PlugInitFn>(dlsym(module, "PlugInit"));
-    api.show = reinterpret_cast<PlugShowFn>(dlsym(module, "PlugShow"));
-    api.exit = reinterpret_cast<PlugExitFn>(dlsym(module, "PlugExit"));
-    api.individual = reinterpret_cast<PlugSetAsFn>(dlsym(module, "PlugSetAsIndividual"));
-    if (!api.setSnmp || !api.init || !api.show || !api.exit || !api.individual)
+    if (!LoadApi(module, api))
         return 1;
     api.setSnmp(qToBigEndian(QHostAddress(QLatin1String(kDevice)).toIPv4Address()), "public", "private",
                 sim.SnmpPort(), kTimeout);
