@@ -44,21 +44,21 @@ CInfoPage::CInfoPage(QWidget *parent) : CTrxPage(QStringLiteral("Information"), 
     // The model name is never asked: the row keeps the plug-in's model text.
     FieldAs<QLabel>("modelName")->setText(QLatin1String(ThisModelIdentity().modelName));
     Form()->setRowVisible(Field("ssidRange"), false);
-    auto *marker = new QLabel(QLatin1String(kOverWdsTemplate), this);
-    marker->setObjectName(QStringLiteral("overWdsMarker"));
-    marker->hide();
+    m_overWds = new QLabel(QLatin1String(kOverWdsTemplate), this);
+    m_overWds->setObjectName(QStringLiteral("overWdsMarker"));
+    m_overWds->hide();
     // "Get OK." once the device has answered; a failure leaves its own text.
     SetStatusTexts({tr("Get OK."), QString(), QString()});
 }
 
 void CInfoPage::SetOverWdsMarker()
 {
-    findChild<QLabel *>(QStringLiteral("overWdsMarker"))->setText(QStringLiteral("1"));
+    m_overWds->setText(QStringLiteral("1"));
 }
 
 int CInfoPage::OverWdsMarker() const
 {
-    return TrxHelpers::ParseNumber(findChild<QLabel *>(QStringLiteral("overWdsMarker"))->text(), 0);
+    return TrxHelpers::ParseNumber(m_overWds->text(), 0);
 }
 
 // After every reply, good or not: the row follows the state the entry holds.

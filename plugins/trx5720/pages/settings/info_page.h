@@ -2,6 +2,8 @@
 
 #include "plugins/trx5720/pages/trx_page.h"
 
+class QLabel;
+
 namespace Trx5720 {
 
 // The window's home page: model name, system time, up time, firmware, IP
@@ -26,6 +28,8 @@ private:
     void ShowSsidRange();
 
     CPageBinder *m_info = nullptr;
+    // The "OverWds" marker other pages read; hidden.
+    QLabel *m_overWds = nullptr;
 };
 
 } // namespace Trx5720

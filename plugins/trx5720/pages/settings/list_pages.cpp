@@ -75,10 +75,10 @@ CTrxListPage::CTrxListPage(const Layout &layout, QWidget *parent)
     m_refresh->VarList().GetAt(0)->access = AccessReadWrite;
     m_table = OwnBinder(layout.table, MVT_UMV, 1, kListWalkTimeout);
     Guard([this] {
-        auto *selector = new CNotifyComboBox(this);
-        selector->setObjectName(QStringLiteral("refreshSelector"));
-        selector->hide();
-        m_refresh->Bind(0, selector);
+        m_refreshSelector = new CNotifyComboBox(this);
+        m_refreshSelector->setObjectName(QStringLiteral("refreshSelector"));
+        m_refreshSelector->hide();
+        m_refresh->Bind(0, m_refreshSelector);
         m_table->SetListCtrl(m_hidden, true);
     });
     connect(m_refresh, &CPageBinderBase::Applied, this, &CTrxListPage::OnRefreshSet);
@@ -103,7 +103,7 @@ void CTrxListPage::StartRefreshSet()
     if (m_refresh->IsBusy())
         return;
     Guard([this] {
-        findChild<CNotifyComboBox *>(QStringLiteral("refreshSelector"))->setCurrentIndex(kListGet);
+        m_refreshSelector->setCurrentIndex(kListGet);
         AimAt(m_refresh);
         m_refresh->Apply(false, true);
     });
@@ -140,9 +140,9 @@ CClientInfoPage::CClientInfoPage(QWidget *parent)
     : CTrxListPage(kClientLayout, parent), m_bandSource([](auto done) { done(QString()); })
 {
     Heading()->setText(QStringLiteral("Station association with 11B/G : "));
-    auto *count = new QLabel(QStringLiteral("0"), this);
-    count->setObjectName(QStringLiteral("stationCount"));
-    Form()->insertRow(1, count);
+    m_count = new QLabel(QStringLiteral("0"), this);
+    m_count->setObjectName(QStringLiteral("stationCount"));
+    Form()->insertRow(1, m_count);
 }
 
 void CClientInfoPage::SetBandSource(std::function<void(std::function<void(const QString &)>)> source)
@@ -172,7 +172,7 @@ void CClientInfoPage::Filled()
     m_stations.clear();
     for (int row = 0; row < Walked()->RowCount(); ++row)
         m_stations << Walked()->ItemText(row, LcMac);
-    findChild<QLabel *>(QStringLiteral("stationCount"))->setText(QString::number(VisibleList()->topLevelItemCount()));
+    m_count->setText(QString::number(VisibleList()->topLevelItemCount()));
 }
 
 CWdsInfoPage::CWdsInfoPage(QWidget *parent)

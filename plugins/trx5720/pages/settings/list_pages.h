@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class CNotifyComboBox;
 class CNotifyListCtrl;
 class QLabel;
 class QTreeWidget;
@@ -59,6 +60,7 @@ private:
     QTreeWidget *m_visible = nullptr;
     CNotifyListCtrl *m_hidden = nullptr;
     CPageBinder *m_refresh = nullptr;
+    CNotifyComboBox *m_refreshSelector = nullptr;
     CPageBinder *m_table = nullptr;
 };
 
@@ -84,6 +86,7 @@ protected:
 private:
     std::function<void(std::function<void(const QString &)>)> m_bandSource;
     QStringList m_stations;
+    QLabel *m_count = nullptr;
 };
 
 // The radio's WDS links under a title naming its channel and frequency;
