@@ -47,3 +47,12 @@ QGroupBox *PageFieldSet::Section(const char *title) const
     }
     throw PageContractError(std::string("the field set has no section \"") + (title ? title : "") + "\"");
 }
+
+QWidget *PageFieldSet::Line(const char *objectName) const
+{
+    for (const auto &[lineName, line] : m_lines) {
+        if (PageFieldNames::Same(lineName, objectName))
+            return line;
+    }
+    throw PageContractError(std::string("the field set has no line \"") + (objectName ? objectName : "") + "\"");
+}

@@ -116,6 +116,8 @@ struct PageField
     FieldCondition shownAlso;          // a second field shownWhen needs too
     FieldCondition enabledAlso;        // a second field enabledWhen needs too
     bool secret = false;               // an edit that shows dots for what is typed
+    const char *line = nullptr;        // object name of the line holding the row; null: a row of its own
+    const char *unit = nullptr;        // text after the control (translated like the labels); null: none
     bool ranged = false;               // an integer edit between minimum and maximum
     long long minimum = 0;
     long long maximum = 0;
@@ -136,6 +138,28 @@ struct PageField
     {
         PageField copy = In(title);
         copy.sectionName = objectName;
+        return copy;
+    }
+    // The row stands on the line named `objectName` (a plain widget without
+    // margins, one form row): consecutive rows on the same line share it, in
+    // table order. The first row's label is the line's; a later row's label
+    // stands before its control on the line (a check box carries it as its
+    // text). Each control keeps its own conditions: the line (its label
+    // too) hides when none of its controls is shown, and its label greys
+    // when no shown one is enabled. A line of several widgets keeps each at
+    // its own width, the rest of the line empty.
+    constexpr PageField OnLine(const char *objectName) const
+    {
+        PageField copy = *this;
+        copy.line = objectName;
+        return copy;
+    }
+    // A text after the control ("GHz", "ms"), on the control's line; it
+    // shows and greys with its control.
+    constexpr PageField Unit(const char *text) const
+    {
+        PageField copy = *this;
+        copy.unit = text;
         return copy;
     }
     // A value holder: the control is made (and bound) but never shown; it
@@ -313,6 +337,9 @@ public:
     QWidget *Label(const char *name) const;
     // The group box of a section of this set (by its untranslated title).
     QGroupBox *Section(const char *title) const;
+    // The line of rows of this set named `objectName` (PageField::OnLine);
+    // PageContractError when the set has none of that name.
+    QWidget *Line(const char *objectName) const;
 
     const PageField *Fields() const { return m_fields; }
     int Count() const { return m_controls.size(); }
@@ -330,4 +357,5 @@ private:
     QList<QWidget *> m_controls;
     QList<QWidget *> m_labels;
     QList<QPair<const char *, QPointer<QGroupBox>>> m_sections;
+    QList<QPair<const char *, QPointer<QWidget>>> m_lines;
 };

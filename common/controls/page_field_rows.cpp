@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
@@ -70,6 +71,21 @@ void PageRowsFollow(QWidget *source, QObject *context, const std::function<void(
         QObject::connect(button, &QAbstractButton::toggled, context, update);
 }
 
+// A line of controls as one row of `form`: a plain widget without margins,
+// the first row's label as the row's.
+QWidget *PageRowsMakeLine(const QString &name, const QString &label, QFormLayout *form, QWidget *owner)
+{
+    auto *line = new QWidget(owner);
+    line->setObjectName(name);
+    auto *layout = new QHBoxLayout(line);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (label.isEmpty())
+        form->addRow(line);
+    else
+        form->addRow(label, line);
+    return line;
+}
+
 } // namespace
 
 CPageFieldRows::CPageFieldRows(QObject *owner) : QObject(owner), m_owner(owner)
@@ -101,8 +117,11 @@ PageFieldSet CPageFieldRows::Add(const PageField *fields, int count, QFormLayout
     QList<QWidget *> controls;
     QList<QWidget *> labels;
     QList<QPair<const char *, QPointer<QGroupBox>>> sections;
+    QList<QPair<const char *, QPointer<QWidget>>> lines;
     QGroupBox *box = nullptr;
     QFormLayout *boxForm = nullptr;
+    QWidget *line = nullptr;
+    QFormLayout *lineForm = nullptr;
     for (int i = 0; i < count; ++i) {
         const PageField &field = fields[i];
         // Consecutive rows of one section share its group box.
@@ -132,7 +151,23 @@ PageFieldSet CPageFieldRows::Add(const PageField *fields, int count, QFormLayout
         if (field.hidden) {
             // A value holder takes no place in the form.
             control->hide();
+        } else if (field.line || field.unit) {
+            // Consecutive rows on the same line (in the same form) share it.
+            if (!field.line) {
+                throw PageContractError(std::string(context) + ": field \"" + field.name
+                                        + "\" has a unit but stands on no line");
+            }
+            const bool opens = !line || lineForm != rowForm || !PageFieldNames::Same(lines.last().first, field.line);
+            if (opens) {
+                line = PageRowsMakeLine(prefix + QLatin1String(field.line), label, rowForm, rowOwner);
+                lineForm = rowForm;
+                lines.append({field.line, line});
+            }
+            row.form = rowForm;
+            row.section = box;
+            PutOnLine(row, label, line, opens);
         } else {
+            line = nullptr;
             // A list or a button spans the row; a button carries its label.
             if (field.kind == FieldKind::List || field.kind == FieldKind::Button || label.isEmpty())
                 rowForm->addRow(control);
@@ -149,9 +184,15 @@ PageFieldSet CPageFieldRows::Add(const PageField *fields, int count, QFormLayout
         controls << control;
         labels << row.label.data();
     }
+    // A line of several widgets keeps each at its own width.
+    for (const auto &[lineName, made] : std::as_const(lines)) {
+        if (made->layout()->count() > 1)
+            static_cast<QHBoxLayout *>(made->layout())->addStretch();
+    }
     TieConditions(firstRow);
     PageFieldSet set(fields, controls, labels);
     set.m_sections = sections;
+    set.m_lines = lines;
     return set;
 }
 
@@ -238,13 +279,69 @@ void CPageFieldRows::TieConditions(int firstRow)
     }
 }
 
+void CPageFieldRows::PutOnLine(FieldRow &row, const QString &label, QWidget *line, bool opens)
+{
+    auto *layout = static_cast<QHBoxLayout *>(line->layout());
+    const PageField &field = row.field;
+    row.line = line;
+    if (opens) {
+        row.label = row.form->labelForField(line);
+        row.opensLine = true;
+    } else if (field.kind == FieldKind::Check) {
+        static_cast<QAbstractButton *>(row.control.data())->setText(label);
+    } else if (!label.isEmpty() && field.kind != FieldKind::Button) {
+        row.label = new QLabel(label, line);
+        layout->addWidget(row.label);
+    }
+    layout->addWidget(row.control);
+    if (field.unit) {
+        row.unit = new QLabel(QCoreApplication::translate(m_owner->metaObject()->className(), field.unit), line);
+        layout->addWidget(row.unit);
+    }
+}
+
+void CPageFieldRows::ApplyOnLine(FieldRow &row)
+{
+    const PageField &field = row.field;
+    // The row's own widgets on the line; the line's label is the line's.
+    QList<QWidget *> own{row.control, row.unit};
+    if (!row.opensLine)
+        own << row.label;
+    for (QWidget *widget : std::as_const(own)) {
+        if (!widget)
+            continue;
+        if (field.shownWhen.IsSet())
+            widget->setVisible(Shown(row));
+        if (field.enabledWhen.IsSet())
+            widget->setEnabled(Enabled(row));
+    }
+    // The line follows its conditional controls: shown while one is, its
+    // label greyed only when no shown one is enabled.
+    bool anyShown = false;
+    bool anyEnabled = false;
+    for (const FieldRow &other : std::as_const(m_rows)) {
+        if (other.line != row.line || !other.control || other.control->isHidden())
+            continue;
+        anyShown = true;
+        anyEnabled = anyEnabled || Enabled(other);
+    }
+    if (field.shownWhen.IsSet())
+        row.form->setRowVisible(row.line, anyShown);
+    QWidget *lineLabel = row.form->labelForField(row.line);
+    if (lineLabel && field.enabledWhen.IsSet())
+        lineLabel->setEnabled(anyEnabled);
+}
+
 void CPageFieldRows::ApplyConditions(FieldRow &row)
 {
     if (!row.control)
         return;
     const PageField &field = row.field;
+    if (row.line && (field.shownWhen.IsSet() || field.enabledWhen.IsSet()))
+        ApplyOnLine(row);
     if (field.shownWhen.IsSet()) {
-        row.form->setRowVisible(row.control, Shown(row));
+        if (!row.line)
+            row.form->setRowVisible(row.control, Shown(row));
         // A section none of whose rows is shown goes with them.
         if (row.section) {
             bool anyShown = false;
@@ -255,7 +352,7 @@ void CPageFieldRows::ApplyConditions(FieldRow &row)
             row.section->setVisible(anyShown);
         }
     }
-    if (field.enabledWhen.IsSet()) {
+    if (field.enabledWhen.IsSet() && !row.line) {
         const bool enabled = Enabled(row);
         row.control->setEnabled(enabled);
         if (row.label)

@@ -114,6 +114,9 @@ private:
         QPointer<QWidget> label;
         QFormLayout *form = nullptr;
         QPointer<QGroupBox> section;
+        QPointer<QWidget> line;       // the line the row stands on; null: a row of its own
+        QPointer<QWidget> unit;       // the text after the control on its line
+        bool opensLine = false;       // the line's first row: its label is the line's
         Source shownBy, shownAlso, enabledBy, enabledAlso;
     };
     struct Group
@@ -131,6 +134,8 @@ private:
     bool Enabled(const FieldRow &row) const;
     void TieConditions(int firstRow);
     void ApplyConditions(FieldRow &row);
+    void PutOnLine(FieldRow &row, const QString &label, QWidget *line, bool opens);
+    void ApplyOnLine(FieldRow &row);
     void ShowDefault(const FieldRow &row) const;
     const FieldRow *RowOf(const QWidget *control) const;
 

@@ -10,6 +10,7 @@
 #include "common/nv_option_list.h"
 #include "controls_test_support.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -629,6 +630,138 @@ TEST_F(PageFieldsInAFrame, AConditionNamingNeitherFieldNorSwitchFailsWithBothNam
         what = error.what();
     }
     EXPECT_THAT(what, ::testing::HasSubstr("\"tertiary\""));
+}
+
+// A line of several controls: the channel opens it (its label is the
+// line's), the frequency stands beside it with its own label and unit, the
+// scan check box carries its label; the country is a line of its own.
+constexpr PageField kFieldsTestLineRows[] = {
+    {FF("Mode:"), "lineMode", FieldKind::Combo, -1, &g_fieldsTestModes},
+    PageField{FF("Channel:"), "lineChannel", FieldKind::Combo}.OnLine("channelLine").EnabledWhen("lineScan",
+                                                                                                  kFieldOff),
+    PageField{FF("at"), "lineFrequency", FieldKind::Edit}.OnLine("channelLine").Unit(FF("GHz")).ShownWhen(
+        "lineMode", FieldBits(0, 2)),
+    PageField{FF("Scan"), "lineScan", FieldKind::Check}.OnLine("channelLine").EnabledWhen("lineMode", FieldBits(0, 1)),
+    PageField{FF("Country:"), "lineCountry", FieldKind::Combo}.OnLine("countryLine").ShownWhen("lineMode",
+                                                                                                FieldBits(1)),
+    {FF("Note:"), "lineNote", FieldKind::Edit},
+};
+constexpr auto kFtLineMode = FieldHandle<QComboBox>::Of(kFieldsTestLineRows, "lineMode");
+constexpr auto kFtLineChannel = FieldHandle<CNotifyComboBox>::Of(kFieldsTestLineRows, "lineChannel");
+constexpr auto kFtLineFrequency = FieldHandle<QLineEdit>::Of(kFieldsTestLineRows, "lineFrequency");
+constexpr auto kFtLineScan = FieldHandle<QCheckBox>::Of(kFieldsTestLineRows, "lineScan");
+constexpr auto kFtLineCountry = FieldHandle<CNotifyComboBox>::Of(kFieldsTestLineRows, "lineCountry");
+
+class PageFieldsOnALine : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        controlstest::App();
+        form = new QFormLayout(&owner);
+        set = rows.Add(kFieldsTestLineRows, int(std::size(kFieldsTestLineRows)), form, &owner);
+        owner.resize(600, 200);
+        owner.show();
+    }
+    QWidget *Label(const char *name) const { return set.Label(name); }
+    QWidget *Unit() const
+    {
+        // The widget right after the frequency on its line.
+        QLayout *line = set.Line("channelLine")->layout();
+        return line->itemAt(line->indexOf(set[kFtLineFrequency]) + 1)->widget();
+    }
+
+    QWidget owner;
+    QFormLayout *form = nullptr;
+    CPageFieldRows rows{&owner};
+    PageFieldSet set;
+};
+
+// One form row holds the line, its widgets in table order, each control
+// reached by its handle; a line of one control takes the row's width.
+TEST_F(PageFieldsOnALine, TheLinesControlsStandInTableOrderOnOneRow)
+{
+    QWidget *line = set.Line("channelLine");
+    EXPECT_EQ(line->objectName(), "channelLine");
+    ASSERT_EQ(form->rowCount(), 4) << "mode, the channel line, the country line, the note";
+    EXPECT_EQ(form->itemAt(1, QFormLayout::FieldRole)->widget(), line);
+    auto *lineLabel = qobject_cast<QLabel *>(form->labelForField(line));
+    ASSERT_NE(lineLabel, nullptr);
+    EXPECT_EQ(lineLabel->text(), "Channel:");
+    EXPECT_EQ(set.Label("lineChannel"), lineLabel) << "the first row's label is the line's";
+    EXPECT_EQ(qobject_cast<QLabel *>(Label("lineFrequency"))->text(), "at");
+    EXPECT_EQ(qobject_cast<QLabel *>(Unit())->text(), "GHz");
+    EXPECT_EQ(set[kFtLineScan]->text(), "Scan") << "a check box carries its label";
+    EXPECT_EQ(Label("lineScan"), nullptr);
+    // Left to right: channel, "at", frequency, "GHz", scan, then the empty rest.
+    const QList<QWidget *> order{set[kFtLineChannel], Label("lineFrequency"), set[kFtLineFrequency], Unit(),
+                                 set[kFtLineScan]};
+    ASSERT_EQ(line->layout()->count(), order.size() + 1);
+    EXPECT_NE(line->layout()->itemAt(order.size())->spacerItem(), nullptr);
+    QApplication::processEvents();
+    for (int i = 0; i < order.size(); ++i) {
+        EXPECT_EQ(line->layout()->itemAt(i)->widget(), order[i]) << i;
+        EXPECT_EQ(order[i]->parentWidget(), line) << i;
+        if (i > 0)
+            EXPECT_GT(order[i]->x(), order[i - 1]->x()) << i;
+    }
+    EXPECT_LT(set[kFtLineScan]->geometry().right(), line->width() - 50) << "the widgets keep their own width";
+    QWidget *country = set.Line("countryLine");
+    ASSERT_EQ(country->layout()->count(), 1);
+    EXPECT_EQ(country->layout()->itemAt(0)->widget(), set[kFtLineCountry]);
+    EXPECT_EQ(form->itemAt(3, QFormLayout::FieldRole)->widget(), set.Named("lineNote"));
+}
+
+// Each control on a line follows its own conditions; the line hides when
+// none of its controls is shown, its label greys when no shown one is
+// enabled.
+TEST_F(PageFieldsOnALine, EachControlFollowsItsOwnConditions)
+{
+    const struct
+    {
+        int mode;
+        bool scan;
+        bool frequency;  // the frequency with its label and unit shown
+        bool channel;    // enabled
+        bool scanBox;    // enabled
+        bool lineLabel;  // the channel line's label enabled
+        bool country;    // the country line and its label shown
+    } cases[] = {
+        {0, false, true, true, true, true, false},
+        {0, true, true, false, true, true, false},
+        {1, true, false, false, true, true, true},
+        {2, true, true, false, false, true, false},    // the frequency (unconditioned) keeps the label
+        {1, false, false, true, true, true, true},
+        {-1, true, false, false, false, false, false},  // nothing shown is enabled
+    };
+    QWidget *country = set.Line("countryLine");
+    for (const auto &c : cases) {
+        set[kFtLineMode]->setCurrentIndex(c.mode);
+        set[kFtLineScan]->setChecked(c.scan);
+        const std::string at = "mode " + std::to_string(c.mode) + (c.scan ? " scan" : "");
+        EXPECT_EQ(!set[kFtLineFrequency]->isHidden(), c.frequency) << at;
+        EXPECT_EQ(!Label("lineFrequency")->isHidden(), c.frequency) << at;
+        EXPECT_EQ(!Unit()->isHidden(), c.frequency) << at;
+        EXPECT_FALSE(set.Line("channelLine")->isHidden()) << at << ": the channel is always shown";
+        EXPECT_EQ(set[kFtLineChannel]->isEnabled(), c.channel) << at;
+        EXPECT_EQ(set[kFtLineScan]->isEnabled(), c.scanBox) << at;
+        EXPECT_EQ(set.Label("lineChannel")->isEnabled(), c.lineLabel) << at;
+        EXPECT_EQ(!country->isHidden(), c.country) << at;
+        EXPECT_EQ(!form->labelForField(country)->isHidden(), c.country) << at;
+    }
+}
+
+TEST_F(PageFieldsOnALine, AUnitOffAnyLineFailsWithTheFieldsName)
+{
+    static constexpr PageField kFieldsTestStrayUnit[] = {
+        PageField{FF("Rate:"), "strayRate", FieldKind::Edit}.Unit(FF("Mbps"))};
+    std::string what;
+    try {
+        rows.Add(kFieldsTestStrayUnit, 1, form, &owner);
+    } catch (const PageContractError &error) {
+        what = error.what();
+    }
+    EXPECT_THAT(what, ::testing::HasSubstr("\"strayRate\""));
 }
 
 } // namespace

@@ -11,7 +11,6 @@
 #include "plugins/shell/wireless_keys.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -20,6 +19,9 @@
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -39,12 +41,55 @@ using BandGroupOf = RadioTables::Group;
 constexpr unsigned long long kBandWdsModes = FieldBits(kBandWdsWithAp, kBandWds);
 constexpr unsigned long long kBandRepeaterModes = FieldBits();
 
+// Switches of the basic rows: the device's country list read (the country
+// row shows), and the automatic scan fixed on by the country (first radio
+// in "GB").
+constexpr char kBandCountryListRead[] = "countryListRead";
+constexpr char kBandScanFixedOn[] = "scanFixedOn";
+// The AP modes whose automatic scan is the user's: all but the WDS modes
+// (where it is off and fixed).
+constexpr unsigned long long kBandScanFreeModes = kFieldAnyIndex & ~kBandWdsModes;
+
 #define BAND_TR(text) QT_TRANSLATE_NOOP("CRadioBandPanel", text)
 constexpr const char *kBandSurveyTitle = BAND_TR("Site Survey");
-// The AP mode, which the sections below follow.
-constexpr PageField kBandModeRows[] = {
+constexpr const char *kBandChannelLine = "channelRow";
+// The basic rows: the AP mode, which the sections below follow; the SSID
+// (labelled by the view); the channel line, whose channel the automatic
+// scan replaces; the value holders the page binds.
+constexpr PageField kBandBasicRows[] = {
     {BAND_TR("AP Mode"), "apMode", FieldKind::Combo},
+    {BAND_TR("SSID"), "ssid", FieldKind::Edit, -1, nullptr, kSsidLength},
+    {BAND_TR("SSID Broadcast"), "ssidBroadcast", FieldKind::Combo},
+    PageField{BAND_TR("Channel"), "channel", FieldKind::Combo}.OnLine(kBandChannelLine).EnabledWhen("autoChannel",
+                                                                                                    kFieldOff),
+    PageField{"", "frequency", FieldKind::Value}.OnLine(kBandChannelLine).Unit(BAND_TR("GHz ")),
+    PageField{BAND_TR("Auto Channel Scan "), "autoChannel", FieldKind::Check}
+        .OnLine(kBandChannelLine)
+        .EnabledWhen("apMode", kBandScanFreeModes, kBandScanFixedOn, kFieldOff),
+    PageField{"", "channelValue", FieldKind::Edit}.Hidden(),
+    PageField{"", "channelList", FieldKind::Edit}.Hidden(),
+    PageField{"", "wdsChannelList", FieldKind::Edit}.Hidden(),
+    PageField{"", "surveyRefresh", FieldKind::Combo}.Hidden(),
 };
+// The country, shown once the device's country list is read (the page
+// fills it); the hidden edit holds the country's ID.
+constexpr PageField kBandCountryRows[] = {
+    PageField{BAND_TR("Country"), "country", FieldKind::Combo}.OnLine("countryRow").ShownWhen(kBandCountryListRead,
+                                                                                              kFieldOn),
+    PageField{"", "countryId", FieldKind::Edit}.Hidden(),
+};
+constexpr auto kBandApMode = FieldHandle<CNotifyComboBox>::Of(kBandBasicRows, "apMode");
+constexpr auto kBandSsid = FieldHandle<QLineEdit>::Of(kBandBasicRows, "ssid");
+constexpr auto kBandSsidBroadcast = FieldHandle<CNotifyComboBox>::Of(kBandBasicRows, "ssidBroadcast");
+constexpr auto kBandChannel = FieldHandle<QComboBox>::Of(kBandBasicRows, "channel");
+constexpr auto kBandFrequency = FieldHandle<QLabel>::Of(kBandBasicRows, "frequency");
+constexpr auto kBandAutoChannel = FieldHandle<QCheckBox>::Of(kBandBasicRows, "autoChannel");
+constexpr auto kBandChannelValue = FieldHandle<QLineEdit>::Of(kBandBasicRows, "channelValue");
+constexpr auto kBandChannelList = FieldHandle<QLineEdit>::Of(kBandBasicRows, "channelList");
+constexpr auto kBandWdsChannelList = FieldHandle<QLineEdit>::Of(kBandBasicRows, "wdsChannelList");
+constexpr auto kBandSurveyRefreshHolder = FieldHandle<CNotifyComboBox>::Of(kBandBasicRows, "surveyRefresh");
+constexpr auto kBandCountry = FieldHandle<CNotifyComboBox>::Of(kBandCountryRows, "country");
+constexpr auto kBandCountryId = FieldHandle<QLineEdit>::Of(kBandCountryRows, "countryId");
 // The site survey of a WDS mode: its list, and the Scan that refreshes it.
 constexpr PageField kBandSurveyRows[] = {
     PageField{"", "surveyList", FieldKind::List}.In(kBandSurveyTitle, "surveyGroup").ShownWhen("apMode", kBandWdsModes),
@@ -89,15 +134,6 @@ QLineEdit *BandEdit(QWidget *parent, const QString &name, int maxLength = 0, con
     if (maxLength > 0)
         edit->setMaxLength(maxLength);
     return edit;
-}
-
-CNotifyComboBox *BandCombo(QWidget *parent, const char *name, const NvOptionList *items = nullptr)
-{
-    auto *combo = new CNotifyComboBox(parent);
-    combo->setObjectName(QLatin1String(name));
-    if (items)
-        FillCombo(*items, combo);
-    return combo;
 }
 
 QGroupBox *BandGroup(QWidget *parent, const char *name, const QString &title)
@@ -160,7 +196,6 @@ void CRadioBandPanel::Build()
         m_host->OnServerItemChanged(m_radio, item, source, byUser);
     });
     connect(m_f.apMode, &CNotifyComboBox::SelectionChanged, this, &CRadioBandPanel::OnApModeChanged);
-    connect(m_f.autoChannel, &QCheckBox::toggled, m_f.channel, [this](bool on) { m_f.channel->setEnabled(!on); });
     m_f.apMode->setCurrentIndex(kBandAccessPoint);
 }
 
@@ -169,51 +204,37 @@ void CRadioBandPanel::BuildBasic(QVBoxLayout *stack)
     auto *top = new QWidget(this);
     auto *form = new QFormLayout(top);
     form->setContentsMargins(0, 0, 0, 0);
-    m_f.apMode = qobject_cast<CNotifyComboBox *>(m_rows->Add(kBandModeRows, 1, form, top).Named("apMode"));
-    if (m_model.lists.apMode)
-        FillCombo(*m_model.lists.apMode, m_f.apMode);
-    m_f.ssid = BandEdit(top, QStringLiteral("ssid"), kSsidLength, &m_model);
-    form->addRow(QCoreApplication::translate("CRadioBandPanel", m_view.ssidLabel), m_f.ssid);
-    m_f.ssidBroadcast = BandCombo(top, "ssidBroadcast", m_model.lists.ssidBroadcast);
-    form->addRow(tr("SSID Broadcast"), m_f.ssidBroadcast);
-    auto *channelRow = new QWidget(top);
-    auto *channelLine = new QHBoxLayout(channelRow);
-    channelLine->setContentsMargins(0, 0, 0, 0);
-    m_f.channel = new QComboBox(channelRow);
-    m_f.channel->setObjectName(QStringLiteral("channel"));
-    m_f.frequency = new QLabel(channelRow);
-    m_f.frequency->setObjectName(QStringLiteral("frequency"));
-    m_f.autoChannel = new QCheckBox(tr("Auto Channel Scan "), channelRow);
-    m_f.autoChannel->setObjectName(QStringLiteral("autoChannel"));
-    channelLine->addWidget(m_f.channel);
-    channelLine->addWidget(m_f.frequency);
-    channelLine->addWidget(new QLabel(tr("GHz "), channelRow));
-    channelLine->addWidget(m_f.autoChannel);
-    channelLine->addStretch();
-    form->addRow(tr("Channel"), channelRow);
-    // The country: its row shows once the device's country list has been
-    // read (the page fills it); the hidden edit holds the country's ID.
-    if (m_view.countryRow) {
-        m_f.countryRow = new QWidget(top);
-        m_f.countryRow->setObjectName(QStringLiteral("countryRow"));
-        auto *countryLine = new QHBoxLayout(m_f.countryRow);
-        countryLine->setContentsMargins(0, 0, 0, 0);
-        m_f.country = BandCombo(m_f.countryRow, "country");
-        countryLine->addWidget(m_f.country);
-        m_f.countryId = BandEdit(m_f.countryRow, QStringLiteral("countryId"));
-        m_f.countryId->hide();
-        connect(m_f.country, &CNotifyComboBox::SelectionChanged, this, [this] { m_host->OnCountryChosen(); });
-        form->addRow(tr("Country"), m_f.countryRow);
-        form->setRowVisible(m_f.countryRow, false);
+    if (m_model.makeEdit)
+        m_rows->SetEditMaker(m_model.makeEdit);
+    m_rows->SetSwitch(kBandCountryListRead, false);
+    m_rows->SetSwitch(kBandScanFixedOn, false);
+    // The SSID row's label is the view's.
+    std::vector<PageField> rows(std::begin(kBandBasicRows), std::end(kBandBasicRows));
+    rows[kBandSsid.row].label = m_view.ssidLabel;
+    const PageFieldSet basic = m_rows->Add(rows.data(), int(rows.size()), form, top);
+    m_f.apMode = basic[kBandApMode];
+    m_f.ssid = basic[kBandSsid];
+    m_f.ssidBroadcast = basic[kBandSsidBroadcast];
+    m_f.channel = basic[kBandChannel];
+    m_f.frequency = basic[kBandFrequency];
+    m_f.autoChannel = basic[kBandAutoChannel];
+    m_f.channelValue = basic[kBandChannelValue];
+    m_f.channelList = basic[kBandChannelList];
+    m_f.wdsChannelList = basic[kBandWdsChannelList];
+    m_f.surveyRefresh = basic[kBandSurveyRefreshHolder];
+    for (const auto &[combo, items] : {std::pair{m_f.apMode, m_model.lists.apMode},
+                                       std::pair{m_f.ssidBroadcast, m_model.lists.ssidBroadcast},
+                                       std::pair{m_f.surveyRefresh, m_model.lists.siteSurveyRefresh}}) {
+        if (items)
+            FillCombo(*items, combo);
     }
-    // Value holders the page binds.
-    m_f.channelValue = BandEdit(top, QStringLiteral("channelValue"));
-    m_f.channelList = BandEdit(top, QStringLiteral("channelList"));
-    m_f.wdsChannelList = BandEdit(top, QStringLiteral("wdsChannelList"));
-    m_f.surveyRefresh = BandCombo(top, "surveyRefresh", m_model.lists.siteSurveyRefresh);
-    for (QWidget *holder : {static_cast<QWidget *>(m_f.channelValue), static_cast<QWidget *>(m_f.channelList),
-                            static_cast<QWidget *>(m_f.wdsChannelList), static_cast<QWidget *>(m_f.surveyRefresh)})
-        holder->hide();
+    if (m_view.countryRow) {
+        const PageFieldSet country = m_rows->Add(kBandCountryRows, int(std::size(kBandCountryRows)), form, top);
+        m_f.countryRow = country.Line("countryRow");
+        m_f.country = country[kBandCountry];
+        m_f.countryId = country[kBandCountryId];
+        connect(m_f.country, &CNotifyComboBox::SelectionChanged, this, [this] { m_host->OnCountryChosen(); });
+    }
     stack->addWidget(top);
 }
 
@@ -265,8 +286,7 @@ bool CRadioBandPanel::IsWdsMode() const
 
 void CRadioBandPanel::ShowCountryRow()
 {
-    if (m_f.countryRow)
-        qobject_cast<QFormLayout *>(m_f.countryRow->parentWidget()->layout())->setRowVisible(m_f.countryRow, true);
+    m_rows->SetSwitch(kBandCountryListRead, true);
 }
 
 void CRadioBandPanel::UpdateLayout()
@@ -279,21 +299,19 @@ void CRadioBandPanel::UpdateLayout()
     ApplyAutoChannelRule();
     m_security->UpdateLayout(m_f.apMode->currentIndex());
     m_host->FillChannelChoices(m_radio);
-    m_f.channel->setEnabled(!m_f.autoChannel->isChecked());
+    // Values read with their signals held reach the conditions too.
+    m_rows->UpdateConditions();
 }
 
 void CRadioBandPanel::ApplyAutoChannelRule()
 {
-    if (IsWdsMode()) {
+    // The rows' conditions fix the scan in both cases; its value is set here.
+    const bool fixedOn = m_radio == 0 && m_host->CountryCode() == QLatin1String("GB");
+    m_rows->SetSwitch(kBandScanFixedOn, fixedOn);
+    if (IsWdsMode())
         m_f.autoChannel->setChecked(false);
-        m_f.autoChannel->setEnabled(false);
-    } else if (m_radio == 0 && m_host->CountryCode() == QLatin1String("GB")) {
+    else if (fixedOn)
         m_f.autoChannel->setChecked(true);
-        m_f.autoChannel->setEnabled(false);
-    } else {
-        m_f.autoChannel->setEnabled(true);
-    }
-    m_f.channel->setEnabled(!m_f.autoChannel->isChecked());
 }
 
 void CRadioBandPanel::ClearZeroMacs()
