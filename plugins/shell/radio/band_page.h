@@ -69,10 +69,11 @@ public:
 // scan, WDS partners, the site survey with its Scan, and the security
 // block, in sections stacked so that a hidden one takes no space. A pure
 // view: the page binds the controls, reads and writes them and runs the
-// checks; the panel keeps its choices consistent. Its sections are the
-// page contract's field rows and groups, shown for their AP modes by
-// their conditions (the panel's CPageFieldRows and the security frame's,
-// which a CSettingsPage holding the panel hosts).
+// checks; the panel keeps its choices consistent. Its rows (the channel
+// line among them) and sections are the page contract's field rows and
+// groups, shown and enabled by their conditions (the panel's
+// CPageFieldRows and the security frame's, which a CSettingsPage holding
+// the panel hosts).
 class CRadioBandPanel : public QWidget
 {
     Q_OBJECT
