@@ -113,6 +113,40 @@ const SnmpVarEntry kUpgradeCommand[] = {
     {},
 };
 
+const SnmpVarEntry kFirmwareVersion[] = {
+    {TRX "4.3.1", "updateFirmwareVersion", SyntaxDisplayString, AccessReadOnly},
+    {},
+};
+
+const SnmpVarEntry kSntpTime[] = {
+    {TRX "4.8.1", "sntpServerIpAddress", SyntaxIpAddress, AccessReadWrite},
+    {TRX "4.8.2", "sntpTimeZoneIndex", SyntaxInteger, AccessReadWrite, &sntpTimeZoneIndexOptions},
+    {TRX "4.8.3", "sntpDayLightSaving", SyntaxInteger, AccessReadWrite, &sntpDayLightSavingOptions},
+    {TRX "4.8.4", "sntpTimeofDay", SyntaxDisplayString, AccessReadOnly},
+    {},
+};
+
+const SnmpVarEntry kSntpMode[] = {
+    {TRX "4.8.6", "sntpInterval", SyntaxInteger, AccessReadWrite, &sntpIntervalOptions},
+    {TRX "4.8.7", "setTimeManually", SyntaxDisplayString, AccessReadWrite},
+    {TRX "4.8.5", "sntpStatus", SyntaxInteger, AccessReadWrite, &sntpStatusOptions},
+    {},
+};
+
+// The end's four rows carry the start's names, as the device's MIB does.
+const SnmpVarEntry kSntpDst[] = {
+    {TRX "4.8.8", "sntpDstStartMonth", SyntaxInteger, AccessReadWrite, &sntpDstStartMonthOptions},
+    {TRX "4.8.9", "sntpDstStartWeek", SyntaxInteger, AccessReadWrite, &sntpDstStartWeekOptions},
+    {TRX "4.8.10", "sntpDstStartDayOfWeek", SyntaxInteger, AccessReadWrite, &sntpDstStartDayOfWeekOptions},
+    {TRX "4.8.11", "sntpDstStartTime", SyntaxInteger, AccessReadWrite, &sntpDstStartTimeOptions},
+    {TRX "4.8.12", "sntpDstStartMonth", SyntaxInteger, AccessReadWrite, &sntpDstStartMonthOptions},
+    {TRX "4.8.13", "sntpDstStartWeek", SyntaxInteger, AccessReadWrite, &sntpDstStartWeekOptions},
+    {TRX "4.8.14", "sntpDstStartDayOfWeek", SyntaxInteger, AccessReadWrite, &sntpDstStartDayOfWeekOptions},
+    {TRX "4.8.15", "sntpDstStartTime", SyntaxInteger, AccessReadWrite, &sntpDstStartTimeOptions},
+    {TRX "4.8.16", "sntpOffSet", SyntaxInteger, AccessReadOnly, &sntpOffSetOptions},
+    {},
+};
+
 // The information page: the model name keeps the plug-in's model text, the
 // Multi-SSID state is read for the SSID 1~7 row only.
 const SnmpVarEntry kInfoPage[] = {

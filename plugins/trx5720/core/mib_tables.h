@@ -53,6 +53,21 @@ enum PollEntry { PollMac, PollIp };
 extern const SnmpVarEntry kFtpTransfer[];
 // SVT_SV: ftpUpgradeSettingCommand.
 extern const SnmpVarEntry kUpgradeCommand[];
+// SVT_SV: updateFirmwareVersion (read-only), the Firmware and SSL page's.
+extern const SnmpVarEntry kFirmwareVersion[];
+
+// The date and time page ------------------------------------------------------
+// SVT_SV: sntpServerIpAddress, sntpTimeZoneIndex, sntpDayLightSaving,
+// sntpTimeofDay (read-only).
+extern const SnmpVarEntry kSntpTime[];
+enum SntpTimeEntry { SntpServer, SntpZone, SntpDaylight, SntpTimeOfDay };
+// SVT_SV: sntpInterval, setTimeManually, sntpStatus.
+extern const SnmpVarEntry kSntpMode[];
+enum SntpModeEntry { SntpInterval, SntpManualTime, SntpStatus };
+// SVT_SV: the daylight-saving start month, week, day and hour, the same of
+// its end, then sntpOffSet (read-only).
+extern const SnmpVarEntry kSntpDst[];
+inline constexpr int kSntpDstDates = 8;
 
 // The information and LAN pages ------------------------------------------------
 // MVT_SV: model name (never asked), system time, up time, firmware, IP
