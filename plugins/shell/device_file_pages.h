@@ -33,6 +33,11 @@ struct DeviceFilePages
     const SnmpVarEntry *smtp = nullptr;
     // The View Log page counts the lines it lists ("Total Log:").
     bool logLineCount = false;
+    // What ends a log line's time (a TAB, or " | "), and the list type of
+    // the e-mail notice's table (SVT_SV, or MVT_SV for objects named with
+    // their instance).
+    const char *logTimeSeparator = "\t";
+    int smtpListType = SVT_SV;
 
     // How long (hundredths of a second) the device may take to fetch, save,
     // put or apply a file before it answers: the Firmware and SSL page's

@@ -147,6 +147,35 @@ const SnmpVarEntry kSntpDst[] = {
     {},
 };
 
+const SnmpVarEntry kLogFetch[] = {
+    {TRX "5.4.4", "systemLogTFTPServerIPAddress", SyntaxIpAddress, AccessReadWrite},
+    {TRX "5.4.5", "systemLogFileName", SyntaxDisplayString, AccessReadWrite},
+    {TRX "5.4.6", "systemLogGetLog", SyntaxInteger, AccessReadWrite, &systemLogGetLogOptions},
+    {},
+};
+
+const SnmpVarEntry kLogClear[] = {
+    {TRX "5.4.10", "systemLogClearLocalLog", SyntaxInteger, AccessReadWrite, &systemLogClearLocalLogOptions},
+    {},
+};
+
+const SnmpVarEntry kLogSettings[] = {
+    {TRX "5.4.1", "systemLogSystemLevel", SyntaxInteger, AccessReadWrite, &systemLogSystemLevelOptions},
+    {TRX "5.4.2", "systemLogWirelessLevel", SyntaxInteger, AccessReadWrite, &systemLogWirelessLevelOptions},
+    {TRX "5.4.3", "systemLogNoticeLevel", SyntaxInteger, AccessReadWrite, &systemLogNoticeLevelOptions},
+    {TRX "5.4.8", "systemLogRemoteLogState", SyntaxInteger, AccessReadWrite, &systemLogRemoteLogStateOptions},
+    {TRX "5.4.9", "systemLogServerIPAddress", SyntaxIpAddress, AccessReadWrite},
+    {},
+};
+
+const SnmpVarEntry kMail[] = {
+    {TRX "5.4.11.1.1.2.1", "smtpStatus", SyntaxInteger, AccessReadWrite, &smtpStatusOptions},
+    {TRX "5.4.11.1.1.5.1", "EmailServerIpAddress", SyntaxIpAddress, AccessReadWrite},
+    {TRX "5.4.11.1.1.3.1", "FromAddr", SyntaxDisplayString, AccessReadWrite},
+    {TRX "5.4.11.1.1.4.1", "ToAddr", SyntaxDisplayString, AccessReadWrite},
+    {},
+};
+
 // The information page: the model name keeps the plug-in's model text, the
 // Multi-SSID state is read for the SSID 1~7 row only.
 const SnmpVarEntry kInfoPage[] = {

@@ -69,6 +69,17 @@ enum SntpModeEntry { SntpInterval, SntpManualTime, SntpStatus };
 extern const SnmpVarEntry kSntpDst[];
 inline constexpr int kSntpDstDates = 8;
 
+// The log pages --------------------------------------------------------------
+// SVT_SV: systemLogTFTPServerIPAddress, systemLogFileName, systemLogGetLog.
+extern const SnmpVarEntry kLogFetch[];
+// SVT_SV: systemLogClearLocalLog.
+extern const SnmpVarEntry kLogClear[];
+// SVT_SV: the system, wireless and notice levels, the remote log state and
+// its server.
+extern const SnmpVarEntry kLogSettings[];
+// MVT_SV: smtpStatus, the mail server, sender and recipient (instance 1).
+extern const SnmpVarEntry kMail[];
+
 // The information and LAN pages ------------------------------------------------
 // MVT_SV: model name (never asked), system time, up time, firmware, IP
 // address, AP mode, LAN MAC, sysName, sysLocation, Multi-SSID state.

@@ -2,6 +2,7 @@
 
 #include "plugins/shell/config_file_page.h"
 #include "plugins/shell/firmware_page.h"
+#include "plugins/shell/log_page.h"
 #include "plugins/shell/model_description.h"
 #include "plugins/shell/system_page.h"
 #include "plugins/shell/plugin_app.h"
@@ -113,7 +114,7 @@ QList<PluginPageRow> PageTable()
         Row<CClientInfoPage>(ClientInfoPage, CmdClientInfo, Status, "Client Information", "&Client Information", PageIcon::Clients,
             19),
         Row<CWdsInfoPage>(WdsInfoPage, CmdWdsInfo, Status, "WDS Information", "&WDS Information", PageIcon::Wds, 20, unguarded),
-        Row(LogPage, CmdLog, Status, "Log", "&Log", PageIcon::Log, 21, laterInMenu),
+        Row<CLogPage>(LogPage, CmdLog, Status, "Log", "&Log", PageIcon::Log, 21, laterInMenu),
         Row<CSystemPage>(SystemPage, CmdSystem, System, "System", "&System", PageIcon::System, 14, noRefresh),
         // Made and guarded, but neither bar nor menu shows them.
         Row(GroupingPage, 0, -1, "Grouping", nullptr, PageIcon::Grouping, 5),

@@ -79,9 +79,9 @@ const PageField kDateTimeModeFields[] = {
 };
 
 const PageField kDateTimeServerFields[] = {
+    // Laid out in the automatic group the mode's fields open.
     PageField{QT_TRANSLATE_NOOP("Trx5720::CDateTimePage", "NTP Server Used"), "ntpServer", FieldKind::IpAddress,
-              SntpServer}
-        .In(QT_TRANSLATE_NOOP("Trx5720::CDateTimePage", "Automatic Time Configuration"), "automaticTime"),
+              SntpServer},
 };
 
 QComboBox *DateTimeCombo(const CTrxPage *page, const char *name)
@@ -101,11 +101,11 @@ CDateTimePage::CDateTimePage(QWidget *parent) : CTrxPage(QStringLiteral("Date an
     AddFields(kDateTimeZoneFields, m_time);
     AddFields(kDateTimeDstFields, m_dst);
     AddFields(kDateTimeModeFields, m_mode);
-    AddFields(kDateTimeServerFields, m_time);
+    auto *automatic = findChild<QGroupBox *>(QStringLiteral("automaticTime"));
+    AddFields(kDateTimeServerFields, m_time, qobject_cast<QFormLayout *>(automatic->layout()), automatic);
     FieldAs<QComboBox>("dstOffset")->setEnabled(false);
 
-    // "<<" and the default servers beside the server address.
-    auto *automatic = findChild<QGroupBox *>(QStringLiteral("automaticTime"));
+    // "<<" and the default servers below the server address.
     auto *serverRow = new QHBoxLayout;
     auto *copy = new QPushButton(QStringLiteral("<<"), automatic);
     copy->setObjectName(QStringLiteral("copyServer"));

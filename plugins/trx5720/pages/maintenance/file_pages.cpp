@@ -33,6 +33,13 @@ const DeviceFilePages &FilePages()
         // No discard object: the System page shows restart and restore only.
         p.discard = nullptr;
         p.firmwareVersion = TrxMib::kFirmwareVersion;
+        p.logFetch = TrxMib::kLogFetch;
+        p.logClear = TrxMib::kLogClear;
+        p.logSettings = TrxMib::kLogSettings;
+        p.smtp = TrxMib::kMail;
+        p.smtpListType = MVT_SV;
+        p.logLineCount = true;
+        p.logTimeSeparator = " | ";
         ThisModelIdentity().FillWaits(p);
         p.remoteDownloadName = true;
         p.connectingText = "Connect to Server, please wait...";

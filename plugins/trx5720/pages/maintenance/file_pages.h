@@ -5,7 +5,7 @@ struct DeviceFilePages;
 namespace Trx5720 {
 
 // The objects, texts and waits of the shell's device-command pages
-// (Firmware and SSL, Configuration File, System) for this model: the
+// (Firmware and SSL, Configuration File, System, Log) for this model: the
 // device is told which FTP server, login and file to fetch or put, the
 // names must end with their extensions, a configuration is loaded with
 // configSave and saved by a set that carries no variable, and the reboots

@@ -10,6 +10,7 @@
 
 #include "common/controls/modal_seam.h"
 #include "common/text_cipher.h"
+#include "tests/apsim/line_syntax.h"
 #include "platform/profile.h"
 
 #include <QCheckBox>
@@ -17,7 +18,9 @@
 #include <QCryptographicHash>
 #include <QDateEdit>
 #include <QScopeGuard>
+#include <QRadioButton>
 #include <QTimeEdit>
+#include <QTreeWidget>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -29,9 +32,9 @@
 namespace trxtest {
 namespace {
 
-constexpr char kStandingUser[] = "remote";
-constexpr char kStandingPassword[] = "remote-pw";
-constexpr char kWorkstation[] = "10.77.0.1";
+constexpr char kMaintenanceRemoteUser[] = "remote";
+constexpr char kMaintenanceRemotePassword[] = "remote-pw";
+constexpr char kMaintenanceWorkstation[] = "10.77.0.1";
 
 quint16 FreeMaintenancePort()
 {
@@ -40,7 +43,7 @@ quint16 FreeMaintenancePort()
     return probe.serverPort();
 }
 
-QByteArray Sha256Hex(const QByteArray &data)
+QByteArray MaintenanceSha256Hex(const QByteArray &data)
 {
     return QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex();
 }
@@ -92,7 +95,7 @@ protected:
         Trx5720Pages::SetUp();
         server.SetPort(ftpPort);
         server.SetHomeDir(files.path());
-        server.AddUser(QLatin1String(kStandingUser), QLatin1String(kStandingPassword));
+        server.AddUser(QLatin1String(kMaintenanceRemoteUser), QLatin1String(kMaintenanceRemotePassword));
         ASSERT_NE(server.Start(), 0) << server.LastError().toStdString();
     }
     void TearDown() override
@@ -167,15 +170,15 @@ protected:
         const QString section = QStringLiteral("AdvanceSystem");
         ASSERT_TRUE(profile.WriteProfileInt(section, QStringLiteral("FtpMethod"), 1));
         ASSERT_TRUE(profile.WriteProfileString(section, QStringLiteral("RemoteFtpIpAddress"),
-                                               QLatin1String(kWorkstation)));
-        ASSERT_TRUE(profile.WriteProfileString(section, QStringLiteral("FtpUserName"), QLatin1String(kStandingUser)));
+                                               QLatin1String(kMaintenanceWorkstation)));
+        ASSERT_TRUE(profile.WriteProfileString(section, QStringLiteral("FtpUserName"), QLatin1String(kMaintenanceRemoteUser)));
         ASSERT_TRUE(profile.WriteProfileString(section, QStringLiteral("FtpPassword"),
-                                               EncryptString(QLatin1String(kStandingPassword), SuiteCipherKeyTable())));
+                                               EncryptString(QLatin1String(kMaintenanceRemotePassword), SuiteCipherKeyTable())));
         FtpLoginAccess access;
         access.clients = {QHostAddress(Device())};
         if (!upload.isEmpty())
             access.uploads = {upload};
-        ASSERT_EQ(server.SetUserAccess(QLatin1String(kStandingUser), access), 1);
+        ASSERT_EQ(server.SetUserAccess(QLatin1String(kMaintenanceRemoteUser), access), 1);
     }
 
     QTemporaryDir files;
@@ -221,9 +224,9 @@ TEST_F(Trx5720Maintenance, AFirmwareImageGoesThroughTheLentServerInItsOrderAndTh
     const QList<QStringList> requests = Requests();
     ASSERT_EQ(requests.size(), 4) << requests.size();
     EXPECT_EQ(requests[0].size(), 4);
-    EXPECT_EQ(requests[0][0], QStringLiteral("4.3.3.1.0=") + QLatin1String(kWorkstation));
+    EXPECT_EQ(requests[0][0], QStringLiteral("4.3.3.1.0=") + QLatin1String(kMaintenanceWorkstation));
     EXPECT_EQ(requests[0][3], QStringLiteral("4.3.3.4.0=trx-5720.bin"));
-    EXPECT_NE(LastSet(QStringLiteral("4.3.3.2.0")), QLatin1String(kStandingUser)) << "a one-shot login";
+    EXPECT_NE(LastSet(QStringLiteral("4.3.3.2.0")), QLatin1String(kMaintenanceRemoteUser)) << "a one-shot login";
     EXPECT_EQ(requests[1], QStringList{QStringLiteral("4.3.3.5.0=2")});
     EXPECT_EQ(requests[2], QStringList{QStringLiteral("4.3.3.6.0=1")});
     EXPECT_EQ(requests[3], QStringList{QStringLiteral("4.2.1.0=1")});
@@ -262,9 +265,9 @@ TEST_F(Trx5720Maintenance, TheKeyFollowsACertificateAndTheDeviceHoldsTheirExactB
     EXPECT_TRUE(Button(kFirmwarePage, "certificateUpload")->isEnabled());
     EXPECT_FALSE(Button(kFirmwarePage, "keyUpload")->isEnabled());
     const QString shown = Show();
-    EXPECT_TRUE(shown.contains(QStringLiteral("certificate=") + QLatin1String(Sha256Hex(certificate))))
+    EXPECT_TRUE(shown.contains(QStringLiteral("certificate=") + QLatin1String(MaintenanceSha256Hex(certificate))))
         << shown.toStdString();
-    EXPECT_TRUE(shown.contains(QStringLiteral("key=") + QLatin1String(Sha256Hex(key)))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("key=") + QLatin1String(MaintenanceSha256Hex(key)))) << shown.toStdString();
     Grab(frame, QStringLiteral("trx5720_page_firmware.png"));
 }
 
@@ -329,8 +332,8 @@ TEST_F(Trx5720Maintenance, ThroughTheRemoteServerTheDeviceIsGivenThePathAsTyped)
     Edit(kFirmwarePage, "firmwarePath")->setText(QStringLiteral("fw/trx.bin"));
     ASSERT_TRUE(RunToEnd(Button(kFirmwarePage, "firmwareUpload")));
     EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join(u'|').toStdString();
-    EXPECT_EQ(LastSet(QStringLiteral("4.3.3.1.0")), QLatin1String(kWorkstation));
-    EXPECT_EQ(LastSet(QStringLiteral("4.3.3.2.0")), QLatin1String(kStandingUser));
+    EXPECT_EQ(LastSet(QStringLiteral("4.3.3.1.0")), QLatin1String(kMaintenanceWorkstation));
+    EXPECT_EQ(LastSet(QStringLiteral("4.3.3.2.0")), QLatin1String(kMaintenanceRemoteUser));
     EXPECT_EQ(LastSet(QStringLiteral("4.3.3.4.0")), QStringLiteral("fw/trx.bin"));
     ASSERT_TRUE(WaitFor([this] { return DeviceValue(Device(), Trx(QStringLiteral("4.3.1.0"))) == "v1.30r0003"; },
                         15000));
@@ -359,7 +362,7 @@ struct TrxDownloadCase
     const char *typed;   // the name chosen or typed
     const char *told;    // the file name the device is told
 };
-const TrxDownloadCase kDownloads[] = {
+const TrxDownloadCase kMaintenanceDownloads[] = {
     {"backup", "backup.dcf"},
     {"SETTINGS.DCF", "SETTINGS.DCF"},
     {"keep.dcf", "keep.dcf"},
@@ -369,7 +372,7 @@ TEST_F(Trx5720Maintenance, ADownloadSavesByASetWithNoVariableThenPutsTheFileForI
 {
     ASSERT_TRUE(OpenLent());
     EXPECT_FALSE(Edit(kConfigPage, "downloadName")) << "the file dialog names the file";
-    for (const TrxDownloadCase &c : kDownloads) {
+    for (const TrxDownloadCase &c : kMaintenanceDownloads) {
         SCOPED_TRACE(c.typed);
         const QString chosen = files.filePath(QStringLiteral("saved/") + QLatin1String(c.typed));
         QDir().mkpath(QFileInfo(chosen).path());
@@ -399,14 +402,14 @@ TEST_F(Trx5720Maintenance, ARemoteDownloadIsToldTheTypedNameWithTheExtensionAdde
 {
     UseRemoteServer(QStringLiteral("backup.dcf"));
     ASSERT_TRUE(Open());
-    for (const TrxDownloadCase &c : kDownloads) {
+    for (const TrxDownloadCase &c : kMaintenanceDownloads) {
         SCOPED_TRACE(c.typed);
         sim->ClearSets(Device());
         answers.texts.clear();
         Edit(kConfigPage, "downloadName")->setText(QLatin1String(c.typed));
         ASSERT_TRUE(RunToEnd(Button(kConfigPage, "downloadOk")));
         EXPECT_EQ(LastSet(QStringLiteral("4.3.3.4.0")), QLatin1String(c.told));
-        EXPECT_EQ(LastSet(QStringLiteral("4.3.3.2.0")), QLatin1String(kStandingUser));
+        EXPECT_EQ(LastSet(QStringLiteral("4.3.3.2.0")), QLatin1String(kMaintenanceRemoteUser));
         EXPECT_EQ(Edit(kConfigPage, "downloadName")->text(), QLatin1String(c.typed)) << "the typed name stays";
     }
     // The one name the remote login may store arrived.
@@ -431,10 +434,11 @@ TEST_F(Trx5720Maintenance, AnUpdateLoadsTheFileByConfigSaveAndRebootsAnyLetterCa
         EXPECT_EQ(requests[2], QStringList{QStringLiteral("4.3.3.6.0=3")}) << "configSave loads the file";
         EXPECT_EQ(requests[3], QStringList{QStringLiteral("4.2.1.0=1")});
         EXPECT_EQ(Status(), QStringLiteral("Upgrade configuration file success."));
-        EXPECT_TRUE(Show().contains(QStringLiteral("config=") + QLatin1String(Sha256Hex(config + name))));
+        EXPECT_TRUE(Show().contains(QStringLiteral("config=") + QLatin1String(MaintenanceSha256Hex(config + name))));
         EXPECT_TRUE(Edit(kConfigPage, "updatePath")->text().isEmpty());
         ASSERT_TRUE(WaitFor([this] { return !DeviceValue(Device(), Trx(QStringLiteral("4.2.1.0"))).isEmpty(); }));
     }
+    ASSERT_TRUE(Choose(kMaintenanceFolder, kConfigPage));
     Grab(frame, QStringLiteral("trx5720_page_config_file.png"));
 }
 
@@ -649,6 +653,122 @@ TEST_F(Trx5720DateTime, DaylightSavingFollowsTheShippedFileForEveryZone)
         EXPECT_FALSE(daylight->isEnabled()) << index;
         EXPECT_FALSE(daylight->isChecked()) << index;
     }
+}
+
+// ---------------------------------------------------------------------------
+// Log
+
+class Trx5720Log : public Trx5720Maintenance
+{
+protected:
+    bool LogFiles(const QString &what)
+    {
+        return sim->Command(QStringLiteral("files %1 %2").arg(Device(), what));
+    }
+    QList<QStringList> LogRows() const
+    {
+        QList<QStringList> rows;
+        auto *list = Page(QStringLiteral("View Log"))->findChild<QTreeWidget *>(QStringLiteral("logList"));
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *item = list->topLevelItem(i);
+            rows << QStringList{item->text(0), item->text(1), item->text(2)};
+        }
+        return rows;
+    }
+    // Shows the Log page (on its view) and waits for `status`.
+    bool FetchLog(const char *status)
+    {
+        const QString expected = QLatin1String(status);
+        // From another page, so that showing the Log page fetches again.
+        if (!Choose(kSystemFolder, kSystemPage))
+            return false;
+        frame->statusBar()->clearMessage();
+        // Shown on its view, the page fetches the log.
+        if (!Choose(kStatusFolder, QStringLiteral("Log")))
+            return false;
+        return WaitFor([&] { return Status() == expected; }, 20000);
+    }
+};
+
+struct TrxLogLineCase
+{
+    const char *line;
+    const char *time;
+    const char *type;
+    const char *message;
+};
+
+// The device's lines: the time before " | ", the type in the first
+// brackets after it, the message after them as it is.
+TEST_F(Trx5720Log, TheDevicesLogComesByTftpAndIsParsedLineByLine)
+{
+    ASSERT_TRUE(Open());
+    const TrxLogLineCase cases[] = {
+        {"Jan  2 10:00:01 | [SYSTEM]System start", "Jan  2 10:00:01", "SYSTEM", "System start"},
+        {"  Jan  2 10:00:05   |  [WIRELESS] joined [x]", "Jan  2 10:00:05", "WIRELESS", " joined [x]"},
+        {"no separator [NOTICE]rest", "", "NOTICE", "rest"},
+        {"Jan  3 | no brackets", "Jan  3", "", "| no brackets"},
+        {"tab\tis no separator [SYSTEM]here", "", "SYSTEM", "here"},
+    };
+    ASSERT_TRUE(LogFiles(QStringLiteral("log-clear")));
+    for (const TrxLogLineCase &c : cases) {
+        ASSERT_TRUE(LogFiles(QStringLiteral("log-line ") + apsim::QuoteWord(QLatin1String(c.line))));
+        // Empty lines are skipped.
+        ASSERT_TRUE(LogFiles(QStringLiteral("log-line \"\"")));
+    }
+    sim->ClearSets(Device());
+    ASSERT_TRUE(FetchLog("Get OK.")) << Status().toStdString();
+    QList<QStringList> expected;
+    for (const TrxLogLineCase &c : cases)
+        expected << QStringList{QLatin1String(c.time), QLatin1String(c.type), QLatin1String(c.message)};
+    EXPECT_EQ(LogRows(), expected);
+    EXPECT_EQ(Page(QStringLiteral("View Log"))->findChild<QLabel *>(QStringLiteral("logCount"))->text(),
+              QString::number(std::size(cases)));
+    EXPECT_EQ(LastSet(QStringLiteral("5.4.4.0")), QLatin1String(kMaintenanceWorkstation));
+    EXPECT_EQ(LastSet(QStringLiteral("5.4.5.0")), QStringLiteral("LogFile.RD"));
+    EXPECT_EQ(LastSet(QStringLiteral("5.4.6.0")), QStringLiteral("1"));
+    Grab(frame, QStringLiteral("trx5720_page_log_view.png"));
+
+    // Clear empties the device's log and the list.
+    Page(QStringLiteral("View Log"))->findChild<QPushButton *>(QStringLiteral("logClear"))->click();
+    ASSERT_TRUE(WaitFor([this] { return LogRows().isEmpty(); }));
+    EXPECT_EQ(LastSet(QStringLiteral("5.4.10.0")), QStringLiteral("1"));
+}
+
+TEST_F(Trx5720Log, AFetchThatNeverComesShowsNoEarlierRows)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(FetchLog("Get OK."));
+    ASSERT_FALSE(LogRows().isEmpty());
+    ASSERT_TRUE(LogFiles(QStringLiteral("knob silent-tftp on")));
+    ASSERT_TRUE(FetchLog("Get file fail!")) << Status().toStdString();
+    EXPECT_TRUE(LogRows().isEmpty());
+    EXPECT_TRUE(shelltest::StagingLeft().isEmpty());
+}
+
+TEST_F(Trx5720Log, MailSettingsGoToTheModelsMailObjects)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Choose(kStatusFolder, QStringLiteral("Log")));
+    Page(QStringLiteral("Log"))->findChild<QRadioButton *>(QStringLiteral("logSettingsRadio"))->click();
+    CSettingsPage *settings = Page(QStringLiteral("Log Settings"));
+    ASSERT_TRUE(WaitFor([settings] { return !settings->IsBusy(); }));
+    sim->ClearSets(Device());
+    qobject_cast<CNotifyIPAddressCtrl *>(settings->Field("logServer"))->SetAddress(QStringLiteral("10.77.0.9"));
+    qobject_cast<QCheckBox *>(settings->Field("smtpEnable"))->setChecked(true);
+    qobject_cast<CNotifyIPAddressCtrl *>(settings->Field("smtpServer"))->SetAddress(QStringLiteral("10.77.0.25"));
+    qobject_cast<QLineEdit *>(settings->Field("smtpSender"))->setText(QStringLiteral("ap@example.net"));
+    qobject_cast<QLineEdit *>(settings->Field("smtpRecipient"))->setText(QStringLiteral("ops@example.net"));
+    frame->statusBar()->clearMessage();
+    Field<QPushButton>(QStringLiteral("Log Settings"), "logApply")->click();
+    ASSERT_TRUE(WaitFor([this] { return Status() == QLatin1String("Set Success."); }, 10000))
+        << Status().toStdString() << answers.texts.join(u'|').toStdString();
+    EXPECT_EQ(LastSet(QStringLiteral("5.4.9.0")), QStringLiteral("10.77.0.9"));
+    EXPECT_EQ(LastSet(QStringLiteral("5.4.11.1.1.2.1")), QStringLiteral("1"));
+    EXPECT_EQ(LastSet(QStringLiteral("5.4.11.1.1.5.1")), QStringLiteral("10.77.0.25"));
+    EXPECT_EQ(LastSet(QStringLiteral("5.4.11.1.1.3.1")), QStringLiteral("ap@example.net"));
+    EXPECT_EQ(LastSet(QStringLiteral("5.4.11.1.1.4.1")), QStringLiteral("ops@example.net"));
+    Grab(frame, QStringLiteral("trx5720_page_log_settings.png"));
 }
 
 } // namespace

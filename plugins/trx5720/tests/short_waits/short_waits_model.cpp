@@ -17,6 +17,7 @@ const ModelIdentity &ThisModelIdentity()
         i.restartWriteDelayMs = 300;
         i.updateRebootWaitMs = 1200;
         i.configRebootWaitMs = 800;
+        i.logWaitMs = 1500;
         return i;
     }();
     return identity;
