@@ -1,5 +1,7 @@
 #include "plugins/shell/config_file_page.h"
 
+#include "common/controls/modal_seam.h"
+
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -55,6 +57,14 @@ CConfigFilePage::CConfigFilePage(const DeviceFilePages &pages, QWidget *parent)
     connect(download, &QPushButton::clicked, this, &CConfigFilePage::OnDownload);
 }
 
+bool CConfigFilePage::AcceptsUpdateName(const QString &path, const DeviceFilePages &pages)
+{
+    const QString name = QFileInfo(path).fileName();
+    if (pages.extensionAtEnd)
+        return name.endsWith(QLatin1String(kExtension), Qt::CaseInsensitive);
+    return name.contains(QLatin1String(kExtension));
+}
+
 QString CConfigFilePage::DownloadPath(const QString &chosen)
 {
     const QString name = QFileInfo(chosen).fileName();
@@ -77,10 +87,15 @@ void CConfigFilePage::OnUpdate()
         Message(tr("Empty file is not accepted"));
         return;
     }
-    if (!QFileInfo(path).fileName().contains(QLatin1String(kExtension))) {
+    if (!AcceptsUpdateName(path, Pages())) {
         Message(tr("File format error! Please try again!"));
         return;
     }
+    if (Pages().confirmConfigLoad
+        && ModalSeam::Message(this, ModalSeam::Icon::Warning, tr("Load settings from file ?"),
+                              QMessageBox::Ok | QMessageBox::Cancel, tr("Warning"))
+               != QMessageBox::Ok)
+        return;
     m_update = true;
     if (Begin(path, true))
         SendFtpCommand(FtpGet);
@@ -110,7 +125,11 @@ void CConfigFilePage::SaveToServer(const QString &path)
         return;
     }
     m_target = DownloadPath(path);
-    if (Begin(m_target, false))
+    if (!Begin(m_target, false))
+        return;
+    if (Pages().configSaveByEmptySet)
+        SendEmptyUpgrade();
+    else
         SendUpgrade(ConfigSave);
 }
 
@@ -123,9 +142,9 @@ void CConfigFilePage::OnFtpCommandDone(bool ok)
         return;
     }
     if (m_update) {
-        SetWaitText(tr("Configuration upgrade.Please wait."));
+        SetWaitText(tr(Pages().configWaitText));
         ShowStatus(tr("Server connected, upgrade configuration file."));
-        SendUpgrade(ConfigSetting);
+        SendUpgrade(UpgradeCommand(Pages().configLoadCommand));
         return;
     }
     // The device has put the file: only now does it reach the chosen path.
@@ -161,7 +180,7 @@ void CConfigFilePage::OnUpgradeDone(bool ok)
     ShowStatus(tr("Upgrade configuration file success."));
     SetWaitText(tr("Device reboot..."));
     SendRestart();
-    EndAfter(Pages().updateRebootWaitMs);
+    EndAfter(Pages().configRebootWaitMs > 0 ? Pages().configRebootWaitMs : Pages().updateRebootWaitMs);
 }
 
 void CConfigFilePage::OnTransferEnded()

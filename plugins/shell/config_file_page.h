@@ -14,6 +14,9 @@ class CConfigFilePage : public CFileTransferPage
 public:
     explicit CConfigFilePage(const DeviceFilePages &pages, QWidget *parent = nullptr);
 
+    // Whether an update may send `path`: its file name holds ".dcf" (letter
+    // case as written), or with extensionAtEnd ends with it in any case.
+    static bool AcceptsUpdateName(const QString &path, const DeviceFilePages &pages);
     // The path a download saves to: ".dcf" appended when the file name holds
     // neither ".dcf" nor ".DCF".
     static QString DownloadPath(const QString &chosen);

@@ -3,6 +3,7 @@
 #include "common/snmp_var_list.h"
 
 #include <QString>
+#include <QStringList>
 
 // What the device-command pages (System, Firmware and SSL, Configuration
 // File, Log) need of a model: the objects they write, each table an SVT_SV table
@@ -32,6 +33,11 @@ struct DeviceFilePages
     const SnmpVarEntry *smtp = nullptr;
     // The View Log page counts the lines it lists ("Total Log:").
     bool logLineCount = false;
+    // What ends a log line's time (a TAB, or " | "), and the list type of
+    // the e-mail notice's table (SVT_SV, or MVT_SV for objects named with
+    // their instance).
+    const char *logTimeSeparator = "\t";
+    int smtpListType = SVT_SV;
 
     // How long (hundredths of a second) the device may take to fetch, save,
     // put or apply a file before it answers: the Firmware and SSL page's
@@ -61,4 +67,31 @@ struct DeviceFilePages
     // The wait dialog's animation (a file Qt's movie reader plays, absolute
     // path); empty or unreadable: the dialog's own drawing.
     QString animation;
+
+    // Models that differ in their file names, commands, texts and waits ----
+    // The names the Firmware and SSL page takes: a firmware image's, and a
+    // certificate's or key's.
+    QStringList firmwareExtensions = {QStringLiteral(".tfp"), QStringLiteral(".had")};
+    QStringList sslExtensions = {QStringLiteral(".der"), QStringLiteral(".pem")};
+    // A file name must end with its extension (".dcf" in any letter case),
+    // not merely contain it: "image.bin.old" is no firmware image.
+    bool extensionAtEnd = false;
+    // The wait dialog's words while the device installs a firmware image, a
+    // certificate, a key or a configuration file.
+    const char *firmwareWaitText = "Firmware upgrade.Please wait.";
+    const char *certificateWaitText = "Certificate upgrade.Please wait.";
+    const char *keyWaitText = "Key upgrade.Please wait.";
+    const char *configWaitText = "Configuration upgrade.Please wait.";
+    // The upgrade command that makes the device load a fetched configuration
+    // file: configSetting (2), or configSave (3) on models that name it so.
+    int configLoadCommand = 2;
+    // Before its put the device is asked to save its configuration: by the
+    // upgrade command configSave, or (true) by a set that carries no
+    // variable at all.
+    bool configSaveByEmptySet = false;
+    // An update asks "Load settings from file ?" before anything is sent.
+    bool confirmConfigLoad = false;
+    // The reboot after a configuration-file update, in milliseconds; 0: as
+    // after a firmware update (updateRebootWaitMs).
+    int configRebootWaitMs = 0;
 };

@@ -150,6 +150,22 @@ void CFileTransferPage::SendUpgrade(UpgradeCommand command)
         End();
 }
 
+void CFileTransferPage::SendEmptyUpgrade()
+{
+    // Every entry left out; the request still goes out and is answered.
+    CSnmpVarList &list = m_upgrade->VarList();
+    QList<int> marks;
+    for (int i = 0; i < list.GetCount(); ++i) {
+        marks << list.GetAt(i)->access;
+        list.GetAt(i)->access = AccessInvalid;
+    }
+    const bool sent = Send(m_upgrade, QString(), {});
+    for (int i = 0; i < list.GetCount(); ++i)
+        list.GetAt(i)->access = marks.at(i);
+    if (!sent)
+        End();
+}
+
 void CFileTransferPage::SendRestart()
 {
     // deviceRestart only; the factory default is never sent.

@@ -55,6 +55,9 @@ protected:
     bool Begin(const QString &path, bool upload);
     void SendFtpCommand(FtpCommand command);
     void SendUpgrade(UpgradeCommand command);
+    // A set of the upgrade command's request that carries no variable (the
+    // device saves its configuration); answered as the upgrade command.
+    void SendEmptyUpgrade();
     // deviceRestart = reboot; its outcome is not watched.
     void SendRestart();
     // The transfer ends after `ms` (the device's reboot, or at once).

@@ -23,27 +23,40 @@ struct KindText
 {
     const char *name;            // object names: <name>Path, <name>Browse, <name>Upload
     const char *label;
-    const char *extensions[2];
     const char *filterName;      // the file dialog's first filter, before its patterns
     int upgrade;
-    const char *waitText;
     const char *statusText;
 };
 
 const KindText kKinds[] = {
-    {"firmware", QT_TRANSLATE_NOOP("CFirmwarePage", "Upload Firmware From File : "), {".tfp", ".had"},
+    {"firmware", QT_TRANSLATE_NOOP("CFirmwarePage", "Upload Firmware From File : "),
      QT_TRANSLATE_NOOP("CFirmwarePage", "Firmware files"), 1,
-     QT_TRANSLATE_NOOP("CFirmwarePage", "Firmware upgrade.Please wait."),
      QT_TRANSLATE_NOOP("CFirmwarePage", "Server connected, upgrade firmware.")},
-    {"certificate", QT_TRANSLATE_NOOP("CFirmwarePage", "Upload Certificate From File:"), {".der", ".pem"},
+    {"certificate", QT_TRANSLATE_NOOP("CFirmwarePage", "Upload Certificate From File:"),
      QT_TRANSLATE_NOOP("CFirmwarePage", "Certificate files"), 7,
-     QT_TRANSLATE_NOOP("CFirmwarePage", "Certificate upgrade.Please wait."),
      QT_TRANSLATE_NOOP("CFirmwarePage", "Server connected, upgrade Certificate.")},
-    {"key", QT_TRANSLATE_NOOP("CFirmwarePage", "Upload Key From File : "), {".der", ".pem"},
+    {"key", QT_TRANSLATE_NOOP("CFirmwarePage", "Upload Key From File : "),
      QT_TRANSLATE_NOOP("CFirmwarePage", "Key files"), 8,
-     QT_TRANSLATE_NOOP("CFirmwarePage", "Key upgrade.Please wait."),
      QT_TRANSLATE_NOOP("CFirmwarePage", "Server connected, upgrade key.")},
 };
+
+const QStringList &FirmwareKindExtensions(CFirmwarePage::Kind kind, const DeviceFilePages &pages)
+{
+    return kind == CFirmwarePage::Firmware ? pages.firmwareExtensions : pages.sslExtensions;
+}
+
+const char *FirmwareKindWaitText(CFirmwarePage::Kind kind, const DeviceFilePages &pages)
+{
+    switch (kind) {
+    case CFirmwarePage::Firmware:
+        return pages.firmwareWaitText;
+    case CFirmwarePage::Certificate:
+        return pages.certificateWaitText;
+    case CFirmwarePage::Key:
+        break;
+    }
+    return pages.keyWaitText;
+}
 
 } // namespace
 
@@ -91,30 +104,39 @@ CFirmwarePage::CFirmwarePage(const DeviceFilePages &pages, QWidget *parent)
 
 bool CFirmwarePage::AcceptsName(Kind kind, const QString &path)
 {
+    return AcceptsName(kind, path, DeviceFilePages());
+}
+
+bool CFirmwarePage::AcceptsName(Kind kind, const QString &path, const DeviceFilePages &pages)
+{
     const QString name = QFileInfo(path).fileName();
-    for (const char *extension : kKinds[kind].extensions) {
-        if (name.contains(QLatin1String(extension), Qt::CaseSensitive))
+    for (const QString &extension : FirmwareKindExtensions(kind, pages)) {
+        if (pages.extensionAtEnd ? name.endsWith(extension, Qt::CaseSensitive)
+                                 : name.contains(extension, Qt::CaseSensitive))
             return true;
     }
     return false;
 }
 
-QStringList CFirmwarePage::FileFilters(Kind kind)
+QStringList CFirmwarePage::FileFilters(Kind kind, const DeviceFilePages &pages)
 {
-    const KindText &text = kKinds[kind];
     QStringList patterns;
-    for (const char *extension : text.extensions)
-        patterns << QLatin1Char('*') + QLatin1String(extension);
-    return {QStringLiteral("%1 (%2)").arg(tr(text.filterName), patterns.join(QLatin1Char(' '))),
+    for (const QString &extension : FirmwareKindExtensions(kind, pages))
+        patterns << QLatin1Char('*') + extension;
+    return {QStringLiteral("%1 (%2)").arg(tr(kKinds[kind].filterName), patterns.join(QLatin1Char(' '))),
             tr("All files (*)")};
 }
 
-QString CFirmwarePage::FormatErrorText(Kind kind)
+QString CFirmwarePage::FormatErrorText(Kind kind, const DeviceFilePages &pages)
 {
-    const KindText &text = kKinds[kind];
-    return tr("File format error! Please try again!") + QLatin1Char('\n')
-           + tr("The file name must contain \"%1\" or \"%2\".")
-                 .arg(QLatin1String(text.extensions[0]), QLatin1String(text.extensions[1]));
+    QStringList quoted;
+    for (const QString &extension : FirmwareKindExtensions(kind, pages))
+        quoted << QLatin1Char('"') + extension + QLatin1Char('"');
+    const QString last = quoted.takeLast();
+    const QString names = quoted.isEmpty() ? last : tr("%1 or %2").arg(quoted.join(QStringLiteral(", ")), last);
+    const QString rule = pages.extensionAtEnd ? tr("The file name must end with %1.").arg(names)
+                                              : tr("The file name must contain %1.").arg(names);
+    return tr("File format error! Please try again!") + QLatin1Char('\n') + rule;
 }
 
 void CFirmwarePage::PrepareRequests()
@@ -134,7 +156,7 @@ void CFirmwarePage::EnableCertificate(bool certificate)
 
 void CFirmwarePage::Browse(Kind kind)
 {
-    const QString path = ChooseFile(false, FileFilters(kind));
+    const QString path = ChooseFile(false, FileFilters(kind, Pages()));
     if (!path.isEmpty())
         m_paths[kind]->setText(path);
 }
@@ -147,8 +169,8 @@ void CFirmwarePage::Upload(Kind kind)
         Message(tr("Empty file is not accepted"));
         return;
     }
-    if (!AcceptsName(kind, path)) {
-        Message(FormatErrorText(kind));
+    if (!AcceptsName(kind, path, Pages())) {
+        Message(FormatErrorText(kind, Pages()));
         return;
     }
     if (Begin(path, true))
@@ -165,7 +187,7 @@ void CFirmwarePage::OnFtpCommandDone(bool ok)
         return;
     }
     const KindText &kind = kKinds[m_kind];
-    SetWaitText(tr(kind.waitText));
+    SetWaitText(tr(FirmwareKindWaitText(m_kind, Pages())));
     ShowStatus(tr(kind.statusText));
     SendUpgrade(UpgradeCommand(kind.upgrade));
 }

@@ -21,13 +21,16 @@ public:
 
     explicit CFirmwarePage(const DeviceFilePages &pages, QWidget *parent = nullptr);
 
-    // Whether the file name of `path` is one the kind accepts (the text
-    // anywhere in the name, letter case as written).
+    // Whether the file name of `path` is one the kind accepts: one of the
+    // model's extensions for the kind, letter case as written, anywhere in
+    // the name or (extensionAtEnd) at its end. Without `pages`, the
+    // defaults of the record.
     static bool AcceptsName(Kind kind, const QString &path);
+    static bool AcceptsName(Kind kind, const QString &path, const DeviceFilePages &pages);
     // The file dialog's filters: the kind's extensions first, then all files.
-    static QStringList FileFilters(Kind kind);
+    static QStringList FileFilters(Kind kind, const DeviceFilePages &pages = {});
     // The refusal of a file name without the kind's extensions.
-    static QString FormatErrorText(Kind kind);
+    static QString FormatErrorText(Kind kind, const DeviceFilePages &pages = {});
 
 protected:
     void PrepareRequests() override;

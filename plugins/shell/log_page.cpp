@@ -92,7 +92,8 @@ bool IsValidAddressPart(const QString &piece)
 // View Log
 
 CLogViewPage::CLogViewPage(const DeviceFilePages &pages, QWidget *parent)
-    : CPluginPage(QStringLiteral("View Log"), parent), m_logWaitMs(pages.logWaitMs)
+    : CPluginPage(QStringLiteral("View Log"), parent), m_logWaitMs(pages.logWaitMs),
+      m_separator(QLatin1String(pages.logTimeSeparator))
 {
     auto *group = new QGroupBox(tr("View Log"), this);
     auto *layout = new QVBoxLayout(group);
@@ -144,8 +145,15 @@ void CLogViewPage::SetTftpPort(quint16 port)
 
 LogLine CLogViewPage::ParseLine(const QString &line)
 {
+    return ParseLine(line, QStringLiteral("\t"));
+}
+
+LogLine CLogViewPage::ParseLine(const QString &line, const QString &separator)
+{
     LogLine parsed;
-    const int tab = line.indexOf(QLatin1Char('\t'));
+    // The rest starts right after the separator's first character (a TAB,
+    // or the blank before " | "'s bar).
+    const int tab = line.indexOf(separator);
     const QString rest = tab < 0 ? line : line.mid(tab + 1);
     if (tab >= 0)
         parsed.time = line.left(tab).trimmed();
@@ -164,6 +172,11 @@ LogLine CLogViewPage::ParseLine(const QString &line)
 
 bool CLogViewPage::ReadLog(const QString &path, QList<LogLine> *lines)
 {
+    return ReadLog(path, lines, QStringLiteral("\t"));
+}
+
+bool CLogViewPage::ReadLog(const QString &path, QList<LogLine> *lines, const QString &separator)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
@@ -173,7 +186,7 @@ bool CLogViewPage::ReadLog(const QString &path, QList<LogLine> *lines)
         while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
             line.chop(1);
         if (!line.isEmpty())
-            lines->append(ParseLine(line));
+            lines->append(ParseLine(line, separator));
     }
     return true;
 }
@@ -261,7 +274,7 @@ void CLogViewPage::OnReceived(const QString &path)
         return;
     }
     QList<LogLine> lines;
-    const bool read = ReadLog(path, &lines);
+    const bool read = ReadLog(path, &lines, m_separator);
     StopReceiving();
     if (!read) {
         ShowStatus(tr("Get file fail!"));
@@ -298,7 +311,7 @@ CLogSettingsPage::CLogSettingsPage(const DeviceFilePages &pages, QWidget *parent
     : CPluginPage(QStringLiteral("Log Settings"), parent)
 {
     m_log = AddBinder(pages.logSettings, SVT_SV, 0, QStringLiteral("Log Settings"));
-    m_smtp = AddBinder(pages.smtp, SVT_SV, 0, QStringLiteral("SMTP"));
+    m_smtp = AddBinder(pages.smtp, pages.smtpListType, 0, QStringLiteral("SMTP"));
     auto *logGroup = new QGroupBox(tr(" Log Settings"), this);
     auto *logForm = new QFormLayout(logGroup);
     AddFields(kLogFields, m_log, logForm, logGroup);

@@ -37,8 +37,11 @@ public:
     // type between the first "[" after it and the next "]", the message
     // after that "]".
     static LogLine ParseLine(const QString &line);
+    // The same with the time ended by `separator` (the model's, e.g. " | ").
+    static LogLine ParseLine(const QString &line, const QString &separator);
     // Every non-empty line of the file; false when it cannot be read.
     static bool ReadLog(const QString &path, QList<LogLine> *lines);
+    static bool ReadLog(const QString &path, QList<LogLine> *lines, const QString &separator);
     // The UDP port the receiver listens on (69; tests may move it).
     static void SetTftpPort(quint16 port);
 
@@ -50,6 +53,7 @@ private:
     void StopReceiving();
 
     int m_logWaitMs;
+    QString m_separator;
     QTreeWidget *m_list = nullptr;
     QLabel *m_count = nullptr;
     CPageBinder *m_getLog = nullptr;

@@ -25,4 +25,5 @@ void ModelIdentity::FillWaits(DeviceFilePages &pages) const
     pages.restartWriteDelayMs = restartWriteDelayMs;
     pages.updateRebootWaitMs = updateRebootWaitMs;
     pages.logWaitMs = logWaitMs;
+    pages.configRebootWaitMs = configRebootWaitMs;
 }

@@ -60,6 +60,9 @@ struct ModelIdentity
     int restartWriteDelayMs = 2000;
     int updateRebootWaitMs = 30000;
     int logWaitMs = 15000;
+    // The reboot after a configuration-file update, when it differs from
+    // the firmware's (0: the same).
+    int configRebootWaitMs = 0;
 
     // More than one radio: the second band's values exist.
     bool IsDualBand() const { return radios > 1; }

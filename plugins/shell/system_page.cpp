@@ -34,12 +34,17 @@ CSystemPage::CSystemPage(const DeviceFilePages &pages, QWidget *parent)
         form->removeWidget(buttons[i]);
         form->addRow(tr(labels[i]), buttons[i]);
     }
+    // A model without the discard object shows two rows, restart and restore.
+    if (!pages.discard)
+        form->setRowVisible(buttons[1], false);
     m_restart = new CPageBinder(this);
     m_restart->SetTable(pages.systemCommand, SVT_SV);
     m_restart->SetMode(CPageBinderBase::Synchronous);
-    m_discard = new CPageBinder(this);
-    m_discard->SetTable(pages.discard, SVT_SV);
-    m_discard->SetMode(CPageBinderBase::Synchronous);
+    if (pages.discard) {
+        m_discard = new CPageBinder(this);
+        m_discard->SetTable(pages.discard, SVT_SV);
+        m_discard->SetMode(CPageBinderBase::Synchronous);
+    }
     m_writeRestart.setSingleShot(true);
     m_waitOver.setSingleShot(true);
     connect(&m_writeRestart, &QTimer::timeout, this, [this] { Write(Restart); });
@@ -108,6 +113,8 @@ void CSystemPage::OnRestore()
 
 void CSystemPage::OnDiscard()
 {
+    if (!m_discard)
+        return;
     if (!Ask(tr("All of your changes will be discarded, continue?")))
         return;
     if (Write(Discard))

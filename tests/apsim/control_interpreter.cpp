@@ -468,6 +468,10 @@ QStringList ControlInterpreter::Sets(const QStringList &args)
     const auto &record = device->SetRecord();
     QStringList lines{Ok(QString::number(record.size()))};
     for (const AcceptedSet &set : record) {
+        if (set.index < 0) {
+            lines << QStringLiteral("%1 - - -").arg(set.request);
+            continue;
+        }
         const MibObject &object = device->Model().Objects()[set.index];
         lines << QStringLiteral("%1 %2 %3 %4")
                      .arg(set.request)

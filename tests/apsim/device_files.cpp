@@ -182,7 +182,7 @@ bool DeviceFiles::LoadConfig(SimDevice &device)
 {
     DeviceFileState &state = device.Files();
     const QByteArray &data = device.FirmwareImage();
-    if (!state.fetchedName.endsWith(QLatin1String(".dcf")) || data.isEmpty() || data.size() > kMaxSmallFile)
+    if (!state.fetchedName.endsWith(QLatin1String(".dcf"), Qt::CaseInsensitive) || data.isEmpty() || data.size() > kMaxSmallFile)
         return false;
     state.loadedConfig = data;
     return true;

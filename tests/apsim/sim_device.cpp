@@ -162,6 +162,9 @@ quint32 SimDevice::UptimeTicks(SimClock::time_point now) const
 void SimDevice::RecordSet(const std::vector<std::pair<int, MibValue>> &writes)
 {
     ++m_setRequests;
+    // A request without bindings keeps its place in the record (index -1).
+    if (writes.empty())
+        m_setRecord.push_back({m_setRequests, -1, MibValue()});
     for (const auto &[index, value] : writes) {
         m_setRecord.push_back({m_setRequests, index, value});
         if (m_setRecord.size() > kSetRecordLimit)

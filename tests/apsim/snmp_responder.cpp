@@ -1,5 +1,7 @@
 #include "tests/apsim/snmp_responder.h"
 
+#include "tests/apsim/device_files.h"
+
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -407,6 +409,10 @@ void SnmpResponder::Set(SimDevice &device, netsnmp_pdu *pdu)
             m_triggered.push_back({action, position});
         ++position;
     }
+    // A set that carries no binding is answered; the device takes it as the
+    // order to save its configuration for the put that follows.
+    if (!pdu->variables)
+        DeviceFiles::SaveConfig(device);
     device.RecordSet(writes);
     ++m_counters.sets;
     ++device.Counters().snmpSets;

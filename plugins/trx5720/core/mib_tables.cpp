@@ -113,6 +113,69 @@ const SnmpVarEntry kUpgradeCommand[] = {
     {},
 };
 
+const SnmpVarEntry kFirmwareVersion[] = {
+    {TRX "4.3.1", "updateFirmwareVersion", SyntaxDisplayString, AccessReadOnly},
+    {},
+};
+
+const SnmpVarEntry kSntpTime[] = {
+    {TRX "4.8.1", "sntpServerIpAddress", SyntaxIpAddress, AccessReadWrite},
+    {TRX "4.8.2", "sntpTimeZoneIndex", SyntaxInteger, AccessReadWrite, &sntpTimeZoneIndexOptions},
+    {TRX "4.8.3", "sntpDayLightSaving", SyntaxInteger, AccessReadWrite, &sntpDayLightSavingOptions},
+    {TRX "4.8.4", "sntpTimeofDay", SyntaxDisplayString, AccessReadOnly},
+    {},
+};
+
+const SnmpVarEntry kSntpMode[] = {
+    {TRX "4.8.6", "sntpInterval", SyntaxInteger, AccessReadWrite, &sntpIntervalOptions},
+    {TRX "4.8.7", "setTimeManually", SyntaxDisplayString, AccessReadWrite},
+    {TRX "4.8.5", "sntpStatus", SyntaxInteger, AccessReadWrite, &sntpStatusOptions},
+    {},
+};
+
+// The end's four rows carry the start's names, as the device's MIB does.
+const SnmpVarEntry kSntpDst[] = {
+    {TRX "4.8.8", "sntpDstStartMonth", SyntaxInteger, AccessReadWrite, &sntpDstStartMonthOptions},
+    {TRX "4.8.9", "sntpDstStartWeek", SyntaxInteger, AccessReadWrite, &sntpDstStartWeekOptions},
+    {TRX "4.8.10", "sntpDstStartDayOfWeek", SyntaxInteger, AccessReadWrite, &sntpDstStartDayOfWeekOptions},
+    {TRX "4.8.11", "sntpDstStartTime", SyntaxInteger, AccessReadWrite, &sntpDstStartTimeOptions},
+    {TRX "4.8.12", "sntpDstStartMonth", SyntaxInteger, AccessReadWrite, &sntpDstStartMonthOptions},
+    {TRX "4.8.13", "sntpDstStartWeek", SyntaxInteger, AccessReadWrite, &sntpDstStartWeekOptions},
+    {TRX "4.8.14", "sntpDstStartDayOfWeek", SyntaxInteger, AccessReadWrite, &sntpDstStartDayOfWeekOptions},
+    {TRX "4.8.15", "sntpDstStartTime", SyntaxInteger, AccessReadWrite, &sntpDstStartTimeOptions},
+    {TRX "4.8.16", "sntpOffSet", SyntaxInteger, AccessReadOnly, &sntpOffSetOptions},
+    {},
+};
+
+const SnmpVarEntry kLogFetch[] = {
+    {TRX "5.4.4", "systemLogTFTPServerIPAddress", SyntaxIpAddress, AccessReadWrite},
+    {TRX "5.4.5", "systemLogFileName", SyntaxDisplayString, AccessReadWrite},
+    {TRX "5.4.6", "systemLogGetLog", SyntaxInteger, AccessReadWrite, &systemLogGetLogOptions},
+    {},
+};
+
+const SnmpVarEntry kLogClear[] = {
+    {TRX "5.4.10", "systemLogClearLocalLog", SyntaxInteger, AccessReadWrite, &systemLogClearLocalLogOptions},
+    {},
+};
+
+const SnmpVarEntry kLogSettings[] = {
+    {TRX "5.4.1", "systemLogSystemLevel", SyntaxInteger, AccessReadWrite, &systemLogSystemLevelOptions},
+    {TRX "5.4.2", "systemLogWirelessLevel", SyntaxInteger, AccessReadWrite, &systemLogWirelessLevelOptions},
+    {TRX "5.4.3", "systemLogNoticeLevel", SyntaxInteger, AccessReadWrite, &systemLogNoticeLevelOptions},
+    {TRX "5.4.8", "systemLogRemoteLogState", SyntaxInteger, AccessReadWrite, &systemLogRemoteLogStateOptions},
+    {TRX "5.4.9", "systemLogServerIPAddress", SyntaxIpAddress, AccessReadWrite},
+    {},
+};
+
+const SnmpVarEntry kMail[] = {
+    {TRX "5.4.11.1.1.2.1", "smtpStatus", SyntaxInteger, AccessReadWrite, &smtpStatusOptions},
+    {TRX "5.4.11.1.1.5.1", "EmailServerIpAddress", SyntaxIpAddress, AccessReadWrite},
+    {TRX "5.4.11.1.1.3.1", "FromAddr", SyntaxDisplayString, AccessReadWrite},
+    {TRX "5.4.11.1.1.4.1", "ToAddr", SyntaxDisplayString, AccessReadWrite},
+    {},
+};
+
 // The information page: the model name keeps the plug-in's model text, the
 // Multi-SSID state is read for the SSID 1~7 row only.
 const SnmpVarEntry kInfoPage[] = {

@@ -53,6 +53,32 @@ enum PollEntry { PollMac, PollIp };
 extern const SnmpVarEntry kFtpTransfer[];
 // SVT_SV: ftpUpgradeSettingCommand.
 extern const SnmpVarEntry kUpgradeCommand[];
+// SVT_SV: updateFirmwareVersion (read-only), the Firmware and SSL page's.
+extern const SnmpVarEntry kFirmwareVersion[];
+
+// The date and time page ------------------------------------------------------
+// SVT_SV: sntpServerIpAddress, sntpTimeZoneIndex, sntpDayLightSaving,
+// sntpTimeofDay (read-only).
+extern const SnmpVarEntry kSntpTime[];
+enum SntpTimeEntry { SntpServer, SntpZone, SntpDaylight, SntpTimeOfDay };
+// SVT_SV: sntpInterval, setTimeManually, sntpStatus.
+extern const SnmpVarEntry kSntpMode[];
+enum SntpModeEntry { SntpInterval, SntpManualTime, SntpStatus };
+// SVT_SV: the daylight-saving start month, week, day and hour, the same of
+// its end, then sntpOffSet (read-only).
+extern const SnmpVarEntry kSntpDst[];
+inline constexpr int kSntpDstDates = 8;
+
+// The log pages --------------------------------------------------------------
+// SVT_SV: systemLogTFTPServerIPAddress, systemLogFileName, systemLogGetLog.
+extern const SnmpVarEntry kLogFetch[];
+// SVT_SV: systemLogClearLocalLog.
+extern const SnmpVarEntry kLogClear[];
+// SVT_SV: the system, wireless and notice levels, the remote log state and
+// its server.
+extern const SnmpVarEntry kLogSettings[];
+// MVT_SV: smtpStatus, the mail server, sender and recipient (instance 1).
+extern const SnmpVarEntry kMail[];
 
 // The information and LAN pages ------------------------------------------------
 // MVT_SV: model name (never asked), system time, up time, firmware, IP

@@ -28,6 +28,14 @@ ModelIdentity Trx5720Identity()
     i.releaseText = "r11";
     i.mibRoot = TrxMib::kPrefix;
     i.radios = 1;
+    // The maintenance pages' device commands answer within 50 s; the device
+    // reboots for 150 s after a firmware image, 50 s otherwise.
+    i.fileCommandTimeout = 5000;
+    i.configFileCommandTimeout = 5000;
+    i.restartWaitMs = 50000;
+    i.restartWriteDelayMs = 2000;
+    i.updateRebootWaitMs = 150000;
+    i.configRebootWaitMs = 50000;
     return i;
 }
 

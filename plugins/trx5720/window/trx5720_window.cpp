@@ -1,10 +1,16 @@
 #include "plugins/trx5720/window/trx5720_window.h"
 
+#include "plugins/shell/config_file_page.h"
+#include "plugins/shell/firmware_page.h"
+#include "plugins/shell/log_page.h"
 #include "plugins/shell/model_description.h"
+#include "plugins/shell/system_page.h"
 #include "plugins/shell/plugin_app.h"
 #include "plugins/shell/plugin_frame.h"
 #include "plugins/shell/plugin_module.h"
 #include "plugins/trx5720/pages/apply_step.h"
+#include "plugins/trx5720/pages/maintenance/date_time_page.h"
+#include "plugins/trx5720/pages/maintenance/file_pages.h"
 #include "plugins/trx5720/pages/page_sources.h"
 #include "plugins/trx5720/pages/settings/device_info_page.h"
 #include "plugins/trx5720/pages/settings/info_page.h"
@@ -30,6 +36,8 @@ template <class Page> CPluginPage *Make(CPluginFrame &, QWidget *parent, const c
 {
     if constexpr (std::is_constructible_v<Page, QString, QWidget *>)
         return new Page(QLatin1String(title), parent);
+    else if constexpr (std::is_constructible_v<Page, const DeviceFilePages &, QWidget *>)
+        return new Page(FilePages(), parent);
     else
         return new Page(parent);
 }
@@ -94,11 +102,11 @@ QList<PluginPageRow> PageTable()
         Row(QosPage, CmdQos, Advanced, "QoS", "&QoS", PageIcon::Performance, 10, laterInMenu),
         Row(SchedulePage, CmdSchedule, Advanced, "Schedule", "&Schedule", PageIcon::Time, 11, laterInMenu),
         Row(AdminPage, CmdAdmin, Maintenance, "Admin", "&Admin", PageIcon::Admin, 12),
-        Row(FirmwarePage, CmdFirmware, Maintenance, "Firmware and SSL", "&Firmware and SSL", PageIcon::Firmware, 13),
-        Row(ConfigFilePage, CmdConfigFile, Maintenance, "Configuration File", "&Configuration File",
+        Row<CFirmwarePage>(FirmwarePage, CmdFirmware, Maintenance, "Firmware and SSL", "&Firmware and SSL", PageIcon::Firmware, 13),
+        Row<CConfigFilePage>(ConfigFilePage, CmdConfigFile, Maintenance, "Configuration File", "&Configuration File",
             PageIcon::ConfigFile, 15, noRefresh),
-        Row(SntpPage, CmdDateTime, Maintenance, "Date and Time", "&Date and Time", PageIcon::Time, 22,
-            {.menuTitle = "SNTP"}),
+        Row<CDateTimePage>(SntpPage, CmdDateTime, Maintenance, "Date and Time", "&Date and Time", PageIcon::Time, 22,
+            {.menuTitle = "SNTP", .deviceApply = true}),
         Row<CDeviceInfoPage>(DeviceInfoPage, CmdDeviceInfo, Status, "Device Information", "&Device Information", PageIcon::DeviceInfo,
             17, {.menuTitle = "Device Informatoin"}),
         Row<CTrafficStatsPage>(StatsPage, CmdStats, Status, "Stats", "&Stats", PageIcon::Stats, 18,
@@ -106,8 +114,8 @@ QList<PluginPageRow> PageTable()
         Row<CClientInfoPage>(ClientInfoPage, CmdClientInfo, Status, "Client Information", "&Client Information", PageIcon::Clients,
             19),
         Row<CWdsInfoPage>(WdsInfoPage, CmdWdsInfo, Status, "WDS Information", "&WDS Information", PageIcon::Wds, 20, unguarded),
-        Row(LogPage, CmdLog, Status, "Log", "&Log", PageIcon::Log, 21, laterInMenu),
-        Row(SystemPage, CmdSystem, System, "System", "&System", PageIcon::System, 14, noRefresh),
+        Row<CLogPage>(LogPage, CmdLog, Status, "Log", "&Log", PageIcon::Log, 21, laterInMenu),
+        Row<CSystemPage>(SystemPage, CmdSystem, System, "System", "&System", PageIcon::System, 14, noRefresh),
         // Made and guarded, but neither bar nor menu shows them.
         Row(GroupingPage, 0, -1, "Grouping", nullptr, PageIcon::Grouping, 5),
         Row(ConsolePage, 0, -1, "Console", nullptr, PageIcon::Console, 16, unguarded),

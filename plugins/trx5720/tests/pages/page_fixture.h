@@ -8,6 +8,7 @@
 #include "common/controls/notify_combo_box.h"
 #include "common/controls/notify_ip_address_ctrl.h"
 #include "common/controls/settings_page.h"
+#include "platform/ftp_server.h"
 #include "plugins/shell/tests/shell_test_support.h"
 #include "plugins/trx5720/tests/trx5720_test_support.h"
 #include "tests/support/test_support.h"
@@ -35,7 +36,7 @@ constexpr int kStatusFolder = 4;
 class Trx5720Pages : public DeviceTest
 {
 protected:
-    Trx5720Pages() : DeviceTest(1) {}
+    explicit Trx5720Pages(Build build = Build::Shipped) : DeviceTest(1, build) {}
 
     void ConfigureSimulator() override { options.firstAddress = QLatin1String(kDevice); }
     void SetUp() override
@@ -57,11 +58,11 @@ protected:
     }
     static QString Device() { return QLatin1String(kDevice); }
 
-    // Opens the window over the host; with `settle`, waits for its first
-    // reads.
-    bool Open(bool settle = true)
+    // Opens the window over the host (lending it `server`, if any); with
+    // `settle`, waits for its first reads.
+    bool Open(bool settle = true, CFTPServer *server = nullptr)
     {
-        if (Api().init("", 0, 0, nullptr) != 0 || Api().setAsIndividual() != 0 || Api().show() != 0)
+        if (Api().init("", 0, 0, server) != 0 || Api().setAsIndividual() != 0 || Api().show() != 0)
             return false;
         for (QWidget *widget : QApplication::topLevelWidgets()) {
             if (widget->objectName() == QLatin1String("pluginFrame") && widget->isVisible())

@@ -1,0 +1,305 @@
+#include "plugins/trx5720/pages/maintenance/date_time_page.h"
+
+#include "common/controls/notify_combo_box.h"
+#include "common/controls/notify_ip_address_ctrl.h"
+#include "common/controls/page_binder.h"
+#include "common/ipv4_address.h"
+#include "plugins/shell/model_identity.h"
+#include "plugins/shell/plugin_module.h"
+#include "plugins/shell/sntp_page.h"
+#include "plugins/trx5720/core/mib_tables.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHostInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimeEdit>
+
+namespace Trx5720 {
+
+namespace {
+
+using namespace TrxMib;
+
+// Hundredths of a second.
+constexpr int kDateTimeTimeout = 1000;
+constexpr char kNoTimeServer[] = "0.0.0.0";
+constexpr char kTimeServersFile[] = "TimeServers.txt";
+// Public time services the choice lists when no settings file names others.
+const char *const kBuiltInTimeServers[] = {"pool.ntp.org", "time.nist.gov", "time.google.com",
+                                           "time.cloudflare.com", "ntp.ubuntu.com"};
+
+const PageField kDateTimeZoneFields[] = {
+    PageField{QT_TRANSLATE_NOOP("Trx5720::CDateTimePage", "Time"), "timeOfDay", FieldKind::Value, SntpTimeOfDay}
+        .In(QT_TRANSLATE_NOOP("Trx5720::CDateTimePage", "Time Configuration"), "timeConfiguration"),
+    PageField{QT_TRANSLATE_NOOP("Trx5720::CDateTimePage", "Time Zone"), "timeZone", FieldKind::Combo, SntpZone}
+        .In(QT_TRANSLATE_NOOP("Trx5720::CDateTimePage", "Time Configuration"), "timeConfiguration"),
+    PageField{QT_TRANSLATE_NOOP("Trx5720::CDateTimePage", "Enable Daylight Saving"), "daylightSaving",
+              FieldKind::Check, SntpDaylight}
+        .In(QT_TRANSLATE_NOOP("Trx5720::CDateTimePage", "Time Configuration"), "timeConfiguration"),
+};
+
+const PageField kDateTimeDstFields[] = {
+    PageField{QT_TRANSLATE_NOOP("Trx5720::CDateTimePage", "Daylight Saving Offset"), "dstOffset", FieldKind::Combo, 8}
+        .In(QT_TRANSLATE_NOOP("Trx5720::CDateTimePage", "Daylight Saving Dates"), "daylightDates"),
+    PageField{QT_TRANSLATE_NOOP("Trx5720::CDateTimePage", "DST Start Month"), "dstStartMonth", FieldKind::Combo, 0}
+        .In(QT_TRANSLATE_NOOP("Trx5720::CDateTimePage", "Daylight Saving Dates"), "daylightDates"),
+    PageField{QT_TRANSLATE_NOOP("Trx5720::CDateTimePage", "DST Start Week"), "dstStartWeek", FieldKind::Combo, 1}
+        .In(QT_TRANSLATE_NOOP("Trx5720::CDateTimePage", "Daylight Saving Dates"), "daylightDates"),
+    PageField{QT_TRANSLATE_NOOP("Trx5720::CDateTimePage", "DST Start Day of Week"), "dstStartDay", FieldKind::Combo, 2}
+        .In(QT_TRANSLATE_NOOP("Trx5720::CDateTimePage", "Daylight Saving Dates"), "daylightDates"),
+    PageField{QT_TRANSLATE_NOOP("Trx5720::CDateTimePage", "DST Start Current Time"), "dstStartTime", FieldKind::Combo, 3}
+        .In(QT_TRANSLATE_NOOP("Trx5720::CDateTimePage", "Daylight Saving Dates"), "daylightDates"),
+    PageField{QT_TRANSLATE_NOOP("Trx5720::CDateTimePage", "DST End Month"), "dstEndMonth", FieldKind::Combo, 4}
+        .In(QT_TRANSLATE_NOOP("Trx5720::CDateTimePage", "Daylight Saving Dates"), "daylightDates"),
+    PageField{QT_TRANSLATE_NOOP("Trx5720::CDateTimePage", "DST End Week"), "dstEndWeek", FieldKind::Combo, 5}
+        .In(QT_TRANSLATE_NOOP("Trx5720::CDateTimePage", "Daylight Saving Dates"), "daylightDates"),
+    PageField{QT_TRANSLATE_NOOP("Trx5720::CDateTimePage", "DST End Day of Week"), "dstEndDay", FieldKind::Combo, 6}
+        .In(QT_TRANSLATE_NOOP("Trx5720::CDateTimePage", "Daylight Saving Dates"), "daylightDates"),
+    PageField{QT_TRANSLATE_NOOP("Trx5720::CDateTimePage", "DST End Current Time"), "dstEndTime", FieldKind::Combo, 7}
+        .In(QT_TRANSLATE_NOOP("Trx5720::CDateTimePage", "Daylight Saving Dates"), "daylightDates"),
+};
+
+const PageField kDateTimeModeFields[] = {
+    PageField{QT_TRANSLATE_NOOP("Trx5720::CDateTimePage", "Enable NTP Server"), "ntpEnable", FieldKind::Check,
+              SntpStatus}
+        .In(QT_TRANSLATE_NOOP("Trx5720::CDateTimePage", "Automatic Time Configuration"), "automaticTime"),
+    PageField{QT_TRANSLATE_NOOP("Trx5720::CDateTimePage", "Interval"), "ntpInterval", FieldKind::Combo, SntpInterval}
+        .Hidden(),
+    PageField{"", "manualTime", FieldKind::Edit, SntpManualTime}.Hidden(),
+};
+
+const PageField kDateTimeServerFields[] = {
+    // Laid out in the automatic group the mode's fields open.
+    PageField{QT_TRANSLATE_NOOP("Trx5720::CDateTimePage", "NTP Server Used"), "ntpServer", FieldKind::IpAddress,
+              SntpServer},
+};
+
+QComboBox *DateTimeCombo(const CTrxPage *page, const char *name)
+{
+    return page->FieldAs<QComboBox>(name);
+}
+
+} // namespace
+
+CDateTimePage::CDateTimePage(QWidget *parent) : CTrxPage(QStringLiteral("Date and Time"), parent)
+{
+    // The mode (synchronous) is written first, then the time and the dates.
+    m_mode = AddTimedBinder(kSntpMode, SVT_SV, 0, kDateTimeTimeout, QStringLiteral("Time Mode"));
+    m_mode->SetMode(CPageBinderBase::Synchronous);
+    m_time = AddTimedBinder(kSntpTime, SVT_SV, 0, kDateTimeTimeout, QStringLiteral("Time"));
+    m_dst = AddTimedBinder(kSntpDst, SVT_SV, 0, kDateTimeTimeout, QStringLiteral("Daylight Saving"));
+    AddFields(kDateTimeZoneFields, m_time);
+    AddFields(kDateTimeDstFields, m_dst);
+    AddFields(kDateTimeModeFields, m_mode);
+    auto *automatic = findChild<QGroupBox *>(QStringLiteral("automaticTime"));
+    AddFields(kDateTimeServerFields, m_time, qobject_cast<QFormLayout *>(automatic->layout()), automatic);
+    FieldAs<QComboBox>("dstOffset")->setEnabled(false);
+
+    // "<<" and the default servers below the server address.
+    auto *serverRow = new QHBoxLayout;
+    auto *copy = new QPushButton(QStringLiteral("<<"), automatic);
+    copy->setObjectName(QStringLiteral("copyServer"));
+    auto *servers = new QComboBox(automatic);
+    servers->setObjectName(QStringLiteral("defaultServers"));
+    servers->addItem(tr("Select NTP Server"));
+    servers->addItems(DefaultServers());
+    serverRow->addWidget(copy);
+    serverRow->addWidget(servers, 1);
+    qobject_cast<QFormLayout *>(automatic->layout())->addRow(QString(), serverRow);
+
+    auto *manual = new QGroupBox(tr("Set the Date and Time Manually"), this);
+    manual->setObjectName(QStringLiteral("manualTimeGroup"));
+    auto *manualForm = new QFormLayout(manual);
+    auto *when = new QHBoxLayout;
+    m_date = new QDateEdit(manual);
+    m_date->setObjectName(QStringLiteral("manualDate"));
+    m_date->setDateRange(FirstDate(), LastDate());
+    m_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    m_date->setCalendarPopup(true);
+    m_clock = new QTimeEdit(manual);
+    m_clock->setObjectName(QStringLiteral("manualClock"));
+    m_clock->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    when->addWidget(m_date);
+    when->addWidget(m_clock);
+    manualForm->addRow(tr("Date And Time "), when);
+    auto *pcTime = new QPushButton(tr("Copy Your Computer's Time Settings"), manual);
+    pcTime->setObjectName(QStringLiteral("copyPcTime"));
+    manualForm->addRow(QString(), pcTime);
+    Form()->addRow(manual);
+    auto *apply = new QPushButton(tr("Apply"), this);
+    apply->setObjectName(QStringLiteral("dateTimeApply"));
+    Form()->addRow(apply);
+
+    SetStatusTexts({tr("Get OK."), tr("Setting Success"), tr("Setting Error")});
+    connect(FieldAs<QComboBox>("timeZone"), &QComboBox::currentIndexChanged, this, &CDateTimePage::OnZoneChanged);
+    connect(FieldAs<QCheckBox>("daylightSaving"), &QCheckBox::toggled, this, &CDateTimePage::OnDaylightChanged);
+    connect(FieldAs<QCheckBox>("ntpEnable"), &QCheckBox::toggled, this, &CDateTimePage::OnNtpChanged);
+    connect(copy, &QPushButton::clicked, this, &CDateTimePage::OnCopyServer);
+    connect(pcTime, &QPushButton::clicked, this, &CDateTimePage::OnCopyPcTime);
+    connect(apply, &QPushButton::clicked, this, &CDateTimePage::OnApplyClicked);
+    OnCopyPcTime();
+    OnNtpChanged();
+    OnDaylightChanged();
+}
+
+QString CDateTimePage::ManualTimeText(const QDateTime &when)
+{
+    return when.toString(QStringLiteral("MM-dd-yyyy HH:mm:ss"));
+}
+
+QStringList CDateTimePage::DefaultServers()
+{
+    const QDir plugins = QFileInfo(PluginModule::FilePath()).absoluteDir();
+    QFile file(plugins.filePath(ThisModelIdentity().FolderName() + u'/' + QLatin1String(kTimeServersFile)));
+    QStringList names;
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        while (!file.atEnd()) {
+            const QString name = QString::fromUtf8(file.readLine()).trimmed();
+            if (!name.isEmpty() && !name.startsWith(u'#'))
+                names << name;
+        }
+    }
+    if (names.isEmpty()) {
+        for (const char *name : kBuiltInTimeServers)
+            names << QLatin1String(name);
+    }
+    return names;
+}
+
+bool CDateTimePage::Automatic() const
+{
+    return FieldAs<QCheckBox>("ntpEnable")->isChecked();
+}
+
+PageCheck CDateTimePage::Check()
+{
+    if (!Automatic())
+        return PageCheck::Pass();
+    // A blank server has become 0.0.0.0 (no server) by now.
+    auto *server = FieldAs<CNotifyIPAddressCtrl>("ntpServer");
+    const QString address = server->Address();
+    if (address != QLatin1String(kNoTimeServer) && !IsIpv4HostAddress(address, Ipv4Syntax::AtoiField)) {
+        server->ClearAddress();
+        return {tr("Please input valid IP address"), server};
+    }
+    return PageCheck::Pass();
+}
+
+void CDateTimePage::MarkEntries(Request request)
+{
+    CSnmpVarList &time = m_time->VarList();
+    CSnmpVarList &mode = m_mode->VarList();
+    if (request == Request::Read) {
+        time.GetAt(SntpServer)->access = AccessReadWrite;
+        mode.GetAt(SntpInterval)->access = AccessReadWrite;
+        mode.GetAt(SntpManualTime)->access = AccessReadWrite;
+        return;
+    }
+    // Automatic: the server and the interval; by hand: the time text. The
+    // zone, daylight saving, the NTP switch and the dates go either way.
+    const bool automatic = Automatic();
+    time.GetAt(SntpServer)->access = automatic ? AccessReadWrite : AccessInvalid;
+    mode.GetAt(SntpInterval)->access = automatic ? AccessReadWrite : AccessInvalid;
+    mode.GetAt(SntpManualTime)->access = automatic ? AccessInvalid : AccessReadWrite;
+}
+
+void CDateTimePage::OnApplyClicked()
+{
+    auto *server = FieldAs<CNotifyIPAddressCtrl>("ntpServer");
+    if (Automatic() && server->IsBlank())
+        server->SetAddress(QLatin1String(kNoTimeServer));
+    if (!Automatic()) {
+        FieldAs<QLineEdit>("manualTime")->setText(ManualTimeText(QDateTime(m_date->date(), m_clock->time())));
+        OnCopyPcTime();
+    }
+    SendText(tr("Set..."));
+    RunApply();
+}
+
+void CDateTimePage::OnLoaded(const SnmpResult &result)
+{
+    CTrxPage::OnLoaded(result);
+    auto *server = FieldAs<CNotifyIPAddressCtrl>("ntpServer");
+    if (server->Address() == QLatin1String(kNoTimeServer))
+        server->ClearAddress();
+    OnNtpChanged();
+    OnDaylightChanged();
+    if (result.code != 0)
+        return;
+    // Every zone's flag, all 75 of them; a zone the file does not reach
+    // keeps no daylight saving.
+    const QString path = CSntpSettingsPage::DaylightFilePath(ThisModelIdentity().FolderName());
+    if (!CSntpSettingsPage::ReadDaylightTable(path, CSntpSettingsPage::kZones, &m_daylight)) {
+        m_daylight.clear();
+        SendText(tr("The file %1 could not be read.").arg(QDir::toNativeSeparators(path)));
+    }
+    OnZoneChanged();
+}
+
+void CDateTimePage::OnZoneChanged()
+{
+    const int zone = DateTimeCombo(this, "timeZone")->currentIndex();
+    if (zone < 0)
+        return;
+    auto *box = FieldAs<QCheckBox>("daylightSaving");
+    const bool kept = zone < m_daylight.size() && m_daylight[zone] != 0;
+    if (!kept)
+        box->setChecked(false);
+    box->setEnabled(kept);
+}
+
+void CDateTimePage::OnDaylightChanged()
+{
+    const bool on = FieldAs<QCheckBox>("daylightSaving")->isChecked();
+    for (const char *name : {"dstStartMonth", "dstStartWeek", "dstStartDay", "dstStartTime", "dstEndMonth",
+                             "dstEndWeek", "dstEndDay", "dstEndTime"})
+        DateTimeCombo(this, name)->setEnabled(on);
+}
+
+void CDateTimePage::OnNtpChanged()
+{
+    const bool automatic = Automatic();
+    FieldAs<CNotifyIPAddressCtrl>("ntpServer")->setEnabled(automatic);
+    findChild<QPushButton *>(QStringLiteral("copyServer"))->setEnabled(automatic);
+    findChild<QComboBox *>(QStringLiteral("defaultServers"))->setEnabled(automatic);
+    m_date->setEnabled(!automatic);
+    m_clock->setEnabled(!automatic);
+    findChild<QPushButton *>(QStringLiteral("copyPcTime"))->setEnabled(!automatic);
+}
+
+void CDateTimePage::OnCopyServer()
+{
+    auto *servers = findChild<QComboBox *>(QStringLiteral("defaultServers"));
+    if (servers->currentIndex() <= 0)
+        return;
+    const QString name = servers->currentText();
+    const QHostInfo info = QHostInfo::fromName(name);
+    for (const QHostAddress &address : info.addresses()) {
+        if (address.protocol() == QAbstractSocket::IPv4Protocol) {
+            FieldAs<CNotifyIPAddressCtrl>("ntpServer")->SetAddress(address.toString());
+            return;
+        }
+    }
+    Refuse({tr("The time server %1 has no IPv4 address here (%2).")
+                .arg(name, info.error() == QHostInfo::NoError ? tr("no IPv4 address") : info.errorString()),
+            servers});
+}
+
+void CDateTimePage::OnCopyPcTime()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    m_date->setDate(now.date());
+    m_clock->setTime(now.time());
+}
+
+} // namespace Trx5720

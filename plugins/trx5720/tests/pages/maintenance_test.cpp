@@ -1,0 +1,775 @@
+// The TRX-5720 window's maintenance pages against a simulated device in the
+// test's device network (10.77.1.1, the workstation 10.77.0.1), through the
+// build whose reboot waits are cut short: firmware, certificate and key
+// uploads through the workstation's FTP server (one-shot logins) and through
+// a remote one, the configuration file's download (a set with no variable,
+// then the put) and update, the System page's restart and factory reset, the
+// name rules, and the wait dialog.
+
+#include "plugins/trx5720/tests/pages/page_fixture.h"
+
+#include "common/controls/modal_seam.h"
+#include "common/text_cipher.h"
+#include "tests/apsim/line_syntax.h"
+#include "platform/profile.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QDateEdit>
+#include <QScopeGuard>
+#include <QRadioButton>
+#include <QTimeEdit>
+#include <QTreeWidget>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+namespace trxtest {
+namespace {
+
+constexpr char kMaintenanceRemoteUser[] = "remote";
+constexpr char kMaintenanceRemotePassword[] = "remote-pw";
+constexpr char kMaintenanceWorkstation[] = "10.77.0.1";
+
+quint16 FreeMaintenancePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+QByteArray MaintenanceSha256Hex(const QByteArray &data)
+{
+    return QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex();
+}
+
+// Message boxes answered and recorded; file dialogs answered with the path
+// the test chose (Cancel when none).
+class MaintenanceAnswers
+{
+public:
+    MaintenanceAnswers()
+    {
+        m_previous = ModalSeam::SetResponder([this](const ModalSeam::Request &request) {
+            if (auto *dialog = qobject_cast<QFileDialog *>(request.dialog)) {
+                if (chosen.isEmpty())
+                    return int(QDialog::Rejected);
+                dialog->selectFile(chosen);
+                return int(QDialog::Accepted);
+            }
+            texts << request.text;
+            return int(answer);
+        });
+    }
+    ~MaintenanceAnswers() { ModalSeam::SetResponder(m_previous); }
+
+    QStringList texts;
+    QString chosen;
+    QMessageBox::StandardButton answer = QMessageBox::Ok;
+
+private:
+    ModalSeam::Responder m_previous;
+};
+
+class Trx5720Maintenance : public Trx5720Pages
+{
+protected:
+    Trx5720Maintenance() : Trx5720Pages(Build::ShortWaits) {}
+
+    void ConfigureSimulator() override
+    {
+        Trx5720Pages::ConfigureSimulator();
+        options.rebootSeconds = 1;
+        options.flashSeconds = 0.1;
+        ftpPort = FreeMaintenancePort();
+        options.ftpPort = ftpPort;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(files.isValid());
+        Trx5720Pages::SetUp();
+        server.SetPort(ftpPort);
+        server.SetHomeDir(files.path());
+        server.AddUser(QLatin1String(kMaintenanceRemoteUser), QLatin1String(kMaintenanceRemotePassword));
+        ASSERT_NE(server.Start(), 0) << server.LastError().toStdString();
+    }
+    void TearDown() override
+    {
+        Trx5720Pages::TearDown();
+        server.Stop();
+    }
+    bool OpenLent() { return Open(true, &server); }
+
+    QLineEdit *Edit(const QString &page, const char *name) const { return Field<QLineEdit>(page, name); }
+    QPushButton *Button(const QString &page, const char *name) const { return Field<QPushButton>(page, name); }
+
+    // The device's sets, "OID=VALUE" under the private root, one list per
+    // request ("-=-" for a request that carried no variable).
+    QList<QStringList> Requests()
+    {
+        QList<QStringList> requests = SetRequests();
+        const QString root = Trx(QString());
+        for (QStringList &request : requests) {
+            for (QString &line : request)
+                line.remove(root);
+        }
+        return requests;
+    }
+    QString LastSet(const QString &object)
+    {
+        QString value;
+        for (const QStringList &request : Requests()) {
+            for (const QString &line : request) {
+                if (line.startsWith(object + u'='))
+                    value = line.mid(object.size() + 1);
+            }
+        }
+        return value;
+    }
+    QString Show()
+    {
+        QString reply;
+        sim->Command(QStringLiteral("files %1 show").arg(Device()), &reply);
+        return reply;
+    }
+
+    QString MakeFile(const QString &name, const QByteArray &content)
+    {
+        const QString path = files.filePath(name);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return path;
+    }
+
+    // Clicks `button` and runs the transfer or wait to its end: the window
+    // disabled under the wait dialog, then enabled with the dialog gone.
+    bool RunToEnd(QPushButton *button)
+    {
+        disabledWhileRunning = false;
+        waitText.clear();
+        button->click();
+        if (QDialog *wait = WaitDialog()) {
+            disabledWhileRunning = !frame->isEnabled();
+            waitText = wait->findChild<QLabel *>(QStringLiteral("waitText"))->text();
+        }
+        return WaitFor([this] { return !WaitDialog() && frame->isEnabled() && !AnyBusy(); }, 20000);
+    }
+
+    // The profile's remote FTP server: this test's server under its
+    // standing login, which may store `upload` from the device.
+    void UseRemoteServer(const QString &upload = QString())
+    {
+        Profile &profile = Profile::Application();
+        const QString section = QStringLiteral("AdvanceSystem");
+        ASSERT_TRUE(profile.WriteProfileInt(section, QStringLiteral("FtpMethod"), 1));
+        ASSERT_TRUE(profile.WriteProfileString(section, QStringLiteral("RemoteFtpIpAddress"),
+                                               QLatin1String(kMaintenanceWorkstation)));
+        ASSERT_TRUE(profile.WriteProfileString(section, QStringLiteral("FtpUserName"), QLatin1String(kMaintenanceRemoteUser)));
+        ASSERT_TRUE(profile.WriteProfileString(section, QStringLiteral("FtpPassword"),
+                                               EncryptString(QLatin1String(kMaintenanceRemotePassword), SuiteCipherKeyTable())));
+        FtpLoginAccess access;
+        access.clients = {QHostAddress(Device())};
+        if (!upload.isEmpty())
+            access.uploads = {upload};
+        ASSERT_EQ(server.SetUserAccess(QLatin1String(kMaintenanceRemoteUser), access), 1);
+    }
+
+    QTemporaryDir files;
+    quint16 ftpPort = 0;
+    CFTPServer server;
+    MaintenanceAnswers answers;
+    bool disabledWhileRunning = false;
+    QString waitText;
+};
+
+const QString kFirmwarePage = QStringLiteral("Firmware and SSL");
+const QString kConfigPage = QStringLiteral("Configuration File");
+const QString kSystemPage = QStringLiteral("System");
+constexpr int kMaintenanceFolder = 3;
+constexpr int kSystemFolder = 5;
+
+// ---------------------------------------------------------------------------
+// Firmware and SSL
+
+TEST_F(Trx5720Maintenance, AFirmwareImageGoesThroughTheLentServerInItsOrderAndTheDeviceRunsIt)
+{
+    ASSERT_TRUE(OpenLent());
+    ASSERT_TRUE(Choose(kMaintenanceFolder, kFirmwarePage));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Status(), QStringLiteral("Get OK."));
+    EXPECT_EQ(Text(kFirmwarePage, "firmwareVersion"), QStringLiteral("v1.00r0011")) << "read from the device";
+
+    const QByteArray image = "v1.20r0002\n" + QByteArray(48 * 1024, 'F');
+    answers.chosen = MakeFile(QStringLiteral("images/trx-5720.bin"), image);
+    Button(kFirmwarePage, "firmwareBrowse")->click();
+    ASSERT_EQ(Edit(kFirmwarePage, "firmwarePath")->text(), answers.chosen);
+    sim->ClearSets(Device());
+    // The wait dialog while the device fetches the image.
+    Button(kFirmwarePage, "firmwareUpload")->click();
+    ASSERT_NE(WaitDialog(), nullptr);
+    EXPECT_FALSE(frame->isEnabled());
+    EXPECT_EQ(WaitDialog()->findChild<QLabel *>(QStringLiteral("waitText"))->text(),
+              QStringLiteral("Connect to Server, please wait..."));
+    Grab(WaitDialog(), QStringLiteral("trx5720_wait_upload.png"));
+    ASSERT_TRUE(WaitFor([this] { return !WaitDialog() && frame->isEnabled() && !AnyBusy(); }, 20000));
+    EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join(u'|').toStdString();
+
+    const QList<QStringList> requests = Requests();
+    ASSERT_EQ(requests.size(), 4) << requests.size();
+    EXPECT_EQ(requests[0].size(), 4);
+    EXPECT_EQ(requests[0][0], QStringLiteral("4.3.3.1.0=") + QLatin1String(kMaintenanceWorkstation));
+    EXPECT_EQ(requests[0][3], QStringLiteral("4.3.3.4.0=trx-5720.bin"));
+    EXPECT_NE(LastSet(QStringLiteral("4.3.3.2.0")), QLatin1String(kMaintenanceRemoteUser)) << "a one-shot login";
+    EXPECT_EQ(requests[1], QStringList{QStringLiteral("4.3.3.5.0=2")});
+    EXPECT_EQ(requests[2], QStringList{QStringLiteral("4.3.3.6.0=1")});
+    EXPECT_EQ(requests[3], QStringList{QStringLiteral("4.2.1.0=1")});
+    EXPECT_TRUE(Edit(kFirmwarePage, "firmwarePath")->text().isEmpty());
+    EXPECT_TRUE(shelltest::StagingLeft().isEmpty());
+    // Back from its reboot, the device runs the new image.
+    ASSERT_TRUE(WaitFor([this] { return DeviceValue(Device(), Trx(QStringLiteral("4.3.1.0"))) == "v1.20r0002"; },
+                        15000));
+}
+
+TEST_F(Trx5720Maintenance, TheKeyFollowsACertificateAndTheDeviceHoldsTheirExactBytes)
+{
+    ASSERT_TRUE(OpenLent());
+    ASSERT_TRUE(Choose(kMaintenanceFolder, kFirmwarePage));
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(Button(kFirmwarePage, "certificateUpload")->isEnabled());
+    EXPECT_FALSE(Button(kFirmwarePage, "keyUpload")->isEnabled());
+    const QByteArray certificate = "-----BEGIN CERTIFICATE-----\nMIIBtrx5720\n-----END CERTIFICATE-----\n";
+    const QByteArray key = QByteArray("\x30\x82\x01\x0a", 4) + QByteArray(64, 'k');
+    Edit(kFirmwarePage, "certificatePath")->setText(MakeFile(QStringLiteral("ssl/cert.pem"), certificate));
+    sim->ClearSets(Device());
+    ASSERT_TRUE(RunToEnd(Button(kFirmwarePage, "certificateUpload")));
+    EXPECT_EQ(waitText, QStringLiteral("Connect to Server, please wait..."));
+    EXPECT_EQ(answers.texts, QStringList{QStringLiteral("Update SSL certificate success.Please update key now!")});
+    EXPECT_EQ(Status(), QStringLiteral("Update SSL certificate success."));
+    EXPECT_EQ(LastSet(QStringLiteral("4.3.3.6.0")), QStringLiteral("7"));
+    EXPECT_EQ(LastSet(QStringLiteral("4.2.1.0")), QString()) << "no reboot after a certificate";
+    EXPECT_FALSE(Button(kFirmwarePage, "certificateUpload")->isEnabled());
+    EXPECT_TRUE(Button(kFirmwarePage, "keyUpload")->isEnabled());
+
+    answers.texts.clear();
+    Edit(kFirmwarePage, "keyPath")->setText(MakeFile(QStringLiteral("ssl/key.der"), key));
+    ASSERT_TRUE(RunToEnd(Button(kFirmwarePage, "keyUpload")));
+    EXPECT_EQ(answers.texts, QStringList{QStringLiteral("Update SSL key success. You use new SSL Certificate now!")});
+    EXPECT_EQ(LastSet(QStringLiteral("4.3.3.6.0")), QStringLiteral("8"));
+    EXPECT_TRUE(Button(kFirmwarePage, "certificateUpload")->isEnabled());
+    EXPECT_FALSE(Button(kFirmwarePage, "keyUpload")->isEnabled());
+    const QString shown = Show();
+    EXPECT_TRUE(shown.contains(QStringLiteral("certificate=") + QLatin1String(MaintenanceSha256Hex(certificate))))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("key=") + QLatin1String(MaintenanceSha256Hex(key)))) << shown.toStdString();
+    Grab(frame, QStringLiteral("trx5720_page_firmware.png"));
+}
+
+struct TrxRefusedUpload
+{
+    const char *pathField;
+    const char *button;
+    const char *name;  // null: the path left empty
+    const char *message;
+};
+
+// The extension must end the name (a name that merely holds it is refused);
+// the letter case is the extension's own.
+TEST_F(Trx5720Maintenance, RefusedFileNamesSayWhyAndSendNothing)
+{
+    ASSERT_TRUE(OpenLent());
+    const TrxRefusedUpload cases[] = {
+        {"firmwarePath", "firmwareUpload", nullptr, "Empty file is not accepted"},
+        {"firmwarePath", "firmwareUpload", "image.bin.old",
+         "File format error! Please try again!\nThe file name must end with \".tfp\", \".had\" or \".bin\"."},
+        {"firmwarePath", "firmwareUpload", "IMAGE.BIN",
+         "File format error! Please try again!\nThe file name must end with \".tfp\", \".had\" or \".bin\"."},
+        {"certificatePath", "certificateUpload", "cert.PEM",
+         "File format error! Please try again!\nThe file name must end with \".der\" or \".pem\"."},
+        {"certificatePath", "certificateUpload", "cert.pem.txt",
+         "File format error! Please try again!\nThe file name must end with \".der\" or \".pem\"."},
+    };
+    for (const TrxRefusedUpload &c : cases) {
+        SCOPED_TRACE(c.name ? c.name : "(empty)");
+        sim->ClearSets(Device());
+        answers.texts.clear();
+        Edit(kFirmwarePage, c.pathField)->setText(c.name ? MakeFile(QLatin1String(c.name), "x") : QString());
+        Button(kFirmwarePage, c.button)->click();
+        EXPECT_EQ(answers.texts, QStringList{QLatin1String(c.message)});
+        EXPECT_TRUE(Requests().isEmpty());
+        EXPECT_EQ(WaitDialog(), nullptr);
+        EXPECT_TRUE(frame->isEnabled());
+    }
+}
+
+TEST_F(Trx5720Maintenance, WithoutAnyServerTheTransfersEndWithTheFtpSettingError)
+{
+    ASSERT_TRUE(Open());
+    EXPECT_FALSE(Button(kFirmwarePage, "firmwareBrowse")->isVisibleTo(Page(kFirmwarePage)));
+    EXPECT_TRUE(Edit(kConfigPage, "downloadName")->isVisibleTo(Page(kConfigPage)));
+    sim->ClearSets(Device());
+    Edit(kFirmwarePage, "firmwarePath")->setText(QStringLiteral("image.bin"));
+    Button(kFirmwarePage, "firmwareUpload")->click();
+    Edit(kConfigPage, "downloadName")->setText(QStringLiteral("backup"));
+    Button(kConfigPage, "downloadOk")->click();
+    EXPECT_EQ(answers.texts, (QStringList{QStringLiteral("Ftp setting error!"), QStringLiteral("Ftp setting error!")}));
+    EXPECT_TRUE(Requests().isEmpty());
+    EXPECT_EQ(WaitDialog(), nullptr);
+}
+
+TEST_F(Trx5720Maintenance, ThroughTheRemoteServerTheDeviceIsGivenThePathAsTyped)
+{
+    UseRemoteServer();
+    MakeFile(QStringLiteral("fw/trx.bin"), "v1.30r0003\nremote image\n");
+    ASSERT_TRUE(Open());
+    sim->ClearSets(Device());
+    Edit(kFirmwarePage, "firmwarePath")->setText(QStringLiteral("fw/trx.bin"));
+    ASSERT_TRUE(RunToEnd(Button(kFirmwarePage, "firmwareUpload")));
+    EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join(u'|').toStdString();
+    EXPECT_EQ(LastSet(QStringLiteral("4.3.3.1.0")), QLatin1String(kMaintenanceWorkstation));
+    EXPECT_EQ(LastSet(QStringLiteral("4.3.3.2.0")), QLatin1String(kMaintenanceRemoteUser));
+    EXPECT_EQ(LastSet(QStringLiteral("4.3.3.4.0")), QStringLiteral("fw/trx.bin"));
+    ASSERT_TRUE(WaitFor([this] { return DeviceValue(Device(), Trx(QStringLiteral("4.3.1.0"))) == "v1.30r0003"; },
+                        15000));
+}
+
+TEST_F(Trx5720Maintenance, ASilentDeviceEndsTheWaitWithItsTextAndLeavesNothingBehind)
+{
+    ASSERT_TRUE(OpenLent());
+    Edit(kFirmwarePage, "firmwarePath")->setText(MakeFile(QStringLiteral("image.tfp"), "v9.00r0001\n"));
+    ASSERT_TRUE(sim->Down(Device()));
+    frame->statusBar()->clearMessage();
+    // The first (synchronous) write fails: the wait closes at once.
+    ASSERT_TRUE(RunToEnd(Button(kFirmwarePage, "firmwareUpload")));
+    EXPECT_FALSE(Status().isEmpty());
+    EXPECT_NE(Status(), QStringLiteral("Upgrade firmware success."));
+    EXPECT_TRUE(frame->isEnabled());
+    EXPECT_TRUE(shelltest::StagingLeft().isEmpty());
+    EXPECT_TRUE(Edit(kFirmwarePage, "firmwarePath")->text().isEmpty());
+}
+
+// ---------------------------------------------------------------------------
+// Configuration File
+
+struct TrxDownloadCase
+{
+    const char *typed;   // the name chosen or typed
+    const char *told;    // the file name the device is told
+};
+const TrxDownloadCase kMaintenanceDownloads[] = {
+    {"backup", "backup.dcf"},
+    {"SETTINGS.DCF", "SETTINGS.DCF"},
+    {"keep.dcf", "keep.dcf"},
+};
+
+TEST_F(Trx5720Maintenance, ADownloadSavesByASetWithNoVariableThenPutsTheFileForItsOwnerOnly)
+{
+    ASSERT_TRUE(OpenLent());
+    EXPECT_FALSE(Edit(kConfigPage, "downloadName")) << "the file dialog names the file";
+    for (const TrxDownloadCase &c : kMaintenanceDownloads) {
+        SCOPED_TRACE(c.typed);
+        const QString chosen = files.filePath(QStringLiteral("saved/") + QLatin1String(c.typed));
+        QDir().mkpath(QFileInfo(chosen).path());
+        answers.chosen = chosen;
+        answers.texts.clear();
+        sim->ClearSets(Device());
+        ASSERT_TRUE(RunToEnd(Button(kConfigPage, "downloadOk")));
+        EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join(u'|').toStdString();
+        EXPECT_EQ(Status(), QStringLiteral("Save Configuration file Success."));
+        const QList<QStringList> requests = Requests();
+        ASSERT_EQ(requests.size(), 3);
+        EXPECT_EQ(requests[0][3], QStringLiteral("4.3.3.4.0=") + QLatin1String(c.told));
+        EXPECT_EQ(requests[1], QStringList{QStringLiteral("-=-")}) << "the save carries no variable";
+        EXPECT_EQ(requests[2], QStringList{QStringLiteral("4.3.3.5.0=3")});
+        const QString saved = QFileInfo(chosen).path() + u'/' + QLatin1String(c.told);
+        QFile file(saved);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << saved.toStdString();
+        EXPECT_TRUE(file.readAll().contains("model="));
+        const QFileDevice::Permissions others =
+            QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+        EXPECT_EQ(QFile::permissions(saved) & others, QFileDevice::Permissions()) << "mode 0600";
+        EXPECT_TRUE(shelltest::StagingLeft().isEmpty());
+    }
+}
+
+TEST_F(Trx5720Maintenance, ARemoteDownloadIsToldTheTypedNameWithTheExtensionAddedOnlyWhenMissing)
+{
+    UseRemoteServer(QStringLiteral("backup.dcf"));
+    ASSERT_TRUE(Open());
+    for (const TrxDownloadCase &c : kMaintenanceDownloads) {
+        SCOPED_TRACE(c.typed);
+        sim->ClearSets(Device());
+        answers.texts.clear();
+        Edit(kConfigPage, "downloadName")->setText(QLatin1String(c.typed));
+        ASSERT_TRUE(RunToEnd(Button(kConfigPage, "downloadOk")));
+        EXPECT_EQ(LastSet(QStringLiteral("4.3.3.4.0")), QLatin1String(c.told));
+        EXPECT_EQ(LastSet(QStringLiteral("4.3.3.2.0")), QLatin1String(kMaintenanceRemoteUser));
+        EXPECT_EQ(Edit(kConfigPage, "downloadName")->text(), QLatin1String(c.typed)) << "the typed name stays";
+    }
+    // The one name the remote login may store arrived.
+    EXPECT_TRUE(QFileInfo::exists(files.filePath(QStringLiteral("backup.dcf"))));
+}
+
+TEST_F(Trx5720Maintenance, AnUpdateLoadsTheFileByConfigSaveAndRebootsAnyLetterCaseOfItsExtension)
+{
+    ASSERT_TRUE(OpenLent());
+    const QByteArray config = "ssid=maintenance\nchannel=6\n";
+    for (const char *name : {"settings.DCF", "other.dcf"}) {
+        SCOPED_TRACE(name);
+        answers.texts.clear();
+        sim->ClearSets(Device());
+        Edit(kConfigPage, "updatePath")->setText(MakeFile(QLatin1String(name), config + name));
+        ASSERT_TRUE(RunToEnd(Button(kConfigPage, "updateOk")));
+        EXPECT_EQ(answers.texts, QStringList{QStringLiteral("Load settings from file ?")});
+        EXPECT_TRUE(disabledWhileRunning);
+        const QList<QStringList> requests = Requests();
+        ASSERT_EQ(requests.size(), 4);
+        EXPECT_EQ(requests[1], QStringList{QStringLiteral("4.3.3.5.0=2")});
+        EXPECT_EQ(requests[2], QStringList{QStringLiteral("4.3.3.6.0=3")}) << "configSave loads the file";
+        EXPECT_EQ(requests[3], QStringList{QStringLiteral("4.2.1.0=1")});
+        EXPECT_EQ(Status(), QStringLiteral("Upgrade configuration file success."));
+        EXPECT_TRUE(Show().contains(QStringLiteral("config=") + QLatin1String(MaintenanceSha256Hex(config + name))));
+        EXPECT_TRUE(Edit(kConfigPage, "updatePath")->text().isEmpty());
+        ASSERT_TRUE(WaitFor([this] { return !DeviceValue(Device(), Trx(QStringLiteral("4.2.1.0"))).isEmpty(); }));
+    }
+    ASSERT_TRUE(Choose(kMaintenanceFolder, kConfigPage));
+    Grab(frame, QStringLiteral("trx5720_page_config_file.png"));
+}
+
+TEST_F(Trx5720Maintenance, AFailedGetOrARefusedNameEndsTheUpdateWithItsText)
+{
+    ASSERT_TRUE(OpenLent());
+    Edit(kConfigPage, "updatePath")->setText(MakeFile(QStringLiteral("settings.txt"), "a=b\n"));
+    Button(kConfigPage, "updateOk")->click();
+    EXPECT_EQ(answers.texts, QStringList{QStringLiteral("File format error! Please try again!")});
+    EXPECT_TRUE(Requests().isEmpty());
+
+    // Cancelled at the question: nothing is sent.
+    answers.texts.clear();
+    answers.answer = QMessageBox::Cancel;
+    Edit(kConfigPage, "updatePath")->setText(MakeFile(QStringLiteral("settings.dcf"), "a=b\n"));
+    Button(kConfigPage, "updateOk")->click();
+    EXPECT_TRUE(Requests().isEmpty());
+    EXPECT_EQ(WaitDialog(), nullptr);
+
+    answers.answer = QMessageBox::Ok;
+    answers.texts.clear();
+    ASSERT_TRUE(sim->Command(QStringLiteral("files %1 knob missing-file on").arg(Device())));
+    ASSERT_TRUE(RunToEnd(Button(kConfigPage, "updateOk")));
+    ASSERT_GE(answers.texts.size(), 2);
+    EXPECT_EQ(answers.texts[0], QStringLiteral("Load settings from file ?"));
+    EXPECT_TRUE(answers.texts.contains(QStringLiteral("Write file fail!Please try again!")))
+        << answers.texts.join(u'|').toStdString();
+    EXPECT_EQ(Status(), QStringLiteral("Connect Server Fail! Please check FTP server and file name."));
+    EXPECT_EQ(LastSet(QStringLiteral("4.3.3.6.0")), QString());
+    EXPECT_TRUE(shelltest::StagingLeft().isEmpty());
+}
+
+// ---------------------------------------------------------------------------
+// System
+
+struct TrxSystemCase
+{
+    const char *button;
+    QMessageBox::StandardButton answer;
+    const char *question;
+    QList<QStringList> requests;
+    bool waits;
+};
+
+TEST_F(Trx5720Maintenance, RestartAndRestoreReachTheDeviceInTheirOrderAndCancelSendsNothing)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Choose(kSystemFolder, kSystemPage));
+    auto *discard = Button(kSystemPage, "discard");
+    ASSERT_NE(discard, nullptr);
+    EXPECT_FALSE(discard->isVisibleTo(Page(kSystemPage))) << "this model has no discard";
+    const TrxSystemCase cases[] = {
+        {"restart", QMessageBox::Cancel, "Device will reboot, continue?", {}, false},
+        {"restore", QMessageBox::Cancel, "Device will reboot and module will be disconnected, continue?", {}, false},
+        {"restart", QMessageBox::Ok, "Device will reboot, continue?", {{"4.2.1.0=1"}}, true},
+        {"restore", QMessageBox::Ok, "Device will reboot and module will be disconnected, continue?",
+         {{"4.2.2.0=1"}, {"4.2.1.0=1"}}, true},
+    };
+    for (const TrxSystemCase &c : cases) {
+        SCOPED_TRACE(std::string(c.button) + (c.answer == QMessageBox::Ok ? " ok" : " cancel"));
+        ASSERT_TRUE(WaitFor([this] { return !DeviceValue(Device(), Trx(QStringLiteral("4.2.1.0"))).isEmpty(); }));
+        sim->ClearSets(Device());
+        answers.texts.clear();
+        answers.answer = c.answer;
+        ASSERT_TRUE(RunToEnd(Button(kSystemPage, c.button)));
+        EXPECT_EQ(answers.texts, QStringList{QLatin1String(c.question)});
+        EXPECT_EQ(Requests(), c.requests);
+        EXPECT_EQ(disabledWhileRunning, c.waits);
+        if (c.waits) {
+            EXPECT_EQ(waitText, QStringLiteral("Device is rebooting, please wait..."));
+        }
+    }
+    Grab(frame, QStringLiteral("trx5720_page_system.png"));
+}
+
+// The restart is written only after its delay, inside the wait.
+TEST_F(Trx5720Maintenance, TheRestartComesAfterItsDelayWhileTheWindowWaits)
+{
+    ASSERT_TRUE(Open());
+    sim->ClearSets(Device());
+    Button(kSystemPage, "restart")->click();
+    ASSERT_NE(WaitDialog(), nullptr);
+    EXPECT_FALSE(frame->isEnabled());
+    EXPECT_TRUE(Requests().isEmpty()) << "nothing before the delay";
+    ASSERT_TRUE(WaitFor([this] { return !Requests().isEmpty(); }));
+    EXPECT_EQ(Requests(), QList<QStringList>{{QStringLiteral("4.2.1.0=1")}});
+    ASSERT_TRUE(WaitFor([this] { return frame->isEnabled() && !WaitDialog(); }));
+}
+
+// ---------------------------------------------------------------------------
+// Date and Time
+
+const QString kDateTimePage = QStringLiteral("Date and Time");
+
+class Trx5720DateTime : public Trx5720Maintenance
+{
+protected:
+    bool ShowDateTime()
+    {
+        frame->statusBar()->clearMessage();
+        return Choose(kMaintenanceFolder, kDateTimePage) && Settle()
+               && WaitFor([this] { return !Status().isEmpty(); });
+    }
+    bool ApplyDateTime()
+    {
+        sim->ClearSets(Device());
+        Button(kDateTimePage, "dateTimeApply")->click();
+        return WaitFor([this] { return !WaitDialog() && frame->isEnabled() && !AnyBusy(); }, 20000);
+    }
+    bool Sent(const QString &object)
+    {
+        for (const QStringList &request : Requests()) {
+            for (const QString &line : request) {
+                if (line.startsWith(object + u'='))
+                    return true;
+            }
+        }
+        return false;
+    }
+    static QString DaylightFile() { return QStringLiteral(TRX5720_TEST_PLUGIN_DIR "/TRX-4873/SNTPFile.RD"); }
+};
+
+TEST_F(Trx5720DateTime, ByHandTheDeviceGetsTheTimeTextAndNeitherServerNorInterval)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(ShowDateTime());
+    auto *date = Field<QDateEdit>(kDateTimePage, "manualDate");
+    // Today can be sent: the range runs to the end of 2037.
+    EXPECT_EQ(date->minimumDate(), QDate(2002, 1, 1));
+    EXPECT_EQ(date->maximumDate(), QDate(2037, 12, 31));
+    EXPECT_EQ(date->date(), QDate::currentDate());
+    Field<QCheckBox>(kDateTimePage, "ntpEnable")->setChecked(false);
+    date->setDate(QDate(2037, 12, 31));
+    Field<QTimeEdit>(kDateTimePage, "manualClock")->setTime(QTime(23, 59, 58));
+    ASSERT_TRUE(ApplyDateTime());
+    EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join(u'|').toStdString();
+    EXPECT_EQ(LastSet(QStringLiteral("4.8.7.0")), QStringLiteral("12-31-2037 23:59:58"));
+    EXPECT_EQ(LastSet(QStringLiteral("4.8.5.0")), QStringLiteral("0"));
+    EXPECT_EQ(LastSet(QStringLiteral("4.8.2.0")), QStringLiteral("5")) << "the zone goes either way";
+    EXPECT_FALSE(Sent(QStringLiteral("4.8.1.0"))) << "no server by hand";
+    EXPECT_FALSE(Sent(QStringLiteral("4.8.6.0"))) << "no interval by hand";
+    EXPECT_FALSE(Sent(QStringLiteral("4.8.16.0"))) << "the offset is the device's";
+    for (int i = 8; i <= 15; ++i)
+        EXPECT_TRUE(Sent(QStringLiteral("4.8.%1.0").arg(i))) << i;
+    EXPECT_EQ(LastSet(QStringLiteral("4.2.3.0")), QStringLiteral("1")) << "the device applies";
+    // The pickers show this computer's time again.
+    EXPECT_EQ(date->date(), QDate::currentDate());
+    Grab(frame, QStringLiteral("trx5720_page_date_time.png"));
+}
+
+TEST_F(Trx5720DateTime, AutomaticallyAnEmptyServerIsSentAsNoAddressAndNoTimeText)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(ShowDateTime());
+    EXPECT_TRUE(Field<CNotifyIPAddressCtrl>(kDateTimePage, "ntpServer")->IsBlank()) << "0.0.0.0 shows blank";
+    Field<QCheckBox>(kDateTimePage, "ntpEnable")->setChecked(true);
+    ASSERT_TRUE(ApplyDateTime());
+    EXPECT_EQ(LastSet(QStringLiteral("4.8.1.0")), QStringLiteral("0.0.0.0"));
+    EXPECT_EQ(LastSet(QStringLiteral("4.8.5.0")), QStringLiteral("1"));
+    EXPECT_TRUE(Sent(QStringLiteral("4.8.6.0")));
+    EXPECT_FALSE(Sent(QStringLiteral("4.8.7.0")));
+
+    // A server that is no host address is refused before anything goes.
+    Field<CNotifyIPAddressCtrl>(kDateTimePage, "ntpServer")->SetAddress(QStringLiteral("127.0.0.1"));
+    answers.texts.clear();
+    sim->ClearSets(Device());
+    Button(kDateTimePage, "dateTimeApply")->click();
+    EXPECT_EQ(answers.texts, QStringList{QStringLiteral("Please input valid IP address")});
+    EXPECT_TRUE(Requests().isEmpty());
+}
+
+// Every zone's daylight saving from the shipped file, the 75th zone
+// included; without the file no zone keeps it.
+TEST_F(Trx5720DateTime, DaylightSavingFollowsTheShippedFileForEveryZone)
+{
+    QFile shipped(DaylightFile());
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    const QByteArray original = shipped.readAll();
+    shipped.close();
+    const auto restore = qScopeGuard([&] {
+        QFile file(DaylightFile());
+        if (file.open(QIODevice::WriteOnly))
+            file.write(original);
+    });
+    const auto write = [&](const QByteArray &content) {
+        QFile file(DaylightFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    };
+    // Zone k keeps daylight saving when k is odd; the 75th line says 1.
+    QByteArray odd;
+    for (int zone = 1; zone <= 75; ++zone)
+        odd += zone % 2 ? "1\n" : "0\n";
+    write(odd);
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(ShowDateTime());
+    auto *zones = Field<QComboBox>(kDateTimePage, "timeZone");
+    auto *daylight = Field<QCheckBox>(kDateTimePage, "daylightSaving");
+    ASSERT_EQ(zones->count(), 75);
+    for (int index : {0, 1, 4, 73, 74}) {
+        zones->setCurrentIndex(index);
+        EXPECT_EQ(daylight->isEnabled(), (index + 1) % 2 == 1) << "zone " << index + 1;
+    }
+    // No file: no zone keeps it, and the page says so.
+    QFile::remove(DaylightFile());
+    frame->statusBar()->clearMessage();
+    ASSERT_TRUE(Page(kDateTimePage)->Refresh());
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(Status().contains(QStringLiteral("SNTPFile.RD"))) << Status().toStdString();
+    for (int index : {0, 74}) {
+        zones->setCurrentIndex(index);
+        EXPECT_FALSE(daylight->isEnabled()) << index;
+        EXPECT_FALSE(daylight->isChecked()) << index;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Log
+
+class Trx5720Log : public Trx5720Maintenance
+{
+protected:
+    bool LogFiles(const QString &what)
+    {
+        return sim->Command(QStringLiteral("files %1 %2").arg(Device(), what));
+    }
+    QList<QStringList> LogRows() const
+    {
+        QList<QStringList> rows;
+        auto *list = Page(QStringLiteral("View Log"))->findChild<QTreeWidget *>(QStringLiteral("logList"));
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *item = list->topLevelItem(i);
+            rows << QStringList{item->text(0), item->text(1), item->text(2)};
+        }
+        return rows;
+    }
+    // Shows the Log page (on its view) and waits for `status`.
+    bool FetchLog(const char *status)
+    {
+        const QString expected = QLatin1String(status);
+        // From another page, so that showing the Log page fetches again.
+        if (!Choose(kSystemFolder, kSystemPage))
+            return false;
+        frame->statusBar()->clearMessage();
+        // Shown on its view, the page fetches the log.
+        if (!Choose(kStatusFolder, QStringLiteral("Log")))
+            return false;
+        return WaitFor([&] { return Status() == expected; }, 20000);
+    }
+};
+
+struct TrxLogLineCase
+{
+    const char *line;
+    const char *time;
+    const char *type;
+    const char *message;
+};
+
+// The device's lines: the time before " | ", the type in the first
+// brackets after it, the message after them as it is.
+TEST_F(Trx5720Log, TheDevicesLogComesByTftpAndIsParsedLineByLine)
+{
+    ASSERT_TRUE(Open());
+    const TrxLogLineCase cases[] = {
+        {"Jan  2 10:00:01 | [SYSTEM]System start", "Jan  2 10:00:01", "SYSTEM", "System start"},
+        {"  Jan  2 10:00:05   |  [WIRELESS] joined [x]", "Jan  2 10:00:05", "WIRELESS", " joined [x]"},
+        {"no separator [NOTICE]rest", "", "NOTICE", "rest"},
+        {"Jan  3 | no brackets", "Jan  3", "", "| no brackets"},
+        {"tab\tis no separator [SYSTEM]here", "", "SYSTEM", "here"},
+    };
+    ASSERT_TRUE(LogFiles(QStringLiteral("log-clear")));
+    for (const TrxLogLineCase &c : cases) {
+        ASSERT_TRUE(LogFiles(QStringLiteral("log-line ") + apsim::QuoteWord(QLatin1String(c.line))));
+        // Empty lines are skipped.
+        ASSERT_TRUE(LogFiles(QStringLiteral("log-line \"\"")));
+    }
+    sim->ClearSets(Device());
+    ASSERT_TRUE(FetchLog("Get OK.")) << Status().toStdString();
+    QList<QStringList> expected;
+    for (const TrxLogLineCase &c : cases)
+        expected << QStringList{QLatin1String(c.time), QLatin1String(c.type), QLatin1String(c.message)};
+    EXPECT_EQ(LogRows(), expected);
+    EXPECT_EQ(Page(QStringLiteral("View Log"))->findChild<QLabel *>(QStringLiteral("logCount"))->text(),
+              QString::number(std::size(cases)));
+    EXPECT_EQ(LastSet(QStringLiteral("5.4.4.0")), QLatin1String(kMaintenanceWorkstation));
+    EXPECT_EQ(LastSet(QStringLiteral("5.4.5.0")), QStringLiteral("LogFile.RD"));
+    EXPECT_EQ(LastSet(QStringLiteral("5.4.6.0")), QStringLiteral("1"));
+    Grab(frame, QStringLiteral("trx5720_page_log_view.png"));
+
+    // Clear empties the device's log and the list.
+    Page(QStringLiteral("View Log"))->findChild<QPushButton *>(QStringLiteral("logClear"))->click();
+    ASSERT_TRUE(WaitFor([this] { return LogRows().isEmpty(); }));
+    EXPECT_EQ(LastSet(QStringLiteral("5.4.10.0")), QStringLiteral("1"));
+}
+
+TEST_F(Trx5720Log, AFetchThatNeverComesShowsNoEarlierRows)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(FetchLog("Get OK."));
+    ASSERT_FALSE(LogRows().isEmpty());
+    ASSERT_TRUE(LogFiles(QStringLiteral("knob silent-tftp on")));
+    ASSERT_TRUE(FetchLog("Get file fail!")) << Status().toStdString();
+    EXPECT_TRUE(LogRows().isEmpty());
+    EXPECT_TRUE(shelltest::StagingLeft().isEmpty());
+}
+
+TEST_F(Trx5720Log, MailSettingsGoToTheModelsMailObjects)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Choose(kStatusFolder, QStringLiteral("Log")));
+    Page(QStringLiteral("Log"))->findChild<QRadioButton *>(QStringLiteral("logSettingsRadio"))->click();
+    CSettingsPage *settings = Page(QStringLiteral("Log Settings"));
+    ASSERT_TRUE(WaitFor([settings] { return !settings->IsBusy(); }));
+    sim->ClearSets(Device());
+    qobject_cast<CNotifyIPAddressCtrl *>(settings->Field("logServer"))->SetAddress(QStringLiteral("10.77.0.9"));
+    qobject_cast<QCheckBox *>(settings->Field("smtpEnable"))->setChecked(true);
+    qobject_cast<CNotifyIPAddressCtrl *>(settings->Field("smtpServer"))->SetAddress(QStringLiteral("10.77.0.25"));
+    qobject_cast<QLineEdit *>(settings->Field("smtpSender"))->setText(QStringLiteral("ap@example.net"));
+    qobject_cast<QLineEdit *>(settings->Field("smtpRecipient"))->setText(QStringLiteral("ops@example.net"));
+    frame->statusBar()->clearMessage();
+    Field<QPushButton>(QStringLiteral("Log Settings"), "logApply")->click();
+    ASSERT_TRUE(WaitFor([this] { return Status() == QLatin1String("Set Success."); }, 10000))
+        << Status().toStdString() << answers.texts.join(u'|').toStdString();
+    EXPECT_EQ(LastSet(QStringLiteral("5.4.9.0")), QStringLiteral("10.77.0.9"));
+    EXPECT_EQ(LastSet(QStringLiteral("5.4.11.1.1.2.1")), QStringLiteral("1"));
+    EXPECT_EQ(LastSet(QStringLiteral("5.4.11.1.1.5.1")), QStringLiteral("10.77.0.25"));
+    EXPECT_EQ(LastSet(QStringLiteral("5.4.11.1.1.3.1")), QStringLiteral("ap@example.net"));
+    EXPECT_EQ(LastSet(QStringLiteral("5.4.11.1.1.4.1")), QStringLiteral("ops@example.net"));
+    Grab(frame, QStringLiteral("trx5720_page_log_settings.png"));
+}
+
+} // namespace
+} // namespace trxtest
