@@ -71,7 +71,7 @@ QString SurveyTimeFormat(const QLocale &locale)
     return date + QLatin1Char(' ') + time;
 }
 
-qint32 ListCount(qsizetype size, const char *what)
+qint32 SurveyListCount(qsizetype size, const char *what)
 {
     if (size > std::numeric_limits<qint32>::max())
         throw CArchiveException(QStringLiteral("Too many %1 for a survey file (%2)").arg(QLatin1String(what)).arg(size),
@@ -124,8 +124,8 @@ void Write(BinaryArchiveWriter &archive, const SurveyContents &contents)
     archive.WriteInt(head.interval);
     archive.WriteDate(head.start);
     archive.WriteInt(head.length);
-    archive.WriteInt(ListCount(contents.records.size(), "records"));
-    archive.WriteInt(ListCount(contents.keys.size(), "keys"));
+    archive.WriteInt(SurveyListCount(contents.records.size(), "records"));
+    archive.WriteInt(SurveyListCount(contents.keys.size(), "keys"));
     for (const QString &key : contents.keys)
         archive.WriteWideString(key);
     for (const SurveyRecord &record : contents.records)

@@ -34,9 +34,10 @@ const QList<QColor> &CChartPage::SeriesColours()
     return colours;
 }
 
+// The charts have a fixed width: the page scrolls only up and down.
 void CChartPage::FitToApCount(int count)
 {
-    SetScrollSize(viewport()->width(), count * kChartPitch + kChartExtraHeight);
+    SetScrollSize(kChartWidth, count * kChartPitch + kChartExtraHeight);
 }
 
 // The axis covers the 120 intervals of a full run: 12 divisions of ten

@@ -25,6 +25,7 @@
 #include <QSpinBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -443,6 +444,8 @@ TEST_F(ProbewaveWindowTest, Pictures)
             charts->AddScanSample(Key(i), 10 * i + (scan * i) % 15, SurveyFile::FormatTime(start.addSecs(6 * scan)));
     }
     EXPECT_EQ(SampleCounts(charts->Chart(8)), QStringList{Key(8) + ":40"});
+    EXPECT_TRUE(awtest::PumpUntil([&] { return charts->verticalScrollBar()->isVisible(); }, kWaitMs));
+    EXPECT_FALSE(charts->horizontalScrollBar()->isVisible());
     EXPECT_EQ(charts->ScrollSize().height(), 1986);
     for (int i = 0; i <= 8; ++i)
         EXPECT_TRUE(charts->Chart(i)->isVisibleTo(charts)) << i;
