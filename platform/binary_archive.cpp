@@ -407,6 +407,11 @@ void BinaryArchiveWriter::WriteString(const QString &text)
         WriteBytes(text.toLatin1());
         return;
     }
+    WriteWideString(text);
+}
+
+void BinaryArchiveWriter::WriteWideString(const QString &text)
+{
     WriteByte(kByteLengthEscape);
     WriteWord(kWideMarker);
     WriteStringLength(quint64(text.size()));

@@ -62,6 +62,8 @@ struct AWPLATFORM_EXPORT OleDateTime
     // the status is not Valid or the day number is outside the years 100 to
     // 9999 (or not a number).
     QDateTime ToDateTime() const;
+
+    bool operator==(const OleDateTime &) const = default;
 };
 
 // One object tag as read: a new object of a class (its body follows), or a
@@ -162,6 +164,9 @@ public:
     void WriteInt64(qint64 value);
     void WriteDouble(double value);
     void WriteString(const QString &text);
+    // Always the wide form (marker, length, UTF-16), whatever the text holds:
+    // for files whose layout fixes wide texts.
+    void WriteWideString(const QString &text);
     void WriteDate(const OleDateTime &value);
     void WriteCount(quint32 count);
 

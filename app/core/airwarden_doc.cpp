@@ -3,6 +3,7 @@
 #include "app/core/automation_adaptor.h"
 #include "app/core/main_frame_protocol.h"
 #include "common/controls/modal_seam.h"
+#include "platform/survey_file.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -18,41 +19,11 @@
 
 namespace {
 
-// The least a survey file spends on one location text (an empty text's
-// length byte) and on one sample (four empty texts and four integers): a
-// count that needs more than the file has left is refused before reading.
-constexpr qint64 kMinLocationBytes = 1;
-constexpr qint64 kMinSampleBytes = 4 * 1 + 4 * 4;
-
-qint32 ReadCount(BinaryArchiveReader &archive, const QString &what, qint64 minBytesEach, qint64 bytesAlreadyNeeded)
+// The main program keeps a survey record under its own field names.
+SurveySample SampleOfRecord(const SurveyRecord &record)
 {
-    const qint64 at = archive.Position();
-    const qint32 count = archive.ReadInt();
-    if (count < 0)
-        throw CArchiveException(QStringLiteral("The %1 is negative (%2)").arg(what).arg(count), at);
-    const qint64 needed = bytesAlreadyNeeded + count * minBytesEach;
-    if (needed > archive.BytesLeft())
-        throw CArchiveException(QStringLiteral("The %1 (%2) needs at least %3 bytes, but only %4 are left in the file")
-                                    .arg(what)
-                                    .arg(count)
-                                    .arg(needed)
-                                    .arg(archive.BytesLeft()),
-                                at);
-    return count;
-}
-
-SurveySample ReadSample(BinaryArchiveReader &archive)
-{
-    SurveySample sample;
-    sample.location = archive.ReadString();
-    sample.text1 = archive.ReadString();
-    sample.text2 = archive.ReadString();
-    sample.value1 = archive.ReadInt();
-    sample.value2 = archive.ReadInt();
-    sample.value3 = archive.ReadInt();
-    sample.text3 = archive.ReadString();
-    sample.value4 = archive.ReadInt();
-    return sample;
+    return {record.key,  record.mac,      record.ssid, record.channel,
+            record.privacy, record.rssi, record.timeText, record.band};
 }
 
 // A value of a D-Bus address: bytes outside the harmless set as %XX.
@@ -173,26 +144,20 @@ void CAirwardenDoc::SendToCurrentView(quintptr wParam, qintptr lParam)
 
 CAirwardenDoc::SurveyRead CAirwardenDoc::Serialize(BinaryArchiveReader &archive)
 {
-    SurveyHeader header;
-    header.name = archive.ReadString();
-    header.description = archive.ReadString();
-    header.valueA = archive.ReadInt();
-    header.date = archive.ReadDate();
-    header.valueB = archive.ReadInt();
-    const qint32 sampleCount = ReadCount(archive, QStringLiteral("sample count"), kMinSampleBytes, 0);
-    const qint32 locationCount =
-        ReadCount(archive, QStringLiteral("location count"), kMinLocationBytes, sampleCount * kMinSampleBytes);
+    const SurveyHead head = SurveyFile::ReadHead(archive);
+    const SurveyHeader header{head.location, head.description, head.interval, head.start, head.length};
     if (FindSurvey(header.name))
         return SurveyRead::AlreadyLoaded;
 
     // Read whole before anything is kept: a file that fails half-way leaves
     // the document as it was.
-    LoadedSurvey survey{header.name, header.description, header.date, header.valueA, {}, {}};
-    for (qint32 i = 0; i < locationCount; ++i)
-        survey.locations << archive.ReadString();
-    survey.samples.reserve(sampleCount);   // the count fits the bytes left
-    for (qint32 i = 0; i < sampleCount; ++i)
-        survey.samples << ReadSample(archive);
+    QStringList keys;
+    QList<SurveyRecord> records;
+    SurveyFile::ReadBody(archive, head, &keys, &records);
+    LoadedSurvey survey{header.name, header.description, header.date, header.valueA, {}, keys};
+    survey.samples.reserve(records.size());
+    for (const SurveyRecord &record : std::as_const(records))
+        survey.samples << SampleOfRecord(record);
     m_header = header;
     m_surveys << survey;
     return SurveyRead::Loaded;

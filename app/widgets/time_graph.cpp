@@ -1,6 +1,7 @@
 #include "app/widgets/time_graph.h"
 
 #include "app/widgets/panel_graph.h"
+#include "platform/survey_file.h"
 
 #include <QLocale>
 #include <QPainter>
@@ -83,6 +84,8 @@ void AddLines(QList<GraphShape> &shapes, const TimeGraphState &s, const PanelFra
 QDateTime ParseSampleTime(const QString &text)
 {
     QDateTime t = QDateTime::fromString(text, Qt::ISODate);
+    if (!t.isValid())
+        t = SurveyFile::ParseTime(text);
     if (!t.isValid())
         t = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     const QLocale locale;
@@ -187,6 +190,12 @@ bool CTimeGraph::AddSample(int, const QString &seriesName, quint32 value, const 
 void CTimeGraph::RemoveAllSeries()
 {
     m_state.series.clear();
+}
+
+void CTimeGraph::SetLegend(bool shown)
+{
+    m_state.legend = shown;
+    update();
 }
 
 GraphScene CTimeGraph::Scene() const

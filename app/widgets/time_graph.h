@@ -42,8 +42,8 @@ struct TimeGraphState
     bool HasTimeRange() const { return divisions > 0; }
 };
 
-// Reads a sample's time text: ISO 8601, "yyyy-MM-dd hh:mm:ss", or the
-// locale's short and long forms. Invalid when none fits.
+// Reads a sample's time text: ISO 8601, a survey record's time text,
+// "yyyy-MM-dd hh:mm:ss", or the locale's short and long forms. Invalid when none fits.
 QDateTime ParseSampleTime(const QString &text);
 
 // What a time graph of `size` draws.
@@ -74,6 +74,9 @@ public:
     // False when no series has that name, or its 1023 sample slots are used.
     bool AddSample(int unused, const QString &seriesName, quint32 value, const QString &timeText, quint8 flag);
     void RemoveAllSeries();
+    // Whether the legend box is drawn (it is unless turned off); without it
+    // the plot takes the chart's full width.
+    void SetLegend(bool shown);
 
     const TimeGraphState &State() const { return m_state; }
     GraphScene Scene() const;
