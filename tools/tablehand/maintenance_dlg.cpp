@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFormLayout>
 #include <QGroupBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -178,17 +177,17 @@ ServerAccount CMaintenanceDlg::Account() const
     return {Ipv4Text(address), m_userEdit->text(), m_passwordEdit->text()};
 }
 
-// Checks what a command sends: the database name (when the command needs
-// one), the server address and the account. Says what is wrong and returns
+// Checks what a command sends: the database name, the server address and
+// the account. Says what is wrong and returns
 // false; nothing reaches the server then.
-bool CMaintenanceDlg::TakeFields(bool needDatabase)
+bool CMaintenanceDlg::TakeFields()
 {
     const QString database = m_databaseEdit->text();
-    if (needDatabase && database.isEmpty()) {
+    if (database.isEmpty()) {
         Tell(MaintenanceTr(MaintenanceText::kNoDatabaseName));
         return false;
     }
-    QString problem = needDatabase ? DatabaseNameProblem(database) : QString();
+    QString problem = DatabaseNameProblem(database);
     if (problem.isEmpty() && !ParseIpv4(m_serverEdit->text(), Ipv4Syntax::Strict))
         problem = QStringLiteral("The server \"%1\" is no dotted address.").arg(m_serverEdit->text());
     if (problem.isEmpty())
@@ -208,7 +207,7 @@ bool CMaintenanceDlg::TakeFields(bool needDatabase)
 
 void CMaintenanceDlg::OnUpdate()
 {
-    if (IsBusy() || !TakeFields(true))
+    if (IsBusy() || !TakeFields())
         return;
     const QString database = m_databaseEdit->text();
     const QString script = ScriptPath();
@@ -229,7 +228,7 @@ void CMaintenanceDlg::OnUpdate()
 
 void CMaintenanceDlg::OnBackup()
 {
-    if (IsBusy() || !TakeFields(true))
+    if (IsBusy() || !TakeFields())
         return;
     const QString target = m_backupEdit->text();
     StartRun(Command::Backup,
@@ -238,7 +237,7 @@ void CMaintenanceDlg::OnBackup()
 
 void CMaintenanceDlg::OnRestore()
 {
-    if (IsBusy() || !TakeFields(true))
+    if (IsBusy() || !TakeFields())
         return;
     const QString source = m_restoreEdit->text();
     // Nothing is dropped for a file that cannot give the data back.
@@ -257,7 +256,7 @@ void CMaintenanceDlg::OnRestore()
                                 {m_tools->client, {database}, source, {}}});
 }
 
-bool CMaintenanceDlg::StartRun(Command command, const QList<ToolStep> &steps)
+void CMaintenanceDlg::StartRun(Command command, const QList<ToolStep> &steps)
 {
     m_command = command;
     m_runDatabase = m_databaseEdit->text();
@@ -265,10 +264,9 @@ bool CMaintenanceDlg::StartRun(Command command, const QList<ToolStep> &steps)
     if (!m_run.Start(Account(), steps)) {
         m_statusLabel->setText(m_run.ErrorText());
         OnRunFinished(false);
-        return false;
+        return;
     }
     SetBusy(true);
-    return true;
 }
 
 void CMaintenanceDlg::SetBusy(bool busy)

@@ -69,8 +69,8 @@ private:
 
     void BuildWindow();
     void ReadStartValues();
-    bool TakeFields(bool needDatabase);
-    bool StartRun(Command command, const QList<ToolStep> &steps);
+    bool TakeFields();
+    void StartRun(Command command, const QList<ToolStep> &steps);
     void OnRunFinished(bool succeeded);
     void FinishUpdate(bool succeeded);
     void FinishRestore(bool succeeded);

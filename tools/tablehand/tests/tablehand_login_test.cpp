@@ -127,33 +127,32 @@ TEST_F(TablehandLoginTest, TheAdministratorNeedsNoUserTable)
         << messages.first().toStdString();
 }
 
-class TablehandDownTest : public awtest::SpareServerTest
+// A database that cannot answer lets nobody in but the administrator: the
+// connection's account is dropped and its connection killed, so the
+// statement fails and no new connection can be made.
+TEST_F(TablehandLoginTest, ADatabaseThatCannotAnswerRefusesUsers)
 {
-};
-
-// A database that cannot answer lets nobody in but the administrator.
-TEST_F(TablehandDownTest, ADatabaseThatIsDownRefusesUsers)
-{
-    EnsureWidgets();
+    AddUser(QStringLiteral("manager"), HashPassword(QStringLiteral("m-pw")), kLevelManager);
+    const QString account = QStringLiteral("thd%1").arg(m_database.mid(2));
+    RootSql(QStringLiteral("CREATE USER '%1'@'127.0.0.1' IDENTIFIED BY 'down-pw'; GRANT SELECT ON `%2`.* TO "
+                           "'%1'@'127.0.0.1'")
+                .arg(account, m_database));
     CADODatabase db;
-    db.Open(QStringLiteral("dsn=") + SpareDsn());
-    ASSERT_TRUE(Control("stop"));
-    {
-        MessageRecorder messages;
-        CTablehandLoginDlg dialog(&db, kThAdminPassword);
-        dialog.findChild<QLineEdit *>(QStringLiteral("userNameEdit"))->setText(QStringLiteral("manager"));
-        dialog.findChild<QLineEdit *>(QStringLiteral("passwordEdit"))->setText(QStringLiteral("m-pw"));
-        dialog.findChild<QPushButton *>(QStringLiteral("okButton"))->click();
-        EXPECT_NE(dialog.result(), QDialog::Accepted);
-        ASSERT_EQ(messages.texts.size(), 1);
-        EXPECT_FALSE(messages.texts.first().isEmpty());
-        EXPECT_NE(messages.texts.first(), QLatin1String(TablehandText::kNoSuchUser));
+    db.Open(m_peer.ConnectionText(m_database) + QStringLiteral(";UID=%1;PWD=down-pw").arg(account));
+    ASSERT_EQ(LogIn(&db, QStringLiteral("manager"), QStringLiteral("m-pw")), std::make_pair(true, QStringList()));
 
-        dialog.findChild<QLineEdit *>(QStringLiteral("userNameEdit"))->setText(QStringLiteral("admin"));
-        dialog.findChild<QLineEdit *>(QStringLiteral("passwordEdit"))->setText(kThAdminPassword);
-        dialog.findChild<QPushButton *>(QStringLiteral("okButton"))->click();
-        EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    }
+    RootSql(QStringLiteral("DROP USER '%1'@'127.0.0.1'").arg(account));
+    for (const QString &id :
+         Query(QStringLiteral("SELECT id FROM information_schema.processlist WHERE user='%1'").arg(account))
+             .split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        RootSql(QStringLiteral("KILL ") + id);
+    const auto [accepted, messages] = LogIn(&db, QStringLiteral("manager"), QStringLiteral("m-pw"));
+    EXPECT_FALSE(accepted);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_FALSE(messages.first().isEmpty());
+    EXPECT_NE(messages.first(), QLatin1String(TablehandText::kNoSuchUser));
+    EXPECT_NE(messages.first(), QLatin1String(TablehandText::kWrongPassword));
+    EXPECT_EQ(LogIn(&db, QStringLiteral("admin"), kThAdminPassword), std::make_pair(true, QStringList()));
 }
 
 // The start: the suite installed (its profile), the data source, the

@@ -7,6 +7,7 @@
 #include "platform/ado_recordset.h"
 #include "platform/app_paths.h"
 #include "platform/main_instance.h"
+#include "platform/profile.h"
 #include "tools/tablehand/client_tools.h"
 #include "tools/tablehand/data_source.h"
 #include "tools/tablehand/maintenance_dlg.h"
@@ -140,9 +141,12 @@ TEST_F(TablehandMaintenanceTest, UpdateMakesTheDatabaseAndTheDataSourceThatThePr
     EXPECT_TRUE(m_odbc->Text().contains("AWD2MySQL=MariaDB Unicode") || m_odbc->Text().contains("AWD2MySQL = MariaDB Unicode"));
     EXPECT_EQ((QFile::permissions(m_odbc->Path()) & kThOthersBits).toInt(), 0);
 
-    // The main program's way in: the data source by name.
+    // The main program's way in: its profile naming the data source.
+    Profile profile(Profile::DefaultFilePath());
+    profile.WriteProfileInt(QStringLiteral("Database"), QStringLiteral("bEnableMySQL"), 1);
+    profile.WriteProfileString(QStringLiteral("Database"), QStringLiteral("DataSource"), QStringLiteral("AWD2MySQL"));
     CADODatabase db;
-    db.Open(QStringLiteral("dsn=AWD2MySQL"));
+    db.Open(CADODatabase::ProfileConnectionText(profile));
     CADORecordset events(&db);
     events.Open(QStringLiteral("SELECT COUNT(*) FROM EventTable"));
     EXPECT_EQ(events.GetFieldValue(0).toInt(), schematest::SeedEvents().size());
