@@ -1,7 +1,7 @@
 #include "app/admin/config_view.h"
 
 #include "app/admin/admin_commands.h"
-#include "app/core/login_check.h"
+#include "common/login_check.h"
 #include "app/core/main_frame_protocol.h"
 #include "app/core/template_library.h"
 

@@ -6,7 +6,7 @@
 #include "app/admin/option_config_page.h"
 #include "app/admin/option_db_page.h"
 #include "app/admin/option_sys_page.h"
-#include "app/core/login_check.h"
+#include "common/login_check.h"
 
 #include <QPushButton>
 

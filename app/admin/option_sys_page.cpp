@@ -4,7 +4,7 @@
 
 #include "app/admin/admin_texts.h"
 #include "app/core/auto_log_dlg.h"
-#include "app/core/login_check.h"
+#include "common/login_check.h"
 #include "common/controls/modal_seam.h"
 #include "common/text_cipher.h"
 #include "platform/ado_database.h"

@@ -4,7 +4,7 @@
 
 #include "app/admin/admin_texts.h"
 #include "app/core/app_options.h"
-#include "app/core/login_check.h"
+#include "common/login_check.h"
 #include "common/controls/modal_seam.h"
 #include "common/nv_exception.h"
 #include "common/password_hash.h"

@@ -2,7 +2,7 @@
 
 #include "app/core/airwarden_doc.h"
 #include "app/core/login_dlg.h"
-#include "app/core/login_check.h"
+#include "common/login_check.h"
 #include "app/core/template_library.h"
 #include "app/core/user_texts.h"
 #include "app/core/view_switcher.h"
@@ -12,6 +12,7 @@
 #include "db/schema.h"
 #include "platform/ado_database.h"
 #include "platform/app_paths.h"
+#include "platform/main_instance.h"
 #include "platform/profile.h"
 #include "platform/transfer_staging.h"
 
@@ -32,9 +33,6 @@ constexpr char kLogIn[] = "LogIn";
 constexpr char kLanguageFolder[] = "language";
 constexpr char kPluginFolder[] = "plugins";
 constexpr char kTemplateLibrary[] = "libmoldwork.so";
-// Held in the data folder while a program runs on it: a second program on
-// the same data folder stops at start-up.
-constexpr char kInstanceLockFile[] = "airwarden.lock";
 // How long shut-down gives the template runs' jobs that are inside a plug-in
 // (a device that does not answer ends its job within the SNMP time-outs).
 constexpr int kDeviceJobsBoundMs = 30000;
@@ -149,9 +147,11 @@ bool CAirwardenApp::LoadLanguage()
     return LoadUserTextCatalogue(QDir(m_programFolder).filePath(QLatin1String(kLanguageFolder)));
 }
 
+// Held in the data folder while a program runs on it: a second program on
+// the same data folder stops at start-up.
 bool CAirwardenApp::IsOnlyInstance()
 {
-    auto lock = std::make_unique<QLockFile>(AppPaths::DataFile(QLatin1String(kInstanceLockFile)));
+    auto lock = std::make_unique<QLockFile>(MainInstance::LockFilePath());
     // Only a lock whose program has ended counts as stale, however old.
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0))

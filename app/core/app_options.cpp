@@ -1,5 +1,6 @@
 #include "app/core/app_options.h"
 
+#include "common/login_check.h"
 #include "common/nv_exception.h"
 #include "common/text_cipher.h"
 #include "platform/ado_database.h"
@@ -15,7 +16,6 @@ namespace {
 // the suite's built-in key table. README names their plain texts.
 constexpr char kDefaultPublicString[] = "F64D327A9BE8DFC106000000";
 constexpr char kDefaultPrivateString[] = "B729EDF1F89F5C5C07000000";
-constexpr char kDefaultLoginPassword[] = "DF675BE4CE2E5C9B0298BFAE280F459109000000";
 constexpr char kDefaultFtpPassword[] = "DF675BE4CE2E5C9B0F69152F4ADB09EC0D000000";
 
 constexpr char kDefaultFtpUserName[] = "admin";
@@ -83,7 +83,7 @@ SnmpAgentOptions AppOptions::AgentOptions() const
 namespace DefaultSecret {
 QString PublicString() { return BuiltIn(kDefaultPublicString); }
 QString PrivateString() { return BuiltIn(kDefaultPrivateString); }
-QString LoginPassword() { return BuiltIn(kDefaultLoginPassword); }
+QString LoginPassword() { return BuiltInLoginPassword(); }
 QString FtpPassword() { return BuiltIn(kDefaultFtpPassword); }
 } // namespace DefaultSecret
 
@@ -138,7 +138,10 @@ AppOptions ReadOptions(const Profile &profile, OptionProblems *problems)
     o.ftpPassword = secrets.Read(AdvanceSystem, "FtpPassword", kDefaultFtpPassword);
     o.publicString = secrets.Read(Option, "PublicString", kDefaultPublicString);
     o.privateString = secrets.Read(Option, "PrivateString", kDefaultPrivateString);
-    o.loginPassword = secrets.Read(Database, "LoginPassword", kDefaultLoginPassword);
+    bool loginPasswordLost = false;
+    o.loginPassword = ReadLoginPassword(profile, &loginPasswordLost);
+    if (loginPasswordLost && problems)
+        problems->undecipherable << QLatin1String(Database) + QStringLiteral("\\LoginPassword");
 
     o.ftpMethod = integer(AdvanceSystem, "FtpMethod", 0);
     o.remoteFtpIpAddress = text(AdvanceSystem, "RemoteFtpIpAddress",

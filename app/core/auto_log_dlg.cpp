@@ -2,7 +2,7 @@
 
 #include "ui_auto_log_dlg.h"
 
-#include "app/core/login_check.h"
+#include "common/login_check.h"
 #include "app/core/user_texts.h"
 #include "common/controls/modal_seam.h"
 

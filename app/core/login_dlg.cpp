@@ -4,7 +4,7 @@
 
 #include "app/core/action_log.h"
 #include "app/core/app_icons.h"
-#include "app/core/login_check.h"
+#include "common/login_check.h"
 #include "app/core/user_texts.h"
 #include "common/controls/modal_seam.h"
 #include "platform/ado_database.h"

@@ -1,6 +1,6 @@
 #include "app/groups/create_group_dlg.h"
 
-#include "app/core/login_check.h"
+#include "common/login_check.h"
 #include "app/groups/group_store.h"
 #include "app/groups/group_texts.h"
 #include "app/groups/groups_host.h"

@@ -1,6 +1,6 @@
 #include "app/groups/left_tree_view.h"
 
-#include "app/core/login_check.h"
+#include "common/login_check.h"
 #include "app/core/main_frame_protocol.h"
 #include "app/core/user_texts.h"
 #include "app/groups/create_group_dlg.h"

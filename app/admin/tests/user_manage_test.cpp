@@ -2,7 +2,7 @@
 
 #include "app/admin/admin_texts.h"
 #include "app/admin/user_manage_dlg.h"
-#include "app/core/login_check.h"
+#include "common/login_check.h"
 #include "common/password_hash.h"
 #include "common/text_cipher.h"
 #include "platform/ado_recordset.h"

@@ -1,4 +1,4 @@
-#include "app/core/login_check.h"
+#include "common/login_check.h"
 
 #include "app/core/action_log.h"
 #include "app/core/auto_log_dlg.h"

@@ -1,6 +1,6 @@
 #include "app/core/airwarden_app.h"
 
-#include "app/core/login_check.h"
+#include "common/login_check.h"
 #include "app/core/main_frame_protocol.h"
 #include "app/core/user_texts.h"
 #include "app/core/view_registry.h"

@@ -1,20 +1,28 @@
-#include "app/core/login_check.h"
+#include "common/login_check.h"
 
 #include "common/nv_exception.h"
 #include "common/password_hash.h"
+#include "common/text_cipher.h"
 #include "platform/ado_database.h"
 #include "platform/ado_recordset.h"
+#include "platform/profile.h"
 
 namespace {
 
-bool PlainEquals(const QString &typed, const QString &stored)
+// The built-in administrator password, stored as the profile stores it:
+// enciphered with the suite's built-in key table. README names its plain text.
+constexpr char kBuiltInLoginPassword[] = "DF675BE4CE2E5C9B0298BFAE280F459109000000";
+constexpr char kLoginPasswordSection[] = "Database";
+constexpr char kLoginPasswordName[] = "LoginPassword";
+
+bool LoginPlainEquals(const QString &typed, const QString &stored)
 {
     return ConstantTimeEquals(typed.toUtf8(), stored.toUtf8());
 }
 
 // Replaces a password kept in the clear by its hash. A failure leaves the row
 // as it was; the login it belongs to has already succeeded.
-bool UpgradeToHash(CADODatabase &db, const QVariant &userId, const QString &password)
+bool LoginUpgradeToHash(CADODatabase &db, const QVariant &userId, const QString &password)
 {
     try {
         db.Execute(QStringLiteral("UPDATE UserTable SET Password=? WHERE UserID=?"),
@@ -39,7 +47,7 @@ LoginResult CheckLogin(CADODatabase *database, const QString &name, const QStrin
     const bool admin = name == QLatin1String(kAdminUserName);
     // A null administrator password is one that could not be deciphered:
     // nothing matches it.
-    if (admin && (adminPassword.isNull() || !PlainEquals(password, adminPassword)))
+    if (admin && (adminPassword.isNull() || !LoginPlainEquals(password, adminPassword)))
         return result;
 
     note(QStringLiteral("Open the database recordset object"));
@@ -47,6 +55,7 @@ LoginResult CheckLogin(CADODatabase *database, const QString &name, const QStrin
     if (admin) {
         result.outcome = LoginResult::Accepted;
         result.level = kLevelAdministrator;
+        result.levelRead = true;
         return result;
     }
     if (!database || !database->IsOpen()) {
@@ -58,19 +67,21 @@ LoginResult CheckLogin(CADODatabase *database, const QString &name, const QStrin
         CADORecordset users(database);
         users.Open(QLatin1String(kUserLookupSql), {name});
         note(QStringLiteral("Open user database succeed "));
-        if (users.IsEOF())
+        if (users.IsEOF()) {
+            result.noSuchUser = true;
             return result;
+        }
         QString stored;
         users.GetFieldValue(kPasswordColumn, stored);
         if (IsPasswordHash(stored)) {
             if (!VerifyPassword(password, stored))
                 return result;
         } else {
-            if (!PlainEquals(password, stored))
+            if (!LoginPlainEquals(password, stored))
                 return result;
-            result.upgraded = UpgradeToHash(*database, users.GetFieldValue(kUserIdColumn), password);
+            result.upgraded = LoginUpgradeToHash(*database, users.GetFieldValue(kUserIdColumn), password);
         }
-        users.GetFieldValue(kLevelColumn, result.level);
+        result.levelRead = users.GetFieldValue(kLevelColumn, result.level);
         users.Close();
         note(QStringLiteral("Close user database"));
         result.outcome = LoginResult::Accepted;
@@ -80,4 +91,29 @@ LoginResult CheckLogin(CADODatabase *database, const QString &name, const QStrin
         result.level = -1;
     }
     return result;
+}
+
+QString BuiltInLoginPassword()
+{
+    return DecryptString(QString::fromLatin1(kBuiltInLoginPassword), BuiltInCipherKeyTable());
+}
+
+QString ReadLoginPassword(const Profile &profile, bool *undecipherable)
+{
+    if (undecipherable)
+        *undecipherable = false;
+    const QString section = QLatin1String(kLoginPasswordSection), name = QLatin1String(kLoginPasswordName);
+    if (!profile.HasValue(section, name))
+        return BuiltInLoginPassword();
+    const QString stored = profile.GetProfileString(section, name);
+    if (stored.isEmpty())
+        return QStringLiteral("");
+    try {
+        return DecryptString(stored, SuiteCipherKeyTable());
+    } catch (const CNVException &) {
+        if (undecipherable)
+            *undecipherable = true;
+        // Null, not empty: no password matches a secret that was lost.
+        return QString();
+    }
 }

@@ -1,0 +1,362 @@
+#include "tools/tablehand/maintenance_dlg.h"
+
+#include "common/controls/modal_seam.h"
+#include "common/ipv4_address.h"
+#include "platform/app_paths.h"
+#include "platform/main_instance.h"
+#include "tools/tablehand/data_source.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr char kMaintenanceServer[] = "127.0.0.1";
+constexpr char kMaintenanceUser[] = "root";
+constexpr char kMaintenanceDatabase[] = "awd2db";
+constexpr char kMaintenanceBackupFile[] = "backup.sql";
+constexpr char kMaintenanceScript[] = "db/awd2db.sql";
+constexpr char kMaintenanceFilter[] = "Backup Files (*.sql);;All Files (*)";
+constexpr char kMaintenanceAboutText[] = "Tablehand\nThe database set-up tool of Airwarden.";
+constexpr char kMaintenanceAboutTitle[] = "About Tablehand";
+constexpr char kMaintenanceAboutClose[] = "确定";
+// The edit fields' length limits.
+constexpr int kMaintenanceUserLength = 20;
+constexpr int kMaintenancePasswordLength = 20;
+constexpr int kMaintenanceDatabaseLength = 16;
+constexpr int kMaintenanceFileLength = 256;
+
+QString MaintenanceTr(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+QLineEdit *MaintenanceEdit(const QString &name, int maxLength, const QString &text = QString())
+{
+    auto *edit = new QLineEdit(text);
+    edit->setObjectName(name);
+    edit->setMaxLength(maxLength);
+    return edit;
+}
+
+} // namespace
+
+CMaintenanceDlg::CMaintenanceDlg(const QString &scriptFolder, QWidget *parent)
+    : QDialog(parent), m_scriptFolder(scriptFolder), m_tools(ClientToolPaths::Find()),
+      m_mainProgramRuns(&MainInstance::IsRunning)
+{
+    BuildWindow();
+    connect(&m_run, &CToolRun::finished, this, &CMaintenanceDlg::OnRunFinished);
+    connect(&m_run, &CToolRun::stepStarted, this,
+            [this](const QString &program) { m_statusLabel->setText(QStringLiteral("Running %1 ...").arg(program)); });
+    ReadStartValues();
+}
+
+CMaintenanceDlg::~CMaintenanceDlg()
+{
+    if (m_busy)
+        QApplication::restoreOverrideCursor();
+}
+
+// A run is not left behind half-way: the window closes once it has ended.
+void CMaintenanceDlg::reject()
+{
+    if (!IsBusy())
+        QDialog::reject();
+}
+
+void CMaintenanceDlg::BuildWindow()
+{
+    setWindowTitle(MaintenanceTr(MaintenanceText::kTitle));
+    const QString home = QDir::home().filePath(QLatin1String(kMaintenanceBackupFile));
+    m_serverEdit = MaintenanceEdit(QStringLiteral("serverEdit"), 15, QLatin1String(kMaintenanceServer));
+    m_userEdit = MaintenanceEdit(QStringLiteral("userEdit"), kMaintenanceUserLength, QLatin1String(kMaintenanceUser));
+    m_passwordEdit = MaintenanceEdit(QStringLiteral("passwordEdit"), kMaintenancePasswordLength);
+    m_passwordEdit->setEchoMode(QLineEdit::Password);
+    m_databaseEdit = MaintenanceEdit(QStringLiteral("databaseEdit"), kMaintenanceDatabaseLength,
+                                     QLatin1String(kMaintenanceDatabase));
+    m_backupEdit = MaintenanceEdit(QStringLiteral("backupEdit"), kMaintenanceFileLength, home);
+    m_restoreEdit = MaintenanceEdit(QStringLiteral("restoreEdit"), kMaintenanceFileLength, home);
+
+    const auto button = [this](const char *name, const char *text, void (CMaintenanceDlg::*slot)(), bool command) {
+        auto *b = new QPushButton(QString::fromLatin1(text));
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, slot);
+        if (command)
+            m_commandButtons << b;
+        return b;
+    };
+
+    auto *connectBox = new QGroupBox(QStringLiteral("Connect Parameter"));
+    auto *connectForm = new QGridLayout(connectBox);
+    connectForm->addWidget(new QLabel(QStringLiteral("Server")), 0, 0);
+    connectForm->addWidget(m_serverEdit, 0, 1);
+    connectForm->addWidget(new QLabel(QStringLiteral("User")), 1, 0);
+    connectForm->addWidget(m_userEdit, 1, 1);
+    connectForm->addWidget(new QLabel(QStringLiteral("Password")), 2, 0);
+    connectForm->addWidget(m_passwordEdit, 2, 1);
+    connectForm->addWidget(new QLabel(QStringLiteral("Database")), 3, 0);
+    connectForm->addWidget(m_databaseEdit, 3, 1);
+    connectForm->addWidget(button("updateButton", "Update", &CMaintenanceDlg::OnUpdate, true), 0, 2);
+    auto *closeButton = new QPushButton(QStringLiteral("Close"));
+    closeButton->setObjectName(QStringLiteral("closeButton"));
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
+    m_commandButtons << closeButton;
+    connectForm->addWidget(closeButton, 1, 2);
+    connectForm->addWidget(button("aboutButton", "About", &CMaintenanceDlg::OnAbout, false), 3, 2);
+
+    auto *backupBox = new QGroupBox(QStringLiteral("Backup"));
+    auto *backupRow = new QHBoxLayout(backupBox);
+    backupRow->addWidget(m_backupEdit, 1);
+    backupRow->addWidget(button("backupBrowseButton", "Browse", &CMaintenanceDlg::OnBrowseBackup, true));
+    backupRow->addWidget(button("backupButton", "Backup", &CMaintenanceDlg::OnBackup, true));
+
+    auto *restoreBox = new QGroupBox(QStringLiteral("Restore"));
+    auto *restoreRow = new QHBoxLayout(restoreBox);
+    restoreRow->addWidget(m_restoreEdit, 1);
+    restoreRow->addWidget(button("restoreBrowseButton", "Browse", &CMaintenanceDlg::OnBrowseRestore, true));
+    restoreRow->addWidget(button("restoreButton", "Restore", &CMaintenanceDlg::OnRestore, true));
+
+    m_statusLabel = new QLabel;
+    m_statusLabel->setObjectName(QStringLiteral("statusLabel"));
+    m_statusLabel->setWordWrap(true);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(connectBox);
+    layout->addWidget(backupBox);
+    layout->addWidget(restoreBox);
+    layout->addWidget(m_statusLabel);
+    setMinimumWidth(460);
+}
+
+// The data source's values when it exists, then whether the tools are there.
+void CMaintenanceDlg::ReadStartValues()
+{
+    DataSourceValues values;
+    if (ReadDataSource(&values)) {
+        m_serverEdit->setText(values.server);
+        m_userEdit->setText(values.user);
+        m_passwordEdit->setText(values.password);
+        m_databaseEdit->setText(values.database);
+        m_registeredDatabase = values.database;
+    }
+}
+
+QString CMaintenanceDlg::ScriptPath() const
+{
+    const QString folder = m_scriptFolder.isEmpty() ? AppPaths::ProgramFolder() : m_scriptFolder;
+    return QDir(folder).filePath(QLatin1String(kMaintenanceScript));
+}
+
+bool CMaintenanceDlg::IsBusy() const
+{
+    return m_run.IsRunning();
+}
+
+void CMaintenanceDlg::Tell(const QString &text)
+{
+    ModalSeam::Message(nullptr, ModalSeam::Icon::Question, text, QMessageBox::Ok,
+                       MaintenanceTr(MaintenanceText::kTitle));
+}
+
+ServerAccount CMaintenanceDlg::Account() const
+{
+    quint32 address = 0;
+    ParseIpv4(m_serverEdit->text(), Ipv4Syntax::Strict, &address);
+    return {Ipv4Text(address), m_userEdit->text(), m_passwordEdit->text()};
+}
+
+// Checks what a command sends: the database name, the server address and
+// the account. Says what is wrong and returns
+// false; nothing reaches the server then.
+bool CMaintenanceDlg::TakeFields()
+{
+    const QString database = m_databaseEdit->text();
+    if (database.isEmpty()) {
+        Tell(MaintenanceTr(MaintenanceText::kNoDatabaseName));
+        return false;
+    }
+    QString problem = DatabaseNameProblem(database);
+    if (problem.isEmpty() && !ParseIpv4(m_serverEdit->text(), Ipv4Syntax::Strict))
+        problem = QStringLiteral("The server \"%1\" is no dotted address.").arg(m_serverEdit->text());
+    if (problem.isEmpty())
+        problem = OptionValueProblem(QStringLiteral("user"), m_userEdit->text());
+    if (problem.isEmpty())
+        problem = OptionValueProblem(QStringLiteral("password"), m_passwordEdit->text());
+    if (!problem.isEmpty()) {
+        Tell(problem);
+        return false;
+    }
+    if (!m_tools) {
+        ModalSeam::Message(this, ModalSeam::Icon::Information, MaintenanceTr(MaintenanceText::kNoTools));
+        return false;
+    }
+    return true;
+}
+
+void CMaintenanceDlg::OnUpdate()
+{
+    if (IsBusy() || !TakeFields())
+        return;
+    const QString database = m_databaseEdit->text();
+    const QString script = ScriptPath();
+    if (!QFileInfo(script).isReadable()) {
+        m_statusLabel->setText(QStringLiteral("The creation script %1 cannot be read.").arg(script));
+        Tell(MaintenanceTr(MaintenanceText::kCreateFailure).arg(database));
+        return;
+    }
+    // The load drops and makes every table: a database in use loses its rows.
+    if (database == m_registeredDatabase
+        && ModalSeam::Message(nullptr, ModalSeam::Icon::Question, MaintenanceTr(MaintenanceText::kReplaceQuestion),
+                              QMessageBox::Yes | QMessageBox::No, MaintenanceTr(MaintenanceText::kTitle))
+               != QMessageBox::Yes)
+        return;
+    StartRun(Command::Update, {{m_tools->client, {QStringLiteral("-e"), CreateDatabaseStatement(database)}, {}, {}},
+                               {m_tools->client, {database}, script, {}}});
+}
+
+void CMaintenanceDlg::OnBackup()
+{
+    if (IsBusy() || !TakeFields())
+        return;
+    const QString target = m_backupEdit->text();
+    StartRun(Command::Backup,
+             {{m_tools->dump, {QStringLiteral("--single-transaction"), m_databaseEdit->text()}, {}, target}});
+}
+
+void CMaintenanceDlg::OnRestore()
+{
+    if (IsBusy() || !TakeFields())
+        return;
+    const QString source = m_restoreEdit->text();
+    // Nothing is dropped for a file that cannot give the data back.
+    QFile file(source);
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0) {
+        Tell(QStringLiteral("The restore file %1 is empty or cannot be read.").arg(source));
+        return;
+    }
+    file.close();
+    if (ModalSeam::Message(nullptr, ModalSeam::Icon::Question, MaintenanceTr(MaintenanceText::kReplaceQuestion),
+                           QMessageBox::Yes | QMessageBox::No, MaintenanceTr(MaintenanceText::kTitle))
+        != QMessageBox::Yes)
+        return;
+    const QString database = m_databaseEdit->text();
+    StartRun(Command::Restore, {{m_tools->client, {QStringLiteral("-e"), RecreateDatabaseStatement(database)}, {}, {}},
+                                {m_tools->client, {database}, source, {}}});
+}
+
+void CMaintenanceDlg::StartRun(Command command, const QList<ToolStep> &steps)
+{
+    m_command = command;
+    m_runDatabase = m_databaseEdit->text();
+    m_statusLabel->clear();
+    if (!m_run.Start(Account(), steps)) {
+        m_statusLabel->setText(m_run.ErrorText());
+        OnRunFinished(false);
+        return;
+    }
+    SetBusy(true);
+}
+
+void CMaintenanceDlg::SetBusy(bool busy)
+{
+    m_busy = busy;
+    for (QPushButton *b : std::as_const(m_commandButtons))
+        b->setEnabled(!busy);
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void CMaintenanceDlg::OnRunFinished(bool succeeded)
+{
+    if (m_busy)
+        SetBusy(false);
+    m_statusLabel->setText(succeeded ? QString() : m_run.ErrorText());
+    const Command command = std::exchange(m_command, Command::None);
+    switch (command) {
+    case Command::Update:
+        FinishUpdate(succeeded);
+        break;
+    case Command::Backup:
+        Tell(MaintenanceTr(succeeded ? MaintenanceText::kBackupSuccess : MaintenanceText::kBackupFailure));
+        break;
+    case Command::Restore:
+        FinishRestore(succeeded);
+        break;
+    case Command::None:
+        return;
+    }
+    emit commandFinished();
+}
+
+void CMaintenanceDlg::FinishUpdate(bool succeeded)
+{
+    if (!succeeded) {
+        Tell(MaintenanceTr(MaintenanceText::kCreateFailure).arg(m_runDatabase));
+        return;
+    }
+    Tell(MaintenanceTr(MaintenanceText::kCreateSuccess).arg(m_runDatabase));
+    const ServerAccount account = Account();
+    const QString problem = WriteDataSource({account.server, account.user, account.password, m_runDatabase});
+    if (!problem.isEmpty()) {
+        m_statusLabel->setText(problem);
+        Tell(problem);
+        return;
+    }
+    m_registeredDatabase = m_runDatabase;
+}
+
+void CMaintenanceDlg::FinishRestore(bool succeeded)
+{
+    if (!succeeded)
+        Tell(MaintenanceTr(MaintenanceText::kRestoreFailure));
+    else if (m_mainProgramRuns && m_mainProgramRuns())
+        Tell(MaintenanceTr(MaintenanceText::kRestoreSuccessRestart));
+    else
+        Tell(MaintenanceTr(MaintenanceText::kRestoreSuccess));
+}
+
+void CMaintenanceDlg::OnBrowseBackup()
+{
+    QFileDialog dialog(this, QStringLiteral("Backup"), m_backupEdit->text(), QLatin1String(kMaintenanceFilter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("sql"));
+    if (ModalSeam::Exec(&dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        m_backupEdit->setText(dialog.selectedFiles().first());
+}
+
+void CMaintenanceDlg::OnBrowseRestore()
+{
+    QFileDialog dialog(this, QStringLiteral("Restore"), m_restoreEdit->text(), QLatin1String(kMaintenanceFilter));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (ModalSeam::Exec(&dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        m_restoreEdit->setText(dialog.selectedFiles().first());
+}
+
+void CMaintenanceDlg::OnAbout()
+{
+    QDialog about(this);
+    about.setObjectName(QStringLiteral("aboutDialog"));
+    about.setWindowTitle(QLatin1String(kMaintenanceAboutTitle));
+    auto *layout = new QVBoxLayout(&about);
+    layout->addWidget(new QLabel(QLatin1String(kMaintenanceAboutText)));
+    auto *buttons = new QDialogButtonBox;
+    buttons->addButton(MaintenanceTr(kMaintenanceAboutClose), QDialogButtonBox::AcceptRole);
+    connect(buttons, &QDialogButtonBox::accepted, &about, &QDialog::accept);
+    layout->addWidget(buttons);
+    ModalSeam::Exec(&about);
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "db/tests/schema_test_support.h"
+#include "common/controls/modal_seam.h"
+#include "tests/support/test_support.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace thtest {
+
+// Creates the process's QApplication when there is none yet.
+void EnsureWidgets();
+
+// A database name no other test process uses, short enough for the
+// dialog's database field.
+QString ShortDatabaseName();
+
+// The tests' ODBC set-up: a private odbc.ini (a copy of the peer's, with its
+// data sources) named by ODBCINI for the test's life, so writing the
+// tool's data source touches nothing another test reads.
+class PrivateOdbcIni
+{
+public:
+    explicit PrivateOdbcIni(const QString &folder);
+    ~PrivateOdbcIni();
+    QString Path() const { return m_path; }
+    QByteArray Text() const;
+
+private:
+    QString m_path;
+    QByteArray m_previous;
+};
+
+// Answers every message box and dialog: records the message texts and
+// answers questions with `answer`.
+class MessageRecorder
+{
+public:
+    MessageRecorder();
+    ~MessageRecorder();
+    QStringList texts;
+    QMessageBox::StandardButton answer = QMessageBox::Yes;
+    int questions = 0;
+
+private:
+    ModalSeam::Responder m_previous;
+};
+
+// A test against the MariaDB peer: the peer's account, a temporary home
+// with a private odbc.ini and temporary folder, and the databases the test
+// makes, dropped afterwards.
+class PeerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A new database name, dropped at the end of the test.
+    QString NewDatabase();
+    // Runs an SQL text through the client as the peer's account.
+    void Sql(const QString &sql, const QString &database = QString());
+    // Runs an SQL text as the server's root (accounts, grants, server settings).
+    void RootSql(const QString &sql);
+    // One value of a query, as text.
+    QString Query(const QString &sql, const QString &database = QString());
+    // mariadb-dump of the database without the dump's date (the round trip's
+    // comparison), with the line naming the database taken out.
+    QByteArray Dump(const QString &database);
+
+    schematest::MariaDbPeer m_peer;
+    std::unique_ptr<awtest::TempHome> m_home;
+    std::unique_ptr<PrivateOdbcIni> m_odbc;
+    QByteArray m_previousTmp;
+    QStringList m_databases;
+};
+
+} // namespace thtest

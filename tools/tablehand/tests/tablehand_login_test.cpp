@@ -1,0 +1,242 @@
+// Tablehand's start and log-in against the MariaDB peer: the main program's
+// UserTable, its administrator and the suite's profile.
+#include "tablehand_fixture.h"
+
+#include "common/login_check.h"
+#include "common/password_hash.h"
+#include "common/text_cipher.h"
+#include "platform/ado_database.h"
+#include "platform/profile.h"
+#include "tools/tablehand/login_dlg.h"
+#include "tools/tablehand/tablehand_app.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace thtest {
+namespace {
+
+const QString kThAdminPassword = QStringLiteral("Adm1n pw");
+
+struct LoginCase
+{
+    const char *name;
+    const char *password;
+    bool accepted;
+    const char *message;   // what the user is told; nullptr: nothing
+};
+
+class TablehandLoginTest : public PeerTest
+{
+protected:
+    void SetUp() override
+    {
+        PeerTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_database = NewDatabase();
+        Sql(QStringLiteral("CREATE DATABASE `%1`").arg(m_database));
+        QString errors;
+        ASSERT_EQ(m_peer.Client({m_database}, schematest::DistServerScript(), &errors), 0) << errors.toStdString();
+        m_db.Open(m_peer.ConnectionText(m_database));
+    }
+    void TearDown() override
+    {
+        m_db.Close();
+        PeerTest::TearDown();
+    }
+
+    void AddUser(const QString &name, const QVariant &stored, const QVariant &level)
+    {
+        m_db.Execute(QStringLiteral("INSERT INTO UserTable (UserName, Password, Privilege) VALUES (?, ?, ?)"),
+                     {name, stored, level});
+    }
+
+    // Types the name and password, presses OK; the dialog's result and what
+    // it said.
+    std::pair<bool, QStringList> LogIn(CADODatabase *db, const QString &name, const QString &password)
+    {
+        MessageRecorder messages;
+        CTablehandLoginDlg dialog(db, kThAdminPassword);
+        dialog.findChild<QLineEdit *>(QStringLiteral("userNameEdit"))->setText(name);
+        dialog.findChild<QLineEdit *>(QStringLiteral("passwordEdit"))->setText(password);
+        dialog.findChild<QPushButton *>(QStringLiteral("okButton"))->click();
+        return {dialog.result() == QDialog::Accepted, messages.texts};
+    }
+
+    QString m_database;
+    CADODatabase m_db;
+};
+
+TEST_F(TablehandLoginTest, UsersAreAdmittedAsTheMainProgramKeepsThem)
+{
+    AddUser(QStringLiteral("manager"), HashPassword(QStringLiteral("m-pw")), kLevelManager);
+    AddUser(QStringLiteral("chief"), HashPassword(QStringLiteral("c-pw")), kLevelAdministrator);
+    AddUser(QStringLiteral("plain"), QStringLiteral("p-pw"), kLevelManager);   // an old row in the clear
+    AddUser(QStringLiteral("guest"), HashPassword(QStringLiteral("g-pw")), kLevelGuest);
+    AddUser(QStringLiteral("o'brien"), HashPassword(QStringLiteral("o-pw")), kLevelManager);
+    AddUser(QStringLiteral("nolevel"), HashPassword(QStringLiteral("n-pw")), QVariant());
+    AddUser(QStringLiteral("admin"), QStringLiteral("row-pw"), kLevelGuest);   // never looked at
+
+    const char *wrong = TablehandText::kWrongPassword;
+    const char *unknown = TablehandText::kNoSuchUser;
+    const char *guest = TablehandText::kGuestRefused;
+    const LoginCase cases[] = {
+        {"admin", "Adm1n pw", true, nullptr},
+        {"admin", "row-pw", false, wrong},
+        {"admin", "adm1n pw", false, wrong},
+        // Another letter case is an ordinary name, looked up in UserTable
+        // (whose names compare without regard to case).
+        {"Admin", "Adm1n pw", false, wrong},
+        {"Admin", "row-pw", false, guest},
+        {"manager", "m-pw", true, nullptr},
+        {"manager", "M-pw", false, wrong},
+        {"manager", "", false, wrong},
+        {"chief", "c-pw", true, nullptr},
+        {"plain", "p-pw", true, nullptr},
+        {"plain", "p-pw ", false, wrong},
+        {"guest", "g-pw", false, guest},
+        {"guest", "wrong", false, wrong},
+        {"nobody", "m-pw", false, unknown},
+        {"o'brien", "o-pw", true, nullptr},
+        {"x' OR '1'='1", "x' OR '1'='1", false, unknown},
+        {"nolevel", "n-pw", false, guest},   // a level that cannot be read admits nobody
+    };
+    for (const LoginCase &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " / " + c.password);
+        const auto [accepted, messages] = LogIn(&m_db, QString::fromUtf8(c.name), QString::fromUtf8(c.password));
+        EXPECT_EQ(accepted, c.accepted);
+        EXPECT_EQ(messages, c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList());
+    }
+    // The row kept in the clear was turned into a hash by its log-in.
+    EXPECT_TRUE(IsPasswordHash(Query(QStringLiteral("SELECT Password FROM UserTable WHERE UserName='plain'"),
+                                     m_database)));
+}
+
+// The administrator is not a row: it logs in where UserTable is missing.
+TEST_F(TablehandLoginTest, TheAdministratorNeedsNoUserTable)
+{
+    Sql(QStringLiteral("DROP TABLE UserTable"), m_database);
+    EXPECT_EQ(LogIn(&m_db, QStringLiteral("admin"), kThAdminPassword), std::make_pair(true, QStringList()));
+    const auto [accepted, messages] = LogIn(&m_db, QStringLiteral("manager"), QStringLiteral("m-pw"));
+    EXPECT_FALSE(accepted);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().contains(QStringLiteral("UserTable"), Qt::CaseInsensitive))
+        << messages.first().toStdString();
+}
+
+// A database that cannot answer lets nobody in but the administrator: the
+// connection's account is dropped and its connection killed, so the
+// statement fails and no new connection can be made.
+TEST_F(TablehandLoginTest, ADatabaseThatCannotAnswerRefusesUsers)
+{
+    AddUser(QStringLiteral("manager"), HashPassword(QStringLiteral("m-pw")), kLevelManager);
+    const QString account = QStringLiteral("thd%1").arg(m_database.mid(2));
+    RootSql(QStringLiteral("CREATE USER '%1'@'127.0.0.1' IDENTIFIED BY 'down-pw'; GRANT SELECT ON `%2`.* TO "
+                           "'%1'@'127.0.0.1'")
+                .arg(account, m_database));
+    CADODatabase db;
+    db.Open(m_peer.ConnectionText(m_database) + QStringLiteral(";UID=%1;PWD=down-pw").arg(account));
+    ASSERT_EQ(LogIn(&db, QStringLiteral("manager"), QStringLiteral("m-pw")), std::make_pair(true, QStringList()));
+
+    RootSql(QStringLiteral("DROP USER '%1'@'127.0.0.1'").arg(account));
+    for (const QString &id :
+         Query(QStringLiteral("SELECT id FROM information_schema.processlist WHERE user='%1'").arg(account))
+             .split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        RootSql(QStringLiteral("KILL ") + id);
+    const auto [accepted, messages] = LogIn(&db, QStringLiteral("manager"), QStringLiteral("m-pw"));
+    EXPECT_FALSE(accepted);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_FALSE(messages.first().isEmpty());
+    EXPECT_NE(messages.first(), QLatin1String(TablehandText::kNoSuchUser));
+    EXPECT_NE(messages.first(), QLatin1String(TablehandText::kWrongPassword));
+    EXPECT_EQ(LogIn(&db, QStringLiteral("admin"), kThAdminPassword), std::make_pair(true, QStringList()));
+}
+
+// The start: the suite installed (its profile), the data source, the
+// administrator password as the main program keeps it.
+class TablehandStartTest : public PeerTest
+{
+protected:
+    void WriteProfile(const QString &loginPassword, bool withPassword = true)
+    {
+        Profile profile(Profile::DefaultFilePath());
+        profile.WriteProfileInt(QStringLiteral("Database"), QStringLiteral("bEnableMySQL"), 1);
+        if (withPassword)
+            profile.WriteProfileString(QStringLiteral("Database"), QStringLiteral("LoginPassword"), loginPassword);
+    }
+    void AddDataSource(const QString &database)
+    {
+        QFile file(m_odbc->Path());
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write(QStringLiteral("\n[AWD2MySQL]\nDriver=MariaDB Unicode\nSERVER=127.0.0.1\nUID=%1\nPWD=%2\nDATABASE=%3\n")
+                       .arg(m_peer.user, m_peer.password, database)
+                       .toUtf8());
+    }
+    // Start's outcome and its messages.
+    std::pair<bool, QStringList> Start(QString *adminPassword = nullptr)
+    {
+        MessageRecorder messages;
+        CTablehandApp app((QString()));
+        const bool started = app.Start();
+        if (adminPassword)
+            *adminPassword = app.AdminPassword();
+        return {started, messages.texts};
+    }
+};
+
+TEST_F(TablehandStartTest, WithoutTheSuitesProfileNothingStarts)
+{
+    AddDataSource(m_peer.dsn);
+    EXPECT_EQ(Start(), std::make_pair(false, QStringList{QString::fromLatin1(TablehandText::kNoSuite)}));
+}
+
+TEST_F(TablehandStartTest, AMissingDataSourceEndsTheStartWithTheDriversMessage)
+{
+    WriteProfile(StoredSecret(kThAdminPassword));
+    const auto [started, messages] = Start();
+    EXPECT_FALSE(started);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().contains(QStringLiteral("AWD2MySQL"), Qt::CaseInsensitive)
+                || messages.first().contains(QStringLiteral("data source"), Qt::CaseInsensitive))
+        << messages.first().toStdString();
+}
+
+TEST_F(TablehandStartTest, TheAdministratorPasswordIsTheMainProgramsOne)
+{
+    const QString database = NewDatabase();
+    Sql(QStringLiteral("CREATE DATABASE `%1`").arg(database));
+    AddDataSource(database);
+    struct
+    {
+        const char *name;
+        QString stored;   // null: no entry in the profile
+        bool started;
+        QString password;
+        QStringList messages;
+    } const cases[] = {
+        {"enciphered", StoredSecret(kThAdminPassword), true, kThAdminPassword, {}},
+        {"empty", QStringLiteral(""), true, QStringLiteral(""), {}},
+        {"none", QString(), true, BuiltInLoginPassword(), {}},
+        {"undecipherable", QStringLiteral("XYZ"), false, QString(),
+         {QString::fromLatin1(TablehandText::kPasswordLost)}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(Profile::DefaultFilePath());
+        WriteProfile(c.stored, !c.stored.isNull());
+        QString password;
+        const auto [started, messages] = Start(&password);
+        EXPECT_EQ(started, c.started);
+        EXPECT_EQ(messages, c.messages);
+        if (c.started) {
+            EXPECT_EQ(password, c.password);
+        }
+    }
+    EXPECT_FALSE(BuiltInLoginPassword().isEmpty());
+}
+
+} // namespace
+} // namespace thtest

@@ -1,0 +1,459 @@
+// The maintenance window against the MariaDB peer and its client programs:
+// the database Update makes and the data source it registers, Backup and
+// Restore, and what stays on disk.
+#include "tablehand_fixture.h"
+
+#include "platform/ado_database.h"
+#include "platform/ado_recordset.h"
+#include "platform/app_paths.h"
+#include "platform/main_instance.h"
+#include "platform/profile.h"
+#include "tools/tablehand/client_tools.h"
+#include "tools/tablehand/data_source.h"
+#include "tools/tablehand/maintenance_dlg.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLockFile>
+#include <QProcess>
+#include <QPushButton>
+
+namespace thtest {
+namespace {
+
+constexpr int kMaintenanceRunMs = 120000;
+const QFileDevice::Permissions kThOthersBits = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+                                               | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+const QString kThCharacterSet = QStringLiteral("utf8mb4\tutf8mb4_unicode_ci");
+
+class TablehandMaintenanceTest : public PeerTest
+{
+protected:
+    void SetUp() override
+    {
+        PeerTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_script = QStringLiteral(AW_DIST_DIR);
+        m_dialog = std::make_unique<CMaintenanceDlg>(m_script);
+        m_dialog->SetMainProgramProbe([this] { return m_mainRuns; });
+        Field("serverEdit", QStringLiteral("127.0.0.1"));
+        Field("userEdit", m_peer.user);
+        Field("passwordEdit", m_peer.password);
+    }
+    void TearDown() override
+    {
+        m_dialog.reset();
+        PeerTest::TearDown();
+    }
+
+    void Field(const char *name, const QString &text)
+    {
+        auto *edit = m_dialog->findChild<QLineEdit *>(QLatin1String(name));
+        ASSERT_NE(edit, nullptr) << name;
+        edit->setText(text);
+        ASSERT_EQ(edit->text(), text) << name;
+    }
+    QString FieldText(const char *name) const
+    {
+        return m_dialog->findChild<QLineEdit *>(QLatin1String(name))->text();
+    }
+    QPushButton *Button(const char *name) const
+    {
+        return m_dialog->findChild<QPushButton *>(QLatin1String(name));
+    }
+
+    // Presses the button and waits until the command has ended; returns what
+    // the window said.
+    QStringList Press(const char *button, QMessageBox::StandardButton answer = QMessageBox::Yes)
+    {
+        MessageRecorder messages;
+        messages.answer = answer;
+        Button(button)->click();
+        EXPECT_TRUE(awtest::PumpUntil([this] { return !m_dialog->IsBusy(); }, kMaintenanceRunMs));
+        m_lastQuestions = messages.questions;
+        return messages.texts;
+    }
+    QStringList Update(const QString &database)
+    {
+        Field("databaseEdit", database);
+        return Press("updateButton");
+    }
+
+    QStringList Tables(const QString &database)
+    {
+        return Query(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema='%1' "
+                                    "ORDER BY table_name")
+                         .arg(database))
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    QString CharacterSet(const QString &database)
+    {
+        return Query(QStringLiteral("SELECT default_character_set_name, default_collation_name FROM "
+                                    "information_schema.schemata WHERE schema_name='%1'")
+                         .arg(database));
+    }
+
+    QString m_script;
+    bool m_mainRuns = false;
+    int m_lastQuestions = 0;
+    std::unique_ptr<CMaintenanceDlg> m_dialog;
+};
+
+QString Success(const char *format, const QString &database)
+{
+    return QString::fromUtf8(format).arg(database);
+}
+
+// The odbc.ini section of the data source, as key=value lines.
+QStringList DataSourceLines(const QByteArray &ini)
+{
+    QStringList lines;
+    bool inside = false;
+    for (const QByteArray &raw : ini.split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.startsWith(QLatin1Char('[')))
+            inside = line == QStringLiteral("[AWD2MySQL]");
+        else if (inside && !line.isEmpty())
+            lines << line.simplified().replace(QStringLiteral(" = "), QStringLiteral("="));
+    }
+    return lines;
+}
+
+TEST_F(TablehandMaintenanceTest, UpdateMakesTheDatabaseAndTheDataSourceThatTheProgramsOpen)
+{
+    const QString database = NewDatabase();
+    EXPECT_EQ(Update(database), QStringList{Success(MaintenanceText::kCreateSuccess, database)});
+    EXPECT_EQ(m_lastQuestions, 0);   // a new name is not asked about
+    EXPECT_EQ(CharacterSet(database), kThCharacterSet);
+    EXPECT_EQ(Tables(database).size(), schematest::ExpectedTables().size());
+    EXPECT_EQ(m_dialog->RegisteredDatabase(), database);
+
+    const QStringList lines = DataSourceLines(m_odbc->Text());
+    for (const QString &expected :
+         {QStringLiteral("DATABASE=") + database, QStringLiteral("Driver=MariaDB Unicode"),
+          QStringLiteral("PWD=") + m_peer.password, QStringLiteral("SERVER=127.0.0.1"),
+          QStringLiteral("UID=") + m_peer.user, QStringLiteral("OPTION=3")})
+        EXPECT_TRUE(lines.contains(expected)) << expected.toStdString() << " in " << lines.join(' ').toStdString();
+    EXPECT_TRUE(m_odbc->Text().contains("AWD2MySQL=MariaDB Unicode") || m_odbc->Text().contains("AWD2MySQL = MariaDB Unicode"));
+    EXPECT_EQ((QFile::permissions(m_odbc->Path()) & kThOthersBits).toInt(), 0);
+
+    // The main program's way in: its profile naming the data source.
+    Profile profile(Profile::DefaultFilePath());
+    profile.WriteProfileInt(QStringLiteral("Database"), QStringLiteral("bEnableMySQL"), 1);
+    profile.WriteProfileString(QStringLiteral("Database"), QStringLiteral("DataSource"), QStringLiteral("AWD2MySQL"));
+    CADODatabase db;
+    db.Open(CADODatabase::ProfileConnectionText(profile));
+    CADORecordset events(&db);
+    events.Open(QStringLiteral("SELECT COUNT(*) FROM EventTable"));
+    EXPECT_EQ(events.GetFieldValue(0).toInt(), schematest::SeedEvents().size());
+
+    // unixODBC's own client.
+    QProcess isql;
+    isql.start(QStringLiteral("isql"), {QStringLiteral("-b"), QStringLiteral("AWD2MySQL")});
+    isql.write("SELECT COUNT(*) FROM bigGroupTable\n");
+    isql.closeWriteChannel();
+    ASSERT_TRUE(isql.waitForFinished(kMaintenanceRunMs));
+    EXPECT_EQ(isql.exitCode(), 0) << isql.readAll().toStdString();
+    EXPECT_TRUE(isql.readAllStandardOutput().contains("3"));
+
+    // A new window reads the data source's values at its start.
+    CMaintenanceDlg again(m_script);
+    EXPECT_EQ(again.findChild<QLineEdit *>(QStringLiteral("databaseEdit"))->text(), database);
+    EXPECT_EQ(again.findChild<QLineEdit *>(QStringLiteral("userEdit"))->text(), m_peer.user);
+    EXPECT_EQ(again.findChild<QLineEdit *>(QStringLiteral("passwordEdit"))->text(), m_peer.password);
+    EXPECT_EQ(again.RegisteredDatabase(), database);
+}
+
+// The README's steps by hand and Update give the same database.
+TEST_F(TablehandMaintenanceTest, UpdateGivesTheDatabaseOfTheReadmesStepsByHand)
+{
+    const QString byHand = NewDatabase(), byTool = NewDatabase();
+    Sql(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;").arg(byHand));
+    QString errors;
+    ASSERT_EQ(m_peer.Client({byHand}, schematest::DistServerScript(), &errors), 0) << errors.toStdString();
+    ASSERT_EQ(Update(byTool), QStringList{Success(MaintenanceText::kCreateSuccess, byTool)});
+    EXPECT_EQ(CharacterSet(byTool), CharacterSet(byHand));
+    EXPECT_EQ(Tables(byTool), Tables(byHand));
+    EXPECT_EQ(Dump(byTool), Dump(byHand));
+}
+
+TEST_F(TablehandMaintenanceTest, UpdateOfAnExistingNameAsksAndThenReloads)
+{
+    const QString database = NewDatabase();
+    // Made by hand, not registered: Update loads it without a question and
+    // without failing on the database being there.
+    Sql(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci").arg(database));
+    ASSERT_EQ(Update(database), QStringList{Success(MaintenanceText::kCreateSuccess, database)});
+    EXPECT_EQ(m_lastQuestions, 0);
+    Sql(QStringLiteral("INSERT INTO DeviceTable (MacAddress) VALUES ('00A0B1C2D3E4')"), database);
+
+    // Registered now: the question comes first, and No keeps the rows.
+    Field("databaseEdit", database);
+    EXPECT_EQ(Press("updateButton", QMessageBox::No), QStringList{QString::fromUtf8(MaintenanceText::kReplaceQuestion)});
+    EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM DeviceTable"), database), QStringLiteral("1"));
+
+    EXPECT_EQ(Press("updateButton"), (QStringList{QString::fromUtf8(MaintenanceText::kReplaceQuestion),
+                                                  Success(MaintenanceText::kCreateSuccess, database)}));
+    EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM DeviceTable"), database), QStringLiteral("0"));
+}
+
+TEST_F(TablehandMaintenanceTest, AFailingLoadIsReportedAndRegistersNothing)
+{
+    QTemporaryDir folder;
+    QDir(folder.path()).mkdir(QStringLiteral("db"));
+    awtest::WriteFile(folder, QStringLiteral("db/awd2db.sql"),
+                      "CREATE TABLE Fine (ID INT);\nCREATE TABLE Broken (ID INT,;\n");
+    m_dialog = std::make_unique<CMaintenanceDlg>(folder.path());
+    Field("serverEdit", QStringLiteral("127.0.0.1"));
+    Field("userEdit", m_peer.user);
+    Field("passwordEdit", m_peer.password);
+    const QString database = NewDatabase();
+    EXPECT_EQ(Update(database), QStringList{Success(MaintenanceText::kCreateFailure, database)});
+    EXPECT_TRUE(DataSourceLines(m_odbc->Text()).isEmpty());
+    EXPECT_FALSE(m_odbc->Text().contains("AWD2MySQL"));
+    EXPECT_TRUE(m_dialog->RegisteredDatabase().isEmpty());
+    EXPECT_FALSE(m_dialog->findChild<QLabel *>(QStringLiteral("statusLabel"))->text().isEmpty());
+
+    // A wrong password fails the first step, and the run stops there.
+    Field("passwordEdit", QStringLiteral("not-the-password"));
+    const QString other = NewDatabase();
+    EXPECT_EQ(Update(other), QStringList{Success(MaintenanceText::kCreateFailure, other)});
+    EXPECT_TRUE(CharacterSet(other).isEmpty());
+    EXPECT_FALSE(m_odbc->Text().contains("AWD2MySQL"));
+}
+
+TEST_F(TablehandMaintenanceTest, BackupAndRestoreGiveTheDatabaseBack)
+{
+    const QString database = NewDatabase();
+    ASSERT_EQ(Update(database), QStringList{Success(MaintenanceText::kCreateSuccess, database)});
+    Sql(QStringLiteral("INSERT INTO EventInformationTable (eventName, DateTime, Source, Description, Content) VALUES "
+                       "('Cold Start', '2026-01-02 03:04:05', '10.0.0.1', 'it''s \"quoted\"', '漢字 and \\\\ back'),"
+                       "('Link Down', '2026-01-02 03:04:06', '10.0.0.2', NULL, REPEAT('x', 70000))"),
+        database);
+    const QByteArray before = Dump(database);
+    const QString backup = m_home->FilePath(QStringLiteral("saved.sql"));
+    Field("backupEdit", backup);
+    EXPECT_EQ(Press("backupButton"), QStringList{QString::fromUtf8(MaintenanceText::kBackupSuccess)});
+    EXPECT_EQ((QFile::permissions(backup) & kThOthersBits).toInt(), 0);
+
+    Sql(QStringLiteral("DELETE FROM EventInformationTable WHERE eventName='Cold Start'"), database);
+    Sql(QStringLiteral("INSERT INTO DeviceTable (MacAddress) VALUES ('00A0B1C2D3E4')"), database);
+    ASSERT_NE(Dump(database), before);
+
+    Field("restoreEdit", backup);
+    const QString ask = QString::fromUtf8(MaintenanceText::kReplaceQuestion);
+    EXPECT_EQ(Press("restoreButton"), (QStringList{ask, QString::fromUtf8(MaintenanceText::kRestoreSuccess)}));
+    EXPECT_EQ(Dump(database), before);
+    EXPECT_EQ(CharacterSet(database), kThCharacterSet);
+
+    // With the main program running, the user is told to restart it.
+    m_mainRuns = true;
+    EXPECT_EQ(Press("restoreButton"), (QStringList{ask, QString::fromUtf8(MaintenanceText::kRestoreSuccessRestart)}));
+    EXPECT_EQ(Dump(database), before);
+    // No stops before anything is dropped.
+    Sql(QStringLiteral("INSERT INTO DeviceTable (MacAddress) VALUES ('00A0B1C2D3E5')"), database);
+    EXPECT_EQ(Press("restoreButton", QMessageBox::No), QStringList{ask});
+    EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM DeviceTable"), database), QStringLiteral("1"));
+}
+
+TEST_F(TablehandMaintenanceTest, AFailedBackupKeepsTheOldFile)
+{
+    QTemporaryDir folder;
+    const QString backup = awtest::WriteFile(folder, QStringLiteral("old.sql"), "-- the old backup\n");
+    Field("backupEdit", backup);
+    Field("databaseEdit", QStringLiteral("no_such_database"));
+    EXPECT_EQ(Press("backupButton"), QStringList{QString::fromUtf8(MaintenanceText::kBackupFailure)});
+    QFile file(backup);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("-- the old backup\n"));
+    EXPECT_EQ(QDir(QFileInfo(backup).path()).entryList(QDir::Files), QStringList{QStringLiteral("old.sql")});
+}
+
+TEST_F(TablehandMaintenanceTest, ARestoreFileThatGivesNothingBackDropsNothing)
+{
+    const QString database = NewDatabase();
+    ASSERT_EQ(Update(database), QStringList{Success(MaintenanceText::kCreateSuccess, database)});
+    Sql(QStringLiteral("INSERT INTO DeviceTable (MacAddress) VALUES ('00A0B1C2D3E4')"), database);
+    const QByteArray before = Dump(database);
+    QTemporaryDir files;
+    const QString empty = awtest::WriteFile(files, QStringLiteral("empty.sql"), QByteArray());
+    for (const QString &source : {empty, files.filePath(QStringLiteral("missing.sql")), files.path()}) {
+        SCOPED_TRACE(source.toStdString());
+        Field("restoreEdit", source);
+        const QStringList said = Press("restoreButton");
+        ASSERT_EQ(said.size(), 1);
+        EXPECT_TRUE(said.first().contains(source)) << said.first().toStdString();
+        EXPECT_EQ(m_lastQuestions, 0);
+        EXPECT_EQ(Dump(database), before);
+    }
+}
+
+// The password reaches the tools whole: blanks, quotes and backslashes.
+TEST_F(TablehandMaintenanceTest, APasswordWithBlanksAndQuotesWorks)
+{
+    const QString database = NewDatabase();
+    const QString user = QStringLiteral("thb%1").arg(database.mid(2));
+    const QString password = QStringLiteral("two words \"q\" \\ 'x'");
+    RootSql(QStringLiteral("CREATE USER '%1'@'127.0.0.1' IDENTIFIED BY 'two words \"q\" \\\\ \\'x\\''; "
+                       "GRANT ALL ON `%2`.* TO '%1'@'127.0.0.1'")
+            .arg(user, database));
+    Field("userEdit", user);
+    Field("passwordEdit", password);
+    EXPECT_EQ(Update(database), QStringList{Success(MaintenanceText::kCreateSuccess, database)});
+    // The data source takes it as typed.
+    CADODatabase db;
+    EXPECT_NO_THROW(db.Open(QStringLiteral("dsn=AWD2MySQL")));
+    db.Close();
+    const QString backup = m_home->FilePath(QStringLiteral("blank.sql"));
+    Field("backupEdit", backup);
+    EXPECT_EQ(Press("backupButton"), QStringList{QString::fromUtf8(MaintenanceText::kBackupSuccess)});
+    RootSql(QStringLiteral("DROP USER '%1'@'127.0.0.1'").arg(user));
+    EXPECT_TRUE(QFileInfo(backup).size() > 0);
+}
+
+// A command that cannot name its database sends nothing: the server's
+// general log sees no connection of the account.
+TEST_F(TablehandMaintenanceTest, AnEmptyNameSendsNothing)
+{
+    const QString user = QStringLiteral("the%1").arg(ShortDatabaseName().mid(2));
+    RootSql(QStringLiteral("CREATE USER '%1'@'127.0.0.1' IDENTIFIED BY 'probe'; GRANT ALL ON *.* TO '%1'@'127.0.0.1'")
+            .arg(user));
+    RootSql(QStringLiteral("SET GLOBAL log_output='TABLE'; SET GLOBAL general_log=1"));
+    Field("userEdit", user);
+    Field("passwordEdit", QStringLiteral("probe"));
+    Field("databaseEdit", QString());
+    const QString connections = QStringLiteral("SELECT COUNT(*) FROM mysql.general_log WHERE user_host LIKE '%1[%%'")
+                                    .arg(user);
+    for (const char *button : {"updateButton", "backupButton", "restoreButton"}) {
+        SCOPED_TRACE(button);
+        EXPECT_EQ(Press(button), QStringList{QString::fromUtf8(MaintenanceText::kNoDatabaseName)});
+    }
+    EXPECT_EQ(Query(connections), QStringLiteral("0"));
+    // The same account with a name is seen: the log does watch.
+    Field("databaseEdit", QStringLiteral("mysql"));
+    Field("backupEdit", m_home->FilePath(QStringLiteral("probe.sql")));
+    Press("backupButton");
+    EXPECT_NE(Query(connections), QStringLiteral("0"));
+    RootSql(QStringLiteral("SET GLOBAL general_log=0; DROP USER '%1'@'127.0.0.1'").arg(user));
+}
+
+TEST_F(TablehandMaintenanceTest, NamesAndAddressesTheToolsCannotTakeAreRefused)
+{
+    const struct
+    {
+        const char *field;
+        QString value;
+    } cases[] = {
+        {"databaseEdit", QStringLiteral("a-b")},
+        {"databaseEdit", QStringLiteral("--help")},
+        {"databaseEdit", QStringLiteral("x`; DROP")},
+        {"serverEdit", QStringLiteral("10.0.0")},
+        {"serverEdit", QStringLiteral("db.example")},
+        {"userEdit", QStringLiteral("a\nhost=10.9.9.9")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.field);
+        Field("databaseEdit", QStringLiteral("awd2db"));
+        Field("serverEdit", QStringLiteral("127.0.0.1"));
+        Field("userEdit", m_peer.user);
+        Field(c.field, c.value);
+        const QStringList said = Press("backupButton");
+        ASSERT_EQ(said.size(), 1);
+        EXPECT_NE(said.first(), QString::fromUtf8(MaintenanceText::kBackupFailure));
+        EXPECT_NE(said.first(), QString::fromUtf8(MaintenanceText::kBackupSuccess));
+    }
+}
+
+// The window does not wait for a tool: the click returns while it runs,
+// with the commands disabled, and afterwards nothing of the account is left.
+TEST_F(TablehandMaintenanceTest, ARunLeavesTheWindowFreeAndNoPasswordBehind)
+{
+    const QString database = NewDatabase();
+    MessageRecorder messages;
+    Field("databaseEdit", database);
+    Button("updateButton")->click();
+    EXPECT_TRUE(m_dialog->IsBusy());
+    EXPECT_FALSE(Button("backupButton")->isEnabled());
+    EXPECT_FALSE(Button("restoreButton")->isEnabled());
+    EXPECT_TRUE(messages.texts.isEmpty());
+    ASSERT_TRUE(awtest::PumpUntil([this] { return !m_dialog->IsBusy(); }, kMaintenanceRunMs));
+    EXPECT_EQ(messages.texts, QStringList{Success(MaintenanceText::kCreateSuccess, database)});
+    EXPECT_TRUE(Button("backupButton")->isEnabled());
+
+    Field("backupEdit", m_home->FilePath(QStringLiteral("after.sql")));
+    Button("backupButton")->click();
+    ASSERT_TRUE(awtest::PumpUntil([this] { return !m_dialog->IsBusy(); }, kMaintenanceRunMs));
+    // The password is in the owner-only odbc.ini and nowhere else below
+    // the home and temporary folders.
+    QStringList holders;
+    QDirIterator files(m_home->Path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(m_peer.password.toUtf8()))
+            holders << path;
+    }
+    EXPECT_EQ(holders, QStringList{m_odbc->Path()});
+    EXPECT_TRUE(QDir(m_home->FilePath(QStringLiteral("tmp"))).isEmpty());
+}
+
+TEST_F(TablehandMaintenanceTest, WithoutTheToolsNothingRuns)
+{
+    m_dialog->SetToolPaths(std::nullopt);
+    Field("databaseEdit", NewDatabase());
+    for (const char *button : {"updateButton", "backupButton"}) {
+        SCOPED_TRACE(button);
+        EXPECT_EQ(Press(button), QStringList{QString::fromUtf8(MaintenanceText::kNoTools)});
+    }
+    EXPECT_FALSE(m_odbc->Text().contains("AWD2MySQL"));
+}
+
+// Each step's exit status counts: a failing first step ends the run.
+TEST_F(TablehandMaintenanceTest, TheFirstFailingStepEndsTheRun)
+{
+    const auto tools = ClientToolPaths::Find();
+    ASSERT_TRUE(tools.has_value());
+    const QString database = NewDatabase();
+    CToolRun run;
+    bool ended = false, result = true;
+    QObject::connect(&run, &CToolRun::finished, [&](bool ok) { ended = true; result = ok; });
+    ASSERT_TRUE(run.Start({QStringLiteral("127.0.0.1"), m_peer.user, m_peer.password},
+                          {{tools->client, {QStringLiteral("-e"), QStringLiteral("SELECT no_such_function()")}, {}, {}},
+                           {tools->client, {QStringLiteral("-e"), CreateDatabaseStatement(database)}, {}, {}}}));
+    ASSERT_TRUE(awtest::PumpUntil([&] { return ended; }, kMaintenanceRunMs));
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(run.ErrorText().contains(QStringLiteral("no_such_function"), Qt::CaseInsensitive))
+        << run.ErrorText().toStdString();
+    EXPECT_TRUE(CharacterSet(database).isEmpty());
+}
+
+TEST_F(TablehandMaintenanceTest, TheStartShowsDefaultsWithoutADataSource)
+{
+    EXPECT_EQ(FieldText("databaseEdit"), QStringLiteral("awd2db"));
+    CMaintenanceDlg fresh((QString()));
+    EXPECT_EQ(fresh.findChild<QLineEdit *>(QStringLiteral("serverEdit"))->text(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(fresh.findChild<QLineEdit *>(QStringLiteral("userEdit"))->text(), QStringLiteral("root"));
+    EXPECT_EQ(fresh.findChild<QLineEdit *>(QStringLiteral("passwordEdit"))->text(), QString());
+    EXPECT_EQ(fresh.findChild<QLineEdit *>(QStringLiteral("backupEdit"))->text(),
+              QDir::home().filePath(QStringLiteral("backup.sql")));
+    EXPECT_EQ(fresh.ScriptPath(), QDir(AppPaths::ProgramFolder()).filePath(QStringLiteral("db/awd2db.sql")));
+    EXPECT_TRUE(fresh.RegisteredDatabase().isEmpty());
+}
+
+TEST(TablehandMainProgram, ItsSingleInstanceLockTellsWhetherItRuns)
+{
+    awtest::TempHome home;
+    EXPECT_FALSE(MainInstance::IsRunning());
+    QLockFile lock(MainInstance::LockFilePath());
+    ASSERT_TRUE(lock.tryLock(0));
+    EXPECT_TRUE(MainInstance::IsRunning());
+    lock.unlock();
+    EXPECT_FALSE(MainInstance::IsRunning());
+}
+
+} // namespace
+} // namespace thtest
