@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 
 #include <array>
 
@@ -53,30 +52,12 @@ public:
         return view;
     }
 
-    // A count that claims more records than the bytes left could hold is
-    // refused before anything is made for it.
-    quint32 ReadListCount()
-    {
-        const qint64 at = m_r.Position();
-        const quint32 count = m_r.ReadCount();
-        if (qint64(count) * kLeastRecordBytes > m_r.BytesLeft())
-            throw CArchiveException(
-                QStringLiteral("A list of %1 objects is longer than the %2 bytes left in the file").arg(count).arg(m_r.BytesLeft()),
-                at);
-        return count;
-    }
+    quint32 ReadListCount() { return m_r.ReadListCount(kLeastRecordBytes); }
 
 private:
-    // A new object of `className`; a second record of the same device node,
-    // shape or topology is refused (only stations are shared).
-    void ReadOwnedTag(const QString &className)
-    {
-        const qint64 at = m_r.Position();
-        const ArchiveObjectTag tag = m_r.ReadObjectTag(className, kSchema);
-        if (tag.kind != ArchiveObjectTag::NewObject)
-            throw CArchiveException(
-                QStringLiteral("The file refers to the %1 of object %2 a second time").arg(className).arg(tag.index), at);
-    }
+    // A second record of the same device node, shape or topology is
+    // refused (only stations are shared).
+    void ReadOwnedTag(const QString &className) { m_r.ReadOwnedObjectTag(className, kSchema); }
 
     std::unique_ptr<CTopComponent> ReadComponent()
     {
@@ -281,15 +262,5 @@ TopologyReadResult LoadTopologyFile(const QString &path)
 
 void SaveTopologyFile(const QString &path, const TopologyList &topologies)
 {
-    const QByteArray bytes = TopologyBytes(topologies);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw CArchiveException(QStringLiteral("The file \"%1\" cannot be written: %2").arg(path, file.errorString()), 0);
-    // A write cut short by the file system (a full disk, a file size limit)
-    // can count as done: the file's size on disk is checked before the
-    // rename.
-    const qint64 written = file.write(bytes);
-    if (written != bytes.size() || !file.flush() || file.size() != bytes.size() || !file.commit())
-        throw CArchiveException(QStringLiteral("The file \"%1\" cannot be written: %2").arg(path, file.errorString()),
-                                qMax<qint64>(0, written));
+    SaveArchiveFile(path, TopologyBytes(topologies));
 }
