@@ -1,5 +1,7 @@
 #include "app/topology/topology_file.h"
 
+#include "common/top_canvas_archive.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -34,17 +36,7 @@ public:
         view->m_strTitle = m_r.ReadString();
         view->m_image.m_strPath = m_r.ReadString();
         view->m_image.m_nFit = m_r.ReadInt();
-        const qint64 sizeAt = m_r.Position();
-        view->m_canvas.m_nHeight = m_r.ReadInt();
-        view->m_canvas.m_nWidth = m_r.ReadInt();
-        // A canvas beyond the largest would be drawn and scrolled over
-        // sizes the view cannot handle.
-        if (!IsCanvasSizeAllowed(view->m_canvas.m_nWidth, view->m_canvas.m_nHeight))
-            throw CArchiveException(QStringLiteral("The canvas size %1 x %2 is outside 0 to %3 pixels a side")
-                                        .arg(view->m_canvas.m_nWidth)
-                                        .arg(view->m_canvas.m_nHeight)
-                                        .arg(kMaxCanvasSide),
-                                    sizeAt);
+        view->m_canvas = ReadTopCanvas(m_r);
         for (quint32 i = 0, n = ReadListCount(); i < n; ++i)
             view->m_components.push_back(ReadComponent());
         for (quint32 i = 0, n = ReadListCount(); i < n; ++i)
@@ -198,8 +190,7 @@ void WriteView(BinaryArchiveWriter &w, const CTopView &view)
     w.WriteString(view.m_strTitle);
     w.WriteString(view.m_image.m_strPath);
     w.WriteInt(view.m_image.m_nFit);
-    w.WriteInt(view.m_canvas.m_nHeight);
-    w.WriteInt(view.m_canvas.m_nWidth);
+    WriteTopCanvas(w, view.m_canvas);
     w.WriteCount(quint32(view.m_components.size()));
     for (const auto &node : view.m_components)
         WriteComponent(w, *node);

@@ -1,5 +1,7 @@
 #include "tools/mapwright/mapwright_file.h"
 
+#include "common/top_canvas_archive.h"
+
 #include <QFile>
 
 namespace mapwright {
@@ -59,17 +61,7 @@ private:
         page->m_strLabel = m_r.ReadString();
         page->m_image.m_strPath = m_r.ReadString();
         page->m_image.m_nMode = m_r.ReadInt();
-        const qint64 sizeAt = m_r.Position();
-        page->m_canvas.m_nHeight = m_r.ReadInt();
-        page->m_canvas.m_nWidth = m_r.ReadInt();
-        // A canvas beyond the largest would be drawn and scrolled over sizes
-        // no view can handle.
-        if (!IsCanvasSizeAllowed(page->m_canvas.m_nWidth, page->m_canvas.m_nHeight))
-            throw CArchiveException(QStringLiteral("The canvas size %1 x %2 is outside 0 to %3 pixels a side")
-                                        .arg(page->m_canvas.m_nWidth)
-                                        .arg(page->m_canvas.m_nHeight)
-                                        .arg(kMaxCanvasSide),
-                                    sizeAt);
+        page->m_canvas = ReadTopCanvas(m_r);
         for (quint32 i = 0, n = m_r.ReadListCount(kMapwrightLeastRecord); i < n; ++i)
             page->m_components.push_back(ReadComponent());
         return page;
@@ -125,8 +117,7 @@ void WriteMapwrightPage(BinaryArchiveWriter &w, const CTopView &page)
     // The picture and the canvas are stored inline, without object tags.
     w.WriteString(page.m_image.m_strPath);
     w.WriteInt(page.m_image.m_nMode);
-    w.WriteInt(page.m_canvas.m_nHeight);
-    w.WriteInt(page.m_canvas.m_nWidth);
+    WriteTopCanvas(w, page.m_canvas);
     w.WriteCount(quint32(page.m_components.size()));
     for (const auto &component : page.m_components)
         WriteMapwrightComponent(w, *component);
