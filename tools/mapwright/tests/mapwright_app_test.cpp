@@ -4,6 +4,7 @@
 
 #include "app/widgets/view_tab_strip.h"
 #include "common/controls/modal_seam.h"
+#include "tests/support/test_support.h"
 #include "tools/mapwright/mapwright_address.h"
 #include "tools/mapwright/mapwright_dialogs.h"
 #include "tools/mapwright/mapwright_doc.h"
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -282,6 +284,57 @@ TEST_F(MapwrightAppTest, ChangedDocumentAsksBeforeAnotherIsOpened)
     EXPECT_TRUE(frame.NewDocument());
     EXPECT_EQ(frame.windowTitle(), QStringLiteral("Untitled - Mapwright"));
     EXPECT_EQ(Bytes(first), Bytes(s_dir->filePath(QStringLiteral("network.top"))));
+}
+
+// The desktop's side, through GLib's gio: a ".top" file is of the type the
+// MIME package declares, and the desktop entry hands it to "mapwright" (a
+// stand-in on PATH that writes down its arguments).
+TEST_F(MapwrightAppTest, DesktopEntryAndMimeTypeHandTopFilesToMapwright)
+{
+    const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
+    const QString update = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
+    if (gio.isEmpty() || update.isEmpty())
+        GTEST_SKIP() << "gio or update-mime-database missing (scripts/setup)";
+    QTemporaryDir data;
+    QDir(data.path()).mkpath(QStringLiteral("mime/packages"));
+    QDir(data.path()).mkpath(QStringLiteral("applications"));
+    QDir(data.path()).mkpath(QStringLiteral("bin"));
+    const QString resources = QStringLiteral(AW_SOURCE_DIR "/tools/mapwright/resources/");
+    ASSERT_TRUE(QFile::copy(resources + QStringLiteral("mapwright-mime.xml"),
+                            data.filePath(QStringLiteral("mime/packages/mapwright-mime.xml"))));
+    const QString entry = data.filePath(QStringLiteral("applications/mapwright.desktop"));
+    ASSERT_TRUE(QFile::copy(resources + QStringLiteral("mapwright.desktop"), entry));
+    const QString argsFile = data.filePath(QStringLiteral("args.txt"));
+    const QString standIn = data.filePath(QStringLiteral("bin/mapwright"));
+    {
+        QFile script(standIn);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\necho \"$@\" > %1.part && mv %1.part %1\n").arg(argsFile).toUtf8());
+    }
+    QFile::setPermissions(standIn, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcess run;
+    run.start(update, {data.filePath(QStringLiteral("mime"))});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
+    env.insert(QStringLiteral("PATH"), data.filePath(QStringLiteral("bin")) + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
+    const QString file = Copy("network");
+    QProcess info;
+    info.setProcessEnvironment(env);
+    info.start(gio, {QStringLiteral("info"), QStringLiteral("-a"), QStringLiteral("standard::content-type"), file});
+    ASSERT_TRUE(info.waitForFinished(60000));
+    EXPECT_TRUE(info.readAllStandardOutput().contains("application/x-mapwright-document"));
+
+    QProcess launch;
+    launch.setProcessEnvironment(env);
+    launch.start(gio, {QStringLiteral("launch"), entry, file});
+    ASSERT_TRUE(launch.waitForFinished(60000));
+    ASSERT_EQ(launch.exitCode(), 0) << launch.readAllStandardError().toStdString();
+    // The launched program runs on its own: wait for what it writes.
+    ASSERT_TRUE(awtest::PumpUntil([&] { return QFile::exists(argsFile); }, 60000));
+    EXPECT_EQ(Bytes(argsFile).trimmed(), file.toUtf8());
 }
 
 TEST(MapwrightAddress, IsValidIpAddressTable)
