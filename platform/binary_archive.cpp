@@ -2,10 +2,14 @@
 
 #include <QBuffer>
 #include <QDate>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTime>
 #include <QtEndian>
 
 #include <cmath>
+#include <optional>
 #include <cstring>
 
 namespace {
@@ -71,6 +75,25 @@ QString FromUtf16Le(const QByteArray &bytes)
     QChar *out = text.data();
     for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
         *out++ = QChar(qFromLittleEndian<quint16>(bytes.constData() + i));
+    return text;
+}
+
+// The GBK code page (ICU's name); its decoder and encoder keep no state
+// between texts.
+constexpr char kGbkCodec[] = "GBK";
+
+// `bytes` as GBK; nothing when they are no GBK or would not encode back to
+// the same bytes (so a file reads and saves unchanged).
+std::optional<QString> FromGbk(const QByteArray &bytes)
+{
+    QStringDecoder decoder(kGbkCodec, QStringConverter::Flag::Stateless);
+    const QString text = decoder(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    QStringEncoder encoder(kGbkCodec, QStringConverter::Flag::Stateless);
+    const QByteArray again = encoder(text);
+    if (encoder.hasError() || again != bytes)
+        return std::nullopt;
     return text;
 }
 
@@ -241,7 +264,14 @@ QString BinaryArchiveReader::ReadString()
                                     .arg(BytesLeft()),
                                 at);
     const QByteArray bytes = ReadBytes(qint64(length * charSize));
-    return wide ? FromUtf16Le(bytes) : FromCp1252(bytes);
+    if (wide)
+        return FromUtf16Le(bytes);
+    if (m_narrow == ArchiveNarrowText::Windows1252)
+        return FromCp1252(bytes);
+    const std::optional<QString> text = FromGbk(bytes);
+    if (!text)
+        throw CArchiveException(QStringLiteral("A text of %1 bytes is no GBK text").arg(length), at);
+    return *text;
 }
 
 OleDateTime BinaryArchiveReader::ReadDate()
@@ -256,6 +286,27 @@ quint32 BinaryArchiveReader::ReadCount()
 {
     const quint16 count = ReadWord();
     return count < kCountEscape ? count : ReadDword();
+}
+
+quint32 BinaryArchiveReader::ReadListCount(qint64 leastRecordBytes)
+{
+    const qint64 at = Position();
+    const quint32 count = ReadCount();
+    if (qint64(count) * leastRecordBytes > BytesLeft())
+        throw CArchiveException(
+            QStringLiteral("A list of %1 objects is longer than the %2 bytes left in the file").arg(count).arg(BytesLeft()),
+            at);
+    return count;
+}
+
+quint32 BinaryArchiveReader::ReadOwnedObjectTag(const QString &className, quint16 schema)
+{
+    const qint64 at = Position();
+    const ArchiveObjectTag tag = ReadObjectTag(className, schema);
+    if (tag.kind != ArchiveObjectTag::NewObject)
+        throw CArchiveException(
+            QStringLiteral("The file refers to the %1 of object %2 a second time").arg(className).arg(tag.index), at);
+    return tag.index;
 }
 
 quint32 BinaryArchiveReader::TakeIndex(qint64 at)
@@ -402,6 +453,18 @@ void BinaryArchiveWriter::WriteStringLength(quint64 length)
 
 void BinaryArchiveWriter::WriteString(const QString &text)
 {
+    if (m_narrow == ArchiveNarrowText::Gbk) {
+        QStringEncoder encoder(kGbkCodec, QStringConverter::Flag::Stateless);
+        const QByteArray bytes = encoder(text);
+        // The converter may put a substitute where GBK has no character:
+        // only bytes that read back to the text are written.
+        if (encoder.hasError() || FromGbk(bytes) != text)
+            throw CArchiveException(QStringLiteral("The text \"%1\" holds a character the GBK code page cannot hold").arg(text),
+                                    m_device->pos());
+        WriteStringLength(quint64(bytes.size()));
+        WriteBytes(bytes);
+        return;
+    }
     if (IsAscii(text)) {
         WriteStringLength(quint64(text.size()));
         WriteBytes(text.toLatin1());
@@ -469,4 +532,20 @@ bool BinaryArchiveWriter::WriteObjectTag(const void *object, const QString &clas
     }
     m_objectIndices.insert(object, m_nextIndex++);
     return true;
+}
+
+// ---------------------------------------------------------------------------
+
+void SaveArchiveFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw CArchiveException(QStringLiteral("The file \"%1\" cannot be written: %2").arg(path, file.errorString()), 0);
+    // A write cut short by the file system (a full disk, a file size limit)
+    // can count as done: the file's size on disk is checked before the
+    // rename.
+    const qint64 written = file.write(bytes);
+    if (written != bytes.size() || !file.flush() || file.size() != bytes.size() || !file.commit())
+        throw CArchiveException(QStringLiteral("The file \"%1\" cannot be written: %2").arg(path, file.errorString()),
+                                qMax<qint64>(0, written));
 }

@@ -66,6 +66,20 @@ struct AWPLATFORM_EXPORT OleDateTime
     bool operator==(const OleDateTime &) const = default;
 };
 
+// How texts without the wide marker (one byte per character) are read and
+// written.
+enum class ArchiveNarrowText {
+    // Read as Windows-1252; a text of plain ASCII is written narrow, every
+    // other text wide (UTF-16), so nothing is lost to a code page.
+    Windows1252,
+    // Read and written in GBK (the Simplified Chinese code page, where a
+    // character takes one or two bytes): every text is written narrow, the
+    // length counting bytes. A narrow text that is no GBK, and a character
+    // GBK cannot hold, are refused, so a text always reads back to the same
+    // bytes.
+    Gbk,
+};
+
 // One object tag as read: a new object of a class (its body follows), or a
 // reference back to an object read earlier (no body follows).
 struct AWPLATFORM_EXPORT ArchiveObjectTag
@@ -108,6 +122,12 @@ public:
     OleDateTime ReadDate();
     // A COUNT: a word, or the word FFFF and a double word.
     quint32 ReadCount();
+    // The count of a list whose records take at least `leastRecordBytes`
+    // each: a count the bytes left cannot hold is refused before anything
+    // is made for it.
+    quint32 ReadListCount(qint64 leastRecordBytes);
+
+    void SetNarrowText(ArchiveNarrowText encoding) { m_narrow = encoding; }
 
     // An object tag (docs/archive.md, "Objects"). The object must be of
     // `className` with schema `schema`: a class announced under another
@@ -117,6 +137,10 @@ public:
     // Records what a new object's index stands for, so that a later back
     // reference can yield it.
     void MapObject(quint32 index, void *object);
+    // The tag of an object that only one owner holds: a new object of
+    // `className` (its index returned, its body follows); a back reference
+    // is refused like any other damage.
+    quint32 ReadOwnedObjectTag(const QString &className, quint16 schema = 0);
 
     qint64 Position() const;
     qint64 BytesLeft() const;
@@ -140,6 +164,7 @@ private:
     std::unique_ptr<QBuffer> m_buffer;   // when reading from bytes
     QIODevice *m_device;
     std::vector<LoadedEntry> m_loaded{LoadedEntry{}};   // index 0 is the null tag
+    ArchiveNarrowText m_narrow = ArchiveNarrowText::Windows1252;
 };
 
 // Writes an archive to a device or into a byte array. Texts of plain ASCII
@@ -170,6 +195,8 @@ public:
     void WriteDate(const OleDateTime &value);
     void WriteCount(quint32 count);
 
+    void SetNarrowText(ArchiveNarrowText encoding) { m_narrow = encoding; }
+
     // Writes the tag of `object` of class `className`: on its first
     // appearance the class (announced once per archive) and true, the
     // caller then writes the body; afterwards a back reference to it and
@@ -186,4 +213,11 @@ private:
     QHash<QString, quint32> m_classIndices;
     QHash<const void *, quint32> m_objectIndices;
     quint32 m_nextIndex = 1;
+    ArchiveNarrowText m_narrow = ArchiveNarrowText::Windows1252;
 };
+
+// Writes `bytes` into a temporary file beside `path` and renames it over
+// `path`, so a failed save leaves the old file as it was. Throws
+// CArchiveException (at byte 0 when the file cannot be made, else at the
+// bytes written).
+AWPLATFORM_EXPORT void SaveArchiveFile(const QString &path, const QByteArray &bytes);

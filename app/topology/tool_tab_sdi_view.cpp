@@ -8,6 +8,7 @@
 #include "app/topology/shape_tools.h"
 #include "app/topology/topology_dialogs.h"
 #include "app/topology/topology_file.h"
+#include "app/widgets/view_tab_strip.h"
 #include "common/controls/modal_seam.h"
 #include "common/network_helpers.h"
 #include "platform/app_paths.h"
@@ -17,9 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QMenu>
-#include <QStackedWidget>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -31,8 +30,6 @@ constexpr int kGuestLevel = 2;
 constexpr int kMostInterfaces = 10;   // the first ten interfaces count
 constexpr int kNodeMenuMoreInformation = TopologyCmd::MoreInformation;
 constexpr int kInsertComponent = 32783;
-const char *const kButtonTips[] = {"First", "Prev", "Next", "Last", "Close"};
-const char *const kButtonTexts[] = {"|<", "<", ">", ">|", "x"};
 
 QString AllDescription()
 {
@@ -65,40 +62,13 @@ CToolTabSDIView::CToolTabSDIView(QWidget *parent, TopologyViewSetup setup)
     : CViewBase(parent),
       m_setup(std::move(setup)),
       m_pathName(DefaultPathName()),
-      m_tabs(new QTabBar(this)),
-      m_canvases(new QStackedWidget(this))
+      m_strip(new CViewTabStrip(this))
 {
-    m_tabs->setMovable(true);
-    m_tabs->setExpanding(false);
-    m_tabs->setUsesScrollButtons(false);
-    auto *strip = new QHBoxLayout;
-    strip->setContentsMargins(0, 0, 0, 0);
-    strip->setSpacing(0);
-    strip->addWidget(m_tabs, 1);
-    for (int i = 0; i < 5; ++i) {
-        auto *button = new QToolButton(this);
-        button->setText(QLatin1String(kButtonTexts[i]));
-        button->setToolTip(QLatin1String(kButtonTips[i]));
-        button->setAutoRaise(true);
-        strip->addWidget(button);
-        m_buttons << button;
-    }
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addLayout(strip);
-    layout->addWidget(m_canvases, 1);
-    connect(m_tabs, &QTabBar::currentChanged, this, [this](int tab) {
-        if (CMapwrightView *canvas = Canvas(tab))
-            m_canvases->setCurrentWidget(canvas);
-    });
-    connect(m_tabs, &QTabBar::tabMoved, this, [this](int from, int to) { m_tabCanvases.move(from, to); });
-    connect(m_buttons[0], &QToolButton::clicked, this, [this] { SelectTab(0); });
-    connect(m_buttons[1], &QToolButton::clicked, this, [this] { SelectTab(std::max(m_tabs->currentIndex() - 1, 0)); });
-    connect(m_buttons[2], &QToolButton::clicked, this,
-            [this] { SelectTab(std::min(m_tabs->currentIndex() + 1, m_tabs->count() - 1)); });
-    connect(m_buttons[3], &QToolButton::clicked, this, [this] { SelectTab(m_tabs->count() - 1); });
-    connect(m_buttons[4], &QToolButton::clicked, this, [this] { CloseCurrentTab(); });
+    layout->addWidget(m_strip, 1);
+    connect(m_strip, &CViewTabStrip::CloseClicked, this, [this] { CloseCurrentTab(); });
     if (QFileInfo::exists(m_pathName))
         LoadTopologies(m_pathName);
     else
@@ -109,8 +79,7 @@ CToolTabSDIView::CToolTabSDIView(QWidget *parent, TopologyViewSetup setup)
 CToolTabSDIView::~CToolTabSDIView()
 {
     // The canvases refer to the records: they go first.
-    while (m_canvases->count())
-        delete m_canvases->widget(0);
+    DeleteCanvases();
 }
 
 QString CToolTabSDIView::DefaultPathName()
@@ -150,30 +119,23 @@ bool CToolTabSDIView::SaveTopologies(const QString &path)
     }
     m_pathName = name;
     m_modified = false;
-    for (CMapwrightView *canvas : std::as_const(m_tabCanvases))
-        canvas->SetModified(false);
+    for (int tab = 0; tab < m_strip->GetTabCount(); ++tab)
+        Canvas(tab)->SetModified(false);
     return true;
 }
 
 CMapwrightView *CToolTabSDIView::AddCanvas(CTopView *topology)
 {
-    auto *canvas = new CMapwrightView(topology, topology->m_nId != 0, m_setup.isShown, m_canvases);
+    auto *canvas = new CMapwrightView(topology, topology->m_nId != 0, m_setup.isShown, m_strip);
     connect(canvas, &CMapwrightView::Modified, this, [this] { m_modified = true; });
     connect(canvas, &CMapwrightView::NodeMenuRequested, this, &CToolTabSDIView::ShowNodeMenu);
-    m_canvases->addWidget(canvas);
-    m_tabCanvases << canvas;
-    const int tab = m_tabs->addTab(topology->m_strTitle);
-    m_tabs->setTabToolTip(tab, topology->m_strDescription);
+    m_strip->AddView(topology->m_strTitle, canvas, topology->m_strDescription);
     return canvas;
 }
 
 void CToolTabSDIView::Rebuild()
 {
-    m_tabCanvases.clear();
-    while (m_canvases->count())
-        delete m_canvases->widget(0);
-    while (m_tabs->count())
-        m_tabs->removeTab(0);
+    DeleteCanvases();
     // The "All" topology is the one with identifier 0, whatever its title;
     // a file without one gets an empty one in front.
     CTopView *all = FindAllTopology(m_topologies);
@@ -213,9 +175,10 @@ void CToolTabSDIView::BuildAllTopology()
                                                                      : std::function<QString()>(ResolveLocalHostName));
 
     CTopView *old = FindAllTopology(m_topologies);
-    const int tab = int(m_tabCanvases.indexOf(
-        *std::find_if(m_tabCanvases.begin(), m_tabCanvases.end(), [old](auto *c) { return c->Topology() == old; })));
-    CMapwrightView *oldCanvas = m_tabCanvases[tab];
+    int tab = 0;
+    while (Canvas(tab)->Topology() != old)
+        ++tab;
+    CMapwrightView *oldCanvas = Canvas(tab);
     const QSize least = oldCanvas->LayoutSize();
     std::unique_ptr<CTopView> built = ::BuildAllTopology(std::move(rows), hostIp, least, RulerOffset(true));
     CTopView *all = built.get();
@@ -223,19 +186,16 @@ void CToolTabSDIView::BuildAllTopology()
     // The old canvas goes before the new one is made: removing thousands of
     // node windows while the new ones' events wait would cost time for each
     // pair. The new canvas takes its place, then the old records go.
-    const int stackIndex = m_canvases->indexOf(oldCanvas);
-    delete oldCanvas;
-    auto *canvas = new CMapwrightView(all, false, m_setup.isShown, m_canvases);
+    auto *placeholder = new QWidget;
+    delete m_strip->ReplaceView(tab, placeholder);
+    auto *canvas = new CMapwrightView(all, false, m_setup.isShown, m_strip);
     connect(canvas, &CMapwrightView::Modified, this, [this] { m_modified = true; });
     connect(canvas, &CMapwrightView::NodeMenuRequested, this, &CToolTabSDIView::ShowNodeMenu);
     canvas->SetLayoutSize(least.expandedTo(layout));
     canvas->SetHostAddresses(candidates);
-    m_canvases->insertWidget(stackIndex, canvas);
-    m_tabCanvases[tab] = canvas;
-    m_tabs->setTabText(tab, all->m_strTitle);
-    m_tabs->setTabToolTip(tab, all->m_strDescription);
-    if (m_tabs->currentIndex() == tab)
-        m_canvases->setCurrentWidget(canvas);
+    delete m_strip->ReplaceView(tab, canvas);
+    m_strip->SetTabLabel(tab, all->m_strTitle);
+    m_strip->SetTabToolTip(tab, all->m_strDescription);
     for (auto &topology : m_topologies) {
         if (topology.get() == old)
             topology = std::move(built);
@@ -248,18 +208,28 @@ void CToolTabSDIView::BuildAllTopology()
 void CToolTabSDIView::SyncUserTopologies()
 {
     const CTopView *all = FindAllTopology(m_topologies);
-    for (CMapwrightView *canvas : std::as_const(m_tabCanvases))
-        canvas->SyncNodePictures(all);
+    for (int tab = 0; tab < m_strip->GetTabCount(); ++tab)
+        Canvas(tab)->SyncNodePictures(all);
+}
+
+QTabBar *CToolTabSDIView::Tabs() const
+{
+    return m_strip->TabBar();
+}
+
+QToolButton *CToolTabSDIView::NavigationButton(int index) const
+{
+    return m_strip->NavigationButton(index);
 }
 
 CMapwrightView *CToolTabSDIView::Canvas(int tab) const
 {
-    return m_tabCanvases.value(tab);
+    return qobject_cast<CMapwrightView *>(m_strip->View(tab));
 }
 
 CMapwrightView *CToolTabSDIView::CurrentCanvas() const
 {
-    return Canvas(m_tabs->currentIndex());
+    return Canvas(m_strip->CurrentTab());
 }
 
 CTopView *CToolTabSDIView::CurrentTopology() const
@@ -270,26 +240,29 @@ CTopView *CToolTabSDIView::CurrentTopology() const
 
 bool CToolTabSDIView::SelectTab(int tab)
 {
-    if (tab < 0 || tab >= m_tabs->count())
-        return false;
-    m_tabs->setCurrentIndex(tab);
-    m_canvases->setCurrentWidget(Canvas(tab));
-    return true;
+    return m_strip->SelectView(tab);
 }
 
 bool CToolTabSDIView::CloseCurrentTab()
 {
-    const int tab = m_tabs->currentIndex();
-    CMapwrightView *canvas = Canvas(tab);
+    CMapwrightView *canvas = CurrentCanvas();
     // The "All" tab is never closed; a closed topology stays in the list
-    // and is saved with the others.
-    if (m_tabs->count() <= 1 || !canvas || canvas->Topology()->m_nId == 0)
+    // and is saved with the others, its canvas kept hidden until the list
+    // is rebuilt.
+    if (m_strip->GetTabCount() <= 1 || !canvas || canvas->Topology()->m_nId == 0)
         return false;
-    m_tabCanvases.removeAt(tab);
-    m_tabs->removeTab(tab);
+    m_strip->TakeActiveView();
+    canvas->setParent(this);
     canvas->hide();
-    SelectTab(m_tabs->currentIndex());
+    m_closedCanvases << canvas;
     return true;
+}
+
+void CToolTabSDIView::DeleteCanvases()
+{
+    qDeleteAll(m_closedCanvases);
+    m_closedCanvases.clear();
+    m_strip->DeleteAllViews();
 }
 
 int CToolTabSDIView::NextTopologyId() const
@@ -367,7 +340,7 @@ QMenu *CToolTabSDIView::CreateTopologyMenu()
         canvas->HasStations());
     menu->addSeparator();
     add(TopologyCmd::NewTopology, QStringLiteral("New Topology"));
-    add(TopologyCmd::DelTopology, QStringLiteral("Del Topology"), m_tabs->count() >= 2 && !onAll);
+    add(TopologyCmd::DelTopology, QStringLiteral("Del Topology"), m_strip->GetTabCount() >= 2 && !onAll);
     add(TopologyCmd::Properties, QStringLiteral("Properties"));
     return menu;
 }
@@ -391,13 +364,13 @@ QMenu *CToolTabSDIView::CreateNodeMenu(CTopComponentCtrl *ctrl)
         node->m_nKind != kNodeHost && canvas->SelectedNodes().size() <= 1);
     add(menu, kInsertComponent, QStringLiteral("Insert Component"), false);
     add(menu, TopologyCmd::DeleteComponent, QStringLiteral("Delete Component"), !onAll);
-    if (onAll && m_tabs->count() >= 2) {
+    if (onAll && m_strip->GetTabCount() >= 2) {
         menu->addSeparator();
         QMenu *copy = menu->addMenu(QStringLiteral("Copy Component To"));
-        for (int tab = 0; tab < m_tabs->count() && tab <= TopologyCmd::CopyComponentLast - TopologyCmd::CopyComponentFirst;
+        for (int tab = 0; tab < m_strip->GetTabCount() && tab <= TopologyCmd::CopyComponentLast - TopologyCmd::CopyComponentFirst;
              ++tab) {
-            if (tab != m_tabs->currentIndex())
-                add(copy, TopologyCmd::CopyComponentFirst + tab, m_tabs->tabText(tab), true);
+            if (tab != m_strip->CurrentTab())
+                add(copy, TopologyCmd::CopyComponentFirst + tab, m_strip->TabBar()->tabText(tab), true);
         }
     }
     return menu;
@@ -473,12 +446,12 @@ void CToolTabSDIView::RunCommand(int command)
     case TopologyCmd::NewTopology: {
         auto made = std::make_unique<CTopView>();
         made->m_nId = NextTopologyId();
-        made->m_strTitle = QStringLiteral("New Topology%1").arg(m_tabs->count());
+        made->m_strTitle = QStringLiteral("New Topology%1").arg(m_strip->GetTabCount());
         made->m_strDescription.clear();
         CTopView *added = made.get();
         m_topologies.push_back(std::move(made));
         CMapwrightView *fresh = AddCanvas(added);
-        SelectTab(m_tabs->count() - 1);
+        SelectTab(m_strip->GetTabCount() - 1);
         fresh->SetBackground(0, DefaultTopologyPicture());
         m_modified = true;
         break;
@@ -520,7 +493,7 @@ void CToolTabSDIView::CopyComponentsTo(int tab)
 {
     CMapwrightView *source = CurrentCanvas();
     CMapwrightView *target = Canvas(tab);
-    if (!source || !target || tab == m_tabs->currentIndex())
+    if (!source || !target || tab == m_strip->CurrentTab())
         return;
     CTopView *to = target->Topology();
     for (CTopComponent *node : source->SelectedNodes()) {
@@ -542,12 +515,13 @@ void CToolTabSDIView::CopyComponentsTo(int tab)
 
 void CToolTabSDIView::DeleteTopology()
 {
-    const int tab = m_tabs->currentIndex();
+    const int tab = m_strip->CurrentTab();
     CMapwrightView *canvas = Canvas(tab);
-    if (!canvas || m_tabs->count() < 2 || canvas->Topology()->m_nId == 0)
+    if (!canvas || m_strip->GetTabCount() < 2 || canvas->Topology()->m_nId == 0)
         return;
     CTopView *topology = canvas->Topology();
     CloseCurrentTab();
+    m_closedCanvases.removeOne(canvas);
     delete canvas;
     m_topologies.erase(std::find_if(m_topologies.begin(), m_topologies.end(),
                                     [topology](const auto &t) { return t.get() == topology; }));
@@ -563,8 +537,8 @@ void CToolTabSDIView::EditProperties()
         return;
     topology->m_strTitle = dialog.Title();
     topology->m_strDescription = dialog.ToolTip();
-    m_tabs->setTabText(m_tabs->currentIndex(), topology->m_strTitle);
-    m_tabs->setTabToolTip(m_tabs->currentIndex(), topology->m_strDescription);
+    m_strip->SetTabLabel(m_strip->CurrentTab(), topology->m_strTitle);
+    m_strip->SetTabToolTip(m_strip->CurrentTab(), topology->m_strDescription);
     m_modified = true;
 }
 

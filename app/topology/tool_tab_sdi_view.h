@@ -11,7 +11,7 @@ class CADODatabase;
 class CMapwrightView;
 class CTopComponentCtrl;
 class QMenu;
-class QStackedWidget;
+class CViewTabStrip;
 class QTabBar;
 class QToolButton;
 
@@ -88,9 +88,9 @@ public:
     CMapwrightView *CurrentCanvas() const;
     // The topology of the selected tab, or nullptr.
     CTopView *CurrentTopology() const;
-    QTabBar *Tabs() const { return m_tabs; }
+    QTabBar *Tabs() const;
     // The buttons beside the tabs: first, previous, next, last, close.
-    QToolButton *NavigationButton(int index) const { return m_buttons.value(index); }
+    QToolButton *NavigationButton(int index) const;
     bool SelectTab(int tab);
     bool CloseCurrentTab();
     int NextTopologyId() const;
@@ -115,6 +115,7 @@ protected:
 
 private:
     void Rebuild();
+    void DeleteCanvases();
     CMapwrightView *AddCanvas(CTopView *topology);
     void CopyComponentsTo(int tab);
     void DeleteTopology();
@@ -129,10 +130,8 @@ private:
     TopologyViewSetup m_setup;
     QString m_pathName;
     TopologyList m_topologies;
-    QTabBar *m_tabs;
-    QList<QToolButton *> m_buttons;
-    QStackedWidget *m_canvases;
-    QList<CMapwrightView *> m_tabCanvases;   // the canvas of each tab, in tab order
+    CViewTabStrip *m_strip;   // one canvas per tab
+    QList<CMapwrightView *> m_closedCanvases;
     CTopComponent *m_curComponent = nullptr;
     bool m_modified = false;
 };

@@ -8,9 +8,3 @@ QString DefaultTopologyPicture()
 }
 
 CTopImage::CTopImage() : m_strPath(DefaultTopologyPicture()) {}
-
-bool IsCanvasSizeAllowed(int width, int height)
-{
-    const auto allowed = [](int side) { return side >= 0 && side <= kMaxCanvasSide; };
-    return allowed(width) && allowed(height);
-}

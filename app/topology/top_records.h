@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/top_canvas.h"
+
 #include <QString>
 
 #include <memory>
@@ -9,21 +11,6 @@
 // wireless stations, the device nodes, the line shapes and the topology
 // itself. They are plain data; the topology file (topology_file.h) stores
 // them and the canvas draws them.
-
-// The size of a topology's drawing area.
-struct CTopCanvas
-{
-    int m_nHeight = 0;
-    int m_nWidth = 0;
-};
-
-// The largest canvas side in pixels. A floor plan of a whole campus, or an
-// "All" layout of ten thousand nodes in one row, fits; beyond it the scroll
-// size, the painter's coordinates and the file's readers stay far from the
-// limits of an int.
-inline constexpr int kMaxCanvasSide = 1000000;
-// Whether a canvas of this size may be made: each side from 0 to the largest.
-bool IsCanvasSizeAllowed(int width, int height);
 
 // The background picture: its path and whether setting it grows the canvas
 // (0) or leaves the canvas as it is (any other value).

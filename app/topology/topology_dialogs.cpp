@@ -3,9 +3,7 @@
 #include "app/topology/topology_texts.h"
 #include "common/controls/modal_seam.h"
 
-#include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -179,62 +177,6 @@ void CCanvasSettingDlg::accept()
         return;
     }
     QDialog::accept();
-}
-
-// ---------------------------------------------------------------------------
-
-CBackgroundFileDlg::CBackgroundFileDlg(QWidget *parent)
-    : QDialog(parent), m_files(new QFileDialog(this)), m_fit(new QComboBox(this))
-{
-    setWindowTitle(QStringLiteral("Open"));
-    m_files->setWindowFlags(Qt::Widget);
-    m_files->setOption(QFileDialog::DontUseNativeDialog);
-    m_files->setFileMode(QFileDialog::ExistingFile);
-    m_files->setNameFilters({QStringLiteral("JPEG File (*.jpg)"), QStringLiteral("Bitmap File (*.bmp)"),
-                             QStringLiteral("GIF File (*.gif)"), QStringLiteral("All File (*)")});
-    m_fit->addItems({QStringLiteral("Adjust the size of the canvas to fit the picture"),
-                     QStringLiteral("Adjust the size of the picture to fit the canvas")});
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_files);
-    auto *row = new QFormLayout;
-    row->addRow(QStringLiteral("Picture Display Style:"), m_fit);
-    layout->addLayout(row);
-    connect(m_files, &QFileDialog::accepted, this, &QDialog::accept);
-    connect(m_files, &QFileDialog::rejected, this, &QDialog::reject);
-}
-
-QString CBackgroundFileDlg::PathName() const
-{
-    const QStringList chosen = m_files->selectedFiles();
-    return chosen.isEmpty() ? QString() : chosen.first();
-}
-
-void CBackgroundFileDlg::SelectFile(const QString &path)
-{
-    m_files->selectFile(path);
-}
-
-int CBackgroundFileDlg::Fit() const
-{
-    return m_fit->currentIndex();
-}
-
-void CBackgroundFileDlg::SetFit(int fit)
-{
-    m_fit->setCurrentIndex(fit);
-}
-
-QStringList CBackgroundFileDlg::FitTexts() const
-{
-    QStringList texts;
-    for (int i = 0; i < m_fit->count(); ++i)
-        texts << m_fit->itemText(i);
-    return texts;
-}
-
-QStringList CBackgroundFileDlg::NameFilters() const
-{
-    return m_files->nameFilters();
 }
 
 // ---------------------------------------------------------------------------

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "app/topology/top_records.h"
+#include "app/widgets/picture_file_dlg.h"
 
 #include <QDialog>
 
-class QComboBox;
-class QFileDialog;
 class QLineEdit;
 class QSpinBox;
 
@@ -80,25 +79,6 @@ private:
     QLineEdit *m_height;
     int m_minWidth;
     int m_minHeight;
-};
-
-// The background picture choice with its fit: 0 the canvas grows to the
-// picture, 1 the picture is stretched over the canvas.
-class CBackgroundFileDlg : public QDialog
-{
-    Q_OBJECT
-public:
-    explicit CBackgroundFileDlg(QWidget *parent = nullptr);
-    QString PathName() const;
-    void SelectFile(const QString &path);
-    int Fit() const;
-    void SetFit(int fit);
-    QStringList FitTexts() const;
-    QStringList NameFilters() const;
-
-private:
-    QFileDialog *m_files;
-    QComboBox *m_fit;
 };
 
 // The "General" page of the "Shape Properties" sheet: the outline's weight

@@ -1,9 +1,10 @@
 #include "app/topology/topology_file.h"
 
+#include "common/top_canvas_archive.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 
 #include <array>
 
@@ -35,17 +36,7 @@ public:
         view->m_strTitle = m_r.ReadString();
         view->m_image.m_strPath = m_r.ReadString();
         view->m_image.m_nFit = m_r.ReadInt();
-        const qint64 sizeAt = m_r.Position();
-        view->m_canvas.m_nHeight = m_r.ReadInt();
-        view->m_canvas.m_nWidth = m_r.ReadInt();
-        // A canvas beyond the largest would be drawn and scrolled over
-        // sizes the view cannot handle.
-        if (!IsCanvasSizeAllowed(view->m_canvas.m_nWidth, view->m_canvas.m_nHeight))
-            throw CArchiveException(QStringLiteral("The canvas size %1 x %2 is outside 0 to %3 pixels a side")
-                                        .arg(view->m_canvas.m_nWidth)
-                                        .arg(view->m_canvas.m_nHeight)
-                                        .arg(kMaxCanvasSide),
-                                    sizeAt);
+        view->m_canvas = ReadTopCanvas(m_r);
         for (quint32 i = 0, n = ReadListCount(); i < n; ++i)
             view->m_components.push_back(ReadComponent());
         for (quint32 i = 0, n = ReadListCount(); i < n; ++i)
@@ -53,30 +44,12 @@ public:
         return view;
     }
 
-    // A count that claims more records than the bytes left could hold is
-    // refused before anything is made for it.
-    quint32 ReadListCount()
-    {
-        const qint64 at = m_r.Position();
-        const quint32 count = m_r.ReadCount();
-        if (qint64(count) * kLeastRecordBytes > m_r.BytesLeft())
-            throw CArchiveException(
-                QStringLiteral("A list of %1 objects is longer than the %2 bytes left in the file").arg(count).arg(m_r.BytesLeft()),
-                at);
-        return count;
-    }
+    quint32 ReadListCount() { return m_r.ReadListCount(kLeastRecordBytes); }
 
 private:
-    // A new object of `className`; a second record of the same device node,
-    // shape or topology is refused (only stations are shared).
-    void ReadOwnedTag(const QString &className)
-    {
-        const qint64 at = m_r.Position();
-        const ArchiveObjectTag tag = m_r.ReadObjectTag(className, kSchema);
-        if (tag.kind != ArchiveObjectTag::NewObject)
-            throw CArchiveException(
-                QStringLiteral("The file refers to the %1 of object %2 a second time").arg(className).arg(tag.index), at);
-    }
+    // A second record of the same device node, shape or topology is
+    // refused (only stations are shared).
+    void ReadOwnedTag(const QString &className) { m_r.ReadOwnedObjectTag(className, kSchema); }
 
     std::unique_ptr<CTopComponent> ReadComponent()
     {
@@ -217,8 +190,7 @@ void WriteView(BinaryArchiveWriter &w, const CTopView &view)
     w.WriteString(view.m_strTitle);
     w.WriteString(view.m_image.m_strPath);
     w.WriteInt(view.m_image.m_nFit);
-    w.WriteInt(view.m_canvas.m_nHeight);
-    w.WriteInt(view.m_canvas.m_nWidth);
+    WriteTopCanvas(w, view.m_canvas);
     w.WriteCount(quint32(view.m_components.size()));
     for (const auto &node : view.m_components)
         WriteComponent(w, *node);
@@ -281,15 +253,5 @@ TopologyReadResult LoadTopologyFile(const QString &path)
 
 void SaveTopologyFile(const QString &path, const TopologyList &topologies)
 {
-    const QByteArray bytes = TopologyBytes(topologies);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw CArchiveException(QStringLiteral("The file \"%1\" cannot be written: %2").arg(path, file.errorString()), 0);
-    // A write cut short by the file system (a full disk, a file size limit)
-    // can count as done: the file's size on disk is checked before the
-    // rename.
-    const qint64 written = file.write(bytes);
-    if (written != bytes.size() || !file.flush() || file.size() != bytes.size() || !file.commit())
-        throw CArchiveException(QStringLiteral("The file \"%1\" cannot be written: %2").arg(path, file.errorString()),
-                                qMax<qint64>(0, written));
+    SaveArchiveFile(path, TopologyBytes(topologies));
 }
