@@ -4,6 +4,7 @@
 #include "plugins/shell/wireless_keys.h"
 #include "plugins/trv4610/mib_tables.h"
 #include "plugins/trv4610/option_lists.h"
+#include "plugins/trv4610/trv4610_model.h"
 
 #include <algorithm>
 #include <iterator>
@@ -153,6 +154,20 @@ RadioModel Record()
     model.offersDot1x = true;
     model.keysKeepLoadedLength = true;
     model.makeEdit = RecordEdit;
+    // Its Wireless page's security checks: the group key refusal under the
+    // model's caption, a refused hexadecimal key leaving the focus alone,
+    // ASCII keys turned to hexadecimal only in the values sent, addresses
+    // as typed, the bound fields sent as they are after an 802.1x check;
+    // the first radio's 802.1x accounting follows the one accounting mode,
+    // and the second radio's RADIUS section has no secondary accounting.
+    RadioModel::SecurityChecks &checks = model.securityChecks;
+    checks.groupKeyCaption = Trv4610::ModelName();
+    checks.hexKeyRefusalFocus = false;
+    checks.asciiKeysHexWhenSent = true;
+    checks.serverAddressAsTyped = true;
+    checks.dot1xCopiesTaken = false;
+    checks.dot1xAccountingByMainMode = 1u << 0;
+    checks.noSecondaryAccountingInMain = 1u << 1;
     return model;
 }
 

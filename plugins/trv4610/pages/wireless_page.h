@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plugins/shell/plugin_page.h"
+#include "plugins/shell/radio/security_frame.h"
 
 #include <QPointer>
 
@@ -222,13 +223,8 @@ private:
     // gets the focus. Always false.
     bool Fault(int radio, const PageCheck &refusal);
     void ShowRadio(int radio);
-    bool CheckRadioSecurity(int radio);
-    // The key handling of the WEP kinds: the selected key's text checked
-    // (hexadecimal keys) and its entry marked. False after a fault.
-    bool CheckSelectedKey(int radio);
-    // The secondary RADIUS server and the accounting servers of a section.
-    bool CheckSecondaryRadius(int radio, bool dot1x);
-    bool CheckAccounting(int radio, bool dot1x);
+    // What a radio's security check left for the write, into the binders.
+    void MarkSecurity(int radio, const CSecurityFrame::Marks &marks);
     PageCheck CheckSecurity(int radio) const;
     QStringList SecurityKeys(int radio) const;
     // The write of OnApply, from its first request to the closing Refresh.
