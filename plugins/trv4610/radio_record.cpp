@@ -4,7 +4,6 @@
 #include "plugins/shell/wireless_keys.h"
 #include "plugins/trv4610/mib_tables.h"
 #include "plugins/trv4610/option_lists.h"
-#include "plugins/trv4610/trv4610_model.h"
 
 #include <algorithm>
 #include <iterator>
@@ -154,14 +153,14 @@ RadioModel Record()
     model.offersDot1x = true;
     model.keysKeepLoadedLength = true;
     model.makeEdit = RecordEdit;
-    // Its Wireless page's security checks: the group key refusal under the
-    // model's caption, a refused hexadecimal key leaving the focus alone,
-    // ASCII keys turned to hexadecimal only in the values sent, addresses
-    // as typed, the bound fields sent as they are after an 802.1x check;
-    // the first radio's 802.1x accounting follows the one accounting mode,
-    // and the second radio's RADIUS section has no secondary accounting.
+    // Its Wireless page's security checks: a refused hexadecimal key leaves
+    // the focus alone, ASCII keys turn to hexadecimal only in the values
+    // sent, addresses count as typed, the bound fields go out as they are
+    // after an 802.1x check; the first radio's 802.1x accounting follows the
+    // one accounting mode, and the second radio's RADIUS section has no
+    // secondary accounting. (The group key refusal's caption, the build's
+    // model name, is given where the tables are made.)
     RadioModel::SecurityChecks &checks = model.securityChecks;
-    checks.groupKeyCaption = Trv4610::ModelName();
     checks.hexKeyRefusalFocus = false;
     checks.asciiKeysHexWhenSent = true;
     checks.serverAddressAsTyped = true;
