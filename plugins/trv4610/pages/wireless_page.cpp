@@ -698,10 +698,10 @@ PageCheck CWirelessPage::CheckSsid(int radio) const
     auto *field = m_radios[radio]->Edit(R::Ssid);
     const QString ssid = field->text();
     const QString tag = QLatin1String(kRadioTag[radio]);
-    for (const auto &check : {&CWirelessPage::SsidBlankRefusal, &CWirelessPage::SsidLengthRefusal}) {
-        PageCheck refusal = (this->*check)(radio);
-        if (!refusal.Passed())
-            return refusal;
+    for (const RadioVerdict &verdict :
+         {RadioRules::CheckSsidBlank(ssid), RadioRules::CheckSsidLength(ssid, BandTag(radio))}) {
+        if (!verdict.Passed())
+            return {verdict.message, field, true};
     }
     // The window's own text (the page's Apply has no "!").
     if (ssid.isEmpty())
@@ -815,34 +815,6 @@ void MarkAllOff(CPageBinder *binder)
 QString CWirelessPage::BandTag(int radio) const
 {
     return QLatin1String(radio == 0 && m_secondRadio ? "11a" : "11g");
-}
-
-PageCheck CWirelessPage::SsidBlankRefusal(int radio) const
-{
-    auto *field = m_radios[radio]->Edit(R::Ssid);
-    const RadioVerdict verdict = RadioRules::CheckSsidBlank(field->text());
-    if (!verdict.Passed())
-        return {verdict.message, field, true};
-    return PageCheck::Pass();
-}
-
-PageCheck CWirelessPage::SsidLengthRefusal(int radio) const
-{
-    auto *field = m_radios[radio]->Edit(R::Ssid);
-    const RadioVerdict verdict = RadioRules::CheckSsidLength(field->text(), BandTag(radio));
-    if (!verdict.Passed())
-        return {verdict.message, field, true};
-    return PageCheck::Pass();
-}
-
-PageCheck CWirelessPage::SsidEmptyRefusal(int radio) const
-{
-    auto *field = m_radios[radio]->Edit(R::Ssid);
-    const RadioVerdict verdict =
-        RadioRules::CheckSsidPresent(TrvWirelessMib::Radio().Model(), field->text(), BandTag(radio));
-    if (!verdict.Passed())
-        return {verdict.message, field, true};
-    return PageCheck::Pass();
 }
 
 PageCheck CWirelessPage::PassPhraseRefusal(int radio) const
@@ -1028,18 +1000,16 @@ void CWirelessPage::WarnMultiSsidChanges(const MultiSsidScan &first, const Multi
 
 bool CWirelessPage::CheckSsids()
 {
-    const int radios = m_secondRadio ? 2 : 1;
-    for (const auto &check : {&CWirelessPage::SsidLengthRefusal, &CWirelessPage::SsidBlankRefusal,
-                              &CWirelessPage::SsidEmptyRefusal}) {
-        for (int radio = 0; radio < radios; ++radio) {
-            PageCheck refusal = (this->*check)(radio);
-            if (!refusal.Passed()) {
-                refusal.selectAll = false;
-                return Fault(radio, refusal);
-            }
-        }
+    QStringList ssids;
+    QStringList bands;
+    for (int radio = 0; radio < (m_secondRadio ? 2 : 1); ++radio) {
+        ssids << m_radios[radio]->Edit(R::Ssid)->text();
+        bands << BandTag(radio);
     }
-    return true;
+    const RadioSsidsVerdict refused = RadioRules::CheckSsids(TrvWirelessMib::Radio().Model(), ssids, bands);
+    if (refused.verdict.Passed())
+        return true;
+    return Fault(refused.radio, {refused.verdict.message, m_radios[refused.radio]->Edit(R::Ssid)});
 }
 
 bool CWirelessPage::CheckPrimarySsid(int radio)

@@ -213,10 +213,7 @@ private:
     void OnSiteSurveyStarted(const SnmpResult &result);
     void OnSiteSurveyLoaded(const SnmpResult &result);
     PageCheck CheckSsid(int radio) const;
-    // Checks shared by the window's apply and the page's own.
-    PageCheck SsidBlankRefusal(int radio) const;
-    PageCheck SsidLengthRefusal(int radio) const;
-    PageCheck SsidEmptyRefusal(int radio) const;
+    // The pass phrase and group key checks of the window's apply.
     PageCheck PassPhraseRefusal(int radio) const;
     PageCheck GroupKeyRefusal(int radio) const;
     // Shows `radio` (none for -1), then the refusal's message; its field
