@@ -54,22 +54,22 @@ std::ostream &operator<<(std::ostream &out, const SecurityOutcome &o)
 
 using Frame = CSecurityFrame;
 
-Frame::ServerCopy Servers(const Frame &frame, Frame::Copy copy)
+Frame::ServerCopy SecurityTestServers(const Frame &frame, Frame::Copy copy)
 {
     return frame.F().servers[copy];
 }
 
-void SetServer(const Frame &frame, Frame::Copy copy, Frame::ServerItem item, const QString &text)
+void SecurityTestSetServer(const Frame &frame, Frame::Copy copy, Frame::ServerItem item, const QString &text)
 {
-    if (auto *address = Servers(frame, copy).Address(item))
+    if (auto *address = SecurityTestServers(frame, copy).Address(item))
         address->SetAddress(text);
     else
-        Servers(frame, copy).Edit(item)->setText(text);
+        SecurityTestServers(frame, copy).Edit(item)->setText(text);
 }
 
-void SetServerMode(const Frame &frame, Frame::Copy copy, Frame::ServerItem item, int index)
+void SecurityTestSetServerMode(const Frame &frame, Frame::Copy copy, Frame::ServerItem item, int index)
 {
-    Servers(frame, copy).Combo(item)->setCurrentIndex(index);
+    SecurityTestServers(frame, copy).Combo(item)->setCurrentIndex(index);
 }
 
 // An Enterprise kind whose RADIUS server and accounting pass, with the
@@ -80,14 +80,14 @@ void EnterpriseWithBadSecondaryAccounting(Frame &frame)
     f.authenticationValue->setCurrentIndex(kSecurityTestEnterprise);
     f.groupKeyInterval->setText(QStringLiteral("3600"));
     frame.SetSecondaryServers(true);
-    SetServer(frame, Frame::MainCopy, Frame::RadiusServer, QStringLiteral("10.0.0.5"));
-    SetServer(frame, Frame::MainCopy, Frame::RadiusPort, QStringLiteral("1812"));
-    SetServerMode(frame, Frame::MainCopy, Frame::AccountingMode, 1);
-    SetServer(frame, Frame::MainCopy, Frame::AccountingServer, QStringLiteral("10.0.0.6"));
-    SetServer(frame, Frame::MainCopy, Frame::AccountingPort, QStringLiteral("1813"));
-    SetServerMode(frame, Frame::MainCopy, Frame::SecAccountingMode, 1);
-    SetServer(frame, Frame::MainCopy, Frame::SecAccountingServer, QStringLiteral("127.0.0.1"));
-    SetServer(frame, Frame::MainCopy, Frame::SecAccountingPort, QStringLiteral("1813"));
+    SecurityTestSetServer(frame, Frame::MainCopy, Frame::RadiusServer, QStringLiteral("10.0.0.5"));
+    SecurityTestSetServer(frame, Frame::MainCopy, Frame::RadiusPort, QStringLiteral("1812"));
+    SecurityTestSetServerMode(frame, Frame::MainCopy, Frame::AccountingMode, 1);
+    SecurityTestSetServer(frame, Frame::MainCopy, Frame::AccountingServer, QStringLiteral("10.0.0.6"));
+    SecurityTestSetServer(frame, Frame::MainCopy, Frame::AccountingPort, QStringLiteral("1813"));
+    SecurityTestSetServerMode(frame, Frame::MainCopy, Frame::SecAccountingMode, 1);
+    SecurityTestSetServer(frame, Frame::MainCopy, Frame::SecAccountingServer, QStringLiteral("127.0.0.1"));
+    SecurityTestSetServer(frame, Frame::MainCopy, Frame::SecAccountingPort, QStringLiteral("1813"));
 }
 
 // 802.1x with the section's RADIUS server passing and its own accounting
@@ -97,14 +97,14 @@ void Dot1xWithAccountingOnInTheMainCopyOnly(Frame &frame)
     frame.F().authenticationValue->setCurrentIndex(kSecurityTestDot1x);
     frame.F().encryption->setCurrentIndex(0);
     frame.F().xencryption->setCurrentIndex(0);
-    SetServer(frame, Frame::Dot1xCopy, Frame::RadiusServer, QStringLiteral("10.0.0.9"));
-    SetServer(frame, Frame::Dot1xCopy, Frame::RadiusPort, QStringLiteral("1812"));
-    SetServerMode(frame, Frame::MainCopy, Frame::AccountingMode, 1);
-    SetServerMode(frame, Frame::Dot1xCopy, Frame::AccountingMode, 0);
-    SetServer(frame, Frame::Dot1xCopy, Frame::AccountingServer, QStringLiteral("127.0.0.1"));
+    SecurityTestSetServer(frame, Frame::Dot1xCopy, Frame::RadiusServer, QStringLiteral("10.0.0.9"));
+    SecurityTestSetServer(frame, Frame::Dot1xCopy, Frame::RadiusPort, QStringLiteral("1812"));
+    SecurityTestSetServerMode(frame, Frame::MainCopy, Frame::AccountingMode, 1);
+    SecurityTestSetServerMode(frame, Frame::Dot1xCopy, Frame::AccountingMode, 0);
+    SecurityTestSetServer(frame, Frame::Dot1xCopy, Frame::AccountingServer, QStringLiteral("127.0.0.1"));
 }
 
-void WepKey(Frame &frame, int keyType, const QString &key)
+void SecurityTestWepKey(Frame &frame, int keyType, const QString &key)
 {
     const auto &f = frame.F();
     f.authenticationValue->setCurrentIndex(kSecurityTestOpen);
@@ -130,12 +130,12 @@ const QString kHexRefusal = QStringLiteral("Please input  Hexadecimal digits!");
 const QString kAsciiKey = QStringLiteral("ab#de");
 const QString kAsciiKeyHex = QStringLiteral("6162236465");
 
-QString FirstKey(const Frame &frame) { return frame.F().keys[0]->text(); }
-QString MainRadiusServer(const Frame &frame)
+QString SecurityTestFirstKey(const Frame &frame) { return frame.F().keys[0]->text(); }
+QString SecurityTestMainRadiusServer(const Frame &frame)
 {
-    return Servers(frame, Frame::MainCopy).Address(Frame::RadiusServer)->Address();
+    return SecurityTestServers(frame, Frame::MainCopy).Address(Frame::RadiusServer)->Address();
 }
-QString Nothing(const Frame &) { return {}; }
+QString SecurityTestNothing(const Frame &) { return {}; }
 
 const SecurityHookCase kSecurityHookCases[] = {
     {"group key caption", [](RadioModel::SecurityChecks &c) { c.groupKeyCaption = "Model X"; }, 0,
@@ -143,15 +143,15 @@ const SecurityHookCase kSecurityHookCases[] = {
          frame.F().authenticationValue->setCurrentIndex(kSecurityTestPersonal);
          frame.F().groupKeyInterval->setText(QStringLiteral("5"));
      },
-     Nothing, {QStringLiteral("Please input a number between 300 and 9999999."), QStringLiteral("groupKeyInterval")},
+     SecurityTestNothing, {QStringLiteral("Please input a number between 300 and 9999999."), QStringLiteral("groupKeyInterval")},
      {QStringLiteral("Please input a number between 300 and 9999999."), QStringLiteral("groupKeyInterval"),
       QStringLiteral("Model X")}},
     {"hex key refused without focus", [](RadioModel::SecurityChecks &c) { c.hexKeyRefusalFocus = false; }, 0,
-     [](Frame &frame) { WepKey(frame, 1, QStringLiteral("00a0c9zz01")); }, FirstKey,
+     [](Frame &frame) { SecurityTestWepKey(frame, 1, QStringLiteral("00a0c9zz01")); }, SecurityTestFirstKey,
      {kHexRefusal, QStringLiteral("key1")}, {kHexRefusal, {}}},
     {"ascii key hexadecimal only when sent", [](RadioModel::SecurityChecks &c) { c.asciiKeysHexWhenSent = true; }, 0,
-     [](Frame &frame) { WepKey(frame, 0, kAsciiKey); },
-     [](const Frame &frame) { return FirstKey(frame) + QLatin1Char('/') + frame.KeyForDevice(FirstKey(frame)); },
+     [](Frame &frame) { SecurityTestWepKey(frame, 0, kAsciiKey); },
+     [](const Frame &frame) { return SecurityTestFirstKey(frame) + QLatin1Char('/') + frame.KeyForDevice(SecurityTestFirstKey(frame)); },
      {{}, {}, {}, kAsciiKeyHex + QLatin1Char('/') + kAsciiKeyHex},
      {{}, {}, {}, kAsciiKey + QLatin1Char('/') + kAsciiKeyHex}},
     {"server address as typed", [](RadioModel::SecurityChecks &c) { c.serverAddressAsTyped = true; }, 0,
@@ -159,32 +159,32 @@ const SecurityHookCase kSecurityHookCases[] = {
          frame.F().authenticationValue->setCurrentIndex(kSecurityTestEnterprise);
          frame.F().groupKeyInterval->setText(QStringLiteral("3600"));
          // A blank part, which the address field reads as 0.
-         Servers(frame, Frame::MainCopy).Address(Frame::RadiusServer)->setText(QStringLiteral("10.1..5"));
-         SetServer(frame, Frame::MainCopy, Frame::RadiusPort, QStringLiteral("1812"));
+         SecurityTestServers(frame, Frame::MainCopy).Address(Frame::RadiusServer)->setText(QStringLiteral("10.1..5"));
+         SecurityTestSetServer(frame, Frame::MainCopy, Frame::RadiusPort, QStringLiteral("1812"));
      },
-     Nothing, {}, {QStringLiteral("The Radius server's IP is illegal."), {}}},
+     SecurityTestNothing, {}, {QStringLiteral("The Radius server's IP is illegal."), {}}},
     {"802.1x copies left out", [](RadioModel::SecurityChecks &c) { c.dot1xCopiesTaken = false; }, 0,
      [](Frame &frame) {
          frame.F().authenticationValue->setCurrentIndex(kSecurityTestDot1x);
          frame.F().encryption->setCurrentIndex(0);
          frame.F().xencryption->setCurrentIndex(0);
-         SetServer(frame, Frame::MainCopy, Frame::RadiusServer, QStringLiteral("10.0.0.5"));
-         SetServer(frame, Frame::Dot1xCopy, Frame::RadiusServer, QStringLiteral("10.0.0.9"));
-         SetServer(frame, Frame::Dot1xCopy, Frame::RadiusPort, QStringLiteral("1812"));
+         SecurityTestSetServer(frame, Frame::MainCopy, Frame::RadiusServer, QStringLiteral("10.0.0.5"));
+         SecurityTestSetServer(frame, Frame::Dot1xCopy, Frame::RadiusServer, QStringLiteral("10.0.0.9"));
+         SecurityTestSetServer(frame, Frame::Dot1xCopy, Frame::RadiusPort, QStringLiteral("1812"));
      },
-     MainRadiusServer, {{}, {}, {}, QStringLiteral("10.0.0.9")}, {{}, {}, {}, QStringLiteral("10.0.0.5")}},
+     SecurityTestMainRadiusServer, {{}, {}, {}, QStringLiteral("10.0.0.9")}, {{}, {}, {}, QStringLiteral("10.0.0.5")}},
     {"802.1x accounting by the main mode", [](RadioModel::SecurityChecks &c) { c.dot1xAccountingByMainMode = 1u; },
-     0, Dot1xWithAccountingOnInTheMainCopyOnly, Nothing, {},
+     0, Dot1xWithAccountingOnInTheMainCopyOnly, SecurityTestNothing, {},
      {QStringLiteral("Accounting Server IP is illegal."), QStringLiteral("xaccountingServer")}},
     {"802.1x accounting by the main mode, other radio",
      [](RadioModel::SecurityChecks &c) { c.dot1xAccountingByMainMode = 1u; }, 1,
-     Dot1xWithAccountingOnInTheMainCopyOnly, Nothing, {}, {}},
+     Dot1xWithAccountingOnInTheMainCopyOnly, SecurityTestNothing, {}, {}},
     {"no secondary accounting", [](RadioModel::SecurityChecks &c) { c.noSecondaryAccountingInMain = 2u; }, 1,
-     EnterpriseWithBadSecondaryAccounting, Nothing,
+     EnterpriseWithBadSecondaryAccounting, SecurityTestNothing,
      {QStringLiteral("Secondary Accounting Server IP is illegal."), QStringLiteral("secAccountingServer")}, {}},
     {"no secondary accounting, other radio",
      [](RadioModel::SecurityChecks &c) { c.noSecondaryAccountingInMain = 2u; }, 0,
-     EnterpriseWithBadSecondaryAccounting, Nothing,
+     EnterpriseWithBadSecondaryAccounting, SecurityTestNothing,
      {QStringLiteral("Secondary Accounting Server IP is illegal."), QStringLiteral("secAccountingServer")},
      {QStringLiteral("Secondary Accounting Server IP is illegal."), QStringLiteral("secAccountingServer")}},
 };
@@ -221,8 +221,8 @@ TEST(RadioSecurityChecks, TheMainAccountingModeMarksThe8021xServers)
     model.securityChecks.dot1xAccountingByMainMode = 1u;
     Frame frame(model, QStringLiteral("11g"), true);
     Dot1xWithAccountingOnInTheMainCopyOnly(frame);
-    SetServer(frame, Frame::Dot1xCopy, Frame::AccountingServer, QStringLiteral("10.0.0.7"));
-    SetServer(frame, Frame::Dot1xCopy, Frame::AccountingPort, QStringLiteral("1813"));
+    SecurityTestSetServer(frame, Frame::Dot1xCopy, Frame::AccountingServer, QStringLiteral("10.0.0.7"));
+    SecurityTestSetServer(frame, Frame::Dot1xCopy, Frame::AccountingPort, QStringLiteral("1813"));
     Frame::Marks marks;
     EXPECT_TRUE(frame.CheckSecurity(&marks, 0).check.Passed());
     EXPECT_TRUE(marks.accountingStatus);
