@@ -153,6 +153,20 @@ RadioModel Record()
     model.offersDot1x = true;
     model.keysKeepLoadedLength = true;
     model.makeEdit = RecordEdit;
+    // Its Wireless page's security checks: a refused hexadecimal key leaves
+    // the focus alone, ASCII keys turn to hexadecimal only in the values
+    // sent, addresses count as typed, the bound fields go out as they are
+    // after an 802.1x check; the first radio's 802.1x accounting follows the
+    // one accounting mode, and the second radio's RADIUS section has no
+    // secondary accounting. (The group key refusal's caption, the build's
+    // model name, is given where the tables are made.)
+    RadioModel::SecurityChecks &checks = model.securityChecks;
+    checks.hexKeyRefusalFocus = false;
+    checks.asciiKeysHexWhenSent = true;
+    checks.serverAddressAsTyped = true;
+    checks.dot1xCopiesTaken = false;
+    checks.dot1xAccountingByMainMode = 1u << 0;
+    checks.noSecondaryAccountingInMain = 1u << 1;
     return model;
 }
 

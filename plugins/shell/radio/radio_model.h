@@ -189,4 +189,34 @@ struct RadioModel
     // edit with its range, say. Null, or null for a name: the kit's edit.
     // The model's edit brings its own limits (the kit sets no length).
     QLineEdit *(*makeEdit)(const QString &name, QWidget *parent) = nullptr;
+
+    // The security block's checks (CSecurityFrame::CheckSecurity) where a
+    // model's Wireless page words, focuses or marks them otherwise than the
+    // kit's. A per-radio rule is a set of radio bits (bit 0 the first radio).
+    struct SecurityChecks
+    {
+        // The caption of the group key interval's refusal (null: the
+        // program's).
+        const char *groupKeyCaption = nullptr;
+        // A key refused as not hexadecimal takes the focus (else the focus
+        // stays where it was).
+        bool hexKeyRefusalFocus = true;
+        // ASCII keys stay as typed and are not checked as hexadecimal; they
+        // reach the device as hexadecimal digits in the values sent only
+        // (CSecurityFrame::KeyForDevice). Else the check turns the key field
+        // itself into its hexadecimal digits.
+        bool asciiKeysHexWhenSent = false;
+        // Server addresses are checked as typed ("10.1" refused), not as the
+        // address field completes them ("10.1.0.0").
+        bool serverAddressAsTyped = false;
+        // An 802.1x check takes that section's server and key copies into
+        // the bound fields (else the bound fields are sent as they are).
+        bool dot1xCopiesTaken = true;
+        // Radios whose 802.1x accounting follows the main copy's accounting
+        // mode (the one the device keeps), not the section's own copy.
+        unsigned dot1xAccountingByMainMode = 0;
+        // Radios whose RADIUS section checks no secondary accounting server.
+        unsigned noSecondaryAccountingInMain = 0;
+    };
+    SecurityChecks securityChecks;
 };

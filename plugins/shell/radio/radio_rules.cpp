@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 
+#include <functional>
+
 namespace RadioRules {
 
 namespace {
@@ -63,6 +65,23 @@ RadioVerdict CheckSsid(const RadioModel &model, const QString &ssid, const QStri
             return verdict;
     }
     return CheckSsidPresent(model, ssid, band);
+}
+
+RadioSsidsVerdict CheckSsids(const RadioModel &model, const QStringList &ssids, const QStringList &bands)
+{
+    const std::function<RadioVerdict(const QString &, const QString &)> checks[] = {
+        [](const QString &ssid, const QString &band) { return CheckSsidLength(ssid, band); },
+        [](const QString &ssid, const QString &) { return CheckSsidBlank(ssid); },
+        [&model](const QString &ssid, const QString &band) { return CheckSsidPresent(model, ssid, band); },
+    };
+    for (const auto &check : checks) {
+        for (int radio = 0; radio < ssids.size() && radio < bands.size(); ++radio) {
+            const RadioVerdict verdict = check(ssids[radio], bands[radio]);
+            if (!verdict.Passed())
+                return {verdict, radio};
+        }
+    }
+    return {};
 }
 
 RadioVerdict CheckPassPhrase(const QString &phrase, const QString &band)

@@ -45,6 +45,14 @@ struct RadioVerdict
     static RadioVerdict Pass() { return {}; }
 };
 
+// A refusal among several radios' values, and the radio it is about (-1
+// when every value passed).
+struct RadioSsidsVerdict
+{
+    RadioVerdict verdict;
+    int radio = -1;
+};
+
 namespace RadioRules {
 
 // Field limits: an SSID, a WPA pass phrase (in characters), the highest
@@ -66,6 +74,11 @@ RadioVerdict CheckSsidBlank(const QString &ssid);
 RadioVerdict CheckSsidPresent(const RadioModel &model, const QString &ssid, const QString &band);
 // All three for one radio: blank, length, then empty.
 RadioVerdict CheckSsid(const RadioModel &model, const QString &ssid, const QString &band);
+// The SSIDs of every radio, as a Wireless page's apply checks them: each
+// radio's length, then each radio's blank first character, then each
+// radio's presence; `bands` holds each radio's band tag. The first refusal
+// and the radio it is about (RadioSsidsVerdict).
+RadioSsidsVerdict CheckSsids(const RadioModel &model, const QStringList &ssids, const QStringList &bands);
 
 // A pass phrase of 8 to 63 characters. With a band tag the text names the
 // radio ("The length of 802.11a PassPhrase is between 8 and 63."), without

@@ -34,6 +34,12 @@ constexpr unsigned long long kSecurityServerUsed = FieldBitsBetween(1, 63);
 // A QLineEdit's own length limit: none in effect.
 constexpr int kSecurityNoKeyLimit = 32767;
 
+// Whether a record's set of radio bits holds `radio`.
+bool SecurityForRadio(unsigned radios, int radio)
+{
+    return radio >= 0 && radio < 32 && (radios >> radio) & 1u;
+}
+
 bool SecurityIsPersonal(int kind) { return kind == 3 || kind == 5 || kind == 7; }
 bool SecurityIsEnterprise(int kind) { return kind == 4 || kind == 6 || kind == 8; }
 
@@ -419,6 +425,13 @@ bool CSecurityFrame::IsValidServer(const QString &address) const
     return m_model.isValidServer ? m_model.isValidServer(address) : PluginPages::IsValidIpAddress(address);
 }
 
+bool CSecurityFrame::IsValidServer(const CNotifyIPAddressCtrl *server) const
+{
+    if (m_model.securityChecks.serverAddressAsTyped)
+        return IsValidServer(server->text());
+    return !server->IsBlank() && IsValidServer(server->Address());
+}
+
 int CSecurityFrame::Kind() const
 {
     return m_f.authenticationValue->currentIndex();
@@ -713,14 +726,21 @@ CSecurityFrame::Refusal CSecurityFrame::ConvertAndMarkKey(Marks *marks)
     if (key < 0)
         return {};
     QLineEdit *field = m_f.keys[key];
-    if (m_f.keyType->currentIndex() == 0) {
+    const RadioModel::SecurityChecks &rules = m_model.securityChecks;
+    const bool ascii = m_f.keyType->currentIndex() == 0;
+    if (ascii && rules.asciiKeysHexWhenSent) {
+        // The field keeps the characters typed; KeyForDevice sends them.
+        marks->key = key;
+        return {};
+    }
+    if (ascii) {
         field->setMaxLength(2 * RadioRules::kMaxPassPhraseLength);
         TextToHexInWnd(field);
     }
     const RadioVerdict verdict = RadioRules::CheckWepKeyHex(field->text());
     if (!verdict.Passed()) {
         field->clear();
-        return {PageCheck(verdict.message, field), false};
+        return {PageCheck(verdict.message, rules.hexKeyRefusalFocus ? field : nullptr), false};
     }
     marks->key = key;
     return {};
@@ -731,8 +751,7 @@ CSecurityFrame::Refusal CSecurityFrame::CheckSecondaryRadius(Copy copy, Marks *m
     if (!SecondaryRadiusUsable(copy))
         return {};
     const ServerCopy &s = m_f.servers[copy];
-    const CNotifyIPAddressCtrl *server = s.Address(SecRadiusServer);
-    if (server->IsBlank() || !IsValidServer(server->Address()))
+    if (!IsValidServer(s.Address(SecRadiusServer)))
         return {PageCheck(QStringLiteral("The Secondary Radius server's IP is illegal."), nullptr)};
     if (s.Edit(SecRadiusPort)->text().isEmpty())
         return {PageCheck(RadioRules::PortRangeText(), s.Edit(SecRadiusPort))};
@@ -740,21 +759,26 @@ CSecurityFrame::Refusal CSecurityFrame::CheckSecondaryRadius(Copy copy, Marks *m
     return {};
 }
 
-CSecurityFrame::Refusal CSecurityFrame::CheckAccounting(Copy copy, Marks *marks) const
+CSecurityFrame::Refusal CSecurityFrame::CheckAccounting(Copy copy, Marks *marks, int radio) const
 {
+    const RadioModel::SecurityChecks &rules = m_model.securityChecks;
     const ServerCopy &s = m_f.servers[copy];
+    // Where the 802.1x accounting follows the one mode the device keeps,
+    // the main copy's selector decides.
+    const bool byMainMode = copy == Dot1xCopy && SecurityForRadio(rules.dot1xAccountingByMainMode, radio);
     marks->accountingStatus = true;
-    if (s.Combo(AccountingMode)->currentIndex() != 1)
+    if (m_f.servers[byMainMode ? MainCopy : copy].Combo(AccountingMode)->currentIndex() != 1)
         return {};
     CNotifyIPAddressCtrl *server = s.Address(AccountingServer);
-    if (server->IsBlank() || !IsValidServer(server->Address()))
+    if (!IsValidServer(server))
         return {PageCheck(QStringLiteral("Accounting Server IP is illegal."), server)};
     QLineEdit *port = s.Edit(AccountingPort);
     if (const RadioVerdict verdict = RadioRules::CheckPort(port->text(), RadioField::AccountingPort); !verdict.Passed())
         return {PageCheck(verdict.message, port)};
-    if (SecondaryAccountingUsable(copy)) {
+    const bool noSecondary = copy == MainCopy && SecurityForRadio(rules.noSecondaryAccountingInMain, radio);
+    if (!noSecondary && SecondaryAccountingUsable(copy)) {
         CNotifyIPAddressCtrl *secondary = s.Address(SecAccountingServer);
-        if (secondary->IsBlank() || !IsValidServer(secondary->Address()))
+        if (!IsValidServer(secondary))
             return {PageCheck(QStringLiteral("Secondary Accounting Server IP is illegal."), secondary)};
         QLineEdit *secondaryPort = s.Edit(SecAccountingPort);
         const RadioVerdict verdict = RadioRules::CheckPort(secondaryPort->text(), RadioField::SecondaryAccountingPort);
@@ -766,8 +790,22 @@ CSecurityFrame::Refusal CSecurityFrame::CheckAccounting(Copy copy, Marks *marks)
     return {};
 }
 
-CSecurityFrame::Refusal CSecurityFrame::CheckSecurity(Marks *marks)
+PageCheck CSecurityFrame::GroupKeyRefusal(const QString &message) const
 {
+    const char *caption = m_model.securityChecks.groupKeyCaption;
+    return PageCheck(message, m_f.groupKeyInterval, false, caption ? QString::fromUtf8(caption) : QString());
+}
+
+QString CSecurityFrame::KeyForDevice(const QString &value) const
+{
+    if (m_model.securityChecks.asciiKeysHexWhenSent && m_f.keyType->currentIndex() == 0)
+        return RadioRules::WepKeyToHex(value);
+    return value;
+}
+
+CSecurityFrame::Refusal CSecurityFrame::CheckSecurity(Marks *marks, int radio)
+{
+    const RadioModel::SecurityChecks &rules = m_model.securityChecks;
     const auto mark = [marks](std::initializer_list<Entry> entries) {
         for (Entry e : entries)
             marks->entries[e] = true;
@@ -787,7 +825,7 @@ CSecurityFrame::Refusal CSecurityFrame::CheckSecurity(Marks *marks)
         RadioVerdict verdict = RadioRules::CheckGroupKeyInterval(m_model, interval->text());
         if (!verdict.Passed()) {
             interval->clear();
-            return {PageCheck(verdict.message, interval)};
+            return {GroupKeyRefusal(verdict.message)};
         }
         verdict = RadioRules::CheckPassPhrase(m_f.passPhrase->text(), m_band);
         if (!verdict.Passed())
@@ -797,10 +835,9 @@ CSecurityFrame::Refusal CSecurityFrame::CheckSecurity(Marks *marks)
         m_f.encryption->setCurrentIndex(1);
         const RadioVerdict verdict = RadioRules::CheckGroupKeyInterval(m_model, interval->text());
         if (!verdict.Passed())
-            return {PageCheck(verdict.message, interval)};
+            return {GroupKeyRefusal(verdict.message)};
         const ServerCopy &s = m_f.servers[MainCopy];
-        const CNotifyIPAddressCtrl *server = s.Address(RadiusServer);
-        if (server->IsBlank() || !IsValidServer(server->Address()))
+        if (!IsValidServer(s.Address(RadiusServer)))
             return {PageCheck(QStringLiteral("The Radius server's IP is illegal."), nullptr)};
         if (s.Edit(RadiusPort)->text().isEmpty())
             return {PageCheck(RadioRules::PortRangeText(), s.Edit(RadiusPort))};
@@ -808,11 +845,11 @@ CSecurityFrame::Refusal CSecurityFrame::CheckSecurity(Marks *marks)
         if (!refusal.check.Passed())
             return refusal;
         mark({RadiusServerEntry, RadiusPortEntry, RadiusSecretEntry, Cipher, GroupKey});
-        return CheckAccounting(MainCopy, marks);
+        return CheckAccounting(MainCopy, marks, radio);
     } else if (kind == kSecurityDot1x) {
         const ServerCopy &x = m_f.servers[Dot1xCopy];
         CNotifyIPAddressCtrl *server = x.Address(RadiusServer);
-        if (server->IsBlank() || !IsValidServer(server->Address()))
+        if (!IsValidServer(server))
             return {PageCheck(QStringLiteral("The Radius server's IP is illegal."), server)};
         const RadioVerdict verdict = RadioRules::CheckPort(x.Edit(RadiusPort)->text());
         if (!verdict.Passed())
@@ -822,6 +859,8 @@ CSecurityFrame::Refusal CSecurityFrame::CheckSecurity(Marks *marks)
             return refusal;
         // The 802.1x copies are the ones shown: the bound fields take them.
         for (ServerItem item : {RadiusServer, RadiusPort, RadiusSecret}) {
+            if (!rules.dot1xCopiesTaken)
+                break;
             CopyServerItem(item, x.items[item]);
             emit ServerItemChanged(item, x.items[item], false);
         }
@@ -830,7 +869,8 @@ CSecurityFrame::Refusal CSecurityFrame::CheckSecurity(Marks *marks)
             if (m_f.wepKeyType->currentIndex() != 0) {
                 m_f.validKey->setCurrentIndex(0);
             } else {
-                SyncKeysFromDot1x();
+                if (rules.dot1xCopiesTaken)
+                    SyncKeysFromDot1x();
                 refusal = ConvertAndMarkKey(marks);
                 if (!refusal.check.Passed())
                     return refusal;
@@ -838,7 +878,7 @@ CSecurityFrame::Refusal CSecurityFrame::CheckSecurity(Marks *marks)
             }
             mark({KeyIndex});
         }
-        return CheckAccounting(Dot1xCopy, marks);
+        return CheckAccounting(Dot1xCopy, marks, radio);
     }
     return {};
 }

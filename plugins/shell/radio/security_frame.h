@@ -140,8 +140,12 @@ public:
     int Kind() const;
     // The WEP key length check (only for a WEP key in use).
     Refusal CheckKeyLength() const;
-    // The checks of the chosen kind; `marks` what to write.
-    Refusal CheckSecurity(Marks *marks);
+    // The checks of the chosen kind; `marks` what to write. `radio`: the
+    // model's radio the frame serves (its record's per-radio rules).
+    Refusal CheckSecurity(Marks *marks, int radio = 0);
+    // A WEP key's value as the device takes it: hexadecimal digits (an
+    // ASCII key typed as characters, where the model sends it so).
+    QString KeyForDevice(const QString &value) const;
     // Copies a server item's value into the other copy of this frame.
     void CopyServerItem(ServerItem item, const QWidget *source);
 
@@ -168,9 +172,12 @@ private:
     void SelectKeySizeFromKey();
     void ResetSecondaryAccounting(Copy copy);
     Refusal ConvertAndMarkKey(Marks *marks);
-    Refusal CheckAccounting(Copy copy, Marks *marks) const;
+    Refusal CheckAccounting(Copy copy, Marks *marks, int radio) const;
     Refusal CheckSecondaryRadius(Copy copy, Marks *marks) const;
     bool IsValidServer(const QString &address) const;
+    bool IsValidServer(const CNotifyIPAddressCtrl *server) const;
+    // The group key interval's refusal, under the record's caption.
+    PageCheck GroupKeyRefusal(const QString &message) const;
 
     RadioModel m_model;
     QString m_band;

@@ -698,10 +698,10 @@ PageCheck CWirelessPage::CheckSsid(int radio) const
     auto *field = m_radios[radio]->Edit(R::Ssid);
     const QString ssid = field->text();
     const QString tag = QLatin1String(kRadioTag[radio]);
-    for (const auto &check : {&CWirelessPage::SsidBlankRefusal, &CWirelessPage::SsidLengthRefusal}) {
-        PageCheck refusal = (this->*check)(radio);
-        if (!refusal.Passed())
-            return refusal;
+    for (const RadioVerdict &verdict :
+         {RadioRules::CheckSsidBlank(ssid), RadioRules::CheckSsidLength(ssid, BandTag(radio))}) {
+        if (!verdict.Passed())
+            return {verdict.message, field, true};
     }
     // The window's own text (the page's Apply has no "!").
     if (ssid.isEmpty())
@@ -789,14 +789,12 @@ QStringList CWirelessPage::ConfigKeys() const
 
 namespace {
 
-// Authentication indices of the bound selector.
-constexpr int kLastWepKind = 2;       // 0 Open System, 1 Shared Key, 2 both
+// Authentication indices of the bound selector: 0 to 2 the WEP kinds,
+// 4 6 8 the Enterprise kinds, 9 802.1x.
+constexpr int kLastWepKind = 2;
 constexpr int kDot1x = 9;
-constexpr int kHexKeys = 1;           // "HEX" of the key type
 constexpr int kDynamicWep = 1;        // "Dynamic" of the key WEP type
-constexpr int kAccountingOn = 1;
 
-bool IsPersonalKind(int auth) { return auth == 3 || auth == 5 || auth == 7; }
 bool IsEnterpriseKind(int auth) { return auth == 4 || auth == 6 || auth == 8; }
 
 // Marks entry `entry` of the binder's copy for the next set, or leaves it out.
@@ -812,49 +810,11 @@ void MarkAllOff(CPageBinder *binder)
         Mark(binder, entry, false);
 }
 
-bool Shown(const QWidget *field, const QWidget *page)
-{
-    return field->isEnabled() && field->isVisibleTo(page);
-}
-
-bool PortInRange(const QLineEdit *port)
-{
-    return RadioRules::CheckPort(port->text()).Passed();
-}
-
 } // namespace
 
 QString CWirelessPage::BandTag(int radio) const
 {
     return QLatin1String(radio == 0 && m_secondRadio ? "11a" : "11g");
-}
-
-PageCheck CWirelessPage::SsidBlankRefusal(int radio) const
-{
-    auto *field = m_radios[radio]->Edit(R::Ssid);
-    const RadioVerdict verdict = RadioRules::CheckSsidBlank(field->text());
-    if (!verdict.Passed())
-        return {verdict.message, field, true};
-    return PageCheck::Pass();
-}
-
-PageCheck CWirelessPage::SsidLengthRefusal(int radio) const
-{
-    auto *field = m_radios[radio]->Edit(R::Ssid);
-    const RadioVerdict verdict = RadioRules::CheckSsidLength(field->text(), BandTag(radio));
-    if (!verdict.Passed())
-        return {verdict.message, field, true};
-    return PageCheck::Pass();
-}
-
-PageCheck CWirelessPage::SsidEmptyRefusal(int radio) const
-{
-    auto *field = m_radios[radio]->Edit(R::Ssid);
-    const RadioVerdict verdict =
-        RadioRules::CheckSsidPresent(TrvWirelessMib::Radio().Model(), field->text(), BandTag(radio));
-    if (!verdict.Passed())
-        return {verdict.message, field, true};
-    return PageCheck::Pass();
 }
 
 PageCheck CWirelessPage::PassPhraseRefusal(int radio) const
@@ -1040,18 +1000,16 @@ void CWirelessPage::WarnMultiSsidChanges(const MultiSsidScan &first, const Multi
 
 bool CWirelessPage::CheckSsids()
 {
-    const int radios = m_secondRadio ? 2 : 1;
-    for (const auto &check : {&CWirelessPage::SsidLengthRefusal, &CWirelessPage::SsidBlankRefusal,
-                              &CWirelessPage::SsidEmptyRefusal}) {
-        for (int radio = 0; radio < radios; ++radio) {
-            PageCheck refusal = (this->*check)(radio);
-            if (!refusal.Passed()) {
-                refusal.selectAll = false;
-                return Fault(radio, refusal);
-            }
-        }
+    QStringList ssids;
+    QStringList bands;
+    for (int radio = 0; radio < (m_secondRadio ? 2 : 1); ++radio) {
+        ssids << m_radios[radio]->Edit(R::Ssid)->text();
+        bands << BandTag(radio);
     }
-    return true;
+    const RadioSsidsVerdict refused = RadioRules::CheckSsids(TrvWirelessMib::Radio().Model(), ssids, bands);
+    if (refused.verdict.Passed())
+        return true;
+    return Fault(refused.radio, {refused.verdict.message, m_radios[refused.radio]->Edit(R::Ssid)});
 }
 
 bool CWirelessPage::CheckPrimarySsid(int radio)
@@ -1139,136 +1097,38 @@ bool CWirelessPage::CheckSecuritySettings()
             return false;
     }
     for (int radio = 0; radio < radios; ++radio) {
-        if (!CheckRadioSecurity(radio))
-            return false;
+        CSecurityFrame::Marks marks;
+        const CSecurityFrame::Refusal refusal = m_radios[radio]->Security()->CheckSecurity(&marks, radio);
+        if (!refusal.check.Passed())
+            return Fault(refusal.showRadio ? radio : -1, refusal.check);
+        MarkSecurity(radio, marks);
     }
     return true;
 }
 
-bool CWirelessPage::CheckSelectedKey(int radio)
+void CWirelessPage::MarkSecurity(int radio, const CSecurityFrame::Marks &marks)
 {
-    CWirelessRadioPage *page = m_radios[radio];
-    const int key = page->ActiveKey();
-    if (key < 0)
-        return true;
-    // An ASCII key is sent as hexadecimal digits, which it always is then.
-    if (page->PlainCombo(R::KeyType)->currentIndex() == kHexKeys
-        && PageHelpers::CheckHexKeyText(page->Key(key)) == 1)
-        return false;
-    Mark(m_wepKeys, radio * 4 + key);
-    return true;
-}
-
-bool CWirelessPage::CheckSecondaryRadius(int radio, bool dot1x)
-{
-    CWirelessRadioPage *page = m_radios[radio];
-    QLineEdit *server = page->Edit(dot1x ? R::X(R::SecRadiusServer) : R::SecRadiusServer);
-    if (!Shown(server, page))
-        return true;
-    QLineEdit *port = page->Edit(dot1x ? R::X(R::SecRadiusPort) : R::SecRadiusPort);
-    if (!PluginPages::IsValidIpAddress(server->text()))
-        return Fault(radio, {tr("The Secondary Radius server's IP is illegal."), nullptr});
-    if (port->text().isEmpty())
-        return Fault(radio, {PageHelpers::PortRangeText(), port});
-    for (int entry = 0; entry < 3; ++entry)
-        Mark(m_secRadius, entry);
-    return true;
-}
-
-bool CWirelessPage::CheckAccounting(int radio, bool dot1x)
-{
-    CWirelessRadioPage *page = m_radios[radio];
-    const auto field = [&](R::Control c) { return page->Edit(dot1x ? R::X(c) : c); };
-    // The first radio's 802.1x section follows the one accounting mode.
-    const QComboBox *mode = page->PlainCombo(dot1x && radio == 1 ? R::X(R::AccMode) : R::AccMode);
-    Mark(m_accounting, 0);
-    if (mode->currentIndex() != kAccountingOn)
-        return true;
-    if (!PluginPages::IsValidIpAddress(field(R::AccServer)->text()))
-        return Fault(radio, {tr("Accounting Server IP is illegal."), field(R::AccServer)});
-    if (!PortInRange(field(R::AccPort)))
-        return Fault(radio, {PageHelpers::PortRangeText(), field(R::AccPort)});
-    // The second radio's RADIUS section has no secondary accounting server.
-    QLineEdit *secondary = field(R::SecAccServer);
-    if ((radio == 0 || dot1x) && Shown(secondary, page)) {
-        if (!PluginPages::IsValidIpAddress(secondary->text()))
-            return Fault(radio, {tr("Secondary Accounting Server IP is illegal."), secondary});
-        if (!PortInRange(field(R::SecAccPort)))
-            return Fault(radio, {PageHelpers::PortRangeText(), field(R::SecAccPort)});
+    static_assert(kSecurityPerRadio == CSecurityFrame::kEntries, "the frame marks the radio's security table");
+    for (int entry = 0; entry < CSecurityFrame::kEntries; ++entry) {
+        if (marks.entries[entry])
+            Mark(m_security, radio * kSecurityPerRadio + entry);
     }
-    Mark(m_secAccounting, 0);
-    Mark(m_secAccounting, 1);
-    Mark(m_accounting, 1);
-    Mark(m_accounting, 2);
-    return true;
-}
-
-bool CWirelessPage::CheckRadioSecurity(int radio)
-{
-    CWirelessRadioPage *page = m_radios[radio];
-    const int base = radio * kSecurityPerRadio;
-    const auto mark = [&](std::initializer_list<SecurityEntry> entries) {
-        for (SecurityEntry entry : entries)
-            Mark(m_security, base + entry);
-    };
-    mark({SecAuthentication, SecEncryption});
-    const int auth = page->PlainCombo(R::AuthValue)->currentIndex();
-    QComboBox *encryption = page->PlainCombo(R::Encryption);
-    if (auth >= 0 && auth <= kLastWepKind) {
-        if (encryption->currentIndex() == kWepEnabled && !CheckSelectedKey(radio))
-            return false;
-        mark({SecKeyIndex, SecKeyEntryMethod});
-        return true;
+    if (marks.key >= 0)
+        Mark(m_wepKeys, radio * 4 + marks.key);
+    if (marks.secondaryRadius) {
+        for (int entry = 0; entry < 3; ++entry)
+            Mark(m_secRadius, entry);
     }
-    if (IsPersonalKind(auth) || IsEnterpriseKind(auth)) {
-        encryption->setCurrentIndex(kWepEnabled);
-        PageCheck refusal = GroupKeyRefusal(radio);
-        if (!refusal.Passed()) {
-            // A personal kind's interval is typed again from an empty field.
-            if (IsPersonalKind(auth))
-                page->Edit(R::GroupKey)->clear();
-            return Fault(radio, refusal);
-        }
+    if (marks.accountingStatus)
+        Mark(m_accounting, 0);
+    // The secondary accounting server and port go out with the primary
+    // ones, its use or not.
+    if (marks.accountingServer) {
+        for (int entry : {1, 2})
+            Mark(m_accounting, entry);
+        for (int entry : {0, 1})
+            Mark(m_secAccounting, entry);
     }
-    if (IsPersonalKind(auth)) {
-        PageCheck refusal = PassPhraseRefusal(radio);
-        if (!refusal.Passed())
-            return Fault(radio, refusal);
-        mark({SecPassPhrase, SecCipher, SecGroupKeyInterval});
-        return true;
-    }
-    if (IsEnterpriseKind(auth)) {
-        if (!PluginPages::IsValidIpAddress(page->Edit(R::RadiusServer)->text()))
-            return Fault(radio, {tr("The Radius server's IP is illegal."), nullptr});
-        if (page->Edit(R::RadiusPort)->text().isEmpty())
-            return Fault(radio, {PageHelpers::PortRangeText(), page->Edit(R::RadiusPort)});
-        if (!CheckSecondaryRadius(radio, false))
-            return false;
-        mark({SecRadiusServer, SecRadiusPort, SecRadiusSecret, SecCipher, SecGroupKeyInterval});
-        return CheckAccounting(radio, false);
-    }
-    if (auth != kDot1x)
-        return true;
-    QLineEdit *server = page->Edit(R::X(R::RadiusServer));
-    QLineEdit *port = page->Edit(R::X(R::RadiusPort));
-    if (!PluginPages::IsValidIpAddress(server->text()))
-        return Fault(radio, {tr("The Radius server's IP is illegal."), server});
-    if (!PortInRange(port))
-        return Fault(radio, {PageHelpers::PortRangeText(), port});
-    if (!CheckSecondaryRadius(radio, true))
-        return false;
-    mark({SecRadiusServer, SecRadiusPort, SecRadiusSecret, SecCipher, SecKeyWepType});
-    if (encryption->currentIndex() == kWepEnabled) {
-        if (page->PlainCombo(R::WepKeyType)->currentIndex() != kDynamicWep) {
-            if (!CheckSelectedKey(radio))
-                return false;
-            mark({SecKeyEntryMethod});
-        } else {
-            page->PlainCombo(R::ValidKey)->setCurrentIndex(0);
-        }
-        mark({SecKeyIndex});
-    }
-    return CheckAccounting(radio, true);
 }
 
 // ---------------------------------------------------------------------------
@@ -1435,12 +1295,10 @@ void CWirelessPage::RunWrite(const std::array<MultiSsidScan, 2> &scans)
     steps << write(m_wepKeys, [this, radios] {
         // An ASCII key goes out as two hexadecimal digits per character.
         for (int radio = 0; radio < radios; ++radio) {
-            if (m_radios[radio]->PlainCombo(R::KeyType)->currentIndex() == kHexKeys)
-                continue;
             for (int key = 0; key < 4; ++key) {
                 SnmpVarEntry *e = m_wepKeys->VarList().GetAt(radio * 4 + key);
                 if (e->access == AccessReadWrite)
-                    e->value = PageHelpers::TextToHex(e->value);
+                    e->value = m_radios[radio]->Security()->KeyForDevice(e->value);
             }
         }
     });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plugins/shell/plugin_page.h"
+#include "plugins/shell/radio/security_frame.h"
 
 #include <QPointer>
 
@@ -212,23 +213,15 @@ private:
     void OnSiteSurveyStarted(const SnmpResult &result);
     void OnSiteSurveyLoaded(const SnmpResult &result);
     PageCheck CheckSsid(int radio) const;
-    // Checks shared by the window's apply and the page's own.
-    PageCheck SsidBlankRefusal(int radio) const;
-    PageCheck SsidLengthRefusal(int radio) const;
-    PageCheck SsidEmptyRefusal(int radio) const;
+    // The pass phrase and group key checks of the window's apply.
     PageCheck PassPhraseRefusal(int radio) const;
     PageCheck GroupKeyRefusal(int radio) const;
     // Shows `radio` (none for -1), then the refusal's message; its field
     // gets the focus. Always false.
     bool Fault(int radio, const PageCheck &refusal);
     void ShowRadio(int radio);
-    bool CheckRadioSecurity(int radio);
-    // The key handling of the WEP kinds: the selected key's text checked
-    // (hexadecimal keys) and its entry marked. False after a fault.
-    bool CheckSelectedKey(int radio);
-    // The secondary RADIUS server and the accounting servers of a section.
-    bool CheckSecondaryRadius(int radio, bool dot1x);
-    bool CheckAccounting(int radio, bool dot1x);
+    // What a radio's security check left for the write, into the binders.
+    void MarkSecurity(int radio, const CSecurityFrame::Marks &marks);
     PageCheck CheckSecurity(int radio) const;
     QStringList SecurityKeys(int radio) const;
     // The write of OnApply, from its first request to the closing Refresh.

@@ -320,6 +320,43 @@ TEST(RadioRules, ChoicesByApMode)
     }
 }
 
+// Both radios' SSIDs on apply: every radio's length first, then every
+// radio's blank first character, then every radio's presence; the refusal
+// names the radio it is about.
+TEST(RadioRules, SsidsOfEveryRadioByCheckThenRadio)
+{
+    const QString a33(33, QLatin1Char('a'));
+    const struct
+    {
+        QStringList ssids;
+        int radio;            // -1: accepted
+        const char *message;  // null: the record's missing-SSID text (radio 11a)
+    } cases[] = {
+        {{"net-a", "net-g"}, -1, ""},
+        {{QString(32, QLatin1Char('a')), QStringLiteral("g")}, -1, ""},
+        {{" net", a33}, 1, "The Max Length of SSID is 32 in 11g!"},
+        {{a33, a33}, 0, "The Max Length of SSID is 32 in 11a!"},
+        {{"", " net"}, 1, "The first character can't be blank."},
+        {{" net", ""}, 0, "The first character can't be blank."},
+        {{"", ""}, 0, nullptr},
+        {{"", "net-g"}, 0, nullptr},
+    };
+    const QStringList bands = {QStringLiteral("11a"), QStringLiteral("11g")};
+    for (const RuleRecord &record : kRuleRecords) {
+        const RadioModel model = record.make();
+        for (const auto &c : cases) {
+            SCOPED_TRACE(testing::Message() << record.name << " " << c.ssids.join(u'|').toStdString());
+            const RadioSsidsVerdict verdict = RadioRules::CheckSsids(model, c.ssids, bands);
+            EXPECT_EQ(verdict.radio, c.radio);
+            const QString expected = c.message ? QString::fromUtf8(c.message) : QString::fromUtf8(record.missingText);
+            EXPECT_EQ(verdict.verdict.message, expected);
+            EXPECT_EQ(verdict.verdict.field, c.radio < 0 ? RadioField::None : RadioField::Ssid);
+        }
+        // One radio: the second radio's SSID is not asked for.
+        EXPECT_TRUE(RadioRules::CheckSsids(model, {QStringLiteral("net")}, {QStringLiteral("11g")}).verdict.Passed());
+    }
+}
+
 // An ASCII key goes to the device as two hexadecimal digits per character.
 TEST(RadioRules, AsciiKeyToHex)
 {
