@@ -40,6 +40,14 @@ RadioModel MultiSsidRecord()
     mssid.apModesAfterRow = true;
     mssid.secretShowBoxes = true;
     mssid.stateSelectorsShown = true;
+    mssid.checksAfterStates = true;
+    // "ssids" is the list the multi-device apply fills.
+    mssid.listName = QStringLiteral("networks");
+    mssid.accountingNeedsPriority = true;
+    mssid.dot1xSharesRadiusRows = true;
+    mssid.switchesPerBand = true;
+    mssid.priorityClearedBySecondary = true;
+    mssid.apModeWarning = QStringLiteral("If you enable Multi-SSID,AP Mode will be Access Point!");
     return model;
 }
 

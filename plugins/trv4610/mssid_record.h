@@ -9,7 +9,11 @@ namespace Trv4610Radio {
 // band's SSIDs, each named by its own index and found by it, WEP named by
 // its authentication, one Ethernet port) and writes a slot (the VLAN tag
 // mode with the SSID, WMM only with priority by SSID, a WEP key only from
-// an editable field, the accounting status through the Wireless page).
+// an editable field, the accounting status through the Wireless page), and
+// how its page switches and saves (the states written before the checks,
+// Multi-SSID and VLAN switched per band, priority dropped on choosing a
+// Multi-SSID, the RADIUS rows shared with 802.1x, accounting rows only with
+// priority by SSID, one AP-mode warning for both radios).
 RadioModel MultiSsidRecord();
 
 } // namespace Trv4610Radio

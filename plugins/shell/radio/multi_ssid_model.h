@@ -73,7 +73,9 @@ struct MultiSsidModel
     // A WEP key is written only from an editable key field.
     bool keyOnlyFromEditableField = false;
     // The accounting status is written with the slot while its selector
-    // is enabled.
+    // is enabled; else another page writes it, and the selector shows that
+    // page's status (CRadioMultiSsidPage::AccountingStatus), not the
+    // table's column.
     bool accountingWithSlot = true;
     // WMM is written with the slot only where the last refresh found the
     // priority by SSID.
@@ -91,4 +93,35 @@ struct MultiSsidModel
     // Multi-SSID" box and the band radios set.
     bool stateSelectorsShown = false;
     QStringList stateLabels{QStringLiteral("802.11a Multi-SSID:"), QStringLiteral("802.11g Multi-SSID:")};
+
+    // Save order, the list's name, and the server rows of the enterprise
+    // kinds.
+    // The states, VLAN and priority are written (and "Save OK!" shown)
+    // before the slot is checked: a refused slot leaves them written but
+    // sends nothing of the table. By default the slot is checked first and
+    // a refused save writes nothing.
+    bool checksAfterStates = false;
+    // The object name of the visible list of SSIDs (a model may keep
+    // "ssids" for another list of its own).
+    QString listName = QStringLiteral("ssids");
+    // The accounting rows show only where the last refresh found priority
+    // by SSID (older firmware has no accounting by SSID).
+    bool accountingNeedsPriority = false;
+    // 802.1x shows the RADIUS server rows (and the accounting rows) the
+    // enterprise kinds show, rather than copies of its own.
+    bool dot1xSharesRadiusRows = false;
+
+    // Switches by band and the warnings of a save.
+    // "Enable Multi-SSID" and "Enable VLAN State" show and set the chosen
+    // band's state only (each radio has a VLAN state of its own, instance
+    // .1 and .2); the radios a save covers are not chosen. By default one
+    // VLAN state serves every radio, holds Multi-SSID on for all of them,
+    // and the "Bands" radios choose the radios the box switches.
+    bool switchesPerBand = false;
+    // Choosing a Multi-SSID (not the primary SSID) drops the priority by
+    // SSID until the next refresh: that save writes no priority state.
+    bool priorityClearedBySecondary = false;
+    // Told where both radios are covered, a radio's AP mode cannot stay and
+    // no super mode is on; empty: nothing is told then.
+    QString apModeWarning;
 };

@@ -5,6 +5,7 @@
 #include "common/controls/notify_ip_address_ctrl.h"
 #include "common/controls/notify_list_ctrl.h"
 #include "common/controls/page_binder.h"
+#include "common/nv_exception.h"
 #include "plugins/shell/address_checks.h"
 #include "plugins/shell/page_helpers.h"
 #include "plugins/shell/radio/radio_rules.h"
@@ -50,30 +51,37 @@ public:
 };
 
 // The security frame shows the rows of one class of security on the chosen
-// band: the hidden selector "securityView" holds class + 4 * band + 8 * boxes
-// (class 0 WEP keys, 1 pass phrase, 2 RADIUS, 3 802.1x; band 0 the first
-// radio; boxes 1 where the record has the secrets' "Show" boxes), and each
-// row is shown for the views whose bits its mask sets.
+// band: the hidden selector "securityView" holds
+// class + 4 * (band + 2 * (boxes + 2 * shared)) (class 0 WEP keys, 1 pass
+// phrase, 2 RADIUS, 3 802.1x; band 0 the first radio; boxes 1 where the
+// record has the secrets' "Show" boxes; shared 1 where 802.1x shows the
+// RADIUS rows rather than its own), and each row is shown for the views
+// whose bits its mask sets.
 enum MultiSsidSecurityClass { kMssidKeyClass, kMssidPhraseClass, kMssidRadiusClass, kMssidDot1xClass, kMssidClasses };
 constexpr int kMssidBands = 2;
-constexpr int kMssidViews = 2 * kMssidBands * kMssidClasses;
+constexpr int kMssidViews = 2 * 2 * kMssidBands * kMssidClasses;
 constexpr unsigned long long MssidViews(std::initializer_list<int> classes, std::initializer_list<int> bands = {0, 1},
-                                        std::initializer_list<int> boxes = {0, 1})
+                                        std::initializer_list<int> boxes = {0, 1},
+                                        std::initializer_list<int> shared = {0, 1})
 {
     unsigned long long mask = 0;
-    for (int box : boxes) {
-        for (int band : bands) {
-            for (int kind : classes)
-                mask |= 1ull << (kind + kMssidClasses * (band + kMssidBands * box));
+    for (int rows : shared) {
+        for (int box : boxes) {
+            for (int band : bands) {
+                for (int kind : classes)
+                    mask |= 1ull << (kind + kMssidClasses * (band + kMssidBands * (box + 2 * rows)));
+            }
         }
     }
     return mask;
 }
 constexpr unsigned long long kMssidKeyRows = MssidViews({kMssidKeyClass, kMssidDot1xClass});
 constexpr unsigned long long kMssidDot1xRows = MssidViews({kMssidDot1xClass});
+constexpr unsigned long long kMssidOwnDot1xRows = MssidViews({kMssidDot1xClass}, {0, 1}, {0, 1}, {0});
 constexpr unsigned long long kMssidWpaRows = MssidViews({kMssidPhraseClass, kMssidRadiusClass});
 constexpr unsigned long long kMssidPhraseRows = MssidViews({kMssidPhraseClass});
-constexpr unsigned long long kMssidRadiusRows = MssidViews({kMssidRadiusClass});
+constexpr unsigned long long kMssidRadiusRows =
+    MssidViews({kMssidRadiusClass}) | MssidViews({kMssidDot1xClass}, {0, 1}, {0, 1}, {1});
 constexpr unsigned long long kMssidFirstBand = MssidViews({kMssidPhraseClass, kMssidRadiusClass}, {0});
 constexpr unsigned long long kMssidSecondBand = MssidViews({kMssidPhraseClass, kMssidRadiusClass}, {1});
 constexpr unsigned long long kMssidShowPhraseRows = MssidViews({kMssidPhraseClass}, {0, 1}, {1});
@@ -84,10 +92,16 @@ constexpr unsigned long long kMssidShowSecretRows = MssidViews({kMssidRadiusClas
 // Value holders between the binders and the controls, never shown.
 constexpr PageField kMssidHolderFields[] = {
     {"", "prioritySupport", FieldKind::Check},
+    // Ticked where the accounting rows may show (the record and the last
+    // refresh decide).
+    {"", "accountingShown", FieldKind::Check},
     {"", "securityView", FieldKind::Combo},
     // 0: no state selector shown, 1: the first radio's, 2: both radios'.
     {"", "stateView", FieldKind::Combo},
     {"", "individualState", FieldKind::Combo},
+    // Each radio's VLAN state, where the record keeps one per radio.
+    {"", "vlanA", FieldKind::Combo},
+    {"", "vlanG", FieldKind::Combo},
     {"", "authentication", FieldKind::Combo},
     {"", "encryption", FieldKind::Combo},
     {"", "keyIndexValue", FieldKind::Combo},
@@ -116,6 +130,7 @@ constexpr PageField kMssidMainFields[] = {
 };
 
 constexpr const char *kMssidKeySection = MSSID_TR("Key Settings");
+constexpr unsigned long long kMssidAccountingOn = 0b10;
 constexpr PageField kMssidSecurityFields[] = {
     PageField{MSSID_TR("Key Size"), "keySize", FieldKind::Combo}.In(kMssidKeySection).ShownWhen("securityView",
                                                                                                  kMssidKeyRows),
@@ -128,13 +143,13 @@ constexpr PageField kMssidSecurityFields[] = {
     PageField{MSSID_TR("Cipher Type"), "cipherBound", FieldKind::Combo}.In(kMssidKeySection).ShownWhen(
         "securityView", kMssidDot1xRows),
     PageField{MSSID_TR("Radius Server"), "xradiusServer", FieldKind::IpAddress}.In(kMssidKeySection).ShownWhen(
-        "securityView", kMssidDot1xRows),
+        "securityView", kMssidOwnDot1xRows),
     PageField{MSSID_TR("Radius Port"), "xradiusPort", FieldKind::Edit}.In(kMssidKeySection).ShownWhen(
-        "securityView", kMssidDot1xRows),
+        "securityView", kMssidOwnDot1xRows),
     PageField{MSSID_TR("Radius Secret"), "xradiusSecret", FieldKind::Edit}.In(kMssidKeySection).ShownWhen(
-        "securityView", kMssidDot1xRows),
+        "securityView", kMssidOwnDot1xRows),
     PageField{MSSID_TR("Show Radius Secret"), "showXradiusSecret", FieldKind::Check}.In(kMssidKeySection).ShownWhen(
-        "securityView", kMssidShowSecretRows & kMssidDot1xRows),
+        "securityView", kMssidShowSecretRows & kMssidOwnDot1xRows),
     PageField{MSSID_TR("Cipher Type"), "cipher", FieldKind::Combo}.In(kMssidKeySection).ShownWhen("securityView",
                                                                                                    kMssidWpaRows),
     PageField{MSSID_TR("Group Key Update Interval"), "intervalA", FieldKind::Edit, -1, nullptr, 7}
@@ -157,12 +172,12 @@ constexpr PageField kMssidSecurityFields[] = {
     PageField{MSSID_TR("Show Radius Secret"), "showRadiusSecret", FieldKind::Check}.In(kMssidKeySection).ShownWhen(
         "securityView", kMssidShowSecretRows & kMssidRadiusRows),
     PageField{MSSID_TR("Accounting      Mode"), "accountingMode", FieldKind::Combo}.In(kMssidKeySection).ShownWhen(
-        "securityView", kMssidRadiusRows),
+        "securityView", kMssidRadiusRows, "accountingShown", kMssidAccountingOn),
     PageField{MSSID_TR("Accounting     Server"), "accountingServer", FieldKind::IpAddress}
         .In(kMssidKeySection)
-        .ShownWhen("securityView", kMssidRadiusRows),
+        .ShownWhen("securityView", kMssidRadiusRows, "accountingShown", kMssidAccountingOn),
     PageField{MSSID_TR("Accounting      Port"), "accountingPort", FieldKind::Edit}.In(kMssidKeySection).ShownWhen(
-        "securityView", kMssidRadiusRows),
+        "securityView", kMssidRadiusRows, "accountingShown", kMssidAccountingOn),
 };
 
 constexpr PageField kMssidButtonFields[] = {
@@ -216,9 +231,11 @@ int MssidStartingWith(const QComboBox *combo, const QString &text)
 struct CRadioMultiSsidPage::Controls
 {
     QCheckBox *prioritySupport;
+    QCheckBox *accountingShown;
     CNotifyComboBox *securityView;
     CNotifyComboBox *stateView;
     CNotifyComboBox *state[2];
+    CNotifyComboBox *vlan[2];
     CNotifyComboBox *individualState;
     CNotifyComboBox *authentication;
     CNotifyComboBox *encryption;
@@ -318,8 +335,12 @@ void CRadioMultiSsidPage::BuildTables()
     m_priorityTable = store(priority);
     m_stateTable = store(state);
     m_intervalTable = store(interval);
-    m_vlanTable =
-        store({{QStringLiteral("3.3.2.1.1.1"), "dot11VlanState", SyntaxInteger, AccessReadWrite, lists.vlanState}});
+    // One VLAN state for every radio, or one per radio.
+    QList<Row> vlan;
+    for (int radio = 1; radio <= (m_model.multiSsid.switchesPerBand ? Radios() : 1); ++radio)
+        vlan << Row{QStringLiteral("3.3.2.1.1.") + QString::number(radio), "dot11VlanState", SyntaxInteger,
+                    AccessReadWrite, lists.vlanState};
+    m_vlanTable = store(vlan);
     // The first radio's RADIUS server, shown for the enterprise kinds.
     m_radiusTable = store({
         {QStringLiteral("2.1.3.3.2.1.1.9.1"), "dot11RadiusServer", SyntaxDisplayString, AccessReadOnly},
@@ -359,9 +380,12 @@ void CRadioMultiSsidPage::MakeFields()
     holders->hide();
     const PageFieldSet held = AddFields(kMssidHolderFields, nullptr, new QFormLayout(holders), holders);
     c.prioritySupport = held[MssidHolder<QCheckBox>("prioritySupport")];
+    c.accountingShown = held[MssidHolder<QCheckBox>("accountingShown")];
     c.securityView = held[MssidHolder<CNotifyComboBox>("securityView")];
     c.stateView = held[MssidHolder<CNotifyComboBox>("stateView")];
     c.individualState = held[MssidHolder<CNotifyComboBox>("individualState")];
+    c.vlan[0] = held[MssidHolder<CNotifyComboBox>("vlanA")];
+    c.vlan[1] = held[MssidHolder<CNotifyComboBox>("vlanG")];
     c.authentication = held[MssidHolder<CNotifyComboBox>("authentication")];
     c.encryption = held[MssidHolder<CNotifyComboBox>("encryption")];
     c.keyIndexValue = held[MssidHolder<CNotifyComboBox>("keyIndexValue")];
@@ -423,11 +447,12 @@ void CRadioMultiSsidPage::MakeFields()
     portRow->addWidget(m_lan2);
     Form()->addRow(tr("Ethernet"), m_ports);
     m_lan1->setChecked(true);
-    // One radio: no band to choose; one port: none to choose.
-    if (Radios() < 2) {
+    // One radio: no band to choose; switches by band: no radios to cover;
+    // one port: none to choose.
+    if (Radios() < 2 || mssid.switchesPerBand)
         Form()->setRowVisible(m_bands, false);
+    if (Radios() < 2)
         Form()->setRowVisible(c.band, false);
-    }
     Form()->setRowVisible(m_ports, m_model.multiSsid.ethernetPorts);
 
     const PageFieldSet security = AddFields(kMssidSecurityFields);
@@ -461,6 +486,7 @@ void CRadioMultiSsidPage::MakeFields()
 
     const PageFieldSet buttons = AddFields(kMssidButtonFields);
     m_list = buttons[MssidButton<CNotifyListCtrl>("ssids")];
+    m_list->setObjectName(m_model.multiSsid.listName);
     c.remove = buttons[MssidButton<QPushButton>("mssidDelete")];
     c.apply = buttons[MssidButton<QPushButton>("mssidApply")];
 
@@ -529,7 +555,12 @@ void CRadioMultiSsidPage::MakeBinders()
         }
         connect(m_stateBinder, &CPageBinderBase::Loaded, this, &CRadioMultiSsidPage::OnStateRead);
         m_vlanBinder = make(m_vlanTable, MVT_SV, 0, "VLAN State");
-        m_vlanBinder->Bind(0, c.enableVlan);
+        if (m_model.multiSsid.switchesPerBand) {
+            for (int radio = 0; radio < Radios(); ++radio)
+                m_vlanBinder->Bind(radio, c.vlan[radio]);
+        } else {
+            m_vlanBinder->Bind(0, c.enableVlan);
+        }
         m_tableBinder = make(m_ssidTable, MVT_UMV, 2, "Multi-SSID");
         // A hidden list's columns of width 0 cannot be selected: each keeps one.
         for (int column = 0; column < kColumns; ++column)
@@ -544,8 +575,15 @@ void CRadioMultiSsidPage::MakeBinders()
             {ColWmm, c.wmm},                  {ColAccounting, c.accountingMode},
             {ColDynamicVlan, c.vlanTagMode},  {ColEthNoTag, c.ethNoTag},      {ColPriority, c.priority},
         };
-        for (const auto &[entry, control] : bound)
-            m_tableBinder->Bind(entry, control);
+        // An accounting status that another page writes is that page's
+        // to show: the mode is not the table's column then.
+        const bool accountingOwn = m_model.multiSsid.accountingWithSlot;
+        for (const auto &[entry, control] : bound) {
+            if (entry != ColAccounting || accountingOwn)
+                m_tableBinder->Bind(entry, control);
+        }
+        if (!accountingOwn)
+            c.accountingMode->addItems({tr("Disable"), tr("Enable")});
         connect(m_tableBinder, &CPageBinderBase::Loaded, this, &CRadioMultiSsidPage::OnTableRead);
     });
 }
@@ -645,9 +683,45 @@ QStringList CRadioMultiSsidPage::AccountingServer() const
     return {};
 }
 
+int CRadioMultiSsidPage::AccountingStatus() const
+{
+    return -1;
+}
+
+// The accounting mode may change where another page holds the status, while
+// that status is on or its server is set.
+bool CRadioMultiSsidPage::AccountingModeOpen() const
+{
+    const int status = AccountingStatus();
+    return status == 1 || (status == 0 && m_c->accountingServer->text() != QLatin1String("0.0.0.0"));
+}
+
+int CRadioMultiSsidPage::LoadPriorityNow()
+{
+    if (!m_priorityBinder || m_priorityBinder->IsBusy())
+        return 0;
+    PrepareRequests();
+    for (int radio = 0; radio < Radios(); ++radio)
+        m_priorityBinder->VarList().GetAt(radio)->access =
+            radio < RadiosAnswering() ? AccessReadWrite : AccessInvalid;
+    const CPageBinderBase::Mode mode = m_priorityBinder->GetMode();
+    m_priorityBinder->SetMode(CPageBinderBase::Synchronous);
+    m_priorityBinder->SetReportsErrors(false);
+    try {
+        m_priorityBinder->Load();
+        m_prioritySupported = true;
+    } catch (const CNVException &) {
+        // Firmware without priority by SSID: nothing to tell.
+        m_prioritySupported = false;
+    }
+    m_priorityBinder->SetReportsErrors(true);
+    m_priorityBinder->SetMode(mode);
+    return m_prioritySupported ? 1 : 0;
+}
+
 void CRadioMultiSsidPage::StatesRead() {}
 
-void CRadioMultiSsidPage::TableReadForNeighbour() {}
+void CRadioMultiSsidPage::TableReadForNeighbour(const SnmpResult &) {}
 
 // ------------------------------------------------------------ small parts
 
@@ -735,6 +809,11 @@ void CRadioMultiSsidPage::PrepareRequests()
             m_stateBinder->VarList().GetAt(radio)->access =
                 radio < RadiosAnswering() ? AccessReadWrite : AccessInvalid;
     }
+    if (m_vlanBinder && !m_vlanBinder->IsBusy()) {
+        CSnmpVarList &vlan = m_vlanBinder->VarList();
+        for (int radio = 1; radio < vlan.GetCount(); ++radio)
+            vlan.GetAt(radio)->access = radio < RadiosAnswering() ? AccessReadWrite : AccessInvalid;
+    }
 }
 
 bool CRadioMultiSsidPage::OwnRequestsBusy() const
@@ -790,6 +869,7 @@ void CRadioMultiSsidPage::OnLoaded(const SnmpResult &)
             .OnResult([this](const SnmpResult &result) {
                 m_priorityBinder->SetReportsErrors(true);
                 m_prioritySupported = result.code == 0;
+                m_priorityCapability = m_prioritySupported;
                 ShowPriorityControls(m_prioritySupported);
             }),
     };
@@ -820,6 +900,8 @@ void CRadioMultiSsidPage::OnLoaded(const SnmpResult &)
                     m_c->accountingServer->setText(accounting[0]);
                     m_c->accountingPort->setText(accounting[1]);
                 }
+                if (const int status = AccountingStatus(); status >= 0)
+                    m_c->accountingMode->setCurrentIndex(status == 0 ? 0 : 1);
             }),
         PageStep::Read(m_vlanBinder).When(idle(m_vlanBinder)).ContinueOnFailure(),
         PageStep::Read(m_stateBinder).When(idle(m_stateBinder)).ContinueOnFailure(),
@@ -849,7 +931,7 @@ void CRadioMultiSsidPage::OnTableRead(const SnmpResult &result)
 {
     if (m_tableRedirect) {
         m_tableRedirect = false;
-        TableReadForNeighbour();
+        TableReadForNeighbour(result);
         return;
     }
     if (result.code != 0) {
@@ -862,8 +944,19 @@ void CRadioMultiSsidPage::OnTableRead(const SnmpResult &result)
 
 void CRadioMultiSsidPage::SyncFromState()
 {
-    ShowStateOnRadios(StateSelector(0)->currentIndex(), Radios() > 1 ? StateSelector(1)->currentIndex() : -1);
+    if (m_model.multiSsid.switchesPerBand)
+        ShowBandSwitches();
+    else
+        ShowStateOnRadios(StateSelector(0)->currentIndex(), Radios() > 1 ? StateSelector(1)->currentIndex() : -1);
     OnVlanState();
+}
+
+// Switches by band: the boxes show the chosen band's states.
+void CRadioMultiSsidPage::ShowBandSwitches()
+{
+    const int band = Band() == 1 ? 1 : 0;
+    m_c->enableMssid->setChecked(StateSelector(band)->currentIndex() == 1);
+    m_c->enableVlan->setChecked(m_c->vlan[band]->currentIndex() == 1);
 }
 
 void CRadioMultiSsidPage::ShowStateOnRadios(int a, int g)
@@ -885,6 +978,7 @@ void CRadioMultiSsidPage::ShowStateOnRadios(int a, int g)
 void CRadioMultiSsidPage::ShowPriorityControls(bool shown)
 {
     m_c->prioritySupport->setChecked(shown);
+    m_c->accountingShown->setChecked(shown || !m_model.multiSsid.accountingNeedsPriority);
     UpdateConditions();
 }
 
@@ -949,23 +1043,31 @@ void CRadioMultiSsidPage::OnEnableMultiSsid()
 {
     const Controls &c = *m_c;
     const bool on = c.enableMssid->isChecked();
+    const bool perBand = m_model.multiSsid.switchesPerBand;
+    const int band = Band() == 1 ? 1 : 0;
     if (on) {
-        c.band->setEnabled(m_both->isChecked());
+        c.band->setEnabled(perBand || m_both->isChecked());
         Enable({c.priorityBox[0], c.priorityBox[1]}, true);
     } else {
-        for (QCheckBox *box : c.priorityBox) {
-            box->setChecked(false);
-            box->setEnabled(false);
+        for (int radio = 0; radio < 2; ++radio) {
+            if (perBand && radio != band)
+                continue;
+            c.priorityBox[radio]->setChecked(false);
+            c.priorityBox[radio]->setEnabled(false);
         }
-        c.band->setEnabled(false);
+        c.band->setEnabled(perBand);
         m_warningPending[0] = m_warningPending[1] = true;
     }
     const int state = on ? 1 : 0;
-    const bool first = !m_11g->isChecked();
-    const bool second = !m_11a->isChecked();
-    StateSelector(0)->setCurrentIndex(first ? state : 0);
-    if (Radios() > 1)
-        StateSelector(1)->setCurrentIndex(second ? state : 0);
+    if (perBand) {
+        StateSelector(band)->setCurrentIndex(state);
+    } else {
+        const bool first = !m_11g->isChecked();
+        const bool second = !m_11a->isChecked();
+        StateSelector(0)->setCurrentIndex(first ? state : 0);
+        if (Radios() > 1)
+            StateSelector(1)->setCurrentIndex(second ? state : 0);
+    }
     OnSelchangeSsidIndex();
     if (!on) {
         m_list->DeleteAllItems();
@@ -991,6 +1093,12 @@ void CRadioMultiSsidPage::OnBandRadio()
 
 void CRadioMultiSsidPage::OnSelchangeBand()
 {
+    if (m_model.multiSsid.switchesPerBand) {
+        // The boxes show the band's states before they rule the page.
+        ShowBandSwitches();
+        OnVlanState();
+        return;
+    }
     OnEnableMultiSsid();
     // The priority box of the band shows (a condition on the band).
     UpdateConditions();
@@ -1012,18 +1120,28 @@ void CRadioMultiSsidPage::EnableVlanTagFields()
 void CRadioMultiSsidPage::OnVlanState()
 {
     QCheckBox *box = m_c->enableMssid;
-    if (m_c->enableVlan->isChecked()) {
+    const bool on = m_c->enableVlan->isChecked();
+    const bool perBand = m_model.multiSsid.switchesPerBand;
+    if (perBand)
+        m_c->vlan[Band() == 1 ? 1 : 0]->setCurrentIndex(on ? 1 : 0);
+    if (on) {
         EnableVlanTagFields();
-        // VLAN runs with Multi-SSID on every radio.
+        // VLAN runs with Multi-SSID on: on the band's radio, or on every
+        // radio where one VLAN state serves them all.
         box->setChecked(true);
         box->setEnabled(false);
-        m_both->setChecked(true);
-        Enable({m_both, m_11a, m_11g}, false);
+        if (!perBand)
+            m_both->setChecked(true);
     } else {
         m_c->vlanId->setEnabled(false);
         box->setEnabled(true);
-        Enable({m_both, m_11a, m_11g}, true);
     }
+    if (perBand) {
+        OnEnableMultiSsid();
+        UpdateConditions();
+        return;
+    }
+    Enable({m_both, m_11a, m_11g}, !on);
     OnBandRadio();
 }
 
@@ -1058,6 +1176,7 @@ void CRadioMultiSsidPage::UpdateSsidEnables()
                 c.broadcast, c.wmm},
                false);
         c.priority->setEnabled(priorityOn);
+        c.accountingMode->setEnabled(AccountingModeOpen());
         return;
     }
     c.security->setEnabled(MssidWdsSupport() == 0 || Band() >= 0);
@@ -1068,6 +1187,8 @@ void CRadioMultiSsidPage::UpdateSsidEnables()
     } else {
         c.wmm->setEnabled(true);
     }
+    if (m_model.multiSsid.priorityClearedBySecondary)
+        m_prioritySupported = false;
     UpdateSecurityEnables();
 }
 
@@ -1089,6 +1210,7 @@ void CRadioMultiSsidPage::UpdateSecurityEnables()
     Enable({c.radiusServer, c.radiusPort, c.radiusSecret, c.accountingMode, c.accountingServer, c.accountingPort,
             c.cipherBound, c.xradiusServer, c.xradiusPort, c.xradiusSecret},
            false);
+    c.accountingMode->setEnabled(enterprise && AccountingModeOpen());
     m_lan2->setEnabled(!enterprise && m_model.multiSsid.ethernetPorts);
     if (enterprise) {
         m_lan1->setChecked(true);
@@ -1135,7 +1257,9 @@ void CRadioMultiSsidPage::OnSelchangeSecurity()
                                         : kMssidRadiusClass;
     m_security->setTitle(tr(kTitles[group]));
     const int boxes = m_model.multiSsid.secretShowBoxes ? 1 : 0;
-    c.securityView->setCurrentIndex(group + kMssidClasses * ((Band() == 1 ? 1 : 0) + kMssidBands * boxes));
+    const int shared = m_model.multiSsid.dot1xSharesRadiusRows ? 1 : 0;
+    c.securityView->setCurrentIndex(group
+                                    + kMssidClasses * ((Band() == 1 ? 1 : 0) + kMssidBands * (boxes + 2 * shared)));
     UpdateConditions();
     // The frame keeps the height of the rows it shows; the page scrolls.
     m_security->setMinimumHeight(m_security->sizeHint().height());
@@ -1246,6 +1370,8 @@ void CRadioMultiSsidPage::WarnModeChanges()
         } else if (superMode) {
             ModalSeam::Information(
                 this, tr("If you enable Multi-SSID,AP Mode will be Access Point and Super Mode will be disabled!"));
+        } else if (!m_model.multiSsid.apModeWarning.isEmpty()) {
+            ModalSeam::Information(this, m_model.multiSsid.apModeWarning);
         }
         m_warningPending[0] = m_warningPending[1] = false;
         return;
@@ -1359,7 +1485,7 @@ void CRadioMultiSsidPage::MarkPriorityEntries()
 void CRadioMultiSsidPage::FillPrioritySave(MultiSsidList::SlotSave &save) const
 {
     save.prioritySupported = m_prioritySupported;
-    save.priorityCapability = m_prioritySupported;
+    save.priorityCapability = m_priorityCapability;
     save.tagModeEnabled = m_c->vlanTagMode->isEnabled();
     save.ethNoTagEnabled = m_c->ethNoTag->isEnabled();
     save.priorityEnabled = m_c->priority->isEnabled();
@@ -1569,10 +1695,11 @@ void CRadioMultiSsidPage::OnSave()
     if (!PassesConnectionTest())
         return;
     PrepareRequests();
-    // The slot is checked before anything is written: a refused save
-    // writes nothing.
+    // By default the slot is checked before anything is written: a refused
+    // save writes nothing. A record may check it once the states are in.
     const bool slot = m_c->enableMssid->isChecked();
-    if (slot && !CheckSlot()) {
+    const bool checkFirst = !m_model.multiSsid.checksAfterStates;
+    if (slot && checkFirst && !CheckSlot()) {
         MarkTable(ColState, ColPriority, AccessReadWrite);
         return;
     }
@@ -1589,9 +1716,29 @@ void CRadioMultiSsidPage::OnSave()
             .Before([this] { MarkBand(m_priorityBinder, AccessReadOnly); })
             .ReportFailureToPage(),
     };
+    if (!checkFirst) {
+        RunInOrder(steps, [this, slot](const SnmpResult &result) { OnStatesSaved(result, slot); });
+        return;
+    }
     if (slot)
         steps << SlotWrites();
     RunInOrder(steps, [this, slot](const SnmpResult &result) { OnSaved(result, slot); });
+}
+
+// The states are written (a record that checks the slot afterwards): their
+// success is told, then the slot is checked and, if it passes, written.
+void CRadioMultiSsidPage::OnStatesSaved(const SnmpResult &result, bool slot)
+{
+    if (result.code != 0 || !slot)
+        return OnSaved(result, false);
+    ShowStatus(tr("Save OK!"));
+    if (!CheckSlot())
+        return EndSave(QString());
+    RunInOrder(SlotWrites(), [this](const SnmpResult &written) {
+        if (written.code != 0)
+            return EndSave(m_failure.isEmpty() ? written.message : m_failure);
+        ReadTableAfterWrite();
+    });
 }
 
 // The slot's warnings, its group key interval, then its two writes: the

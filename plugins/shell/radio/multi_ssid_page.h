@@ -34,16 +34,18 @@ class QRadioButton;
 //
 // "Apply" writes, one after another as the device takes each, the states,
 // the VLAN state, the priority states, then (after the checks, which come
-// first: a refused save writes nothing) the selected slot's group key
-// interval and the slot in two writes: its SSID alone, then the rest. "Del"
+// first: a refused save writes nothing; a record may have the states
+// written before the checks) the selected slot's group key interval and the
+// slot in two writes: its SSID alone, then the rest. "Del"
 // switches a slot off. Success is shown once the device took the last
 // write. The page is busy from the first write of a save to the end of its
 // last one, and refuses a new save or delete meanwhile.
 //
 // The record's `multiSsid` part names what differs between models: how the
 // list reads the table and what a save writes (MultiSsidList), the AP
-// modes' place in a save, the secrets' "Show" boxes, and state selectors
-// of each radio shown at the top.
+// modes' place in a save, the secrets' "Show" boxes, state selectors of
+// each radio shown at the top, when the slot is checked, the list's object
+// name, and which server rows the enterprise kinds and 802.1x show.
 //
 // What the page needs of the model's other radio pages (AP modes, super
 // modes, WEP key type, the accounting server) it asks through the virtual
@@ -68,6 +70,11 @@ public:
     int LoadForNeighbour();
     // Whether the device answered the last read of priority by SSID.
     bool PrioritySupported() const { return m_prioritySupported; }
+    // Reads each radio's priority by SSID at once (synchronously: for a
+    // page whose own read needs it before it goes on); the priority boxes
+    // show it. 1 when the device answered, else 0 (firmware without
+    // priority by SSID; nothing is told).
+    int LoadPriorityNow();
     // Radio 0 (the first) or 1: index 0 "Disable", 1 "Enable", -1 unread.
     CNotifyComboBox *StateSelector(int radio) const;
     CNotifyListCtrl *TableList() const { return m_table; }
@@ -110,10 +117,16 @@ protected:
     virtual QList<PageStep> NeighbourReads();
     // The accounting server and port the enterprise kinds show.
     virtual QStringList AccountingServer() const;
+    // The first radio's accounting status on the page that writes it (0
+    // off, 1 on), where the record's save leaves it to that page; -1 none.
+    // The accounting mode shows it after each read, and may change while
+    // it is on or the accounting server is set.
+    virtual int AccountingStatus() const;
     // The states were read (each radio's state in StateSelector).
     virtual void StatesRead();
-    // A table read that LoadForNeighbour started has ended.
-    virtual void TableReadForNeighbour();
+    // A table read that LoadForNeighbour started has ended (`result` its
+    // outcome; the rows in Rows() when it succeeded).
+    virtual void TableReadForNeighbour(const SnmpResult &result);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool ReadsInTurn() const override { return true; }
@@ -162,6 +175,8 @@ private:
     void OnStateRead(const SnmpResult &result);
     void OnTableRead(const SnmpResult &result);
     void SyncFromState();
+    void ShowBandSwitches();
+    bool AccountingModeOpen() const;
     void ShowStateOnRadios(int a, int g);
     void ShowPriorityControls(bool shown);
     void UpdateSsidEnables();
@@ -187,6 +202,7 @@ private:
     void RestoreMarks();
     QList<PageStep> SlotWrites();
     void OnSaved(const SnmpResult &result, bool slotWritten);
+    void OnStatesSaved(const SnmpResult &result, bool slot);
     void ReadTableAfterWrite();
     // The table list's row of a band's slot (-1: none), as the model finds it.
     int TableRow(int band, int slot) const;
@@ -225,6 +241,9 @@ private:
     CPageBinder *m_tableBinder = nullptr;
 
     bool m_prioritySupported = false;
+    // The priority by SSID as the last refresh found it (a record may drop
+    // m_prioritySupported while editing).
+    bool m_priorityCapability = false;
     bool m_tableRedirect = false;
     bool m_stateRedirect = false;
     QString m_loadedInterval[2];

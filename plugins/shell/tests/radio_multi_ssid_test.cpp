@@ -34,6 +34,9 @@ namespace {
 
 constexpr char kOneRadioDevice[] = "127.1.0.1";
 constexpr char kOneRadioRoot[] = "1.3.6.1.4.1.38517.10.37.20";
+// A two-radio device: the simulated TRV-4610's Multi-SSID objects.
+constexpr char kTwoRadioDevice[] = "127.1.0.2";
+constexpr char kTwoRadioRoot[] = "1.3.6.1.4.1.38517.10.37.25";
 
 NvOptionList g_oneRadioDisableEnable(OptionPairs::kDisableEnable);
 NvOptionList g_oneRadioPriorityState(OptionPairs::kLowerDisabledEnabled);
@@ -479,6 +482,409 @@ TEST_F(OneRadioMultiSsid, StateSelectorsFollowTheRecord)
         EXPECT_EQ(state->currentText(), QStringLiteral("Disable"));
         if (shown)
             Grab(QStringLiteral("radio_mssid_state_selectors.png"));
+    }
+}
+
+// Where the record has the slot checked once the states are written: a
+// refused slot leaves the states written (and "Save OK!" told) but sends
+// nothing of the table; by default a refused save sends nothing at all. A
+// slot that passes is written after the states either way.
+TEST_F(OneRadioMultiSsid, TheRecordDecidesWhetherTheStatesGoBeforeTheChecks)
+{
+    for (const bool after : {false, true}) {
+        SCOPED_TRACE(after ? "checks after the states" : "checks first");
+        // Each case edits the lobby SSID as the device ships it.
+        ASSERT_TRUE(sim->SetValue(QLatin1String(kOneRadioDevice), Oid(QStringLiteral("3.3.3.1.4.1.2")), u's',
+                                  QStringLiteral("lobby-b")));
+        RadioModel model = OneRadioRecord();
+        model.multiSsid.checksAfterStates = after;
+        Use(new CRadioMultiSsidPage(model));
+        ASSERT_TRUE(Reload());
+        ChooseLobby();
+        W<QLineEdit>("ssid")->setText(QString());
+        Save();
+        EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Please input SSID!")});
+        ASSERT_NE(page->focusWidget(), nullptr);
+        EXPECT_EQ(page->focusWidget()->objectName(), QStringLiteral("ssid"));
+        QStringList lines;
+        for (const auto &[request, line] : Sent())
+            lines << line;
+        const QStringList states{QStringLiteral("3.3.1.1.2.1=1"), QStringLiteral("3.3.2.1.1.1=0"),
+                                 QStringLiteral("3.3.4.1.1.1=0")};
+        EXPECT_EQ(lines, after ? states : QStringList()) << lines.join(u'\n').toStdString();
+        EXPECT_EQ(statuses.contains(QStringLiteral("Save OK!")), after) << statuses.join(u'|').toStdString();
+        EXPECT_FALSE(statuses.contains(QStringLiteral("Multi-SSID set success!")));
+        EXPECT_TRUE(W<QPushButton>("mssidApply")->isEnabled());
+
+        // A slot that passes: the states, then the table, one success.
+        W<QLineEdit>("ssid")->setText(QLatin1String(after ? "lobby-after" : "lobby-first"));
+        Save();
+        EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+        int stateRequest = 0;
+        int ssidRequest = 0;
+        for (const auto &[request, line] : Sent()) {
+            if (line.startsWith(QLatin1String("3.3.1.1.2.1=")))
+                stateRequest = request;
+            if (line.startsWith(QLatin1String("3.3.3.1.4.1.2=lobby-")))
+                ssidRequest = request;
+        }
+        ASSERT_TRUE(stateRequest && ssidRequest);
+        EXPECT_LT(stateRequest, ssidRequest);
+        EXPECT_EQ(statuses.count(QStringLiteral("Save OK!")), 1) << statuses.join(u'|').toStdString();
+        EXPECT_LT(statuses.indexOf(QStringLiteral("Save OK!")),
+                  statuses.indexOf(QStringLiteral("Multi-SSID set success!")));
+        EXPECT_TRUE(ListRows().contains(QStringLiteral("Multi-SSID1|%1|11g|WPA2-Personal|OFF|LAN1")
+                                            .arg(QLatin1String(after ? "lobby-after" : "lobby-first"))))
+            << ListRows().join(u'\n').toStdString();
+    }
+}
+
+// The server rows the primary's 802.1x and an enterprise SSID show: 802.1x
+// its own copies of the RADIUS rows, or (where the record says so) the
+// RADIUS rows themselves with the accounting rows; the accounting rows only
+// where priority by SSID answered, where the record ties them to it.
+TEST_F(OneRadioMultiSsid, ServerRowsFollowTheRecord)
+{
+    struct Case
+    {
+        const char *what;
+        bool shared;
+        bool accountingNeedsPriority;
+        bool priorityAnswers;
+        QStringList dot1x;
+        QStringList enterprise;
+    };
+    const QStringList radiusAndAccounting{QStringLiteral("radiusServer"), QStringLiteral("accountingMode")};
+    const Case cases[] = {
+        {"own 802.1x rows", false, false, true, {QStringLiteral("xradiusServer")}, radiusAndAccounting},
+        {"shared rows", true, false, true, radiusAndAccounting, radiusAndAccounting},
+        {"shared rows, priority answered", true, true, true, radiusAndAccounting, radiusAndAccounting},
+        {"shared rows, no priority", true, true, false, {QStringLiteral("radiusServer")},
+         {QStringLiteral("radiusServer")}},
+        {"own rows, no priority", false, true, false, {QStringLiteral("xradiusServer")},
+         {QStringLiteral("radiusServer")}},
+    };
+    // The primary SSID on 802.1x with the first key (its server serves the
+    // enterprise kinds), the lobby on WPA2-Enterprise.
+    const QList<std::pair<QString, QString>> values{{QStringLiteral("3.3.3.1.6.1.1"), QStringLiteral("10")},
+                                                    {QStringLiteral("3.3.3.1.7.1.1"), QStringLiteral("1")},
+                                                    {QStringLiteral("3.3.3.1.6.1.2"), QStringLiteral("7")}};
+    for (const auto &[oid, value] : values)
+        ASSERT_TRUE(sim->SetValue(QLatin1String(kOneRadioDevice), Oid(oid), u'i', value));
+    const auto shown = [this] {
+        QStringList rows;
+        for (const char *name : {"radiusServer", "xradiusServer", "accountingMode"}) {
+            if (W<QWidget>(name)->isVisibleTo(page))
+                rows << QLatin1String(name);
+        }
+        return rows;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(sim->Command(QStringLiteral("omit %1 clear").arg(QLatin1String(kOneRadioDevice))));
+        if (!c.priorityAnswers) {
+            ASSERT_TRUE(sim->Omit(QLatin1String(kOneRadioDevice), {Oid(QStringLiteral("3.3.4"))}));
+        }
+        RadioModel model = OneRadioRecord();
+        model.multiSsid.dot1xSharesRadiusRows = c.shared;
+        model.multiSsid.accountingNeedsPriority = c.accountingNeedsPriority;
+        Use(new CRadioMultiSsidPage(model));
+        ASSERT_TRUE(Reload());
+        ASSERT_EQ(List()->RowCount(), 2);
+        List()->SelectItem(0);
+        ASSERT_EQ(W<QComboBox>("security")->currentText(), QStringLiteral("802.1x"));
+        EXPECT_EQ(shown(), c.dot1x);
+        List()->SelectItem(1);
+        ASSERT_EQ(W<QComboBox>("security")->currentText(), QStringLiteral("WPA2-Enterprise"));
+        EXPECT_EQ(shown(), c.enterprise);
+        EXPECT_EQ(W<QLineEdit>("radiusServer")->text(), QStringLiteral("192.168.20.250"));
+    }
+}
+
+// The visible list takes the object name the record gives it.
+TEST_F(OneRadioMultiSsid, TheListTakesTheRecordsName)
+{
+    RadioModel model = OneRadioRecord();
+    model.multiSsid.listName = QStringLiteral("networks");
+    Use(new CRadioMultiSsidPage(model));
+    ASSERT_TRUE(Reload());
+    EXPECT_EQ(W<CNotifyListCtrl>("ssids"), nullptr);
+    auto *list = W<CNotifyListCtrl>("networks");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->RowCount(), 2);
+    EXPECT_EQ(list->ItemText(1, 1), QStringLiteral("lobby-b"));
+}
+
+// A read for another page: the model's hook hears its outcome with the
+// rows just read, and the page's own list stays as it was.
+class OneRadioNeighbourPage : public CRadioMultiSsidPage
+{
+public:
+    using CRadioMultiSsidPage::CRadioMultiSsidPage;
+    QList<int> codes;
+    QList<QStringList> ssids;
+
+protected:
+    void TableReadForNeighbour(const SnmpResult &result) override
+    {
+        codes << result.code;
+        QStringList names;
+        for (const QStringList &row : Rows())
+            names << row.value(ColSsid);
+        ssids << names;
+    }
+};
+
+TEST_F(OneRadioMultiSsid, AReadForANeighbourIsHeardWithItsOutcome)
+{
+    auto *neighbour = new OneRadioNeighbourPage(OneRadioRecord());
+    Use(neighbour);
+    ASSERT_TRUE(Reload());
+    EXPECT_TRUE(neighbour->codes.isEmpty());
+    ASSERT_TRUE(sim->SetValue(QLatin1String(kOneRadioDevice), Oid(QStringLiteral("3.3.3.1.3.1.3")), u'i',
+                              QStringLiteral("1")));
+    ASSERT_TRUE(sim->SetValue(QLatin1String(kOneRadioDevice), Oid(QStringLiteral("3.3.3.1.4.1.3")), u's',
+                              QStringLiteral("third")));
+    ASSERT_EQ(page->LoadForNeighbour(), 1);
+    ASSERT_TRUE(awtest::PumpUntil([this] { return !page->IsBusy(); }, 10000));
+    ASSERT_EQ(neighbour->codes, QList<int>{0});
+    EXPECT_EQ(neighbour->ssids.value(0).value(2), QStringLiteral("third"));
+    EXPECT_EQ(ListRows().size(), 2) << ListRows().join(u'\n').toStdString();
+}
+
+// Where the record drops priority by SSID once a Multi-SSID is chosen, the
+// save of that Multi-SSID writes no priority state; the primary SSID's
+// save, and any save by default, writes it.
+TEST_F(OneRadioMultiSsid, ChoosingAMultiSsidMayDropThePriorityWrite)
+{
+    struct Case
+    {
+        const char *what;
+        bool cleared;
+        int listRow;
+        bool priorityWritten;
+    };
+    const Case cases[] = {
+        {"by default", false, 1, true},
+        {"dropped by the Multi-SSID", true, 1, false},
+        {"kept by the primary SSID", true, 0, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RadioModel model = OneRadioRecord();
+        model.multiSsid.priorityClearedBySecondary = c.cleared;
+        Use(new CRadioMultiSsidPage(model));
+        ASSERT_TRUE(Reload());
+        ASSERT_TRUE(page->PrioritySupported());
+        List()->SelectItem(c.listRow);
+        Save();
+        ASSERT_TRUE(statuses.contains(QStringLiteral("Multi-SSID set success!"))) << statuses.join(u'|').toStdString();
+        bool written = false;
+        for (const auto &[request, line] : Sent())
+            written = written || line.startsWith(QLatin1String("3.3.4.1.1.1="));
+        EXPECT_EQ(written, c.priorityWritten);
+        // The priority rows stay as the refresh found them.
+        EXPECT_TRUE(W<QWidget>("ethNoTag")->isVisibleTo(page));
+    }
+}
+
+// A radio whose AP mode cannot stay with Multi-SSID on: the record's words
+// are told after the read, or nothing where it has none.
+class OneRadioWdsPage : public CRadioMultiSsidPage
+{
+public:
+    using CRadioMultiSsidPage::CRadioMultiSsidPage;
+
+protected:
+    // "WDS" (neither "Access Point" nor "WDS with AP").
+    int ApModeIndex(int) const override { return 2; }
+};
+
+TEST_F(OneRadioMultiSsid, TheApModeWarningIsTheRecords)
+{
+    const QString words = QStringLiteral("If you enable Multi-SSID,AP Mode will be Access Point!");
+    for (const QString &warning : {QString(), words}) {
+        SCOPED_TRACE(warning.isEmpty() ? "no words" : "the record's words");
+        RadioModel model = OneRadioRecord();
+        model.multiSsid.apModeWarning = warning;
+        Use(new OneRadioWdsPage(model));
+        boxes.texts.clear();
+        ASSERT_TRUE(Reload());
+        EXPECT_EQ(boxes.texts, warning.isEmpty() ? QStringList() : QStringList{warning});
+    }
+}
+
+// Switches by band on a two-radio device: each band's boxes show and set
+// that band's Multi-SSID and VLAN state, the other band's stay as they are,
+// and the save writes each radio's VLAN state. By default one VLAN state
+// holds Multi-SSID on for both radios.
+TEST_F(OneRadioMultiSsid, SwitchesByBandSetTheChosenBandsStatesOnly)
+{
+    apsim::SimulatorOptions options(1, {QStringLiteral("TRV-4610")});
+    options.firstAddress = QLatin1String(kTwoRadioDevice);
+    apsim::SimulatorProcess two(options);
+    ASSERT_TRUE(two.Start()) << two.LastError().toStdString();
+    kittest::AimSessionAt(kTwoRadioDevice, two.SnmpPort());
+    RadioModel model = OneRadioRecord();
+    model.mibRoot = kTwoRadioRoot;
+    model.radios = 2;
+    model.multiSsid.bandChoices = {QStringLiteral("IEEE 802.11a"), QStringLiteral("IEEE 802.11g")};
+    model.multiSsid.bandTags = {QStringLiteral("11a"), QStringLiteral("11g")};
+    model.multiSsid.radioNames = {QStringLiteral("IEEE802.11a"), QStringLiteral("IEEE802.11g")};
+    // The states' and VLAN states' writes, one line per request.
+    const auto switchWrites = [&two] {
+        QStringList requests;
+        int last = -1;
+        for (const apsim::SetRecord &set : two.Sets(QLatin1String(kTwoRadioDevice))) {
+            const QString line = set.oid.mid(qsizetype(sizeof kTwoRadioRoot)) + u'=' + set.value;
+            if (!line.startsWith(QLatin1String("3.3.1.")) && !line.startsWith(QLatin1String("3.3.2.")))
+                continue;
+            if (set.request != last)
+                requests << line;
+            else
+                requests.last() += u' ' + line;
+            last = set.request;
+        }
+        return requests;
+    };
+    QCheckBox *box = nullptr;
+    QCheckBox *vlan = nullptr;
+    const auto chooseBand = [this](int band) {
+        auto *bands = W<CNotifyComboBox>("band");
+        bands->setCurrentIndex(band);
+        emit bands->SelectionChanged(band);
+    };
+
+    for (const bool perBand : {true, false}) {
+        SCOPED_TRACE(perBand ? "switches by band" : "one VLAN state");
+        // As the device ships: Multi-SSID on the first radio only, no VLAN.
+        const std::pair<const char *, const char *> shipped[] = {
+            {"3.3.1.1.2.1", "1"}, {"3.3.1.1.2.2", "0"}, {"3.3.2.1.1.1", "0"}, {"3.3.2.1.1.2", "0"}};
+        for (const auto &[oid, value] : shipped)
+            ASSERT_TRUE(two.SetValue(QLatin1String(kTwoRadioDevice),
+                                     QLatin1String(kTwoRadioRoot) + u'.' + QLatin1String(oid), u'i',
+                                     QLatin1String(value)));
+        model.multiSsid.switchesPerBand = perBand;
+        Use(new CRadioMultiSsidPage(model));
+        box = W<QCheckBox>("enableMssid");
+        vlan = W<QCheckBox>("enableVlan");
+        ASSERT_TRUE(Reload());
+        EXPECT_EQ(W<QWidget>("bandBoth")->isVisibleTo(page), !perBand);
+        EXPECT_TRUE(box->isChecked());
+        if (perBand) {
+            // The first radio's Multi-SSID off; the second's VLAN on.
+            box->click();
+            EXPECT_EQ(page->StateSelector(0)->currentIndex(), 0);
+            chooseBand(1);
+            EXPECT_FALSE(box->isChecked());
+            EXPECT_FALSE(vlan->isChecked());
+            vlan->click();
+            EXPECT_TRUE(box->isChecked());
+            EXPECT_FALSE(box->isEnabled());
+            EXPECT_EQ(page->StateSelector(1)->currentIndex(), 1);
+            EXPECT_EQ(page->StateSelector(0)->currentIndex(), 0);
+            chooseBand(0);
+            EXPECT_FALSE(box->isChecked());
+            EXPECT_TRUE(box->isEnabled());
+            EXPECT_FALSE(vlan->isChecked());
+            chooseBand(1);
+            EXPECT_TRUE(vlan->isChecked());
+        } else {
+            vlan->click();
+            EXPECT_TRUE(box->isChecked());
+            EXPECT_FALSE(box->isEnabled());
+            EXPECT_EQ(page->StateSelector(0)->currentIndex(), 1);
+            EXPECT_EQ(page->StateSelector(1)->currentIndex(), 1);
+        }
+        two.ClearSets(QLatin1String(kTwoRadioDevice));
+        boxes.texts.clear();
+        statuses.clear();
+        W<QPushButton>("mssidApply")->click();
+        ASSERT_TRUE(awtest::PumpUntil([this] { return !page->IsBusy(); }, 20000));
+        EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+        EXPECT_TRUE(statuses.contains(QStringLiteral("Multi-SSID set success!"))) << statuses.join(u'|').toStdString();
+        const QStringList expected = perBand ? QStringList{QStringLiteral("3.3.1.1.2.1=0 3.3.1.1.2.2=1"),
+                                                           QStringLiteral("3.3.2.1.1.1=0 3.3.2.1.1.2=1")}
+                                             : QStringList{QStringLiteral("3.3.1.1.2.1=1 3.3.1.1.2.2=1"),
+                                                           QStringLiteral("3.3.2.1.1.1=1")};
+        EXPECT_EQ(switchWrites(), expected);
+    }
+    page->deleteLater();
+    page = nullptr;
+    awtest::PumpFor(20);
+}
+
+// The priority by SSID read at once for another page: the answer is there
+// when the call returns; firmware without it answers 0 without a word.
+TEST_F(OneRadioMultiSsid, ThePriorityIsReadAtOnceForANeighbour)
+{
+    ASSERT_TRUE(Reload());
+    ASSERT_FALSE(page->PriorityBox(0)->isChecked());
+    ASSERT_TRUE(sim->SetValue(QLatin1String(kOneRadioDevice), Oid(QStringLiteral("3.3.4.1.1.1")), u'i',
+                              QStringLiteral("1")));
+    EXPECT_EQ(page->LoadPriorityNow(), 1);
+    EXPECT_TRUE(page->PriorityBox(0)->isChecked());
+    EXPECT_TRUE(page->PrioritySupported());
+    ASSERT_TRUE(sim->Omit(QLatin1String(kOneRadioDevice), {Oid(QStringLiteral("3.3.4"))}));
+    boxes.texts.clear();
+    EXPECT_EQ(page->LoadPriorityNow(), 0);
+    EXPECT_FALSE(page->PrioritySupported());
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+}
+
+// Where another page writes the accounting status, the mode shows that
+// page's status whatever the table's column holds, and an enterprise SSID
+// may change it only while the status is on or the server is set.
+class OneRadioAccountingPage : public CRadioMultiSsidPage
+{
+public:
+    using CRadioMultiSsidPage::CRadioMultiSsidPage;
+    int status = 0;
+    QString server;
+
+protected:
+    int AccountingStatus() const override { return status; }
+    QStringList AccountingServer() const override { return {server, QStringLiteral("1813")}; }
+};
+
+TEST_F(OneRadioMultiSsid, AnAccountingStatusOfAnotherPageRulesTheMode)
+{
+    struct Case
+    {
+        const char *what;
+        int status;
+        const char *server;
+        const char *shown;
+        bool open;
+    };
+    const Case cases[] = {
+        {"on", 1, "0.0.0.0", "Enable", true},
+        {"off without a server", 0, "0.0.0.0", "Disable", false},
+        {"off with a server", 0, "192.168.20.9", "Disable", true},
+    };
+    // The lobby on WPA2-Enterprise (the primary's 802.1x server serves it),
+    // its table column of accounting on.
+    const QList<std::pair<QString, QString>> values{{QStringLiteral("3.3.3.1.6.1.1"), QStringLiteral("10")},
+                                                    {QStringLiteral("3.3.3.1.7.1.1"), QStringLiteral("1")},
+                                                    {QStringLiteral("3.3.3.1.6.1.2"), QStringLiteral("7")},
+                                                    {QStringLiteral("3.3.3.1.14.1.2"), QStringLiteral("1")}};
+    for (const auto &[oid, value] : values)
+        ASSERT_TRUE(sim->SetValue(QLatin1String(kOneRadioDevice), Oid(oid), u'i', value));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RadioModel model = OneRadioRecord();
+        model.multiSsid.accountingWithSlot = false;
+        auto *accounting = new OneRadioAccountingPage(model);
+        accounting->status = c.status;
+        accounting->server = QLatin1String(c.server);
+        Use(accounting);
+        ASSERT_TRUE(Reload());
+        List()->SelectItem(1);
+        ASSERT_EQ(W<QComboBox>("security")->currentText(), QStringLiteral("WPA2-Enterprise"));
+        auto *mode = W<QComboBox>("accountingMode");
+        EXPECT_EQ(mode->currentText(), QLatin1String(c.shown));
+        EXPECT_EQ(mode->isEnabled(), c.open);
+        EXPECT_EQ(W<QLineEdit>("accountingServer")->text(), QLatin1String(c.server));
     }
 }
 

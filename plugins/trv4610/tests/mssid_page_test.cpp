@@ -119,7 +119,7 @@ protected:
     // Chooses a network of the band as the user does.
     void ChooseNetwork(int network)
     {
-        auto *box = page->FieldAs<CNotifyComboBox>("network");
+        auto *box = page->FieldAs<CNotifyComboBox>("ssidIndex");
         box->setCurrentIndex(network);
         emit box->SelectionChanged(network);
     }
@@ -279,7 +279,7 @@ TEST_F(MssidTest, ClickingANetworkShowsItsOwnRow)
     ASSERT_TRUE(sim->SetValue(QLatin1String(kDevice), Trv(QStringLiteral("3.3.1.1.2.2")), u'i', QStringLiteral("1")));
     Refresh();
     auto *ssid = page->FieldAs<QLineEdit>("ssid");
-    auto *network = page->FieldAs<QComboBox>("network");
+    auto *network = page->FieldAs<QComboBox>("ssidIndex");
     ASSERT_TRUE(ssid && network);
     EXPECT_EQ(ssid->text(), QStringLiteral("Norvale-A"));
     const struct {
@@ -433,9 +433,9 @@ INSTANTIATE_TEST_SUITE_P(Network, Refusals, ::testing::Values(
     RefusalCase{"EmptySsid", "WPA2-Personal", {{"ssid", QString()}}, QStringLiteral("Please input SSID!")},
     RefusalCase{"LeadingBlank", "WPA2-Personal", {{"ssid", QStringLiteral(" lobby")}},
                 QStringLiteral("The first character can't be blank!")},
-    RefusalCase{"GroupKeyBelow", "WPA-Personal", {{"groupKeyA", QStringLiteral("299")}}, kGroupKeyRange},
-    RefusalCase{"GroupKeyAbove", "WPA-Personal", {{"groupKeyA", QStringLiteral("18001")}}, kGroupKeyRange},
-    RefusalCase{"GroupKeyEmpty", "WPA-Auto-Personal", {{"groupKeyA", QString()}}, kGroupKeyRange},
+    RefusalCase{"GroupKeyBelow", "WPA-Personal", {{"intervalA", QStringLiteral("299")}}, kGroupKeyRange},
+    RefusalCase{"GroupKeyAbove", "WPA-Personal", {{"intervalA", QStringLiteral("18001")}}, kGroupKeyRange},
+    RefusalCase{"GroupKeyEmpty", "WPA-Auto-Personal", {{"intervalA", QString()}}, kGroupKeyRange},
     RefusalCase{"ShortPassPhrase", "WPA2-Personal", {{"passPhrase", QStringLiteral("seven77")}},
                 QStringLiteral("The length of PassPhrase is between 8 and 63.")},
     RefusalCase{"SameSsidAsPrimary", "WPA2-Personal", {{"ssid", QStringLiteral("Norvale-A")}},
@@ -507,7 +507,7 @@ TEST_P(SecurityClasses, OfferTheRadiosChoicesAndShowTheClassFields)
     ChooseSecurity(QLatin1String(c.choice));
     EXPECT_EQ(page->findChild<QGroupBox *>(QStringLiteral("securityGroup"))->title(), c.caption);
     QStringList shown;
-    for (const char *name : {"keySize", "keyType", "keyIndex", "key", "cipher", "groupKeyA", "passPhrase",
+    for (const char *name : {"keySize", "keyType", "keyIndex", "key", "cipher", "intervalA", "passPhrase",
                              "radiusServer", "radiusPort", "radiusSecret", "accountingMode"}) {
         if (!page->Field(name)->isHidden())
             shown << QLatin1String(name);
@@ -519,10 +519,10 @@ INSTANTIATE_TEST_SUITE_P(Choices, SecurityClasses, ::testing::Values(
     SecurityCase{"PersonalPrimaryWep", QStringLiteral("4"), kPersonalOnly, "Shared Key", QStringLiteral("Key Settings"),
                  {"keySize", "keyType", "keyIndex", "key"}},
     SecurityCase{"PersonalPrimaryPassPhrase", QStringLiteral("1"), kPersonalOnly, "WPA-Auto-Personal",
-                 QStringLiteral("PassPhrase Settings"), {"cipher", "groupKeyA", "passPhrase"}},
+                 QStringLiteral("PassPhrase Settings"), {"cipher", "intervalA", "passPhrase"}},
     SecurityCase{"EnterprisePrimary", QStringLiteral("7"), kAllChoices, "WPA-Enterprise",
                  QStringLiteral("Radius Server Settings"),
-                 {"cipher", "groupKeyA", "radiusServer", "radiusPort", "radiusSecret", "accountingMode"}},
+                 {"cipher", "intervalA", "radiusServer", "radiusPort", "radiusSecret", "accountingMode"}},
     SecurityCase{"NoneShowsKeys", QStringLiteral("1"), kPersonalOnly, "None", QStringLiteral("Key Settings"),
                  {"keySize", "keyType", "keyIndex", "key"}}),
     [](const ::testing::TestParamInfo<SecurityCase> &info) { return std::string(info.param.name); });

@@ -131,7 +131,7 @@ void CMultiSsidPage::StatesRead()
         m_wireless->BandPage(radio)->multiSsidOn = StateSelector(radio)->currentIndex() > 0 ? 1 : 0;
 }
 
-void CMultiSsidPage::TableReadForNeighbour()
+void CMultiSsidPage::TableReadForNeighbour(const SnmpResult &)
 {
     if (m_wireless)
         m_wireless->OnMultiSsidTableRead(Rows());

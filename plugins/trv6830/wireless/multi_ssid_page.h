@@ -34,7 +34,7 @@ protected:
     QList<PageStep> NeighbourReads() override;
     QStringList AccountingServer() const override;
     void StatesRead() override;
-    void TableReadForNeighbour() override;
+    void TableReadForNeighbour(const SnmpResult &result) override;
 
 private:
     CWirelessPage *m_wireless = nullptr;
