@@ -524,7 +524,8 @@ void CRadioMultiSsidPage::MakeFields()
     m_list->InsertColumn(2, tr("Band"), 50, Qt::AlignCenter);
     m_list->InsertColumn(3, tr("Encryption"), 100, Qt::AlignCenter);
     m_list->InsertColumn(4, tr("VLAN ID"), 60, Qt::AlignCenter);
-    m_list->InsertColumn(5, tr("Ethernet"), 70, Qt::AlignCenter);
+    if (m_model.multiSsid.listShowsEthernet)
+        m_list->InsertColumn(5, tr("Ethernet"), 70, Qt::AlignCenter);
 
     m_table = new CNotifyListCtrl(this);
     m_table->setObjectName(QStringLiteral("mssidTable"));

@@ -109,7 +109,7 @@ protected:
         const CNotifyListCtrl *list = page->NetworkList();
         for (int row = 0; row < list->RowCount(); ++row) {
             QStringList cells;
-            for (int column = 0; column < 5; ++column)
+            for (int column = 0; column < list->ColumnCount(); ++column)
                 cells << list->ItemText(row, column);
             rows << cells.join(QLatin1Char('|'));
         }
