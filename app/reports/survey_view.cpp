@@ -28,10 +28,11 @@ constexpr int kDivisionIntervals = 10;   // one division spans ten scan interval
 constexpr int kStartDivisionSeconds = 600;
 
 // What a sample of a survey file holds: the series key is the sample's
-// location, the BSSID its first text, the band and signal its second and
-// third integers, and the time its last text.
+// location, the BSSID its first text, the signal its third integer, the time
+// its last text and the band code its last integer (the second integer is
+// the privacy flag).
 QString Bssid(const SurveySample &sample) { return sample.text1; }
-int Band(const SurveySample &sample) { return sample.value2; }
+int Band(const SurveySample &sample) { return sample.value4; }
 int Signal(const SurveySample &sample) { return sample.value3; }
 QString TimeText(const SurveySample &sample) { return sample.text3; }
 QString Key(const SurveySample &sample) { return sample.location; }

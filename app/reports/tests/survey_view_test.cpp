@@ -64,11 +64,11 @@ struct SurveyFixture
             w.WriteString(row.bssid + row.suffix);   // the series key
             w.WriteString(row.bssid);
             w.WriteString(QString());
-            w.WriteInt(0);
-            w.WriteInt(row.band);
+            w.WriteInt(0);                    // channel
+            w.WriteInt(row.band == 0 ? 1 : 0);  // privacy, unlike the band code
             w.WriteInt(row.signal);
             w.WriteString(start.addSecs(row.second).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
-            w.WriteInt(0);
+            w.WriteInt(row.band);
         }
         return bytes;
     }
