@@ -93,8 +93,11 @@ TEST_F(SecondProfileDevice, AConfigurationFileTravelsUnderTheProfilesMib)
     EXPECT_EQ(a.readAll(), b.readAll());
     const QList<apsim::SetRecord> sets = sim->Sets(Ip(1));
     ASSERT_FALSE(sets.isEmpty());
-    for (const apsim::SetRecord &set : sets)
+    for (const apsim::SetRecord &set : sets) {
+        if (set.oid == QStringLiteral("-"))
+            continue;   // a request whose entries were all left out names no object
         EXPECT_TRUE(set.oid.startsWith(QStringLiteral("1.3.6.1.4.1.38517.10.37.99."))) << set.oid.toStdString();
+    }
     EXPECT_EQ(SetValues(sets).value(Trv(QStringLiteral("2.1.3.3.1.1.1.2.1"))), QStringLiteral("profile-A"));
 }
 
@@ -147,8 +150,11 @@ TEST_F(SecondProfileDevice, TheWirelessPageWritesUnderTheProfilesMib)
     ASSERT_TRUE(WaitFor(idle));
     const QList<apsim::SetRecord> sets = sim->Sets(Ip(0));
     ASSERT_FALSE(sets.isEmpty());
-    for (const apsim::SetRecord &set : sets)
+    for (const apsim::SetRecord &set : sets) {
+        if (set.oid == QStringLiteral("-"))
+            continue;   // a request whose entries were all left out names no object
         EXPECT_TRUE(set.oid.startsWith(QStringLiteral("1.3.6.1.4.1.38517.10.37.99."))) << set.oid.toStdString();
+    }
     EXPECT_EQ(SetValues(sets).value(Trv(QStringLiteral("2.1.3.3.1.1.1.2.1"))), QStringLiteral("profile-a"));
     EXPECT_EQ(SetValues(sets).value(Trv(QStringLiteral("2.1.3.3.1.1.1.2.2"))), QStringLiteral("profile-g"));
     Plugin().exit();
