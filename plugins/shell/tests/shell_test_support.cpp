@@ -4,6 +4,7 @@
 #include "platform/transfer_staging.h"
 #include "plugins/shell/plugin_contract.h"
 
+#include <QFileDialog>
 #include <QApplication>
 #include <QDir>
 #include <QProcess>
@@ -33,6 +34,27 @@ AnsweredBoxes::AnsweredBoxes()
 }
 
 AnsweredBoxes::~AnsweredBoxes()
+{
+    ModalSeam::SetResponder(m_previous);
+}
+
+AnsweredDialogs::AnsweredDialogs()
+{
+    m_previous = ModalSeam::SetResponder([this](const ModalSeam::Request &request) {
+        if (auto *dialog = qobject_cast<QFileDialog *>(request.dialog)) {
+            ++dialogs;
+            filters = dialog->nameFilters();
+            if (chosen.isEmpty())
+                return int(QDialog::Rejected);
+            dialog->selectFile(chosen);
+            return int(QDialog::Accepted);
+        }
+        texts << request.text;
+        return int(answer);
+    });
+}
+
+AnsweredDialogs::~AnsweredDialogs()
 {
     ModalSeam::SetResponder(m_previous);
 }

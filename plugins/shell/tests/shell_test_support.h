@@ -30,6 +30,24 @@ private:
     ModalSeam::Responder m_previous;
 };
 
+// Answers message boxes with `answer` and file dialogs with the path in
+// `chosen` (Cancel when it is empty) while it lives, keeping the boxes'
+// texts and the last file dialog's name filters.
+class AnsweredDialogs
+{
+public:
+    AnsweredDialogs();
+    ~AnsweredDialogs();
+    QStringList texts;
+    QString chosen;
+    QStringList filters;
+    int dialogs = 0;   // file dialogs shown
+    QMessageBox::StandardButton answer = QMessageBox::Ok;
+
+private:
+    ModalSeam::Responder m_previous;
+};
+
 // The CNVException a call throws: its code and text (code 0: none).
 struct Failure
 {

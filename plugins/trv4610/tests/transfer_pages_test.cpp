@@ -83,36 +83,7 @@ QByteArray ReadFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Message boxes answered with OK and recorded; file dialogs answered with
-// the path the test chose (Cancel when none).
-class Answers
-{
-public:
-    Answers()
-    {
-        m_previous = ModalSeam::SetResponder([this](const ModalSeam::Request &request) {
-            if (auto *dialog = qobject_cast<QFileDialog *>(request.dialog)) {
-                ++dialogs;
-                filters = dialog->nameFilters();
-                if (chosen.isEmpty())
-                    return int(QDialog::Rejected);
-                dialog->selectFile(chosen);
-                return int(QDialog::Accepted);
-            }
-            texts << request.text;
-            return int(QMessageBox::Ok);
-        });
-    }
-    ~Answers() { ModalSeam::SetResponder(m_previous); }
-
-    QStringList texts;
-    QString chosen;
-    QStringList filters;
-    int dialogs = 0;
-
-private:
-    ModalSeam::Responder m_previous;
-};
+using Answers = shelltest::AnsweredDialogs;
 
 class TransferPageTest : public ::testing::Test
 {

@@ -57,33 +57,7 @@ QByteArray ReadAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Message boxes answered with the test's answer and recorded; file dialogs
-// answered with the path the test chose (Cancel when none).
-class Answers
-{
-public:
-    Answers()
-    {
-        m_previous = ModalSeam::SetResponder([this](const ModalSeam::Request &request) {
-            if (auto *dialog = qobject_cast<QFileDialog *>(request.dialog)) {
-                if (chosen.isEmpty())
-                    return int(QDialog::Rejected);
-                dialog->selectFile(chosen);
-                return int(QDialog::Accepted);
-            }
-            texts << request.text;
-            return int(answer);
-        });
-    }
-    ~Answers() { ModalSeam::SetResponder(m_previous); }
-
-    QStringList texts;
-    QString chosen;
-    QMessageBox::StandardButton answer = QMessageBox::Ok;
-
-private:
-    ModalSeam::Responder m_previous;
-};
+using Answers = shelltest::AnsweredDialogs;
 
 class Trv6830Transfers : public DeviceTest
 {

@@ -9,6 +9,7 @@
 #include "plugins/trx5720/tests/pages/page_fixture.h"
 
 #include "common/controls/modal_seam.h"
+#include "plugins/shell/tests/shell_test_support.h"
 #include "common/text_cipher.h"
 #include "tests/apsim/line_syntax.h"
 #include "platform/profile.h"
@@ -48,33 +49,7 @@ QByteArray MaintenanceSha256Hex(const QByteArray &data)
     return QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex();
 }
 
-// Message boxes answered and recorded; file dialogs answered with the path
-// the test chose (Cancel when none).
-class MaintenanceAnswers
-{
-public:
-    MaintenanceAnswers()
-    {
-        m_previous = ModalSeam::SetResponder([this](const ModalSeam::Request &request) {
-            if (auto *dialog = qobject_cast<QFileDialog *>(request.dialog)) {
-                if (chosen.isEmpty())
-                    return int(QDialog::Rejected);
-                dialog->selectFile(chosen);
-                return int(QDialog::Accepted);
-            }
-            texts << request.text;
-            return int(answer);
-        });
-    }
-    ~MaintenanceAnswers() { ModalSeam::SetResponder(m_previous); }
-
-    QStringList texts;
-    QString chosen;
-    QMessageBox::StandardButton answer = QMessageBox::Ok;
-
-private:
-    ModalSeam::Responder m_previous;
-};
+using MaintenanceAnswers = shelltest::AnsweredDialogs;
 
 class Trx5720Maintenance : public Trx5720Pages
 {
