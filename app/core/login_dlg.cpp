@@ -65,9 +65,13 @@ void CLoginDlg::accept()
     m_userName = ui->userNameEdit->text();
     m_password = ui->passwordEdit->text();
     Log(QStringLiteral("user press ok button"));
-    const LoginResult result =
+    LoginResult result =
         CheckLogin(m_context.database, m_userName, m_password, m_context.adminPassword,
                    [this](const QString &line) { Log(line); });
+    // A row whose level cannot be read (a NULL Privilege) grants nothing: it
+    // would otherwise read as the administrator's level 0.
+    if (result.outcome == LoginResult::Accepted && !result.levelRead)
+        result.outcome = LoginResult::Refused;
     switch (result.outcome) {
     case LoginResult::Accepted:
         m_level = result.level;

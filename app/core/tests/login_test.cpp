@@ -195,6 +195,22 @@ TEST_F(LoginTest, TheDialogKeepsAskingAfterAWrongPairAndLogsTheFailure)
                            QStringLiteral("LogIn|Close user database")}));
 }
 
+// A row without a level would read as the administrator's level 0: the
+// dialog refuses it as it refuses a wrong pair, and never hands out a level.
+TEST_F(LoginTest, TheDialogRefusesAUserWhoseLevelCannotBeRead)
+{
+    db.Execute(QStringLiteral("INSERT INTO UserTable (UserName, Password, Privilege) VALUES (?, ?, NULL)"),
+               {QStringLiteral("nolevel"), HashPassword(QStringLiteral("pw"), 1000)});
+    CActionLog log;
+    log.SetDatabase(&db);
+    apptest::ModalRecorder modal;
+    CLoginDlg dialog({&db, kAdminPassword, &log});
+    EXPECT_NE(TypeAndPressOk(&dialog, QStringLiteral("nolevel"), QStringLiteral("pw")), QDialog::Accepted);
+    EXPECT_EQ(dialog.UserLevel(), -1);
+    EXPECT_EQ(modal.Messages(), QStringList{UserText(UserTextId::WrongLogin)});
+    EXPECT_EQ(apptest::HistoryRows(db), QStringList{QStringLiteral("LogIn|nolevel|Login failure")});
+}
+
 TEST_F(LoginTest, AWrongAdministratorPasswordIsRefusedBeforeAnyLookUp)
 {
     CActionLog log;
