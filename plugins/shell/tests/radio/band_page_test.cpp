@@ -31,14 +31,6 @@
 
 namespace {
 
-constexpr char kKitDevice[] = "127.1.0.1";
-#define KIT_ROOT "1.3.6.1.4.1.38517.10.37.97"
-
-QString KitOid(const char *relative)
-{
-    return QStringLiteral(KIT_ROOT ".") + QLatin1String(relative);
-}
-
 // The kit model's option lists.
 NvOptionList g_kitApMode(OptionPairs::kApMode);
 NvOptionList g_kitEnable(OptionPairs::kDisableEnable);
@@ -55,7 +47,7 @@ NvOptionList g_kitSurveyMode(OptionPairs::kSiteSurveyMode);
 RadioModel KitRecord()
 {
     RadioModel model;
-    model.mibRoot = KIT_ROOT;
+    model.mibRoot = KITTEST_ROOT;
     model.radios = 1;
     model.lists.ssidBroadcast = &g_kitEnable;
     model.lists.apMode = &g_kitApMode;
@@ -106,11 +98,11 @@ protected:
     {
         kittest::StartPluginSession();
         apsim::SimulatorOptions options(1, {QStringLiteral("RADIO-KIT")});
-        options.firstAddress = QLatin1String(kKitDevice);
+        options.firstAddress = QLatin1String(kittest::kDevice);
         options.extraArguments = {QStringLiteral("--models-dir"), QStringLiteral(RADIO_KIT_MODELS_DIR)};
         sim = std::make_unique<apsim::SimulatorProcess>(options);
         ASSERT_TRUE(sim->Start()) << sim->LastError().toStdString();
-        kittest::AimSessionAt(kKitDevice, sim->SnmpPort());
+        kittest::AimSessionAt(kittest::kDevice, sim->SnmpPort());
         page = std::make_unique<CRadioBandPage>(KitTables(), RadioBandView());
         page->resize(640, 900);
         page->SetStatusBar(&status);
@@ -141,7 +133,7 @@ protected:
             return false;
         return awtest::PumpUntil([this] { return !page->IsBusy(); }, 10000);
     }
-    QList<apsim::SetRecord> Sets() { return sim->Sets(QLatin1String(kKitDevice)); }
+    QList<apsim::SetRecord> Sets() { return sim->Sets(QLatin1String(kittest::kDevice)); }
     QHash<QString, QString> SentValues()
     {
         QHash<QString, QString> values;
@@ -219,7 +211,7 @@ TEST_F(RadioBandPageTest, ThePageBringsThePanelsRowsInLine)
 // the chosen security uses.
 TEST_F(RadioBandPageTest, AnApplyWritesItsTablesInOrder)
 {
-    sim->ClearSets(QLatin1String(kKitDevice));
+    sim->ClearSets(QLatin1String(kittest::kDevice));
     F().ssid->setText(QStringLiteral("kit-office"));
     Choose(F().apMode, QStringLiteral("WDS with AP"));
     F().wdsMacs[0]->setText(QStringLiteral("00AA11BB22CC"));
@@ -231,7 +223,7 @@ TEST_F(RadioBandPageTest, AnApplyWritesItsTablesInOrder)
     // The first request of each table, in order.
     const auto firstOf = [&sets](const char *table) {
         for (const apsim::SetRecord &set : sets) {
-            if (set.oid.startsWith(KitOid(table)))
+            if (set.oid.startsWith(kittest::Oid(table)))
                 return set.request;
         }
         return -1;
@@ -242,15 +234,15 @@ TEST_F(RadioBandPageTest, AnApplyWritesItsTablesInOrder)
     EXPECT_GT(security, radio);
     EXPECT_GT(wds, security);
     const QHash<QString, QString> sent = SentValues();
-    EXPECT_EQ(sent.value(KitOid("2.1.3.3.1.1.1.2.1")), QStringLiteral("kit-office"));
-    EXPECT_EQ(sent.value(KitOid("2.1.3.3.1.1.1.29.1")), QStringLiteral("2"));
-    EXPECT_EQ(sent.value(KitOid("2.1.3.3.2.1.1.5.1")), QStringLiteral("another phrase"));
-    EXPECT_EQ(sent.value(KitOid("2.1.3.3.1.2.1.2.1.1")), QStringLiteral("00AA11BB22CC"));
-    EXPECT_EQ(sent.value(KitOid("2.1.3.3.1.2.1.2.1.2")), QStringLiteral("000000000000"));
+    EXPECT_EQ(sent.value(kittest::Oid("2.1.3.3.1.1.1.2.1")), QStringLiteral("kit-office"));
+    EXPECT_EQ(sent.value(kittest::Oid("2.1.3.3.1.1.1.29.1")), QStringLiteral("2"));
+    EXPECT_EQ(sent.value(kittest::Oid("2.1.3.3.2.1.1.5.1")), QStringLiteral("another phrase"));
+    EXPECT_EQ(sent.value(kittest::Oid("2.1.3.3.1.2.1.2.1.1")), QStringLiteral("00AA11BB22CC"));
+    EXPECT_EQ(sent.value(kittest::Oid("2.1.3.3.1.2.1.2.1.2")), QStringLiteral("000000000000"));
     // A pass phrase kind writes neither a WEP key, nor the RADIUS server,
     // nor the accounting.
-    EXPECT_FALSE(sent.contains(KitOid("2.1.3.3.2.2.1.2.1.1")));
-    EXPECT_FALSE(sent.contains(KitOid("2.1.3.3.2.1.1.9.1")));
+    EXPECT_FALSE(sent.contains(kittest::Oid("2.1.3.3.2.2.1.2.1.1")));
+    EXPECT_FALSE(sent.contains(kittest::Oid("2.1.3.3.2.1.1.9.1")));
     EXPECT_EQ(firstOf("2.1.3.3.3.1.1."), -1);
     // Read back: the device's values, the empty partners empty again.
     EXPECT_EQ(F().ssid->text(), QStringLiteral("kit-office"));
@@ -265,7 +257,7 @@ TEST_F(RadioBandPageTest, AnApplyWritesItsTablesInOrder)
 // only once the device has answered; a refused set shows the failure.
 TEST_F(RadioBandPageTest, SuccessIsShownOnlyOnceTheDeviceAnswered)
 {
-    ASSERT_TRUE(sim->SetReplyDelay(QLatin1String(kKitDevice), 300));
+    ASSERT_TRUE(sim->SetReplyDelay(QLatin1String(kittest::kDevice), 300));
     status.clearMessage();
     F().ssid->setText(QStringLiteral("slow-net"));
     QSignalSpy applied(page.get(), &CSettingsPage::Applied);
@@ -275,7 +267,7 @@ TEST_F(RadioBandPageTest, SuccessIsShownOnlyOnceTheDeviceAnswered)
     ASSERT_TRUE(awtest::PumpUntil([&] { return !applied.isEmpty(); }, 10000));
     EXPECT_TRUE(applied.first().first().toBool());
     ASSERT_TRUE(awtest::PumpUntil([this] { return !page->IsBusy(); }, 10000));
-    ASSERT_TRUE(sim->SetReplyDelay(QLatin1String(kKitDevice), 0));
+    ASSERT_TRUE(sim->SetReplyDelay(QLatin1String(kittest::kDevice), 0));
 }
 
 // The tables go out one after another: the first the device refuses ends
@@ -283,8 +275,8 @@ TEST_F(RadioBandPageTest, SuccessIsShownOnlyOnceTheDeviceAnswered)
 // not sent.
 TEST_F(RadioBandPageTest, TheFirstRefusedTableEndsTheApply)
 {
-    ASSERT_TRUE(sim->Refuse(QLatin1String(kKitDevice), {KitOid("2.1.3.3.2.1.1")}));
-    sim->ClearSets(QLatin1String(kKitDevice));
+    ASSERT_TRUE(sim->Refuse(QLatin1String(kittest::kDevice), {kittest::Oid("2.1.3.3.2.1.1")}));
+    sim->ClearSets(QLatin1String(kittest::kDevice));
     F().ssid->setText(QStringLiteral("refused-net"));
     Choose(F().apMode, QStringLiteral("WDS with AP"));
     F().wdsMacs[0]->setText(QStringLiteral("00AA11BB22CC"));
@@ -294,9 +286,9 @@ TEST_F(RadioBandPageTest, TheFirstRefusedTableEndsTheApply)
     ASSERT_TRUE(awtest::PumpUntil([&] { return !applied.isEmpty(); }, 10000));
     EXPECT_FALSE(applied.first().first().toBool());
     const QHash<QString, QString> sent = SentValues();
-    EXPECT_EQ(sent.value(KitOid("2.1.3.3.1.1.1.2.1")), QStringLiteral("refused-net"));
+    EXPECT_EQ(sent.value(kittest::Oid("2.1.3.3.1.1.1.2.1")), QStringLiteral("refused-net"));
     for (const QString &oid : sent.keys())
-        EXPECT_TRUE(oid.startsWith(KitOid("2.1.3.3.1.1.1."))) << oid.toStdString();
+        EXPECT_TRUE(oid.startsWith(kittest::Oid("2.1.3.3.1.1.1."))) << oid.toStdString();
     for (const QList<QVariant> &text : texts)
         EXPECT_NE(text.first().toString(), QStringLiteral("Setting Success!"));
     ASSERT_TRUE(awtest::PumpUntil([this] { return !page->IsBusy(); }, 10000));
@@ -357,7 +349,7 @@ TEST_F(RadioBandPageTest, RefusedValuesSendNothing)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(Reload());
-        sim->ClearSets(QLatin1String(kKitDevice));
+        sim->ClearSets(QLatin1String(kittest::kDevice));
         boxes.texts.clear();
         QWidget *field = c.change(this);
         EXPECT_FALSE(ApplyWhenIdle());
@@ -374,7 +366,7 @@ TEST_F(RadioBandPageTest, RefusedValuesSendNothing)
 // clicked becomes the first partner.
 TEST_F(RadioBandPageTest, AScanListsWdsNeighboursAndARowFillsAPartner)
 {
-    ASSERT_TRUE(sim->SetEntries(QLatin1String(kKitDevice), QStringLiteral("survey"),
+    ASSERT_TRUE(sim->SetEntries(QLatin1String(kittest::kDevice), QStringLiteral("survey"),
                                 {{{QStringLiteral("bssid"), QStringLiteral("00AA11BB22CC")},
                                   {QStringLiteral("ssid"), QStringLiteral("north")}},
                                  {{QStringLiteral("bssid"), QStringLiteral("00DD33EE44FF")},

@@ -29,14 +29,6 @@
 
 namespace {
 
-constexpr char kPerfKitDevice[] = "127.1.0.1";
-#define PERF_KIT_ROOT "1.3.6.1.4.1.38517.10.37.97"
-
-QString PerfKitOid(const char *relative)
-{
-    return QStringLiteral(PERF_KIT_ROOT ".") + QLatin1String(relative);
-}
-
 // The kit model's option lists of its Performance columns.
 NvOptionList g_perfKitEnable(OptionPairs::kDisableEnable);
 NvOptionList g_perfKitOnOff(OptionPairs::kOffOn);
@@ -51,7 +43,7 @@ NvOptionList g_perfKitRate(OptionPairs::kDataRate);
 RadioModel PerfKitRecord()
 {
     RadioModel model;
-    model.mibRoot = PERF_KIT_ROOT;
+    model.mibRoot = KITTEST_ROOT;
     model.radios = 1;
     model.hasSuperMode = false;
     RadioOptionLists &l = model.lists;
@@ -93,11 +85,11 @@ protected:
     {
         kittest::StartPluginSession();
         apsim::SimulatorOptions options(1, {QStringLiteral("RADIO-KIT")});
-        options.firstAddress = QLatin1String(kPerfKitDevice);
+        options.firstAddress = QLatin1String(kittest::kDevice);
         options.extraArguments = {QStringLiteral("--models-dir"), QStringLiteral(RADIO_KIT_MODELS_DIR)};
         sim = std::make_unique<apsim::SimulatorProcess>(options);
         ASSERT_TRUE(sim->Start()) << sim->LastError().toStdString();
-        kittest::AimSessionAt(kPerfKitDevice, sim->SnmpPort());
+        kittest::AimSessionAt(kittest::kDevice, sim->SnmpPort());
     }
     void TearDown() override
     {
@@ -124,12 +116,12 @@ protected:
         page->ApplyButton()->click();
         return awtest::PumpUntil([this] { return !page->IsBusy(); }, 10000);
     }
-    QList<apsim::SetRecord> Sets() { return sim->Sets(QLatin1String(kPerfKitDevice)); }
+    QList<apsim::SetRecord> Sets() { return sim->Sets(QLatin1String(kittest::kDevice)); }
     // The request that carried the object, -1 for none.
     int RequestOf(const char *relative)
     {
         for (const apsim::SetRecord &set : Sets()) {
-            if (set.oid == PerfKitOid(relative))
+            if (set.oid == kittest::Oid(relative))
                 return set.request;
         }
         return -1;
@@ -137,7 +129,7 @@ protected:
     QString Sent(const char *relative)
     {
         for (const apsim::SetRecord &set : Sets()) {
-            if (set.oid == PerfKitOid(relative))
+            if (set.oid == kittest::Oid(relative))
                 return set.value;
         }
         return QStringLiteral("<none>");
@@ -212,20 +204,20 @@ TEST_F(RadioPerformancePageTest, TheRadioIsReadIntoItsRows)
 TEST_F(RadioPerformancePageTest, AnApplyWritesItsTablesInOrder)
 {
     ASSERT_NO_FATAL_FAILURE(Open());
-    sim->ClearSets(QLatin1String(kPerfKitDevice));
+    sim->ClearSets(QLatin1String(kittest::kDevice));
     F()[P::kBeacon]->setText(QStringLiteral("250"));
     Choose(F()[P::kChannel], QStringLiteral("11"));
     F()[P::kRateControl]->click();
     Choose(page->Rate(0, QStringLiteral("9")), QStringLiteral("Disable"));
     Choose(F()[P::kIgmp], QStringLiteral("Enable"));
-    ASSERT_TRUE(sim->SetReplyDelay(QLatin1String(kPerfKitDevice), 200));
+    ASSERT_TRUE(sim->SetReplyDelay(QLatin1String(kittest::kDevice), 200));
     QSignalSpy applied(page.get(), &CSettingsPage::Applied);
     ASSERT_TRUE(page->Apply());
     EXPECT_TRUE(page->IsBusy());
     EXPECT_FALSE(page->ApplyButton()->isEnabled());
     EXPECT_NE(status.currentMessage(), QStringLiteral("Setting Success!"));
     ASSERT_TRUE(awtest::PumpUntil([&] { return !applied.isEmpty(); }, 10000));
-    ASSERT_TRUE(sim->SetReplyDelay(QLatin1String(kPerfKitDevice), 0));
+    ASSERT_TRUE(sim->SetReplyDelay(QLatin1String(kittest::kDevice), 0));
     EXPECT_TRUE(applied.first().first().toBool());
     EXPECT_EQ(status.currentMessage(), QStringLiteral("Setting Success!"));
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
@@ -255,8 +247,8 @@ TEST_F(RadioPerformancePageTest, AnApplyWritesItsTablesInOrder)
 TEST_F(RadioPerformancePageTest, ARefusedTableEndsTheApply)
 {
     ASSERT_NO_FATAL_FAILURE(Open());
-    ASSERT_TRUE(sim->Refuse(QLatin1String(kPerfKitDevice), {PerfKitOid("3.5.1.1.2")}));
-    sim->ClearSets(QLatin1String(kPerfKitDevice));
+    ASSERT_TRUE(sim->Refuse(QLatin1String(kittest::kDevice), {kittest::Oid("3.5.1.1.2")}));
+    sim->ClearSets(QLatin1String(kittest::kDevice));
     F()[P::kDtim]->setText(QStringLiteral("3"));
     QSignalSpy applied(page.get(), &CSettingsPage::Applied);
     QSignalSpy texts(page.get(), &CSettingsPage::StatusText);
@@ -265,7 +257,7 @@ TEST_F(RadioPerformancePageTest, ARefusedTableEndsTheApply)
     EXPECT_FALSE(applied.first().first().toBool());
     EXPECT_EQ(Sent("2.1.3.3.1.1.1.19.1"), QStringLiteral("3"));
     for (const apsim::SetRecord &set : Sets())
-        EXPECT_TRUE(set.oid.startsWith(PerfKitOid("2.1.3.3.1.1.1."))) << set.oid.toStdString();
+        EXPECT_TRUE(set.oid.startsWith(kittest::Oid("2.1.3.3.1.1.1."))) << set.oid.toStdString();
     EXPECT_EQ(status.currentMessage(), QStringLiteral("Setting Error!"));
     for (const QList<QVariant> &text : texts)
         EXPECT_NE(text.first().toString(), QStringLiteral("Setting Success!"));
@@ -293,7 +285,7 @@ TEST_F(RadioPerformancePageTest, NumbersOutOfRangeSendNothing)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
         ASSERT_TRUE(Reload());
-        sim->ClearSets(QLatin1String(kPerfKitDevice));
+        sim->ClearSets(QLatin1String(kittest::kDevice));
         boxes.texts.clear();
         F()[c.field]->setText(QLatin1String(c.text));
         EXPECT_FALSE(page->Apply());
@@ -309,38 +301,38 @@ TEST_F(RadioPerformancePageTest, NumbersOutOfRangeSendNothing)
 // hidden and nothing of them is written; the rest applies.
 TEST_F(RadioPerformancePageTest, ObjectsTheDeviceLacksAreHiddenAndNotWritten)
 {
-    ASSERT_TRUE(sim->Omit(QLatin1String(kPerfKitDevice), {PerfKitOid("3.5.1.1.2"), PerfKitOid("2.1.3.3.1.1.1.34")}));
+    ASSERT_TRUE(sim->Omit(QLatin1String(kittest::kDevice), {kittest::Oid("3.5.1.1.2"), kittest::Oid("2.1.3.3.1.1.1.34")}));
     ASSERT_NO_FATAL_FAILURE(Open());
     EXPECT_FALSE(page->RateGroupRead());
     EXPECT_FALSE(page->IgmpRead());
     EXPECT_FALSE(Shown(F().Section("Advance Data Rate Settings")));
     EXPECT_FALSE(Shown(F()[P::kIgmp]));
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
-    sim->ClearSets(QLatin1String(kPerfKitDevice));
+    sim->ClearSets(QLatin1String(kittest::kDevice));
     F()[P::kBeacon]->setText(QStringLiteral("300"));
     ASSERT_TRUE(ApplyAndWait());
     EXPECT_EQ(status.currentMessage(), QStringLiteral("Setting Success!"));
     EXPECT_EQ(Sent("2.1.3.3.1.1.1.18.1"), QStringLiteral("300"));
     for (const apsim::SetRecord &set : Sets()) {
-        EXPECT_FALSE(set.oid.startsWith(PerfKitOid("3.5."))) << set.oid.toStdString();
-        EXPECT_NE(set.oid, PerfKitOid("2.1.3.3.1.1.1.34.1"));
+        EXPECT_FALSE(set.oid.startsWith(kittest::Oid("3.5."))) << set.oid.toStdString();
+        EXPECT_NE(set.oid, kittest::Oid("2.1.3.3.1.1.1.34.1"));
     }
 }
 
 // Reset has the device restore the radio's default rates and shows them.
 TEST_F(RadioPerformancePageTest, ResetRestoresTheDefaultRates)
 {
-    ASSERT_TRUE(sim->SetValue(QLatin1String(kPerfKitDevice), PerfKitOid("3.5.2.1.13.1"), u'i', QStringLiteral("0")));
-    ASSERT_TRUE(sim->SetValue(QLatin1String(kPerfKitDevice), PerfKitOid("3.5.1.1.2.1"), u'i', QStringLiteral("1")));
+    ASSERT_TRUE(sim->SetValue(QLatin1String(kittest::kDevice), kittest::Oid("3.5.2.1.13.1"), u'i', QStringLiteral("0")));
+    ASSERT_TRUE(sim->SetValue(QLatin1String(kittest::kDevice), kittest::Oid("3.5.1.1.2.1"), u'i', QStringLiteral("1")));
     ASSERT_NO_FATAL_FAILURE(Open());
     EXPECT_EQ(page->Rate(0, QStringLiteral("54"))->currentText(), QStringLiteral("Disable"));
     ASSERT_TRUE(F()[P::kReset]->isEnabled());
-    sim->ClearSets(QLatin1String(kPerfKitDevice));
+    sim->ClearSets(QLatin1String(kittest::kDevice));
     F()[P::kReset]->click();
     ASSERT_TRUE(awtest::PumpUntil([this] { return !page->IsBusy(); }, 10000));
     const QList<apsim::SetRecord> sets = Sets();
     ASSERT_EQ(sets.size(), 1);
-    EXPECT_EQ(sets.first().oid, PerfKitOid("3.5.1.1.3.1"));
+    EXPECT_EQ(sets.first().oid, kittest::Oid("3.5.1.1.3.1"));
     EXPECT_EQ(sets.first().value, QStringLiteral("1"));
     EXPECT_EQ(page->Rate(0, QStringLiteral("54"))->currentText(), QStringLiteral("Enable"));
 }
