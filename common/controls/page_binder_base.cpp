@@ -105,6 +105,9 @@ void CPageBinderBase::Close()
 {
     m_closing = true;
     request.enabled = false;
+    // A closed page wants no answer: what is still waiting for its device
+    // ends now instead of after its time-outs and tries.
+    request.AbandonOutstanding();
 }
 
 void CPageBinderBase::SetTable(const SnmpVarEntry *table, int listType, int keyCount,

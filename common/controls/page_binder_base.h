@@ -62,7 +62,8 @@ public:
     bool IsBusy() const { return m_busy; }
     // Drops every reply from now on and starts nothing more: the window
     // holding the binder is going, and a reply delivered while another
-    // binder's destructor waits for its own must not reach half-gone pages.
+    // binder's destructor waits must not reach half-gone pages. The
+    // SNMPv1/v2c requests still waiting for the device are abandoned.
     void Close();
     // Rows accepted by the last read (1 for a scalar table that passed its
     // condition).

@@ -210,6 +210,29 @@ void Dispatcher::Call(std::unique_ptr<DatagramCall> call)
         Wake();
 }
 
+void Dispatcher::Abandon(const std::vector<qint32> &requestIds)
+{
+    bool wake = false;
+    {
+        std::lock_guard guard(m_pendingMutex);
+        for (qint32 id : requestIds) {
+            auto it = m_pending.find(id);
+            if (it == m_pending.end())
+                continue;
+            // Its timer and its place in the outbox find no call any more.
+            Ready ready;
+            ready.completion = std::move(it->second.completion);
+            ready.outcome.status = SnmpStatus::SessionClosed;
+            ready.outcome.agent = it->second.agent;
+            m_refused.push_back(std::move(ready));
+            m_pending.erase(it);
+            wake = true;
+        }
+    }
+    if (wake)
+        Wake();
+}
+
 void Dispatcher::Add(std::shared_ptr<Pollable> item)
 {
     bool accepted = false;

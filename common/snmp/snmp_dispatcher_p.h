@@ -48,6 +48,11 @@ public:
     // completion on the dispatching thread. Once stopped, the completion
     // runs at once, on the calling thread, with "session closed".
     void Call(std::unique_ptr<DatagramCall> call);
+    // Ends the calls of these ids that have not ended yet as the end of the
+    // session does ("session closed", on the dispatching thread): no further
+    // try leaves for them. Ids of calls that have ended are passed over
+    // (any thread).
+    void Abandon(const std::vector<qint32> &requestIds);
     // Takes an item with a socket of its own, or one that asks for
     // deliveries (any thread). Once stopped, the item is abandoned at once.
     void Add(std::shared_ptr<Pollable> item);

@@ -18,6 +18,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <unordered_set>
 
 using snmprequest::StatusError;
 
@@ -64,6 +65,7 @@ struct CSnmpRequest::Shared
     int outstanding = 0;
     int inCallback = 0;                 // callbacks running now
     std::thread::id callbackThread;     // ... on this thread
+    std::unordered_set<qint32> inFlight;   // the dispatcher's ids of the calls not ended
 };
 
 CSnmpRequest::CSnmpRequest(SnmpSessionKind session)
@@ -99,6 +101,19 @@ void CSnmpRequest::WaitForOutstanding()
     WaitWhile(busy, dispatcher.get(), shared.mutex, shared.changed);
 }
 
+void CSnmpRequest::AbandonOutstanding()
+{
+    auto dispatcher = snmpengine::SessionDispatcher(Session());
+    if (!dispatcher)
+        return;
+    std::vector<qint32> ids;
+    {
+        std::lock_guard guard(m_shared->mutex);
+        ids.assign(m_shared->inFlight.cbegin(), m_shared->inFlight.cend());
+    }
+    dispatcher->Abandon(ids);
+}
+
 void CSnmpRequest::GetAsync(SnmpAsyncCallback callback, bool first, void *user)
 {
     if (!enabled)
@@ -125,8 +140,11 @@ void CSnmpRequest::StartAsync(Outgoing &outgoing, SnmpAsyncCallback callback, bo
         std::shared_ptr<const CSnmpVarList> sent;   // the program's calls read into a copy of it
         QString tag;
         std::optional<QList<int>> written;
+        qint32 requestId = 0;
     };
     auto call = std::make_shared<Call>();
+    if (auto dispatcher = snmpengine::SessionDispatcher(Session()))
+        call->requestId = dispatcher->NextRequestId();
     if (write)
         call->written = outgoing.entries;
     call->shared = m_shared;
@@ -144,6 +162,10 @@ void CSnmpRequest::StartAsync(Outgoing &outgoing, SnmpAsyncCallback callback, bo
                                                          const QString &address, quint16 agentPort,
                                                          const QList<SnmpVarBind> &reply) {
         Shared &shared = *call->shared;
+        {
+            std::lock_guard guard(shared.mutex);
+            shared.inFlight.erase(call->requestId);
+        }
         auto finish = [&shared] {
             std::lock_guard guard(shared.mutex);
             --shared.outstanding;
@@ -183,12 +205,14 @@ void CSnmpRequest::StartAsync(Outgoing &outgoing, SnmpAsyncCallback callback, bo
     {
         std::lock_guard guard(m_shared->mutex);
         ++m_shared->outstanding;
+        m_shared->inFlight.insert(call->requestId);
     }
     try {
-        Send(outgoing, std::move(done));
+        Send(outgoing, std::move(done), call->requestId);
     } catch (...) {
         std::lock_guard guard(m_shared->mutex);
         --m_shared->outstanding;
+        m_shared->inFlight.erase(call->requestId);
         throw;
     }
 }

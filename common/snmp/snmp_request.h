@@ -146,9 +146,11 @@ protected:
     // and the mapped status when the request cannot be encoded or (SNMPv3)
     // its session cannot be opened. An SNMPv1/v2c datagram the system
     // refuses to send ends the call through `done` with -22 (-422).
+    // An SNMPv1/v2c call leaves under `requestId` when it is not 0 (one the
+    // session's dispatcher gave out), so that its sender can abandon it.
     using Completion = std::function<void(int status, int errorIndex, const QString &agentAddress,
                                           quint16 agentPort, const QList<SnmpVarBind> &reply)>;
-    void Send(Outgoing &outgoing, Completion done);
+    void Send(Outgoing &outgoing, Completion done, qint32 requestId = 0);
     // The entry OID, with the list's suffix when it has one.
     QString ColumnOid(int index, const CSnmpVarList *list) const;
     bool IsTableList(const CSnmpVarList *list) const;
@@ -201,6 +203,12 @@ public:
     void StopTraps();
 
     int Outstanding() const;
+    // Ends the SNMPv1/v2c calls still waiting for their agents at once, as
+    // the end of a session does: no callback runs for them and no further
+    // try is sent. Their requests may already have reached the agents. For
+    // an owner that goes away and wants no answer (a closed page);
+    // SNMPv3 exchanges run to their own end.
+    void AbandonOutstanding();
     // Returns once every call sent has ended and its callback has returned.
     // A subclass that replaces conversions calls it first in its destructor,
     // since replies are read through them.

@@ -260,7 +260,7 @@ QList<SnmpVarBind> CSnmpRequestBase::RunExchange(Outgoing &outgoing, int *status
                                 : QList<SnmpVarBind>();
 }
 
-void CSnmpRequestBase::Send(Outgoing &outgoing, Completion done)
+void CSnmpRequestBase::Send(Outgoing &outgoing, Completion done, qint32 requestId)
 {
     auto dispatcher = snmpengine::SessionDispatcher(m_session);
     if (!dispatcher)
@@ -287,7 +287,7 @@ void CSnmpRequestBase::Send(Outgoing &outgoing, Completion done)
     auto call = std::make_unique<snmpengine::DatagramCall>();
     call->agent = agent.address;
     call->version = agent.version;
-    call->requestId = dispatcher->NextRequestId();
+    call->requestId = requestId != 0 ? requestId : dispatcher->NextRequestId();
     call->timeout = std::chrono::microseconds(agent.timeoutMicroseconds);
     call->retries = agent.retries;
     snmpengine::CommunityMessage message;

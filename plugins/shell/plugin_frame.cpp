@@ -130,9 +130,9 @@ CPluginFrame::CPluginFrame(const PluginModelDescription &model, QWidget *parent)
 
 CPluginFrame::~CPluginFrame()
 {
-    // The pages go one after another, and each binder waits for its own
-    // outstanding request on the way out: no reply may carry a page's
-    // chain of requests on into pages already half gone.
+    // Every binder is closed before any page goes: its requests still out
+    // are abandoned, so no late reply carries a page's chain of requests
+    // on into pages already half gone, and the window closes at once.
     for (CPageBinderBase *binder : findChildren<CPageBinderBase *>())
         binder->Close();
     RestoreHost();

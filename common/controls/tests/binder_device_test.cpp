@@ -424,6 +424,36 @@ TEST_F(BinderOnDevice, ABinderDestroyedDuringARequestWaitsForItAndTouchesNothing
     EXPECT_TRUE(boxes.texts.isEmpty());
 }
 
+// A closed binder abandons what it still waits for: the binder of a page
+// whose device has fallen silent goes at once, not after its tries.
+TEST_F(BinderOnDevice, AClosedBinderAbandonsItsRequestsToASilentDevice)
+{
+    ASSERT_TRUE(sim.Down(kDevice));
+    auto *server = new CNotifyIPAddressCtrl(&page);
+    int completions = 0;
+    auto binder = std::make_unique<CPageBinder>(&page);
+    binder->VarList() = page.sntp.VarList();
+    binder->request.agentAddress = kDevice;
+    binder->request.port = quint16(sim.SnmpPort());
+    binder->request.version = 1;
+    binder->request.readCommunity = QStringLiteral("public");
+    binder->request.timeout = 60000;   // hundredths: ten minutes a try
+    binder->request.retries = 2;
+    binder->Bind(0, server);
+    QObject::connect(binder.get(), &CPageBinderBase::Loaded, &page, [&] { ++completions; });
+    binder->Load();
+    ASSERT_EQ(binder->request.Outstanding(), 1);
+
+    binder->Close();
+    EXPECT_TRUE(awtest::PumpUntil([&] { return binder->request.Outstanding() == 0; }, 10000))
+        << "the read still waits for its time-out";
+    binder.reset();
+    awtest::PumpFor(50);
+    EXPECT_EQ(completions, 0);
+    EXPECT_TRUE(server->IsBlank());
+    EXPECT_TRUE(boxes.texts.isEmpty()) << "an abandoned read reports nothing";
+}
+
 // The test agent of scripts/test.
 class BinderOnTestAgent : public controlstest::PluginSessionTest
 {

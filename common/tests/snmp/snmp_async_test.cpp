@@ -110,6 +110,35 @@ TEST_F(ProgramSession, EndingTheSessionDropsOutstandingCallbacks)
     }
 }
 
+// Abandoned calls end at once, without their callbacks, while a later call
+// of the same request goes on as usual.
+TEST_F(ProgramSession, AbandonedCallsEndAtOnceWithoutTheirCallbacks)
+{
+    snmptest::SilentAgent silent;
+    Seen seen;
+    CSnmpRequest request;
+    request.port = silent.Port();
+    request.timeout = 60000;   // hundredths: ten minutes a try
+    request.retries = 2;
+    request.varList.Add(QStringLiteral("1.3.6.1.2.1.1.5"), QStringLiteral("n"),
+                        SyntaxDisplayString, AccessReadOnly);
+    request.GetAsync(&RecordAsync, true, &seen);
+    request.GetAsync(&RecordAsync, true, &seen);
+    ASSERT_TRUE(silent.WaitForDatagrams(2, 5000));
+    ASSERT_EQ(request.Outstanding(), 2);
+
+    request.AbandonOutstanding();
+    EXPECT_TRUE(awtest::PumpUntil([&] { return request.Outstanding() == 0; }, 10000))
+        << "the calls still wait for their time-outs";
+    EXPECT_EQ(seen.calls.load(), 0);
+
+    request.timeout = 5;
+    request.retries = 0;
+    request.GetAsync(&RecordAsync, true, &seen);
+    EXPECT_TRUE(awtest::PumpUntil([&] { return seen.calls.load() == 1; }, 10000));
+    EXPECT_EQ(seen.results.value(0).code, -405) << "a call made afterwards ends as before";
+}
+
 // A callback that deletes its own request must not wait for itself.
 TEST_F(ProgramSession, CallbackMayDeleteItsRequest)
 {
