@@ -2,6 +2,7 @@
 
 #include "app/widgets/view_tab_strip.h"
 #include "common/controls/modal_seam.h"
+#include "tools/mapwright/mapwright_canvas_view.h"
 #include "tools/mapwright/mapwright_dialogs.h"
 #include "tools/mapwright/mapwright_doc.h"
 #include "tools/mapwright/mapwright_model.h"
@@ -33,29 +34,7 @@ QSettings MapwrightSettings()
     return QSettings(kMapwrightSettingsOrganisation, kMapwrightSettingsName);
 }
 
-QString PageSummaryText(const mapwright::CTopView &page)
-{
-    return QStringLiteral("%1\n%2 * %3")
-        .arg(page.m_strLabel)
-        .arg(page.m_canvas.m_nWidth)
-        .arg(page.m_canvas.m_nHeight);
-}
-
 } // namespace
-
-CPageSummaryView::CPageSummaryView(QWidget *parent) : QLabel(parent)
-{
-    setAlignment(Qt::AlignCenter);
-    setAutoFillBackground(true);
-}
-
-void CPageSummaryView::SetPage(mapwright::CTopView *page)
-{
-    m_page = page;
-    setText(page ? PageSummaryText(*page) : QString());
-}
-
-// ---------------------------------------------------------------------------
 
 CMainFrame::CMainFrame(QWidget *parent)
     : QMainWindow(parent), m_doc(new CMapwrightDoc(this)), m_tabs(new CViewTabStrip(this))
@@ -110,6 +89,22 @@ void CMainFrame::ShowAbout()
     ModalSeam::Exec(&about);
 }
 
+// The first page of a new document: "All" on an 800 x 600 canvas.
+std::unique_ptr<mapwright::CTopView> CMainFrame::NewFirstPage()
+{
+    auto page = std::make_unique<mapwright::CTopView>();
+    page->m_canvas = CTopCanvas{CMapwrightCanvasView::kDefaultCanvasHeight, CMapwrightCanvasView::kDefaultCanvasWidth};
+    return page;
+}
+
+CMapwrightCanvasView *CMainFrame::NewCanvasView()
+{
+    auto *view = new CMapwrightCanvasView(m_doc);
+    view->SetKnownNetworks([this] { return m_networks; });
+    view->SetLocalHostAddress(m_localHost);
+    return view;
+}
+
 // Every page behind a tab of its own. The shown view stays (it becomes the
 // first page's), the others go with their tabs. A document without pages
 // gets the page "All".
@@ -118,12 +113,12 @@ void CMainFrame::RebuildTabs()
     m_tabs->RemoveAllViews();
     auto &pages = m_doc->Contents().pages;
     if (pages.empty())
-        pages.push_back(std::make_unique<mapwright::CTopView>());
-    auto *kept = qobject_cast<CPageSummaryView *>(m_tabs->ActiveView());
+        pages.push_back(NewFirstPage());
+    auto *kept = qobject_cast<CMapwrightCanvasView *>(m_tabs->ActiveView());
     for (size_t i = 0; i < pages.size(); ++i) {
         mapwright::CTopView *page = pages[i].get();
-        CPageSummaryView *view = i == 0 && kept ? kept : new CPageSummaryView;
-        view->SetPage(page);
+        CMapwrightCanvasView *view = i == 0 && kept ? kept : NewCanvasView();
+        view->LoadPage(page);
         m_tabs->AddView(page->m_strLabel, view, page->m_strToolTip);
     }
     m_tabs->SelectView(0);

@@ -1,9 +1,11 @@
 #pragma once
 
-#include <QLabel>
 #include <QMainWindow>
 #include <QStringList>
 
+#include <memory>
+
+class CMapwrightCanvasView;
 class CMapwrightDoc;
 class CViewTabStrip;
 class QMenu;
@@ -11,20 +13,6 @@ class QMenu;
 namespace mapwright {
 struct CTopView;
 }
-
-// What a page's tab shows until the canvas is built: the page's label and
-// its canvas size.
-class CPageSummaryView : public QLabel
-{
-    Q_OBJECT
-public:
-    explicit CPageSummaryView(QWidget *parent = nullptr);
-    void SetPage(mapwright::CTopView *page);
-    mapwright::CTopView *Page() const { return m_page; }
-
-private:
-    mapwright::CTopView *m_page = nullptr;
-};
 
 // The editor's main window: the document's pages behind tabs (one view per
 // tab, only the shown one attached to the document), the File menu with
@@ -63,6 +51,8 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    static std::unique_ptr<mapwright::CTopView> NewFirstPage();
+    CMapwrightCanvasView *NewCanvasView();
     void BuildMenus();
     void RebuildTabs();
     void UpdateTitle();
@@ -73,6 +63,9 @@ private:
     CMapwrightDoc *m_doc;
     CViewTabStrip *m_tabs;
     QMenu *m_recentMenu = nullptr;
+    // The networks the links group devices by; kept for the whole run.
+    QStringList m_networks;
+    QString m_localHost;
 };
 
 // The file a command line names (its first argument after the program), or
