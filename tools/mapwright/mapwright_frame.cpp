@@ -36,8 +36,13 @@ QSettings MapwrightSettings()
 
 } // namespace
 
-CMainFrame::CMainFrame(QWidget *parent)
-    : QMainWindow(parent), m_doc(new CMapwrightDoc(this)), m_tabs(new CViewTabStrip(this))
+CMainFrame::CMainFrame(QWidget *parent, HostAddressResolver resolveLocalHost)
+    : QMainWindow(parent),
+      m_doc(new CMapwrightDoc(this)),
+      m_tabs(new CViewTabStrip(this)),
+      m_localHost(resolveLocalHost ? resolveLocalHost() : MapwrightLocalHostAddress()),
+      m_defaultComponent(std::make_unique<mapwright::CTopComponent>()),
+      m_current(m_defaultComponent.get())
 {
     setCentralWidget(m_tabs);
     setAcceptDrops(true);
@@ -48,10 +53,21 @@ CMainFrame::CMainFrame(QWidget *parent)
         m_doc->AddView(view);
         if (previous)
             m_doc->RemoveView(previous);
+        if (auto *left = qobject_cast<CMapwrightCanvasView *>(previous)) {
+            left->SetLinksShown(false);
+            DropPending(left);
+        }
+        ActivateTopologyPage(m_tabs->CurrentTab());
     });
-    connect(m_tabs, &CViewTabStrip::CloseClicked, m_tabs, &CViewTabStrip::CloseActiveView);
+    // The close button closes the tab (never the last) and marks the
+    // document modified either way; the page stays in the document.
+    connect(m_tabs, &CViewTabStrip::CloseClicked, this, [this] {
+        m_tabs->CloseActiveView();
+        m_doc->SetModifiedFlag(true);
+    });
     connect(m_doc, &CMapwrightDoc::ModifiedChanged, this, [this] { UpdateTitle(); });
     BuildMenus();
+    BuildEditCommands();
     RebuildTabs();
     UpdateTitle();
 }
@@ -102,6 +118,16 @@ CMapwrightCanvasView *CMainFrame::NewCanvasView()
     auto *view = new CMapwrightCanvasView(m_doc);
     view->SetKnownNetworks([this] { return m_networks; });
     view->SetLocalHostAddress(m_localHost);
+    connect(view, &CMapwrightCanvasView::ComponentPlaced, this, [this](mapwright::CTopComponent *placed) {
+        m_current = placed;
+        UpdateCommandStates();
+    });
+    connect(view, &CMapwrightCanvasView::ComponentMenuRequested, this,
+            [this](mapwright::CTopComponent *component, QPoint global) { ComponentMenu(component)->popup(global); });
+    connect(view, &CMapwrightCanvasView::ComponentDoubleClicked, this, [this](mapwright::CTopComponent *component) {
+        SelectComponent(component);
+        ShowCurrentComponentInfo();
+    });
     return view;
 }
 
@@ -110,6 +136,7 @@ CMapwrightCanvasView *CMainFrame::NewCanvasView()
 // gets the page "All".
 void CMainFrame::RebuildTabs()
 {
+    ResetCurrentComponent();
     m_tabs->RemoveAllViews();
     auto &pages = m_doc->Contents().pages;
     if (pages.empty())
@@ -122,6 +149,7 @@ void CMainFrame::RebuildTabs()
         m_tabs->AddView(page->m_strLabel, view, page->m_strToolTip);
     }
     m_tabs->SelectView(0);
+    ActivateTopologyPage(0);
 }
 
 void CMainFrame::UpdateTitle()
