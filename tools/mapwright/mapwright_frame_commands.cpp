@@ -108,17 +108,18 @@ void CMainFrame::BuildEditCommands()
 {
     QMenu *file = menuBar()->actions().first()->menu();
     QAction *beforeExit = file->actions().value(file->actions().size() - 2);
-    QMenu printMenu;
-    AddCommand(&printMenu, kCmdPrint, QStringLiteral("&Print...\tCtrl+P"), [this] { PrintCanvas(false); })
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    AddCommand(&printMenu, kCmdPrintPreview, QStringLiteral("Print Pre&view"), [this] { PrintCanvas(true); });
-    AddCommand(&printMenu, kCmdImportData, QStringLiteral("Import Data"), [this] {
-        CSearchModeDlg dialog(this);
-        ModalSeam::Exec(&dialog);
-    });
-    AddCommand(&printMenu, kCmdExportData, QStringLiteral("Export Data"), {});
-    for (QAction *action : printMenu.actions())
-        file->insertAction(beforeExit, action);
+    const QList<QAction *> fileCommands{
+        AddCommand(file, kCmdPrint, QStringLiteral("&Print..."), [this] { PrintCanvas(false); }),
+        AddCommand(file, kCmdPrintPreview, QStringLiteral("Print Pre&view"), [this] { PrintCanvas(true); }),
+        AddCommand(file, kCmdImportData, QStringLiteral("Import Data"),
+                   [this] {
+                       CSearchModeDlg dialog(this);
+                       ModalSeam::Exec(&dialog);
+                   }),
+        AddCommand(file, kCmdExportData, QStringLiteral("Export Data"), {})};
+    fileCommands.first()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    for (QAction *action : fileCommands)
+        file->insertAction(beforeExit, action);   // moved before Exit
 
     QMenu *view = menuBar()->addMenu(QStringLiteral("&View"));
     auto *scales = new QActionGroup(this);
