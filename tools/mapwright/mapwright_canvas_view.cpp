@@ -36,15 +36,30 @@ constexpr int kMapwrightFirstLabelY = 50;
 constexpr int kMapwrightLabelY = 45;
 constexpr int kMapwrightBusSpacing = 160;
 constexpr int kMapwrightLabelHeight = 14;
+constexpr int kMapwrightLabelWidth = 120;
+// A device picture: the links start from its middle (x + 30, y + 20) and
+// the labels stand just below it (y + 45).
+const QSize kMapwrightDeviceSize(60, 42);
 
 QString MapwrightNetworkOf(const CTopComponent &component)
 {
     return NetworkAddressText(component.m_strIp, kMapwrightNetworkMask);
 }
 
+// A window stands at the device's stored pixel position. Its layout
+// coordinates follow, so the layout formula (left 30 + 100 x, top 50 + 80 y)
+// gives that place again.
 QPoint MapwrightComponentPos(const CTopComponent &component)
 {
-    return {int(std::lround(component.m_dX)), int(std::lround(component.m_dY))};
+    return {component.m_nLayoutX, component.m_nLayoutY};
+}
+
+void StoreMapwrightComponentPos(CTopComponent &component, QPoint at)
+{
+    component.m_nLayoutX = at.x();
+    component.m_nLayoutY = at.y();
+    component.m_dX = (at.x() - CMapwrightCanvasView::kLayoutLeft) / double(CMapwrightCanvasView::kLayoutColumn);
+    component.m_dY = (at.y() - CMapwrightCanvasView::kLayoutTop) / double(CMapwrightCanvasView::kLayoutRow);
 }
 
 } // namespace
@@ -269,8 +284,7 @@ bool CMapwrightCanvasView::PlacePending(QPoint canvasPoint)
     const CTopCanvas &canvas = Canvas();
     const QPoint at(std::clamp(canvasPoint.x(), 0, std::max(0, canvas.m_nWidth - 1)),
                     std::clamp(canvasPoint.y(), 0, std::max(0, canvas.m_nHeight - 1)));
-    m_pending->m_dX = at.x();
-    m_pending->m_dY = at.y();
+    StoreMapwrightComponentPos(*m_pending, at);
     CTopComponent *placed = m_pending.get();
     m_page->m_components.push_back(std::move(m_pending));
     CreateComponentWindows();
@@ -292,7 +306,7 @@ void CMapwrightCanvasView::CreateComponentWindows()
         auto known = pictures.constFind(component->m_nType);
         if (known == pictures.constEnd()) {
             known = pictures.insert(component->m_nType,
-                                    ReadKeyedPicture(DevicePicturePath(component->m_nType), QSize(kNodeWidth, kNodeHeight),
+                                    ReadKeyedPicture(DevicePicturePath(component->m_nType), kMapwrightDeviceSize,
                                                      DevicePicturePath(kOtherDevice)));
         }
         auto *window = new CComponentWnd(this, component.get(), *known);
@@ -355,8 +369,7 @@ QRect CMapwrightCanvasView::DragBounds(QSize) const
 void CMapwrightCanvasView::ComponentMoved(CComponentWnd *window)
 {
     // The file keeps where the user put it.
-    window->Component()->m_dX = window->CanvasPos().x();
-    window->Component()->m_dY = window->CanvasPos().y();
+    StoreMapwrightComponentPos(*window->Component(), window->CanvasPos());
     viewport()->update();
     MarkModified();
 }
@@ -451,7 +464,7 @@ void CMapwrightCanvasView::PaintLinks(QPainter &p)
         return window ? window->CanvasPos() : MapwrightComponentPos(c);
     };
     const auto label = [&p](QPoint at, const QString &text) {
-        p.drawText(QRect(at.x(), at.y(), kNodeWidth, kMapwrightLabelHeight), Qt::AlignLeft | Qt::AlignTop, text);
+        p.drawText(QRect(at.x(), at.y(), kMapwrightLabelWidth, kMapwrightLabelHeight), Qt::AlignLeft | Qt::AlignTop, text);
     };
     p.setPen(kMapwrightLabelColor);
     const QPen linkPen(kMapwrightLinkColor, 1);

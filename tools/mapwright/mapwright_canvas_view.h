@@ -64,6 +64,12 @@ public:
     static constexpr int kDragEdgeMargin = 37;
     static constexpr int kDragGatewayReach = 87;
     static constexpr int kDragLocalHostReach = 50;
+    // The layout of Display Topology: a device at column x and row y stands
+    // at left 30 + 100 x, top 50 + 80 y.
+    static constexpr int kLayoutLeft = 30;
+    static constexpr int kLayoutTop = 50;
+    static constexpr int kLayoutColumn = 100;
+    static constexpr int kLayoutRow = 80;
 
     explicit CMapwrightCanvasView(CMapwrightDoc *doc, QWidget *parent = nullptr);
 

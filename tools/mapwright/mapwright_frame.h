@@ -115,6 +115,13 @@ public:
     // "Move Component To": a copy of the current device on the page of
     // `tab` (not the current tab); true when it was copied.
     bool CopyCurrentComponentTo(int tab);
+    // "Scan......": the sample network (the local host, the gateway, four
+    // subnets of four access points) in place of the workspace's nodes.
+    void Scan();
+    // "Display Topology": a device for each workspace node (not the
+    // networks) on the current page, if it has none yet; true when made.
+    bool DisplayTopology();
+
     // The menu of a device window (with "Move Component To" when there are
     // other tabs).
     QMenu *ComponentMenu(mapwright::CTopComponent *component);
@@ -153,6 +160,7 @@ private:
     void ToggleWorkspace();
     void LearnNetworks(const mapwright::CTopView &page);
     void ResetCurrentComponent();
+    void BuildSampleNetwork();
     void DropPending(CMapwrightCanvasView *canvas);
     void RebuildTabs();
     void UpdateTitle();

@@ -147,9 +147,9 @@ void CMainFrame::BuildEditCommands()
 
     QMenu *edit = menuBar()->addMenu(QStringLiteral("&Image Edit"));
     AddCommand(edit, kCmdSystemConfig, QStringLiteral("System Config"), {});
-    AddCommand(edit, kCmdScan, QStringLiteral("Scan......"), {});
+    AddCommand(edit, kCmdScan, QStringLiteral("Scan......"), [this] { Scan(); });
     AddCommand(edit, kCmdModifyNodeInfo, QStringLiteral("Modify Node Info"), {});
-    AddCommand(edit, kCmdDisplayTopology, QStringLiteral("Display Topology"), {});
+    AddCommand(edit, kCmdDisplayTopology, QStringLiteral("Display Topology"), [this] { DisplayTopology(); });
     edit->addSeparator();
     AddCommand(edit, kCmdSetCanvas, QStringLiteral("Set CanVas"), [this] { SetCanvasSize(); });
     AddCommand(edit, kCmdLoadBackground, QStringLiteral("Load Background"), [this] { LoadBackground(); });
@@ -216,7 +216,7 @@ void CMainFrame::UpdateCommandStates()
     m_commands.value(kCmdGridLines)->setChecked(page && page->m_bShowGrid);
     m_commands.value(kCmdRulers)->setChecked(page && page->m_bShowRulers);
     m_commands.value(kCmdControlBar)->setChecked(m_workspaceBar && !m_workspaceBar->isHidden());
-    m_commands.value(kCmdDisplayTopology)->setEnabled(false);
+    m_commands.value(kCmdDisplayTopology)->setEnabled(!m_doc->Nodes().empty());
     if (m_tabMenu)
         m_tabMenu->actions().at(1)->setEnabled(m_tabs->GetTabCount() >= 2);
     if (m_workspace)

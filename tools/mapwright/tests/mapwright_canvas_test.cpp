@@ -3,6 +3,7 @@
 #include "app/widgets/my_control_bar.h"
 #include "app/widgets/view_tab_strip.h"
 #include "common/controls/modal_seam.h"
+#include "platform/app_paths.h"
 #include "tools/mapwright/mapwright_canvas_view.h"
 #include "tools/mapwright/mapwright_dialogs.h"
 #include "tools/mapwright/mapwright_doc.h"
@@ -46,6 +47,8 @@ void EnsureCanvasTestApp()
         qputenv("QT_QPA_PLATFORM", "offscreen");
         new QApplication(argc, argv);
     }
+    // The device pictures of the program folder.
+    AppPaths::SetProgramFolder(QStringLiteral(AW_DIST_DIR));
 }
 
 // Answers dialogs through `dialogs` (Rejected when unset) and records the
@@ -103,8 +106,8 @@ std::unique_ptr<CTopComponent> Device(int id, const QString &ip, QPointF at, int
     c->m_nId = id;
     c->m_strIp = ip;
     c->m_nType = type;
-    c->m_dX = at.x();
-    c->m_dY = at.y();
+    c->m_nLayoutX = int(at.x());
+    c->m_nLayoutY = int(at.y());
     return c;
 }
 
@@ -276,7 +279,8 @@ TEST_F(MapwrightCanvasTest, DragsStayInsideTheirBoundsAndAreStored)
     };
     drag(QPoint(-500, -500));
     EXPECT_EQ(window->CanvasPos(), QPoint(-10, -10)) << "the grab point stays on the canvas";
-    EXPECT_EQ(m_page.m_components[0]->m_dX, -10.0);
+    EXPECT_EQ(m_page.m_components[0]->m_nLayoutX, -10);
+    EXPECT_DOUBLE_EQ(m_page.m_components[0]->m_dX, -0.4) << "layout column of (-10 - 30) / 100";
     EXPECT_TRUE(m_doc.IsModified());
 
     m_page.m_components.push_back(Device(2, QStringLiteral("192.168.1.1"), {100, 40}, kRouter));
@@ -489,7 +493,9 @@ TEST_F(MapwrightFrameCommandTest, InsertBelowIdSevenOnAPageWhoseHighestIdIsTwelv
     EXPECT_EQ(added.m_nId, 13);
     EXPECT_EQ(added.m_nParentId, 7);
     EXPECT_EQ(added.m_nLevel, 2);
-    EXPECT_EQ(QPointF(added.m_dX, added.m_dY), QPointF(100, 300)) << "placed where the click was";
+    EXPECT_EQ(QPoint(added.m_nLayoutX, added.m_nLayoutY), QPoint(100, 300)) << "placed where the click was";
+    EXPECT_DOUBLE_EQ(added.m_dX, 0.7);
+    EXPECT_DOUBLE_EQ(added.m_dY, 3.125);
     EXPECT_EQ(m_frame->CurrentComponent(), &added);
 }
 
@@ -590,8 +596,10 @@ TEST_F(MapwrightFrameCommandTest, PagesAddDeletePropertiesCanvasAndCopiesSurvive
     ASSERT_EQ(savedPages.size(), 2);
     const QJsonArray first = savedPages[0].toObject().value(QStringLiteral("components")).toArray();
     ASSERT_EQ(first.size(), 1);
-    EXPECT_EQ(first[0].toObject().value(QStringLiteral("x")).toDouble(), 290.0);
-    EXPECT_EQ(first[0].toObject().value(QStringLiteral("y")).toDouble(), 170.0);
+    EXPECT_EQ(first[0].toObject().value(QStringLiteral("layoutX")).toInt(), 290);
+    EXPECT_EQ(first[0].toObject().value(QStringLiteral("layoutY")).toInt(), 170);
+    EXPECT_DOUBLE_EQ(first[0].toObject().value(QStringLiteral("x")).toDouble(), 2.6);
+    EXPECT_DOUBLE_EQ(first[0].toObject().value(QStringLiteral("y")).toDouble(), 1.5);
     EXPECT_EQ(first[0].toObject().value(QStringLiteral("ipText")).toString(), QStringLiteral("10.0.0.5"));
     EXPECT_EQ(savedPages[1].toObject().value(QStringLiteral("canvasWidth")).toInt(), 640);
 
@@ -626,5 +634,153 @@ TEST_F(MapwrightFrameCommandTest, SampleTopologyWithBackgroundAtHalfScalePicture
     EXPECT_TRUE(m_frame->CommandAction(CMainFrame::kCmdScale25 + 2)->isChecked());
     SaveCanvasPicture(m_frame.get(), QStringLiteral("topology_background_50"));
 }
+
+} // namespace
+
+namespace {
+
+// One node of the sample as the Python reader gives it.
+struct SampleNodeRow
+{
+    int id;
+    int parentId;
+    int level;
+    int kind;
+    double column;
+    double row;
+    QString ip;
+};
+
+QList<SampleNodeRow> SampleRows(const QJsonArray &nodes)
+{
+    QList<SampleNodeRow> rows;
+    for (const QJsonValue &value : nodes) {
+        const QJsonObject n = value.toObject();
+        rows.append({n.value(QStringLiteral("id")).toInt(), n.value(QStringLiteral("parentId")).toInt(),
+                     n.value(QStringLiteral("level")).toInt(), n.value(QStringLiteral("kind")).toInt(),
+                     n.value(QStringLiteral("column")).toDouble(), n.value(QStringLiteral("row")).toDouble(),
+                     n.value(QStringLiteral("ipText")).toString()});
+    }
+    return rows;
+}
+
+struct SampleCase
+{
+    const char *host;
+    QStringList networks;
+    int nodeCount;
+    int networkNodes;
+    // The row of each subnet's access points, and their parent's level.
+    QList<double> subnetRows;
+    QList<int> subnetLevels;
+};
+
+class MapwrightSampleNetworkTest : public ::testing::TestWithParam<SampleCase>
+{
+protected:
+    static void SetUpTestSuite() { EnsureCanvasTestApp(); }
+    void SetUp() override { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path()); }
+    QTemporaryDir m_work;
+    QTemporaryDir m_settings;
+};
+
+TEST_P(MapwrightSampleNetworkTest, ScanAndDisplayTopologyAsTheSavedFileShows)
+{
+    const SampleCase &c = GetParam();
+    CanvasModalAnswers answers;
+    CMainFrame frame(nullptr, [&c] { return QString::fromLatin1(c.host); });
+    frame.resize(1000, 700);
+    frame.show();
+    EXPECT_FALSE(frame.CommandAction(CMainFrame::kCmdDisplayTopology)->isEnabled());
+    frame.CommandAction(CMainFrame::kCmdScan)->trigger();
+    frame.CommandAction(CMainFrame::kCmdScan)->trigger();   // replaces, never adds
+    EXPECT_EQ(frame.KnownNetworks(), c.networks);
+    EXPECT_TRUE(frame.Document()->IsModified());
+    EXPECT_EQ(frame.Workspace()->topLevelItem(0)->text(0), QStringLiteral("Root"));
+    ASSERT_TRUE(frame.CommandAction(CMainFrame::kCmdDisplayTopology)->isEnabled());
+    frame.CommandAction(CMainFrame::kCmdDisplayTopology)->trigger();
+    EXPECT_FALSE(frame.DisplayTopology()) << "a page with devices stays as it is";
+
+    const QString path = m_work.filePath(QStringLiteral("sample.top"));
+    QString error;
+    ASSERT_TRUE(frame.Document()->SaveDocument(path, &error)) << error.toStdString();
+    const QJsonObject saved = ReadWithPython(path);
+    const QList<SampleNodeRow> nodes = SampleRows(saved.value(QStringLiteral("nodes")).toArray());
+    ASSERT_EQ(nodes.size(), c.nodeCount);
+    for (int i = 0; i < nodes.size(); ++i)
+        EXPECT_EQ(nodes[i].id, i) << "ids unique, in creation order";
+    EXPECT_EQ(nodes[0].ip, QString::fromLatin1(c.host));
+    EXPECT_EQ(nodes[0].kind, kNodeLocalHost);
+    EXPECT_EQ(nodes[1].ip, QStringLiteral("192.168.1.1"));
+    EXPECT_EQ(nodes[1].level, 1);
+    EXPECT_EQ(QPointF(nodes[1].column, nodes[1].row), QPointF(2.0, 1.0));
+    int networkNodes = 0;
+    for (int subnet = 0; subnet < 4; ++subnet) {
+        const QString prefix = QStringLiteral("172.18.%1.").arg(210 + subnet);
+        QList<SampleNodeRow> aps;
+        for (const SampleNodeRow &n : nodes) {
+            if (n.ip.startsWith(prefix) && n.kind == kNodeAccessPoint)
+                aps << n;
+        }
+        ASSERT_EQ(aps.size(), 4) << subnet;
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(aps[i].ip, prefix + QString::number(10 + 4 * subnet + i));
+            EXPECT_DOUBLE_EQ(aps[i].column, 3.6 + 1.6 * i);
+            EXPECT_DOUBLE_EQ(aps[i].row, c.subnetRows[subnet]) << subnet;
+            EXPECT_EQ(aps[i].level, c.subnetLevels[subnet]) << subnet;
+            const auto parent = std::find_if(nodes.begin(), nodes.end(),
+                                             [&](const SampleNodeRow &n) { return n.id == aps[i].parentId; });
+            ASSERT_NE(parent, nodes.end());
+            EXPECT_EQ(parent->ip, c.subnetLevels[subnet] == 1 ? QString::fromLatin1(c.host) : prefix + QLatin1Char('0'));
+        }
+    }
+    for (const SampleNodeRow &n : nodes)
+        networkNodes += n.ip.endsWith(QLatin1String(".0")) && n.kind == kNodeRouter;
+    EXPECT_EQ(networkNodes, c.networkNodes);
+
+    // Devices for every node but the networks, at the layout's places; the
+    // canvas grown to hold them.
+    const QJsonObject page = saved.value(QStringLiteral("pages")).toArray().at(0).toObject();
+    const QJsonArray components = page.value(QStringLiteral("components")).toArray();
+    ASSERT_EQ(components.size(), c.nodeCount - c.networkNodes);
+    for (const QJsonValue &value : components) {
+        const QJsonObject component = value.toObject();
+        const auto node = std::find_if(nodes.begin(), nodes.end(), [&](const SampleNodeRow &n) {
+            return n.id == component.value(QStringLiteral("id")).toInt();
+        });
+        ASSERT_NE(node, nodes.end());
+        EXPECT_EQ(component.value(QStringLiteral("type")).toInt(), node->kind);
+        EXPECT_EQ(component.value(QStringLiteral("layoutX")).toInt(), 30 + int(100 * node->column));
+        EXPECT_EQ(component.value(QStringLiteral("layoutY")).toInt(), 50 + int(80 * node->row));
+        EXPECT_EQ(component.value(QStringLiteral("ipText")).toString(), node->ip);
+    }
+    EXPECT_EQ(page.value(QStringLiteral("networkCount")).toInt(), c.networks.size());
+    const int lastRow = int(c.subnetRows.last());
+    EXPECT_EQ(page.value(QStringLiteral("canvasWidth")).toInt(), std::max(800, 30 + 840 + 100));
+    EXPECT_EQ(page.value(QStringLiteral("canvasHeight")).toInt(), std::max(600, 50 + 80 * lastRow + 100));
+
+    // The gateway and the local host stay where the layout put them.
+    CMapwrightCanvasView *canvas = frame.ActiveCanvas();
+    ASSERT_EQ(canvas->ComponentWindows().size(), components.size());
+    EXPECT_TRUE(canvas->IsFixed(canvas->ComponentWindows().at(1)->Component()));
+    EXPECT_EQ(canvas->ComponentWindows().at(1)->CanvasPos(), QPoint(230, 130));
+    if (QByteArray(c.host) == "10.1.2.3")
+        SaveCanvasPicture(&frame, QStringLiteral("sample_topology"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HostInsideAndOutsideTheSubnets, MapwrightSampleNetworkTest,
+    ::testing::Values(
+        SampleCase{"10.1.2.3",
+                   {QStringLiteral("10.1.2.0"), QStringLiteral("172.18.210.0"), QStringLiteral("172.18.211.0"),
+                    QStringLiteral("172.18.212.0"), QStringLiteral("172.18.213.0")},
+                   22, 4, {3.0, 5.0, 7.0, 9.0}, {2, 2, 2, 2}},
+        SampleCase{"172.18.211.5",
+                   {QStringLiteral("172.18.211.0"), QStringLiteral("172.18.210.0"), QStringLiteral("172.18.212.0"),
+                    QStringLiteral("172.18.213.0")},
+                   21, 3, {3.0, 1.0, 5.0, 7.0}, {2, 1, 2, 2}}),
+    [](const ::testing::TestParamInfo<SampleCase> &info) {
+        return QString::fromLatin1(info.param.host).replace(QLatin1Char('.'), QLatin1Char('_')).toStdString();
+    });
 
 } // namespace
