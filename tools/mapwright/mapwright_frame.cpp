@@ -62,6 +62,8 @@ CMainFrame::CMainFrame(QWidget *parent, HostAddressResolver resolveLocalHost)
     // The close button closes the tab (never the last) and marks the
     // document modified either way; the page stays in the document.
     connect(m_tabs, &CViewTabStrip::CloseClicked, this, [this] {
+        if (m_tabs->GetTabCount() >= 2)
+            DropPending(ActiveCanvas());   // the view goes, the current device stays
         m_tabs->CloseActiveView();
         m_doc->SetModifiedFlag(true);
     });

@@ -25,6 +25,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -431,6 +432,23 @@ TEST_F(MapwrightFrameCommandTest, NewDocumentIsOnePageAllWithGridRulersAndDisabl
     m_frame->CommandAction(CMainFrame::kCmdControlBar)->trigger();
     EXPECT_FALSE(m_frame->WorkspaceBar()->isHidden());
     SaveCanvasPicture(m_frame.get(), QStringLiteral("empty_page"));
+}
+
+TEST_F(MapwrightFrameCommandTest, CloseButtonMarksModifiedAndKeepsThePageAndAPendingDevice)
+{
+    QToolButton *close = m_frame->Tabs()->NavigationButton(CViewTabStrip::CloseButton);
+    close->click();
+    EXPECT_EQ(m_frame->Tabs()->GetTabCount(), 1) << "the last tab stays";
+    EXPECT_TRUE(m_frame->Document()->IsModified()) << "marked all the same";
+    m_frame->AddTopology();
+    m_localIp = QStringLiteral("10.0.0.5");
+    ASSERT_TRUE(m_frame->InsertDevice(kRouter));   // waits on the new page
+    m_frame->Document()->SetModifiedFlag(false);
+    close->click();
+    EXPECT_EQ(m_frame->Tabs()->GetTabCount(), 1);
+    EXPECT_EQ(m_frame->Document()->Pages().size(), 2u) << "the page stays in the file";
+    EXPECT_TRUE(m_frame->Document()->IsModified());
+    EXPECT_EQ(m_frame->CurrentComponent()->m_strIp, QStringLiteral("10.0.0.5")) << "still readable after its view went";
 }
 
 TEST_F(MapwrightFrameCommandTest, InsertTableOfAddressesAndConfirmations)
