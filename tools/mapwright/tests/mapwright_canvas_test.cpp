@@ -693,6 +693,12 @@ struct SampleCase
     QList<int> subnetLevels;
 };
 
+// Names a case by its host in gtest's messages.
+void PrintTo(const SampleCase &c, std::ostream *os)
+{
+    *os << c.host;
+}
+
 class MapwrightSampleNetworkTest : public ::testing::TestWithParam<SampleCase>
 {
 protected:
