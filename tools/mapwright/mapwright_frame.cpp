@@ -84,13 +84,13 @@ void CMainFrame::BuildMenus()
 {
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
     file->addAction(QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N), this, [this] { NewDocument(); });
-    file->addAction(QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O), this, [this] {
+    m_commands[kCmdOpen] = file->addAction(QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O), this, [this] {
         QFileDialog dialog(this, QStringLiteral("Open"), QString(), kMapwrightFilter);
         dialog.setFileMode(QFileDialog::ExistingFile);
         if (ModalSeam::Exec(&dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             OpenDocument(dialog.selectedFiles().first());
     });
-    file->addAction(QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), this, [this] { Save(); });
+    m_commands[kCmdSave] = file->addAction(QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), this, [this] { Save(); });
     file->addAction(QStringLiteral("Save &As..."), this, [this] { SaveAs(); });
     file->addSeparator();
     m_recentMenu = file->addMenu(QStringLiteral("Recent File"));

@@ -32,6 +32,8 @@ public:
 
     // The commands of the menus and toolbars.
     enum Command {
+        kCmdOpen = 57601,
+        kCmdSave = 57603,
         kCmdImportData = 32787,
         kCmdExportData = 32788,
         kCmdSystemConfig = 31110,

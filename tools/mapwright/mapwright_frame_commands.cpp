@@ -24,6 +24,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <netdb.h>
@@ -162,7 +163,7 @@ void CMainFrame::BuildEditCommands()
 
     // Three toolbars: files and scales, the network, the devices.
     const QList<QList<int>> bars{
-        {kCmdImportData, 0, kCmdScale25, kImage33, kImage50, kImage75, kCmdScale100, 0, kCmdFullWindow},
+        {kCmdOpen, kCmdImportData, kCmdSave, 0, kCmdScale25, kImage33, kImage50, kImage75, kCmdScale100, 0, kCmdFullWindow},
         {kCmdSystemConfig, kCmdScan, kCmdModifyNodeInfo, kCmdDisplayTopology},
         {kCmdInsertRouter, kCmdInsertSwitch, kCmdInsertHostPc, kCmdInsertWirelessAp, kCmdInsertOtherDevice, kCmdInsertLine}};
     for (const QList<int> &ids : bars) {
@@ -175,6 +176,11 @@ void CMainFrame::BuildEditCommands()
                 bar->addAction(m_commands.value(id));
         }
         m_toolBars << bar;
+    }
+    // The Open button's arrow drops down the recent files.
+    if (auto *open = qobject_cast<QToolButton *>(m_toolBars.first()->widgetForAction(m_commands.value(kCmdOpen)))) {
+        open->setMenu(m_recentMenu);
+        open->setPopupMode(QToolButton::MenuButtonPopup);
     }
     statusBar()->showMessage(QStringLiteral("Ready"));
 

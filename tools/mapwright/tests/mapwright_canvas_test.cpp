@@ -25,6 +25,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -419,7 +420,14 @@ TEST_F(MapwrightFrameCommandTest, NewDocumentIsOnePageAllWithGridRulersAndDisabl
     EXPECT_EQ(page->m_strLabel, QStringLiteral("All"));
     EXPECT_EQ(QSize(page->m_canvas.m_nWidth, page->m_canvas.m_nHeight), QSize(800, 600));
     EXPECT_TRUE(page->m_bShowGrid && page->m_bShowRulers);
-    EXPECT_EQ(m_frame->ToolBars().size(), 3);
+    ASSERT_EQ(m_frame->ToolBars().size(), 3);
+    QToolBar *files = m_frame->ToolBars().first();
+    auto *open = qobject_cast<QToolButton *>(files->widgetForAction(m_frame->CommandAction(CMainFrame::kCmdOpen)));
+    ASSERT_TRUE(open);
+    EXPECT_EQ(open->popupMode(), QToolButton::MenuButtonPopup);
+    ASSERT_TRUE(open->menu());
+    EXPECT_EQ(open->menu()->title(), QStringLiteral("Recent File")) << "the arrow drops down the recent files";
+    EXPECT_TRUE(files->actions().contains(m_frame->CommandAction(CMainFrame::kCmdSave)));
     for (int id : {int(CMainFrame::kCmdExportData), int(CMainFrame::kCmdSystemConfig), int(CMainFrame::kCmdModifyNodeInfo),
                    int(CMainFrame::kCmdInsertLine), int(CMainFrame::kCmdDeleteLine), int(CMainFrame::kCmdScale25),
                    int(CMainFrame::kCmdFullWindow), int(CMainFrame::kCmdDisplayTopology)})
