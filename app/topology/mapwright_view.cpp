@@ -1,11 +1,12 @@
 #include "app/topology/mapwright_view.h"
 
-#include "app/topology/canvas_geometry.h"
+#include "app/widgets/canvas_geometry.h"
 #include "app/topology/draw_shapes.h"
 #include "app/topology/node_pictures.h"
 #include "app/topology/shape_tools.h"
 #include "app/topology/topology_dialogs.h"
 #include "app/topology/topology_texts.h"
+#include "app/widgets/topology_canvas.h"
 #include "common/controls/modal_seam.h"
 #include "platform/app_paths.h"
 
@@ -27,90 +28,17 @@ namespace {
 const QColor kGridColor(0x00, 0xFF, 0x7F);   // 0x7FFF00 as 0x00BBGGRR
 const QColor kHatchColor(0xBF, 0xBF, 0xBF);
 const QColor kSelectionColor(255, 0, 0);
-const QRgb kTransparent = qRgb(255, 0, 255);
-// JPEG moves colours a little: what is this near magenta is left out.
-constexpr int kTransparentTolerance = 60;
-// How far before its tick a ruler's number reaches (its box of 40 pixels,
-// 2 pixels off the tick).
-constexpr int kRulerNumberReach = 42;
-// How far from the left-out background a pixel may be part picture, part
-// magenta (JPEG and the picture's own smoothing blend the two there).
-constexpr int kEdgeReach = 3;
 
 QColor FromColorRef(quint32 value)
 {
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
 }
 
-bool IsMagenta(QRgb c)
-{
-    return std::abs(qRed(c) - qRed(kTransparent)) + qGreen(c) + std::abs(qBlue(c) - qBlue(kTransparent))
-           < kTransparentTolerance;
-}
-
-// An edge pixel, premultiplied, without its magenta part: what red and blue
-// have beyond green is magenta.
-QRgb WithoutMagentaPart(QRgb c)
-{
-    const int magenta = std::clamp(std::min(qRed(c), qBlue(c)) - qGreen(c), 0, 255);
-    const int alpha = 255 - magenta;
-    const auto part = [alpha](int value) { return std::clamp(value, 0, alpha); };
-    return qRgba(part(qRed(c) - magenta), part(qGreen(c)), part(qBlue(c) - magenta), alpha);
-}
-
-// The picture, premultiplied, with the magenta background left out and the
-// pixels near it freed of their magenta part; inner pixels stay as they are
-// (a purple device keeps its colour).
-QImage LeaveOutMagenta(const QImage &source)
-{
-    const QImage image = source.convertToFormat(QImage::Format_ARGB32);
-    const int width = image.width(), height = image.height();
-    QList<bool> background(qsizetype(width) * height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x)
-            background[qsizetype(y) * width + x] = IsMagenta(image.pixel(x, y));
-    }
-    const auto nearBackground = [&](int x, int y) {
-        for (int v = std::max(0, y - kEdgeReach); v <= std::min(height - 1, y + kEdgeReach); ++v) {
-            for (int u = std::max(0, x - kEdgeReach); u <= std::min(width - 1, x + kEdgeReach); ++u) {
-                if (background[qsizetype(v) * width + u])
-                    return true;
-            }
-        }
-        return false;
-    };
-    QImage keyed(image.size(), QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < height; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(keyed.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const QRgb c = image.pixel(x, y);
-            if (background[qsizetype(y) * width + x])
-                line[x] = qRgba(0, 0, 0, 0);
-            else if (nearBackground(x, y))
-                line[x] = WithoutMagentaPart(c);
-            else
-                line[x] = qPremultiply(c | 0xFF000000u);
-        }
-    }
-    return keyed;
-}
-
 // The node picture at 100 x 75 with its magenta left out; the error picture
 // when the file cannot be read.
 QPixmap ReadNodePicture(const QString &path)
 {
-    QImageReader reader(path);
-    QImage image = reader.read();
-    if (image.isNull())
-        image = QImageReader(NodePicturePath(kNodeAccessPoint, 1, true, QString())).read();
-    if (image.isNull()) {
-        image = QImage(kNodeWidth, kNodeHeight, QImage::Format_ARGB32);
-        image.fill(Qt::gray);
-    }
-    // The magenta goes before the picture is scaled, and the scaling blends
-    // with transparency: smooth edges without a pink seam.
-    return QPixmap::fromImage(
-        LeaveOutMagenta(image).scaled(kNodeWidth, kNodeHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    return ReadKeyedPicture(path, QSize(kNodeWidth, kNodeHeight), NodePicturePath(kNodeAccessPoint, 1, true, QString()));
 }
 
 // Nodes of one model share one picture, read once per canvas build: the
@@ -251,71 +179,6 @@ void CTopComponentCtrl::contextMenuEvent(QContextMenuEvent *event)
 
 // ---------------------------------------------------------------------------
 
-CTopologyRuler::CTopologyRuler(Qt::Orientation orientation, QWidget *parent)
-    : QWidget(parent), m_orientation(orientation)
-{
-}
-
-void CTopologyRuler::SetExtent(int length, int scroll)
-{
-    m_length = length;
-    m_scroll = scroll;
-    update();
-}
-
-void CTopologyRuler::MoveMark(int position)
-{
-    if (position < 0 || position > m_length)
-        return;   // beyond the extent the mark stays
-    m_mark = position;
-    update();
-}
-
-void CTopologyRuler::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.fillRect(rect(), palette().window());
-    p.setPen(Qt::black);
-    QFont font = p.font();
-    font.setPixelSize(9);
-    p.setFont(font);
-    const bool horizontal = m_orientation == Qt::Horizontal;
-    // Only the ticks in view, and those whose number reaches into it (a
-    // number stands before its tick).
-    const int along = horizontal ? width() : height();
-    const int from = m_scroll;
-    const int to = m_scroll + along + kRulerNumberReach;
-    for (const RulerTick &tick : RulerTicks(m_length, from, to)) {
-        const int at = tick.position - m_scroll;
-        if (horizontal) {
-            p.drawLine(at, tick.depth, at, kRulerThickness);
-            if (tick.number)
-                p.drawText(QRect(at - 40, 0, 38, kRulerThickness), Qt::AlignRight | Qt::AlignVCenter, QString::number(tick.number));
-        } else {
-            p.drawLine(tick.depth, at, kRulerThickness, at);
-            if (tick.number) {
-                // Read from below, as the ruler runs.
-                p.save();
-                p.translate(0, at - 2);
-                p.rotate(-90);
-                p.drawText(QRect(0, 0, 40, kRulerThickness), Qt::AlignLeft | Qt::AlignVCenter, QString::number(tick.number));
-                p.restore();
-            }
-        }
-    }
-    if (m_mark >= 0) {
-        p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-        p.setPen(Qt::white);
-        const int at = m_mark - m_scroll;
-        if (horizontal)
-            p.drawLine(at, 0, at, kRulerThickness);
-        else
-            p.drawLine(0, at, kRulerThickness, at);
-    }
-}
-
-// ---------------------------------------------------------------------------
-
 CMapwrightView::CMapwrightView(CTopView *topology, bool editable, std::function<bool()> isActive, QWidget *parent)
     : QAbstractScrollArea(parent),
       m_topology(topology),
@@ -358,12 +221,8 @@ void CMapwrightView::UpdateScrollSizes()
 
 bool CMapwrightView::SetBackgroundPath(const QString &path)
 {
-    QImageReader reader(path);
-    const QImage image = reader.read();
-    if (image.isNull())
+    if (m_background.Load(path) != CBackgroundPicture::LoadResult::Loaded)
         return false;
-    m_background = image;
-    m_backgroundPath = path;
     viewport()->update();
     return true;
 }
@@ -458,23 +317,22 @@ bool CMapwrightView::HasStations() const
 
 bool CMapwrightView::SetBackground(int fit, const QString &path)
 {
-    const QImage previous = m_background;
-    const QString previousPath = m_backgroundPath;
+    const CBackgroundPicture previous = m_background;
     SetBackgroundPath(path);
     CTopCanvas &canvas = m_topology->m_canvas;
-    const bool grows = fit == 0 && !m_background.isNull();
-    if (grows && !IsCanvasSizeAllowed(std::max(canvas.m_nWidth, m_background.width()),
-                                      std::max(canvas.m_nHeight, m_background.height()))) {
+    const QSize picture = m_background.Size();
+    const bool grows = fit == 0 && !m_background.IsEmpty();
+    if (grows && !IsCanvasSizeAllowed(std::max(canvas.m_nWidth, picture.width()),
+                                      std::max(canvas.m_nHeight, picture.height()))) {
         m_background = previous;
-        m_backgroundPath = previousPath;
         viewport()->update();
         return false;
     }
     m_topology->m_image.m_strPath = path;
     m_topology->m_image.m_nFit = fit;
     if (grows) {
-        canvas.m_nWidth = std::max(canvas.m_nWidth, m_background.width());
-        canvas.m_nHeight = std::max(canvas.m_nHeight, m_background.height());
+        canvas.m_nWidth = std::max(canvas.m_nWidth, picture.width());
+        canvas.m_nHeight = std::max(canvas.m_nHeight, picture.height());
     }
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);
@@ -489,7 +347,7 @@ void CMapwrightView::ResetBackground()
     m_topology->m_image.m_strPath = logo;
     m_topology->m_image.m_nFit = 0;
     // Here the canvas can shrink, down to the layout's size.
-    const QSize picture = m_background.isNull() ? QSize(0, 0) : m_background.size();
+    const QSize picture = m_background.Size();
     SetCanvasSize(std::max(m_sizeLayout.width(), picture.width()), std::max(m_sizeLayout.height(), picture.height()));
 }
 
@@ -589,23 +447,9 @@ void CMapwrightView::PaintCanvas(QPainter &p, QPoint scroll, QSize clientSize)
     p.fillRect(client, QBrush(kHatchColor, Qt::DiagCrossPattern));
     p.fillRect(QRect(QPoint(0, 0), total), Qt::white);
     const QRect area(offset, offset, canvas.m_nWidth, canvas.m_nHeight);
-    if (!m_background.isNull() && !area.isEmpty()) {
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(area, m_background);
-        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    }
-    if (m_topology->m_bShowGrid) {
-        QPen dotted(kGridColor, 1, Qt::DotLine);
-        p.setPen(dotted);
-        // Only the lines in view.
-        for (int x : GridLines(area.left(), area.width(), scroll.x(), scroll.x() + clientSize.width()))
-            p.drawLine(x, area.top(), x, area.top() + area.height());
-        for (int y : GridLines(area.top(), area.height(), scroll.y(), scroll.y() + clientSize.height()))
-            p.drawLine(area.left(), y, area.left() + area.width(), y);
-        p.setPen(QPen(kGridColor, 1));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(area.adjusted(0, 0, -1, -1));
-    }
+    m_background.Render(p, area);
+    if (m_topology->m_bShowGrid)
+        PaintCanvasGrid(p, area, QRect(scroll, clientSize), kGridColor);
     // Only what meets the visible part is painted.
     const QRect visible(scroll, clientSize);
     p.save();
@@ -647,21 +491,15 @@ void CMapwrightView::PaintCanvas(QPainter &p, QPoint scroll, QSize clientSize)
 
 bool CMapwrightView::Print(QPagedPaintDevice *printer)
 {
-    QPainter p;
-    if (!p.begin(printer))
-        return false;
     const QSize total = ScrollSize();
-    const QRect page = p.viewport();
-    const double scale = qMin(1.0, qMin(double(page.width()) / qMax(1, total.width()),
-                                        double(page.height()) / qMax(1, total.height())));
-    p.scale(scale, scale);
-    PaintCanvas(p, QPoint(0, 0), total);
-    // The node windows are drawn where they stand on the canvas.
-    for (CTopComponentCtrl *ctrl : m_nodes) {
-        const QPoint at = ctrl->pos() + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
-        ctrl->render(&p, at, QRegion(), QWidget::DrawChildren);
-    }
-    return p.end();
+    return PrintCanvas(printer, total, [&](QPainter &p) {
+        PaintCanvas(p, QPoint(0, 0), total);
+        // The node windows are drawn where they stand on the canvas.
+        for (CTopComponentCtrl *ctrl : m_nodes) {
+            const QPoint at = ctrl->pos() + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+            ctrl->render(&p, at, QRegion(), QWidget::DrawChildren);
+        }
+    });
 }
 
 void CMapwrightView::paintEvent(QPaintEvent *)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/topology/top_records.h"
+#include "app/widgets/topology_canvas.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>
@@ -13,7 +14,6 @@
 #include <memory>
 
 class CMapwrightView;
-class CTopologyRuler;
 class QPagedPaintDevice;
 
 // The window of one node on the canvas: its 100 x 75 picture with magenta
@@ -80,7 +80,7 @@ public:
     // Loads the background through QImageReader (JPEG, BMP, GIF); the
     // previous picture stays when the file cannot be read.
     bool SetBackgroundPath(const QString &path);
-    const QImage &Background() const { return m_background; }
+    const QImage &Background() const { return m_background.Image(); }
 
     const QList<CTopComponentCtrl *> &NodeWindows() const { return m_nodes; }
     QList<CTopComponent *> SelectedNodes() const { return m_selectedNodes; }
@@ -202,8 +202,7 @@ private:
     CTopView *m_topology;
     bool m_editable;
     std::function<bool()> m_isActive;
-    QImage m_background;
-    QString m_backgroundPath;
+    CBackgroundPicture m_background;
     QList<CTopComponentCtrl *> m_nodes;
     QList<CTopComponent *> m_selectedNodes;
     CTopologyRuler *m_rulerTop;
@@ -220,25 +219,4 @@ private:
     bool m_showLines = true;
     bool m_showStations = true;
     QStringList m_hostAddresses;
-};
-
-// One ruler: ticks every 5, 10 and 100 pixels, numbers every 100, and the
-// pointer's mark.
-class CTopologyRuler : public QWidget
-{
-    Q_OBJECT
-public:
-    CTopologyRuler(Qt::Orientation orientation, QWidget *parent);
-    void SetExtent(int length, int scroll);
-    void MoveMark(int position);
-    int Mark() const { return m_mark; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    Qt::Orientation m_orientation;
-    int m_length = 0;
-    int m_scroll = 0;
-    int m_mark = -1;
 };

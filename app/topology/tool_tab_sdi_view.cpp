@@ -3,7 +3,7 @@
 #include "app/core/airwarden_app.h"
 #include "app/core/frame_areas.h"
 #include "app/topology/all_topology.h"
-#include "app/topology/canvas_geometry.h"
+#include "app/widgets/canvas_geometry.h"
 #include "app/topology/mapwright_view.h"
 #include "app/topology/shape_tools.h"
 #include "app/topology/topology_dialogs.h"

@@ -31,11 +31,9 @@ enum class InterfaceChoice { Last, First };
 bool SelectLocalServerIpFor(QString *out, const QString &deviceAddress, const QString &deviceMask,
                             InterfaceChoice choice = InterfaceChoice::Last);
 
-// The fallback over the Ethernet interfaces (ARPHRD_ETHER) in order, each
-// with the gateway of its default route: the adapter's address in its
-// gateway's network (its first address, or a later one when the first is
-// not in that network); else the first address of the last Ethernet
-// adapter; "" when there is none.
+// The common library's choice over the Ethernet adapters
+// (common/local_adapter_address.h), which programs without the plug-ins use
+// too.
 QString SelectLocalAdapterAddress();
 
 } // namespace PluginPages

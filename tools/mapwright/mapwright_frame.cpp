@@ -2,6 +2,7 @@
 
 #include "app/widgets/view_tab_strip.h"
 #include "common/controls/modal_seam.h"
+#include "tools/mapwright/mapwright_canvas_view.h"
 #include "tools/mapwright/mapwright_dialogs.h"
 #include "tools/mapwright/mapwright_doc.h"
 #include "tools/mapwright/mapwright_model.h"
@@ -33,32 +34,15 @@ QSettings MapwrightSettings()
     return QSettings(kMapwrightSettingsOrganisation, kMapwrightSettingsName);
 }
 
-QString PageSummaryText(const mapwright::CTopView &page)
-{
-    return QStringLiteral("%1\n%2 * %3")
-        .arg(page.m_strLabel)
-        .arg(page.m_canvas.m_nWidth)
-        .arg(page.m_canvas.m_nHeight);
-}
-
 } // namespace
 
-CPageSummaryView::CPageSummaryView(QWidget *parent) : QLabel(parent)
-{
-    setAlignment(Qt::AlignCenter);
-    setAutoFillBackground(true);
-}
-
-void CPageSummaryView::SetPage(mapwright::CTopView *page)
-{
-    m_page = page;
-    setText(page ? PageSummaryText(*page) : QString());
-}
-
-// ---------------------------------------------------------------------------
-
-CMainFrame::CMainFrame(QWidget *parent)
-    : QMainWindow(parent), m_doc(new CMapwrightDoc(this)), m_tabs(new CViewTabStrip(this))
+CMainFrame::CMainFrame(QWidget *parent, HostAddressResolver resolveLocalHost)
+    : QMainWindow(parent),
+      m_doc(new CMapwrightDoc(this)),
+      m_tabs(new CViewTabStrip(this)),
+      m_localHost(resolveLocalHost ? resolveLocalHost() : MapwrightLocalHostAddress()),
+      m_defaultComponent(std::make_unique<mapwright::CTopComponent>()),
+      m_current(m_defaultComponent.get())
 {
     setCentralWidget(m_tabs);
     setAcceptDrops(true);
@@ -69,10 +53,23 @@ CMainFrame::CMainFrame(QWidget *parent)
         m_doc->AddView(view);
         if (previous)
             m_doc->RemoveView(previous);
+        if (auto *left = qobject_cast<CMapwrightCanvasView *>(previous)) {
+            left->SetLinksShown(false);
+            DropPending(left);
+        }
+        ActivateTopologyPage(m_tabs->CurrentTab());
     });
-    connect(m_tabs, &CViewTabStrip::CloseClicked, m_tabs, &CViewTabStrip::CloseActiveView);
+    // The close button closes the tab (never the last) and marks the
+    // document modified either way; the page stays in the document.
+    connect(m_tabs, &CViewTabStrip::CloseClicked, this, [this] {
+        if (m_tabs->GetTabCount() >= 2)
+            DropPending(ActiveCanvas());   // the view goes, the current device stays
+        m_tabs->CloseActiveView();
+        m_doc->SetModifiedFlag(true);
+    });
     connect(m_doc, &CMapwrightDoc::ModifiedChanged, this, [this] { UpdateTitle(); });
     BuildMenus();
+    BuildEditCommands();
     RebuildTabs();
     UpdateTitle();
 }
@@ -87,13 +84,13 @@ void CMainFrame::BuildMenus()
 {
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
     file->addAction(QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N), this, [this] { NewDocument(); });
-    file->addAction(QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O), this, [this] {
+    m_commands[kCmdOpen] = file->addAction(QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O), this, [this] {
         QFileDialog dialog(this, QStringLiteral("Open"), QString(), kMapwrightFilter);
         dialog.setFileMode(QFileDialog::ExistingFile);
         if (ModalSeam::Exec(&dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             OpenDocument(dialog.selectedFiles().first());
     });
-    file->addAction(QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), this, [this] { Save(); });
+    m_commands[kCmdSave] = file->addAction(QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), this, [this] { Save(); });
     file->addAction(QStringLiteral("Save &As..."), this, [this] { SaveAs(); });
     file->addSeparator();
     m_recentMenu = file->addMenu(QStringLiteral("Recent File"));
@@ -110,23 +107,51 @@ void CMainFrame::ShowAbout()
     ModalSeam::Exec(&about);
 }
 
+// The first page of a new document: "All" on an 800 x 600 canvas.
+std::unique_ptr<mapwright::CTopView> CMainFrame::NewFirstPage()
+{
+    auto page = std::make_unique<mapwright::CTopView>();
+    page->m_canvas = CTopCanvas{CMapwrightCanvasView::kDefaultCanvasHeight, CMapwrightCanvasView::kDefaultCanvasWidth};
+    return page;
+}
+
+CMapwrightCanvasView *CMainFrame::NewCanvasView()
+{
+    auto *view = new CMapwrightCanvasView(m_doc);
+    view->SetKnownNetworks([this] { return m_networks; });
+    view->SetLocalHostAddress(m_localHost);
+    connect(view, &CMapwrightCanvasView::ComponentPlaced, this, [this](mapwright::CTopComponent *placed) {
+        m_current = placed;
+        UpdateCommandStates();
+    });
+    connect(view, &CMapwrightCanvasView::ComponentMenuRequested, this,
+            [this](mapwright::CTopComponent *component, QPoint global) { ComponentMenu(component)->popup(global); });
+    connect(view, &CMapwrightCanvasView::ComponentDoubleClicked, this, [this](mapwright::CTopComponent *component) {
+        SelectComponent(component);
+        ShowCurrentComponentInfo();
+    });
+    return view;
+}
+
 // Every page behind a tab of its own. The shown view stays (it becomes the
 // first page's), the others go with their tabs. A document without pages
 // gets the page "All".
 void CMainFrame::RebuildTabs()
 {
+    ResetCurrentComponent();
     m_tabs->RemoveAllViews();
     auto &pages = m_doc->Contents().pages;
     if (pages.empty())
-        pages.push_back(std::make_unique<mapwright::CTopView>());
-    auto *kept = qobject_cast<CPageSummaryView *>(m_tabs->ActiveView());
+        pages.push_back(NewFirstPage());
+    auto *kept = qobject_cast<CMapwrightCanvasView *>(m_tabs->ActiveView());
     for (size_t i = 0; i < pages.size(); ++i) {
         mapwright::CTopView *page = pages[i].get();
-        CPageSummaryView *view = i == 0 && kept ? kept : new CPageSummaryView;
-        view->SetPage(page);
+        CMapwrightCanvasView *view = i == 0 && kept ? kept : NewCanvasView();
+        view->LoadPage(page);
         m_tabs->AddView(page->m_strLabel, view, page->m_strToolTip);
     }
     m_tabs->SelectView(0);
+    ActivateTopologyPage(0);
 }
 
 void CMainFrame::UpdateTitle()

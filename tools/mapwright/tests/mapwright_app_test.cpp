@@ -6,6 +6,7 @@
 #include "common/controls/modal_seam.h"
 #include "tests/support/test_support.h"
 #include "tools/mapwright/mapwright_address.h"
+#include "tools/mapwright/mapwright_canvas_view.h"
 #include "tools/mapwright/mapwright_dialogs.h"
 #include "tools/mapwright/mapwright_doc.h"
 #include "tools/mapwright/mapwright_file.h"
@@ -129,8 +130,12 @@ protected:
     }
     static QString ShownText(const CMainFrame &frame)
     {
-        auto *view = qobject_cast<CPageSummaryView *>(frame.Tabs()->ActiveView());
-        return view ? view->text() : QString();
+        // The page the shown canvas edits: its label and canvas size.
+        auto *view = qobject_cast<CMapwrightCanvasView *>(frame.Tabs()->ActiveView());
+        if (!view || !view->Page())
+            return QString();
+        const mapwright::CTopView &page = *view->Page();
+        return QStringLiteral("%1\n%2 * %3").arg(page.m_strLabel).arg(page.m_canvas.m_nWidth).arg(page.m_canvas.m_nHeight);
     }
     static void ExpectOnlyShownViewAttached(const CMainFrame &frame)
     {
@@ -263,7 +268,7 @@ TEST_F(MapwrightAppTest, UnreadableFileIsReportedAndLeavesAnEmptyDocument)
     EXPECT_TRUE(answers.messages.first().contains(QStringLiteral("at byte"))) << answers.messages.first().toStdString();
     EXPECT_TRUE(frame.Document()->Nodes().empty());
     EXPECT_EQ(frame.Tabs()->GetTabCount(), 1);
-    EXPECT_EQ(ShownText(frame), QStringLiteral("All\n0 * 0"));
+    EXPECT_EQ(ShownText(frame), QStringLiteral("All\n800 * 600"));   // a new document's first page
     EXPECT_EQ(frame.windowTitle(), QStringLiteral("Untitled - Mapwright"));
     EXPECT_TRUE(frame.RecentFiles().isEmpty());
     ExpectOnlyShownViewAttached(frame);

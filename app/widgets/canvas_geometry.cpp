@@ -1,4 +1,4 @@
-#include "app/topology/canvas_geometry.h"
+#include "app/widgets/canvas_geometry.h"
 
 #include <algorithm>
 #include <cstdlib>

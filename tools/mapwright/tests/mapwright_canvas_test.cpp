@@ -1,0 +1,818 @@
+// The editor's canvas, device windows, page and device commands offscreen.
+#include "app/widgets/canvas_geometry.h"
+#include "app/widgets/my_control_bar.h"
+#include "app/widgets/view_tab_strip.h"
+#include "common/controls/modal_seam.h"
+#include "platform/app_paths.h"
+#include "tools/mapwright/mapwright_canvas_view.h"
+#include "tools/mapwright/mapwright_dialogs.h"
+#include "tools/mapwright/mapwright_doc.h"
+#include "tools/mapwright/mapwright_frame.h"
+#include "tools/mapwright/mapwright_workspace.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMenu>
+#include <QPainter>
+#include <QProcess>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace mapwright;
+
+namespace {
+
+const QString kCanvasTopScript = QStringLiteral(AW_SOURCE_DIR "/tools/mapwright/tests/top_file.py");
+const QRgb kCanvasRed = qRgb(255, 0, 0);
+const QRgb kCanvasGrid = qRgb(0, 255, 127);
+
+void EnsureCanvasTestApp()
+{
+    static int argc = 1;
+    static char name[] = "mapwright_canvas_tests";
+    static char *argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        new QApplication(argc, argv);
+    }
+    // The device pictures of the program folder.
+    AppPaths::SetProgramFolder(QStringLiteral(AW_DIST_DIR));
+}
+
+// Answers dialogs through `dialogs` (Rejected when unset) and records the
+// texts of message boxes.
+class CanvasModalAnswers
+{
+public:
+    CanvasModalAnswers()
+    {
+        m_previous = ModalSeam::SetResponder([this](const ModalSeam::Request &request) {
+            if (!request.dialog) {
+                messages << request.text;
+                return int(QMessageBox::Ok);
+            }
+            return dialogs ? dialogs(request.dialog) : int(QDialog::Rejected);
+        });
+    }
+    ~CanvasModalAnswers() { ModalSeam::SetResponder(m_previous); }
+
+    QStringList messages;
+    std::function<int(QDialog *)> dialogs;
+
+private:
+    ModalSeam::Responder m_previous;
+};
+
+void SaveCanvasPicture(QWidget *widget, const QString &name)
+{
+    const QString dir = QStringLiteral(AW_TEST_OUTPUT_DIR "/mapwright");
+    QDir().mkpath(dir);
+    EXPECT_TRUE(widget->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"))) << name.toStdString();
+}
+
+// The canvas as painted from scroll (0, 0) over the viewport's size.
+QImage PaintedCanvas(CMapwrightCanvasView &view)
+{
+    QImage image(view.viewport()->size(), QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    QPainter p(&image);
+    view.PaintCanvas(p, QPoint(0, 0), image.size());
+    return image;
+}
+
+int CountInColumn(const QImage &image, int x, QRgb colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        count += image.pixel(x, y) == colour;
+    return count;
+}
+
+std::unique_ptr<CTopComponent> Device(int id, const QString &ip, QPointF at, int type = kWirelessAp)
+{
+    auto c = std::make_unique<CTopComponent>();
+    c->m_nId = id;
+    c->m_strIp = ip;
+    c->m_nType = type;
+    c->m_nLayoutX = int(at.x());
+    c->m_nLayoutY = int(at.y());
+    return c;
+}
+
+QJsonObject ReadWithPython(const QString &path)
+{
+    QProcess python;
+    python.start(QStringLiteral(AW_SYSTEM_PYTHON3), {kCanvasTopScript, QStringLiteral("read"), path});
+    EXPECT_TRUE(python.waitForFinished(120000));
+    const QByteArray out = python.readAllStandardOutput();
+    EXPECT_EQ(python.exitCode(), 0) << out.toStdString();
+    return QJsonDocument::fromJson(out).object();
+}
+
+class MapwrightCanvasTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { EnsureCanvasTestApp(); }
+    void SetUp() override
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+        m_page.m_canvas = CTopCanvas{600, 800};
+        m_view.resize(900, 700);
+        m_view.LoadPage(&m_page);
+    }
+    // A picture of `size` written as a BMP file.
+    QString Picture(QSize size, const QString &name = QStringLiteral("plan.bmp"))
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(qRgb(40, 90, 160));
+        const QString path = m_work.filePath(name);
+        EXPECT_TRUE(image.save(path, "BMP"));
+        return path;
+    }
+
+    QTemporaryDir m_work;
+    QTemporaryDir m_settings;
+    CMapwrightDoc m_doc;
+    CTopView m_page;
+    CMapwrightCanvasView m_view{&m_doc};
+};
+
+TEST_F(MapwrightCanvasTest, DisplayScalesStoreCanvasAndModeOfAKnownPicture)
+{
+    EXPECT_FALSE(m_view.SetDisplayMode(kImage50)) << "no scale without a picture";
+    ASSERT_EQ(m_view.LoadBackground(Picture(QSize(1000, 800)), 0), CBackgroundPicture::LoadResult::Loaded);
+    EXPECT_EQ(m_page.m_image.m_nMode, kImage100);
+    EXPECT_EQ(QSize(m_page.m_canvas.m_nWidth, m_page.m_canvas.m_nHeight), QSize(1000, 800));
+    struct Case
+    {
+        int mode;
+        QSize canvas;
+    };
+    const Case cases[] = {{kImage25, {250, 200}}, {kImage33, {333, 266}}, {kImage50, {500, 400}},
+                          {kImage75, {750, 600}}, {kImage100, {1000, 800}},
+                          {kImageFullWindow, m_view.viewport()->size()}};
+    for (const Case &c : cases) {
+        m_doc.SetModifiedFlag(false);
+        EXPECT_TRUE(m_view.SetDisplayMode(c.mode)) << c.mode;
+        EXPECT_EQ(m_page.m_image.m_nMode, c.mode);
+        EXPECT_EQ(QSize(m_page.m_canvas.m_nWidth, m_page.m_canvas.m_nHeight), c.canvas) << c.mode;
+        EXPECT_TRUE(m_doc.IsModified()) << c.mode;
+    }
+    EXPECT_FALSE(m_view.SetDisplayMode(kImageFullWindow)) << "the same scale again changes nothing";
+}
+
+TEST_F(MapwrightCanvasTest, StretchedPictureKeepsTheCanvas)
+{
+    ASSERT_EQ(m_view.LoadBackground(Picture(QSize(100, 50)), 1), CBackgroundPicture::LoadResult::Loaded);
+    EXPECT_EQ(m_page.m_image.m_nMode, kImageStretched);
+    EXPECT_EQ(QSize(m_page.m_canvas.m_nWidth, m_page.m_canvas.m_nHeight), QSize(800, 600));
+    // Stretched over the whole canvas: its colour at the far corner.
+    const QImage painted = PaintedCanvas(m_view);
+    EXPECT_EQ(painted.pixel(460, 340), qRgb(40, 90, 160));
+}
+
+TEST_F(MapwrightCanvasTest, UndecodablePictureLeavesCanvasAndPageAsTheyWere)
+{
+    QFile junk(m_work.filePath(QStringLiteral("junk.jpg")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    for (int fit : {0, 1}) {
+        EXPECT_EQ(m_view.LoadBackground(junk.fileName(), fit), CBackgroundPicture::LoadResult::NotDecoded);
+        EXPECT_EQ(QSize(m_page.m_canvas.m_nWidth, m_page.m_canvas.m_nHeight), QSize(800, 600));
+        EXPECT_TRUE(m_page.m_image.m_strPath.isEmpty());
+        EXPECT_TRUE(m_view.Picture().IsEmpty());
+        EXPECT_FALSE(m_doc.IsModified());
+    }
+    EXPECT_EQ(m_view.LoadBackground(m_work.filePath(QStringLiteral("missing.jpg")), 0),
+              CBackgroundPicture::LoadResult::NotOpened);
+}
+
+TEST_F(MapwrightCanvasTest, GridEveryFiftyPixelsCoversTheClientBeyondTheCanvas)
+{
+    m_page.m_canvas = CTopCanvas{150, 200};
+    m_view.UpdateScrollSizes();
+    const QImage grid = PaintedCanvas(m_view);
+    // A grid column is dotted all the way down; elsewhere only the rows
+    // cross a column.
+    const int rowsCrossing = grid.height() / kGridStep + 1;
+    for (int x : {50, 100, 300, 450})
+        EXPECT_GT(CountInColumn(grid, x, kCanvasGrid), grid.height() / 4) << x;
+    for (int x : {25, 75, 325})
+        EXPECT_LE(CountInColumn(grid, x, kCanvasGrid), rowsCrossing) << x;
+    // The red border at the canvas's right edge, down to its bottom only.
+    EXPECT_EQ(grid.pixel(200, 100), kCanvasRed);
+    EXPECT_NE(grid.pixel(200, 250), kCanvasRed);
+    m_view.ToggleGrid();
+    EXPECT_EQ(CountInColumn(PaintedCanvas(m_view), 300, kCanvasGrid), 0);
+    EXPECT_EQ(m_page.m_bShowGrid, 0);
+    EXPECT_TRUE(m_doc.IsModified());
+}
+
+TEST_F(MapwrightCanvasTest, LinksForNoneOneTwoAndManyDevices)
+{
+    // Grid off, so only links and border are red or grid-coloured.
+    m_page.m_bShowGrid = 0;
+    QStringList networks{QStringLiteral("10.1.0.0"), QStringLiteral("10.2.0.0")};
+    m_view.SetKnownNetworks([&networks] { return networks; });
+    m_view.SetLinksShown(true);
+    const auto red = [](const QImage &image, int x, int y) { return image.pixel(x, y) == kCanvasRed; };
+    EXPECT_FALSE(red(PaintedCanvas(m_view), 300, 60)) << "no devices, no bus";
+
+    m_page.m_components.push_back(Device(1, QStringLiteral("10.1.0.5"), {20, 40}));
+    m_view.CreateComponentWindows();
+    QImage one = PaintedCanvas(m_view);
+    EXPECT_TRUE(red(one, 300, 60)) << "the first bus at y + 20";
+    EXPECT_FALSE(red(one, 40, 60)) << "it starts at x + 30";
+    EXPECT_FALSE(red(one, 230, 350));
+
+    m_page.m_components.push_back(Device(2, QStringLiteral("10.2.0.7"), {200, 120}));
+    m_view.CreateComponentWindows();
+    QImage two = PaintedCanvas(m_view);
+    EXPECT_TRUE(red(two, 230, 90)) << "the trunk up to the first bus";
+    EXPECT_TRUE(red(two, 230, 350)) << "and down the canvas";
+
+    // Further devices: one on the first network hangs from the first bus,
+    // one on the second gets a bus 160 pixels lower.
+    m_page.m_components.push_back(Device(3, QStringLiteral("10.1.0.9"), {400, 100}));
+    m_page.m_components.push_back(Device(4, QStringLiteral("10.2.0.9"), {500, 260}));
+    m_page.m_components.push_back(Device(5, QStringLiteral("10.9.0.9"), {600, 300}));
+    m_view.CreateComponentWindows();
+    QImage many = PaintedCanvas(m_view);
+    EXPECT_TRUE(red(many, 430, 80)) << "third device's stub up to the first bus";
+    EXPECT_TRUE(red(many, 480, 220)) << "the second network's bus";
+    EXPECT_FALSE(red(many, 200, 220)) << "it starts at the trunk";
+    EXPECT_TRUE(red(many, 530, 240)) << "fourth device's stub up to its bus";
+    EXPECT_FALSE(red(many, 630, 290)) << "a device of no known network hangs from nothing";
+    networks.clear();
+    EXPECT_FALSE(red(PaintedCanvas(m_view), 480, 220)) << "no known networks, no further buses";
+    m_view.SetLinksShown(false);
+    EXPECT_FALSE(red(PaintedCanvas(m_view), 300, 60));
+}
+
+TEST_F(MapwrightCanvasTest, DragsStayInsideTheirBoundsAndAreStored)
+{
+    m_page.m_components.push_back(Device(1, QStringLiteral("10.0.0.8"), {300, 300}));
+    m_view.CreateComponentWindows();
+    m_view.show();
+    CComponentWnd *window = m_view.ComponentWindows().first();
+    // Before a gateway or local host exists the canvas edges bound a drag.
+    EXPECT_EQ(m_view.DragBounds(window->size()), QRect(QPoint(0, 0), QPoint(800 - 37, 600 - 37)));
+    const auto drag = [&](QPoint to) {
+        QTest::mousePress(window, Qt::LeftButton, {}, QPoint(10, 10));
+        QMouseEvent move(QEvent::MouseMove, QPointF(window->mapFrom(&m_view, to)),
+                         QPointF(window->mapToGlobal(window->mapFrom(&m_view, to))), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(window, &move);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, window->mapFrom(&m_view, to));
+    };
+    drag(QPoint(-500, -500));
+    EXPECT_EQ(window->CanvasPos(), QPoint(-10, -10)) << "the grab point stays on the canvas";
+    EXPECT_EQ(m_page.m_components[0]->m_nLayoutX, -10);
+    EXPECT_DOUBLE_EQ(m_page.m_components[0]->m_dX, -0.4) << "layout column of (-10 - 30) / 100";
+    EXPECT_TRUE(m_doc.IsModified());
+
+    m_page.m_components.push_back(Device(2, QStringLiteral("192.168.1.1"), {100, 40}, kRouter));
+    m_page.m_components.push_back(Device(3, QStringLiteral("127.0.0.1"), {20, 30}, kHostPc));
+    m_view.CreateComponentWindows();
+    EXPECT_EQ(m_view.DragBounds(window->size()), QRect(QPoint(187, 80), QPoint(763, 563)));
+    drag(QPoint(2000, 2000));
+    EXPECT_EQ(window->CanvasPos(), QPoint(763 - 10, 563 - 10));
+    drag(QPoint(-50, -50));
+    EXPECT_EQ(window->CanvasPos(), QPoint(187 - 10, 80 - 10));
+
+    // The gateway and the local host stay where they are.
+    for (CComponentWnd *fixed : m_view.ComponentWindows().mid(1)) {
+        const QPoint before = fixed->CanvasPos();
+        QTest::mousePress(fixed, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseMove(fixed, QPoint(80, 80));
+        QTest::mouseRelease(fixed, Qt::LeftButton, {}, QPoint(80, 80));
+        EXPECT_EQ(fixed->CanvasPos(), before);
+    }
+}
+
+TEST_F(MapwrightCanvasTest, RulersFollowScrollAndMouse)
+{
+    m_page.m_canvas = CTopCanvas{2000, 3000};
+    m_view.UpdateScrollSizes();
+    m_view.show();
+    m_view.horizontalScrollBar()->setValue(700);
+    m_view.verticalScrollBar()->setValue(300);
+    EXPECT_EQ(m_view.TopRuler()->Scroll(), 700);
+    EXPECT_EQ(m_view.LeftRuler()->Scroll(), 300);
+    EXPECT_EQ(m_view.TopRuler()->Length(), 3000);
+    QTest::mouseMove(m_view.viewport(), QPoint(40, 60));
+    EXPECT_EQ(m_view.TopRuler()->Mark(), 740);
+    EXPECT_EQ(m_view.LeftRuler()->Mark(), 360);
+    m_view.ToggleRulers();
+    EXPECT_FALSE(m_view.TopRuler()->isVisible());
+    EXPECT_EQ(m_page.m_bShowRulers, 0);
+}
+
+TEST(MapwrightWorkspace, RebuildHangsNodesUnderTheirParentsAndNamesTheRoot)
+{
+    EnsureCanvasTestApp();
+    NodeList nodes;
+    const auto node = [&](int id, int parent, int level, const QString &ip) {
+        auto n = std::make_unique<CTopNode>();
+        n->m_nId = id;
+        n->m_nParentId = parent;
+        n->m_nLevel = level;
+        n->m_strIp = ip;
+        nodes.push_back(std::move(n));
+    };
+    node(0, 0, 0, QStringLiteral("10.0.0.2"));
+    node(1, 0, 1, QStringLiteral("192.168.1.1"));
+    node(2, 0, 1, QStringLiteral("10.0.0.9"));
+    node(3, 2, 2, QStringLiteral("10.0.1.1"));
+    node(4, 77, 2, QStringLiteral("10.0.9.9"));   // no such parent
+    CWorkspaceTree tree;
+    tree.Rebuild(nodes);
+    ASSERT_EQ(tree.topLevelItemCount(), 1);
+    QTreeWidgetItem *root = tree.topLevelItem(0);
+    EXPECT_EQ(root->text(0), QStringLiteral("Root"));
+    ASSERT_EQ(root->childCount(), 1) << "the gateway's address never hangs below the root";
+    EXPECT_EQ(root->child(0)->text(0), QStringLiteral("10.0.0.9"));
+    ASSERT_EQ(root->child(0)->childCount(), 1);
+    EXPECT_EQ(root->child(0)->child(0)->text(0), QStringLiteral("10.0.1.1"));
+    EXPECT_EQ(tree.SelectByText(QStringLiteral("10.0.1.1")), root->child(0)->child(0));
+    tree.Rebuild({});
+    EXPECT_EQ(tree.topLevelItemCount(), 0);
+}
+
+// ---------------------------------------------------------------------------
+
+class MapwrightFrameCommandTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { EnsureCanvasTestApp(); }
+    void SetUp() override
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+        m_frame = std::make_unique<CMainFrame>(nullptr, [] { return QStringLiteral("10.0.0.2"); });
+        m_frame->resize(1000, 700);
+        m_frame->show();
+        m_answers.dialogs = [this](QDialog *dialog) {
+            if (auto *insert = qobject_cast<CNewComponentDlg *>(dialog)) {
+                insert->added = m_added;
+                insert->localIp = m_localIp;
+                insert->parentIp = m_parentIp;
+                return int(m_confirm ? QDialog::Accepted : QDialog::Rejected);
+            }
+            if (auto *info = qobject_cast<CTopPageInfoDlg *>(dialog)) {
+                m_shownInfo = {info->canvasSize, info->deviceCount, info->picturePath};
+                info->pageLabel = QStringLiteral("Lab");
+                info->tooltip = QStringLiteral("Second floor");
+                return int(QDialog::Accepted);
+            }
+            if (auto *size = qobject_cast<CCanvasSizeDlg *>(dialog)) {
+                size->width = m_canvasSize.width();
+                size->height = m_canvasSize.height();
+                return int(QDialog::Accepted);
+            }
+            return int(QDialog::Rejected);
+        };
+    }
+    void TearDown() override { m_frame->Document()->SetModifiedFlag(false); }
+
+    // Inserts under the current device and places it at `at`; false when
+    // nothing was pending.
+    bool InsertAt(int type, const QString &ip, QPoint at)
+    {
+        m_localIp = ip;
+        if (!m_frame->InsertDevice(type))
+            return false;
+        CMapwrightCanvasView *canvas = m_frame->ActiveCanvas();
+        QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, at);
+        return canvas->PendingComponent() == nullptr;
+    }
+
+    QTemporaryDir m_work;
+    QTemporaryDir m_settings;
+    CanvasModalAnswers m_answers;
+    std::unique_ptr<CMainFrame> m_frame;
+    int m_added = 1;
+    bool m_confirm = true;
+    QString m_localIp;
+    QString m_parentIp = QStringLiteral("192.168.1.1");
+    QSize m_canvasSize{640, 480};
+    QStringList m_shownInfo;
+};
+
+TEST_F(MapwrightFrameCommandTest, NewDocumentIsOnePageAllWithGridRulersAndDisabledCommands)
+{
+    ASSERT_EQ(m_frame->Tabs()->GetTabCount(), 1);
+    const CTopView *page = m_frame->CurrentPage();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->m_strLabel, QStringLiteral("All"));
+    EXPECT_EQ(QSize(page->m_canvas.m_nWidth, page->m_canvas.m_nHeight), QSize(800, 600));
+    EXPECT_TRUE(page->m_bShowGrid && page->m_bShowRulers);
+    ASSERT_EQ(m_frame->ToolBars().size(), 3);
+    QToolBar *files = m_frame->ToolBars().first();
+    auto *open = qobject_cast<QToolButton *>(files->widgetForAction(m_frame->CommandAction(CMainFrame::kCmdOpen)));
+    ASSERT_TRUE(open);
+    EXPECT_EQ(open->popupMode(), QToolButton::MenuButtonPopup);
+    ASSERT_TRUE(open->menu());
+    EXPECT_EQ(open->menu()->title(), QStringLiteral("Recent File")) << "the arrow drops down the recent files";
+    EXPECT_TRUE(files->actions().contains(m_frame->CommandAction(CMainFrame::kCmdSave)));
+    for (int id : {int(CMainFrame::kCmdExportData), int(CMainFrame::kCmdSystemConfig), int(CMainFrame::kCmdModifyNodeInfo),
+                   int(CMainFrame::kCmdInsertLine), int(CMainFrame::kCmdDeleteLine), int(CMainFrame::kCmdScale25),
+                   int(CMainFrame::kCmdFullWindow), int(CMainFrame::kCmdDisplayTopology)})
+        EXPECT_FALSE(m_frame->CommandAction(id)->isEnabled()) << id;
+    EXPECT_FALSE(m_frame->TabMenu()->actions().at(1)->isEnabled()) << "Delete Topology with one tab";
+    EXPECT_EQ(m_frame->LocalHostAddress(), QStringLiteral("10.0.0.2"));
+    m_frame->CommandAction(CMainFrame::kCmdControlBar)->trigger();
+    EXPECT_TRUE(m_frame->WorkspaceBar()->isHidden());
+    EXPECT_FALSE(m_frame->CommandAction(CMainFrame::kCmdControlBar)->isChecked());
+    m_frame->CommandAction(CMainFrame::kCmdControlBar)->trigger();
+    EXPECT_FALSE(m_frame->WorkspaceBar()->isHidden());
+    SaveCanvasPicture(m_frame.get(), QStringLiteral("empty_page"));
+}
+
+TEST_F(MapwrightFrameCommandTest, CloseButtonMarksModifiedAndKeepsThePageAndAPendingDevice)
+{
+    QToolButton *close = m_frame->Tabs()->NavigationButton(CViewTabStrip::CloseButton);
+    close->click();
+    EXPECT_EQ(m_frame->Tabs()->GetTabCount(), 1) << "the last tab stays";
+    EXPECT_TRUE(m_frame->Document()->IsModified()) << "marked all the same";
+    m_frame->AddTopology();
+    m_localIp = QStringLiteral("10.0.0.5");
+    ASSERT_TRUE(m_frame->InsertDevice(kRouter));   // waits on the new page
+    m_frame->Document()->SetModifiedFlag(false);
+    close->click();
+    EXPECT_EQ(m_frame->Tabs()->GetTabCount(), 1);
+    EXPECT_EQ(m_frame->Document()->Pages().size(), 2u) << "the page stays in the file";
+    EXPECT_TRUE(m_frame->Document()->IsModified());
+    EXPECT_EQ(m_frame->CurrentComponent()->m_strIp, QStringLiteral("10.0.0.5")) << "still readable after its view went";
+}
+
+TEST_F(MapwrightFrameCommandTest, InsertTableOfAddressesAndConfirmations)
+{
+    struct Case
+    {
+        QString localIp;
+        QString parentIp;
+        int added;
+        bool confirm;
+        bool inserts;
+    };
+    const Case cases[] = {
+        {QStringLiteral("192.168.0.255"), QStringLiteral("192.168.1.1"), 1, true, false},
+        {QStringLiteral("192.168.0.0"), QStringLiteral("192.168.1.1"), 1, true, false},
+        {QStringLiteral("224.1.1.1"), QStringLiteral("192.168.1.1"), 1, true, false},
+        {QStringLiteral("10.0.0.5"), QStringLiteral("10.0.0"), 1, true, false},
+        {QStringLiteral("10.0.0.5"), QStringLiteral("192.168.1.1"), 0, true, false},
+        {QStringLiteral("10.0.0.5"), QStringLiteral("192.168.1.1"), 1, false, false},
+        {QStringLiteral("127.0.0.1"), QStringLiteral("192.168.1.1"), 1, true, true},
+        {QStringLiteral("10.0.0.5"), QStringLiteral("10.0.0.1"), 1, true, true},
+    };
+    int expectedCount = 0;
+    for (const Case &c : cases) {
+        m_parentIp = c.parentIp;
+        m_added = c.added;
+        m_confirm = c.confirm;
+        m_frame->Document()->SetModifiedFlag(false);
+        EXPECT_EQ(InsertAt(kSwitch, c.localIp, QPoint(300, 200 + 10 * expectedCount)), c.inserts) << c.localIp.toStdString();
+        expectedCount += c.inserts;
+        EXPECT_EQ(int(m_frame->CurrentPage()->m_components.size()), expectedCount);
+        EXPECT_EQ(m_frame->Document()->IsModified(), c.inserts);
+        EXPECT_FALSE(m_frame->ActiveCanvas()->PendingComponent());
+    }
+    // Each below the one before: ids, parents and levels follow.
+    const auto &list = m_frame->CurrentPage()->m_components;
+    EXPECT_EQ(list[0]->m_nId, 1);
+    EXPECT_EQ(list[0]->m_nParentId, 0);
+    EXPECT_EQ(list[0]->m_nLevel, 1);
+    EXPECT_EQ(list[1]->m_nId, 2);
+    EXPECT_EQ(list[1]->m_nParentId, 1);
+    EXPECT_EQ(list[1]->m_nLevel, 2);
+    EXPECT_EQ(list[1]->m_nType, kSwitch);
+    EXPECT_EQ(list[1]->m_strIp, QStringLiteral("10.0.0.5"));
+    EXPECT_TRUE(m_frame->ActiveCanvas()->IsFixed(list[0].get()) == false) << "a switch at 127.0.0.1 is no local host";
+}
+
+TEST_F(MapwrightFrameCommandTest, InsertBelowIdSevenOnAPageWhoseHighestIdIsTwelve)
+{
+    auto &list = m_frame->CurrentPage()->m_components;
+    list.push_back(Device(12, QStringLiteral("10.0.0.12"), {500, 100}));
+    auto parent = Device(7, QStringLiteral("10.0.0.7"), {400, 100});
+    parent->m_nLevel = 1;
+    CTopComponent *seven = parent.get();
+    list.push_back(std::move(parent));
+    m_frame->ActivateTopologyPage(0);
+    m_frame->SelectComponent(seven);
+    ASSERT_TRUE(InsertAt(kRouter, QStringLiteral("10.0.0.20"), QPoint(100, 300)));
+    const CTopComponent &added = *list.back();
+    EXPECT_EQ(added.m_nId, 13);
+    EXPECT_EQ(added.m_nParentId, 7);
+    EXPECT_EQ(added.m_nLevel, 2);
+    EXPECT_EQ(QPoint(added.m_nLayoutX, added.m_nLayoutY), QPoint(100, 300)) << "placed where the click was";
+    EXPECT_DOUBLE_EQ(added.m_dX, 0.7);
+    EXPECT_DOUBLE_EQ(added.m_dY, 3.125);
+    EXPECT_EQ(m_frame->CurrentComponent(), &added);
+}
+
+TEST_F(MapwrightFrameCommandTest, DeleteRefusedWithChildrenThenLeafDeletedAndCurrentFallsBack)
+{
+    m_localIp = QStringLiteral("10.0.0.5");
+    ASSERT_TRUE(InsertAt(kRouter, QStringLiteral("10.0.0.5"), QPoint(200, 200)));
+    CTopComponent *parent = m_frame->CurrentComponent();
+    ASSERT_TRUE(InsertAt(kSwitch, QStringLiteral("10.0.0.6"), QPoint(300, 300)));
+    CTopComponent *child = m_frame->CurrentComponent();
+    m_frame->SelectComponent(parent);
+    m_frame->Document()->SetModifiedFlag(false);
+    EXPECT_FALSE(m_frame->DeleteCurrentComponent());
+    ASSERT_EQ(m_answers.messages.size(), 1);
+    EXPECT_EQ(m_answers.messages.first(), QString::fromUtf8("当前节点下面有子节点不能删除！"));
+    EXPECT_EQ(m_frame->CurrentPage()->m_components.size(), 2u);
+    EXPECT_FALSE(m_frame->Document()->IsModified());
+
+    // A workspace node below the device refuses too.
+    auto node = std::make_unique<CTopNode>();
+    node->m_nId = 9;
+    node->m_nParentId = child->m_nId;
+    m_frame->Document()->Contents().nodes.push_back(std::move(node));
+    m_frame->SelectComponent(child);
+    EXPECT_FALSE(m_frame->DeleteCurrentComponent());
+    m_frame->Document()->Contents().nodes.clear();
+
+    m_frame->SelectComponent(child);
+    EXPECT_TRUE(m_frame->DeleteCurrentComponent());
+    EXPECT_EQ(m_frame->CurrentPage()->m_components.size(), 1u);
+    EXPECT_EQ(m_frame->ActiveCanvas()->ComponentWindows().size(), 1);
+    EXPECT_TRUE(m_frame->Document()->IsModified());
+    EXPECT_EQ(m_frame->CurrentComponent()->m_nId, 0) << "the default device, never the freed one";
+    EXPECT_EQ(m_frame->CurrentComponent()->m_strIp, QStringLiteral("192.168.1.1"));
+}
+
+TEST_F(MapwrightFrameCommandTest, PagesAddDeletePropertiesCanvasAndCopiesSurviveSaveAndOpen)
+{
+    ASSERT_TRUE(InsertAt(kWirelessAp, QStringLiteral("10.0.0.5"), QPoint(250, 150)));
+    m_frame->AddTopology();
+    m_frame->AddTopology();
+    ASSERT_EQ(m_frame->Tabs()->GetTabCount(), 3);
+    EXPECT_EQ(m_frame->Tabs()->CurrentTab(), 2);
+    auto &pages = m_frame->Document()->Contents().pages;
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(pages[1]->m_strLabel, QStringLiteral("New Topology"));
+    EXPECT_EQ(pages[2]->m_nId, 2);
+    // Each page has a canvas of its own.
+    m_canvasSize = QSize(640, 480);
+    ASSERT_TRUE(m_frame->SetCanvasSize());
+    EXPECT_EQ(pages[2]->m_canvas.m_nWidth, 640);
+    EXPECT_EQ(pages[1]->m_canvas.m_nWidth, 800);
+    EXPECT_TRUE(m_frame->TabMenu()->actions().at(1)->isEnabled());
+
+    ASSERT_TRUE(m_frame->EditPageProperties());
+    EXPECT_EQ(m_shownInfo, (QStringList{QStringLiteral("640 * 480"), QStringLiteral("0"), QStringLiteral("No background picture!")}));
+    EXPECT_EQ(m_frame->Tabs()->TabBar()->tabText(2), QStringLiteral("Lab"));
+    EXPECT_EQ(pages[2]->m_strToolTip, QStringLiteral("Second floor"));
+
+    // The device copied twice to the second page; the first keeps it.
+    m_frame->Tabs()->SelectView(0);
+    m_frame->SelectComponent(pages[0]->m_components.front().get());
+    m_frame->Document()->SetModifiedFlag(false);
+    EXPECT_FALSE(m_frame->CopyCurrentComponentTo(0)) << "not to its own page";
+    EXPECT_TRUE(m_frame->CopyCurrentComponentTo(1));
+    EXPECT_TRUE(m_frame->Document()->IsModified());
+    EXPECT_TRUE(m_frame->CopyCurrentComponentTo(1));
+    EXPECT_FALSE(m_frame->CopyCurrentComponentTo(3));
+    EXPECT_EQ(pages[1]->m_components.size(), 2u);
+    EXPECT_EQ(pages[0]->m_components.size(), 1u);
+    QMenu *menu = m_frame->ComponentMenu(pages[0]->m_components.front().get());
+    const QList<QAction *> items = menu->actions();
+    ASSERT_EQ(items.size(), 5);
+    EXPECT_EQ(items.last()->text(), QStringLiteral("Move Component To"));
+    EXPECT_EQ(items.last()->menu()->actions().size(), 2);
+
+    // A dragged device keeps its place in the file.
+    CMapwrightCanvasView *canvas = m_frame->ActiveCanvas();
+    CComponentWnd *window = canvas->ComponentWindows().first();
+    QTest::mousePress(window, Qt::LeftButton, {}, QPoint(5, 5));
+    QMouseEvent move(QEvent::MouseMove, QPointF(45, 25), window->mapToGlobal(QPointF(45, 25)), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QApplication::sendEvent(window, &move);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(45, 25));
+    EXPECT_EQ(window->CanvasPos(), QPoint(290, 170));
+
+    // "Delete Topology" takes the page and its devices.
+    m_frame->Tabs()->SelectView(1);
+    ASSERT_TRUE(m_frame->DeleteTopology());
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[1]->m_strLabel, QStringLiteral("Lab"));
+
+    const QString path = m_work.filePath(QStringLiteral("saved.top"));
+    QString error;
+    ASSERT_TRUE(m_frame->Document()->SaveDocument(path, &error)) << error.toStdString();
+    const QJsonObject saved = ReadWithPython(path);
+    const QJsonArray savedPages = saved.value(QStringLiteral("pages")).toArray();
+    ASSERT_EQ(savedPages.size(), 2);
+    const QJsonArray first = savedPages[0].toObject().value(QStringLiteral("components")).toArray();
+    ASSERT_EQ(first.size(), 1);
+    EXPECT_EQ(first[0].toObject().value(QStringLiteral("layoutX")).toInt(), 290);
+    EXPECT_EQ(first[0].toObject().value(QStringLiteral("layoutY")).toInt(), 170);
+    EXPECT_DOUBLE_EQ(first[0].toObject().value(QStringLiteral("x")).toDouble(), 2.6);
+    EXPECT_DOUBLE_EQ(first[0].toObject().value(QStringLiteral("y")).toDouble(), 1.5);
+    EXPECT_EQ(first[0].toObject().value(QStringLiteral("ipText")).toString(), QStringLiteral("10.0.0.5"));
+    EXPECT_EQ(savedPages[1].toObject().value(QStringLiteral("canvasWidth")).toInt(), 640);
+
+    ASSERT_TRUE(m_frame->OpenDocument(path));
+    ASSERT_EQ(m_frame->Tabs()->GetTabCount(), 2);
+    ASSERT_EQ(m_frame->ActiveCanvas()->ComponentWindows().size(), 1);
+    EXPECT_EQ(m_frame->ActiveCanvas()->ComponentWindows().first()->CanvasPos(), QPoint(290, 170));
+    EXPECT_TRUE(m_frame->IsKnownNetwork(QStringLiteral("10.0.0.0")));
+}
+
+TEST_F(MapwrightFrameCommandTest, SampleTopologyWithBackgroundAtHalfScalePicture)
+{
+    CMapwrightCanvasView *canvas = m_frame->ActiveCanvas();
+    QImage plan(1200, 900, QImage::Format_RGB32);
+    plan.fill(qRgb(30, 60, 90));
+    QPainter p(&plan);
+    p.setPen(QPen(Qt::white, 6));
+    p.drawRect(100, 100, 1000, 700);
+    p.end();
+    const QString path = m_work.filePath(QStringLiteral("floor.bmp"));
+    ASSERT_TRUE(plan.save(path, "BMP"));
+    ASSERT_EQ(canvas->LoadBackground(path, 0), CBackgroundPicture::LoadResult::Loaded);
+    ASSERT_TRUE(canvas->SetDisplayMode(kImage50));
+    ASSERT_TRUE(InsertAt(kRouter, QStringLiteral("192.168.1.1"), QPoint(20, 20)));
+    ASSERT_TRUE(InsertAt(kSwitch, QStringLiteral("10.0.0.3"), QPoint(150, 120)));
+    ASSERT_TRUE(InsertAt(kWirelessAp, QStringLiteral("10.0.0.4"), QPoint(300, 250)));
+    ASSERT_TRUE(InsertAt(kHostPc, QStringLiteral("10.0.0.2"), QPoint(420, 250)));
+    EXPECT_EQ(QSize(m_frame->CurrentPage()->m_canvas.m_nWidth, m_frame->CurrentPage()->m_canvas.m_nHeight), QSize(600, 450));
+    EXPECT_TRUE(canvas->IsFixed(m_frame->CurrentPage()->m_components.front().get())) << "the gateway";
+    EXPECT_TRUE(canvas->IsFixed(m_frame->CurrentPage()->m_components.back().get())) << "the local host";
+    EXPECT_TRUE(m_frame->CommandAction(CMainFrame::kCmdScale25)->isEnabled());
+    EXPECT_TRUE(m_frame->CommandAction(CMainFrame::kCmdScale25 + 2)->isChecked());
+    SaveCanvasPicture(m_frame.get(), QStringLiteral("topology_background_50"));
+}
+
+} // namespace
+
+namespace {
+
+// One node of the sample as the Python reader gives it.
+struct SampleNodeRow
+{
+    int id;
+    int parentId;
+    int level;
+    int kind;
+    double column;
+    double row;
+    QString ip;
+};
+
+QList<SampleNodeRow> SampleRows(const QJsonArray &nodes)
+{
+    QList<SampleNodeRow> rows;
+    for (const QJsonValue &value : nodes) {
+        const QJsonObject n = value.toObject();
+        rows.append({n.value(QStringLiteral("id")).toInt(), n.value(QStringLiteral("parentId")).toInt(),
+                     n.value(QStringLiteral("level")).toInt(), n.value(QStringLiteral("kind")).toInt(),
+                     n.value(QStringLiteral("column")).toDouble(), n.value(QStringLiteral("row")).toDouble(),
+                     n.value(QStringLiteral("ipText")).toString()});
+    }
+    return rows;
+}
+
+struct SampleCase
+{
+    const char *host;
+    QStringList networks;
+    int nodeCount;
+    int networkNodes;
+    // The row of each subnet's access points, and their parent's level.
+    QList<double> subnetRows;
+    QList<int> subnetLevels;
+};
+
+// Names a case by its host in gtest's messages.
+void PrintTo(const SampleCase &c, std::ostream *os)
+{
+    *os << c.host;
+}
+
+class MapwrightSampleNetworkTest : public ::testing::TestWithParam<SampleCase>
+{
+protected:
+    static void SetUpTestSuite() { EnsureCanvasTestApp(); }
+    void SetUp() override { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path()); }
+    QTemporaryDir m_work;
+    QTemporaryDir m_settings;
+};
+
+TEST_P(MapwrightSampleNetworkTest, ScanAndDisplayTopologyAsTheSavedFileShows)
+{
+    const SampleCase &c = GetParam();
+    CanvasModalAnswers answers;
+    CMainFrame frame(nullptr, [&c] { return QString::fromLatin1(c.host); });
+    frame.resize(1000, 700);
+    frame.show();
+    EXPECT_FALSE(frame.CommandAction(CMainFrame::kCmdDisplayTopology)->isEnabled());
+    frame.CommandAction(CMainFrame::kCmdScan)->trigger();
+    frame.CommandAction(CMainFrame::kCmdScan)->trigger();   // replaces, never adds
+    EXPECT_EQ(frame.KnownNetworks(), c.networks);
+    EXPECT_TRUE(frame.Document()->IsModified());
+    EXPECT_EQ(frame.Workspace()->topLevelItem(0)->text(0), QStringLiteral("Root"));
+    ASSERT_TRUE(frame.CommandAction(CMainFrame::kCmdDisplayTopology)->isEnabled());
+    frame.CommandAction(CMainFrame::kCmdDisplayTopology)->trigger();
+    EXPECT_FALSE(frame.DisplayTopology()) << "a page with devices stays as it is";
+
+    const QString path = m_work.filePath(QStringLiteral("sample.top"));
+    QString error;
+    ASSERT_TRUE(frame.Document()->SaveDocument(path, &error)) << error.toStdString();
+    const QJsonObject saved = ReadWithPython(path);
+    const QList<SampleNodeRow> nodes = SampleRows(saved.value(QStringLiteral("nodes")).toArray());
+    ASSERT_EQ(nodes.size(), c.nodeCount);
+    for (int i = 0; i < nodes.size(); ++i)
+        EXPECT_EQ(nodes[i].id, i) << "ids unique, in creation order";
+    EXPECT_EQ(nodes[0].ip, QString::fromLatin1(c.host));
+    EXPECT_EQ(nodes[0].kind, kNodeLocalHost);
+    EXPECT_EQ(nodes[1].ip, QStringLiteral("192.168.1.1"));
+    EXPECT_EQ(nodes[1].level, 1);
+    EXPECT_EQ(QPointF(nodes[1].column, nodes[1].row), QPointF(2.0, 1.0));
+    int networkNodes = 0;
+    for (int subnet = 0; subnet < 4; ++subnet) {
+        const QString prefix = QStringLiteral("172.18.%1.").arg(210 + subnet);
+        QList<SampleNodeRow> aps;
+        for (const SampleNodeRow &n : nodes) {
+            if (n.ip.startsWith(prefix) && n.kind == kNodeAccessPoint)
+                aps << n;
+        }
+        ASSERT_EQ(aps.size(), 4) << subnet;
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(aps[i].ip, prefix + QString::number(10 + 4 * subnet + i));
+            EXPECT_DOUBLE_EQ(aps[i].column, 3.6 + 1.6 * i);
+            EXPECT_DOUBLE_EQ(aps[i].row, c.subnetRows[subnet]) << subnet;
+            EXPECT_EQ(aps[i].level, c.subnetLevels[subnet]) << subnet;
+            const auto parent = std::find_if(nodes.begin(), nodes.end(),
+                                             [&](const SampleNodeRow &n) { return n.id == aps[i].parentId; });
+            ASSERT_NE(parent, nodes.end());
+            EXPECT_EQ(parent->ip, c.subnetLevels[subnet] == 1 ? QString::fromLatin1(c.host) : prefix + QLatin1Char('0'));
+        }
+    }
+    for (const SampleNodeRow &n : nodes)
+        networkNodes += n.ip.endsWith(QLatin1String(".0")) && n.kind == kNodeRouter;
+    EXPECT_EQ(networkNodes, c.networkNodes);
+
+    // Devices for every node but the networks, at the layout's places; the
+    // canvas grown to hold them.
+    const QJsonObject page = saved.value(QStringLiteral("pages")).toArray().at(0).toObject();
+    const QJsonArray components = page.value(QStringLiteral("components")).toArray();
+    ASSERT_EQ(components.size(), c.nodeCount - c.networkNodes);
+    for (const QJsonValue &value : components) {
+        const QJsonObject component = value.toObject();
+        const auto node = std::find_if(nodes.begin(), nodes.end(), [&](const SampleNodeRow &n) {
+            return n.id == component.value(QStringLiteral("id")).toInt();
+        });
+        ASSERT_NE(node, nodes.end());
+        EXPECT_EQ(component.value(QStringLiteral("type")).toInt(), node->kind);
+        EXPECT_EQ(component.value(QStringLiteral("layoutX")).toInt(), 30 + int(100 * node->column));
+        EXPECT_EQ(component.value(QStringLiteral("layoutY")).toInt(), 50 + int(80 * node->row));
+        EXPECT_EQ(component.value(QStringLiteral("ipText")).toString(), node->ip);
+    }
+    EXPECT_EQ(page.value(QStringLiteral("networkCount")).toInt(), c.networks.size());
+    const int lastRow = int(c.subnetRows.last());
+    EXPECT_EQ(page.value(QStringLiteral("canvasWidth")).toInt(), std::max(800, 30 + 840 + 100));
+    EXPECT_EQ(page.value(QStringLiteral("canvasHeight")).toInt(), std::max(600, 50 + 80 * lastRow + 100));
+
+    // The gateway and the local host stay where the layout put them.
+    CMapwrightCanvasView *canvas = frame.ActiveCanvas();
+    ASSERT_EQ(canvas->ComponentWindows().size(), components.size());
+    EXPECT_TRUE(canvas->IsFixed(canvas->ComponentWindows().at(1)->Component()));
+    EXPECT_EQ(canvas->ComponentWindows().at(1)->CanvasPos(), QPoint(230, 130));
+    if (QByteArray(c.host) == "10.1.2.3")
+        SaveCanvasPicture(&frame, QStringLiteral("sample_topology"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HostInsideAndOutsideTheSubnets, MapwrightSampleNetworkTest,
+    ::testing::Values(
+        SampleCase{"10.1.2.3",
+                   {QStringLiteral("10.1.2.0"), QStringLiteral("172.18.210.0"), QStringLiteral("172.18.211.0"),
+                    QStringLiteral("172.18.212.0"), QStringLiteral("172.18.213.0")},
+                   22, 4, {3.0, 5.0, 7.0, 9.0}, {2, 2, 2, 2}},
+        SampleCase{"172.18.211.5",
+                   {QStringLiteral("172.18.211.0"), QStringLiteral("172.18.210.0"), QStringLiteral("172.18.212.0"),
+                    QStringLiteral("172.18.213.0")},
+                   21, 3, {3.0, 1.0, 5.0, 7.0}, {2, 1, 2, 2}}),
+    [](const ::testing::TestParamInfo<SampleCase> &info) {
+        return QString::fromLatin1(info.param.host).replace(QLatin1Char('.'), QLatin1Char('_')).toStdString();
+    });
+
+} // namespace
