@@ -231,41 +231,49 @@ class Trv6840ConfigRoundTrip : public Trv6840ConfigFile, public ::testing::WithP
 TEST_P(Trv6840ConfigRoundTrip, ExportImportIntoASecondDeviceAndExportAgain)
 {
     const int groups = GetParam();
-    // The first device differs from the second in each group; its second
-    // radio's values must stay out of the file.
-    ASSERT_TRUE(sim->SetValue(Ip(0), Trv(QStringLiteral("4.1.1.1.4.1")), u's', QStringLiteral("pa=ss word")));
-    ASSERT_TRUE(sim->SetValue(Ip(0), Trv(QStringLiteral("2.1.3.3.1.1.1.2.1")), u's', QStringLiteral("single band")));
-    ASSERT_TRUE(sim->SetValue(Ip(0), Trv(QStringLiteral("2.1.3.3.1.1.1.4.1")), u's', QStringLiteral("44")));
-    ASSERT_TRUE(sim->SetValue(Ip(0), Trv(QStringLiteral("2.1.3.3.2.1.1.6.1")), u'i', QStringLiteral("4")));
+    // The first device differs from the second in each group.
+    struct Value
+    {
+        const char *oid;
+        char16_t type;
+        const char *value;
+        const char *key;     // and the file's text of it
+        const char *text;
+        int group;
+    };
+    const Value values[] = {
+        {"4.1.1.1.4.1", u's', "pa=ss word", "password", "pa=ss word", kPlugConfigSystem},
+        {"4.4.1.0", u'i', "0", "telnet_option", "Disable", kPlugConfigSystem},
+        {"2.1.3.3.1.1.1.2.1", u's', "single band", "80211g_ssid", "single band", kPlugConfigWireless},
+        {"2.1.3.3.1.1.1.4.1", u's', "44", "80211g_channel", "44", kPlugConfigWireless},
+        {"2.1.3.3.2.1.1.6.1", u'i', "4", "80211g_cipher_type", "WEP", kPlugConfigSecurity},
+    };
+    for (const Value &v : values)
+        ASSERT_TRUE(sim->SetValue(Ip(0), Trv(QLatin1String(v.oid)), QChar(v.type), QLatin1String(v.value)));
     ASSERT_TRUE(sim->ClearGets(Ip(0)));
+    ASSERT_TRUE(sim->ClearSets(Ip(1)));
 
-    ASSERT_EQ(Plugin().getConfigFile("127.1.0.1", Path(File("first.dcf")).constData(), groups), 0);
+    const auto exportOf = [&](int device, const char *name) {
+        const QString path = File(name);
+        EXPECT_EQ(Plugin().getConfigFile(Ip(device).toLatin1().constData(), Path(path).constData(), groups), 0);
+        return path;
+    };
+    const QString first = exportOf(0, "first.dcf");
     bool crlf = true;
-    const Lines first = ReadLines(File("first.dcf"), &crlf);
+    const Lines lines = ReadLines(first, &crlf);
     EXPECT_FALSE(crlf) << "lines end with LF alone";
-    EXPECT_EQ(Keys(first), AllKeys(groups));
+    EXPECT_EQ(Keys(lines), AllKeys(groups));
+    const QHash<QString, QString> written(lines.cbegin(), lines.cend());
+    for (const Value &v : values) {
+        if (groups & v.group) {
+            EXPECT_EQ(written.value(QLatin1String(v.key)), QLatin1String(v.text)) << "labels as values";
+        }
+    }
     for (const apsim::ObjectReadRecord &read : sim->Gets(Ip(0)))
         EXPECT_FALSE(AddressesSecondRadio(read.oid)) << read.oid.toStdString() << ": nothing of a second radio is read";
-    const QHash<QString, QString> values(first.cbegin(), first.cend());
-    if (groups & kPlugConfigSystem) {
-        EXPECT_EQ(values.value(QStringLiteral("password")), QStringLiteral("pa=ss word"));
-        EXPECT_EQ(values.value(QStringLiteral("telnet_option")), QStringLiteral("Enable")) << "labels as values";
-    }
-    if (groups & kPlugConfigWireless) {
-        EXPECT_EQ(values.value(QStringLiteral("80211g_ssid")), QStringLiteral("single band"));
-    }
-    if (groups & kPlugConfigSecurity) {
-        EXPECT_EQ(values.value(QStringLiteral("80211g_cipher_type")), QStringLiteral("WEP"));
-    }
 
-    ASSERT_TRUE(sim->ClearSets(Ip(1)));
-    ASSERT_EQ(Plugin().setConfigFile("127.1.0.2", Path(File("first.dcf")).constData(), groups), 0);
-    ASSERT_EQ(Plugin().getConfigFile("127.1.0.2", Path(File("second.dcf")).constData(), groups), 0);
-    QFile a(File("first.dcf"));
-    QFile b(File("second.dcf"));
-    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
-    ASSERT_TRUE(b.open(QIODevice::ReadOnly));
-    EXPECT_EQ(a.readAll(), b.readAll());
+    ASSERT_EQ(Plugin().setConfigFile("127.1.0.2", Path(first).constData(), groups), 0);
+    EXPECT_EQ(ReadLines(exportOf(1, "second.dcf")), lines);
     for (const apsim::SetRecord &set : sim->Sets(Ip(1)))
         EXPECT_FALSE(AddressesSecondRadio(set.oid)) << set.oid.toStdString();
 }

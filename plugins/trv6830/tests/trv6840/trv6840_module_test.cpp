@@ -116,48 +116,52 @@ protected:
     }
 };
 
+// Commands 0, 3 and 2 in turn to one device, 1 to another (it restarts):
+// the sets hold one request for each of commands 1 and 2, each of its one
+// object.
 TEST_F(Trv6840Device, SystemCommandsSendOnlyRestartAndFactoryReset)
 {
-    struct Case
+    struct Sent
     {
-        int command;
-        const char *oid;   // null: nothing is sent
+        int device;
+        QList<int> commands;
+        QStringList sets;   // "object=value", relative to the root
     };
-    for (const Case &c : {Case{0, nullptr}, Case{kPlugSystemRestart, "4.2.1.0"}, Case{kPlugSystemFactoryReset, "4.2.2.0"},
-                          Case{3, nullptr}}) {
-        SCOPED_TRACE(c.command);
-        const QString ip = Ip(c.command == kPlugSystemRestart ? 1 : 0);
-        ASSERT_TRUE(sim->ClearSets(ip));
-        ASSERT_EQ(Plugin().systemCmd(ip.toLatin1().constData(), c.command), 0);
-        const QList<apsim::SetRecord> sets = sim->Sets(ip);
-        if (!c.oid) {
-            EXPECT_TRUE(sets.isEmpty());
-            continue;
+    for (const Sent &c : {Sent{2, {0, 3, kPlugSystemFactoryReset}, {QStringLiteral("4.2.2.0=1")}},
+                          Sent{1, {kPlugSystemRestart}, {QStringLiteral("4.2.1.0=1")}}}) {
+        ASSERT_TRUE(sim->ClearSets(Ip(c.device)));
+        for (const int command : c.commands)
+            EXPECT_EQ(Plugin().systemCmd(Ip(c.device).toLatin1().constData(), command), 0) << command;
+        QStringList received;
+        QSet<int> requests;
+        for (const apsim::SetRecord &set : sim->Sets(Ip(c.device))) {
+            received << set.oid.mid(MibRoot().size() + 1) + u'=' + set.value;
+            requests << set.request;
         }
-        ASSERT_EQ(sets.size(), 1);
-        EXPECT_EQ(sets[0].oid, Trv(QLatin1String(c.oid)));
-        EXPECT_EQ(sets[0].value, QStringLiteral("1"));
+        EXPECT_EQ(received, c.sets);
+        EXPECT_EQ(requests.size(), c.sets.size()) << "one request per command sent";
     }
 }
 
+// Both counter reads of one device: a single row each, the radio's
+// instance-.1 counters under the 802.11g name.
 TEST_F(Trv6840Device, CountersHoldOneRowNamed80211g)
 {
-    Results traffic;
-    Results errors;
-    ASSERT_EQ(Plugin().getTraffic("127.1.0.2", &CounterCallback, 0, &traffic), 0);
-    ASSERT_EQ(Plugin().getWepErr("127.1.0.2", &CounterCallback, 0, &errors), 0);
-    ASSERT_TRUE(WaitForResults(traffic, 1));
-    ASSERT_TRUE(WaitForResults(errors, 1));
-    // The radio's instance-.1 counters of the simulated device.
+    using Read = PlugGetCountersFn;
     struct Case
     {
-        const Results *results;
+        Read read;
         QStringList values;
     };
-    for (const Case &c : {Case{&traffic, {QStringLiteral("120345"), QStringLiteral("97"), QStringLiteral("3")}},
-                          Case{&errors, {QStringLiteral("12"), QStringLiteral("4"), QStringLiteral("1")}}}) {
-        ASSERT_EQ(c.results->received.size(), 1);
-        const Result &r = c.results->received[0];
+    const QList<Case> cases = {
+        {Plugin().getTraffic, {QStringLiteral("120345"), QStringLiteral("97"), QStringLiteral("3")}},
+        {Plugin().getWepErr, {QStringLiteral("12"), QStringLiteral("4"), QStringLiteral("1")}},
+    };
+    for (const Case &c : cases) {
+        Results results;
+        ASSERT_EQ(c.read("127.1.0.2", &CounterCallback, 0, &results), 0);
+        ASSERT_TRUE(WaitForResults(results, 1));
+        const Result &r = results.received.first();
         EXPECT_EQ(r.status, 0);
         ASSERT_EQ(r.count, 1);
         EXPECT_EQ(r.rows[0][0], QStringLiteral("802.11g"));
