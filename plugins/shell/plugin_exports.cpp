@@ -133,16 +133,14 @@ PLUG_EXPORT int PlugSetSnmpParameter(uint32_t address, const char *readCommunity
 
 PLUG_EXPORT int PlugInit(const char *, int, int, CFTPServer *server)
 {
-    // The window first; its pages read the FTP settings only when a
-    // transfer starts.
-    // The page host ends the wait cursor once its pages are made.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (!CPlugInApp::Instance().CreatePluginWindow())
-        QApplication::restoreOverrideCursor();
     CPluginSettings &settings = CPluginSettings::Module();
     settings.SetFtpServer(server);
     if (!server)
         settings.SetFtp(ReadFtpSettings());
+    // The page host ends the wait cursor once its pages are made.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!CPlugInApp::Instance().CreatePluginWindow())
+        QApplication::restoreOverrideCursor();
     return 0;
 }
 
