@@ -36,6 +36,18 @@ QString ModelName()
     return QLatin1String(ThisPluginModel().identity->modelName);
 }
 
+int RadioCount()
+{
+    return ThisPluginModel().identity->radios;
+}
+
+// The band a counter row names: a dual-band model's first radio is its
+// 802.11a radio, a one-radio model's radio its 802.11g radio.
+QString CounterBand(int radio)
+{
+    return radio == 0 && RadioCount() > 1 ? QStringLiteral("802.11a") : QStringLiteral("802.11g");
+}
+
 enum ClientColumn { ClientMac, ClientBand, ClientAuthentication, ClientRssi, ClientPsm, ClientSsidIndex };
 
 QString Value(const CSnmpVarList *list, int index)
@@ -140,11 +152,6 @@ void OnClientRefreshed(SnmpResult *result, CSnmpVarList *, void *user)
 
 // Counters ---------------------------------------------------------------
 
-int RadioCount()
-{
-    return ThisPluginModel().identity->radios;
-}
-
 void DeliverCounters(const SnmpResult &result, const CSnmpVarList *list, PlugResultCallback callback,
                      void *user)
 {
@@ -155,7 +162,7 @@ void DeliverCounters(const SnmpResult &result, const CSnmpVarList *list, PlugRes
     set.Header().agent = set.Keep(result.agentAddress);
     for (int i = 0; i < RadioCount(); ++i) {
         PlugCounterRow &row = set.AddRow().counter;
-        row.band = set.Keep(i == 0 ? QStringLiteral("802.11a") : QStringLiteral("802.11g"));
+        row.band = set.Keep(CounterBand(i));
         row.empty = set.Keep(QString());
         row.address = set.Keep(Value(list, 0));
         row.upTime = set.Keep(Value(list, 1));
@@ -195,6 +202,9 @@ void ReadCounters(CSnmpRequest &request, const SnmpVarEntry *table, const QStrin
 // Basic configuration ----------------------------------------------------
 
 constexpr int kBasicEntriesPerRadio = 5;
+// The status of a basic-configuration read that could not start, when the
+// failure carries no code of its own.
+constexpr int kBasicReadNotStarted = -1;
 enum BasicEntry { BasicSsid, BasicChannel, BasicApMode, BasicAuthentication, BasicWifiMode };
 
 int NumberOfLabel(const NvOptionList *list, const QString &label)
@@ -227,8 +237,13 @@ void OnBasicConfig(SnmpResult *result, CSnmpVarList *list, void *user)
     set.Header().agent = set.Keep(result->agentAddress);
     set.Header().text = set.Keep(result->agentTag);
     set.Header().model = set.Keep(ModelName());
-    AddBasicRow(set, list, 0, QStringLiteral("802.11a"));
-    AddBasicRow(set, list, 1, Value(list, kBasicEntriesPerRadio + BasicWifiMode));
+    // A dual-band model's first entry is its 802.11a radio; every other
+    // radio is named by its wireless mode.
+    for (int r = 0; r < RadioCount(); ++r) {
+        const bool radioA = r == 0 && RadioCount() > 1;
+        AddBasicRow(set, list, r,
+                    radioA ? QStringLiteral("802.11a") : Value(list, r * kBasicEntriesPerRadio + BasicWifiMode));
+    }
     set.Deliver(CPlugInApp::Instance().basicConfigCallback, user);
 }
 
@@ -305,8 +320,14 @@ void GetClients(const QString &agent, PlugResultCallback callback, void *user)
     CSnmpAsyncRequest request;
     ApplyAgentSettings(&request, CPluginSettings::Module().Agent(agent));
     request.varList = CSnmpVarList(Tables().clientRefresh, MVT_SV);
-    for (int i = 0; i < request.varList.GetCount(); ++i)
-        request.varList.GetAt(i)->value = QStringLiteral("1");
+    // One refresh per radio the model has: a one-radio model's device has
+    // no second to refresh.
+    for (int i = 0; i < request.varList.GetCount(); ++i) {
+        SnmpVarEntry *entry = request.varList.GetAt(i);
+        entry->value = QStringLiteral("1");
+        if (i >= RadioCount())
+            entry->access = AccessInvalid;
+    }
     request.SetAsync(&OnClientRefreshed, false, QString(), nullptr, user);
 }
 
@@ -335,12 +356,17 @@ void GetBasicConfig(const QString &agent, const QString &text, PlugResultCallbac
         return;
     try {
         request.varList = CSnmpVarList(Tables().basicConfig, MVT_SV);
+        // The settings of the radios the model has.
+        for (int i = RadioCount() * kBasicEntriesPerRadio; i < request.varList.GetCount(); ++i)
+            request.varList.GetAt(i)->access = AccessInvalid;
         ApplyAgentSettings(&request, CPluginSettings::Module().Agent(agent));
         request.agentTag = text;
         request.GetAsync(&OnBasicConfig, true, user);
-    } catch (const CNVException &) {
+    } catch (const CNVException &e) {
+        // No rows and a status of 0 would read as a device without
+        // settings: the status says the read never started.
         CPlugResultSet set;
-        set.Header().status = 0;
+        set.Header().status = e.GetCode() != 0 ? e.GetCode() : kBasicReadNotStarted;
         set.Header().agent = set.Keep(agent);
         set.Header().text = set.Keep(text);
         set.Deliver(callback, user);

@@ -55,9 +55,9 @@ void GetClients(const QString &agent, PlugResultCallback callback, void *user);
 // Traffic or error counters of each radio (one read).
 void GetTraffic(const QString &agent, PlugResultCallback callback, void *user);
 void GetErrors(const QString &agent, PlugResultCallback callback, void *user);
-// The basic wireless settings of both radios; `text` comes back in the
+// The basic wireless settings of each radio; `text` comes back in the
 // header. When the read cannot start, the callback is called at once with
-// no rows.
+// no rows and a non-zero status (the failure's code).
 void GetBasicConfig(const QString &agent, const QString &text, PlugResultCallback callback,
                     void *user);
 // A rogue survey: a set that starts it, then a walk of its table. Throws

@@ -64,6 +64,22 @@ struct ModelIdentity
     // the firmware's (0: the same).
     int configRebootWaitMs = 0;
 
+    // Single-band builds of a dual-band family: what a build with one
+    // 802.11b/g radio does otherwise, named so that no code compares model
+    // texts. The defaults are the dual-band model's.
+    // A dual-band model's first radio is its 802.11a radio (a one-radio
+    // model's radio is always its 802.11g radio).
+    bool firstRadioIs11a = false;
+    // The configuration file's key prefix of radio 1 (instance .1); a second
+    // radio is always "80211g_". Its MAC access-list keys follow it.
+    const char *configFileRadio1Prefix = "80211a_";
+    // Importing a file that turns telnet on ("Enable") first switches ssh
+    // off in a request of its own.
+    bool sshOffBeforeTelnetOn = false;
+    // A file's channel that is one of the radio's channels also switches the
+    // automatic channel scan off.
+    bool listedChannelStopsAutoScan = true;
+
     // More than one radio: the second band's values exist.
     bool IsDualBand() const { return radios > 1; }
     // The OID `relative` under the model's MIB root.

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-// The TRV-6830's device configuration files: its settings by group (1
+// The family's device configuration files: its settings by group (1
 // system, 2 wireless, 4 security) as key=value lines ending with LF
 // (plugins/shell/config_file.h), read from a device and written to one over
 // SNMP with the module's port and communities. Each call works with its own
@@ -20,6 +20,10 @@ void GetDeviceConfigFile(const QString &agent, const QString &path, int groups);
 // Reads the whole file first (a file the reader refuses, -10001, sends
 // nothing), then writes the selected groups to the device: the system
 // group, the radio table, the security settings, then the MAC access lists.
+// The profile decides the radios' key prefixes (a one-radio model's radio is
+// instance .1 under its own prefix), whether ssh is switched off before a
+// file turns telnet on (and put back as it was when the system set then
+// fails), and whether a listed channel switches the automatic scan off.
 // A channel that is neither one of the radio's channels nor "Auto" leaves
 // that radio's channel as it was; the other settings are written and -10002
 // is thrown at the end. An empty value of an address key is left out.

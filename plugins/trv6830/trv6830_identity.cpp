@@ -22,6 +22,11 @@ bool IsDualBand()
     return ThisModelIdentity().IsDualBand();
 }
 
+bool FirstRadioIs11a()
+{
+    return IsDualBand() && ThisModelIdentity().firstRadioIs11a;
+}
+
 QString Oid(const QString &relative)
 {
     return ThisModelIdentity().Oid(relative);

@@ -22,6 +22,8 @@ QString ModelNumber();
 bool IsModelNumber(const char *number);
 // Whether the model has a second radio.
 bool IsDualBand();
+// Whether radio 1 is an 802.11a radio: only a dual-band model's can be.
+bool FirstRadioIs11a();
 
 // The OID `relative` under the record's MIB root.
 QString Oid(const QString &relative);

@@ -19,6 +19,7 @@ ModelIdentity Trv6830::Trv6830Identity()
     i.modelFolder = "TRV-6830";
     i.radios = 2;
     i.pagesTestConnection = true;
+    i.firstRadioIs11a = true;
     // Both BSS kinds, the bands, every security, refresh.
     i.rogueStartValues = {QStringLiteral("3"), QStringLiteral("12"), QStringLiteral("255"), QStringLiteral("1")};
     i.fileCommandTimeout = 20000;

@@ -148,7 +148,7 @@ RadioBandView CWirelessPage::BandViewOf(int radio)
                                 : QT_TRANSLATE_NOOP("CRadioBandPanel", "Wireless Network Name (SSID)");
     // The first radio of the dual-band model is its 802.11a radio; a
     // one-radio build's only radio is named 11g.
-    view.band = radio == 0 && IsModelNumber("6830") ? QStringLiteral("11a") : QStringLiteral("11g");
+    view.band = radio == 0 && FirstRadioIs11a() ? QStringLiteral("11a") : QStringLiteral("11g");
     // The first radio: partner MACs in upper case as typed, the country
     // row; only the second reaches the 802.1x section (by the device's value).
     view.upperCaseMacs = radio == 0;
@@ -162,7 +162,7 @@ void CWirelessPage::OnApModeChosen(int radio)
     CRadioBandPanel *page = m_bands[radio];
     QComboBox *mode = page->F().apMode;
     const int index = mode->currentIndex();
-    const bool first11a = radio == 0 && IsModelNumber("6830");
+    const bool first11a = radio == 0 && FirstRadioIs11a();
     const int mssid = MultiSsidState(first11a ? 0 : radio);
     const QString band = first11a ? QStringLiteral("IEEE802.11a") : QStringLiteral("IEEE802.11g");
     if (index == 1 || index == 2) {
@@ -760,7 +760,7 @@ PageCheck CWirelessPage::Check()
 PageCheck CWirelessPage::CheckSsids()
 {
     const int radios = SecondRadio() ? 2 : 1;
-    const QString firstBand = IsModelNumber("6830") ? QStringLiteral("11a") : QStringLiteral("11g");
+    const QString firstBand = FirstRadioIs11a() ? QStringLiteral("11a") : QStringLiteral("11g");
     const auto band = [&](int r) { return r == 0 ? firstBand : QStringLiteral("11g"); };
     for (int r = 0; r < radios; ++r) {
         QLineEdit *ssid = m_bands[r]->F().ssid;
@@ -791,7 +791,7 @@ PageCheck CWirelessPage::CheckDuplicateWdsMacs()
         for (int j = kWdsLinks - 1; j >= 1; --j) {
             for (int i = 0; i < j; ++i) {
                 if (macs[j] == macs[i] && !macs[j].isEmpty() && macs[j] != QLatin1String(kEmptyMac)) {
-                    const QString band = r == 0 && IsModelNumber("6830") ? QStringLiteral("802.11a")
+                    const QString band = r == 0 && FirstRadioIs11a() ? QStringLiteral("802.11a")
                                                                           : QStringLiteral("802.11g");
                     return Refusal(-1, QStringLiteral("Exist same MAC address in %1.").arg(band), nullptr);
                 }

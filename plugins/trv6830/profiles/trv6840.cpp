@@ -1,0 +1,40 @@
+// The TRV-6840 build: the TRV-6830's record with what the single-band model
+// does otherwise. One 802.11b/g radio (instance .1 of every per-radio
+// object) under the private MIB 1.3.6.1.4.1.38517.10.37.20; its pages start
+// with their own requests (no connection test first); its configuration
+// file names the radio "80211g_", switches ssh off before telnet on and
+// leaves the automatic channel scan alone for a listed channel.
+
+#include "plugins/shell/model_description.h"
+#include "plugins/trv6830/trv6830_identity.h"
+#include "plugins/trv6830/trv6830_model.h"
+
+const ModelIdentity &ThisModelIdentity()
+{
+    static const ModelIdentity identity = [] {
+        ModelIdentity i = Trv6830::Trv6830Identity();
+        i.modelName = "TRV-6840";
+        i.moduleText = "Airwarden Module v2.50r05(2008-08-20)";
+        i.bands = "11b/g";
+        i.sysObjectId = "1.3.6.1.4.1.38517.10.37.20";
+        i.capability2 = 45;
+        i.versionText = "v2.50";
+        i.releaseText = "r05";
+        i.mibRoot = "1.3.6.1.4.1.38517.10.37.20";
+        i.modelFolder = "TRV-6840";
+        i.radios = 1;
+        i.pagesTestConnection = false;
+        i.firstRadioIs11a = false;
+        i.configFileRadio1Prefix = "80211g_";
+        i.sshOffBeforeTelnetOn = true;
+        i.listedChannelStopsAutoScan = false;
+        return i;
+    }();
+    return identity;
+}
+
+const PluginModelDescription &ThisPluginModel()
+{
+    static const PluginModelDescription model = Trv6830::Describe(ThisModelIdentity());
+    return model;
+}
