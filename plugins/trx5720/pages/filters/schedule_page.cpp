@@ -336,9 +336,14 @@ void CSchedulePage::ResetEditor()
     UpdateControlsByState();
 }
 
+bool CSchedulePage::EditorLive() const
+{
+    return FieldAs<CNotifyComboBox>("scheduleState")->currentIndex() == 1;
+}
+
 void CSchedulePage::UpdateControlsByState()
 {
-    const bool enabled = FieldAs<CNotifyComboBox>("scheduleState")->currentIndex() == 1;
+    const bool enabled = EditorLive();
     for (QWidget *widget : std::initializer_list<QWidget *>{m_name, m_allWeek, m_selectDays, m_allDay, m_list,
                                                             Field("scheduleWireless"),
                                                             findChild<QWidget *>(QStringLiteral("scheduleClear")),
@@ -352,7 +357,8 @@ void CSchedulePage::UpdateControlsByState()
 
 void CSchedulePage::UpdateDayBoxes()
 {
-    const bool editable = m_name->isEnabled() && m_selectDays->isChecked();
+    // The state, not isEnabled: the window is disabled while a write ends.
+    const bool editable = EditorLive() && m_selectDays->isChecked();
     for (QCheckBox *box : std::as_const(m_days))
         box->setEnabled(editable);
 }
@@ -360,7 +366,7 @@ void CSchedulePage::UpdateDayBoxes()
 void CSchedulePage::UpdateTimeFields()
 {
     for (QLineEdit *edit : m_times)
-        edit->setEnabled(m_name->isEnabled() && !m_allDay->isChecked());
+        edit->setEnabled(EditorLive() && !m_allDay->isChecked());
 }
 
 ScheduleRule CSchedulePage::EditedRule() const

@@ -61,6 +61,8 @@ private:
     void BuildEditor();
     void FillRuleList();
     void ResetEditor();
+    // The switch shows Enable: the editor and the list take input.
+    bool EditorLive() const;
     void UpdateControlsByState();
     void UpdateDayBoxes();
     void UpdateTimeFields();

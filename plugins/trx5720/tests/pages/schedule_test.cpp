@@ -143,6 +143,8 @@ TEST_F(Trx5720Schedule, AddedRulesAreWrittenIntoFreeSlotsAndListedWithTheirDaysA
                                                      {kScheduleDeviceApply + QStringLiteral("=1")}}))
             << c.rule.name;
         EXPECT_EQ(Listed().value(slot - 1), QLatin1String(c.listed));
+        EXPECT_TRUE(Field<QCheckBox>(kSchedule, "scheduleDay0")->isEnabled()) << "the editor is live after the write";
+        EXPECT_TRUE(Field<QLineEdit>(kSchedule, "scheduleStartHour")->isEnabled());
     }
     EXPECT_EQ(Listed().size(), 4);
     EXPECT_FALSE(Field<QPushButton>(kSchedule, "scheduleAdd")->isEnabled()) << "a full list takes no rule";
