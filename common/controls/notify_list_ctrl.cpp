@@ -21,6 +21,7 @@ public:
         QString text;
         QString value;
         bool ownValue = false;   // value set apart from the text
+        bool checked = false;    // the row's check box (first cell)
     };
     using Row = std::vector<Cell>;
 
@@ -49,9 +50,50 @@ public:
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(m_columns[size_t(index.column())].alignment
                                        | Qt::AlignVCenter);
+        case Qt::CheckStateRole:
+            if (!m_checkable || index.column() != 0)
+                return QVariant();
+            return cell->checked ? Qt::Checked : Qt::Unchecked;
         default:
             return QVariant();
         }
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        Qt::ItemFlags f = QAbstractTableModel::flags(index);
+        if (m_checkable && index.column() == 0)
+            f |= Qt::ItemIsUserCheckable;
+        return f;
+    }
+
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (role != Qt::CheckStateRole || !m_checkable || index.column() != 0)
+            return false;
+        SetChecked(index.row(), value.toInt() == Qt::Checked);
+        return true;
+    }
+
+    void SetCheckable(bool checkable)
+    {
+        beginResetModel();
+        m_checkable = checkable;
+        endResetModel();
+    }
+    bool Checkable() const { return m_checkable; }
+    bool Checked(int row) const
+    {
+        const Cell *cell = CellAt(row, 0);
+        return m_checkable && cell && cell->checked;
+    }
+    void SetChecked(int row, bool checked)
+    {
+        Cell *cell = CellAt(row, 0);
+        if (!m_checkable || !cell || cell->checked == checked)
+            return;
+        cell->checked = checked;
+        emit dataChanged(index(row, 0), index(row, 0), {Qt::CheckStateRole});
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
@@ -158,6 +200,7 @@ private:
 
     std::vector<Column> m_columns;
     std::vector<Row> m_rows;
+    bool m_checkable = false;
 };
 
 CNotifyListCtrl::CNotifyListCtrl(QWidget *parent)
@@ -178,6 +221,11 @@ CNotifyListCtrl::CNotifyListCtrl(QWidget *parent)
     horizontalHeader()->setStretchLastSection(false);
     connect(this, &QAbstractItemView::clicked, this,
             [this](const QModelIndex &index) { emit Clicked(index.row()); });
+    connect(m_model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &first, const QModelIndex &, const QList<int> &roles) {
+                if (roles.contains(Qt::CheckStateRole))
+                    emit CheckboxChanged(first.row());
+            });
 }
 
 CNotifyListCtrl::~CNotifyListCtrl() = default;
@@ -263,4 +311,24 @@ void CNotifyListCtrl::SelectItem(int row)
     }
     selectRow(row);
     emit Clicked(row);
+}
+
+void CNotifyListCtrl::SetCheckboxes(bool shown)
+{
+    m_model->SetCheckable(shown);
+}
+
+bool CNotifyListCtrl::HasCheckboxes() const
+{
+    return m_model->Checkable();
+}
+
+void CNotifyListCtrl::SetCheckbox(int row, bool checked)
+{
+    m_model->SetChecked(row, checked);
+}
+
+bool CNotifyListCtrl::GetCheckbox(int row) const
+{
+    return m_model->Checked(row);
 }

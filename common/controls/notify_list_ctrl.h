@@ -16,6 +16,7 @@ class ListCtrlModel;
 // number in the first column while the cell keeps the row's real key.
 //
 // Clicked follows every click of the user on a row, and SelectItem.
+// CheckboxChanged follows every change of a row's check box.
 class AWCONTROLS_EXPORT CNotifyListCtrl : public QTableView
 {
     Q_OBJECT
@@ -49,8 +50,17 @@ public:
     // clicked it.
     void SelectItem(int row);
 
+    // A check box in each row's first cell (none by default); the user
+    // ticks it by mouse or space. A new row starts clear.
+    void SetCheckboxes(bool shown);
+    bool HasCheckboxes() const;
+    void SetCheckbox(int row, bool checked);
+    bool GetCheckbox(int row) const;
+
 signals:
     void Clicked(int row);
+    // A row's check box changed, by the user or SetCheckbox.
+    void CheckboxChanged(int row);
 
 private:
     ListCtrlModel *m_model;

@@ -1,6 +1,7 @@
 #include "plugins/shell/access_list_page.h"
 
 #include "common/controls/list_binder.h"
+#include "common/controls/modal_seam.h"
 #include "common/controls/notify_combo_box.h"
 #include "common/controls/notify_ip_address_ctrl.h"
 #include "common/controls/notify_list_ctrl.h"
@@ -16,6 +17,9 @@ namespace {
 
 // "Disable" in the access-control selector: no address is taken.
 constexpr int kAccessDisabled = 2;
+// The entries of a model's add and delete objects.
+constexpr int kAccessListAddEntry = 0;
+constexpr int kAccessListDeleteEntry = 1;
 
 bool SameAddress(AccessListModel::Address address, const QString &a, const QString &b)
 {
@@ -96,13 +100,28 @@ CAccessListPage::CAccessListPage(const AccessListModel &model, QWidget *parent)
     list->InsertColumn(1, caption, 400);
     addressForm->addRow(list);
     auto *buttons = new QHBoxLayout;
-    for (const auto &[name, text] : {std::pair{"Delete", QT_TR_NOOP("Del")}, std::pair{"Apply", QT_TR_NOOP("Apply")}}) {
+    QList<std::pair<const char *, const char *>> commands{{"Delete", QT_TR_NOOP("Del")}, {"Apply", QT_TR_NOOP("Apply")}};
+    if (m_model.addDelete)
+        commands.prepend({"Add", QT_TR_NOOP("Add")});
+    for (const auto &[name, text] : std::as_const(commands)) {
         auto *button = new QPushButton(tr(text), addresses);
         button->setObjectName(m_model.names + QLatin1String(name));
         buttons->addWidget(button);
     }
     buttons->addStretch();
     addressForm->addRow(buttons);
+    if (m_model.stations) {
+        auto *current = new QGroupBox(tr("Current Client Information"), box);
+        form->addRow(current);
+        auto *currentForm = new QFormLayout(current);
+        m_stations = new CNotifyListCtrl(current);
+        m_stations->setObjectName(m_model.names + QStringLiteral("Stations"));
+        for (const auto &[title, width] : {std::pair{QT_TR_NOOP("MAC Address"), 120}, {QT_TR_NOOP("SSID"), 120},
+                                           {QT_TR_NOOP("Band"), 46}, {QT_TR_NOOP("Authentication"), 120},
+                                           {QT_TR_NOOP("Signal"), 50}, {QT_TR_NOOP("Add"), 60}})
+            m_stations->InsertColumn(m_stations->ColumnCount(), tr(title), width, Qt::AlignCenter);
+        currentForm->addRow(m_stations);
+    }
 
     // Every row of the device's list, free ones included: where an address
     // goes and which row Del frees. Never shown; its columns keep a width so
@@ -135,6 +154,12 @@ CAccessListPage::CAccessListPage(const AccessListModel &model, QWidget *parent)
             connect(r.rows, &CPageBinderBase::Loaded, this, &CAccessListPage::OnRowsLoaded);
             connect(r.write, &CPageBinderBase::Applied, this, &CAccessListPage::OnRowWritten);
         }
+        if (m_model.addDelete) {
+            m_addDelete = new CPageBinder(this);
+            m_addDelete->SetTable(m_model.addDelete, MVT_SV);
+            connect(m_addDelete, &CPageBinderBase::BusyChanged, this, [this] { NoteBusyChange(); });
+            connect(m_addDelete, &CPageBinderBase::Applied, this, &CAccessListPage::OnRowWritten);
+        }
     });
     connect(FieldAs<CNotifyComboBox>("accessControl"), &CNotifyComboBox::SelectionChanged, this,
             &CAccessListPage::UpdateAddressEdit);
@@ -142,6 +167,8 @@ CAccessListPage::CAccessListPage(const AccessListModel &model, QWidget *parent)
             [this] { Guard([this] { OnApplyClicked(); }); });
     connect(qobject_cast<QPushButton *>(NamedField("Delete")), &QPushButton::clicked, this,
             [this] { Guard([this] { OnDeleteClicked(); }); });
+    if (auto *add = qobject_cast<QPushButton *>(NamedField("Add")))
+        connect(add, &QPushButton::clicked, this, [this] { Guard([this] { OnAddClicked(); }); });
 }
 
 CAccessListPage::~CAccessListPage() = default;
@@ -182,7 +209,7 @@ bool CAccessListPage::OwnRequestsBusy() const
                 return true;
         }
     }
-    return false;
+    return m_addDelete && m_addDelete->IsBusy();
 }
 
 void CAccessListPage::EnableCommands(bool enable)
@@ -206,9 +233,33 @@ void CAccessListPage::OnLoaded(const SnmpResult &result)
     EnableCommands(false);
     ShowStatus(tr("Refresh..."));
     Radio &r = m_radios[Band()];
-    if (!r.rows->IsBusy() && LoadOwnBinder(r.access))
+    if (!r.rows->IsBusy() && LoadOwnBinder(r.access)) {
+        ShowStations();
         LoadList();
+    }
+    UpdateAccessControlState(true);
+}
+
+void CAccessListPage::UpdateAccessControlState(bool warn)
+{
+    auto *access = FieldAs<CNotifyComboBox>("accessControl");
+    const bool forcedOff = m_model.accessForcedOff && m_model.accessForcedOff();
+    access->setEnabled(!forcedOff);
+    if (forcedOff) {
+        access->setCurrentIndex(kAccessDisabled);
+        if (warn)
+            ModalSeam::Message(this, ModalSeam::Icon::Warning, m_model.forcedOffWarning);
+    }
     UpdateAddressEdit();
+}
+
+void CAccessListPage::ShowStations()
+{
+    if (!m_stations)
+        return;
+    m_stations->DeleteAllItems();
+    for (const QString &mac : m_model.stations())
+        m_stations->AppendRow({mac});
 }
 
 void CAccessListPage::OnBandChanged()
@@ -242,10 +293,65 @@ void CAccessListPage::OnRowsLoaded(const SnmpResult &result)
     EnableCommands(true);
 }
 
+bool CAccessListPage::WriteState()
+{
+    Radio &r = m_radios[Band()];
+    AimAtModuleAgent(r.access);
+    if (r.access->Apply(true, true)) {
+        ShowStatus(tr("Set OK."));
+        return true;
+    }
+    ShowStatus(tr("Set Error!"));
+    return false;
+}
+
+void CAccessListPage::OnAddClicked()
+{
+    if (IsBusy() || m_radios.isEmpty() || !m_radios[0].access || !WriteState())
+        return;
+    const QString text = EnteredText();
+    if (FieldAs<CNotifyComboBox>("accessControl")->currentIndex() == kAccessDisabled || text.isEmpty())
+        return;
+    QList<AccessListRow> rows;
+    for (int row = 0; row < m_rows->RowCount(); ++row)
+        rows.append({m_rows->ItemText(row, 0).toInt(), m_rows->ItemText(row, 1)});
+    const AccessListAdd plan = PlanAccessListAdd(m_model.address, rows, text);
+    auto *edit = qobject_cast<QLineEdit *>(NamedField("Address"));
+    if (plan.Refused()) {
+        Refuse({plan.message, edit});
+        // A listed address is dropped; a malformed one stays to be mended.
+        if (plan.message.startsWith(QLatin1String("Reject")))
+            edit->clear();
+        return;
+    }
+    WriteAddDelete(kAccessListAddEntry, text);
+    edit->clear();
+}
+
+void CAccessListPage::WriteAddDelete(int entry, const QString &address)
+{
+    EnableCommands(false);
+    const bool started = Guard([&] {
+        AimAtModuleAgent(m_addDelete);
+        for (int i : {kAccessListAddEntry, kAccessListDeleteEntry}) {
+            SnmpVarEntry *var = m_addDelete->VarList().GetAt(i);
+            var->access = i == entry ? var->access & ~AccessInvalid : var->access | AccessInvalid;
+        }
+        m_addDelete->VarList().GetAt(entry)->value = address;
+        m_addDelete->Apply(false, false);
+    });
+    if (!started)
+        EnableCommands(true);
+}
+
 void CAccessListPage::OnApplyClicked()
 {
     if (IsBusy() || m_radios.isEmpty() || !m_radios[0].access)
         return;
+    if (m_addDelete) {
+        WriteState();
+        return;
+    }
     const QString text = EnteredText();
     const bool takesAddress =
         FieldAs<CNotifyComboBox>("accessControl")->currentIndex() != kAccessDisabled && !text.isEmpty();
@@ -290,6 +396,10 @@ void CAccessListPage::OnDeleteClicked()
     if (selected < 0)
         return;
     const QString address = shown->ItemText(selected, 1);
+    if (m_addDelete) {
+        WriteAddDelete(kAccessListDeleteEntry, address);
+        return;
+    }
     for (int row = 0; row < m_rows->RowCount(); ++row) {
         if (m_rows->ItemText(row, 1) == address) {
             WriteRow(m_rows->ItemText(row, 0).toInt(), AccessListFreeMarker(m_model.address));

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 class CListBinder;
 class CNotifyListCtrl;
 struct NvOptionList;
@@ -38,6 +40,23 @@ struct AccessListModel
     // so that a refused address still leaves the state set (else every
     // check runs first and a refusal writes nothing).
     bool stateBeforeChecks = false;
+
+    // --- a device that adds and deletes addresses itself ---
+    // Two entries: the first radio's add object and delete object, each an
+    // address. Given, the page has an Add button: Apply writes the access
+    // control alone; Add writes it, then (checked) the address typed to the
+    // add object; Del writes the selected row's address to the delete
+    // object; the device places or frees the row and the list is read
+    // again. None: a change writes a free row of the list itself.
+    const SnmpVarEntry *addDelete = nullptr;
+    // Whether the access control must stay "Disable" (the radio runs as a
+    // client, where no list applies); each refresh in that state shows
+    // `forcedOffWarning`. None: never.
+    std::function<bool()> accessForcedOff;
+    QString forcedOffWarning;
+    // The stations associated now, by MAC address, listed below the access
+    // list to pick addresses from; none: no such list.
+    std::function<QStringList()> stations;
 };
 
 // One row of an access list as the device holds it.
@@ -95,7 +114,12 @@ private:
     void UpdateAddressEdit();
     void EnableCommands(bool enable);
     void OnApplyClicked();
+    void OnAddClicked();
     void OnDeleteClicked();
+    bool WriteState();
+    void UpdateAccessControlState(bool warn);
+    void ShowStations();
+    void WriteAddDelete(int entry, const QString &address);
     void WriteRow(int index, const QString &address);
     void OnRowsLoaded(const SnmpResult &result);
     void OnRowWritten(const SnmpResult &result);
@@ -110,4 +134,7 @@ private:
     AccessListModel m_model;
     QList<Radio> m_radios;
     CNotifyListCtrl *m_rows = nullptr;
+    // The device's add and delete objects (addDelete), the stations shown.
+    CPageBinder *m_addDelete = nullptr;
+    CNotifyListCtrl *m_stations = nullptr;
 };

@@ -187,6 +187,7 @@ bool DeviceActions::Act(SimDevice &device, const ModelAction &action)
     case ActionKind::RestoreRows:
     case ActionKind::DeleteMatch:
     case ActionKind::FreeMatch:
+    case ActionKind::FillFree:
         RunRowAction(device, action);
         break;
     default:

@@ -106,6 +106,7 @@ bool ParseActionKind(const QString &text, ActionKind *kind)
         {QStringLiteral("restore-rows"), ActionKind::RestoreRows},
         {QStringLiteral("delete-match"), ActionKind::DeleteMatch},
         {QStringLiteral("free-match"), ActionKind::FreeMatch},
+        {QStringLiteral("fill-free"), ActionKind::FillFree},
         {QStringLiteral("ftp-get"), ActionKind::FtpGet},
         {QStringLiteral("firmware-update"), ActionKind::FirmwareUpdate},
         {QStringLiteral("refresh-list"), ActionKind::RefreshList},
@@ -168,8 +169,9 @@ bool TemplateParser::ParseActionLine(const QStringList &lineWords, QString *erro
         m_pendingActions.push_back(std::move(action));
         return true;
     }
-    // action OID VALUE delete-match|free-match COLUMN-OID key=OID
-    if (action.kind == ActionKind::DeleteMatch || action.kind == ActionKind::FreeMatch) {
+    // action OID VALUE delete-match|free-match|fill-free COLUMN-OID key=OID
+    if (action.kind == ActionKind::DeleteMatch || action.kind == ActionKind::FreeMatch
+        || action.kind == ActionKind::FillFree) {
         std::vector<oid> key;
         if (words.size() != 6 || !words[5].startsWith(QLatin1String("key="))
             || !ResolveOid(words[4], &action.table, error) || !ResolveOid(words[5].mid(4), &key, error)) {

@@ -59,6 +59,7 @@ enum class ActionKind {
     RestoreRows,     // brings every row of a table back
     DeleteMatch,     // leaves out the table rows whose column holds the value of its `key` object
     FreeMatch,       // such rows show their model values again (a fixed table's free row)
+    FillFree,        // writes its `key` object's value into the first free cell of a column
     Zero,            // writes 0 to the objects of its parameters (counters a clear resets)
 };
 

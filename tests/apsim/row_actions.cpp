@@ -60,10 +60,38 @@ void DeleteMatchingRows(SimDevice &device, const ModelAction &action)
     }
 }
 
+// Writes the value of the action's key object into the first cell of the
+// column (the column's OID) that shows its model value: a fixed table's
+// free row, as a device places an address given to its add object. A
+// table without a free cell takes nothing.
+void FillFreeCell(SimDevice &device, const ModelAction &action)
+{
+    const std::vector<oid> &column = action.table;
+    const int keyObject = action.params.value(QStringLiteral("key"), -1);
+    MibValue key;
+    if (keyObject < 0 || !device.Value(keyObject, &key))
+        return;
+    const std::vector<MibObject> &objects = device.Model().Objects();
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const MibObject &object = objects[i];
+        MibValue cell;
+        if (object.name.size() <= column.size() || !std::equal(column.begin(), column.end(), object.name.begin())
+            || device.Omitted(static_cast<int>(i)) || object.source != MibObject::Source::Fixed
+            || !device.Value(static_cast<int>(i), &cell) || !(cell == object.fixed))
+            continue;
+        device.Override(static_cast<int>(i), key);
+        return;
+    }
+}
+
 } // namespace
 
 void RunRowAction(SimDevice &device, const ModelAction &action)
 {
+    if (action.kind == ActionKind::FillFree) {
+        FillFreeCell(device, action);
+        return;
+    }
     if (action.kind == ActionKind::DeleteMatch || action.kind == ActionKind::FreeMatch) {
         DeleteMatchingRows(device, action);
         return;

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
+#include <QAbstractButton>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -287,10 +288,17 @@ TEST_F(Trx5720Window, OnlyTheFilterCommandTurnsThePageToTheWirelessMacList)
     ASSERT_NE(frame, nullptr);
     QWidget *filters = PageNamed(frame, QStringLiteral("Filters"));
     ASSERT_NE(filters, nullptr);
-    constexpr int kEthernetMacAcl = 0;
     constexpr int kWirelessMacAcl = 1;
+    constexpr int kWlanPartition = 3;
     ASSERT_TRUE(ClickItem(frame, 2, QStringLiteral("Filters")));
-    EXPECT_EQ(filters->property("selection").toInt(), kEthernetMacAcl);
+    EXPECT_EQ(filters->property("selection").toInt(), kWirelessMacAcl);
+    auto *partition = filters->findChild<QAbstractButton *>(QStringLiteral("filterPartition"));
+    ASSERT_NE(partition, nullptr);
+    partition->click();
+    EXPECT_EQ(filters->property("selection").toInt(), kWlanPartition);
+    ASSERT_TRUE(ClickItem(frame, 0, QStringLiteral("Information")));
+    ASSERT_TRUE(ClickItem(frame, 2, QStringLiteral("Filters")));
+    EXPECT_EQ(filters->property("selection").toInt(), kWlanPartition) << "the bar item keeps the last choice";
     MenuAction(frame, QStringLiteral("&Advanced"), QStringLiteral("&Filter"))->trigger();
     EXPECT_EQ(filters->property("selection").toInt(), kWirelessMacAcl);
     ASSERT_TRUE(ClickItem(frame, 0, QStringLiteral("Information")));

@@ -11,21 +11,3 @@ class CBarePage : public CPluginPage
 public:
     using CPluginPage::CPluginPage;
 };
-
-// The Filters page before its lists come: which of its four lists it shows.
-// The menu's Filter command turns it to the wireless MAC list.
-class CFilterPage : public CBarePage
-{
-    Q_OBJECT
-    Q_PROPERTY(int selection READ SelectionIndex)
-public:
-    enum Selection { EthernetMacAcl, WirelessMacAcl, WirelessIpAcl, WlanPartition };
-
-    using CBarePage::CBarePage;
-    Selection CurrentSelection() const { return m_selection; }
-    void SetSelection(Selection selection) { m_selection = selection; }
-    int SelectionIndex() const { return m_selection; }
-
-private:
-    Selection m_selection = EthernetMacAcl;
-};

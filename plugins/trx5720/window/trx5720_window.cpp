@@ -9,6 +9,8 @@
 #include "plugins/shell/plugin_frame.h"
 #include "plugins/shell/plugin_module.h"
 #include "plugins/trx5720/pages/apply_step.h"
+#include "plugins/trx5720/pages/filters/filter_page.h"
+#include "plugins/trx5720/pages/filters/schedule_page.h"
 #include "plugins/trx5720/pages/maintenance/date_time_page.h"
 #include "plugins/trx5720/pages/maintenance/file_pages.h"
 #include "plugins/trx5720/pages/page_sources.h"
@@ -94,13 +96,15 @@ QList<PluginPageRow> PageTable()
         Row(WirelessPage, CmdWireless, Basic, "Wireless", "&Wireless", PageIcon::Wireless, 0),
         Row<CLanPage>(LanPage, CmdLan, Basic, "LAN", "&LAN", PageIcon::Lan, 2, {.deviceApply = true}),
         Row(PerformancePage, CmdPerformance, Advanced, "Performance", "&Performance", PageIcon::Performance, 3),
-        Row<CFilterPage>(FilterPage, CmdFilter, Advanced, "Filters", "&Filter", PageIcon::Filter, 4, laterInMenu),
+        Row<CFilterPage>(FilterPage, CmdFilter, Advanced, "Filters", "&Filter", PageIcon::Filter, 4,
+            {.menuRank = 1, .deviceApply = true}),
         Row(DhcpServerPage, CmdDhcpServer, Advanced, "DHCP Server", "&DHCP Server", PageIcon::Dhcp, 6),
         Row(MultiSsidPage, CmdMultiSsid, Advanced, "Multi-SSID", "&Multi-SSID", PageIcon::MultiSsid, 7, laterInMenu),
         Row(IntrusionPage, CmdIntrusion, Advanced, "Intrusion", "&Intrusion", PageIcon::RogueAp, 8, laterInMenu),
         Row(VlanPage, CmdVlan, Advanced, "VLAN", "&VLAN", PageIcon::Lan, 9, laterInMenu),
         Row(QosPage, CmdQos, Advanced, "QoS", "&QoS", PageIcon::Performance, 10, laterInMenu),
-        Row(SchedulePage, CmdSchedule, Advanced, "Schedule", "&Schedule", PageIcon::Time, 11, laterInMenu),
+        Row<CSchedulePage>(SchedulePage, CmdSchedule, Advanced, "Schedule", "&Schedule", PageIcon::Time, 11,
+            {.menuRank = 1, .deviceApply = true}),
         Row(AdminPage, CmdAdmin, Maintenance, "Admin", "&Admin", PageIcon::Admin, 12),
         Row<CFirmwarePage>(FirmwarePage, CmdFirmware, Maintenance, "Firmware and SSL", "&Firmware and SSL", PageIcon::Firmware, 13),
         Row<CConfigFilePage>(ConfigFilePage, CmdConfigFile, Maintenance, "Configuration File", "&Configuration File",
