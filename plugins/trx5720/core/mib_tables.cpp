@@ -313,6 +313,65 @@ const SnmpVarEntry kEthernetStats[] = {
 };
 #undef ETH
 
+// The DHCP server page ---------------------------------------------------------
+#define DHCP TRX "3.1."
+const SnmpVarEntry kDhcpServerState[] = {
+    {DHCP "1", "Dynamic IP Function", SyntaxInteger, AccessReadWrite, &dynamicIpFunctionOptions},
+    {},
+};
+
+const SnmpVarEntry kDhcpDynamicPool[] = {
+    {DHCP "2.2.1.2.1", "Dynamic IP Start", SyntaxIpAddress, AccessReadWrite},
+    {DHCP "2.2.1.3.1", "Dynamic IP End", SyntaxIpAddress, AccessReadWrite},
+    {DHCP "2.2.1.4.1", "Dynamic Mask", SyntaxIpAddress, AccessReadWrite},
+    {DHCP "2.2.1.5.1", "Dynamic Gateway", SyntaxIpAddress, AccessReadWrite},
+    {DHCP "2.2.1.6.1", "Dynamic WINS", SyntaxIpAddress, AccessReadWrite},
+    {DHCP "2.2.1.7.1", "Dynamic Dns", SyntaxIpAddress, AccessReadWrite},
+    {DHCP "2.2.1.8.1", "Dynamic Domain", SyntaxDisplayString, AccessReadWrite},
+    {DHCP "2.2.1.9.1", "Dynamic Lease", SyntaxInteger, AccessReadWrite},
+    {},
+};
+
+const SnmpVarEntry kDhcpCurrentDynamic[] = {
+    {DHCP "4.2.1.1", "Index", SyntaxInteger, AccessNotAccessible},
+    {DHCP "4.2.1.3", "Current Dynamic MAC", SyntaxMacAddress, AccessReadOnly},
+    {DHCP "4.2.1.4", "Current Dynamic Assigned IP", SyntaxIpAddress, AccessReadOnly},
+    {DHCP "4.2.1.5", "Current Dynamic Lease", SyntaxInteger, AccessReadOnly},
+    {},
+};
+
+const SnmpVarEntry kDhcpCurrentStatic[] = {
+    {DHCP "4.4.1.1", "Index", SyntaxInteger, AccessNotAccessible},
+    {DHCP "4.4.1.2", "Current Static MAC", SyntaxMacAddress, AccessReadOnly},
+    {DHCP "4.4.1.3", "Current Static Assigned IP", SyntaxIpAddress, AccessReadOnly},
+    {},
+};
+
+// Written as the number 1 each, so without the "nothing"/"refresh" labels.
+const SnmpVarEntry kDhcpLeaseTriggers[] = {
+    {DHCP "4.1", "refreshCurrentDynamicList", SyntaxInteger, AccessReadWrite},
+    {DHCP "4.3", "refreshCurrentStaticList", SyntaxInteger, AccessReadWrite},
+    {},
+};
+
+const SnmpVarEntry kDhcpStaticPool[] = {
+    {DHCP "3.3.1.1", "Index", SyntaxInteger, AccessNotAccessible},
+    {DHCP "3.3.1.4", "IP", SyntaxIpAddress, AccessReadWrite},
+    {DHCP "3.3.1.5", "MAC", SyntaxMacAddress, AccessReadWrite},
+    {DHCP "3.3.1.6", "Mask", SyntaxIpAddress, AccessReadWrite},
+    {DHCP "3.3.1.7", "Gateway", SyntaxIpAddress, AccessReadWrite},
+    {DHCP "3.3.1.8", "DNS", SyntaxIpAddress, AccessReadWrite},
+    {DHCP "3.3.1.9", "WINS", SyntaxIpAddress, AccessReadWrite},
+    {DHCP "3.3.1.10", "Domain", SyntaxDisplayString, AccessReadWrite},
+    {},
+};
+
+const SnmpVarEntry kDhcpStaticDelete[] = {
+    {DHCP "3.2", "dhcpServerStaticDelete", SyntaxInteger, AccessReadWrite},
+    {},
+};
+#undef DHCP
+
 } // namespace TrxMib
 
 // The macros above belong to this file only.

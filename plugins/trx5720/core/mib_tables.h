@@ -118,4 +118,22 @@ extern const SnmpVarEntry kWlanStats[];
 // MVT_SV: the Ethernet port's counters, then dot3Clear.
 extern const SnmpVarEntry kEthernetStats[];
 
+// The DHCP server page ---------------------------------------------------------
+// SVT_SV: the server's switch (Dynamic IP Function).
+extern const SnmpVarEntry kDhcpServerState[];
+// SVT_SV: the dynamic pool's start, end, mask, gateway, WINS, DNS, domain,
+// lease.
+extern const SnmpVarEntry kDhcpDynamicPool[];
+// MVT_UMV, one key: index, MAC, assigned IP, lease of the dynamic leases.
+extern const SnmpVarEntry kDhcpCurrentDynamic[];
+// MVT_UMV, one key: index, MAC, assigned IP of the static leases.
+extern const SnmpVarEntry kDhcpCurrentStatic[];
+// SVT_SV: the two lease tables' refresh triggers (1: rebuild).
+extern const SnmpVarEntry kDhcpLeaseTriggers[];
+// MVT_UMV, one key: the static pool's fixed rows: index, IP, MAC, mask,
+// gateway, DNS, WINS, domain.
+extern const SnmpVarEntry kDhcpStaticPool[];
+// SVT_SV: dhcpServerStaticDelete, the index of the row to free.
+extern const SnmpVarEntry kDhcpStaticDelete[];
+
 } // namespace TrxMib

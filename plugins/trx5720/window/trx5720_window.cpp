@@ -8,6 +8,8 @@
 #include "plugins/shell/plugin_app.h"
 #include "plugins/shell/plugin_frame.h"
 #include "plugins/shell/plugin_module.h"
+#include "plugins/shell/plugin_settings.h"
+#include "plugins/trx5720/pages/admin/dhcp_page.h"
 #include "plugins/trx5720/pages/apply_step.h"
 #include "plugins/trx5720/pages/maintenance/date_time_page.h"
 #include "plugins/trx5720/pages/maintenance/file_pages.h"
@@ -95,7 +97,7 @@ QList<PluginPageRow> PageTable()
         Row<CLanPage>(LanPage, CmdLan, Basic, "LAN", "&LAN", PageIcon::Lan, 2, {.deviceApply = true}),
         Row(PerformancePage, CmdPerformance, Advanced, "Performance", "&Performance", PageIcon::Performance, 3),
         Row<CFilterPage>(FilterPage, CmdFilter, Advanced, "Filters", "&Filter", PageIcon::Filter, 4, laterInMenu),
-        Row(DhcpServerPage, CmdDhcpServer, Advanced, "DHCP Server", "&DHCP Server", PageIcon::Dhcp, 6),
+        Row<CDhcpPage>(DhcpServerPage, CmdDhcpServer, Advanced, "DHCP Server", "&DHCP Server", PageIcon::Dhcp, 6),
         Row(MultiSsidPage, CmdMultiSsid, Advanced, "Multi-SSID", "&Multi-SSID", PageIcon::MultiSsid, 7, laterInMenu),
         Row(IntrusionPage, CmdIntrusion, Advanced, "Intrusion", "&Intrusion", PageIcon::RogueAp, 8, laterInMenu),
         Row(VlanPage, CmdVlan, Advanced, "VLAN", "&VLAN", PageIcon::Lan, 9, laterInMenu),
@@ -156,6 +158,16 @@ void JoinPages(CPluginFrame &frame)
         sources->overWds = [info] { return info ? info->OverWdsMarker() : 0; };
     if (QPointer<CLanPage> lan = frame.PageAs<CLanPage>(LanPage))
         sources->lanAddress = [lan] { return lan ? lan->Address() : QString(); };
+    // The DHCP server: its pool writes end in the apply step; its pool
+    // checks take the LAN page's address, the device's own before that page
+    // has read it.
+    if (auto *dhcp = frame.PageAs<CDhcpPage>(DhcpServerPage)) {
+        dhcp->SetApplyStep(step);
+        dhcp->SetSystemAddressSource([lanSource = QPointer<CPageSources>(sources)] {
+            const QString lan = lanSource ? lanSource->LanAddress() : QString();
+            return lan.isEmpty() ? CPluginSettings::Module().AgentAddress() : lan;
+        });
+    }
     QPointer<CClientInfoPage> clients = frame.PageAs<CClientInfoPage>(ClientInfoPage);
     if (clients)
         sources->clients = [clients] { return clients ? clients->Stations() : QStringList(); };
