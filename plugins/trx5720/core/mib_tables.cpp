@@ -372,6 +372,72 @@ const SnmpVarEntry kDhcpStaticDelete[] = {
 };
 #undef DHCP
 
+// The Admin page ----------------------------------------------------------------
+// telnet and ssh follow the console radio buttons: numbers, no labels.
+const SnmpVarEntry kAdminUsers[] = {
+    {TRX "4.1.1.1.2.1", "usersName", SyntaxDisplayString, AccessReadWrite},
+    {TRX "4.1.1.1.3.1", "usersPassword", SyntaxDisplayString, AccessReadWrite},
+    {},
+};
+const SnmpVarEntry kAdminConsole[] = {
+    {TRX "4.4.1.0", "telnet", SyntaxInteger, AccessReadWrite},
+    {TRX "4.4.2.0", "ssh", SyntaxInteger, AccessReadWrite},
+    {TRX "4.4.3.0", "timeout", SyntaxInteger, AccessReadWrite, &timeoutOptions},
+    {},
+};
+const SnmpVarEntry kAdminLimit[] = {
+    {TRX "4.10.1.1.0", "managerIpAddressStatus", SyntaxInteger, AccessReadWrite},
+    {},
+};
+const SnmpVarEntry kAdminSingles[] = {
+    {TRX "4.10.2.1.2.1", "managerIpAddress", SyntaxIpAddress, AccessReadWrite},
+    {TRX "4.10.2.1.2.2", "managerIpAddress", SyntaxIpAddress, AccessReadWrite},
+    {},
+};
+const SnmpVarEntry kAdminPing[] = {
+    {TRX "4.12.1.0", "pingcontrol", SyntaxInteger, AccessReadWrite},
+    {},
+};
+const SnmpVarEntry kAdminWlan[] = {
+    {TRX "4.11.3.0", "adminAPwithWlan", SyntaxInteger, AccessReadWrite},
+    {},
+};
+const SnmpVarEntry kAdminVlan[] = {
+    {TRX "4.10.1.2.0", "managerVLANID", SyntaxInteger, AccessReadWrite},
+    {},
+};
+const SnmpVarEntry kAdminRanges[] = {
+    {TRX "4.10.1.3.1.1", "managerIpRangeIndex", SyntaxInteger, AccessNotAccessible},
+    {TRX "4.10.1.3.1.2", "managerStartIpAddress", SyntaxIpAddress, AccessReadWrite},
+    {TRX "4.10.1.3.1.3", "managerEndIpAddress", SyntaxIpAddress, AccessReadWrite},
+    {},
+};
+const SnmpVarEntry kAdminRangeRow[] = {
+    {TRX "4.10.1.3.1.2", "managerStartIpAddress", SyntaxIpAddress, AccessReadWrite},
+    {TRX "4.10.1.3.1.3", "managerEndIpAddress", SyntaxIpAddress, AccessReadWrite},
+    {},
+};
+const SnmpVarEntry kAdminRangeDelete[] = {
+    {TRX "4.10.1.3.1.4", "IpRangeDelete", SyntaxInteger, AccessReadWrite},
+    {},
+};
+const SnmpVarEntry kAdminVlanStatus[] = {
+    {TRX "3.5.1.1.0", "dot11VlanStatus", SyntaxInteger, AccessReadWrite},
+    {},
+};
+const SnmpVarEntry kConsolePage[] = {
+    {TRX "4.4.1", "telnet", SyntaxInteger, AccessReadWrite, &telnetCfgOptions},
+    {TRX "4.4.2", "ssh", SyntaxInteger, AccessReadWrite, &sshCfgOptions},
+    {TRX "4.4.3", "timeout", SyntaxInteger, AccessReadWrite, &timeoutCfgOptions},
+    {},
+};
+// Standard agents hold the system group's objects at instance 0.
+const SnmpVarEntry kAdminSystemName[] = {
+    {"1.3.6.1.2.1.1.5.0", "sysName", SyntaxDisplayString, AccessReadWrite},
+    {"1.3.6.1.2.1.1.6.0", "sysLocation", SyntaxDisplayString, AccessReadWrite},
+    {},
+};
+
 } // namespace TrxMib
 
 // The macros above belong to this file only.

@@ -9,6 +9,8 @@
 #include "plugins/shell/plugin_frame.h"
 #include "plugins/shell/plugin_module.h"
 #include "plugins/shell/plugin_settings.h"
+#include "plugins/trx5720/pages/admin/admin_page.h"
+#include "plugins/trx5720/pages/admin/console_page.h"
 #include "plugins/trx5720/pages/admin/dhcp_page.h"
 #include "plugins/trx5720/pages/apply_step.h"
 #include "plugins/trx5720/pages/maintenance/date_time_page.h"
@@ -103,7 +105,7 @@ QList<PluginPageRow> PageTable()
         Row(VlanPage, CmdVlan, Advanced, "VLAN", "&VLAN", PageIcon::Lan, 9, laterInMenu),
         Row(QosPage, CmdQos, Advanced, "QoS", "&QoS", PageIcon::Performance, 10, laterInMenu),
         Row(SchedulePage, CmdSchedule, Advanced, "Schedule", "&Schedule", PageIcon::Time, 11, laterInMenu),
-        Row(AdminPage, CmdAdmin, Maintenance, "Admin", "&Admin", PageIcon::Admin, 12),
+        Row<CAdminPage>(AdminPage, CmdAdmin, Maintenance, "Admin", "&Admin", PageIcon::Admin, 12),
         Row<CFirmwarePage>(FirmwarePage, CmdFirmware, Maintenance, "Firmware and SSL", "&Firmware and SSL", PageIcon::Firmware, 13),
         Row<CConfigFilePage>(ConfigFilePage, CmdConfigFile, Maintenance, "Configuration File", "&Configuration File",
             PageIcon::ConfigFile, 15, noRefresh),
@@ -120,7 +122,7 @@ QList<PluginPageRow> PageTable()
         Row<CSystemPage>(SystemPage, CmdSystem, System, "System", "&System", PageIcon::System, 14, noRefresh),
         // Made and guarded, but neither bar nor menu shows them.
         Row(GroupingPage, 0, -1, "Grouping", nullptr, PageIcon::Grouping, 5),
-        Row(ConsolePage, 0, -1, "Console", nullptr, PageIcon::Console, 16, unguarded),
+        Row<CConsolePage>(ConsolePage, 0, -1, "Console", nullptr, PageIcon::Console, 16, unguarded),
     };
     // The menu's Filter command opens the page on its wireless MAC list; the
     // bar item leaves the page's choice as it was.
@@ -166,6 +168,14 @@ void JoinPages(CPluginFrame &frame)
         dhcp->SetSystemAddressSource([lanSource = QPointer<CPageSources>(sources)] {
             const QString lan = lanSource ? lanSource->LanAddress() : QString();
             return lan.isEmpty() ? CPluginSettings::Module().AgentAddress() : lan;
+        });
+    }
+    // The Admin page: its writes end in the apply step; the VID limit asks
+    // the VLAN page's status, the device's when that page has not read it.
+    if (auto *admin = frame.PageAs<CAdminPage>(AdminPage)) {
+        admin->SetApplyStep(step);
+        admin->SetVlanStateSource([vlanSource = QPointer<CPageSources>(sources)] {
+            return vlanSource && vlanSource->VlanStatus();
         });
     }
     QPointer<CClientInfoPage> clients = frame.PageAs<CClientInfoPage>(ClientInfoPage);

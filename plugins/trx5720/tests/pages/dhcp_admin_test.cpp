@@ -1,13 +1,17 @@
-// The DHCP Server page of the TRX-5720 window against a simulated device:
-// the dynamic pool kept as its first and last address (its checks in order,
-// what a write sends, the size shown after a read), the server switch alone
-// when it is off, and the lease tables read only once the device has
-// rebuilt them. Pictures in build/test-output/trx5720_dhcp_*.png.
+// The DHCP Server and Admin pages of the TRX-5720 window against a
+// simulated device: the dynamic pool kept as its first and last address (its
+// checks in order, what a write sends, the size shown after a read), the
+// server switch alone when it is off, the lease tables read only once the
+// device has rebuilt them, the static pool's entry checks, rows and deletes;
+// the Admin page's two layouts, its range list, the VID limit against the
+// VLAN status, the password and the system name. Pictures in
+// build/test-output/trx5720_dhcp_*.png and trx5720_admin_*.png.
 
 #include "plugins/trx5720/tests/pages/page_fixture.h"
 
 #include "common/controls/notify_list_ctrl.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSet>
@@ -76,9 +80,10 @@ protected:
     void ApplyPool()
     {
         Click(kDhcpPage, "poolApply");
-        if (WaitDialog())
+        if (WaitDialog()) {
             EXPECT_TRUE(WaitFor([this] { return WaitDialog() == nullptr && frame->isEnabled() && !AnyBusy(); },
                                 20000));
+        }
     }
 };
 
@@ -276,9 +281,10 @@ protected:
         boxes.texts.clear();
         ASSERT_TRUE(sim->ClearSets(Device()));
         Dialog()->findChild<QPushButton *>(QStringLiteral("entryApply"))->click();
-        if (WaitDialog())
+        if (WaitDialog()) {
             ASSERT_TRUE(WaitFor([this] { return WaitDialog() == nullptr && frame->isEnabled() && !AnyBusy(); },
                                 20000));
+        }
         ASSERT_TRUE(Settle());
     }
     // The row suffixes the static table's sets named.
@@ -426,6 +432,290 @@ TEST_F(Trx5720StaticPool, AddOnAFullTableOpensNothingAndSendsNothing)
     EXPECT_FALSE(Dialog()->isVisible());
     EXPECT_TRUE(boxes.texts.isEmpty());
     EXPECT_TRUE(SetRequests().isEmpty());
+}
+
+// The Admin page. The simulated device has the management VLAN (the range
+// layout), WLAN administration and ping control; older firmware is the same
+// device with those objects left out.
+const QString kAdminPage = QStringLiteral("Admin");
+constexpr int kAdminMaintenanceFolder = 3;
+const QString kAdminLimit = Trx(QStringLiteral("4.10.1.1.0"));
+const QString kAdminVid = Trx(QStringLiteral("4.10.1.2.0"));
+const QString kAdminRangeColumn = Trx(QStringLiteral("4.10.1.3.1."));
+const QString kAdminSingle = Trx(QStringLiteral("4.10.2.1.2."));
+const QString kAdminVlanStatus = Trx(QStringLiteral("3.5.1.1.0"));
+const QString kAdminUserName = Trx(QStringLiteral("4.1.1.1.2.1"));
+const QString kAdminPassword = Trx(QStringLiteral("4.1.1.1.3.1"));
+const QString kAdminSysName = QStringLiteral("1.3.6.1.2.1.1.5.0");
+const QString kAdminSysLocation = QStringLiteral("1.3.6.1.2.1.1.6.0");
+// The device's password as the simulator starts it; never printed.
+const QString kAdminDevicePassword = QStringLiteral("admin");
+
+class Trx5720AdminPage : public Trx5720Pages
+{
+protected:
+    bool OpenAdmin() { return Open() && Choose(kAdminMaintenanceFolder, kAdminPage) && Settle(); }
+    // Firmware without the management VLAN, WLAN administration and ping
+    // control.
+    bool OpenOlderAdmin()
+    {
+        return sim->Omit(Device(), {kAdminVid, Trx(QStringLiteral("4.11")), Trx(QStringLiteral("4.12"))})
+               && OpenAdmin();
+    }
+    template <class T = QWidget> T *AdminField(const char *name) const { return Field<T>(kAdminPage, name); }
+    CNotifyIPAddressCtrl *AdminAddress(const char *name) const { return AdminField<CNotifyIPAddressCtrl>(name); }
+    QLineEdit *AdminEdit(const char *name) const { return AdminField<QLineEdit>(name); }
+    void Tick(const char *box, bool on)
+    {
+        if (AdminField<QCheckBox>(box)->isChecked() != on)
+            AdminField<QCheckBox>(box)->click();
+    }
+    // Clicks a button of the page and waits for the window to take input.
+    void AdminClick(const char *button)
+    {
+        boxes.texts.clear();
+        ASSERT_TRUE(sim->ClearSets(Device()));
+        Click(kAdminPage, button);
+        ASSERT_TRUE(WaitFor([this] { return WaitDialog() == nullptr && frame->isEnabled() && !AnyBusy(); }, 20000));
+    }
+    // "OID=VALUE" of every set, the password's value hidden.
+    QStringList AdminSets()
+    {
+        QStringList sets;
+        for (const apsim::SetRecord &set : sim->Sets(Device()))
+            sets << set.oid + u'=' + (set.oid == kAdminPassword ? QStringLiteral("*") : set.value);
+        return sets;
+    }
+    bool AdminSent(const QString &oidAndValue) { return AdminSets().contains(oidAndValue); }
+    QStringList Ranges() const
+    {
+        const auto *list = AdminField<CNotifyListCtrl>("rangeList");
+        QStringList rows;
+        for (int row = 0; row < list->RowCount(); ++row)
+            rows << list->ItemText(row, 1) + u'-' + list->ItemText(row, 2);
+        return rows;
+    }
+    void FillRange(int row, const QString &from, const QString &to)
+    {
+        EXPECT_TRUE(sim->SetValue(Device(), kAdminRangeColumn + QStringLiteral("2.%1").arg(row), u'a', from));
+        EXPECT_TRUE(sim->SetValue(Device(), kAdminRangeColumn + QStringLiteral("3.%1").arg(row), u'a', to));
+    }
+};
+
+TEST_F(Trx5720AdminPage, TheLayoutFollowsWhatTheDeviceAnswers)
+{
+    ASSERT_TRUE(OpenAdmin());
+    EXPECT_TRUE(AdminField("rangeList")->isVisible());
+    EXPECT_TRUE(AdminField("rangeAdd")->isVisible());
+    EXPECT_TRUE(AdminField("limitVid")->isVisible());
+    EXPECT_TRUE(AdminField("adminWithWlan")->isVisible());
+    EXPECT_TRUE(AdminField("pingControl")->isVisible());
+    EXPECT_EQ(AdminEdit("systemName")->text(), sim->Devices().value(0).Value(QStringLiteral("name")));
+    EXPECT_TRUE(AdminEdit("oldPassword")->text().isEmpty()) << "the device's password is never shown";
+    EXPECT_TRUE(AdminEdit("newPassword")->text().isEmpty());
+    EXPECT_TRUE(AdminEdit("confirmPassword")->text().isEmpty());
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+    Grab(Page(kAdminPage), QStringLiteral("trx5720_admin_ranges.png"));
+}
+
+TEST_F(Trx5720AdminPage, OlderFirmwareGetsTheTwoAddresses)
+{
+    ASSERT_TRUE(OpenOlderAdmin());
+    EXPECT_FALSE(AdminField("rangeList")->isVisible());
+    EXPECT_FALSE(AdminField("limitVid")->isVisible());
+    EXPECT_FALSE(AdminField("adminWithWlan")->isVisible());
+    EXPECT_FALSE(AdminField("pingControl")->isVisible());
+    EXPECT_TRUE(AdminAddress("adminIp2")->isVisible());
+    Grab(Page(kAdminPage), QStringLiteral("trx5720_admin_addresses.png"));
+
+    Tick("limitAdministratorIp", true);
+    struct TwoAddressCase
+    {
+        const char *ip1;
+        const char *ip2;
+        QString refusal;
+    };
+    const TwoAddressCase cases[] = {
+        {"", "", QStringLiteral("You at least must input one IP address!")},
+        {"10.77.3.4", "10.77.3.4", QStringLiteral("Limit Administrator IP 1 is the same as Limit Administrator IP 2.")},
+        {"127.0.0.1", "", QStringLiteral("Invalid IP address!")},
+        {"10.77.3.4", "10.77.3.255", QStringLiteral("Invalid IP address!")},
+    };
+    for (const TwoAddressCase &each : cases) {
+        SCOPED_TRACE(each.ip1 + std::string("/") + each.ip2);
+        AdminAddress("adminIp1")->SetAddress(QLatin1String(each.ip1));
+        AdminAddress("adminIp2")->SetAddress(QLatin1String(each.ip2));
+        AdminClick("adminApply");
+        EXPECT_EQ(boxes.texts, QStringList{each.refusal});
+        EXPECT_TRUE(AdminSets().isEmpty());
+    }
+    // Only the second address: the first goes as 0.0.0.0; the status says
+    // the addresses alone are limited.
+    AdminAddress("adminIp1")->ClearAddress();
+    AdminAddress("adminIp2")->SetAddress(QStringLiteral("10.77.3.5"));
+    AdminClick("adminApply");
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+    EXPECT_TRUE(AdminSent(kAdminSingle + QStringLiteral("1=0.0.0.0")));
+    EXPECT_TRUE(AdminSent(kAdminSingle + QStringLiteral("2=10.77.3.5")));
+    EXPECT_TRUE(AdminSent(kAdminLimit + QStringLiteral("=2")));
+    EXPECT_FALSE(AdminSets().join(u' ').contains(kAdminVid)) << "never sent to firmware without it";
+}
+
+TEST_F(Trx5720AdminPage, RangesAreCheckedAddedAndDeletedByTheirOwnIndex)
+{
+    FillRange(2, QStringLiteral("10.77.4.1"), QStringLiteral("10.77.4.9"));
+    FillRange(4, QStringLiteral("10.77.5.1"), QStringLiteral("10.77.5.9"));
+    ASSERT_TRUE(OpenAdmin());
+    ASSERT_EQ(Ranges(), (QStringList{QStringLiteral("10.77.4.1-10.77.4.9"), QStringLiteral("10.77.5.1-10.77.5.9")}));
+    Tick("limitAdministratorIp", true);
+    const std::pair<const char *, const char *> refused[] = {{"192.168.0.10", "192.168.0.5"},
+                                                             {"192.168.0.10", "192.168.1.5"}};
+    for (const auto &[from, to] : refused) {
+        AdminAddress("adminIp1")->SetAddress(QLatin1String(from));
+        AdminAddress("adminIp2")->SetAddress(QLatin1String(to));
+        AdminClick("rangeAdd");
+        EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("The IP range is not right,please check...")}) << from << to;
+        EXPECT_TRUE(AdminSets().isEmpty());
+    }
+    // One address is a range: it goes into row 1, the first free.
+    AdminAddress("adminIp1")->SetAddress(QStringLiteral("192.168.0.5"));
+    AdminAddress("adminIp2")->SetAddress(QStringLiteral("192.168.0.5"));
+    AdminClick("rangeAdd");
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+    EXPECT_TRUE(AdminSent(kAdminRangeColumn + QStringLiteral("2.1=192.168.0.5")));
+    EXPECT_TRUE(AdminSent(kAdminRangeColumn + QStringLiteral("3.1=192.168.0.5")));
+    ASSERT_EQ(Ranges().size(), 3);
+
+    // The third listed range is the device's row 4: its index goes out.
+    AdminField<CNotifyListCtrl>("rangeList")->SelectItem(2);
+    AdminClick("rangeDel");
+    EXPECT_TRUE(AdminSent(kAdminRangeColumn + QStringLiteral("4.4=1")));
+    EXPECT_EQ(Ranges(), (QStringList{QStringLiteral("192.168.0.5-192.168.0.5"), QStringLiteral("10.77.4.1-10.77.4.9")}));
+}
+
+TEST_F(Trx5720AdminPage, AFifthRangeIsRefusedAndSendsNothing)
+{
+    for (int row = 1; row <= 4; ++row)
+        FillRange(row, QStringLiteral("10.77.6.%1").arg(row), QStringLiteral("10.77.6.%1").arg(row + 10));
+    ASSERT_TRUE(OpenAdmin());
+    ASSERT_EQ(Ranges().size(), 4);
+    Tick("limitAdministratorIp", true);
+    AdminAddress("adminIp1")->SetAddress(QStringLiteral("10.77.7.1"));
+    AdminAddress("adminIp2")->SetAddress(QStringLiteral("10.77.7.2"));
+    AdminClick("rangeAdd");
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Maximum number of IP Range List is 4!")});
+    EXPECT_TRUE(AdminSets().isEmpty());
+}
+
+// The VID limit needs the VLAN status: the VLAN page's when it has read it,
+// the device's otherwise (that page has not loaded in this window).
+TEST_F(Trx5720AdminPage, TheVidLimitFollowsTheVlanStatus)
+{
+    ASSERT_TRUE(OpenAdmin());
+    Tick("limitVid", true);
+    AdminEdit("vid")->setText(QStringLiteral("4094"));
+    AdminClick("adminApply");
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Please enable Multi-SSID and VLAN first.")});
+    EXPECT_FALSE(AdminField<QCheckBox>("limitVid")->isChecked());
+    EXPECT_TRUE(AdminSets().isEmpty());
+
+    ASSERT_TRUE(sim->SetValue(Device(), kAdminVlanStatus, u'i', QStringLiteral("1")));
+    Page(kAdminPage)->Refresh();
+    ASSERT_TRUE(Settle());
+    const std::pair<const char *, QStringList> vids[] = {
+        {"4095", {QStringLiteral("Please input valid VID!")}},
+        {"0", {QStringLiteral("Please input valid VID!")}},
+        {"4094", {}},
+    };
+    for (const auto &[vid, refusal] : vids) {
+        Tick("limitVid", true);
+        AdminEdit("vid")->setText(QLatin1String(vid));
+        AdminClick("adminApply");
+        EXPECT_EQ(boxes.texts, refusal) << vid;
+    }
+    EXPECT_TRUE(AdminSent(kAdminVid + QStringLiteral("=4094")));
+    EXPECT_TRUE(AdminSent(kAdminLimit + QStringLiteral("=1"))) << "the VID limit alone";
+    EXPECT_TRUE(AdminField<QCheckBox>("limitVid")->isChecked()) << "read back after the write";
+}
+
+// Password cases; its value never reaches a text: the sets are compared
+// with the password hidden and the device's value only by equality.
+TEST_F(Trx5720AdminPage, ThePasswordGoesOnlyWhenANewOneIsTypedAndTheOldMatches)
+{
+    ASSERT_TRUE(OpenAdmin());
+    struct PasswordCase
+    {
+        const char *what;
+        QString oldText, newText, confirmText;
+        QString refusal;
+        bool sent;
+    };
+    const PasswordCase cases[] = {
+        {"untouched", {}, {}, {}, {}, false},
+        {"old typed, new empty", kAdminDevicePassword, {}, {}, {}, false},
+        {"wrong old", QStringLiteral("wrong"), QStringLiteral("fresh1"), QStringLiteral("fresh1"),
+         QStringLiteral("Old password is wrong!Please input again"), false},
+        {"confirmation differs", kAdminDevicePassword, QStringLiteral("fresh1"), QStringLiteral("fresh2"),
+         QStringLiteral("The Password is not match!Please enter again!"), false},
+        {"changed", kAdminDevicePassword, QStringLiteral("fresh1"), QStringLiteral("fresh1"), {}, true},
+    };
+    for (const PasswordCase &each : cases) {
+        SCOPED_TRACE(each.what);
+        AdminEdit("oldPassword")->setText(each.oldText);
+        AdminEdit("newPassword")->setText(each.newText);
+        AdminEdit("confirmPassword")->setText(each.confirmText);
+        AdminClick("adminApply");
+        EXPECT_EQ(boxes.texts, each.refusal.isEmpty() ? QStringList() : QStringList{each.refusal});
+        EXPECT_EQ(AdminSets().contains(kAdminPassword + QStringLiteral("=*")), each.sent);
+        if (each.refusal.isEmpty()) {
+            EXPECT_TRUE(AdminSent(kAdminUserName + QStringLiteral("=admin")));
+        }
+    }
+    EXPECT_TRUE(DeviceValue(Device(), kAdminPassword) == QStringLiteral("fresh1"));
+    EXPECT_TRUE(AdminEdit("newPassword")->text().isEmpty()) << "the fields are emptied after the write";
+}
+
+TEST_F(Trx5720AdminPage, TheSystemNameGoesToInstanceZeroAndMayNotBeBlank)
+{
+    ASSERT_TRUE(OpenAdmin());
+    AdminEdit("systemName")->clear();
+    AdminClick("adminApply");
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("The System Name field can not be blank.")});
+    EXPECT_TRUE(AdminSets().isEmpty());
+    AdminEdit("systemName")->setText(QStringLiteral("lobby-ap"));
+    AdminEdit("systemLocation")->setText(QStringLiteral("Room 12"));
+    AdminClick("adminApply");
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+    // The page's writes, then the device's apply.
+    QStringList sets = AdminSets();
+    ASSERT_FALSE(sets.isEmpty());
+    EXPECT_EQ(sets.takeLast(), kDhcpDeviceApply + QStringLiteral("=1"));
+    EXPECT_EQ(sets.mid(sets.size() - 2),
+              (QStringList{kAdminSysName + QStringLiteral("=lobby-ap"), kAdminSysLocation + QStringLiteral("=Room 12")}))
+        << "written last";
+    EXPECT_EQ(DeviceValue(Device(), kAdminSysName), QStringLiteral("lobby-ap"));
+}
+
+// The console page is made with the window, never shown and never talks to
+// the device.
+TEST_F(Trx5720Pages, TheConsolePageIsMadeWithNothingSent)
+{
+    ASSERT_TRUE(sim->ClearGets(Device()));
+    ASSERT_TRUE(Open());
+    CSettingsPage *console = Page(QStringLiteral("Console"));
+    ASSERT_NE(console, nullptr);
+    EXPECT_FALSE(console->isVisible());
+    EXPECT_TRUE(console->findChild<QRadioButton *>(QStringLiteral("consoleNone"))->isChecked());
+    auto *timeout = console->findChild<CNotifyComboBox *>(QStringLiteral("consoleTimeout"));
+    EXPECT_FALSE(timeout->isEnabled());
+    QStringList items;
+    for (int item = 0; item < timeout->count(); ++item)
+        items << timeout->itemText(item);
+    EXPECT_EQ(items, (QStringList{QStringLiteral("Never"), QStringLiteral("1 Min"), QStringLiteral("3 Mins"),
+                                  QStringLiteral("5 Mins"), QStringLiteral("10 Mins"), QStringLiteral("15 Mins")}));
+    EXPECT_TRUE(sim->Sets(Device()).isEmpty());
+    for (const apsim::ObjectReadRecord &read : sim->Gets(Device()))
+        EXPECT_FALSE(read.oid.startsWith(Trx(QStringLiteral("4.4.")))) << read.oid.toStdString();
 }
 
 } // namespace
