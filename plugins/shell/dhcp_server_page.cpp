@@ -249,8 +249,14 @@ CDhcpDynamicPoolPage::CDhcpDynamicPoolPage(CDhcpServerSettingsPage *server) : QW
         end->setObjectName(QStringLiteral("poolEnd"));
         end->hide();
         form->setRowVisible(fields[PoolStatus], false);
-        if (auto *label = qobject_cast<QLabel *>(form->labelForField(fields[PoolRange])))
-            label->setText(tr("The Range of Pool (1-254)"));
+        const std::pair<int, const char *> kLastAddressLabels[] = {
+            {PoolRange, QT_TR_NOOP("The Range of Pool (1-254)")},
+            {PoolMask, QT_TR_NOOP("Subnet Mask")},
+            {PoolWins, QT_TR_NOOP("WINS")}};
+        for (const auto &[entry, text] : kLastAddressLabels) {
+            if (auto *label = qobject_cast<QLabel *>(form->labelForField(fields[entry])))
+                label->setText(tr(text));
+        }
     }
     m_server->RunGuarded([&] {
         m_binder = new CPageBinder(this);

@@ -12,7 +12,10 @@
 #include "common/controls/notify_list_ctrl.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
+#include <QProcess>
+#include <QThread>
 #include <QRadioButton>
 #include <QSet>
 
@@ -451,6 +454,79 @@ const QString kAdminSysLocation = QStringLiteral("1.3.6.1.2.1.1.6.0");
 // The device's password as the simulator starts it; never printed.
 const QString kAdminDevicePassword = QStringLiteral("admin");
 
+// net-snmp's snmpd on loopback in the test's namespace, as a standard
+// agent: its system group writable with the community "private".
+class AdminSnmpdPeer
+{
+public:
+    static constexpr int kPort = 17161;
+    ~AdminSnmpdPeer()
+    {
+        if (m_snmpd.state() != QProcess::NotRunning) {
+            m_snmpd.terminate();
+            if (!m_snmpd.waitForFinished(3000))
+                m_snmpd.kill();
+            m_snmpd.waitForFinished(1000);
+        }
+    }
+    bool Start()
+    {
+        const QString conf = m_dir.FilePath(QStringLiteral("snmpd.conf"));
+        QFile file(conf);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+            return false;
+        file.write(QStringLiteral("agentAddress udp:127.0.0.1:%1\nrocommunity public 127.0.0.1\n"
+                                  "rwcommunity private 127.0.0.1\n")
+                       .arg(kPort)
+                       .toUtf8());
+        file.close();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("MIBS"), QString());
+        env.insert(QStringLiteral("SNMP_PERSISTENT_DIR"), m_dir.Path());
+        m_snmpd.setProcessEnvironment(env);
+        m_snmpd.setProcessChannelMode(QProcess::MergedChannels);
+        m_snmpd.start(QStringLiteral("snmpd"), {QStringLiteral("-f"), QStringLiteral("-C"), QStringLiteral("-c"), conf,
+                                                QStringLiteral("-Lo"), QStringLiteral("-r"), QStringLiteral("-M"),
+                                                QStringLiteral("/dev/null")});
+        if (!m_snmpd.waitForStarted(5000))
+            return false;
+        // Up once it answers; each try waits for the agent's reply.
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            if (!Get(QStringLiteral("1.3.6.1.2.1.1.1.0")).isEmpty())
+                return true;
+            QThread::msleep(100);
+        }
+        return false;
+    }
+    QString Get(const QString &oid) const
+    {
+        QProcess tool;
+        tool.start(QStringLiteral("snmpget"), QStringList{QStringLiteral("-Oqv")} + Arguments(QStringLiteral("public"), {oid}));
+        if (!tool.waitForFinished(10000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+            return QString();
+        return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
+    }
+    // snmpset of one text; true when the agent took it.
+    bool SetText(const QString &oid, const QString &text) const
+    {
+        QProcess tool;
+        tool.start(QStringLiteral("snmpset"), Arguments(QStringLiteral("private"), {oid, QStringLiteral("s"), text}));
+        return tool.waitForFinished(10000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+    }
+
+private:
+    static QStringList Arguments(const QString &community, const QStringList &rest)
+    {
+        return QStringList{QStringLiteral("-v2c"), QStringLiteral("-c"), community, QStringLiteral("-t"),
+                           QStringLiteral("1"), QStringLiteral("-r"), QStringLiteral("0"), QStringLiteral("-M"),
+                           QStringLiteral("/dev/null"), QStringLiteral("127.0.0.1:%1").arg(kPort)}
+               + rest;
+    }
+
+    awtest::TempHome m_dir;
+    QProcess m_snmpd;
+};
+
 class Trx5720AdminPage : public Trx5720Pages
 {
 protected:
@@ -694,6 +770,21 @@ TEST_F(Trx5720AdminPage, TheSystemNameGoesToInstanceZeroAndMayNotBeBlank)
               (QStringList{kAdminSysName + QStringLiteral("=lobby-ap"), kAdminSysLocation + QStringLiteral("=Room 12")}))
         << "written last";
     EXPECT_EQ(DeviceValue(Device(), kAdminSysName), QStringLiteral("lobby-ap"));
+
+    // A standard agent takes the name at the OIDs the page sent; the bare
+    // objects without their instance it refuses.
+    AdminSnmpdPeer snmpd;
+    ASSERT_TRUE(snmpd.Start());
+    for (const QString &sent : sets.mid(sets.size() - 2)) {
+        const QString oid = sent.section(u'=', 0, 0);
+        const QString value = sent.section(u'=', 1);
+        EXPECT_TRUE(snmpd.SetText(oid, value)) << oid.toStdString();
+        QString stored = snmpd.Get(oid);
+        if (stored.startsWith(u'"') && stored.endsWith(u'"'))
+            stored = stored.mid(1, stored.size() - 2);
+        EXPECT_EQ(stored, value);
+        EXPECT_FALSE(snmpd.SetText(oid.chopped(2), value)) << oid.chopped(2).toStdString();
+    }
 }
 
 // The console page is made with the window, never shown and never talks to
