@@ -54,6 +54,9 @@ struct DhcpServerModel
     bool staticDeleteAsks = false;
     // The entry dialog takes an empty (0.0.0.0) gateway too.
     bool staticTakesEmptyGateway = false;
+    // The entry dialog checks its IP before anything else, and its mask and
+    // WINS refusals say "Submask" and "WINS".
+    bool staticIpCheckedFirst = false;
 };
 
 // The DHCP Server page of the family's models: the server's switch and three

@@ -444,17 +444,22 @@ PageCheck CStaticPoolEntryDlg::Check()
     };
     const QStringList entered = Values();
     const QString ip = entered[Ip];
+    if (model.staticIpCheckedFirst && !model.isValidIpAddress(ip))
+        return refuse(address(Ip), tr("Please input valid IP address"));
     const QList<CDhcpStaticPoolPage::Row> rows = m_page->Rows();
     for (const CDhcpStaticPoolPage::Row &row : rows) {
         if ((m_adding || row.index != m_index) && row.values[Ip] == ip)
             return {tr("Reject: The IP has already existed. "), nullptr, false, tr("Warning")};
     }
     if (!model.isValidSubnetMask(entered[Mask]))
-        return refuse(address(Mask), tr("Please input valid SubMask."));
+        return refuse(address(Mask), model.staticIpCheckedFirst ? tr("Please input valid Submask.")
+                                                                : tr("Please input valid SubMask."));
     const bool noGateway = entered[Gateway] == QLatin1String(kNoAddress) && model.staticTakesEmptyGateway;
     if (!model.isValidIpAddress(entered[Gateway]) && !noGateway)
         return refuse(address(Gateway), tr("Please input valid Gateway."));
-    for (const auto &[value, message] : {std::pair{int(Wins), QT_TR_NOOP("Please input valid Wins.")},
+    const char *const winsText = model.staticIpCheckedFirst ? QT_TR_NOOP("Please input valid WINS.")
+                                                            : QT_TR_NOOP("Please input valid Wins.");
+    for (const auto &[value, message] : {std::pair{int(Wins), winsText},
                                          std::pair{int(Dns), QT_TR_NOOP("Please input valid DNS.")}}) {
         const bool empty = entered[value] == QLatin1String(kNoAddress);
         if (!model.isValidIpAddress(entered[value]) && !(empty && model.staticTakesEmptyWinsDns))

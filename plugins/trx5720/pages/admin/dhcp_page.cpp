@@ -22,6 +22,7 @@ const DhcpServerModel &CDhcpPage::ModelRecord()
         m.isValidSubnetMask = PluginPages::IsValidSubnetMask;
         m.staticTakesEmptyWinsDns = true;
         m.staticTakesEmptyGateway = true;
+        m.staticIpCheckedFirst = true;
         m.poolKeptAsLastAddress = true;
         m.currentTriggers = TrxMib::kDhcpLeaseTriggers;
         return m;

@@ -328,8 +328,14 @@ TEST_F(Trx5720StaticPool, TheEntryChecksRefuseAndSendNothing)
         int field;
         QString value;
         QString refusal;
+        int otherField = -1;   // a second field changed, checked later
+        QString otherValue = QString();
     };
     const EntryCase cases[] = {
+        {"a loopback IP, checked before the MAC", 0, QStringLiteral("127.0.0.1"),
+         QStringLiteral("Please input valid IP address"), 1, QStringLiteral("000000000000")},
+        {"a broken mask", 2, QStringLiteral("255.0.255.0"), QStringLiteral("Please input valid Submask.")},
+        {"WINS of network 0", 5, QStringLiteral("0.1.2.3"), QStringLiteral("Please input valid WINS.")},
         {"a MAC of 11 digits", 1, QStringLiteral("00A0C900004"), QStringLiteral("Please input valid MAC.")},
         {"a MAC of zeros", 1, QStringLiteral("000000000000"), QStringLiteral("Please input valid MAC.")},
         {"an IP a row holds", 0, QStringLiteral("10.77.1.21"), QStringLiteral("Reject: The IP has already existed. ")},
@@ -345,6 +351,8 @@ TEST_F(Trx5720StaticPool, TheEntryChecksRefuseAndSendNothing)
         ASSERT_TRUE(Dialog()->isVisible());
         QStringList values = kStaticEntry;
         values[each.field] = each.value;
+        if (each.otherField >= 0)
+            values[each.otherField] = each.otherValue;
         SetEntry(values);
         SaveEntry();
         EXPECT_EQ(boxes.texts, QStringList{each.refusal});
