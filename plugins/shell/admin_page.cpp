@@ -34,6 +34,11 @@ constexpr char kRangeMask[] = "255.255.255.0";
 constexpr int kNameLimit = 64;
 constexpr int kPasswordLimit = 12;
 constexpr int kMaxVid = 4094;
+constexpr int kSystemTextLimit = 32;
+// managerIpAddressStatus where it holds both limits: bit 0 the VID, bit 1
+// the addresses.
+constexpr int kLimitVidBit = 1;
+constexpr int kLimitIpBit = 2;
 
 CPageBinder *MakeBinder(QWidget *owner, const SnmpVarEntry *table, int listType, const QString &name)
 {
@@ -78,6 +83,8 @@ CAdminSettingsPage::CAdminSettingsPage(const AdminPageModel &model, QWidget *par
     m_vlan = MakeBinder(this, m_model.vlan, MVT_SV, QStringLiteral("VLAN"));
     if (m_model.vlanState)
         m_vlanStateBinder = MakeBinder(this, m_model.vlanState, MVT_SV, QStringLiteral("VLAN State"));
+    if (m_model.systemName)
+        m_systemName = pageBinder(m_model.systemName, QStringLiteral("System Name"));
 
     m_limitGroup = new QGroupBox(tr("Limit Administrator IP"), this);
     auto *limitForm = new QFormLayout(m_limitGroup);
@@ -165,6 +172,21 @@ CAdminSettingsPage::CAdminSettingsPage(const AdminPageModel &model, QWidget *par
     pingForm->addRow(tr("Status"), m_pingBox);
     Form()->addRow(m_pingGroup);
 
+    QLineEdit *systemFields[2] = {};
+    if (m_systemName) {
+        auto *systemGroup = new QGroupBox(tr("System Name Settings "), this);
+        auto *systemForm = new QFormLayout(systemGroup);
+        const std::pair<const char *, const char *> kSystemFields[] = {
+            {"systemName", QT_TR_NOOP("System Name")}, {"systemLocation", QT_TR_NOOP("Location ")}};
+        for (int field = 0; field < 2; ++field) {
+            systemFields[field] = new QLineEdit(systemGroup);
+            systemFields[field]->setObjectName(QLatin1String(kSystemFields[field].first));
+            systemFields[field]->setMaxLength(kSystemTextLimit);
+            systemForm->addRow(tr(kSystemFields[field].second), systemFields[field]);
+        }
+        Form()->addRow(systemGroup);
+    }
+
     auto *apply = new QPushButton(tr("Apply"), this);
     apply->setObjectName(QStringLiteral("adminApply"));
     Form()->addRow(apply);
@@ -174,7 +196,17 @@ CAdminSettingsPage::CAdminSettingsPage(const AdminPageModel &model, QWidget *par
         m_console->Bind(Timeout, timeout);
         m_singles->Bind(0, Field("adminIp1"));
         m_singles->Bind(1, Field("adminIp2"));
-        m_vlan->Bind(VlanId, vid);
+        m_vlan->Bind(VidEntry(), vid);
+        if (m_systemName) {
+            m_systemName->Bind(0, systemFields[0]);
+            m_systemName->Bind(1, systemFields[1]);
+        }
+        if (m_model.rangeDelete) {
+            m_rangeDelete = new CPageBinder(this);
+            m_rangeDelete->SetTable(m_model.rangeDelete, MVT_SV, 0, QStringLiteral("IP Range"));
+            connect(m_rangeDelete, &CPageBinderBase::BusyChanged, this, [this] { NoteBusyChange(); });
+            connect(m_rangeDelete, &CPageBinderBase::Applied, this, &CAdminSettingsPage::OnRangeWritten);
+        }
         m_rangeRows = new CPageBinder(this);
         m_rangeRows->SetTable(m_model.ranges, MVT_UMV, 1, QStringLiteral("IP Range"));
         m_rangeRows->SetListCtrl(rangeRows, false);
@@ -232,11 +264,17 @@ bool CAdminSettingsPage::ReadProbe(CPageBinder *binder)
     }
 }
 
+int CAdminSettingsPage::VidEntry() const
+{
+    return m_model.limitHoldsVid ? 0 : VlanId;
+}
+
 bool CAdminSettingsPage::OwnRequestsBusy() const
 {
     for (const CPageBinderBase *binder : {static_cast<const CPageBinderBase *>(m_rangeRows),
                                           static_cast<const CPageBinderBase *>(m_rangeList),
-                                          static_cast<const CPageBinderBase *>(m_rangeWrite)}) {
+                                          static_cast<const CPageBinderBase *>(m_rangeWrite),
+                                          static_cast<const CPageBinderBase *>(m_rangeDelete)}) {
         if (binder && binder->IsBusy())
             return true;
     }
@@ -251,7 +289,9 @@ void CAdminSettingsPage::ProbeOptional()
     if (m_vlanFlag && m_vlanStateBinder)
         ReadProbe(m_vlanStateBinder);
     m_wlanBox->setChecked(m_wlanFlag && EntryOn(m_wlan, 0));
-    m_vidBox->setChecked(m_vlanFlag && EntryOn(m_vlan, VlanStatus));
+    const int limit = PageHelpers::ParseNumber(m_limit->VarList().GetAt(0)->value, 0);
+    m_vidBox->setChecked(m_vlanFlag
+                         && (m_model.limitHoldsVid ? (limit & kLimitVidBit) != 0 : EntryOn(m_vlan, VlanStatus)));
     m_pingBox->setChecked(m_pingFlag && EntryOn(m_ping, 0));
     m_singlesFlag = false;
     if (!m_vlanFlag) {
@@ -270,7 +310,7 @@ void CAdminSettingsPage::ProbeOptional()
 bool CAdminSettingsPage::VlanStateOn()
 {
     if (m_vlanStateBinder)
-        return EntryOn(m_vlanStateBinder, 0);
+        return EntryOn(m_vlanStateBinder, 0) || (m_vlanState && m_vlanState());
     return !m_vlanState || m_vlanState();
 }
 
@@ -301,7 +341,8 @@ void CAdminSettingsPage::OnLoaded(const SnmpResult &result)
     Q_UNUSED(result);
     ProbeOptional();
     ShowLayout();
-    m_limitBox->setChecked(EntryOn(m_limit, 0));
+    const int limit = PageHelpers::ParseNumber(m_limit->VarList().GetAt(0)->value, 0);
+    m_limitBox->setChecked(m_model.limitHoldsVid ? (limit & kLimitIpBit) != 0 : EntryOn(m_limit, 0));
     if (EntryOn(m_console, Telnet))
         m_telnet->setChecked(true);
     else if (EntryOn(m_console, Ssh))
@@ -457,21 +498,41 @@ void CAdminSettingsPage::OnDelClicked()
         return;
     FieldAs<CNotifyIPAddressCtrl>("adminIp1")->ClearAddress();
     FieldAs<CNotifyIPAddressCtrl>("adminIp2")->ClearAddress();
-    WriteRange(QLatin1String(kNoAddress), QLatin1String(kNoAddress));
+    if (!m_rangeDelete) {
+        WriteRange(QLatin1String(kNoAddress), QLatin1String(kNoAddress));
+        return;
+    }
+    // The device frees the row of that ID: the row's own, whatever the
+    // shown list skips.
+    BeginSettingsWrite();
+    const bool started = Guard([this] {
+        AimAtModuleAgent(m_rangeDelete);
+        m_rangeDelete->VarList().SetSuffix(QString::number(m_rangeTarget));
+        m_rangeDelete->VarList().GetAt(0)->value = QStringLiteral("1");
+        m_rangeDelete->Apply(false, false);
+    });
+    if (!started)
+        EndSettingsWrite(false);
 }
 
 void CAdminSettingsPage::WriteRange(const QString &from, const QString &to)
 {
     // One set of the chosen row: its From and To together.
-    AimAtModuleAgent(m_rangeWrite);
-    m_rangeWrite->VarList().SetSuffix(QString::number(m_rangeTarget));
-    m_rangeWrite->VarList().GetAt(0)->value = from;
-    m_rangeWrite->VarList().GetAt(1)->value = to;
-    m_rangeWrite->Apply(false, false);
+    BeginSettingsWrite();
+    const bool started = Guard([&] {
+        AimAtModuleAgent(m_rangeWrite);
+        m_rangeWrite->VarList().SetSuffix(QString::number(m_rangeTarget));
+        m_rangeWrite->VarList().GetAt(0)->value = from;
+        m_rangeWrite->VarList().GetAt(1)->value = to;
+        m_rangeWrite->Apply(false, false);
+    });
+    if (!started)
+        EndSettingsWrite(false);
 }
 
 void CAdminSettingsPage::OnRangeWritten(const SnmpResult &result)
 {
+    EndSettingsWrite(result.code == 0);
     if (result.code != 0) {
         ShowStatus(result.message);
         return;
@@ -499,7 +560,7 @@ PageCheck CAdminSettingsPage::CheckApply()
     if (m_vlanFlag && m_vidBox->isChecked()) {
         const QString text = FieldAs<QLineEdit>("vid")->text();
         const int vid = PageHelpers::ParseNumber(text, 0);
-        if (text.isEmpty() || vid < 0 || vid > kMaxVid)
+        if (text.isEmpty() || vid < 1 || vid > kMaxVid)
             return {tr("Please input valid VID!"), Field("vid")};
     }
     auto *oldPassword = FieldAs<QLineEdit>("oldPassword");
@@ -513,6 +574,8 @@ PageCheck CAdminSettingsPage::CheckApply()
         return {tr("Please limit user name to 64 characters!"), name, true};
     if (newPassword->text() != confirm->text())
         return {tr("The Password is not match!Please enter again!"), confirm, true};
+    if (m_systemName && FieldAs<QLineEdit>("systemName")->text().isEmpty())
+        return {tr("The System Name field can not be blank."), Field("systemName")};
     return PageCheck::Pass();
 }
 
@@ -540,6 +603,7 @@ void CAdminSettingsPage::OnApplyClicked()
     }
     if (!PassesConnectionTest())
         return;
+    BeginSettingsWrite();
     try {
         WriteAll();
     } catch (const CNVException &) {
@@ -547,17 +611,21 @@ void CAdminSettingsPage::OnApplyClicked()
         // refresh shows what the device holds now.
         m_writeFailed = true;
         ShowStatus(tr("Setting Error."));
+        EndSettingsWrite(false);
         Refresh();
         return;
     }
     ShowStatus(tr("Setting Success."));
+    EndSettingsWrite(true);
     Refresh();
 }
 
 void CAdminSettingsPage::WriteAll()
 {
-    for (CPageBinder *binder : {m_users, m_console, m_limit, m_singles, m_ping, m_wlan, m_vlan})
-        AimAtModuleAgent(binder);
+    for (CPageBinder *binder : {m_users, m_console, m_limit, m_singles, m_ping, m_wlan, m_vlan, m_systemName}) {
+        if (binder)
+            AimAtModuleAgent(binder);
+    }
     const QString newPassword = FieldAs<QLineEdit>("newPassword")->text();
     // The password is written only when a new one was given.
     SnmpVarEntry *password = m_users->VarList().GetAt(UserPassword);
@@ -587,7 +655,12 @@ void CAdminSettingsPage::WriteAll()
     }
     SetEntryOn(m_console, Telnet, m_telnet->isChecked());
     SetEntryOn(m_console, Ssh, m_ssh->isChecked());
-    SetEntryOn(m_limit, 0, m_limitBox->isChecked());
+    if (m_model.limitHoldsVid) {
+        const int limit = (m_limitBox->isChecked() ? kLimitIpBit : 0) | (m_vidBox->isChecked() ? kLimitVidBit : 0);
+        m_limit->VarList().GetAt(0)->value = QString::number(limit);
+    } else {
+        SetEntryOn(m_limit, 0, m_limitBox->isChecked());
+    }
     const bool writeSingles = m_limitBox->isChecked() && !m_vlanFlag && m_singlesFlag;
     if (writeSingles) {
         for (const char *name : {"adminIp1", "adminIp2"}) {
@@ -597,7 +670,8 @@ void CAdminSettingsPage::WriteAll()
         }
     }
     SetEntryOn(m_wlan, 0, m_wlanBox->isChecked());
-    SetEntryOn(m_vlan, VlanStatus, m_vidBox->isChecked());
+    if (!m_model.limitHoldsVid)
+        SetEntryOn(m_vlan, VlanStatus, m_vidBox->isChecked());
     SetEntryOn(m_ping, 0, m_pingBox->isChecked());
 
     // Each write only after the previous one succeeded (a failure throws).
@@ -617,7 +691,7 @@ void CAdminSettingsPage::WriteAll()
     };
     auto writeVlan = [&] {
         if (m_vlanFlag) {
-            m_vlan->UpdateEntries(VlanId);
+            m_vlan->UpdateEntries(VidEntry());
             m_vlan->Apply(true, false);
         }
     };
@@ -634,4 +708,6 @@ void CAdminSettingsPage::WriteAll()
         writeVlan();
         writePing();
     }
+    if (m_systemName)
+        m_systemName->Apply(true, true);
 }

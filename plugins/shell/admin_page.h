@@ -48,6 +48,17 @@ struct AdminPageModel
     const char *rangeEmptyText = nullptr;  // the limit is on and no range is listed
     const char *rangeFullText = nullptr;   // Add with no free row
     const char *vlanStateText = nullptr;   // the VID limit without the Multi-SSID VLAN state
+
+    // --- one status for both limits, the system's name, a range delete ---
+    // managerIpAddressStatus says which limits are on (0 none, 1 the VID, 2
+    // the addresses, 3 both); the VLAN table then holds the VID alone.
+    bool limitHoldsVid = false;
+    // The range rows' delete object (the row's ID goes after it; 1 frees the
+    // row); none: a row is freed by writing 0.0.0.0 into it.
+    const SnmpVarEntry *rangeDelete = nullptr;
+    // The system's name and location (sysName.0, sysLocation.0), written
+    // last; an empty name is refused. None: the page has no such group.
+    const SnmpVarEntry *systemName = nullptr;
 };
 
 // The Admin page of the family's models: the administrator addresses, login
@@ -68,8 +79,15 @@ public:
 
     // Whether the device's VLAN state is on (the Multi-SSID page's), asked
     // before the management VLAN is written when the model reads no state of
-    // its own; none: not asked.
+    // its own; none: not asked. A model that reads one too takes the state
+    // as on when either says so (the page holding it may not have read yet).
     void SetVlanStateSource(std::function<bool()> source) { m_vlanState = std::move(source); }
+
+    // A model whose settings writes end in a step of its own (a wait and the
+    // device taking the new settings) opens it before the page's writes and
+    // ends it with their outcome; nothing by default.
+    virtual void BeginSettingsWrite() {}
+    virtual void EndSettingsWrite(bool written) { Q_UNUSED(written); }
 
     bool RangeMode() const { return m_vlanFlag; }
     bool PingReadable() const { return m_pingFlag; }
@@ -95,6 +113,8 @@ private:
     void ClearNullAddresses();
     bool VlanStateOn();
     static bool ReadProbe(CPageBinder *binder);
+    // The VLAN table's entry of the VID.
+    int VidEntry() const;
 
     // The range table: the used rows listed, every row in a hidden list.
     void LoadRanges();
@@ -121,6 +141,8 @@ private:
     CPageBinder *m_rangeRows = nullptr;
     CListBinder *m_rangeList = nullptr;
     CPageBinder *m_rangeWrite = nullptr;
+    CPageBinder *m_rangeDelete = nullptr;
+    CPageBinder *m_systemName = nullptr;
     QGroupBox *m_limitGroup = nullptr;
     QGroupBox *m_pingGroup = nullptr;
     QCheckBox *m_limitBox = nullptr;

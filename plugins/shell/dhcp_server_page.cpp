@@ -50,6 +50,16 @@ bool InPool(quint32 address, quint32 start, quint32 range)
     return address < start + range && address >= start;
 }
 
+// A pool kept as its first and last address stays within its start's last
+// octet: last octet + size <= 254.
+constexpr int kLastPoolOctet = 254;
+
+// The number after an address's last dot (0 when there is none).
+int PoolLastOctet(const QString &address)
+{
+    return PageHelpers::ParseNumber(address.section(QLatin1Char('.'), -1), 0);
+}
+
 } // namespace
 
 CDhcpServerSettingsPage::CDhcpServerSettingsPage(const DhcpServerModel &model, QWidget *parent)
@@ -229,11 +239,31 @@ CDhcpDynamicPoolPage::CDhcpDynamicPoolPage(CDhcpServerSettingsPage *server) : QW
     form->addRow(apply);
     connect(apply, &QPushButton::clicked, this, &CDhcpDynamicPoolPage::OnApply);
 
+    // A pool kept as its first and last address: the end is read and
+    // written through a field of its own, never shown, and the size is
+    // worked out from it; such a pool has no status.
+    const bool lastAddress = m_server->Model().poolKeptAsLastAddress;
+    CNotifyIPAddressCtrl *end = nullptr;
+    if (lastAddress) {
+        end = new CNotifyIPAddressCtrl(box);
+        end->setObjectName(QStringLiteral("poolEnd"));
+        end->hide();
+        form->setRowVisible(fields[PoolStatus], false);
+        const std::pair<int, const char *> kLastAddressLabels[] = {
+            {PoolRange, QT_TR_NOOP("The Range of Pool (1-254)")},
+            {PoolMask, QT_TR_NOOP("Subnet Mask")},
+            {PoolWins, QT_TR_NOOP("WINS")}};
+        for (const auto &[entry, text] : kLastAddressLabels) {
+            if (auto *label = qobject_cast<QLabel *>(form->labelForField(fields[entry])))
+                label->setText(tr(text));
+        }
+    }
     m_server->RunGuarded([&] {
         m_binder = new CPageBinder(this);
-        m_binder->SetTable(m_server->Model().dynamicPool, SVT_SV);
-        for (int entry = PoolStart; entry <= PoolStatus; ++entry)
-            m_binder->Bind(entry, fields[entry]);
+        // A pool kept as two addresses names its objects' instances.
+        m_binder->SetTable(m_server->Model().dynamicPool, lastAddress ? MVT_SV : SVT_SV);
+        for (int entry = PoolStart; entry <= (lastAddress ? PoolLease : PoolStatus); ++entry)
+            m_binder->Bind(entry, lastAddress && entry == PoolRange ? end : fields[entry]);
         connect(m_binder, &CPageBinderBase::BusyChanged, m_server, &CDhcpServerSettingsPage::NoteRequests);
         connect(m_binder, &CPageBinderBase::Loaded, this, &CDhcpDynamicPoolPage::OnPoolLoaded);
         connect(m_binder, &CPageBinderBase::Applied, this, &CDhcpDynamicPoolPage::OnPoolWritten);
@@ -272,7 +302,71 @@ void CDhcpDynamicPoolPage::Refresh()
 
 void CDhcpDynamicPoolPage::OnPoolLoaded(const SnmpResult &result)
 {
+    if (m_server->Model().poolKeptAsLastAddress) {
+        const auto *start = findChild<CNotifyIPAddressCtrl *>(QStringLiteral("poolStart"));
+        const auto *end = findChild<CNotifyIPAddressCtrl *>(QStringLiteral("poolEnd"));
+        const int size = PoolLastOctet(end->Address()) - PoolLastOctet(start->Address()) + 1;
+        findChild<QLineEdit *>(QStringLiteral("poolRange"))->setText(QString::number(size));
+    }
     m_server->ShowStatus(result.message);
+}
+
+bool CDhcpDynamicPoolPage::SetPoolEnd()
+{
+    const QString start = findChild<CNotifyIPAddressCtrl *>(QStringLiteral("poolStart"))->Address();
+    const int size = PageHelpers::ParseNumber(findChild<QLineEdit *>(QStringLiteral("poolRange"))->text(), 0);
+    if (PoolLastOctet(start) + size > kLastPoolOctet)
+        return false;
+    const quint32 end = PageHelpers::IpTextToNumber(start) + quint32(size) - 1;
+    findChild<CNotifyIPAddressCtrl *>(QStringLiteral("poolEnd"))
+        ->SetAddress(QStringLiteral("%1.%2.%3.%4")
+                         .arg(end >> 24)
+                         .arg((end >> 16) & 0xFF)
+                         .arg((end >> 8) & 0xFF)
+                         .arg(end & 0xFF));
+    return true;
+}
+
+PageCheck CDhcpDynamicPoolPage::CheckLastAddressPool()
+{
+    const DhcpServerModel &model = m_server->Model();
+    auto *start = findChild<CNotifyIPAddressCtrl *>(QStringLiteral("poolStart"));
+    auto *range = findChild<QLineEdit *>(QStringLiteral("poolRange"));
+    const auto address = [this](const char *name) { return findChild<CNotifyIPAddressCtrl *>(QLatin1String(name)); };
+    const auto refuse = [](CNotifyIPAddressCtrl *field, const QString &message) {
+        field->ClearAddress();
+        return PageCheck(message, field);
+    };
+    if (start->IsBlank())
+        return {tr("Please input valid IP address"), start};
+    if (range->text().isEmpty())
+        return {tr("Please input a number between 1 and 254."), range};
+    if (!model.isValidIpAddress(start->Address()))
+        return refuse(start, tr("Please input valid IP address"));
+    // Gateway, WINS and DNS may stay empty.
+    for (const auto &[name, message] : {std::pair{"poolGateway", QT_TR_NOOP("Please input valid Gateway.")},
+                                        std::pair{"poolWins", QT_TR_NOOP("Please input valid WINS.")},
+                                        std::pair{"poolDns", QT_TR_NOOP("Please input valid DNS.")}}) {
+        const QString text = address(name)->Address();
+        if (!model.isValidIpAddress(text) && text != QLatin1String(kNoAddress))
+            return refuse(address(name), tr(message));
+    }
+    if (!model.isValidSubnetMask(address("poolMask")->Address()))
+        return refuse(address("poolMask"), tr("Please input valid Submask."));
+    // Any address of the pool handed out would take the device's own.
+    const QString system = m_server->SystemAddress();
+    if (!system.isEmpty() && InPool(PageHelpers::IpTextToNumber(system), Start(), Range())) {
+        start->ClearAddress();
+        return {tr("Reject:DHCPS dynamic IP pool will cover system IP"), start};
+    }
+    auto *lease = findChild<QLineEdit *>(QStringLiteral("poolLease"));
+    const int seconds = PageHelpers::ParseNumber(lease->text(), 0);
+    if (seconds < 60 || seconds > kLongestLease)
+        return {tr("Please input a number between 60 and 31536000!"), lease};
+    const int count = PageHelpers::ParseNumber(range->text(), 0);
+    if (count < 1 || count > kLastPoolOctet)
+        return {tr("Please input a number between 1 and 254!"), range};
+    return PageCheck::Pass();
 }
 
 PageCheck CDhcpDynamicPoolPage::CheckPool()
@@ -337,13 +431,18 @@ void CDhcpDynamicPoolPage::OnApply()
 {
     if (!m_binder || m_server->IsBusy())
         return;
+    // The pool's end follows its start and size whatever the switch says.
+    if (m_server->Model().poolKeptAsLastAddress && !SetPoolEnd()) {
+        m_server->Refuse({tr("Invalid IP Range!"), nullptr});
+        return;
+    }
     // A server switched off: only the switch is written.
     if (m_server->ServerState() != CDhcpServerSettingsPage::kServerEnabled) {
         if (m_server->TestConnection() && m_server->ApplyServerState())
             m_server->ShowStatus(tr("Setting Success."));
         return;
     }
-    const PageCheck refusal = CheckPool();
+    const PageCheck refusal = m_server->Model().poolKeptAsLastAddress ? CheckLastAddressPool() : CheckPool();
     if (!refusal.Passed()) {
         m_server->Refuse(refusal);
         return;
@@ -351,10 +450,13 @@ void CDhcpDynamicPoolPage::OnApply()
     if (!m_server->TestConnection())
         return;
     // The switch follows once the pool's write has ended.
-    m_server->RunGuarded([this] {
+    m_server->BeginSettingsWrite();
+    const bool started = m_server->RunGuarded([this] {
         CDhcpServerSettingsPage::Aim(m_binder);
         m_binder->Apply(true, true);
     });
+    if (!started)
+        m_server->EndSettingsWrite(false);
 }
 
 void CDhcpDynamicPoolPage::OnPoolWritten(const SnmpResult &result)
@@ -364,6 +466,7 @@ void CDhcpDynamicPoolPage::OnPoolWritten(const SnmpResult &result)
         m_server->ShowStatus(result.message);
     else if (switched)
         m_server->ShowStatus(tr("Setting Success."));
+    m_server->EndSettingsWrite(result.code == 0 && switched);
 }
 
 // The current pools
@@ -402,12 +505,19 @@ CDhcpCurrentPoolsPage::CDhcpCurrentPoolsPage(CDhcpServerSettingsPage *server) : 
             connect(*binder, &CPageBinderBase::Loaded, this,
                     [this](const SnmpResult &result) { m_server->ShowStatus(result.message); });
         }
+        if (model.currentTriggers) {
+            m_triggers = new CPageBinder(this);
+            m_triggers->SetTable(model.currentTriggers, SVT_SV);
+            connect(m_triggers, &CPageBinderBase::BusyChanged, m_server, &CDhcpServerSettingsPage::NoteRequests);
+            connect(m_triggers, &CPageBinderBase::Applied, this, &CDhcpCurrentPoolsPage::OnTriggersWritten);
+        }
     });
 }
 
 bool CDhcpCurrentPoolsPage::IsBusy() const
 {
-    return (m_dynamicList && m_dynamicList->IsBusy()) || (m_staticList && m_staticList->IsBusy());
+    return (m_dynamicList && m_dynamicList->IsBusy()) || (m_staticList && m_staticList->IsBusy())
+           || (m_triggers && m_triggers->IsBusy());
 }
 
 void CDhcpCurrentPoolsPage::Refresh()
@@ -415,6 +525,30 @@ void CDhcpCurrentPoolsPage::Refresh()
     if (!m_dynamicList || IsBusy())
         return;
     m_server->ShowStatus(tr("Refresh..."));
+    if (!m_triggers) {
+        LoadLists();
+        return;
+    }
+    // The device rebuilds both tables first; they are read once it has.
+    m_server->RunGuarded([this] {
+        CDhcpServerSettingsPage::Aim(m_triggers);
+        for (int trigger = 0; trigger < m_triggers->VarList().GetCount(); ++trigger)
+            m_triggers->VarList().GetAt(trigger)->value = QStringLiteral("1");
+        m_triggers->Apply(false, false);
+    });
+}
+
+void CDhcpCurrentPoolsPage::LoadLists()
+{
     m_server->LoadPartBinder(m_dynamicList);
     m_server->LoadPartBinder(m_staticList);
+}
+
+void CDhcpCurrentPoolsPage::OnTriggersWritten(const SnmpResult &result)
+{
+    if (result.code != 0) {
+        m_server->ShowStatus(result.message);
+        return;
+    }
+    m_server->RunGuarded([this] { LoadLists(); });
 }

@@ -35,6 +35,28 @@ struct DhcpServerModel
     bool rangeCheckedFirst = false;
     // The entry dialog takes an empty (0.0.0.0) WINS and DNS.
     bool staticTakesEmptyWinsDns = false;
+
+    // --- a pool kept as its first and last address ---
+    // The dynamic pool's table then holds eight entries: start, end, mask,
+    // gateway, WINS, DNS, domain, lease. The page shows the pool's size (the
+    // last octets' difference + 1, 1 to 254) and writes end = start + size -
+    // 1, the pool staying within the start's last octet; its checks take an
+    // empty gateway, WINS and DNS and refuse a pool that holds the LAN
+    // address anywhere, not only at its start.
+    bool poolKeptAsLastAddress = false;
+    // Two triggers (1: rebuild) of the current lease tables; with them the
+    // tables are read only once the device has taken both.
+    const SnmpVarEntry *currentTriggers = nullptr;
+    // The static delete object takes the index of the row to free (the
+    // row's own index column, whatever the lists skip), not its MAC.
+    bool staticDeleteTakesIndex = false;
+    // Del asks "Are you sure ...?" before it frees a row.
+    bool staticDeleteAsks = false;
+    // The entry dialog takes an empty (0.0.0.0) gateway too.
+    bool staticTakesEmptyGateway = false;
+    // The entry dialog checks its IP before anything else, and its mask and
+    // WINS refusals say "Submask" and "WINS".
+    bool staticIpCheckedFirst = false;
 };
 
 // The DHCP Server page of the family's models: the server's switch and three
@@ -81,6 +103,12 @@ public:
     bool RunGuarded(const std::function<void()> &step) { return Guard(step); }
     void NoteRequests() { NoteBusyChange(); }
 
+    // A model whose settings writes end in a step of its own (a wait and the
+    // device taking the new settings) opens it before a pool write and ends
+    // it with the write's outcome; nothing by default.
+    virtual void BeginSettingsWrite() {}
+    virtual void EndSettingsWrite(bool written) { Q_UNUSED(written); }
+
 protected:
     void OnLoaded(const SnmpResult &result) override;
     bool OwnRequestsBusy() const override;
@@ -121,6 +149,11 @@ public:
 private:
     // The first refusal of the pool's fields, or none.
     PageCheck CheckPool();
+    // The same for a pool kept as its first and last address.
+    PageCheck CheckLastAddressPool();
+    // Puts start + size - 1 into the hidden end field; false when the pool
+    // would pass the start's last octet 254.
+    bool SetPoolEnd();
     void OnPoolLoaded(const SnmpResult &result);
     void OnPoolWritten(const SnmpResult &result);
 
@@ -139,7 +172,11 @@ public:
     bool IsBusy() const;
 
 private:
+    void OnTriggersWritten(const SnmpResult &result);
+    void LoadLists();
+
     CDhcpServerSettingsPage *m_server;
     CPageBinder *m_dynamicList = nullptr;
     CPageBinder *m_staticList = nullptr;
+    CPageBinder *m_triggers = nullptr;
 };

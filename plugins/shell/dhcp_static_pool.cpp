@@ -260,15 +260,33 @@ void CDhcpStaticPoolPage::OnDel()
     const QString ip = shown->ItemText(selected, 1 + Ip);
     const QString mac = shown->ItemText(selected, 1 + Mac);
     if (m_delete) {
-        // The device frees the row holding the MAC.
+        // The device frees the row holding the MAC, or the row of that index.
+        QString freed = mac;
+        if (m_server->Model().staticDeleteTakesIndex) {
+            const QList<Row> rows = Rows();
+            const auto row = std::find_if(rows.cbegin(), rows.cend(),
+                                          [&ip](const Row &each) { return each.values[Ip] == ip; });
+            if (row == rows.cend())
+                return;
+            freed = QString::number(row->index);
+        }
+        if (m_server->Model().staticDeleteAsks
+            && ModalSeam::Message(this, ModalSeam::Icon::Question,
+                                  tr("Are you sure that you want to delete the selected entry ?"),
+                                  QMessageBox::Yes | QMessageBox::No, tr("Warning"))
+                   != QMessageBox::Yes)
+            return;
         DisableEditButtons();
+        m_server->BeginSettingsWrite();
         const bool started = m_server->RunGuarded([&] {
             CDhcpServerSettingsPage::Aim(m_delete);
-            m_delete->VarList().GetAt(0)->value = mac;
+            m_delete->VarList().GetAt(0)->value = freed;
             m_delete->Apply(false, false);
         });
-        if (!started)
+        if (!started) {
+            m_server->EndSettingsWrite(false);
             UpdateButtons();
+        }
         return;
     }
     for (const Row &row : Rows()) {
@@ -290,20 +308,26 @@ bool CDhcpStaticPoolPage::WriteRow(int index, const QStringList &values)
     if (!m_write || IsBusy())
         return false;
     DisableEditButtons();
+    m_server->BeginSettingsWrite();
     const bool started = m_server->RunGuarded([&] {
         CDhcpServerSettingsPage::Aim(m_write);
         m_write->VarList().SetSuffix(QString::number(index));
-        for (int value = Ip; value < ValueCount; ++value)
+        // A table without the status column takes the values before it.
+        const int count = std::min(int(ValueCount), m_write->VarList().GetCount());
+        for (int value = Ip; value < count; ++value)
             m_write->VarList().GetAt(value)->value = values.value(value);
         m_write->Apply(false, false);
     });
-    if (!started)
+    if (!started) {
+        m_server->EndSettingsWrite(false);
         UpdateButtons();
+    }
     return started;
 }
 
 void CDhcpStaticPoolPage::OnWritten(const SnmpResult &result)
 {
+    m_server->EndSettingsWrite(result.code == 0);
     m_server->ShowStatus(result.message);
     if (result.code != 0) {
         UpdateButtons();
@@ -341,6 +365,9 @@ CStaticPoolEntryDlg::CStaticPoolEntryDlg(CDhcpStaticPoolPage *page) : QDialog(pa
         }
         field->setObjectName(QLatin1String(kEntryFields[value].second));
         form->addRow(tr(kEntryFields[value].first), field);
+        // A table without the status column.
+        if (value == Status && !m_page->Server()->Model().staticPool[1 + Status].oid)
+            form->setRowVisible(field, false);
     }
     auto *apply = new QPushButton(tr("Apply"), box);
     apply->setObjectName(QStringLiteral("entryApply"));
@@ -417,16 +444,22 @@ PageCheck CStaticPoolEntryDlg::Check()
     };
     const QStringList entered = Values();
     const QString ip = entered[Ip];
+    if (model.staticIpCheckedFirst && !model.isValidIpAddress(ip))
+        return refuse(address(Ip), tr("Please input valid IP address"));
     const QList<CDhcpStaticPoolPage::Row> rows = m_page->Rows();
     for (const CDhcpStaticPoolPage::Row &row : rows) {
         if ((m_adding || row.index != m_index) && row.values[Ip] == ip)
             return {tr("Reject: The IP has already existed. "), nullptr, false, tr("Warning")};
     }
     if (!model.isValidSubnetMask(entered[Mask]))
-        return refuse(address(Mask), tr("Please input valid SubMask."));
-    if (!model.isValidIpAddress(entered[Gateway]))
+        return refuse(address(Mask), model.staticIpCheckedFirst ? tr("Please input valid Submask.")
+                                                                : tr("Please input valid SubMask."));
+    const bool noGateway = entered[Gateway] == QLatin1String(kNoAddress) && model.staticTakesEmptyGateway;
+    if (!model.isValidIpAddress(entered[Gateway]) && !noGateway)
         return refuse(address(Gateway), tr("Please input valid Gateway."));
-    for (const auto &[value, message] : {std::pair{int(Wins), QT_TR_NOOP("Please input valid Wins.")},
+    const char *const winsText = model.staticIpCheckedFirst ? QT_TR_NOOP("Please input valid WINS.")
+                                                            : QT_TR_NOOP("Please input valid Wins.");
+    for (const auto &[value, message] : {std::pair{int(Wins), winsText},
                                          std::pair{int(Dns), QT_TR_NOOP("Please input valid DNS.")}}) {
         const bool empty = entered[value] == QLatin1String(kNoAddress);
         if (!model.isValidIpAddress(entered[value]) && !(empty && model.staticTakesEmptyWinsDns))

@@ -313,6 +313,131 @@ const SnmpVarEntry kEthernetStats[] = {
 };
 #undef ETH
 
+// The DHCP server page ---------------------------------------------------------
+#define DHCP TRX "3.1."
+const SnmpVarEntry kDhcpServerState[] = {
+    {DHCP "1", "Dynamic IP Function", SyntaxInteger, AccessReadWrite, &dynamicIpFunctionOptions},
+    {},
+};
+
+const SnmpVarEntry kDhcpDynamicPool[] = {
+    {DHCP "2.2.1.2.1", "Dynamic IP Start", SyntaxIpAddress, AccessReadWrite},
+    {DHCP "2.2.1.3.1", "Dynamic IP End", SyntaxIpAddress, AccessReadWrite},
+    {DHCP "2.2.1.4.1", "Dynamic Mask", SyntaxIpAddress, AccessReadWrite},
+    {DHCP "2.2.1.5.1", "Dynamic Gateway", SyntaxIpAddress, AccessReadWrite},
+    {DHCP "2.2.1.6.1", "Dynamic WINS", SyntaxIpAddress, AccessReadWrite},
+    {DHCP "2.2.1.7.1", "Dynamic Dns", SyntaxIpAddress, AccessReadWrite},
+    {DHCP "2.2.1.8.1", "Dynamic Domain", SyntaxDisplayString, AccessReadWrite},
+    {DHCP "2.2.1.9.1", "Dynamic Lease", SyntaxInteger, AccessReadWrite},
+    {},
+};
+
+const SnmpVarEntry kDhcpCurrentDynamic[] = {
+    {DHCP "4.2.1.1", "Index", SyntaxInteger, AccessNotAccessible},
+    {DHCP "4.2.1.3", "Current Dynamic MAC", SyntaxMacAddress, AccessReadOnly},
+    {DHCP "4.2.1.4", "Current Dynamic Assigned IP", SyntaxIpAddress, AccessReadOnly},
+    {DHCP "4.2.1.5", "Current Dynamic Lease", SyntaxInteger, AccessReadOnly},
+    {},
+};
+
+const SnmpVarEntry kDhcpCurrentStatic[] = {
+    {DHCP "4.4.1.1", "Index", SyntaxInteger, AccessNotAccessible},
+    {DHCP "4.4.1.2", "Current Static MAC", SyntaxMacAddress, AccessReadOnly},
+    {DHCP "4.4.1.3", "Current Static Assigned IP", SyntaxIpAddress, AccessReadOnly},
+    {},
+};
+
+// Written as the number 1 each, so without the "nothing"/"refresh" labels.
+const SnmpVarEntry kDhcpLeaseTriggers[] = {
+    {DHCP "4.1", "refreshCurrentDynamicList", SyntaxInteger, AccessReadWrite},
+    {DHCP "4.3", "refreshCurrentStaticList", SyntaxInteger, AccessReadWrite},
+    {},
+};
+
+const SnmpVarEntry kDhcpStaticPool[] = {
+    {DHCP "3.3.1.1", "Index", SyntaxInteger, AccessNotAccessible},
+    {DHCP "3.3.1.4", "IP", SyntaxIpAddress, AccessReadWrite},
+    {DHCP "3.3.1.5", "MAC", SyntaxMacAddress, AccessReadWrite},
+    {DHCP "3.3.1.6", "Mask", SyntaxIpAddress, AccessReadWrite},
+    {DHCP "3.3.1.7", "Gateway", SyntaxIpAddress, AccessReadWrite},
+    {DHCP "3.3.1.8", "DNS", SyntaxIpAddress, AccessReadWrite},
+    {DHCP "3.3.1.9", "WINS", SyntaxIpAddress, AccessReadWrite},
+    {DHCP "3.3.1.10", "Domain", SyntaxDisplayString, AccessReadWrite},
+    {},
+};
+
+const SnmpVarEntry kDhcpStaticDelete[] = {
+    {DHCP "3.2", "dhcpServerStaticDelete", SyntaxInteger, AccessReadWrite},
+    {},
+};
+#undef DHCP
+
+// The Admin page ----------------------------------------------------------------
+// telnet and ssh follow the console radio buttons: numbers, no labels.
+const SnmpVarEntry kAdminUsers[] = {
+    {TRX "4.1.1.1.2.1", "usersName", SyntaxDisplayString, AccessReadWrite},
+    {TRX "4.1.1.1.3.1", "usersPassword", SyntaxDisplayString, AccessReadWrite},
+    {},
+};
+const SnmpVarEntry kAdminConsole[] = {
+    {TRX "4.4.1.0", "telnet", SyntaxInteger, AccessReadWrite},
+    {TRX "4.4.2.0", "ssh", SyntaxInteger, AccessReadWrite},
+    {TRX "4.4.3.0", "timeout", SyntaxInteger, AccessReadWrite, &timeoutOptions},
+    {},
+};
+const SnmpVarEntry kAdminLimit[] = {
+    {TRX "4.10.1.1.0", "managerIpAddressStatus", SyntaxInteger, AccessReadWrite},
+    {},
+};
+const SnmpVarEntry kAdminSingles[] = {
+    {TRX "4.10.2.1.2.1", "managerIpAddress", SyntaxIpAddress, AccessReadWrite},
+    {TRX "4.10.2.1.2.2", "managerIpAddress", SyntaxIpAddress, AccessReadWrite},
+    {},
+};
+const SnmpVarEntry kAdminPing[] = {
+    {TRX "4.12.1.0", "pingcontrol", SyntaxInteger, AccessReadWrite},
+    {},
+};
+const SnmpVarEntry kAdminWlan[] = {
+    {TRX "4.11.3.0", "adminAPwithWlan", SyntaxInteger, AccessReadWrite},
+    {},
+};
+const SnmpVarEntry kAdminVlan[] = {
+    {TRX "4.10.1.2.0", "managerVLANID", SyntaxInteger, AccessReadWrite},
+    {},
+};
+const SnmpVarEntry kAdminRanges[] = {
+    {TRX "4.10.1.3.1.1", "managerIpRangeIndex", SyntaxInteger, AccessNotAccessible},
+    {TRX "4.10.1.3.1.2", "managerStartIpAddress", SyntaxIpAddress, AccessReadWrite},
+    {TRX "4.10.1.3.1.3", "managerEndIpAddress", SyntaxIpAddress, AccessReadWrite},
+    {},
+};
+const SnmpVarEntry kAdminRangeRow[] = {
+    {TRX "4.10.1.3.1.2", "managerStartIpAddress", SyntaxIpAddress, AccessReadWrite},
+    {TRX "4.10.1.3.1.3", "managerEndIpAddress", SyntaxIpAddress, AccessReadWrite},
+    {},
+};
+const SnmpVarEntry kAdminRangeDelete[] = {
+    {TRX "4.10.1.3.1.4", "IpRangeDelete", SyntaxInteger, AccessReadWrite},
+    {},
+};
+const SnmpVarEntry kAdminVlanStatus[] = {
+    {TRX "3.5.1.1.0", "dot11VlanStatus", SyntaxInteger, AccessReadWrite},
+    {},
+};
+const SnmpVarEntry kConsolePage[] = {
+    {TRX "4.4.1", "telnet", SyntaxInteger, AccessReadWrite, &telnetCfgOptions},
+    {TRX "4.4.2", "ssh", SyntaxInteger, AccessReadWrite, &sshCfgOptions},
+    {TRX "4.4.3", "timeout", SyntaxInteger, AccessReadWrite, &timeoutCfgOptions},
+    {},
+};
+// Standard agents hold the system group's objects at instance 0.
+const SnmpVarEntry kAdminSystemName[] = {
+    {"1.3.6.1.2.1.1.5.0", "sysName", SyntaxDisplayString, AccessReadWrite},
+    {"1.3.6.1.2.1.1.6.0", "sysLocation", SyntaxDisplayString, AccessReadWrite},
+    {},
+};
+
 } // namespace TrxMib
 
 // The macros above belong to this file only.

@@ -118,4 +118,50 @@ extern const SnmpVarEntry kWlanStats[];
 // MVT_SV: the Ethernet port's counters, then dot3Clear.
 extern const SnmpVarEntry kEthernetStats[];
 
+// The DHCP server page ---------------------------------------------------------
+// SVT_SV: the server's switch (Dynamic IP Function).
+extern const SnmpVarEntry kDhcpServerState[];
+// SVT_SV: the dynamic pool's start, end, mask, gateway, WINS, DNS, domain,
+// lease.
+extern const SnmpVarEntry kDhcpDynamicPool[];
+// MVT_UMV, one key: index, MAC, assigned IP, lease of the dynamic leases.
+extern const SnmpVarEntry kDhcpCurrentDynamic[];
+// MVT_UMV, one key: index, MAC, assigned IP of the static leases.
+extern const SnmpVarEntry kDhcpCurrentStatic[];
+// SVT_SV: the two lease tables' refresh triggers (1: rebuild).
+extern const SnmpVarEntry kDhcpLeaseTriggers[];
+// MVT_UMV, one key: the static pool's fixed rows: index, IP, MAC, mask,
+// gateway, DNS, WINS, domain.
+extern const SnmpVarEntry kDhcpStaticPool[];
+// SVT_SV: dhcpServerStaticDelete, the index of the row to free.
+extern const SnmpVarEntry kDhcpStaticDelete[];
+
+// The Admin page (each MVT_SV, instances named) -------------------------------
+// usersName, usersPassword.
+extern const SnmpVarEntry kAdminUsers[];
+// telnet and ssh (numbers), timeout.
+extern const SnmpVarEntry kAdminConsole[];
+// managerIpAddressStatus: 0 none, 1 the VID, 2 the addresses, 3 both.
+extern const SnmpVarEntry kAdminLimit[];
+// The two managerIpAddress of a device without ranges.
+extern const SnmpVarEntry kAdminSingles[];
+extern const SnmpVarEntry kAdminPing[];
+extern const SnmpVarEntry kAdminWlan[];
+// managerVLANID.
+extern const SnmpVarEntry kAdminVlan[];
+// MVT_UMV, one key: the range rows' index, start, end.
+extern const SnmpVarEntry kAdminRanges[];
+// Start and end of one range row (its index goes after them).
+extern const SnmpVarEntry kAdminRangeRow[];
+// The range rows' delete column (its index goes after it; 1 frees the row).
+extern const SnmpVarEntry kAdminRangeDelete[];
+// dot11VlanStatus, the VLAN page's switch.
+extern const SnmpVarEntry kAdminVlanStatus[];
+// sysName.0, sysLocation.0.
+extern const SnmpVarEntry kAdminSystemName[];
+
+// The console page --------------------------------------------------------------
+// SVT_SV: telnet, ssh, timeout, each with its labels.
+extern const SnmpVarEntry kConsolePage[];
+
 } // namespace TrxMib

@@ -275,10 +275,14 @@ TEST_F(Trx5720Window, EveryBarItemAndMenuCommandShowsItsPageUnderItsBanner)
         EXPECT_EQ(Banner(frame)->text(), QLatin1String(e.menuBanner)) << e.menuItem;
         EXPECT_EQ(Bar(frame)->currentIndex(), e.folder) << e.menuItem;
     }
-    // The only boxes: the Log view (shown by its item, then by its command)
-    // finds no address of this computer for the device to send its log to
-    // (this namespace has loopback only, and no FTP server is lent).
-    EXPECT_EQ(boxes.texts, (QStringList{QStringLiteral("Get Server IP fail."), QStringLiteral("Get Server IP fail.")}))
+    // The only boxes: the DHCP Server's pool read, started by its item,
+    // reports that the absent device never answered (its command finds the
+    // read still running and starts none); the Log view (shown by its item,
+    // then by its command) finds no address of this computer for the device
+    // to send its log to (this namespace has loopback only, and no FTP
+    // server is lent).
+    EXPECT_EQ(boxes.texts, (QStringList{QStringLiteral("(SNMPClass) SNMP request timed out!"),
+                                        QStringLiteral("Get Server IP fail."), QStringLiteral("Get Server IP fail.")}))
         << boxes.texts.join(u'\n').toStdString();
 }
 

@@ -8,6 +8,10 @@
 #include "plugins/shell/plugin_app.h"
 #include "plugins/shell/plugin_frame.h"
 #include "plugins/shell/plugin_module.h"
+#include "plugins/shell/plugin_settings.h"
+#include "plugins/trx5720/pages/admin/admin_page.h"
+#include "plugins/trx5720/pages/admin/console_page.h"
+#include "plugins/trx5720/pages/admin/dhcp_page.h"
 #include "plugins/trx5720/pages/apply_step.h"
 #include "plugins/trx5720/pages/filters/filter_page.h"
 #include "plugins/trx5720/pages/filters/schedule_page.h"
@@ -98,14 +102,14 @@ QList<PluginPageRow> PageTable()
         Row(PerformancePage, CmdPerformance, Advanced, "Performance", "&Performance", PageIcon::Performance, 3),
         Row<CFilterPage>(FilterPage, CmdFilter, Advanced, "Filters", "&Filter", PageIcon::Filter, 4,
             {.menuRank = 1, .deviceApply = true}),
-        Row(DhcpServerPage, CmdDhcpServer, Advanced, "DHCP Server", "&DHCP Server", PageIcon::Dhcp, 6),
+        Row<CDhcpPage>(DhcpServerPage, CmdDhcpServer, Advanced, "DHCP Server", "&DHCP Server", PageIcon::Dhcp, 6),
         Row(MultiSsidPage, CmdMultiSsid, Advanced, "Multi-SSID", "&Multi-SSID", PageIcon::MultiSsid, 7, laterInMenu),
         Row(IntrusionPage, CmdIntrusion, Advanced, "Intrusion", "&Intrusion", PageIcon::RogueAp, 8, laterInMenu),
         Row(VlanPage, CmdVlan, Advanced, "VLAN", "&VLAN", PageIcon::Lan, 9, laterInMenu),
         Row(QosPage, CmdQos, Advanced, "QoS", "&QoS", PageIcon::Performance, 10, laterInMenu),
         Row<CSchedulePage>(SchedulePage, CmdSchedule, Advanced, "Schedule", "&Schedule", PageIcon::Time, 11,
             {.menuRank = 1, .deviceApply = true}),
-        Row(AdminPage, CmdAdmin, Maintenance, "Admin", "&Admin", PageIcon::Admin, 12),
+        Row<CAdminPage>(AdminPage, CmdAdmin, Maintenance, "Admin", "&Admin", PageIcon::Admin, 12),
         Row<CFirmwarePage>(FirmwarePage, CmdFirmware, Maintenance, "Firmware and SSL", "&Firmware and SSL", PageIcon::Firmware, 13),
         Row<CConfigFilePage>(ConfigFilePage, CmdConfigFile, Maintenance, "Configuration File", "&Configuration File",
             PageIcon::ConfigFile, 15, noRefresh),
@@ -122,7 +126,7 @@ QList<PluginPageRow> PageTable()
         Row<CSystemPage>(SystemPage, CmdSystem, System, "System", "&System", PageIcon::System, 14, noRefresh),
         // Made and guarded, but neither bar nor menu shows them.
         Row(GroupingPage, 0, -1, "Grouping", nullptr, PageIcon::Grouping, 5),
-        Row(ConsolePage, 0, -1, "Console", nullptr, PageIcon::Console, 16, unguarded),
+        Row<CConsolePage>(ConsolePage, 0, -1, "Console", nullptr, PageIcon::Console, 16, unguarded),
     };
     // The menu's Filter command opens the page on its wireless MAC list; the
     // bar item leaves the page's choice as it was.
@@ -160,6 +164,24 @@ void JoinPages(CPluginFrame &frame)
         sources->overWds = [info] { return info ? info->OverWdsMarker() : 0; };
     if (QPointer<CLanPage> lan = frame.PageAs<CLanPage>(LanPage))
         sources->lanAddress = [lan] { return lan ? lan->Address() : QString(); };
+    // The DHCP server: its pool writes end in the apply step; its pool
+    // checks take the LAN page's address, the device's own before that page
+    // has read it.
+    if (auto *dhcp = frame.PageAs<CDhcpPage>(DhcpServerPage)) {
+        dhcp->SetApplyStep(step);
+        dhcp->SetSystemAddressSource([lanSource = QPointer<CPageSources>(sources)] {
+            const QString lan = lanSource ? lanSource->LanAddress() : QString();
+            return lan.isEmpty() ? CPluginSettings::Module().AgentAddress() : lan;
+        });
+    }
+    // The Admin page: its writes end in the apply step; the VID limit asks
+    // the VLAN page's status, the device's when that page has not read it.
+    if (auto *admin = frame.PageAs<CAdminPage>(AdminPage)) {
+        admin->SetApplyStep(step);
+        admin->SetVlanStateSource([vlanSource = QPointer<CPageSources>(sources)] {
+            return vlanSource && vlanSource->VlanStatus();
+        });
+    }
     QPointer<CClientInfoPage> clients = frame.PageAs<CClientInfoPage>(ClientInfoPage);
     if (clients)
         sources->clients = [clients] { return clients ? clients->Stations() : QStringList(); };
