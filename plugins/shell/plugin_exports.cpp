@@ -120,23 +120,45 @@ PLUG_EXPORT int PlugGetModuleCaps(PlugModuleCaps *caps)
     std::strncpy(caps->sysObjectId, model.sysObjectId, kPlugCapsTextSize - 1);
     caps->capability1 = model.capability1;
     caps->capability2 = model.capability2;
-    caps->capabilityFlags = model.capabilityFlags;
+    if (model.writesCapabilityFlags)
+        caps->capabilityFlags = model.capabilityFlags;
     return 1;
 }
 
 PLUG_EXPORT int PlugSetSnmpParameter(uint32_t address, const char *readCommunity,
                                     const char *writeCommunity, int port, int timeout)
 {
+    // A revision that reads four arguments keeps the contract's type all the
+    // same, so the host's call always matches; the time-out is then the
+    // session's, as if the host had passed none.
+    if (!ThisPluginModel().identity->takesHostTimeout)
+        timeout = SessionDefaults(SnmpSessionKind::Plugin).timeout;
     CPluginSettings::Module().SetSnmp(address, Text(readCommunity), Text(writeCommunity), port, timeout);
     return 0;
 }
 
-PLUG_EXPORT int PlugInit(const char *, int, int, CFTPServer *server)
+namespace {
+
+void KeepHostFtp(CFTPServer *server)
 {
     CPluginSettings &settings = CPluginSettings::Module();
     settings.SetFtpServer(server);
     if (!server)
         settings.SetFtp(ReadFtpSettings());
+}
+
+} // namespace
+
+PLUG_EXPORT int PlugInit(const char *, int, int, CFTPServer *server)
+{
+    if (!ThisPluginModel().identity->ftpSettingsBeforeWindow) {
+        // The window's result is not looked at: the FTP settings are kept
+        // whatever became of it.
+        CPlugInApp::Instance().CreatePluginWindow();
+        KeepHostFtp(server);
+        return 0;
+    }
+    KeepHostFtp(server);
     // The page host ends the wait cursor once its pages are made.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (!CPlugInApp::Instance().CreatePluginWindow())

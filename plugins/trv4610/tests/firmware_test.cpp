@@ -100,8 +100,10 @@ TEST_F(Trv4610Firmware, UpgradesSeveralDevicesWithProgressAndMarksTheSilentOne)
     HostFrame host;
     FakeDeviceList list;
     // The first row's device does not answer: row 0 times out like any other.
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         list.AddRow(Ip(i), QStringLiteral("TRV-9150"), QStringLiteral("024E5600000%1").arg(i + 1));
+        list.rows[i].cells[4] = QStringLiteral("v3.20r0010");
+    }
     const int otherModel = list.AddRow(QStringLiteral("127.1.0.9"), QStringLiteral("TRX-4873"));
     const int notSelected = list.AddRow(QStringLiteral("127.1.0.8"), QStringLiteral("TRV-9150"), QString(),
                                         QStringLiteral("255.0.0.0"), false);
@@ -113,7 +115,8 @@ TEST_F(Trv4610Firmware, UpgradesSeveralDevicesWithProgressAndMarksTheSilentOne)
     for (int row : {1, 2}) {
         EXPECT_EQ(list.ItemText(row, 7), QStringLiteral("OK")) << row;
         EXPECT_EQ(list.ItemText(row, 6), QStringLiteral("Update F/W"));
-        EXPECT_EQ(list.ItemText(row, 4), QStringLiteral("UpdatedFW"));
+        EXPECT_EQ(list.ItemText(row, 4),
+                  QueueWritesFirmwareColumn() ? QStringLiteral("UpdatedFW") : QStringLiteral("v3.20r0010"));
         // Progress: ready, sent, answered for the transfer, the flash and the reboot.
         EXPECT_EQ(list.rows[row].statuses,
                   (QStringList{QStringLiteral("....."), QStringLiteral(".."), QStringLiteral("....."),

@@ -28,6 +28,11 @@ static QString AbsentExports()
     return QString();
 }
 
+bool QueueWritesFirmwareColumn()
+{
+    return true;
+}
+
 static QString SimModel()
 {
     return QStringLiteral("TRV-4610");

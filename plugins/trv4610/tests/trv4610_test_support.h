@@ -40,6 +40,9 @@ struct PluginApi
 };
 
 QString PluginPath();
+// Whether the build's firmware queue writes "UpdatedFW" into the host list's
+// firmware column on success (an earlier revision leaves the column alone).
+bool QueueWritesFirmwareColumn();
 // Loads the plug-in (the widget application and a data folder first).
 const PluginApi &Plugin();
 // The eighteen export names.
