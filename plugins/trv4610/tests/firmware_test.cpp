@@ -170,6 +170,20 @@ TEST_F(Trv4610Firmware, CancelAbortsTheRowsNotDone)
     EXPECT_EQ(Firmware(Ip(0)), QStringLiteral("v3.20r0010"));
 }
 
+// The host names another port (no device there) once the run has started:
+// a queue that keeps the settings it was made with finishes on the old one.
+TEST_F(Trv4610Firmware, APortChangedDuringTheRun)
+{
+    HostFrame host;
+    FakeDeviceList list;
+    list.AddRow(Ip(1), QStringLiteral("TRV-9150"), QStringLiteral("024E56000002"));
+    const int port = sim->SnmpPort();
+    QTimer::singleShot(0, [port] { Plugin().setSnmpParameter(0, "public", "private", port + 1, 100); });
+    ASSERT_EQ(Upgrade(list), 0);
+    EXPECT_EQ(list.ItemText(0, 7) == QLatin1String("OK"), QueueKeepsItsStartSettings()) << list.ItemText(0, 7).toStdString();
+    EXPECT_EQ(Firmware(Ip(1)) == QLatin1String(kNewFirmware), QueueKeepsItsStartSettings());
+}
+
 TEST_F(Trv4610Firmware, NothingIsQueuedWithoutASelectedFreeRowOfTheModel)
 {
     FakeDeviceList list;

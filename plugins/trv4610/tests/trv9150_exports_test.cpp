@@ -38,6 +38,11 @@ bool QueueWritesFirmwareColumn()
     return false;
 }
 
+bool QueueKeepsItsStartSettings()
+{
+    return true;
+}
+
 // The devices report "TRV-9150" under the family's subtree; the model data
 // is the TRV-4610's.
 QString SimModel()
@@ -142,26 +147,10 @@ TEST_F(Trv9150Device, SnmpParametersKeepFourArgumentsAndIgnoreTheTimeOut)
     char firmware[kPlugFirmwareBufferSize] = {};
     char mac[kPlugMacBufferSize] = {};
     uint32_t mask = 0;
-    int code = 0;
-    try {
-        Plugin().getSystemInfo("127.1.0.1", firmware, mac, &mask);
-    } catch (const CNVException &e) {
-        code = e.GetCode();
-    }
-    EXPECT_EQ(code, -405);
+    EXPECT_EQ(ThrownCode([&] { Plugin().getSystemInfo("127.1.0.1", firmware, mac, &mask); }), -405);
 }
 
 // Configuration files -----------------------------------------------------
-
-int CodeOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const CNVException &e) {
-        return e.GetCode();
-    }
-    return 0;
-}
 
 const QString kWireless = QStringLiteral("2.1.3.3.1.1.1.");
 const QString kSecurity = QStringLiteral("2.1.3.3.2.1.1.");
@@ -179,7 +168,7 @@ protected:
         const QString path = awtest::WriteFile(dir, QStringLiteral("case.dcf"), content);
         EXPECT_TRUE(sim->ClearSets(Ip(0)));
         EXPECT_TRUE(sim->ClearGets(Ip(0)));
-        return CodeOf([&] { Plugin().setConfigFile("127.1.0.1", QFile::encodeName(path).constData(), groups); });
+        return ThrownCode([&] { Plugin().setConfigFile("127.1.0.1", QFile::encodeName(path).constData(), groups); });
     }
     // The objects set, relative to the model's root, with the set request
     // that carried each.
