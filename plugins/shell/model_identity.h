@@ -73,10 +73,6 @@ struct ModelIdentity
     // for the module's reads; false: it is not read, and every request keeps
     // the time-out the plug-ins' session starts it with.
     bool takesHostTimeout = true;
-    // PlugInit keeps the host's FTP server and settings before it makes the
-    // window, under the wait cursor; false: the window first, without the
-    // wait cursor.
-    bool ftpSettingsBeforeWindow = true;
     // What a configuration-file reader of the family sets: the automatic
     // channel scan ("Auto" turns it on; false: no such object, and "Auto" is
     // a channel the device lacks), the MAC access lists (false: their keys

@@ -137,28 +137,12 @@ PLUG_EXPORT int PlugSetSnmpParameter(uint32_t address, const char *readCommunity
     return 0;
 }
 
-namespace {
-
-void KeepHostFtp(CFTPServer *server)
+PLUG_EXPORT int PlugInit(const char *, int, int, CFTPServer *server)
 {
     CPluginSettings &settings = CPluginSettings::Module();
     settings.SetFtpServer(server);
     if (!server)
         settings.SetFtp(ReadFtpSettings());
-}
-
-} // namespace
-
-PLUG_EXPORT int PlugInit(const char *, int, int, CFTPServer *server)
-{
-    if (!ThisPluginModel().identity->ftpSettingsBeforeWindow) {
-        // The window's result is not looked at: the FTP settings are kept
-        // whatever became of it.
-        CPlugInApp::Instance().CreatePluginWindow();
-        KeepHostFtp(server);
-        return 0;
-    }
-    KeepHostFtp(server);
     // The page host ends the wait cursor once its pages are made.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (!CPlugInApp::Instance().CreatePluginWindow())

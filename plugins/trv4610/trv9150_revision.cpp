@@ -21,7 +21,6 @@ ModelIdentity Trv9150Identity()
     i.pagesTestConnection = false;
     // The host's fifth argument of PlugSetSnmpParameter is not read.
     i.takesHostTimeout = false;
-    i.ftpSettingsBeforeWindow = false;
     // 50 s for every file command; the reboot after an update takes 60 s.
     i.fileCommandTimeout = 5000;
     i.configFileCommandTimeout = 5000;
