@@ -8,6 +8,7 @@
 #include "platform/ado_recordset.h"
 
 #include <QFileDialog>
+#include <QSet>
 
 namespace {
 
@@ -33,8 +34,14 @@ COptionConfigPage::~COptionConfigPage() = default;
 
 void COptionConfigPage::OnInitDialog()
 {
-    for (const PluginRecord &record : m_context.plugins)
-        ui->modelList->addItem(record.model);
+    // Two plug-ins may serve one model: it is listed once, and its details
+    // are those of the plug-in loaded first, the one that serves it.
+    QSet<QString> listed;
+    for (const PluginRecord &record : m_context.plugins) {
+        if (!listed.contains(record.model))
+            ui->modelList->addItem(record.model);
+        listed.insert(record.model);
+    }
     connect(ui->modelList, &QListWidget::currentRowChanged, this, &COptionConfigPage::OnModelChanged);
     connect(ui->browseButton, &QPushButton::clicked, this, &COptionConfigPage::OnBrowse);
     connect(ui->saveButton, &QPushButton::clicked, this, &COptionConfigPage::OnSave);

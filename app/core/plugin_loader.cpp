@@ -10,6 +10,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -108,7 +109,12 @@ void CPluginRegistry::LoadPlugins(const QString &folder, const AppOptions &optio
             reporter.log(line);
     };
     const QDir dir(folder);
-    const QStringList files = dir.entryList({QLatin1String(kPluginPattern)}, QDir::Files, QDir::Name);
+    // Of two plug-ins that serve one model the first loaded serves it, so the
+    // order must not hang on the file system or the locale: the names
+    // compare byte by byte.
+    QStringList files = dir.entryList({QLatin1String(kPluginPattern)}, QDir::Files, QDir::Unsorted);
+    std::sort(files.begin(), files.end(),
+              [](const QString &a, const QString &b) { return QFile::encodeName(a) < QFile::encodeName(b); });
     const QByteArray readCommunity = options.publicString.toUtf8();
     const QByteArray writeCommunity = options.privateString.toUtf8();
     for (const QString &fileName : files) {

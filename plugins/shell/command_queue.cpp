@@ -61,6 +61,7 @@ void SetValue(CSnmpVarList *list, int index, const QString &value)
 CommandQueue::CommandQueue(CFTPServer *server, DeviceListHost *hostList,
                            const QueueVariables &variables)
     : m_server(server), m_hostList(hostList), m_variables(variables),
+      m_startSettings(CPluginSettings::Module().Agent(QString())),
       m_request(std::make_unique<CSnmpRequest>(SnmpSessionKind::Plugin))
 {
     m_timer.setSingleShot(true);
@@ -202,7 +203,7 @@ void CommandQueue::SetRowCommand(int row, const QString &command)
 
 namespace {
 
-int ColumnOfField(const QString &name, bool writing)
+int ColumnOfField(const QString &name, bool writing, bool firmwareColumn)
 {
     if (name == QLatin1String("IP Address"))
         return kColumnIp;
@@ -212,7 +213,7 @@ int ColumnOfField(const QString &name, bool writing)
         return kColumnNetmask;
     if (name == QLatin1String("Retry"))
         return kColumnRetry;
-    if (writing && name == QLatin1String("FW Version"))
+    if (writing && firmwareColumn && name == QLatin1String("FW Version"))
         return kColumnFirmware;
     return -1;
 }
@@ -221,13 +222,13 @@ int ColumnOfField(const QString &name, bool writing)
 
 QString CommandQueue::GetRowField(int row, const QString &name) const
 {
-    const int column = ColumnOfField(name, false);
+    const int column = ColumnOfField(name, false, m_variables.firmwareColumn);
     return column < 0 ? QString() : m_hostList->ItemText(row, column);
 }
 
 void CommandQueue::SetRowField(int row, const QString &name, const QString &value)
 {
-    const int column = ColumnOfField(name, true);
+    const int column = ColumnOfField(name, true, m_variables.firmwareColumn);
     if (column >= 0 && row >= 0)
         m_hostList->SetItemText(row, column, value);
 }
@@ -270,7 +271,7 @@ void CommandQueue::WaitPumping(int n)
 bool CommandQueue::SendSet(int row, int snmpTimeout, const CSnmpVarList &list, Ack ack)
 {
     CSnmpRequest &request = *m_request;
-    ApplyAgentSettings(&request, CPluginSettings::Module().Agent(GetRowField(row, QStringLiteral("IP Address"))));
+    ApplyAgentSettings(&request, AgentOfRow(row));
     request.timeout = snmpTimeout;
     request.varList = list;
     try {
@@ -281,6 +282,16 @@ bool CommandQueue::SendSet(int row, int snmpTimeout, const CSnmpVarList &list, A
         SetRowStatus(row, QLatin1String(QueueStatus::Unsuccess));
         return false;
     }
+}
+
+SnmpAgentSettings CommandQueue::AgentOfRow(int row) const
+{
+    const QString ip = GetRowField(row, QStringLiteral("IP Address"));
+    if (!m_variables.agentSettingsAtStart)
+        return CPluginSettings::Module().Agent(ip);
+    SnmpAgentSettings settings = m_startSettings;
+    settings.agentAddress = ip;
+    return settings;
 }
 
 int CommandQueue::Acknowledge(const SnmpResult &result)
@@ -535,7 +546,7 @@ void QueueCommand::AwaitAnswers()
             break;
         }
         for (const int r : std::as_const(silent)) {
-            ApplyAgentSettings(&request, CPluginSettings::Module().Agent(q.GetRowField(r, QStringLiteral("IP Address"))));
+            ApplyAgentSettings(&request, q.AgentOfRow(r));
             request.timeout = kProbeStep;
             request.varList = CSnmpVarList(q.m_variables.probe, SVT_SV);
             try {

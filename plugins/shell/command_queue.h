@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/snmp/snmp_agent_settings.h"
 #include "common/snmp_var_list.h"
 
 #include <QList>
@@ -34,6 +35,14 @@ struct QueueVariables
     // Command 17: an object every device answers (read), to tell a device
     // that is back from its reboot from one that is not.
     const SnmpVarEntry *probe = nullptr;
+
+    // Earlier revisions of a queue ----
+    // The port and communities of the device commands are the module's as
+    // they were when the queue was made (false: as they are at each command).
+    bool agentSettingsAtStart = false;
+    // The host list's "FW Version" column is known: a firmware success
+    // writes "UpdatedFW" into it (false: the name changes nothing).
+    bool firmwareColumn = true;
 };
 
 // The codes of a queue's commands.
@@ -155,6 +164,9 @@ private:
     // Sends the variables as a set to the row's device; false after an
     // exception (shown, status "Unsuccess!").
     bool SendSet(int row, int snmpTimeout, const CSnmpVarList &list, Ack ack);
+    // What a device command to the row's device takes: its address with the
+    // module's port and communities (now, or as they were at the start).
+    SnmpAgentSettings AgentOfRow(int row) const;
     static void ConfigUpdateAck(SnmpResult *result, CSnmpVarList *list, void *queue);
     static void SetIpAck(SnmpResult *result, CSnmpVarList *list, void *queue);
     static void FtpTransferAck(SnmpResult *result, CSnmpVarList *list, void *queue);
@@ -179,6 +191,8 @@ private:
     QString m_stagedPath;
     DeviceListHost *m_hostList;
     QueueVariables m_variables;
+    // The module's agent settings when the queue was made.
+    SnmpAgentSettings m_startSettings;
     std::unique_ptr<CSnmpRequest> m_request;
     std::deque<std::unique_ptr<QueueCommand>> m_commands;
     QSet<int> m_rows;          // rows that took part

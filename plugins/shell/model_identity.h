@@ -80,6 +80,24 @@ struct ModelIdentity
     // automatic channel scan off.
     bool listedChannelStopsAutoScan = true;
 
+    // Earlier revisions of a family, where the exports treat the host
+    // differently ----
+    // PlugGetModuleCaps writes the flags word; false: the word stays as the
+    // host left it.
+    bool writesCapabilityFlags = true;
+    // PlugSetSnmpParameter keeps the host's time-out (its fifth argument)
+    // for the module's reads; false: it is not read, and every request keeps
+    // the time-out the plug-ins' session starts it with.
+    bool takesHostTimeout = true;
+    // What a configuration-file reader of the family sets: the automatic
+    // channel scan ("Auto" turns it on; false: no such object, and "Auto" is
+    // a channel the device lacks), the MAC access lists (false: their keys
+    // are checked but set nothing), and the security set's time-out in
+    // hundredths (0: the module's).
+    bool configAutoChannel = true;
+    bool configMacAccessList = true;
+    int configSecurityTimeout = 0;
+
     // More than one radio: the second band's values exist.
     bool IsDualBand() const { return radios > 1; }
     // The OID `relative` under the model's MIB root.

@@ -120,13 +120,19 @@ PLUG_EXPORT int PlugGetModuleCaps(PlugModuleCaps *caps)
     std::strncpy(caps->sysObjectId, model.sysObjectId, kPlugCapsTextSize - 1);
     caps->capability1 = model.capability1;
     caps->capability2 = model.capability2;
-    caps->capabilityFlags = model.capabilityFlags;
+    if (model.writesCapabilityFlags)
+        caps->capabilityFlags = model.capabilityFlags;
     return 1;
 }
 
 PLUG_EXPORT int PlugSetSnmpParameter(uint32_t address, const char *readCommunity,
                                     const char *writeCommunity, int port, int timeout)
 {
+    // A revision that reads four arguments keeps the contract's type all the
+    // same, so the host's call always matches; the time-out is then the
+    // session's, as if the host had passed none.
+    if (!ThisPluginModel().identity->takesHostTimeout)
+        timeout = SessionDefaults(SnmpSessionKind::Plugin).timeout;
     CPluginSettings::Module().SetSnmp(address, Text(readCommunity), Text(writeCommunity), port, timeout);
     return 0;
 }

@@ -69,7 +69,8 @@ bool WriteWireless(const QString &agent, const ConfigMap &values)
         RadioEntries entries{r, {}, -1};
         for (const ConfigKey &key : table.Radio(r))
             entries.keys.append({key, request.Add(key, AccessInvalid)});
-        entries.autoScan = request.Add(table.AutoChannelScan(r), AccessInvalid);
+        if (ThisModelIdentity().configAutoChannel)
+            entries.autoScan = request.Add(table.AutoChannelScan(r), AccessInvalid);
         radios.append(entries);
     }
 
@@ -97,10 +98,12 @@ bool WriteWireless(const QString &agent, const ConfigMap &values)
                     channels.insert(served[i], SplitChannelList(lists.varList.GetAt(i)->value));
                 channelsRead = true;
             }
+            const bool hasAutoScan = radio.autoScan >= 0;
             if (channels.value(radio.radio).contains(value)) {
                 request.Enable(index, value);
-                request.Enable(radio.autoScan, QLatin1String(ConfigKeyTable::kDisable));
-            } else if (value == QLatin1String(ConfigKeyTable::kAuto)) {
+                if (hasAutoScan)
+                    request.Enable(radio.autoScan, QLatin1String(ConfigKeyTable::kDisable));
+            } else if (hasAutoScan && value == QLatin1String(ConfigKeyTable::kAuto)) {
                 request.Enable(radio.autoScan, QLatin1String(ConfigKeyTable::kEnable));
             } else {
                 channelError = true;
@@ -115,6 +118,10 @@ void WriteSecurity(const QString &agent, const ConfigMap &values)
 {
     const ConfigKeyTable table = Keys();
     ConfigRequest request(agent, true);
+    // A revision that waits a fixed time for the security set, whatever the
+    // host's time-out.
+    if (const int fixed = ThisModelIdentity().configSecurityTimeout)
+        request.timeout = fixed;
     const QList<int> served = Radios();
     for (const int r : {kRadioA, kRadioG}) {
         const QString keyType = values.value(ConfigKeyTable::KeyTypeKey(r));
@@ -130,6 +137,9 @@ void WriteSecurity(const QString &agent, const ConfigMap &values)
         }
     }
 
+    request.SetValid();
+    if (!ThisModelIdentity().configMacAccessList)
+        return;
     // The MAC access lists travel in a second set, for both radios whatever
     // the model.
     ConfigRequest filters(agent, true);
@@ -148,7 +158,6 @@ void WriteSecurity(const QString &agent, const ConfigMap &values)
             filters.varList.GetAt(filters.varList.GetCount() - 1)->value = values.value(key);
         }
     }
-    request.SetValid();
     filters.SetValid();
 }
 

@@ -468,6 +468,32 @@ TEST_F(ModulePageTest, TheModelsAndWhatTheirPlugInsSay)
     EXPECT_EQ(Text(page, "firmwareEdit"), QString());
 }
 
+TEST_F(ModulePageTest, AModelTwoPlugInsServeIsListedOnceWithTheFirstLoaded)
+{
+    AdminContext context = WithPlugins();
+    PluginRecord later;
+    later.model = QStringLiteral("TRV-9150");
+    later.moduleText = QStringLiteral("Later revision");
+    later.bands = {QStringLiteral("11a"), QStringLiteral("11b/g")};
+    later.capability1 = 3;
+    later.capability2 = 21;
+    PluginRecord earlier = later;
+    earlier.moduleText = QStringLiteral("Earlier revision");
+    earlier.capability1 = 1;
+    earlier.capability2 = 0;
+    // Load order: the later revision first, the other models between them.
+    context.plugins = {later, context.plugins.at(0), earlier, context.plugins.at(1)};
+    COptionSheet sheet(context);
+    COptionConfigPage *page = sheet.ConfigPage();
+    sheet.SetActivePage(page);
+    auto *list = Child<QListWidget>(page, "modelList");
+    EXPECT_EQ(list->count(), 3);
+    EXPECT_EQ(list->findItems(QStringLiteral("TRV-9150"), Qt::MatchExactly).size(), 1);
+    Choose(page, QStringLiteral("TRV-9150"));
+    EXPECT_EQ(Info(page, "descriptionValue"), QStringLiteral("Later revision"));
+    EXPECT_EQ(Info(page, "versionValue"), QStringLiteral("3.21"));
+}
+
 TEST_F(ModulePageTest, SavingAModelsFirmwareKeepsOneRowAndDropsItsUsers)
 {
     f.db.Execute(QStringLiteral("INSERT INTO ModuleFWTable (ModelName, FirmwarePath) VALUES (?, ?)"),

@@ -100,8 +100,10 @@ TEST_F(Trv4610Firmware, UpgradesSeveralDevicesWithProgressAndMarksTheSilentOne)
     HostFrame host;
     FakeDeviceList list;
     // The first row's device does not answer: row 0 times out like any other.
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         list.AddRow(Ip(i), QStringLiteral("TRV-9150"), QStringLiteral("024E5600000%1").arg(i + 1));
+        list.rows[i].cells[4] = QStringLiteral("v3.20r0010");
+    }
     const int otherModel = list.AddRow(QStringLiteral("127.1.0.9"), QStringLiteral("TRX-4873"));
     const int notSelected = list.AddRow(QStringLiteral("127.1.0.8"), QStringLiteral("TRV-9150"), QString(),
                                         QStringLiteral("255.0.0.0"), false);
@@ -113,7 +115,8 @@ TEST_F(Trv4610Firmware, UpgradesSeveralDevicesWithProgressAndMarksTheSilentOne)
     for (int row : {1, 2}) {
         EXPECT_EQ(list.ItemText(row, 7), QStringLiteral("OK")) << row;
         EXPECT_EQ(list.ItemText(row, 6), QStringLiteral("Update F/W"));
-        EXPECT_EQ(list.ItemText(row, 4), QStringLiteral("UpdatedFW"));
+        EXPECT_EQ(list.ItemText(row, 4),
+                  QueueWritesFirmwareColumn() ? QStringLiteral("UpdatedFW") : QStringLiteral("v3.20r0010"));
         // Progress: ready, sent, answered for the transfer, the flash and the reboot.
         EXPECT_EQ(list.rows[row].statuses,
                   (QStringList{QStringLiteral("....."), QStringLiteral(".."), QStringLiteral("....."),
@@ -165,6 +168,20 @@ TEST_F(Trv4610Firmware, CancelAbortsTheRowsNotDone)
     for (int row : {0, 1})
         EXPECT_EQ(list.ItemText(row, 7), QStringLiteral("Aborted!")) << row;
     EXPECT_EQ(Firmware(Ip(0)), QStringLiteral("v3.20r0010"));
+}
+
+// The host names another port (no device there) once the run has started:
+// a queue that keeps the settings it was made with finishes on the old one.
+TEST_F(Trv4610Firmware, APortChangedDuringTheRun)
+{
+    HostFrame host;
+    FakeDeviceList list;
+    list.AddRow(Ip(1), QStringLiteral("TRV-9150"), QStringLiteral("024E56000002"));
+    const int port = sim->SnmpPort();
+    QTimer::singleShot(0, [port] { Plugin().setSnmpParameter(0, "public", "private", port + 1, 100); });
+    ASSERT_EQ(Upgrade(list), 0);
+    EXPECT_EQ(list.ItemText(0, 7) == QLatin1String("OK"), QueueKeepsItsStartSettings()) << list.ItemText(0, 7).toStdString();
+    EXPECT_EQ(Firmware(Ip(1)) == QLatin1String(kNewFirmware), QueueKeepsItsStartSettings());
 }
 
 TEST_F(Trv4610Firmware, NothingIsQueuedWithoutASelectedFreeRowOfTheModel)

@@ -1,5 +1,6 @@
 #include "plugins/trv4610/tests/trv4610_test_support.h"
 
+#include "common/nv_exception.h"
 #include "tests/support/test_support.h"
 
 #include <QHostAddress>
@@ -26,6 +27,16 @@ QString PluginPath()
 static QString AbsentExports()
 {
     return QString();
+}
+
+bool QueueWritesFirmwareColumn()
+{
+    return true;
+}
+
+bool QueueKeepsItsStartSettings()
+{
+    return false;
 }
 
 static QString SimModel()
@@ -154,6 +165,16 @@ void CommandCallback(int command, PlugResultHeader *header, int count, PlugResul
                               Text(g.ssid), Text(g.rssi)};
     }
     static_cast<Results *>(user)->received << r;
+}
+
+int ThrownCode(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const CNVException &e) {
+        return e.GetCode();
+    }
+    return 0;
 }
 
 uint32_t NetworkAddress(const QString &dotted)

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace trvtest {
@@ -40,6 +41,12 @@ struct PluginApi
 };
 
 QString PluginPath();
+// Whether the build's firmware queue writes "UpdatedFW" into the host list's
+// firmware column on success (an earlier revision leaves the column alone).
+bool QueueWritesFirmwareColumn();
+// Whether the build's queue keeps the port and communities it was made with
+// (else it takes the module's at each device command).
+bool QueueKeepsItsStartSettings();
 // Loads the plug-in (the widget application and a data folder first).
 const PluginApi &Plugin();
 // The eighteen export names.
@@ -68,6 +75,9 @@ void ClientCallback(PlugResultHeader *header, int count, PlugResultItem **rows, 
 void CounterCallback(PlugResultHeader *header, int count, PlugResultItem **rows, void *user);
 void BasicCallback(PlugResultHeader *header, int count, PlugResultItem **rows, void *user);
 void CommandCallback(int command, PlugResultHeader *header, int count, PlugResultItem **rows, void *user);
+
+// The code of the CNVException the call throws; 0 when it throws none.
+int ThrownCode(const std::function<void()> &call);
 
 // The address as PlugSetSnmpParameter takes it (network byte order).
 uint32_t NetworkAddress(const QString &dotted);
