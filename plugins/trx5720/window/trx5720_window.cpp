@@ -17,6 +17,7 @@
 #include "plugins/trx5720/pages/settings/lan_page.h"
 #include "plugins/trx5720/pages/settings/list_pages.h"
 #include "plugins/trx5720/pages/settings/stats_page.h"
+#include "plugins/trx5720/pages/wireless/wireless_page.h"
 #include "plugins/trx5720/window/bare_pages.h"
 
 #include <QDir>
@@ -91,7 +92,8 @@ QList<PluginPageRow> PageTable()
     const RowOptions laterInMenu{.menuRank = 1};
     QList<PluginPageRow> rows{
         Row<CInfoPage>(InfoPage, CmdInformation, Home, "Information", "&Information", PageIcon::Information, 1),
-        Row(WirelessPage, CmdWireless, Basic, "Wireless", "&Wireless", PageIcon::Wireless, 0),
+        Row<CWirelessPage>(WirelessPage, CmdWireless, Basic, "Wireless", "&Wireless", PageIcon::Wireless, 0,
+            {.deviceApply = true}),
         Row<CLanPage>(LanPage, CmdLan, Basic, "LAN", "&LAN", PageIcon::Lan, 2, {.deviceApply = true}),
         Row(PerformancePage, CmdPerformance, Advanced, "Performance", "&Performance", PageIcon::Performance, 3),
         Row<CFilterPage>(FilterPage, CmdFilter, Advanced, "Filters", "&Filter", PageIcon::Filter, 4, laterInMenu),
@@ -156,6 +158,9 @@ void JoinPages(CPluginFrame &frame)
         sources->overWds = [info] { return info ? info->OverWdsMarker() : 0; };
     if (QPointer<CLanPage> lan = frame.PageAs<CLanPage>(LanPage))
         sources->lanAddress = [lan] { return lan ? lan->Address() : QString(); };
+    // The wireless page's AP mode.
+    if (QPointer<CWirelessPage> wireless = frame.PageAs<CWirelessPage>(WirelessPage))
+        sources->apModeIndex = [wireless] { return wireless ? wireless->ApModeIndex() : 0; };
     QPointer<CClientInfoPage> clients = frame.PageAs<CClientInfoPage>(ClientInfoPage);
     if (clients)
         sources->clients = [clients] { return clients ? clients->Stations() : QStringList(); };
