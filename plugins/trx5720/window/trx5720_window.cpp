@@ -17,6 +17,7 @@
 #include "plugins/trx5720/pages/settings/lan_page.h"
 #include "plugins/trx5720/pages/settings/list_pages.h"
 #include "plugins/trx5720/pages/settings/stats_page.h"
+#include "plugins/trx5720/pages/wireless/grouping_page.h"
 #include "plugins/trx5720/pages/wireless/wireless_page.h"
 #include "plugins/trx5720/window/bare_pages.h"
 
@@ -119,7 +120,7 @@ QList<PluginPageRow> PageTable()
         Row<CLogPage>(LogPage, CmdLog, Status, "Log", "&Log", PageIcon::Log, 21, laterInMenu),
         Row<CSystemPage>(SystemPage, CmdSystem, System, "System", "&System", PageIcon::System, 14, noRefresh),
         // Made and guarded, but neither bar nor menu shows them.
-        Row(GroupingPage, 0, -1, "Grouping", nullptr, PageIcon::Grouping, 5),
+        Row<CGroupingPage>(GroupingPage, 0, -1, "Grouping", nullptr, PageIcon::Grouping, 5),
         Row(ConsolePage, 0, -1, "Console", nullptr, PageIcon::Console, 16, unguarded),
     };
     // The menu's Filter command opens the page on its wireless MAC list; the

@@ -260,12 +260,10 @@ void CWirelessPage::AddAccountingSecrets()
     m_acctSecret = secret(servers.primaryAccounting, "accountingSecret");
     m_backupAcctSecret = secret(servers.secondaryAccounting, "secAccountingSecret");
     m_panel->Security()->SetSecondaryServers(true);
-    // No backup modes on this device: its secondary servers are always in use.
+    // No backup modes on this device: its secondary servers start in use.
     for (CSecurityFrame::ServerItem mode : {CSecurityFrame::SecRadiusMode, CSecurityFrame::SecAccountingMode}) {
-        if (CNotifyComboBox *combo = servers.Combo(mode)) {
+        if (CNotifyComboBox *combo = servers.Combo(mode))
             combo->setCurrentIndex(combo->count() - 1);
-            combo->setVisible(false);
-        }
     }
 }
 

@@ -298,6 +298,41 @@ TEST_F(Trx5720Wireless, OmittedServerObjectsLeaveThePageUsableAndSecretsStayOffT
     Q_UNUSED(kWlAccountingSecret);
 }
 
+// A key of the third size (32 hexadecimal digits) shows under that size, and
+// the length check takes the same limit: the key goes out unrefused.
+TEST_F(Trx5720Wireless, AThirdSizeKeyFromTheDeviceKeepsItsSizeAndPassesTheCheck)
+{
+    const QString key(32, u'a');
+    ASSERT_TRUE(sim->SetValue(Device(), Trx(QStringLiteral("2.1.3.3.2.2.1.3.1")), u's', key));
+    ASSERT_TRUE(sim->SetValue(Device(), Trx(QStringLiteral("2.1.3.3.2.2.1.2.1")), u'i', QStringLiteral("2")));
+    ASSERT_TRUE(sim->SetValue(Device(), Trx(QStringLiteral("2.1.3.3.2.1.1.2.1")), u'i', QStringLiteral("1")));
+    ASSERT_TRUE(OpenWireless());
+    EXPECT_EQ(W<QComboBox>("keyType")->currentText(), QStringLiteral("HEX"));
+    EXPECT_EQ(W<QComboBox>("keySize")->currentText(), QStringLiteral("152 Bits"));
+    EXPECT_EQ(W("key1")->text(), key);
+    ASSERT_TRUE(sim->ClearSets(Device()));
+    ASSERT_TRUE(ApplyAndWaitForTheEnd());
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+    EXPECT_TRUE(AllSets().contains(Trx(QStringLiteral("2.1.3.3.2.2.1.2.1")) + QStringLiteral("=2")))
+        << "the chosen key's entry method goes with it";
+    EXPECT_EQ(SetOids().last(), QStringList{kWlDeviceApply});
+}
+
+// The Grouping page reads load balancing and the user limit each from its
+// own object: the load balance's object is not the user limit's.
+TEST_F(Trx5720Wireless, TheGroupingPageReadsLoadBalanceAndUserLimitFromTheirOwnObjects)
+{
+    ASSERT_TRUE(sim->SetValue(Device(), kWlLoadBalance, u'i', QStringLiteral("0")));
+    ASSERT_TRUE(sim->SetValue(Device(), kWlUserLimit, u'i', QStringLiteral("20")));
+    ASSERT_TRUE(Open());
+    CSettingsPage *grouping = Page(QStringLiteral("Grouping"));
+    ASSERT_NE(grouping, nullptr);
+    ASSERT_TRUE(grouping->Refresh());
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Field<QComboBox>(QStringLiteral("Grouping"), "loadBalance")->currentText(), QStringLiteral("Disable"));
+    EXPECT_EQ(Field<QLineEdit>(QStringLiteral("Grouping"), "userLimit")->text(), QStringLiteral("20"));
+}
+
 TEST_F(Trx5720Wireless, TheBandPageInEachModeAndSecurityChoiceAsPictures)
 {
     ASSERT_TRUE(OpenWireless());
