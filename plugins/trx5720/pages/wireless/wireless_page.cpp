@@ -618,6 +618,22 @@ PageCheck CWirelessPage::CheckServerSecrets() const
     return PageCheck::Pass();
 }
 
+void CWirelessPage::UseSecondaryServers(bool always)
+{
+    const CSecurityFrame::ServerCopy &s = m_panel->Security()->F().servers[CSecurityFrame::MainCopy];
+    const std::pair<CSecurityFrame::ServerItem, CSecurityFrame::ServerItem> modes[] = {
+        {CSecurityFrame::SecRadiusMode, CSecurityFrame::SecRadiusServer},
+        {CSecurityFrame::SecAccountingMode, CSecurityFrame::SecAccountingServer}};
+    for (const auto &[mode, server] : modes) {
+        CNotifyComboBox *combo = s.Combo(mode);
+        // Accounting off takes the secondary accounting server with it.
+        const bool allowed = mode != CSecurityFrame::SecAccountingMode
+                             || s.Combo(CSecurityFrame::AccountingMode)->currentIndex() == 1;
+        if (combo)
+            combo->setCurrentIndex(allowed && (always || !s.Address(server)->IsBlank()) ? combo->count() - 1 : 0);
+    }
+}
+
 void CWirelessPage::MarkSecurity(const CSecurityFrame::Marks &marks)
 {
     // Only the table's own ten entries: the kit's WEP key type has no
@@ -674,8 +690,13 @@ PageCheck CWirelessPage::Check()
         check = verdict.Passed() ? CheckServerSecrets() : PageCheck(verdict.message, s.groupKeyInterval);
     }
     CSecurityFrame::Marks marks;
-    if (check.Passed())
+    if (check.Passed()) {
+        // This device's secondary servers are optional: a blank one is
+        // neither checked nor written.
+        UseSecondaryServers(false);
         check = security->CheckSecurity(&marks).check;
+        UseSecondaryServers(true);
+    }
     if (!check.Passed()) {
         MarkRead();
         m_panel->ClearZeroMacs();

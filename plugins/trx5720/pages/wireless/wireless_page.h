@@ -81,6 +81,9 @@ private:
     PageCheck CheckPartners();
     PageCheck CheckServerSecrets() const;
     void MarkSecurity(const CSecurityFrame::Marks &marks);
+    // The secondary servers' modes: in use always, or only where an
+    // address is given (the checks and marks of an apply).
+    void UseSecondaryServers(bool always);
 
     CRadioBandPanel *m_panel = nullptr;
     QScrollArea *m_scroll = nullptr;

@@ -152,6 +152,80 @@ TEST_F(Trx5720Wireless, AWpa2PersonalApplyWritesTheTablesInOrderThenTheDevicesAp
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
 }
 
+TEST_F(Trx5720Wireless, AnOpenSystemWepApplyWritesTheKeyAfterItsEntryMethod)
+{
+    ASSERT_TRUE(OpenWireless());
+    ASSERT_TRUE(sim->ClearSets(Device()));
+    Pick("authentication", QStringLiteral("Open System"));
+    Pick("encryption", QStringLiteral("Enable"));
+    Pick("validKey", QStringLiteral("Second"));
+    Pick("keyType", QStringLiteral("HEX"));
+    Pick("keySize", QStringLiteral("64 Bits"));
+    W("key2")->setText(QStringLiteral("0123456789"));
+    ASSERT_TRUE(ApplyAndWaitForTheEnd());
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+    const QList<QStringList> requests = SetRequests();
+    const QString method = Trx(QStringLiteral("2.1.3.3.2.2.1.2.2")) + QStringLiteral("=2");
+    const QString key = Trx(QStringLiteral("2.1.3.3.2.2.1.3.2")) + QStringLiteral("=0123456789");
+    int security = -1, methodAt = -1, keyAt = -1;
+    for (int r = 0; r < requests.size(); ++r) {
+        if (requests[r].contains(kWlAuthentication + QStringLiteral("=1")))
+            security = r;
+        if (requests[r].contains(method))
+            methodAt = r;
+        if (requests[r].contains(key))
+            keyAt = r;
+    }
+    ASSERT_GE(security, 0);
+    EXPECT_TRUE(requests[security].contains(Trx(QStringLiteral("2.1.3.3.2.1.1.3.1")) + QStringLiteral("=2")))
+        << "the key index goes with the security settings";
+    EXPECT_LT(security, methodAt);
+    EXPECT_EQ(methodAt + 1, keyAt) << "the key right after its entry method";
+    EXPECT_EQ(requests.last(), QStringList{kWlDeviceApply + QStringLiteral("=1")});
+    EXPECT_FALSE(Status().contains(QStringLiteral("0123456789")));
+}
+
+TEST_F(Trx5720Wireless, AWpaEnterpriseApplyWithAccountingWritesTheServersAfterTheSecurity)
+{
+    ASSERT_TRUE(OpenWireless());
+    ASSERT_TRUE(sim->ClearSets(Device()));
+    Pick("authentication", QStringLiteral("WPA-Enterprise"));
+    W<CNotifyIPAddressCtrl>("radiusServer")->SetAddress(QStringLiteral("10.77.0.5"));
+    W("radiusSecret")->setText(QLatin1String(kWlSecret));
+    Pick("accountingMode", QStringLiteral("Enable"));
+    W<CNotifyIPAddressCtrl>("accountingServer")->SetAddress(QStringLiteral("10.77.0.6"));
+    W("accountingSecret")->setText(QStringLiteral("acct-s3cret"));
+    // What the write and the refresh after it print, read back here.
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const bool ended = ApplyAndWaitForTheEnd();
+    const std::string printed = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(printed.find(kWlSecret), std::string::npos);
+    EXPECT_EQ(printed.find("acct-s3cret"), std::string::npos);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+    const QList<QStringList> requests = SetRequests();
+    const QList<QStringList> oids = SetOids();
+    int security = -1, accounting = -1;
+    for (int r = 0; r < oids.size(); ++r) {
+        if (oids[r].contains(kWlAuthentication))
+            security = r;
+        if (oids[r].contains(kWlAccountingStatus))
+            accounting = r;
+    }
+    ASSERT_GE(security, 0);
+    ASSERT_GT(accounting, security);
+    EXPECT_TRUE(requests[security].contains(kWlAuthentication + QStringLiteral("=5")));
+    EXPECT_TRUE(requests[security].contains(Trx(QStringLiteral("2.1.3.3.2.1.1.7.1")) + QStringLiteral("=10.77.0.5")));
+    EXPECT_TRUE(requests[accounting].contains(kWlAccountingStatus + QStringLiteral("=1")));
+    EXPECT_TRUE(requests[accounting].contains(kWlAccountingSecret + QStringLiteral("=acct-s3cret")));
+    EXPECT_TRUE(oids.first().contains(Trx(QStringLiteral("2.1.3.3.2.1.1.21.1"))))
+        << "Network Access Protection goes with the band";
+    EXPECT_EQ(oids.last(), QStringList{kWlDeviceApply});
+    EXPECT_FALSE(Status().contains(QLatin1String(kWlSecret)));
+    EXPECT_FALSE(Status().contains(QStringLiteral("acct-s3cret")));
+}
+
 TEST_F(Trx5720Wireless, AWdsApplyClearsThePartnerListRightBeforeTheAddAndSwitchesLoadBalanceOff)
 {
     ASSERT_TRUE(WdsDevice());
@@ -295,7 +369,6 @@ TEST_F(Trx5720Wireless, OmittedServerObjectsLeaveThePageUsableAndSecretsStayOffT
     EXPECT_EQ(W("radiusSecret")->echoMode(), QLineEdit::Password);
     EXPECT_EQ(W("accountingSecret")->echoMode(), QLineEdit::Password);
     EXPECT_FALSE(Status().contains(QLatin1String(kWlPhrase)));
-    Q_UNUSED(kWlAccountingSecret);
 }
 
 // A key of the third size (32 hexadecimal digits) shows under that size, and
