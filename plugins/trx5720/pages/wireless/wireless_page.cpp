@@ -418,7 +418,10 @@ void CWirelessPage::OnLoaded(const SnmpResult &)
     m_panel->UpdateLayout();
     UpdateAccessProtectionRow();
     UpdateChannelWidth();
-    LoadPartnerList();
+    // A device that did not answer its basic settings is not asked for its
+    // partners (a walk with a long time-out).
+    if (m_basic->RowCount() > 0)
+        LoadPartnerList();
 }
 
 void CWirelessPage::SyncKeyTypeFromMethod()
