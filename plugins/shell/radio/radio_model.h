@@ -219,4 +219,8 @@ struct RadioModel
         unsigned noSecondaryAccountingInMain = 0;
     };
     SecurityChecks securityChecks;
+
+    // Authentication kinds by AP mode index where a mode offers its own
+    // (an empty list, or none for the index: the kinds above).
+    QList<QStringList> authenticationByApMode;
 };

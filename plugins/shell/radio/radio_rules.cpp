@@ -205,6 +205,9 @@ QStringList CipherChoices(const RadioModel &model, int apModeIndex)
 
 QStringList AuthenticationChoices(const RadioModel &model, int apModeIndex)
 {
+    if (apModeIndex >= 0 && apModeIndex < model.authenticationByApMode.size()
+        && !model.authenticationByApMode[apModeIndex].isEmpty())
+        return model.authenticationByApMode[apModeIndex];
     if (IsWdsApMode(model, apModeIndex))
         return model.wdsAuthentication;
     if (model.offersDot1x)

@@ -23,6 +23,8 @@
 #include "plugins/trx5720/pages/settings/lan_page.h"
 #include "plugins/trx5720/pages/settings/list_pages.h"
 #include "plugins/trx5720/pages/settings/stats_page.h"
+#include "plugins/trx5720/pages/wireless/grouping_page.h"
+#include "plugins/trx5720/pages/wireless/wireless_page.h"
 #include "plugins/trx5720/window/bare_pages.h"
 
 #include <QDir>
@@ -97,7 +99,8 @@ QList<PluginPageRow> PageTable()
     const RowOptions laterInMenu{.menuRank = 1};
     QList<PluginPageRow> rows{
         Row<CInfoPage>(InfoPage, CmdInformation, Home, "Information", "&Information", PageIcon::Information, 1),
-        Row(WirelessPage, CmdWireless, Basic, "Wireless", "&Wireless", PageIcon::Wireless, 0),
+        Row<CWirelessPage>(WirelessPage, CmdWireless, Basic, "Wireless", "&Wireless", PageIcon::Wireless, 0,
+            {.deviceApply = true}),
         Row<CLanPage>(LanPage, CmdLan, Basic, "LAN", "&LAN", PageIcon::Lan, 2, {.deviceApply = true}),
         Row(PerformancePage, CmdPerformance, Advanced, "Performance", "&Performance", PageIcon::Performance, 3),
         Row<CFilterPage>(FilterPage, CmdFilter, Advanced, "Filters", "&Filter", PageIcon::Filter, 4,
@@ -125,7 +128,7 @@ QList<PluginPageRow> PageTable()
         Row<CLogPage>(LogPage, CmdLog, Status, "Log", "&Log", PageIcon::Log, 21, laterInMenu),
         Row<CSystemPage>(SystemPage, CmdSystem, System, "System", "&System", PageIcon::System, 14, noRefresh),
         // Made and guarded, but neither bar nor menu shows them.
-        Row(GroupingPage, 0, -1, "Grouping", nullptr, PageIcon::Grouping, 5),
+        Row<CGroupingPage>(GroupingPage, 0, -1, "Grouping", nullptr, PageIcon::Grouping, 5),
         Row<CConsolePage>(ConsolePage, 0, -1, "Console", nullptr, PageIcon::Console, 16, unguarded),
     };
     // The menu's Filter command opens the page on its wireless MAC list; the
@@ -182,6 +185,9 @@ void JoinPages(CPluginFrame &frame)
             return vlanSource && vlanSource->VlanStatus();
         });
     }
+    // The wireless page's AP mode.
+    if (QPointer<CWirelessPage> wireless = frame.PageAs<CWirelessPage>(WirelessPage))
+        sources->apModeIndex = [wireless] { return wireless ? wireless->ApModeIndex() : 0; };
     QPointer<CClientInfoPage> clients = frame.PageAs<CClientInfoPage>(ClientInfoPage);
     if (clients)
         sources->clients = [clients] { return clients ? clients->Stations() : QStringList(); };

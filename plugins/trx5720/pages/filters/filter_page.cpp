@@ -4,6 +4,7 @@
 #include "plugins/shell/wlan_partition_page.h"
 #include "plugins/trx5720/core/value_maps.h"
 #include "plugins/trx5720/pages/page_sources.h"
+#include "plugins/trx5720/pages/wireless/wireless_tables.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -65,9 +66,13 @@ const SnmpVarEntry kFilterPartition[] = {
     {},
 };
 
-// The AP mode list's "Wireless Client" (Access Point, WDS with AP, WDS,
-// Universal Repeater, Wireless Client).
-constexpr int kFilterClientModeIndex = 4;
+// Where the wireless page's AP mode list holds "Wireless Client".
+int FilterClientModeIndex()
+{
+    static const int index =
+        int(TrxRadio::SupportedApModes(TrxRadio::kSupportedApModeMask).indexOf(QLatin1String("Wireless Client")));
+    return index;
+}
 
 AccessListModel FilterMacListModel()
 {
@@ -80,7 +85,7 @@ AccessListModel FilterMacListModel()
     // Add writes the access control first, whatever becomes of the address.
     model.stateBeforeChecks = true;
     model.addDelete = kFilterAddDelete;
-    model.accessForcedOff = [] { return Sources().apModeIndex() == kFilterClientModeIndex; };
+    model.accessForcedOff = [] { return Sources().apModeIndex() == FilterClientModeIndex(); };
     model.forcedOffWarning = QStringLiteral("AP Mode is Wireless Client, the Wireless MAC ACL will be invalid!");
     model.stations = [] { return Sources().clients(); };
     return model;

@@ -157,7 +157,8 @@ TEST_F(Trx5720Filters, DisableAndApplyWriteTheAccessControlAlone)
 TEST_F(Trx5720Filters, AWirelessClientKeepsTheAccessControlDisabledWithItsWarning)
 {
     ASSERT_TRUE(Open());
-    constexpr int kWirelessClient = 4;
+    // The wireless page's AP modes: Access Point, WDS with AP, WDS, Wireless Client.
+    constexpr int kWirelessClient = 3;
     Sources()->apModeIndex = [] { return kWirelessClient; };
     ASSERT_TRUE(ShowFilters());
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("AP Mode is Wireless Client, the Wireless MAC ACL will be invalid!")});

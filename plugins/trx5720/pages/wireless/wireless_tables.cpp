@@ -1,0 +1,236 @@
+#include "plugins/trx5720/pages/wireless/wireless_tables.h"
+
+#include "plugins/shell/input_edits.h"
+#include "plugins/trx5720/core/value_maps.h"
+
+#define TRX_RADIO "1.3.6.1.4.1.38517.10.37.36."
+
+namespace TrxRadioMib {
+
+using namespace TrxMaps;
+
+namespace {
+constexpr int kRadioTableS = SyntaxDisplayString;
+constexpr int kRadioTableI = SyntaxInteger;
+constexpr int kRadioTableX = AccessInvalid;
+} // namespace
+
+const SnmpVarEntry kBand[] = {
+    {TRX_RADIO "2.1.3.3.1.1.1.24.1", "dot11Band", kRadioTableI, AccessReadWrite, &dot11BandOptions},
+    {TRX_RADIO "2.1.3.3.2.1.1.21.1", "NetworkAccessProtection", kRadioTableI, kRadioTableX,
+     &networkAccessProtectionOptions},
+    {},
+};
+
+const SnmpVarEntry kBasic[] = {
+    {TRX_RADIO "2.1.3.3.1.1.1.1.1", "dot11Ssid", kRadioTableS, kRadioTableX},
+    {TRX_RADIO "2.1.3.3.1.1.1.2.1", "dot11SsidBroadcast", kRadioTableI, kRadioTableX, &dot11SsidBroadcastOptions},
+    {TRX_RADIO "2.1.3.3.1.1.1.3.1", "dot11Channel", kRadioTableI, kRadioTableX},
+    {TRX_RADIO "2.1.3.3.1.1.1.4.1", "dot11Band2dot4GHzChannelList", kRadioTableS, kRadioTableX},
+    {TRX_RADIO "2.1.3.3.1.1.1.5.1", "dot11Band5GHzChannelList", kRadioTableS, kRadioTableX},
+    {TRX_RADIO "2.1.3.3.1.1.1.7.1", "dot11Frequency", kRadioTableS, kRadioTableX},
+    {TRX_RADIO "2.1.3.3.1.1.1.18.1", "dot11ApMode", kRadioTableI, kRadioTableX, &dot11ApModeOptions},
+    {TRX_RADIO "2.1.3.3.1.1.1.16.1", "dot11AutoChannelScan", kRadioTableI, kRadioTableX, &dot11AutoChannelScanOptions},
+    {TRX_RADIO "2.1.3.3.1.1.1.6.1", "dot11Band5GHzWdsChannelList", kRadioTableS, kRadioTableX},
+    {},
+};
+
+const SnmpVarEntry kWirelessMode[] = {
+    {TRX_RADIO "2.1.3.3.1.1.1.17.1", "dot11WifiMode", kRadioTableI, kRadioTableX, &dot11WifiModeOptions},
+    {TRX_RADIO "2.1.3.3.1.1.1.19.1", "dot11ChannelWidth", kRadioTableI, AccessReadWrite, &dot11ChannelWidthOptions},
+    {},
+};
+
+#define TRX_RADIO_PARTNER(n) {TRX_RADIO "2.1.3.3.1.2.1.2.1." #n, "dot11RemoteApMacAddress", SyntaxMacAddress, kRadioTableX}
+const SnmpVarEntry kRemoteMac[] = {
+    TRX_RADIO_PARTNER(1), TRX_RADIO_PARTNER(2), TRX_RADIO_PARTNER(3), TRX_RADIO_PARTNER(4),
+    TRX_RADIO_PARTNER(5), TRX_RADIO_PARTNER(6), TRX_RADIO_PARTNER(7), TRX_RADIO_PARTNER(8),
+    {},
+};
+#undef TRX_RADIO_PARTNER
+
+#define TRX_RADIO_ADD {TRX_RADIO "2.1.3.3.1.2.2.1.1.1", "dot11RemoteApMacAddressAdd", SyntaxMacAddress, AccessReadWrite}
+const SnmpVarEntry kRemoteMacAdd[] = {
+    TRX_RADIO_ADD, TRX_RADIO_ADD, TRX_RADIO_ADD, TRX_RADIO_ADD, TRX_RADIO_ADD, TRX_RADIO_ADD, TRX_RADIO_ADD, TRX_RADIO_ADD,
+    {},
+};
+#undef TRX_RADIO_ADD
+
+const SnmpVarEntry kRemoteMacDelete[] = {
+    {TRX_RADIO "2.1.3.3.1.2.2.1.3.1", "dot11RemoteApMacAddressDeleteAll", kRadioTableI, AccessReadWrite},
+    {},
+};
+
+const SnmpVarEntry kRemoteMacList[] = {
+    {TRX_RADIO "2.1.3.3.1.2.1.1.1", "dot11RemoteApMacAddressIndex", kRadioTableI, AccessNotAccessible},
+    {TRX_RADIO "2.1.3.3.1.2.1.1.2", "dot11RemoteApMacAddressList", SyntaxMacAddress, AccessReadOnly},
+    {},
+};
+
+const SnmpVarEntry kSurveyRefresh[] = {
+    {TRX_RADIO "2.1.3.3.1.3.1.1.1.1", "dot11SiteSurveyRefresha", kRadioTableI, AccessReadWrite,
+     &dot11SiteSurveyRefreshOptions},
+    {},
+};
+
+const SnmpVarEntry kWdsSurveyRefresh[] = {
+    {TRX_RADIO "2.1.3.3.1.4.1.1.1.1", "dot11WdsSiteSurveyRefresh", kRadioTableI, AccessReadWrite,
+     &dot11SiteSurveyRefreshOptions},
+    {},
+};
+
+const SnmpVarEntry kSurvey[] = {
+    {TRX_RADIO "2.1.3.3.1.3.2.1.1", "dot11SiteSurveyIndex", kRadioTableI, AccessNotAccessible},
+    {TRX_RADIO "2.1.3.3.1.3.2.1.3", "dot11SiteSurveyChannel", kRadioTableI, AccessReadOnly},
+    {TRX_RADIO "2.1.3.3.1.3.2.1.4", "dot11SiteSurveyRssi", kRadioTableI, AccessReadOnly},
+    {TRX_RADIO "2.1.3.3.1.3.2.1.5", "dot11SiteSurveyBssid", SyntaxMacAddress, AccessReadOnly},
+    {TRX_RADIO "2.1.3.3.1.3.2.1.6", "dot11SiteSurveyEncryption", kRadioTableS, AccessReadOnly},
+    {TRX_RADIO "2.1.3.3.1.3.2.1.7", "dot11SiteSurveySsid", kRadioTableS, AccessReadOnly},
+    {},
+};
+
+const SnmpVarEntry kWdsSurvey[] = {
+    {TRX_RADIO "2.1.3.3.1.4.2.1.1", "dot11WdsSiteSurveyIndex", kRadioTableI, AccessNotAccessible},
+    {TRX_RADIO "2.1.3.3.1.4.2.1.2", "dot11WdsSiteSurveyChannel", kRadioTableI, AccessReadOnly},
+    {TRX_RADIO "2.1.3.3.1.4.2.1.3", "dot11WdsSiteSurveyMode", kRadioTableI, AccessReadOnly},
+    {TRX_RADIO "2.1.3.3.1.4.2.1.4", "dot11WdsSiteSurveyBssid", SyntaxMacAddress, AccessReadOnly},
+    {TRX_RADIO "2.1.3.3.1.4.2.1.5", "dot11WdsSiteSurveyEncryption", kRadioTableS, AccessReadOnly},
+    {TRX_RADIO "2.1.3.3.1.4.2.1.6", "dot11WdsSiteSurveySsid", kRadioTableS, AccessReadOnly},
+    {},
+};
+
+// The RADIUS server travels as text, as the device's configuration file
+// holds it.
+const SnmpVarEntry kSecurity[] = {
+    {TRX_RADIO "2.1.3.3.2.1.1.1.1", "dot11Authentication", kRadioTableI, kRadioTableX, &dot11AuthenticationOptions},
+    {TRX_RADIO "2.1.3.3.2.1.1.2.1", "dot11Encryption", kRadioTableI, kRadioTableX, &dot11EncryptionOptions},
+    {TRX_RADIO "2.1.3.3.2.1.1.3.1", "dot11KeyIndex", kRadioTableI, kRadioTableX, &dot11KeyIndexOptions},
+    {TRX_RADIO "2.1.3.3.2.1.1.4.1", "dot11PassPhrase", kRadioTableS, kRadioTableX},
+    {TRX_RADIO "2.1.3.3.2.1.1.5.1", "dot11CipherType", kRadioTableI, kRadioTableX, &dot11CipherTypeOptions},
+    {TRX_RADIO "2.1.3.3.2.1.1.6.1", "dot11GroupKeyUpdateInterval", kRadioTableI, kRadioTableX},
+    {TRX_RADIO "2.1.3.3.2.2.1.2.1", "dot11KeyEntryMethod", kRadioTableI, kRadioTableX, &dot11KeyEntryMethodOptions},
+    {TRX_RADIO "2.1.3.3.2.1.1.7.1", "dot11RadiusServer", kRadioTableS, kRadioTableX},
+    {TRX_RADIO "2.1.3.3.2.1.1.8.1", "dot11RadiusPort", kRadioTableI, kRadioTableX},
+    {TRX_RADIO "2.1.3.3.2.1.1.9.1", "dot11RadiusSecret", kRadioTableS, kRadioTableX},
+    {},
+};
+
+const SnmpVarEntry kWepKeys[] = {
+    {TRX_RADIO "2.1.3.3.2.2.1.3.1", "dot11WepKey", kRadioTableS, kRadioTableX},
+    {TRX_RADIO "2.1.3.3.2.2.1.3.2", "dot11WepKey", kRadioTableS, kRadioTableX},
+    {TRX_RADIO "2.1.3.3.2.2.1.3.3", "dot11WepKey", kRadioTableS, kRadioTableX},
+    {TRX_RADIO "2.1.3.3.2.2.1.3.4", "dot11WepKey", kRadioTableS, kRadioTableX},
+    {},
+};
+
+const SnmpVarEntry kKeyMethods[] = {
+    {TRX_RADIO "2.1.3.3.2.2.1.2.1", "dot11KeyEntryMethod", kRadioTableI, kRadioTableX, &dot11KeyEntryMethodOptions},
+    {TRX_RADIO "2.1.3.3.2.2.1.2.2", "dot11KeyEntryMethod", kRadioTableI, kRadioTableX, &dot11KeyEntryMethodOptions},
+    {TRX_RADIO "2.1.3.3.2.2.1.2.3", "dot11KeyEntryMethod", kRadioTableI, kRadioTableX, &dot11KeyEntryMethodOptions},
+    {TRX_RADIO "2.1.3.3.2.2.1.2.4", "dot11KeyEntryMethod", kRadioTableI, kRadioTableX, &dot11KeyEntryMethodOptions},
+    {},
+};
+
+const SnmpVarEntry kAccounting[] = {
+    {TRX_RADIO "2.1.3.3.2.1.1.13.1", "dot11AccountingStatus", kRadioTableI, kRadioTableX, &dot11AccountingStatusOptions},
+    {TRX_RADIO "2.1.3.3.2.1.1.14.1", "dot11AccountingServer", SyntaxIpAddress, kRadioTableX},
+    {TRX_RADIO "2.1.3.3.2.1.1.15.1", "dot11AccountingServerPort", kRadioTableI, kRadioTableX},
+    {TRX_RADIO "2.1.3.3.2.1.1.16.1", "dot11AccountingServerPassphrase", kRadioTableS, kRadioTableX},
+    {},
+};
+
+const SnmpVarEntry kBackupRadius[] = {
+    {TRX_RADIO "2.1.3.3.2.1.1.10.1", "dot11SecRADIUSServer", SyntaxIpAddress, kRadioTableX},
+    {TRX_RADIO "2.1.3.3.2.1.1.11.1", "dot11SecRADIUSPort", kRadioTableI, kRadioTableX},
+    {TRX_RADIO "2.1.3.3.2.1.1.12.1", "dot11SecRADIUSSecret", kRadioTableS, kRadioTableX},
+    {},
+};
+
+const SnmpVarEntry kBackupAccounting[] = {
+    {TRX_RADIO "2.1.3.3.2.1.1.18.1", "dot11SecAccountingServer", SyntaxIpAddress, kRadioTableX},
+    {TRX_RADIO "2.1.3.3.2.1.1.19.1", "dot11SecAccountingServerPort", kRadioTableI, kRadioTableX},
+    {TRX_RADIO "2.1.3.3.2.1.1.20.1", "dot11AccountingServerPassphrase", kRadioTableS, kRadioTableX},
+    {},
+};
+
+// The performance table's object (P.3.2.1.1.1.1); P.3.2.1.1.2.1 is the
+// user limit, which a write of the load balance must never touch.
+const SnmpVarEntry kLoadBalance[] = {
+    {TRX_RADIO "3.2.1.1.1.1", "dot11LoadBalance", kRadioTableI, AccessReadWrite},
+    {},
+};
+
+} // namespace TrxRadioMib
+
+namespace TrxRadio {
+
+namespace {
+
+// The SSID field takes any length: an over-long SSID (pasted, or from the
+// device) stays for the apply's check to name.
+QLineEdit *TrxRadioEdit(const QString &name, QWidget *parent)
+{
+    return name == QLatin1String("ssid") ? new CAsciiEdit(parent) : nullptr;
+}
+
+} // namespace
+
+RadioModel Record()
+{
+    using namespace TrxMaps;
+    RadioModel model;
+    model.mibRoot = "1.3.6.1.4.1.38517.10.37.36";
+    model.radios = 1;
+    RadioOptionLists &l = model.lists;
+    l.ssidBroadcast = &dot11SsidBroadcastOptions;
+    l.apMode = &dot11ApModeOptions;
+    l.autoChannelScan = &dot11AutoChannelScanOptions;
+    l.siteSurveyRefresh = &dot11SiteSurveyRefreshOptions;
+    l.authentication = &dot11AuthenticationOptions;
+    l.encryption = &dot11EncryptionOptions;
+    l.keyIndex = &dot11KeyIndexOptions;
+    l.cipherType = &dot11CipherTypeOptions;
+    l.keyEntryMethod = &dot11KeyEntryMethodOptions;
+    l.accountingStatus = &dot11AccountingStatusOptions;
+    l.secondaryServerStatus = &dot11SecStatusOptions;
+    model.hasCountry = false;
+    model.hasSuperMode = false;
+    model.hasRepeater = false;
+    model.hasDot1x = false;
+    model.hasWdsConsistency = false;
+    model.staticTurboIndex = -1;
+    model.dynamicTurboIndex = -1;
+    model.makeEdit = TrxRadioEdit;
+    model.apModes = SupportedApModes(kSupportedApModeMask);
+    // The client mode offers Open System and the Personal kinds only.
+    model.authenticationByApMode = {
+        {},
+        {},
+        {},
+        {QStringLiteral("Open System"), QStringLiteral("WPA-Personal"), QStringLiteral("WPA2-Personal"),
+         QStringLiteral("WPA-Auto-Personal")},
+    };
+    model.ciphersByApMode.append({QStringLiteral("Auto"), QStringLiteral("AES"), QStringLiteral("TKIP")});
+    return model;
+}
+
+QStringList SupportedApModes(int mask)
+{
+    struct ApModeBit
+    {
+        int bits;
+        const char *label;
+    };
+    static const ApModeBit kTrxApModeBits[] = {
+        {0x10, "Access Point"}, {0x08 | 0x04, "WDS with AP"}, {0x40 | 0x20, "WDS"},
+        {0x02, "AP Repeater"},  {0x01, "Wireless Client"},
+    };
+    QStringList modes;
+    for (const ApModeBit &bit : kTrxApModeBits) {
+        if (mask & bit.bits)
+            modes << QLatin1String(bit.label);
+    }
+    return modes;
+}
+
+} // namespace TrxRadio

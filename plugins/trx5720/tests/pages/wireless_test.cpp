@@ -1,0 +1,432 @@
+// The TRX-5720 window's Wireless page against a simulated device in the
+// test's device network: the refresh in each AP mode, the writes of an apply
+// in the device's set record (in order, the device's apply last), a refused
+// set in the middle, the checks with their texts, the site survey, omitted
+// server objects, secrets kept off the pane, and pictures
+// (build/test-output/trx5720_wireless_*.png).
+
+#include "plugins/trx5720/tests/pages/page_fixture.h"
+
+#include "common/controls/notify_list_ctrl.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <functional>
+
+namespace trxtest {
+namespace {
+
+const QString kWlSsid = Trx(QStringLiteral("2.1.3.3.1.1.1.1.1"));
+const QString kWlApMode = Trx(QStringLiteral("2.1.3.3.1.1.1.18.1"));
+const QString kWlBand = Trx(QStringLiteral("2.1.3.3.1.1.1.24.1"));
+const QString kWlWidth = Trx(QStringLiteral("2.1.3.3.1.1.1.19.1"));
+const QString kWlAuthentication = Trx(QStringLiteral("2.1.3.3.2.1.1.1.1"));
+const QString kWlPassPhrase = Trx(QStringLiteral("2.1.3.3.2.1.1.4.1"));
+const QString kWlSecurityGroup = Trx(QStringLiteral("2.1.3.3.2.1.1"));
+const QString kWlAccountingStatus = Trx(QStringLiteral("2.1.3.3.2.1.1.13.1"));
+const QString kWlAccountingSecret = Trx(QStringLiteral("2.1.3.3.2.1.1.16.1"));
+const QString kWlBackupRadius = Trx(QStringLiteral("2.1.3.3.2.1.1.10"));
+const QString kWlAccounting = Trx(QStringLiteral("2.1.3.3.2.1.1.13"));
+const QString kWlDeleteAll = Trx(QStringLiteral("2.1.3.3.1.2.2.1.3.1"));
+const QString kWlPartnerAdd = Trx(QStringLiteral("2.1.3.3.1.2.2.1.1.1"));
+const QString kWlLoadBalance = Trx(QStringLiteral("3.2.1.1.1.1"));
+const QString kWlUserLimit = Trx(QStringLiteral("3.2.1.1.2.1"));
+const QString kWlDeviceApply = Trx(QStringLiteral("4.2.3.0"));
+const QString kWlPage = QStringLiteral("Wireless");
+constexpr char kWlPhrase[] = "correct-horse-42";
+constexpr char kWlSecret[] = "radius-s3cret";
+
+class Trx5720Wireless : public Trx5720Pages
+{
+protected:
+    bool OpenWireless() { return Open() && Choose(kBasicFolder, kWlPage) && Settle(); }
+    // Reads the device again, as the bar item does.
+    bool Reread() { return Page(kWlPage)->Refresh() && Settle(); }
+    template <class T = QLineEdit> T *W(const char *name) const { return Field<T>(kWlPage, name); }
+    // Chooses an item as the user does.
+    void Pick(const char *name, const QString &text)
+    {
+        auto *combo = W<QComboBox>(name);
+        const int index = combo->findText(text);
+        ASSERT_GE(index, 0) << name << ' ' << text.toStdString();
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+    void Type(const char *name, const QString &text)
+    {
+        QLineEdit *edit = W(name);
+        edit->setText(text);
+        emit edit->editingFinished();
+    }
+    bool ApplyAndWaitForTheEnd()
+    {
+        Click(kWlPage, "apply");
+        return WaitFor([this] { return WaitDialog() == nullptr && frame->isEnabled() && !AnyBusy(); }, 20000);
+    }
+    // The OIDs of each set request, values left out.
+    QList<QStringList> SetOids()
+    {
+        QList<QStringList> requests;
+        for (const QStringList &request : SetRequests()) {
+            QStringList oids;
+            for (const QString &set : request)
+                oids << set.section(u'=', 0, 0);
+            requests << oids;
+        }
+        return requests;
+    }
+    QStringList AllSets()
+    {
+        QStringList all;
+        for (const QStringList &request : SetRequests())
+            all << request;
+        return all;
+    }
+    QStringList Partners() const
+    {
+        QStringList macs;
+        for (int k = 1; k <= 8; ++k)
+            macs << W(QStringLiteral("wdsMac%1").arg(k).toLatin1().constData())->text();
+        return macs;
+    }
+    bool WdsDevice() { return sim->SetValue(Device(), kWlApMode, u'i', QStringLiteral("3")); }
+};
+
+TEST_F(Trx5720Wireless, TheRefreshShowsEachApModeAndTheDevicesPartners)
+{
+    ASSERT_TRUE(OpenWireless());
+    auto *mode = W<QComboBox>("apMode");
+    QStringList offered;
+    for (int i = 0; i < mode->count(); ++i)
+        offered << mode->itemText(i);
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("Access Point"), QStringLiteral("WDS with AP"),
+                                    QStringLiteral("WDS"), QStringLiteral("Wireless Client")}));
+    EXPECT_EQ(W("ssid")->text(), QStringLiteral("Norvale-TRX"));
+    const struct
+    {
+        const char *value;
+        const char *shown;
+        bool partnersShown;
+    } cases[] = {{"2", "WDS with AP", true}, {"3", "WDS", true}, {"4", "Wireless Client", false}, {"1", "Access Point", false}};
+    for (const auto &c : cases) {
+        ASSERT_TRUE(sim->SetValue(Device(), kWlApMode, u'i', QLatin1String(c.value)));
+        ASSERT_TRUE(Reread()) << c.value;
+        EXPECT_EQ(mode->currentText(), QLatin1String(c.shown));
+        EXPECT_EQ(W<QGroupBox>("wdsGroup")->isVisibleTo(Page(kWlPage)), c.partnersShown) << c.shown;
+        EXPECT_EQ(Partners().mid(0, 3), (QStringList{QStringLiteral("00A0C9000001"), QStringLiteral("00A0C9000002"),
+                                                     QString()}))
+            << c.shown;
+    }
+    // Its own scrolling: a twentieth of the view per line, at least 5 px.
+    auto *scroll = W<QScrollArea>("wirelessScroll");
+    EXPECT_EQ(scroll->verticalScrollBar()->singleStep(), std::max(5, scroll->viewport()->height() / 20));
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+}
+
+TEST_F(Trx5720Wireless, AWpa2PersonalApplyWritesTheTablesInOrderThenTheDevicesApply)
+{
+    ASSERT_TRUE(OpenWireless());
+    ASSERT_TRUE(sim->ClearSets(Device()));
+    Type("ssid", QStringLiteral("Lab-AP"));
+    Pick("authentication", QStringLiteral("WPA2-Personal"));
+    Type("passPhrase", QLatin1String(kWlPhrase));
+    ASSERT_TRUE(ApplyAndWaitForTheEnd());
+    const QList<QStringList> oids = SetOids();
+    ASSERT_GE(oids.size(), 4);
+    EXPECT_EQ(oids.first(), QStringList{kWlBand});
+    EXPECT_EQ(oids[1], QStringList{kWlWidth});
+    EXPECT_TRUE(oids[2].contains(kWlSsid) && oids[2].contains(kWlApMode));
+    EXPECT_TRUE(oids[3].contains(kWlAuthentication) && oids[3].contains(kWlPassPhrase));
+    EXPECT_EQ(oids.last(), QStringList{kWlDeviceApply}) << "the device's apply ends the write";
+    const QStringList all = AllSets();
+    EXPECT_TRUE(all.contains(kWlAuthentication + QStringLiteral("=6")));
+    EXPECT_FALSE(all.join(u' ').contains(kWlDeleteAll)) << "Access Point mode leaves the partner list alone";
+    EXPECT_FALSE(all.join(u' ').contains(kWlLoadBalance)) << "load balancing stays as it is in Access Point mode";
+    EXPECT_EQ(DeviceValue(Device(), kWlSsid), QStringLiteral("Lab-AP"));
+    EXPECT_FALSE(Status().contains(QLatin1String(kWlPhrase)));
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+}
+
+TEST_F(Trx5720Wireless, AnOpenSystemWepApplyWritesTheKeyAfterItsEntryMethod)
+{
+    ASSERT_TRUE(OpenWireless());
+    ASSERT_TRUE(sim->ClearSets(Device()));
+    Pick("authentication", QStringLiteral("Open System"));
+    Pick("encryption", QStringLiteral("Enable"));
+    Pick("validKey", QStringLiteral("Second"));
+    Pick("keyType", QStringLiteral("HEX"));
+    Pick("keySize", QStringLiteral("64 Bits"));
+    W("key2")->setText(QStringLiteral("0123456789"));
+    ASSERT_TRUE(ApplyAndWaitForTheEnd());
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+    const QList<QStringList> requests = SetRequests();
+    const QString method = Trx(QStringLiteral("2.1.3.3.2.2.1.2.2")) + QStringLiteral("=2");
+    const QString key = Trx(QStringLiteral("2.1.3.3.2.2.1.3.2")) + QStringLiteral("=0123456789");
+    int security = -1, methodAt = -1, keyAt = -1;
+    for (int r = 0; r < requests.size(); ++r) {
+        if (requests[r].contains(kWlAuthentication + QStringLiteral("=1")))
+            security = r;
+        if (requests[r].contains(method))
+            methodAt = r;
+        if (requests[r].contains(key))
+            keyAt = r;
+    }
+    ASSERT_GE(security, 0);
+    EXPECT_TRUE(requests[security].contains(Trx(QStringLiteral("2.1.3.3.2.1.1.3.1")) + QStringLiteral("=2")))
+        << "the key index goes with the security settings";
+    EXPECT_LT(security, methodAt);
+    EXPECT_EQ(methodAt + 1, keyAt) << "the key right after its entry method";
+    EXPECT_EQ(requests.last(), QStringList{kWlDeviceApply + QStringLiteral("=1")});
+    EXPECT_FALSE(Status().contains(QStringLiteral("0123456789")));
+}
+
+TEST_F(Trx5720Wireless, AWpaEnterpriseApplyWithAccountingWritesTheServersAfterTheSecurity)
+{
+    ASSERT_TRUE(OpenWireless());
+    ASSERT_TRUE(sim->ClearSets(Device()));
+    Pick("authentication", QStringLiteral("WPA-Enterprise"));
+    W<CNotifyIPAddressCtrl>("radiusServer")->SetAddress(QStringLiteral("10.77.0.5"));
+    W("radiusSecret")->setText(QLatin1String(kWlSecret));
+    Pick("accountingMode", QStringLiteral("Enable"));
+    W<CNotifyIPAddressCtrl>("accountingServer")->SetAddress(QStringLiteral("10.77.0.6"));
+    W("accountingSecret")->setText(QStringLiteral("acct-s3cret"));
+    // What the write and the refresh after it print, read back here.
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const bool ended = ApplyAndWaitForTheEnd();
+    const std::string printed = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(printed.find(kWlSecret), std::string::npos);
+    EXPECT_EQ(printed.find("acct-s3cret"), std::string::npos);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+    const QList<QStringList> requests = SetRequests();
+    const QList<QStringList> oids = SetOids();
+    int security = -1, accounting = -1;
+    for (int r = 0; r < oids.size(); ++r) {
+        if (oids[r].contains(kWlAuthentication))
+            security = r;
+        if (oids[r].contains(kWlAccountingStatus))
+            accounting = r;
+    }
+    ASSERT_GE(security, 0);
+    ASSERT_GT(accounting, security);
+    EXPECT_TRUE(requests[security].contains(kWlAuthentication + QStringLiteral("=5")));
+    EXPECT_TRUE(requests[security].contains(Trx(QStringLiteral("2.1.3.3.2.1.1.7.1")) + QStringLiteral("=10.77.0.5")));
+    EXPECT_TRUE(requests[accounting].contains(kWlAccountingStatus + QStringLiteral("=1")));
+    EXPECT_TRUE(requests[accounting].contains(kWlAccountingSecret + QStringLiteral("=acct-s3cret")));
+    EXPECT_TRUE(oids.first().contains(Trx(QStringLiteral("2.1.3.3.2.1.1.21.1"))))
+        << "Network Access Protection goes with the band";
+    EXPECT_EQ(oids.last(), QStringList{kWlDeviceApply});
+    EXPECT_FALSE(Status().contains(QLatin1String(kWlSecret)));
+    EXPECT_FALSE(Status().contains(QStringLiteral("acct-s3cret")));
+}
+
+TEST_F(Trx5720Wireless, AWdsApplyClearsThePartnerListRightBeforeTheAddAndSwitchesLoadBalanceOff)
+{
+    ASSERT_TRUE(WdsDevice());
+    ASSERT_TRUE(OpenWireless());
+    ASSERT_TRUE(sim->ClearSets(Device()));
+    W("wdsMac3")->setText(QStringLiteral("00a0c9000003"));
+    ASSERT_TRUE(ApplyAndWaitForTheEnd());
+    const QList<QStringList> requests = SetRequests();
+    const QList<QStringList> oids = SetOids();
+    const int deleteAt = oids.indexOf(QStringList{kWlDeleteAll});
+    ASSERT_GE(deleteAt, 0);
+    ASSERT_LT(deleteAt + 1, requests.size());
+    EXPECT_EQ(requests[deleteAt + 1],
+              (QStringList{kWlPartnerAdd + QStringLiteral("=00A0C9000001"), kWlPartnerAdd + QStringLiteral("=00A0C9000002"),
+                           kWlPartnerAdd + QStringLiteral("=00A0C9000003")}));
+    EXPECT_TRUE(oids[deleteAt - 1].contains(kWlAuthentication)) << "the security table goes right before";
+    EXPECT_EQ(requests[requests.size() - 2], QStringList{kWlLoadBalance + QStringLiteral("=0")});
+    EXPECT_EQ(oids.last(), QStringList{kWlDeviceApply});
+    EXPECT_FALSE(AllSets().join(u' ').contains(kWlUserLimit)) << "the user limit is never written";
+}
+
+TEST_F(Trx5720Wireless, ARefusedSetStopsTheChainAndLeavesThePartnersAsTheDeviceHadThem)
+{
+    ASSERT_TRUE(WdsDevice());
+    ASSERT_TRUE(OpenWireless());
+    ASSERT_TRUE(sim->ClearSets(Device()));
+    ASSERT_TRUE(sim->Refuse(Device(), {kWlSecurityGroup}));
+    W("wdsMac3")->setText(QStringLiteral("00A0C9000003"));
+    ASSERT_TRUE(ApplyAndWaitForTheEnd());
+    const QStringList all = AllSets();
+    EXPECT_FALSE(all.isEmpty()) << "band, channel width and basic settings went first";
+    EXPECT_FALSE(all.join(u' ').contains(kWlDeleteAll)) << "the partner list was not cleared";
+    EXPECT_FALSE(all.join(u' ').contains(kWlPartnerAdd));
+    EXPECT_FALSE(all.join(u' ').contains(kWlDeviceApply)) << "no device apply after a refusal";
+    EXPECT_NE(Status(), QStringLiteral("Setting Success!"));
+}
+
+TEST_F(Trx5720Wireless, ARefusedPartnerAddPutsTheLoadedPartnersBack)
+{
+    ASSERT_TRUE(WdsDevice());
+    ASSERT_TRUE(OpenWireless());
+    ASSERT_TRUE(sim->ClearSets(Device()));
+    ASSERT_TRUE(sim->Refuse(Device(), {kWlPartnerAdd}));
+    W("wdsMac2")->setText(QStringLiteral("00A0C90000FF"));
+    ASSERT_TRUE(ApplyAndWaitForTheEnd());
+    EXPECT_TRUE(SetOids().contains(QStringList{kWlDeleteAll}));
+    EXPECT_FALSE(AllSets().join(u' ').contains(kWlDeviceApply));
+    EXPECT_EQ(Partners().mid(0, 3),
+              (QStringList{QStringLiteral("00A0C9000001"), QStringLiteral("00A0C9000002"), QString()}))
+        << "the fields hold what the device had, which the page wrote back";
+}
+
+TEST_F(Trx5720Wireless, EachCheckRefusesWithItsTextAndSendsNothing)
+{
+    ASSERT_TRUE(OpenWireless());
+    ASSERT_TRUE(sim->ClearSets(Device()));
+    const auto mode = [this](const char *text) { Pick("apMode", QLatin1String(text)); };
+    const struct
+    {
+        const char *what;
+        std::function<void()> setUp;
+        const char *message;
+        const char *focus;
+    } cases[] = {
+        {"33 characters", [this] { W("ssid")->setText(QString(33, u'a')); }, "The Max Length of SSID is 32!", "ssid"},
+        {"leading blank", [this] { W("ssid")->setText(QStringLiteral(" lab")); }, "The first character can't be blank.", "ssid"},
+        {"no SSID", [this] { W("ssid")->clear(); }, "Please Input SSID.", "ssid"},
+        {"no first partner", [&] { mode("WDS"); W("wdsMac1")->clear(); },
+         "Please input MAC address in first blank space!", "wdsMac1"},
+        {"short partner", [&] { mode("WDS with AP"); W("wdsMac3")->setText(QStringLiteral("00A0C90000")); },
+         "The length of MAC address is 12", "wdsMac3"},
+        {"same partner, other case", [&] { mode("WDS"); W("wdsMac3")->setText(QStringLiteral("00a0c9000002")); },
+         "Exist same MAC address.", "wdsMac3"},
+        {"short pass phrase", [&] { Pick("authentication", QStringLiteral("WPA2-Personal")); W("passPhrase")->setText(QStringLiteral("short")); },
+         "The length of PassPhrase is between 8 and 63.", "passPhrase"},
+        {"no RADIUS secret", [&] { Pick("authentication", QStringLiteral("WPA-Enterprise")); W("radiusSecret")->clear(); },
+         "The Shared Secret of Radius Server can not be empty.", "radiusSecret"},
+        {"no RADIUS address", [&] { Pick("authentication", QStringLiteral("WPA-Enterprise")); W("radiusSecret")->setText(QLatin1String(kWlSecret)); },
+         "The Radius server's IP is illegal.", nullptr},
+        {"short WEP key", [&] { Pick("authentication", QStringLiteral("Open System")); Pick("encryption", QStringLiteral("Enable")); Pick("keyType", QStringLiteral("HEX")); Pick("keySize", QStringLiteral("64 Bits")); W("key1")->setText(QStringLiteral("12345")); },
+         "The Length of key must be 10!", "key1"},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(Reread()) << c.what;
+        boxes.texts.clear();
+        c.setUp();
+        // A mode change lists the survey again: the apply waits for it.
+        ASSERT_TRUE(Settle()) << c.what;
+        Click(kWlPage, "apply");
+        EXPECT_EQ(boxes.texts, QStringList{QLatin1String(c.message)}) << c.what;
+        Q_UNUSED(c.focus);
+        EXPECT_TRUE(Settle()) << c.what;
+    }
+    EXPECT_TRUE(sim->Sets(Device()).isEmpty());
+    EXPECT_EQ(WaitDialog(), nullptr);
+}
+
+TEST_F(Trx5720Wireless, TheSiteSurveyListsAndAClickFillsTheFirstFreePartner)
+{
+    ASSERT_TRUE(sim->SetEntries(Device(), QStringLiteral("wdssurvey"),
+                                {{{QStringLiteral("bssid"), QStringLiteral("00A0C9AAAA01")}, {QStringLiteral("ssid"), QStringLiteral("north")}},
+                                 {{QStringLiteral("bssid"), QStringLiteral("00A0C9000001")}, {QStringLiteral("ssid"), QStringLiteral("south")}}}));
+    ASSERT_TRUE(WdsDevice());
+    ASSERT_TRUE(OpenWireless());
+    ASSERT_TRUE(sim->ClearSets(Device()));
+    Click(kWlPage, "scan");
+    auto *list = W<CNotifyListCtrl>("surveyList");
+    ASSERT_TRUE(WaitFor([&] { return !AnyBusy() && list->RowCount() == 2; }, 10000)) << Status().toStdString();
+    EXPECT_EQ(Status(), QStringLiteral("Get OK."));
+    EXPECT_TRUE(W<QPushButton>("scan")->isEnabled());
+    list->SelectItem(0);
+    EXPECT_EQ(Partners().mid(0, 3), (QStringList{QStringLiteral("00A0C9000001"), QStringLiteral("00A0C9000002"),
+                                                 QStringLiteral("00A0C9AAAA01")}));
+    list->SelectItem(1);
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("The same MAC address has been added!")});
+    EXPECT_EQ(W("wdsMac4")->text(), QString());
+    // All eight full: the click changes nothing.
+    for (int k = 4; k <= 8; ++k)
+        W(QStringLiteral("wdsMac%1").arg(k).toLatin1().constData())->setText(QStringLiteral("00A0C90001%1").arg(k, 2, 10, QLatin1Char('0')));
+    W("wdsMac3")->setText(QStringLiteral("00A0C90000EE"));
+    boxes.texts.clear();
+    const QStringList before = Partners();
+    list->SelectItem(0);
+    EXPECT_EQ(Partners(), before);
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    EXPECT_EQ(sim->Sets(Device()).size(), 1) << "the scan's refresh object alone";
+}
+
+TEST_F(Trx5720Wireless, OmittedServerObjectsLeaveThePageUsableAndSecretsStayOffThePane)
+{
+    ASSERT_TRUE(sim->Omit(Device(), {kWlAccounting, kWlBackupRadius}));
+    ASSERT_TRUE(OpenWireless());
+    EXPECT_EQ(W("ssid")->text(), QStringLiteral("Norvale-TRX"));
+    ASSERT_TRUE(sim->ClearSets(Device()));
+    Pick("authentication", QStringLiteral("WPA-Personal"));
+    Type("passPhrase", QLatin1String(kWlPhrase));
+    ASSERT_TRUE(ApplyAndWaitForTheEnd());
+    EXPECT_EQ(SetOids().last(), QStringList{kWlDeviceApply});
+    EXPECT_FALSE(AllSets().join(u' ').contains(kWlAccountingStatus));
+    EXPECT_EQ(W("passPhrase")->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(W("radiusSecret")->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(W("accountingSecret")->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(Status().contains(QLatin1String(kWlPhrase)));
+}
+
+// A key of the third size (32 hexadecimal digits) shows under that size, and
+// the length check takes the same limit: the key goes out unrefused.
+TEST_F(Trx5720Wireless, AThirdSizeKeyFromTheDeviceKeepsItsSizeAndPassesTheCheck)
+{
+    const QString key(32, u'a');
+    ASSERT_TRUE(sim->SetValue(Device(), Trx(QStringLiteral("2.1.3.3.2.2.1.3.1")), u's', key));
+    ASSERT_TRUE(sim->SetValue(Device(), Trx(QStringLiteral("2.1.3.3.2.2.1.2.1")), u'i', QStringLiteral("2")));
+    ASSERT_TRUE(sim->SetValue(Device(), Trx(QStringLiteral("2.1.3.3.2.1.1.2.1")), u'i', QStringLiteral("1")));
+    ASSERT_TRUE(OpenWireless());
+    EXPECT_EQ(W<QComboBox>("keyType")->currentText(), QStringLiteral("HEX"));
+    EXPECT_EQ(W<QComboBox>("keySize")->currentText(), QStringLiteral("152 Bits"));
+    EXPECT_EQ(W("key1")->text(), key);
+    ASSERT_TRUE(sim->ClearSets(Device()));
+    ASSERT_TRUE(ApplyAndWaitForTheEnd());
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+    EXPECT_TRUE(AllSets().contains(Trx(QStringLiteral("2.1.3.3.2.2.1.2.1")) + QStringLiteral("=2")))
+        << "the chosen key's entry method goes with it";
+    EXPECT_EQ(SetOids().last(), QStringList{kWlDeviceApply});
+}
+
+// The Grouping page reads load balancing and the user limit each from its
+// own object: the load balance's object is not the user limit's.
+TEST_F(Trx5720Wireless, TheGroupingPageReadsLoadBalanceAndUserLimitFromTheirOwnObjects)
+{
+    ASSERT_TRUE(sim->SetValue(Device(), kWlLoadBalance, u'i', QStringLiteral("0")));
+    ASSERT_TRUE(sim->SetValue(Device(), kWlUserLimit, u'i', QStringLiteral("20")));
+    ASSERT_TRUE(Open());
+    CSettingsPage *grouping = Page(QStringLiteral("Grouping"));
+    ASSERT_NE(grouping, nullptr);
+    ASSERT_TRUE(grouping->Refresh());
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Field<QComboBox>(QStringLiteral("Grouping"), "loadBalance")->currentText(), QStringLiteral("Disable"));
+    EXPECT_EQ(Field<QLineEdit>(QStringLiteral("Grouping"), "userLimit")->text(), QStringLiteral("20"));
+}
+
+TEST_F(Trx5720Wireless, TheBandPageInEachModeAndSecurityChoiceAsPictures)
+{
+    ASSERT_TRUE(OpenWireless());
+    frame->resize(900, 700);
+    const struct
+    {
+        const char *mode;
+        const char *authentication;
+        const char *file;
+    } shots[] = {{"Access Point", "Open System", "trx5720_wireless_ap_open.png"},
+                 {"Access Point", "WPA-Enterprise", "trx5720_wireless_ap_enterprise.png"},
+                 {"WDS", "WPA2-Personal", "trx5720_wireless_wds_personal.png"},
+                 {"Wireless Client", "WPA-Personal", "trx5720_wireless_client.png"}};
+    for (const auto &shot : shots) {
+        Pick("apMode", QLatin1String(shot.mode));
+        Pick("authentication", QLatin1String(shot.authentication));
+        QApplication::processEvents();
+        Grab(W<QScrollArea>("wirelessScroll")->widget(), QLatin1String(shot.file));
+    }
+    EXPECT_TRUE(W<QGroupBox>("accessProtectionGroup")->isVisibleTo(Page(kWlPage)) == false);
+}
+
+} // namespace
+} // namespace trxtest
