@@ -986,7 +986,8 @@ TEST_F(Trx5720LogSettings, AWrongAccountIsRefusedWithItsTextAndSendsNothing)
         {"smtpPasswordConfirm", "Wz7-mail-pasS", "The Password is not match,Please enter again.", nullptr},
     };
     for (const TrxLogAccountCheckCase &c : cases) {
-        SCOPED_TRACE(std::string(c.field) + " '" + c.text + "'");
+        // The field and the refusal only: a password's text is never printed.
+        SCOPED_TRACE(std::string(c.field) + ": " + c.message);
         FillLogSettings();
         LogField<QLineEdit>(c.field)->setText(QLatin1String(c.text));
         ASSERT_TRUE(ApplyLogSettings());
