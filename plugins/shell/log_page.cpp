@@ -559,7 +559,9 @@ bool CLogSettingsPage::CheckAccount()
 
 void CLogSettingsPage::OnApplyClicked()
 {
-    if (IsBusy())
+    // One write at a time; a read under way (the refresh after a write)
+    // does not hold the button back.
+    if (m_writing)
         return;
     auto *server = FieldAs<CNotifyIPAddressCtrl>("logServer");
     bool remote = false;
@@ -626,11 +628,13 @@ void CLogSettingsPage::OnApplyClicked()
     }
     if (m_hooks.begin)
         m_hooks.begin(this);
+    m_writing = true;
     RunInOrder(std::move(steps), [this](const SnmpResult &result) { FinishApply(result); });
 }
 
 void CLogSettingsPage::FinishApply(const SnmpResult &result)
 {
+    m_writing = false;
     const bool written = result.code == 0;
     // Every path ends the window's step, a failed one without the device's
     // apply.

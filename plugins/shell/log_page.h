@@ -124,6 +124,7 @@ private:
     CPageBinder *m_schedule = nullptr;
     ApplyHooks m_hooks;
     bool m_accountAnswered = false;
+    bool m_writing = false;
 };
 
 // The Log page: View Log or Log Settings, switched by two radio buttons;
