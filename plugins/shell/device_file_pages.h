@@ -94,4 +94,12 @@ struct DeviceFilePages
     // The reboot after a configuration-file update, in milliseconds; 0: as
     // after a firmware update (updateRebootWaitMs).
     int configRebootWaitMs = 0;
+
+    // The Log page's e-mail account and schedule ---------------------------
+    // smtpAccountingName, smtpPassword, smtpPort (the e-mail notice's list
+    // type): their rows show only for a device that answers them; null: no
+    // rows. emailNtfOnSchedule: the hours between mails ("0" to "24" in
+    // halves), written only to a device that answered the account.
+    const SnmpVarEntry *smtpAccount = nullptr;
+    const SnmpVarEntry *mailSchedule = nullptr;
 };

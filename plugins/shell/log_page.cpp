@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -46,6 +48,50 @@ const PageField kSmtpFields[] = {
      kAddressLength},
     {QT_TRANSLATE_NOOP("CLogSettingsPage", "SMTP Recipient"), "smtpRecipient", FieldKind::Edit, SmtpRecipient,
      nullptr, kAddressLength},
+};
+
+// The e-mail account's rows show only while the device answers the account.
+enum LogSmtpAccountEntry { LogSmtpAccountName, LogSmtpAccountPassword, LogSmtpAccountPort };
+constexpr char kLogSmtpAccountSwitch[] = "smtpAccountAnswered";
+constexpr int kLogSmtpAccountLength = 64;
+constexpr int kLogSmtpPortDigits = 5;
+constexpr int kLogSmtpPortLowest = 1;
+constexpr int kLogSmtpPortHighest = 65535;
+constexpr char kLogSmtpDefaultPort[] = "25";
+
+const PageField kLogSmtpAccountFields[] = {
+    PageField{QT_TRANSLATE_NOOP("CLogSettingsPage", "SMTP Port"), "smtpPort", FieldKind::Edit, LogSmtpAccountPort,
+              nullptr, kLogSmtpPortDigits}
+        .ShownWhen(kLogSmtpAccountSwitch, kFieldOn)
+        .EnabledWhen("smtpEnable", kFieldOn),
+    PageField{QT_TRANSLATE_NOOP("CLogSettingsPage", "User Name"), "smtpUserName", FieldKind::Edit, LogSmtpAccountName,
+              nullptr, kLogSmtpAccountLength}
+        .ShownWhen(kLogSmtpAccountSwitch, kFieldOn)
+        .EnabledWhen("smtpEnable", kFieldOn),
+    PageField{QT_TRANSLATE_NOOP("CLogSettingsPage", "Password"), "smtpPassword", FieldKind::Edit,
+              LogSmtpAccountPassword, nullptr, kLogSmtpAccountLength}
+        .Secret()
+        .ShownWhen(kLogSmtpAccountSwitch, kFieldOn)
+        .EnabledWhen("smtpEnable", kFieldOn),
+    // Not sent: it must repeat the password.
+    PageField{QT_TRANSLATE_NOOP("CLogSettingsPage", "Confirm Password"), "smtpPasswordConfirm", FieldKind::Edit, -1,
+              nullptr, kLogSmtpAccountLength}
+        .Secret()
+        .ShownWhen(kLogSmtpAccountSwitch, kFieldOn)
+        .EnabledWhen("smtpEnable", kFieldOn),
+};
+
+// The hours between mails: "0" to "24" in halves; the device keeps the text.
+const PageField kLogMailScheduleFields[] = {
+    PageField{QT_TRANSLATE_NOOP("CLogSettingsPage", "Schedule"), "mailSchedule", FieldKind::Combo}
+        .In(QT_TRANSLATE_NOOP("CLogSettingsPage", "Email Log Schedule"), "mailScheduleGroup")
+        .OnLine("mailScheduleLine")
+        .Unit(QT_TRANSLATE_NOOP("CLogSettingsPage", " hours or when Log is full ")),
+    PageField{"", "mailScheduleValue", FieldKind::Edit, 0}.Hidden(),
+};
+constexpr int kLogMailScheduleHalfHours = 48;
+
+const PageField kLogApplyFields[] = {
     {QT_TRANSLATE_NOOP("CLogSettingsPage", "Apply"), "logApply", FieldKind::Button},
 };
 
@@ -92,7 +138,7 @@ bool IsValidAddressPart(const QString &piece)
 // View Log
 
 CLogViewPage::CLogViewPage(const DeviceFilePages &pages, QWidget *parent)
-    : CPluginPage(QStringLiteral("View Log"), parent), m_logWaitMs(pages.logWaitMs),
+    : CPluginPage(QStringLiteral("View Log"), parent), m_logWaitMs(pages.logWaitMs), m_fetchTable(pages.logFetch),
       m_separator(QLatin1String(pages.logTimeSeparator))
 {
     auto *group = new QGroupBox(tr("View Log"), this);
@@ -120,11 +166,8 @@ CLogViewPage::CLogViewPage(const DeviceFilePages &pages, QWidget *parent)
     buttons->addWidget(clear);
     layout->addLayout(buttons);
     Form()->addRow(group);
-    m_getLog = new CPageBinder(this);
-    m_getLog->SetTable(pages.logFetch, SVT_SV);
     m_clear = new CPageBinder(this);
     m_clear->SetTable(pages.logClear, SVT_SV);
-    connect(m_getLog, &CPageBinderBase::Applied, this, &CLogViewPage::OnGetLogWritten);
     connect(m_clear, &CPageBinderBase::Applied, this, [this](const SnmpResult &result) {
         if (result.code == 0)
             m_list->clear();
@@ -136,6 +179,24 @@ CLogViewPage::CLogViewPage(const DeviceFilePages &pages, QWidget *parent)
 CLogViewPage::~CLogViewPage()
 {
     StopReceiving();
+}
+
+CPageBinder *CLogViewPage::NewFetchBinder()
+{
+    if (m_getLog) {
+        // Superseded: its answer reaches no one, and it goes once it has one.
+        m_getLog->disconnect(this);
+        m_getLog->SetReportsErrors(false);
+        if (m_getLog->IsBusy())
+            connect(m_getLog, &CPageBinderBase::Applied, m_getLog, &QObject::deleteLater);
+        else
+            m_getLog->deleteLater();
+    }
+    m_getLog = new CPageBinder(this);
+    m_getLog->setObjectName(QStringLiteral("logFetch"));
+    m_getLog->SetTable(m_fetchTable, SVT_SV);
+    connect(m_getLog, &CPageBinderBase::Applied, this, &CLogViewPage::OnGetLogWritten);
+    return m_getLog;
 }
 
 void CLogViewPage::SetTftpPort(quint16 port)
@@ -248,9 +309,10 @@ void CLogViewPage::RequestLog()
     }
     connect(m_receiver.get(), &CTftpReceiver::Received, this, [this](const QString &path) { OnReceived(path); });
     connect(m_receiver.get(), &CTftpReceiver::Failed, this, [this] { OnFailed(); });
-    AimAtModuleAgent(m_getLog);
+    CPageBinder *fetch = NewFetchBinder();
+    AimAtModuleAgent(fetch);
     const QStringList values{address, QLatin1String(kLogFileName), QStringLiteral("1")};
-    if (!Guard([&] { m_getLog->Apply(false, false, QStringLiteral("0,1,2"), &values); }))
+    if (!Guard([&] { fetch->Apply(false, false, QStringLiteral("0,1,2"), &values); }))
         StopReceiving();
 }
 
@@ -323,12 +385,56 @@ CLogSettingsPage::CLogSettingsPage(const DeviceFilePages &pages, QWidget *parent
     auto *smtpForm = new QFormLayout(smtpGroup);
     AddFields(kSmtpFields, m_smtp, smtpForm, smtpGroup);
     FieldAs<QCheckBox>("smtpEnable")->setText(tr("Enable"));
+    AddAccountRows(pages, smtpForm, smtpGroup);
+    AddScheduleRows(pages, smtpForm, smtpGroup);
+    AddFields(kLogApplyFields, nullptr, smtpForm, smtpGroup);
     Form()->addRow(logGroup);
     Form()->addRow(smtpGroup);
     connect(FieldAs<QCheckBox>("smtpEnable"), &QCheckBox::toggled, this, &CLogSettingsPage::FollowSmtpEnable);
     connect(FieldAs<QPushButton>("logApply"), &QPushButton::clicked, this, &CLogSettingsPage::OnApplyClicked);
-    connect(m_log, &CPageBinderBase::Applied, this, &CLogSettingsPage::OnLogWritten);
-    connect(m_smtp, &CPageBinderBase::Applied, this, &CLogSettingsPage::OnSmtpWritten);
+}
+
+CPageBinder *CLogSettingsPage::MakeOwnBinder(const SnmpVarEntry *table, int listType)
+{
+    auto *binder = new CPageBinder(this);
+    binder->SetTable(table, listType);
+    // A device without these objects is no error: the page tells of a
+    // failed write itself.
+    binder->SetReportsErrors(false);
+    connect(binder, &CPageBinderBase::BusyChanged, this, [this] { NoteBusyChange(); });
+    return binder;
+}
+
+void CLogSettingsPage::AddAccountRows(const DeviceFilePages &pages, QFormLayout *smtpForm, QWidget *smtpGroup)
+{
+    if (!pages.smtpAccount)
+        return;
+    m_account = MakeOwnBinder(pages.smtpAccount, pages.smtpListType);
+    SetSwitch(kLogSmtpAccountSwitch, false);
+    AddFields(kLogSmtpAccountFields, m_account, smtpForm, smtpGroup);
+    FieldAs<QLineEdit>("smtpPort")->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
+}
+
+void CLogSettingsPage::AddScheduleRows(const DeviceFilePages &pages, QFormLayout *smtpForm, QWidget *smtpGroup)
+{
+    if (!pages.mailSchedule)
+        return;
+    m_schedule = MakeOwnBinder(pages.mailSchedule, pages.smtpListType);
+    AddFields(kLogMailScheduleFields, m_schedule, smtpForm, smtpGroup);
+    auto *schedule = FieldAs<QComboBox>("mailSchedule");
+    for (int half = 0; half <= kLogMailScheduleHalfHours; ++half)
+        schedule->addItem(half % 2 ? QStringLiteral("%1.5").arg(half / 2) : QString::number(half / 2));
+    schedule->setCurrentIndex(-1);
+}
+
+bool CLogSettingsPage::OwnRequestsBusy() const
+{
+    for (const CPageBinder *binder : {m_account, m_schedule}) {
+        if (binder && binder->IsBusy())
+            return true;
+    }
+    return false;
 }
 
 bool CLogSettingsPage::IsValidEmailAddress(const QString &address)
@@ -367,10 +473,48 @@ void CLogSettingsPage::PrepareRequests()
     SetSmtpEntries(true);
 }
 
-void CLogSettingsPage::OnLoaded(const SnmpResult &result)
+void CLogSettingsPage::LoadAccountAndSchedule()
+{
+    QList<PageStep> steps;
+    if (m_account) {
+        AimAtModuleAgent(m_account);
+        steps << PageStep::Read(m_account).ContinueOnFailure().OnResult(
+            [this](const SnmpResult &result) { OnAccountLoaded(result); });
+    }
+    if (m_schedule) {
+        AimAtModuleAgent(m_schedule);
+        steps << PageStep::Read(m_schedule).ContinueOnFailure().OnResult(
+            [this](const SnmpResult &result) { OnScheduleLoaded(result); });
+    }
+    if (!steps.isEmpty())
+        RunInOrder(std::move(steps));
+}
+
+void CLogSettingsPage::OnAccountLoaded(const SnmpResult &result)
+{
+    // Decided anew at every read: older firmware lacks the account.
+    m_accountAnswered = result.code == 0;
+    SetSwitch(kLogSmtpAccountSwitch, m_accountAnswered);
+    if (m_accountAnswered)
+        FieldAs<QLineEdit>("smtpPasswordConfirm")->setText(FieldAs<QLineEdit>("smtpPassword")->text());
+}
+
+void CLogSettingsPage::OnScheduleLoaded(const SnmpResult &result)
 {
     if (result.code != 0)
         return;
+    auto *schedule = FieldAs<QComboBox>("mailSchedule");
+    schedule->setCurrentIndex(schedule->findText(FieldAs<QLineEdit>("mailScheduleValue")->text(), Qt::MatchExactly));
+}
+
+void CLogSettingsPage::OnLoaded(const SnmpResult &result)
+{
+    if (result.code != 0) {
+        if (m_account)
+            OnAccountLoaded(result);
+        return;
+    }
+    LoadAccountAndSchedule();
     auto *server = FieldAs<CNotifyIPAddressCtrl>("logServer");
     if (server->Address() == QLatin1String(kNoAddress)
         || FieldAs<QComboBox>("remoteLogState")->currentIndex() == 0)
@@ -388,8 +532,37 @@ void CLogSettingsPage::FollowSmtpEnable()
         Field(name)->setEnabled(on);
 }
 
+bool CLogSettingsPage::CheckAccount()
+{
+    // Rows disabled (the notice off) are not checked and not written.
+    auto *user = FieldAs<QLineEdit>("smtpUserName");
+    if (user->isEnabled() && user->text().isEmpty()) {
+        Refuse({tr("Please input the User Name."), user});
+        return false;
+    }
+    auto *port = FieldAs<QLineEdit>("smtpPort");
+    bool number = false;
+    const int value = port->text().toInt(&number);
+    if (port->isEnabled() && (!number || value < kLogSmtpPortLowest || value > kLogSmtpPortHighest)) {
+        port->setText(QLatin1String(kLogSmtpDefaultPort));
+        Refuse({tr("Invalid SMTP Port"), port});
+        return false;
+    }
+    auto *password = FieldAs<QLineEdit>("smtpPassword");
+    auto *confirm = FieldAs<QLineEdit>("smtpPasswordConfirm");
+    if (password->isEnabled() && password->text() != confirm->text()) {
+        Refuse({tr("The Password is not match,Please enter again."), confirm});
+        return false;
+    }
+    return true;
+}
+
 void CLogSettingsPage::OnApplyClicked()
 {
+    // One write at a time; a read under way (the refresh after a write)
+    // does not hold the button back.
+    if (m_writing)
+        return;
     auto *server = FieldAs<CNotifyIPAddressCtrl>("logServer");
     bool remote = false;
     if (!server->IsBlank()) {
@@ -401,7 +574,11 @@ void CLogSettingsPage::OnApplyClicked()
         remote = true;
     }
     SetSmtpEntries(false);
-    if (FieldAs<QCheckBox>("smtpEnable")->isChecked()) {
+    const bool mailOn = FieldAs<QCheckBox>("smtpEnable")->isChecked();
+    const bool accountWritten = m_account && m_accountAnswered && mailOn;
+    if (accountWritten && !CheckAccount())
+        return;
+    if (mailOn) {
         SetSmtpEntries(true);
         auto *smtpServer = FieldAs<CNotifyIPAddressCtrl>("smtpServer");
         if (!PluginPages::IsValidIpAddress(smtpServer->Address())) {
@@ -431,35 +608,39 @@ void CLogSettingsPage::OnApplyClicked()
     FieldAs<QComboBox>("remoteLogState")->setCurrentIndex(remote ? 1 : 0);
     if (!remote)
         server->SetAddress(QLatin1String(kNoAddress));
-    AimAtModuleAgent(m_log);
-    AimAtModuleAgent(m_smtp);
-    m_applying = true;
-    if (!Guard([this] { m_log->Apply(); }))
-        m_applying = false;
+    // One table after the other, each once the device took the one before:
+    // the log, the notice, then (a device that answered the account) the
+    // account and the schedule.
+    QList<PageStep> steps{PageStep::Write(m_log), PageStep::Write(m_smtp)};
+    for (CPageBinder *binder : {m_log, m_smtp, m_account, m_schedule}) {
+        if (binder)
+            AimAtModuleAgent(binder);
+    }
+    if (accountWritten)
+        steps << PageStep::Write(m_account).ReportFailureToPage();
+    // A schedule no one chose stays as the device has it.
+    if (m_schedule && m_account && m_accountAnswered && FieldAs<QComboBox>("mailSchedule")->currentIndex() >= 0) {
+        steps << PageStep::Write(m_schedule)
+                     .Before([this] {
+                         FieldAs<QLineEdit>("mailScheduleValue")->setText(FieldAs<QComboBox>("mailSchedule")->currentText());
+                     })
+                     .ReportFailureToPage();
+    }
+    if (m_hooks.begin)
+        m_hooks.begin(this);
+    m_writing = true;
+    RunInOrder(std::move(steps), [this](const SnmpResult &result) { FinishApply(result); });
 }
 
-void CLogSettingsPage::OnLogWritten(const SnmpResult &result)
+void CLogSettingsPage::FinishApply(const SnmpResult &result)
 {
-    if (!m_applying)
-        return;
-    if (result.code != 0) {
-        m_applying = false;
-        ShowStatus(tr("Set Error."));
-        return;
-    }
-    // The e-mail settings once, after the log settings have been taken.
-    if (!Guard([this] { m_smtp->Apply(); })) {
-        m_applying = false;
-        ShowStatus(tr("Set Error."));
-    }
-}
-
-void CLogSettingsPage::OnSmtpWritten(const SnmpResult &result)
-{
-    if (!m_applying)
-        return;
-    m_applying = false;
-    if (result.code != 0) {
+    m_writing = false;
+    const bool written = result.code == 0;
+    // Every path ends the window's step, a failed one without the device's
+    // apply.
+    if (m_hooks.end)
+        m_hooks.end(written);
+    if (!written) {
         ShowStatus(tr("Set Error."));
         return;
     }

@@ -3,9 +3,11 @@
 #include "plugins/shell/device_file_pages.h"
 #include "plugins/shell/plugin_page.h"
 
+#include <functional>
 #include <memory>
 
 class CPageBinder;
+class QFormLayout;
 class QLabel;
 class CTftpReceiver;
 class CTransferStaging;
@@ -46,6 +48,9 @@ public:
     static void SetTftpPort(quint16 port);
 
 private:
+    // A binder of its own per fetch: a later fetch supersedes an earlier one,
+    // whose answer (however late) is dropped with its binder.
+    CPageBinder *NewFetchBinder();
     void OnGetLogWritten(const SnmpResult &result);
     void OnReceived(const QString &path);
     void OnFailed();
@@ -53,6 +58,7 @@ private:
     void StopReceiving();
 
     int m_logWaitMs;
+    const SnmpVarEntry *m_fetchTable = nullptr;
     QString m_separator;
     QTreeWidget *m_list = nullptr;
     QLabel *m_count = nullptr;
@@ -65,12 +71,28 @@ private:
 };
 
 // The Log Settings part: remote logging and the kinds of events logged,
-// and the e-mail notice through an SMTP server.
+// and the e-mail notice through an SMTP server. On models with an e-mail
+// account its rows (port, user name, password) show only for a device that
+// answers them, and the mail schedule and the account are written after the
+// log and the notice, one table after the other.
 class CLogSettingsPage : public CPluginPage
 {
     Q_OBJECT
 public:
     explicit CLogSettingsPage(const DeviceFilePages &pages, QWidget *parent = nullptr);
+
+    // The window's step around a write, on models whose device applies its
+    // settings at the end: `begin` once the checks have passed, before the
+    // first table goes; `end` when the write has ended, with whether every
+    // table was taken. None: the writes end by themselves.
+    struct ApplyHooks
+    {
+        std::function<void(QWidget *page)> begin;
+        std::function<void(bool written)> end;
+    };
+    void SetApplyHooks(ApplyHooks hooks) { m_hooks = std::move(hooks); }
+    // Whether the device answered the e-mail account at the last read.
+    bool AccountAnswered() const { return m_accountAnswered; }
 
     // The check of a sender or recipient address: a local part and a
     // domain of at least two labels, each piece of letters, digits, "_",
@@ -80,17 +102,29 @@ public:
 protected:
     void PrepareRequests() override;
     void OnLoaded(const SnmpResult &result) override;
+    bool OwnRequestsBusy() const override;
 
 private:
+    void AddAccountRows(const DeviceFilePages &pages, QFormLayout *smtpForm, QWidget *smtpGroup);
+    void AddScheduleRows(const DeviceFilePages &pages, QFormLayout *smtpForm, QWidget *smtpGroup);
+    CPageBinder *MakeOwnBinder(const SnmpVarEntry *table, int listType);
+    void LoadAccountAndSchedule();
+    void OnAccountLoaded(const SnmpResult &result);
+    void OnScheduleLoaded(const SnmpResult &result);
+    // The account's checks before it is written; false when one refused.
+    bool CheckAccount();
     void OnApplyClicked();
-    void OnLogWritten(const SnmpResult &result);
-    void OnSmtpWritten(const SnmpResult &result);
+    void FinishApply(const SnmpResult &result);
     void FollowSmtpEnable();
     void SetSmtpEntries(bool on);
 
     CPageBinder *m_log = nullptr;
     CPageBinder *m_smtp = nullptr;
-    bool m_applying = false;
+    CPageBinder *m_account = nullptr;
+    CPageBinder *m_schedule = nullptr;
+    ApplyHooks m_hooks;
+    bool m_accountAnswered = false;
+    bool m_writing = false;
 };
 
 // The Log page: View Log or Log Settings, switched by two radio buttons;

@@ -176,6 +176,18 @@ const SnmpVarEntry kMail[] = {
     {},
 };
 
+const SnmpVarEntry kMailAccount[] = {
+    {TRX "4.9.5.0", "smtpAccountingName", SyntaxDisplayString, AccessReadWrite},
+    {TRX "4.9.6.0", "smtpPassword", SyntaxDisplayString, AccessReadWrite},
+    {TRX "5.4.11.1.1.10.1", "smtpPort", SyntaxInteger, AccessReadWrite},
+    {},
+};
+
+const SnmpVarEntry kMailSchedule[] = {
+    {TRX "5.4.11.1.1.9.1", "emailNtfOnSchedule", SyntaxDisplayString, AccessReadWrite},
+    {},
+};
+
 // The information page: the model name keeps the plug-in's model text, the
 // Multi-SSID state is read for the SSID 1~7 row only.
 const SnmpVarEntry kInfoPage[] = {

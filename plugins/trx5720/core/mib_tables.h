@@ -79,6 +79,9 @@ extern const SnmpVarEntry kLogClear[];
 extern const SnmpVarEntry kLogSettings[];
 // MVT_SV: smtpStatus, the mail server, sender and recipient (instance 1).
 extern const SnmpVarEntry kMail[];
+// The e-mail account (name, password, port) and the mail schedule.
+extern const SnmpVarEntry kMailAccount[];
+extern const SnmpVarEntry kMailSchedule[];
 
 // The information and LAN pages ------------------------------------------------
 // MVT_SV: model name (never asked), system time, up time, firmware, IP

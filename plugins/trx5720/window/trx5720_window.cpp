@@ -162,6 +162,18 @@ void JoinPages(CPluginFrame &frame)
         if (auto *page = frame.PageAs<CTrxPage>(id))
             page->SetApplyStep(step);
     }
+    // Log settings: the shell's page ends its writes in the same step.
+    if (auto *log = frame.PageAs<CLogPage>(LogPage)) {
+        QPointer<CApplyStep> logStep = step;
+        log->SettingsPage()->SetApplyHooks({[logStep](QWidget *page) {
+                                                if (logStep)
+                                                    logStep->Begin(page);
+                                            },
+                                            [logStep](bool written) {
+                                                if (logStep)
+                                                    logStep->End(written);
+                                            }});
+    }
     auto *sources = new CPageSources(&frame);
     if (QPointer<CInfoPage> info = frame.PageAs<CInfoPage>(InfoPage))
         sources->overWds = [info] { return info ? info->OverWdsMarker() : 0; };

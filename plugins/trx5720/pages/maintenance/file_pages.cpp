@@ -38,6 +38,8 @@ const DeviceFilePages &FilePages()
         p.logSettings = TrxMib::kLogSettings;
         p.smtp = TrxMib::kMail;
         p.smtpListType = MVT_SV;
+        p.smtpAccount = TrxMib::kMailAccount;
+        p.mailSchedule = TrxMib::kMailSchedule;
         p.logLineCount = true;
         p.logTimeSeparator = " | ";
         ThisModelIdentity().FillWaits(p);

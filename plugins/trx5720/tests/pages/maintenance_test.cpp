@@ -9,6 +9,9 @@
 #include "plugins/trx5720/tests/pages/page_fixture.h"
 
 #include "common/controls/modal_seam.h"
+#include "common/controls/page_binder.h"
+#include "plugins/shell/log_page.h"
+#include "plugins/shell/tests/remote_ftp_peer.h"
 #include "plugins/shell/tests/shell_test_support.h"
 #include "common/text_cipher.h"
 #include "tests/apsim/line_syntax.h"
@@ -19,6 +22,7 @@
 #include <QCryptographicHash>
 #include <QDateEdit>
 #include <QScopeGuard>
+#include <QSet>
 #include <QRadioButton>
 #include <QTimeEdit>
 #include <QTreeWidget>
@@ -27,8 +31,11 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QTcpServer>
 #include <QTemporaryDir>
+
+#include <memory>
 
 namespace trxtest {
 namespace {
@@ -137,10 +144,17 @@ protected:
         return WaitFor([this] { return !WaitDialog() && frame->isEnabled() && !AnyBusy(); }, 20000);
     }
 
-    // The profile's remote FTP server: this test's server under its
-    // standing login, which may store `upload` from the device.
-    void UseRemoteServer(const QString &upload = QString())
+    // The profile's remote FTP server: pyftpdlib on the workstation's
+    // address and the port the device fetches from, serving the test's
+    // folder to one login (the program's own server makes way).
+    void UseRemoteServer()
     {
+        server.Stop();
+        remote = std::make_unique<shelltest::RemoteFtpPeer>(files.path(), QLatin1String(kMaintenanceRemoteUser),
+                                                             QLatin1String(kMaintenanceRemotePassword),
+                                                             QLatin1String(kMaintenanceWorkstation));
+        remote->SetPort(ftpPort);
+        ASSERT_TRUE(remote->Start()) << remote->LastError().toStdString();
         Profile &profile = Profile::Application();
         const QString section = QStringLiteral("AdvanceSystem");
         ASSERT_TRUE(profile.WriteProfileInt(section, QStringLiteral("FtpMethod"), 1));
@@ -149,16 +163,21 @@ protected:
         ASSERT_TRUE(profile.WriteProfileString(section, QStringLiteral("FtpUserName"), QLatin1String(kMaintenanceRemoteUser)));
         ASSERT_TRUE(profile.WriteProfileString(section, QStringLiteral("FtpPassword"),
                                                EncryptString(QLatin1String(kMaintenanceRemotePassword), SuiteCipherKeyTable())));
-        FtpLoginAccess access;
-        access.clients = {QHostAddress(Device())};
-        if (!upload.isEmpty())
-            access.uploads = {upload};
-        ASSERT_EQ(server.SetUserAccess(QLatin1String(kMaintenanceRemoteUser), access), 1);
+    }
+    // The SHA-256 the device's `files IP show` gives for `what`.
+    QString ShownHash(const QString &what)
+    {
+        for (const QString &word : Show().split(u' ', Qt::SkipEmptyParts)) {
+            if (word.startsWith(what + u'='))
+                return word.mid(what.size() + 1).trimmed();
+        }
+        return QString();
     }
 
     QTemporaryDir files;
     quint16 ftpPort = 0;
     CFTPServer server;
+    std::unique_ptr<shelltest::RemoteFtpPeer> remote;
     MaintenanceAnswers answers;
     bool disabledWhileRunning = false;
     QString waitText;
@@ -298,10 +317,14 @@ TEST_F(Trx5720Maintenance, WithoutAnyServerTheTransfersEndWithTheFtpSettingError
     EXPECT_EQ(WaitDialog(), nullptr);
 }
 
-TEST_F(Trx5720Maintenance, ThroughTheRemoteServerTheDeviceIsGivenThePathAsTyped)
+// The remote server is a real one (pyftpdlib): the device fetches the
+// path as typed, and the bytes it holds are the server's.
+TEST_F(Trx5720Maintenance, ThroughTheRemoteServerTheDeviceFetchesThePathAsTyped)
 {
     UseRemoteServer();
     MakeFile(QStringLiteral("fw/trx.bin"), "v1.30r0003\nremote image\n");
+    const QByteArray certificate = "-----BEGIN CERTIFICATE-----\nMIIBremote\n-----END CERTIFICATE-----\n";
+    MakeFile(QStringLiteral("ssl/remote.pem"), certificate);
     ASSERT_TRUE(Open());
     sim->ClearSets(Device());
     Edit(kFirmwarePage, "firmwarePath")->setText(QStringLiteral("fw/trx.bin"));
@@ -312,6 +335,15 @@ TEST_F(Trx5720Maintenance, ThroughTheRemoteServerTheDeviceIsGivenThePathAsTyped)
     EXPECT_EQ(LastSet(QStringLiteral("4.3.3.4.0")), QStringLiteral("fw/trx.bin"));
     ASSERT_TRUE(WaitFor([this] { return DeviceValue(Device(), Trx(QStringLiteral("4.3.1.0"))) == "v1.30r0003"; },
                         15000));
+
+    ASSERT_TRUE(Choose(kMaintenanceFolder, kFirmwarePage));
+    ASSERT_TRUE(Settle());
+    answers.texts.clear();
+    Edit(kFirmwarePage, "certificatePath")->setText(QStringLiteral("ssl/remote.pem"));
+    ASSERT_TRUE(RunToEnd(Button(kFirmwarePage, "certificateUpload")));
+    EXPECT_EQ(answers.texts, QStringList{QStringLiteral("Update SSL certificate success.Please update key now!")});
+    EXPECT_EQ(LastSet(QStringLiteral("4.3.3.4.0")), QStringLiteral("ssl/remote.pem"));
+    EXPECT_EQ(ShownHash(QStringLiteral("certificate")), QLatin1String(MaintenanceSha256Hex(certificate)));
 }
 
 TEST_F(Trx5720Maintenance, ASilentDeviceEndsTheWaitWithItsTextAndLeavesNothingBehind)
@@ -373,9 +405,11 @@ TEST_F(Trx5720Maintenance, ADownloadSavesByASetWithNoVariableThenPutsTheFileForI
     }
 }
 
+// The remote server receives the file under the name the device is told,
+// with the bytes the device saved.
 TEST_F(Trx5720Maintenance, ARemoteDownloadIsToldTheTypedNameWithTheExtensionAddedOnlyWhenMissing)
 {
-    UseRemoteServer(QStringLiteral("backup.dcf"));
+    UseRemoteServer();
     ASSERT_TRUE(Open());
     for (const TrxDownloadCase &c : kMaintenanceDownloads) {
         SCOPED_TRACE(c.typed);
@@ -386,9 +420,12 @@ TEST_F(Trx5720Maintenance, ARemoteDownloadIsToldTheTypedNameWithTheExtensionAdde
         EXPECT_EQ(LastSet(QStringLiteral("4.3.3.4.0")), QLatin1String(c.told));
         EXPECT_EQ(LastSet(QStringLiteral("4.3.3.2.0")), QLatin1String(kMaintenanceRemoteUser));
         EXPECT_EQ(Edit(kConfigPage, "downloadName")->text(), QLatin1String(c.typed)) << "the typed name stays";
+        QFile received(files.filePath(QLatin1String(c.told)));
+        ASSERT_TRUE(received.open(QIODevice::ReadOnly)) << "the remote server has no " << c.told;
+        const QByteArray bytes = received.readAll();
+        EXPECT_TRUE(bytes.contains("model="));
+        EXPECT_EQ(QLatin1String(MaintenanceSha256Hex(bytes)), ShownHash(QStringLiteral("saved")));
     }
-    // The one name the remote login may store arrived.
-    EXPECT_TRUE(QFileInfo::exists(files.filePath(QStringLiteral("backup.dcf"))));
 }
 
 TEST_F(Trx5720Maintenance, AnUpdateLoadsTheFileByConfigSaveAndRebootsAnyLetterCaseOfItsExtension)
@@ -721,29 +758,267 @@ TEST_F(Trx5720Log, AFetchThatNeverComesShowsNoEarlierRows)
     EXPECT_TRUE(shelltest::StagingLeft().isEmpty());
 }
 
-TEST_F(Trx5720Log, MailSettingsGoToTheModelsMailObjects)
+// Showing the page and clicking its checked "Log View" fetches twice; the
+// second fetch supersedes the first. Here the device answers the first
+// request (and sends its log) but never the second: the first one's answer
+// must not pass for the second's, so the fetch fails and lists nothing.
+TEST_F(Trx5720Log, ASecondFetchSupersedesTheFirstWhoseLateAnswerIsIgnored)
 {
     ASSERT_TRUE(Open());
-    ASSERT_TRUE(Choose(kStatusFolder, QStringLiteral("Log")));
-    Page(QStringLiteral("Log"))->findChild<QRadioButton *>(QStringLiteral("logSettingsRadio"))->click();
-    CSettingsPage *settings = Page(QStringLiteral("Log Settings"));
-    ASSERT_TRUE(WaitFor([settings] { return !settings->IsBusy(); }));
-    sim->ClearSets(Device());
-    qobject_cast<CNotifyIPAddressCtrl *>(settings->Field("logServer"))->SetAddress(QStringLiteral("10.77.0.9"));
-    qobject_cast<QCheckBox *>(settings->Field("smtpEnable"))->setChecked(true);
-    qobject_cast<CNotifyIPAddressCtrl *>(settings->Field("smtpServer"))->SetAddress(QStringLiteral("10.77.0.25"));
-    qobject_cast<QLineEdit *>(settings->Field("smtpSender"))->setText(QStringLiteral("ap@example.net"));
-    qobject_cast<QLineEdit *>(settings->Field("smtpRecipient"))->setText(QStringLiteral("ops@example.net"));
+    ASSERT_TRUE(FetchLog("Get OK."));
+    CSettingsPage *view = Page(QStringLiteral("View Log"));
+    QStringList texts;
+    QObject::connect(frame->statusBar(), &QStatusBar::messageChanged, frame,
+                     [&texts](const QString &text) { texts << text; });
+    // Every answer to a fetch request, whichever binder carries it.
+    int fetchAnswers = 0;
+    QSet<QObject *> heard;
+    const auto hearFetches = [&] {
+        for (CPageBinder *binder : view->findChildren<CPageBinder *>()) {
+            if (!heard.contains(binder)) {
+                heard.insert(binder);
+                QObject::connect(binder, &CPageBinderBase::Applied, frame, [&fetchAnswers] { ++fetchAnswers; });
+            }
+        }
+    };
+    hearFetches();
+    auto *radio = Page(QStringLiteral("Log"))->findChild<QRadioButton *>(QStringLiteral("logViewRadio"));
+    ASSERT_TRUE(radio->isChecked());
+    ASSERT_TRUE(sim->Command(QStringLiteral("down %1 after 1").arg(Device())));
     frame->statusBar()->clearMessage();
-    Field<QPushButton>(QStringLiteral("Log Settings"), "logApply")->click();
-    ASSERT_TRUE(WaitFor([this] { return Status() == QLatin1String("Set Success."); }, 10000))
-        << Status().toStdString() << answers.texts.join(u'|').toStdString();
-    EXPECT_EQ(LastSet(QStringLiteral("5.4.9.0")), QStringLiteral("10.77.0.9"));
-    EXPECT_EQ(LastSet(QStringLiteral("5.4.11.1.1.2.1")), QStringLiteral("1"));
+    texts.clear();
+    radio->click();
+    hearFetches();
+    radio->click();
+    hearFetches();
+    // Both requests have had their answer (the second its time-out).
+    ASSERT_TRUE(WaitFor([&] { return fetchAnswers == 2 && texts.contains(QStringLiteral("Get file fail!")); }, 20000))
+        << fetchAnswers << " answers, " << texts.join(u'|').toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral("Get OK."))) << texts.join(u'|').toStdString();
+    EXPECT_EQ(Status(), QStringLiteral("Get file fail!"));
+    EXPECT_TRUE(LogRows().isEmpty());
+    EXPECT_TRUE(shelltest::StagingLeft().isEmpty());
+}
+
+// ---------------------------------------------------------------------------
+// Log settings
+
+// Never printed: a failing check says what went wrong without the value.
+constexpr char kLogSmtpSecret[] = "Wz7-mail-pass";
+
+class Trx5720LogSettings : public Trx5720Log
+{
+protected:
+    // Shows the Log page on its settings, read from the device.
+    CSettingsPage *OpenLogSettings()
+    {
+        if (!Choose(kStatusFolder, QStringLiteral("Log")))
+            return nullptr;
+        Page(QStringLiteral("Log"))->findChild<QRadioButton *>(QStringLiteral("logSettingsRadio"))->click();
+        CSettingsPage *settings = Page(QStringLiteral("Log Settings"));
+        if (!WaitFor([this] { return !AnyBusy(); }))
+            return nullptr;
+        QObject::connect(frame->statusBar(), &QStatusBar::messageChanged, frame,
+                         [this](const QString &text) { statusTexts << text; });
+        return settings;
+    }
+    template <class T> T *LogField(const char *name) const
+    {
+        return qobject_cast<T *>(Page(QStringLiteral("Log Settings"))->Field(name));
+    }
+    // The log server and the whole e-mail notice, account included.
+    void FillLogSettings()
+    {
+        LogField<CNotifyIPAddressCtrl>("logServer")->SetAddress(QStringLiteral("10.77.0.9"));
+        LogField<QCheckBox>("smtpEnable")->setChecked(true);
+        LogField<CNotifyIPAddressCtrl>("smtpServer")->SetAddress(QStringLiteral("10.77.0.25"));
+        LogField<QLineEdit>("smtpSender")->setText(QStringLiteral("ap@example.net"));
+        LogField<QLineEdit>("smtpRecipient")->setText(QStringLiteral("ops@example.net"));
+        LogField<QLineEdit>("smtpUserName")->setText(QStringLiteral("mailer"));
+        LogField<QLineEdit>("smtpPassword")->setText(QLatin1String(kLogSmtpSecret));
+        LogField<QLineEdit>("smtpPasswordConfirm")->setText(QLatin1String(kLogSmtpSecret));
+        LogField<QLineEdit>("smtpPort")->setText(QStringLiteral("587"));
+        auto *schedule = LogField<QComboBox>("mailSchedule");
+        schedule->setCurrentIndex(schedule->findText(QStringLiteral("1.5")));
+    }
+    // Clicks Apply and waits until the window takes input again.
+    bool ApplyLogSettings()
+    {
+        statusTexts.clear();
+        answers.texts.clear();
+        sim->ClearSets(Device());
+        Field<QPushButton>(QStringLiteral("Log Settings"), "logApply")->click();
+        return WaitFor([this] { return !WaitDialog() && frame->isEnabled() && !AnyBusy(); }, 15000);
+    }
+    // The first request that wrote `object`, counted from 0; -1: none.
+    int RequestWith(const QString &object)
+    {
+        const QList<QStringList> requests = Requests();
+        for (int i = 0; i < requests.size(); ++i) {
+            for (const QString &line : requests[i]) {
+                if (line.startsWith(object + u'='))
+                    return i;
+            }
+        }
+        return -1;
+    }
+    bool SecretShown() const
+    {
+        const QString secret = QLatin1String(kLogSmtpSecret);
+        return statusTexts.join(u'\n').contains(secret) || answers.texts.join(u'\n').contains(secret);
+    }
+    bool AccountRowsShown(CSettingsPage *settings) const
+    {
+        for (const char *name : {"smtpPort", "smtpUserName", "smtpPassword", "smtpPasswordConfirm"}) {
+            if (!settings->Field(name)->isVisibleTo(settings))
+                return false;
+        }
+        return true;
+    }
+
+    QStringList statusTexts;
+};
+
+const QString kLogServerSet = QStringLiteral("5.4.9.0");
+const QString kLogMailSet = QStringLiteral("5.4.11.1.1.2.1");
+const QString kLogAccountSet = QStringLiteral("4.9.5.0");
+const QString kLogScheduleSet = QStringLiteral("5.4.11.1.1.9.1");
+const QString kLogDeviceApplySet = QStringLiteral("4.2.3.0");
+
+// One table after the other: log, notice, account, schedule, and only then
+// the device's apply; the password goes to the device and nowhere else.
+TEST_F(Trx5720LogSettings, TheAccountAndScheduleFollowTheLogAndTheNoticeAndTheDeviceAppliesThemLast)
+{
+    ASSERT_TRUE(Open());
+    CSettingsPage *settings = OpenLogSettings();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(AccountRowsShown(settings));
+    EXPECT_EQ(LogField<QLineEdit>("smtpPassword")->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(LogField<QLineEdit>("smtpPasswordConfirm")->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(LogField<QComboBox>("mailSchedule")->count(), 49);
+    FillLogSettings();
+    ASSERT_TRUE(ApplyLogSettings());
+    EXPECT_TRUE(statusTexts.contains(QStringLiteral("Set Success.")));
+    EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.size() << " message boxes";
+    const int log = RequestWith(kLogServerSet);
+    const int mail = RequestWith(kLogMailSet);
+    const int account = RequestWith(kLogAccountSet);
+    const int schedule = RequestWith(kLogScheduleSet);
+    const int deviceApply = RequestWith(kLogDeviceApplySet);
+    EXPECT_GE(log, 0);
+    EXPECT_LT(log, mail);
+    EXPECT_LT(mail, account);
+    EXPECT_LT(account, schedule);
+    EXPECT_LT(schedule, deviceApply);
+    EXPECT_EQ(LastSet(QStringLiteral("5.4.8.0")), QStringLiteral("1"));
+    EXPECT_EQ(LastSet(kLogServerSet), QStringLiteral("10.77.0.9"));
+    EXPECT_EQ(LastSet(kLogMailSet), QStringLiteral("1"));
     EXPECT_EQ(LastSet(QStringLiteral("5.4.11.1.1.5.1")), QStringLiteral("10.77.0.25"));
     EXPECT_EQ(LastSet(QStringLiteral("5.4.11.1.1.3.1")), QStringLiteral("ap@example.net"));
     EXPECT_EQ(LastSet(QStringLiteral("5.4.11.1.1.4.1")), QStringLiteral("ops@example.net"));
+    EXPECT_EQ(LastSet(kLogAccountSet), QStringLiteral("mailer"));
+    EXPECT_EQ(LastSet(QStringLiteral("5.4.11.1.1.10.1")), QStringLiteral("587"));
+    EXPECT_TRUE(LastSet(QStringLiteral("4.9.6.0")) == QLatin1String(kLogSmtpSecret)) << "the device got another password";
+    EXPECT_EQ(LastSet(kLogScheduleSet), QStringLiteral("1.5"));
+    EXPECT_EQ(LastSet(kLogDeviceApplySet), QStringLiteral("1"));
+    EXPECT_FALSE(SecretShown()) << "the password was in a status text or message";
+    // Read again: the device's values, the confirmation filled from the password.
+    EXPECT_EQ(LogField<QComboBox>("mailSchedule")->currentText(), QStringLiteral("1.5"));
+    EXPECT_TRUE(LogField<QLineEdit>("smtpPasswordConfirm")->text() == QLatin1String(kLogSmtpSecret));
     Grab(frame, QStringLiteral("trx5720_page_log_settings.png"));
+}
+
+struct TrxLogRefusalCase
+{
+    const char *refused;      // the object the device refuses to store
+    const char *written;      // the last table that went through, or null
+    const char *notWritten;   // the first that must not go, or null
+};
+
+// A refused table ends the chain there: no later table, no device apply,
+// "Set Error." and never "Set Success.", the window free again.
+TEST_F(Trx5720LogSettings, ARefusedTableEndsTheChainAndTheStepWithoutTheDevicesApply)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_NE(OpenLogSettings(), nullptr);
+    const TrxLogRefusalCase cases[] = {
+        {"5.4.1", nullptr, "5.4.11.1.1.2.1"},
+        {"5.4.11.1.1.2", "5.4.9.0", "4.9.5.0"},
+        {"4.9.5", "5.4.11.1.1.2.1", "5.4.11.1.1.9.1"},
+        {"5.4.11.1.1.9", "4.9.5.0", nullptr},
+    };
+    for (const TrxLogRefusalCase &c : cases) {
+        SCOPED_TRACE(c.refused);
+        ASSERT_TRUE(sim->Command(QStringLiteral("refuse %1 clear").arg(Device())));
+        ASSERT_TRUE(sim->Command(QStringLiteral("refuse %1 %2").arg(Device(), Trx(QLatin1String(c.refused)))));
+        FillLogSettings();
+        ASSERT_TRUE(ApplyLogSettings()) << "the step was left open";
+        EXPECT_TRUE(statusTexts.contains(QStringLiteral("Set Error.")));
+        EXPECT_FALSE(statusTexts.contains(QStringLiteral("Set Success.")));
+        if (c.written)
+            EXPECT_GE(RequestWith(QLatin1String(c.written)), 0);
+        if (c.notWritten)
+            EXPECT_EQ(RequestWith(QLatin1String(c.notWritten)), -1);
+        EXPECT_EQ(RequestWith(kLogDeviceApplySet), -1);
+        EXPECT_FALSE(SecretShown());
+    }
+    ASSERT_TRUE(sim->Command(QStringLiteral("refuse %1 clear").arg(Device())));
+}
+
+struct TrxLogAccountCheckCase
+{
+    const char *field;
+    const char *text;
+    const char *message;
+    const char *after;  // the field's text after the refusal
+};
+
+// The account's checks refuse before anything is sent.
+TEST_F(Trx5720LogSettings, AWrongAccountIsRefusedWithItsTextAndSendsNothing)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_NE(OpenLogSettings(), nullptr);
+    const TrxLogAccountCheckCase cases[] = {
+        {"smtpUserName", "", "Please input the User Name.", ""},
+        {"smtpPort", "0", "Invalid SMTP Port", "25"},
+        {"smtpPort", "65536", "Invalid SMTP Port", "25"},
+        {"smtpPort", "", "Invalid SMTP Port", "25"},
+        {"smtpPasswordConfirm", "Wz7-mail-pasS", "The Password is not match,Please enter again.", nullptr},
+    };
+    for (const TrxLogAccountCheckCase &c : cases) {
+        // The field and the refusal only: a password's text is never printed.
+        SCOPED_TRACE(std::string(c.field) + ": " + c.message);
+        FillLogSettings();
+        LogField<QLineEdit>(c.field)->setText(QLatin1String(c.text));
+        ASSERT_TRUE(ApplyLogSettings());
+        EXPECT_EQ(answers.texts, QStringList{QLatin1String(c.message)});
+        EXPECT_TRUE(Requests().isEmpty());
+        if (c.after)
+            EXPECT_EQ(LogField<QLineEdit>(c.field)->text(), QLatin1String(c.after));
+    }
+}
+
+// Firmware without the account: its rows never show, and neither the
+// account nor the schedule is written.
+TEST_F(Trx5720LogSettings, ADeviceWithoutTheAccountHidesItsRowsAndWritesNoSchedule)
+{
+    ASSERT_TRUE(sim->Omit(Device(), {Trx(QStringLiteral("4.9.5")), Trx(QStringLiteral("4.9.6")),
+                                     Trx(QStringLiteral("5.4.11.1.1.10"))}));
+    ASSERT_TRUE(Open());
+    CSettingsPage *settings = OpenLogSettings();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_FALSE(settings->Field("smtpPort")->isVisibleTo(settings));
+    EXPECT_FALSE(settings->Field("smtpUserName")->isVisibleTo(settings));
+    EXPECT_FALSE(settings->Field("smtpPassword")->isVisibleTo(settings));
+    EXPECT_FALSE(settings->Field("smtpPasswordConfirm")->isVisibleTo(settings));
+    Grab(frame, QStringLiteral("trx5720_page_log_settings_no_account.png"));
+    FillLogSettings();
+    ASSERT_TRUE(ApplyLogSettings());
+    EXPECT_TRUE(statusTexts.contains(QStringLiteral("Set Success.")));
+    EXPECT_GE(RequestWith(kLogMailSet), 0);
+    EXPECT_EQ(RequestWith(QStringLiteral("4.9.6.0")), -1);
+    EXPECT_EQ(RequestWith(kLogScheduleSet), -1);
+    EXPECT_GT(RequestWith(kLogDeviceApplySet), RequestWith(kLogMailSet));
 }
 
 } // namespace
