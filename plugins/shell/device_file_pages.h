@@ -102,4 +102,8 @@ struct DeviceFilePages
     // halves), written only to a device that answered the account.
     const SnmpVarEntry *smtpAccount = nullptr;
     const SnmpVarEntry *mailSchedule = nullptr;
+
+    // The Log page's e-mail notice called so ("Email Notification", "Email
+    // Server address", "From/To Email Address") instead of "SMTP ...".
+    bool emailCaptions = false;
 };

@@ -50,6 +50,19 @@ const PageField kSmtpFields[] = {
      nullptr, kAddressLength},
 };
 
+// The e-mail notice's captions of a model that calls it an e-mail notice.
+struct LogEmailCaption
+{
+    const char *field;
+    const char *caption;
+};
+const LogEmailCaption kLogEmailCaptions[] = {
+    {"smtpEnable", QT_TRANSLATE_NOOP("CLogSettingsPage", "Email Notification")},
+    {"smtpServer", QT_TRANSLATE_NOOP("CLogSettingsPage", "Email Server address")},
+    {"smtpSender", QT_TRANSLATE_NOOP("CLogSettingsPage", "From Email Address")},
+    {"smtpRecipient", QT_TRANSLATE_NOOP("CLogSettingsPage", "To Email Address")},
+};
+
 // The e-mail account's rows show only while the device answers the account.
 enum LogSmtpAccountEntry { LogSmtpAccountName, LogSmtpAccountPassword, LogSmtpAccountPort };
 constexpr char kLogSmtpAccountSwitch[] = "smtpAccountAnswered";
@@ -385,6 +398,13 @@ CLogSettingsPage::CLogSettingsPage(const DeviceFilePages &pages, QWidget *parent
     auto *smtpForm = new QFormLayout(smtpGroup);
     AddFields(kSmtpFields, m_smtp, smtpForm, smtpGroup);
     FieldAs<QCheckBox>("smtpEnable")->setText(tr("Enable"));
+    if (pages.emailCaptions) {
+        smtpGroup->setTitle(tr(" Email Notification"));
+        for (const LogEmailCaption &relabel : kLogEmailCaptions) {
+            if (auto *label = qobject_cast<QLabel *>(smtpForm->labelForField(Field(relabel.field))))
+                label->setText(tr(relabel.caption));
+        }
+    }
     AddAccountRows(pages, smtpForm, smtpGroup);
     AddScheduleRows(pages, smtpForm, smtpGroup);
     AddFields(kLogApplyFields, nullptr, smtpForm, smtpGroup);

@@ -40,6 +40,7 @@ const DeviceFilePages &FilePages()
         p.smtpListType = MVT_SV;
         p.smtpAccount = TrxMib::kMailAccount;
         p.mailSchedule = TrxMib::kMailSchedule;
+        p.emailCaptions = true;
         p.logLineCount = true;
         p.logTimeSeparator = " | ";
         ThisModelIdentity().FillWaits(p);

@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDateEdit>
+#include <QLabel>
 #include <QScopeGuard>
 #include <QSet>
 #include <QRadioButton>
@@ -29,7 +30,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFormLayout>
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QTcpServer>
@@ -1011,6 +1011,13 @@ TEST_F(Trx5720LogSettings, ADeviceWithoutTheAccountHidesItsRowsAndWritesNoSchedu
     EXPECT_FALSE(settings->Field("smtpUserName")->isVisibleTo(settings));
     EXPECT_FALSE(settings->Field("smtpPassword")->isVisibleTo(settings));
     EXPECT_FALSE(settings->Field("smtpPasswordConfirm")->isVisibleTo(settings));
+    // This model calls the notice an e-mail notice.
+    QStringList serverCaptions;
+    for (const QLabel *label : settings->findChildren<QLabel *>()) {
+        if (label->buddy() == settings->Field("smtpServer"))
+            serverCaptions << label->text();
+    }
+    EXPECT_EQ(serverCaptions, QStringList{QStringLiteral("Email Server address")});
     Grab(frame, QStringLiteral("trx5720_page_log_settings_no_account.png"));
     FillLogSettings();
     ASSERT_TRUE(ApplyLogSettings());
