@@ -1,4 +1,5 @@
-// The TRV-6830's batch firmware upgrade against eight simulated devices:
+// The family's batch firmware upgrade against eight simulated devices of the
+// build under test (TRV-6830, and TRV-6840 under its own suite name):
 // the devices fetch the file from the workstation's FTP server (one-shot
 // login) or from a remote server (pyftpdlib in the test's namespace), flash
 // it and reboot; each row shows its progress. Devices that refuse the
@@ -23,12 +24,16 @@
 
 #include <functional>
 
+// The suite's name in this program: each build's program names its own.
+#ifndef TRVTEST_BATCH_SUITE
+#define TRVTEST_BATCH_SUITE Trv6830Batch
+#endif
+
 namespace trvtest {
 namespace {
 
 using shelltest::FakeDeviceList;
 
-constexpr char kModel[] = "TRV-6830";
 constexpr char kNewFirmware[] = "v2.40r0007";
 constexpr char kRemoteUser[] = "remote-fw";
 constexpr char kRemotePassword[] = "remote-pw-31";
@@ -46,18 +51,28 @@ quint16 FreePort()
     return probe.serverPort();
 }
 
+// A model the build does not serve: its rows are passed over. For the
+// single-band build, its dual-band sibling.
+QString OtherModel()
+{
+    return SimModel() == QLatin1String("TRV-6840") ? QStringLiteral("TRV-6830") : QStringLiteral("TRV-9150");
+}
+
 QString Mac(int index)
 {
     return QStringLiteral("024E560000%1").arg(index + 1, 2, 10, QLatin1Char('0'));
 }
 
-class Trv6830Batch : public DeviceTest
+class TRVTEST_BATCH_SUITE : public DeviceTest
 {
 protected:
-    Trv6830Batch() : DeviceTest(kDevices) {}
+    TRVTEST_BATCH_SUITE() : DeviceTest(kDevices) {}
 
     void ConfigureSimulator() override
     {
+        // A build of another profile brings its model file.
+        if (!ModelsDir().isEmpty())
+            options.extraArguments << QStringLiteral("--models-dir") << ModelsDir();
         ftpPort = FreePort();
         options.ftpPort = ftpPort;
         options.rebootSeconds = 1;
@@ -136,32 +151,32 @@ protected:
 struct RowCase
 {
     const char *knob;       // the device's switch, or null
-    const char *model;      // the row's model column
+    bool otherModel;        // the row's model is one the build does not serve
     const char *command;    // the row's command column before the run
     const char *status;     // the final status; "*" any device error text
     bool upgraded;          // the device runs the new image afterwards
 };
 
 const RowCase kRows[kDevices] = {
-    {nullptr, kModel, "", "OK", true},
-    {"refuse-flash", kModel, "", "*", false},
+    {nullptr, false, "", "OK", true},
+    {"refuse-flash", false, "", "*", false},
     // The reboot's set goes unanswered but the device comes back: upgraded.
-    {"silent-reboot", kModel, "", "OK", true},
+    {"silent-reboot", false, "", "OK", true},
     // Flashed and rebooted, but never heard again within the wait.
-    {"stay-down", kModel, "", "No Response!", true},
-    {"missing-file", kModel, "", "*", false},
-    {nullptr, kModel, "", "OK", true},
-    {nullptr, "TRV-9150", "", nullptr, false},
-    {nullptr, kModel, "Set IP", nullptr, false},
+    {"stay-down", false, "", "No Response!", true},
+    {"missing-file", false, "", "*", false},
+    {nullptr, false, "", "OK", true},
+    {nullptr, true, "", nullptr, false},
+    {nullptr, false, "Set IP", nullptr, false},
 };
 
-TEST_F(Trv6830Batch, EachRowEndsWithItsDevicesOutcome)
+TEST_F(TRVTEST_BATCH_SUITE, EachRowEndsWithItsDevicesOutcome)
 {
     ASSERT_TRUE(StartLentServer()) << server.LastError().toStdString();
     shelltest::HostFrame host;
     FakeDeviceList list;
     for (int i = 0; i < kDevices; ++i) {
-        const int row = list.AddRow(Ip(i), QLatin1String(kRows[i].model), Mac(i));
+        const int row = list.AddRow(Ip(i), kRows[i].otherModel ? OtherModel() : SimModel(), Mac(i));
         list.rows[row].cells[6] = QLatin1String(kRows[i].command);
     }
     for (int i = 0; i < kDevices; ++i) {
@@ -223,7 +238,7 @@ struct CancelCase
     std::function<bool(const FakeDeviceList &)> reached;
 };
 
-TEST_F(Trv6830Batch, ACancelInEachPhaseAbortsTheRowsNotDoneAndSendsNothingMore)
+TEST_F(TRVTEST_BATCH_SUITE, ACancelInEachPhaseAbortsTheRowsNotDoneAndSendsNothingMore)
 {
     ASSERT_TRUE(StartLentServer()) << server.LastError().toStdString();
     const auto commandIs = [](int row, const char *text) {
@@ -248,7 +263,7 @@ TEST_F(Trv6830Batch, ACancelInEachPhaseAbortsTheRowsNotDoneAndSendsNothingMore)
         shelltest::HostFrame host;
         FakeDeviceList list;
         for (int i = 0; i < 3; ++i)
-            list.AddRow(Ip(i), QLatin1String(kModel), Mac(i));
+            list.AddRow(Ip(i), SimModel(), Mac(i));
         for (int i = 0; i < 3; ++i)
             sim->ClearSets(Ip(i));
         int cancelled = -1;
@@ -290,13 +305,13 @@ TEST_F(Trv6830Batch, ACancelInEachPhaseAbortsTheRowsNotDoneAndSendsNothingMore)
     }
 }
 
-TEST_F(Trv6830Batch, NoRowOfTheModelQueuesNothingAndChangesNoCell)
+TEST_F(TRVTEST_BATCH_SUITE, NoRowOfTheModelQueuesNothingAndChangesNoCell)
 {
     FakeDeviceList list;
-    list.AddRow(Ip(0), QStringLiteral("TRV-9150"));
-    const int busy = list.AddRow(Ip(1), QLatin1String(kModel));
+    list.AddRow(Ip(0), OtherModel());
+    const int busy = list.AddRow(Ip(1), SimModel());
     list.rows[busy].cells[6] = QStringLiteral("Set IP");
-    list.AddRow(Ip(2), QLatin1String(kModel), QString(), QStringLiteral("255.0.0.0"), false);
+    list.AddRow(Ip(2), SimModel(), QString(), QStringLiteral("255.0.0.0"), false);
     EXPECT_EQ(Upgrade(nullptr, list), kPlugNothingQueued);
     for (const auto &row : std::as_const(list.rows))
         EXPECT_TRUE(row.statuses.isEmpty());
@@ -306,7 +321,7 @@ TEST_F(Trv6830Batch, NoRowOfTheModelQueuesNothingAndChangesNoCell)
 // Without a lent server the devices fetch from the remote server of the
 // options: pyftpdlib on loopback in the test's namespace, with the login the
 // options hold (the password stored enciphered).
-TEST_F(Trv6830Batch, WithoutALentServerTheDevicesFetchFromTheRemoteServer)
+TEST_F(TRVTEST_BATCH_SUITE, WithoutALentServerTheDevicesFetchFromTheRemoteServer)
 {
     // The system's Python, which carries the distribution's pyftpdlib.
     QString python = QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
@@ -345,7 +360,7 @@ TEST_F(Trv6830Batch, WithoutALentServerTheDevicesFetchFromTheRemoteServer)
     shelltest::HostFrame host;
     FakeDeviceList list;
     for (int i = 0; i < 3; ++i)
-        list.AddRow(Ip(i), QLatin1String(kModel), Mac(i));
+        list.AddRow(Ip(i), SimModel(), Mac(i));
     ASSERT_TRUE(Knob(1, "refuse-login"));
     ASSERT_EQ(Upgrade(nullptr, list), 0);
     for (int i : {0, 2}) {
