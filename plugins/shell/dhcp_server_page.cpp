@@ -303,7 +303,7 @@ void CDhcpDynamicPoolPage::Refresh()
 void CDhcpDynamicPoolPage::OnPoolLoaded(const SnmpResult &result)
 {
     if (m_server->Model().poolKeptAsLastAddress) {
-        const auto *start = findChild<CNotifyIPAddressCtrl *>(QStringLiteral("poolStart"));
+        const auto *start = PoolAddress("poolStart");
         const auto *end = findChild<CNotifyIPAddressCtrl *>(QStringLiteral("poolEnd"));
         const int size = PoolLastOctet(end->Address()) - PoolLastOctet(start->Address()) + 1;
         findChild<QLineEdit *>(QStringLiteral("poolRange"))->setText(QString::number(size));
@@ -327,32 +327,38 @@ bool CDhcpDynamicPoolPage::SetPoolEnd()
     return true;
 }
 
+CNotifyIPAddressCtrl *CDhcpDynamicPoolPage::PoolAddress(const char *name) const
+{
+    return findChild<CNotifyIPAddressCtrl *>(QLatin1String(name));
+}
+
+PageCheck CDhcpDynamicPoolPage::RefuseAddress(CNotifyIPAddressCtrl *field, const QString &message)
+{
+    field->ClearAddress();
+    return PageCheck(message, field);
+}
+
 PageCheck CDhcpDynamicPoolPage::CheckLastAddressPool()
 {
     const DhcpServerModel &model = m_server->Model();
-    auto *start = findChild<CNotifyIPAddressCtrl *>(QStringLiteral("poolStart"));
+    auto *start = PoolAddress("poolStart");
     auto *range = findChild<QLineEdit *>(QStringLiteral("poolRange"));
-    const auto address = [this](const char *name) { return findChild<CNotifyIPAddressCtrl *>(QLatin1String(name)); };
-    const auto refuse = [](CNotifyIPAddressCtrl *field, const QString &message) {
-        field->ClearAddress();
-        return PageCheck(message, field);
-    };
     if (start->IsBlank())
         return {tr("Please input valid IP address"), start};
     if (range->text().isEmpty())
         return {tr("Please input a number between 1 and 254."), range};
     if (!model.isValidIpAddress(start->Address()))
-        return refuse(start, tr("Please input valid IP address"));
+        return RefuseAddress(start, tr("Please input valid IP address"));
     // Gateway, WINS and DNS may stay empty.
     for (const auto &[name, message] : {std::pair{"poolGateway", QT_TR_NOOP("Please input valid Gateway.")},
                                         std::pair{"poolWins", QT_TR_NOOP("Please input valid WINS.")},
                                         std::pair{"poolDns", QT_TR_NOOP("Please input valid DNS.")}}) {
-        const QString text = address(name)->Address();
+        const QString text = PoolAddress(name)->Address();
         if (!model.isValidIpAddress(text) && text != QLatin1String(kNoAddress))
-            return refuse(address(name), tr(message));
+            return RefuseAddress(PoolAddress(name), tr(message));
     }
-    if (!model.isValidSubnetMask(address("poolMask")->Address()))
-        return refuse(address("poolMask"), tr("Please input valid Submask."));
+    if (!model.isValidSubnetMask(PoolAddress("poolMask")->Address()))
+        return RefuseAddress(PoolAddress("poolMask"), tr("Please input valid Submask."));
     // Any address of the pool handed out would take the device's own.
     const QString system = m_server->SystemAddress();
     if (!system.isEmpty() && InPool(PageHelpers::IpTextToNumber(system), Start(), Range())) {
@@ -372,14 +378,8 @@ PageCheck CDhcpDynamicPoolPage::CheckLastAddressPool()
 PageCheck CDhcpDynamicPoolPage::CheckPool()
 {
     const DhcpServerModel &model = m_server->Model();
-    auto *start = findChild<CNotifyIPAddressCtrl *>(QStringLiteral("poolStart"));
+    auto *start = PoolAddress("poolStart");
     auto *range = findChild<QLineEdit *>(QStringLiteral("poolRange"));
-    const auto address = [this](const char *name) { return findChild<CNotifyIPAddressCtrl *>(QLatin1String(name)); };
-    // An address field refused: emptied, with the focus.
-    const auto refuse = [](CNotifyIPAddressCtrl *field, const QString &message) {
-        field->ClearAddress();
-        return PageCheck(message, field);
-    };
     if (start->IsBlank())
         return {tr("Please input valid IP address"), start};
     if (model.rangeCheckedFirst) {
@@ -401,18 +401,18 @@ PageCheck CDhcpDynamicPoolPage::CheckPool()
             return {tr("Reject: The DHCP dynamic IP pool will cover Static IP."), nullptr};
     }
     if (!model.isValidIpAddress(start->Address()))
-        return refuse(start, tr("Please input valid IP address"));
-    if (!model.isValidIpAddress(address("poolGateway")->Address()))
-        return refuse(address("poolGateway"), tr("Please input valid Gateway."));
+        return RefuseAddress(start, tr("Please input valid IP address"));
+    if (!model.isValidIpAddress(PoolAddress("poolGateway")->Address()))
+        return RefuseAddress(PoolAddress("poolGateway"), tr("Please input valid Gateway."));
     // WINS and DNS may stay empty.
     for (const auto &[name, message] : {std::pair{"poolWins", QT_TR_NOOP("Please input valid Wins.")},
                                         std::pair{"poolDns", QT_TR_NOOP("Please input valid DNS.")}}) {
-        const QString text = address(name)->Address();
+        const QString text = PoolAddress(name)->Address();
         if (!model.isValidIpAddress(text) && text != QLatin1String(kNoAddress))
-            return refuse(address(name), tr(message));
+            return RefuseAddress(PoolAddress(name), tr(message));
     }
-    if (!model.isValidSubnetMask(address("poolMask")->Address()))
-        return refuse(address("poolMask"), tr("Please input valid SubMask."));
+    if (!model.isValidSubnetMask(PoolAddress("poolMask")->Address()))
+        return RefuseAddress(PoolAddress("poolMask"), tr("Please input valid SubMask."));
     if (first == system) {
         start->ClearAddress();
         return {tr("Reject:DHCPS dynamic IP pool will cover system IP"), nullptr};

@@ -151,6 +151,10 @@ private:
     PageCheck CheckPool();
     // The same for a pool kept as its first and last address.
     PageCheck CheckLastAddressPool();
+    // The pool's address field of that name.
+    CNotifyIPAddressCtrl *PoolAddress(const char *name) const;
+    // An address field refused: emptied, with the focus.
+    static PageCheck RefuseAddress(CNotifyIPAddressCtrl *field, const QString &message);
     // Puts start + size - 1 into the hidden end field; false when the pool
     // would pass the start's last octet 254.
     bool SetPoolEnd();
