@@ -55,4 +55,29 @@ private:
     bool m_open = false;
 };
 
+// A shell page whose settings writes end in the window's apply step, once
+// the window has joined it to the step.
+template <class Page>
+class CSteppedPage : public Page
+{
+public:
+    using Page::Page;
+
+    void SetApplyStep(CApplyStep *step) { m_step = step; }
+
+    void BeginSettingsWrite() override
+    {
+        if (m_step)
+            m_step->Begin(this);
+    }
+    void EndSettingsWrite(bool written) override
+    {
+        if (m_step)
+            m_step->End(written);
+    }
+
+private:
+    QPointer<CApplyStep> m_step;
+};
+
 } // namespace Trx5720

@@ -33,20 +33,8 @@ const AdminPageModel &CAdminPage::ModelRecord()
     return model;
 }
 
-CAdminPage::CAdminPage(QWidget *parent) : CAdminSettingsPage(ModelRecord(), parent)
+CAdminPage::CAdminPage(QWidget *parent) : CSteppedPage(ModelRecord(), parent)
 {
-}
-
-void CAdminPage::BeginSettingsWrite()
-{
-    if (m_step)
-        m_step->Begin(this);
-}
-
-void CAdminPage::EndSettingsWrite(bool written)
-{
-    if (m_step)
-        m_step->End(written);
 }
 
 } // namespace Trx5720

@@ -30,20 +30,8 @@ const DhcpServerModel &CDhcpPage::ModelRecord()
     return model;
 }
 
-CDhcpPage::CDhcpPage(QWidget *parent) : CDhcpServerSettingsPage(ModelRecord(), parent)
+CDhcpPage::CDhcpPage(QWidget *parent) : CSteppedPage(ModelRecord(), parent)
 {
-}
-
-void CDhcpPage::BeginSettingsWrite()
-{
-    if (m_step)
-        m_step->Begin(this);
-}
-
-void CDhcpPage::EndSettingsWrite(bool written)
-{
-    if (m_step)
-        m_step->End(written);
 }
 
 } // namespace Trx5720
