@@ -152,7 +152,7 @@ CSchedulePage::CSchedulePage(const QString &title, QWidget *parent) : CTrxPage(t
     m_oneOff = OwnBinder(kScheduleStateWrite, MVT_SV, 0, kScheduleRuleTimeout);
     BuildEditor();
     Guard([this] {
-        m_state->Bind(0, Field("scheduleState"));
+        m_state->Bind(0, m_stateBox);
         m_rules->SetListCtrl(m_slots, false);
     });
     for (CPageBinder *binder : {m_ruleWrite, m_oneOff})
@@ -166,12 +166,12 @@ void CSchedulePage::BuildEditor()
 {
     auto *settings = new QGroupBox(tr("Wireless Schedule Settings"), this);
     auto *settingsForm = new QFormLayout(settings);
-    auto *state = new CNotifyComboBox(settings);
-    state->setObjectName(QStringLiteral("scheduleState"));
-    state->addItems({tr("Disable"), tr("Enable")});
-    settingsForm->addRow(tr("Wireless Schedule"), state);
+    m_stateBox = new CNotifyComboBox(settings);
+    m_stateBox->setObjectName(QStringLiteral("scheduleState"));
+    m_stateBox->addItems({tr("Disable"), tr("Enable")});
+    settingsForm->addRow(tr("Wireless Schedule"), m_stateBox);
     Form()->addRow(settings);
-    connect(state, qOverload<int>(&QComboBox::currentIndexChanged), this, &CSchedulePage::UpdateControlsByState);
+    connect(m_stateBox, qOverload<int>(&QComboBox::currentIndexChanged), this, &CSchedulePage::UpdateControlsByState);
 
     auto *editor = new QGroupBox(tr("Add Schedule Rule"), this);
     auto *form = new QFormLayout(editor);
@@ -222,17 +222,17 @@ void CSchedulePage::BuildEditor()
         row->addStretch();
         form->addRow(frame == 0 ? tr("Start Time") : tr("End Time"), row);
     }
-    auto *wireless = new CNotifyComboBox(editor);
-    wireless->setObjectName(QStringLiteral("scheduleWireless"));
-    wireless->addItems({tr("Off"), tr("On")});
-    form->addRow(tr("Wireless"), wireless);
+    m_wireless = new CNotifyComboBox(editor);
+    m_wireless->setObjectName(QStringLiteral("scheduleWireless"));
+    m_wireless->addItems({tr("Off"), tr("On")});
+    form->addRow(tr("Wireless"), m_wireless);
     auto *editorButtons = new QHBoxLayout;
     m_add = new QPushButton(tr("Add"), editor);
     m_add->setObjectName(QStringLiteral("scheduleAdd"));
-    auto *clear = new QPushButton(tr("Clear"), editor);
-    clear->setObjectName(QStringLiteral("scheduleClear"));
+    m_clear = new QPushButton(tr("Clear"), editor);
+    m_clear->setObjectName(QStringLiteral("scheduleClear"));
     editorButtons->addWidget(m_add);
-    editorButtons->addWidget(clear);
+    editorButtons->addWidget(m_clear);
     editorButtons->addStretch();
     form->addRow(editorButtons);
     Form()->addRow(editor);
@@ -248,11 +248,12 @@ void CSchedulePage::BuildEditor()
     m_list->InsertColumn(4, tr("Wireless "), 120);
     rulesForm->addRow(m_list);
     auto *listButtons = new QHBoxLayout;
-    for (const auto &[name, text] : {std::pair{"scheduleEdit", QT_TR_NOOP("Edit")}, {"scheduleDelete", QT_TR_NOOP("Del")}}) {
-        auto *button = new QPushButton(tr(text), rules);
-        button->setObjectName(QLatin1String(name));
-        listButtons->addWidget(button);
-    }
+    m_edit = new QPushButton(tr("Edit"), rules);
+    m_edit->setObjectName(QStringLiteral("scheduleEdit"));
+    m_delete = new QPushButton(tr("Del"), rules);
+    m_delete->setObjectName(QStringLiteral("scheduleDelete"));
+    listButtons->addWidget(m_edit);
+    listButtons->addWidget(m_delete);
     listButtons->addStretch();
     rulesForm->addRow(listButtons);
     Form()->addRow(rules);
@@ -268,11 +269,9 @@ void CSchedulePage::BuildEditor()
     m_slots->hide();
 
     connect(m_add, &QPushButton::clicked, this, [this] { Guard([this] { OnAdd(); }); });
-    connect(clear, &QPushButton::clicked, this, &CSchedulePage::ResetEditor);
-    connect(findChild<QPushButton *>(QStringLiteral("scheduleEdit")), &QPushButton::clicked, this,
-            &CSchedulePage::OnEdit);
-    connect(findChild<QPushButton *>(QStringLiteral("scheduleDelete")), &QPushButton::clicked, this,
-            [this] { Guard([this] { OnDelete(); }); });
+    connect(m_clear, &QPushButton::clicked, this, &CSchedulePage::ResetEditor);
+    connect(m_edit, &QPushButton::clicked, this, &CSchedulePage::OnEdit);
+    connect(m_delete, &QPushButton::clicked, this, [this] { Guard([this] { OnDelete(); }); });
     connect(apply, &QPushButton::clicked, this, [this] { Guard([this] { OnApply(); }); });
 }
 
@@ -331,24 +330,21 @@ void CSchedulePage::ResetEditor()
     m_allDay->setChecked(false);
     for (QLineEdit *edit : m_times)
         edit->clear();
-    FieldAs<CNotifyComboBox>("scheduleWireless")->setCurrentIndex(0);
+    m_wireless->setCurrentIndex(0);
     m_editedSlot = -1;
     UpdateControlsByState();
 }
 
 bool CSchedulePage::EditorLive() const
 {
-    return FieldAs<CNotifyComboBox>("scheduleState")->currentIndex() == 1;
+    return m_stateBox->currentIndex() == 1;
 }
 
 void CSchedulePage::UpdateControlsByState()
 {
     const bool enabled = EditorLive();
     for (QWidget *widget : std::initializer_list<QWidget *>{m_name, m_allWeek, m_selectDays, m_allDay, m_list,
-                                                            Field("scheduleWireless"),
-                                                            findChild<QWidget *>(QStringLiteral("scheduleClear")),
-                                                            findChild<QWidget *>(QStringLiteral("scheduleEdit")),
-                                                            findChild<QWidget *>(QStringLiteral("scheduleDelete"))})
+                                                            m_wireless, m_clear, m_edit, m_delete})
         widget->setEnabled(enabled);
     m_add->setEnabled(enabled && !m_listFull && m_editedSlot < 0);
     UpdateDayBoxes();
@@ -382,7 +378,7 @@ ScheduleRule CSchedulePage::EditedRule() const
     rule.startMinute = m_times[1]->text();
     rule.endHour = m_times[2]->text();
     rule.endMinute = m_times[3]->text();
-    rule.wirelessOn = FieldAs<CNotifyComboBox>("scheduleWireless")->currentIndex() == 1;
+    rule.wirelessOn = m_wireless->currentIndex() == 1;
     return rule;
 }
 
@@ -404,7 +400,7 @@ void CSchedulePage::LoadRuleIntoEditor(int hiddenRow)
         m_days[day]->setChecked(mask & (1 << day));
     m_name->setText(m_slots->ItemText(hiddenRow, ScheduleSlotName));
     m_allDay->setChecked(m_slots->ItemText(hiddenRow, ScheduleSlotAllDay) == QLatin1String("1"));
-    FieldAs<CNotifyComboBox>("scheduleWireless")->setCurrentIndex(m_slots->ItemText(hiddenRow, ScheduleSlotWireless) == QLatin1String("1"));
+    m_wireless->setCurrentIndex(m_slots->ItemText(hiddenRow, ScheduleSlotWireless) == QLatin1String("1"));
     for (QLineEdit *edit : m_times)
         edit->clear();
     if (!m_allDay->isChecked()) {
@@ -440,7 +436,7 @@ bool CSchedulePage::WriteState()
 {
     AimAt(m_stateWrite);
     m_stateWrite->VarList().GetAt(0)->value =
-        QString::number(FieldAs<CNotifyComboBox>("scheduleState")->currentIndex());
+        QString::number(m_stateBox->currentIndex());
     return m_stateWrite->Apply(false, false) != 0;
 }
 
@@ -518,7 +514,7 @@ void CSchedulePage::OnApply()
 {
     if (IsBusy())
         return;
-    const bool enabled = FieldAs<CNotifyComboBox>("scheduleState")->currentIndex() == 1;
+    const bool enabled = m_stateBox->currentIndex() == 1;
     ScheduleCheck check;
     if (enabled && m_editedSlot >= 0 && !CheckEditor(&check))
         return;

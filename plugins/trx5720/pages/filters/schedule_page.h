@@ -12,6 +12,8 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
+class CNotifyComboBox;
+
 namespace Trx5720 {
 
 // One rule of the wireless schedule as the editor holds it.
@@ -97,6 +99,11 @@ private:
     QCheckBox *m_allDay = nullptr;
     QLineEdit *m_times[4] = {};
     QPushButton *m_add = nullptr;
+    CNotifyComboBox *m_stateBox = nullptr;   // the schedule's switch
+    CNotifyComboBox *m_wireless = nullptr;   // the rule's wireless Off/On
+    QPushButton *m_clear = nullptr;
+    QPushButton *m_edit = nullptr;
+    QPushButton *m_delete = nullptr;
     // The slot the editor's rule goes to when Apply writes it (Edit), or -1.
     int m_editedSlot = -1;
     bool m_listFull = false;
