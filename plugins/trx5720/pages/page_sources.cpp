@@ -7,7 +7,8 @@ namespace Trx5720 {
 
 CPageSources::CPageSources(QObject *parent)
     : QObject(parent), overWds([] { return 0; }), vlanStatus([] { return false; }), mssidState([] { return 0; }),
-      apModeIndex([] { return 0; }), lanAddress([] { return QString(); }), clients([] { return QStringList(); })
+      apModeIndex([] { return 0; }), lanAddress([] { return QString(); }), clients([] { return QStringList(); }),
+      loadVlanTable([] {}), loadMultiSsidForWireless([] {}), refreshPerformance([] {})
 {
     setObjectName(QStringLiteral("pageSources"));
 }

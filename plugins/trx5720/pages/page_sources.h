@@ -30,6 +30,12 @@ public:
     std::function<QString()> lanAddress;
     // The client information page's stations (MAC texts), in table order.
     std::function<QStringList()> clients;
+    // Loads the wireless page's refresh runs on other pages: the VLAN status,
+    // the Multi-SSID state and table (their replies routed to the wireless
+    // page) and the performance values. No-ops until those pages are made.
+    std::function<void()> loadVlanTable;
+    std::function<void()> loadMultiSsidForWireless;
+    std::function<void()> refreshPerformance;
 
     Q_INVOKABLE int OverWds() const { return overWds(); }
     Q_INVOKABLE bool VlanStatus() const { return vlanStatus(); }
