@@ -38,7 +38,7 @@ constexpr char kTimeServersFile[] = "TimeServers.txt";
 const char *const kBuiltInTimeServers[] = {"pool.ntp.org", "time.nist.gov", "time.google.com",
                                            "time.cloudflare.com", "ntp.ubuntu.com"};
 
-const PageField kDateTimeZoneFields[] = {
+constexpr PageField kDateTimeZoneFields[] = {
     PageField{QT_TRANSLATE_NOOP("Trx5720::CDateTimePage", "Time"), "timeOfDay", FieldKind::Value, SntpTimeOfDay}
         .In(QT_TRANSLATE_NOOP("Trx5720::CDateTimePage", "Time Configuration"), "timeConfiguration"),
     PageField{QT_TRANSLATE_NOOP("Trx5720::CDateTimePage", "Time Zone"), "timeZone", FieldKind::Combo, SntpZone}
@@ -48,7 +48,7 @@ const PageField kDateTimeZoneFields[] = {
         .In(QT_TRANSLATE_NOOP("Trx5720::CDateTimePage", "Time Configuration"), "timeConfiguration"),
 };
 
-const PageField kDateTimeDstFields[] = {
+constexpr PageField kDateTimeDstFields[] = {
     PageField{QT_TRANSLATE_NOOP("Trx5720::CDateTimePage", "Daylight Saving Offset"), "dstOffset", FieldKind::Combo, 8}
         .In(QT_TRANSLATE_NOOP("Trx5720::CDateTimePage", "Daylight Saving Dates"), "daylightDates"),
     PageField{QT_TRANSLATE_NOOP("Trx5720::CDateTimePage", "DST Start Month"), "dstStartMonth", FieldKind::Combo, 0}
@@ -69,7 +69,7 @@ const PageField kDateTimeDstFields[] = {
         .In(QT_TRANSLATE_NOOP("Trx5720::CDateTimePage", "Daylight Saving Dates"), "daylightDates"),
 };
 
-const PageField kDateTimeModeFields[] = {
+constexpr PageField kDateTimeModeFields[] = {
     PageField{QT_TRANSLATE_NOOP("Trx5720::CDateTimePage", "Enable NTP Server"), "ntpEnable", FieldKind::Check,
               SntpStatus}
         .In(QT_TRANSLATE_NOOP("Trx5720::CDateTimePage", "Automatic Time Configuration"), "automaticTime"),
@@ -78,16 +78,29 @@ const PageField kDateTimeModeFields[] = {
     PageField{"", "manualTime", FieldKind::Edit, SntpManualTime}.Hidden(),
 };
 
-const PageField kDateTimeServerFields[] = {
+constexpr PageField kDateTimeServerFields[] = {
     // Laid out in the automatic group the mode's fields open.
     PageField{QT_TRANSLATE_NOOP("Trx5720::CDateTimePage", "NTP Server Used"), "ntpServer", FieldKind::IpAddress,
               SntpServer},
 };
 
-QComboBox *DateTimeCombo(const CTrxPage *page, const char *name)
-{
-    return page->FieldAs<QComboBox>(name);
-}
+constexpr auto kDateTimeZone = FieldHandle<QComboBox>::Of(kDateTimeZoneFields, "timeZone");
+constexpr auto kDateTimeDaylight = FieldHandle<QCheckBox>::Of(kDateTimeZoneFields, "daylightSaving");
+constexpr auto kDateTimeDstOffset = FieldHandle<QComboBox>::Of(kDateTimeDstFields, "dstOffset");
+// The dates the daylight-saving box enables.
+constexpr FieldHandle<QComboBox> kDateTimeDstDates[] = {
+    FieldHandle<QComboBox>::Of(kDateTimeDstFields, "dstStartMonth"),
+    FieldHandle<QComboBox>::Of(kDateTimeDstFields, "dstStartWeek"),
+    FieldHandle<QComboBox>::Of(kDateTimeDstFields, "dstStartDay"),
+    FieldHandle<QComboBox>::Of(kDateTimeDstFields, "dstStartTime"),
+    FieldHandle<QComboBox>::Of(kDateTimeDstFields, "dstEndMonth"),
+    FieldHandle<QComboBox>::Of(kDateTimeDstFields, "dstEndWeek"),
+    FieldHandle<QComboBox>::Of(kDateTimeDstFields, "dstEndDay"),
+    FieldHandle<QComboBox>::Of(kDateTimeDstFields, "dstEndTime"),
+};
+constexpr auto kDateTimeNtpEnable = FieldHandle<QCheckBox>::Of(kDateTimeModeFields, "ntpEnable");
+constexpr auto kDateTimeManual = FieldHandle<QLineEdit>::Of(kDateTimeModeFields, "manualTime");
+constexpr auto kDateTimeServer = FieldHandle<CNotifyIPAddressCtrl>::Of(kDateTimeServerFields, "ntpServer");
 
 } // namespace
 
@@ -103,7 +116,7 @@ CDateTimePage::CDateTimePage(QWidget *parent) : CTrxPage(QStringLiteral("Date an
     AddFields(kDateTimeModeFields, m_mode);
     auto *automatic = findChild<QGroupBox *>(QStringLiteral("automaticTime"));
     AddFields(kDateTimeServerFields, m_time, qobject_cast<QFormLayout *>(automatic->layout()), automatic);
-    FieldAs<QComboBox>("dstOffset")->setEnabled(false);
+    Field(kDateTimeDstOffset)->setEnabled(false);
 
     // "<<" and the default servers below the server address.
     auto *serverRow = new QHBoxLayout;
@@ -141,9 +154,9 @@ CDateTimePage::CDateTimePage(QWidget *parent) : CTrxPage(QStringLiteral("Date an
     Form()->addRow(apply);
 
     SetStatusTexts({tr("Get OK."), tr("Setting Success"), tr("Setting Error")});
-    connect(FieldAs<QComboBox>("timeZone"), &QComboBox::currentIndexChanged, this, &CDateTimePage::OnZoneChanged);
-    connect(FieldAs<QCheckBox>("daylightSaving"), &QCheckBox::toggled, this, &CDateTimePage::OnDaylightChanged);
-    connect(FieldAs<QCheckBox>("ntpEnable"), &QCheckBox::toggled, this, &CDateTimePage::OnNtpChanged);
+    connect(Field(kDateTimeZone), &QComboBox::currentIndexChanged, this, &CDateTimePage::OnZoneChanged);
+    connect(Field(kDateTimeDaylight), &QCheckBox::toggled, this, &CDateTimePage::OnDaylightChanged);
+    connect(Field(kDateTimeNtpEnable), &QCheckBox::toggled, this, &CDateTimePage::OnNtpChanged);
     connect(copy, &QPushButton::clicked, this, &CDateTimePage::OnCopyServer);
     connect(pcTime, &QPushButton::clicked, this, &CDateTimePage::OnCopyPcTime);
     connect(apply, &QPushButton::clicked, this, &CDateTimePage::OnApplyClicked);
@@ -178,7 +191,7 @@ QStringList CDateTimePage::DefaultServers()
 
 bool CDateTimePage::Automatic() const
 {
-    return FieldAs<QCheckBox>("ntpEnable")->isChecked();
+    return Field(kDateTimeNtpEnable)->isChecked();
 }
 
 PageCheck CDateTimePage::Check()
@@ -186,7 +199,7 @@ PageCheck CDateTimePage::Check()
     if (!Automatic())
         return PageCheck::Pass();
     // A blank server has become 0.0.0.0 (no server) by now.
-    auto *server = FieldAs<CNotifyIPAddressCtrl>("ntpServer");
+    auto *server = Field(kDateTimeServer);
     const QString address = server->Address();
     if (address != QLatin1String(kNoTimeServer) && !IsIpv4HostAddress(address, Ipv4Syntax::AtoiField)) {
         server->ClearAddress();
@@ -215,11 +228,11 @@ void CDateTimePage::MarkEntries(Request request)
 
 void CDateTimePage::OnApplyClicked()
 {
-    auto *server = FieldAs<CNotifyIPAddressCtrl>("ntpServer");
+    auto *server = Field(kDateTimeServer);
     if (Automatic() && server->IsBlank())
         server->SetAddress(QLatin1String(kNoTimeServer));
     if (!Automatic()) {
-        FieldAs<QLineEdit>("manualTime")->setText(ManualTimeText(QDateTime(m_date->date(), m_clock->time())));
+        Field(kDateTimeManual)->setText(ManualTimeText(QDateTime(m_date->date(), m_clock->time())));
         OnCopyPcTime();
     }
     SendText(tr("Set..."));
@@ -229,7 +242,7 @@ void CDateTimePage::OnApplyClicked()
 void CDateTimePage::OnLoaded(const SnmpResult &result)
 {
     CTrxPage::OnLoaded(result);
-    auto *server = FieldAs<CNotifyIPAddressCtrl>("ntpServer");
+    auto *server = Field(kDateTimeServer);
     if (server->Address() == QLatin1String(kNoTimeServer))
         server->ClearAddress();
     OnNtpChanged();
@@ -248,10 +261,10 @@ void CDateTimePage::OnLoaded(const SnmpResult &result)
 
 void CDateTimePage::OnZoneChanged()
 {
-    const int zone = DateTimeCombo(this, "timeZone")->currentIndex();
+    const int zone = Field(kDateTimeZone)->currentIndex();
     if (zone < 0)
         return;
-    auto *box = FieldAs<QCheckBox>("daylightSaving");
+    auto *box = Field(kDateTimeDaylight);
     const bool kept = zone < m_daylight.size() && m_daylight[zone] != 0;
     if (!kept)
         box->setChecked(false);
@@ -260,16 +273,15 @@ void CDateTimePage::OnZoneChanged()
 
 void CDateTimePage::OnDaylightChanged()
 {
-    const bool on = FieldAs<QCheckBox>("daylightSaving")->isChecked();
-    for (const char *name : {"dstStartMonth", "dstStartWeek", "dstStartDay", "dstStartTime", "dstEndMonth",
-                             "dstEndWeek", "dstEndDay", "dstEndTime"})
-        DateTimeCombo(this, name)->setEnabled(on);
+    const bool on = Field(kDateTimeDaylight)->isChecked();
+    for (const auto &date : kDateTimeDstDates)
+        Field(date)->setEnabled(on);
 }
 
 void CDateTimePage::OnNtpChanged()
 {
     const bool automatic = Automatic();
-    FieldAs<CNotifyIPAddressCtrl>("ntpServer")->setEnabled(automatic);
+    Field(kDateTimeServer)->setEnabled(automatic);
     findChild<QPushButton *>(QStringLiteral("copyServer"))->setEnabled(automatic);
     findChild<QComboBox *>(QStringLiteral("defaultServers"))->setEnabled(automatic);
     m_date->setEnabled(!automatic);
@@ -286,7 +298,7 @@ void CDateTimePage::OnCopyServer()
     const QHostInfo info = QHostInfo::fromName(name);
     for (const QHostAddress &address : info.addresses()) {
         if (address.protocol() == QAbstractSocket::IPv4Protocol) {
-            FieldAs<CNotifyIPAddressCtrl>("ntpServer")->SetAddress(address.toString());
+            Field(kDateTimeServer)->SetAddress(address.toString());
             return;
         }
     }

@@ -66,10 +66,21 @@ constexpr PageField kLoadFields[] = {
         .In(kDeviceStatus),
 };
 
+constexpr auto kDeviceFirmwareField = FieldHandle<QLabel>::Of(kDeviceEthernetFields, "firmware");
+constexpr auto kDeviceEthernetMac = FieldHandle<QLabel>::Of(kDeviceEthernetFields, "ethernetMac");
+constexpr auto kDeviceWirelessMac = FieldHandle<QLabel>::Of(kDeviceEthernetFields, "wirelessMac");
+constexpr auto kDeviceSsidRange = FieldHandle<QLabel>::Of(kDeviceEthernetFields, "ssidRange");
+constexpr auto kDeviceIpAddress = FieldHandle<QLabel>::Of(kDeviceEthernetFields, "ipAddress");
+constexpr auto kDeviceGateway = FieldHandle<QLabel>::Of(kDeviceEthernetFields, "gateway");
+constexpr auto kDeviceSsid = FieldHandle<QLabel>::Of(kSummaryFields, "ssid");
+constexpr auto kDeviceChannel = FieldHandle<QLabel>::Of(kSummaryFields, "channel");
+constexpr auto kDeviceDataRate = FieldHandle<QLabel>::Of(kSummaryFields, "dataRate");
+constexpr auto kDeviceSecurity = FieldHandle<QLabel>::Of(kSummaryFields, "security");
+
 // A hidden holder of an entry the page reads for its texts.
-QWidget *HiddenHolder(QWidget *page, const char *name, bool combo)
+template <class Holder> Holder *DeviceHiddenHolder(QWidget *page, const char *name)
 {
-    QWidget *holder = combo ? static_cast<QWidget *>(new CNotifyComboBox(page)) : new QLabel(page);
+    auto *holder = new Holder(page);
     holder->setObjectName(QLatin1String(name));
     holder->hide();
     return holder;
@@ -96,13 +107,18 @@ CDeviceInfoPage::CDeviceInfoPage(QWidget *parent) : CTrxPage(QStringLiteral("Dev
     for (int entry = SumSsid; entry <= SumCipher; ++entry)
         m_summary->VarList().GetAt(entry)->access = AccessReadOnly;
     Guard([this, firmware] {
-        firmware->Bind(0, FieldAs<QLabel>("firmware"));
-        m_ethernet->Bind(EthGetIpFrom, HiddenHolder(this, "getIpFrom", false));
-        m_summary->Bind(SumEncryption, HiddenHolder(this, "encryption", false));
-        m_summary->Bind(SumKey, HiddenHolder(this, "key", false));
-        m_summary->Bind(SumKeyType, HiddenHolder(this, "keyType", true));
-        m_summary->Bind(SumCipher, HiddenHolder(this, "cipher", true));
-        m_band->Bind(0, HiddenHolder(this, "band", false));
+        firmware->Bind(0, Field(kDeviceFirmwareField));
+        m_ethernet->Bind(EthGetIpFrom, DeviceHiddenHolder<QLabel>(this, "getIpFrom"));
+        m_holders.encryption = DeviceHiddenHolder<QLabel>(this, "encryption");
+        m_holders.key = DeviceHiddenHolder<QLabel>(this, "key");
+        m_holders.keyType = DeviceHiddenHolder<CNotifyComboBox>(this, "keyType");
+        m_holders.cipher = DeviceHiddenHolder<CNotifyComboBox>(this, "cipher");
+        m_holders.band = DeviceHiddenHolder<QLabel>(this, "band");
+        m_summary->Bind(SumEncryption, m_holders.encryption);
+        m_summary->Bind(SumKey, m_holders.key);
+        m_summary->Bind(SumKeyType, m_holders.keyType);
+        m_summary->Bind(SumCipher, m_holders.cipher);
+        m_band->Bind(0, m_holders.band);
     });
     m_wireless = OwnBinder(kWirelessSummary, MVT_SV, 0, kDeviceSummaryTimeout);
     connect(m_ethernet, &CPageBinderBase::Loaded, this,
@@ -126,7 +142,7 @@ CDeviceInfoPage::CDeviceInfoPage(QWidget *parent) : CTrxPage(QStringLiteral("Dev
 
 QString CDeviceInfoPage::BandText() const
 {
-    return findChild<QLabel *>(QStringLiteral("band"))->text();
+    return m_holders.band ? m_holders.band->text() : QString();
 }
 
 void CDeviceInfoPage::OnLoaded(const SnmpResult &result)
@@ -145,19 +161,21 @@ void CDeviceInfoPage::OnLoaded(const SnmpResult &result)
 
 void CDeviceInfoPage::ShowWrong()
 {
-    for (const char *name : {"firmware", "ipAddress", "ssid", "channel", "dataRate"})
-        FieldAs<QLabel>(name)->setText(QLatin1String(kDeviceWrong));
+    for (const auto &field : {kDeviceFirmwareField, kDeviceIpAddress})
+        Field(field)->setText(QLatin1String(kDeviceWrong));
+    for (const auto &field : {kDeviceSsid, kDeviceChannel, kDeviceDataRate})
+        Field(field)->setText(QLatin1String(kDeviceWrong));
     findChild<QGroupBox *>(QLatin1String(kDeviceWireless))->setTitle(QStringLiteral("Wireless(Wrong!)"));
 }
 
 void CDeviceInfoPage::ShowMacs()
 {
-    auto *ethernet = FieldAs<QLabel>("ethernetMac");
+    auto *ethernet = Field(kDeviceEthernetMac);
     const QString mac = ethernet->text().toUpper();
     ethernet->setText(mac);
-    FieldAs<QLabel>("wirelessMac")->setText(mac);
+    Field(kDeviceWirelessMac)->setText(mac);
     const QString first = PageHelpers::IncrementMac(mac, kDeviceFirstSsid);
-    FieldAs<QLabel>("ssidRange")
+    Field(kDeviceSsidRange)
         ->setText(first + QLatin1String(kDeviceRangeSeparator) + PageHelpers::IncrementMac(first, kDeviceLastSsid));
 }
 
@@ -173,7 +191,7 @@ QString CDeviceInfoPage::SecurityText(const QString &authentication, bool encryp
 
 void CDeviceInfoPage::FixTexts()
 {
-    auto *gateway = FieldAs<QLabel>("gateway");
+    auto *gateway = Field(kDeviceGateway);
     if (gateway->text() == QLatin1String(kDeviceNoGateway))
         gateway->setText(QStringLiteral("N/A"));
     // The binder shows the authentication's label; the text is made from it.
@@ -182,13 +200,10 @@ void CDeviceInfoPage::FixTexts()
     const QString authentication = entry->options ? entry->options->ValueToLabel(entry->value) : QString();
     if (authentication.isEmpty())
         return;
-    const auto text = [this](const char *name) { return findChild<QLabel *>(QLatin1String(name))->text(); };
-    const auto choice = [this](const char *name) {
-        return findChild<CNotifyComboBox *>(QLatin1String(name))->currentText();
-    };
-    const bool encrypted = text("encryption").contains(QLatin1String("Enabled"));
-    const bool ascii = choice("keyType") == QLatin1String("ASCII");
-    FieldAs<QLabel>("security")->setText(SecurityText(authentication, encrypted, choice("cipher"), text("key"), ascii));
+    const bool encrypted = m_holders.encryption->text().contains(QLatin1String("Enabled"));
+    const bool ascii = m_holders.keyType->currentText() == QLatin1String("ASCII");
+    Field(kDeviceSecurity)
+        ->setText(SecurityText(authentication, encrypted, m_holders.cipher->currentText(), m_holders.key->text(), ascii));
 }
 
 void CDeviceInfoPage::GetWirelessSummary(SummaryDone done)

@@ -6,6 +6,9 @@
 
 #include <functional>
 
+class CNotifyComboBox;
+class QLabel;
+
 namespace Trx5720 {
 
 // The device's summary: firmware, Ethernet and wireless MACs with the SSID
@@ -50,6 +53,15 @@ private:
     bool m_ethernetFailed = false;
     bool m_bandFailed = false;
     QList<SummaryDone> m_summaryWaiting;
+    // Hidden holders of the entries the texts are made from.
+    struct
+    {
+        QLabel *encryption = nullptr;
+        QLabel *key = nullptr;
+        CNotifyComboBox *keyType = nullptr;
+        CNotifyComboBox *cipher = nullptr;
+        QLabel *band = nullptr;
+    } m_holders;
 };
 
 } // namespace Trx5720

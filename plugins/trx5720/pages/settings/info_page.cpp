@@ -22,7 +22,7 @@ constexpr char kRangeSeparator[] = "    ~    ";
 
 using namespace TrxMib;
 
-const PageField kInfoFields[] = {
+constexpr PageField kInfoFields[] = {
     {QT_TRANSLATE_NOOP("Trx5720::CInfoPage", "Model Name"), "modelName", FieldKind::Value},
     {QT_TRANSLATE_NOOP("Trx5720::CInfoPage", "System Time"), "systemTime", FieldKind::Value, InfoSystemTime},
     {QT_TRANSLATE_NOOP("Trx5720::CInfoPage", "Up Time"), "upTime", FieldKind::Value, InfoUpTime},
@@ -35,6 +35,10 @@ const PageField kInfoFields[] = {
     {QT_TRANSLATE_NOOP("Trx5720::CInfoPage", "SSID 1~7"), "ssidRange", FieldKind::Value},
 };
 
+constexpr auto kInfoModelName = FieldHandle<QLabel>::Of(kInfoFields, "modelName");
+constexpr auto kInfoMac = FieldHandle<QLabel>::Of(kInfoFields, "macAddress");
+constexpr auto kInfoSsidRange = FieldHandle<QLabel>::Of(kInfoFields, "ssidRange");
+
 } // namespace
 
 CInfoPage::CInfoPage(QWidget *parent) : CTrxPage(QStringLiteral("Information"), parent)
@@ -42,7 +46,7 @@ CInfoPage::CInfoPage(QWidget *parent) : CTrxPage(QStringLiteral("Information"), 
     m_info = AddTimedBinder(kInfoPage, MVT_SV, 0, kInfoTimeout, QStringLiteral("Information"));
     AddFields(kInfoFields, m_info);
     // The model name is never asked: the row keeps the plug-in's model text.
-    FieldAs<QLabel>("modelName")->setText(QLatin1String(ThisModelIdentity().modelName));
+    Field(kInfoModelName)->setText(QLatin1String(ThisModelIdentity().modelName));
     Form()->setRowVisible(Field("ssidRange"), false);
     m_overWds = new QLabel(QLatin1String(kOverWdsTemplate), this);
     m_overWds->setObjectName(QStringLiteral("overWdsMarker"));
@@ -75,10 +79,10 @@ void CInfoPage::ShowSsidRange()
     Form()->setRowVisible(Field("ssidRange"), on);
     if (!on)
         return;
-    const QString mac = FieldAs<QLabel>("macAddress")->text().toUpper();
+    const QString mac = Field(kInfoMac)->text().toUpper();
     const QString first = PageHelpers::IncrementMac(mac, kFirstSsidOffset);
     const QString last = PageHelpers::IncrementMac(first, kLastSsidOffset);
-    FieldAs<QLabel>("ssidRange")->setText(first + QLatin1String(kRangeSeparator) + last);
+    Field(kInfoSsidRange)->setText(first + QLatin1String(kRangeSeparator) + last);
 }
 
 } // namespace Trx5720

@@ -41,6 +41,7 @@ constexpr auto kSource = FieldHandle<CNotifyComboBox>::Of(kLanFields, "addressSo
 constexpr auto kAddress = FieldHandle<CNotifyIPAddressCtrl>::Of(kLanFields, "ipAddress");
 constexpr auto kMask = FieldHandle<CNotifyIPAddressCtrl>::Of(kLanFields, "subnetMask");
 constexpr auto kGateway = FieldHandle<CNotifyIPAddressCtrl>::Of(kLanFields, "gateway");
+constexpr auto kLanApply = FieldHandle<QPushButton>::Of(kLanFields, "lanApply");
 
 // This model reads the dotted parts as atoi reads them.
 bool IsLanHostAddress(const QString &text)
@@ -59,7 +60,7 @@ CLanPage::CLanPage(QWidget *parent) : CTrxPage(QStringLiteral("LAN"), parent)
 {
     m_lan = AddTimedBinder(kLanPage, MVT_SV, 0, kLanTimeout, QStringLiteral("LAN"));
     AddFields(kLanFields, m_lan);
-    connect(FieldAs<QPushButton>("lanApply"), &QPushButton::clicked, this, &CLanPage::OnApplyClicked);
+    connect(Field(kLanApply), &QPushButton::clicked, this, &CLanPage::OnApplyClicked);
 }
 
 QString CLanPage::Address() const
