@@ -12,6 +12,43 @@
 #include <algorithm>
 #include <chrono>
 
+// The rows a batch collects. Named, not anonymous: CEventRecorder::BatchWork
+// holds them and has the class's linkage.
+namespace EventRecorderBatch {
+
+// One EventInformationTable row waiting to be inserted.
+struct EventRow
+{
+    QString name;
+    QVariant time;       // the batch's time, as the back end stores it
+    QString source;
+    QString description;
+    QVariant content;    // the trap's detail text; NULL for poll events
+    int kind = kSystemEventKind;
+};
+
+// A device row as the poll needs it.
+struct DeviceState
+{
+    int deviceId = 0;
+    int active = 0;
+};
+
+// Message-bar lines of a batch: a trap's block (made at the end, and only
+// when the bar keeps it) or one line.
+struct LineBlock
+{
+    const TrapOutcome *trap = nullptr;
+    QString name;
+    RecordedBatch::ColoredLine line;
+};
+
+} // namespace EventRecorderBatch
+
+using EventRecorderBatch::DeviceState;
+using EventRecorderBatch::EventRow;
+using EventRecorderBatch::LineBlock;
+
 namespace {
 
 constexpr char kPollingOk[] = "PollingOk";
@@ -28,17 +65,6 @@ constexpr int kDevicesPerUpdate = 100;
 // The message-bar lines of storing stopped (and events dropped) and resumed.
 constexpr QRgb kStoringStoppedColor = 0xFFFF0000;   // RGB(255,0,0)
 constexpr QRgb kStoringResumedColor = 0xFF404040;   // RGB(64,64,64)
-
-// One EventInformationTable row waiting to be inserted.
-struct EventRow
-{
-    QString name;
-    QVariant time;       // the batch's time, as the back end stores it
-    QString source;
-    QString description;
-    QVariant content;    // the trap's detail text; NULL for poll events
-    int kind = kSystemEventKind;
-};
 
 bool LastOfItsKind(const QList<EventRow> &rows, int index)
 {
@@ -83,12 +109,6 @@ EventDefinitions ReadEventDefinitions(CADODatabase &db)
     return events;
 }
 
-// A device row as the poll needs it.
-struct DeviceState
-{
-    int deviceId = 0;
-    int active = 0;
-};
 
 // Writes the devices' new IsActive values, many devices to a statement (a
 // device that changed twice in a batch is written once, with its last value).
@@ -134,15 +154,6 @@ const EventDefinition *EventDefinitions::FindByOid(const QString &oid) const
     const auto it = byOid.constFind(oid.toLower());
     return it == byOid.cend() ? nullptr : &rows[*it];
 }
-
-// Message-bar lines of a batch: a trap's block (made at the end, and only
-// when the bar keeps it) or one line.
-struct LineBlock
-{
-    const TrapOutcome *trap = nullptr;
-    QString name;
-    RecordedBatch::ColoredLine line;
-};
 
 // What one batch collects while it is stored.
 struct CEventRecorder::BatchWork

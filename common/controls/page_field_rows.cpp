@@ -146,8 +146,8 @@ PageFieldSet CPageFieldRows::Add(const PageField *fields, int count, QFormLayout
             own->setEchoMode(QLineEdit::Password);
         QWidget *control = own ? own : PageRowsMakeControl(field, label, parent);
         control->setObjectName(name);
-        FieldRow row{field};
-        row.control = control;
+        // Every member named: the row's places and conditions start empty.
+        FieldRow row{field, control, {}, nullptr, {}, {}, {}, false, {}, {}, {}, {}};
         if (field.hidden) {
             // A value holder takes no place in the form.
             control->hide();

@@ -233,8 +233,9 @@ TEST_F(GraphTest, ThreeDimensionalBarsDoNotOverlap)
             EXPECT_GT(fronts[i].p(1).x(), fronts[i].p(0).x()) << i;
             EXPECT_GE(fronts[i].p(0).x(), scene.layout.ox) << i;
             EXPECT_LE(sideRight, scene.layout.ox + scene.layout.pw + scene.layout.depth) << i;
-            if (i + 1 < count)
+            if (i + 1 < count) {
                 EXPECT_LT(sideRight, fronts[i + 1].p(0).x()) << i;
+            }
         }
         // A few bars keep their 18 pixels and the chart's full depth.
         if (count <= 8) {

@@ -1108,7 +1108,7 @@ bool CWirelessPage::CheckSecuritySettings()
 
 void CWirelessPage::MarkSecurity(int radio, const CSecurityFrame::Marks &marks)
 {
-    static_assert(kSecurityPerRadio == CSecurityFrame::kEntries, "the frame marks the radio's security table");
+    static_assert(static_cast<int>(kSecurityPerRadio) == static_cast<int>(CSecurityFrame::kEntries), "the frame marks the radio's security table");
     for (int entry = 0; entry < CSecurityFrame::kEntries; ++entry) {
         if (marks.entries[entry])
             Mark(m_security, radio * kSecurityPerRadio + entry);

@@ -272,10 +272,11 @@ TEST_P(ReaderCases, SendsWhatTheRulesLetThroughAndEndsWithItsCode)
     const Outcome outcome = ApplyBytes(c.file, c.groups);
     EXPECT_EQ(outcome.code, c.code) << outcome.text.toStdString();
     // A refused file's text starts with the file's path.
-    if (c.code == ConfigFileCode::ReadFailed)
+    if (c.code == ConfigFileCode::ReadFailed) {
         EXPECT_TRUE(outcome.text.endsWith(c.text)) << outcome.text.toStdString();
-    else if (c.code != 0)
+    } else if (c.code != 0) {
         EXPECT_EQ(outcome.text, c.text);
+    }
     EXPECT_EQ(SetLines(), c.sets);
 }
 

@@ -93,6 +93,15 @@ void ScheduleMark(CPageBinder *binder, int entry, bool sent)
     var->access = sent ? var->access & ~AccessInvalid : var->access | AccessInvalid;
 }
 
+// A refusal: its text and the field that gets the focus.
+ScheduleCheck ScheduleRefusal(const QString &message, int field)
+{
+    ScheduleCheck refused;
+    refused.message = message;
+    refused.field = field;
+    return refused;
+}
+
 } // namespace
 
 ScheduleCheck CheckScheduleRule(const ScheduleRule &rule)
@@ -101,9 +110,9 @@ ScheduleCheck CheckScheduleRule(const ScheduleRule &rule)
     // A rule without a name is never listed, and its slot would count as
     // free for the next Add.
     if (rule.name.trimmed().isEmpty())
-        return {QStringLiteral("Please input a rule name."), F::NameField};
+        return ScheduleRefusal(QStringLiteral("Please input a rule name."), F::NameField);
     if (rule.days == 0)
-        return {QStringLiteral("Please select Day(s)."), F::DaysField};
+        return ScheduleRefusal(QStringLiteral("Please select Day(s)."), F::DaysField);
     if (rule.allDay)
         return {};
     const struct
@@ -120,10 +129,10 @@ ScheduleCheck CheckScheduleRule(const ScheduleRule &rule)
     for (int i = 0; i < 4; ++i) {
         values[i] = ScheduleTimePart(parts[i].text);
         if (values[i] < 0 || values[i] > parts[i].limit)
-            return {QLatin1String(parts[i].message), parts[i].field};
+            return ScheduleRefusal(QLatin1String(parts[i].message), parts[i].field);
     }
     if (values[0] * 60 + values[1] >= values[2] * 60 + values[3])
-        return {QStringLiteral("Invalid Time Frame!"), F::NoField};
+        return ScheduleRefusal(QStringLiteral("Invalid Time Frame!"), F::NoField);
     const auto time = [](int hour, int minute) {
         return QStringLiteral("%1:%2").arg(hour, 2, 10, QLatin1Char('0')).arg(minute, 2, 10, QLatin1Char('0'));
     };

@@ -955,10 +955,12 @@ TEST_F(Trx5720LogSettings, ARefusedTableEndsTheChainAndTheStepWithoutTheDevicesA
         ASSERT_TRUE(ApplyLogSettings()) << "the step was left open";
         EXPECT_TRUE(statusTexts.contains(QStringLiteral("Set Error.")));
         EXPECT_FALSE(statusTexts.contains(QStringLiteral("Set Success.")));
-        if (c.written)
+        if (c.written) {
             EXPECT_GE(RequestWith(QLatin1String(c.written)), 0);
-        if (c.notWritten)
+        }
+        if (c.notWritten) {
             EXPECT_EQ(RequestWith(QLatin1String(c.notWritten)), -1);
+        }
         EXPECT_EQ(RequestWith(kLogDeviceApplySet), -1);
         EXPECT_FALSE(SecretShown());
     }
@@ -993,8 +995,9 @@ TEST_F(Trx5720LogSettings, AWrongAccountIsRefusedWithItsTextAndSendsNothing)
         ASSERT_TRUE(ApplyLogSettings());
         EXPECT_EQ(answers.texts, QStringList{QLatin1String(c.message)});
         EXPECT_TRUE(Requests().isEmpty());
-        if (c.after)
+        if (c.after) {
             EXPECT_EQ(LogField<QLineEdit>(c.field)->text(), QLatin1String(c.after));
+        }
     }
 }
 
