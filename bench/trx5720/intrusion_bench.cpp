@@ -84,12 +84,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    int rounds = 10;
-    const QStringList args = app.arguments();
-    const int at = int(args.indexOf(QStringLiteral("--rounds")));
-    if (at > 0 && at + 1 < args.size())
-        rounds = std::clamp(args.at(at + 1).toInt(), 1, 100);
-
+    const int rounds = RoundsArgument(app.arguments(), 10, 100);
     QTemporaryDir home;
     qputenv("AIRWARDEN_HOME", home.path().toUtf8());
     apsim::SimulatorOptions options(1, {QStringLiteral("TRX-5720")});
@@ -99,16 +94,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "simulator: %s\n", qPrintable(sim.LastError()));
         return 1;
     }
-    void *module = dlopen(TRX5720_PLUGIN, RTLD_NOW | RTLD_LOCAL);
-    if (!module) {
-        std::fprintf(stderr, "%s\n", dlerror());
-        return 1;
-    }
     Api api;
-    if (!LoadApi(module, api))
+    void *module = OpenPlugin(TRX5720_PLUGIN, api, sim.SnmpPort(), kIntrusionBenchTimeout);
+    if (!module)
         return 1;
-    api.setSnmp(qToBigEndian(QHostAddress(QLatin1String(kDevice)).toIPv4Address()), "public", "private",
-                sim.SnmpPort(), kIntrusionBenchTimeout);
     api.init("", 0, 0, nullptr);
     api.individual();
     api.show();
