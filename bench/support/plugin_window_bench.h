@@ -157,4 +157,15 @@ inline void *OpenPlugin(const char *path, Api &api, int snmpPort, int timeout)
     return module;
 }
 
+// Opens the plug-in's window as the host does and waits for its first reads;
+// null when it did not open or stayed busy.
+inline QMainWindow *ShowWindow(const Api &api)
+{
+    api.init("", 0, 0, nullptr);
+    api.individual();
+    api.show();
+    QMainWindow *frame = Frame();
+    return frame && WaitIdle(frame) ? frame : nullptr;
+}
+
 } // namespace windowbench

@@ -98,11 +98,8 @@ int main(int argc, char **argv)
     void *module = OpenPlugin(TRX5720_PLUGIN, api, sim.SnmpPort(), kIntrusionBenchTimeout);
     if (!module)
         return 1;
-    api.init("", 0, 0, nullptr);
-    api.individual();
-    api.show();
-    QMainWindow *frame = Frame();
-    if (!frame || !WaitIdle(frame))
+    QMainWindow *frame = ShowWindow(api);
+    if (!frame)
         return 1;
     Command(frame, QStringLiteral("&Intrusion"))->trigger();
     WaitIdle(frame);

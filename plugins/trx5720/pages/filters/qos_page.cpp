@@ -86,6 +86,7 @@ constexpr int kQosStatusTimeout = 1000;
 constexpr int kQosRulesTimeout = 2000;
 constexpr int kQosNameLength = 32;
 constexpr int kQosPortDigits = 5;
+constexpr int kQosListHeight = 140;  // room for a few rules below the editor
 constexpr int kQosHighestPort = 65535;
 constexpr char kQosRuleStateOid[] = TRX_QOS "2.5.1.2.";
 constexpr char kQosAnyAddress[] = "0.0.0.0";
@@ -304,11 +305,13 @@ void CQosPage::BuildList()
     m_list->InsertColumn(TickColumn, QString(), 24);
     m_list->InsertColumn(NameColumn, tr("Name"), 80);
     m_list->InsertColumn(PriorityColumn, tr("Priority"), 62);
-    m_list->InsertColumn(Host1Column, tr("Host 1 IP Range"), 190);
-    m_list->InsertColumn(Host2Column, tr("Host 2 IP Range "), 190);
-    m_list->InsertColumn(PortsColumn, tr("Protocol / Ports "), 160);
+    m_list->InsertColumn(Host1Column, tr("Host 1 IP Range"), 175);
+    m_list->InsertColumn(Host2Column, tr("Host 2 IP Range "), 175);
+    m_list->InsertColumn(PortsColumn, tr("Protocol / Ports "), 170);
+    m_list->setMinimumHeight(kQosListHeight);
     rulesForm->addRow(m_list);
     Form()->addRow(rules);
+    GrowRow(rules);
     m_apply = new QPushButton(tr("Apply"), this);
     m_apply->setObjectName(QStringLiteral("qosApply"));
     Form()->addRow(m_apply);
