@@ -130,4 +130,42 @@ inline bool LoadApi(void *module, Api &api)
     return api.setSnmp && api.init && api.show && api.exit && api.individual;
 }
 
+// Bench set-up shared by the page benches: the rounds asked for and the
+// plug-in opened and aimed at the simulated device.
+// The rounds of "--rounds N" (else `fallback`), within 1 to `most`.
+inline int RoundsArgument(const QStringList &args, int fallback, int most)
+{
+    const int at = int(args.indexOf(QStringLiteral("--rounds")));
+    return at > 0 && at + 1 < args.size() ? std::clamp(args.at(at + 1).toInt(), 1, most) : fallback;
+}
+
+// Opens the plug-in library, takes its exports and aims it at the device
+// (`timeout` hundredths); null when that fails (the reason on stderr).
+inline void *OpenPlugin(const char *path, Api &api, int snmpPort, int timeout)
+{
+    void *module = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+        std::fprintf(stderr, "%s\n", dlerror());
+        return nullptr;
+    }
+    if (!LoadApi(module, api)) {
+        dlclose(module);
+        return nullptr;
+    }
+    api.setSnmp(qToBigEndian(QHostAddress(QLatin1String(kDevice)).toIPv4Address()), "public", "private", snmpPort,
+                timeout);
+    return module;
+}
+
+// Opens the plug-in's window as the host does and waits for its first reads;
+// null when it did not open or stayed busy.
+inline QMainWindow *ShowWindow(const Api &api)
+{
+    api.init("", 0, 0, nullptr);
+    api.individual();
+    api.show();
+    QMainWindow *frame = Frame();
+    return frame && WaitIdle(frame) ? frame : nullptr;
+}
+
 } // namespace windowbench

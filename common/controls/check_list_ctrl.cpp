@@ -78,27 +78,70 @@ CCheckListCtrl::CCheckListCtrl(QWidget *parent)
     connect(this, &CNotifyListCtrl::CheckboxChanged, this, &CCheckListCtrl::UpdateHeader);
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(model(), signal, this, &CCheckListCtrl::UpdateHeader);
+    connect(model(), &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &, int first, int last) { ApplyRowFilter(first, last); });
     connect(model(), &QAbstractItemModel::modelReset, this, &CCheckListCtrl::UpdateHeader);
 }
 
 void CCheckListCtrl::CheckAll(bool checked)
 {
-    for (int row = 0; row < RowCount(); ++row)
-        SetCheckbox(row, checked);
-    m_header->SetChecked(checked && RowCount() > 0);
+    for (int row = 0; row < RowCount(); ++row) {
+        if (RowShown(row))
+            SetCheckbox(row, checked);
+    }
+    m_header->SetChecked(checked && ShownRowCount() > 0);
 }
 
 QList<int> CCheckListCtrl::CheckedRows() const
 {
     QList<int> rows;
     for (int row = 0; row < RowCount(); ++row) {
-        if (GetCheckbox(row))
+        if (RowShown(row) && GetCheckbox(row))
             rows.append(row);
     }
     return rows;
 }
 
+bool CCheckListCtrl::RowShown(int row) const
+{
+    return m_filterColumn < 0 || ItemText(row, m_filterColumn) == m_filterText;
+}
+
+int CCheckListCtrl::ShownRowCount() const
+{
+    if (m_filterColumn < 0)
+        return RowCount();
+    int shown = 0;
+    for (int row = 0; row < RowCount(); ++row)
+        shown += RowShown(row) ? 1 : 0;
+    return shown;
+}
+
+void CCheckListCtrl::SetRowFilter(int column, const QString &text)
+{
+    m_filterColumn = text.isEmpty() ? -1 : column;
+    m_filterText = text;
+    // One pass with updates held: hiding rows one by one would lay out the
+    // view per row.
+    setUpdatesEnabled(false);
+    ApplyRowFilter(0, RowCount() - 1);
+    setUpdatesEnabled(true);
+    UpdateHeader();
+}
+
+void CCheckListCtrl::ApplyRowFilter(int first, int last)
+{
+    for (int row = first; row <= last; ++row) {
+        const bool shown = RowShown(row);
+        if (!shown && GetCheckbox(row))
+            SetCheckbox(row, false);
+        if (isRowHidden(row) == shown)
+            setRowHidden(row, !shown);
+    }
+}
+
 void CCheckListCtrl::UpdateHeader()
 {
-    m_header->SetChecked(RowCount() > 0 && CheckedRows().size() == RowCount());
+    const int shown = ShownRowCount();
+    m_header->SetChecked(shown > 0 && CheckedRows().size() == shown);
 }

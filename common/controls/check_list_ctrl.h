@@ -42,13 +42,26 @@ public:
     explicit CCheckListCtrl(QWidget *parent = nullptr);
 
     CCheckHeader *CheckHeader() const { return m_header; }
-    // Ticks or clears every row.
+    // Ticks or clears every row shown.
     void CheckAll(bool checked);
-    // The ticked rows, top to bottom.
+    // The ticked rows shown, top to bottom.
     QList<int> CheckedRows() const;
+
+    // Shows only the rows whose cell in `column` reads exactly `text` (every
+    // row for an empty text), without touching the rows themselves; a row
+    // the filter hides loses its tick, so what is ticked is always in view.
+    // The filter stays for rows appended later.
+    void SetRowFilter(int column, const QString &text);
+    void ClearRowFilter() { SetRowFilter(-1, QString()); }
+    // The rows the filter shows, top to bottom.
+    int ShownRowCount() const;
+    bool RowShown(int row) const;
 
 private:
     void UpdateHeader();
+    void ApplyRowFilter(int first, int last);
 
     CCheckHeader *m_header;
+    int m_filterColumn = -1;
+    QString m_filterText;
 };

@@ -129,6 +129,10 @@ void DeviceActions::AfterReply(SimDevice &device, const std::vector<TriggeredAct
 {
     for (const TriggeredAction &triggered : actions) {
         const ModelAction *action = triggered.action;
+        if (action->kind == ActionKind::ListSet || action->kind == ActionKind::ListSetAll) {
+            SetListEntries(device, *action, triggered.written);
+            continue;
+        }
         if (action->laterMs > 0) {
             // The device acts in the background; a removed device drops it (Forget).
             const quint64 id = m_nextId++;

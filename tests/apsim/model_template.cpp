@@ -86,6 +86,7 @@ private:
         bool anyValue = false;
         std::vector<oid> table;
         int laterMs = 0;
+        QString field, fieldValue, fromValue;
     };
     std::vector<PendingAction> m_pendingActions;
 };
@@ -107,6 +108,8 @@ bool ParseActionKind(const QString &text, ActionKind *kind)
         {QStringLiteral("delete-match"), ActionKind::DeleteMatch},
         {QStringLiteral("free-match"), ActionKind::FreeMatch},
         {QStringLiteral("fill-free"), ActionKind::FillFree},
+        {QStringLiteral("list-set"), ActionKind::ListSet},
+        {QStringLiteral("list-set-all"), ActionKind::ListSetAll},
         {QStringLiteral("ftp-get"), ActionKind::FtpGet},
         {QStringLiteral("firmware-update"), ActionKind::FirmwareUpdate},
         {QStringLiteral("refresh-list"), ActionKind::RefreshList},
@@ -183,6 +186,25 @@ bool TemplateParser::ParseActionLine(const QStringList &lineWords, QString *erro
         m_pendingActions.push_back(std::move(action));
         return true;
     }
+    // action OID VALUE list-set LIST FIELD=VALUE
+    // action OID VALUE list-set-all LIST FIELD=VALUE from=OLD
+    if (action.kind == ActionKind::ListSet || action.kind == ActionKind::ListSetAll) {
+        const bool all = action.kind == ActionKind::ListSetAll;
+        const qsizetype equals = words.value(5).indexOf(QLatin1Char('='));
+        if (words.size() != (all ? 7 : 6) || equals <= 0
+            || (all && !words[6].startsWith(QLatin1String("from=")))) {
+            *error = QStringLiteral("a list change is: action OID VALUE list-set LIST FIELD=VALUE "
+                                    "(list-set-all: ... from=OLD)");
+            return false;
+        }
+        action.list = words[4];
+        action.field = words[5].left(equals);
+        action.fieldValue = words[5].mid(equals + 1);
+        if (all)
+            action.fromValue = words[6].mid(5);
+        m_pendingActions.push_back(std::move(action));
+        return true;
+    }
     if (action.kind == ActionKind::RefreshList) {
         if (words.size() != 5) {
             *error = QStringLiteral("a list refresh is: action OID VALUE refresh-list LIST");
@@ -216,6 +238,9 @@ bool TemplateParser::ResolveActions(QString *error)
         action.anyValue = pending.anyValue;
         action.table = pending.table;
         action.laterMs = pending.laterMs;
+        action.field = pending.field;
+        action.fieldValue = pending.fieldValue;
+        action.fromValue = pending.fromValue;
         if (action.object < 0) {
             *error = QStringLiteral("action on %1, which is no object").arg(OidText(pending.object));
             return false;

@@ -61,6 +61,9 @@ enum class ActionKind {
     FreeMatch,       // such rows show their model values again (a fixed table's free row)
     FillFree,        // writes its `key` object's value into the first free cell of a column
     Zero,            // writes 0 to the objects of its parameters (counters a clear resets)
+    // Entries of a list that change a field (row_actions.h):
+    ListSet,         // the list's entry the written number names takes FIELD=VALUE
+    ListSetAll,      // every entry whose FIELD holds the `from` value takes VALUE
 };
 
 struct ModelAction
@@ -74,6 +77,8 @@ struct ModelAction
     std::vector<oid> table;      // ListAdd, DeleteRow, RestoreRows: the table entry OID;
                                  // DeleteMatch, FreeMatch: the OID of the column it compares
     int laterMs = 0;             // "later=MS": the device acts that long after the reply
+    // ListSet, ListSetAll: the entry field written, its new value and (all) the old one.
+    QString field, fieldValue, fromValue;
 
     bool Deferred() const
     {

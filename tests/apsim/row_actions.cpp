@@ -4,6 +4,8 @@
 #include "tests/apsim/mib_value.h"
 #include "tests/apsim/sim_device.h"
 
+#include <algorithm>
+
 namespace apsim {
 
 namespace {
@@ -136,6 +138,26 @@ void RunRowAction(SimDevice &device, const ModelAction &action)
     if (entry.isEmpty())
         return;
     entries.append(entry);
+    RefreshList(device, list);
+}
+
+void SetListEntries(SimDevice &device, const ModelAction &action, long written)
+{
+    const ModelList &list = device.Model().Lists()[static_cast<size_t>(action.list)];
+    auto &entries = device.Entries().lists[list.name];
+    if (action.kind == ActionKind::ListSet) {
+        if (written < 1 || written > entries.size())
+            return;
+        entries[written - 1].insert(action.field, action.fieldValue);
+    } else {
+        const auto column = std::find_if(list.columns.begin(), list.columns.end(),
+                                          [&](const ModelListColumn &c) { return c.field == action.field; });
+        const QString fallback = column == list.columns.end() ? QString() : column->fallback;
+        for (QHash<QString, QString> &entry : entries) {
+            if (entry.value(action.field, fallback) == action.fromValue)
+                entry.insert(action.field, action.fieldValue);
+        }
+    }
     RefreshList(device, list);
 }
 

@@ -21,4 +21,11 @@ class SimDevice;
 // The list's table shows the change at once.
 void RunRowAction(SimDevice &device, const ModelAction &action);
 
+// The actions that change a field of a list's entries (the types a device
+// gives the access points it surveyed):
+//   list-set LIST FIELD=VALUE            the entry `written` names (from 1)
+//   list-set-all LIST FIELD=VALUE from=OLD  every entry whose FIELD holds OLD
+// The list's table shows the change at once.
+void SetListEntries(SimDevice &device, const ModelAction &action, long written);
+
 } // namespace apsim

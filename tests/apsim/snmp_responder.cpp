@@ -406,7 +406,7 @@ void SnmpResponder::Set(SimDevice &device, netsnmp_pdu *pdu)
             return;
         }
         if (const ModelAction *action = model.ActionFor(index, value))
-            m_triggered.push_back({action, position});
+            m_triggered.push_back({action, position, IntegerOf(value)});
         ++position;
     }
     // A set that carries no binding is answered; the device takes it as the

@@ -28,6 +28,9 @@ struct TriggeredAction
 {
     const ModelAction *action = nullptr;
     long position = 0;
+    // The number its binding wrote: one set may name the same object
+    // several times, each binding with a row of its own.
+    long written = 0;
 };
 
 // The SNMP agent of the simulated devices: decodes a request with net-snmp's

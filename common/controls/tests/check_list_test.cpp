@@ -97,3 +97,33 @@ TEST(NotifyListChecks, APlainListHasNoBoxesAndIgnoresTicks)
 }
 
 } // namespace
+
+namespace {
+
+// A row filter over the rows held: the header box and the ticks act on the
+// rows shown only, a row the filter hides loses its tick, and rows appended
+// later follow the filter.
+TEST_F(CheckListTest, ARowFilterShowsOneTextAndTheBoxesActOnTheRowsShown)
+{
+    list.SetItemText(1, 1, QStringLiteral("guest"));
+    list.SetItemText(3, 1, QStringLiteral("guest"));
+    ClickRowBox(0);
+    list.SetRowFilter(1, QStringLiteral("guest"));
+    EXPECT_EQ(list.ShownRowCount(), 2);
+    EXPECT_TRUE(list.isRowHidden(0) && !list.isRowHidden(1) && list.isRowHidden(2) && !list.isRowHidden(3));
+    EXPECT_FALSE(list.GetCheckbox(0)) << "a hidden row keeps no tick";
+    ClickHeaderBox();
+    EXPECT_EQ(Ticked(), (QList<int>{1, 3}));
+    EXPECT_TRUE(list.CheckHeader()->IsChecked());
+    list.AppendRow({QStringLiteral("00A0C9000005"), QStringLiteral("net")});
+    list.AppendRow({QStringLiteral("00A0C9000006"), QStringLiteral("guest")});
+    EXPECT_TRUE(list.isRowHidden(4));
+    EXPECT_FALSE(list.isRowHidden(5));
+    EXPECT_FALSE(list.CheckHeader()->IsChecked()) << "a new row shown comes unticked";
+    list.ClearRowFilter();
+    EXPECT_EQ(list.ShownRowCount(), 6);
+    EXPECT_FALSE(list.isRowHidden(0));
+    EXPECT_EQ(Ticked(), (QList<int>{1, 3}));
+}
+
+} // namespace

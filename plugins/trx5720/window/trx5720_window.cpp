@@ -15,6 +15,8 @@
 #include "plugins/trx5720/pages/apply_step.h"
 #include "plugins/trx5720/pages/filters/filter_page.h"
 #include "plugins/trx5720/pages/filters/schedule_page.h"
+#include "plugins/trx5720/pages/filters/intrusion_page.h"
+#include "plugins/trx5720/pages/filters/qos_page.h"
 #include "plugins/trx5720/pages/maintenance/date_time_page.h"
 #include "plugins/trx5720/pages/maintenance/file_pages.h"
 #include "plugins/trx5720/pages/page_sources.h"
@@ -107,9 +109,11 @@ QList<PluginPageRow> PageTable()
             {.menuRank = 1, .deviceApply = true}),
         Row<CDhcpPage>(DhcpServerPage, CmdDhcpServer, Advanced, "DHCP Server", "&DHCP Server", PageIcon::Dhcp, 6),
         Row(MultiSsidPage, CmdMultiSsid, Advanced, "Multi-SSID", "&Multi-SSID", PageIcon::MultiSsid, 7, laterInMenu),
-        Row(IntrusionPage, CmdIntrusion, Advanced, "Intrusion", "&Intrusion", PageIcon::RogueAp, 8, laterInMenu),
+        Row<CIntrusionPage>(IntrusionPage, CmdIntrusion, Advanced, "Intrusion", "&Intrusion", PageIcon::RogueAp, 8,
+            laterInMenu),
         Row(VlanPage, CmdVlan, Advanced, "VLAN", "&VLAN", PageIcon::Lan, 9, laterInMenu),
-        Row(QosPage, CmdQos, Advanced, "QoS", "&QoS", PageIcon::Performance, 10, laterInMenu),
+        Row<CQosPage>(QosPage, CmdQos, Advanced, "QoS", "&QoS", PageIcon::Performance, 10,
+            {.menuRank = 1, .deviceApply = true}),
         Row<CSchedulePage>(SchedulePage, CmdSchedule, Advanced, "Schedule", "&Schedule", PageIcon::Time, 11,
             {.menuRank = 1, .deviceApply = true}),
         Row<CAdminPage>(AdminPage, CmdAdmin, Maintenance, "Admin", "&Admin", PageIcon::Admin, 12),

@@ -101,6 +101,32 @@ TEST_F(ApsimLists, TheControlChannelRefusesWhatTheListDoesNotHave)
     EXPECT_TRUE(rows.contains(n + ".7.1 = STRING: \"New\""));
 }
 
+// The classification objects: one set naming an object once per row moves
+// each of those rows; a mark-all object moves every row still of type New.
+TEST_F(ApsimLists, ClassificationSetsMoveSurveyedRowsBetweenTypes)
+{
+    ASSERT_TRUE(sim.SetEntries("127.1.0.1", "neighbours",
+                               {{{"bssid", "00D0C9000001"}}, {{"bssid", "00D0C9000002"}, {"type", "Valid"}},
+                                {{"bssid", "00D0C9000003"}}, {{"bssid", "00D0C9000004"}}}));
+    ASSERT_TRUE(Refresh("127.1.0.1", kSurveyRefresh));
+    const QString rogue = QStringLiteral("1.3.6.1.4.1.38517.10.37.36.3.4.1.4");
+    const QString allValid = QStringLiteral("1.3.6.1.4.1.38517.10.37.36.3.4.1.6");
+    const auto types = [this] {
+        QStringList found;
+        for (const QString &line : Walk("127.1.0.1", kNeighbours + QStringLiteral(".7")))
+            found << line.section(u'"', 1, 1);
+        return found;
+    };
+    ASSERT_EQ(RunTool("snmpset", SnmpArgs("2c", "private", "127.1.0.1", port)
+                                     << rogue << "i" << "1" << rogue << "i" << "4").exitCode, 0);
+    EXPECT_EQ(types(), (QStringList{"Rogue", "Valid", "New", "Rogue"}));
+    ASSERT_EQ(RunTool("snmpset", SnmpArgs("2c", "private", "127.1.0.1", port) << allValid << "i" << "1").exitCode, 0);
+    EXPECT_EQ(types(), (QStringList{"Rogue", "Valid", "Valid", "Rogue"}));
+    // A row the list does not have changes nothing.
+    ASSERT_EQ(RunTool("snmpset", SnmpArgs("2c", "private", "127.1.0.1", port) << rogue << "i" << "9").exitCode, 0);
+    EXPECT_EQ(types(), (QStringList{"Rogue", "Valid", "Valid", "Rogue"}));
+}
+
 // "remove" takes every entry that holds all the values given, no other.
 TEST_F(ApsimLists, RemoveTakesTheEntriesHoldingEveryValueGiven)
 {
