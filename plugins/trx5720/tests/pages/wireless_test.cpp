@@ -427,15 +427,17 @@ TEST_F(Trx5720Wireless, TheBandPageInEachModeAndSecurityChoiceAsPictures)
     const struct
     {
         const char *mode;
-        const char *authentication;
+        const char *security;
         const char *file;
     } shots[] = {{"Access Point", "Open System", "trx5720_wireless_ap_open.png"},
                  {"Access Point", "WPA-Enterprise", "trx5720_wireless_ap_enterprise.png"},
-                 {"WDS", "WPA2-Personal", "trx5720_wireless_wds_personal.png"},
+                 {"WDS", "WPA-Personal", "trx5720_wireless_wds_personal.png"},
                  {"Wireless Client", "WPA-Personal", "trx5720_wireless_client.png"}};
     for (const auto &shot : shots) {
         Pick("apMode", QLatin1String(shot.mode));
-        Pick("authentication", QLatin1String(shot.authentication));
+        Pick("securityChoice", QLatin1String(shot.security));
+        if (QLatin1String(shot.security) == QLatin1String("Open System"))
+            Pick("encryption", QStringLiteral("Enable"));
         QApplication::processEvents();
         Grab(W<QScrollArea>("wirelessScroll")->widget(), QLatin1String(shot.file));
     }
@@ -573,8 +575,9 @@ TEST_F(Trx5720Wireless, TheHiddenSecondRadioTakesTheCopiesAndIsNeverAskedFor)
     field("key1")->setText(QStringLiteral("3132"));
     field("key2")->setText(QStringLiteral("414243"));
     ASSERT_TRUE(Reread());
-    EXPECT_EQ(field("key2")->text(), QStringLiteral("ABC"));
-    EXPECT_EQ(field("key1")->text(), QString());
+    // Keys and secrets are compared without being printed.
+    EXPECT_TRUE(field("key2")->text() == QLatin1String("ABC"));
+    EXPECT_TRUE(field("key1")->text().isEmpty());
     Pick("securityChoice", QStringLiteral("WPA-Enterprise"));
     auto *radius = W<CNotifyIPAddressCtrl>("radiusServer");
     radius->SetAddress(QStringLiteral("10.77.0.5"));
@@ -591,7 +594,7 @@ TEST_F(Trx5720Wireless, TheHiddenSecondRadioTakesTheCopiesAndIsNeverAskedFor)
     for (const char *name : {"radiusPort", "xradiusPort"})
         EXPECT_EQ(field(name)->text(), QStringLiteral("1812")) << name;
     for (const char *name : {"radiusSecret", "xradiusSecret"})
-        EXPECT_EQ(field(name)->text(), QLatin1String(kWlSecret)) << name;
+        EXPECT_TRUE(field(name)->text() == QLatin1String(kWlSecret)) << name;
     for (const char *name : {"accountingServer", "xaccountingServer"})
         EXPECT_EQ(field(name)->text(), QStringLiteral("10.77.0.6")) << name;
     for (const char *name : {"accountingPort", "xaccountingPort"})
