@@ -223,4 +223,11 @@ struct RadioModel
     // Authentication kinds by AP mode index where a mode offers its own
     // (an empty list, or none for the index: the kinds above).
     QList<QStringList> authenticationByApMode;
+
+    // Security by two selectors: the band page shows the authentication as
+    // a security choice and a WPA mode (RadioRules::SecuritySelectorChoices)
+    // over the hidden list of the AP mode's kinds; the chosen WEP key is
+    // typed as Network Key and Confirm Key, the pass phrase twice. Off: the
+    // one list of kinds, the four key fields, one pass phrase.
+    bool securityBySelectors = false;
 };

@@ -215,6 +215,67 @@ QStringList AuthenticationChoices(const RadioModel &model, int apModeIndex)
     return model.apAuthentication;
 }
 
+namespace {
+
+constexpr char kSelectorOpen[] = "Open System";
+constexpr char kSelectorShared[] = "Shared Key";
+constexpr char kSelectorPersonal[] = "WPA-Personal";
+constexpr char kSelectorEnterprise[] = "WPA-Enterprise";
+constexpr char kSelectorAuto[] = "Auto (WPA or WPA2)";
+constexpr char kSelectorWpa2[] = "WPA2 Only";
+constexpr char kSelectorWpa[] = "WPA Only";
+
+} // namespace
+
+SecuritySelectorChoices SelectorChoices(const RadioModel &model, int apModeIndex, bool multiSsidOn)
+{
+    const QString mode = apModeIndex >= 0 && apModeIndex < model.apModes.size() ? model.apModes[apModeIndex] : QString();
+    const QString open = QLatin1String(kSelectorOpen), shared = QLatin1String(kSelectorShared);
+    const QString personal = QLatin1String(kSelectorPersonal);
+    const QString autoMode = QLatin1String(kSelectorAuto), wpa2 = QLatin1String(kSelectorWpa2);
+    const QStringList allModes{autoMode, wpa2, QLatin1String(kSelectorWpa)};
+    // A Shared Key link cannot carry the other SSIDs' keys.
+    const QStringList sharedUnlessMulti = multiSsidOn ? QStringList() : QStringList{shared};
+    if (mode == QLatin1String("Access Point"))
+        return {QStringList{open} + sharedUnlessMulti + QStringList{personal, QLatin1String(kSelectorEnterprise)},
+                allModes};
+    if (mode == QLatin1String("WDS"))
+        return {{open, shared, personal}, {wpa2}, false};
+    if (IsWdsApMode(model, apModeIndex))
+        return {QStringList{open} + sharedUnlessMulti + QStringList{personal}, {autoMode, wpa2}};
+    if (mode.isEmpty())
+        return {};
+    return {{open, personal}, allModes};
+}
+
+QString KindOfSelectors(const SecuritySelectors &chosen)
+{
+    if (chosen.security == QLatin1String(kSelectorOpen) || chosen.security == QLatin1String(kSelectorShared))
+        return chosen.security;
+    const bool personal = chosen.security == QLatin1String(kSelectorPersonal);
+    if (!personal && chosen.security != QLatin1String(kSelectorEnterprise))
+        return QString();
+    const QString tail = personal ? QStringLiteral("Personal") : QStringLiteral("Enterprise");
+    if (chosen.wpaMode == QLatin1String(kSelectorAuto))
+        return QStringLiteral("WPA-Auto-") + tail;
+    if (chosen.wpaMode == QLatin1String(kSelectorWpa2))
+        return QStringLiteral("WPA2-") + tail;
+    return QStringLiteral("WPA-") + tail;
+}
+
+SecuritySelectors SelectorsOfKind(const QString &kind)
+{
+    if (IsWepKeyKind(kind))
+        return {kind, QString()};
+    const bool personal = IsPassPhraseKind(kind);
+    const QString security = QLatin1String(personal ? kSelectorPersonal : kSelectorEnterprise);
+    if (RadioRuleHas(kind, "WPA-P") || RadioRuleHas(kind, "WPA-E"))
+        return {security, QLatin1String(kSelectorWpa)};
+    if (RadioRuleHas(kind, "WPA2-"))
+        return {security, QLatin1String(kSelectorWpa2)};
+    return {security, QLatin1String(kSelectorAuto)};
+}
+
 RadioVerdict CheckPerformanceNumbers(const RadioModel &model, int radio, const RadioPerformanceNumbers &numbers)
 {
     struct Range

@@ -133,6 +133,27 @@ QStringList CipherChoices(const RadioModel &model, int apModeIndex);
 // else the access-point kinds, "802.1x" last where the model offers it).
 QStringList AuthenticationChoices(const RadioModel &model, int apModeIndex);
 
+// Security by two selectors (RadioModel::securityBySelectors): the security
+// choices and WPA modes an AP mode offers ("Shared Key" where the radio's
+// Multi-SSID is off, or in the plain WDS mode), the kind two choices name
+// ("Open System", "WPA-Personal" + "WPA2 Only" -> "WPA2-Personal"), and the
+// choices that show a kind (an Open System or Shared Key kind shows as
+// itself, the WPA mode left to the first).
+struct SecuritySelectors
+{
+    QString security;
+    QString wpaMode;
+};
+struct SecuritySelectorChoices
+{
+    QStringList security;
+    QStringList wpaModes;
+    bool wpaModeEnabled = true;
+};
+SecuritySelectorChoices SelectorChoices(const RadioModel &model, int apModeIndex, bool multiSsidOn);
+QString KindOfSelectors(const SecuritySelectors &chosen);
+SecuritySelectors SelectorsOfKind(const QString &kind);
+
 // The Performance page's numbers of radio `radio` (0 the first), in this
 // order: beacon interval 20 to 1000, DTIM 1 to 255 (the first radio's
 // refusal is the model's firstRadioDtimRange), fragment length 256 to 2346,

@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 using namespace PageHelpers;
@@ -62,6 +64,9 @@ constexpr char kSecurityDot1xSection[] = "dot1xSection";
 constexpr char kSecurityDot1xObjects[] = "dot1xObjects";            // the record's 802.1x objects
 constexpr char kSecuritySecondaryObjects[] = "secondaryObjects";    // the record's secondary servers
 constexpr char kSecuritySecondaryAnswered[] = "secondaryAnswered";  // the device answered for them
+// The record's two selectors over the kinds, or the one list of kinds.
+constexpr char kSecuritySelectorsSwitch[] = "securitySelectors";
+constexpr char kSecurityOneListSwitch[] = "securityOneList";
 
 #define SECURITY_TR(text) QT_TRANSLATE_NOOP("CSecurityFrame", text)
 
@@ -72,6 +77,20 @@ constexpr const char *kSecurityDot1xTitle = SECURITY_TR("802.1x Settings");
 constexpr PageField SecurityKeyRow(const PageField &row)
 {
     return row.In(kSecurityKeyTitle, "keyGroup").ShownWhen(kSecurityKeySection, kFieldOn);
+}
+// The four key fields show where the key is not typed as Network Key.
+constexpr PageField SecurityKeyField(const PageField &row)
+{
+    return row.In(kSecurityKeyTitle, "keyGroup")
+        .ShownWhen(kSecurityKeySection, kFieldOn, kSecurityOneListSwitch, kFieldOn)
+        .Secret();
+}
+constexpr PageField SecurityKeyTypedOnce(const PageField &row)
+{
+    return row.In(kSecurityKeyTitle, "keyGroup")
+        .ShownWhen(kSecurityKeySection, kFieldOn, kSecuritySelectorsSwitch, kFieldOn)
+        .EnabledWhen("encryption", kSecurityEncryptionOn)
+        .Secret();
 }
 constexpr PageField SecurityRadiusRow(const PageField &row)
 {
@@ -86,7 +105,10 @@ constexpr PageField SecurityDot1xRow(const PageField &row)
 // The authentication offered, and the values the device holds for it (the
 // choices are written into these).
 constexpr PageField kSecurityAuthRows[] = {
-    {SECURITY_TR("Authentication"), "authentication", FieldKind::Combo},
+    PageField{SECURITY_TR("Authentication"), "authentication", FieldKind::Combo}.ShownWhen(kSecurityOneListSwitch,
+                                                                                          kFieldOn),
+    PageField{SECURITY_TR("Authentication"), "securityChoice", FieldKind::Combo}.ShownWhen(kSecuritySelectorsSwitch,
+                                                                                          kFieldOn),
     PageField{"", "authenticationValue", FieldKind::Combo}.Hidden(),
     PageField{"", "cipherValue", FieldKind::Combo}.Hidden(),
 };
@@ -99,20 +121,29 @@ constexpr PageField kSecurityKeyRows[] = {
                                                                                                kSecurityEncryptionOn)),
     SecurityKeyRow(PageField{SECURITY_TR("Valid Key"), "validKey", FieldKind::Combo}.EnabledWhen("encryption",
                                                                                                  kSecurityEncryptionOn)),
-    SecurityKeyRow(PageField{SECURITY_TR("First Key"), "key1", FieldKind::Edit}.Secret()),
-    SecurityKeyRow(PageField{SECURITY_TR("Second Key"), "key2", FieldKind::Edit}.Secret()),
-    SecurityKeyRow(PageField{SECURITY_TR("Third Key"), "key3", FieldKind::Edit}.Secret()),
-    SecurityKeyRow(PageField{SECURITY_TR("Fourth Key"), "key4", FieldKind::Edit}.Secret()),
+    SecurityKeyField({SECURITY_TR("First Key"), "key1", FieldKind::Edit}),
+    SecurityKeyField({SECURITY_TR("Second Key"), "key2", FieldKind::Edit}),
+    SecurityKeyField({SECURITY_TR("Third Key"), "key3", FieldKind::Edit}),
+    SecurityKeyField({SECURITY_TR("Fourth Key"), "key4", FieldKind::Edit}),
+    SecurityKeyTypedOnce({SECURITY_TR("Network Key "), "networkKey", FieldKind::Edit}),
+    SecurityKeyTypedOnce({SECURITY_TR("Confirm Key "), "confirmKey", FieldKind::Edit}),
 };
 // The WPA kinds: cipher and group key; below them the pass phrase or the
 // servers (groups of their own, by the device's kind).
 constexpr PageField kSecurityRadiusRows[] = {
+    PageField{SECURITY_TR("Personal / Enterprise"), "wpaMode", FieldKind::Combo}
+        .In(kSecurityRadiusTitle, "radiusGroup")
+        .ShownWhen(kSecurityRadiusSection, kFieldOn, kSecuritySelectorsSwitch, kFieldOn),
     SecurityRadiusRow({SECURITY_TR("Cipher Type"), "cipher", FieldKind::Combo}),
     SecurityRadiusRow({SECURITY_TR("Group Key Update Interval       (300-9999999)"), "groupKeyInterval",
                        FieldKind::Edit, -1, nullptr, kSecurityGroupKeyDigits}),
 };
 constexpr PageField kSecurityPhraseRows[] = {
     PageField{SECURITY_TR("PassPhrase"), "passPhrase", FieldKind::Edit, -1, nullptr, kPassPhraseLength}.Secret(),
+    PageField{SECURITY_TR("Comfirmed PassPhrase"), "confirmPassPhrase", FieldKind::Edit, -1, nullptr,
+              kPassPhraseLength}
+        .Secret()
+        .ShownWhen(kSecuritySelectorsSwitch, kFieldOn),
 };
 
 // The servers, in each copy: a group box per server, the secondary ones
@@ -283,6 +314,8 @@ void CSecurityFrame::Build()
         m_rows->SetSwitch(section, false);
     m_rows->SetSwitch(kSecurityDot1xObjects, m_model.hasDot1x);
     m_rows->SetSwitch(kSecuritySecondaryObjects, m_model.hasSecondaryServers);
+    m_rows->SetSwitch(kSecuritySelectorsSwitch, m_model.securityBySelectors);
+    m_rows->SetSwitch(kSecurityOneListSwitch, !m_model.securityBySelectors);
     // The model's own edits (its number fields, say) where it has them.
     if (m_model.makeEdit)
         m_rows->SetEditMaker(m_model.makeEdit);
@@ -296,6 +329,7 @@ void CSecurityFrame::Build()
     m_f.authentication = SecurityAs<QComboBox>(auth.Named("authentication"));
     m_f.authenticationValue = SecurityAs<CNotifyComboBox>(auth.Named("authenticationValue"));
     m_f.cipherValue = SecurityAs<CNotifyComboBox>(auth.Named("cipherValue"));
+    m_f.securityChoice = SecurityAs<CNotifyComboBox>(auth.Named("securityChoice"));
 
     const PageFieldSet keys = SecurityAdd(m_rows, kSecurityKeyRows, m_model, form, this);
     m_f.keyGroup = keys.Section(kSecurityKeyTitle);
@@ -306,11 +340,14 @@ void CSecurityFrame::Build()
     for (int i = 0; i < 4; ++i)
         m_f.keys[i] = SecurityAs<QLineEdit>(keys.At(4 + i));
     m_f.keySize->addItems(m_model.keySizes);
+    m_f.networkKey = SecurityAs<QLineEdit>(keys.Named("networkKey"));
+    m_f.confirmKey = SecurityAs<QLineEdit>(keys.Named("confirmKey"));
 
     const PageFieldSet wpa = SecurityAdd(m_rows, kSecurityRadiusRows, m_model, form, this);
     m_f.radiusGroup = wpa.Section(kSecurityRadiusTitle);
     m_f.cipher = SecurityAs<CNotifyComboBox>(wpa.Named("cipher"));
     m_f.groupKeyInterval = SecurityAs<QLineEdit>(wpa.Named("groupKeyInterval"));
+    m_f.wpaMode = SecurityAs<CNotifyComboBox>(wpa.Named("wpaMode"));
     // The interval's label names the model's range.
     if (auto *label = qobject_cast<QLabel *>(SecurityFormOf(m_f.radiusGroup)->labelForField(m_f.groupKeyInterval)))
         label->setText(tr("Group Key Update Interval       (%1-%2)")
@@ -320,9 +357,10 @@ void CSecurityFrame::Build()
     QFormLayout *radiusForm = SecurityFormOf(m_f.radiusGroup);
     m_f.passPhraseRow = m_rows->AddGroup(radiusForm, m_f.radiusGroup, "passPhraseRow",
                                          {"authenticationValue", kSecurityPersonalKinds});
-    m_f.passPhrase = SecurityAs<QLineEdit>(
-        SecurityAdd(m_rows, kSecurityPhraseRows, m_model, SecurityFormOf(m_f.passPhraseRow), m_f.passPhraseRow)
-            .Named("passPhrase"));
+    const PageFieldSet phrase =
+        SecurityAdd(m_rows, kSecurityPhraseRows, m_model, SecurityFormOf(m_f.passPhraseRow), m_f.passPhraseRow);
+    m_f.passPhrase = SecurityAs<QLineEdit>(phrase.Named("passPhrase"));
+    m_f.confirmPassPhrase = SecurityAs<QLineEdit>(phrase.Named("confirmPassPhrase"));
     m_f.serverRows = m_rows->AddGroup(radiusForm, m_f.radiusGroup, "serverRows",
                                       {"authenticationValue", kSecurityEnterpriseKinds});
     AddServers(SecurityFormOf(m_f.serverRows), m_f.serverRows, MainCopy);
@@ -364,6 +402,8 @@ void CSecurityFrame::ConnectRules()
         SelectStartingWith(m_f.authenticationValue, m_f.authentication->currentText());
         emit AuthenticationChosen();
     });
+    for (CNotifyComboBox *selector : {m_f.securityChoice, m_f.wpaMode})
+        connect(selector, &CNotifyComboBox::SelectionChanged, this, &CSecurityFrame::OnSelectorChosen);
     connect(m_f.encryption, &CNotifyComboBox::SelectionChanged, this, [this] { OnEncryptionChanged(false); });
     connect(m_f.xencryption, &CNotifyComboBox::SelectionChanged, this, [this] { OnEncryptionChanged(true); });
     connect(m_f.validKey, &CNotifyComboBox::SelectionChanged, this, [this] { OnValidKeyChanged(false); });
@@ -453,7 +493,10 @@ void CSecurityFrame::FillAuthChoices(int apModeIndex)
     const QString remembered = m_f.authenticationValue->currentText();
     m_f.authentication->clear();
     m_f.authentication->addItems(RadioRules::AuthenticationChoices(m_model, apModeIndex));
-    SelectStartingWith(m_f.authentication, remembered);
+    if (m_model.securityBySelectors)
+        ChooseKindOfMode(remembered);
+    else
+        SelectStartingWith(m_f.authentication, remembered);
     // The section: by the device's value where it reaches 802.1x, else by
     // the kind offered.
     Section section = m_section;
@@ -475,6 +518,86 @@ void CSecurityFrame::FillAuthChoices(int apModeIndex)
     }
     if (section != NoSection)
         ShowSection(section);
+    if (m_model.securityBySelectors)
+        ShowSelectors(apModeIndex);
+}
+
+void CSecurityFrame::ChooseKindOfMode(QString kind)
+{
+    // A mode without the Enterprise kinds shows the device's kind as its
+    // Personal variant, else as the mode's first kind; the device's value
+    // follows what is shown, so an apply writes it.
+    QComboBox *offered = m_f.authentication;
+    bool enterpriseOffered = false;
+    for (int i = 0; i < offered->count(); ++i)
+        enterpriseOffered = enterpriseOffered || RadioRules::IsRadiusKind(offered->itemText(i));
+    if (!enterpriseOffered)
+        kind.replace(QLatin1String("Enterprise"), QLatin1String("Personal"));
+    if (!SelectStartingWith(offered, kind))
+        offered->setCurrentIndex(enterpriseOffered ? -1 : 0);
+    if (offered->currentIndex() >= 0)
+        SelectStartingWith(m_f.authenticationValue, offered->currentText());
+}
+
+void CSecurityFrame::ShowSelectors(int apModeIndex)
+{
+    const bool multiSsidOn = m_multiSsidOn && m_multiSsidOn();
+    const RadioRules::SecuritySelectorChoices choices = RadioRules::SelectorChoices(m_model, apModeIndex, multiSsidOn);
+    m_f.securityChoice->clear();
+    m_f.securityChoice->addItems(choices.security);
+    m_f.wpaMode->clear();
+    m_f.wpaMode->addItems(choices.wpaModes);
+    m_f.wpaMode->setEnabled(choices.wpaModeEnabled);
+    m_f.wpaMode->setCurrentIndex(0);
+    const QString kind = m_f.authentication->currentText();
+    m_f.securityChoice->setCurrentIndex(-1);
+    if (kind.isEmpty())
+        return;
+    const RadioRules::SecuritySelectors shown = RadioRules::SelectorsOfKind(kind);
+    if (RadioRules::IsWepKeyKind(kind)) {
+        SelectStartingWith(m_f.securityChoice, shown.security);
+        return;
+    }
+    m_f.securityChoice->setCurrentIndex(m_f.securityChoice->findText(shown.security));
+    const int mode = m_f.wpaMode->findText(shown.wpaMode);
+    m_f.wpaMode->setCurrentIndex(mode >= 0 ? mode : 0);
+}
+
+void CSecurityFrame::OnSelectorChosen()
+{
+    // No security choice: the device's kind stays as it is.
+    if (m_f.securityChoice->currentIndex() < 0)
+        return;
+    const QString kind =
+        RadioRules::KindOfSelectors({m_f.securityChoice->currentText(), m_f.wpaMode->currentText()});
+    const int index = m_f.authenticationValue->findText(kind);
+    if (index < 0)
+        return;
+    m_f.authenticationValue->setCurrentIndex(index);
+    if (kind.contains(QLatin1String("Shared")))
+        m_f.encryption->setCurrentIndex(1);
+    emit SelectorsChosen();
+    emit AuthenticationChosen();
+}
+
+void CSecurityFrame::SetMultiSsidSource(std::function<bool()> multiSsidOn)
+{
+    m_multiSsidOn = std::move(multiSsidOn);
+}
+
+void CSecurityFrame::CopyNetworkKey(bool toNetworkKey)
+{
+    if (!m_model.securityBySelectors)
+        return;
+    QLineEdit *key = m_f.keys[std::max(0, SelectedKeyIndex())];
+    if (!toNetworkKey) {
+        key->setText(m_f.networkKey->text());
+        return;
+    }
+    for (QLineEdit *typed : {m_f.networkKey, m_f.confirmKey}) {
+        typed->setMaxLength(key->maxLength());
+        typed->setText(key->text());
+    }
 }
 
 void CSecurityFrame::ShowSection(Section section)
@@ -558,6 +681,7 @@ void CSecurityFrame::OnValidKeyChanged(bool dot1x)
         m_f.xkeys[i]->setEnabled(i == selected);
     }
     m_f.xkeySize->setCurrentIndex(m_f.keySize->currentIndex());
+    CopyNetworkKey(true);
     ApplyKeyLimits();
 }
 
@@ -586,6 +710,10 @@ void CSecurityFrame::ApplyKeyLimits()
         return;
     m_f.keys[key]->setMaxLength(length);
     m_f.xkeys[key]->setMaxLength(length);
+    if (m_model.securityBySelectors) {
+        m_f.networkKey->setMaxLength(length);
+        m_f.confirmKey->setMaxLength(length);
+    }
 }
 
 void CSecurityFrame::SelectKeySizeFromKey()
@@ -597,6 +725,7 @@ void CSecurityFrame::SelectKeySizeFromKey()
         RadioRules::WepKeySizeOfLength(m_f.keys[key]->text().size(), !m_keysAsLoaded, m_f.keySize->currentIndex());
     m_f.keySize->setCurrentIndex(size);
     m_f.xkeySize->setCurrentIndex(size);
+    CopyNetworkKey(true);
     ApplyKeyLimits();
 }
 
@@ -820,6 +949,8 @@ CSecurityFrame::Refusal CSecurityFrame::CheckSecurity(Marks *marks, int radio)
                 return refusal;
         }
         mark({KeyIndex, KeyMethod});
+        if (m_model.securityBySelectors && m_f.networkKey->text() != m_f.confirmKey->text())
+            return {PageCheck(QStringLiteral("The Network Key and Confirm Key are not matched."), m_f.confirmKey)};
     } else if (SecurityIsPersonal(kind)) {
         m_f.encryption->setCurrentIndex(1);
         RadioVerdict verdict = RadioRules::CheckGroupKeyInterval(m_model, interval->text());
@@ -830,6 +961,9 @@ CSecurityFrame::Refusal CSecurityFrame::CheckSecurity(Marks *marks, int radio)
         verdict = RadioRules::CheckPassPhrase(m_f.passPhrase->text(), m_band);
         if (!verdict.Passed())
             return {PageCheck(verdict.message, m_f.passPhrase)};
+        if (m_model.securityBySelectors && m_f.passPhrase->text() != m_f.confirmPassPhrase->text())
+            return {PageCheck(QStringLiteral("The Passphrase and Confirmed Passphrase are not matched."),
+                              m_f.confirmPassPhrase)};
         mark({PassPhrase, Cipher, GroupKey});
     } else if (SecurityIsEnterprise(kind)) {
         m_f.encryption->setCurrentIndex(1);

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class CNotifyComboBox;
 class CNotifyIPAddressCtrl;
 class CPageFieldRows;
@@ -72,6 +74,11 @@ public:
                         *xvalidKey = nullptr, *xcipher = nullptr;
         QLineEdit *xkeys[4] = {};
         ServerCopy servers[kCopies];
+        // Security by two selectors (the record's securityBySelectors):
+        // the visible choices, the key typed once and confirmed, the pass
+        // phrase confirmed.
+        CNotifyComboBox *securityChoice = nullptr, *wpaMode = nullptr;
+        QLineEdit *networkKey = nullptr, *confirmKey = nullptr, *confirmPassPhrase = nullptr;
     };
 
     // What a passed check leaves for the write: the security entries, the
@@ -148,6 +155,11 @@ public:
     QString KeyForDevice(const QString &value) const;
     // Copies a server item's value into the other copy of this frame.
     void CopyServerItem(ServerItem item, const QWidget *source);
+    // Security by two selectors: whether the radio's Multi-SSID is on (no
+    // "Shared Key" then outside the plain WDS mode); the chosen WEP key
+    // into Network Key and Confirm Key, or Network Key into the chosen key.
+    void SetMultiSsidSource(std::function<bool()> multiSsidOn);
+    void CopyNetworkKey(bool toNetworkKey);
 
 signals:
     // A server item changed in one of the copies (`byUser`: the user
@@ -156,12 +168,18 @@ signals:
     // The user chose an authentication (the bound value follows): the
     // panel lays itself out again.
     void AuthenticationChosen();
+    // The user changed one of the two visible selectors (before the
+    // layout follows).
+    void SelectorsChosen();
 
 private:
     void Build();
     void AddServers(class QFormLayout *form, QWidget *owner, Copy copy);
     void ConnectRules();
     void FillAuthChoices(int apModeIndex);
+    void ChooseKindOfMode(QString kind);
+    void ShowSelectors(int apModeIndex);
+    void OnSelectorChosen();
     void ShowSection(Section section);
     void TitleRadiusSection();
     void OnEncryptionChanged(bool dot1x);
@@ -189,4 +207,5 @@ private:
     bool m_keysAsLoaded = true;
     bool m_keepOtherLoadedKeys = false;
     bool m_copyLoadedKeys = true;
+    std::function<bool()> m_multiSsidOn;
 };

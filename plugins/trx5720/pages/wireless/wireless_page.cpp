@@ -1,6 +1,7 @@
 #include "plugins/trx5720/pages/wireless/wireless_page.h"
 
 #include "common/controls/list_binder.h"
+#include "common/controls/modal_seam.h"
 #include "common/controls/notify_combo_box.h"
 #include "common/controls/notify_ip_address_ctrl.h"
 #include "common/controls/notify_list_ctrl.h"
@@ -8,6 +9,8 @@
 #include "plugins/shell/page_helpers.h"
 #include "plugins/shell/radio/radio_rules.h"
 #include "plugins/shell/wireless_keys.h"
+#include "plugins/trx5720/pages/page_sources.h"
+#include "plugins/trx5720/pages/wireless/second_radio_page.h"
 #include "plugins/trx5720/pages/wireless/wireless_tables.h"
 
 #include <QEvent>
@@ -187,6 +190,7 @@ void CWirelessPage::BuildView()
     stack->addWidget(protection);
     AddAccountingSecrets();
     ConfigureSurveyList();
+    m_secondRadio = new CSecondRadioPage(content);
 
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("wirelessScroll"));
@@ -206,6 +210,9 @@ void CWirelessPage::BuildView()
     connect(m_panel->F().channel, &QComboBox::currentIndexChanged, this, [this] { UpdateChannelWidth(); });
     connect(m_panel->Security(), &CSecurityFrame::AuthenticationChosen, this,
             [this] { UpdateAccessProtectionRow(); });
+    connect(m_panel->Security(), &CSecurityFrame::SelectorsChosen, this, &CWirelessPage::WarnVlanAccessProtection);
+    connect(m_panel->Security(), &CSecurityFrame::ServerItemChanged, this, &CWirelessPage::CopyIntoSecondRadio);
+    m_panel->Security()->SetMultiSsidSource([] { return Sources().mssidState() == 1; });
 }
 
 void CWirelessPage::BuildExtras(QFormLayout *form, QWidget *owner)
@@ -410,18 +417,41 @@ void CWirelessPage::ClearZeroAddresses()
 
 void CWirelessPage::OnLoaded(const SnmpResult &)
 {
+    // The band's reply comes by itself. The basic settings first and the
+    // other tables one after another only once the device has answered
+    // them, so a silent device costs one time-out; the loads of the VLAN,
+    // Multi-SSID and performance pages go in their turns.
+    const auto next = [](CPageBinderBase *binder) { return PageStep::Read(binder).ContinueOnFailure(); };
+    const QList<PageStep> steps{
+        PageStep::Call([this] { m_bandBinder->Load(); }),
+        PageStep::Call([] { Sources().loadVlanTable(); }),
+        PageStep::Read(m_basic),
+        next(m_partnerList).Before([this] { PreparePartnerList(); }),
+        next(m_security),
+        next(m_wepKeys),
+        PageStep::Call([] { Sources().loadMultiSsidForWireless(); }),
+        next(m_wirelessMode),
+        next(m_keyMethodBinder),
+        next(m_accounting),
+        next(m_backupRadius),
+        next(m_backupAccounting),
+    };
+    RunInOrder(steps, [this](const SnmpResult &) { ShowLoaded(); });
+}
+
+void CWirelessPage::ShowLoaded()
+{
     ShowApMode();
     ClearZeroAddresses();
     // Whatever the device left out, the page shows what it has.
     SyncKeyTypeFromMethod();
+    m_secondRadio->ArmKeyPreparation();
+    m_secondRadio->PrepareKeys();
     m_panel->loadedGroupKeyInterval = m_panel->Security()->F().groupKeyInterval->text();
     m_panel->UpdateLayout();
     UpdateAccessProtectionRow();
     UpdateChannelWidth();
-    // A device that did not answer its basic settings is not asked for its
-    // partners (a walk with a long time-out).
-    if (m_basic->RowCount() > 0)
-        LoadPartnerList();
+    Sources().refreshPerformance();
 }
 
 void CWirelessPage::SyncKeyTypeFromMethod()
@@ -433,15 +463,12 @@ void CWirelessPage::SyncKeyTypeFromMethod()
         security->F().keyType->setCurrentIndex(method);
 }
 
-void CWirelessPage::LoadPartnerList()
+void CWirelessPage::PreparePartnerList()
 {
-    if (m_partnerList->IsBusy())
-        return;
     m_partnerList->SetRowNumber(1);
     m_partnerList->SetKeyEntry(-1);
     AimAt(m_partnerList);
     m_partnerList->request.timeout = kWirelessListTimeout;
-    Guard([this] { m_partnerList->Load(); });
 }
 
 void CWirelessPage::OnPartnerListRead(const SnmpResult &result)
@@ -486,6 +513,50 @@ void CWirelessPage::UpdateChannelWidth()
     const bool supports11n = m_wifiMode->text().contains(QLatin1String("11n"));
     const bool lone = m_panel->F().channel->currentText() == QLatin1String(kWirelessLoneChannel);
     m_channelWidth->setEnabled(supports11n && !lone);
+}
+
+void CWirelessPage::CopyIntoSecondRadio(int item, QWidget *source)
+{
+    // Only the server settings the user changes on this radio's page.
+    const CSecurityFrame::ServerCopy &s = m_panel->Security()->F().servers[CSecurityFrame::MainCopy];
+    if (source != s.items[item])
+        return;
+    const auto addressOf = [](CNotifyIPAddressCtrl *field) {
+        return field->IsBlank() ? QString() : field->Address();
+    };
+    switch (item) {
+    case CSecurityFrame::RadiusServer:
+        m_secondRadio->TakeRadiusServer(addressOf(s.Address(CSecurityFrame::RadiusServer)));
+        break;
+    case CSecurityFrame::RadiusPort:
+    case CSecurityFrame::RadiusSecret:
+        m_secondRadio->TakeRadiusPortAndSecret(s.Edit(CSecurityFrame::RadiusPort)->text(),
+                                               s.Edit(CSecurityFrame::RadiusSecret)->text());
+        break;
+    case CSecurityFrame::AccountingServer:
+        m_secondRadio->TakeAccountingServer(addressOf(s.Address(CSecurityFrame::AccountingServer)));
+        break;
+    case CSecurityFrame::AccountingPort:
+        m_secondRadio->TakeAccountingPort(s.Edit(CSecurityFrame::AccountingPort)->text());
+        break;
+    case CSecurityFrame::AccountingMode:
+        m_secondRadio->TakeAccountingMode(s.Combo(CSecurityFrame::AccountingMode)->currentIndex());
+        break;
+    default:
+        break;
+    }
+}
+
+void CWirelessPage::WarnVlanAccessProtection()
+{
+    // The device keeps its VLANs apart by the RADIUS server's answers: a
+    // choice other than WPA-Enterprise switches the protection off.
+    const bool enterprise =
+        m_panel->Security()->F().securityChoice->currentText() == QLatin1String("WPA-Enterprise");
+    if (!Sources().vlanStatus() || m_accessProtection->currentIndex() != 1 || enterprise)
+        return;
+    m_accessProtection->setCurrentIndex(0);
+    ModalSeam::Information(this, tr("VLAN will disabled when Authencation is not configured in 'WPA-Enterprise'."));
 }
 
 void CWirelessPage::UpdateAccessProtectionRow()
@@ -675,6 +746,7 @@ PageCheck CWirelessPage::Check()
     const CSecurityFrame::Fields &s = security->F();
     if (s.groupKeyInterval->text().isEmpty())
         s.groupKeyInterval->setText(m_panel->loadedGroupKeyInterval);
+    security->CopyNetworkKey(false);
     const int mode = ApModeIndex();
     security->SyncBoundSecurity(mode == kWirelessWdsWithAp || mode == kWirelessWds);
     PageCheck check = CheckSsid();
@@ -685,7 +757,7 @@ PageCheck CWirelessPage::Check()
         const int key = std::max(0, security->SelectedKeyIndex());
         const int limit = security->KeyLength();
         if (s.keys[key]->text().size() != limit)
-            check = PageCheck(tr("The Length of key must be %1!").arg(limit), s.keys[key]);
+            check = PageCheck(tr("The Length of key must be %1!").arg(limit), s.networkKey);
     }
     if (check.Passed() && WirelessIsEnterprise(s.authenticationValue->currentText())) {
         const RadioVerdict verdict =

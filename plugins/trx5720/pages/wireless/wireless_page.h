@@ -15,6 +15,8 @@ class QScrollArea;
 
 namespace Trx5720 {
 
+class CSecondRadioPage;
+
 // The "Wireless" page of the TRX-5720: the radio kit's band panel and
 // security block (CRadioBandPanel over this model's radio record) with the
 // device's band, channel width, Network Access Protection and accounting
@@ -52,6 +54,7 @@ public:
 
 protected:
     void MarkEntries(Request request) override;
+    bool ReadsInTurn() const override { return true; }
     void OnLoaded(const SnmpResult &result) override;
     void OnApplied(const SnmpResult &result) override;
     bool OwnRequestsBusy() const override;
@@ -66,7 +69,9 @@ private:
     void MarkRead();
     void MarkAll(CPageBinder *binder, int access);
     void Mark(CPageBinder *binder, int entry, bool write);
-    void LoadPartnerList();
+    void ShowLoaded();
+    void PreparePartnerList();
+    void CopyIntoSecondRadio(int item, QWidget *source);
     void OnPartnerListRead(const SnmpResult &result);
     void RestorePartners();
     void OnSurveyRefreshed(const SnmpResult &result);
@@ -76,6 +81,7 @@ private:
     void ShowApMode();
     void ClearZeroAddresses();
     void UpdateAccessProtectionRow();
+    void WarnVlanAccessProtection();
     void SyncKeyTypeFromMethod();
     PageCheck CheckSsid() const;
     PageCheck CheckPartners();
@@ -86,6 +92,7 @@ private:
     void UseSecondaryServers(bool always);
 
     CRadioBandPanel *m_panel = nullptr;
+    CSecondRadioPage *m_secondRadio = nullptr;
     QScrollArea *m_scroll = nullptr;
     QPushButton *m_apply = nullptr;
     CNotifyComboBox *m_band = nullptr;

@@ -202,14 +202,20 @@ RadioModel Record()
     model.dynamicTurboIndex = -1;
     model.makeEdit = TrxRadioEdit;
     model.apModes = SupportedApModes(kSupportedApModeMask);
-    // The client mode offers Open System and the Personal kinds only.
+    // The WDS modes offer the WEP kinds and the Personal kinds a WDS link
+    // carries (the plain WDS mode no automatic WPA); the client mode Open
+    // System and the Personal kinds only.
+    const QStringList wdsKinds{QStringLiteral("Open System"), QStringLiteral("Shared Key"),
+                               QStringLiteral("Open System / Shared Key"), QStringLiteral("WPA2-Personal"),
+                               QStringLiteral("WPA-Auto-Personal")};
     model.authenticationByApMode = {
         {},
-        {},
-        {},
+        wdsKinds,
+        wdsKinds.mid(0, wdsKinds.size() - 1),
         {QStringLiteral("Open System"), QStringLiteral("WPA-Personal"), QStringLiteral("WPA2-Personal"),
          QStringLiteral("WPA-Auto-Personal")},
     };
+    model.securityBySelectors = true;
     model.ciphersByApMode.append({QStringLiteral("Auto"), QStringLiteral("AES"), QStringLiteral("TKIP")});
     return model;
 }

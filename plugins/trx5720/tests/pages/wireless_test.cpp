@@ -8,6 +8,7 @@
 #include "plugins/trx5720/tests/pages/page_fixture.h"
 
 #include "common/controls/notify_list_ctrl.h"
+#include "plugins/trx5720/pages/page_sources.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -95,6 +96,11 @@ protected:
         return macs;
     }
     bool WdsDevice() { return sim->SetValue(Device(), kWlApMode, u'i', QStringLiteral("3")); }
+    // The window's joined values, for a test to stand in for other pages.
+    Trx5720::CPageSources *Sources() const
+    {
+        return static_cast<Trx5720::CPageSources *>(frame->findChild<QObject *>(QStringLiteral("pageSources")));
+    }
 };
 
 TEST_F(Trx5720Wireless, TheRefreshShowsEachApModeAndTheDevicesPartners)
@@ -133,8 +139,10 @@ TEST_F(Trx5720Wireless, AWpa2PersonalApplyWritesTheTablesInOrderThenTheDevicesAp
     ASSERT_TRUE(OpenWireless());
     ASSERT_TRUE(sim->ClearSets(Device()));
     Type("ssid", QStringLiteral("Lab-AP"));
-    Pick("authentication", QStringLiteral("WPA2-Personal"));
+    Pick("securityChoice", QStringLiteral("WPA-Personal"));
+    Pick("wpaMode", QStringLiteral("WPA2 Only"));
     Type("passPhrase", QLatin1String(kWlPhrase));
+    Type("confirmPassPhrase", QLatin1String(kWlPhrase));
     ASSERT_TRUE(ApplyAndWaitForTheEnd());
     const QList<QStringList> oids = SetOids();
     ASSERT_GE(oids.size(), 4);
@@ -161,7 +169,8 @@ TEST_F(Trx5720Wireless, AnOpenSystemWepApplyWritesTheKeyAfterItsEntryMethod)
     Pick("validKey", QStringLiteral("Second"));
     Pick("keyType", QStringLiteral("HEX"));
     Pick("keySize", QStringLiteral("64 Bits"));
-    W("key2")->setText(QStringLiteral("0123456789"));
+    Type("networkKey", QStringLiteral("0123456789"));
+    Type("confirmKey", QStringLiteral("0123456789"));
     ASSERT_TRUE(ApplyAndWaitForTheEnd());
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
     const QList<QStringList> requests = SetRequests();
@@ -305,8 +314,12 @@ TEST_F(Trx5720Wireless, EachCheckRefusesWithItsTextAndSendsNothing)
          "The Shared Secret of Radius Server can not be empty.", "radiusSecret"},
         {"no RADIUS address", [&] { Pick("authentication", QStringLiteral("WPA-Enterprise")); W("radiusSecret")->setText(QLatin1String(kWlSecret)); },
          "The Radius server's IP is illegal.", nullptr},
-        {"short WEP key", [&] { Pick("authentication", QStringLiteral("Open System")); Pick("encryption", QStringLiteral("Enable")); Pick("keyType", QStringLiteral("HEX")); Pick("keySize", QStringLiteral("64 Bits")); W("key1")->setText(QStringLiteral("12345")); },
-         "The Length of key must be 10!", "key1"},
+        {"short WEP key", [&] { Pick("authentication", QStringLiteral("Open System")); Pick("encryption", QStringLiteral("Enable")); Pick("keyType", QStringLiteral("HEX")); Pick("keySize", QStringLiteral("64 Bits")); W("networkKey")->setText(QStringLiteral("12345")); },
+         "The Length of key must be 10!", "networkKey"},
+        {"keys differ", [&] { Pick("securityChoice", QStringLiteral("Open System")); Pick("encryption", QStringLiteral("Enable")); Pick("keyType", QStringLiteral("HEX")); Pick("keySize", QStringLiteral("64 Bits")); W("networkKey")->setText(QStringLiteral("0123456789")); W("confirmKey")->setText(QStringLiteral("0123456788")); },
+         "The Network Key and Confirm Key are not matched.", "confirmKey"},
+        {"pass phrases differ", [&] { Pick("securityChoice", QStringLiteral("WPA-Personal")); W("passPhrase")->setText(QLatin1String(kWlPhrase)); W("confirmPassPhrase")->setText(QStringLiteral("correct-horse-43")); },
+         "The Passphrase and Confirmed Passphrase are not matched.", "confirmPassPhrase"},
     };
     for (const auto &c : cases) {
         ASSERT_TRUE(Reread()) << c.what;
@@ -360,8 +373,9 @@ TEST_F(Trx5720Wireless, OmittedServerObjectsLeaveThePageUsableAndSecretsStayOffT
     ASSERT_TRUE(OpenWireless());
     EXPECT_EQ(W("ssid")->text(), QStringLiteral("Norvale-TRX"));
     ASSERT_TRUE(sim->ClearSets(Device()));
-    Pick("authentication", QStringLiteral("WPA-Personal"));
+    Pick("securityChoice", QStringLiteral("WPA-Personal"));
     Type("passPhrase", QLatin1String(kWlPhrase));
+    Type("confirmPassPhrase", QLatin1String(kWlPhrase));
     ASSERT_TRUE(ApplyAndWaitForTheEnd());
     EXPECT_EQ(SetOids().last(), QStringList{kWlDeviceApply});
     EXPECT_FALSE(AllSets().join(u' ').contains(kWlAccountingStatus));
@@ -413,19 +427,194 @@ TEST_F(Trx5720Wireless, TheBandPageInEachModeAndSecurityChoiceAsPictures)
     const struct
     {
         const char *mode;
-        const char *authentication;
+        const char *security;
         const char *file;
     } shots[] = {{"Access Point", "Open System", "trx5720_wireless_ap_open.png"},
                  {"Access Point", "WPA-Enterprise", "trx5720_wireless_ap_enterprise.png"},
-                 {"WDS", "WPA2-Personal", "trx5720_wireless_wds_personal.png"},
+                 {"WDS", "WPA-Personal", "trx5720_wireless_wds_personal.png"},
                  {"Wireless Client", "WPA-Personal", "trx5720_wireless_client.png"}};
     for (const auto &shot : shots) {
         Pick("apMode", QLatin1String(shot.mode));
-        Pick("authentication", QLatin1String(shot.authentication));
+        Pick("securityChoice", QLatin1String(shot.security));
+        if (QLatin1String(shot.security) == QLatin1String("Open System"))
+            Pick("encryption", QStringLiteral("Enable"));
         QApplication::processEvents();
         Grab(W<QScrollArea>("wirelessScroll")->widget(), QLatin1String(shot.file));
     }
     EXPECT_TRUE(W<QGroupBox>("accessProtectionGroup")->isVisibleTo(Page(kWlPage)) == false);
+}
+
+// The two visible selectors over the device's kind, per AP mode, both ways:
+// a kind from the device shows as a security choice and a WPA mode (and the
+// kind is what the mode can carry), and a choice names the kind written.
+TEST_F(Trx5720Wireless, TheSecuritySelectorsMapOntoTheDevicesKindInEachApMode)
+{
+    ASSERT_TRUE(OpenWireless());
+    bool multiSsidOn = false;
+    Sources()->mssidState = [&multiSsidOn] { return multiSsidOn ? 1 : 0; };
+    auto *kind = W<QComboBox>("authenticationValue");
+    auto *securityChoice = W<QComboBox>("securityChoice");
+    auto *wpaMode = W<QComboBox>("wpaMode");
+    // The user's choice of the AP mode lays the page out again.
+    const auto chooseMode = [this](const char *mode) {
+        Pick("apMode", QLatin1String(mode));
+        return Settle();
+    };
+    enum Way { Shown, Chosen };
+    const struct
+    {
+        Way way;
+        const char *mode;
+        bool multiSsid;
+        const char *kind;      // Shown: the device's; Chosen: the one before
+        const char *security;  // Shown: expected; Chosen: picked
+        const char *wpaMode;   // as security (null: not picked)
+        const char *result;    // the kind the device is written
+    } cases[] = {
+        {Shown, "Access Point", false, "WPA2-Enterprise", "WPA-Enterprise", "WPA2 Only", "WPA2-Enterprise"},
+        {Shown, "Access Point", false, "WPA-Personal", "WPA-Personal", "WPA Only", "WPA-Personal"},
+        {Shown, "Access Point", false, "WPA-Auto-Personal", "WPA-Personal", "Auto (WPA or WPA2)", "WPA-Auto-Personal"},
+        {Shown, "Access Point", false, "Open System / Shared Key", "", "Auto (WPA or WPA2)", "Open System / Shared Key"},
+        {Shown, "Access Point", true, "Shared Key", "", "Auto (WPA or WPA2)", "Shared Key"},
+        {Shown, "WDS with AP", false, "WPA2-Enterprise", "WPA-Personal", "WPA2 Only", "WPA2-Personal"},
+        {Shown, "WDS with AP", false, "WPA-Enterprise", "Open System", "Auto (WPA or WPA2)", "Open System"},
+        {Shown, "WDS", false, "WPA-Auto-Personal", "Open System", "WPA2 Only", "Open System"},
+        {Shown, "WDS", true, "Shared Key", "Shared Key", "WPA2 Only", "Shared Key"},
+        {Shown, "Wireless Client", false, "Shared Key", "Open System", "Auto (WPA or WPA2)", "Open System"},
+        {Shown, "Wireless Client", false, "WPA2-Enterprise", "WPA-Personal", "WPA2 Only", "WPA2-Personal"},
+        {Chosen, "Access Point", false, "Open System", "WPA-Enterprise", "Auto (WPA or WPA2)", "WPA-Auto-Enterprise"},
+        {Chosen, "Access Point", false, "Open System", "WPA-Enterprise", "WPA2 Only", "WPA2-Enterprise"},
+        {Chosen, "Access Point", false, "Open System", "WPA-Personal", "WPA Only", "WPA-Personal"},
+        {Chosen, "Access Point", false, "WPA-Personal", "Shared Key", nullptr, "Shared Key"},
+        {Chosen, "WDS with AP", false, "Open System", "WPA-Personal", "Auto (WPA or WPA2)", "WPA-Auto-Personal"},
+        {Chosen, "WDS", false, "Open System", "WPA-Personal", nullptr, "WPA2-Personal"},
+        {Chosen, "Wireless Client", false, "WPA-Personal", "Open System", nullptr, "Open System"},
+    };
+    for (const auto &c : cases) {
+        const std::string what = std::string(c.mode) + " / " + c.kind + " / " + c.security;
+        multiSsidOn = c.multiSsid;
+        kind->setCurrentIndex(kind->findText(QLatin1String(c.kind)));
+        ASSERT_GE(kind->currentIndex(), 0) << what;
+        ASSERT_TRUE(chooseMode(c.mode)) << what;
+        if (c.way == Chosen) {
+            Pick("securityChoice", QLatin1String(c.security));
+            if (c.wpaMode)
+                Pick("wpaMode", QLatin1String(c.wpaMode));
+        }
+        EXPECT_EQ(kind->currentText(), QLatin1String(c.result)) << what;
+        EXPECT_EQ(securityChoice->currentText(), QLatin1String(c.security)) << what;
+        if (c.wpaMode)
+            EXPECT_EQ(wpaMode->currentText(), QLatin1String(c.wpaMode)) << what;
+    }
+    // The plain WDS mode offers one WPA mode, fixed; Shared Key forces
+    // encryption on.
+    ASSERT_TRUE(chooseMode("WDS"));
+    EXPECT_EQ(wpaMode->count(), 1);
+    EXPECT_FALSE(wpaMode->isEnabled());
+    Pick("securityChoice", QStringLiteral("Shared Key"));
+    EXPECT_EQ(W<QComboBox>("encryption")->currentText(), QStringLiteral("Enable"));
+    EXPECT_FALSE(W<QComboBox>("encryption")->isEnabled());
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+}
+
+// With the VLANs on and Network Access Protection enabled, leaving
+// WPA-Enterprise warns and switches the protection off.
+TEST_F(Trx5720Wireless, LeavingEnterpriseWithVlansOnSwitchesAccessProtectionOff)
+{
+    ASSERT_TRUE(OpenWireless());
+    bool vlanOn = false;
+    Sources()->vlanStatus = [&vlanOn] { return vlanOn; };
+    auto *protection = W<QComboBox>("accessProtection");
+    const struct
+    {
+        bool vlan;
+        const char *security;
+        bool warned;
+    } cases[] = {{true, "WPA-Personal", true}, {true, "WPA-Enterprise", false}, {false, "Open System", false}};
+    for (const auto &c : cases) {
+        vlanOn = c.vlan;
+        boxes.texts.clear();
+        Pick("securityChoice", QStringLiteral("WPA-Enterprise"));
+        protection->setCurrentIndex(1);
+        Pick("securityChoice", QLatin1String(c.security));
+        EXPECT_EQ(boxes.texts.size(), c.warned ? 1 : 0) << c.security;
+        if (c.warned)
+            EXPECT_EQ(boxes.texts.value(0),
+                      QStringLiteral("VLAN will disabled when Authencation is not configured in 'WPA-Enterprise'."));
+        EXPECT_EQ(protection->currentIndex(), c.warned ? 0 : 1) << c.security;
+    }
+}
+
+// The refresh runs the VLAN, Multi-SSID and performance pages' loads once
+// each, in that order.
+TEST_F(Trx5720Wireless, TheRefreshRunsTheOtherPagesLoadsOnceInTurn)
+{
+    ASSERT_TRUE(OpenWireless());
+    QStringList loads;
+    Sources()->loadVlanTable = [&loads] { loads << QStringLiteral("vlan"); };
+    Sources()->loadMultiSsidForWireless = [&loads] { loads << QStringLiteral("multi-ssid"); };
+    Sources()->refreshPerformance = [&loads] { loads << QStringLiteral("performance"); };
+    ASSERT_TRUE(Reread());
+    EXPECT_EQ(loads, (QStringList{QStringLiteral("vlan"), QStringLiteral("multi-ssid"), QStringLiteral("performance")}));
+}
+
+// The hidden second radio page takes the copies of the server settings and
+// prepares its keys on each refresh; nothing of it is read or written.
+TEST_F(Trx5720Wireless, TheHiddenSecondRadioTakesTheCopiesAndIsNeverAskedFor)
+{
+    ASSERT_TRUE(OpenWireless());
+    QWidget *second = Page(kWlPage)->findChild<QWidget *>(QStringLiteral("secondRadio"));
+    ASSERT_NE(second, nullptr);
+    const auto field = [second](const char *name) { return second->findChild<QLineEdit *>(QStringLiteral("radio2") + QLatin1String(name)); };
+    const auto list = [second](const char *name) { return second->findChild<QComboBox *>(QStringLiteral("radio2") + QLatin1String(name)); };
+    ASSERT_TRUE(sim->ClearGets(Device()));
+    ASSERT_TRUE(sim->ClearSets(Device()));
+    // HEX keys, the second chosen: its digit pairs become characters.
+    list("keyType")->setCurrentIndex(0);
+    list("validKey")->setCurrentIndex(1);
+    field("key1")->setText(QStringLiteral("3132"));
+    field("key2")->setText(QStringLiteral("414243"));
+    ASSERT_TRUE(Reread());
+    // Keys and secrets are compared without being printed.
+    EXPECT_TRUE(field("key2")->text() == QLatin1String("ABC"));
+    EXPECT_TRUE(field("key1")->text().isEmpty());
+    Pick("securityChoice", QStringLiteral("WPA-Enterprise"));
+    auto *radius = W<CNotifyIPAddressCtrl>("radiusServer");
+    radius->SetAddress(QStringLiteral("10.77.0.5"));
+    emit radius->Changed();
+    Type("radiusPort", QStringLiteral("1812"));
+    Type("radiusSecret", QLatin1String(kWlSecret));
+    Pick("accountingMode", QStringLiteral("Enable"));
+    auto *accounting = W<CNotifyIPAddressCtrl>("accountingServer");
+    accounting->SetAddress(QStringLiteral("10.77.0.6"));
+    emit accounting->Changed();
+    Type("accountingPort", QStringLiteral("1813"));
+    for (const char *name : {"radiusServer", "xradiusServer"})
+        EXPECT_EQ(field(name)->text(), QStringLiteral("10.77.0.5")) << name;
+    for (const char *name : {"radiusPort", "xradiusPort"})
+        EXPECT_EQ(field(name)->text(), QStringLiteral("1812")) << name;
+    for (const char *name : {"radiusSecret", "xradiusSecret"})
+        EXPECT_TRUE(field(name)->text() == QLatin1String(kWlSecret)) << name;
+    for (const char *name : {"accountingServer", "xaccountingServer"})
+        EXPECT_EQ(field(name)->text(), QStringLiteral("10.77.0.6")) << name;
+    for (const char *name : {"accountingPort", "xaccountingPort"})
+        EXPECT_EQ(field(name)->text(), QStringLiteral("1813")) << name;
+    for (const char *name : {"accountingMode", "xaccountingMode"})
+        EXPECT_EQ(list(name)->currentText(), QStringLiteral("Enable")) << name;
+    W("accountingSecret")->setText(QStringLiteral("acct-s3cret"));
+    ASSERT_TRUE(ApplyAndWaitForTheEnd());
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+    EXPECT_FALSE(second->isVisible());
+    // The second radio's objects are the .2 instances of the basic table.
+    const QString basic = Trx(QStringLiteral("2.1.3.3.1.1.1."));
+    QStringList touched;
+    for (const apsim::ObjectReadRecord &get : sim->Gets(Device()))
+        touched << get.oid;
+    for (const apsim::SetRecord &set : sim->Sets(Device()))
+        touched << set.oid;
+    EXPECT_FALSE(touched.isEmpty());
+    for (const QString &oid : std::as_const(touched))
+        EXPECT_FALSE(oid.startsWith(basic) && oid.endsWith(QLatin1String(".2"))) << oid.toStdString();
 }
 
 } // namespace
