@@ -138,14 +138,18 @@ CVlanPage::~CVlanPage() = default;
 void CVlanPage::BuildPage()
 {
     auto *state = new QWidget(this);
-    auto *stateForm = new QFormLayout(state);
-    stateForm->setContentsMargins(0, 0, 0, 0);
+    auto *stateRow = new QHBoxLayout(state);
+    stateRow->setContentsMargins(0, 0, 0, 0);
     m_status = new QCheckBox(tr("Enable"), state);
     m_status->setObjectName(QStringLiteral("vlanStatus"));
     m_mode = new QLabel(QLatin1String(kVlanStaticMode), state);
     m_mode->setObjectName(QStringLiteral("vlanMode"));
-    stateForm->addRow(tr("VLAN Status"), m_status);
-    stateForm->addRow(tr("VLAN Mode  : "), m_mode);
+    stateRow->addWidget(new QLabel(tr("VLAN Status"), state));
+    stateRow->addWidget(m_status);
+    stateRow->addSpacing(40);
+    stateRow->addWidget(new QLabel(tr("VLAN Mode  : "), state));
+    stateRow->addWidget(m_mode);
+    stateRow->addStretch();
     Form()->addRow(state);
     // A change of the switch shows what it allows; only an apply writes it.
     connect(m_status, &QCheckBox::clicked, this, &CVlanPage::UpdateEnabling);

@@ -109,8 +109,8 @@ CVlanListTab::CVlanListTab(QWidget *parent) : QWidget(parent)
     m_list = VlanVisibleList(this, QStringLiteral("vlanList"),
                              {{tr("VID"), 60},
                               {tr("VLAN Name"), 160},
-                              {tr("Untag VLAN Ports"), 120},
-                              {tr("Tag VLAN Ports"), 160},
+                              {tr("Untag VLAN Ports"), 200},
+                              {tr("Tag VLAN Ports"), 200},
                               {QString(), 50},
                               {QString(), 50}});
     layout->addWidget(m_list);
@@ -161,21 +161,26 @@ void CVlanPortTab::FillList(const QStringList &pvids)
 CVlanEditTab::CVlanEditTab(QWidget *parent) : QWidget(parent)
 {
     auto *layout = new QVBoxLayout(this);
+    layout->setSpacing(2);
     auto *form = new QFormLayout;
     m_vid = VlanNumberEdit(this, QStringLiteral("vlanVid"));
     m_vid->setMaximumWidth(80);
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("vlanName"));
     m_name->setMaxLength(kVlanNameLength);
+    m_name->setMinimumWidth(200);
     form->addRow(tr("VID"), m_vid);
     form->addRow(tr("VLAN Name"), m_name);
-    layout->addLayout(form);
     for (int port = 0; port < kVlanPorts; ++port) {
         auto *group = new QButtonGroup(this);
         group->setObjectName(QStringLiteral("vlanMembers%1").arg(port));
         m_groups << group;
     }
+    // The VID and name beside the two fixed ports keep the tab within the
+    // page without scrolling.
     auto *grid = new QGridLayout;
+    grid->setVerticalSpacing(2);
+    grid->addLayout(form, 0, 0);
     const char *portAll[3] = {"vlanPortUntagAll", "vlanPortTagAll", "vlanPortNotMemberAll"};
     const char *ssidAll[3] = {"vlanSsidUntagAll", "vlanSsidTagAll", "vlanSsidNotMemberAll"};
     const char *wdsAll[3] = {"vlanWdsUntagAll", "vlanWdsTagAll", "vlanWdsNotMemberAll"};
@@ -201,6 +206,8 @@ void CVlanEditTab::AddPortGroup(QGridLayout *grid, const QString &title, int fir
     auto *box = new QGroupBox(title, this);
     auto *boxGrid = new QGridLayout(box);
     boxGrid->setHorizontalSpacing(4);
+    boxGrid->setVerticalSpacing(0);
+    boxGrid->setContentsMargins(6, 2, 6, 2);
     for (int port = first; port <= last; ++port)
         boxGrid->addWidget(new QLabel(VlanPortName(port), box), 0, port - first + 1, Qt::AlignHCenter);
     const int allColumn = last - first + 2;
@@ -222,7 +229,11 @@ void CVlanEditTab::AddPortGroup(QGridLayout *grid, const QString &title, int fir
         else
             m_allButtons << all;
     }
-    grid->addWidget(box, grid->rowCount(), 0);
+    // The fixed ports' group sits beside the VID and name.
+    if (first == 0)
+        grid->addWidget(box, 0, 1);
+    else
+        grid->addWidget(box, grid->rowCount(), 0, 1, 2);
 }
 
 void CVlanEditTab::ChooseAll(int first, int last, int choice)
