@@ -176,10 +176,7 @@ void CVlanPage::BuildPage()
         if (!IsBusy())
             ApplyVlanSettings(EditTab, false);
     });
-    connect(m_pvidTab->ApplyButton(), &QPushButton::clicked, this, [this] {
-        if (!IsBusy())
-            ApplyVlanSettings(PvidTab, false);
-    });
+    connect(m_pvidTab->ApplyButton(), &QPushButton::clicked, this, &CVlanPage::OnPvidApply);
 }
 
 CListBinder *CVlanPage::ListBinder(const SnmpVarEntry *table, CNotifyListCtrl *rows)
@@ -467,6 +464,32 @@ PageCheck CVlanPage::CheckNewVlan() const
     if (m_editRow < 0)
         return {tr("The VLAN list is full: no VLAN can be added until one is removed on the device."), vidEdit};
     return PageCheck::Pass();
+}
+
+PageCheck CVlanPage::CheckPvids() const
+{
+    // Assigned automatically, the PVIDs are not sent.
+    if (m_pvidTab->AutoBox()->isChecked())
+        return PageCheck::Pass();
+    for (int port = 0; port < kVlanPorts; ++port) {
+        QLineEdit *edit = m_pvidTab->Pvid(port);
+        const int pvid = VlanParseNumber(edit->text());
+        if (pvid < kVlanMinVid || pvid > kVlanMaxVid)
+            return {tr("The PVID of %1 must be between 1 and 4094.").arg(VlanPortName(port)), edit, true};
+    }
+    return PageCheck::Pass();
+}
+
+void CVlanPage::OnPvidApply()
+{
+    if (IsBusy())
+        return;
+    const PageCheck check = CheckPvids();
+    if (!check.Passed()) {
+        Refuse(check);
+        return;
+    }
+    ApplyVlanSettings(PvidTab, false);
 }
 
 void CVlanPage::OnAdd()

@@ -59,6 +59,8 @@ private:
     void WriteSelectedRow();
     void OnAdd();
     PageCheck CheckNewVlan() const;
+    void OnPvidApply();
+    PageCheck CheckPvids() const;
 
     void OnTableLoaded(const SnmpResult &result);
     void OnTriggerSet(const SnmpResult &result);

@@ -211,8 +211,19 @@ TEST_F(Trx5720Vlan, PvidApplyWritesThePvidsOnlyWhileAutomaticAssignmentIsOff)
                                                  {kVlanDeviceApply + QStringLiteral("=1")}}));
     EXPECT_EQ(Tabs()->currentIndex(), int(VlanListTab));
 
+    // A PVID the device cannot hold is refused while the PVIDs are sent.
     ASSERT_TRUE(ShowTab(VlanPvidTab));
     EXPECT_EQ(Edit("vlanPvid1")->text(), QStringLiteral("20"));
+    for (const char *pvid : {"0", "4095", ""}) {
+        Edit("vlanPvid12")->setText(QLatin1String(pvid));
+        ASSERT_TRUE(sim->ClearSets(Device()));
+        boxes.texts.clear();
+        Click(kVlan, "vlanPvidApply");
+        EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("The PVID of W-3 must be between 1 and 4094.")}) << pvid;
+        // The wait dialog before has left the window inactive: its own focus.
+        EXPECT_EQ(frame->focusWidget(), Edit("vlanPvid12")) << pvid;
+        EXPECT_TRUE(SetRequests().isEmpty()) << pvid;
+    }
     Named<QRadioButton>(QStringLiteral("vlanAutoEnable"))->click();
     EXPECT_FALSE(Edit("vlanPvid1")->isEnabled());
     ASSERT_TRUE(sim->ClearSets(Device()));
