@@ -90,7 +90,7 @@ protected:
     }
 };
 
-TEST_F(Trx5720Vlan, TheListsShowTheUsedRowsAndThePortsWithTheirPvids)
+TEST_F(Trx5720Vlan, TheListsShowTheUsedRowsAndThePortsWithTheirPvidsAndPicturesOfTheTabs)
 {
     // A port row the device dropped comes back when the port list is built.
     ASSERT_TRUE(sim->Omit(Device(), {Trx(QStringLiteral("3.5.3.2.1.1.18")), Trx(QStringLiteral("3.5.3.2.1.2.18")),
@@ -110,6 +110,11 @@ TEST_F(Trx5720Vlan, TheListsShowTheUsedRowsAndThePortsWithTheirPvids)
     EXPECT_EQ(ports[3], QStringLiteral("S-1||10|10")) << "the PVID by the port's place";
     EXPECT_EQ(ports[17], QStringLiteral("W-8|||1"));
     EXPECT_TRUE(Tabs()->isEnabled());
+    frame->resize(900, 640);
+    for (int tab = VlanListTab; tab <= VlanPvidTab; ++tab) {
+        ASSERT_TRUE(ShowTab(tab));
+        Grab(frame, QStringLiteral("trx5720_page_vlan_%1.png").arg(tab));
+    }
 }
 
 TEST_F(Trx5720Vlan, AddWritesTheFirstFreeRowWithoutTheDeviceApplyAndTheEditorsApplySendsIt)
@@ -290,16 +295,6 @@ TEST_F(Trx5720Vlan, OtherPagesReadTheSwitchThroughTheWindowsSources)
     ASSERT_TRUE(WaitFor([this] { return WaitDialog() == nullptr && frame->isEnabled() && !AnyBusy(); }, 20000));
     EXPECT_FALSE(boxes.texts.contains(QStringLiteral("Please enable Multi-SSID and VLAN first.")))
         << boxes.texts.join(u'\n').toStdString();
-}
-
-TEST_F(Trx5720Vlan, PicturesOfTheTabs)
-{
-    ASSERT_TRUE(OpenVlan());
-    frame->resize(900, 640);
-    for (int tab = VlanListTab; tab <= VlanPvidTab; ++tab) {
-        ASSERT_TRUE(ShowTab(tab));
-        Grab(frame, QStringLiteral("trx5720_page_vlan_%1.png").arg(tab));
-    }
 }
 
 } // namespace
