@@ -25,6 +25,7 @@
 #include "plugins/trx5720/pages/settings/lan_page.h"
 #include "plugins/trx5720/pages/settings/list_pages.h"
 #include "plugins/trx5720/pages/settings/stats_page.h"
+#include "plugins/trx5720/pages/vlan/vlan_page.h"
 #include "plugins/trx5720/pages/wireless/grouping_page.h"
 #include "plugins/trx5720/pages/wireless/wireless_page.h"
 #include "plugins/trx5720/window/bare_pages.h"
@@ -111,7 +112,8 @@ QList<PluginPageRow> PageTable()
         Row(MultiSsidPage, CmdMultiSsid, Advanced, "Multi-SSID", "&Multi-SSID", PageIcon::MultiSsid, 7, laterInMenu),
         Row<CIntrusionPage>(IntrusionPage, CmdIntrusion, Advanced, "Intrusion", "&Intrusion", PageIcon::RogueAp, 8,
             laterInMenu),
-        Row(VlanPage, CmdVlan, Advanced, "VLAN", "&VLAN", PageIcon::Lan, 9, laterInMenu),
+        Row<CVlanPage>(VlanPage, CmdVlan, Advanced, "VLAN", "&VLAN", PageIcon::Lan, 9,
+            {.menuRank = 1, .deviceApply = true}),
         Row<CQosPage>(QosPage, CmdQos, Advanced, "QoS", "&QoS", PageIcon::Performance, 10,
             {.menuRank = 1, .deviceApply = true}),
         Row<CSchedulePage>(SchedulePage, CmdSchedule, Advanced, "Schedule", "&Schedule", PageIcon::Time, 11,
@@ -200,6 +202,15 @@ void JoinPages(CPluginFrame &frame)
         admin->SetVlanStateSource([vlanSource = QPointer<CPageSources>(sources)] {
             return vlanSource && vlanSource->VlanStatus();
         });
+    }
+    // The VLAN page: its switch for the Admin and band pages, and the read
+    // of it that the wireless page's refresh runs.
+    if (QPointer<CVlanPage> vlan = frame.PageAs<CVlanPage>(VlanPage)) {
+        sources->vlanStatus = [vlan] { return vlan && vlan->VlanStatus(); };
+        sources->loadVlanTable = [vlan] {
+            if (vlan)
+                vlan->LoadVlanTable();
+        };
     }
     // The wireless page's AP mode.
     if (QPointer<CWirelessPage> wireless = frame.PageAs<CWirelessPage>(WirelessPage))
