@@ -98,6 +98,8 @@ constexpr int kMssidWpaPersonal = 3, kMssidWpaEnterprise = 4, kMssidWpa2Personal
 // The third key size is offered only while a key of that size is loaded.
 constexpr char kMssidThirdKeySize[] = "152 Bits";
 constexpr int kMssidThirdSizeIndex = 2;
+// QLineEdit's own limit: none.
+constexpr int kMssidNoLimit = 32767;
 constexpr int kMssidHexKeyLengths[] = {10, 26, 32};
 constexpr int kMssidAsciiKeyLengths[] = {5, 13, 16};
 
@@ -294,6 +296,8 @@ CMultiSsidPage::CMultiSsidPage(QWidget *parent)
     f.confirmPassPhrase->setMaxLength(kMssidMaxPassPhrase);
     f.radiusSecret->setMaxLength(PageHelpers::kSecretLength);
     Guard([this] { m_ssid->SetListCtrl(m_f->table, true); });
+    // The page says itself how its reads and writes went.
+    SetStatusTexts({});
     BuildList();
     Connect();
     FillSecurityChoices();
@@ -595,16 +599,10 @@ void CMultiSsidPage::OnEnableMultiSsid()
     }
 }
 
+// A listed entry's cell holds its label, as the binder shows it.
 QString CMultiSsidPage::Cell(int row, int entry) const
 {
     return m_f->table->ItemText(row, entry);
-}
-
-QString CMultiSsidPage::CellLabel(int row, int entry) const
-{
-    const NvOptionList *labels = kTrxMssidTable[entry].options;
-    const QString value = Cell(row, entry);
-    return labels ? labels->ValueToLabel(value) : value;
 }
 
 void CMultiSsidPage::BuildSsidList()
@@ -614,7 +612,7 @@ void CMultiSsidPage::BuildSsidList()
     if (f.stateValue->currentText() != QLatin1String("Enable"))
         return;
     for (int row = 0; row < f.table->RowCount(); ++row) {
-        if (CellLabel(row, MsState) != QLatin1String("Enable"))
+        if (Cell(row, MsState) != QLatin1String("Enable"))
             continue;
         // A Multi-SSID is named by the row before it (the device's rows 2
         // to 8 hold the indexes 2 to 8: Multi-SSID1 to Multi-SSID7).
@@ -622,11 +620,11 @@ void CMultiSsidPage::BuildSsidList()
         const QString name = (index - 1) % kMssidSlots == 0
                                  ? tr("Primary")
                                  : QStringLiteral("Multi-SSID") + (row > 0 ? Cell(row - 1, MsIndex) : QString());
-        const QString authentication = CellLabel(row, MsAuthentication);
+        const QString authentication = Cell(row, MsAuthentication);
         const bool wepKind = authentication == QLatin1String("Open System") ||
                              authentication == QLatin1String("Shared Key") ||
                              authentication == QLatin1String("Open System / Shared Key");
-        const bool off = CellLabel(row, MsEncryption).contains(QLatin1String("Disable"));
+        const bool off = Cell(row, MsEncryption).contains(QLatin1String("Disable"));
         f.list->AppendRow({name, Cell(row, MsSsid), f.band->currentText(),
                            wepKind && off ? QLatin1String(kMssidNone) : authentication, tr("OFF")});
     }
@@ -669,16 +667,11 @@ void CMultiSsidPage::OnSelchangeIndex()
 {
     Fields &f = *m_f;
     const int row = SelectedIndex();
-    if (row >= 0 && row < f.table->RowCount()) {
+    const bool shown = row >= 0 && row < f.table->RowCount();
+    if (shown) {
+        // The row's key comes whole; its size then sets the limit.
+        f.key->setMaxLength(kMssidNoLimit);
         f.table->SelectItem(row);
-        if (m_stateShown) {
-            f.confirmKey->setText(f.key->text());
-            f.confirmPassPhrase->setText(f.passPhrase->text());
-            for (CNotifyIPAddressCtrl *server : {f.radiusServer, f.backupServer, f.acctServer, f.backupAcctServer}) {
-                if (server->Address() == QLatin1String(PluginPages::kNoAddress))
-                    server->ClearAddress();
-            }
-        }
     }
     if (!PageHelpers::SelectStartingWith(f.cipher, f.cipherValue->currentText()))
         f.cipher->setCurrentIndex(0);
@@ -686,6 +679,14 @@ void CMultiSsidPage::OnSelchangeIndex()
     OnSelchangeSecurity();
     KeySizeFromKey();
     UpdateKeyLimits();
+    if (shown && m_stateShown) {
+        f.confirmKey->setText(f.key->text());
+        f.confirmPassPhrase->setText(f.passPhrase->text());
+        for (CNotifyIPAddressCtrl *server : {f.radiusServer, f.backupServer, f.acctServer, f.backupAcctServer}) {
+            if (server->Address() == QLatin1String(PluginPages::kNoAddress))
+                server->ClearAddress();
+        }
+    }
     f.keyIndex->clear();
     f.keyIndex->addItems({tr("First"), tr("Second"), tr("Third"), tr("Fourth")});
     if (!PageHelpers::SelectStartingWith(f.keyIndex, f.keyIndexValue->currentText()))
@@ -711,8 +712,10 @@ void CMultiSsidPage::OnSave(bool add)
 PageCheck CMultiSsidPage::Check()
 {
     SendText(tr("Save Multi-SSID...!"));
+    m_failure.clear();
     m_rowMarks.clear();
     m_rowWrite = false;
+    m_keyWrite = false;
     if (SelectedIndex() > 0) {
         SetHolders();
         m_f->individualState->setCurrentIndex(m_f->individualState->findText(QStringLiteral("Enable")));
@@ -827,12 +830,14 @@ PageCheck CMultiSsidPage::ValidateAndMark()
     }
     m_rowMarks = marks;
     m_rowWrite = true;
+    // A key in use is written in two steps (decided as the checks saw it).
+    m_keyWrite = UsesKey();
     return PageCheck::Pass();
 }
 
 bool CMultiSsidPage::WriteOwn()
 {
-    if (m_rowWrite && UsesKey()) {
+    if (m_keyWrite) {
         m_f->keyIndexValue->setCurrentIndex(m_f->keyIndex->currentIndex());
         WarnKeyInUse();
     }
@@ -854,8 +859,8 @@ void CMultiSsidPage::WarnKeyInUse()
         const QString shown = f.list->ItemText(row, ListEncryption);
         const bool wep = shown == QLatin1String("Open System") || shown == QLatin1String("Shared Key") ||
                          shown == QLatin1String("Open System / Shared Key") ||
-                         (shown == QLatin1String("802.1x") && CellLabel(n, MsEncryption).contains(QLatin1String("Enable")));
-        if (wep && n != SelectedIndex() && n < f.table->RowCount() && CellLabel(n, MsKeyIndex) == keyIndex) {
+                         (shown == QLatin1String("802.1x") && Cell(n, MsEncryption).contains(QLatin1String("Enable")));
+        if (wep && n != SelectedIndex() && n < f.table->RowCount() && Cell(n, MsKeyIndex) == keyIndex) {
             ModalSeam::Message(this, ModalSeam::Icon::Information,
                                tr("Key value is used by SSID! \nTo change Key value affects other SSID settings."));
             return;
@@ -872,15 +877,19 @@ QList<PageStep> CMultiSsidPage::OrderedWrites()
     });
     if (!m_rowWrite)
         return steps;
-    m_twoStep = UsesKey();
-    if (m_twoStep) {
+    if (m_keyWrite) {
         // A WEP key is taken only once its type, the encryption and the
         // key's slot are set.
-        steps << PageStep::Write(m_ssid, false, true).Before([this] {
-            MarkTable(AccessReadOnly);
-            for (int entry : {MsKeyType, MsEncryption, MsKeyIndex})
-                Mark(entry);
-        });
+        steps << PageStep::Write(m_ssid, false, true)
+                     .Before([this] {
+                         MarkTable(AccessReadOnly);
+                         for (int entry : {MsKeyType, MsEncryption, MsKeyIndex})
+                             Mark(entry);
+                     })
+                     .OnResult([this](const SnmpResult &result) {
+                         if (result.code != 0)
+                             m_failure = tr("Multi-SSID set:") + result.message;
+                     });
     }
     steps << PageStep::Write(m_ssid, false, true)
                  .Before([this] {
@@ -889,8 +898,10 @@ QList<PageStep> CMultiSsidPage::OrderedWrites()
                          Mark(entry);
                  })
                  .OnResult([this](const SnmpResult &result) {
-                     SendText(result.code == 0 ? tr("Multi-SSID set success!")
-                                               : tr("Multi-SSID set:") + result.message);
+                     if (result.code == 0)
+                         SendText(tr("Multi-SSID set success!"));
+                     else
+                         m_failure = tr("Multi-SSID set:") + result.message;
                  });
     // The table read back ends the wait.
     steps << PageStep::Read(m_ssid).Before([this] { MarkTable(AccessReadWrite); });
@@ -899,11 +910,13 @@ QList<PageStep> CMultiSsidPage::OrderedWrites()
 
 void CMultiSsidPage::OnApplied(const SnmpResult &result)
 {
+    // Whichever step ended the apply (a refusal too): the next one decides
+    // its steps afresh, and the wait ends. A refused row write says so.
     MarkTable(AccessReadWrite);
-    m_twoStep = false;
     StopWait();
-    if (result.code != 0 && !result.message.isEmpty())
-        SendText(result.message);
+    if (result.code != 0 && !m_failure.isEmpty())
+        SendText(m_failure);
+    m_failure.clear();
 }
 
 void CMultiSsidPage::StopWait()

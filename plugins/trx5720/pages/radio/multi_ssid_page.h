@@ -104,7 +104,6 @@ private:
     void StopWait();
     int SelectedIndex() const;
     QString Cell(int row, int entry) const;
-    QString CellLabel(int row, int entry) const;
 
     std::unique_ptr<Fields> m_f;
     CPageBinder *m_band = nullptr;
@@ -115,7 +114,9 @@ private:
     // The marks of the row write the last check decided.
     QList<int> m_rowMarks;
     bool m_rowWrite = false;
-    bool m_twoStep = false;
+    bool m_keyWrite = false;
+    // The text a refused row write ends the apply with.
+    QString m_failure;
     bool m_warnPending = false;
     bool m_skipStateShow = false;
     bool m_handToWireless = false;
