@@ -84,6 +84,7 @@ const SnmpVarEntry kTrxMssidTable[] = {
 constexpr int kMssidStateTimeout = 1000;
 constexpr int kMssidTableTimeout = 5000;
 constexpr int kMssidSlots = 8;
+constexpr int kMssidListHeight = 200;
 constexpr int kMssidSsidLength = 32;
 constexpr int kMssidMinPassPhrase = 8;
 constexpr int kMssidMaxPassPhrase = 63;
@@ -120,9 +121,9 @@ constexpr char kMssidWpa[] = MSSID_TEXT("Radius Server Settings");
 constexpr PageField kMssidStateFields[] = {
     PageField{"", "mssidStateValue", FieldKind::Combo, 0}.Hidden(),
 };
-// The band, shown read-only.
+// The band, shown read-only above the SSID's settings.
 constexpr PageField kMssidBandFields[] = {
-    PageField{MSSID_TEXT("Band"), "mssidBand", FieldKind::Combo, TrxRadioMib::BandBand}.In(kMssidSettings),
+    PageField{MSSID_TEXT("Band"), "mssidBand", FieldKind::Combo, TrxRadioMib::BandBand},
 };
 // The SSID's rows: what the user sets, by security group; the hidden
 // holders of the device's values; the lists and buttons.
@@ -187,9 +188,9 @@ constexpr PageField kMssidFields[] = {
     PageField{"", "mssidCipherValue", FieldKind::Combo, MsCipher}.Hidden(),
     PageField{"", "mssidVlanTag", FieldKind::Edit, MsVlanTag}.Hidden(),
     PageField{"", "mssidTable", FieldKind::List}.Hidden(),
-    PageField{"", "ssids", FieldKind::List}.In(MSSID_TEXT("Multi-SSID")),
-    PageField{MSSID_TEXT("Del"), "mssidDel", FieldKind::Button}.In(MSSID_TEXT("Multi-SSID")),
-    PageField{MSSID_TEXT("Add"), "mssidAdd", FieldKind::Button}.In(MSSID_TEXT("Multi-SSID")),
+    PageField{"", "ssids", FieldKind::List},
+    PageField{MSSID_TEXT("Del"), "mssidDel", FieldKind::Button},
+    PageField{MSSID_TEXT("Add"), "mssidAdd", FieldKind::Button},
     PageField{MSSID_TEXT("Apply"), "mssidApply", FieldKind::Button},
 };
 
@@ -284,6 +285,8 @@ CMultiSsidPage::CMultiSsidPage(QWidget *parent)
     f.wpaGroup = findChild<QGroupBox *>(QStringLiteral("mssidWpaGroup"));
 
     f.band->setEnabled(false);
+    // The walked rows are the binder's, never the user's.
+    f.table->hide();
     f.index->addItem(tr("Primary SSID"));
     for (int slot = 1; slot < kMssidSlots; ++slot)
         f.index->addItem(tr("Multi-SSID %1").arg(slot));
@@ -314,6 +317,8 @@ void CMultiSsidPage::BuildList()
     list->InsertColumn(ListBand, tr("Band"), 50, Qt::AlignCenter);
     list->InsertColumn(ListEncryption, tr("Encryption"), 100, Qt::AlignCenter);
     list->InsertColumn(ListVlan, tr("VLAN ID"), 60, Qt::AlignCenter);
+    // Room for the eight SSIDs.
+    list->setMinimumHeight(kMssidListHeight);
 }
 
 void CMultiSsidPage::Connect()
