@@ -179,15 +179,6 @@ constexpr PageField kMssidFields[] = {
     PageField{MSSID_TEXT("Backup Accounting Secret"), "mssidBackupAcctSecret", FieldKind::Edit, MsBackupAcctSecret}
         .In(kMssidWpa, "mssidWpaGroup")
         .Secret(),
-    // The device's values the selectors stand for.
-    PageField{"", "mssidIndexValue", FieldKind::Value, MsIndex}.Hidden(),
-    PageField{"", "mssidIndividualState", FieldKind::Combo, MsState}.Hidden(),
-    PageField{"", "mssidAuthentication", FieldKind::Combo, MsAuthentication}.Hidden(),
-    PageField{"", "mssidEncryption", FieldKind::Combo, MsEncryption}.Hidden(),
-    PageField{"", "mssidKeyIndexValue", FieldKind::Combo, MsKeyIndex}.Hidden(),
-    PageField{"", "mssidCipherValue", FieldKind::Combo, MsCipher}.Hidden(),
-    PageField{"", "mssidVlanTag", FieldKind::Edit, MsVlanTag}.Hidden(),
-    PageField{"", "mssidTable", FieldKind::List}.Hidden(),
     PageField{"", "ssids", FieldKind::List},
     PageField{MSSID_TEXT("Del"), "mssidDel", FieldKind::Button},
     PageField{MSSID_TEXT("Add"), "mssidAdd", FieldKind::Button},
@@ -202,7 +193,21 @@ bool MssidHexKey(const QString &key)
     return masked.match(key).hasMatch() || hex.match(key).hasMatch();
 }
 
+// The device's values the selectors stand for, on a hidden holder of
+// their own (hidden rows of the page's form would still take its spacing).
+constexpr PageField kMssidHolderFields[] = {
+    PageField{"", "mssidIndexValue", FieldKind::Value, MsIndex}.Hidden(),
+    PageField{"", "mssidIndividualState", FieldKind::Combo, MsState}.Hidden(),
+    PageField{"", "mssidAuthentication", FieldKind::Combo, MsAuthentication}.Hidden(),
+    PageField{"", "mssidEncryption", FieldKind::Combo, MsEncryption}.Hidden(),
+    PageField{"", "mssidKeyIndexValue", FieldKind::Combo, MsKeyIndex}.Hidden(),
+    PageField{"", "mssidCipherValue", FieldKind::Combo, MsCipher}.Hidden(),
+    PageField{"", "mssidVlanTag", FieldKind::Edit, MsVlanTag}.Hidden(),
+    PageField{"", "mssidTable", FieldKind::List}.Hidden(),
+};
+
 #define MSSID_FIELD(type, name) FieldHandle<type>::Of(kMssidFields, name)
+#define MSSID_HELD(type, name) FieldHandle<type>::Of(kMssidHolderFields, name)
 
 // The visible list's columns.
 enum MssidListColumn { ListIndex, ListSsid, ListBand, ListEncryption, ListVlan };
@@ -243,6 +248,10 @@ CMultiSsidPage::CMultiSsidPage(QWidget *parent)
                                                                                           "mssidStateValue")];
     f.band = AddFields(kMssidBandFields, m_band)[FieldHandle<CNotifyComboBox>::Of(kMssidBandFields, "mssidBand")];
     const PageFieldSet s = AddFields(kMssidFields, m_ssid);
+    auto *held = new QWidget(this);
+    held->setObjectName(QStringLiteral("mssidHolders"));
+    held->hide();
+    const PageFieldSet h = AddFields(kMssidHolderFields, m_ssid, new QFormLayout(held), held);
     f.index = s[MSSID_FIELD(CNotifyComboBox, "mssidIndex")];
     f.ssid = s[MSSID_FIELD(QLineEdit, "mssidSsid")];
     f.security = s[MSSID_FIELD(CNotifyComboBox, "mssidSecurity")];
@@ -271,12 +280,12 @@ CMultiSsidPage::CMultiSsidPage(QWidget *parent)
     f.backupAcctServer = s[MSSID_FIELD(CNotifyIPAddressCtrl, "mssidBackupAcctServer")];
     f.backupAcctPort = s[MSSID_FIELD(QLineEdit, "mssidBackupAcctPort")];
     f.backupAcctSecret = s[MSSID_FIELD(QLineEdit, "mssidBackupAcctSecret")];
-    f.individualState = s[MSSID_FIELD(CNotifyComboBox, "mssidIndividualState")];
-    f.authentication = s[MSSID_FIELD(CNotifyComboBox, "mssidAuthentication")];
-    f.encryption = s[MSSID_FIELD(CNotifyComboBox, "mssidEncryption")];
-    f.keyIndexValue = s[MSSID_FIELD(CNotifyComboBox, "mssidKeyIndexValue")];
-    f.cipherValue = s[MSSID_FIELD(CNotifyComboBox, "mssidCipherValue")];
-    f.table = s[MSSID_FIELD(CNotifyListCtrl, "mssidTable")];
+    f.individualState = h[MSSID_HELD(CNotifyComboBox, "mssidIndividualState")];
+    f.authentication = h[MSSID_HELD(CNotifyComboBox, "mssidAuthentication")];
+    f.encryption = h[MSSID_HELD(CNotifyComboBox, "mssidEncryption")];
+    f.keyIndexValue = h[MSSID_HELD(CNotifyComboBox, "mssidKeyIndexValue")];
+    f.cipherValue = h[MSSID_HELD(CNotifyComboBox, "mssidCipherValue")];
+    f.table = h[MSSID_HELD(CNotifyListCtrl, "mssidTable")];
     f.list = s[MSSID_FIELD(CNotifyListCtrl, "ssids")];
     f.del = s[MSSID_FIELD(QPushButton, "mssidDel")];
     f.add = s[MSSID_FIELD(QPushButton, "mssidAdd")];
@@ -285,8 +294,6 @@ CMultiSsidPage::CMultiSsidPage(QWidget *parent)
     f.wpaGroup = findChild<QGroupBox *>(QStringLiteral("mssidWpaGroup"));
 
     f.band->setEnabled(false);
-    // The walked rows are the binder's, never the user's.
-    f.table->hide();
     f.index->addItem(tr("Primary SSID"));
     for (int slot = 1; slot < kMssidSlots; ++slot)
         f.index->addItem(tr("Multi-SSID %1").arg(slot));
@@ -317,8 +324,9 @@ void CMultiSsidPage::BuildList()
     list->InsertColumn(ListBand, tr("Band"), 50, Qt::AlignCenter);
     list->InsertColumn(ListEncryption, tr("Encryption"), 100, Qt::AlignCenter);
     list->InsertColumn(ListVlan, tr("VLAN ID"), 60, Qt::AlignCenter);
-    // Room for the eight SSIDs.
+    // Room for the eight SSIDs, and whatever height the page has to spare.
     list->setMinimumHeight(kMssidListHeight);
+    GrowRow(list);
 }
 
 void CMultiSsidPage::Connect()
