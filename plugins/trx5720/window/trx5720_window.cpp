@@ -26,6 +26,8 @@
 #include "plugins/trx5720/pages/settings/list_pages.h"
 #include "plugins/trx5720/pages/settings/stats_page.h"
 #include "plugins/trx5720/pages/vlan/vlan_page.h"
+#include "plugins/trx5720/pages/radio/multi_ssid_page.h"
+#include "plugins/trx5720/pages/radio/performance_page.h"
 #include "plugins/trx5720/pages/wireless/grouping_page.h"
 #include "plugins/trx5720/pages/wireless/wireless_page.h"
 #include "plugins/trx5720/window/bare_pages.h"
@@ -105,11 +107,13 @@ QList<PluginPageRow> PageTable()
         Row<CWirelessPage>(WirelessPage, CmdWireless, Basic, "Wireless", "&Wireless", PageIcon::Wireless, 0,
             {.deviceApply = true}),
         Row<CLanPage>(LanPage, CmdLan, Basic, "LAN", "&LAN", PageIcon::Lan, 2, {.deviceApply = true}),
-        Row(PerformancePage, CmdPerformance, Advanced, "Performance", "&Performance", PageIcon::Performance, 3),
+        Row<CPerformancePage>(PerformancePage, CmdPerformance, Advanced, "Performance", "&Performance",
+            PageIcon::Performance, 3, {.deviceApply = true}),
         Row<CFilterPage>(FilterPage, CmdFilter, Advanced, "Filters", "&Filter", PageIcon::Filter, 4,
             {.menuRank = 1, .deviceApply = true}),
         Row<CDhcpPage>(DhcpServerPage, CmdDhcpServer, Advanced, "DHCP Server", "&DHCP Server", PageIcon::Dhcp, 6),
-        Row(MultiSsidPage, CmdMultiSsid, Advanced, "Multi-SSID", "&Multi-SSID", PageIcon::MultiSsid, 7, laterInMenu),
+        Row<CMultiSsidPage>(MultiSsidPage, CmdMultiSsid, Advanced, "Multi-SSID", "&Multi-SSID", PageIcon::MultiSsid, 7,
+            laterInMenu),
         Row<CIntrusionPage>(IntrusionPage, CmdIntrusion, Advanced, "Intrusion", "&Intrusion", PageIcon::RogueAp, 8,
             laterInMenu),
         Row<CVlanPage>(VlanPage, CmdVlan, Advanced, "VLAN", "&VLAN", PageIcon::Lan, 9,
@@ -215,6 +219,23 @@ void JoinPages(CPluginFrame &frame)
     // The wireless page's AP mode.
     if (QPointer<CWirelessPage> wireless = frame.PageAs<CWirelessPage>(WirelessPage))
         sources->apModeIndex = [wireless] { return wireless ? wireless->ApModeIndex() : 0; };
+    // The performance values: the wireless page's refresh ends with them.
+    if (QPointer<CPerformancePage> performance = frame.PageAs<CPerformancePage>(PerformancePage))
+        sources->refreshPerformance = [performance] {
+            if (performance)
+                performance->Refresh();
+        };
+    // The Multi-SSID state and table: the wireless page reads them, its
+    // refresh loads them; the page's writes run under the apply step's wait
+    // (the device takes them without its apply).
+    if (QPointer<CMultiSsidPage> mssid = frame.PageAs<CMultiSsidPage>(MultiSsidPage)) {
+        mssid->SetWaitStep(step);
+        sources->mssidState = [mssid] { return mssid ? mssid->MssidState() : 0; };
+        sources->loadMultiSsidForWireless = [mssid] {
+            if (mssid)
+                mssid->LoadForWireless();
+        };
+    }
     QPointer<CClientInfoPage> clients = frame.PageAs<CClientInfoPage>(ClientInfoPage);
     if (clients)
         sources->clients = [clients] { return clients ? clients->Stations() : QStringList(); };
