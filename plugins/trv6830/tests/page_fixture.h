@@ -102,6 +102,18 @@ protected:
         return nullptr;
     }
 
+    // Shows the page through its menu item and waits for its read.
+    CSettingsPage *Show(const char *menu, const char *item, const char *title)
+    {
+        QAction *action = MenuItem(QLatin1String(menu), QLatin1String(item));
+        EXPECT_NE(action, nullptr) << item;
+        if (!action)
+            return nullptr;
+        action->trigger();
+        EXPECT_TRUE(WaitFor([this] { return !AnyBusy(); }));
+        return Page(QLatin1String(title));
+    }
+
     QStringList MenuItems(const QString &menuTitle) const
     {
         QStringList items;

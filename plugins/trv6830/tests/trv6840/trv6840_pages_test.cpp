@@ -58,18 +58,6 @@ protected:
         options.extraArguments << QStringLiteral("--models-dir") << ModelsDir();
     }
 
-    // Shows the page through its menu item and waits for its reads.
-    CSettingsPage *Show(const char *menu, const char *item, const char *title)
-    {
-        QAction *action = MenuItem(QLatin1String(menu), QLatin1String(item));
-        EXPECT_NE(action, nullptr) << item;
-        if (!action)
-            return nullptr;
-        action->trigger();
-        EXPECT_TRUE(WaitFor([this] { return !AnyBusy(); }));
-        return Page(QLatin1String(title));
-    }
-
     QStringList ReadOids()
     {
         QStringList oids;
