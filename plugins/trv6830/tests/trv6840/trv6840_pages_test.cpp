@@ -140,37 +140,6 @@ protected:
     std::unique_ptr<shelltest::RemoteFtpPeer> remote;
 };
 
-// Every menu command and bar item of this build: the page, its title and
-// whether the device is asked.
-struct Trv6840NavigationCase
-{
-    const char *menu;
-    const char *item;
-    const char *page;
-    const char *menuTitle;
-    bool reads;
-};
-
-const Trv6840NavigationCase kTrv6840Navigation[] = {
-    {"&Home", "&Information", "Information", "Information", true},
-    {"&Basic", "&Wireless", "Wireless", "Wireless", true},
-    {"&Basic", "&LAN", "LAN", "LAN", true},
-    {"&Advanced", "&Performance", "Performance", "Performance", true},
-    {"&Advanced", "&DHCP Server", "DHCP Server", "DHCP Server", true},
-    {"&Advanced", "&Filter", "Filter", "Filter", true},
-    {"&Advanced", "&Multi-SSID", "Multi-SSID", "Multi-SSID", true},
-    {"&Advanced", "&Rogue AP", "Rogue AP", "Rogue AP", true},
-    {"&Tools", "&Admin", "Admin", "Admin", true},
-    {"&Tools", "&Firmware and SSL", "Firmware and SSL", "Firmware and SSL", true},
-    {"&Tools", "&Configuration File", "Configuration File", "Configuration File", false},
-    {"&Tools", "&SNTP", "SNTP", "SNTP", true},
-    {"&Status", "&Device Information", "Device Information", "Device Informatoin", true},
-    {"&Status", "&Client Information", "Client Information", "Client Information", true},
-    {"&Status", "&Stats", "Stats", "Stats", true},
-    {"&Status", "&Log", "Log", "Log", true},
-    {"&System", "&System", "System", "System", false},
-};
-
 TEST_F(Trv6840Pages, TheWindowOffersItsPagesAndReadsInformationThenLanWithoutATest)
 {
     ASSERT_TRUE(sim->SetValue(Device(), Trv(QStringLiteral("2.1.3.3.1.1.1.23.1")), u'i', QStringLiteral("4")));
@@ -205,28 +174,7 @@ TEST_F(Trv6840Pages, TheWindowOffersItsPagesAndReadsInformationThenLanWithoutATe
     EXPECT_FALSE(MenuItem(QStringLiteral("&Advanced"), QStringLiteral("&Grouping"))->isEnabled());
     EXPECT_EQ(Page(QStringLiteral("WDS Information")), nullptr);
 
-    for (const Trv6840NavigationCase &c : kTrv6840Navigation) {
-        SCOPED_TRACE(c.item);
-        QAction *action = MenuItem(QLatin1String(c.menu), QLatin1String(c.item));
-        ASSERT_NE(action, nullptr);
-        quint64 before = Requests();
-        action->trigger();
-        ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
-        ASSERT_NE(ShownPage(), nullptr);
-        EXPECT_EQ(ShownPage()->objectName(), QLatin1String(c.page));
-        EXPECT_EQ(Title(), QLatin1String(c.menuTitle));
-        // The log's fetch starts once the page is shown.
-        EXPECT_EQ(WaitFor([&] { return Requests() > before; }, c.reads ? 5000 : 0), c.reads);
-        Grab(QStringLiteral("trv6840_page_%1.png").arg(QString::fromLatin1(c.page).toLower().replace(u' ', u'_')));
-
-        before = Requests();
-        ASSERT_TRUE(ClickBar(QLatin1String(c.page)));
-        ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
-        EXPECT_EQ(ShownPage()->objectName(), QLatin1String(c.page));
-        EXPECT_EQ(Title(), QLatin1String(c.page));
-        EXPECT_EQ(WaitFor([&] { return Requests() > before; }, c.reads ? 5000 : 0), c.reads);
-        ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
-    }
+    WalkEveryPage(QStringLiteral("WDS Information"), QStringLiteral("trv6840_page_"));
     EXPECT_FALSE(ReadOids().contains(QLatin1String(kSysDescr))) << "no page tests the connection";
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
 }
