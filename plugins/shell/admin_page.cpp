@@ -686,7 +686,7 @@ void CAdminSettingsPage::WriteAll()
         m_console->UpdateEntries(Timeout);
     m_console->Apply(true, false);
     auto writePing = [&] {
-        if (m_pingFlag)
+        if (m_pingFlag || m_model.pingAlwaysWritten)
             m_ping->Apply(true, false);
     };
     auto writeVlan = [&] {

@@ -59,6 +59,10 @@ struct AdminPageModel
     // The system's name and location (sysName.0, sysLocation.0), written
     // last; an empty name is refused. None: the page has no such group.
     const SnmpVarEntry *systemName = nullptr;
+
+    // --- ping control on every device ---
+    // Ping control is written even when the refresh could not read it.
+    bool pingAlwaysWritten = false;
 };
 
 // The Admin page of the family's models: the administrator addresses, login

@@ -75,7 +75,7 @@ QString CConfigFilePage::DownloadPath(const QString &chosen)
 
 void CConfigFilePage::OnBrowse()
 {
-    const QString path = ChooseFile(false);
+    const QString path = ChooseFile(false, Pages().updateFilters);
     if (!path.isEmpty())
         m_path->setText(path);
 }
@@ -108,7 +108,9 @@ void CConfigFilePage::OnDownload()
         SaveToServer(m_remoteName->text());
         return;
     }
-    const QString chosen = ChooseFile(true, {tr("(*.DCF) (*.dcf)"), tr("(*.*) (*)")});
+    const QStringList filters = Pages().downloadFilters;
+    const QString chosen =
+        ChooseFile(true, filters.isEmpty() ? QStringList{tr("(*.DCF) (*.dcf)"), tr("(*.*) (*)")} : filters);
     if (chosen.isEmpty())
         return;
     if (QFileInfo(chosen).isDir()) {

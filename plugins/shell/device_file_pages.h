@@ -106,4 +106,13 @@ struct DeviceFilePages
     // The Log page's e-mail notice called so ("Email Notification", "Email
     // Server address", "From/To Email Address") instead of "SMTP ...".
     bool emailCaptions = false;
+
+    // --- the Configuration File page's local files with a remote server ---
+    // Without the host's FTP server the device is given the file's bare name
+    // on the remote server (else the local path whole).
+    bool remoteBareName = false;
+    // The file dialogs' name filters of "Browse" and of the download (empty:
+    // the page's own).
+    QStringList updateFilters;
+    QStringList downloadFilters;
 };

@@ -24,6 +24,8 @@ enum PoolEntry { PoolStart, PoolRange, PoolMask, PoolGateway, PoolWins, PoolDns,
 
 using PluginPages::kNoAddress;
 constexpr int kLongestLease = 31536000;
+// The most addresses a dynamic pool hands out.
+constexpr int kLargestPoolSize = 255;
 
 // The pool's fields, in the table's order.
 struct PoolField
@@ -243,6 +245,8 @@ CDhcpDynamicPoolPage::CDhcpDynamicPoolPage(CDhcpServerSettingsPage *server) : QW
     // written through a field of its own, never shown, and the size is
     // worked out from it; such a pool has no status.
     const bool lastAddress = m_server->Model().poolKeptAsLastAddress;
+    if (const int lowest = m_server->Model().poolSizeFieldLowest; lowest >= 0)
+        qobject_cast<CNumberEdit *>(fields[PoolRange])->SetRange(lowest, kLargestPoolSize, true);
     CNotifyIPAddressCtrl *end = nullptr;
     if (lastAddress) {
         end = new CNotifyIPAddressCtrl(box);

@@ -57,6 +57,12 @@ struct DhcpServerModel
     // The entry dialog checks its IP before anything else, and its mask and
     // WINS refusals say "Submask" and "WINS".
     bool staticIpCheckedFirst = false;
+
+    // --- the pool size field's own range ---
+    // Leaving the size field puts a value outside lowest to 255 back to the
+    // bound it passed (a blank reads as 0); -1: the field keeps any number.
+    // Apply's checks refuse what the range lets stand.
+    int poolSizeFieldLowest = -1;
 };
 
 // The DHCP Server page of the family's models: the server's switch and three

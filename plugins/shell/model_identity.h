@@ -98,6 +98,39 @@ struct ModelIdentity
     bool configMacAccessList = true;
     int configSecurityTimeout = 0;
 
+    // The single-band window and its pages: what the single-band build of a
+    // dual-band family shows and asks otherwise. Defaults: the dual-band
+    // model's ----
+    // The Status folder's "WDS Information" page (bar item and menu command).
+    bool wdsInformationPage = true;
+    // "Stats" leads to a host page choosing between the radio's counters
+    // (with the extended ones when the device answers them) and the one
+    // Ethernet port's; false: one page with every radio and both ports.
+    bool trafficStatsHost = false;
+    // The Information page reads the radios' AP modes after every good read.
+    bool infoReadsApModes = true;
+    // The Information page's Multi-SSID/WDS marker holds the value the
+    // device reported (unchanged by a failed read); false: "1" after a good
+    // read, "0" after a failed one.
+    bool infoMarkerKeepsValue = false;
+    // The LAN page reads and writes the Ethernet port type when the device
+    // has it, and restarts the device after every successful set (false:
+    // only after a change to DHCP).
+    bool lanPortType = false;
+    // The Admin page keeps the address-limit and ping groups whatever the
+    // device answers and writes ping control always; the address pair is
+    // checked and written whenever limiting is on without a management VLAN.
+    bool adminGroupsAlwaysShown = false;
+    // The DHCP dynamic pool's size field lets a blank or 0 stand (Apply
+    // refuses them); false: the field turns them into 1.
+    bool dhcpPoolSizeMayBeBlank = false;
+    // A static pool entry may leave WINS and DNS blank (0.0.0.0).
+    bool dhcpStaticBlankWinsDns = false;
+    // The Configuration File page keeps its local files ("Browse", a save
+    // dialog) without the host's FTP server too, giving the remote server
+    // the files' bare names; false: without it, a remote name is typed.
+    bool configFileLocalAlways = false;
+
     // More than one radio: the second band's values exist.
     bool IsDualBand() const { return radios > 1; }
     // The OID `relative` under the model's MIB root.

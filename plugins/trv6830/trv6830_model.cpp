@@ -23,6 +23,7 @@
 #include "plugins/trv6830/pages/station_pages.h"
 #include "plugins/trv6830/pages/stats_page.h"
 #include "plugins/trv6830/pages/title_pages.h"
+#include "plugins/trv6830/pages/traffic_stats_page.h"
 #include "plugins/trv6830/wireless/multi_ssid_page.h"
 #include "plugins/trv6830/wireless/grouping_page.h"
 #include "plugins/trv6830/wireless/rogue_ap_page.h"
@@ -66,7 +67,7 @@ constexpr char kConfigFile[] = "Configuration File";
 constexpr char kLog[] = "Log";
 constexpr char kSystem[] = "System";
 
-void AddPages(PluginModelDescription &d)
+void AddPages(PluginModelDescription &d, const ModelIdentity &identity)
 {
     d.folders = {
         {"Home", 0, "&Home"},   {"Basic", 1, "&Basic"},   {"Advanced", 2, "&Advanced"},
@@ -96,13 +97,16 @@ void AddPages(PluginModelDescription &d)
         {SntpPage, CmdSntp, Tools, "SNTP", "&SNTP", true, Make<CSntpPage>},
         {DeviceInfoPage, CmdDeviceInfo, Status, "Device Information", "&Device Information", true,
          Make<CDeviceInfoPage>, "Device Informatoin"},
-        {StatsPage, CmdStats, Status, "Stats", "&Stats", true, Make<CStatsPage>, nullptr, true, true, kLater},
+        {StatsPage, CmdStats, Status, "Stats", "&Stats", true,
+         identity.trafficStatsHost ? Make<CTrafficStatsPage> : Make<CStatsPage>, nullptr, true, true, kLater},
         {ClientInfoPage, CmdClientInfo, Status, "Client Information", "&Client Information", true,
          Make<CClientInfoPage>},
         {WdsInfoPage, CmdWdsInfo, Status, "WDS Information", "&WDS Information", true, Make<CWdsInfoPage>},
         {LogPage, CmdLog, Status, kLog, "&Log", true, MakeFilePage<CLogPage>, nullptr, true, true, kLater},
         {SystemPage, CmdSystem, System, kSystem, "&System", false, MakeFilePage<CSystemPage>},
     };
+    if (!identity.wdsInformationPage)
+        d.pages.removeIf([](const PluginPageRow &row) { return row.id == WdsInfoPage; });
     const QHash<int, PageIcon> icons = {
         {InfoPage, PageIcon::Information},   {WirelessPage, PageIcon::Wireless},
         {LanPage, PageIcon::Lan},             {PerformancePage, PageIcon::Performance},
@@ -144,7 +148,9 @@ void AddPages(PluginModelDescription &d)
         if (ThisModelIdentity().pagesTestConnection)
             CPluginPage::SetModelConnectionTest(CInfoPage::ProbeDevice);
     };
-    d.connectionTest = [](CPluginFrame &frame) { return frame.PageAs<CInfoPage>(InfoPage)->TestConnection(); };
+    // A model without the test reads its first pages at once.
+    if (identity.pagesTestConnection)
+        d.connectionTest = [](CPluginFrame &frame) { return frame.PageAs<CInfoPage>(InfoPage)->TestConnection(); };
     d.firstPages = {InfoPage, LanPage};
 }
 
@@ -166,7 +172,13 @@ const DeviceFilePages &FilePages()
         p.smtp = mib.smtp;
         p.logLineCount = true;
         ThisModelIdentity().FillWaits(p);
-        p.remoteDownloadName = true;
+        const ModelIdentity &identity = ThisModelIdentity();
+        p.remoteDownloadName = !identity.configFileLocalAlways;
+        if (identity.configFileLocalAlways) {
+            p.remoteBareName = true;
+            p.updateFilters = {QStringLiteral("Configuration Files (*.dcf)"), QStringLiteral("All Files (*.*)")};
+            p.downloadFilters = {QStringLiteral("Configuration Files(*.dcf)"), QStringLiteral("All Files(*.*)")};
+        }
         p.connectingText = "Connect to Server,Please Wait...";
         p.rebootingText = "Device is rebooting,Please Wait...";
         p.animation = WaitAnimation();
@@ -205,7 +217,7 @@ PluginModelDescription Describe(const ModelIdentity &identity)
 
     // The window: the bar's folders and their menus, the pages, Close at
     // the end of the first menu and About under Help.
-    AddPages(d);
+    AddPages(d, identity);
     d.closeCommand = CmdClose;
     d.aboutCommand = CmdAbout;
     d.barBackground = QColor(58, 110, 165);

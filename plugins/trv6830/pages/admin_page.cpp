@@ -2,6 +2,7 @@
 
 #include "plugins/trv6830/mib_tables.h"
 #include "plugins/trv6830/option_lists.h"
+#include "plugins/trv6830/trv6830_identity.h"
 
 namespace Trv6830 {
 
@@ -43,8 +44,12 @@ AdminPageModel Model()
             {"4.10.3.1.3", "To", SyntaxIpAddress, AccessReadWrite},
         });
         m.vlanState = RootedTable({{"3.3.2.1.1.1", "dot11VlanState", SyntaxInteger, AccessReadWrite}});
-        m.hideUnanswered = true;
-        m.probeSingles = true;
+        // A model keeping its groups shows the address pair and ping control
+        // whatever the device answered, and writes both.
+        const bool groupsKept = ThisModelIdentity().adminGroupsAlwaysShown;
+        m.hideUnanswered = !groupsKept;
+        m.probeSingles = !groupsKept;
+        m.pingAlwaysWritten = groupsKept;
         m.vlanStateStops = true;
         m.fullCheckedFirst = true;
         m.refuseSameRange = true;

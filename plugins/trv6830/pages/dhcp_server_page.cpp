@@ -3,6 +3,7 @@
 #include "plugins/trv6830/mib_tables.h"
 #include "plugins/trv6830/option_lists.h"
 #include "plugins/trv6830/pages/page_rules.h"
+#include "plugins/trv6830/trv6830_identity.h"
 
 namespace Trv6830 {
 
@@ -48,6 +49,9 @@ const DhcpServerModel &CDhcpServerPage::ModelRecord()
         });
         m.isValidIpAddress = Trv6830Rules::IsValidIpAddress;
         m.isValidSubnetMask = Trv6830Rules::IsValidSubnetMask;
+        if (ThisModelIdentity().dhcpPoolSizeMayBeBlank)
+            m.poolSizeFieldLowest = 0;
+        m.staticTakesEmptyWinsDns = ThisModelIdentity().dhcpStaticBlankWinsDns;
         return m;
     }();
     return model;

@@ -4,6 +4,7 @@
 #include "plugins/shell/wlan_partition_page.h"
 #include "plugins/trv6830/mib_tables.h"
 #include "plugins/trv6830/option_lists.h"
+#include "plugins/trv6830/trv6830_identity.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -80,9 +81,13 @@ AccessListModel MacListModel()
     AccessListModel model;
     model.title = QStringLiteral("Wireless MAC ACL");
     model.accessOptions = &Trv6830Lists::Filter::Dot11MacAccessControl;
-    for (int radio = 0; radio < 2; ++radio)
+    // A single-band model lists its one 802.11g radio (instance .1) and
+    // never asks the second's rows.
+    const int radios = qMin(ThisModelIdentity().radios, 2);
+    for (int radio = 0; radio < radios; ++radio)
         model.radios.append({AccessTable(radio), ListTable(radio), RowTable(radio)});
-    model.bands = {QStringLiteral("IEEE802.11a"), QStringLiteral("IEEE802.11g")};
+    model.bands = radios > 1 ? QStringList{QStringLiteral("IEEE802.11a"), QStringLiteral("IEEE802.11g")}
+                             : QStringList{QStringLiteral("IEEE 802.11g")};
     // The page's Refresh has made the connection test.
     model.testsConnection = false;
     // Each apply sends the access control first, whatever becomes of the

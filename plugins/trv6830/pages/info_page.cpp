@@ -5,6 +5,7 @@
 #include "common/snmp/snmp_request.h"
 #include "plugins/shell/plugin_settings.h"
 #include "plugins/trv6830/mib_tables.h"
+#include "plugins/trv6830/trv6830_identity.h"
 #include "plugins/trv6830/wireless/performance_page.h"
 #include "plugins/trv6830/wireless/wireless_page.h"
 
@@ -70,8 +71,11 @@ CInfoPage::CInfoPage(QWidget *parent) : CPluginPage(QStringLiteral("Information"
     m_country = Hidden(InfoPageMib().country, SVT_SV, {QStringLiteral("countryCode")});
     m_apModes = Hidden(InfoPageMib().apModes, MVT_SV, {QStringLiteral("apModesA"), QStringLiteral("apModesG")});
     m_support = Hidden(InfoPageMib().support, MVT_SV, {QStringLiteral("mssidWdsSupport")});
+    // Only the model's radios are asked; a second radio's turbo kind stays
+    // empty.
+    const int radios = qMin(ThisModelIdentity().radios, 2);
     for (CPageBinder *binder : {m_turbo, m_apModes}) {
-        for (int i = 0; i < 2; ++i)
+        for (int i = 0; i < radios; ++i)
             binder->VarList().GetAt(i)->access = AccessReadOnly;
     }
 
@@ -91,8 +95,16 @@ CInfoPage::CInfoPage(QWidget *parent) : CPluginPage(QStringLiteral("Information"
                                             findChild<QLabel *>(QStringLiteral("apModesG"))->text());
     });
     connect(m_support, &CPageBinderBase::Loaded, this, [this](const SnmpResult &result) {
-        findChild<QLabel *>(QStringLiteral("mssidWdsSupport"))->setText(result.code == 0 ? QStringLiteral("1")
-                                                                                         : QStringLiteral("0"));
+        auto *marker = findChild<QLabel *>(QStringLiteral("mssidWdsSupport"));
+        if (!ThisModelIdentity().infoMarkerKeepsValue) {
+            marker->setText(result.code == 0 ? QStringLiteral("1") : QStringLiteral("0"));
+            return;
+        }
+        // The device's own value; a failed read leaves the last one.
+        if (result.code == 0)
+            m_supportRead = marker->text();
+        else
+            marker->setText(m_supportRead);
     });
     for (CPageBinder *binder : {m_turbo, m_country, m_apModes, m_support})
         connect(binder, &CPageBinderBase::BusyChanged, this, [this] { NoteBusyChange(); });
@@ -139,8 +151,9 @@ void CInfoPage::OnLoaded(const SnmpResult &result)
         ShowStatus(result.message);
         return;
     }
-    // The AP modes of both radios follow every good read of the page.
-    LoadApModesSupported();
+    // The AP modes of the radios follow every good read of the page.
+    if (ThisModelIdentity().infoReadsApModes)
+        LoadApModesSupported();
 }
 
 bool CInfoPage::OwnRequestsBusy() const

@@ -38,7 +38,8 @@ public:
     int LoadApModesSupported();
     int LoadMssidWdsSupport();
     QString CountryCode() const;
-    // "1" after a successful read, "0" after a failed one.
+    // "1" after a successful read, "0" after a failed one; a model whose
+    // marker keeps the value: the device's value as last read.
     QString MssidWdsSupport() const;
 
 protected:
@@ -54,6 +55,8 @@ private:
     CPageBinder *m_support = nullptr;
     CPerformancePage *m_performance = nullptr;
     CWirelessPage *m_wireless = nullptr;
+    // The Multi-SSID/WDS value of the last good read.
+    QString m_supportRead;
 };
 
 } // namespace Trv6830

@@ -4,6 +4,7 @@
 #include "common/controls/notify_combo_box.h"
 #include "common/controls/notify_ip_address_ctrl.h"
 #include "common/controls/page_binder.h"
+#include "common/nv_exception.h"
 #include "plugins/shell/page_helpers.h"
 #include "plugins/trv6830/mib_tables.h"
 #include "plugins/trv6830/trv6830_identity.h"
@@ -46,6 +47,22 @@ const PageField kLanFields[] = {
     {QT_TRANSLATE_NOOP("Trv6830::CLanPage", "IP address"), "ipAddress", FieldKind::IpAddress, Address},
     {QT_TRANSLATE_NOOP("Trv6830::CLanPage", "Subnet Mask"), "subnetMask", FieldKind::IpAddress, Mask},
     {QT_TRANSLATE_NOOP("Trv6830::CLanPage", "Default Gateway"), "gateway", FieldKind::IpAddress, Gateway},
+};
+
+// Shown only while the device answers for it (later firmware).
+const SnmpVarEntry *PortTypeTable()
+{
+    static const SnmpVarEntry *table = Trv6830Mib::RootedTable({
+        {"2.1.1.1.1.8.1", "lanIfEthPortType", SyntaxInteger, AccessReadWrite, &Trv6830Lists::Lan::LanIfEthPortType},
+    });
+    return table;
+}
+
+const PageField kPortTypeFields[] = {
+    {QT_TRANSLATE_NOOP("Trv6830::CLanPage", "Ethernet Port Type"), "portType", FieldKind::Combo, 0},
+};
+
+const PageField kLanApplyFields[] = {
     {QT_TRANSLATE_NOOP("Trv6830::CLanPage", "Apply"), "lanApply", FieldKind::Button},
 };
 
@@ -61,6 +78,14 @@ CLanPage::CLanPage(QWidget *parent) : CPluginPage(QStringLiteral("LAN"), parent)
 {
     m_lan = AddBinder(LanTable(), MVT_SV, 0, QStringLiteral("LAN"));
     AddFields(kLanFields, m_lan);
+    if (ThisModelIdentity().lanPortType) {
+        m_portType = new CPageBinder(this);
+        m_portType->SetTable(PortTypeTable(), MVT_SV);
+        m_portType->SetMode(CPageBinderBase::Synchronous);
+        AddFields(kPortTypeFields, m_portType);
+        Form()->setRowVisible(Field("portType"), false);
+    }
+    AddFields(kLanApplyFields);
     SetStatusTexts({QString(), tr("Set OK."), tr("Set Error.")});
     // Written on its own after a change to DHCP, never by the page's apply.
     m_restart = new CPageBinder(this);
@@ -78,7 +103,7 @@ bool CLanPage::IsStatic() const
 
 bool CLanPage::OwnRequestsBusy() const
 {
-    return m_restart && m_restart->IsBusy();
+    return (m_restart && m_restart->IsBusy()) || (m_portType && m_portType->IsBusy());
 }
 
 void CLanPage::ShowAddressRows()
@@ -95,8 +120,39 @@ void CLanPage::PrepareRequests()
     CSnmpVarList &list = m_lan->VarList();
     for (int i = GetIpFrom; i <= Gateway; ++i)
         list.GetAt(i)->access = m_applying && !m_sentStatic && i != GetIpFrom ? AccessInvalid : AccessReadWrite;
-    if (!m_applying)
-        ShowStatus(tr("Refresh..."));
+    if (m_applying)
+        return;
+    ReadPortType();
+    ShowStatus(tr("Refresh..."));
+}
+
+void CLanPage::ReadPortType()
+{
+    if (!m_portType)
+        return;
+    // A device without the object keeps the row hidden, without a word.
+    AimAtModuleAgent(m_portType);
+    try {
+        m_portType->Load();
+        m_portTypeRead = true;
+    } catch (const CNVException &) {
+        m_portTypeRead = false;
+    }
+    Form()->setRowVisible(Field("portType"), m_portTypeRead);
+}
+
+bool CLanPage::WritePortType()
+{
+    if (!m_portType || !m_portTypeRead)
+        return true;
+    // The LAN set follows only once the device has taken the port type and
+    // it was read back: one request at a time, and a refusal stops here.
+    AimAtModuleAgent(m_portType);
+    if (!Guard([this] { m_portType->Apply(false, true); }))
+        return false;
+    ReadPortType();
+    ShowStatus(tr("Setting Successful."));
+    return true;
 }
 
 PageCheck CLanPage::CheckStatic() const
@@ -125,6 +181,8 @@ void CLanPage::OnApplyClicked()
     const int source = FieldAs<CNotifyComboBox>("addressSource")->currentIndex();
     if (source < 0 || IsBusy())
         return;
+    if (!WritePortType())
+        return;
     if (!PageHelpers::LanApplyMayGo(this, source == kStaticAddress, [this] { return CheckStatic(); }))
         return;
     m_sentStatic = source == kStaticAddress;
@@ -146,7 +204,12 @@ void CLanPage::OnApplied(const SnmpResult &result)
         return;
     // What the device took decides, not what the selector shows by now: a
     // static address never restarts it, DHCP always does.
-    if (m_sentStatic) {
+    if (ThisModelIdentity().lanPortType) {
+        // This firmware takes any new address only after a restart.
+        ModalSeam::Message(this, ModalSeam::Icon::Information,
+                           tr("Set IP address is success! Device will reboot. Please close module,\n Waiting for 30 "
+                              "seconds and discover again!"));
+    } else if (m_sentStatic) {
         ModalSeam::Message(this, ModalSeam::Icon::Information, tr("Please connect with new IP address!."));
         return;
     }

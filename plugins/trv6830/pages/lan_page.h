@@ -6,7 +6,9 @@ namespace Trv6830 {
 
 // How the access point takes its own address on the wired side: "Static
 // (Manual)" with address, mask and gateway, or "Dynamic (DHCP)". A change to
-// DHCP restarts the device once the set has been taken. Every read records
+// DHCP restarts the device once the set has been taken (a model with the
+// Ethernet port type: every set does, and the port type is shown and written
+// first while the device answers for it). Every read records
 // the device's subnet mask for the workstation-address choice.
 class CLanPage : public CPluginPage
 {
@@ -26,9 +28,15 @@ private:
     void ShowAddressRows();
     void OnApplyClicked();
     PageCheck CheckStatic() const;
+    void ReadPortType();
+    // Writes the port type and reads it back; false (the error shown) when
+    // the device refused it.
+    bool WritePortType();
 
     CPageBinder *m_lan = nullptr;
     CPageBinder *m_restart = nullptr;
+    CPageBinder *m_portType = nullptr;
+    bool m_portTypeRead = false;
     bool m_applying = false;
     // The address mode the last apply sent; its completion follows it.
     bool m_sentStatic = true;

@@ -1,6 +1,7 @@
 #include "plugins/trv6830/pages/stats_page.h"
 
 #include "common/controls/page_binder.h"
+#include "common/nv_exception.h"
 #include "plugins/trv6830/mib_tables.h"
 
 #include <QFormLayout>
@@ -112,6 +113,33 @@ const SnmpVarEntry *PortTable()
     return table;
 }
 
+// Radio 1's extended counters: the two discard counts (shown in the
+// throughput group) and the four association counts (a group of their own).
+const Counter kExtendedCounters[] = {
+    {"22", "dot11RxDiscardFramesCount", QT_TRANSLATE_NOOP("Trv6830::CStatsPage", "Discard Frame Count"), false},
+    {"23", "dot11RxDiscardFramesByteCount", QT_TRANSLATE_NOOP("Trv6830::CStatsPage", "Discard Bytes Count"), false},
+    {"24", "dot11AssociationsCount", QT_TRANSLATE_NOOP("Trv6830::CStatsPage", "Association Count"), false},
+    {"25", "dot11AssociationsFailCount", QT_TRANSLATE_NOOP("Trv6830::CStatsPage", "Association Failure Count"), false},
+    {"26", "dot11ReassociationsCount", QT_TRANSLATE_NOOP("Trv6830::CStatsPage", "Re-association Count"), false},
+    {"27", "dot11AssocReqRefusedCount", QT_TRANSLATE_NOOP("Trv6830::CStatsPage", "Association Request Refused Count"),
+     false},
+};
+constexpr int kDiscardCounters = 2;
+
+const SnmpVarEntry *ExtendedTable()
+{
+    static const SnmpVarEntry *table = [] {
+        static std::vector<std::string> oids;
+        for (const Counter &c : kExtendedCounters)
+            oids.push_back("5.2.2.1.1.1." + std::string(c.column) + ".1");
+        std::vector<Trv6830Mib::RelativeEntry> entries;
+        for (size_t i = 0; i < oids.size(); ++i)
+            entries.push_back({oids[i].c_str(), kExtendedCounters[i].name, SyntaxInteger, AccessReadOnly});
+        return Trv6830Mib::RootedTable(entries);
+    }();
+    return table;
+}
+
 QLabel *CounterField(QWidget *parent, const QString &name)
 {
     auto *value = new QLabel(parent);
@@ -122,24 +150,28 @@ QLabel *CounterField(QWidget *parent, const QString &name)
 
 } // namespace
 
-CStatsPage::CStatsPage(QWidget *parent) : CPluginPage(QStringLiteral("Stats"), parent)
+CStatsPage::CStatsPage(QWidget *parent) : CStatsPage(StatsLayout(), parent) {}
+
+CStatsPage::CStatsPage(const StatsLayout &layout, QWidget *parent) : CPluginPage(layout.title, parent)
 {
     // Radios first: when they fail, the ports are not asked.
     CPageBinder *radios = AddBinder(RadioTable(), MVT_SV, 0, QStringLiteral("Wireless"));
     radios->SetMode(CPageBinderBase::Synchronous);
-    CPageBinder *ports = AddBinder(PortTable(), MVT_SV, 0, QStringLiteral("Ethernet"));
-    ports->SetMode(CPageBinderBase::Synchronous);
 
+    // A single radio is the 802.11g one.
     const char *titles[] = {QT_TR_NOOP("WLAN 802.11A Traffic Statistics"),
                             QT_TR_NOOP("WLAN 802.11G Traffic Statistics")};
-    for (int radio = 0; radio < 2; ++radio) {
-        auto *group = new QGroupBox(tr(titles[radio]), this);
+    const int firstTitle = layout.radios > 1 ? 0 : 1;
+    for (int radio = 0; radio < layout.radios; ++radio) {
+        auto *group = new QGroupBox(tr(titles[firstTitle + radio]), this);
         auto *groupLayout = new QVBoxLayout(group);
         Form()->addRow(group);
         int counter = 0;
+        QFormLayout *throughput = nullptr;
         for (const auto &[title, count] : kSubGroups) {
             auto *box = new QGroupBox(tr(title), group);
             auto *form = new QFormLayout(box);
+            throughput = throughput ? throughput : form;
             groupLayout->addWidget(box);
             for (int i = 0; i < count; ++i, ++counter) {
                 const int entry = radio * kRadioCounterCount + counter;
@@ -154,8 +186,16 @@ CStatsPage::CStatsPage(QWidget *parent) : CPluginPage(QStringLiteral("Stats"), p
                 Guard([&] { radios->Bind(entry, value); });
             }
         }
+        if (layout.extended && radio == 0)
+            AddExtended(group, throughput);
+        // The counters' rows keep their height; the page host scrolls.
+        group->setMinimumHeight(group->sizeHint().height());
     }
+    if (!layout.ports)
+        return;
 
+    CPageBinder *ports = AddBinder(PortTable(), MVT_SV, 0, QStringLiteral("Ethernet"));
+    ports->SetMode(CPageBinderBase::Synchronous);
     auto *ethernet = new QGroupBox(tr("Ethernet Traffic Statistics"), this);
     auto *ethernetLayout = new QVBoxLayout(ethernet);
     Form()->addRow(ethernet);
@@ -172,6 +212,56 @@ CStatsPage::CStatsPage(QWidget *parent) : CPluginPage(QStringLiteral("Stats"), p
         form->addRow(tr(c.label), value);
         Guard([&] { ports->Bind(entry, value); });
     }
+}
+
+void CStatsPage::AddExtended(QGroupBox *radio, QFormLayout *throughput)
+{
+    // Read on its own after the counters: a device without these objects
+    // loses the rows, never the other counters, and says nothing of it.
+    m_extended = new CPageBinder(this);
+    m_extended->SetTable(ExtendedTable(), MVT_SV);
+    m_extended->SetMode(CPageBinderBase::Synchronous);
+    m_associations = new QGroupBox(tr("Wlan User Association Count"), radio);
+    auto *associations = new QFormLayout(m_associations);
+    radio->layout()->addWidget(m_associations);
+    for (int entry = 0; entry < int(std::size(kExtendedCounters)); ++entry) {
+        QFormLayout *form = entry < kDiscardCounters ? throughput : associations;
+        QLabel *value = CounterField(form->parentWidget(), QStringLiteral("extended%1").arg(entry));
+        form->addRow(tr(kExtendedCounters[entry].label), value);
+        if (entry < kDiscardCounters)
+            m_extendedRows << value;
+        Guard([&] { m_extended->Bind(entry, value); });
+    }
+    ShowExtended(false);
+}
+
+void CStatsPage::ShowExtended(bool shown)
+{
+    for (QWidget *row : std::as_const(m_extendedRows)) {
+        if (auto *form = qobject_cast<QFormLayout *>(row->parentWidget()->layout()))
+            form->setRowVisible(row, shown);
+    }
+    m_associations->setVisible(shown);
+    auto *radio = m_associations->parentWidget();
+    radio->setMinimumHeight(0);
+    radio->setMinimumHeight(radio->sizeHint().height());
+}
+
+void CStatsPage::OnLoaded(const SnmpResult &result)
+{
+    if (!m_extended)
+        return;
+    AimAtModuleAgent(m_extended);
+    m_extendedRead = false;
+    if (result.code == 0) {
+        try {
+            m_extended->Load();
+            m_extendedRead = true;
+        } catch (const CNVException &) {
+            // Older firmware: the rows go, without a word.
+        }
+    }
+    ShowExtended(m_extendedRead);
 }
 
 } // namespace Trv6830

@@ -28,6 +28,15 @@ const ModelIdentity &ThisModelIdentity()
         i.configFileRadio1Prefix = "80211g_";
         i.sshOffBeforeTelnetOn = true;
         i.listedChannelStopsAutoScan = false;
+        i.wdsInformationPage = false;
+        i.trafficStatsHost = true;
+        i.infoReadsApModes = false;
+        i.infoMarkerKeepsValue = true;
+        i.lanPortType = true;
+        i.adminGroupsAlwaysShown = true;
+        i.dhcpPoolSizeMayBeBlank = true;
+        i.dhcpStaticBlankWinsDns = true;
+        i.configFileLocalAlways = true;
         return i;
     }();
     return identity;

@@ -29,6 +29,38 @@ constexpr char kDevice[] = "10.77.1.1";
 
 using shelltest::HostFrame;
 
+// Every menu command and bar item of the family's window: the page, the
+// title the menu sets and whether the device is asked.
+struct NavigationCase
+{
+    const char *menu;
+    const char *item;
+    const char *page;
+    const char *menuTitle;
+    bool reads;
+};
+
+inline const NavigationCase kNavigation[] = {
+    {"&Home", "&Information", "Information", "Information", true},
+    {"&Basic", "&Wireless", "Wireless", "Wireless", true},
+    {"&Basic", "&LAN", "LAN", "LAN", true},
+    {"&Advanced", "&Performance", "Performance", "Performance", true},
+    {"&Advanced", "&DHCP Server", "DHCP Server", "DHCP Server", true},
+    {"&Advanced", "&Filter", "Filter", "Filter", true},
+    {"&Advanced", "&Multi-SSID", "Multi-SSID", "Multi-SSID", true},
+    {"&Advanced", "&Rogue AP", "Rogue AP", "Rogue AP", true},
+    {"&Tools", "&Admin", "Admin", "Admin", true},
+    {"&Tools", "&Firmware and SSL", "Firmware and SSL", "Firmware and SSL", true},
+    {"&Tools", "&Configuration File", "Configuration File", "Configuration File", false},
+    {"&Tools", "&SNTP", "SNTP", "SNTP", true},
+    {"&Status", "&Device Information", "Device Information", "Device Informatoin", true},
+    {"&Status", "&Client Information", "Client Information", "Client Information", true},
+    {"&Status", "&WDS Information", "WDS Information", "WDS Information", true},
+    {"&Status", "&Stats", "Stats", "Stats", true},
+    {"&Status", "&Log", "Log", "Log", true},
+    {"&System", "&System", "System", "System", false},
+};
+
 class Trv6830Pages : public DeviceTest
 {
 protected:
@@ -102,6 +134,18 @@ protected:
         return nullptr;
     }
 
+    // Shows the page through its menu item and waits for its read.
+    CSettingsPage *Show(const char *menu, const char *item, const char *title)
+    {
+        QAction *action = MenuItem(QLatin1String(menu), QLatin1String(item));
+        EXPECT_NE(action, nullptr) << item;
+        if (!action)
+            return nullptr;
+        action->trigger();
+        EXPECT_TRUE(WaitFor([this] { return !AnyBusy(); }));
+        return Page(QLatin1String(title));
+    }
+
     QStringList MenuItems(const QString &menuTitle) const
     {
         QStringList items;
@@ -147,6 +191,40 @@ protected:
         const QString folder = QStringLiteral(AW_TEST_OUTPUT_DIR);
         QDir().mkpath(folder);
         EXPECT_TRUE(frame->grab().save(QDir(folder).filePath(name))) << name.toStdString();
+    }
+
+    // Chooses every page by its menu command, then by its bar item: the page
+    // shown, its title and whether the device was asked (a log fetch starts
+    // once its page shows). `skip`: a page the build lacks; with
+    // `picturePrefix` each page is grabbed as its command shows it.
+    void WalkEveryPage(const QString &skip = QString(), const QString &picturePrefix = QString())
+    {
+        for (const NavigationCase &c : kNavigation) {
+            if (QLatin1String(c.page) == skip)
+                continue;
+            SCOPED_TRACE(c.item);
+            QAction *action = MenuItem(QLatin1String(c.menu), QLatin1String(c.item));
+            ASSERT_NE(action, nullptr);
+            quint64 before = Requests();
+            action->trigger();
+            ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
+            ASSERT_NE(ShownPage(), nullptr);
+            EXPECT_EQ(ShownPage()->objectName(), QLatin1String(c.page));
+            EXPECT_EQ(Title(), QLatin1String(c.menuTitle));
+            EXPECT_EQ(WaitFor([&] { return Requests() > before; }, c.reads ? 5000 : 0), c.reads);
+            if (!picturePrefix.isEmpty())
+                Grab(picturePrefix + QString::fromLatin1(c.page).toLower().replace(u' ', u'_') + QStringLiteral(".png"));
+
+            before = Requests();
+            ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
+            ASSERT_TRUE(ClickBar(QLatin1String(c.page)));
+            ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
+            EXPECT_EQ(ShownPage()->objectName(), QLatin1String(c.page));
+            // The bar sets the item's own text ("Device Information").
+            EXPECT_EQ(Title(), QLatin1String(c.page));
+            EXPECT_EQ(WaitFor([&] { return Requests() > before; }, c.reads ? 5000 : 0), c.reads);
+            ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
+        }
     }
 
     HostFrame host;

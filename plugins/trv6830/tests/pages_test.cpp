@@ -120,38 +120,6 @@ TEST_F(Trv6830Pages, GetOkOnlyAfterTheReply)
     EXPECT_FALSE(Status().isEmpty());
 }
 
-// Every menu command and bar item: the page, its title and whether the
-// device is asked.
-struct NavigationCase
-{
-    const char *menu;
-    const char *item;
-    const char *page;
-    const char *menuTitle;
-    bool reads;
-};
-
-const NavigationCase kNavigation[] = {
-    {"&Home", "&Information", "Information", "Information", true},
-    {"&Basic", "&Wireless", "Wireless", "Wireless", true},
-    {"&Basic", "&LAN", "LAN", "LAN", true},
-    {"&Advanced", "&Performance", "Performance", "Performance", true},
-    {"&Advanced", "&DHCP Server", "DHCP Server", "DHCP Server", true},
-    {"&Advanced", "&Filter", "Filter", "Filter", true},
-    {"&Advanced", "&Multi-SSID", "Multi-SSID", "Multi-SSID", true},
-    {"&Advanced", "&Rogue AP", "Rogue AP", "Rogue AP", true},
-    {"&Tools", "&Admin", "Admin", "Admin", true},
-    {"&Tools", "&Firmware and SSL", "Firmware and SSL", "Firmware and SSL", true},
-    {"&Tools", "&Configuration File", "Configuration File", "Configuration File", false},
-    {"&Tools", "&SNTP", "SNTP", "SNTP", true},
-    {"&Status", "&Device Information", "Device Information", "Device Informatoin", true},
-    {"&Status", "&Client Information", "Client Information", "Client Information", true},
-    {"&Status", "&WDS Information", "WDS Information", "WDS Information", true},
-    {"&Status", "&Stats", "Stats", "Stats", true},
-    {"&Status", "&Log", "Log", "Log", true},
-    {"&System", "&System", "System", "System", false},
-};
-
 TEST_F(Trv6830Pages, EveryMenuCommandAndBarItemShowsItsPage)
 {
     // The simulated device runs VLANs, hence Multi-SSID on both radios; a
@@ -171,26 +139,7 @@ TEST_F(Trv6830Pages, EveryMenuCommandAndBarItemShowsItsPage)
     EXPECT_FALSE(MenuItem(QStringLiteral("&Advanced"), QStringLiteral("&Grouping"))->isEnabled());
     EXPECT_NE(MenuItem(QStringLiteral("H&elp"), QStringLiteral("&About")), nullptr);
 
-    for (const NavigationCase &c : kNavigation) {
-        SCOPED_TRACE(c.item);
-        QAction *action = MenuItem(QLatin1String(c.menu), QLatin1String(c.item));
-        ASSERT_NE(action, nullptr);
-        quint64 before = Requests();
-        action->trigger();
-        ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
-        ASSERT_NE(ShownPage(), nullptr);
-        EXPECT_EQ(ShownPage()->objectName(), QLatin1String(c.page));
-        EXPECT_EQ(Title(), QLatin1String(c.menuTitle));
-        EXPECT_EQ(Requests() > before, c.reads);
-
-        before = Requests();
-        ASSERT_TRUE(ClickBar(QLatin1String(c.page)));
-        ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
-        EXPECT_EQ(ShownPage()->objectName(), QLatin1String(c.page));
-        // The bar sets the item's own text ("Device Information").
-        EXPECT_EQ(Title(), QLatin1String(c.page));
-        EXPECT_EQ(Requests() > before, c.reads);
-    }
+    WalkEveryPage();
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
 }
 

@@ -22,17 +22,6 @@ using trv6830test::SnmpGet;
 class Trv6830SettingsPages : public Trv6830Pages
 {
 protected:
-    // Shows the page through its menu item and waits for its read.
-    CSettingsPage *Show(const char *menu, const char *item, const char *title)
-    {
-        QAction *action = MenuItem(QLatin1String(menu), QLatin1String(item));
-        EXPECT_NE(action, nullptr) << item;
-        if (!action)
-            return nullptr;
-        action->trigger();
-        EXPECT_TRUE(WaitFor([this] { return !AnyBusy(); }));
-        return Page(QLatin1String(title));
-    }
     QString Get(const QString &relative) { return SnmpGet(sim->SnmpPort(), Device(), Trv(relative)); }
     bool HasFocus(QWidget *field) const
     {
