@@ -5,6 +5,40 @@
 #include "plugins/shell/model_description.h"
 #include "plugins/trv4610/trv4610_model.h"
 
+namespace {
+
+// The window of this revision: the family's pages, of which the DHCP Server
+// and Rogue AP pages are made but reached neither from the bar nor from the
+// menu, the System page from the bar alone (its folder has no menu), and
+// every menu item enabled.
+void Trv9150Window(PluginModelDescription &d)
+{
+    d.folders = {
+        {"Home", 0, "&Home"},   {"Basic", 0, "&Basic"},   {"Advanced", 1, "&Advanced"},
+        {"Tools", 2, "&Tools"}, {"Status", 3, "&Status"}, {"System", 4, nullptr},
+    };
+    for (PluginPageRow &row : d.pages) {
+        switch (row.id) {
+        case Trv4610::DhcpServerPage:
+        case Trv4610::RogueApPage:
+            row.folder = -1;
+            row.command = 0;
+            row.menuText = nullptr;
+            row.closeGuard = false;
+            break;
+        case Trv4610::SystemPage:
+            row.command = 0;
+            row.menuText = nullptr;
+            break;
+        default:
+            row.menuEnabled = true;
+            break;
+        }
+    }
+}
+
+} // namespace
+
 const ModelIdentity &ThisModelIdentity()
 {
     static const ModelIdentity identity = Trv4610::Trv9150Identity();
@@ -19,6 +53,7 @@ const PluginModelDescription &ThisPluginModel()
         // knows no firmware column in the host's list.
         d.queueVariables.agentSettingsAtStart = true;
         d.queueVariables.firmwareColumn = false;
+        Trv9150Window(d);
         return d;
     }();
     return model;

@@ -1,0 +1,249 @@
+// The TRV-9150 build's window under a bare host (offscreen): the bar and the
+// menu of this revision and the page each item leads to, the status pane,
+// the close guard and the host's frame given its input back on every way
+// out.
+
+#include "plugins/trv4610/tests/window_test_support.h"
+
+#include <QPointer>
+#include <QStatusBar>
+
+namespace trvtest {
+namespace {
+
+// A bar item or menu command, the title it sets, and whether the page it
+// shows reads the device when chosen.
+struct Trv9150Destination
+{
+    const char *where;    // the bar folder's text, or the menu's title
+    const char *item;
+    const char *title;
+    const char *page;     // the page's name in the page host
+    bool reads;
+};
+
+const Trv9150Destination kTrv9150BarItems[] = {
+    {"Home", "Information", "Information", "Information", true},
+    {"Basic", "Wireless", "Wireless", "Wireless", true},
+    {"Basic", "LAN", "LAN", "LAN", true},
+    {"Advanced", "Performance", "Performance", "Performance", true},
+    {"Advanced", "Filter", "Filter", "Filter", true},
+    {"Advanced", "Grouping", "Grouping", "Grouping", true},
+    {"Advanced", "Multi-SSID", "Multi-SSID", "Multi-SSID", true},
+    {"Tools", "Admin", "Admin", "Admin", true},
+    {"Tools", "Firmware and SSL", "Firmware and SSL", "Firmware and SSL", true},
+    {"Tools", "Configuration File", "Configuration File", "Configuration File", false},
+    {"Tools", "SNTP", "SNTP", "SNTP", true},
+    {"Status", "Device Information", "Device Information", "Device Information", true},
+    {"Status", "Indication", "Indication", "Indication", true},
+    {"Status", "Stats", "Stats", "Stats", true},
+    {"Status", "Client Information", "Client Information", "Client Information", true},
+    {"Status", "WDS Information", "WDS Information", "WDS Information", true},
+    // The log comes by the device's TFTP client, not as SNMP reads; the
+    // transfer tests follow it.
+    {"Status", "Log", "Log", "Log", false},
+    {"System", "System", "System", "System", false},
+};
+
+const Trv9150Destination kTrv9150MenuItems[] = {
+    {"&Home", "&Information", "Information", "Information", true},
+    {"&Basic", "&Wireless", "Wireless", "Wireless", true},
+    {"&Basic", "&LAN", "LAN", "LAN", true},
+    {"&Advanced", "&Performance", "Performance", "Performance", true},
+    {"&Advanced", "&Filter", "Filter", "Filter", true},
+    {"&Advanced", "&Grouping", "Grouping", "Grouping", true},
+    {"&Advanced", "&Multi-SSID", "Multi-SSID", "Multi-SSID", true},
+    {"&Tools", "&Admin", "Admin", "Admin", true},
+    {"&Tools", "&Firmware and SSL", "Firmware and SSL", "Firmware and SSL", true},
+    {"&Tools", "&Configuration File", "Configuration File", "Configuration File", false},
+    {"&Tools", "&SNTP", "SNTP", "SNTP", true},
+    {"&Status", "Device Information", "Device Informatoin", "Device Information", true},
+    {"&Status", "&Indication", "Indication", "Indication", true},
+    {"&Status", "&Client Information", "Client Information", "Client Information", true},
+    {"&Status", "&WDS Information", "WDS Information", "WDS Information", true},
+    {"&Status", "&Stats", "Stats", "Stats", true},
+    {"&Status", "&Log", "Log", "Log", false},
+};
+
+class Trv9150Window : public FamilyWindowTest
+{
+protected:
+    // The Information and LAN pages have their values (the window reads
+    // them as it shows).
+    bool FirstPagesRead(QMainWindow *frame)
+    {
+        return WaitUntilValue(frame, QStringLiteral("Firmware Version"), QStringLiteral("v3.20r0010"))
+               && WaitUntilValue(frame, QStringLiteral("ipAddress"), QStringLiteral("127.1.0.1"));
+    }
+
+    static QToolBox *Bar(QMainWindow *frame) { return frame->findChild<QToolBox *>(QStringLiteral("navigationBar")); }
+
+    // The bar as "Folder: item, item".
+    static QStringList BarLines(QMainWindow *frame)
+    {
+        QStringList lines;
+        QToolBox *bar = Bar(frame);
+        for (int folder = 0; folder < bar->count(); ++folder) {
+            QStringList items;
+            auto *list = qobject_cast<QListWidget *>(bar->widget(folder));
+            for (int row = 0; list && row < list->count(); ++row)
+                items << list->item(row)->text();
+            lines << bar->itemText(folder) + QStringLiteral(": ") + items.join(QStringLiteral(", "));
+        }
+        return lines;
+    }
+
+    // The menu as "Menu: item, item" ("-" a separator), noting any item
+    // that is disabled.
+    static QStringList MenuLines(QMainWindow *frame, QStringList *disabled)
+    {
+        QStringList lines;
+        for (QAction *menu : frame->menuBar()->actions()) {
+            QStringList items;
+            for (QAction *action : menu->menu()->actions()) {
+                items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+                if (!action->isSeparator() && !action->isEnabled())
+                    *disabled << action->text();
+            }
+            lines << menu->text() + QStringLiteral(": ") + items.join(QStringLiteral(", "));
+        }
+        return lines;
+    }
+
+    // The page shown is `d.page` under the title `d.title`, and it asked the
+    // device for its values when it reads on being chosen.
+    void ExpectShown(QMainWindow *frame, const Trv9150Destination &d)
+    {
+        SCOPED_TRACE(d.item);
+        EXPECT_EQ(Title(frame), QLatin1String(d.title));
+        QWidget *page = Page(frame, QLatin1String(d.page));
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(VisiblePage(frame), page);
+        EXPECT_TRUE(page->isVisible());
+        if (d.reads) {
+            EXPECT_TRUE(WaitFor([&] { return !sim->Gets(Ip(0)).isEmpty(); })) << "no read";
+        }
+    }
+};
+
+TEST_F(Trv9150Window, TheBarAndTheMenuOfThisRevision)
+{
+    QMainWindow *frame = Open();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("TRV-9150"));
+    EXPECT_EQ(Title(frame), QStringLiteral("Information"));
+    EXPECT_EQ(VisiblePage(frame), Page(frame, QStringLiteral("Information")));
+    const QStringList bar = {
+        QStringLiteral("Home: Information"),
+        QStringLiteral("Basic: Wireless, LAN"),
+        QStringLiteral("Advanced: Performance, Filter, Grouping, Multi-SSID"),
+        QStringLiteral("Tools: Admin, Firmware and SSL, Configuration File, SNTP"),
+        QStringLiteral("Status: Device Information, Indication, Stats, Client Information, WDS Information, Log"),
+        QStringLiteral("System: System"),
+    };
+    EXPECT_EQ(BarLines(frame), bar);
+    const QStringList menu = {
+        QStringLiteral("&Home: &Information, -, &Close"),
+        QStringLiteral("&Basic: &Wireless, &LAN"),
+        QStringLiteral("&Advanced: &Performance, &Filter, &Grouping, &Multi-SSID"),
+        QStringLiteral("&Tools: &Admin, &Firmware and SSL, &Configuration File, &SNTP"),
+        QStringLiteral("&Status: Device Information, &Indication, &Client Information, &WDS Information, &Stats, &Log"),
+        QStringLiteral("H&elp: &About"),
+    };
+    QStringList disabled;
+    EXPECT_EQ(MenuLines(frame, &disabled), menu);
+    EXPECT_TRUE(disabled.isEmpty()) << disabled.join(QLatin1Char('|')).toStdString();
+    // Made, but neither the bar nor the menu leads to them.
+    EXPECT_NE(Page(frame, QStringLiteral("DHCP Server")), nullptr);
+    EXPECT_NE(Page(frame, QStringLiteral("Rogue AP")), nullptr);
+    Grab(frame, QStringLiteral("trv9150_information.png"));
+}
+
+TEST_F(Trv9150Window, EveryBarItemAndMenuCommandShowsItsPageAlone)
+{
+    QMainWindow *frame = Open();
+    ASSERT_NE(frame, nullptr);
+    for (const Trv9150Destination &d : kTrv9150BarItems) {
+        int folder = 0;
+        while (folder < Bar(frame)->count() && Bar(frame)->itemText(folder) != QLatin1String(d.where))
+            ++folder;
+        ASSERT_TRUE(sim->ClearGets(Ip(0)));
+        ClickItem(frame, folder, QLatin1String(d.item));
+        ExpectShown(frame, d);
+    }
+    Grab(frame, QStringLiteral("trv9150_system.png"));
+    for (const Trv9150Destination &d : kTrv9150MenuItems) {
+        ASSERT_TRUE(sim->ClearGets(Ip(0)));
+        TriggerMenu(frame, QLatin1String(d.where), QLatin1String(d.item));
+        ExpectShown(frame, d);
+        // The menu opens the page's folder on the bar.
+        EXPECT_EQ(Bar(frame)->itemText(Bar(frame)->currentIndex()), QString::fromLatin1(d.where).remove(u'&'));
+    }
+    TriggerMenu(frame, QStringLiteral("H&elp"), QStringLiteral("&About"));
+    EXPECT_EQ(boxes.dialogs, QStringList{QStringLiteral("About TRV-9150")});
+}
+
+TEST_F(Trv9150Window, StatusTextsAreCutToTheirByteCount)
+{
+    QMainWindow *frame = Open();
+    ASSERT_NE(frame, nullptr);
+    const WindowHandle window = MessageWindows::FindWindow(QStringLiteral("TRV-9150"));
+    ASSERT_NE(window, 0u);
+    MessageWindows::SendCopyData(window, CopyDataRecord::FromBytes(kCopyDataInfoLine, "Hello world", 5));
+    EXPECT_EQ(frame->statusBar()->currentMessage(), QStringLiteral("Hello"));
+    // A count past the text's end stops at its end.
+    MessageWindows::SendCopyData(window, CopyDataRecord::FromBytes(kCopyDataInfoLine, "Hi\0stale", 8));
+    EXPECT_EQ(frame->statusBar()->currentMessage(), QStringLiteral("Hi"));
+}
+
+TEST_F(Trv9150Window, CloseIsRefusedWhileAPageWaitsOnASilentDevice)
+{
+    QMainWindow *frame = Open();
+    ASSERT_NE(frame, nullptr);
+    QPointer<QMainWindow> guard(frame);
+    ASSERT_TRUE(WaitUntilValue(frame, QStringLiteral("Firmware Version"), QStringLiteral("v3.20r0010")));
+    sim->Down(Ip(0));
+    ClickItem(frame, 3, QStringLiteral("SNTP"));
+    for (int attempt = 0; attempt < 2; ++attempt)
+        EXPECT_FALSE(frame->close());
+    EXPECT_EQ(boxes.texts, QStringList(2, QStringLiteral("Packet transmiting, Please close window later.")));
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(host.enables, QList<int>{0});
+    Grab(frame, QStringLiteral("trv9150_busy.png"));
+    ASSERT_TRUE(WaitFor([&] { return frame->close(); }, 8000));
+    awtest::PumpFor(50);
+    EXPECT_TRUE(guard.isNull());
+    EXPECT_EQ(host.enables, (QList<int>{0, 1}));
+}
+
+// Closed by its system menu, by "&Close", replaced by a new window or ended
+// by the host: each time the host's frame takes input again.
+TEST_F(Trv9150Window, EveryWayOutGivesTheHostItsInputBack)
+{
+    QPointer<QMainWindow> frame(Open());
+    ASSERT_FALSE(frame.isNull());
+    ASSERT_TRUE(FirstPagesRead(frame));
+    EXPECT_TRUE(frame->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(host.enables, (QList<int>{0, 1}));
+
+    frame = Open();
+    ASSERT_FALSE(frame.isNull());
+    ASSERT_TRUE(FirstPagesRead(frame));
+    TriggerMenu(frame, QStringLiteral("&Home"), QStringLiteral("&Close"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(frame.isNull());
+    EXPECT_EQ(host.enables, (QList<int>{0, 1, 0, 1}));
+
+    frame = Open();
+    QPointer<QMainWindow> second(Open());
+    EXPECT_TRUE(frame.isNull());
+    ASSERT_FALSE(second.isNull());
+    EXPECT_EQ(host.enables, (QList<int>{0, 1, 0, 1, 0, 1, 0}));
+    EXPECT_EQ(Plugin().exit(), 1);
+    EXPECT_EQ(host.enables, (QList<int>{0, 1, 0, 1, 0, 1, 0, 1}));
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('|')).toStdString();
+}
+
+} // namespace
+} // namespace trvtest
