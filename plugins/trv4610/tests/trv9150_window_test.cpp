@@ -3,8 +3,10 @@
 // the close guard and the host's frame given its input back on every way
 // out.
 
+#include "plugins/shell/tests/plugin_host_support.h"
 #include "plugins/trv4610/tests/window_test_support.h"
 
+#include <QFile>
 #include <QPointer>
 #include <QStatusBar>
 
@@ -156,6 +158,7 @@ TEST_F(Trv9150Window, TheBarAndTheMenuOfThisRevision)
     // Made, but neither the bar nor the menu leads to them.
     EXPECT_NE(Page(frame, QStringLiteral("DHCP Server")), nullptr);
     EXPECT_NE(Page(frame, QStringLiteral("Rogue AP")), nullptr);
+    ASSERT_TRUE(FirstPagesRead(frame));
     Grab(frame, QStringLiteral("trv9150_information.png"));
 }
 
@@ -243,6 +246,49 @@ TEST_F(Trv9150Window, EveryWayOutGivesTheHostItsInputBack)
     EXPECT_EQ(Plugin().exit(), 1);
     EXPECT_EQ(host.enables, (QList<int>{0, 1, 0, 1, 0, 1, 0, 1}));
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('|')).toStdString();
+}
+
+// The texts of SNMP errors come from "TRV-9150/errMSg/" beside the plug-in
+// file (the folder both builds of the model share); an "errMSg" folder
+// straight beside the file is not read. A copy of the build in a folder of
+// its own, loaded as a host loads it.
+class Trv9150MessageFiles : public FamilyWindowTest
+{
+protected:
+    static void WriteErrors(const QString &path, const char *noSuchObject)
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("(SNMP) Far too big\n(SNMP) ") + noSuchObject + '\n');
+    }
+
+    awtest::TempHome home;
+};
+
+TEST_F(Trv9150MessageFiles, ComeFromTheModelsFolderOnly)
+{
+    const QString folder = home.FilePath(QStringLiteral("plugins"));
+    WriteErrors(folder + QStringLiteral("/TRV-9150/errMSg/snmp.err"), "Not in the model's folder");
+    WriteErrors(folder + QStringLiteral("/errMSg/snmp.err"), "Not beside the plug-in");
+    const QString copy = folder + QStringLiteral("/trv9150_copy.plx");
+    ASSERT_TRUE(QFile::copy(PluginPath(), copy));
+    QString error;
+    const plughost::PluginApi api = plughost::LoadPlugin(copy, &error);
+    ASSERT_NE(api.module, nullptr) << error.toStdString();
+    // The Information page asks for an object this device lacks.
+    ASSERT_TRUE(sim->Omit(Ip(0), {Trv(QStringLiteral("1.11"))}));
+    api.setSnmpParameter(plughost::NetworkAddress(Ip(0)), "public", "private", sim->SnmpPort(), 100);
+    ASSERT_EQ(api.init("", 0, 0, nullptr), 0);
+    ASSERT_EQ(api.setAsIndividual(), 0);
+    ASSERT_EQ(api.show(), 0);
+    QMainWindow *frame = Frame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(WaitFor([&] {
+        return frame->statusBar()->currentMessage().contains(QLatin1String("Not in the model's folder"));
+    })) << frame->statusBar()->currentMessage().toStdString();
+    api.exit();
+    awtest::PumpFor(20);
 }
 
 } // namespace
