@@ -68,6 +68,10 @@ private:
 
 namespace trvtest {
 
+// `identity` with its long waits cut to fractions of a second, for the
+// identity a test program builds its pages for.
+ModelIdentity ShortenedWaits(ModelIdentity identity);
+
 // What the pages of the program's build do where the family's builds
 // differ, defined beside the identity the program builds its pages for
 // (test_identity.cpp: the TRV-4610's; trv9150_test_identity.cpp).

@@ -7,14 +7,7 @@
 
 const ModelIdentity &ThisModelIdentity()
 {
-    static const ModelIdentity identity = [] {
-        ModelIdentity i = Trv4610::Trv4610Identity();
-        i.restartWaitMs = 600;
-        i.restartWriteDelayMs = 200;
-        i.updateRebootWaitMs = 600;
-        i.logWaitMs = 4000;
-        return i;
-    }();
+    static const ModelIdentity identity = trvtest::ShortenedWaits(Trv4610::Trv4610Identity());
     return identity;
 }
 

@@ -5,18 +5,10 @@
 #include "plugins/trv4610/tests/page_test_support.h"
 #include "plugins/trv4610/trv4610_model.h"
 
-#include <QFileInfo>
 
 const ModelIdentity &ThisModelIdentity()
 {
-    static const ModelIdentity identity = [] {
-        ModelIdentity i = Trv4610::Trv9150Identity();
-        i.restartWaitMs = 600;
-        i.restartWriteDelayMs = 200;
-        i.updateRebootWaitMs = 600;
-        i.logWaitMs = 4000;
-        return i;
-    }();
+    static const ModelIdentity identity = trvtest::ShortenedWaits(Trv4610::Trv9150Identity());
     return identity;
 }
 

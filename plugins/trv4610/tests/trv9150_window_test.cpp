@@ -201,21 +201,23 @@ TEST_F(Trv9150Window, StatusTextsAreCutToTheirByteCount)
 
 TEST_F(Trv9150Window, CloseIsRefusedWhileAPageWaitsOnASilentDevice)
 {
-    QMainWindow *frame = Open();
-    ASSERT_NE(frame, nullptr);
-    QPointer<QMainWindow> guard(frame);
-    ASSERT_TRUE(WaitUntilValue(frame, QStringLiteral("Firmware Version"), QStringLiteral("v3.20r0010")));
-    sim->Down(Ip(0));
-    ClickItem(frame, 3, QStringLiteral("SNTP"));
-    for (int attempt = 0; attempt < 2; ++attempt)
-        EXPECT_FALSE(frame->close());
+    QPointer<QMainWindow> frame(Open());
+    ASSERT_FALSE(frame.isNull());
+    ASSERT_TRUE(FirstPagesRead(frame));
+    ASSERT_TRUE(sim->Down(Ip(0)));
+    TriggerMenu(frame, QStringLiteral("&Tools"), QStringLiteral("&SNTP"));
+    // Asked each time, whether the window or its menu closes it.
+    EXPECT_FALSE(frame->close());
+    TriggerMenu(frame, QStringLiteral("&Home"), QStringLiteral("&Close"));
     EXPECT_EQ(boxes.texts, QStringList(2, QStringLiteral("Packet transmiting, Please close window later.")));
+    ASSERT_FALSE(frame.isNull());
     EXPECT_TRUE(frame->isVisible());
     EXPECT_EQ(host.enables, QList<int>{0});
     Grab(frame, QStringLiteral("trv9150_busy.png"));
+    // Once the read has given up.
     ASSERT_TRUE(WaitFor([&] { return frame->close(); }, 8000));
-    awtest::PumpFor(50);
-    EXPECT_TRUE(guard.isNull());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(frame.isNull());
     EXPECT_EQ(host.enables, (QList<int>{0, 1}));
 }
 
@@ -284,9 +286,13 @@ TEST_F(Trv9150MessageFiles, ComeFromTheModelsFolderOnly)
     ASSERT_EQ(api.show(), 0);
     QMainWindow *frame = Frame();
     ASSERT_NE(frame, nullptr);
-    EXPECT_TRUE(WaitFor([&] {
-        return frame->statusBar()->currentMessage().contains(QLatin1String("Not in the model's folder"));
-    })) << frame->statusBar()->currentMessage().toStdString();
+    // Every text the status pane shows (the LAN page's read ends later).
+    QStringList shown;
+    QObject::connect(frame->statusBar(), &QStatusBar::messageChanged, frame,
+                     [&shown](const QString &text) { shown << text; });
+    EXPECT_TRUE(WaitFor([&] { return !shown.filter(QStringLiteral("Not in the model's folder")).isEmpty(); }))
+        << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shown.filter(QStringLiteral("Not beside the plug-in")).isEmpty());
     api.exit();
     awtest::PumpFor(20);
 }
