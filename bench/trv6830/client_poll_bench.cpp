@@ -13,14 +13,14 @@
 //   scripts/in-own-netns build/bench-bin/trv6830_client_bench --devices 1000
 //
 // Another model's plug-in polls its own simulated devices with the same
-// round: --plugin FILE, --model (the simulator's model data), --table (the
+// round: --plugin-file FILE, --model (the simulator's model data), --table (the
 // client table's OID), --stations (the rows each device reports) and
-// --table-rows (the rows a walk meets; the stations and a free entry unless
-// told) and --models-dir (the simulator's model files; the TRV-6830's of 32
+// --walk-lines (the lines a full walk prints; six columns of the stations
+// and a free entry unless told) and --models-dir (the simulator's model files; the TRV-6830's of 32
 // stations by default, the simulator's own when given empty):
 //
-//   ... trv6830_client_bench --plugin build/dist/plugins/trv9150.plx --model TRV-4610
-//       --table 1.3.6.1.4.1.38517.10.37.25.2.1.3.3.4.2 --stations 3 --table-rows 3
+//   ... trv6830_client_bench --plugin-file build/dist/plugins/trv9150.plx --model TRV-4610
+//       --table 1.3.6.1.4.1.38517.10.37.25.2.1.3.3.4.2 --stations 3 --walk-lines 21
 //       --models-dir ''
 
 #include "plugins/shell/plugin_contract.h"
@@ -56,7 +56,9 @@ struct PollSubject
     QString table = QStringLiteral("1.3.6.1.4.1.38517.10.37.32.2.1.3.3.4.2");
     QString modelsDir = QStringLiteral(TRV6830_BENCH_MODELS);
     int stations = 32;
-    int tableRows = 33;     // the rows a walk meets: the stations and a free entry
+    // The lines a full walk of the table prints: six columns of the
+    // stations and a free entry.
+    int walkLines = 33 * 6;
 };
 
 PollSubject SubjectFrom(const QStringList &args)
@@ -67,7 +69,7 @@ PollSubject SubjectFrom(const QStringList &args)
         if (at > 0 && at + 1 < args.size())
             *value = args[at + 1];
     };
-    option("--plugin", &subject.plugin);
+    option("--plugin-file", &subject.plugin);
     option("--model", &subject.model);
     option("--table", &subject.table);
     option("--models-dir", &subject.modelsDir);
@@ -75,9 +77,9 @@ PollSubject SubjectFrom(const QStringList &args)
     option("--stations", &stations);
     if (!stations.isEmpty())
         subject.stations = std::clamp(stations.toInt(), 0, 1000);
-    QString tableRows;
-    option("--table-rows", &tableRows);
-    subject.tableRows = tableRows.isEmpty() ? subject.stations + 1 : std::clamp(tableRows.toInt(), 0, 1000);
+    QString walkLines;
+    option("--walk-lines", &walkLines);
+    subject.walkLines = walkLines.isEmpty() ? (subject.stations + 1) * 6 : std::clamp(walkLines.toInt(), 0, 100000);
     return subject;
 }
 
@@ -212,8 +214,7 @@ int RunSnmpwalkRound(const QStringList &ips, int port, const PollSubject &subjec
             if (walk->state() != QProcess::NotRunning && !walk->waitForFinished(1))
                 continue;
             const int lines = walk->readAllStandardOutput().count('\n');
-            // Six columns of every row of the table.
-            failed += walk->exitCode() != 0 || lines != subject.tableRows * 6;
+            failed += walk->exitCode() != 0 || lines != subject.walkLines;
             running.removeAt(i);
             delete walk;
             ++done;
