@@ -186,17 +186,29 @@ TEST_F(Trv9150Window, EveryBarItemAndMenuCommandShowsItsPageAlone)
     EXPECT_EQ(boxes.dialogs, QStringList{QStringLiteral("About TRV-9150")});
 }
 
+// What a sender's WM_COPYDATA carries, and the status pane's text: cut to
+// the byte count, and at the text's end when the count reaches past it.
 TEST_F(Trv9150Window, StatusTextsAreCutToTheirByteCount)
 {
+    struct Line
+    {
+        const char *bytes;
+        int count;
+        const char *shown;
+    };
+    const Line lines[] = {
+        {"Get OK. and more", 7, "Get OK."},
+        {"Hi\0stale", 8, "Hi"},
+        {"whole", 5, "whole"},
+    };
     QMainWindow *frame = Open();
     ASSERT_NE(frame, nullptr);
     const WindowHandle window = MessageWindows::FindWindow(QStringLiteral("TRV-9150"));
     ASSERT_NE(window, 0u);
-    MessageWindows::SendCopyData(window, CopyDataRecord::FromBytes(kCopyDataInfoLine, "Hello world", 5));
-    EXPECT_EQ(frame->statusBar()->currentMessage(), QStringLiteral("Hello"));
-    // A count past the text's end stops at its end.
-    MessageWindows::SendCopyData(window, CopyDataRecord::FromBytes(kCopyDataInfoLine, "Hi\0stale", 8));
-    EXPECT_EQ(frame->statusBar()->currentMessage(), QStringLiteral("Hi"));
+    for (const Line &line : lines) {
+        MessageWindows::SendCopyData(window, CopyDataRecord::FromBytes(kCopyDataInfoLine, line.bytes, line.count));
+        EXPECT_EQ(frame->statusBar()->currentMessage(), QLatin1String(line.shown)) << line.shown;
+    }
 }
 
 TEST_F(Trv9150Window, CloseIsRefusedWhileAPageWaitsOnASilentDevice)
