@@ -11,6 +11,17 @@
 // deadline of 60 s per round. Run it in a network namespace of its own:
 //
 //   scripts/in-own-netns build/bench-bin/trv6830_client_bench --devices 1000
+//
+// Another model's plug-in polls its own simulated devices with the same
+// round: --plugin-file FILE, --model (the simulator's model data), --table (the
+// client table's OID), --stations (the rows each device reports) and
+// --walk-lines (the lines a full walk prints; six columns of the stations
+// and a free entry unless told) and --models-dir (the simulator's model files; the TRV-6830's of 32
+// stations by default, the simulator's own when given empty):
+//
+//   ... trv6830_client_bench --plugin-file build/dist/plugins/trv9150.plx --model TRV-4610
+//       --table 1.3.6.1.4.1.38517.10.37.25.2.1.3.3.4.2 --stations 3 --walk-lines 21
+//       --models-dir ''
 
 #include "plugins/shell/plugin_contract.h"
 #include "tests/apsim/simulator_process.h"
@@ -33,10 +44,44 @@
 namespace {
 
 constexpr int kTimeout = 100;          // hundredths of a second: the request time-out
-constexpr int kStations = 32;
 constexpr int kWalksAtOnce = 32;
 constexpr int kDeadlineMs = 60000;
-constexpr char kClientTable[] = "1.3.6.1.4.1.38517.10.37.32.2.1.3.3.4.2";
+
+// What is polled: the plug-in file, the simulated model, its client table
+// and the rows each device reports (the TRV-6830's unless told otherwise).
+struct PollSubject
+{
+    QString plugin = QStringLiteral(TRV6830_PLUGIN);
+    QString model = QStringLiteral("TRV-6830");
+    QString table = QStringLiteral("1.3.6.1.4.1.38517.10.37.32.2.1.3.3.4.2");
+    QString modelsDir = QStringLiteral(TRV6830_BENCH_MODELS);
+    int stations = 32;
+    // The lines a full walk of the table prints: six columns of the
+    // stations and a free entry.
+    int walkLines = 33 * 6;
+};
+
+PollSubject SubjectFrom(const QStringList &args)
+{
+    PollSubject subject;
+    const auto option = [&args](const char *name, QString *value) {
+        const qsizetype at = args.indexOf(QLatin1String(name));
+        if (at > 0 && at + 1 < args.size())
+            *value = args[at + 1];
+    };
+    option("--plugin-file", &subject.plugin);
+    option("--model", &subject.model);
+    option("--table", &subject.table);
+    option("--models-dir", &subject.modelsDir);
+    QString stations;
+    option("--stations", &stations);
+    if (!stations.isEmpty())
+        subject.stations = std::clamp(stations.toInt(), 0, 1000);
+    QString walkLines;
+    option("--walk-lines", &walkLines);
+    subject.walkLines = walkLines.isEmpty() ? (subject.stations + 1) * 6 : std::clamp(walkLines.toInt(), 0, 100000);
+    return subject;
+}
 
 struct Round
 {
@@ -85,7 +130,7 @@ void Report(const char *what, double value, const char *unit)
     std::printf("%-58s %12.1f %s\n", what, value, unit);
 }
 
-int RunPlugInRound(PlugGetInforFn getClients, const QStringList &ips)
+int RunPlugInRound(PlugGetInforFn getClients, const QStringList &ips, int stations)
 {
     Round round;
     g_round = &round;
@@ -131,12 +176,12 @@ int RunPlugInRound(PlugGetInforFn getClients, const QStringList &ips)
         const qint64 latency = round.answeredAt[i] - round.calledAt[i];
         worst = std::max(worst, latency);
         late += latency > kTimeout * 10 + 1000;
-        wrongCount += round.rows[i] != kStations;
+        wrongCount += round.rows[i] != stations;
     }
-    std::printf("plug-in: %zu devices, %d stations each, all in flight\n", n, kStations);
+    std::printf("plug-in: %zu devices, %d stations each, all in flight\n", n, stations);
     Report("  callbacks received", round.answered, "");
     Report("  callbacks later than time-out + 1 s", late, "");
-    Report("  callbacks without 32 rows", wrongCount, "");
+    Report("  callbacks without every station's row", wrongCount, "");
     Report("  slowest callback after its call", double(worst), "ms");
     Report("  round (first call to last callback)", double(end), "ms");
     Report("  longest PlugGetClinetInfor call", double(longestCall), "ms");
@@ -146,7 +191,7 @@ int RunPlugInRound(PlugGetInforFn getClients, const QStringList &ips)
     return int(end);
 }
 
-int RunSnmpwalkRound(const QStringList &ips, int port)
+int RunSnmpwalkRound(const QStringList &ips, int port, const PollSubject &subject)
 {
     QElapsedTimer clock;
     clock.start();
@@ -160,7 +205,7 @@ int RunSnmpwalkRound(const QStringList &ips, int port)
             walk->start(QStringLiteral("snmpwalk"),
                         {QStringLiteral("-v2c"), QStringLiteral("-c"), QStringLiteral("public"), QStringLiteral("-Oqn"),
                          QStringLiteral("-t"), QString::number(kTimeout / 100), QStringLiteral("%1:%2").arg(ips[next]).arg(port),
-                         QLatin1String(kClientTable)});
+                         subject.table});
             running << walk;
             ++next;
         }
@@ -169,7 +214,7 @@ int RunSnmpwalkRound(const QStringList &ips, int port)
             if (walk->state() != QProcess::NotRunning && !walk->waitForFinished(1))
                 continue;
             const int lines = walk->readAllStandardOutput().count('\n');
-            failed += walk->exitCode() != 0 || lines != (kStations + 1) * 6;
+            failed += walk->exitCode() != 0 || lines != subject.walkLines;
             running.removeAt(i);
             delete walk;
             ++done;
@@ -196,14 +241,16 @@ int main(int argc, char **argv)
 
     QTemporaryDir home;
     qputenv("AIRWARDEN_HOME", QFile::encodeName(home.path()));
-    apsim::SimulatorOptions options(devices, {QStringLiteral("TRV-6830")});
-    options.extraArguments << QStringLiteral("--models-dir") << QStringLiteral(TRV6830_BENCH_MODELS);
+    const PollSubject subject = SubjectFrom(args);
+    apsim::SimulatorOptions options(devices, {subject.model});
+    if (!subject.modelsDir.isEmpty())
+        options.extraArguments << QStringLiteral("--models-dir") << subject.modelsDir;
     apsim::SimulatorProcess sim(options);
     if (!sim.Start()) {
         std::fprintf(stderr, "simulator: %s\n", qPrintable(sim.LastError()));
         return 1;
     }
-    void *module = dlopen(TRV6830_PLUGIN, RTLD_NOW | RTLD_LOCAL);
+    void *module = dlopen(QFile::encodeName(subject.plugin).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!module) {
         std::fprintf(stderr, "%s\n", dlerror());
         return 1;
@@ -217,8 +264,8 @@ int main(int argc, char **argv)
     QStringList ips;
     for (int i = 0; i < devices; ++i)
         ips << Ip(i);
-    const int plugIn = RunPlugInRound(getClients, ips);
-    const int walks = RunSnmpwalkRound(ips, sim.SnmpPort());
+    const int plugIn = RunPlugInRound(getClients, ips, subject.stations);
+    const int walks = RunSnmpwalkRound(ips, sim.SnmpPort(), subject);
     Report("snmpwalk round / plug-in round", plugIn > 0 ? double(walks) / plugIn : 0, "x");
     return 0;
 }

@@ -38,9 +38,10 @@ CConfigFilePage::CConfigFilePage(const DeviceFilePages &pages, QWidget *parent)
     auto *downloadForm = new QFormLayout(downloadGroup);
     auto *download = new QPushButton(tr("OK"), downloadGroup);
     download->setObjectName(QStringLiteral("downloadOk"));
-    if (pages.remoteDownloadName && !HasLentServer()) {
-        // Nothing here to browse: the names are the remote server's.
-        browse->hide();
+    if (pages.remoteDownloadName && !pages.localFilesAlways && !HasLentServer()) {
+        // Nothing here to browse: the names are the remote server's (unless
+        // the record takes a local file's name for the update).
+        browse->setVisible(pages.browseWithoutLentServer);
         auto *downloadRow = new QHBoxLayout;
         m_remoteName = new QLineEdit(downloadGroup);
         m_remoteName->setObjectName(QStringLiteral("downloadName"));

@@ -77,7 +77,7 @@ CFirmwarePage::CFirmwarePage(const DeviceFilePages &pages, QWidget *parent)
     auto *sslForm = new QFormLayout(sslGroup);
     Form()->addRow(firmwareGroup);
     Form()->addRow(sslGroup);
-    const bool lent = HasLentServer();
+    const bool browsable = HasLentServer() || pages.browseWithoutLentServer;
     for (int i = 0; i < 3; ++i) {
         const KindText &kind = kKinds[i];
         QWidget *owner = i == Firmware ? firmwareGroup : sslGroup;
@@ -87,8 +87,9 @@ CFirmwarePage::CFirmwarePage(const DeviceFilePages &pages, QWidget *parent)
         m_browse[i] = new QPushButton(tr("Browse.."), owner);
         m_browse[i]->setObjectName(QLatin1String(kind.name) + QLatin1String("Browse"));
         // Without the host's server the path names a file on the remote
-        // server: there is nothing here to browse.
-        m_browse[i]->setVisible(lent);
+        // server: there is nothing here to browse, unless the record takes
+        // a local file's name for it.
+        m_browse[i]->setVisible(browsable);
         m_upload[i] = new QPushButton(tr("UpLoad"), owner);
         m_upload[i]->setObjectName(QLatin1String(kind.name) + QLatin1String("Upload"));
         row->addWidget(m_paths[i], 1);

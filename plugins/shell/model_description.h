@@ -49,7 +49,7 @@ struct PluginFolder
 {
     const char *text;
     int data;
-    const char *menuTitle;
+    const char *menuTitle;      // null: no menu; the bar alone leads to its pages
 };
 
 // What a build of a model plug-in is: its texts, capabilities and tables, the

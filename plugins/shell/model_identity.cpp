@@ -26,4 +26,6 @@ void ModelIdentity::FillWaits(DeviceFilePages &pages) const
     pages.updateRebootWaitMs = updateRebootWaitMs;
     pages.logWaitMs = logWaitMs;
     pages.configRebootWaitMs = configRebootWaitMs;
+    if (reviseFilePages)
+        reviseFilePages(pages);
 }

@@ -130,6 +130,10 @@ struct ModelIdentity
     // dialog) without the host's FTP server too, giving the remote server
     // the files' bare names; false: without it, a remote name is typed.
     bool configFileLocalAlways = false;
+    // A revision's own wording and naming of the device-command pages ----
+    // Applied to the pages' record after the waits (null: the family's
+    // record as it is), so that its settings stay the record's own.
+    void (*reviseFilePages)(DeviceFilePages &pages) = nullptr;
 
     // More than one radio: the second band's values exist.
     bool IsDualBand() const { return radios > 1; }
@@ -139,7 +143,8 @@ struct ModelIdentity
     QString FolderName() const;
     // Characters 5 to 8 of the model text ("6830" for "TRV-6830").
     QString ModelNumber() const;
-    // The device-command pages' time-outs and waits, into their record.
+    // The device-command pages' time-outs and waits, into their record,
+    // then the revision's own settings (reviseFilePages).
     void FillWaits(DeviceFilePages &pages) const;
 };
 

@@ -237,6 +237,9 @@ void CPluginFrame::CreateMenu()
         return action;
     };
     for (int folder = 0; folder < m_model.folders.size(); ++folder) {
+        // A folder without a menu title is reached from the bar only.
+        if (!m_model.folders[folder].menuTitle)
+            continue;
         QMenu *menu = menuBar()->addMenu(QLatin1String(m_model.folders[folder].menuTitle));
         QList<const PluginPageRow *> rows;
         for (const PluginPageRow &row : m_model.pages) {

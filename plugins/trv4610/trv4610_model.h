@@ -29,6 +29,9 @@ enum PageId {
 // ThisModelIdentity() for its model (this_model.cpp: this record), and code
 // that serves two models asks that record, never the model text.
 ModelIdentity Trv4610Identity();
+// The earlier revision's record (trv9150_identity.cpp), the TRV-9150
+// build's.
+ModelIdentity Trv9150Identity();
 
 // The model text of this build (the TRV-4610 plug-in reports "TRV-9150",
 // and the devices it serves report that name).

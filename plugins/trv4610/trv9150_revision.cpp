@@ -1,43 +1,47 @@
 // The TRV-9150 build: an earlier revision of the TRV-4610 family's sources,
-// one identity record over the family's library. Only what this revision
-// does differently is named here; the page table is the family's.
+// one identity record (trv9150_identity.cpp) over the family's library. What
+// the build's description does differently is named here.
 
 #include "plugins/shell/model_description.h"
 #include "plugins/trv4610/trv4610_model.h"
 
 namespace {
 
-ModelIdentity Trv9150Identity()
+// The window of this revision: the family's pages, of which the DHCP Server
+// and Rogue AP pages are made but reached neither from the bar nor from the
+// menu, the System page from the bar alone (its folder has no menu), and
+// every menu item enabled.
+void Trv9150Window(PluginModelDescription &d)
 {
-    ModelIdentity i = Trv4610::Trv4610Identity();
-    // The same model text and folder as the later revision: both serve the
-    // devices that report "TRV-9150".
-    i.moduleText = "Airwarden Module v1.00r11 (2007-4-25)";
-    i.capability1 = 1;
-    i.capability2 = 0;
-    i.writesCapabilityFlags = false;
-    i.versionText = "1.00";
-    i.releaseText = "r11";
-    i.pagesTestConnection = false;
-    // The host's fifth argument of PlugSetSnmpParameter is not read.
-    i.takesHostTimeout = false;
-    // 50 s for every file command; the reboot after an update takes 60 s.
-    i.fileCommandTimeout = 5000;
-    i.configFileCommandTimeout = 5000;
-    i.updateRebootWaitMs = 60000;
-    // Its configuration reader knows no automatic channel scan and no MAC
-    // access lists, and gives the security set 3 s.
-    i.configAutoChannel = false;
-    i.configMacAccessList = false;
-    i.configSecurityTimeout = 300;
-    return i;
+    d.folders = {
+        {"Home", 0, "&Home"},   {"Basic", 0, "&Basic"},   {"Advanced", 1, "&Advanced"},
+        {"Tools", 2, "&Tools"}, {"Status", 3, "&Status"}, {"System", 4, nullptr},
+    };
+    for (PluginPageRow &row : d.pages) {
+        switch (row.id) {
+        case Trv4610::DhcpServerPage:
+        case Trv4610::RogueApPage:
+            row.folder = -1;
+            row.command = 0;
+            row.menuText = nullptr;
+            row.closeGuard = false;
+            break;
+        case Trv4610::SystemPage:
+            row.command = 0;
+            row.menuText = nullptr;
+            break;
+        default:
+            row.menuEnabled = true;
+            break;
+        }
+    }
 }
 
 } // namespace
 
 const ModelIdentity &ThisModelIdentity()
 {
-    static const ModelIdentity identity = Trv9150Identity();
+    static const ModelIdentity identity = Trv4610::Trv9150Identity();
     return identity;
 }
 
@@ -49,6 +53,7 @@ const PluginModelDescription &ThisPluginModel()
         // knows no firmware column in the host's list.
         d.queueVariables.agentSettingsAtStart = true;
         d.queueVariables.firmwareColumn = false;
+        Trv9150Window(d);
         return d;
     }();
     return model;

@@ -173,9 +173,9 @@ const DeviceFilePages &FilePages()
         p.logLineCount = true;
         ThisModelIdentity().FillWaits(p);
         const ModelIdentity &identity = ThisModelIdentity();
-        p.remoteDownloadName = !identity.configFileLocalAlways;
+        p.remoteDownloadName = true;
         if (identity.configFileLocalAlways) {
-            p.remoteBareName = true;
+            p.localFilesAlways = true;
             p.updateFilters = {QStringLiteral("Configuration Files (*.dcf)"), QStringLiteral("All Files (*.*)")};
             p.downloadFilters = {QStringLiteral("Configuration Files(*.dcf)"), QStringLiteral("All Files(*.*)")};
         }

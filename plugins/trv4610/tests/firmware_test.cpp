@@ -2,12 +2,16 @@
 // workstation's FTP server: the devices fetch the file, flash it and reboot;
 // the host's list shows each device's progress.
 
+#include "common/text_cipher.h"
 #include "platform/ftp_server.h"
 #include "platform/message_window.h"
+#include "platform/profile.h"
+#include "plugins/shell/tests/remote_ftp_peer.h"
 #include "plugins/trv4610/tests/trv4610_test_support.h"
 #include "tests/support/test_support.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTcpServer>
 #include <QTimer>
 
@@ -194,6 +198,36 @@ TEST_F(Trv4610Firmware, NothingIsQueuedWithoutASelectedFreeRowOfTheModel)
     EXPECT_EQ(Upgrade(list), kPlugNothingQueued);
     for (const auto &row : std::as_const(list.rows))
         EXPECT_TRUE(row.statuses.isEmpty());
+}
+
+// Without the program's FTP server the run takes the remote server of the
+// program's settings, whose password is kept enciphered there; the devices
+// fetch the file's bare name from it.
+TEST_F(Trv4610Firmware, WithoutTheProgramsServerTheRemoteSettingsServe)
+{
+    server.Stop();
+    shelltest::RemoteFtpPeer remote(QFileInfo(firmware).absolutePath(), QStringLiteral("remote"),
+                                    QStringLiteral("remote-pw"));
+    remote.SetPort(ftpPort);
+    ASSERT_TRUE(remote.Start()) << remote.LastError().toStdString();
+    Profile &profile = Profile::Application();
+    const QString section = QStringLiteral("AdvanceSystem");
+    ASSERT_TRUE(profile.WriteProfileInt(section, QStringLiteral("FtpMethod"), 1));
+    ASSERT_TRUE(profile.WriteProfileString(section, QStringLiteral("RemoteFtpIpAddress"), remote.Address()));
+    ASSERT_TRUE(profile.WriteProfileString(section, QStringLiteral("FtpUserName"), QStringLiteral("remote")));
+    ASSERT_TRUE(profile.WriteProfileString(section, QStringLiteral("FtpPassword"),
+                                           EncryptString(QStringLiteral("remote-pw"), SuiteCipherKeyTable())));
+    HostFrame host;
+    FakeDeviceList list;
+    list.AddRow(Ip(1), QStringLiteral("TRV-9150"), QStringLiteral("024E56000002"));
+    const QByteArray path = QFile::encodeName(firmware);
+    ASSERT_EQ(Plugin().upgradeFirmware(nullptr, &list, 0, path.constData(), kDownload, kFlash, kTolerance, kReboot), 0);
+    EXPECT_EQ(list.ItemText(0, 7), QStringLiteral("OK"));
+    EXPECT_EQ(Firmware(Ip(1)), QLatin1String(kNewFirmware));
+    EXPECT_EQ(DeviceValue(Ip(1), Trv(QStringLiteral("4.3.3.1.0"))), remote.Address());
+    EXPECT_EQ(DeviceValue(Ip(1), Trv(QStringLiteral("4.3.3.3.0"))), QStringLiteral("remote"));
+    EXPECT_EQ(DeviceValue(Ip(1), Trv(QStringLiteral("4.3.3.4.0"))), QStringLiteral("remote-pw"));
+    EXPECT_EQ(DeviceValue(Ip(1), Trv(QStringLiteral("4.3.3.5.0"))), QStringLiteral("trv-330.bin"));
 }
 
 } // namespace

@@ -110,6 +110,15 @@ QStringList SnmpdPeer::SetLog() const
     return QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+ModelIdentity ShortenedWaits(ModelIdentity identity)
+{
+    identity.restartWaitMs = 600;
+    identity.restartWriteDelayMs = 200;
+    identity.updateRebootWaitMs = 600;
+    identity.logWaitMs = 4000;
+    return identity;
+}
+
 std::unique_ptr<apsim::SimulatorProcess> StartModuleDevice(const char *address, QString *error)
 {
     apsim::SimulatorOptions options(1, {QStringLiteral("TRV-4610")});

@@ -68,6 +68,22 @@ private:
 
 namespace trvtest {
 
+// `identity` with its long waits cut to fractions of a second, for the
+// identity a test program builds its pages for.
+ModelIdentity ShortenedWaits(ModelIdentity identity);
+
+// What the pages of the program's build do where the family's builds
+// differ, defined beside the identity the program builds its pages for
+// (test_identity.cpp: the TRV-4610's; trv9150_test_identity.cpp).
+// The build's file name ("trv4610"), which names the pictures of its pages.
+QString BuildName();
+// The wait dialog's words while the device connects to the FTP server.
+QString ConnectingWaitText();
+// The Firmware and SSL page's Browse buttons show without the host's server.
+bool BrowsesWithoutLentServer();
+// The name a remote FTP server is told for the file at `path`.
+QString RemoteNameFor(const QString &path);
+
 // A page as the TRV-4610's page table makes it: the device-command pages
 // with the revision's objects and waits.
 template <class Page> Page *NewPage()

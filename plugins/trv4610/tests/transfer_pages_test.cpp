@@ -3,7 +3,9 @@
 // certificate and key uploads, the configuration file's download and update
 // through the workstation's FTP server (one-shot logins) or a remote one
 // (pyftpdlib), the log sent by TFTP, and the log and e-mail settings. The
-// reboot wait is shortened by this build's identity (test_identity.cpp).
+// reboot wait is shortened by the identity the program builds the pages for
+// (test_identity.cpp); the TRV-9150 program runs these tests under its own
+// (trv9150_test_identity.cpp), which also says what its pages do otherwise.
 
 #include "common/controls/modal_seam.h"
 #include "common/controls/notify_ip_address_ctrl.h"
@@ -11,6 +13,7 @@
 #include "plugins/shell/page_helpers.h"
 #include "plugins/shell/plugin_module.h"
 #include "plugins/shell/plugin_settings.h"
+#include "plugins/shell/tests/remote_ftp_peer.h"
 #include "plugins/shell/tests/shell_test_support.h"
 #include "plugins/shell/wait_dlg.h"
 #include "plugins/shell/config_file_page.h"
@@ -24,6 +27,7 @@
 
 #include <QCheckBox>
 #include <QCryptographicHash>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -31,12 +35,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QUdpSocket>
@@ -187,12 +189,14 @@ protected:
     }
 
     // Runs a transfer to its end, noting whether the window was disabled
-    // while it ran.
+    // while it ran and the wait dialog's first words.
     bool RunTransfer(CFileTransferPage *p, QPushButton *button)
     {
         button->click();
         if (p->Transferring())
             disabledWhileRunning = !host.isEnabled();
+        if (auto *wait = host.findChild<QDialog *>(QStringLiteral("waitDialog")))
+            waitText = wait->findChild<QLabel *>(QStringLiteral("waitText"))->text();
         const bool ended = awtest::PumpUntil([p] { return !p->Transferring(); }, 20000);
         return ended && host.isEnabled();
     }
@@ -206,9 +210,10 @@ protected:
                                        ftpPort, file);
     }
 
+    // The picture of the page, named after the build it was made for.
     void Grab(const QString &name)
     {
-        const QString path = QDir(OutputFolder()).filePath(name);
+        const QString path = QDir(OutputFolder()).filePath(trvtest::BuildName() + QLatin1Char('_') + name);
         EXPECT_TRUE(host.grab().save(path)) << path.toStdString();
     }
 
@@ -221,6 +226,7 @@ protected:
     QStringList statusTexts;
     Answers answers;
     bool disabledWhileRunning = false;
+    QString waitText;
 };
 
 // ---------------------------------------------------------------------------
@@ -244,6 +250,7 @@ TEST_F(TransferPageTest, AFirmwareUploadThroughTheLentServerChangesTheVersionAft
     sim->ClearSets(QLatin1String(kDevice));
     ASSERT_TRUE(RunTransfer(firmware, firmware->FieldAs<QPushButton>("firmwareUpload")));
     EXPECT_TRUE(disabledWhileRunning);
+    EXPECT_EQ(waitText, trvtest::ConnectingWaitText());
     EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(statusTexts.contains(QStringLiteral("Server connected, upgrade firmware.")));
     EXPECT_TRUE(statusTexts.contains(QStringLiteral("Upgrade firmware success.")));
@@ -269,7 +276,7 @@ TEST_F(TransferPageTest, AFirmwareUploadThroughTheLentServerChangesTheVersionAft
         [&] { return firmware->FieldAs<QLabel>("firmwareVersion")->text() == QLatin1String("v4.00r0001"); }, 15000))
         << firmware->FieldAs<QLabel>("firmwareVersion")->text().toStdString();
     EXPECT_TRUE(awtest::PumpUntil([&] { return !firmware->IsBusy(); }, 5000));
-    Grab(QStringLiteral("trv4610_page_firmware.png"));
+    Grab(QStringLiteral("page_firmware.png"));
 }
 
 TEST_F(TransferPageTest, ACertificateThenAKey)
@@ -363,7 +370,8 @@ TEST_F(TransferPageTest, WithoutAnyFtpServerNothingIsSent)
 {
     CPluginSettings::Module().SetFtpServer(nullptr);
     auto *firmware = Make<CFirmwarePage>();
-    EXPECT_FALSE(firmware->Field("firmwareBrowse")->isVisibleTo(firmware));
+    for (const char *browse : {"firmwareBrowse", "certificateBrowse", "keyBrowse"})
+        EXPECT_EQ(firmware->Field(browse)->isVisibleTo(firmware), trvtest::BrowsesWithoutLentServer()) << browse;
     firmware->FieldAs<QLineEdit>("firmwarePath")->setText(File(QStringLiteral("a.tfp"), "v4\n"));
     sim->ClearSets(QLatin1String(kDevice));
     firmware->FieldAs<QPushButton>("firmwareUpload")->click();
@@ -376,44 +384,47 @@ TEST_F(TransferPageTest, AFirmwareUploadThroughARemoteServer)
     server.Stop();
     CPluginSettings::Module().SetFtpServer(nullptr);
     const QString root = QDir(files.path()).filePath(QStringLiteral("remote"));
-    QDir().mkpath(root + QStringLiteral("/fw"));
-    QFile image(root + QStringLiteral("/fw/trv-410.tfp"));
+    // A file chosen on this computer where the pages browse without the
+    // host's server, else the path the user types for the remote server.
+    const QString chosen = trvtest::BrowsesWithoutLentServer()
+                               ? File(QStringLiteral("local/fw/trv-410.tfp"), "v0.00r0000\nlocal copy\n")
+                               : QStringLiteral("fw/trv-410.tfp");
+    const QString told = trvtest::RemoteNameFor(chosen);
+    const QString served = QDir(root).filePath(told);
+    QDir().mkpath(QFileInfo(served).path());
+    QFile image(served);
     ASSERT_TRUE(image.open(QIODevice::WriteOnly));
     image.write("v4.10r0003\nremote image\n");
     image.close();
-    QProcess remote;
-    remote.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    remote.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-m"), QStringLiteral("pyftpdlib"), QStringLiteral("-i"), QStringLiteral("127.0.0.1"),
-                  QStringLiteral("-p"), QString::number(ftpPort), QStringLiteral("-d"), root, QStringLiteral("-u"),
-                  QStringLiteral("remote"), QStringLiteral("-P"), QStringLiteral("remote-pw")});
-    ASSERT_TRUE(remote.waitForStarted());
-    QTcpSocket probe;
-    ASSERT_TRUE(awtest::PumpUntil([&] {
-        probe.abort();
-        probe.connectToHost(QHostAddress::LocalHost, ftpPort);
-        return probe.waitForConnected(100);
-    }, 10000));
-    probe.abort();
+    shelltest::RemoteFtpPeer remote(root, QStringLiteral("remote"), QStringLiteral("remote-pw"));
+    remote.SetPort(ftpPort);
+    ASSERT_TRUE(remote.Start()) << remote.LastError().toStdString();
     FtpSettings ftp;
     ftp.method = 1;
     ftp.remote = true;
     ftp.userName = QStringLiteral("remote");
     ftp.password = QStringLiteral("remote-pw");
-    ftp.remoteAddress = QStringLiteral("127.0.0.1");
+    ftp.remoteAddress = remote.Address();
     CPluginSettings::Module().SetFtp(ftp);
 
     auto *firmware = Make<CFirmwarePage>();
-    firmware->FieldAs<QLineEdit>("firmwarePath")->setText(QStringLiteral("fw/trv-410.tfp"));
+    if (trvtest::BrowsesWithoutLentServer()) {
+        answers.chosen = chosen;
+        firmware->FieldAs<QPushButton>("firmwareBrowse")->click();
+        EXPECT_EQ(firmware->FieldAs<QLineEdit>("firmwarePath")->text(), chosen);
+    } else {
+        firmware->FieldAs<QLineEdit>("firmwarePath")->setText(chosen);
+    }
     ASSERT_TRUE(RunTransfer(firmware, firmware->FieldAs<QPushButton>("firmwareUpload")));
     EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join(QLatin1Char('|')).toStdString();
-    // The whole path names the file on the remote server.
-    EXPECT_EQ(LastSet(QStringLiteral("4.3.3.5.0")), QStringLiteral("fw/trv-410.tfp"));
+    EXPECT_EQ(waitText, trvtest::ConnectingWaitText());
+    EXPECT_EQ(LastSet(QStringLiteral("4.3.3.5.0")), told);
     EXPECT_EQ(LastSet(QStringLiteral("4.3.3.3.0")), QStringLiteral("remote"));
-    EXPECT_EQ(LastSet(QStringLiteral("4.3.3.1.0")), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(LastSet(QStringLiteral("4.3.3.1.0")), remote.Address());
+    // The device ran what the remote server holds under that name.
     EXPECT_TRUE(awtest::PumpUntil([&] { return DeviceValue(Trv("4.3.1.0")) == QLatin1String("v4.10r0003"); }, 10000));
-    remote.kill();
-    remote.waitForFinished();
+    remote.Stop();
+    EXPECT_TRUE(remote.Output().contains(QStringLiteral("RETR ") + served)) << remote.Output().toStdString();
     CPluginSettings::Module().SetFtp(FtpSettings());
 }
 
@@ -497,7 +508,7 @@ TEST_F(TransferPageTest, AConfigurationIsSavedToAFolderAndLoadedBack)
     EXPECT_EQ(LastSet(QStringLiteral("4.3.3.8.0")), QStringLiteral("2"));
     EXPECT_EQ(LastSet(QStringLiteral("4.2.1.0")), QStringLiteral("1"));
     EXPECT_TRUE(config->FieldAs<QLineEdit>("updatePath")->text().isEmpty());
-    Grab(QStringLiteral("trv4610_page_configuration_file.png"));
+    Grab(QStringLiteral("page_configuration_file.png"));
 }
 
 TEST_F(TransferPageTest, AFailedDownloadLeavesNothingAtTheChosenPath)
@@ -586,7 +597,7 @@ TEST_F(LogPageTest, TheDevicesLogIsListedByTimeTypeAndMessage)
     EXPECT_EQ(LastSet(QStringLiteral("5.4.5.0")), QStringLiteral("LogFile.RD"));
     EXPECT_EQ(LastSet(QStringLiteral("5.4.4.0")), QStringLiteral("10.77.0.1"));
     EXPECT_TRUE(StagingLeft().isEmpty());
-    Grab(QStringLiteral("trv4610_page_log_view.png"));
+    Grab(QStringLiteral("page_log_view.png"));
 
     // A device that answers but never sends: the failure, and no old rows.
     ASSERT_TRUE(Knob("silent-tftp"));
@@ -776,7 +787,7 @@ TEST_F(LogSettingsTest, AnEnabledSmtpWritesItsServerAndAddresses)
     EXPECT_EQ(LastSet(QStringLiteral("4.9.2.0")), QStringLiteral("10.77.0.25"));
     EXPECT_EQ(LastSet(QStringLiteral("4.9.3.0")), QStringLiteral("ap@office.example"));
     EXPECT_EQ(LastSet(QStringLiteral("4.9.4.0")), QStringLiteral("admin@office.example"));
-    Grab(QStringLiteral("trv4610_page_log_settings.png"));
+    Grab(QStringLiteral("page_log_settings.png"));
 
     // The device refuses the log settings: "Set Error." and no e-mail write.
     ASSERT_TRUE(sim->Omit(QLatin1String(kDevice), {Trv("5.4.1")}));

@@ -1,0 +1,43 @@
+// The TRV-9150's identity record: the TRV-4610's under the earlier
+// revision's texts, waits and choices. Only what this revision does
+// differently is named here.
+
+#include "plugins/shell/device_file_pages.h"
+#include "plugins/trv4610/trv4610_model.h"
+
+namespace Trv4610 {
+
+ModelIdentity Trv9150Identity()
+{
+    ModelIdentity i = Trv4610Identity();
+    // The same model text and folder as the later revision: both serve the
+    // devices that report "TRV-9150".
+    i.moduleText = "Airwarden Module v1.00r11 (2007-4-25)";
+    i.capability1 = 1;
+    i.capability2 = 0;
+    i.writesCapabilityFlags = false;
+    i.versionText = "1.00";
+    i.releaseText = "r11";
+    i.pagesTestConnection = false;
+    // The host's fifth argument of PlugSetSnmpParameter is not read.
+    i.takesHostTimeout = false;
+    // 50 s for every file command; the reboot after an update takes 60 s.
+    i.fileCommandTimeout = 5000;
+    i.configFileCommandTimeout = 5000;
+    i.updateRebootWaitMs = 60000;
+    // Its configuration reader knows no automatic channel scan and no MAC
+    // access lists, and gives the security set 3 s.
+    i.configAutoChannel = false;
+    i.configMacAccessList = false;
+    i.configSecurityTimeout = 300;
+    i.reviseFilePages = [](DeviceFilePages &pages) {
+        pages.connectingText = "Connect to Server,Please Wait...";
+        // A remote server is told the chosen file's bare name, and the
+        // file is chosen on this computer whichever server serves it.
+        pages.remoteDownloadName = true;
+        pages.browseWithoutLentServer = true;
+    };
+    return i;
+}
+
+} // namespace Trv4610
