@@ -106,4 +106,9 @@ struct DeviceFilePages
     // The Log page's e-mail notice called so ("Email Notification", "Email
     // Server address", "From/To Email Address") instead of "SMTP ...".
     bool emailCaptions = false;
+
+    // The Log page's checks of the e-mail notice ---------------------------
+    // Sender and recipient must look like mail addresses; false: any text
+    // that is not empty is sent.
+    bool mailAddressFormChecked = true;
 };

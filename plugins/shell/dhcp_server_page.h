@@ -57,6 +57,12 @@ struct DhcpServerModel
     // The entry dialog checks its IP before anything else, and its mask and
     // WINS refusals say "Submask" and "WINS".
     bool staticIpCheckedFirst = false;
+
+    // --- a form without device access ---
+    // The page and its pools are never read or written: the current
+    // leases are not offered, the pools have no Apply, and the page's own
+    // Apply asks the window for its multi-device apply (ApplyRequested).
+    bool formOnly = false;
 };
 
 // The DHCP Server page of the family's models: the server's switch and three
@@ -115,6 +121,8 @@ protected:
 
 private:
     void ShowPart(QWidget *part);
+    // The form's layout: no current leases, one Apply for the page.
+    void MakeForm();
 
     DhcpServerModel m_model;
     std::function<QString()> m_systemAddress;

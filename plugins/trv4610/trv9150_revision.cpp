@@ -3,6 +3,7 @@
 // does differently is named here; the page table is the family's.
 
 #include "plugins/shell/model_description.h"
+#include "plugins/trv4610/pages/revision_pages.h"
 #include "plugins/trv4610/trv4610_model.h"
 
 namespace {
@@ -30,6 +31,8 @@ ModelIdentity Trv9150Identity()
     i.configAutoChannel = false;
     i.configMacAccessList = false;
     i.configSecurityTimeout = 300;
+    // Its settings pages: see Trv9150PageFields below.
+    Trv4610::Trv9150PageFields(i);
     return i;
 }
 
@@ -49,6 +52,9 @@ const PluginModelDescription &ThisPluginModel()
         // knows no firmware column in the host's list.
         d.queueVariables.agentSettingsAtStart = true;
         d.queueVariables.firmwareColumn = false;
+        // Its window's multi-device apply (the DHCP Server form's Apply)
+        // hands the host nothing.
+        d.applyHandsKeysToHost = false;
         return d;
     }();
     return model;
