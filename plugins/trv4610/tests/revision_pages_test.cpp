@@ -59,24 +59,22 @@ const QString kLimitStatus = RevisionOid(QStringLiteral("4.10.1.0"));
 const QString kSingle1 = RevisionOid(QStringLiteral("4.10.2.1.2.1"));
 const QString kSingle2 = RevisionOid(QStringLiteral("4.10.2.1.2.2"));
 
-// Every page of this build's record in tabs of one window over one device.
-class RevisionPagesTest : public ::testing::Test
+// Every page of this build's record in tabs of one window over one device
+// (the Admin page, made by the shared fixture, the first).
+class Trv9150Pages : public trvtest::PageOnDeviceTest<CAdminPage>
 {
 protected:
+    Trv9150Pages() : PageOnDeviceTest(kRevisionDevice, {760, 820}) {}
+
     void SetUp() override
     {
-        trvtest::PreparePageModule();
-        QString error;
-        sim = trvtest::StartModuleDevice(kRevisionDevice, &error);
-        ASSERT_TRUE(sim) << error.toStdString();
-        m_previous = ModalSeam::SetResponder([this](const ModalSeam::Request &request) {
-            boxes << request.text;
-            return int(QMessageBox::Ok);
-        });
+        PageOnDeviceTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        host.takeCentralWidget();
         tabs = new QTabWidget;
         host.setCentralWidget(tabs);
-        host.resize(760, 820);
-        admin = Add(new CAdminPage);
+        admin = Add(page);
         clients = Add(new CClientInfoPage);
         info = Add(new CInfoPage);
         sntp = Add(new CSntpPage);
@@ -85,42 +83,37 @@ protected:
         log = Add(trvtest::NewPage<CLogPage>());
         filter = Add(new CFilterPage);
         dhcp = Add(new CDhcpServerFormPage);
-        for (CPluginPage *page : {static_cast<CPluginPage *>(log->ViewPage()),
+        // The window is shown already: the new centre is shown by hand.
+        tabs->show();
+        for (CPluginPage *part : {static_cast<CPluginPage *>(log->ViewPage()),
                                   static_cast<CPluginPage *>(log->SettingsPage())})
-            QObject::connect(page, &CSettingsPage::StatusText, &host, [this](const QString &text) { statusTexts << text; });
-        host.show();
+            NoteStatusTexts(part);
     }
 
-    void TearDown() override
+    void NoteStatusTexts(CPluginPage *from)
     {
-        ModalSeam::SetResponder(m_previous);
-        host.setCentralWidget(nullptr);
-        awtest::PumpFor(20);
-        sim.reset();
-    }
-
-    template <class Page> Page *Add(Page *page)
-    {
-        page->SetStatusBar(host.statusBar());
-        QObject::connect(page, &CSettingsPage::StatusText, &host,
+        QObject::connect(from, &CSettingsPage::StatusText, &host,
                          [this](const QString &text) { statusTexts << text; });
-        tabs->addTab(page, page->Title());
-        return page;
     }
-    bool Refresh(CPluginPage *page, int ms = 10000)
+    template <class Page> Page *Add(Page *added)
     {
-        tabs->setCurrentWidget(page);
-        if (!page->Refresh())
-            return false;
-        return awtest::PumpUntil([page] { return !page->IsBusy(); }, ms);
+        added->SetStatusBar(host.statusBar());
+        NoteStatusTexts(added);
+        tabs->addTab(added, added->Title());
+        return added;
     }
-    void Click(CPluginPage *page, const char *button)
+    bool Refresh(CPluginPage *shown, int ms = 10000)
+    {
+        tabs->setCurrentWidget(shown);
+        return shown->Refresh() && awtest::PumpUntil([shown] { return !shown->IsBusy(); }, ms);
+    }
+    void Click(CPluginPage *on, const char *button)
     {
         sim->ClearSets(QLatin1String(kRevisionDevice));
         boxes.clear();
         statusTexts.clear();
-        page->findChild<QPushButton *>(QLatin1String(button))->click();
-        awtest::PumpUntil([page] { return !page->IsBusy(); }, 10000);
+        on->findChild<QPushButton *>(QLatin1String(button))->click();
+        awtest::PumpUntil([on] { return !on->IsBusy(); }, 10000);
     }
     QStringList SetLines()
     {
@@ -143,9 +136,9 @@ protected:
         EXPECT_TRUE(sim->GetValue(QLatin1String(kRevisionDevice), oid, &type, &value));
         return value;
     }
-    template <class T> T *Child(QWidget *page, const char *name) const
+    template <class T> T *Child(QWidget *in, const char *name) const
     {
-        return page->findChild<T *>(QLatin1String(name));
+        return in->findChild<T *>(QLatin1String(name));
     }
     static void SetAddressText(CNotifyIPAddressCtrl *field, const char *text)
     {
@@ -168,16 +161,14 @@ protected:
                                           QStringLiteral("public"), QStringLiteral("private"), sim->SnmpPort(),
                                           hundredths);
     }
-    void Grab(QWidget *page, const QString &name)
+    void Grab(QWidget *shown, const QString &name)
     {
-        tabs->setCurrentWidget(page);
+        tabs->setCurrentWidget(shown);
         const QString folder = QStringLiteral(AW_TEST_OUTPUT_DIR);
         QDir().mkpath(folder);
         EXPECT_TRUE(host.grab().save(QDir(folder).filePath(name)));
     }
 
-    std::unique_ptr<apsim::SimulatorProcess> sim;
-    QMainWindow host;
     QTabWidget *tabs = nullptr;
     CAdminPage *admin = nullptr;
     CClientInfoPage *clients = nullptr;
@@ -188,18 +179,14 @@ protected:
     CLogPage *log = nullptr;
     CFilterPage *filter = nullptr;
     CDhcpServerFormPage *dhcp = nullptr;
-    QStringList boxes;
     QStringList statusTexts;
-
-private:
-    ModalSeam::Responder m_previous;
 };
 
 // ------------------------------------------------------------------ Admin
 
 // The device's VLAN and range objects exist, yet this revision reads none of
 // them: the single addresses, no ping, WLAN or VID controls.
-TEST_F(RevisionPagesTest, AdminShowsTheSingleAddressesAndNothingOfTheLaterObjects)
+TEST_F(Trv9150Pages, AdminShowsTheSingleAddressesAndNothingOfTheLaterObjects)
 {
     sim->ClearGets(QLatin1String(kRevisionDevice));
     ASSERT_TRUE(Refresh(admin));
@@ -219,7 +206,7 @@ TEST_F(RevisionPagesTest, AdminShowsTheSingleAddressesAndNothingOfTheLaterObject
 
 // Apply's checks in their order, each a refusal with nothing sent, or the
 // writes a passing form makes (never an object of the later revision).
-TEST_F(RevisionPagesTest, AdminChecksAndWrites)
+TEST_F(Trv9150Pages, AdminChecksAndWrites)
 {
     struct Case
     {
@@ -282,7 +269,7 @@ TEST_F(RevisionPagesTest, AdminChecksAndWrites)
 // A refused user write comes after the console's reset (both protocols
 // off): the console the device had at the last refresh goes back before the
 // error is shown, so the device keeps a way in.
-TEST_F(RevisionPagesTest, AdminARefusedUserWriteRestoresTheConsoleReadAtTheRefresh)
+TEST_F(Trv9150Pages, AdminARefusedUserWriteRestoresTheConsoleReadAtTheRefresh)
 {
     ASSERT_TRUE(Refresh(admin));
     ASSERT_EQ(DeviceValue(kTelnetOid), QStringLiteral("1"));
@@ -303,7 +290,7 @@ TEST_F(RevisionPagesTest, AdminARefusedUserWriteRestoresTheConsoleReadAtTheRefre
 
 // ----------------------------------------------------- Client information
 
-TEST_F(RevisionPagesTest, ClientsShowTheActiveTextAsReadUnderTheSingleCaption)
+TEST_F(Trv9150Pages, ClientsShowTheActiveTextAsReadUnderTheSingleCaption)
 {
     ASSERT_TRUE(sim->SetValue(QLatin1String(kRevisionDevice), RevisionOid(QStringLiteral("2.1.3.3.4.2.1.3.2.1")),
                               QLatin1Char('x'), QStringLiteral("000000000000")));
@@ -326,7 +313,7 @@ TEST_F(RevisionPagesTest, ClientsShowTheActiveTextAsReadUnderTheSingleCaption)
 
 // The host's time-out is shorter than the device's answer; the Information
 // and SNTP reads wait their own 10 s, a page without that rule gives up.
-TEST_F(RevisionPagesTest, InformationAndSntpWaitTheirOwnTimeOutForASlowDevice)
+TEST_F(Trv9150Pages, InformationAndSntpWaitTheirOwnTimeOutForASlowDevice)
 {
     // The module's own requests give up after two tries of 1 s; the device
     // answers later than that.
@@ -347,7 +334,7 @@ TEST_F(RevisionPagesTest, InformationAndSntpWaitTheirOwnTimeOutForASlowDevice)
 
 // After a refresh the daylight box keeps its state whatever the zone read;
 // only a zone the user picks brings it in line.
-TEST_F(RevisionPagesTest, SntpDaylightBoxKeepsItsStateUntilTheZoneIsPicked)
+TEST_F(Trv9150Pages, SntpDaylightBoxKeepsItsStateUntilTheZoneIsPicked)
 {
     QList<int> daylight;
     ASSERT_TRUE(CSntpSettingsPage::ReadDaylightTable(CSntpPage::DaylightFilePath(), CSntpSettingsPage::kZones,
@@ -376,7 +363,7 @@ TEST_F(RevisionPagesTest, SntpDaylightBoxKeepsItsStateUntilTheZoneIsPicked)
 // The interface is read first: when it fails nothing else is asked, and its
 // error is the page's only report. The MAC ranges come from what the fields
 // hold.
-TEST_F(RevisionPagesTest, DeviceInformationStopsAtAFailedInterfaceRead)
+TEST_F(Trv9150Pages, DeviceInformationStopsAtAFailedInterfaceRead)
 {
     ASSERT_TRUE(sim->Omit(QLatin1String(kRevisionDevice), {RevisionOid(QStringLiteral("5.1.2.1.1"))}));
     sim->ClearGets(QLatin1String(kRevisionDevice));
@@ -390,7 +377,7 @@ TEST_F(RevisionPagesTest, DeviceInformationStopsAtAFailedInterfaceRead)
     EXPECT_TRUE(boxes.isEmpty());
 }
 
-TEST_F(RevisionPagesTest, DeviceInformationAndIndicationNameTheSecondRadio11g)
+TEST_F(Trv9150Pages, DeviceInformationAndIndicationNameTheSecondRadio11g)
 {
     ASSERT_TRUE(Refresh(deviceInfo));
     const QStringList titles = [this] {
@@ -412,7 +399,7 @@ TEST_F(RevisionPagesTest, DeviceInformationAndIndicationNameTheSecondRadio11g)
 
 // Any sender and recipient that are not empty go to the device; a blank
 // log server writes remote logging off and 0.0.0.0.
-TEST_F(RevisionPagesTest, LogSettingsSendUnusualMailTextsAsTyped)
+TEST_F(Trv9150Pages, LogSettingsSendUnusualMailTextsAsTyped)
 {
     log->findChild<QRadioButton *>(QStringLiteral("logSettingsRadio"))->click();
     CLogSettingsPage *settings = log->SettingsPage();
@@ -444,7 +431,7 @@ TEST_F(RevisionPagesTest, LogSettingsSendUnusualMailTextsAsTyped)
 
 // The device sends its log by TFTP to the workstation's address that faces
 // it, without a connection test first.
-TEST_F(RevisionPagesTest, LogViewFetchesTheLogWithoutAConnectionTest)
+TEST_F(Trv9150Pages, LogViewFetchesTheLogWithoutAConnectionTest)
 {
     ASSERT_TRUE(sim->Command(QStringLiteral("files %1 log-line %2")
                                  .arg(QLatin1String(kRevisionDevice),
@@ -469,7 +456,7 @@ TEST_F(RevisionPagesTest, LogViewFetchesTheLogWithoutAConnectionTest)
 
 // A form: two pool kinds, the switch enabling both, and an Apply that asks
 // the window for its apply without a request of its own.
-TEST_F(RevisionPagesTest, DhcpFormAppliesThroughTheWindowWithoutTouchingTheDevice)
+TEST_F(Trv9150Pages, DhcpFormAppliesThroughTheWindowWithoutTouchingTheDevice)
 {
     tabs->setCurrentWidget(dhcp);
     sim->ClearGets(QLatin1String(kRevisionDevice));
@@ -534,7 +521,7 @@ TEST_F(RevisionPagesTest, DhcpFormAppliesThroughTheWindowWithoutTouchingTheDevic
 // Without a connection test the page's refresh is the choice of a filter:
 // a device that does not answer still gets the shown filter's read, whose
 // error is the only report.
-TEST_F(RevisionPagesTest, FilterRefreshReadsTheShownFilterOfASilentDevice)
+TEST_F(Trv9150Pages, FilterRefreshReadsTheShownFilterOfASilentDevice)
 {
     tabs->setCurrentWidget(filter);
     ASSERT_TRUE(sim->SilenceAfter(QLatin1String(kRevisionDevice), 0));
@@ -546,7 +533,7 @@ TEST_F(RevisionPagesTest, FilterRefreshReadsTheShownFilterOfASilentDevice)
     EXPECT_FALSE(Status().isEmpty());
 }
 
-TEST_F(RevisionPagesTest, FilterShowsItsPagesUnderThisBuild)
+TEST_F(Trv9150Pages, FilterShowsItsPagesUnderThisBuild)
 {
     for (CFilterPage::Kind kind : {CFilterPage::EthernetMac, CFilterPage::WirelessMac, CFilterPage::WirelessIp,
                                    CFilterPage::Partition}) {
