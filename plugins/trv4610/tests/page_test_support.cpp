@@ -34,6 +34,14 @@ void PreparePageModule()
         CPluginPage::SetModelConnectionTest(CInfoPage::ProbeDevice);
 }
 
+void ShortenWaits(ModelIdentity &identity)
+{
+    identity.restartWaitMs = 600;
+    identity.restartWriteDelayMs = 200;
+    identity.updateRebootWaitMs = 600;
+    identity.logWaitMs = 4000;
+}
+
 bool SnmpdPeer::Start(QString *error)
 {
     const QString conf = m_dir.FilePath(QStringLiteral("snmpd.conf"));

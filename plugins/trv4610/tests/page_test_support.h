@@ -11,12 +11,18 @@ namespace apsim {
 class SimulatorProcess;
 }
 
+struct ModelIdentity;
+
 namespace trvtest {
 
 // Once per test program: the widget application, a data folder, the
 // plug-ins' SNMP session and the model's connection test (the Information
 // page's), as the plug-in's window sets them up.
 void PreparePageModule();
+
+// The long waits of a page identity cut to fractions of a second (the
+// restart, its write's delay, the reboot after an update, the log's wait).
+void ShortenWaits(ModelIdentity &identity);
 
 // A simulated TRV-4610 at `address` in the device network, made the plug-in
 // module's agent (communities "public"/"private", time-out 300 ms); null,

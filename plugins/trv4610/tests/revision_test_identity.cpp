@@ -3,6 +3,7 @@
 // family's, with the long waits cut to fractions of a second.
 
 #include "plugins/trv4610/pages/revision_pages.h"
+#include "plugins/trv4610/tests/page_test_support.h"
 #include "plugins/trv4610/trv4610_model.h"
 
 const ModelIdentity &ThisModelIdentity()
@@ -12,10 +13,7 @@ const ModelIdentity &ThisModelIdentity()
         i.pagesTestConnection = false;
         i.takesHostTimeout = false;
         Trv4610::Trv9150PageFields(i);
-        i.restartWaitMs = 600;
-        i.restartWriteDelayMs = 200;
-        i.updateRebootWaitMs = 600;
-        i.logWaitMs = 4000;
+        trvtest::ShortenWaits(i);
         return i;
     }();
     return identity;
