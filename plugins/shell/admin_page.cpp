@@ -35,6 +35,7 @@ constexpr int kNameLimit = 64;
 constexpr int kPasswordLimit = 12;
 constexpr int kMaxVid = 4094;
 constexpr int kSystemTextLimit = 32;
+constexpr int kConsoleEntries = 3;
 // managerIpAddressStatus where it holds both limits: bit 0 the VID, bit 1
 // the addresses.
 constexpr int kLimitVidBit = 1;
@@ -196,7 +197,8 @@ CAdminSettingsPage::CAdminSettingsPage(const AdminPageModel &model, QWidget *par
         m_console->Bind(Timeout, timeout);
         m_singles->Bind(0, Field("adminIp1"));
         m_singles->Bind(1, Field("adminIp2"));
-        m_vlan->Bind(VidEntry(), vid);
+        if (m_model.vlan)
+            m_vlan->Bind(VidEntry(), vid);
         if (m_systemName) {
             m_systemName->Bind(0, systemFields[0]);
             m_systemName->Bind(1, systemFields[1]);
@@ -283,9 +285,10 @@ bool CAdminSettingsPage::OwnRequestsBusy() const
 
 void CAdminSettingsPage::ProbeOptional()
 {
-    m_wlanFlag = ReadProbe(m_wlan);
-    m_vlanFlag = ReadProbe(m_vlan);
-    m_pingFlag = ReadProbe(m_ping);
+    // A model without one of these tables never shows or writes its part.
+    m_wlanFlag = m_model.wlan && ReadProbe(m_wlan);
+    m_vlanFlag = m_model.vlan && ReadProbe(m_vlan);
+    m_pingFlag = m_model.ping && ReadProbe(m_ping);
     if (m_vlanFlag && m_vlanStateBinder)
         ReadProbe(m_vlanStateBinder);
     m_wlanBox->setChecked(m_wlanFlag && EntryOn(m_wlan, 0));
@@ -353,6 +356,9 @@ void CAdminSettingsPage::OnLoaded(const SnmpResult &result)
     ClearNullAddresses();
     OnLimitClicked();
     m_devicePassword = m_users->VarList().GetAt(UserPassword)->value;
+    m_consoleRead.clear();
+    for (int entry : {Telnet, Ssh, Timeout})
+        m_consoleRead << m_console->VarList().GetAt(entry)->value;
     for (const char *name : {"oldPassword", "newPassword", "confirmPassword"})
         FieldAs<QLineEdit>(name)->clear();
     if (m_vlanFlag) {
@@ -609,6 +615,7 @@ void CAdminSettingsPage::OnApplyClicked()
     } catch (const CNVException &) {
         // A write refused midway: the later ones are not sent, and the
         // refresh shows what the device holds now.
+        RestoreConsole();
         m_writeFailed = true;
         ShowStatus(tr("Setting Error."));
         EndSettingsWrite(false);
@@ -618,6 +625,20 @@ void CAdminSettingsPage::OnApplyClicked()
     ShowStatus(tr("Setting Success."));
     EndSettingsWrite(true);
     Refresh();
+}
+
+void CAdminSettingsPage::RestoreConsole()
+{
+    if (!m_consoleCleared || m_consoleRead.size() != kConsoleEntries)
+        return;
+    m_consoleCleared = false;
+    // The values read at the last refresh, all three, whatever the radio
+    // buttons say now; its own failure leaves nothing more to try.
+    m_console->VarList().GetAt(Timeout)->access &= ~AccessInvalid;
+    try {
+        m_console->Apply(false, false, QStringLiteral("0,1,2"), &m_consoleRead);
+    } catch (const CNVException &) {
+    }
 }
 
 void CAdminSettingsPage::WriteAll()
@@ -647,6 +668,9 @@ void CAdminSettingsPage::WriteAll()
     if (!none) {
         SetEntryOn(m_console, Telnet, false);
         SetEntryOn(m_console, Ssh, false);
+        // From here until the console's own write the device may have
+        // neither console: a failure meanwhile puts back what it had.
+        m_consoleCleared = true;
         try {
             m_console->Apply(false, false);
         } catch (const CNVException &) {
@@ -669,10 +693,12 @@ void CAdminSettingsPage::WriteAll()
                 field->SetAddress(QLatin1String(kNoAddress));
         }
     }
-    SetEntryOn(m_wlan, 0, m_wlanBox->isChecked());
-    if (!m_model.limitHoldsVid)
+    if (m_wlanFlag)
+        SetEntryOn(m_wlan, 0, m_wlanBox->isChecked());
+    if (!m_model.limitHoldsVid && m_vlanFlag)
         SetEntryOn(m_vlan, VlanStatus, m_vidBox->isChecked());
-    SetEntryOn(m_ping, 0, m_pingBox->isChecked());
+    if (m_pingFlag)
+        SetEntryOn(m_ping, 0, m_pingBox->isChecked());
 
     // Each write only after the previous one succeeded (a failure throws).
     // Only the bound entries come from the controls; the others hold what
@@ -685,6 +711,7 @@ void CAdminSettingsPage::WriteAll()
     if (!none)
         m_console->UpdateEntries(Timeout);
     m_console->Apply(true, false);
+    m_consoleCleared = false;
     auto writePing = [&] {
         if (m_pingFlag || m_model.pingAlwaysWritten)
             m_ping->Apply(true, false);

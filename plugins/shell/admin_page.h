@@ -115,6 +115,9 @@ private:
     // failure throws).
     void WriteAll();
     void ClearNullAddresses();
+    // After a write failed between the console's reset and its own write:
+    // the console values read at the last refresh go back to the device.
+    void RestoreConsole();
     bool VlanStateOn();
     static bool ReadProbe(CPageBinder *binder);
     // The VLAN table's entry of the VID.
@@ -166,5 +169,9 @@ private:
     int m_rangeTarget = 0;
     // An Apply stopped by a failed write: the refresh after it says so.
     bool m_writeFailed = false;
+    // telnet, ssh and the time-out as the last refresh read them, and whether
+    // the device's console is reset and not yet written again.
+    QStringList m_consoleRead;
+    bool m_consoleCleared = false;
     std::function<bool()> m_vlanState;
 };

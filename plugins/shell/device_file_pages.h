@@ -121,4 +121,8 @@ struct DeviceFilePages
     // The Browse buttons show whether or not the host lent its FTP server
     // (else only with it: without one the path names the remote file).
     bool browseWithoutLentServer = false;
+    // The Log page's checks of the e-mail notice ---------------------------
+    // Sender and recipient must look like mail addresses; false: any text
+    // that is not empty is sent.
+    bool mailAddressFormChecked = true;
 };

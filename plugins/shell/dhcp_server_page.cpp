@@ -110,6 +110,21 @@ CDhcpServerSettingsPage::CDhcpServerSettingsPage(const DhcpServerModel &model, Q
     });
     connect(m_state, &CNotifyComboBox::SelectionChanged, this, &CDhcpServerSettingsPage::OnServerStateChanged);
     connect(m_kinds, &QButtonGroup::idClicked, this, &CDhcpServerSettingsPage::SelectPoolKind);
+    if (m_model.formOnly)
+        MakeForm();
+}
+
+void CDhcpServerSettingsPage::MakeForm()
+{
+    m_kinds->button(CurrentPools)->hide();
+    for (const char *name : {"poolApply", "staticApply"}) {
+        if (auto *apply = findChild<QPushButton *>(QLatin1String(name)))
+            apply->hide();
+    }
+    auto *apply = new QPushButton(tr("Apply"), this);
+    apply->setObjectName(QStringLiteral("dhcpFormApply"));
+    Form()->addRow(apply);
+    connect(apply, &QPushButton::clicked, this, &CSettingsPage::ApplyRequested);
 }
 
 CDhcpServerSettingsPage::~CDhcpServerSettingsPage() = default;
@@ -157,6 +172,12 @@ void CDhcpServerSettingsPage::SelectPoolKind(int kind)
 {
     if (QAbstractButton *button = m_kinds->button(kind))
         button->setChecked(true);
+    if (m_model.formOnly) {
+        // Only shown: a form's parts hold what the user typed.
+        if (kind == DynamicPool || kind == StaticPool)
+            ShowPart(kind == DynamicPool ? static_cast<QWidget *>(m_dynamic) : m_static);
+        return;
+    }
     switch (kind) {
     case DynamicPool:
         ShowPart(m_dynamic);

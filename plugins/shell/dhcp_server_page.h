@@ -63,6 +63,11 @@ struct DhcpServerModel
     // bound it passed (a blank reads as 0); -1: the field keeps any number.
     // Apply's checks refuse what the range lets stand.
     int poolSizeFieldLowest = -1;
+    // --- a form without device access ---
+    // The page and its pools are never read or written: the current
+    // leases are not offered, the pools have no Apply, and the page's own
+    // Apply asks the window for its multi-device apply (ApplyRequested).
+    bool formOnly = false;
 };
 
 // The DHCP Server page of the family's models: the server's switch and three
@@ -121,6 +126,8 @@ protected:
 
 private:
     void ShowPart(QWidget *part);
+    // The form's layout: no current leases, one Apply for the page.
+    void MakeForm();
 
     DhcpServerModel m_model;
     std::function<QString()> m_systemAddress;

@@ -383,7 +383,7 @@ void CLogViewPage::OnClear()
 // Log Settings
 
 CLogSettingsPage::CLogSettingsPage(const DeviceFilePages &pages, QWidget *parent)
-    : CPluginPage(QStringLiteral("Log Settings"), parent)
+    : CPluginPage(QStringLiteral("Log Settings"), parent), m_mailFormChecked(pages.mailAddressFormChecked)
 {
     m_log = AddBinder(pages.logSettings, SVT_SV, 0, QStringLiteral("Log Settings"));
     m_smtp = AddBinder(pages.smtp, pages.smtpListType, 0, QStringLiteral("SMTP"));
@@ -616,11 +616,11 @@ void CLogSettingsPage::OnApplyClicked()
             Refuse({tr("You must input SMTP Recipient!"), recipient});
             return;
         }
-        if (!IsValidEmailAddress(sender->text())) {
+        if (m_mailFormChecked && !IsValidEmailAddress(sender->text())) {
             Refuse({tr("Wrong SMTP Sender format!"), sender, true});
             return;
         }
-        if (!IsValidEmailAddress(recipient->text())) {
+        if (m_mailFormChecked && !IsValidEmailAddress(recipient->text())) {
             Refuse({tr("Wrong SMTP Recipient format!"), recipient, true});
             return;
         }

@@ -125,6 +125,7 @@ private:
     ApplyHooks m_hooks;
     bool m_accountAnswered = false;
     bool m_writing = false;
+    bool m_mailFormChecked = true;
 };
 
 // The Log page: View Log or Log Settings, switched by two radio buttons;

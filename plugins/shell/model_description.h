@@ -128,6 +128,12 @@ struct PluginModelDescription
     // before the window brings it to the front (a band selector turned to
     // the refused field's band, say).
     std::function<void(CPluginFrame &, CPluginPage *, const PageCheck &)> prepareRefusal;
+
+    // The multi-device apply of an earlier revision ----
+    // The keys collected go to the host and the window goes; false: they
+    // are only collected (ConfigKeyList), the host hears nothing and the
+    // window stays.
+    bool applyHandsKeysToHost = true;
 };
 
 // The description of the build this code is linked into; each model plug-in

@@ -134,6 +134,27 @@ struct ModelIdentity
     // Applied to the pages' record after the waits (null: the family's
     // record as it is), so that its settings stay the record's own.
     void (*reviseFilePages)(DeviceFilePages &pages) = nullptr;
+    // Settings pages of an earlier revision of a family, where they differ
+    // from the later one's ----
+    // The Admin page knows ping control, administration over the wireless
+    // side, the management VLAN and the address ranges; false: only the two
+    // single addresses, the login and the console.
+    bool adminExtraObjects = true;
+    // The client list's fourth caption, and its "Active" column shown as
+    // whole seconds (false: the text as the device gives it).
+    const char *clientSignalCaption = "Signal";
+    bool clientActiveAsSeconds = true;
+    // A fixed time-out (hundredths) of the Information and SNTP pages'
+    // requests, whatever the host gave; 0: the module's.
+    int pageInfoRequestTimeout = 0;
+    // After a refresh the SNTP page brings the daylight-saving box in line
+    // with the zone read; false: the box keeps its state until the user
+    // picks a zone.
+    bool sntpZoneRuleAfterRefresh = true;
+    // How the pages' captions name the second radio's band ("802.11b/g").
+    const char *secondRadioBandName = "b/g";
+    // The Log page checks the form of the mail sender and recipient.
+    bool logMailFormChecked = true;
 
     // More than one radio: the second band's values exist.
     bool IsDualBand() const { return radios > 1; }

@@ -407,6 +407,8 @@ bool CPluginFrame::ApplyToSelectedDevices()
     m_configKeys.clear();
     for (const PluginPageRow &row : m_model.pages)
         m_configKeys << Page(row.id)->ConfigKeys();
+    if (!m_model.applyHandsKeysToHost)
+        return true;
     hide();
     if (!HostWindow::Frame()) {
         ModalSeam::Message(m_view, ModalSeam::Icon::Warning, QLatin1String(kNoHostMessage));

@@ -126,5 +126,6 @@ void CSntpSettingsPage::OnLoaded(const SnmpResult &result)
     if (!ReadDaylightTable(path, kZones, &m_daylight))
         ModalSeam::Message(this, ModalSeam::Icon::Warning,
                            tr("The file %1 could not be read.").arg(QDir::toNativeSeparators(path)));
-    UpdateDaylightSaving();
+    if (m_zoneRuleAfterRefresh)
+        UpdateDaylightSaving();
 }

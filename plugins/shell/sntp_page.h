@@ -25,6 +25,10 @@ public:
     static bool ReadDaylightTable(const QString &path, int zones, QList<int> *table);
     // "SNTPFile.RD" in that model folder beside the plug-in's file.
     static QString DaylightFilePath(const QString &modelFolder);
+    // Whether a refresh brings the daylight-saving box in line with the zone
+    // it read (on by default); off, the box keeps its state until the user
+    // picks a zone.
+    void SetZoneRuleAfterRefresh(bool on) { m_zoneRuleAfterRefresh = on; }
 
 protected:
     // Whether the server address may be sent; the shell's host-address rule
@@ -41,4 +45,5 @@ private:
 
     QString m_modelFolder;
     QList<int> m_daylight;
+    bool m_zoneRuleAfterRefresh = true;
 };

@@ -50,6 +50,7 @@ const DeviceFilePages &FilePages()
         p.logSettings = TrvMib::kLogSettings;
         p.smtp = TrvMib::kSmtp;
         ThisModelIdentity().FillWaits(p);
+        p.mailAddressFormChecked = ThisModelIdentity().logMailFormChecked;
         return p;
     }();
     return pages;

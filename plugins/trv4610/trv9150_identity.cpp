@@ -3,6 +3,7 @@
 // differently is named here.
 
 #include "plugins/shell/device_file_pages.h"
+#include "plugins/trv4610/pages/revision_pages.h"
 #include "plugins/trv4610/trv4610_model.h"
 
 namespace Trv4610 {
@@ -37,6 +38,8 @@ ModelIdentity Trv9150Identity()
         pages.remoteDownloadName = true;
         pages.browseWithoutLentServer = true;
     };
+    // Its settings pages: see Trv9150PageFields.
+    Trv9150PageFields(i);
     return i;
 }
 

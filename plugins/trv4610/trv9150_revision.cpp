@@ -3,6 +3,7 @@
 // the build's description does differently is named here.
 
 #include "plugins/shell/model_description.h"
+#include "plugins/trv4610/pages/dhcp_server_form.h"
 #include "plugins/trv4610/trv4610_model.h"
 
 namespace {
@@ -20,6 +21,12 @@ void Trv9150Window(PluginModelDescription &d)
     for (PluginPageRow &row : d.pages) {
         switch (row.id) {
         case Trv4610::DhcpServerPage:
+            // A form of its own, never read from the device.
+            row.make = [](CPluginFrame &, QWidget *parent) -> CPluginPage * {
+                return new CDhcpServerFormPage(parent);
+            };
+            row.refresh = false;
+            [[fallthrough]];
         case Trv4610::RogueApPage:
             row.folder = -1;
             row.command = 0;
@@ -54,6 +61,9 @@ const PluginModelDescription &ThisPluginModel()
         d.queueVariables.agentSettingsAtStart = true;
         d.queueVariables.firmwareColumn = false;
         Trv9150Window(d);
+        // Its window's multi-device apply (the DHCP Server form's Apply)
+        // hands the host nothing.
+        d.applyHandsKeysToHost = false;
         return d;
     }();
     return model;

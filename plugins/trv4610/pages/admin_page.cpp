@@ -1,5 +1,6 @@
 #include "plugins/trv4610/pages/admin_page.h"
 
+#include "plugins/shell/model_identity.h"
 #include "plugins/trv4610/option_lists.h"
 
 #define TRV "1.3.6.1.4.1.38517.10.37.25."
@@ -70,6 +71,16 @@ AdminPageModel Model()
                                              "The IP Range List is empty.\nThe Limit Administrator IP function will be disabled!");
     model.rangeFullText = QT_TRANSLATE_NOOP("CAdminSettingsPage", "Maximum number of IP Range List is 4!");
     model.vlanStateText = QT_TRANSLATE_NOOP("CAdminSettingsPage", "Please enable Multi-SSID and VLAN first.");
+    if (!ThisModelIdentity().adminExtraObjects) {
+        // The two single addresses, the login and the console only: the
+        // device's other administration objects are never read or written.
+        model.ping = nullptr;
+        model.wlan = nullptr;
+        model.vlan = nullptr;
+        model.ranges = nullptr;
+        model.rangeRow = nullptr;
+        model.hideUnanswered = true;
+    }
     return model;
 }
 

@@ -83,8 +83,17 @@ CDeviceInfoPage::CDeviceInfoPage(QWidget *parent) : CPluginPage(QStringLiteral("
     auto *group = new QGroupBox(tr("Device Information"), this);
     auto *form = new QFormLayout(group);
     Form()->addRow(group);
+    // The interface is read first and alone: its failure stops the other
+    // reads before they go out.
     CPageBinder *iface = AddBinder(kInterface, MVT_SV, 0, QStringLiteral("Interface"));
     iface->SetMode(CPageBinderBase::Synchronous);
+    // The ranges follow the Ethernet MAC as soon as its read has ended, read
+    // or not: a failed read stops the page's other reads, and the ranges
+    // are still built from what the field holds.
+    connect(iface, &CPageBinderBase::BusyChanged, this, [this, iface] {
+        if (!iface->IsBusy())
+            ShowMacRanges();
+    });
     AddFields(kFirmwareFields, AddBinder(kFirmware, SVT_SV, 0, QStringLiteral("Firmware")), form, group);
     AddFields(kInterfaceFields, iface, form, group);
     AddFields(kRangeFields, nullptr, form, group);
@@ -100,14 +109,14 @@ CDeviceInfoPage::CDeviceInfoPage(QWidget *parent) : CPluginPage(QStringLiteral("
         AddFields(fields, kSummaryEntries, bind ? summary : nullptr, boxForm, box);
     };
     radioGroup(tr("Wireless (802.11a )"), kSummaryA, true);
-    radioGroup(tr("Wireless (802.11b/g )"), kSummaryG, radios == 2);
+    radioGroup(tr("Wireless (802.11%1 )").arg(QLatin1String(ThisModelIdentity().secondRadioBandName)), kSummaryG,
+               radios == 2);
 }
 
 void CDeviceInfoPage::OnLoaded(const SnmpResult &result)
 {
     if (result.code != 0)
         ShowStatus(result.message);
-    ShowMacRanges();
 }
 
 void CDeviceInfoPage::ShowMacRanges()

@@ -82,7 +82,10 @@ const DhcpServerModel &CDhcpServerPage::ModelRecord()
     return model;
 }
 
-CDhcpServerPage::CDhcpServerPage(QWidget *parent) : CDhcpServerSettingsPage(ModelRecord(), parent)
+CDhcpServerPage::CDhcpServerPage(QWidget *parent) : CDhcpServerPage(ModelRecord(), parent) {}
+
+CDhcpServerPage::CDhcpServerPage(const DhcpServerModel &model, QWidget *parent)
+    : CDhcpServerSettingsPage(model, parent)
 {
 }
 

@@ -18,6 +18,10 @@ public:
     PageCheck Check() override;
     QStringList ConfigKeys() const override;
 
+protected:
+    // The page over another record of the family (a revision's form).
+    CDhcpServerPage(const DhcpServerModel &model, QWidget *parent);
+
 private:
     bool IsEnabled() const;
 };

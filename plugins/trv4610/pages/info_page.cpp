@@ -3,6 +3,7 @@
 #include "common/controls/page_binder.h"
 #include "common/nv_exception.h"
 #include "common/snmp/snmp_request.h"
+#include "plugins/shell/model_identity.h"
 #include "plugins/shell/plugin_settings.h"
 #include "plugins/shell/page_helpers.h"
 
@@ -82,6 +83,23 @@ bool CInfoPage::TestConnection()
         return true;
     ShowStatus(error);
     return false;
+}
+
+void TrvPages::UseFixedInfoTimeout(const QList<CPageBinder *> &binders)
+{
+    const int timeout = ThisModelIdentity().pageInfoRequestTimeout;
+    if (timeout <= 0)
+        return;
+    for (CPageBinder *binder : binders) {
+        if (!binder->IsBusy())
+            binder->request.timeout = timeout;
+    }
+}
+
+void CInfoPage::PrepareRequests()
+{
+    CPluginPage::PrepareRequests();
+    TrvPages::UseFixedInfoTimeout(Binders());
 }
 
 void CInfoPage::OnLoaded(const SnmpResult &result)

@@ -6,6 +6,12 @@
 
 class CPageBinder;
 
+namespace TrvPages {
+// The model's fixed time-out of the information reads (the Information and
+// SNTP pages), where it has one, over the module's for these binders.
+void UseFixedInfoTimeout(const QList<CPageBinder *> &binders);
+}
+
 // The Information page: model name, time, up-time, firmware and address of
 // the device. It also owns the reads other pages rely on: the connection
 // test every page runs first (sysDescr), the country code and whether the
@@ -36,6 +42,8 @@ public:
 
 protected:
     void OnLoaded(const SnmpResult &result) override;
+    // The model's fixed time-out, where it has one, over the module's.
+    void PrepareRequests() override;
 
 private:
 

@@ -1,5 +1,7 @@
 #include "plugins/trv4610/pages/sntp_page.h"
 
+#include "plugins/trv4610/pages/info_page.h"
+
 #include "plugins/trv4610/option_lists.h"
 #include "plugins/shell/model_identity.h"
 
@@ -20,6 +22,13 @@ const SnmpVarEntry kSntp[] = {
 CSntpPage::CSntpPage(QWidget *parent)
     : CSntpSettingsPage(kSntp, ThisModelIdentity().FolderName(), parent)
 {
+    SetZoneRuleAfterRefresh(ThisModelIdentity().sntpZoneRuleAfterRefresh);
+}
+
+void CSntpPage::PrepareRequests()
+{
+    CSntpSettingsPage::PrepareRequests();
+    TrvPages::UseFixedInfoTimeout(Binders());
 }
 
 QString CSntpPage::DaylightFilePath()

@@ -12,4 +12,8 @@ public:
 
     // "SNTPFile.RD" in the model's folder beside the plug-in's file.
     static QString DaylightFilePath();
+
+protected:
+    // The model's fixed time-out, where it has one, over the module's.
+    void PrepareRequests() override;
 };

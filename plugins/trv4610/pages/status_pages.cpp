@@ -72,19 +72,22 @@ std::optional<quint64> IndicationMagnitude(const QString &digits)
     return WideMagnitude(upper, 10);
 }
 
+// The client table's active time.
+constexpr int kClientActiveEntry = 8;
+
 CStationListPage::Layout ClientLayout()
 {
     return {QT_TRANSLATE_NOOP("CStationListPage", "Client Information"),
             QT_TRANSLATE_NOOP("CStationListPage", "Refresh Cilent information..."),
             TrvMib::kClientRefresh,
             TrvMib::kClientPageTable,
-            {{"MAC", 120}, {"Band", 46}, {"Authentication", 120}, {"Signal", 50}, {"PSM", 50}, {"SSID", 120},
-             {"Active", 70}},
+            {{"MAC", 120}, {"Band", 46}, {"Authentication", 120}, {ThisModelIdentity().clientSignalCaption, 50},
+             {"PSM", 50}, {"SSID", 120}, {"Active", 70}},
             {2, 3, 4, 5, 6, 7, 8},
             2,
             5,
             -1,
-            8,
+            ThisModelIdentity().clientActiveAsSeconds ? kClientActiveEntry : -1,
             ThisModelIdentity().IsDualBand()};
 }
 
@@ -139,7 +142,8 @@ CIndicationPage::CIndicationPage(QWidget *parent) : CPluginPage(QStringLiteral("
     Form()->addRow(indication);
 
     Form()->addRow(MakeGroup(0, tr("WLAN 802.11A RSSI Indication ")));
-    Form()->addRow(MakeGroup(1, tr("WLAN 802.11B/G RSSI Indication ")));
+    const QString secondBand = QString::fromLatin1(ThisModelIdentity().secondRadioBandName).toUpper();
+    Form()->addRow(MakeGroup(1, tr("WLAN 802.11%1 RSSI Indication ").arg(secondBand)));
 
     m_hidden = new CNotifyListCtrl(this);
     m_hidden->hide();

@@ -1,5 +1,6 @@
 #include "plugins/trv4610/tests/page_test_support.h"
 
+#include "plugins/shell/model_identity.h"
 #include "plugins/shell/plugin_module.h"
 #include "plugins/shell/tests/shell_test_support.h"
 #include "plugins/trv4610/pages/info_page.h"
@@ -28,7 +29,9 @@ void PreparePageModule()
     qputenv("AIRWARDEN_HOME", home.Path().toUtf8());
     QString error;
     ASSERT_TRUE(PluginModule::StartSession(&error)) << error.toStdString();
-    CPluginPage::SetModelConnectionTest(CInfoPage::ProbeDevice);
+    // As the window sets it: the build's pages may read without one.
+    if (ThisModelIdentity().pagesTestConnection)
+        CPluginPage::SetModelConnectionTest(CInfoPage::ProbeDevice);
 }
 
 bool SnmpdPeer::Start(QString *error)

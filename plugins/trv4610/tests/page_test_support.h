@@ -11,6 +11,8 @@ namespace apsim {
 class SimulatorProcess;
 }
 
+struct ModelIdentity;
+
 namespace trvtest {
 
 // Once per test program: the widget application, a data folder, the
