@@ -294,7 +294,12 @@ TEST_F(RecorderServerAwayTest, TrapsReceivedWhileTheServerIsAwayAreStoredOnceInO
 
     ASSERT_TRUE(Control("start"));
     SendTrap(2 + kAway);
-    ASSERT_TRUE(awtest::PumpUntil([&] { return m_recorder->WaitIdle(50); }, 30000)) << m_recorder->Waiting();
+    // The last trap comes over UDP: the recorder may be idle before it has
+    // arrived, so wait for its receipt first.
+    ASSERT_TRUE(Received(2 + kAway)) << m_traps->Received();
+    ASSERT_TRUE(awtest::PumpUntil(
+        [&] { return m_recorder->StoredEvents() == quint64(2 + kAway) && m_recorder->WaitIdle(50); }, 30000))
+        << m_recorder->Waiting() << " waiting, " << m_recorder->StoredEvents() << " stored";
     EXPECT_FALSE(m_recorder->StoringStopped());
 
     QList<int> expected;
