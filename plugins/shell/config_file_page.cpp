@@ -38,7 +38,7 @@ CConfigFilePage::CConfigFilePage(const DeviceFilePages &pages, QWidget *parent)
     auto *downloadForm = new QFormLayout(downloadGroup);
     auto *download = new QPushButton(tr("OK"), downloadGroup);
     download->setObjectName(QStringLiteral("downloadOk"));
-    if (pages.remoteDownloadName && !pages.localFilesAlways && !HasLentServer()) {
+    if (pages.remoteDownloadName && !HasLentServer()) {
         // Nothing here to browse: the names are the remote server's (unless
         // the record takes a local file's name for the update).
         browse->setVisible(pages.browseWithoutLentServer);

@@ -56,10 +56,9 @@ struct DeviceFilePages
     // log once it has the request, in milliseconds.
     int logWaitMs = 15000;
 
-    // Without the host's FTP server the device is told bare file names on
-    // the remote server: an upload names the file-name part of the chosen
-    // path (split at "/"), and the Configuration File page's download names
-    // its file in a field of its own. Else the path is given whole.
+    // Without the host's FTP server the Configuration File page's download
+    // names the file on the remote server in a field of its own (else the
+    // file dialog's path is given whole).
     bool remoteDownloadName = false;
     // The wait dialog's words while the device connects to the FTP server,
     // and while it restarts (each model writes them its own way).
@@ -108,11 +107,11 @@ struct DeviceFilePages
     // Server address", "From/To Email Address") instead of "SMTP ...".
     bool emailCaptions = false;
 
-    // --- the Configuration File page's local files with a remote server ---
-    // Without the host's FTP server the page still chooses local files
-    // ("Browse", a save dialog) and, with remoteDownloadName, names them by
-    // their bare names on the remote server; false: a remote name is typed.
-    bool localFilesAlways = false;
+    // --- local files named on a remote server ---
+    // Without the host's FTP server the device is given the chosen file's
+    // bare name on the remote server (the part after the last "/"); false:
+    // the path as typed.
+    bool remoteBareName = false;
     // The file dialogs' name filters of "Browse" and of the download (empty:
     // the page's own).
     QStringList updateFilters;

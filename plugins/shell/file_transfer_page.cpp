@@ -111,7 +111,7 @@ bool CFileTransferPage::Begin(const QString &path, bool upload)
         user = ftp.userName;
         password = ftp.password;
         address = ftp.remoteAddress;
-        remote = m_pages.remoteDownloadName ? QFileInfo(path).fileName() : path;
+        remote = m_pages.remoteBareName ? QFileInfo(path).fileName() : path;
     }
     if (address.isEmpty() || address == QLatin1String(kNoAddress)) {
         QString local;

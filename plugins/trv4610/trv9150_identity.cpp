@@ -36,6 +36,7 @@ ModelIdentity Trv9150Identity()
         // A remote server is told the chosen file's bare name, and the
         // file is chosen on this computer whichever server serves it.
         pages.remoteDownloadName = true;
+        pages.remoteBareName = true;
         pages.browseWithoutLentServer = true;
     };
     // Its settings pages: see Trv9150PageFields.

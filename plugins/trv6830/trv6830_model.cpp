@@ -173,9 +173,9 @@ const DeviceFilePages &FilePages()
         p.logLineCount = true;
         ThisModelIdentity().FillWaits(p);
         const ModelIdentity &identity = ThisModelIdentity();
-        p.remoteDownloadName = true;
+        p.remoteDownloadName = !identity.configFileLocalAlways;
         if (identity.configFileLocalAlways) {
-            p.localFilesAlways = true;
+            p.remoteBareName = true;
             p.updateFilters = {QStringLiteral("Configuration Files (*.dcf)"), QStringLiteral("All Files (*.*)")};
             p.downloadFilters = {QStringLiteral("Configuration Files(*.dcf)"), QStringLiteral("All Files(*.*)")};
         }
