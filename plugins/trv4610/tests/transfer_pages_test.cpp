@@ -12,6 +12,7 @@
 #include "platform/ftp_server.h"
 #include "plugins/shell/page_helpers.h"
 #include "plugins/shell/plugin_module.h"
+#include "plugins/shell/model_identity.h"
 #include "plugins/shell/plugin_settings.h"
 #include "plugins/shell/tests/remote_ftp_peer.h"
 #include "plugins/shell/tests/shell_test_support.h"
@@ -722,19 +723,22 @@ TEST_F(LogSettingsTest, ApplyChecksTheFieldsInOrder)
         const char *sender;
         const char *recipient;
         const char *message;
+        bool formCheck = false;   // only where the build checks the addresses' form
     };
     const Case cases[] = {
         {"300.1.1.1", "", "", "", "Please input valid IP Address."},
         {"", "", "", "", "Please input valid IP Address."},
         {"", "10.77.0.9", "", "x@y.z", "You must input SMTP Sender!"},
         {"", "10.77.0.9", "ap@office.example", "", "You must input SMTP Recipient!"},
-        {"", "10.77.0.9", "ap@@office", "x@y.z", "Wrong SMTP Sender format!"},
-        {"", "10.77.0.9", "ap@office.example", "x..y@z.org", "Wrong SMTP Recipient format!"},
+        {"", "10.77.0.9", "ap@@office", "x@y.z", "Wrong SMTP Sender format!", true},
+        {"", "10.77.0.9", "ap@office.example", "x..y@z.org", "Wrong SMTP Recipient format!", true},
     };
     auto *settings = Settings();
     settings->FieldAs<QCheckBox>("smtpEnable")->setChecked(true);
     sim->ClearSets(QLatin1String(kDevice));
     for (const Case &c : cases) {
+        if (c.formCheck && !ThisModelIdentity().logMailFormChecked)
+            continue;
         SCOPED_TRACE(c.message);
         settings->FieldAs<CNotifyIPAddressCtrl>("logServer")->SetAddress(QLatin1String(c.server));
         settings->FieldAs<CNotifyIPAddressCtrl>("smtpServer")->SetAddress(QLatin1String(c.smtpServer));

@@ -217,7 +217,9 @@ TEST_F(Trv9150Window, CloseIsRefusedWhileAPageWaitsOnASilentDevice)
     ASSERT_FALSE(frame.isNull());
     ASSERT_TRUE(FirstPagesRead(frame));
     ASSERT_TRUE(sim->Down(Ip(0)));
-    TriggerMenu(frame, QStringLiteral("&Tools"), QStringLiteral("&SNTP"));
+    // A page read with the session's time-out (the Information and SNTP
+    // pages wait a fixed ten seconds in this build).
+    TriggerMenu(frame, QStringLiteral("&Basic"), QStringLiteral("&LAN"));
     // Asked each time, whether the window or its menu closes it.
     EXPECT_FALSE(frame->close());
     TriggerMenu(frame, QStringLiteral("&Home"), QStringLiteral("&Close"));
