@@ -38,6 +38,9 @@
 #include <QToolBox>
 #include <QWheelEvent>
 
+#include <iterator>
+#include <ostream>
+#include <string>
 #include <thread>
 
 namespace trxtest {
@@ -252,11 +255,30 @@ const MenuEntry kEntries[] = {
     {5, "System", "&System", "&System", "System"},
 };
 
-TEST_F(Trx5720Window, EveryBarItemAndMenuCommandShowsItsPageUnderItsBanner)
+// The entries in four runs of a few pages each: every page waits out its
+// reads of the absent device, so one run over all of them would be long.
+struct MenuEntryRun
+{
+    int first;
+    int end;
+    QStringList boxes;   // the message boxes the run's pages show
+};
+
+void PrintTo(const MenuEntryRun &run, std::ostream *out)
+{
+    *out << "entries " << run.first << " to " << run.end - 1;
+}
+
+class Trx5720WindowEntries : public Trx5720Window, public ::testing::WithParamInterface<MenuEntryRun>
+{
+};
+
+TEST_P(Trx5720WindowEntries, EveryBarItemAndMenuCommandShowsItsPageUnderItsBanner)
 {
     QMainWindow *frame = Open(Plugin());
     ASSERT_NE(frame, nullptr);
-    for (const MenuEntry &e : kEntries) {
+    for (int i = GetParam().first; i < GetParam().end; ++i) {
+        const MenuEntry &e = kEntries[i];
         const QString item = QLatin1String(e.item);
         ASSERT_TRUE(ClickItem(frame, e.folder, item)) << e.item;
         EXPECT_EQ(CurrentPage(frame)->objectName(), item) << e.item;
@@ -275,16 +297,24 @@ TEST_F(Trx5720Window, EveryBarItemAndMenuCommandShowsItsPageUnderItsBanner)
         EXPECT_EQ(Banner(frame)->text(), QLatin1String(e.menuBanner)) << e.menuItem;
         EXPECT_EQ(Bar(frame)->currentIndex(), e.folder) << e.menuItem;
     }
-    // The only boxes: the DHCP Server's pool read, started by its item,
-    // reports that the absent device never answered (its command finds the
-    // read still running and starts none); the Log view (shown by its item,
-    // then by its command) finds no address of this computer for the device
-    // to send its log to (this namespace has loopback only, and no FTP
-    // server is lent).
-    EXPECT_EQ(boxes.texts, (QStringList{QStringLiteral("(SNMPClass) SNMP request timed out!"),
-                                        QStringLiteral("Get Server IP fail."), QStringLiteral("Get Server IP fail.")}))
-        << boxes.texts.join(u'\n').toStdString();
+    // A read the run's last page started may still be waiting for its
+    // time-out: its box comes then.
+    awtest::PumpUntil([&] { return boxes.texts.size() >= GetParam().boxes.size(); }, 30000);
+    EXPECT_EQ(boxes.texts, GetParam().boxes) << boxes.texts.join(u'\n').toStdString();
 }
+
+// The only boxes: the DHCP Server's pool read, started by its item, reports
+// that the absent device never answered (its command finds the read still
+// running and starts none); the Log view (shown by its item, then by its
+// command) finds no address of this computer for the device to send its log
+// to (this namespace has loopback only, and no FTP server is lent).
+INSTANTIATE_TEST_SUITE_P(
+    Runs, Trx5720WindowEntries,
+    ::testing::Values(MenuEntryRun{0, 6, {QStringLiteral("(SNMPClass) SNMP request timed out!")}},
+                      MenuEntryRun{6, 11, {}}, MenuEntryRun{11, 16, {}},
+                      MenuEntryRun{16, int(std::size(kEntries)),
+                                   {QStringLiteral("Get Server IP fail."), QStringLiteral("Get Server IP fail.")}}),
+    [](const ::testing::TestParamInfo<MenuEntryRun> &info) { return "From" + std::to_string(info.param.first); });
 
 TEST_F(Trx5720Window, OnlyTheFilterCommandTurnsThePageToTheWirelessMacList)
 {
