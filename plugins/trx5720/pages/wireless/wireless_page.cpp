@@ -46,6 +46,9 @@ constexpr int kWirelessRefresh = 1;
 constexpr char kWirelessNoSurveyEntry[] = "0";
 // The channel that never takes a 40 MHz channel.
 constexpr char kWirelessLoneChannel[] = "165";
+// A wireless mode's label: the family, then its standards split by '/'.
+constexpr char kWirelessStandardFamily[] = "802.11";
+constexpr char kWirelessStandardN[] = "n";
 // The scroll steps: a twentieth and a tenth of the view, at least 5 px.
 constexpr int kWirelessLineDivisor = 20;
 constexpr int kWirelessPageDivisor = 10;
@@ -90,6 +93,16 @@ bool WirelessAnyMarked(const CPageBinder *binder)
             return true;
     }
     return false;
+}
+
+// Whether a wireless mode's label ("802.11b/g/n") names 802.11n among its
+// standards.
+bool WirelessModeHasN(const QString &label)
+{
+    const QLatin1String family(kWirelessStandardFamily);
+    if (!label.startsWith(family))
+        return false;
+    return label.mid(family.size()).split(QLatin1Char('/')).contains(QLatin1String(kWirelessStandardN));
 }
 
 bool WirelessIsWepKind(int kind)
@@ -509,8 +522,9 @@ void CWirelessPage::FillChannelChoices(int)
 
 void CWirelessPage::UpdateChannelWidth()
 {
-    // Only an 802.11n mode has 40 MHz channels; never on channel 165.
-    const bool supports11n = m_wifiMode->text().contains(QLatin1String("11n"));
+    // Only a mode with 802.11n among its standards has 40 MHz channels;
+    // never on channel 165.
+    const bool supports11n = WirelessModeHasN(m_wifiMode->text());
     const bool lone = m_panel->F().channel->currentText() == QLatin1String(kWirelessLoneChannel);
     m_channelWidth->setEnabled(supports11n && !lone);
 }

@@ -26,6 +26,10 @@ const QString kWlSsid = Trx(QStringLiteral("2.1.3.3.1.1.1.1.1"));
 const QString kWlApMode = Trx(QStringLiteral("2.1.3.3.1.1.1.18.1"));
 const QString kWlBand = Trx(QStringLiteral("2.1.3.3.1.1.1.24.1"));
 const QString kWlWidth = Trx(QStringLiteral("2.1.3.3.1.1.1.19.1"));
+const QString kWlWifiMode = Trx(QStringLiteral("2.1.3.3.1.1.1.9.1"));
+const QString kWlWmm = Trx(QStringLiteral("2.1.3.3.1.1.1.17.1"));
+const QString kWlChannel = Trx(QStringLiteral("2.1.3.3.1.1.1.3.1"));
+const QString kWlChannelList5 = Trx(QStringLiteral("2.1.3.3.1.1.1.5.1"));
 const QString kWlAuthentication = Trx(QStringLiteral("2.1.3.3.2.1.1.1.1"));
 const QString kWlPassPhrase = Trx(QStringLiteral("2.1.3.3.2.1.1.4.1"));
 const QString kWlSecurityGroup = Trx(QStringLiteral("2.1.3.3.2.1.1"));
@@ -615,6 +619,65 @@ TEST_F(Trx5720Wireless, TheHiddenSecondRadioTakesTheCopiesAndIsNeverAskedFor)
     EXPECT_FALSE(touched.isEmpty());
     for (const QString &oid : std::as_const(touched))
         EXPECT_FALSE(oid.startsWith(basic) && oid.endsWith(QLatin1String(".2"))) << oid.toStdString();
+}
+
+// The channel width is the user's only where the radio's standards (the
+// device's wireless mode) include 802.11n, and never on channel 165.
+TEST_F(Trx5720Wireless, TheChannelWidthFollowsTheRadiosStandards)
+{
+    ASSERT_TRUE(OpenWireless());
+    auto *width = W<QComboBox>("channelWidth");
+    const struct
+    {
+        const char *mode;  // 0 802.11b, 1 g, 2 n, 3 b/g, 4 b/n, 5 g/n, 6 b/g/n, 7 a, 8 n, 9 a/n
+        const char *band;  // 0 2.4GHz, 1 5GHz
+        const char *channel;
+        bool enabled;
+    } cases[] = {
+        {"0", "0", "6", false},   {"1", "0", "6", false},  {"2", "0", "6", true},    {"3", "0", "6", false},
+        {"4", "0", "6", true},    {"5", "0", "6", true},   {"6", "0", "6", true},    {"7", "1", "36", false},
+        {"8", "1", "36", true},   {"9", "1", "36", true},  {"7", "1", "165", false}, {"9", "1", "165", false},
+    };
+    ASSERT_TRUE(sim->SetValue(Device(), kWlChannelList5, u's', QStringLiteral("36 40 149 165")));
+    for (const auto &c : cases) {
+        const std::string what = std::string("mode ") + c.mode + ", channel " + c.channel;
+        ASSERT_TRUE(sim->SetValue(Device(), kWlWifiMode, u'i', QLatin1String(c.mode)));
+        ASSERT_TRUE(sim->SetValue(Device(), kWlBand, u'i', QLatin1String(c.band)));
+        ASSERT_TRUE(sim->SetValue(Device(), kWlChannel, u'i', QLatin1String(c.channel)));
+        ASSERT_TRUE(Reread()) << what;
+        ASSERT_EQ(W<QComboBox>("channel")->currentText(), QLatin1String(c.channel)) << what;
+        EXPECT_EQ(width->isEnabled(), c.enabled) << what;
+    }
+    // The user leaving channel 165 of an 802.11a/n radio frees the width.
+    Pick("channel", QStringLiteral("40"));
+    EXPECT_TRUE(width->isEnabled());
+}
+
+// The device's WMM switch is the performance page's: the wireless page
+// neither writes it nor takes it for the radio's standards.
+TEST_F(Trx5720Wireless, AnApplyAfterThePerformancePagesWmmKeepsTheWidthRule)
+{
+    ASSERT_TRUE(sim->SetValue(Device(), kWlWifiMode, u'i', QStringLiteral("6")));
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Choose(2, QStringLiteral("Performance")) && Settle());
+    auto *wmm = Field<QComboBox>(QStringLiteral("Performance"), "wmm");
+    const int disable = wmm->findText(QStringLiteral("Disable"));
+    ASSERT_GE(disable, 0);
+    wmm->setCurrentIndex(disable);
+    emit wmm->activated(disable);
+    Click(QStringLiteral("Performance"), "perfApply");
+    ASSERT_TRUE(WaitFor([this] { return WaitDialog() == nullptr && frame->isEnabled() && !AnyBusy(); }, 20000));
+    ASSERT_EQ(DeviceValue(Device(), kWlWmm), QStringLiteral("0")) << "the performance page wrote its WMM";
+    ASSERT_TRUE(Choose(kBasicFolder, kWlPage) && Settle());
+    ASSERT_TRUE(sim->ClearSets(Device()));
+    ASSERT_TRUE(ApplyAndWaitForTheEnd());
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+    EXPECT_EQ(SetOids().last(), QStringList{kWlDeviceApply}) << "the apply went through";
+    EXPECT_TRUE(W<QComboBox>("channelWidth")->isEnabled()) << "802.11b/g/n has 40 MHz channels";
+    const QString sent = AllSets().join(u' ');
+    EXPECT_FALSE(sent.contains(kWlWmm)) << "WMM is left to the performance page";
+    EXPECT_FALSE(sent.contains(kWlWifiMode)) << "the standards are left to the performance page";
+    EXPECT_EQ(DeviceValue(Device(), kWlWmm), QStringLiteral("0"));
 }
 
 } // namespace
