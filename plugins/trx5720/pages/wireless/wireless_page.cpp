@@ -41,6 +41,8 @@ constexpr int kWirelessListTimeout = 5000;
 constexpr int kWirelessAccessPoint = 0;
 constexpr int kWirelessWdsWithAp = 1;
 constexpr int kWirelessWds = 2;
+constexpr int kWirelessClient = 3;
+constexpr char kWirelessBroadcastOff[] = "Disable";
 constexpr int kWirelessBand5 = 1;
 constexpr int kWirelessRefresh = 1;
 constexpr char kWirelessNoSurveyEntry[] = "0";
@@ -219,10 +221,13 @@ void CWirelessPage::BuildView()
     connect(m_band, &CNotifyComboBox::SelectionChanged, this, [this] { FillChannelChoices(0); });
     connect(m_panel->F().apMode, &CNotifyComboBox::SelectionChanged, this, [this] {
         m_apModeValue->setCurrentIndex(m_apModeValue->findText(m_panel->F().apMode->currentText()));
+        RestartSecurityChoice();
     });
     connect(m_panel->F().channel, &QComboBox::currentIndexChanged, this, [this] { UpdateChannelWidth(); });
-    connect(m_panel->Security(), &CSecurityFrame::AuthenticationChosen, this,
-            [this] { UpdateAccessProtectionRow(); });
+    connect(m_panel->Security(), &CSecurityFrame::AuthenticationChosen, this, [this] {
+        UpdateAccessProtectionRow();
+        RestartSecurityChoice();
+    });
     connect(m_panel->Security(), &CSecurityFrame::SelectorsChosen, this, &CWirelessPage::WarnVlanAccessProtection);
     connect(m_panel->Security(), &CSecurityFrame::ServerItemChanged, this, &CWirelessPage::CopyIntoSecondRadio);
     m_panel->Security()->SetMultiSsidSource([] { return Sources().mssidState() == 1; });
@@ -462,6 +467,7 @@ void CWirelessPage::ShowLoaded()
     m_secondRadio->PrepareKeys();
     m_panel->loadedGroupKeyInterval = m_panel->Security()->F().groupKeyInterval->text();
     m_panel->UpdateLayout();
+    RestartSecurityChoice();
     UpdateAccessProtectionRow();
     UpdateChannelWidth();
     Sources().refreshPerformance();
@@ -571,6 +577,21 @@ void CWirelessPage::WarnVlanAccessProtection()
         return;
     m_accessProtection->setCurrentIndex(0);
     ModalSeam::Information(this, tr("VLAN will disabled when Authencation is not configured in 'WPA-Enterprise'."));
+}
+
+void CWirelessPage::RestartSecurityChoice()
+{
+    // A new AP mode or security choice starts from the group key interval
+    // the device gave. A client joins another's network: it neither
+    // announces an SSID nor sets the group key.
+    const bool client = ApModeIndex() == kWirelessClient;
+    QLineEdit *interval = m_panel->Security()->F().groupKeyInterval;
+    interval->setText(m_panel->loadedGroupKeyInterval);
+    interval->setEnabled(!client);
+    CNotifyComboBox *broadcast = m_panel->F().ssidBroadcast;
+    if (client)
+        broadcast->setCurrentIndex(broadcast->findText(QLatin1String(kWirelessBroadcastOff)));
+    broadcast->setEnabled(!client);
 }
 
 void CWirelessPage::UpdateAccessProtectionRow()

@@ -122,7 +122,11 @@ TEST_F(Trx5720Wireless, TheRefreshShowsEachApModeAndTheDevicesPartners)
         const char *value;
         const char *shown;
         bool partnersShown;
-    } cases[] = {{"2", "WDS with AP", true}, {"3", "WDS", true}, {"4", "Wireless Client", false}, {"1", "Access Point", false}};
+        bool clientFixed;  // SSID broadcast off and fixed, group key fixed
+    } cases[] = {{"2", "WDS with AP", true, false},
+                 {"3", "WDS", true, false},
+                 {"4", "Wireless Client", false, true},
+                 {"1", "Access Point", false, false}};
     for (const auto &c : cases) {
         ASSERT_TRUE(sim->SetValue(Device(), kWlApMode, u'i', QLatin1String(c.value)));
         ASSERT_TRUE(Reread()) << c.value;
@@ -131,6 +135,11 @@ TEST_F(Trx5720Wireless, TheRefreshShowsEachApModeAndTheDevicesPartners)
         EXPECT_EQ(Partners().mid(0, 3), (QStringList{QStringLiteral("00A0C9000001"), QStringLiteral("00A0C9000002"),
                                                      QString()}))
             << c.shown;
+        EXPECT_EQ(W<QComboBox>("ssidBroadcast")->currentText(),
+                  c.clientFixed ? QStringLiteral("Disable") : QStringLiteral("Enable"))
+            << c.shown;
+        EXPECT_EQ(W<QComboBox>("ssidBroadcast")->isEnabled(), !c.clientFixed) << c.shown;
+        EXPECT_EQ(W("groupKeyInterval")->isEnabled(), !c.clientFixed) << c.shown;
     }
     // Its own scrolling: a twentieth of the view per line, at least 5 px.
     auto *scroll = W<QScrollArea>("wirelessScroll");
@@ -678,6 +687,56 @@ TEST_F(Trx5720Wireless, AnApplyAfterThePerformancePagesWmmKeepsTheWidthRule)
     EXPECT_FALSE(sent.contains(kWlWmm)) << "WMM is left to the performance page";
     EXPECT_FALSE(sent.contains(kWlWifiMode)) << "the standards are left to the performance page";
     EXPECT_EQ(DeviceValue(Device(), kWlWmm), QStringLiteral("0"));
+}
+
+// Each new AP mode or security choice puts the group key interval the
+// device gave back; a client's SSID broadcast is off and fixed, and so is
+// its group key, which the apply then writes as loaded.
+TEST_F(Trx5720Wireless, EachNewChoicePutsTheLoadedGroupKeyBackAndAClientKeepsItsSsidQuiet)
+{
+    ASSERT_TRUE(sim->SetValue(Device(), Trx(QStringLiteral("2.1.3.3.2.1.1.6.1")), u'i', QStringLiteral("3600")));
+    ASSERT_TRUE(OpenWireless());
+    QLineEdit *interval = W("groupKeyInterval");
+    auto *broadcast = W<QComboBox>("ssidBroadcast");
+    ASSERT_EQ(interval->text(), QStringLiteral("3600"));
+    const struct
+    {
+        const char *what;
+        std::function<void()> choose;
+        bool clientFixed;
+    } cases[] = {
+        {"security choice", [this] { Pick("securityChoice", QStringLiteral("WPA-Personal")); }, false},
+        {"WPA mode", [this] { Pick("wpaMode", QStringLiteral("WPA2 Only")); }, false},
+        {"AP mode", [this] { Pick("apMode", QStringLiteral("WDS with AP")); }, false},
+        {"client mode", [this] { Pick("apMode", QStringLiteral("Wireless Client")); }, true},
+        {"client's security", [this] { Pick("securityChoice", QStringLiteral("Open System")); }, true},
+        {"back to Access Point", [this] { Pick("apMode", QStringLiteral("Access Point")); }, false},
+    };
+    for (const auto &c : cases) {
+        interval->setText(QStringLiteral("600"));
+        c.choose();
+        EXPECT_EQ(interval->text(), QStringLiteral("3600")) << c.what;
+        EXPECT_EQ(interval->isEnabled(), !c.clientFixed) << c.what;
+        EXPECT_EQ(broadcast->isEnabled(), !c.clientFixed) << c.what;
+        if (c.clientFixed)
+            EXPECT_EQ(broadcast->currentText(), QStringLiteral("Disable")) << c.what;
+    }
+    EXPECT_EQ(broadcast->currentText(), QStringLiteral("Disable")) << "leaving the client mode keeps the choice";
+    // A client apply sends the broadcast off.
+    Pick("apMode", QStringLiteral("Wireless Client"));
+    Pick("securityChoice", QStringLiteral("WPA-Personal"));
+    Type("passPhrase", QLatin1String(kWlPhrase));
+    Type("confirmPassPhrase", QLatin1String(kWlPhrase));
+    ASSERT_TRUE(Settle()) << "the mode's survey list is read";
+    ASSERT_TRUE(sim->ClearSets(Device()));
+    ASSERT_TRUE(ApplyAndWaitForTheEnd());
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+    const QStringList all = AllSets();
+    ASSERT_FALSE(all.isEmpty());
+    EXPECT_TRUE(all.contains(kWlApMode + QStringLiteral("=4")));
+    EXPECT_TRUE(all.contains(Trx(QStringLiteral("2.1.3.3.1.1.1.2.1")) + QStringLiteral("=0")));
+    EXPECT_TRUE(all.contains(Trx(QStringLiteral("2.1.3.3.2.1.1.6.1")) + QStringLiteral("=3600")));
+    EXPECT_EQ(SetOids().last(), QStringList{kWlDeviceApply});
 }
 
 } // namespace
