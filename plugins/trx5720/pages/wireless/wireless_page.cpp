@@ -41,11 +41,16 @@ constexpr int kWirelessListTimeout = 5000;
 constexpr int kWirelessAccessPoint = 0;
 constexpr int kWirelessWdsWithAp = 1;
 constexpr int kWirelessWds = 2;
+constexpr int kWirelessClient = 3;
+constexpr char kWirelessBroadcastOff[] = "Disable";
 constexpr int kWirelessBand5 = 1;
 constexpr int kWirelessRefresh = 1;
 constexpr char kWirelessNoSurveyEntry[] = "0";
 // The channel that never takes a 40 MHz channel.
 constexpr char kWirelessLoneChannel[] = "165";
+// A wireless mode's label: the family, then its standards split by '/'.
+constexpr char kWirelessStandardFamily[] = "802.11";
+constexpr char kWirelessStandardN[] = "n";
 // The scroll steps: a twentieth and a tenth of the view, at least 5 px.
 constexpr int kWirelessLineDivisor = 20;
 constexpr int kWirelessPageDivisor = 10;
@@ -90,6 +95,16 @@ bool WirelessAnyMarked(const CPageBinder *binder)
             return true;
     }
     return false;
+}
+
+// Whether a wireless mode's label ("802.11b/g/n") names 802.11n among its
+// standards.
+bool WirelessModeHasN(const QString &label)
+{
+    const QLatin1String family(kWirelessStandardFamily);
+    if (!label.startsWith(family))
+        return false;
+    return label.mid(family.size()).split(QLatin1Char('/')).contains(QLatin1String(kWirelessStandardN));
 }
 
 bool WirelessIsWepKind(int kind)
@@ -206,10 +221,13 @@ void CWirelessPage::BuildView()
     connect(m_band, &CNotifyComboBox::SelectionChanged, this, [this] { FillChannelChoices(0); });
     connect(m_panel->F().apMode, &CNotifyComboBox::SelectionChanged, this, [this] {
         m_apModeValue->setCurrentIndex(m_apModeValue->findText(m_panel->F().apMode->currentText()));
+        RestartSecurityChoice();
     });
     connect(m_panel->F().channel, &QComboBox::currentIndexChanged, this, [this] { UpdateChannelWidth(); });
-    connect(m_panel->Security(), &CSecurityFrame::AuthenticationChosen, this,
-            [this] { UpdateAccessProtectionRow(); });
+    connect(m_panel->Security(), &CSecurityFrame::AuthenticationChosen, this, [this] {
+        UpdateAccessProtectionRow();
+        RestartSecurityChoice();
+    });
     connect(m_panel->Security(), &CSecurityFrame::SelectorsChosen, this, &CWirelessPage::WarnVlanAccessProtection);
     connect(m_panel->Security(), &CSecurityFrame::ServerItemChanged, this, &CWirelessPage::CopyIntoSecondRadio);
     m_panel->Security()->SetMultiSsidSource([] { return Sources().mssidState() == 1; });
@@ -449,6 +467,7 @@ void CWirelessPage::ShowLoaded()
     m_secondRadio->PrepareKeys();
     m_panel->loadedGroupKeyInterval = m_panel->Security()->F().groupKeyInterval->text();
     m_panel->UpdateLayout();
+    RestartSecurityChoice();
     UpdateAccessProtectionRow();
     UpdateChannelWidth();
     Sources().refreshPerformance();
@@ -509,8 +528,9 @@ void CWirelessPage::FillChannelChoices(int)
 
 void CWirelessPage::UpdateChannelWidth()
 {
-    // Only an 802.11n mode has 40 MHz channels; never on channel 165.
-    const bool supports11n = m_wifiMode->text().contains(QLatin1String("11n"));
+    // Only a mode with 802.11n among its standards has 40 MHz channels;
+    // never on channel 165.
+    const bool supports11n = WirelessModeHasN(m_wifiMode->text());
     const bool lone = m_panel->F().channel->currentText() == QLatin1String(kWirelessLoneChannel);
     m_channelWidth->setEnabled(supports11n && !lone);
 }
@@ -557,6 +577,21 @@ void CWirelessPage::WarnVlanAccessProtection()
         return;
     m_accessProtection->setCurrentIndex(0);
     ModalSeam::Information(this, tr("VLAN will disabled when Authencation is not configured in 'WPA-Enterprise'."));
+}
+
+void CWirelessPage::RestartSecurityChoice()
+{
+    // A new AP mode or security choice starts from the group key interval
+    // the device gave. A client joins another's network: it neither
+    // announces an SSID nor sets the group key.
+    const bool client = ApModeIndex() == kWirelessClient;
+    QLineEdit *interval = m_panel->Security()->F().groupKeyInterval;
+    interval->setText(m_panel->loadedGroupKeyInterval);
+    interval->setEnabled(!client);
+    CNotifyComboBox *broadcast = m_panel->F().ssidBroadcast;
+    if (client)
+        broadcast->setCurrentIndex(broadcast->findText(QLatin1String(kWirelessBroadcastOff)));
+    broadcast->setEnabled(!client);
 }
 
 void CWirelessPage::UpdateAccessProtectionRow()

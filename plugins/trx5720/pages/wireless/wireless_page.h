@@ -81,6 +81,8 @@ private:
     void ShowApMode();
     void ClearZeroAddresses();
     void UpdateAccessProtectionRow();
+    // The group key interval as loaded, and the client mode's fixed fields.
+    void RestartSecurityChoice();
     void WarnVlanAccessProtection();
     void SyncKeyTypeFromMethod();
     PageCheck CheckSsid() const;

@@ -36,7 +36,8 @@ const SnmpVarEntry kBasic[] = {
 };
 
 const SnmpVarEntry kWirelessMode[] = {
-    {TRX_RADIO "2.1.3.3.1.1.1.17.1", "dot11WifiMode", kRadioTableI, kRadioTableX, &dot11WifiModeOptions},
+    // The radio's standards, read only here (the performance page sets them).
+    {TRX_RADIO "2.1.3.3.1.1.1.9.1", "dot11WifiMode", kRadioTableI, kRadioTableX, &Info::dot11WifiMode},
     {TRX_RADIO "2.1.3.3.1.1.1.19.1", "dot11ChannelWidth", kRadioTableI, AccessReadWrite, &dot11ChannelWidthOptions},
     {},
 };

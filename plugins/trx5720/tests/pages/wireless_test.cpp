@@ -26,6 +26,10 @@ const QString kWlSsid = Trx(QStringLiteral("2.1.3.3.1.1.1.1.1"));
 const QString kWlApMode = Trx(QStringLiteral("2.1.3.3.1.1.1.18.1"));
 const QString kWlBand = Trx(QStringLiteral("2.1.3.3.1.1.1.24.1"));
 const QString kWlWidth = Trx(QStringLiteral("2.1.3.3.1.1.1.19.1"));
+const QString kWlWifiMode = Trx(QStringLiteral("2.1.3.3.1.1.1.9.1"));
+const QString kWlWmm = Trx(QStringLiteral("2.1.3.3.1.1.1.17.1"));
+const QString kWlChannel = Trx(QStringLiteral("2.1.3.3.1.1.1.3.1"));
+const QString kWlChannelList5 = Trx(QStringLiteral("2.1.3.3.1.1.1.5.1"));
 const QString kWlAuthentication = Trx(QStringLiteral("2.1.3.3.2.1.1.1.1"));
 const QString kWlPassPhrase = Trx(QStringLiteral("2.1.3.3.2.1.1.4.1"));
 const QString kWlSecurityGroup = Trx(QStringLiteral("2.1.3.3.2.1.1"));
@@ -118,7 +122,11 @@ TEST_F(Trx5720Wireless, TheRefreshShowsEachApModeAndTheDevicesPartners)
         const char *value;
         const char *shown;
         bool partnersShown;
-    } cases[] = {{"2", "WDS with AP", true}, {"3", "WDS", true}, {"4", "Wireless Client", false}, {"1", "Access Point", false}};
+        bool clientFixed;  // SSID broadcast off and fixed, group key fixed
+    } cases[] = {{"2", "WDS with AP", true, false},
+                 {"3", "WDS", true, false},
+                 {"4", "Wireless Client", false, true},
+                 {"1", "Access Point", false, false}};
     for (const auto &c : cases) {
         ASSERT_TRUE(sim->SetValue(Device(), kWlApMode, u'i', QLatin1String(c.value)));
         ASSERT_TRUE(Reread()) << c.value;
@@ -127,6 +135,11 @@ TEST_F(Trx5720Wireless, TheRefreshShowsEachApModeAndTheDevicesPartners)
         EXPECT_EQ(Partners().mid(0, 3), (QStringList{QStringLiteral("00A0C9000001"), QStringLiteral("00A0C9000002"),
                                                      QString()}))
             << c.shown;
+        EXPECT_EQ(W<QComboBox>("ssidBroadcast")->currentText(),
+                  c.clientFixed ? QStringLiteral("Disable") : QStringLiteral("Enable"))
+            << c.shown;
+        EXPECT_EQ(W<QComboBox>("ssidBroadcast")->isEnabled(), !c.clientFixed) << c.shown;
+        EXPECT_EQ(W("groupKeyInterval")->isEnabled(), !c.clientFixed) << c.shown;
     }
     // Its own scrolling: a twentieth of the view per line, at least 5 px.
     auto *scroll = W<QScrollArea>("wirelessScroll");
@@ -615,6 +628,115 @@ TEST_F(Trx5720Wireless, TheHiddenSecondRadioTakesTheCopiesAndIsNeverAskedFor)
     EXPECT_FALSE(touched.isEmpty());
     for (const QString &oid : std::as_const(touched))
         EXPECT_FALSE(oid.startsWith(basic) && oid.endsWith(QLatin1String(".2"))) << oid.toStdString();
+}
+
+// The channel width is the user's only where the radio's standards (the
+// device's wireless mode) include 802.11n, and never on channel 165.
+TEST_F(Trx5720Wireless, TheChannelWidthFollowsTheRadiosStandards)
+{
+    ASSERT_TRUE(OpenWireless());
+    auto *width = W<QComboBox>("channelWidth");
+    const struct
+    {
+        const char *mode;  // 0 802.11b, 1 g, 2 n, 3 b/g, 4 b/n, 5 g/n, 6 b/g/n, 7 a, 8 n, 9 a/n
+        const char *band;  // 0 2.4GHz, 1 5GHz
+        const char *channel;
+        bool enabled;
+    } cases[] = {
+        {"0", "0", "6", false},   {"1", "0", "6", false},  {"2", "0", "6", true},    {"3", "0", "6", false},
+        {"4", "0", "6", true},    {"5", "0", "6", true},   {"6", "0", "6", true},    {"7", "1", "36", false},
+        {"8", "1", "36", true},   {"9", "1", "36", true},  {"7", "1", "165", false}, {"9", "1", "165", false},
+    };
+    ASSERT_TRUE(sim->SetValue(Device(), kWlChannelList5, u's', QStringLiteral("36 40 149 165")));
+    for (const auto &c : cases) {
+        const std::string what = std::string("mode ") + c.mode + ", channel " + c.channel;
+        ASSERT_TRUE(sim->SetValue(Device(), kWlWifiMode, u'i', QLatin1String(c.mode)));
+        ASSERT_TRUE(sim->SetValue(Device(), kWlBand, u'i', QLatin1String(c.band)));
+        ASSERT_TRUE(sim->SetValue(Device(), kWlChannel, u'i', QLatin1String(c.channel)));
+        ASSERT_TRUE(Reread()) << what;
+        ASSERT_EQ(W<QComboBox>("channel")->currentText(), QLatin1String(c.channel)) << what;
+        EXPECT_EQ(width->isEnabled(), c.enabled) << what;
+    }
+    // The user leaving channel 165 of an 802.11a/n radio frees the width.
+    Pick("channel", QStringLiteral("40"));
+    EXPECT_TRUE(width->isEnabled());
+}
+
+// The device's WMM switch is the performance page's: the wireless page
+// neither writes it nor takes it for the radio's standards.
+TEST_F(Trx5720Wireless, AnApplyAfterThePerformancePagesWmmKeepsTheWidthRule)
+{
+    ASSERT_TRUE(sim->SetValue(Device(), kWlWifiMode, u'i', QStringLiteral("6")));
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Choose(2, QStringLiteral("Performance")) && Settle());
+    auto *wmm = Field<QComboBox>(QStringLiteral("Performance"), "wmm");
+    const int disable = wmm->findText(QStringLiteral("Disable"));
+    ASSERT_GE(disable, 0);
+    wmm->setCurrentIndex(disable);
+    emit wmm->activated(disable);
+    Click(QStringLiteral("Performance"), "perfApply");
+    ASSERT_TRUE(WaitFor([this] { return WaitDialog() == nullptr && frame->isEnabled() && !AnyBusy(); }, 20000));
+    ASSERT_EQ(DeviceValue(Device(), kWlWmm), QStringLiteral("0")) << "the performance page wrote its WMM";
+    ASSERT_TRUE(Choose(kBasicFolder, kWlPage) && Settle());
+    ASSERT_TRUE(sim->ClearSets(Device()));
+    ASSERT_TRUE(ApplyAndWaitForTheEnd());
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+    EXPECT_EQ(SetOids().last(), QStringList{kWlDeviceApply}) << "the apply went through";
+    EXPECT_TRUE(W<QComboBox>("channelWidth")->isEnabled()) << "802.11b/g/n has 40 MHz channels";
+    const QString sent = AllSets().join(u' ');
+    EXPECT_FALSE(sent.contains(kWlWmm)) << "WMM is left to the performance page";
+    EXPECT_FALSE(sent.contains(kWlWifiMode)) << "the standards are left to the performance page";
+    EXPECT_EQ(DeviceValue(Device(), kWlWmm), QStringLiteral("0"));
+}
+
+// Each new AP mode or security choice puts the group key interval the
+// device gave back; a client's SSID broadcast is off and fixed, and so is
+// its group key, which the apply then writes as loaded.
+TEST_F(Trx5720Wireless, EachNewChoicePutsTheLoadedGroupKeyBackAndAClientKeepsItsSsidQuiet)
+{
+    ASSERT_TRUE(sim->SetValue(Device(), Trx(QStringLiteral("2.1.3.3.2.1.1.6.1")), u'i', QStringLiteral("3600")));
+    ASSERT_TRUE(OpenWireless());
+    QLineEdit *interval = W("groupKeyInterval");
+    auto *broadcast = W<QComboBox>("ssidBroadcast");
+    ASSERT_EQ(interval->text(), QStringLiteral("3600"));
+    const struct
+    {
+        const char *what;
+        std::function<void()> choose;
+        bool clientFixed;
+    } cases[] = {
+        {"security choice", [this] { Pick("securityChoice", QStringLiteral("WPA-Personal")); }, false},
+        {"WPA mode", [this] { Pick("wpaMode", QStringLiteral("WPA2 Only")); }, false},
+        {"AP mode", [this] { Pick("apMode", QStringLiteral("WDS with AP")); }, false},
+        {"client mode", [this] { Pick("apMode", QStringLiteral("Wireless Client")); }, true},
+        {"client's security", [this] { Pick("securityChoice", QStringLiteral("Open System")); }, true},
+        {"back to Access Point", [this] { Pick("apMode", QStringLiteral("Access Point")); }, false},
+    };
+    for (const auto &c : cases) {
+        interval->setText(QStringLiteral("600"));
+        c.choose();
+        EXPECT_EQ(interval->text(), QStringLiteral("3600")) << c.what;
+        EXPECT_EQ(interval->isEnabled(), !c.clientFixed) << c.what;
+        EXPECT_EQ(broadcast->isEnabled(), !c.clientFixed) << c.what;
+        if (c.clientFixed)
+            EXPECT_EQ(broadcast->currentText(), QStringLiteral("Disable")) << c.what;
+    }
+    EXPECT_EQ(broadcast->currentText(), QStringLiteral("Disable")) << "leaving the client mode keeps the choice";
+    // A client apply sends the broadcast off.
+    Pick("apMode", QStringLiteral("Wireless Client"));
+    Pick("securityChoice", QStringLiteral("WPA-Personal"));
+    Type("passPhrase", QLatin1String(kWlPhrase));
+    Type("confirmPassPhrase", QLatin1String(kWlPhrase));
+    ASSERT_TRUE(Settle()) << "the mode's survey list is read";
+    ASSERT_TRUE(sim->ClearSets(Device()));
+    ASSERT_TRUE(ApplyAndWaitForTheEnd());
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+    const QStringList all = AllSets();
+    ASSERT_FALSE(all.isEmpty());
+    EXPECT_TRUE(all.contains(kWlApMode + QStringLiteral("=4")));
+    EXPECT_TRUE(all.contains(Trx(QStringLiteral("2.1.3.3.1.1.1.2.1")) + QStringLiteral("=0")));
+    EXPECT_TRUE(all.contains(Trx(QStringLiteral("2.1.3.3.2.1.1.6.1")) + QStringLiteral("=3600")));
+    EXPECT_EQ(SetOids().last(), QStringList{kWlDeviceApply});
 }
 
 } // namespace
