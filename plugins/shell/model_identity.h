@@ -155,6 +155,14 @@ struct ModelIdentity
     const char *secondRadioBandName = "b/g";
     // The Log page checks the form of the mail sender and recipient.
     bool logMailFormChecked = true;
+    // The Information page reads the country code once, when it is made,
+    // into its hidden field (false: only when another page asks).
+    bool infoCountryReadOnCreation = false;
+    // The Filter page's wireless MAC list and WLAN partition offer both
+    // radios in an enabled band list, the 802.11a radio (instance 1) first
+    // and the 802.11g radio (instance 2) second; false: the 802.11g radio
+    // alone (instance 1), the band list disabled.
+    bool filterBothBands = false;
 
     // More than one radio: the second band's values exist.
     bool IsDualBand() const { return radios > 1; }

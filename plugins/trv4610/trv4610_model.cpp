@@ -28,6 +28,7 @@
 #include "plugins/trv4610/pages/stats_page.h"
 #include "plugins/trv4610/pages/status_pages.h"
 #include "plugins/shell/system_page.h"
+#include "plugins/shell/wlan_partition_page.h"
 #include "plugins/trv4610/pages/wireless_page.h"
 
 #include <QCheckBox>
@@ -155,6 +156,13 @@ PluginModelDescription Describe()
         multiSsid->SetInfoPage(frame.PageAs<CInfoPage>(InfoPage));
         multiSsid->SetPerformancePage(performance);
         frame.PageAs<CIndicationPage>(IndicationPage)->SetWirelessPage(frame.PageAs<CWirelessPage>(WirelessPage));
+        // With both radios in its band list, the WLAN partition offers the
+        // connection between them while both are access points.
+        QPointer<CWirelessPage> apModes(frame.PageAs<CWirelessPage>(WirelessPage));
+        frame.PageAs<CFilterPage>(FilterPage)->PartitionPage()->SetBothApSource([apModes] {
+            return apModes && apModes->LoadApMode() && apModes->ApModeSelector(0)->currentIndex() == 0 &&
+                   apModes->ApModeSelector(1)->currentIndex() == 0;
+        });
         // The management VLAN needs the Multi-SSID page's VLAN state.
         QPointer<CMultiSsidPage> vlanSource(multiSsid);
         frame.PageAs<CAdminPage>(AdminPage)->SetVlanStateSource(

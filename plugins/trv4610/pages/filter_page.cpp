@@ -1,6 +1,7 @@
 #include "plugins/trv4610/pages/filter_page.h"
 
 #include "plugins/shell/access_list_page.h"
+#include "plugins/shell/model_identity.h"
 #include "plugins/shell/wlan_partition_page.h"
 #include "plugins/trv4610/option_lists.h"
 
@@ -30,7 +31,8 @@ const SnmpVarEntry kEthernetRow[] = {
 };
 
 // The wireless MAC list of the 802.11g radio, the TRV-4610's only one (the
-// first instance of the two-radio tables).
+// first instance of the two-radio tables); a model with both radios has the
+// 802.11a radio there and the 802.11g radio at the second instance.
 const SnmpVarEntry kWirelessMacAccess[] = {
     {TRV "2.1.3.3.2.3.2.1.2.1", "dot11MacAccessControl", SyntaxInteger, AccessReadWrite, &Page::Dot11MacAccessControl},
     {},
@@ -42,6 +44,19 @@ const SnmpVarEntry kWirelessMacList[] = {
 };
 const SnmpVarEntry kWirelessMacRow[] = {
     {TRV "2.1.3.3.2.3.3.1.3.1", "dot11MacAccessControlListMacAddress", SyntaxMacAddress, AccessReadWrite},
+    {},
+};
+const SnmpVarEntry kWirelessMacAccessOfRadio2[] = {
+    {TRV "2.1.3.3.2.3.2.1.2.2", "dot11MacAccessControl", SyntaxInteger, AccessReadWrite, &Page::Dot11MacAccessControl},
+    {},
+};
+const SnmpVarEntry kWirelessMacListOfRadio2[] = {
+    {TRV "2.1.3.3.2.3.3.1.2.2", "dot11MacAccessControlListIndex", SyntaxInteger, AccessNotAccessible},
+    {TRV "2.1.3.3.2.3.3.1.3.2", "dot11MacAccessControlListMacAddress", SyntaxMacAddress, AccessReadWrite},
+    {},
+};
+const SnmpVarEntry kWirelessMacRowOfRadio2[] = {
+    {TRV "2.1.3.3.2.3.3.1.3.2", "dot11MacAccessControlListMacAddress", SyntaxMacAddress, AccessReadWrite},
     {},
 };
 
@@ -89,6 +104,11 @@ AccessListModel WirelessMacModel()
     model.accessOptions = &Page::Dot11MacAccessControl;
     model.radios = {{kWirelessMacAccess, kWirelessMacList, kWirelessMacRow}};
     model.bands = {QStringLiteral("IEEE 802.11g")};
+    if (ThisModelIdentity().filterBothBands) {
+        model.radios.append({kWirelessMacAccessOfRadio2, kWirelessMacListOfRadio2, kWirelessMacRowOfRadio2});
+        // The list's own items, which only the single-radio model replaces.
+        model.bands = {QStringLiteral("IEEE802.11a"), QStringLiteral("IEEE802.11g")};
+    }
     return model;
 }
 
@@ -109,6 +129,8 @@ WlanPartitionModel PartitionModel()
     WlanPartitionModel model;
     model.table = kPartition;
     model.bands = {QStringLiteral("IEEE 802.11g")};
+    if (ThisModelIdentity().filterBothBands)
+        model.bands = {QStringLiteral("IEEE 802.11a"), QStringLiteral("IEEE 802.11g")};
     model.warningText = QT_TRANSLATE_NOOP("CWlanPartitionPage",
                                           "AP will block all multicast/broadcast packets from Ethernet to Wireless,except DHCP's.");
     return model;

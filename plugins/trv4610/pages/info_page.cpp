@@ -67,6 +67,10 @@ CInfoPage::CInfoPage(QWidget *parent) : CPluginPage(QStringLiteral("Information"
         if (result.code != 0)
             findChild<QLabel *>(QStringLiteral("mssidWdsSupport"))->setText(QLatin1String(kSupportUnknown));
     });
+    // A model whose pages never ask for the country code has it read once,
+    // now, for the pages that look at the field.
+    if (ThisModelIdentity().infoCountryReadOnCreation)
+        LoadOwnBinder(m_country);
 }
 
 CInfoPage::~CInfoPage() = default;

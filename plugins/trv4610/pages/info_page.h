@@ -15,7 +15,8 @@ void UseFixedInfoTimeout(const QList<CPageBinder *> &binders);
 // The Information page: model name, time, up-time, firmware and address of
 // the device. It also owns the reads other pages rely on: the connection
 // test every page runs first (sysDescr), the country code and whether the
-// device supports Multi-SSID and WDS.
+// device supports Multi-SSID and WDS. A model may have the country code read
+// once when the page is made instead (ModelIdentity::infoCountryReadOnCreation).
 class CInfoPage : public CPluginPage
 {
     Q_OBJECT

@@ -16,4 +16,6 @@ void Trv4610::Trv9150PageFields(ModelIdentity &identity)
     identity.sntpZoneRuleAfterRefresh = false;
     identity.secondRadioBandName = "g";
     identity.logMailFormChecked = false;
+    identity.infoCountryReadOnCreation = true;
+    identity.filterBothBands = true;
 }

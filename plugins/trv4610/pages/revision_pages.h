@@ -8,7 +8,9 @@ namespace Trv4610 {
 // the Admin page without ping control, wireless administration, management
 // VLAN and ranges; the client list's captions and "Active" text; the fixed
 // time-out of the Information and SNTP reads; the SNTP page's daylight box
-// after a refresh; the second radio's band in the captions.
+// after a refresh; the second radio's band in the captions; the country code
+// read when the Information page is made; both radios in the Filter page's
+// band lists.
 void Trv9150PageFields(ModelIdentity &identity);
 
 } // namespace Trv4610

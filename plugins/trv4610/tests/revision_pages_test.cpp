@@ -6,6 +6,7 @@
 #include "common/controls/modal_seam.h"
 #include "common/controls/notify_combo_box.h"
 #include "common/controls/notify_ip_address_ctrl.h"
+#include "plugins/shell/access_list_page.h"
 #include "plugins/shell/log_page.h"
 #include "plugins/shell/page_helpers.h"
 #include "plugins/shell/plugin_settings.h"
@@ -71,6 +72,9 @@ protected:
         PageOnDeviceTest::SetUp();
         if (HasFatalFailure())
             return;
+        // The device's read record starts before the pages are made: the
+        // Information page reads as it is made.
+        ASSERT_TRUE(sim->ClearGets(QLatin1String(kRevisionDevice)));
         host.takeCentralWidget();
         tabs = new QTabWidget;
         host.setCentralWidget(tabs);
@@ -88,6 +92,15 @@ protected:
         for (CPluginPage *part : {static_cast<CPluginPage *>(log->ViewPage()),
                                   static_cast<CPluginPage *>(log->SettingsPage())})
             NoteStatusTexts(part);
+        // The Information page reads the country code as it is made: its
+        // answer lands before any test looks at the device's read record.
+        ASSERT_TRUE(awtest::PumpUntil([this] { return !CountryField()->text().isEmpty(); }, 10000));
+    }
+
+    QLabel *CountryField() const { return info->findChild<QLabel *>(QStringLiteral("countryCode")); }
+    int CountryReads()
+    {
+        return int(ReadOids().filter(RevisionOid(QStringLiteral("6.1.1.1.6"))).size());
     }
 
     void NoteStatusTexts(CPluginPage *from)
@@ -181,6 +194,26 @@ protected:
     CDhcpServerFormPage *dhcp = nullptr;
     QStringList statusTexts;
 };
+
+// ------------------------------------------------------------ Information
+
+// The country code is read once, when the page is made (the fixture waits
+// for it), into a field the user never sees; the page's refreshes read the
+// system values only.
+TEST_F(Trv9150Pages, InformationReadsTheCountryCodeOnceWhenMade)
+{
+    EXPECT_EQ(CountryField()->text(), QStringLiteral("US"));
+    EXPECT_FALSE(CountryField()->isVisibleTo(info));
+    EXPECT_EQ(CountryReads(), 1);
+    ASSERT_TRUE(sim->SetValue(QLatin1String(kRevisionDevice), RevisionOid(QStringLiteral("6.1.1.1.6.0")),
+                              QLatin1Char('s'), QStringLiteral("GB")));
+    for (int refresh = 0; refresh < 2; ++refresh) {
+        ASSERT_TRUE(Refresh(info));
+        EXPECT_FALSE(info->FieldAs<QLabel>("Model Name")->text().isEmpty());
+    }
+    EXPECT_EQ(CountryReads(), 1);
+    EXPECT_EQ(CountryField()->text(), QStringLiteral("US"));
+}
 
 // ------------------------------------------------------------------ Admin
 
@@ -531,6 +564,62 @@ TEST_F(Trv9150Pages, FilterRefreshReadsTheShownFilterOfASilentDevice)
     EXPECT_TRUE(filter->PartitionPage()->IsBusy() || !Status().isEmpty());
     ASSERT_TRUE(awtest::PumpUntil([this] { return !filter->IsBusy(); }, 15000));
     EXPECT_FALSE(Status().isEmpty());
+}
+
+// Both radios are offered: the 802.11a radio at the first instance of the
+// device's tables, the 802.11g radio at the second; the band shown is the
+// one read and written.
+TEST_F(Trv9150Pages, FilterOffersBothRadiosInItsBandLists)
+{
+    const auto items = [](const QComboBox *band) {
+        QStringList texts;
+        for (int item = 0; item < band->count(); ++item)
+            texts << band->itemText(item);
+        return texts;
+    };
+    const auto choose = [](QComboBox *combo, int index) {
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    };
+    const QString macState = RevisionOid(QStringLiteral("2.1.3.3.2.3.2.1.2."));
+    const QString macRows = RevisionOid(QStringLiteral("2.1.3.3.2.3.3.1.3."));
+    tabs->setCurrentWidget(filter);
+    filter->SelectKind(CFilterPage::WirelessMac);
+    ASSERT_TRUE(awtest::PumpUntil([this] { return !filter->IsBusy(); }, 10000));
+    CAccessListPage *macs = filter->AccessList(CFilterPage::WirelessMac);
+    auto *macBand = macs->FieldAs<CNotifyComboBox>("band");
+    EXPECT_EQ(items(macBand), QStringList({QStringLiteral("IEEE802.11a"), QStringLiteral("IEEE802.11g")}));
+    EXPECT_TRUE(macBand->isEnabled());
+
+    sim->ClearGets(QLatin1String(kRevisionDevice));
+    choose(macBand, 1);
+    ASSERT_TRUE(awtest::PumpUntil([this] { return !filter->IsBusy(); }, 10000));
+    const QStringList reads = ReadOids();
+    EXPECT_TRUE(reads.contains(macState + QLatin1String("2"))) << reads.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(reads.contains(macState + QLatin1String("1"))) << reads.join(QLatin1Char('|')).toStdString();
+    choose(macs->FieldAs<CNotifyComboBox>("accessControl"), 1);
+    macs->findChild<QLineEdit *>(QStringLiteral("wirelessMacAddress"))->setText(QStringLiteral("00a0c9123456"));
+    Click(macs, "wirelessMacApply");
+    EXPECT_EQ(SetLines().join(QLatin1Char('|')).toUpper(),
+              QStringList({macState + QLatin1String("2=2"), macRows + QLatin1String("2.1=00A0C9123456")})
+                  .join(QLatin1Char('|')));
+
+    const QString partition = RevisionOid(QStringLiteral("2.1.3.3.2.3.1.1."));
+    filter->SelectKind(CFilterPage::Partition);
+    ASSERT_TRUE(awtest::PumpUntil([this] { return !filter->IsBusy(); }, 10000));
+    CWlanPartitionPage *partitionPage = filter->PartitionPage();
+    auto *partitionBand = partitionPage->FieldAs<CNotifyComboBox>("partitionBand");
+    EXPECT_EQ(items(partitionBand), QStringList({QStringLiteral("IEEE 802.11a"), QStringLiteral("IEEE 802.11g")}));
+    EXPECT_TRUE(partitionBand->isEnabled());
+    choose(partitionBand, 1);
+    auto *internal = partitionPage->FieldAs<QCheckBox>("internalStation2");
+    EXPECT_TRUE(internal->isVisibleTo(partitionPage));
+    EXPECT_FALSE(partitionPage->FieldAs<QCheckBox>("internalStation1")->isVisibleTo(partitionPage));
+    internal->setChecked(false);
+    Click(partitionPage, "partitionApply");
+    EXPECT_EQ(SetLines(), QStringList({partition + QLatin1String("2.2=0"), partition + QLatin1String("3.2=1"),
+                                       partition + QLatin1String("4.2=0")}));
+    EXPECT_EQ(DeviceValue(partition + QLatin1String("2.1")), QStringLiteral("1"));
 }
 
 TEST_F(Trv9150Pages, FilterShowsItsPagesUnderThisBuild)
