@@ -516,8 +516,9 @@ TEST_F(Trx5720Wireless, TheSecuritySelectorsMapOntoTheDevicesKindInEachApMode)
         }
         EXPECT_EQ(kind->currentText(), QLatin1String(c.result)) << what;
         EXPECT_EQ(securityChoice->currentText(), QLatin1String(c.security)) << what;
-        if (c.wpaMode)
+        if (c.wpaMode) {
             EXPECT_EQ(wpaMode->currentText(), QLatin1String(c.wpaMode)) << what;
+        }
     }
     // The plain WDS mode offers one WPA mode, fixed; Shared Key forces
     // encryption on.
@@ -551,9 +552,10 @@ TEST_F(Trx5720Wireless, LeavingEnterpriseWithVlansOnSwitchesAccessProtectionOff)
         protection->setCurrentIndex(1);
         Pick("securityChoice", QLatin1String(c.security));
         EXPECT_EQ(boxes.texts.size(), c.warned ? 1 : 0) << c.security;
-        if (c.warned)
+        if (c.warned) {
             EXPECT_EQ(boxes.texts.value(0),
                       QStringLiteral("VLAN will disabled when Authencation is not configured in 'WPA-Enterprise'."));
+        }
         EXPECT_EQ(protection->currentIndex(), c.warned ? 0 : 1) << c.security;
     }
 }
@@ -718,8 +720,9 @@ TEST_F(Trx5720Wireless, EachNewChoicePutsTheLoadedGroupKeyBackAndAClientKeepsIts
         EXPECT_EQ(interval->text(), QStringLiteral("3600")) << c.what;
         EXPECT_EQ(interval->isEnabled(), !c.clientFixed) << c.what;
         EXPECT_EQ(broadcast->isEnabled(), !c.clientFixed) << c.what;
-        if (c.clientFixed)
+        if (c.clientFixed) {
             EXPECT_EQ(broadcast->currentText(), QStringLiteral("Disable")) << c.what;
+        }
     }
     EXPECT_EQ(broadcast->currentText(), QStringLiteral("Disable")) << "leaving the client mode keeps the choice";
     // A client apply sends the broadcast off.
