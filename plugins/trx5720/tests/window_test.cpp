@@ -262,12 +262,12 @@ struct MenuEntryRun
     int first;
     int end;
     QStringList boxes;   // the message boxes the run's pages show
-};
 
-void PrintTo(const MenuEntryRun &run, std::ostream *out)
-{
-    *out << "entries " << run.first << " to " << run.end - 1;
-}
+    friend void PrintTo(const MenuEntryRun &run, std::ostream *out)
+    {
+        *out << "entries " << run.first << " to " << run.end - 1;
+    }
+};
 
 class Trx5720WindowEntries : public Trx5720Window, public ::testing::WithParamInterface<MenuEntryRun>
 {
