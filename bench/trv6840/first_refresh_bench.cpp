@@ -95,11 +95,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    int rounds = 20;
-    const QStringList args = app.arguments();
-    const int at = int(args.indexOf(QStringLiteral("--rounds")));
-    if (at > 0 && at + 1 < args.size())
-        rounds = std::clamp(args.at(at + 1).toInt(), 1, 200);
+    const int rounds = windowbench::RoundsArgument(app.arguments(), 20, 200);
 
     QTemporaryDir home;
     qputenv("AIRWARDEN_HOME", home.path().toUtf8());
