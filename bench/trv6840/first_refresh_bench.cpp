@@ -38,6 +38,11 @@ constexpr double kFirstRefreshGoalMs = 500;
 // One build with its simulated device.
 struct FirstRefreshBuild
 {
+    FirstRefreshBuild(const char *buildName, const char *pluginPath, const QString &deviceAddress)
+        : name(buildName), plugin(pluginPath), address(deviceAddress)
+    {
+    }
+
     const char *name;
     const char *plugin;
     QString address;
