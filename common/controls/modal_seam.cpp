@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMessageBox>
 #include <QMutex>
+#include <QPointer>
 
 namespace ModalSeam {
 namespace {
@@ -52,8 +54,14 @@ QMessageBox::StandardButton Message(QWidget *parent, Icon icon, const QString &t
         request.buttons = buttons;
         return static_cast<QMessageBox::StandardButton>(responder(request));
     }
-    QMessageBox box(BoxIcon(icon), caption, text, buttons, parent);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    // On the heap: a parent that goes while the box waits (its page or window
+    // closed under it) takes the box with it, and no button was chosen.
+    QPointer<QMessageBox> box = new QMessageBox(BoxIcon(icon), caption, text, buttons, parent);
+    const int answer = box->exec();
+    if (box.isNull())
+        return QMessageBox::NoButton;
+    delete box;
+    return static_cast<QMessageBox::StandardButton>(answer);
 }
 
 int Exec(QDialog *dialog)

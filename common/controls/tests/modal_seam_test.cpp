@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,18 @@ TEST_F(ModalSeamTest, SetResponderReturnsThePreviousOne)
     ModalSeam::Responder previous = ModalSeam::SetResponder({});
     ASSERT_TRUE(bool(previous));
     EXPECT_EQ(previous(ModalSeam::Request{}), QMessageBox::Ok);
+}
+
+// A box whose parent goes while it waits (the page closed under it) goes with
+// it: no button chosen, and nothing freed twice.
+TEST_F(ModalSeamTest, ABoxWhoseParentGoesWhileItWaitsEndsWithoutAnAnswer)
+{
+    auto *page = new QWidget;
+    QTimer::singleShot(50, page, [page] { page->deleteLater(); });
+    const QMessageBox::StandardButton answer =
+        ModalSeam::Message(page, ModalSeam::Icon::Warning, QStringLiteral("The device did not answer."),
+                           QMessageBox::Ok);
+    EXPECT_EQ(answer, QMessageBox::NoButton);
 }
 
 } // namespace
