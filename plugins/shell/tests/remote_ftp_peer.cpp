@@ -16,13 +16,13 @@ constexpr char kRemoteFtpPython[] = "/usr/bin/python3";
 constexpr int kRemoteFtpProbeMs = 200;
 constexpr int kRemoteFtpStopMs = 5000;
 
-quint16 RemoteFtpFreePort(const QString &address)
+} // namespace
+
+quint16 FreeTcpPort(const QString &address)
 {
     QTcpServer probe;
     return probe.listen(QHostAddress(address), 0) ? probe.serverPort() : 0;
 }
-
-} // namespace
 
 RemoteFtpPeer::RemoteFtpPeer(const QString &root, const QString &user, const QString &password,
                              const QString &address)
@@ -53,7 +53,7 @@ bool RemoteFtpPeer::Accepts()
 bool RemoteFtpPeer::Start(int waitMs)
 {
     if (m_port == 0)
-        m_port = RemoteFtpFreePort(m_address);
+        m_port = FreeTcpPort(m_address);
     if (m_port == 0)
         return Fail(QStringLiteral("no free port on %1").arg(m_address));
     m_process.start(QLatin1String(kRemoteFtpPython),

@@ -5,6 +5,9 @@
 
 namespace shelltest {
 
+// A TCP port free on `address` at the moment of asking; 0 when none.
+quint16 FreeTcpPort(const QString &address = QStringLiteral("127.0.0.1"));
+
 // A remote FTP server for transfer tests: python3-pyftpdlib (of the system
 // Python) on one address and a free port, serving a root folder to one login
 // that may read and write there. It is stopped when the object goes.

@@ -38,13 +38,6 @@ constexpr char kTrv6840Workstation[] = "10.77.0.1";
 constexpr char kTrv6840RemoteUser[] = "remote";
 constexpr char kTrv6840RemotePassword[] = "remote-pw";
 
-quint16 FreeTrv6840FtpPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
 class Trv6840Pages : public Trv6830Pages
 {
 protected:
@@ -53,7 +46,7 @@ protected:
         Trv6830Pages::ConfigureSimulator();
         // A restart the LAN page asks for is over before the next case.
         options.rebootSeconds = 0.2;
-        ftpPort = FreeTrv6840FtpPort();
+        ftpPort = shelltest::FreeTcpPort();
         options.ftpPort = ftpPort;
         options.extraArguments << QStringLiteral("--models-dir") << ModelsDir();
     }

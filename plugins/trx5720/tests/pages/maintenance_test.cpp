@@ -44,13 +44,6 @@ constexpr char kMaintenanceRemoteUser[] = "remote";
 constexpr char kMaintenanceRemotePassword[] = "remote-pw";
 constexpr char kMaintenanceWorkstation[] = "10.77.0.1";
 
-quint16 FreeMaintenancePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
 QByteArray MaintenanceSha256Hex(const QByteArray &data)
 {
     return QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex();
@@ -68,7 +61,7 @@ protected:
         Trx5720Pages::ConfigureSimulator();
         options.rebootSeconds = 1;
         options.flashSeconds = 0.1;
-        ftpPort = FreeMaintenancePort();
+        ftpPort = shelltest::FreeTcpPort();
         options.ftpPort = ftpPort;
     }
     void SetUp() override
