@@ -225,9 +225,10 @@ void CDevicePoller::OnPluginReply(int, PlugResultHeader *header, int, PlugResult
     std::memcpy(&status, static_cast<const void *>(header), sizeof status);
     const std::optional<bool> state =
         status == 0 ? std::optional<bool>(true) : DecideState(status, wait.mac, wait.mac);
-    ++wait.poller->m_replies;
+    // Counted after the hand-over, so a reply counted is a reply the recorder has.
     if (state)
         wait.recorder->Submit(PollOutcome{wait.ip, wait.mac, status, *state});
+    ++wait.poller->m_replies;
 }
 
 std::optional<bool> CDevicePoller::DecideState(int status, const QString &readMac,
@@ -246,14 +247,15 @@ void CDevicePoller::PollResultCallBack(SnmpResult *result, CSnmpVarList *variabl
     auto *poller = static_cast<CDevicePoller *>(user);
     if (!result || !variables || !poller)
         return;
-    ++poller->m_replies;
     const SnmpVarEntry *read = variables->GetAt(kReadMacEntry);
     const SnmpVarEntry *expected = variables->GetAt(kExpectedMacEntry);
-    if (!read || !expected)
-        return;
-    const std::optional<bool> state = DecideState(result->code, read->value, expected->value);
-    if (state)
-        poller->m_recorder.Submit(PollOutcome{result->agentAddress, expected->value, result->code, *state});
+    if (read && expected) {
+        const std::optional<bool> state = DecideState(result->code, read->value, expected->value);
+        if (state)
+            poller->m_recorder.Submit(PollOutcome{result->agentAddress, expected->value, result->code, *state});
+    }
+    // Counted after the hand-over, so a reply counted is a reply the recorder has.
+    ++poller->m_replies;
 }
 
 void CDevicePoller::ShowError(const QString &text)

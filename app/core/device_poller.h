@@ -73,6 +73,7 @@ public:
     // Requests sent by the own poller and through plug-ins since the start.
     quint64 RequestsSent() const { return m_sent; }
     quint64 PluginRequests() const { return m_pluginRequests; }
+    // Replies handled: each one's outcome is with the recorder once counted.
     quint64 Replies() const { return m_replies; }
 
     // The new IsActive of a device: true after the expected MAC address came

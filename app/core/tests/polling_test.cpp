@@ -391,8 +391,6 @@ TEST_F(RoadTest, IgnoredEventsStillUpdateTheDeviceAndNoticesFollowTheLevel)
     StartRecorder();
     StartPoller({QStringLiteral("TRV-4610")});
     Poll(1);
-    // The poll's outcome reaches the recorder's thread on its own time.
-    awtest::PumpUntil([&] { return IsActive(devices[0].Ip()) == 1 && sink.PollLines().size() == 1; }, 10000);
     EXPECT_EQ(IsActive(devices[0].Ip()), 1);
     EXPECT_EQ(sink.PollLines().size(), 1);
     EXPECT_TRUE(Events().isEmpty());
