@@ -92,26 +92,30 @@ CAdminSettingsPage::CAdminSettingsPage(const AdminPageModel &model, QWidget *par
     m_limitBox = new QCheckBox(m_limitGroup);
     m_limitBox->setObjectName(QStringLiteral("limitAdministratorIp"));
     limitForm->addRow(m_limitBox);
-    for (const char *name : {"adminIp1", "adminIp2"}) {
-        auto *address = new CNotifyIPAddressCtrl(m_limitGroup);
-        address->setObjectName(QLatin1String(name));
-        limitForm->addRow(new QLabel(m_limitGroup), address);
+    const char *const kAdminIpNames[2] = {"adminIp1", "adminIp2"};
+    for (int field = 0; field < 2; ++field) {
+        m_ip[field] = new CNotifyIPAddressCtrl(m_limitGroup);
+        m_ip[field]->setObjectName(QLatin1String(kAdminIpNames[field]));
+        limitForm->addRow(new QLabel(m_limitGroup), m_ip[field]);
     }
     auto *rangeList = new CNotifyListCtrl(m_limitGroup);
+    m_rangeListCtrl = rangeList;
     rangeList->setObjectName(QStringLiteral("rangeList"));
     rangeList->InsertColumn(0, tr("ID"), 40);
     rangeList->InsertColumn(1, tr("IP From"), 160);
     rangeList->InsertColumn(2, tr("IP To"), 160);
     limitForm->addRow(rangeList);
     auto *rangeButtons = new QWidget(m_limitGroup);
+    m_rangeButtons = rangeButtons;
     rangeButtons->setObjectName(QStringLiteral("rangeButtons"));
     auto *buttonRow = new QHBoxLayout(rangeButtons);
     buttonRow->setContentsMargins(0, 0, 0, 0);
-    for (const auto &[name, text] : {std::pair{"rangeAdd", QT_TR_NOOP("Add")}, std::pair{"rangeDel", QT_TR_NOOP("Del")}}) {
-        auto *button = new QPushButton(tr(text), rangeButtons);
-        button->setObjectName(QLatin1String(name));
-        buttonRow->addWidget(button);
-    }
+    m_rangeAdd = new QPushButton(tr("Add"), rangeButtons);
+    m_rangeAdd->setObjectName(QStringLiteral("rangeAdd"));
+    m_rangeDel = new QPushButton(tr("Del"), rangeButtons);
+    m_rangeDel->setObjectName(QStringLiteral("rangeDel"));
+    buttonRow->addWidget(m_rangeAdd);
+    buttonRow->addWidget(m_rangeDel);
     buttonRow->addStretch();
     limitForm->addRow(rangeButtons);
     m_wlanBox = new QCheckBox(tr("Administrate AP with WLAN"), m_limitGroup);
@@ -120,6 +124,7 @@ CAdminSettingsPage::CAdminSettingsPage(const AdminPageModel &model, QWidget *par
     m_vidBox = new QCheckBox(tr("Limit Administrator VID"), m_limitGroup);
     m_vidBox->setObjectName(QStringLiteral("limitVid"));
     auto *vid = new CNumberEdit(m_limitGroup);
+    m_vid = vid;
     vid->setObjectName(QStringLiteral("vid"));
     vid->SetRange(1, kMaxVid, true);
     limitForm->addRow(m_vidBox, vid);
@@ -128,6 +133,7 @@ CAdminSettingsPage::CAdminSettingsPage(const AdminPageModel &model, QWidget *par
     // Every row of the range table, free ones included: where Add writes and
     // which row Del frees. Never shown.
     auto *rangeRows = new CNotifyListCtrl(this);
+    m_rangeRowsCtrl = rangeRows;
     rangeRows->setObjectName(QStringLiteral("rangeRows"));
     rangeRows->InsertColumn(0, QStringLiteral("ID"), 40);
     rangeRows->InsertColumn(1, QStringLiteral("From"), 100);
@@ -137,12 +143,16 @@ CAdminSettingsPage::CAdminSettingsPage(const AdminPageModel &model, QWidget *par
     auto *loginGroup = new QGroupBox(tr("Login Settings"), this);
     auto *loginForm = new QFormLayout(loginGroup);
     auto *name = new CNameEdit(loginGroup);
+    m_userName = name;
     name->setObjectName(QStringLiteral("userName"));
     name->setMaxLength(kNameLimit);
     loginForm->addRow(tr("User Name"), name);
-    loginForm->addRow(tr("Old Password"), PasswordEdit(loginGroup, "oldPassword"));
-    loginForm->addRow(tr("New Password"), PasswordEdit(loginGroup, "newPassword"));
-    loginForm->addRow(tr("Confirm New Password"), PasswordEdit(loginGroup, "confirmPassword"));
+    m_oldPassword = PasswordEdit(loginGroup, "oldPassword");
+    m_newPassword = PasswordEdit(loginGroup, "newPassword");
+    m_confirmPassword = PasswordEdit(loginGroup, "confirmPassword");
+    loginForm->addRow(tr("Old Password"), m_oldPassword);
+    loginForm->addRow(tr("New Password"), m_newPassword);
+    loginForm->addRow(tr("Confirm New Password"), m_confirmPassword);
     Form()->addRow(loginGroup);
 
     auto *consoleGroup = new QGroupBox(tr("Console Settings"), this);
@@ -162,6 +172,7 @@ CAdminSettingsPage::CAdminSettingsPage(const AdminPageModel &model, QWidget *par
     m_ssh->setObjectName(QStringLiteral("consoleSsh"));
     consoleForm->addRow(tr("Console Protocol"), radioRow);
     auto *timeout = new CNotifyComboBox(consoleGroup);
+    m_consoleTimeout = timeout;
     timeout->setObjectName(QStringLiteral("consoleTimeout"));
     consoleForm->addRow(tr("Timeout"), timeout);
     Form()->addRow(consoleGroup);
@@ -173,7 +184,7 @@ CAdminSettingsPage::CAdminSettingsPage(const AdminPageModel &model, QWidget *par
     pingForm->addRow(tr("Status"), m_pingBox);
     Form()->addRow(m_pingGroup);
 
-    QLineEdit *systemFields[2] = {};
+    QLineEdit *(&systemFields)[2] = m_systemFields;
     if (m_systemName) {
         auto *systemGroup = new QGroupBox(tr("System Name Settings "), this);
         auto *systemForm = new QFormLayout(systemGroup);
@@ -195,8 +206,8 @@ CAdminSettingsPage::CAdminSettingsPage(const AdminPageModel &model, QWidget *par
     Guard([&] {
         m_users->Bind(UserName, name);
         m_console->Bind(Timeout, timeout);
-        m_singles->Bind(0, Field("adminIp1"));
-        m_singles->Bind(1, Field("adminIp2"));
+        m_singles->Bind(0, m_ip[0]);
+        m_singles->Bind(1, m_ip[1]);
         if (m_model.vlan)
             m_vlan->Bind(VidEntry(), vid);
         if (m_systemName) {
@@ -228,11 +239,11 @@ CAdminSettingsPage::CAdminSettingsPage(const AdminPageModel &model, QWidget *par
         AimAtModuleAgent(binder);
     SetStatusTexts({QString(), QString(), QString()});
     connect(m_limitBox, &QCheckBox::clicked, this, &CAdminSettingsPage::OnLimitClicked);
-    connect(m_vidBox, &QCheckBox::clicked, this, [this] { Field("vid")->setEnabled(m_vidBox->isChecked()); });
+    connect(m_vidBox, &QCheckBox::clicked, this, [this] { m_vid->setEnabled(m_vidBox->isChecked()); });
     connect(rangeList, &CNotifyListCtrl::Clicked, this, [this] { Guard([this] { OnRangeClicked(); }); });
-    connect(FieldAs<QPushButton>("rangeAdd"), &QPushButton::clicked, this,
+    connect(m_rangeAdd, &QPushButton::clicked, this,
             [this] { Guard([this] { OnAddClicked(); }); });
-    connect(FieldAs<QPushButton>("rangeDel"), &QPushButton::clicked, this,
+    connect(m_rangeDel, &QPushButton::clicked, this,
             [this] { Guard([this] { OnDelClicked(); }); });
     connect(apply, &QPushButton::clicked, this, &CAdminSettingsPage::OnApplyClicked);
     ShowLayout();
@@ -324,15 +335,15 @@ void CAdminSettingsPage::ShowLayout()
     auto *form = qobject_cast<QFormLayout *>(m_limitGroup->layout());
     form->setRowVisible(m_wlanBox, m_wlanFlag);
     form->setRowVisible(m_vidBox, m_vlanFlag);
-    form->setRowVisible(Field("rangeList"), m_vlanFlag);
-    form->setRowVisible(Field("rangeButtons"), m_vlanFlag);
+    form->setRowVisible(m_rangeListCtrl, m_vlanFlag);
+    form->setRowVisible(m_rangeButtons, m_vlanFlag);
     auto setLabel = [form](QWidget *field, const QString &text) {
         if (auto *label = qobject_cast<QLabel *>(form->labelForField(field)))
             label->setText(text);
     };
-    setLabel(Field("adminIp1"), m_vlanFlag ? tr("IP Range From") : tr("Limit Administrator IP 1"));
-    setLabel(Field("adminIp2"), m_vlanFlag ? tr("To") : tr("Limit Administrator IP 2"));
-    Field("vid")->setEnabled(m_vidBox->isChecked());
+    setLabel(m_ip[0], m_vlanFlag ? tr("IP Range From") : tr("Limit Administrator IP 1"));
+    setLabel(m_ip[1], m_vlanFlag ? tr("To") : tr("Limit Administrator IP 2"));
+    m_vid->setEnabled(m_vidBox->isChecked());
     if (m_model.hideUnanswered) {
         Form()->setRowVisible(m_limitGroup, m_vlanFlag || m_singlesFlag);
         Form()->setRowVisible(m_pingGroup, m_pingFlag);
@@ -352,20 +363,20 @@ void CAdminSettingsPage::OnLoaded(const SnmpResult &result)
         m_ssh->setChecked(true);
     else
         m_none->setChecked(true);
-    Field("consoleTimeout")->setEnabled(!m_none->isChecked());
+    m_consoleTimeout->setEnabled(!m_none->isChecked());
     ClearNullAddresses();
     OnLimitClicked();
     m_devicePassword = m_users->VarList().GetAt(UserPassword)->value;
     m_consoleRead.clear();
     for (int entry : {Telnet, Ssh, Timeout})
         m_consoleRead << m_console->VarList().GetAt(entry)->value;
-    for (const char *name : {"oldPassword", "newPassword", "confirmPassword"})
-        FieldAs<QLineEdit>(name)->clear();
+    for (QLineEdit *password : {m_oldPassword, m_newPassword, m_confirmPassword})
+        password->clear();
     if (m_vlanFlag) {
         LoadRanges();
         return;
     }
-    FieldAs<CNotifyListCtrl>("rangeList")->DeleteAllItems();
+    m_rangeListCtrl->DeleteAllItems();
     if (m_writeFailed) {
         m_writeFailed = false;
         ShowStatus(tr("Setting Error."));
@@ -374,8 +385,7 @@ void CAdminSettingsPage::OnLoaded(const SnmpResult &result)
 
 void CAdminSettingsPage::ClearNullAddresses()
 {
-    for (const char *name : {"adminIp1", "adminIp2"}) {
-        auto *field = FieldAs<CNotifyIPAddressCtrl>(name);
+    for (CNotifyIPAddressCtrl *field : m_ip) {
         if (field->Address() == QLatin1String(kNoAddress))
             field->ClearAddress();
     }
@@ -384,13 +394,14 @@ void CAdminSettingsPage::ClearNullAddresses()
 void CAdminSettingsPage::OnLimitClicked()
 {
     const bool on = m_limitBox->isChecked();
-    for (const char *name : {"adminIp1", "adminIp2", "rangeAdd", "rangeDel"})
-        Field(name)->setEnabled(on);
+    for (QWidget *field : {static_cast<QWidget *>(m_ip[0]), static_cast<QWidget *>(m_ip[1]),
+                           static_cast<QWidget *>(m_rangeAdd), static_cast<QWidget *>(m_rangeDel)})
+        field->setEnabled(on);
 }
 
 void CAdminSettingsPage::OnRadioClicked()
 {
-    Field("consoleTimeout")->setEnabled(!m_none->isChecked());
+    m_consoleTimeout->setEnabled(!m_none->isChecked());
 }
 
 void CAdminSettingsPage::LoadRanges()
@@ -403,11 +414,11 @@ void CAdminSettingsPage::LoadRanges()
 
 void CAdminSettingsPage::ChooseRangeRow(int row)
 {
-    auto *rows = FieldAs<CNotifyListCtrl>("rangeRows");
+    auto *rows = m_rangeRowsCtrl;
     rows->SelectItem(row);
     m_rangeTarget = rows->ItemText(row, RangeId).toInt();
-    FieldAs<CNotifyIPAddressCtrl>("adminIp1")->SetAddress(rows->ItemText(row, RangeFrom));
-    FieldAs<CNotifyIPAddressCtrl>("adminIp2")->SetAddress(rows->ItemText(row, RangeTo));
+    m_ip[0]->SetAddress(rows->ItemText(row, RangeFrom));
+    m_ip[1]->SetAddress(rows->ItemText(row, RangeTo));
     ClearNullAddresses();
 }
 
@@ -417,7 +428,7 @@ void CAdminSettingsPage::OnRangeRowsLoaded(const SnmpResult &result)
     if (result.code == 0) {
         // The first free row takes the next range; the list is full only
         // when no row is free.
-        const auto *rows = FieldAs<CNotifyListCtrl>("rangeRows");
+        const auto *rows = m_rangeRowsCtrl;
         m_rangeFull = true;
         m_rangeTarget = 0;
         for (int row = 0; row < rows->RowCount(); ++row) {
@@ -437,11 +448,11 @@ void CAdminSettingsPage::OnRangeRowsLoaded(const SnmpResult &result)
 
 void CAdminSettingsPage::OnRangeClicked()
 {
-    const auto *shown = FieldAs<CNotifyListCtrl>("rangeList");
+    const auto *shown = m_rangeListCtrl;
     const int selected = shown->SelectedRow();
     if (selected < 0)
         return;
-    const auto *rows = FieldAs<CNotifyListCtrl>("rangeRows");
+    const auto *rows = m_rangeRowsCtrl;
     for (int row = 0; row < rows->RowCount(); ++row) {
         if (rows->ItemText(row, RangeFrom) == shown->ItemText(selected, RangeFrom)
             && rows->ItemText(row, RangeTo) == shown->ItemText(selected, RangeTo)) {
@@ -453,8 +464,8 @@ void CAdminSettingsPage::OnRangeClicked()
 
 PageCheck CAdminSettingsPage::CheckRange()
 {
-    auto *from = FieldAs<CNotifyIPAddressCtrl>("adminIp1");
-    auto *to = FieldAs<CNotifyIPAddressCtrl>("adminIp2");
+    auto *from = m_ip[0];
+    auto *to = m_ip[1];
     const PageCheck full(tr(m_model.rangeFullText), nullptr);
     if (m_model.fullCheckedFirst && (m_rangeFull || m_rangeTarget <= 0))
         return full;
@@ -469,7 +480,7 @@ PageCheck CAdminSettingsPage::CheckRange()
                != PageHelpers::NetworkAddressText(to->Address(), QLatin1String(kRangeMask)))
         return {tr("The IP range is not right,please check..."), from};
     if (m_model.refuseSameRange) {
-        const auto *rows = FieldAs<CNotifyListCtrl>("rangeRows");
+        const auto *rows = m_rangeRowsCtrl;
         for (int row = 0; row < rows->RowCount(); ++row) {
             if (rows->ItemText(row, RangeFrom) == from->Address() && rows->ItemText(row, RangeTo) == to->Address())
                 return {tr("The same IP Address Range has been added!"), from};
@@ -489,21 +500,20 @@ void CAdminSettingsPage::OnAddClicked()
         Refuse(check);
         if (!check.field) {
             // A full list: the fields are emptied.
-            FieldAs<CNotifyIPAddressCtrl>("adminIp1")->ClearAddress();
-            FieldAs<CNotifyIPAddressCtrl>("adminIp2")->ClearAddress();
+            m_ip[0]->ClearAddress();
+            m_ip[1]->ClearAddress();
         }
         return;
     }
-    WriteRange(FieldAs<CNotifyIPAddressCtrl>("adminIp1")->Address(),
-               FieldAs<CNotifyIPAddressCtrl>("adminIp2")->Address());
+    WriteRange(m_ip[0]->Address(), m_ip[1]->Address());
 }
 
 void CAdminSettingsPage::OnDelClicked()
 {
-    if (FieldAs<CNotifyListCtrl>("rangeList")->SelectedRow() < 0 || m_rangeWrite->IsBusy() || m_rangeTarget <= 0)
+    if (m_rangeListCtrl->SelectedRow() < 0 || m_rangeWrite->IsBusy() || m_rangeTarget <= 0)
         return;
-    FieldAs<CNotifyIPAddressCtrl>("adminIp1")->ClearAddress();
-    FieldAs<CNotifyIPAddressCtrl>("adminIp2")->ClearAddress();
+    m_ip[0]->ClearAddress();
+    m_ip[1]->ClearAddress();
     if (!m_rangeDelete) {
         WriteRange(QLatin1String(kNoAddress), QLatin1String(kNoAddress));
         return;
@@ -549,8 +559,8 @@ void CAdminSettingsPage::OnRangeWritten(const SnmpResult &result)
 
 PageCheck CAdminSettingsPage::CheckApply()
 {
-    auto *ip1 = FieldAs<CNotifyIPAddressCtrl>("adminIp1");
-    auto *ip2 = FieldAs<CNotifyIPAddressCtrl>("adminIp2");
+    auto *ip1 = m_ip[0];
+    auto *ip2 = m_ip[1];
     if (!m_vlanFlag && m_singlesFlag && m_limitBox->isChecked()) {
         if (ip1->IsBlank() && ip2->IsBlank())
             return {tr("You at least must input one IP address!"), ip1};
@@ -564,24 +574,24 @@ PageCheck CAdminSettingsPage::CheckApply()
             return {tr("Invalid IP address!"), ip2};
     }
     if (m_vlanFlag && m_vidBox->isChecked()) {
-        const QString text = FieldAs<QLineEdit>("vid")->text();
+        const QString text = m_vid->text();
         const int vid = PageHelpers::ParseNumber(text, 0);
         if (text.isEmpty() || vid < 1 || vid > kMaxVid)
-            return {tr("Please input valid VID!"), Field("vid")};
+            return {tr("Please input valid VID!"), m_vid};
     }
-    auto *oldPassword = FieldAs<QLineEdit>("oldPassword");
-    auto *newPassword = FieldAs<QLineEdit>("newPassword");
-    auto *confirm = FieldAs<QLineEdit>("confirmPassword");
+    auto *oldPassword = m_oldPassword;
+    auto *newPassword = m_newPassword;
+    auto *confirm = m_confirmPassword;
     const bool changing = !newPassword->text().isEmpty() || !confirm->text().isEmpty();
     if (changing && oldPassword->text() != m_devicePassword)
         return {tr("Old password is wrong!Please input again"), oldPassword, true};
-    auto *name = FieldAs<QLineEdit>("userName");
+    auto *name = m_userName;
     if (name->text().size() > kNameLimit)
         return {tr("Please limit user name to 64 characters!"), name, true};
     if (newPassword->text() != confirm->text())
         return {tr("The Password is not match!Please enter again!"), confirm, true};
-    if (m_systemName && FieldAs<QLineEdit>("systemName")->text().isEmpty())
-        return {tr("The System Name field can not be blank."), Field("systemName")};
+    if (m_systemName && m_systemFields[0]->text().isEmpty())
+        return {tr("The System Name field can not be blank."), m_systemFields[0]};
     return PageCheck::Pass();
 }
 
@@ -589,7 +599,7 @@ void CAdminSettingsPage::OnApplyClicked()
 {
     if (IsBusy())
         return;
-    if (m_vlanFlag && m_limitBox->isChecked() && FieldAs<CNotifyListCtrl>("rangeList")->RowCount() == 0) {
+    if (m_vlanFlag && m_limitBox->isChecked() && m_rangeListCtrl->RowCount() == 0) {
         ModalSeam::Message(this, ModalSeam::Icon::Warning, tr(m_model.rangeEmptyText));
         m_limitBox->setChecked(false);
         OnLimitClicked();
@@ -597,7 +607,7 @@ void CAdminSettingsPage::OnApplyClicked()
     if (m_vlanFlag && m_vidBox->isChecked() && !VlanStateOn()) {
         ModalSeam::Message(this, ModalSeam::Icon::Warning, tr(m_model.vlanStateText));
         m_vidBox->setChecked(false);
-        Field("vid")->setEnabled(false);
+        m_vid->setEnabled(false);
         if (m_model.vlanStateStops)
             return;
     }
@@ -647,7 +657,7 @@ void CAdminSettingsPage::WriteAll()
         if (binder)
             AimAtModuleAgent(binder);
     }
-    const QString newPassword = FieldAs<QLineEdit>("newPassword")->text();
+    const QString newPassword = m_newPassword->text();
     // The password is written only when a new one was given.
     SnmpVarEntry *password = m_users->VarList().GetAt(UserPassword);
     if (newPassword.isEmpty())
@@ -687,8 +697,7 @@ void CAdminSettingsPage::WriteAll()
     }
     const bool writeSingles = m_limitBox->isChecked() && !m_vlanFlag && m_singlesFlag;
     if (writeSingles) {
-        for (const char *name : {"adminIp1", "adminIp2"}) {
-            auto *field = FieldAs<CNotifyIPAddressCtrl>(name);
+        for (CNotifyIPAddressCtrl *field : m_ip) {
             if (field->IsBlank())
                 field->SetAddress(QLatin1String(kNoAddress));
         }

@@ -6,7 +6,11 @@
 
 class CListBinder;
 class CPageBinder;
+class CNotifyIPAddressCtrl;
+class CNotifyListCtrl;
 class QCheckBox;
+class QLineEdit;
+class QPushButton;
 class QGroupBox;
 class QRadioButton;
 
@@ -87,12 +91,6 @@ public:
     // as on when either says so (the page holding it may not have read yet).
     void SetVlanStateSource(std::function<bool()> source) { m_vlanState = std::move(source); }
 
-    // A model whose settings writes end in a step of its own (a wait and the
-    // device taking the new settings) opens it before the page's writes and
-    // ends it with their outcome; nothing by default.
-    virtual void BeginSettingsWrite() {}
-    virtual void EndSettingsWrite(bool written) { Q_UNUSED(written); }
-
     bool RangeMode() const { return m_vlanFlag; }
     bool PingReadable() const { return m_pingFlag; }
     bool WlanReadable() const { return m_wlanFlag; }
@@ -159,6 +157,20 @@ private:
     QRadioButton *m_none = nullptr;
     QRadioButton *m_telnet = nullptr;
     QRadioButton *m_ssh = nullptr;
+    // The page's own controls, held from their making.
+    CNotifyIPAddressCtrl *m_ip[2] = {};
+    CNotifyListCtrl *m_rangeListCtrl = nullptr;
+    CNotifyListCtrl *m_rangeRowsCtrl = nullptr;
+    QWidget *m_rangeButtons = nullptr;
+    QPushButton *m_rangeAdd = nullptr;
+    QPushButton *m_rangeDel = nullptr;
+    QLineEdit *m_vid = nullptr;
+    QLineEdit *m_userName = nullptr;
+    QLineEdit *m_oldPassword = nullptr;
+    QLineEdit *m_newPassword = nullptr;
+    QLineEdit *m_confirmPassword = nullptr;
+    QWidget *m_consoleTimeout = nullptr;
+    QLineEdit *m_systemFields[2] = {};
     QString m_devicePassword;
     bool m_wlanFlag = false;
     bool m_vlanFlag = false;

@@ -31,7 +31,7 @@ enum LogEntry { SystemLevel, WirelessLevel, NoticeLevel, RemoteLogState, LogServ
 enum SmtpEntry { SmtpStatus, SmtpServer, SmtpSender, SmtpRecipient };
 constexpr int kAddressLength = 64;
 
-const PageField kLogFields[] = {
+constexpr PageField kLogFields[] = {
     {QT_TRANSLATE_NOOP("CLogSettingsPage", "Log Server / IP Address"), "logServer", FieldKind::IpAddress, LogServer},
     {QT_TRANSLATE_NOOP("CLogSettingsPage", "Log Type"), "systemActivity", FieldKind::Check, SystemLevel},
     {"", "wirelessActivity", FieldKind::Check, WirelessLevel},
@@ -40,7 +40,7 @@ const PageField kLogFields[] = {
     {"", "remoteLogState", FieldKind::Combo, RemoteLogState},
 };
 
-const PageField kSmtpFields[] = {
+constexpr PageField kSmtpFields[] = {
     {QT_TRANSLATE_NOOP("CLogSettingsPage", "SMTP"), "smtpEnable", FieldKind::Check, SmtpStatus},
     {QT_TRANSLATE_NOOP("CLogSettingsPage", "SMTP Server / IP address "), "smtpServer", FieldKind::IpAddress,
      SmtpServer},
@@ -53,14 +53,14 @@ const PageField kSmtpFields[] = {
 // The e-mail notice's captions of a model that calls it an e-mail notice.
 struct LogEmailCaption
 {
-    const char *field;
+    FieldHandle<QWidget> field;
     const char *caption;
 };
-const LogEmailCaption kLogEmailCaptions[] = {
-    {"smtpEnable", QT_TRANSLATE_NOOP("CLogSettingsPage", "Email Notification")},
-    {"smtpServer", QT_TRANSLATE_NOOP("CLogSettingsPage", "Email Server address")},
-    {"smtpSender", QT_TRANSLATE_NOOP("CLogSettingsPage", "From Email Address")},
-    {"smtpRecipient", QT_TRANSLATE_NOOP("CLogSettingsPage", "To Email Address")},
+constexpr LogEmailCaption kLogEmailCaptions[] = {
+    {FieldHandle<QWidget>::Of(kSmtpFields, "smtpEnable"), QT_TRANSLATE_NOOP("CLogSettingsPage", "Email Notification")},
+    {FieldHandle<QWidget>::Of(kSmtpFields, "smtpServer"), QT_TRANSLATE_NOOP("CLogSettingsPage", "Email Server address")},
+    {FieldHandle<QWidget>::Of(kSmtpFields, "smtpSender"), QT_TRANSLATE_NOOP("CLogSettingsPage", "From Email Address")},
+    {FieldHandle<QWidget>::Of(kSmtpFields, "smtpRecipient"), QT_TRANSLATE_NOOP("CLogSettingsPage", "To Email Address")},
 };
 
 // The e-mail account's rows show only while the device answers the account.
@@ -72,7 +72,7 @@ constexpr int kLogSmtpPortLowest = 1;
 constexpr int kLogSmtpPortHighest = 65535;
 constexpr char kLogSmtpDefaultPort[] = "25";
 
-const PageField kLogSmtpAccountFields[] = {
+constexpr PageField kLogSmtpAccountFields[] = {
     PageField{QT_TRANSLATE_NOOP("CLogSettingsPage", "SMTP Port"), "smtpPort", FieldKind::Edit, LogSmtpAccountPort,
               nullptr, kLogSmtpPortDigits}
         .ShownWhen(kLogSmtpAccountSwitch, kFieldOn)
@@ -95,7 +95,7 @@ const PageField kLogSmtpAccountFields[] = {
 };
 
 // The hours between mails: "0" to "24" in halves; the device keeps the text.
-const PageField kLogMailScheduleFields[] = {
+constexpr PageField kLogMailScheduleFields[] = {
     PageField{QT_TRANSLATE_NOOP("CLogSettingsPage", "Schedule"), "mailSchedule", FieldKind::Combo}
         .In(QT_TRANSLATE_NOOP("CLogSettingsPage", "Email Log Schedule"), "mailScheduleGroup")
         .OnLine("mailScheduleLine")
@@ -104,9 +104,27 @@ const PageField kLogMailScheduleFields[] = {
 };
 constexpr int kLogMailScheduleHalfHours = 48;
 
-const PageField kLogApplyFields[] = {
+constexpr PageField kLogApplyFields[] = {
     {QT_TRANSLATE_NOOP("CLogSettingsPage", "Apply"), "logApply", FieldKind::Button},
 };
+
+// The page's fields, by their tables.
+constexpr auto kLogServerField = FieldHandle<CNotifyIPAddressCtrl>::Of(kLogFields, "logServer");
+constexpr auto kLogSystemField = FieldHandle<QCheckBox>::Of(kLogFields, "systemActivity");
+constexpr auto kLogWirelessField = FieldHandle<QCheckBox>::Of(kLogFields, "wirelessActivity");
+constexpr auto kLogNoticeField = FieldHandle<QCheckBox>::Of(kLogFields, "notice");
+constexpr auto kLogRemoteStateField = FieldHandle<QComboBox>::Of(kLogFields, "remoteLogState");
+constexpr auto kLogSmtpEnableField = FieldHandle<QCheckBox>::Of(kSmtpFields, "smtpEnable");
+constexpr auto kLogSmtpServerField = FieldHandle<CNotifyIPAddressCtrl>::Of(kSmtpFields, "smtpServer");
+constexpr auto kLogSmtpSenderField = FieldHandle<QLineEdit>::Of(kSmtpFields, "smtpSender");
+constexpr auto kLogSmtpRecipientField = FieldHandle<QLineEdit>::Of(kSmtpFields, "smtpRecipient");
+constexpr auto kLogSmtpPortField = FieldHandle<QLineEdit>::Of(kLogSmtpAccountFields, "smtpPort");
+constexpr auto kLogSmtpUserField = FieldHandle<QLineEdit>::Of(kLogSmtpAccountFields, "smtpUserName");
+constexpr auto kLogSmtpPasswordField = FieldHandle<QLineEdit>::Of(kLogSmtpAccountFields, "smtpPassword");
+constexpr auto kLogSmtpConfirmField = FieldHandle<QLineEdit>::Of(kLogSmtpAccountFields, "smtpPasswordConfirm");
+constexpr auto kLogMailScheduleField = FieldHandle<QComboBox>::Of(kLogMailScheduleFields, "mailSchedule");
+constexpr auto kLogMailScheduleValueField = FieldHandle<QLineEdit>::Of(kLogMailScheduleFields, "mailScheduleValue");
+constexpr auto kLogApplyField = FieldHandle<QPushButton>::Of(kLogApplyFields, "logApply");
 
 constexpr char kLogFileName[] = "LogFile.RD";
 using PluginPages::kNoAddress;
@@ -390,14 +408,14 @@ CLogSettingsPage::CLogSettingsPage(const DeviceFilePages &pages, QWidget *parent
     auto *logGroup = new QGroupBox(tr(" Log Settings"), this);
     auto *logForm = new QFormLayout(logGroup);
     AddFields(kLogFields, m_log, logForm, logGroup);
-    FieldAs<QCheckBox>("systemActivity")->setText(tr("System Activity "));
-    FieldAs<QCheckBox>("wirelessActivity")->setText(tr("Wireless Activity "));
-    FieldAs<QCheckBox>("notice")->setText(tr("Notice"));
-    Field("remoteLogState")->hide();
+    Field(kLogSystemField)->setText(tr("System Activity "));
+    Field(kLogWirelessField)->setText(tr("Wireless Activity "));
+    Field(kLogNoticeField)->setText(tr("Notice"));
+    Field(kLogRemoteStateField)->hide();
     auto *smtpGroup = new QGroupBox(tr(" SMTP"), this);
     auto *smtpForm = new QFormLayout(smtpGroup);
     AddFields(kSmtpFields, m_smtp, smtpForm, smtpGroup);
-    FieldAs<QCheckBox>("smtpEnable")->setText(tr("Enable"));
+    Field(kLogSmtpEnableField)->setText(tr("Enable"));
     if (pages.emailCaptions) {
         smtpGroup->setTitle(tr(" Email Notification"));
         for (const LogEmailCaption &relabel : kLogEmailCaptions) {
@@ -410,8 +428,8 @@ CLogSettingsPage::CLogSettingsPage(const DeviceFilePages &pages, QWidget *parent
     AddFields(kLogApplyFields, nullptr, smtpForm, smtpGroup);
     Form()->addRow(logGroup);
     Form()->addRow(smtpGroup);
-    connect(FieldAs<QCheckBox>("smtpEnable"), &QCheckBox::toggled, this, &CLogSettingsPage::FollowSmtpEnable);
-    connect(FieldAs<QPushButton>("logApply"), &QPushButton::clicked, this, &CLogSettingsPage::OnApplyClicked);
+    connect(Field(kLogSmtpEnableField), &QCheckBox::toggled, this, &CLogSettingsPage::FollowSmtpEnable);
+    connect(Field(kLogApplyField), &QPushButton::clicked, this, &CLogSettingsPage::OnApplyClicked);
 }
 
 CPageBinder *CLogSettingsPage::MakeOwnBinder(const SnmpVarEntry *table, int listType)
@@ -432,7 +450,7 @@ void CLogSettingsPage::AddAccountRows(const DeviceFilePages &pages, QFormLayout 
     m_account = MakeOwnBinder(pages.smtpAccount, pages.smtpListType);
     SetSwitch(kLogSmtpAccountSwitch, false);
     AddFields(kLogSmtpAccountFields, m_account, smtpForm, smtpGroup);
-    FieldAs<QLineEdit>("smtpPort")->setValidator(
+    Field(kLogSmtpPortField)->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
 }
 
@@ -442,7 +460,7 @@ void CLogSettingsPage::AddScheduleRows(const DeviceFilePages &pages, QFormLayout
         return;
     m_schedule = MakeOwnBinder(pages.mailSchedule, pages.smtpListType);
     AddFields(kLogMailScheduleFields, m_schedule, smtpForm, smtpGroup);
-    auto *schedule = FieldAs<QComboBox>("mailSchedule");
+    auto *schedule = Field(kLogMailScheduleField);
     for (int half = 0; half <= kLogMailScheduleHalfHours; ++half)
         schedule->addItem(half % 2 ? QStringLiteral("%1.5").arg(half / 2) : QString::number(half / 2));
     schedule->setCurrentIndex(-1);
@@ -516,15 +534,15 @@ void CLogSettingsPage::OnAccountLoaded(const SnmpResult &result)
     m_accountAnswered = result.code == 0;
     SetSwitch(kLogSmtpAccountSwitch, m_accountAnswered);
     if (m_accountAnswered)
-        FieldAs<QLineEdit>("smtpPasswordConfirm")->setText(FieldAs<QLineEdit>("smtpPassword")->text());
+        Field(kLogSmtpConfirmField)->setText(Field(kLogSmtpPasswordField)->text());
 }
 
 void CLogSettingsPage::OnScheduleLoaded(const SnmpResult &result)
 {
     if (result.code != 0)
         return;
-    auto *schedule = FieldAs<QComboBox>("mailSchedule");
-    schedule->setCurrentIndex(schedule->findText(FieldAs<QLineEdit>("mailScheduleValue")->text(), Qt::MatchExactly));
+    auto *schedule = Field(kLogMailScheduleField);
+    schedule->setCurrentIndex(schedule->findText(Field(kLogMailScheduleValueField)->text(), Qt::MatchExactly));
 }
 
 void CLogSettingsPage::OnLoaded(const SnmpResult &result)
@@ -535,11 +553,11 @@ void CLogSettingsPage::OnLoaded(const SnmpResult &result)
         return;
     }
     LoadAccountAndSchedule();
-    auto *server = FieldAs<CNotifyIPAddressCtrl>("logServer");
+    auto *server = Field(kLogServerField);
     if (server->Address() == QLatin1String(kNoAddress)
-        || FieldAs<QComboBox>("remoteLogState")->currentIndex() == 0)
+        || Field(kLogRemoteStateField)->currentIndex() == 0)
         server->ClearAddress();
-    auto *smtpServer = FieldAs<CNotifyIPAddressCtrl>("smtpServer");
+    auto *smtpServer = Field(kLogSmtpServerField);
     if (smtpServer->Address() == QLatin1String(kNoAddress))
         smtpServer->ClearAddress();
     FollowSmtpEnable();
@@ -547,20 +565,21 @@ void CLogSettingsPage::OnLoaded(const SnmpResult &result)
 
 void CLogSettingsPage::FollowSmtpEnable()
 {
-    const bool on = FieldAs<QCheckBox>("smtpEnable")->isChecked();
-    for (const char *name : {"smtpServer", "smtpSender", "smtpRecipient"})
-        Field(name)->setEnabled(on);
+    const bool on = Field(kLogSmtpEnableField)->isChecked();
+    Field(kLogSmtpServerField)->setEnabled(on);
+    Field(kLogSmtpSenderField)->setEnabled(on);
+    Field(kLogSmtpRecipientField)->setEnabled(on);
 }
 
 bool CLogSettingsPage::CheckAccount()
 {
     // Rows disabled (the notice off) are not checked and not written.
-    auto *user = FieldAs<QLineEdit>("smtpUserName");
+    auto *user = Field(kLogSmtpUserField);
     if (user->isEnabled() && user->text().isEmpty()) {
         Refuse({tr("Please input the User Name."), user});
         return false;
     }
-    auto *port = FieldAs<QLineEdit>("smtpPort");
+    auto *port = Field(kLogSmtpPortField);
     bool number = false;
     const int value = port->text().toInt(&number);
     if (port->isEnabled() && (!number || value < kLogSmtpPortLowest || value > kLogSmtpPortHighest)) {
@@ -568,8 +587,8 @@ bool CLogSettingsPage::CheckAccount()
         Refuse({tr("Invalid SMTP Port"), port});
         return false;
     }
-    auto *password = FieldAs<QLineEdit>("smtpPassword");
-    auto *confirm = FieldAs<QLineEdit>("smtpPasswordConfirm");
+    auto *password = Field(kLogSmtpPasswordField);
+    auto *confirm = Field(kLogSmtpConfirmField);
     if (password->isEnabled() && password->text() != confirm->text()) {
         Refuse({tr("The Password is not match,Please enter again."), confirm});
         return false;
@@ -583,7 +602,7 @@ void CLogSettingsPage::OnApplyClicked()
     // does not hold the button back.
     if (m_writing)
         return;
-    auto *server = FieldAs<CNotifyIPAddressCtrl>("logServer");
+    auto *server = Field(kLogServerField);
     bool remote = false;
     if (!server->IsBlank()) {
         if (!PluginPages::IsValidIpAddress(server->Address())) {
@@ -594,20 +613,20 @@ void CLogSettingsPage::OnApplyClicked()
         remote = true;
     }
     SetSmtpEntries(false);
-    const bool mailOn = FieldAs<QCheckBox>("smtpEnable")->isChecked();
+    const bool mailOn = Field(kLogSmtpEnableField)->isChecked();
     const bool accountWritten = m_account && m_accountAnswered && mailOn;
     if (accountWritten && !CheckAccount())
         return;
     if (mailOn) {
         SetSmtpEntries(true);
-        auto *smtpServer = FieldAs<CNotifyIPAddressCtrl>("smtpServer");
+        auto *smtpServer = Field(kLogSmtpServerField);
         if (!PluginPages::IsValidIpAddress(smtpServer->Address())) {
             smtpServer->ClearAddress();
             Refuse({tr("Please input valid IP Address."), smtpServer});
             return;
         }
-        auto *sender = FieldAs<QLineEdit>("smtpSender");
-        auto *recipient = FieldAs<QLineEdit>("smtpRecipient");
+        auto *sender = Field(kLogSmtpSenderField);
+        auto *recipient = Field(kLogSmtpRecipientField);
         if (sender->text().isEmpty()) {
             Refuse({tr("You must input SMTP Sender!"), sender});
             return;
@@ -625,7 +644,7 @@ void CLogSettingsPage::OnApplyClicked()
             return;
         }
     }
-    FieldAs<QComboBox>("remoteLogState")->setCurrentIndex(remote ? 1 : 0);
+    Field(kLogRemoteStateField)->setCurrentIndex(remote ? 1 : 0);
     if (!remote)
         server->SetAddress(QLatin1String(kNoAddress));
     // One table after the other, each once the device took the one before:
@@ -639,15 +658,14 @@ void CLogSettingsPage::OnApplyClicked()
     if (accountWritten)
         steps << PageStep::Write(m_account).ReportFailureToPage();
     // A schedule no one chose stays as the device has it.
-    if (m_schedule && m_account && m_accountAnswered && FieldAs<QComboBox>("mailSchedule")->currentIndex() >= 0) {
+    if (m_schedule && m_account && m_accountAnswered && Field(kLogMailScheduleField)->currentIndex() >= 0) {
         steps << PageStep::Write(m_schedule)
                      .Before([this] {
-                         FieldAs<QLineEdit>("mailScheduleValue")->setText(FieldAs<QComboBox>("mailSchedule")->currentText());
+                         Field(kLogMailScheduleValueField)->setText(Field(kLogMailScheduleField)->currentText());
                      })
                      .ReportFailureToPage();
     }
-    if (m_hooks.begin)
-        m_hooks.begin(this);
+    BeginSettingsWrite();
     m_writing = true;
     RunInOrder(std::move(steps), [this](const SnmpResult &result) { FinishApply(result); });
 }
@@ -658,8 +676,7 @@ void CLogSettingsPage::FinishApply(const SnmpResult &result)
     const bool written = result.code == 0;
     // Every path ends the window's step, a failed one without the device's
     // apply.
-    if (m_hooks.end)
-        m_hooks.end(written);
+    EndSettingsWrite(written);
     if (!written) {
         ShowStatus(tr("Set Error."));
         return;

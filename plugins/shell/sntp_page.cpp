@@ -19,19 +19,27 @@ namespace {
 
 enum Entry { Server, TimeZone, DaylightSaving, TimeOfDay };
 
-const PageField kInformation[] = {
+constexpr PageField kInformation[] = {
     {QT_TRANSLATE_NOOP("CSntpSettingsPage", "SNTP/NTP Server IP"), "serverShown", FieldKind::Value},
     {QT_TRANSLATE_NOOP("CSntpSettingsPage", "SNTP/NTP Time Zone"), "timeZoneShown", FieldKind::Value},
     {QT_TRANSLATE_NOOP("CSntpSettingsPage", "Local Time"), "time", FieldKind::Value, TimeOfDay},
 };
 
-const PageField kSntpSettings[] = {
+constexpr PageField kSntpSettings[] = {
     {QT_TRANSLATE_NOOP("CSntpSettingsPage", "SNTP/NTP Server IP"), "timeServer", FieldKind::IpAddress, Server},
     {QT_TRANSLATE_NOOP("CSntpSettingsPage", "SNTP/NTP Time Zone"), "timeZone", FieldKind::Combo, TimeZone},
     {QT_TRANSLATE_NOOP("CSntpSettingsPage", "Daylight Saving Time"), "daylightSaving", FieldKind::Check,
      DaylightSaving},
     {QT_TRANSLATE_NOOP("CSntpSettingsPage", "Apply"), "sntpApply", FieldKind::Button},
 };
+
+// The page's fields, by their tables.
+constexpr auto kSntpServerShownField = FieldHandle<QLabel>::Of(kInformation, "serverShown");
+constexpr auto kSntpZoneShownField = FieldHandle<QLabel>::Of(kInformation, "timeZoneShown");
+constexpr auto kSntpServerField = FieldHandle<CNotifyIPAddressCtrl>::Of(kSntpSettings, "timeServer");
+constexpr auto kSntpZoneField = FieldHandle<CNotifyComboBox>::Of(kSntpSettings, "timeZone");
+constexpr auto kSntpDaylightField = FieldHandle<QCheckBox>::Of(kSntpSettings, "daylightSaving");
+constexpr auto kSntpApplyField = FieldHandle<QPushButton>::Of(kSntpSettings, "sntpApply");
 
 constexpr char kFileName[] = "SNTPFile.RD";
 using PluginPages::kNoAddress;
@@ -51,11 +59,11 @@ CSntpSettingsPage::CSntpSettingsPage(const SnmpVarEntry *table, const QString &m
     AddFields(kInformation, binder, informationForm, information);
     const auto [settings, settingsForm] = group(tr("SNTP/NTP Setting "));
     AddFields(kSntpSettings, binder, settingsForm, settings);
-    FieldAs<QCheckBox>("daylightSaving")->setText(tr("Enable "));
+    Field(kSntpDaylightField)->setText(tr("Enable "));
     SetStatusTexts({tr("Get OK."), tr("Setting Success"), tr("Setting Error")});
-    connect(FieldAs<CNotifyComboBox>("timeZone"), &CNotifyComboBox::SelectionChanged, this,
+    connect(Field(kSntpZoneField), &CNotifyComboBox::SelectionChanged, this,
             &CSntpSettingsPage::UpdateDaylightSaving);
-    connect(FieldAs<QPushButton>("sntpApply"), &QPushButton::clicked, this, &CSntpSettingsPage::OnApplyClicked);
+    connect(Field(kSntpApplyField), &QPushButton::clicked, this, &CSntpSettingsPage::OnApplyClicked);
 }
 
 QString CSntpSettingsPage::DaylightFilePath(const QString &modelFolder)
@@ -80,10 +88,10 @@ bool CSntpSettingsPage::ReadDaylightTable(const QString &path, int zones, QList<
 
 void CSntpSettingsPage::UpdateDaylightSaving()
 {
-    const int zone = FieldAs<CNotifyComboBox>("timeZone")->currentIndex();
+    const int zone = Field(kSntpZoneField)->currentIndex();
     if (zone < 0)
         return;
-    auto *box = FieldAs<QCheckBox>("daylightSaving");
+    auto *box = Field(kSntpDaylightField);
     // Zones past the end of a short file keep no daylight saving.
     const bool kept = zone < m_daylight.size() && m_daylight[zone] != 0;
     if (!kept)
@@ -98,7 +106,7 @@ bool CSntpSettingsPage::IsValidServer(const QString &address) const
 
 void CSntpSettingsPage::OnApplyClicked()
 {
-    auto *server = FieldAs<CNotifyIPAddressCtrl>("timeServer");
+    auto *server = Field(kSntpServerField);
     if (!server->IsBlank() && !IsValidServer(server->Address())) {
         server->ClearAddress();
         Refuse({tr("Please input valid IP address"), server});
@@ -113,15 +121,15 @@ void CSntpSettingsPage::OnApplyClicked()
 
 void CSntpSettingsPage::OnLoaded(const SnmpResult &result)
 {
-    auto *server = FieldAs<CNotifyIPAddressCtrl>("timeServer");
+    auto *server = Field(kSntpServerField);
     if (server->Address() == QLatin1String(kNoAddress))
         server->ClearAddress();
     if (result.code != 0) {
         ShowStatus(result.message);
         return;
     }
-    FieldAs<QLabel>("serverShown")->setText(server->IsBlank() ? QString() : server->Address());
-    FieldAs<QLabel>("timeZoneShown")->setText(FieldAs<CNotifyComboBox>("timeZone")->currentText());
+    Field(kSntpServerShownField)->setText(server->IsBlank() ? QString() : server->Address());
+    Field(kSntpZoneShownField)->setText(Field(kSntpZoneField)->currentText());
     const QString path = DaylightFilePath(m_modelFolder);
     if (!ReadDaylightTable(path, kZones, &m_daylight))
         ModalSeam::Message(this, ModalSeam::Icon::Warning,
