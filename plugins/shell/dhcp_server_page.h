@@ -114,12 +114,6 @@ public:
     bool RunGuarded(const std::function<void()> &step) { return Guard(step); }
     void NoteRequests() { NoteBusyChange(); }
 
-    // A model whose settings writes end in a step of its own (a wait and the
-    // device taking the new settings) opens it before a pool write and ends
-    // it with the write's outcome; nothing by default.
-    virtual void BeginSettingsWrite() {}
-    virtual void EndSettingsWrite(bool written) { Q_UNUSED(written); }
-
 protected:
     void OnLoaded(const SnmpResult &result) override;
     bool OwnRequestsBusy() const override;

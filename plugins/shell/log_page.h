@@ -80,17 +80,6 @@ class CLogSettingsPage : public CPluginPage
     Q_OBJECT
 public:
     explicit CLogSettingsPage(const DeviceFilePages &pages, QWidget *parent = nullptr);
-
-    // The window's step around a write, on models whose device applies its
-    // settings at the end: `begin` once the checks have passed, before the
-    // first table goes; `end` when the write has ended, with whether every
-    // table was taken. None: the writes end by themselves.
-    struct ApplyHooks
-    {
-        std::function<void(QWidget *page)> begin;
-        std::function<void(bool written)> end;
-    };
-    void SetApplyHooks(ApplyHooks hooks) { m_hooks = std::move(hooks); }
     // Whether the device answered the e-mail account at the last read.
     bool AccountAnswered() const { return m_accountAnswered; }
 
@@ -122,7 +111,6 @@ private:
     CPageBinder *m_smtp = nullptr;
     CPageBinder *m_account = nullptr;
     CPageBinder *m_schedule = nullptr;
-    ApplyHooks m_hooks;
     bool m_accountAnswered = false;
     bool m_writing = false;
     bool m_mailFormChecked = true;

@@ -29,6 +29,18 @@ CPluginPage::CPluginPage(const QString &title, QWidget *parent) : CSettingsPage(
 
 CPluginPage::~CPluginPage() = default;
 
+void CPluginPage::BeginSettingsWrite()
+{
+    if (m_writeHooks.begin)
+        m_writeHooks.begin(this);
+}
+
+void CPluginPage::EndSettingsWrite(bool written)
+{
+    if (m_writeHooks.end)
+        m_writeHooks.end(written);
+}
+
 void CPluginPage::SetModelConnectionTest(ConnectionTest test)
 {
     ModelConnectionTest() = std::move(test);

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 // The base of a plug-in window's settings pages: the page contract with its
 // title (which the window's title strip shows and which names the page
 // object), the module's agent for every request, and the model's connection
@@ -20,6 +22,20 @@ public:
     // fill, in the file's order, for what the page holds now; the
     // multi-device apply hands the host those of every page.
     virtual QStringList ConfigKeys() const { return {}; }
+
+    // The window's step around a settings write, on models whose device
+    // applies its settings at the end: `begin` once the checks have passed,
+    // before the first table goes; `end` when the write has ended, with
+    // whether every table was taken. None: the writes end by themselves.
+    struct WriteHooks
+    {
+        std::function<void(QWidget *page)> begin;
+        std::function<void(bool written)> end;
+    };
+    void SetWriteHooks(WriteHooks hooks) { m_writeHooks = std::move(hooks); }
+    // What a page (or a part page writing for it) calls around its writes.
+    void BeginSettingsWrite();
+    void EndSettingsWrite(bool written);
 
     // The connection test of every page of this plug-in that has none of
     // its own (none: pages read without one).
@@ -58,5 +74,6 @@ protected:
     bool PassesConnectionTest();
 
 private:
+    WriteHooks m_writeHooks;
     QString m_title;
 };

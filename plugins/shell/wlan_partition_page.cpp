@@ -144,19 +144,16 @@ void CWlanPartitionPage::OnApplyClicked()
     }
     AimAtModuleAgent(m_binder);
     bool ok = false;
-    if (m_model.beginWrite)
-        m_model.beginWrite();
+    BeginSettingsWrite();
     try {
         ok = m_binder->Apply(true, true) != 0;
     } catch (...) {
         for (int entry = 0; entry < 2 * kSettings; ++entry)
             SetAccess(m_binder, entry, EntryUsed(m_model, entry));
-        if (m_model.endWrite)
-            m_model.endWrite(false);
+        EndSettingsWrite(false);
         throw;
     }
-    if (m_model.endWrite)
-        m_model.endWrite(ok);
+    EndSettingsWrite(ok);
     for (int entry = 0; entry < 2 * kSettings; ++entry)
         SetAccess(m_binder, entry, EntryUsed(m_model, entry));
     ShowStatus(ok ? tr("Setting OK!") : tr("Setting Error!"));

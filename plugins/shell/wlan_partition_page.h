@@ -20,12 +20,6 @@ struct WlanPartitionModel
     // `warningAsks` it is a question, and Cancel ticks the box again.
     const char *warningText = nullptr;
     bool warningAsks = false;
-
-    // --- a model whose writes end in the device's apply step ---
-    // Called before Apply writes and after it with the outcome; none: the
-    // write stands alone.
-    std::function<void()> beginWrite;
-    std::function<void(bool written)> endWrite;
 };
 
 // The WLAN partition settings, a sub-page of the Filter page: per radio the

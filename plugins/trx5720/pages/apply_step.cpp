@@ -44,6 +44,19 @@ bool CApplyStep::IsBusy() const
     return m_apply->IsBusy() || m_closing.isActive();
 }
 
+CPluginPage::WriteHooks StepWriteHooks(CApplyStep *step)
+{
+    const QPointer<CApplyStep> held = step;
+    return {[held](QWidget *page) {
+                if (held)
+                    held->Begin(page);
+            },
+            [held](bool written) {
+                if (held)
+                    held->End(written);
+            }};
+}
+
 void CApplyStep::Begin(QWidget *page)
 {
     if (m_open)

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 class CPageBinder;
+#include "plugins/shell/plugin_page.h"
 #include "plugins/shell/wait_dlg.h"
 
 class QWidget;
@@ -55,6 +56,9 @@ private:
     bool m_open = false;
 };
 
+// A shell page's write hooks that open and end `step` (none once it is gone).
+CPluginPage::WriteHooks StepWriteHooks(CApplyStep *step);
+
 // A shell page whose settings writes end in the window's apply step, once
 // the window has joined it to the step.
 template <class Page>
@@ -63,21 +67,7 @@ class CSteppedPage : public Page
 public:
     using Page::Page;
 
-    void SetApplyStep(CApplyStep *step) { m_step = step; }
-
-    void BeginSettingsWrite() override
-    {
-        if (m_step)
-            m_step->Begin(this);
-    }
-    void EndSettingsWrite(bool written) override
-    {
-        if (m_step)
-            m_step->End(written);
-    }
-
-private:
-    QPointer<CApplyStep> m_step;
+    void SetApplyStep(CApplyStep *step) { this->SetWriteHooks(StepWriteHooks(step)); }
 };
 
 } // namespace Trx5720

@@ -173,17 +173,8 @@ void JoinPages(CPluginFrame &frame)
             page->SetApplyStep(step);
     }
     // Log settings: the shell's page ends its writes in the same step.
-    if (auto *log = frame.PageAs<CLogPage>(LogPage)) {
-        QPointer<CApplyStep> logStep = step;
-        log->SettingsPage()->SetApplyHooks({[logStep](QWidget *page) {
-                                                if (logStep)
-                                                    logStep->Begin(page);
-                                            },
-                                            [logStep](bool written) {
-                                                if (logStep)
-                                                    logStep->End(written);
-                                            }});
-    }
+    if (auto *log = frame.PageAs<CLogPage>(LogPage))
+        log->SettingsPage()->SetWriteHooks(StepWriteHooks(step));
     auto *sources = new CPageSources(&frame);
     if (QPointer<CInfoPage> info = frame.PageAs<CInfoPage>(InfoPage))
         sources->overWds = [info] { return info ? info->OverWdsMarker() : 0; };

@@ -118,17 +118,18 @@ CFilterPage::CFilterPage(const QString &title, QWidget *parent) : CTrxPage(title
     partition.warningText = QT_TRANSLATE_NOOP("CWlanPartitionPage",
                                               "AP will block all multicast/broadcast packets from Ethernet to Wireless, except DHCP's");
     partition.warningAsks = true;
-    // The switches' write ends in the device's apply, as the page's row does.
-    partition.beginWrite = [this] {
-        if (ApplyStep())
-            ApplyStep()->Begin(this);
-    };
-    partition.endWrite = [this](bool written) {
-        if (ApplyStep())
-            ApplyStep()->End(written);
-    };
     m_macList = new CAccessListPage(FilterMacListModel(), this);
     m_partition = new CWlanPartitionPage(partition, this);
+    // The switches' write ends in the device's apply, as the page's row does
+    // (the window joins the step after making the page).
+    m_partition->SetWriteHooks({[this](QWidget *) {
+                                    if (ApplyStep())
+                                        ApplyStep()->Begin(this);
+                                },
+                                [this](bool written) {
+                                    if (ApplyStep())
+                                        ApplyStep()->End(written);
+                                }});
     for (CPluginPage *page : {static_cast<CPluginPage *>(m_macList), static_cast<CPluginPage *>(m_partition)}) {
         Form()->addRow(page);
         connect(page, &CSettingsPage::BusyChanged, this, [this] { NoteBusyChange(); });
