@@ -378,11 +378,12 @@ void CRadioPerformancePage::BindRadio(int radio)
             m_main->Bind(m_tables.PerformanceIndex(RadioTables::PerfTurboChannelLists, radio) + k, TurboList(radio, k));
         if (HasSuperModeRow())
             m_superMode->Bind(radio, f[kSuperModeValue]);
-        m_igmp->Bind(radio, f[kIgmp]);
-        // A page without the data-rate group has no lists for its rows.
-        if (!m_view.rateGroup)
-            return;
         m_rateControl->Bind(radio, f[kRateControl]);
+        m_igmp->Bind(radio, f[kIgmp]);
+        // A record without the data-rate lists (a model without the group)
+        // has no rates to bind.
+        if (!Model().lists.dataRateSetDefault)
+            return;
         m_rateDefault->Bind(radio, f[kRateDefault]);
         for (int k = 0; k < kRadioDataRates; ++k) {
             if (m_tables.HasDataRate(radio, k))

@@ -204,7 +204,7 @@ const RadioPerformanceModel::Column kTrxPerformanceColumns[] = {
     {},
 };
 
-void TakePerformanceObjects(RadioModel &model)
+void TakeTrxPerformanceObjects(RadioModel &model)
 {
     using namespace TrxMaps;
     RadioOptionLists &l = model.lists;
@@ -280,7 +280,7 @@ RadioModel Record()
     };
     model.securityBySelectors = true;
     model.ciphersByApMode.append({QStringLiteral("Auto"), QStringLiteral("AES"), QStringLiteral("TKIP")});
-    TakePerformanceObjects(model);
+    TakeTrxPerformanceObjects(model);
     return model;
 }
 
