@@ -122,8 +122,17 @@ constexpr const PageField CRadioPerformancePage::kRadioFields[] = {
     {PERF_LABEL("Super Mode"), "superMode", FieldKind::Combo},
     {PERF_LABEL("Antenna Diversity"), "antenna", FieldKind::Combo},
     {PERF_LABEL("Wireless B/G Mode"), "wirelessMode", FieldKind::Combo, RadioTables::PerfWifiMode},
+    // A model's rows (RadioPerformanceModel): bound where its record gives
+    // their objects, hidden otherwise.
+    {PERF_LABEL("Wireless Mode"), "otherBandMode", FieldKind::Combo},
     {PERF_LABEL("Preamble"), "preamble", FieldKind::Combo},
     {PERF_LABEL("IGMP Snooping"), "igmp", FieldKind::Combo},
+    {PERF_LABEL("Short GI"), "shortGi", FieldKind::Combo},
+    {PERF_LABEL("Ack Time Out"), "ackTimeout", FieldKind::Edit},
+    {PERF_LABEL("Connection Limit"), "connectionLimit", FieldKind::Combo},
+    PageField{PERF_LABEL("User Limit"), "userLimit", FieldKind::Edit}.EnabledWhen("connectionLimit", 0b10),
+    {PERF_LABEL("Link Integrity"), "linkIntegrity", FieldKind::Combo},
+    PageField{PERF_LABEL("Network Utilization"), "utilization", FieldKind::Combo}.EnabledWhen("connectionLimit", 0b10),
     // Value holders: what the device reports and what is written.
     {"", "channelValue", FieldKind::Edit, RadioTables::PerfChannel},
     {"", "channelList", FieldKind::Edit, RadioTables::PerfChannelList},
@@ -137,6 +146,7 @@ constexpr const PageField CRadioPerformancePage::kRadioFields[] = {
     {"", "wdsDynamicChannelList", FieldKind::Edit},
     {"", "wdsStaticChannelList", FieldKind::Edit},
     {"", "rateDefault", FieldKind::Combo},
+    {"", "bandValue", FieldKind::Edit},
     // The data-rate group, in the order of RadioTables::kDataRates.
     PageField{"", "rateControl", FieldKind::Check}.In(kPerfRateSection),
     PageField{PERF_LABEL("1Mb/sec"), "rate1", FieldKind::Combo}.In(kPerfRateSection),
@@ -182,6 +192,14 @@ const FieldHandle<QLineEdit> PerfPage::kDynamicChannelList =
 const FieldHandle<QComboBox> PerfPage::kRateDefault = FieldHandle<QComboBox>::Of(kRadioFields, "rateDefault");
 const FieldHandle<QCheckBox> PerfPage::kRateControl = FieldHandle<QCheckBox>::Of(kRadioFields, "rateControl");
 const FieldHandle<QPushButton> PerfPage::kReset = FieldHandle<QPushButton>::Of(kRadioFields, "reset");
+const FieldHandle<QComboBox> PerfPage::kOtherBandMode = FieldHandle<QComboBox>::Of(kRadioFields, "otherBandMode");
+const FieldHandle<QComboBox> PerfPage::kShortGi = FieldHandle<QComboBox>::Of(kRadioFields, "shortGi");
+const FieldHandle<QComboBox> PerfPage::kConnectionLimit = FieldHandle<QComboBox>::Of(kRadioFields, "connectionLimit");
+const FieldHandle<QComboBox> PerfPage::kLinkIntegrity = FieldHandle<QComboBox>::Of(kRadioFields, "linkIntegrity");
+const FieldHandle<QComboBox> PerfPage::kUtilization = FieldHandle<QComboBox>::Of(kRadioFields, "utilization");
+const FieldHandle<QLineEdit> PerfPage::kAckTimeout = FieldHandle<QLineEdit>::Of(kRadioFields, "ackTimeout");
+const FieldHandle<QLineEdit> PerfPage::kUserLimit = FieldHandle<QLineEdit>::Of(kRadioFields, "userLimit");
+const FieldHandle<QLineEdit> PerfPage::kBandValue = FieldHandle<QLineEdit>::Of(kRadioFields, "bandValue");
 
 namespace {
 // The first rate's row; the others follow in the order of kDataRates.
@@ -189,6 +207,29 @@ constexpr int kPerfFirstRateRow = FieldHandle<QComboBox>::Of(CRadioPerformancePa
 // The first row of the data-rate group, the first value holder.
 constexpr int kPerfFirstHolderRow = FieldHandle<QLineEdit>::Of(CRadioPerformancePage::kRadioFields, "channelValue").row;
 constexpr int kPerfRateGroupRow = FieldHandle<QCheckBox>::Of(CRadioPerformancePage::kRadioFields, "rateControl").row;
+
+// The rows a model's record adds, by their optional objects.
+struct PerfOptionalRow
+{
+    int row;
+    RadioTables::PerformanceOptional entry;
+};
+#define PERF_ROW(name) FieldHandle<QWidget>::Of(CRadioPerformancePage::kRadioFields, name).row
+constexpr PerfOptionalRow kPerfOptionalRows[] = {
+    {PERF_ROW("bandValue"), RadioTables::PerfOptBand},
+    {PERF_ROW("otherBandMode"), RadioTables::PerfOptOtherBandMode},
+    {PERF_ROW("shortGi"), RadioTables::PerfOptShortGi},
+    {PERF_ROW("ackTimeout"), RadioTables::PerfOptAckTimeout},
+    {PERF_ROW("connectionLimit"), RadioTables::PerfOptConnectionLimit},
+    {PERF_ROW("userLimit"), RadioTables::PerfOptUserLimit},
+    {PERF_ROW("linkIntegrity"), RadioTables::PerfOptLinkIntegrity},
+    {PERF_ROW("utilization"), RadioTables::PerfOptUtilization},
+};
+#undef PERF_ROW
+constexpr int kPerfBand5GHz = 1;
+// The AP modes where the radio serves stations itself: Access Point, WDS with AP.
+constexpr int kPerfLastServingMode = 1;
+constexpr int kPerfIgmpOff = 0;
 } // namespace
 
 CRadioPerformancePage::CRadioPerformancePage(const RadioTables &tables, const RadioPerformanceView &view,
@@ -268,12 +309,16 @@ void CRadioPerformancePage::BuildRadio(int radio)
     rows[kWirelessMode.row].options = IsARadio(radio) ? Model().lists.wifiModeA : Model().lists.wifiModeG;
     for (int k = 0; k < kRadioDataRates; ++k)
         rows[kPerfFirstRateRow + k].options = Model().lists.dataRates[k];
+    TakeModelRows(rows);
     m_fields[radio] = AddFields(rows.data(), int(rows.size()), m_main, m_forms[radio], page);
     const PageFieldSet &f = m_fields[radio];
     f[kRateControl]->setText(tr("Enable Data Rate Control"));
     ShowFrequencyUnit(radio);
-    PerfNumberRow(f[kBeacon], 20, 1000);
-    PerfNumberRow(f[kDtim], 1, 255);
+    const RadioPerformanceModel &ranges = Model().performance;
+    PerfNumberRow(f[kBeacon], ranges.beaconLow, ranges.beaconHigh);
+    PerfNumberRow(f[kDtim], 1, ranges.dtimHigh);
+    PerfNumberRow(f[kAckTimeout], ranges.ackLow, ranges.ackHigh);
+    PerfNumberRow(f[kUserLimit], 0, ranges.userLimitHigh);
     PerfNumberRow(f[kFragment], 256, kPerfRtsMax);
     PerfNumberRow(f[kRts], kPerfRtsFloor, kPerfRtsMax);
     BindRadio(radio);
@@ -282,8 +327,10 @@ void CRadioPerformancePage::BuildRadio(int radio)
 
     connect(f[kRateControl], &QCheckBox::clicked, this, [this] { Guard([this] { UpdateRateRules(); }); });
     connect(f[kReset], &QPushButton::clicked, this, [this, radio] { ResetRates(radio); });
-    connect(qobject_cast<CNotifyComboBox *>(f[kWirelessMode]), &CNotifyComboBox::SelectionChanged, this,
-            [this] { Guard([this] { UpdateRules(); }); });
+    for (const auto &mode : {kWirelessMode, kOtherBandMode}) {
+        connect(qobject_cast<CNotifyComboBox *>(f[mode]), &CNotifyComboBox::SelectionChanged, this,
+                [this] { Guard([this] { UpdateRules(); }); });
+    }
     connect(qobject_cast<CNotifyComboBox *>(f[kSuperMode]), &CNotifyComboBox::SelectionChanged, this,
             [this, radio] {
                 TakeSuperMode(radio);
@@ -332,8 +379,12 @@ void CRadioPerformancePage::BindRadio(int radio)
         if (HasSuperModeRow())
             m_superMode->Bind(radio, f[kSuperModeValue]);
         m_rateControl->Bind(radio, f[kRateControl]);
-        m_rateDefault->Bind(radio, f[kRateDefault]);
         m_igmp->Bind(radio, f[kIgmp]);
+        // A record without the data-rate lists (a model without the group)
+        // has no rates to bind.
+        if (!Model().lists.dataRateSetDefault)
+            return;
+        m_rateDefault->Bind(radio, f[kRateDefault]);
         for (int k = 0; k < kRadioDataRates; ++k) {
             if (m_tables.HasDataRate(radio, k))
                 m_rates->Bind(m_tables.DataRateIndex(radio, k), Rate(radio, k));
@@ -362,6 +413,40 @@ void CRadioPerformancePage::ShowModelRows(int radio)
     QFormLayout *rateForm = qobject_cast<QFormLayout *>(f.Section(kPerfRateSection)->layout());
     for (int k = 0; k < kRadioDataRates; ++k)
         rateForm->setRowVisible(Rate(radio, k), m_tables.HasDataRate(radio, k));
+    ShowOptionalRows(radio);
+}
+
+// The model's own rows and the labels it gives, in the radio's copy of the
+// rows (a one-radio model's: the optional objects are device-wide).
+void CRadioPerformancePage::TakeModelRows(std::vector<PageField> &rows) const
+{
+    for (PageField &row : rows) {
+        if (const char *label = m_view.fieldLabel ? m_view.fieldLabel(row.name) : nullptr)
+            row.label = label;
+    }
+    for (const PerfOptionalRow &optional : kPerfOptionalRows)
+        rows[size_t(optional.row)].entry = m_tables.PerformanceOptionalIndex(optional.entry);
+}
+
+void CRadioPerformancePage::ShowOptionalRows(int radio)
+{
+    const PageFieldSet &f = m_fields[radio];
+    QFormLayout *form = m_forms[radio];
+    const int base = radio * RadioTables::kPerformancePerRadio;
+    // The kit's rows of objects the model lacks.
+    for (int row = 0; row < kPerfFirstHolderRow; ++row) {
+        const int entry = kRadioFields[row].entry;
+        if (entry >= 0 && !m_tables.HasPerformanceEntry(base + entry))
+            form->setRowVisible(row == kFrequency.row ? f.At(row)->parentWidget() : f.At(row), false);
+    }
+    if (!m_tables.HasPerformanceEntry(base + RadioTables::PerfChannel))
+        form->setRowVisible(f[kChannel], false);
+    if (!m_tables.HasPerformanceEntry(base + RadioTables::PerfDataRate))
+        form->setRowVisible(f[kDataRate], false);
+    for (const PerfOptionalRow &optional : kPerfOptionalRows) {
+        if (optional.entry != RadioTables::PerfOptBand && m_tables.PerformanceOptionalIndex(optional.entry) < 0)
+            form->setRowVisible(f.At(optional.row), false);
+    }
 }
 
 void CRadioPerformancePage::NameControls(int radio)
@@ -480,6 +565,44 @@ void CRadioPerformancePage::MarkEntries(bool write)
     }
     if (m_radios == 2 && model.performance.antennaRow)
         Mark(m_main, m_tables.PerformanceIndex(RadioTables::PerfAntenna), rw);
+    MarkModelEntries(write);
+}
+
+void CRadioPerformancePage::MarkModelEntries(bool write)
+{
+    for (int entry = 0; entry < m_main->VarList().GetCount(); ++entry) {
+        if (!m_tables.HasPerformanceEntry(entry))
+            Mark(m_main, entry, kPerfOff);
+    }
+    if (!m_tables.HasIgmpSnooping())
+        MarkAll(m_igmp, kPerfOff);
+    for (const PerfOptionalRow &optional : kPerfOptionalRows) {
+        if (const int entry = m_tables.PerformanceOptionalIndex(optional.entry); entry >= 0)
+            Mark(m_main, entry, AccessReadWrite);
+    }
+    const int band = m_tables.PerformanceOptionalIndex(RadioTables::PerfOptBand);
+    if (band < 0)
+        return;
+    Mark(m_main, band, write ? kPerfOff : AccessReadOnly);
+    // Both mode rows are read (each shows the one object in its band's
+    // labels); a write sends the band's row and reads the other.
+    const bool fiveGHz = Band() == kPerfBand5GHz;
+    if (write) {
+        Mark(m_main, RadioTables::PerfWifiMode, fiveGHz ? AccessReadOnly : AccessReadWrite);
+        Mark(m_main, m_tables.PerformanceOptionalIndex(RadioTables::PerfOptOtherBandMode),
+             fiveGHz ? AccessReadWrite : AccessReadOnly);
+    }
+}
+
+int CRadioPerformancePage::Band() const
+{
+    return m_fields[0][kBandValue]->text().toInt() == kPerfBand5GHz ? kPerfBand5GHz : 0;
+}
+
+QComboBox *CRadioPerformancePage::BandMode(int radio) const
+{
+    const bool other = Band() == kPerfBand5GHz && m_tables.PerformanceOptionalIndex(RadioTables::PerfOptOtherBandMode) >= 0;
+    return m_fields[radio][other ? kOtherBandMode : kWirelessMode];
 }
 
 void CRadioPerformancePage::PrepareRequests()
@@ -511,11 +634,12 @@ QList<PageStep> CRadioPerformancePage::FollowingReads()
                 SetRateGroupShown(HasRateGroup());
             }),
         PageStep::Read(m_rates).When([this] { return m_view.rateGroup && m_rateGroupRead; }).ContinueOnFailure(),
-        PageStep::Read(m_igmp).ContinueOnFailure().OnResult([this](const SnmpResult &result) {
-            m_igmpRead = result.code == 0;
-            for (int radio = 0; radio < m_radios; ++radio)
-                m_forms[radio]->setRowVisible(m_fields[radio][kIgmp], m_igmpRead);
-        }),
+        PageStep::Read(m_igmp).When([this] { return m_tables.HasIgmpSnooping(); }).ContinueOnFailure().OnResult(
+            [this](const SnmpResult &result) {
+                m_igmpRead = result.code == 0;
+                for (int radio = 0; radio < m_radios; ++radio)
+                    m_forms[radio]->setRowVisible(m_fields[radio][kIgmp], m_igmpRead);
+            }),
     };
 }
 
@@ -561,13 +685,85 @@ void CRadioPerformancePage::UpdateRules()
 {
     for (int radio = 0; radio < m_radios; ++radio) {
         const PageFieldSet &f = m_fields[radio];
-        const bool bOnly = !IsARadio(radio) && RateMode(radio) == kPerfBOnly;
-        PageHelpers::FillRateCombo((bOnly ? f[kBRateList] : f[kRateList])->text(), f[kDataRate],
-                                   f[kDataRateValue]->text());
+        const bool bOnly = !IsARadio(radio) && RateMode(radio) == kPerfBOnly &&
+                           m_tables.HasPerformanceEntry(m_tables.PerformanceIndex(RadioTables::PerfBRateList));
+        FillRates(radio, bOnly ? f[kBRateList] : f[kRateList]);
         FillChannelChoices(radio);
         UpdateRtsFloor(radio);
+        UpdateModelRules(radio);
     }
     UpdateRateRules();
+}
+
+void CRadioPerformancePage::FillRates(int radio, const QLineEdit *list)
+{
+    const PageFieldSet &f = m_fields[radio];
+    QComboBox *rate = f[kDataRate];
+    const RadioPerformanceModel &perf = Model().performance;
+    // An 802.11n mode picks its rate itself.
+    if (perf.nModeRate && BandMode(radio)->currentText().contains(QLatin1String("11n"))) {
+        rate->clear();
+        rate->addItem(QLatin1String(perf.nModeRate));
+        rate->setCurrentIndex(0);
+        rate->setEnabled(false);
+        return;
+    }
+    if (perf.fillRates)
+        perf.fillRates(list->text(), rate, f[kDataRateValue]->text());
+    else
+        PageHelpers::FillRateCombo(list->text(), rate, f[kDataRateValue]->text());
+    if (perf.nModeRate)
+        rate->setEnabled(true);
+}
+
+void CRadioPerformancePage::TakeRate(int radio)
+{
+    const PageFieldSet &f = m_fields[radio];
+    QComboBox *rate = f[kDataRate];
+    if (Model().performance.rateForDevice && rate->currentIndex() >= 0)
+        f[kDataRateValue]->setText(Model().performance.rateForDevice(rate->currentText()));
+    else
+        PageHelpers::TakeChoice(rate, f[kDataRateValue]);
+}
+
+void CRadioPerformancePage::UpdateModelRules(int radio)
+{
+    const PageFieldSet &f = m_fields[radio];
+    if (m_tables.PerformanceOptionalIndex(RadioTables::PerfOptBand) >= 0) {
+        const bool fiveGHz = Band() == kPerfBand5GHz;
+        m_forms[radio]->setRowVisible(f[kWirelessMode], !fiveGHz);
+        m_forms[radio]->setRowVisible(f[kOtherBandMode], fiveGHz);
+        for (const auto &mode : {kWirelessMode, kOtherBandMode}) {
+            if (f[mode]->currentIndex() < 0 && f[mode]->count() > 0)
+                f[mode]->setCurrentIndex(0);
+        }
+    }
+    if (m_tables.PerformanceOptionalIndex(RadioTables::PerfOptAckTimeout) >= 0)
+        ShowAckRange(radio);
+    if (Model().performance.igmpOnlyServingStations) {
+        const int mode = ApModeIndex(radio);
+        const bool servesStations = mode >= 0 && mode <= kPerfLastServingMode;
+        if (!servesStations)
+            f[kIgmp]->setCurrentIndex(kPerfIgmpOff);
+        f[kIgmp]->setEnabled(servesStations);
+    }
+}
+
+void CRadioPerformancePage::ShowAckRange(int radio)
+{
+    // 5 GHz links take shorter acknowledgements; at 2.4 GHz a value below
+    // the band's floor is raised to it as the page shows it.
+    const RadioPerformanceModel &perf = Model().performance;
+    const bool fiveGHz = Band() == kPerfBand5GHz;
+    const int low = fiveGHz ? perf.ackLow : perf.ack24Floor;
+    QLineEdit *ack = m_fields[radio][kAckTimeout];
+    if (auto *label = qobject_cast<QLabel *>(m_fields[radio].Label("ackTimeout")))
+        label->setText(tr("Ack Time Out (%1, %2~%3)").arg(fiveGHz ? tr("5GHz") : tr("2.4GHz")).arg(low).arg(perf.ackHigh));
+    if (ack->text().isEmpty())
+        return;
+    const int value = ack->text().toInt();
+    if (value < low || value > perf.ackHigh)
+        ack->setText(QString::number(value < low ? low : perf.ackHigh));
 }
 
 void CRadioPerformancePage::FillChannelChoices(int radio)
@@ -666,7 +862,7 @@ bool CRadioPerformancePage::WriteOwn()
     for (int radio = 0; radio < m_radios; ++radio) {
         const PageFieldSet &f = m_fields[radio];
         PageHelpers::TakeChoice(f[kChannel], f[kChannelValue]);
-        PageHelpers::TakeChoice(f[kDataRate], f[kDataRateValue]);
+        TakeRate(radio);
     }
     if (!Guard([this] { MarkEntries(true); }))
         return false;
@@ -710,7 +906,7 @@ QList<PageStep> CRadioPerformancePage::OrderedWrites()
         PageStep::Write(m_superMode).When([this] { return HasSuperModeRow() && WritesSuperMode(); }),
         PageStep::Write(m_rateControl).When(group),
         PageStep::Write(m_rates).When(group),
-        PageStep::Write(m_igmp).When([this] { return m_igmpRead; }),
+        PageStep::Write(m_igmp).When([this] { return m_igmpRead && m_tables.HasIgmpSnooping(); }),
     };
 }
 

@@ -45,6 +45,11 @@ struct RadioPerformanceView
     // The warning an apply gives for radios switched off ("%1" the radios:
     // "11a", "11g", "11a and 11g"); null: none.
     const char *radioOffWarning = nullptr;
+
+    // A model's labels: the label of the field whose kit name is `kitName`
+    // (marked for translation in the model's page class); null, or null
+    // for a name: the kit's label.
+    const char *(*fieldLabel)(const char *kitName) = nullptr;
 };
 
 // A model's Performance page over the radio kit's Performance tables: each
@@ -82,6 +87,9 @@ public:
         kWdsChannelList, kDataRateValue, kRateList, kBRateList, kDynamicChannelList;
     static const FieldHandle<QCheckBox> kRateControl;
     static const FieldHandle<QPushButton> kReset;
+    // The rows a model adds by its record (RadioPerformanceModel).
+    static const FieldHandle<QComboBox> kOtherBandMode, kShortGi, kConnectionLimit, kLinkIntegrity, kUtilization;
+    static const FieldHandle<QLineEdit> kAckTimeout, kUserLimit, kBandValue;
     // Radio `radio`'s selector of rate `rate` (an index of RadioTables::kDataRates).
     QComboBox *Rate(int radio, int rate) const;
     QComboBox *Rate(int radio, const QString &mb) const;
@@ -172,8 +180,20 @@ protected:
     bool m_igmpRead = false;
     bool m_superModeRead = false;
 
+    // The band the last read found where the model's record has it (0
+    // 2.4 GHz, 1 5 GHz; 0 without it), and the radio's mode row of that band.
+    int Band() const;
+    QComboBox *BandMode(int radio) const;
+
 private:
     void BuildRadio(int radio);
+    void TakeModelRows(std::vector<PageField> &rows) const;
+    void ShowOptionalRows(int radio);
+    void MarkModelEntries(bool write);
+    void FillRates(int radio, const QLineEdit *list);
+    void TakeRate(int radio);
+    void UpdateModelRules(int radio);
+    void ShowAckRange(int radio);
     void BindRadio(int radio);
     void ShowFrequencyUnit(int radio);
     CPageBinder *OwnBinder(RadioTables::Group group, const char *name);

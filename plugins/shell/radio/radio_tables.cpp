@@ -1,5 +1,8 @@
 #include "plugins/shell/radio/radio_tables.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace {
 
 // The radio configuration, security and accounting tables' entries, under
@@ -108,12 +111,69 @@ void RadioTables::Build()
     AddPerRadio(Group::OverWdsConsistent, &RadioTables::OverWdsRows);
     AddDeviceWide(Group::Country, CountryRows());
     AddDeviceWide(Group::CountryList, CountryListRows());
-    AddDeviceWide(Group::Performance, PerformanceRows());
+    Rows performance = PerformanceRows();
+    MapPerformanceColumns(performance);
+    AddDeviceWide(Group::Performance, performance);
     AddPerRadio(Group::SuperMode, &RadioTables::SuperModeRows);
     AddPerRadio(Group::DataRateControl, &RadioTables::RateControlRows);
     AddPerRadio(Group::DataRateDefault, &RadioTables::RateDefaultRows);
     AddDeviceWide(Group::DataRates, DataRateRows());
     AddPerRadio(Group::IgmpSnooping, &RadioTables::IgmpRows);
+}
+
+// A model's column map: its objects where its MIB keeps them, the objects
+// it lacks noted; then its optional rows.
+void RadioTables::MapPerformanceColumns(Rows &rows)
+{
+    const RadioPerformanceModel &perf = m_model.performance;
+    for (int entry = 0; entry < int(rows.size()); ++entry) {
+        const RadioPerformanceModel::Column *column = MappedColumn(rows[size_t(entry)].name);
+        if (column && column->relativeOid)
+            rows[size_t(entry)].relativeOid = column->relativeOid;
+        else if (column)
+            m_perfMissing.push_back(entry);
+    }
+    const struct
+    {
+        PerformanceOptional row;
+        const RadioPerformanceModel::Row &object;
+        const char *name;
+    } optional[] = {
+        {PerfOptBand, perf.band, "dot11Band"},
+        {PerfOptOtherBandMode, perf.otherBandMode, "dot11WifiMode"},
+        {PerfOptShortGi, perf.shortGi, "dot11ShortGI"},
+        {PerfOptAckTimeout, perf.ackTimeout, "dot11AckTimeout"},
+        {PerfOptConnectionLimit, perf.connectionLimit, "dot11LoadBalance"},
+        {PerfOptUserLimit, perf.userLimit, "dot11UserLimit"},
+        {PerfOptLinkIntegrity, perf.linkIntegrity, "dot11LinkIntegrate"},
+        {PerfOptUtilization, perf.utilization, "dot11NetworkUtilization"},
+    };
+    for (const auto &o : optional) {
+        if (!o.object.relativeOid)
+            continue;
+        m_perfOptional[o.row] = int(rows.size());
+        rows.push_back({o.object.relativeOid, o.name, SyntaxInteger, AccessInvalid, o.object.options});
+    }
+}
+
+const RadioPerformanceModel::Column *RadioTables::MappedColumn(const char *object) const
+{
+    for (const RadioPerformanceModel::Column *c = m_model.performance.columns; c && c->object; ++c) {
+        if (std::string_view(c->object) == object)
+            return c;
+    }
+    return nullptr;
+}
+
+bool RadioTables::HasIgmpSnooping() const
+{
+    const RadioPerformanceModel::Column *column = MappedColumn("dot11IgmpSnooping");
+    return !column || column->relativeOid;
+}
+
+bool RadioTables::HasPerformanceEntry(int entry) const
+{
+    return std::find(m_perfMissing.begin(), m_perfMissing.end(), entry) == m_perfMissing.end();
 }
 
 // dot11Channel travels as text, as the devices' other readers take it
@@ -434,6 +494,9 @@ RadioTables::Rows RadioTables::DataRateRows() const
 
 RadioTables::Rows RadioTables::IgmpRows(int r) const
 {
-    return {{RadioColumnOid(kRadioConfigColumn, 34, r), "dot11IgmpSnooping", SyntaxInteger,
-             m_model.syntax.igmpAccess, m_model.lists.igmpSnooping}};
+    Rows rows{{RadioColumnOid(kRadioConfigColumn, 34, r), "dot11IgmpSnooping", SyntaxInteger,
+               m_model.syntax.igmpAccess, m_model.lists.igmpSnooping}};
+    if (const RadioPerformanceModel::Column *column = MappedColumn("dot11IgmpSnooping"); column && column->relativeOid)
+        rows.front().relativeOid = column->relativeOid;
+    return rows;
 }

@@ -107,6 +107,19 @@ public:
     bool HasDataRate(int radio, int rate) const;
     int DataRateIndex(int radio, int rate) const;
 
+    // The Performance rows a model adds by its record (RadioPerformanceModel),
+    // after the shared objects in this order where the model has them.
+    enum PerformanceOptional { PerfOptBand, PerfOptOtherBandMode, PerfOptShortGi, PerfOptAckTimeout,
+                               PerfOptConnectionLimit, PerfOptUserLimit, PerfOptLinkIntegrity,
+                               PerfOptUtilization, kPerformanceOptional };
+    // The optional row's entry in the Performance table (-1: the model has
+    // none).
+    int PerformanceOptionalIndex(PerformanceOptional row) const { return m_perfOptional[row]; }
+    // The Performance table's entry is an object of the model (its column
+    // map may leave one out); IGMP snooping likewise.
+    bool HasPerformanceEntry(int entry) const;
+    bool HasIgmpSnooping() const;
+
     const RadioModel &Model() const { return m_model; }
     // The OID of a column relative to the model's root ("2.1.3.3.1.1.1.2.1").
     QString Oid(const char *relative) const;
@@ -163,4 +176,10 @@ private:
         int perRadio = 0;
     };
     GroupTables m_groups[int(Group::kGroups)];
+    // What a model's Performance column map and optional rows made of the
+    // Performance table.
+    void MapPerformanceColumns(Rows &rows);
+    const RadioPerformanceModel::Column *MappedColumn(const char *object) const;
+    std::vector<int> m_perfMissing;
+    int m_perfOptional[kPerformanceOptional] = {-1, -1, -1, -1, -1, -1, -1, -1};
 };

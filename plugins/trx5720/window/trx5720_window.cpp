@@ -172,6 +172,9 @@ void JoinPages(CPluginFrame &frame)
         if (auto *page = frame.PageAs<CTrxPage>(id))
             page->SetApplyStep(step);
     }
+    // Performance: the radio kit's page ends its writes in the same step.
+    if (auto *performance = frame.PageAs<CPerformancePage>(PerformancePage))
+        performance->SetApplyStep(step);
     // Log settings: the shell's page ends its writes in the same step.
     if (auto *log = frame.PageAs<CLogPage>(LogPage))
         log->SettingsPage()->SetWriteHooks(StepWriteHooks(step));

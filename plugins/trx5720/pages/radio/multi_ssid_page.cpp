@@ -437,6 +437,11 @@ void CMultiSsidPage::OnSelchangeSecurity()
              f.backupAcctSecret})
         ShowRow(row, layout == Layout::Radius);
     UpdateEnabling();
+    // The page is laid out again at once for the groups now shown: until
+    // then the rows keep the places of the group hidden (a gap where it
+    // stood, or rows squeezed together).
+    if (QLayout *pageLayout = this->layout())
+        pageLayout->activate();
 }
 
 void CMultiSsidPage::ShowRow(QWidget *field, bool shown)

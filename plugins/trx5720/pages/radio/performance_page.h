@@ -1,50 +1,47 @@
 #pragma once
 
-#include "plugins/trx5720/pages/trx_page.h"
+#include "plugins/shell/radio/performance_page.h"
+
+#include <QPointer>
 
 class QComboBox;
-class QLineEdit;
 
 namespace Trx5720 {
 
-// The "Performance" page of the TRX-5720: the radio's advanced settings in
-// one single-row table (radio on/off, wireless mode, data rate, beacon and
-// DTIM intervals, transmit power, WMM, short guard interval, IGMP snooping,
-// ACK time-out, connection limit with its user limit, link integrity and
-// network utilization). The device keeps one wireless-mode object whose
-// labels follow the band, so the page reads the band with its table and
-// offers (and writes) the mode of that band only. The data rate is chosen
-// from the device's rate list unless the mode is an 802.11n one, which
-// sends the best rate. IGMP snooping only works where the radio serves
-// stations itself (Access Point and WDS with AP); elsewhere it is shown off
-// and sent off. A write ends with the device's apply.
-class CPerformancePage : public CTrxPage
+class CApplyStep;
+
+// The "Performance" page of the TRX-5720: the radio kit's page over this
+// model's radio record (TrxRadio::Record()), whose Performance objects say
+// what the model has besides the kit's rows (the band with a wireless-mode
+// row per band, short guard interval, ACK time-out, connection limit with
+// its user limit and network utilization, link integrity) and where they
+// lie. What stays this model's own: its number checks and texts, the AP
+// mode the IGMP rule follows (the wireless page's), the table's time-out,
+// and the window's apply step its writes end in.
+class CPerformancePage : public CRadioPerformancePage
 {
     Q_OBJECT
 public:
     explicit CPerformancePage(QWidget *parent = nullptr);
 
-    // The band the last read found: 0 2.4 GHz, 1 5 GHz.
-    int Band() const;
+    // The writes open the window's apply step and end it with their outcome.
+    void SetApplyStep(CApplyStep *step);
     // The wireless-mode selector of the band the page shows.
-    QComboBox *WirelessMode() const;
+    QComboBox *WirelessMode() const { return BandMode(0); }
 
     PageCheck Check() override;
 
 protected:
-    void MarkEntries(Request request) override;
-    void OnLoaded(const SnmpResult &result) override;
-    QList<PageStep> OrderedWrites() override;
-    void OnApplied(const SnmpResult &result) override;
+    int ApModeIndex(int radio) const override;
+    void PrepareRequests() override;
+    bool WriteOwn() override;
+    bool OwnRequestsBusy() const override;
 
 private:
-    void ShowDeviceValues();
-    void UpdateRateList();
-    void UpdateAckRange();
-    void UpdateIgmp();
+    void EndStep(bool written);
 
-    CPageBinder *m_band = nullptr;
-    CPageBinder *m_perf = nullptr;
+    QPointer<CApplyStep> m_step;
+    bool m_stepOpened = false;
 };
 
 } // namespace Trx5720

@@ -1,6 +1,7 @@
 #include "plugins/trx5720/pages/wireless/wireless_tables.h"
 
 #include "plugins/shell/input_edits.h"
+#include "plugins/trx5720/controls/trx_helpers.h"
 #include "plugins/trx5720/core/value_maps.h"
 
 #define TRX_RADIO "1.3.6.1.4.1.38517.10.37.36."
@@ -174,6 +175,67 @@ QLineEdit *TrxRadioEdit(const QString &name, QWidget *parent)
     return name == QLatin1String("ssid") ? new CAsciiEdit(parent) : nullptr;
 }
 
+#define TRX_PERF_COLUMN(column) "2.1.3.3.1.1.1." #column ".1"
+#define TRX_PERF_LB_COLUMN(column) "3.2.1.1." #column ".1"
+
+// The Performance page's objects: one table of the radio (its columns are
+// not the kit's), the load-balance objects beside it. The device keeps one
+// wireless-mode object whose labels follow the band.
+const RadioPerformanceModel::Column kTrxPerformanceColumns[] = {
+    {"dot11Frequency", nullptr},
+    {"dot11Channel", nullptr},
+    {"dot11ChannelList", nullptr},
+    {"dot11WdsChannelList", nullptr},
+    {"dot11DataRate", TRX_PERF_COLUMN(8)},
+    {"dot11WifiMode", TRX_PERF_COLUMN(9)},
+    {"dot11BeaconInterval", TRX_PERF_COLUMN(10)},
+    {"dot11Dtim", TRX_PERF_COLUMN(11)},
+    // This model neither shows nor sends the fragment and RTS lengths.
+    {"dot11FragmentLength", nullptr},
+    {"dot11RtsLength", nullptr},
+    {"dot11TransmitPower", TRX_PERF_COLUMN(14)},
+    {"dot11RadioWave", TRX_PERF_COLUMN(15)},
+    {"dot11Wmm", TRX_PERF_COLUMN(17)},
+    {"dot11Antenna", nullptr},
+    {"dot11aModeDataRateList", nullptr},
+    {"dot11bModeDataRateList", nullptr},
+    {"dot11gModeDataRateList", TRX_PERF_COLUMN(20)},
+    {"dot11IgmpSnooping", TRX_PERF_COLUMN(23)},
+    {},
+};
+
+void TakeTrxPerformanceObjects(RadioModel &model)
+{
+    using namespace TrxMaps;
+    RadioOptionLists &l = model.lists;
+    // The kit's mode row is the 2.4 GHz one.
+    l.wifiModeG = &dot11WifiModeAOptions;
+    l.transmitPower = &dot11TransmitPower2Options;
+    l.radioWave = &dot11RadioWaveOptions;
+    l.wmm = &dot11Wmm2Options;
+    l.igmpSnooping = &dot11IgmpsnoopingOptions;
+    RadioPerformanceModel &p = model.performance;
+    p.columns = kTrxPerformanceColumns;
+    p.band = {TRX_PERF_COLUMN(24)};
+    p.otherBandMode = {TRX_PERF_COLUMN(9), &dot11WifiModeGOptions};
+    p.shortGi = {TRX_PERF_COLUMN(22), &dot11ShortGIOptions};
+    p.ackTimeout = {TRX_PERF_COLUMN(21)};
+    p.connectionLimit = {TRX_PERF_LB_COLUMN(1), &dot11LoadBalanceOptions};
+    p.userLimit = {TRX_PERF_LB_COLUMN(2)};
+    p.linkIntegrity = {TRX_PERF_LB_COLUMN(3), &dot11LinkIntegrateOptions};
+    p.utilization = {TRX_PERF_LB_COLUMN(4), &dot11NetworkUtilizationOptions};
+    p.beaconLow = 25;
+    p.beaconHigh = 500;
+    p.dtimHigh = 15;
+    p.igmpOnlyServingStations = true;
+    p.nModeRate = "Best(Up to 300)";
+    p.fillRates = TrxHelpers::FillRateCombo;
+    p.rateForDevice = TrxHelpers::RateWithoutMb;
+}
+
+#undef TRX_PERF_COLUMN
+#undef TRX_PERF_LB_COLUMN
+
 } // namespace
 
 RadioModel Record()
@@ -218,6 +280,7 @@ RadioModel Record()
     };
     model.securityBySelectors = true;
     model.ciphersByApMode.append({QStringLiteral("Auto"), QStringLiteral("AES"), QStringLiteral("TKIP")});
+    TakeTrxPerformanceObjects(model);
     return model;
 }
 

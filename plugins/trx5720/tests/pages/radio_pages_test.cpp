@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QLineEdit>
 
 namespace trxtest {
@@ -405,6 +406,11 @@ TEST_F(Trx5720MultiSsid, TheListShowsTheEnabledSsidsNamedByTheRowBefore)
     EXPECT_EQ(M<QComboBox>("mssidIndex")->currentText(), QStringLiteral("Primary SSID"));
     EXPECT_FALSE(M("mssidSsid")->isEnabled());
     Grab(Page(kMsPage), QStringLiteral("trx5720_multi_ssid.png"));
+    // Switching from a WPA SSID back to a WEP one leaves no empty band where
+    // the WPA group stood: the list follows the key group at once.
+    const auto top = [this](QWidget *w) { return w->mapTo(Page(kMsPage), QPoint(0, 0)).y(); };
+    auto *keys = M<QGroupBox>("mssidKeyGroup");
+    EXPECT_LT(top(list) - (top(keys) + keys->height()), 24);
     // Cleared, the list empties and nothing is sent.
     ASSERT_TRUE(sim->ClearSets(Device()));
     M<QCheckBox>("enableMssid")->click();
