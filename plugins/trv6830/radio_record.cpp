@@ -1,5 +1,6 @@
 #include "plugins/trv6830/radio_record.h"
 
+#include "plugins/shell/model_identity.h"
 #include "plugins/trv6830/option_lists.h"
 
 #include <algorithm>
@@ -47,7 +48,10 @@ RadioModel Record(const char *mibRoot)
         l.transmitPower = &Dot11TransmitPower;
         l.radioWave = &Dot11RadioWave;
         l.wmm = &Dot11Wmm;
-        l.antenna = &Dot11Antenna;
+        // The single-band build's own antenna and its 802.11b rates.
+        const bool oneRadioRates = ThisModelIdentity().perfOneRadioRateGroup;
+        l.antenna = oneRadioRates ? &Dot11AntennaSides : &Dot11Antenna;
+        model.firstRadioBRates = oneRadioRates;
         l.dataRateControl = &Dot11DataRateControl;
         l.dataRateSetDefault = &Dot11DataRateSetDefault;
         l.preamble = &Dot11Preamble;

@@ -1015,9 +1015,12 @@ void CRadioMultiSsidPage::OnClickSsidList(int row)
     if (slot >= 0)
         m_c->ssidIndex->setCurrentIndex(slot);
     const QString band = m_list->ItemText(row, 2);
+    // The first radio of that name (a one-band model names both alike).
     for (int radio = 0; radio < Radios(); ++radio) {
-        if (band == BandTag(radio))
+        if (band == BandTag(radio)) {
             m_c->band->setCurrentIndex(radio);
+            break;
+        }
     }
     OnSelchangeSsidIndex();
     m_c->remove->setEnabled(!IsBusy());
@@ -1110,7 +1113,9 @@ void CRadioMultiSsidPage::OnSelchangeBand()
 void CRadioMultiSsidPage::EnableVlanTagFields()
 {
     const Controls &c = *m_c;
-    const bool radius = MssidRadiusText(c.security->currentText());
+    const QString security = c.security->currentText();
+    const bool radius = m_model.multiSsid.vlanTagModeEnterpriseOnly ? MssidHas(security, "Enterprise")
+                                                                      : MssidRadiusText(security);
     if (!radius)
         c.vlanTagMode->setCurrentIndex(0);
     c.vlanTagMode->setEnabled(radius);
