@@ -1015,12 +1015,9 @@ void CRadioMultiSsidPage::OnClickSsidList(int row)
     if (slot >= 0)
         m_c->ssidIndex->setCurrentIndex(slot);
     const QString band = m_list->ItemText(row, 2);
-    // The first radio of that name (a one-band model names both alike).
     for (int radio = 0; radio < Radios(); ++radio) {
-        if (band == BandTag(radio)) {
+        if (band == BandTag(radio))
             m_c->band->setCurrentIndex(radio);
-            break;
-        }
     }
     OnSelchangeSsidIndex();
     m_c->remove->setEnabled(!IsBusy());

@@ -38,18 +38,18 @@ RadioModel MultiSsidRecord()
     lists.ethNoTag = &MultiSsid::Dot11MssidEthNoTag;
     lists.priority = &MultiSsid::Dot11MssidPriorityBySsid;
     if (ThisModelIdentity().mssidOneGRadio) {
-        // The one radio, interface 1, is the 802.11g radio.
+        // The one radio, interface 1, is the 802.11g radio: no band to
+        // choose or cover.
+        model.radios = 1;
         MultiSsidModel &m = model.multiSsid;
-        m.bandChoices = {QStringLiteral("IEEE 802.11g"), QStringLiteral("IEEE 802.11g")};
-        m.bandTags = {QStringLiteral("11g"), QStringLiteral("11g")};
-        m.radioNames = {QStringLiteral("IEEE802.11g"), QStringLiteral("IEEE802.11g")};
+        m.bandChoices = {QStringLiteral("IEEE 802.11g")};
+        m.bandTags = {QStringLiteral("11g")};
+        m.radioNames = {QStringLiteral("IEEE802.11g")};
         m.wepByAuthentication = true;
         m.listShowsEthernet = false;
         m.ethernetPorts = false;
         m.vlanTagModeEnterpriseOnly = true;
-        // Its rows alone are listed; the states are written before the
-        // slot is checked.
-        m.listsChosenBandOnly = true;
+        // The states are written before the slot is checked.
         m.checksAfterStates = true;
     }
     return model;
