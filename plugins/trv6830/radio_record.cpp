@@ -1,6 +1,5 @@
 #include "plugins/trv6830/radio_record.h"
 
-#include "plugins/shell/model_identity.h"
 #include "plugins/trv6830/option_lists.h"
 
 #include <algorithm>
@@ -48,10 +47,7 @@ RadioModel Record(const char *mibRoot)
         l.transmitPower = &Dot11TransmitPower;
         l.radioWave = &Dot11RadioWave;
         l.wmm = &Dot11Wmm;
-        // The single-band build's own antenna and its 802.11b rates.
-        const bool oneRadioRates = ThisModelIdentity().perfOneRadioRateGroup;
-        l.antenna = oneRadioRates ? &Dot11AntennaSides : &Dot11Antenna;
-        model.firstRadioBRates = oneRadioRates;
+        l.antenna = &Dot11Antenna;
         l.dataRateControl = &Dot11DataRateControl;
         l.dataRateSetDefault = &Dot11DataRateSetDefault;
         l.preamble = &Dot11Preamble;
@@ -67,6 +63,12 @@ RadioModel Record(const char *mibRoot)
     model.hasPreamble = true;
     model.hasTurboChannelLists = true;
     return model;
+}
+
+void UseOneBgRadio(RadioModel &model)
+{
+    model.lists.antenna = &Trv6830Lists::Performance::Dot11AntennaSides;
+    model.firstRadioBRates = true;
 }
 
 } // namespace Trv6830Radio

@@ -126,7 +126,8 @@ CDeviceInfoPage::CDeviceInfoPage(QWidget *parent) : CPluginPage(QStringLiteral("
     auto [ethernet, ethernetForm] = group(tr("Ethernet"));
     AddFields(kEthernetFields, iface, ethernetForm, ethernet);
     // A one-radio model's radio is its 802.11b/g radio (instance .1).
-    auto [radioA, radioAForm] = group(DeviceInfoRadioCount() == 2 ? tr("Wireless (802.11a )") : tr("Wireless (802.11b/g )"));
+    const bool firstIs11a = DeviceInfoRadioCount() == 2 || ThisModelIdentity().firstRadioIs11a;
+    auto [radioA, radioAForm] = group(firstIs11a ? tr("Wireless (802.11a )") : tr("Wireless (802.11b/g )"));
     AddFields(kRadioA, radios, radioAForm, radioA);
     auto [radioG, radioGForm] = group(tr("Wireless (802.11b/g )"));
     AddFields(kRadioG, radios, radioGForm, radioG);

@@ -21,6 +21,8 @@ RadioModel MultiSsidRecord()
 {
     using namespace Trv6830Lists;
     RadioModel model = Trv6830Radio::Record(ThisModelIdentity().mibRoot);
+    if (ThisModelIdentity().perfOneRadioRateGroup)
+        Trv6830Radio::UseOneBgRadio(model);
     MultiSsidOptionLists &lists = model.multiSsid.lists;
     lists.state = &MultiSsid::Dot11MssidState;
     lists.individualState = &MultiSsid::Dot11MssIndividualState;
