@@ -164,6 +164,29 @@ struct ModelIdentity
     // alone (instance 1), the band list disabled.
     bool filterBothBands = false;
 
+    // The single-band build's radio-dependent pages (Performance, Rogue AP,
+    // Device Information): what they do otherwise. Defaults: the dual-band
+    // model's ----
+    // The one radio's Performance sub-page has the data-rate group (its
+    // 802.11b rates 1 to 11 Mb/s too) and the antenna row ("Diversity",
+    // "Left Antenna", "Right Antenna"); its channel shows but is never
+    // chosen there; its failures go to the status line.
+    bool perfOneRadioRateGroup = false;
+    // The Rogue AP page reads and writes the device's rogue AP protection,
+    // and its hidden 802.11a box still counts in the band filter.
+    bool rogueApProtection = false;
+    // Device Information: the wireless MAC range is made of the Ethernet MAC
+    // by replacing characters (the first octet becomes "04", the second
+    // octet's first digit 1 for the first address and 7 for the last), with
+    // no arithmetic and no carry, for the one radio; false: the MAC plus 1 to
+    // plus 7 for each radio.
+    bool wlanMacByDigit = false;
+    // Multi-SSID of the one radio (interface 1) named "11g" in the list,
+    // the band and the messages; the list in five columns (WEP rows named
+    // "Open", "Shared", "Both"); no Ethernet port; the VLAN tag mode for the
+    // enterprise kinds only.
+    bool mssidOneGRadio = false;
+
     // More than one radio: the second band's values exist.
     bool IsDualBand() const { return radios > 1; }
     // The OID `relative` under the model's MIB root.

@@ -322,4 +322,12 @@ inline constexpr OptionPair kInfoWifiMode[] = {
     kOptionEnd,
 };
 
+// The antenna of a model with two antennas beside diversity.
+inline constexpr OptionPair kAntennaSides[] = {
+    {0, "Diversity"},
+    {1, "Left Antenna"},
+    {2, "Right Antenna"},
+    kOptionEnd,
+};
+
 } // namespace OptionPairs

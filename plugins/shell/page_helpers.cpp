@@ -269,21 +269,31 @@ void SetBasicChoice(QComboBox *combo, bool basic, bool keepSelection)
 void UpdateBasicRates(const std::function<QComboBox *(int radio, const QString &mb)> &rate, int secondRadioMode,
                       bool keepSelection)
 {
-    const QStringList secondRates = QStringLiteral("1 2 5.5 6 9 11 12 18 24 36 48 54").split(u' ');
+    const auto second = [&rate](const QString &mb) { return rate(1, mb); };
     if (keepSelection) {
-        for (const QString &mb : secondRates)
-            SetBasicChoice(rate(1, mb), true, true);
+        UpdateBgBasicRates(second, secondRadioMode, true);
         return;
     }
     const QStringList firstBasic{QStringLiteral("6"), QStringLiteral("12"), QStringLiteral("24")};
     for (const QString &mb : QStringLiteral("6 9 12 18 24 36 48 54").split(u' '))
         SetBasicChoice(rate(0, mb), firstBasic.contains(mb), false);
-    const char *const basicByMode[] = {"1 2", "1 2 5.5 6 11 12 24", "1 2 5.5 11"};
-    if (secondRadioMode < 0 || secondRadioMode > 2)
+    UpdateBgBasicRates(second, secondRadioMode, false);
+}
+
+void UpdateBgBasicRates(const std::function<QComboBox *(const QString &mb)> &rate, int mode, bool keepSelection)
+{
+    const QStringList rates = QStringLiteral("1 2 5.5 6 9 11 12 18 24 36 48 54").split(u' ');
+    if (keepSelection) {
+        for (const QString &mb : rates)
+            SetBasicChoice(rate(mb), true, true);
         return;
-    const QStringList basic = QString::fromLatin1(basicByMode[secondRadioMode]).split(u' ');
-    for (const QString &mb : secondRates)
-        SetBasicChoice(rate(1, mb), basic.contains(mb), false);
+    }
+    const char *const basicByMode[] = {"1 2", "1 2 5.5 6 11 12 24", "1 2 5.5 11"};
+    if (mode < 0 || mode > 2)
+        return;
+    const QStringList basic = QString::fromLatin1(basicByMode[mode]).split(u' ');
+    for (const QString &mb : rates)
+        SetBasicChoice(rate(mb), basic.contains(mb), false);
 }
 
 bool LanApplyMayGo(CPluginPage *page, bool toStatic, const std::function<PageCheck()> &check)

@@ -88,6 +88,9 @@ void TakeChoice(const QComboBox *selector, QLineEdit *holder);
 void SetBasicChoice(QComboBox *combo, bool basic, bool keepSelection);
 void UpdateBasicRates(const std::function<QComboBox *(int radio, const QString &mb)> &rate, int secondRadioMode,
                       bool keepSelection);
+// The 802.11b/g radio's part of UpdateBasicRates alone, for a model whose
+// only radio it is: its twelve rates by its 802.11b/g mode.
+void UpdateBgBasicRates(const std::function<QComboBox *(const QString &mb)> &rate, int mode, bool keepSelection);
 
 // The workstation address for the device this window shows (the module's
 // agent address and the subnet mask the LAN page last read), written into

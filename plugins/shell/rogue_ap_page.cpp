@@ -103,6 +103,10 @@ CRogueApSettingsPage::CRogueApSettingsPage(const RogueApModel &model, QWidget *p
                                           {QStringLiteral("detect"), tr("Detect"), QStringLiteral("add"), tr("Add"),
                                            QStringLiteral("deleteDetected"), tr("Del")});
     CNotifyListCtrl *apList = listGroup(tr("AP List"), "apList", {QStringLiteral("deleteRecord"), tr("Del")});
+    if (model.hide11aBand)
+        Field("band11a")->hide();
+    if (model.protection)
+        AddProtectionRow();
     auto *apply = new QPushButton(tr("Apply"), this);
     apply->setObjectName(QStringLiteral("rogueApply"));
     Form()->addRow(apply);
@@ -196,6 +200,19 @@ CRogueApSettingsPage::CRogueApSettingsPage(const RogueApModel &model, QWidget *p
 
 CRogueApSettingsPage::~CRogueApSettingsPage() = default;
 
+void CRogueApSettingsPage::AddProtectionRow()
+{
+    auto *protection = new CNotifyComboBox(this);
+    protection->setObjectName(QStringLiteral("rogueProtection"));
+    Form()->addRow(tr("Rogue AP Protection"), protection);
+    // Written right after the filters, in their order: synchronous too.
+    Guard([&] {
+        m_protection = OwnBinder(m_model.protection, SVT_SV, 0, QStringLiteral("Rogue AP Protection"));
+        m_protection->SetMode(CPageBinderBase::Synchronous);
+        m_protection->Bind(0, protection);
+    });
+}
+
 CPageBinder *CRogueApSettingsPage::OwnBinder(const SnmpVarEntry *table, int listType, int keyCount,
                                              const QString &name)
 {
@@ -207,7 +224,8 @@ CPageBinder *CRogueApSettingsPage::OwnBinder(const SnmpVarEntry *table, int list
 QList<CPageBinder *> CRogueApSettingsPage::OwnBinders() const
 {
     QList<CPageBinder *> binders;
-    for (CPageBinder *binder : {m_detectBinder, m_add, m_deleteDetected, m_detected, m_deleteRecord, m_apList}) {
+    for (CPageBinder *binder :
+         {m_detectBinder, m_add, m_deleteDetected, m_detected, m_deleteRecord, m_apList, m_protection}) {
         if (binder)
             binders << binder;
     }
@@ -254,6 +272,8 @@ void CRogueApSettingsPage::OnLoaded(const SnmpResult &result)
             m_apList->Load();
         }))
         ButtonsBack();
+    if (m_protection)
+        Guard([&] { m_protection->Load(); });
     NoteBusyChange();
     LoadRadioState();
     ApplyBssRule();
@@ -349,7 +369,11 @@ bool CRogueApSettingsPage::WriteFilters()
     FieldAs<QLineEdit>("securityHolder")->setText(QString::number(security));
     FieldAs<QLineEdit>("bandHolder")->setText(QString::number(bands));
     FieldAs<QLineEdit>("bssHolder")->setText(QString::number(bss + 1));
-    return Guard([&] { m_filter->Apply(true, true); });
+    return Guard([&] {
+        m_filter->Apply(true, true);
+        if (m_protection)
+            m_protection->Apply(true, true);
+    });
 }
 
 void CRogueApSettingsPage::OnDetect()

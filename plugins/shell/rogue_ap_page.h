@@ -26,6 +26,15 @@ struct RogueApModel
     bool adHocClearsWpa = true;
     // "Detect" writes the filters before it starts the survey.
     bool detectWritesFilters = false;
+
+    // A single-band model's page ----
+    // The device's rogue AP protection (one object, with its labels): read
+    // after the filters at every refresh, written after them by "Apply" and
+    // "Detect". Null: the model has none, and the page no row for it.
+    const SnmpVarEntry *protection = nullptr;
+    // The 802.11a box is not shown; it is still enabled, read and counted
+    // in the band filter as the device holds it.
+    bool hide11aBand = false;
 };
 
 // The Rogue AP page of the family's models: the filters of the device's
@@ -89,6 +98,7 @@ private:
     void AfterWrite(const SnmpResult &result, bool detected, bool apList);
     // Starts a read of an own binder; false (the buttons back) when it could not.
     bool LoadList(CPageBinder *binder);
+    void AddProtectionRow();
 
     RogueApModel m_model;
     // Filter, detect, add, delete-detected, detected-list, delete-record, AP-list.
@@ -99,6 +109,8 @@ private:
     CPageBinder *m_detected = nullptr;
     CPageBinder *m_deleteRecord = nullptr;
     CPageBinder *m_apList = nullptr;
+    // The protection setting (with RogueApModel::protection).
+    CPageBinder *m_protection = nullptr;
     // The wait between the survey's start and the read of its list.
     QTimer *m_surveyPause = nullptr;
     bool m_detect = true;

@@ -195,7 +195,12 @@ const Tables &Get()
 
 const RadioTables &Radio()
 {
-    static const RadioTables tables(Trv6830Radio::Record(ThisModelIdentity().mibRoot));
+    static const RadioTables tables([] {
+        RadioModel model = Trv6830Radio::Record(ThisModelIdentity().mibRoot);
+        if (ThisModelIdentity().perfOneRadioRateGroup)
+            Trv6830Radio::UseOneBgRadio(model);
+        return model;
+    }());
     return tables;
 }
 

@@ -80,6 +80,7 @@ NvOptionList Dot11WifiModeA AW_LIST_PRIORITY(OptionPairs::kWifiModeA);
 NvOptionList Dot11WifiModeG AW_LIST_PRIORITY(OptionPairs::kWifiModeG);
 NvOptionList Dot11Preamble AW_LIST_PRIORITY(kPerformanceDot11Preamble);
 NvOptionList Dot11Antenna AW_LIST_PRIORITY(OptionPairs::kDisableEnable);
+NvOptionList Dot11AntennaSides AW_LIST_PRIORITY(OptionPairs::kAntennaSides);
 NvOptionList Dot11SuperMode AW_LIST_PRIORITY(kPerformanceDot11SuperMode);
 NvOptionList Dot11DataRateControl AW_LIST_PRIORITY(OptionPairs::kDisableEnable);
 NvOptionList Dot11DataRateSetDefault AW_LIST_PRIORITY(OptionPairs::kNothingSet);
@@ -96,6 +97,7 @@ NvOptionList Security AW_LIST_PRIORITY(OptionPairs::kRogueSecurity);
 NvOptionList Mode AW_LIST_PRIORITY(OptionPairs::kRogueMode);
 NvOptionList SecuritySecond AW_LIST_PRIORITY(OptionPairs::kRogueSecurity);
 NvOptionList ModeSecond AW_LIST_PRIORITY(OptionPairs::kRogueMode);
+NvOptionList Dot11RogueApProtection AW_LIST_PRIORITY(OptionPairs::kDisableEnable);
 } // namespace Rogue
 
 namespace Lan {

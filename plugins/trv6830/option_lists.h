@@ -55,6 +55,8 @@ extern NvOptionList Dot11WifiModeA;
 extern NvOptionList Dot11WifiModeG;
 extern NvOptionList Dot11Preamble;
 extern NvOptionList Dot11Antenna;
+// The single-band build's antenna: diversity or one of its two antennas.
+extern NvOptionList Dot11AntennaSides;
 extern NvOptionList Dot11SuperMode;
 extern NvOptionList Dot11DataRateControl;
 extern NvOptionList Dot11DataRateSetDefault;
@@ -73,6 +75,7 @@ extern NvOptionList Security;
 extern NvOptionList Mode;
 extern NvOptionList SecuritySecond;
 extern NvOptionList ModeSecond;
+extern NvOptionList Dot11RogueApProtection;
 } // namespace Rogue
 
 namespace Lan {

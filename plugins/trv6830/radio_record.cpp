@@ -65,4 +65,10 @@ RadioModel Record(const char *mibRoot)
     return model;
 }
 
+void UseOneBgRadio(RadioModel &model)
+{
+    model.lists.antenna = &Trv6830Lists::Performance::Dot11AntennaSides;
+    model.firstRadioBRates = true;
+}
+
 } // namespace Trv6830Radio

@@ -11,4 +11,8 @@ namespace Trv6830Radio {
 // too: its pages leave the second radio's out by access.
 RadioModel Record(const char *mibRoot);
 
+// The single-band build's changes to the record: its antenna of two sides
+// beside diversity, and the 802.11b rates of its one radio (instance .1).
+void UseOneBgRadio(RadioModel &model);
+
 } // namespace Trv6830Radio

@@ -124,4 +124,9 @@ struct MultiSsidModel
     // Told where both radios are covered, a radio's AP mode cannot stay and
     // no super mode is on; empty: nothing is told then.
     QString apModeWarning;
+
+    // A single-band build of a dual-band record ----
+    // The VLAN tag mode is offered for the enterprise kinds only (not for
+    // 802.1x or EAP); otherwise it stays "Manual".
+    bool vlanTagModeEnterpriseOnly = false;
 };

@@ -1110,7 +1110,9 @@ void CRadioMultiSsidPage::OnSelchangeBand()
 void CRadioMultiSsidPage::EnableVlanTagFields()
 {
     const Controls &c = *m_c;
-    const bool radius = MssidRadiusText(c.security->currentText());
+    const QString security = c.security->currentText();
+    const bool radius = m_model.multiSsid.vlanTagModeEnterpriseOnly ? MssidHas(security, "Enterprise")
+                                                                      : MssidRadiusText(security);
     if (!radius)
         c.vlanTagMode->setCurrentIndex(0);
     c.vlanTagMode->setEnabled(radius);

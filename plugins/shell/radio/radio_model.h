@@ -230,4 +230,9 @@ struct RadioModel
     // typed as Network Key and Confirm Key, the pass phrase twice. Off: the
     // one list of kinds, the four key fields, one pass phrase.
     bool securityBySelectors = false;
+
+    // A single-band build of a dual-band record: its one radio (instance
+    // .1) is an 802.11b/g radio, with the 802.11b rates (1, 2, 5.5 and
+    // 11 Mb/s) among its per-rate settings.
+    bool firstRadioBRates = false;
 };

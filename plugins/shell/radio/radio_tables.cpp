@@ -400,7 +400,8 @@ int RadioTables::PerformanceIndex(PerformanceShared entry, int radio) const
 
 bool RadioTables::HasDataRate(int radio, int rate) const
 {
-    return radio >= 0 && radio < m_model.radios && !(IsARadio(radio + 1) && kDataRates[rate].bRate);
+    const bool aRadio = IsARadio(radio + 1) && !(radio == 0 && m_model.firstRadioBRates);
+    return radio >= 0 && radio < m_model.radios && !(aRadio && kDataRates[rate].bRate);
 }
 
 int RadioTables::DataRateIndex(int radio, int rate) const

@@ -60,6 +60,13 @@ const DeviceInfoTables &DeviceInfoMib()
 #undef RADIO_SUMMARY
 
 constexpr int kDeviceInfoRadioEntries = 5;
+// The rows of the range fields that belong to the second radio.
+constexpr int kDeviceInfoFirstWlan1Row = 3;
+
+int DeviceInfoRadioCount()
+{
+    return IsDualBand() ? 2 : 1;
+}
 
 #define TR(text) QT_TRANSLATE_NOOP("Trv6830::CDeviceInfoPage", text)
 const PageField kFirmwareFields[] = {{TR("Firmware Version:"), "firmwareVersion", FieldKind::Value, 0}};
@@ -108,19 +115,30 @@ CDeviceInfoPage::CDeviceInfoPage(QWidget *parent) : CPluginPage(QStringLiteral("
     CPageBinder *firmware = AddBinder(DeviceInfoMib().firmware, SVT_SV, 0, QStringLiteral("Firmware"));
     CPageBinder *radios = AddBinder(DeviceInfoMib().radios, MVT_SV, 0, QStringLiteral("Wireless"));
     CPageBinder *use = AddBinder(DeviceInfoMib().utilisation, SVT_SV, 0, QStringLiteral("Utilization"));
-    for (int i = 0; i < 2 * kDeviceInfoRadioEntries; ++i)
+    // Only the radios the model has are read (instance .1, then .2).
+    for (int i = 0; i < DeviceInfoRadioCount() * kDeviceInfoRadioEntries; ++i)
         radios->VarList().GetAt(i)->access = AccessReadOnly;
 
     auto [info, infoForm] = group(tr("Device Information"));
     AddFields(kFirmwareFields, firmware, infoForm, info);
     AddFields(kMacField, iface, infoForm, info);
-    AddFields(kRangeFields, nullptr, infoForm, info);
+    const PageFieldSet ranges = AddFields(kRangeFields, nullptr, infoForm, info);
     auto [ethernet, ethernetForm] = group(tr("Ethernet"));
     AddFields(kEthernetFields, iface, ethernetForm, ethernet);
-    auto [radioA, radioAForm] = group(tr("Wireless (802.11a )"));
+    // A one-radio model's radio is its 802.11b/g radio (instance .1).
+    const bool firstIs11a = DeviceInfoRadioCount() == 2 || ThisModelIdentity().firstRadioIs11a;
+    auto [radioA, radioAForm] = group(firstIs11a ? tr("Wireless (802.11a )") : tr("Wireless (802.11b/g )"));
     AddFields(kRadioA, radios, radioAForm, radioA);
     auto [radioG, radioGForm] = group(tr("Wireless (802.11b/g )"));
     AddFields(kRadioG, radios, radioGForm, radioG);
+    if (DeviceInfoRadioCount() < 2) {
+        // No second radio: no group, MAC rows or super mode of it; the
+        // status group follows the one radio's.
+        radioG->hide();
+        Form()->setRowVisible(radioG, false);
+        for (int row = kDeviceInfoFirstWlan1Row; row < ranges.Count(); ++row)
+            infoForm->setRowVisible(ranges.At(row), false);
+    }
 
     auto [status, statusForm] = group(tr("AP Status"));
     const char *labels[] = {QT_TR_NOOP("CPU Utilization"), QT_TR_NOOP("Memory Utilization")};
@@ -166,14 +184,25 @@ QString CDeviceInfoPage::AddToMac(const QString &mac, int n)
 void CDeviceInfoPage::ShowMacRanges()
 {
     auto *ethernet = FieldAs<QLabel>("ethernetMac");
-    const QString mac = ethernet->text().toUpper();
+    // The build that makes the range by replacing characters shows the MAC
+    // in octets: the characters it replaces are those of that form.
+    const QString upper = ethernet->text().toUpper();
+    const QString mac = ThisModelIdentity().wlanMacByDigit ? Trv6830Rules::MacWithColons(upper) : upper;
     ethernet->setText(mac);
+    FieldAs<QLabel>("wlan0Primary")->setText(mac);
+    if (ThisModelIdentity().wlanMacByDigit) {
+        // The range is the MAC with two characters replaced: nothing is
+        // counted, so no text is refused.
+        const QString first = Trv6830Rules::MacWithDigit(mac, u'1');
+        const QString last = Trv6830Rules::MacWithDigit(first, u'7');
+        FieldAs<QLabel>("wlan0Secondary")->setText(first + QLatin1String(kSeparator) + last);
+        return;
+    }
     const QString wlan1 = AddToMac(mac, 8);
     const QString from0 = AddToMac(mac, 1);
     const QString to0 = AddToMac(from0, 6);
     const QString from1 = AddToMac(wlan1, 1);
     const QString to1 = AddToMac(from1, 6);
-    FieldAs<QLabel>("wlan0Primary")->setText(mac);
     FieldAs<QLabel>("wlan1Primary")->setText(wlan1);
     FieldAs<QLabel>("wlan0Secondary")->setText(from0 + QLatin1String(kSeparator) + to0);
     FieldAs<QLabel>("wlan1Secondary")->setText(from1 + QLatin1String(kSeparator) + to1);
@@ -184,7 +213,7 @@ void CDeviceInfoPage::ShowSuperModes()
     const char *names[] = {"superModeA", "superModeG"};
     for (int radio = 0; radio < 2; ++radio) {
         auto *field = FieldAs<QLabel>(names[radio]);
-        const bool known = m_performance && m_performance->HasSuperMode(radio);
+        const bool known = radio < DeviceInfoRadioCount() && m_performance && m_performance->HasSuperMode(radio);
         if (auto *form = qobject_cast<QFormLayout *>(field->parentWidget()->layout()))
             form->setRowVisible(field, known);
         if (known)

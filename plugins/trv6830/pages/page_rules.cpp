@@ -1,5 +1,6 @@
 #include "plugins/trv6830/pages/page_rules.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace Trv6830Rules {
@@ -88,6 +89,25 @@ QString AddToMac(const QString &mac, int n, bool *overflow)
     }
     *overflow = true;
     return QStringLiteral("000000000000");
+}
+
+QString MacWithDigit(const QString &mac, QChar digit)
+{
+    // The first three characters and the digit, less their first two.
+    QString middle = mac.left(3) + digit;
+    middle.remove(0, 2);
+    return QStringLiteral("04") + middle + mac.mid(4);
+}
+
+QString MacWithColons(const QString &mac)
+{
+    static const QRegularExpression twelveDigits(QStringLiteral("^[0-9A-Fa-f]{12}$"));
+    if (!twelveDigits.match(mac).hasMatch())
+        return mac;
+    QStringList octets;
+    for (int i = 0; i < mac.size(); i += 2)
+        octets << mac.mid(i, 2);
+    return octets.join(u':');
 }
 
 MacListAdd PlanMacListAdd(const QList<MacListRow> &rows, const QString &mac)

@@ -27,6 +27,18 @@ bool IsValidSubnetMask(const QString &text);
 // text stays empty.
 QString AddToMac(const QString &mac, int n, bool *overflow);
 
+// The single-band build's wireless MAC from the Ethernet MAC text
+// ("00:AB:CD:EF:01:23"): "04", then the text's third character and `digit`,
+// then the text from its fifth character on ("04:1B:CD:EF:01:23" for digit
+// 1). Characters are replaced, nothing is counted: no carry, no refusal. A
+// short text gives what its characters make ("" gives "04" and the digit
+// is lost with the missing third character).
+QString MacWithDigit(const QString &mac, QChar digit);
+
+// Twelve hexadecimal digits as six octets joined by colons
+// ("00:AB:CD:EF:01:23"); any other text as it is.
+QString MacWithColons(const QString &mac);
+
 // A radio's MAC access list is the shell's access list of MAC addresses:
 // its rows ("000000000000": a free row) and what adding one comes to.
 using MacListRow = AccessListRow;

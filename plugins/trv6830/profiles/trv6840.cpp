@@ -37,6 +37,11 @@ const ModelIdentity &ThisModelIdentity()
         i.dhcpPoolSizeMayBeBlank = true;
         i.dhcpStaticBlankWinsDns = true;
         i.configFileLocalAlways = true;
+        // The radio-dependent pages: Performance, Rogue AP, Device Information.
+        i.perfOneRadioRateGroup = true;
+        i.rogueApProtection = true;
+        i.wlanMacByDigit = true;
+        i.mssidOneGRadio = true;
         return i;
     }();
     return identity;

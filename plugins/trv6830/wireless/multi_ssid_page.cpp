@@ -21,6 +21,8 @@ RadioModel MultiSsidRecord()
 {
     using namespace Trv6830Lists;
     RadioModel model = Trv6830Radio::Record(ThisModelIdentity().mibRoot);
+    if (ThisModelIdentity().perfOneRadioRateGroup)
+        Trv6830Radio::UseOneBgRadio(model);
     MultiSsidOptionLists &lists = model.multiSsid.lists;
     lists.state = &MultiSsid::Dot11MssidState;
     lists.individualState = &MultiSsid::Dot11MssIndividualState;
@@ -37,6 +39,21 @@ RadioModel MultiSsidRecord()
     lists.dynamicVlan = &MultiSsid::Dot11MssidDynamicVlan;
     lists.ethNoTag = &MultiSsid::Dot11MssidEthNoTag;
     lists.priority = &MultiSsid::Dot11MssidPriorityBySsid;
+    if (ThisModelIdentity().mssidOneGRadio) {
+        // The one radio, interface 1, is the 802.11g radio: no band to
+        // choose or cover.
+        model.radios = 1;
+        MultiSsidModel &m = model.multiSsid;
+        m.bandChoices = {QStringLiteral("IEEE 802.11g")};
+        m.bandTags = {QStringLiteral("11g")};
+        m.radioNames = {QStringLiteral("IEEE802.11g")};
+        m.wepByAuthentication = true;
+        m.listShowsEthernet = false;
+        m.ethernetPorts = false;
+        m.vlanTagModeEnterpriseOnly = true;
+        // The states are written before the slot is checked.
+        m.checksAfterStates = true;
+    }
     return model;
 }
 

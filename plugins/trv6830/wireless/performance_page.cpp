@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,16 +30,41 @@ constexpr int kPerfMixed = 2;
 constexpr char kPerfDisable[] = "Disable";
 constexpr char kPerfEnable[] = "Enable";
 constexpr char kPerfOfdmRates[] = "6 9 12 18 24 36 48 54";
+constexpr char kPerfCckRates[] = "1 2 5.5 11";
+constexpr int kPerfRadioOff = 0;
+constexpr int kPerfLongPreamble = 0;
+// The ACK time-out's range (microseconds).
+constexpr int kPerfAckTimeMax = 4095;
+
+// The single-band build's one radio has the per-rate settings.
+bool PerfOneRadioRateGroup()
+{
+    return !IsDualBand() && ThisModelIdentity().perfOneRadioRateGroup;
+}
 
 RadioPerformanceView Trv6830PerformanceView()
 {
     RadioPerformanceView view;
     view.radios = IsDualBand() ? 2 : 1;
-    // A one-radio model has no per-rate settings.
-    view.rateGroup = IsDualBand();
-    view.radioOffWarning =
-        QT_TRANSLATE_NOOP("Trv6830::CPerformancePage", "%1 Radio has been turned off,the Rogue AP AP Detection will be invalid!");
+    // A one-radio model has no per-rate settings, except the single-band build.
+    view.rateGroup = IsDualBand() || PerfOneRadioRateGroup();
+    view.statusLines = PerfOneRadioRateGroup();
+    // The single-band build names its one radio itself (CPerformancePage::WriteOwn).
+    if (!PerfOneRadioRateGroup())
+        view.radioOffWarning = QT_TRANSLATE_NOOP("Trv6830::CPerformancePage",
+                                                 "%1 Radio has been turned off,the Rogue AP AP Detection will be invalid!");
     return view;
+}
+
+// The ACK time (mode and time-out) of the single-band build's radio: kept
+// in the page, never read or written.
+const SnmpVarEntry *PerfAckTimeTable()
+{
+    static const SnmpVarEntry *table = Trv6830Mib::RootedTable({
+        {"2.1.3.3.1.1.1.31.1", "dot11ACKTimeMode", SyntaxInteger, AccessInvalid},
+        {"2.1.3.3.1.1.1.32.1", "dot11ACKTimeOut", SyntaxInteger, AccessInvalid},
+    });
+    return table;
 }
 
 // The first item that begins with `text` (letter case ignored) chosen;
@@ -72,10 +98,59 @@ CPerformancePage::CPerformancePage(QWidget *parent)
                 this, [this, radio] { OnSelchangeWirelessMode(radio); });
         // Fixed by the rules: the 802.11a radio's basic rates, the 802.11g
         // radio's 802.11b rates (the rules free 5.5 and 11 Mb where they apply).
-        for (const QString &mb : QString::fromLatin1(radio == 0 ? "6 12 24" : "1 2 5.5 11").split(u' '))
+        const bool bgRadio = radio == BgRadio() && (SecondRadio() || PerfOneRadioRateGroup());
+        for (const QString &mb : QString::fromLatin1(bgRadio ? kPerfCckRates : "6 12 24").split(u' '))
             Rate(radio, mb)->setEnabled(false);
     }
     connect(m_main, &CPageBinderBase::Loaded, this, &CPerformancePage::OnMainRead);
+    if (PerfOneRadioRateGroup())
+        BuildOneRadioRows();
+}
+
+void CPerformancePage::BuildOneRadioRows()
+{
+    // The device-wide antenna is this radio's row.
+    QComboBox *antenna = Fields(0)[kAntenna];
+    Guard([&] { m_main->Bind(Tables().PerformanceIndex(RadioTables::PerfAntenna), antenna); });
+    qobject_cast<QFormLayout *>(SubPage(0)->layout())->setRowVisible(antenna, true);
+    // The ACK time: its binder and fields exist, hidden; nothing of it is
+    // offered, read or written.
+    auto *ackGroup = new QGroupBox(tr("ACK Time"), SubPage(0));
+    ackGroup->setObjectName(QStringLiteral("ackTimeGroup"));
+    auto *ackForm = new QFormLayout(ackGroup);
+    m_ackMode = new QCheckBox(tr("Enable ACK Time"), ackGroup);
+    m_ackMode->setObjectName(QStringLiteral("ackTimeMode"));
+    m_ackTimeout = new QLineEdit(ackGroup);
+    m_ackTimeout->setObjectName(QStringLiteral("ackTimeOut"));
+    m_ackTimeout->setValidator(new QIntValidator(0, kPerfAckTimeMax, m_ackTimeout));
+    m_ackTimeout->setEnabled(false);
+    ackForm->addRow(m_ackMode);
+    ackForm->addRow(tr("ACK Time Out"), m_ackTimeout);
+    connect(m_ackMode, &QCheckBox::toggled, m_ackTimeout, &QLineEdit::setEnabled);
+    ackGroup->hide();
+    m_ackTime = new CPageBinder(this);
+    Guard([&] {
+        m_ackTime->SetTable(PerfAckTimeTable(), MVT_SV, 0, QStringLiteral("ACK Time"));
+        m_ackTime->Bind(0, m_ackMode);
+        m_ackTime->Bind(1, m_ackTimeout);
+    });
+}
+
+int CPerformancePage::BgRadio() const
+{
+    return SecondRadio() ? 1 : 0;
+}
+
+void CPerformancePage::PrepareRequests()
+{
+    CRadioPerformancePage::PrepareRequests();
+    MarkOneRadioAntenna();
+}
+
+void CPerformancePage::MarkOneRadioAntenna()
+{
+    if (PerfOneRadioRateGroup())
+        Mark(m_main, Tables().PerformanceIndex(RadioTables::PerfAntenna), AccessReadWrite);
 }
 
 CPerformancePage::~CPerformancePage() = default;
@@ -102,6 +177,9 @@ QList<PageStep> CPerformancePage::FollowingReads()
     // Multi-SSID states the rules read come first.
     m_superModeWrites = true;
     QList<PageStep> steps;
+    // Every rate may be basic: the choice is back before the device's values.
+    if (PerfOneRadioRateGroup())
+        steps << PageStep::Call([this] { PageHelpers::UpdateBgBasicRates(OneRadioRate(), RateMode(0), true); });
     if (m_info)
         steps << PageStep::AfterRequestsOf(m_info, [this] { m_info->LoadTurboModes(); });
     if (m_wireless) {
@@ -283,7 +361,10 @@ bool CPerformancePage::LoadRadioWave()
         return true;
     } catch (const CNVException &error) {
         m_radioStateRequested = false;
-        ModalSeam::Message(this, ModalSeam::Icon::Warning, error.GetErrorText());
+        if (PerfOneRadioRateGroup())
+            ShowStatus(error.GetErrorText());
+        else
+            ModalSeam::Message(this, ModalSeam::Icon::Warning, error.GetErrorText());
         return false;
     }
 }
@@ -316,7 +397,22 @@ void CPerformancePage::UpdateRules()
     PageHelpers::FillRateCombo((bOnly ? g[kBRateList] : g[kRateList])->text(), g[kDataRate], g[kDataRateValue]->text());
     for (int radio = 0; radio < Radios(); ++radio)
         FillChannelChoices(radio);
+    if (PerfOneRadioRateGroup()) {
+        // The single-band build's channel is chosen on its Wireless page only.
+        g[kChannel]->setEnabled(false);
+        FollowBgMode(bg);
+    }
     UpdateRateRules();
+}
+
+void CPerformancePage::FollowBgMode(int radio)
+{
+    // 802.11b alone has only the long preamble.
+    QComboBox *preamble = Fields(radio)[kPreamble];
+    const bool bOnly = Fields(radio)[kWirelessMode]->currentIndex() == kPerfBOnly;
+    if (bOnly)
+        preamble->setCurrentIndex(kPerfLongPreamble);
+    preamble->setEnabled(!bOnly);
 }
 
 void CPerformancePage::UpdateRateControlAvailability()
@@ -351,37 +447,44 @@ void CPerformancePage::UpdateRateRules()
             Rate(radio, mb)->setEnabled(on);
     };
     const PageFieldSet &a = Fields(0);
-    if (SecondRadio() || !a[kRateControl]->isChecked()) {
-        const bool checked = SecondRadio() && a[kRateControl]->isChecked();
-        enable(0, "9 18 36 48 54", checked);
-        a[kReset]->setEnabled(checked);
+    if (!PerfOneRadioRateGroup()) {
+        if (SecondRadio() || !a[kRateControl]->isChecked()) {
+            const bool checked = SecondRadio() && a[kRateControl]->isChecked();
+            enable(0, "9 18 36 48 54", checked);
+            a[kReset]->setEnabled(checked);
+        }
+        enable(0, "6 12 24", false);
     }
-    enable(0, "6 12 24", false);
-    if (SecondRadio()) {
-        const PageFieldSet &g = Fields(1);
+    if (SecondRadio() || PerfOneRadioRateGroup()) {
+        const int bg = BgRadio();
+        const PageFieldSet &g = Fields(bg);
         const bool checked = g[kRateControl]->isChecked();
         const int mode = g[kWirelessMode]->currentIndex();
         auto *rateForm = qobject_cast<QFormLayout *>(g.Section(kRateSection)->layout());
         const auto showOfdm = [&](bool shown) {
             for (const QString &mb : QString::fromLatin1(kPerfOfdmRates).split(u' '))
-                rateForm->setRowVisible(Rate(1, mb), shown);
+                rateForm->setRowVisible(Rate(bg, mb), shown);
         };
         if (mode == kPerfBOnly) {
             // Only the 802.11b rows remain; 11 Mb follows 5.5 Mb.
             showOfdm(false);
-            enable(1, "5.5 11", checked);
+            // The single-band build's Reset goes with the rows it resets.
+            if (PerfOneRadioRateGroup())
+                rateForm->setRowVisible(g[kReset], false);
+            enable(bg, "5.5 11", checked);
         } else if (mode >= 0) {
             showOfdm(true);
+            rateForm->setRowVisible(g[kReset], true);
             if (checked) {
                 if (mode == kPerfGOnly) {
-                    enable(1, "5.5 11 6 12 24", false);
+                    enable(bg, "5.5 11 6 12 24", false);
                 } else if (mode == kPerfMixed) {
-                    enable(1, "5.5 11", false);
-                    enable(1, "6 12 24", true);
+                    enable(bg, "5.5 11", false);
+                    enable(bg, "6 12 24", true);
                 }
-                enable(1, "9 18 36 48 54", true);
+                enable(bg, "9 18 36 48 54", true);
             } else {
-                enable(1, kPerfOfdmRates, false);
+                enable(bg, kPerfOfdmRates, false);
             }
             g[kReset]->setEnabled(checked);
         }
@@ -391,13 +494,22 @@ void CPerformancePage::UpdateRateRules()
 
 void CPerformancePage::UpdateBasicRates()
 {
+    if (PerfOneRadioRateGroup())
+        PageHelpers::UpdateBgBasicRates(OneRadioRate(), Fields(0)[kWirelessMode]->currentIndex(), false);
     if (SecondRadio())
         PageHelpers::UpdateBasicRates([this](int radio, const QString &mb) { return Rate(radio, mb); },
                                       Fields(1)[kWirelessMode]->currentIndex(), false);
 }
 
+std::function<QComboBox *(const QString &mb)> CPerformancePage::OneRadioRate() const
+{
+    return [this](const QString &mb) { return Rate(0, mb); };
+}
+
 void CPerformancePage::OnSelchangeWirelessMode(int radio)
 {
+    if (PerfOneRadioRateGroup())
+        return;  // UpdateRules follows the mode, after every read too
     if (radio != 1)
         return;
     // 802.11b alone has only the long preamble.
@@ -420,6 +532,12 @@ bool CPerformancePage::WriteOwn()
 {
     if (!CRadioPerformancePage::WriteOwn())
         return false;
+    MarkOneRadioAntenna();
+    // The single-band build's warning names its one (802.11g) radio; the
+    // settings are sent all the same.
+    if (PerfOneRadioRateGroup() && RadioState(0) == kPerfRadioOff)
+        ModalSeam::Message(this, ModalSeam::Icon::Warning,
+                           tr("11g Radio has been turned off,the Rogue AP AP Detection will be invalid!"));
     // IGMP snooping is one setting for both radios: the shown radio's.
     const int shown = BandSelector()->currentIndex() == 1 ? 1 : 0;
     for (int radio = 0; radio < Radios(); ++radio)

@@ -2,8 +2,13 @@
 
 #include "plugins/shell/radio/performance_page.h"
 
+#include <functional>
+
 class CNotifyComboBox;
+class CPageBinder;
+class QCheckBox;
 class QComboBox;
+class QLineEdit;
 
 namespace Trv6830 {
 
@@ -89,8 +94,19 @@ protected:
     PageCheck Refusal(int radio, const RadioVerdict &verdict, QLineEdit *field) override;
     bool WriteOwn() override;
     void OnApplied(const SnmpResult &result) override;
+    void PrepareRequests() override;
 
 private:
+    // The single-band build's rows besides the kit's: the antenna on its
+    // one radio, the hidden ACK time.
+    void BuildOneRadioRows();
+    void MarkOneRadioAntenna();
+    // The radio whose 802.11b/g mode rules the rates: the second of two, or
+    // the one radio.
+    int BgRadio() const;
+    // The preamble by the 802.11b/g mode of the radio.
+    void FollowBgMode(int radio);
+    std::function<QComboBox *(const QString &mb)> OneRadioRate() const;
     void UpdateRateControlAvailability();
     // The basic rates of both radios by the second radio's B/G mode.
     void UpdateBasicRates();
@@ -102,6 +118,9 @@ private:
     CWirelessPage *m_wireless = nullptr;
     bool m_superModeWrites = true;
     bool m_radioStateRequested = false;
+    CPageBinder *m_ackTime = nullptr;
+    QCheckBox *m_ackMode = nullptr;
+    QLineEdit *m_ackTimeout = nullptr;
 };
 
 } // namespace Trv6830

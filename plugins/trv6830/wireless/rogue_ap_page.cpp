@@ -54,6 +54,11 @@ RogueApModel RogueModel()
         m.apList = RogueList("3.4.5.2.1");
         m.adHocClearsWpa = false;
         m.detectWritesFilters = true;
+        if (ThisModelIdentity().rogueApProtection) {
+            m.protection = RootedTable({{"3.4.6", "dot11RogueApProtection", SyntaxInteger, AccessReadWrite,
+                                         &Rogue::Dot11RogueApProtection}});
+            m.hide11aBand = true;
+        }
         return m;
     }();
     return model;
@@ -117,7 +122,10 @@ void CRogueApPage::OnRadioStateRead(const SnmpResult &result)
         return;
     }
     const auto state = [this](int radio) { return FieldAs<QLineEdit>(kRadioHolders[radio])->text().toInt(); };
-    ApplyRadioState(state(0), IsDualBand() ? state(1) : 1);
+    // A one-radio model's radio is its 802.11g radio, unless the family's
+    // record says it is the 802.11a one.
+    const bool oneGRadio = !IsDualBand() && !ThisModelIdentity().firstRadioIs11a;
+    ApplyRadioState(state(0), IsDualBand() ? state(1) : oneGRadio ? state(0) : 1);
 }
 
 } // namespace Trv6830
