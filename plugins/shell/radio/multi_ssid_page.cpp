@@ -1078,7 +1078,8 @@ void CRadioMultiSsidPage::OnEnableMultiSsid()
     const int band = Band() == 1 ? 1 : 0;
     if (on) {
         c.band->setEnabled(perBand || m_both->isChecked());
-        Enable({c.priorityBox[0], c.priorityBox[1]}, true);
+        // A table without the later columns has no priority by SSID.
+        Enable({c.priorityBox[0], c.priorityBox[1]}, m_model.multiSsid.laterTableColumns);
     } else {
         for (int radio = 0; radio < 2; ++radio) {
             if (perBand && radio != band)

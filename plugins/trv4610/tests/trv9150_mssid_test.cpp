@@ -495,6 +495,66 @@ INSTANTIATE_TEST_SUITE_P(Checks, Trv9150MssidRefusals, ::testing::Values(
                 QStringLiteral("Please input  Hexadecimal digits!"), ""}),
     [](const ::testing::TestParamInfo<RefusalCase> &info) { return std::string(info.param.name); });
 
+// The three notices of a save only inform: the row is written after them.
+struct NoticeCase
+{
+    const char *name;
+    QList<Value> values;
+    int index;
+    const char *security;
+    QList<std::pair<const char *, QString>> fields;
+    QStringList boxes;
+};
+
+class Trv9150MssidNotices : public Trv9150MssidTest, public ::testing::WithParamInterface<NoticeCase>
+{
+};
+
+TEST_P(Trv9150MssidNotices, InformAndTheSaveGoesOn)
+{
+    const NoticeCase &c = GetParam();
+    Put(c.values);
+    Refresh();
+    ChooseIndex(c.index);
+    Choose("security", QLatin1String(c.security));
+    Edit("ssid")->setText(QStringLiteral("noticed"));
+    for (const auto &[name, text] : c.fields)
+        Edit(name)->setText(text);
+    ClearLogs();
+    Click("mssidApply");
+    EXPECT_EQ(boxes, c.boxes);
+    EXPECT_EQ(DeviceValue(Cell(4, 1, c.index + 1)), QStringLiteral("noticed"));
+    EXPECT_TRUE(AnySetUnder(ApMode(1)));
+}
+
+// An enabled SSID of the first radio at Multi-SSID 2 with WEP in `slot`.
+QList<Value> WepNeighbour(const char *slot)
+{
+    return {{Cell(3, 1, 3), u'i', QStringLiteral("1")}, {Cell(4, 1, 3), u's', QStringLiteral("wep3")},
+            {Cell(6, 1, 3), u'i', QStringLiteral("1")}, {Cell(7, 1, 3), u'i', QStringLiteral("1")},
+            {Cell(8, 1, 3), u'i', QLatin1String(slot)}};
+}
+
+const QString kKeyUsed = QStringLiteral("Key value is used by SSID! \nTo change Key value affects other SSID settings.");
+const QString kIntervalUsed = QStringLiteral("Group Key Update Interval is used by SSID!\nTo change Group Key Update "
+                                             "Interval affects other SSID settings.");
+const QString kSlotsTaken = QStringLiteral("WPA or PSK will use key slot 2 and 3.\nOther Multiple SSID which uses WEP "
+                                           "key 2 and 3 will be set to no security.");
+
+INSTANTIATE_TEST_SUITE_P(Save, Trv9150MssidNotices, ::testing::Values(
+    NoticeCase{"KeyValueShared", WepNeighbour("1"), 3, "Open System", {{"key", QStringLiteral("0a1b2c3d4e")}},
+               {kKeyUsed}},
+    NoticeCase{"KeyInAnotherSlot", WepNeighbour("4"), 3, "Open System", {{"key", QStringLiteral("0a1b2c3d4e")}}, {}},
+    // guests-a uses WPA: the radio's interval is shared.
+    NoticeCase{"IntervalChanged", {}, 3, "WPA-Personal",
+               {{"intervalA", QStringLiteral("600")}, {"passPhrase", QStringLiteral("eight888")}}, {kIntervalUsed}},
+    NoticeCase{"IntervalAsRead", {}, 3, "WPA-Personal", {{"passPhrase", QStringLiteral("eight888")}}, {}},
+    NoticeCase{"WepInSlotTwo", WepNeighbour("2"), 4, "WPA2-Personal", {{"passPhrase", QStringLiteral("eight888")}},
+               {kSlotsTaken}},
+    NoticeCase{"WepInSlotOne", WepNeighbour("1"), 4, "WPA2-Personal", {{"passPhrase", QStringLiteral("eight888")}},
+               {}}),
+    [](const ::testing::TestParamInfo<NoticeCase> &info) { return std::string(info.param.name); });
+
 // Bounds that pass: an interval of 300 and of 18000, a pass phrase of 8.
 TEST_F(Trv9150MssidTest, TheBoundsThemselvesPass)
 {
