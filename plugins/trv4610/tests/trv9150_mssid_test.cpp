@@ -10,9 +10,7 @@
 #include "plugins/trv4610/pages/multi_ssid_page.h"
 #include "plugins/trv4610/pages/wireless_page.h"
 #include "plugins/trv4610/pages/wireless_radio_page.h"
-#include "plugins/trv4610/tests/page_test_support.h"
-#include "tests/apsim/simulator_process.h"
-#include "tests/support/test_support.h"
+#include "plugins/trv4610/tests/mssid_test_support.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -30,18 +28,7 @@
 
 namespace trv9150mssid {
 
-constexpr char kDevice[] = "10.77.1.1";
-
-QString Trv(const QString &rest)
-{
-    return QStringLiteral("1.3.6.1.4.1.38517.10.37.25.") + rest;
-}
-
-// A column of the Multi-SSID table at a radio's SSID (index 1 the primary).
-QString Cell(int column, int radio, int index)
-{
-    return Trv(QStringLiteral("3.3.3.1.%1.%2.%3").arg(column).arg(radio).arg(index));
-}
+using namespace trvmssid;
 
 QString State(int radio)
 {
@@ -57,55 +44,13 @@ const QString kVlanState = Trv(QStringLiteral("3.3.2.1.1.1"));
 const QString kInterval1 = Trv(QStringLiteral("2.1.3.3.2.1.1.7.1"));
 const QString kKeyWepType1 = Trv(QStringLiteral("2.1.3.3.2.1.1.12.1"));
 
-struct Value
-{
-    QString oid;
-    QChar type;
-    QString value;
-};
-
-class Trv9150MssidTest : public ::testing::Test
+class Trv9150MssidTest : public MultiSsidPageTest
 {
 protected:
-    void SetUp() override
-    {
-        trvtest::PreparePageModule();
-        QString error;
-        sim = trvtest::StartModuleDevice(kDevice, &error);
-        ASSERT_TRUE(sim) << error.toStdString();
-        m_previous = ModalSeam::SetResponder([this](const ModalSeam::Request &request) {
-            boxes << request.text;
-            return int(QMessageBox::Ok);
-        });
-        page = new CMultiSsidPage;
-        page->SetStatusBar(host.statusBar());
-        wireless = std::make_unique<CWirelessPage>();
-        page->SetWirelessPage(wireless.get());
-        QObject::connect(page, &CSettingsPage::StatusText, page, [this](const QString &text) { texts << text; });
-        host.setCentralWidget(page);
-        host.resize(780, 1000);
-        host.show();
-        host.activateWindow();
-    }
-
-    void TearDown() override
-    {
-        ModalSeam::SetResponder(m_previous);
-        host.setCentralWidget(nullptr);
-        wireless.reset();
-        awtest::PumpFor(20);
-        sim.reset();
-    }
-
     void Put(const QList<Value> &values)
     {
         for (const Value &v : values)
             ASSERT_TRUE(sim->SetValue(QLatin1String(kDevice), v.oid, v.type, v.value)) << v.oid.toStdString();
-    }
-    void Refresh()
-    {
-        ASSERT_TRUE(page->Refresh()) << host.statusBar()->currentMessage().toStdString();
-        ASSERT_TRUE(awtest::PumpUntil([this] { return !page->IsBusy(); }, 10000));
     }
     void Choose(const char *combo, const QString &text)
     {
@@ -117,49 +62,9 @@ protected:
     }
     void ChooseBand(int band) { Choose("band", page->BandSelector()->itemText(band)); }
     void ChooseIndex(int index) { Choose("ssidIndex", page->FieldAs<QComboBox>("ssidIndex")->itemText(index)); }
-    QLineEdit *Edit(const char *name) const { return page->FieldAs<QLineEdit>(name); }
     QRadioButton *Radio(const char *name) const { return page->findChild<QRadioButton *>(QLatin1String(name)); }
-    QStringList Items(const char *combo) const
-    {
-        QStringList items;
-        const auto *box = page->FieldAs<QComboBox>(combo);
-        for (int item = 0; item < box->count(); ++item)
-            items << box->itemText(item);
-        return items;
-    }
-    void Click(const char *button)
-    {
-        page->FieldAs<QPushButton>(button)->click();
-        ASSERT_TRUE(awtest::PumpUntil([this] { return !page->IsBusy() && !wireless->IsBusy(); }, 10000));
-    }
-    // The visible list as "Index|SSID|Band|Encryption|VLAN ID" lines.
-    QStringList Networks() const
-    {
-        QStringList rows;
-        const CNotifyListCtrl *list = page->NetworkList();
-        for (int row = 0; row < list->RowCount(); ++row) {
-            QStringList cells;
-            for (int column = 0; column < list->ColumnCount(); ++column)
-                cells << list->ItemText(row, column);
-            rows << cells.join(QLatin1Char('|'));
-        }
-        return rows;
-    }
-    // The device's accepted sets, one line of "OID=value" per request.
-    QStringList SetRequests() const
-    {
-        QStringList requests;
-        int last = -1;
-        for (const apsim::SetRecord &set : sim->Sets(QLatin1String(kDevice))) {
-            const QString binding = set.oid + QLatin1Char('=') + set.value;
-            if (set.request != last)
-                requests << binding;
-            else
-                requests.last() += QLatin1Char(' ') + binding;
-            last = set.request;
-        }
-        return requests;
-    }
+    // The accepted sets with their values.
+    QStringList Sets() const { return SetRequests(true); }
     bool AnySetUnder(const QString &prefix) const
     {
         for (const apsim::SetRecord &set : sim->Sets(QLatin1String(kDevice))) {
@@ -180,14 +85,6 @@ protected:
         boxes.clear();
         texts.clear();
     }
-
-    std::unique_ptr<apsim::SimulatorProcess> sim;
-    QMainWindow host;
-    CMultiSsidPage *page = nullptr;
-    std::unique_ptr<CWirelessPage> wireless;
-    QStringList boxes;
-    QStringList texts;
-    ModalSeam::Responder m_previous;
 };
 
 const QString kPrimaryA = QStringLiteral("Primary|Norvale-A|11a|OFF|OFF");
@@ -365,7 +262,7 @@ TEST_P(Trv9150MssidSecured, SaveWritesTheRowOnceThenTheApModes)
     // Only the first radio runs Multi-SSID: its AP mode goes to "Access
     // Point" (written with the second radio's as it stands).
     expected << ApMode(1) + QStringLiteral("=1 ") + ApMode(2) + QStringLiteral("=1");
-    EXPECT_EQ(SetRequests(), expected);
+    EXPECT_EQ(Sets(), expected);
     for (const auto &[column, value] : c.stored)
         EXPECT_EQ(DeviceValue(Cell(column, 1, 4)), value) << column;
     EXPECT_TRUE(texts.contains(QStringLiteral("Multi-SSID set success!"))) << texts.join(QLatin1Char('|')).toStdString();
@@ -449,7 +346,7 @@ TEST_P(Trv9150MssidRefusals, ShowTheirMessageAndWriteNoEntry)
     }
     EXPECT_TRUE(AnySetUnder(State(1))) << "the states go first";
     EXPECT_TRUE(AnySetUnder(kVlanState));
-    EXPECT_FALSE(AnySetUnder(Trv(QStringLiteral("3.3.3.1.")))) << SetRequests().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(AnySetUnder(Trv(QStringLiteral("3.3.3.1.")))) << Sets().join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(AnySetUnder(Trv(QStringLiteral("2.1.3.3.1.1.1.29."))));
     EXPECT_FALSE(page->IsBusy());
 }
@@ -583,7 +480,7 @@ TEST_F(Trv9150MssidTest, WithoutATableTheSaveStopsAfterTheStatesSilently)
     ClearLogs();
     Click("mssidApply");
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(SetRequests(), (QStringList{State(1) + QStringLiteral("=1 ") + State(2) + QStringLiteral("=0"),
+    EXPECT_EQ(Sets(), (QStringList{State(1) + QStringLiteral("=1 ") + State(2) + QStringLiteral("=0"),
                                           kVlanState + QStringLiteral("=0")}));
 }
 
@@ -741,7 +638,7 @@ TEST_F(Trv9150MssidTest, VlanOnWritesThePrimarysTagAndOffWritesOnlyTheStates)
     Edit("vlanId")->setText(QStringLiteral("42"));
     ClearLogs();
     Click("mssidApply");
-    EXPECT_EQ(SetRequests(),
+    EXPECT_EQ(Sets(),
               (QStringList{State(1) + QStringLiteral("=1 ") + State(2) + QStringLiteral("=1"),
                            kVlanState + QStringLiteral("=1"), Cell(10, 1, 1) + QStringLiteral("=42"),
                            ApMode(1) + QStringLiteral("=1 ") + ApMode(2) + QStringLiteral("=1")}));
@@ -754,7 +651,7 @@ TEST_F(Trv9150MssidTest, VlanOnWritesThePrimarysTagAndOffWritesOnlyTheStates)
     EXPECT_TRUE(Networks().isEmpty());
     ClearLogs();
     Click("mssidApply");
-    EXPECT_EQ(SetRequests(), (QStringList{State(1) + QStringLiteral("=0 ") + State(2) + QStringLiteral("=0"),
+    EXPECT_EQ(Sets(), (QStringList{State(1) + QStringLiteral("=0 ") + State(2) + QStringLiteral("=0"),
                                           kVlanState + QStringLiteral("=0")}));
 }
 
@@ -775,7 +672,7 @@ TEST_F(Trv9150MssidTest, SavingWithBothRadiosInWdsForcesAccessPointOnBoth)
     ClearLogs();
     Click("mssidApply");
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
-    const QStringList requests = SetRequests();
+    const QStringList requests = Sets();
     ASSERT_FALSE(requests.isEmpty());
     EXPECT_EQ(requests.last(), ApMode(1) + QStringLiteral("=1 ") + ApMode(2) + QStringLiteral("=1"));
     EXPECT_EQ(DeviceValue(ApMode(1)), QStringLiteral("1"));
@@ -821,7 +718,7 @@ TEST_F(Trv9150MssidTest, DeleteSwitchesTheSsidOffAndNeverThePrimary)
     ClearLogs();
     page->NetworkList()->SelectItem(3);
     Click("mssidDelete");
-    EXPECT_EQ(SetRequests(), QStringList{Cell(3, 2, 4) + QStringLiteral("=0")});
+    EXPECT_EQ(Sets(), QStringList{Cell(3, 2, 4) + QStringLiteral("=0")});
     EXPECT_TRUE(texts.contains(QStringLiteral("Deleting...")));
     EXPECT_TRUE(texts.contains(QStringLiteral("Multi-SSID set success!")));
     EXPECT_EQ(Networks(), (QStringList{kPrimaryA, kGuestsA, kPrimaryG}));
@@ -829,7 +726,7 @@ TEST_F(Trv9150MssidTest, DeleteSwitchesTheSsidOffAndNeverThePrimary)
         ClearLogs();
         page->NetworkList()->SelectItem(primary);
         Click("mssidDelete");
-        EXPECT_TRUE(SetRequests().isEmpty()) << primary;
+        EXPECT_TRUE(Sets().isEmpty()) << primary;
     }
 }
 
@@ -853,7 +750,7 @@ TEST_F(Trv9150MssidTest, ARefusedRowWriteEndsTheChain)
     ClearLogs();
     page->NetworkList()->SelectItem(1);
     Click("mssidDelete");
-    EXPECT_EQ(SetRequests(), QStringList{Cell(3, 1, 2) + QStringLiteral("=0")});
+    EXPECT_EQ(Sets(), QStringList{Cell(3, 1, 2) + QStringLiteral("=0")});
     EXPECT_EQ(DeviceValue(Cell(12, 1, 2)), QStringLiteral("guest phrase 1"));
 }
 
