@@ -597,6 +597,31 @@ TEST_F(Trv9150MssidTest, EachKindShowsAndEnablesItsRows)
     }
 }
 
+// The pass phrase and the RADIUS secret are masked until their box shows
+// them.
+TEST_F(Trv9150MssidTest, SecretsAreMaskedUntilShown)
+{
+    Put(kDot1xPrimary);
+    Refresh();
+    const struct {
+        const char *security;
+        const char *secret;
+        const char *box;
+    } secrets[] = {{"WPA-Personal", "passPhrase", "showPassPhrase"},
+                   {"WPA2-Enterprise", "radiusSecret", "showRadiusSecret"}};
+    for (const auto &secret : secrets) {
+        ChooseIndex(1);
+        Choose("security", QLatin1String(secret.security));
+        ASSERT_FALSE(page->Field(secret.box)->isHidden()) << secret.box;
+        EXPECT_EQ(Edit(secret.secret)->echoMode(), QLineEdit::Password) << secret.secret;
+        page->FieldAs<QCheckBox>(secret.box)->click();
+        EXPECT_EQ(Edit(secret.secret)->echoMode(), QLineEdit::Normal) << secret.secret;
+        page->FieldAs<QCheckBox>(secret.box)->click();
+        EXPECT_EQ(Edit(secret.secret)->echoMode(), QLineEdit::Password) << secret.secret;
+    }
+    EXPECT_EQ(Edit("radiusSecret")->text(), QStringLiteral("radius-a"));
+}
+
 // The key's length follows its size and type; a key read as hexadecimal
 // gives the size.
 TEST_F(Trv9150MssidTest, KeySizeAndTypeRuleTheKeyLength)
@@ -745,6 +770,7 @@ TEST_F(Trv9150MssidTest, ARefusedRowWriteEndsTheChain)
     EXPECT_FALSE(texts.filter(QStringLiteral("Multi-SSID set:")).isEmpty()) << texts.join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(texts.contains(QStringLiteral("Multi-SSID set success!")));
     EXPECT_FALSE(page->IsBusy());
+    EXPECT_FALSE(page->TwoPhasePending());
 
     ASSERT_TRUE(sim->ClearRefusals(QLatin1String(kDevice)));
     ClearLogs();
