@@ -4,6 +4,7 @@
 #include <QStringList>
 
 struct DeviceFilePages;
+struct RadioModel;
 
 // Who a model plug-in is, in one record: the texts the host and the About
 // box show, where the model's objects and files lie, how many radios it has,
@@ -163,6 +164,10 @@ struct ModelIdentity
     // and the 802.11g radio (instance 2) second; false: the 802.11g radio
     // alone (instance 1), the band list disabled.
     bool filterBothBands = false;
+    // A revision's own Multi-SSID page ----
+    // Applied to the family's radio record as its Multi-SSID page takes it
+    // (null: the family's record as it is).
+    void (*reviseMultiSsid)(RadioModel &model) = nullptr;
 
     // The single-band build's radio-dependent pages (Performance, Rogue AP,
     // Device Information): what they do otherwise. Defaults: the dual-band

@@ -1,5 +1,6 @@
 #include "plugins/trv4610/mssid_record.h"
 
+#include "plugins/shell/model_identity.h"
 #include "plugins/trv4610/option_lists.h"
 #include "plugins/trv4610/radio_record.h"
 
@@ -48,7 +49,31 @@ RadioModel MultiSsidRecord()
     mssid.switchesPerBand = true;
     mssid.priorityClearedBySecondary = true;
     mssid.apModeWarning = QStringLiteral("If you enable Multi-SSID,AP Mode will be Access Point!");
+    if (const auto revise = ThisModelIdentity().reviseMultiSsid)
+        revise(model);
     return model;
+}
+
+void Trv9150MultiSsid(RadioModel &model)
+{
+    model.texts.groupKeyRange = "Please input a number between 300 and 18000.";
+    MultiSsidModel &mssid = model.multiSsid;
+    mssid.stateSelectorsShown = false;
+    mssid.switchesPerBand = false;
+    mssid.listsChosenBandOnly = false;
+    mssid.wepByAuthentication = false;
+    mssid.dot1xSharesRadiusRows = false;
+    mssid.priorityClearedBySecondary = false;
+    mssid.laterTableColumns = false;
+    mssid.slotInOneWrite = true;
+    mssid.quietWithoutTable = true;
+    mssid.coveredRadiosToAccessPoint = true;
+    constexpr int kMssidShortWait = 500;
+    constexpr int kMssidTableWait = 1000;
+    mssid.stateTimeout = kMssidShortWait;
+    mssid.vlanTimeout = kMssidShortWait;
+    mssid.tableTimeout = kMssidTableWait;
+    mssid.intervalTimeout = kMssidShortWait;
 }
 
 } // namespace Trv4610Radio

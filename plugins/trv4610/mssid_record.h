@@ -14,6 +14,16 @@ namespace Trv4610Radio {
 // Multi-SSID and VLAN switched per band, priority dropped on choosing a
 // Multi-SSID, the RADIUS rows shared with 802.1x, accounting rows only with
 // priority by SSID, one AP-mode warning for both radios).
+// The family's record is revised by the identity's reviseMultiSsid, where
+// the build's identity names one.
 RadioModel MultiSsidRecord();
+
+// The TRV-9150's Multi-SSID page: one VLAN state and the "both", "11a",
+// "11g" radios for the two radios' states (hidden selectors); the table's
+// first thirteen columns only, each slot's row in one write; every enabled
+// SSID of the radios that run Multi-SSID listed, WEP named "WEP"; 802.1x
+// with its own cipher and RADIUS rows; the covered radios forced to "Access
+// Point"; its own request time-outs and wording of the group key range.
+void Trv9150MultiSsid(RadioModel &model);
 
 } // namespace Trv4610Radio

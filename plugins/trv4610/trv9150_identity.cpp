@@ -3,6 +3,7 @@
 // differently is named here.
 
 #include "plugins/shell/device_file_pages.h"
+#include "plugins/trv4610/mssid_record.h"
 #include "plugins/trv4610/pages/revision_pages.h"
 #include "plugins/trv4610/trv4610_model.h"
 
@@ -41,6 +42,8 @@ ModelIdentity Trv9150Identity()
     };
     // Its settings pages: see Trv9150PageFields.
     Trv9150PageFields(i);
+    // Its Multi-SSID page: see Trv4610Radio::Trv9150MultiSsid.
+    i.reviseMultiSsid = Trv4610Radio::Trv9150MultiSsid;
     return i;
 }
 

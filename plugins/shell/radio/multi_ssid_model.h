@@ -129,4 +129,27 @@ struct MultiSsidModel
     // The VLAN tag mode is offered for the enterprise kinds only (not for
     // 802.1x or EAP); otherwise it stays "Manual".
     bool vlanTagModeEnterpriseOnly = false;
+
+    // An earlier revision's Multi-SSID page ----
+    // The table has the columns up to the SSID suppression only: the
+    // Ethernet port, WMM, accounting, VLAN tag mode, untagged and priority
+    // columns are neither read nor written, and no priority by SSID is read.
+    bool laterTableColumns = true;
+    // A slot's row goes to the device in one write, rather than its SSID
+    // first and the rest after it.
+    bool slotInOneWrite = false;
+    // A save that finds no table read stops after the states without a
+    // message.
+    bool quietWithoutTable = false;
+    // The radios a save covers go to "Access Point" whatever else the
+    // device could run beside Multi-SSID: no WDS beside it, no super mode,
+    // no accounting by SSID to weigh (the model's page reads the AP modes
+    // alone of the other pages).
+    bool coveredRadiosToAccessPoint = false;
+    // Request time-outs (hundredths of a second) of the state, VLAN, table
+    // and group key reads and writes; 0: the module's.
+    int stateTimeout = 0;
+    int vlanTimeout = 0;
+    int tableTimeout = 0;
+    int intervalTimeout = 0;
 };

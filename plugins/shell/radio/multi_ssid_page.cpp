@@ -287,6 +287,7 @@ CRadioMultiSsidPage::CRadioMultiSsidPage(const RadioModel &model, QWidget *paren
     MakeFields();
     SetStatusTexts({});
     MakeBinders();
+    LeaveOutLaterColumns();
 
     m_c->band->setCurrentIndex(0);
     m_c->ssidIndex->setCurrentIndex(0);
@@ -349,7 +350,7 @@ void CRadioMultiSsidPage::BuildTables()
     });
     // In Column order.
     const auto column = [](int number) { return QStringLiteral("3.3.3.1.%1").arg(number); };
-    m_ssidTable = store({
+    QList<Row> ssidColumns{
         {column(1), "ifIndex", SyntaxInteger, AccessNotAccessible},
         {column(2), "dot11MssidIndex", SyntaxInteger, AccessNotAccessible},
         {column(3), "dot11MssIndividualState", SyntaxInteger, AccessReadWrite, lists.individualState},
@@ -369,7 +370,11 @@ void CRadioMultiSsidPage::BuildTables()
         {column(21), "dot11MssidDynamicVlan", SyntaxInteger, AccessReadWrite, lists.dynamicVlan},
         {column(22), "dot11MssidEthNoTag", SyntaxInteger, AccessReadWrite, lists.ethNoTag},
         {column(23), "dot11MssidPriorityBySsid", SyntaxInteger, AccessReadWrite, lists.priority},
-    });
+    };
+    // A table without the later columns ends with the SSID suppression.
+    if (!m_model.multiSsid.laterTableColumns)
+        ssidColumns.resize(ColEthernet);
+    m_ssidTable = store(ssidColumns);
 }
 
 void CRadioMultiSsidPage::MakeFields()
@@ -579,14 +584,37 @@ void CRadioMultiSsidPage::MakeBinders()
         // An accounting status that another page writes is that page's
         // to show: the mode is not the table's column then.
         const bool accountingOwn = m_model.multiSsid.accountingWithSlot;
+        const int entries = m_tableBinder->VarList().GetCount();
         for (const auto &[entry, control] : bound) {
-            if (entry != ColAccounting || accountingOwn)
+            if (entry < entries && (entry != ColAccounting || accountingOwn))
                 m_tableBinder->Bind(entry, control);
         }
         if (!accountingOwn)
             c.accountingMode->addItems({tr("Disable"), tr("Enable")});
         connect(m_tableBinder, &CPageBinderBase::Loaded, this, &CRadioMultiSsidPage::OnTableRead);
     });
+}
+
+// A table without the later columns (BuildTables leaves them out, Mark
+// passes over them): no WMM row to show.
+void CRadioMultiSsidPage::LeaveOutLaterColumns()
+{
+    if (!m_model.multiSsid.laterTableColumns)
+        Form()->setRowVisible(m_c->wmm, false);
+}
+
+// The record's own time-outs of the reads and writes, where it names them.
+void CRadioMultiSsidPage::UseRecordTimeouts()
+{
+    const MultiSsidModel &mssid = m_model.multiSsid;
+    const std::pair<CPageBinder *, int> timeouts[] = {{m_stateBinder, mssid.stateTimeout},
+                                                      {m_vlanBinder, mssid.vlanTimeout},
+                                                      {m_tableBinder, mssid.tableTimeout},
+                                                      {m_intervalBinder, mssid.intervalTimeout}};
+    for (const auto &[binder, timeout] : timeouts) {
+        if (binder && timeout > 0 && !binder->IsBusy())
+            binder->request.timeout = timeout;
+    }
 }
 
 void CRadioMultiSsidPage::Connect()
@@ -699,7 +727,7 @@ bool CRadioMultiSsidPage::AccountingModeOpen() const
 
 int CRadioMultiSsidPage::LoadPriorityNow()
 {
-    if (!m_priorityBinder || m_priorityBinder->IsBusy())
+    if (!m_priorityBinder || m_priorityBinder->IsBusy() || !m_model.multiSsid.laterTableColumns)
         return 0;
     PrepareRequests();
     for (int radio = 0; radio < Radios(); ++radio)
@@ -804,6 +832,7 @@ void CRadioMultiSsidPage::PrepareRequests()
         if (binder && !binder->IsBusy())
             AimAtModuleAgent(binder);
     }
+    UseRecordTimeouts();
     if (m_stateBinder && !m_stateBinder->IsBusy()) {
         // A radio the device lacks is not asked for.
         for (int radio = 1; radio < Radios(); ++radio)
@@ -861,6 +890,7 @@ void CRadioMultiSsidPage::OnLoaded(const SnmpResult &)
     QList<PageStep> steps{
         // Firmware without priority by SSID fails this read: nothing to tell.
         PageStep::Read(m_priorityBinder)
+            .When([this] { return m_model.multiSsid.laterTableColumns; })
             .Before([this] {
                 m_priorityBinder->SetReportsErrors(false);
                 for (int radio = 0; radio < Radios(); ++radio)
@@ -869,7 +899,7 @@ void CRadioMultiSsidPage::OnLoaded(const SnmpResult &)
             .ContinueOnFailure()
             .OnResult([this](const SnmpResult &result) {
                 m_priorityBinder->SetReportsErrors(true);
-                m_prioritySupported = result.code == 0;
+                m_prioritySupported = result.code == 0 && m_model.multiSsid.laterTableColumns;
                 m_priorityCapability = m_prioritySupported;
                 ShowPriorityControls(m_prioritySupported);
             }),
@@ -1048,7 +1078,8 @@ void CRadioMultiSsidPage::OnEnableMultiSsid()
     const int band = Band() == 1 ? 1 : 0;
     if (on) {
         c.band->setEnabled(perBand || m_both->isChecked());
-        Enable({c.priorityBox[0], c.priorityBox[1]}, true);
+        // A table without the later columns has no priority by SSID.
+        Enable({c.priorityBox[0], c.priorityBox[1]}, m_model.multiSsid.laterTableColumns);
     } else {
         for (int radio = 0; radio < 2; ++radio) {
             if (perBand && radio != band)
@@ -1401,6 +1432,8 @@ void CRadioMultiSsidPage::WarnModeChanges()
 
 void CRadioMultiSsidPage::Mark(int entry, int access)
 {
+    if (entry >= m_tableBinder->VarList().GetCount())
+        return;
     m_tableBinder->VarList().GetAt(entry)->access = access;
 }
 
@@ -1432,12 +1465,14 @@ bool CRadioMultiSsidPage::Refuse(const QString &message, QWidget *field, bool se
 bool CRadioMultiSsidPage::CheckSlot()
 {
     const Controls &c = *m_c;
+    if (m_table->RowCount() == 0 && m_model.multiSsid.quietWithoutTable)
+        return false;
     if (m_table->RowCount() == 0)
         return Refuse(tr("The Multi-SSID table has not been read."), nullptr);
     if (c.enableVlan->isChecked()) {
         if (c.vlanId->text().isEmpty())
             return Refuse(tr("Please input VLAN ID!"), c.vlanId);
-        if (!CheckVlanTagPorts())
+        if (m_model.multiSsid.laterTableColumns && !CheckVlanTagPorts())
             return false;
         Mark(ColVlanId, AccessReadWrite);
     }
@@ -1557,8 +1592,11 @@ bool CRadioMultiSsidPage::CheckKeyAndMarkEntries()
             const int limit = key->maxLength();
             if (key->text().size() != limit)
                 return Refuse(tr("The Lengh of key value must be %1").arg(limit), key);
-            if (c.keyType->currentText() == QLatin1String("ASCII"))
+            if (c.keyType->currentText() == QLatin1String("ASCII")) {
+                // The codes take twice the characters the typed key may.
+                key->setMaxLength(2 * limit);
                 PageHelpers::TextToHexInWnd(key);
+            }
         }
         const int hex = PageHelpers::CheckHexKeyText(key);
         if (hex == 1)
@@ -1766,6 +1804,7 @@ QList<PageStep> CRadioMultiSsidPage::SlotWrites()
             return secondary && intervalShown();
         }),
         PageStep::Write(m_tableBinder, false)
+            .When([this] { return !m_model.multiSsid.slotInOneWrite; })
             .Before([this] {
                 SaveMarks();
                 MarkTable(ColState, ColPriority, AccessReadOnly);

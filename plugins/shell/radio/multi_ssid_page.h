@@ -163,6 +163,8 @@ private:
     void MakeFields();
     void MakeBinders();
     void Connect();
+    void LeaveOutLaterColumns();
+    void UseRecordTimeouts();
     int Radios() const;
     int Slots() const;
     int Band() const;

@@ -21,6 +21,7 @@ constexpr PageField kMultiDeviceSsidFields[] = {
 };
 
 const char *const kMultiSsidRadioLetter[] = {"a", "g"};
+constexpr int kMultiSsidAccessPoint = 0;
 
 } // namespace
 
@@ -78,15 +79,30 @@ int CMultiSsidPage::ApModeIndex(int radio) const
 
 int CMultiSsidPage::MssidWdsSupport() const
 {
+    if (ApModesAlone())
+        return 0;
     return m_info ? m_info->MssidWdsSupport() : 0;
 }
 
 bool CMultiSsidPage::SuperModeOn(int radio) const
 {
-    if (!m_performance || !m_performance->SuperModeFlag(radio))
+    if (ApModesAlone() || !m_performance || !m_performance->SuperModeFlag(radio))
         return false;
     const auto *box = m_performance->findChild<QComboBox *>(QStringLiteral("superMode%1").arg(radio + 1));
     return box && !box->currentText().contains(QLatin1String("Disable"));
+}
+
+bool CMultiSsidPage::ApModesAlone() const
+{
+    return Model().multiSsid.coveredRadiosToAccessPoint;
+}
+
+// Where the record says so, a covered radio's AP mode goes to "Access
+// Point" before ApplyApMode writes the modes.
+void CMultiSsidPage::BringRadioInLine(int radio, bool)
+{
+    if (ApModesAlone() && m_wireless)
+        m_wireless->ApModeSelector(radio)->setCurrentIndex(kMultiSsidAccessPoint);
 }
 
 QList<PageStep> CMultiSsidPage::ApModeWrites()
@@ -100,7 +116,7 @@ QList<PageStep> CMultiSsidPage::ApModeWrites()
 // Wireless page that keeps it.
 QList<PageStep> CMultiSsidPage::AfterSlotWrites()
 {
-    if (!m_wireless || !m_wireless->GetAccountingBinder())
+    if (ApModesAlone() || !m_wireless || !m_wireless->GetAccountingBinder())
         return {};
     QPointer<CWirelessPage> wireless = m_wireless;
     return {PageStep::Call([this, wireless] {
@@ -118,8 +134,11 @@ int CMultiSsidPage::WepKeyType(int radio) const
 QList<PageStep> CMultiSsidPage::NeighbourReads()
 {
     QList<PageStep> reads;
-    if (m_wireless) {
+    if (m_wireless)
         reads << PageStep::AfterRequestsOf(m_wireless, [wireless = m_wireless] { wireless->LoadApMode(); });
+    if (ApModesAlone())
+        return reads;
+    if (m_wireless) {
         reads << PageStep::AfterRequestsOf(m_wireless, [wireless = m_wireless] { wireless->LoadAccounting(); });
     }
     if (m_info)

@@ -60,6 +60,7 @@ protected:
     int ApModeIndex(int radio) const override;
     int MssidWdsSupport() const override;
     bool SuperModeOn(int radio) const override;
+    void BringRadioInLine(int radio, bool keepWdsWithAp) override;
     QList<PageStep> ApModeWrites() override;
     QList<PageStep> AfterSlotWrites() override;
     int WepKeyType(int radio) const override;
@@ -70,6 +71,9 @@ protected:
     void TableReadForNeighbour(const SnmpResult &result) override;
 
 private:
+    // The record's page weighs the other pages' AP modes alone.
+    bool ApModesAlone() const;
+
     CWirelessPage *m_wireless = nullptr;
     CInfoPage *m_info = nullptr;
     CPerformancePage *m_performance = nullptr;

@@ -11,6 +11,7 @@
 #include "plugins/trv4610/pages/multi_ssid_page.h"
 #include "plugins/trv4610/pages/performance_page.h"
 #include "plugins/trv4610/pages/wireless_page.h"
+#include "plugins/trv4610/tests/mssid_test_support.h"
 #include "plugins/trv4610/tests/page_test_support.h"
 #include "tests/apsim/simulator_process.h"
 #include "tests/support/test_support.h"
@@ -31,18 +32,7 @@
 
 namespace {
 
-constexpr char kDevice[] = "10.77.1.1";
-
-QString Trv(const QString &rest)
-{
-    return QStringLiteral("1.3.6.1.4.1.38517.10.37.25.") + rest;
-}
-
-// A column of the Multi-SSID table at a radio's network.
-QString Cell(int column, int radio, int index)
-{
-    return Trv(QStringLiteral("3.3.3.1.%1.%2.%3").arg(column).arg(radio).arg(index));
-}
+using namespace trvmssid;
 
 // Every column the device keeps of one network.
 QStringList Row(int radio, int index)
@@ -53,69 +43,14 @@ QStringList Row(int radio, int index)
     return oids;
 }
 
-struct Value
-{
-    QString oid;
-    QChar type;
-    QString value;
-};
-
-class MssidTest : public ::testing::Test
+class MssidTest : public MultiSsidPageTest
 {
 protected:
-    void SetUp() override
-    {
-        trvtest::PreparePageModule();
-        QString error;
-        sim = trvtest::StartModuleDevice(kDevice, &error);
-        ASSERT_TRUE(sim) << error.toStdString();
-        m_previous = ModalSeam::SetResponder([this](const ModalSeam::Request &request) {
-            boxes << request.text;
-            return int(QMessageBox::Ok);
-        });
-        page = new CMultiSsidPage;
-        page->SetStatusBar(host.statusBar());
-        wireless = std::make_unique<CWirelessPage>();
-        page->SetWirelessPage(wireless.get());
-        QObject::connect(page, &CSettingsPage::StatusText, page, [this](const QString &text) { texts << text; });
-        host.setCentralWidget(page);
-        host.resize(780, 900);
-        host.show();
-    }
-
-    void TearDown() override
-    {
-        ModalSeam::SetResponder(m_previous);
-        host.setCentralWidget(nullptr);
-        wireless.reset();
-        awtest::PumpFor(20);
-        sim.reset();
-    }
-
-    void Refresh()
-    {
-        ASSERT_TRUE(page->Refresh()) << host.statusBar()->currentMessage().toStdString();
-        ASSERT_TRUE(awtest::PumpUntil([this] { return !page->IsBusy(); }, 10000));
-    }
     void ChooseBand(int band)
     {
         page->BandSelector()->setCurrentIndex(band);
         emit page->BandSelector()->SelectionChanged(band);
     }
-    // The network list as "Index|SSID|Band|Encryption|VLAN ID" lines.
-    QStringList Networks() const
-    {
-        QStringList rows;
-        const CNotifyListCtrl *list = page->NetworkList();
-        for (int row = 0; row < list->RowCount(); ++row) {
-            QStringList cells;
-            for (int column = 0; column < list->ColumnCount(); ++column)
-                cells << list->ItemText(row, column);
-            rows << cells.join(QLatin1Char('|'));
-        }
-        return rows;
-    }
-
     // Chooses a network of the band as the user does.
     void ChooseNetwork(int network)
     {
@@ -131,43 +66,6 @@ protected:
         box->setCurrentIndex(item);
         emit box->SelectionChanged(item);
     }
-    QLineEdit *Edit(const char *name) const { return page->FieldAs<QLineEdit>(name); }
-    QStringList Items(const char *combo) const
-    {
-        QStringList items;
-        const auto *box = page->FieldAs<QComboBox>(combo);
-        for (int item = 0; item < box->count(); ++item)
-            items << box->itemText(item);
-        return items;
-    }
-    void Click(const char *button)
-    {
-        page->FieldAs<QPushButton>(button)->click();
-        ASSERT_TRUE(awtest::PumpUntil([this] { return !page->IsBusy(); }, 10000));
-    }
-    // The device's accepted sets, one line of OIDs per request.
-    QStringList SetRequests() const
-    {
-        QStringList requests;
-        int last = -1;
-        for (const apsim::SetRecord &set : sim->Sets(QLatin1String(kDevice))) {
-            const QString binding = set.oid;
-            if (set.request != last)
-                requests << binding;
-            else
-                requests.last() += QLatin1Char(' ') + binding;
-            last = set.request;
-        }
-        return requests;
-    }
-
-    std::unique_ptr<apsim::SimulatorProcess> sim;
-    QMainWindow host;
-    CMultiSsidPage *page = nullptr;
-    std::unique_ptr<CWirelessPage> wireless;
-    QStringList boxes;
-    QStringList texts;
-    ModalSeam::Responder m_previous;
 };
 
 TEST_F(MssidTest, RefreshReadsEveryRowOfBothRadiosIntoTheTableList)
