@@ -24,6 +24,7 @@
 #include "tests/support/test_support.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QHostAddress>
@@ -135,6 +136,9 @@ protected:
     void Grab(QWidget *shown, const QString &name)
     {
         tabs->setCurrentWidget(shown);
+        // Values set by a synchronous read have their width once the
+        // layout requests they posted are handled.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         const QString folder = QStringLiteral(AW_TEST_OUTPUT_DIR);
         QDir().mkpath(folder);
         EXPECT_TRUE(host.grab().save(QDir(folder).filePath(trvtest::BuildName() + QLatin1Char('_') + name)));
@@ -256,6 +260,7 @@ TEST_F(TRVTEST_SETTINGS_SUITE, SystemWaitsUnderTheBuildsRebootingWords)
         {"restart", "Device will reboot, continue?", "4.2.1.0=1"},
         {"restore", "Device will reboot and module will be disconnected, continue?", "4.2.2.0=1"},
     };
+    Grab(system, QStringLiteral("settings_system.png"));
     bool grabbed = false;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.button);
@@ -276,7 +281,6 @@ TEST_F(TRVTEST_SETTINGS_SUITE, SystemWaitsUnderTheBuildsRebootingWords)
         EXPECT_FALSE(host.isEnabled());
         if (!grabbed) {
             grabbed = true;
-            Grab(system, QStringLiteral("settings_system.png"));
             wait->grab().save(QDir(QStringLiteral(AW_TEST_OUTPUT_DIR))
                                   .filePath(trvtest::BuildName() + QStringLiteral("_settings_rebooting.png")));
         }
