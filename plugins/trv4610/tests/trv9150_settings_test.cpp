@@ -9,7 +9,6 @@
 #include "common/controls/notify_ip_address_ctrl.h"
 #include "common/controls/notify_list_ctrl.h"
 #include "plugins/shell/access_list_page.h"
-#include "plugins/shell/plugin_settings.h"
 #include "plugins/shell/system_page.h"
 #include "plugins/shell/wait_dlg.h"
 #include "plugins/shell/wlan_partition_page.h"
@@ -27,7 +26,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
-#include <QHostAddress>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -35,7 +33,6 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTreeWidget>
-#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -113,20 +110,8 @@ protected:
     {
         on->findChild<QPushButton *>(QLatin1String(button))->click();
     }
-    QStringList SetLines()
-    {
-        QStringList lines;
-        for (const apsim::SetRecord &set : sim->Sets(QLatin1String(kSettingsDevice)))
-            lines << QStringLiteral("%1=%2").arg(set.oid, set.value);
-        return lines;
-    }
-    QStringList ReadOids()
-    {
-        QStringList oids;
-        for (const apsim::ObjectReadRecord &read : sim->Gets(QLatin1String(kSettingsDevice)))
-            oids << read.oid;
-        return oids;
-    }
+    QStringList SetLines() { return trvtest::DeviceSetLines(*sim, kSettingsDevice); }
+    QStringList ReadOids() { return trvtest::DeviceReadOids(*sim, kSettingsDevice); }
     int ReadsOf(const QString &oid) { return int(ReadOids().count(oid)); }
     bool ReadUnder(const QString &prefix)
     {
@@ -142,13 +127,6 @@ protected:
         const QString folder = QStringLiteral(AW_TEST_OUTPUT_DIR);
         QDir().mkpath(folder);
         EXPECT_TRUE(host.grab().save(QDir(folder).filePath(trvtest::BuildName() + QLatin1Char('_') + name)));
-    }
-    // The module's own time-out (hundredths), as the host would give it.
-    void SetModuleTimeout(int hundredths)
-    {
-        CPluginSettings::Module().SetSnmp(qToBigEndian(QHostAddress(QLatin1String(kSettingsDevice)).toIPv4Address()),
-                                          QStringLiteral("public"), QStringLiteral("private"), sim->SnmpPort(),
-                                          hundredths);
     }
     // A line shown again after the bar is cleared is a line of its own.
     void ClearStatus()
@@ -350,8 +328,9 @@ TEST_F(TRVTEST_SETTINGS_SUITE, PagesAskTheDeviceAtOnceOrAfterItsDescription)
 }
 
 // A device that answers nothing: the build without a connection test shows
-// the error line of the page's own first request; the other shows its
-// connection test's text, and no request of the page's is made.
+// the error line of the page's own first request (the LAN read, the WDS
+// refresh order); the other shows its connection test's text, and no
+// request of the page's is made.
 TEST_F(TRVTEST_SETTINGS_SUITE, ASilentDeviceShowsTheErrorOfThePagesOwnRequest)
 {
     ASSERT_TRUE(sim->Down(QLatin1String(kSettingsDevice)));
@@ -360,11 +339,16 @@ TEST_F(TRVTEST_SETTINGS_SUITE, ASilentDeviceShowsTheErrorOfThePagesOwnRequest)
         CPluginPage *page;
         const char *request;  // the failing line's request part ("" for none)
     };
-    const Case cases[] = {{lan, " Request:LAN."}};
+    const Case cases[] = {{lan, " Request:LAN."}, {wds, ""}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.page->Title().toStdString());
         ClearStatus();
+        boxes.clear();
         ASSERT_TRUE(RefreshAndWait(c.page, 30000));
+        // Errors go to the status line only (a box would come with the
+        // events ready now).
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
         QStringList errors;
         for (const QString &line : std::as_const(statusLines)) {
             if (!line.startsWith(QLatin1String("Refresh")))
@@ -390,7 +374,7 @@ TEST_F(TRVTEST_SETTINGS_SUITE, LanWaitsItsOwnTimeOutForASlowDevice)
 {
     constexpr int kShortHostTimeout = 30;
     constexpr int kSlowReplyMs = 2300;
-    SetModuleTimeout(kShortHostTimeout);
+    trvtest::SetModuleTimeout(*sim, kSettingsDevice, kShortHostTimeout);
     ASSERT_TRUE(sim->SetReplyDelay(QLatin1String(kSettingsDevice), kSlowReplyMs));
     ASSERT_TRUE(RefreshAndWait(lan, 40000));
     const QString address = lan->FieldAs<CNotifyIPAddressCtrl>("ipAddress")->Address();
