@@ -153,6 +153,10 @@ CAccessListPage::CAccessListPage(const AccessListModel &model, QWidget *parent)
                 connect(binder, &CPageBinderBase::BusyChanged, this, [this] { NoteBusyChange(); });
             connect(r.rows, &CPageBinderBase::Loaded, this, &CAccessListPage::OnRowsLoaded);
             connect(r.write, &CPageBinderBase::Applied, this, &CAccessListPage::OnRowWritten);
+            if (m_model.rereadWhileReading) {
+                for (CPageBinder *read : {r.rows, static_cast<CPageBinder *>(r.list)})
+                    connect(read, &CPageBinderBase::Loaded, this, &CAccessListPage::ReadListAgainIfAsked);
+            }
         }
         if (m_model.addDelete) {
             m_addDelete = new CPageBinder(this);
@@ -233,11 +237,29 @@ void CAccessListPage::OnLoaded(const SnmpResult &result)
     EnableCommands(false);
     ShowStatus(tr("Refresh..."));
     Radio &r = m_radios[Band()];
-    if (!r.rows->IsBusy() && LoadOwnBinder(r.access)) {
+    const bool listReading = r.rows->IsBusy() || r.list->IsBusy();
+    if ((!r.rows->IsBusy() || m_model.rereadWhileReading) && LoadOwnBinder(r.access)) {
         ShowStations();
-        LoadList();
+        if (listReading)
+            m_listReadAgain = true;
+        else
+            LoadList();
     }
     UpdateAccessControlState(true);
+}
+
+void CAccessListPage::ReadListAgainIfAsked()
+{
+    if (!m_listReadAgain)
+        return;
+    for (const Radio &r : std::as_const(m_radios)) {
+        if (r.rows->IsBusy() || r.list->IsBusy())
+            return;
+    }
+    m_listReadAgain = false;
+    EnableCommands(false);
+    ShowStatus(tr("Refresh..."));
+    Guard([this] { LoadList(); });
 }
 
 void CAccessListPage::UpdateAccessControlState(bool warn)

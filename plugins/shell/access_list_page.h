@@ -57,6 +57,12 @@ struct AccessListModel
     // The stations associated now, by MAC address, listed below the access
     // list to pick addresses from; none: no such list.
     std::function<QStringList()> stations;
+
+    // --- a refresh while the list is still being read ---
+    // The refresh reads the access control at once and the list again as
+    // soon as the running read has ended (one walk of a list at a time);
+    // false: such a refresh reads nothing.
+    bool rereadWhileReading = false;
 };
 
 // One row of an access list as the device holds it.
@@ -123,6 +129,9 @@ private:
     void WriteRow(int index, const QString &address);
     void OnRowsLoaded(const SnmpResult &result);
     void OnRowWritten(const SnmpResult &result);
+    // The read a refresh asked for while the list was being read, once no
+    // read of the list runs.
+    void ReadListAgainIfAsked();
 
     struct Radio
     {
@@ -137,4 +146,6 @@ private:
     // The device's add and delete objects (addDelete), the stations shown.
     CPageBinder *m_addDelete = nullptr;
     CNotifyListCtrl *m_stations = nullptr;
+    // A refresh came while the list was being read (rereadWhileReading).
+    bool m_listReadAgain = false;
 };

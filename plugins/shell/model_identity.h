@@ -192,6 +192,22 @@ struct ModelIdentity
     // enterprise kinds only.
     bool mssidOneGRadio = false;
 
+    // Status, System, LAN and Filter pages of an earlier revision, where
+    // they differ from the later one's ----
+    // The WDS list's fifth caption (the link's signal).
+    const char *wdsSignalCaption = "Signal";
+    // A fixed time-out (hundredths) of the LAN page's address read and
+    // write, whatever the host gave; 0: the module's.
+    int lanRequestTimeout = 0;
+    // Clearing a WLAN partition's "Ethernet to WLAN Access" box warns of
+    // the multicast and broadcast it blocks; false: the boxes take no
+    // handler and clear silently.
+    bool partitionEthernetWarning = true;
+    // A refresh of a MAC access list reads its mode and list again while an
+    // earlier read of that list still runs (the list once that read has
+    // ended); false: such a refresh reads nothing.
+    bool macListRereadWhileReading = false;
+
     // More than one radio: the second band's values exist.
     bool IsDualBand() const { return radios > 1; }
     // The OID `relative` under the model's MIB root.

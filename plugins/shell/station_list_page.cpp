@@ -125,13 +125,22 @@ void CStationListPage::OnLoaded(const SnmpResult &)
         StartRefreshSet();
 }
 
+// The page's own binders report where its table binders do: a device that
+// fails the refresh order writes its error into the status line, never a
+// box of its own.
+void CStationListPage::AimOwnBinder(CPageBinder *binder)
+{
+    AimAtModuleAgent(binder);
+    binder->SetStatusBar(StatusBar());
+}
+
 void CStationListPage::StartRefreshSet()
 {
     ShowStatus(tr(m_layout.refreshText));
     Guard([this] {
         for (const QString &name : RefreshSelectors())
             findChild<CNotifyComboBox *>(name)->setCurrentIndex(kGet);
-        AimAtModuleAgent(m_refresh);
+        AimOwnBinder(m_refresh);
         m_refresh->Apply(true, true);
     });
 }
@@ -143,7 +152,7 @@ void CStationListPage::OnRefreshSet(const SnmpResult &result)
         return;
     }
     Guard([this] {
-        AimAtModuleAgent(m_table);
+        AimOwnBinder(m_table);
         m_table->Load();
     });
 }

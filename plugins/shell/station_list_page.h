@@ -54,6 +54,7 @@ protected:
     bool OwnRequestsBusy() const override;
 
 private:
+    void AimOwnBinder(CPageBinder *binder);
     void StartRefreshSet();
     void OnRefreshSet(const SnmpResult &result);
     void OnTableLoaded(const SnmpResult &result);

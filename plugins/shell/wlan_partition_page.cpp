@@ -78,7 +78,7 @@ CWlanPartitionPage::CWlanPartitionPage(const WlanPartitionModel &model, QWidget 
         for (int entry = 0; entry < 2 * kSettings; ++entry)
             SetAccess(m_binder, entry, EntryUsed(m_model, entry));
     });
-    for (int radio = 0; radio < 2; ++radio) {
+    for (int radio = 0; radio < 2 && m_model.warningText; ++radio) {
         QCheckBox *box = m_boxes[radio][EthernetToWlan];
         connect(box, &QCheckBox::clicked, this, [this, box] { OnEthernetToWlanClicked(box); });
     }

@@ -17,7 +17,8 @@ struct WlanPartitionModel
     // The band list's items, one per radio the device has.
     QStringList bands;
     // The warning when Ethernet to WLAN access is switched off; with
-    // `warningAsks` it is a question, and Cancel ticks the box again.
+    // `warningAsks` it is a question, and Cancel ticks the box again. None:
+    // the boxes clear without a word.
     const char *warningText = nullptr;
     bool warningAsks = false;
 };

@@ -39,6 +39,8 @@ ModelIdentity Trv9150Identity()
         pages.remoteDownloadName = true;
         pages.remoteBareName = true;
         pages.browseWithoutLentServer = true;
+        // The System page's wait while the device restarts.
+        pages.rebootingText = "Device is rebooting,Please Wait...";
     };
     // Its settings pages: see Trv9150PageFields.
     Trv9150PageFields(i);

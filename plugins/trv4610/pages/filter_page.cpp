@@ -93,6 +93,7 @@ AccessListModel EthernetMacModel()
     model.radios = {{kEthernetAccess, kEthernetList, kEthernetRow}};
     // The Ethernet list is read without a connection test of its own.
     model.testsConnection = false;
+    model.rereadWhileReading = ThisModelIdentity().macListRereadWhileReading;
     return model;
 }
 
@@ -104,6 +105,7 @@ AccessListModel WirelessMacModel()
     model.accessOptions = &Page::Dot11MacAccessControl;
     model.radios = {{kWirelessMacAccess, kWirelessMacList, kWirelessMacRow}};
     model.bands = {QStringLiteral("IEEE 802.11g")};
+    model.rereadWhileReading = ThisModelIdentity().macListRereadWhileReading;
     if (ThisModelIdentity().filterBothBands) {
         model.radios.append({kWirelessMacAccessOfRadio2, kWirelessMacListOfRadio2, kWirelessMacRowOfRadio2});
         // The list's own items, which only the single-radio model replaces.
@@ -131,8 +133,9 @@ WlanPartitionModel PartitionModel()
     model.bands = {QStringLiteral("IEEE 802.11g")};
     if (ThisModelIdentity().filterBothBands)
         model.bands = {QStringLiteral("IEEE 802.11a"), QStringLiteral("IEEE 802.11g")};
-    model.warningText = QT_TRANSLATE_NOOP("CWlanPartitionPage",
-                                          "AP will block all multicast/broadcast packets from Ethernet to Wireless,except DHCP's.");
+    if (ThisModelIdentity().partitionEthernetWarning)
+        model.warningText = QT_TRANSLATE_NOOP(
+            "CWlanPartitionPage", "AP will block all multicast/broadcast packets from Ethernet to Wireless,except DHCP's.");
     return model;
 }
 

@@ -6,6 +6,7 @@
 #include "common/controls/page_binder.h"
 #include "plugins/trv4610/option_lists.h"
 #include "plugins/shell/address_checks.h"
+#include "plugins/shell/model_identity.h"
 #include "plugins/shell/page_helpers.h"
 
 #include <QFormLayout>
@@ -82,6 +83,11 @@ void CLanPage::ShowAddressRows()
 void CLanPage::PrepareRequests()
 {
     CPluginPage::PrepareRequests();
+    // A revision whose host gives no time-out waits its own for the LAN
+    // settings, which a device may answer late while it takes a new address.
+    const int fixedTimeout = ThisModelIdentity().lanRequestTimeout;
+    if (fixedTimeout > 0 && !m_lan->IsBusy())
+        m_lan->request.timeout = fixedTimeout;
     // A read asks for every entry; a change to DHCP sends only the choice.
     CSnmpVarList &list = m_lan->VarList();
     for (int i = GetIpFrom; i <= Dns2; ++i)

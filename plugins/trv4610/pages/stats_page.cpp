@@ -91,10 +91,13 @@ CStatsPage::CStatsPage(QWidget *parent) : CPluginPage(QStringLiteral("Stats"), p
     CPageBinder *binder = AddBinder(kStats, MVT_SV, 0, QStringLiteral("Stats"));
     binder->SetMode(CPageBinderBase::Synchronous);
     const int radios = ThisModelIdentity().radios;
-    const char *titles[] = {QT_TR_NOOP("WLAN 802.11A Traffic Statistics"),
-                            QT_TR_NOOP("WLAN 802.11B/G Traffic Statistics")};
+    // The second group names the second radio's band as the build does.
+    const QString titles[] = {
+        tr("WLAN 802.11A Traffic Statistics"),
+        tr("WLAN 802.11%1 Traffic Statistics")
+            .arg(QString::fromLatin1(ThisModelIdentity().secondRadioBandName).toUpper())};
     for (int radio = 0; radio < 2; ++radio) {
-        auto *group = new QGroupBox(tr(titles[radio]), this);
+        auto *group = new QGroupBox(titles[radio], this);
         auto *groupLayout = new QVBoxLayout(group);
         Form()->addRow(group);
         int entry = radio * kCounters;

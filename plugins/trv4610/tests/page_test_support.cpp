@@ -113,6 +113,28 @@ QStringList SnmpdPeer::SetLog() const
     return QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+QStringList DeviceSetLines(apsim::SimulatorProcess &sim, const char *address)
+{
+    QStringList lines;
+    for (const apsim::SetRecord &set : sim.Sets(QLatin1String(address)))
+        lines << QStringLiteral("%1=%2").arg(set.oid, set.value);
+    return lines;
+}
+
+QStringList DeviceReadOids(apsim::SimulatorProcess &sim, const char *address)
+{
+    QStringList oids;
+    for (const apsim::ObjectReadRecord &read : sim.Gets(QLatin1String(address)))
+        oids << read.oid;
+    return oids;
+}
+
+void SetModuleTimeout(const apsim::SimulatorProcess &sim, const char *address, int hundredths)
+{
+    CPluginSettings::Module().SetSnmp(qToBigEndian(QHostAddress(QLatin1String(address)).toIPv4Address()),
+                                      QStringLiteral("public"), QStringLiteral("private"), sim.SnmpPort(), hundredths);
+}
+
 ModelIdentity ShortenedWaits(ModelIdentity identity)
 {
     identity.restartWaitMs = 600;

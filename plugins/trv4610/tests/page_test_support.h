@@ -86,6 +86,14 @@ bool BrowsesWithoutLentServer();
 // The name a remote FTP server is told for the file at `path`.
 QString RemoteNameFor(const QString &path);
 
+// The simulated device's records, for a test to compare: each binding of
+// its sets as "OID=VALUE", and the objects it answered to reads.
+QStringList DeviceSetLines(apsim::SimulatorProcess &sim, const char *address);
+QStringList DeviceReadOids(apsim::SimulatorProcess &sim, const char *address);
+// The module's own time-out (hundredths) for the device at `address`, as the
+// host would give it.
+void SetModuleTimeout(const apsim::SimulatorProcess &sim, const char *address, int hundredths);
+
 // A page as the TRV-4610's page table makes it: the device-command pages
 // with the revision's objects and waits.
 template <class Page> Page *NewPage()

@@ -128,20 +128,8 @@ protected:
         on->findChild<QPushButton *>(QLatin1String(button))->click();
         awtest::PumpUntil([on] { return !on->IsBusy(); }, 10000);
     }
-    QStringList SetLines()
-    {
-        QStringList lines;
-        for (const apsim::SetRecord &set : sim->Sets(QLatin1String(kRevisionDevice)))
-            lines << QStringLiteral("%1=%2").arg(set.oid, set.value);
-        return lines;
-    }
-    QStringList ReadOids()
-    {
-        QStringList oids;
-        for (const apsim::ObjectReadRecord &read : sim->Gets(QLatin1String(kRevisionDevice)))
-            oids << read.oid;
-        return oids;
-    }
+    QStringList SetLines() { return trvtest::DeviceSetLines(*sim, kRevisionDevice); }
+    QStringList ReadOids() { return trvtest::DeviceReadOids(*sim, kRevisionDevice); }
     QString DeviceValue(const QString &oid)
     {
         QChar type;
@@ -167,13 +155,7 @@ protected:
         emit zones->activated(index);
     }
     QString Status() const { return host.statusBar()->currentMessage(); }
-    // The module's own time-out (hundredths), as the host would give it.
-    void SetModuleTimeout(int hundredths)
-    {
-        CPluginSettings::Module().SetSnmp(qToBigEndian(QHostAddress(QLatin1String(kRevisionDevice)).toIPv4Address()),
-                                          QStringLiteral("public"), QStringLiteral("private"), sim->SnmpPort(),
-                                          hundredths);
-    }
+    void SetModuleTimeout(int hundredths) { trvtest::SetModuleTimeout(*sim, kRevisionDevice, hundredths); }
     void Grab(QWidget *shown, const QString &name)
     {
         tabs->setCurrentWidget(shown);

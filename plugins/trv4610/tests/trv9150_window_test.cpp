@@ -217,9 +217,9 @@ TEST_F(Trv9150Window, CloseIsRefusedWhileAPageWaitsOnASilentDevice)
     ASSERT_FALSE(frame.isNull());
     ASSERT_TRUE(FirstPagesRead(frame));
     ASSERT_TRUE(sim->Down(Ip(0)));
-    // A page read with the session's time-out (the Information and SNTP
-    // pages wait a fixed ten seconds in this build).
-    TriggerMenu(frame, QStringLiteral("&Basic"), QStringLiteral("&LAN"));
+    // A page's request with the session's time-out (the Information and
+    // SNTP pages wait a fixed ten seconds in this build, the LAN page five).
+    TriggerMenu(frame, QStringLiteral("&Status"), QStringLiteral("&WDS Information"));
     // Asked each time, whether the window or its menu closes it.
     EXPECT_FALSE(frame->close());
     TriggerMenu(frame, QStringLiteral("&Home"), QStringLiteral("&Close"));
