@@ -4,6 +4,7 @@
 #include <QStringList>
 
 struct DeviceFilePages;
+struct RadioModel;
 
 // Who a model plug-in is, in one record: the texts the host and the About
 // box show, where the model's objects and files lie, how many radios it has,
@@ -163,6 +164,31 @@ struct ModelIdentity
     // and the 802.11g radio (instance 2) second; false: the 802.11g radio
     // alone (instance 1), the band list disabled.
     bool filterBothBands = false;
+    // Wireless and Performance pages of an earlier revision of a family,
+    // where they differ from the later one's ----
+    // The revision's changes to the family's radio record (null: the record
+    // as it is): the objects its radios lack, the texts it refuses with.
+    void (*reviseRadio)(RadioModel &model) = nullptr;
+    // The Wireless page's Apply refuses a primary SSID that one of its
+    // radio's enabled Multi-SSIDs has.
+    bool wirelessPrimarySsidCheck = true;
+    // The device reports whether it keeps Multi-SSIDs over a WDS link (the
+    // Wireless page reads it), and a "WDS with AP" radio keeps its
+    // Multi-SSID where it does; false: every WDS mode switches the radio's
+    // Multi-SSID off.
+    bool wirelessMssidOverWds = true;
+    // The status text while the Wireless page's sets go out.
+    const char *wirelessSendingText = "Send SNMP packet,please wait!";
+    // A device of country "GB" offers "Access Point" alone as the first
+    // radio's AP mode, and its automatic channel scan stays on.
+    bool wirelessGbAccessPointOnly = false;
+    // The Performance page has the super mode, the data-rate group and IGMP
+    // snooping beside the radio settings, and follows the Multi-SSID page's
+    // priorities; the Wireless page reads the data-rate control and has
+    // the super mode and data-rate control follow the AP modes after its
+    // write. False: the radio settings alone (the main table, the RTS
+    // lengths, the RTS minimum after a wireless write).
+    bool performanceExtraObjects = true;
 
     // More than one radio: the second band's values exist.
     bool IsDualBand() const { return radios > 1; }
