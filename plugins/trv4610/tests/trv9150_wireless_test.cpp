@@ -13,6 +13,7 @@
 #include "plugins/trv4610/pages/wireless_page.h"
 #include "plugins/trv4610/pages/wireless_radio_page.h"
 #include "plugins/trv4610/tests/page_test_support.h"
+#include "plugins/trv4610/tests/wireless_test_steps.h"
 #include "tests/apsim/simulator_process.h"
 #include "tests/support/test_support.h"
 
@@ -100,39 +101,23 @@ public:
     R *Radio(int r) const { return page->RadioPage(r); }
     void Text(int r, R::Control c, const QString &text) const { Radio(r)->Edit(c)->setText(text); }
 
-    void ShowBand(int r)
-    {
-        page->BandSelector()->setCurrentIndex(r);
-        page->OnSelchangeBand();
-    }
+    void ShowBand(int r) { trvtest::ShowWirelessBand(page, r); }
 
-    // The user's choice in a visible selector of a radio page.
+    // The user's choice in a visible selector of a radio page, its radio
+    // brought to the front.
     void Choose(int r, R::Control c, const QString &text)
     {
         ShowBand(r);
-        QComboBox *box = Radio(r)->PlainCombo(c);
-        const int index = box->findText(text);
-        ASSERT_GE(index, 0) << text.toStdString();
-        box->setCurrentIndex(index);
-        emit box->activated(index);
+        Pick(r, c, text);
     }
 
     // A choice in a selector of the radio in front (no band change, which
     // lays the page out again).
-    void Pick(int r, R::Control c, const QString &text)
-    {
-        QComboBox *box = Radio(r)->PlainCombo(c);
-        const int index = box->findText(text);
-        ASSERT_GE(index, 0) << text.toStdString();
-        box->setCurrentIndex(index);
-        emit box->activated(index);
-    }
+    void Pick(int r, R::Control c, const QString &text) { trvtest::ChooseText(Radio(r)->PlainCombo(c), text); }
 
     void ApMode(int r, int mode)
     {
-        ShowBand(r);
-        page->ApModeSelector(r)->setCurrentIndex(mode);
-        page->OnApModeChosen(r);
+        trvtest::ChooseApMode(page, r, mode);
         ASSERT_TRUE(Idle());
     }
 
@@ -175,13 +160,7 @@ public:
     }
 
     // The device as it was made: nothing written or refused.
-    void FreshDevice()
-    {
-        ASSERT_TRUE(sim->Remove(QLatin1String(kDevice)));
-        const QStringList added =
-            sim->AddDevices(1, QStringLiteral("TRV-4610"), {QStringLiteral("ip=%1").arg(QLatin1String(kDevice))});
-        ASSERT_EQ(added, QStringList{QLatin1String(kDevice)}) << sim->LastError().toStdString();
-    }
+    void FreshDevice() { trvtest::RemakeDevice(*sim, QLatin1String(kDevice)); }
 
     void Set(const QString &oid, QChar type, const QString &value)
     {
