@@ -558,6 +558,10 @@ bool CWirelessPage::RadioMssidOn(int radio) const
 
 int CWirelessPage::MssidWdsSupport() const
 {
+    // A revision that knows no Multi-SSID over WDS gives every WDS mode up
+    // the radio's Multi-SSID, whatever the Information page has read.
+    if (!ThisModelIdentity().wirelessMssidOverWds)
+        return 0;
     return m_info ? m_info->MssidWdsSupport() : 0;
 }
 
@@ -1242,7 +1246,7 @@ void CWirelessPage::OnApply()
     // "WDS with AP". Each radio's own state selector, on one radio as on
     // two; the write stores them in the radios' flags once it succeeded.
     bool active[2] = {m_radios[0]->Panel()->multiSsidOn == 1, m_radios[1]->Panel()->multiSsidOn == 1};
-    const int mssidWithWds = ThisModelIdentity().wirelessMssidOverWds ? MssidWdsSupport() : 0;
+    const int mssidWithWds = MssidWdsSupport();
     for (int radio = 0; radio < radios; ++radio) {
         const int mode = ApModeSelector(radio)->currentIndex();
         if (mode == kAccessPoint)

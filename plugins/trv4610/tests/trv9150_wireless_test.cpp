@@ -580,6 +580,59 @@ TEST_F(Trv9150WirelessTest, EachAcceptedApplySendsExactlyItsObjectsInOrder)
     }
 }
 
+// The Multi-SSIDs under this revision: a primary SSID equal to a
+// Multi-SSID's passes; a primary kind that leaves an Enterprise Multi-SSID
+// no room announces and resets it (encryption, then authentication, each
+// answered) before the main write; "WDS with AP" switches the radio's
+// Multi-SSID off with its notice though the device reports Multi-SSID over
+// WDS.
+TEST_F(Trv9150WirelessTest, MultiSsidsAreResetBeforeTheWriteAndEveryWdsModeSwitchesThemOff)
+{
+    const QString row = QStringLiteral(".1.3");
+    Set(Trv(QStringLiteral("3.3.3.1.3") + row), QLatin1Char('i'), QStringLiteral("1"));
+    Set(Trv(QStringLiteral("3.3.3.1.4") + row), QLatin1Char('s'), QStringLiteral("shared-name"));
+    Set(Trv(QStringLiteral("3.3.3.1.6") + row), QLatin1Char('i'), QStringLiteral("7"));
+    Set(Trv(QStringLiteral("3.3.3.1.7") + row), QLatin1Char('i'), QStringLiteral("1"));
+    ASSERT_EQ(info->LoadMssidWdsSupport(), 1);
+    ASSERT_TRUE(awtest::PumpUntil([this] { return info->MssidWdsSupport() == 1; }, 10000));
+    Read();
+    ASSERT_EQ(page->MssidFlag(0), 1);
+    Text(0, R::Ssid, QStringLiteral("shared-name"));
+    Kind(0, "WPA2-Personal", R::PassPhrase, QStringLiteral("a pass phrase"))(*this);
+    Press();
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("To change authentication type of Primary SSID will change "
+                                                "WPA-Enterprise of Secondary SSID to non security.")});
+    const QList<QStringList> requests = Requests();
+    ASSERT_GE(requests.size(), 3);
+    EXPECT_EQ(requests[0], QStringList{Trv(QStringLiteral("3.3.3.1.7") + row)});
+    EXPECT_EQ(requests[1], QStringList{Trv(QStringLiteral("3.3.3.1.6") + row)});
+    EXPECT_EQ(requests[2].first(), Trv(QStringLiteral("2.1.3.3.1.1.1.2.1")));
+    EXPECT_EQ(Sent(Trv(QStringLiteral("3.3.3.1.6") + row)), QStringLiteral("1"));
+    EXPECT_EQ(Sent(Trv(QStringLiteral("2.1.3.3.1.1.1.2.1"))), QStringLiteral("shared-name"));
+    EXPECT_TRUE(statuses.contains(QStringLiteral("Setting Success!")));
+
+    // "WDS with AP" with the radio's Multi-SSID on.
+    ASSERT_TRUE(page->Refresh());
+    ASSERT_TRUE(Idle());
+    ASSERT_TRUE(page->RadioMssidOn(0));
+    boxes.clear();
+    ApMode(0, 1);
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("If you select \"WDS with AP\" mode,IEEE802.11a MSSID will be "
+                                                "disabled!")});
+    Partners(0, {QStringLiteral("00A0C9000003")});
+    // The radio's flag as the write leaves it (the closing refresh reads the
+    // device's state again).
+    int flagAtSuccess = -1;
+    QObject::connect(page, &CSettingsPage::StatusText, page, [&](const QString &text) {
+        if (text == QLatin1String("Setting Success!"))
+            flagAtSuccess = page->MssidFlag(0);
+    });
+    Press();
+    EXPECT_TRUE(statuses.contains(QStringLiteral("Setting Success!"))) << statuses.join(u'|').toStdString();
+    EXPECT_EQ(flagAtSuccess, 0);
+    EXPECT_EQ(Sent(Trv(QStringLiteral("2.1.3.3.1.1.1.29.1"))), QStringLiteral("2"));
+}
+
 // A device that refuses the security set: the chain ends there with
 // "Setting Error!" (nothing after it goes out), and the page reads the
 // device back.
