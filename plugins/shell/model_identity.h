@@ -208,6 +208,32 @@ struct ModelIdentity
     // ended); false: such a refresh reads nothing.
     bool macListRereadWhileReading = false;
 
+    // Wireless and Performance pages of an earlier revision of a family,
+    // where they differ from the later one's ----
+    // The revision's changes to the family's radio record (null: the record
+    // as it is): the objects its radios lack, the texts it refuses with.
+    void (*reviseRadio)(RadioModel &model) = nullptr;
+    // The Wireless page's Apply refuses a primary SSID that one of its
+    // radio's enabled Multi-SSIDs has.
+    bool wirelessPrimarySsidCheck = true;
+    // The device reports whether it keeps Multi-SSIDs over a WDS link (the
+    // Wireless page reads it), and a "WDS with AP" radio keeps its
+    // Multi-SSID where it does; false: every WDS mode switches the radio's
+    // Multi-SSID off.
+    bool wirelessMssidOverWds = true;
+    // The status text while the Wireless page's sets go out.
+    const char *wirelessSendingText = "Send SNMP packet,please wait!";
+    // A device of country "GB" offers "Access Point" alone as the first
+    // radio's AP mode, and its automatic channel scan stays on.
+    bool wirelessGbAccessPointOnly = false;
+    // The Performance page has the super mode, the data-rate group and IGMP
+    // snooping beside the radio settings, and follows the Multi-SSID page's
+    // priorities; the Wireless page reads the data-rate control and has
+    // the super mode and data-rate control follow the AP modes after its
+    // write. False: the radio settings alone (the main table, the RTS
+    // lengths, the RTS minimum after a wireless write).
+    bool performanceExtraObjects = true;
+
     // More than one radio: the second band's values exist.
     bool IsDualBand() const { return radios > 1; }
     // The OID `relative` under the model's MIB root.

@@ -3,9 +3,26 @@
 // differently is named here.
 
 #include "plugins/shell/device_file_pages.h"
+#include "plugins/shell/radio/radio_model.h"
 #include "plugins/trv4610/mssid_record.h"
 #include "plugins/trv4610/pages/revision_pages.h"
 #include "plugins/trv4610/trv4610_model.h"
+
+namespace {
+
+// Wireless and Performance pages: this revision's radios have no secondary
+// RADIUS or accounting servers, no repeater (root AP) and no Multi-SSID
+// over-WDS consistency object, and it words its range refusals alike.
+void Trv9150ReviseRadio(RadioModel &model)
+{
+    model.hasSecondaryServers = false;
+    model.hasRepeater = false;
+    model.hasWdsConsistency = false;
+    model.texts.groupKeyRange = "Please input a number between 300 and 18000.";
+    model.texts.firstRadioDtimRange = "Please input a number between 1 and 255.";
+}
+
+} // namespace
 
 namespace Trv4610 {
 
@@ -46,6 +63,13 @@ ModelIdentity Trv9150Identity()
     Trv9150PageFields(i);
     // Its Multi-SSID page: see Trv4610Radio::Trv9150MultiSsid.
     i.reviseMultiSsid = Trv4610Radio::Trv9150MultiSsid;
+    // Its Wireless and Performance pages.
+    i.reviseRadio = Trv9150ReviseRadio;
+    i.wirelessPrimarySsidCheck = false;
+    i.wirelessMssidOverWds = false;
+    i.wirelessSendingText = "Send SNMP packet,Please wait!";
+    i.wirelessGbAccessPointOnly = true;
+    i.performanceExtraObjects = false;
     return i;
 }
 

@@ -3,6 +3,7 @@
 #include "common/controls/notify_combo_box.h"
 #include "common/controls/page_binder.h"
 #include "common/nv_exception.h"
+#include "plugins/shell/model_identity.h"
 #include "plugins/shell/page_helpers.h"
 #include "plugins/trv4610/pages/multi_ssid_page.h"
 #include "plugins/trv4610/pages/rogue_ap_page.h"
@@ -52,6 +53,7 @@ RadioPerformanceView Trv4610PerformanceView()
     view.applyName = "performanceApply";
     view.radios = Trv4610::IsDualBand() ? 2 : 1;
     view.statusLines = true;
+    view.rateGroup = ThisModelIdentity().performanceExtraObjects;
     view.checksOnOwnApply = true;
     view.radioOffWarning = QT_TRANSLATE_NOOP("CPerformancePage",
                                              "%1 Radio has been turned off,the Rogue AP AP Detection will be invalid!");
@@ -106,6 +108,9 @@ QList<PageStep> CPerformancePage::FollowingReads()
     QList<PageStep> steps;
     if (m_wireless)
         steps << PageStep::Call([this] { m_wireless->LoadApMode(); }).ContinueOnFailure();
+    // A revision with the radio settings alone reads nothing more.
+    if (!ThisModelIdentity().performanceExtraObjects)
+        return steps;
     steps << CRadioPerformancePage::FollowingReads();
     steps << PageStep::Call([this] { FollowPriorities(); }).ContinueOnFailure();
     return steps;

@@ -6,6 +6,7 @@
 #include "common/controls/notify_list_ctrl.h"
 #include "common/controls/page_binder.h"
 #include "plugins/shell/address_checks.h"
+#include "plugins/shell/model_identity.h"
 #include "plugins/shell/page_helpers.h"
 #include "plugins/shell/wireless_keys.h"
 #include "common/nv_exception.h"
@@ -23,6 +24,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QStackedWidget>
@@ -40,6 +42,8 @@ using namespace TrvWirelessMib;
 const char *const kRadioTag[] = {"11a", "11g"};
 const char *const kRadioLetter[] = {"a", "g"};
 const char *const kKeyOrdinal[] = {"1st", "2nd", "3rd", "4th"};
+// Where the first radio may be an access point only.
+constexpr char kCountryAccessPointOnly[] = "GB";
 
 // Item 1 of "Encryption"; AP modes 1 and 2 are the WDS modes.
 constexpr int kWepEnabled = 1;
@@ -135,6 +139,10 @@ CWirelessPage::CWirelessPage(bool secondRadio, QWidget *parent)
         }
     }
     CreateBinders();
+    // The first radio's AP modes as its binder offers them (the country
+    // rule may take all but the first away, and gives them back).
+    for (int k = 0; k < ApModeSelector(0)->count(); ++k)
+        m_apModeChoices << ApModeSelector(0)->itemText(k);
     for (CPageBinder *binder : {m_basic, m_security, m_wepKeys, m_wdsMac, m_accounting, m_secStatus, m_secRadius,
                                 m_secAccounting, m_mssidAuthentication, m_mssidEncryption, m_overWds, m_rootMac}) {
         if (!binder)
@@ -236,12 +244,17 @@ void CWirelessPage::CreateBinders()
             connect(binder, &CPageBinderBase::BusyChanged, this, [this] { NoteBusyChange(); });
             return binder;
         };
-        m_secStatus = own(kSecServerStatus, QStringLiteral("Secondary Servers"), false);
-        bindFirst(m_secStatus, {R::SecRadiusMode, R::SecAccMode});
-        m_secRadius = own(kSecRadius, QStringLiteral("Secondary RADIUS"), false);
-        bindFirst(m_secRadius, {R::SecRadiusServer, R::SecRadiusPort, R::SecRadiusSecret});
-        m_secAccounting = own(kSecAccounting, QStringLiteral("Secondary Accounting"), false);
-        bindFirst(m_secAccounting, {R::SecAccServer, R::SecAccPort});
+        // A revision without the secondary servers has neither their
+        // tables nor their status: nothing of them is bound, read or sent.
+        const RadioModel &record = TrvWirelessMib::Radio().Model();
+        if (record.hasSecondaryServers) {
+            m_secStatus = own(kSecServerStatus, QStringLiteral("Secondary Servers"), false);
+            bindFirst(m_secStatus, {R::SecRadiusMode, R::SecAccMode});
+            m_secRadius = own(kSecRadius, QStringLiteral("Secondary RADIUS"), false);
+            bindFirst(m_secRadius, {R::SecRadiusServer, R::SecRadiusPort, R::SecRadiusSecret});
+            m_secAccounting = own(kSecAccounting, QStringLiteral("Secondary Accounting"), false);
+            bindFirst(m_secAccounting, {R::SecAccServer, R::SecAccPort});
+        }
         m_accounting = own(kAccounting, QStringLiteral("Accounting"), true);
         bindFirst(m_accounting, {R::AccMode, R::AccServer, R::AccPort});
 
@@ -260,10 +273,14 @@ void CWirelessPage::CreateBinders()
                      [this](int radio, int k) { return MssidAuthenticationBox(radio, k); });
         m_mssidEncryption = own(kMssidEncryption, QStringLiteral("Multi-SSID Encryption"), false);
         bindPerRadio(m_mssidEncryption, kMssidSlots, [this](int radio, int k) { return MssidEncryptionBox(radio, k); });
-        m_overWds = own(kOverWdsConsistent, QStringLiteral("Over WDS"), true);
-        bindPerRadio(m_overWds, 1, [this](int radio, int) { return m_overWdsBox[radio]; });
-        m_rootMac = own(kRootApMac, QStringLiteral("Root AP"), false);
-        bindPerRadio(m_rootMac, 1, [this](int radio, int) { return m_radios[radio]->W(R::RootMac); });
+        if (record.hasWdsConsistency) {
+            m_overWds = own(kOverWdsConsistent, QStringLiteral("Over WDS"), true);
+            bindPerRadio(m_overWds, 1, [this](int radio, int) { return m_overWdsBox[radio]; });
+        }
+        if (record.hasRepeater) {
+            m_rootMac = own(kRootApMac, QStringLiteral("Root AP"), false);
+            bindPerRadio(m_rootMac, 1, [this](int radio, int) { return m_radios[radio]->W(R::RootMac); });
+        }
 
         m_apMode = own(ApModeTable(), QStringLiteral("AP Mode"), true);
         for (int radio = radios; radio < 2; ++radio) {
@@ -346,12 +363,14 @@ void CWirelessPage::OnSurveyRowClick(int radio)
 void CWirelessPage::OnLoaded(const SnmpResult &result)
 {
     Q_UNUSED(result);
-    if (m_closing || !m_secStatus)
+    if (m_closing || !m_accounting)
         return;
     const QList<CPageBinder *> ownBinders = {m_secStatus,           m_secRadius,       m_secAccounting, m_accounting,
                                              m_mssidAuthentication, m_mssidEncryption, m_overWds,       m_rootMac};
-    for (CPageBinder *binder : ownBinders)
-        AimAtModuleAgent(binder);
+    for (CPageBinder *binder : ownBinders) {
+        if (binder)
+            AimAtModuleAgent(binder);
+    }
     m_secStatusRead = false;
     m_chainRunning = true;
     NoteBusyChange();
@@ -384,13 +403,23 @@ void CWirelessPage::OnLoaded(const SnmpResult &result)
     QPointer<CInfoPage> info = m_info;
     QPointer<CPerformancePage> performance = m_performance;
     QPointer<CMultiSsidPage> multiSsid = m_multiSsid;
-    const QList<PageStep> steps = {
-        read(m_secStatus, false),
-        PageStep::AfterRequestsOf(info.data(), [info] { info->LoadCountryCode(); }),
-        PageStep::AfterRequestsOf(info.data(), [info] { info->LoadMssidWdsSupport(); }),
-        PageStep::AfterRequestsOf(performance.data(), [performance] { performance->LoadDataRateControl(); }),
-        read(m_secRadius, false),
-        read(m_secAccounting, false),
+    const ModelIdentity &identity = ThisModelIdentity();
+    // What this device has of the optional objects decides the first reads.
+    QList<PageStep> steps;
+    if (m_secStatus)
+        steps << read(m_secStatus, false);
+    // The Information page holds the country code from its own read where
+    // it reads it when it is made.
+    if (!identity.infoCountryReadOnCreation)
+        steps << PageStep::AfterRequestsOf(info.data(), [info] { info->LoadCountryCode(); });
+    if (identity.wirelessMssidOverWds)
+        steps << PageStep::AfterRequestsOf(info.data(), [info] { info->LoadMssidWdsSupport(); });
+    if (identity.performanceExtraObjects)
+        steps << PageStep::AfterRequestsOf(performance.data(),
+                                           [performance] { performance->LoadDataRateControl(); });
+    if (m_secRadius)
+        steps << read(m_secRadius, false) << read(m_secAccounting, false);
+    steps << QList<PageStep>{
         PageStep::AfterRequestsOf(performance.data(), [performance] { performance->LoadRtsLength(); }),
         read(m_basic, true),
         read(m_security, true),
@@ -409,11 +438,14 @@ void CWirelessPage::OnLoaded(const SnmpResult &result)
                 m_radios[radio]->FillSecurityView();
             }
         })),
-        read(m_overWds, false),
-        read(m_rootMac, false),
     };
+    if (m_overWds)
+        steps << read(m_overWds, false);
+    if (m_rootMac)
+        steps << read(m_rootMac, false);
     RunInOrder(steps, [this](const SnmpResult &) {
         m_chainRunning = false;
+        ApplyCountryRule();
         MirrorSecuritySettings();
         // Every radio's channel selector shows what was just read, the band
         // in front or not: the apply sends the selectors' channels.
@@ -422,6 +454,35 @@ void CWirelessPage::OnLoaded(const SnmpResult &result)
         OnSelchangeBand();
         NoteBusyChange();
     });
+}
+
+QString CWirelessPage::CountryCode() const
+{
+    return ThisModelIdentity().wirelessGbAccessPointOnly && m_info ? m_info->CountryCode() : QString();
+}
+
+void CWirelessPage::ApplyCountryRule()
+{
+    if (!ThisModelIdentity().wirelessGbAccessPointOnly || m_apModeChoices.isEmpty())
+        return;
+    CNotifyComboBox *modes = ApModeSelector(0);
+    const QStringList offered =
+        CountryCode() == QLatin1String(kCountryAccessPointOnly) ? m_apModeChoices.mid(0, 1) : m_apModeChoices;
+    QStringList shown;
+    for (int k = 0; k < modes->count(); ++k)
+        shown << modes->itemText(k);
+    if (shown == offered)
+        return;
+    // The device's mode stays where the list still has it; a WDS mode the
+    // country forbids becomes "Access Point", which the next Apply writes.
+    const int index = modes->currentIndex();
+    {
+        const QSignalBlocker quiet(modes);
+        modes->clear();
+        modes->addItems(offered);
+        modes->setCurrentIndex(index >= 0 && index < offered.size() ? index : 0);
+    }
+    m_radios[0]->ApplyApModeLayout();
 }
 
 CNotifyComboBox *CWirelessPage::MssidEncryptionBox(int radio, int slot) const
@@ -497,6 +558,10 @@ bool CWirelessPage::RadioMssidOn(int radio) const
 
 int CWirelessPage::MssidWdsSupport() const
 {
+    // A revision that knows no Multi-SSID over WDS gives every WDS mode up
+    // the radio's Multi-SSID, whatever the Information page has read.
+    if (!ThisModelIdentity().wirelessMssidOverWds)
+        return 0;
     return m_info ? m_info->MssidWdsSupport() : 0;
 }
 
@@ -859,7 +924,7 @@ bool CWirelessPage::CheckWirelessSettings()
 {
     if (!CheckSsids())
         return false;
-    for (int radio = 0; radio < (m_secondRadio ? 2 : 1); ++radio) {
+    for (int radio = 0; ThisModelIdentity().wirelessPrimarySsidCheck && radio < (m_secondRadio ? 2 : 1); ++radio) {
         if (!CheckPrimarySsid(radio))
             return false;
     }
@@ -1222,6 +1287,8 @@ void CWirelessPage::RunWrite(const std::array<MultiSsidScan, 2> &scans)
     const int radios = m_secondRadio ? 2 : 1;
     for (CPageBinder *binder : {m_apMode, m_accounting, m_secRadius, m_secAccounting, m_secStatus,
                                 m_mssidEncryption, m_mssidAuthentication}) {
+        if (!binder)
+            continue;
         AimAtModuleAgent(binder);
         binder->SetStatusBar(StatusBar());
     }
@@ -1274,7 +1341,7 @@ void CWirelessPage::RunWrite(const std::array<MultiSsidScan, 2> &scans)
             steps << send(binder, {}).When([this, binder] { return AnyMarked(binder); }).OnResult(refused);
     }
     // The main write, in the device's order.
-    steps << PageStep::Call([this] { ShowStatus(tr("Send SNMP packet,please wait!")); });
+    steps << PageStep::Call([this] { ShowStatus(tr(ThisModelIdentity().wirelessSendingText)); });
     steps << write(m_basic);
     steps << PageStep::Call([this, radios] {
         // The key WEP types as LoadApMode reads them, once it has.
@@ -1303,7 +1370,7 @@ void CWirelessPage::RunWrite(const std::array<MultiSsidScan, 2> &scans)
         }
     });
     steps << write(m_accounting);
-    if (m_radios[0]->Security()->SecondaryServers())
+    if (m_secRadius && m_radios[0]->Security()->SecondaryServers())
         steps << write(m_secRadius) << write(m_secAccounting) << write(m_secStatus);
     steps << PageStep::Call([this, failed, radios] {
         if (*failed) {
@@ -1321,16 +1388,20 @@ void CWirelessPage::RunWrite(const std::array<MultiSsidScan, 2> &scans)
     });
     // Whatever became of the write: the Performance page adapts, the
     // partners show blank again, and the device is read back.
-    steps << performance([](CPerformancePage *page) { page->ApplySuperMode(); })
-          << performance([](CPerformancePage *page) { page->ApplyRtsMinimum(); });
+    const bool extraObjects = ThisModelIdentity().performanceExtraObjects;
+    if (extraObjects)
+        steps << performance([](CPerformancePage *page) { page->ApplySuperMode(); });
+    steps << performance([](CPerformancePage *page) { page->ApplyRtsMinimum(); });
     steps << PageStep::Call([this, radios] {
         for (int radio = 0; radio < radios; ++radio)
             BlankZeroWdsMacs(radio);
     });
-    steps << performance([this](CPerformancePage *page) {
-        page->ApplyDataRateControl(ApModeSelector(0)->currentIndex() != kAccessPoint,
-                                   m_secondRadio && ApModeSelector(1)->currentIndex() != kAccessPoint);
-    });
+    if (extraObjects) {
+        steps << performance([this](CPerformancePage *page) {
+            page->ApplyDataRateControl(ApModeSelector(0)->currentIndex() != kAccessPoint,
+                                       m_secondRadio && ApModeSelector(1)->currentIndex() != kAccessPoint);
+        });
+    }
     // A refused reset ended the run: no read back.
     RunInOrder(steps, [this](const SnmpResult &result) {
         if (result.code == 0 && !m_closing)

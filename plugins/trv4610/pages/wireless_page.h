@@ -125,6 +125,12 @@ public:
     CNotifyComboBox *MssidAuthenticationBox(int radio, int slot) const;
     // Whether the last refresh read the over-WDS consistency.
     int OverWdsSupported() const { return m_overWdsSupported; }
+    // The device's country code where this build's rules follow it (the
+    // Information page's), else empty.
+    QString CountryCode() const;
+    // A country whose first radio is an access point only: its AP-mode
+    // selector offers "Access Point" alone (all modes again elsewhere).
+    void ApplyCountryRule();
     // Whether the second radio is shown, read and written: decided once,
     // when the page is made.
     bool SecondRadio() const { return m_secondRadio; }
@@ -272,4 +278,6 @@ private:
     // Each table the refresh reads, with the marks it was made with.
     QList<QPair<CPageBinder *, QList<int>>> m_readMarks;
     bool m_secondRadio = true;
+    // The first radio's AP modes as its binder made them.
+    QStringList m_apModeChoices;
 };

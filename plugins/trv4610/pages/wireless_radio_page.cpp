@@ -184,6 +184,11 @@ void CWirelessRadioPage::FillChannelList()
     PageHelpers::FillComboFromList(list, PlainCombo(Channel), Edit(ChannelValue)->text());
 }
 
+QString CWirelessRadioPage::CountryCode() const
+{
+    return m_container->CountryCode();
+}
+
 void CWirelessRadioPage::FillChannelChoices(int)
 {
     FillChannelList();

@@ -98,6 +98,8 @@ public:
 
     // RadioBandHost
     void FillChannelChoices(int radio) override;
+    // The container's country code, where this build's rules follow it.
+    QString CountryCode() const override;
     // The user chose an AP mode: Multi-SSID and data-rate warnings, the
     // survey listed under the mode's filter (the panel lays itself out).
     void OnApModeChosen(int radio) override;

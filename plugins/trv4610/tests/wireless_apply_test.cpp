@@ -16,6 +16,7 @@
 #include "plugins/trv4610/pages/wireless_page.h"
 #include "plugins/trv4610/pages/wireless_radio_page.h"
 #include "plugins/trv4610/tests/page_test_support.h"
+#include "plugins/trv4610/tests/wireless_test_steps.h"
 #include "plugins/trv4610/trv4610_model.h"
 #include "tests/apsim/simulator_process.h"
 #include "tests/support/test_support.h"
@@ -699,31 +700,18 @@ public:
     void Choose(int r, R::Control c, const QString &text)
     {
         ShowBand(r);
-        QComboBox *box = Radio(r)->PlainCombo(c);
-        const int index = box->findText(text);
-        QStringList items;
-        for (int i = 0; i < box->count(); ++i)
-            items << box->itemText(i);
-        ASSERT_GE(index, 0) << text.toStdString() << " among " << items.join(u'|').toStdString();
-        box->setCurrentIndex(index);
-        emit box->activated(index);
+        trvtest::ChooseText(Radio(r)->PlainCombo(c), text);
     }
 
     // The user's AP mode on the radio's page (the radio in front); the
     // survey it starts is waited for.
     void ApMode(int r, int mode)
     {
-        ShowBand(r);
-        page->ApModeSelector(r)->setCurrentIndex(mode);
-        page->OnApModeChosen(r);
+        trvtest::ChooseApMode(page, r, mode);
         ASSERT_TRUE(Idle());
     }
 
-    void ShowBand(int r)
-    {
-        page->BandSelector()->setCurrentIndex(r);
-        page->OnSelchangeBand();
-    }
+    void ShowBand(int r) { trvtest::ShowWirelessBand(page, r); }
 
     // A server setting typed into the first radio's RADIUS section, which
     // shares it with its other three places.
@@ -803,14 +791,7 @@ public:
     apsim::SimulatorProcess &Sim() { return *sim; }
 
     // The device as it was made: nothing written, left out or refused.
-    void FreshDevice()
-    {
-        ASSERT_TRUE(sim->Remove(QLatin1String(kDevice)));
-        const QStringList added =
-            sim->AddDevices(1, QStringLiteral("TRV-4610"), {QStringLiteral("ip=%1").arg(QLatin1String(kDevice))});
-        ASSERT_FALSE(added.isEmpty()) << sim->LastError().toStdString();
-        ASSERT_EQ(added.first(), QLatin1String(kDevice));
-    }
+    void FreshDevice() { trvtest::RemakeDevice(*sim, QLatin1String(kDevice)); }
 
     CInfoPage *info = nullptr;
     QStringList statuses;
