@@ -230,4 +230,11 @@ struct RadioModel
     // typed as Network Key and Confirm Key, the pass phrase twice. Off: the
     // one list of kinds, the four key fields, one pass phrase.
     bool securityBySelectors = false;
+
+    // The single-band build's security block ----
+    // The secondary servers' rows show whatever the device answered for
+    // their modes; only the two mode selectors wait for its answer, and
+    // without them the servers stay in use (false: rows and selectors
+    // together, by the answer).
+    bool secondaryRowsAlways = false;
 };

@@ -37,6 +37,14 @@ const ModelIdentity &ThisModelIdentity()
         i.dhcpPoolSizeMayBeBlank = true;
         i.dhcpStaticBlankWinsDns = true;
         i.configFileLocalAlways = true;
+        // The wireless and grouping pages
+        i.wirelessReadsSuperMode = false;
+        i.wirelessWdsConsistency = true;
+        i.wirelessSecondaryServersAlways = true;
+        i.wirelessRootApMac = true;
+        i.wirelessApplyEndsLoadBalance = true;
+        i.wirelessNumberRanges = true;
+        i.groupingLinkIntegrate = true;
         return i;
     }();
     return identity;
