@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -350,7 +351,7 @@ TEST_F(Trv6840Wireless, ApplyWritesInTheBuildsOrderWithAndWithoutTheOptionalObje
                          && set.startsWith(QLatin1String("2.1.3.3.1.1.1.")))
                 << set.toStdString();
         EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
-        Grab(QStringLiteral("trv6840_wireless_%1.png").arg(QString::fromLatin1(c.apMode).replace(u' ', u'_')));
+        Grab(QStringLiteral("trv6840_wireless_%1.png").arg(QString::fromLatin1(c.what).replace(u' ', u'_')));
     }
 }
 
@@ -528,6 +529,69 @@ TEST_F(Trv6840Wireless, TheSurveyListsNeighboursByModeAndARowFillsAPartner)
         EXPECT_TRUE(E("wdsMac2")->text().isEmpty());
     }
     Grab(QStringLiteral("trv6840_wireless_survey_wds.png"));
+}
+
+// The band page's six number fields take the nearest bound of their range
+// when the user leaves them.
+TEST_F(Trv6840Wireless, NumberFieldsTakeTheirRangesBoundsWhenLeft)
+{
+    struct Case
+    {
+        const char *field;
+        const char *typed;
+        const char *left;
+    };
+    const Case cases[] = {
+        {"groupKeyInterval", "299", "300"},  {"radiusPort", "70000", "65535"},   {"accountingPort", "0", "1"},
+        {"secAccountingPort", "70000", "65535"}, {"secRadiusPort", "0", "1"}, {"xaccountingPort", "70000", "65535"},
+        {"radiusPort", "1812", "1812"},
+    };
+    ASSERT_TRUE(OpenWireless());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.field);
+        QLineEdit *edit = E(c.field);
+        ASSERT_TRUE(edit);
+        edit->setText(QLatin1String(c.typed));
+        QFocusEvent left(QEvent::FocusOut);
+        QApplication::sendEvent(edit, &left);
+        EXPECT_EQ(edit->text(), QLatin1String(c.left));
+    }
+}
+
+// A WDS mode chosen while the radio (instance .1) runs Multi-SSID warns, in
+// the 802.11g wording, that Multi-SSID will be off; "WDS with AP" does not
+// where the device runs both together.
+TEST_F(Trv6840Wireless, AWdsModeWarnsInTheOneRadiosWording)
+{
+    struct Case
+    {
+        const char *state;    // dot11MssidState
+        const char *support;  // mssidandwdssupport
+        const char *mode;
+        const char *warning;  // empty: none
+    };
+    const Case cases[] = {
+        {"1", "1", "WDS", "If you select \"WDS\" mode,IEEE802.11g MSSID will be disabled!"},
+        {"1", "1", "WDS with AP", ""},
+        {"1", "0", "WDS with AP", "If you select \"WDS with AP\" mode,IEEE802.11g MSSID will be disabled!"},
+        {"0", "0", "WDS", ""},
+    };
+    ASSERT_TRUE(OpenWireless());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.state) + " " + c.support + " " + c.mode);
+        ASSERT_TRUE(Object(QStringLiteral("3.3.1.1.2.1"), u'i', QLatin1String(c.state)));
+        ASSERT_TRUE(Object(QStringLiteral("6.1.1.1.41.1"), u'i', QLatin1String(c.support)));
+        ASSERT_TRUE(Object(QStringLiteral("2.1.3.3.1.1.1.29.1"), u'i', QStringLiteral("1")));
+        Reload();
+        boxes.texts.clear();
+        Choose("apMode", QLatin1String(c.mode));
+        ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
+        if (*c.warning) {
+            EXPECT_EQ(boxes.texts, QStringList{QLatin1String(c.warning)});
+        } else {
+            EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+        }
+    }
 }
 
 } // namespace
