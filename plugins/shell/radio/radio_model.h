@@ -237,4 +237,7 @@ struct RadioModel
     // without them the servers stay in use (false: rows and selectors
     // together, by the answer).
     bool secondaryRowsAlways = false;
+    // The 802.1x section has no secondary servers (false: their rows show
+    // there as in the RADIUS section, by the device's answer).
+    bool dot1xWithoutSecondary = false;
 };

@@ -15,6 +15,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -65,6 +67,7 @@ constexpr char kSecurityDot1xObjects[] = "dot1xObjects";            // the recor
 constexpr char kSecuritySecondaryObjects[] = "secondaryObjects";    // the record's secondary servers
 constexpr char kSecuritySecondaryAnswered[] = "secondaryAnswered";  // the device answered for them
 constexpr char kSecuritySecondaryShown[] = "secondaryShown";        // their server rows show
+constexpr char kSecurityDot1xSecondary[] = "dot1xSecondary";        // and in the 802.1x section
 // The record's two selectors over the kinds, or the one list of kinds.
 constexpr char kSecuritySelectorsSwitch[] = "securitySelectors";
 constexpr char kSecurityOneListSwitch[] = "securityOneList";
@@ -206,6 +209,22 @@ constexpr PageField kSecurityServerRows[] = {
             .In(kSecuritySecondaryAccounting, "secondaryAccounting")
             .EnabledWhen("accountingMode", kSecurityEncryptionOn, "secAccountingMode", kSecurityServerUsed)),
 };
+// The 802.1x section's copy of the server rows: its secondary rows follow
+// a switch of their own.
+const std::vector<PageField> &SecurityDot1xServerRows()
+{
+    static const std::vector<PageField> rows = [] {
+        std::vector<PageField> copy(std::begin(kSecurityServerRows), std::end(kSecurityServerRows));
+        for (PageField &row : copy) {
+            if (PageFieldNames::Same(row.shownAlso.field, kSecuritySecondaryAnswered)
+                || PageFieldNames::Same(row.shownAlso.field, kSecuritySecondaryShown))
+                row.shownAlso.field = kSecurityDot1xSecondary;
+        }
+        return copy;
+    }();
+    return rows;
+}
+
 // The server items by CSecurityFrame::ServerItem.
 constexpr const char *kSecurityServerItemNames[CSecurityFrame::kServerItems] = {
     "radiusServer",    "radiusPort",      "radiusSecret",      "accountingMode",  "accountingServer",
@@ -316,7 +335,7 @@ void CSecurityFrame::Build()
     // No section shows before the first layout; the record decides which
     // sections can show at all.
     for (const char *section : {kSecurityKeySection, kSecurityRadiusSection, kSecurityDot1xSection,
-                                kSecuritySecondaryAnswered, kSecuritySecondaryShown})
+                                kSecuritySecondaryAnswered, kSecuritySecondaryShown, kSecurityDot1xSecondary})
         m_rows->SetSwitch(section, false);
     m_rows->SetSwitch(kSecurityDot1xObjects, m_model.hasDot1x);
     m_rows->SetSwitch(kSecuritySecondaryObjects, m_model.hasSecondaryServers);
@@ -392,7 +411,14 @@ void CSecurityFrame::AddServers(QFormLayout *form, QWidget *owner, Copy copy)
 {
     // The 802.1x copy's names carry an "x" in front.
     const QString prefix = copy == Dot1xCopy ? QStringLiteral("x") : QString();
-    const PageFieldSet set = SecurityAdd(m_rows, kSecurityServerRows, m_model, form, owner, prefix);
+    PageFieldSet set;
+    if (copy == Dot1xCopy) {
+        const std::vector<PageField> &rows = SecurityDot1xServerRows();
+        set = m_rows->Add(rows.data(), int(rows.size()), form, owner, prefix);
+        SecurityFillFromRecord(set, m_model);
+    } else {
+        set = SecurityAdd(m_rows, kSecurityServerRows, m_model, form, owner, prefix);
+    }
     ServerCopy &servers = m_f.servers[copy];
     servers.primaryRadius = set.Section(kSecurityPrimaryRadius);
     servers.secondaryRadius = set.Section(kSecuritySecondaryRadius);
@@ -644,6 +670,7 @@ void CSecurityFrame::SetSecondaryServers(bool present)
     m_secondaryServers = present && m_model.hasSecondaryServers;
     m_rows->SetSwitch(kSecuritySecondaryAnswered, present);
     m_rows->SetSwitch(kSecuritySecondaryShown, present || m_model.secondaryRowsAlways);
+    m_rows->SetSwitch(kSecurityDot1xSecondary, present && !m_model.dot1xWithoutSecondary);
     if (present || !m_model.secondaryRowsAlways)
         return;
     // No modes to choose: the secondary servers stay usable (the secondary

@@ -177,6 +177,7 @@ RadioModel CWirelessPage::BandRecord()
     model.isValidServer = Trv6830Rules::IsValidIpAddress;
     const ModelIdentity &identity = ThisModelIdentity();
     model.secondaryRowsAlways = identity.wirelessSecondaryServersAlways;
+    model.dot1xWithoutSecondary = identity.wirelessSecondaryServersAlways;
     if (identity.wirelessNumberRanges)
         model.makeEdit = WirelessRangedEdit;
     return model;
@@ -192,10 +193,11 @@ RadioBandView CWirelessPage::BandViewOf(int radio)
     // one-radio build's only radio is named 11g.
     view.band = radio == 0 && FirstRadioIs11a() ? QStringLiteral("11a") : QStringLiteral("11g");
     // The first radio: partner MACs in upper case as typed, the country
-    // row; only the second reaches the 802.1x section (by the device's value).
+    // row; only the 802.11g radio reaches the 802.1x section (by the
+    // device's value).
     view.upperCaseMacs = radio == 0;
     view.countryRow = radio == 0;
-    view.dot1xByValue = radio == 1;
+    view.dot1xByValue = radio == 1 || !FirstRadioIs11a();
     return view;
 }
 

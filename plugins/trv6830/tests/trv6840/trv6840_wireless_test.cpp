@@ -267,7 +267,8 @@ struct Trv6840OrderCase
 {
     const char *what;
     const char *apMode;
-    const char *authentication;
+    const char *authentication;  // chosen; empty: the device's
+    const char *deviceKind;      // dot11Authentication on the device; empty: as it is
     bool optionalObjects;  // the device answers the consistency and the secondary modes
     QStringList order;
 };
@@ -278,13 +279,15 @@ TEST_F(Trv6840Wireless, ApplyWritesInTheBuildsOrderWithAndWithoutTheOptionalObje
                                  QStringLiteral("accounting"),      QStringLiteral("secondaryRadius"),
                                  QStringLiteral("secondaryAccounting")};
     const Trv6840OrderCase cases[] = {
-        {"open system, every object", "Access Point", "Open System", true,
+        {"802.1x by the device's value, every object", "Access Point", "", "10", true,
+         {"radio", "security", "accounting", "consistency", "secondaryModes"}},
+        {"open system, every object", "Access Point", "Open System", "", true,
          {"radio", "security", "consistency", "secondaryModes"}},
-        {"personal in WDS with AP, every object", "WDS with AP", "WPA-Personal", true,
+        {"personal in WDS with AP, every object", "WDS with AP", "WPA-Personal", "", true,
          {"radio", "security", "wds", "consistency", "secondaryModes", "grouping"}},
-        {"enterprise with accounting, without the optional objects", "Access Point", "WPA-Enterprise", false,
+        {"enterprise with accounting, without the optional objects", "Access Point", "WPA-Enterprise", "", false,
          enterprise},
-        {"shared key in WDS without the optional objects", "WDS", "Shared Key", false,
+        {"shared key in WDS without the optional objects", "WDS", "Shared Key", "", false,
          {"radio", "security", "wds", "keys", "grouping"}},
     };
     ASSERT_TRUE(Object(QStringLiteral("2.1.3.3.2.1.1.9.1"), u's', QStringLiteral("10.77.1.20")));
@@ -300,11 +303,22 @@ TEST_F(Trv6840Wireless, ApplyWritesInTheBuildsOrderWithAndWithoutTheOptionalObje
                                              Trv(QStringLiteral("2.1.3.3.2.1.1.18")),
                                              Trv(QStringLiteral("2.1.3.3.3.2.1.2"))}));
         }
+        if (*c.deviceKind)
+            ASSERT_TRUE(Object(QStringLiteral("2.1.3.3.2.1.1.2.1"), u'i', QLatin1String(c.deviceKind)));
         Reload();
         // Without the modes the secondary rows show, in use; with them the
         // mode selectors show too.
         Choose("apMode", QLatin1String(c.apMode));
-        ChooseAuthentication(QLatin1String(c.authentication));
+        if (*c.authentication) {
+            ChooseAuthentication(QLatin1String(c.authentication));
+        } else {
+            // The 802.1x section: the primary servers only.
+            EXPECT_TRUE(F<QGroupBox>("dot1xGroup")->isVisibleTo(Band()));
+            EXPECT_TRUE(F<QWidget>("xradiusServer")->isVisibleTo(Band()));
+            EXPECT_FALSE(F<QWidget>("xsecRadiusServer")->isVisibleTo(Band()));
+            EXPECT_FALSE(F<QWidget>("xsecRadiusMode")->isVisibleTo(Band()));
+            Grab(QStringLiteral("trv6840_wireless_dot1x.png"));
+        }
         if (QLatin1String(c.authentication) == QLatin1String("WPA-Personal"))
             E("passPhrase")->setText(QStringLiteral("a phrase of ours"));
         if (QLatin1String(c.authentication) == QLatin1String("Shared Key")) {
