@@ -57,10 +57,10 @@ enum CountryColumn { CountryIndex, CountryName, CountryWds, CountryId, kCountryE
 
 constexpr int kMacDigits = 12;
 // dot11Multioverwdsconsistent's "Consistent".
-constexpr int kWdsConsistent = 1;
+constexpr int kWirelessWdsConsistent = 1;
 
 // Whether a write of the binder would send anything.
-bool HasWritableEntry(CPageBinder *binder)
+bool WirelessHasWritableEntry(CPageBinder *binder)
 {
     for (int e = 0; e < binder->VarList().GetCount(); ++e) {
         const int access = binder->VarList().GetAt(e)->access;
@@ -1186,7 +1186,7 @@ QList<PageStep> CWirelessPage::OrderedWrites()
     // A table none of whose entries the checks marked sends no request.
     for (CPageBinder *binder : std::as_const(order)) {
         steps << PageStep::Write(binder)
-                     .When([binder] { return HasWritableEntry(binder); })
+                     .When([binder] { return WirelessHasWritableEntry(binder); })
                      .Before([this, binder] { AimAtModuleAgent(binder); })
                      .ReportFailureToPage();
     }
@@ -1232,7 +1232,7 @@ QList<CPageBinder *> CWirelessPage::ServerWrites()
             Mark(m_wdsConsistency, r, present ? AccessReadWrite : AccessInvalid);
             // The build keeps Multi-SSID over WDS consistent on every apply.
             if (present && identity.wirelessWdsConsistency)
-                m_values->WdsConsistency(r)->setCurrentIndex(kWdsConsistent);
+                m_values->WdsConsistency(r)->setCurrentIndex(kWirelessWdsConsistent);
         }
         order << m_wdsConsistency;
     }

@@ -148,6 +148,9 @@ protected:
 // root AP, but neither the super mode nor the country nor sysDescr.
 TEST_F(Trv6840Wireless, TheOneRadioIsReadAndNothingOfASecond)
 {
+    // A country code that fixes the scan elsewhere: this build has no
+    // country rule.
+    ASSERT_TRUE(Object(QStringLiteral("6.1.1.1.6.0"), u's', QStringLiteral("GB")));
     ASSERT_TRUE(Open());
     sim->ClearGets(Device());
     page = Show("&Basic", "&Wireless", "Wireless");
@@ -162,6 +165,8 @@ TEST_F(Trv6840Wireless, TheOneRadioIsReadAndNothingOfASecond)
     EXPECT_TRUE(second->findChild<QLineEdit *>(QStringLiteral("ssid"))->text().isEmpty());
     EXPECT_TRUE(Band()->isVisible());
     EXPECT_EQ(E("ssid")->text(), QStringLiteral("Norvale-6830a"));
+    EXPECT_TRUE(F<QCheckBox>("autoChannel")->isEnabled());
+    EXPECT_TRUE(F<QComboBox>("channel")->isEnabled());
 
     const QString root = Trv(QString());
     QStringList read;
@@ -335,6 +340,8 @@ TEST_F(Trv6840Wireless, ApplyWritesInTheBuildsOrderWithAndWithoutTheOptionalObje
             EXPECT_TRUE(F<QGroupBox>("secondaryRadius")->isVisibleTo(Band()));
             EXPECT_FALSE(F<QWidget>("secRadiusMode")->isVisibleTo(Band()));
             EXPECT_TRUE(E("secRadiusPort")->isEnabled());
+            for (const char *secret : {"radiusSecret", "secRadiusSecret", "passPhrase"})
+                EXPECT_EQ(E(secret)->echoMode(), QLineEdit::Password) << secret;
             Grab(QStringLiteral("trv6840_wireless_enterprise_without_modes.png"));
         }
         EXPECT_TRUE(ApplyAndWait()) << boxes.texts.join(u'|').toStdString();
@@ -543,6 +550,16 @@ TEST_F(Trv6840Wireless, TheSurveyListsNeighboursByModeAndARowFillsAPartner)
         EXPECT_TRUE(E("wdsMac2")->text().isEmpty());
     }
     Grab(QStringLiteral("trv6840_wireless_survey_wds.png"));
+
+    // A survey the device cannot start gives everything back but the band
+    // selector, which stays fixed.
+    ASSERT_TRUE(sim->Omit(Device(), {Trv(QStringLiteral("2.1.3.3.1.3.1"))}));
+    scan->click();
+    ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
+    EXPECT_TRUE(scan->isEnabled());
+    EXPECT_TRUE(page->findChild<QPushButton *>(QStringLiteral("apply"))->isEnabled());
+    EXPECT_TRUE(frame->isEnabled());
+    EXPECT_FALSE(page->findChild<QComboBox *>(QStringLiteral("band"))->isEnabled());
 }
 
 // The band page's six number fields take the nearest bound of their range
