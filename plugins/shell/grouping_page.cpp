@@ -36,6 +36,8 @@ CGroupingSettingsPage::CGroupingSettingsPage(const GroupingModel &model, QWidget
     auto *form = new QFormLayout(group);
     Form()->addRow(group);
     CPageBinder *binder = AddBinder(model.table, MVT_SV, 0, QStringLiteral("Grouping"));
+    m_binder = binder;
+    m_linkFollowsBalance = model.linkIntegrate && model.linkFollowsBalance;
     binder->SetMode(CPageBinderBase::Synchronous);
     if (model.linkIntegrate)
         AddFields(kFields, binder, form, group);
@@ -76,6 +78,26 @@ void CGroupingSettingsPage::OnApplyClicked()
 void CGroupingSettingsPage::OnLoaded(const SnmpResult &result)
 {
     Q_UNUSED(result);
-    Field("loadBalance")->setEnabled(!m_balanceSource || m_balanceSource());
+    const bool changeable = !m_balanceSource || m_balanceSource();
+    Field("loadBalance")->setEnabled(changeable);
+    if (m_linkFollowsBalance)
+        Field("linkIntegrate")->setEnabled(changeable);
     EnableUserLimit();
+}
+
+bool CGroupingSettingsPage::DisableLoadBalance()
+{
+    FieldAs<CNotifyComboBox>("loadBalance")->setCurrentIndex(0);
+    EnableUserLimit();
+    const int entries = m_binder->VarList().GetCount();
+    const auto markOnly = [this, entries](int kept) {
+        for (int e = 0; e < entries; ++e)
+            m_binder->VarList().GetAt(e)->access = kept < 0 || e == kept ? AccessReadWrite : AccessInvalid;
+    };
+    markOnly(LoadBalance);
+    AimAtModuleAgent(m_binder);
+    const bool written = Guard([this] { m_binder->Apply(true, true); });
+    // The page's own reads and writes take every entry again.
+    markOnly(-1);
+    return written;
 }

@@ -13,6 +13,11 @@ struct GroupingModel
     bool linkIntegrate = true;
     // The status text after a good write; a failed one shows its own text.
     const char *appliedText = nullptr;
+
+    // Link integration follows load balancing ----
+    // The link integration may be changed exactly when load balancing may
+    // (false: always).
+    bool linkFollowsBalance = false;
 };
 
 // The Grouping page of the family's models: load balancing on or off and
@@ -33,6 +38,10 @@ public:
     // Asked at each refresh, after the read: whether load balancing may be
     // changed. None: always.
     void SetBalanceSource(std::function<bool()> source) { m_balanceSource = std::move(source); }
+    // Switches load balancing off on the device at once: "Disable" shown
+    // and written alone (no other entry in the request), then read back.
+    // False when the write failed (its text in the status line).
+    bool DisableLoadBalance();
 
 protected:
     void OnLoaded(const SnmpResult &result) override;
@@ -44,4 +53,6 @@ private:
     void OnApplyClicked();
 
     std::function<bool()> m_balanceSource;
+    CPageBinder *m_binder = nullptr;
+    bool m_linkFollowsBalance = false;
 };

@@ -234,6 +234,35 @@ struct ModelIdentity
     // lengths, the RTS minimum after a wireless write).
     bool performanceExtraObjects = true;
 
+    // The single-band build's Wireless and Grouping pages, where they work
+    // otherwise than the dual-band model's. Defaults: the dual-band model's ----
+    // The Wireless page's refresh reads the radios' super mode and the
+    // country code before the radio (false: only the Performance page's
+    // channel lists, the radio's lists and channel then the page's own).
+    bool wirelessReadsSuperMode = true;
+    // The refresh reads each radio's Multi-SSID-over-WDS consistency; an
+    // apply on a device that answered it writes it as "Consistent" after
+    // the servers.
+    bool wirelessWdsConsistency = false;
+    // The secondary RADIUS and accounting servers are written whatever the
+    // device answered for their modes; the two modes are written only when
+    // the device answered them (false: all three groups only then).
+    bool wirelessSecondaryServersAlways = false;
+    // The repeater's root AP MAC is read at each refresh and written after
+    // the accounting server in the modes that use it.
+    bool wirelessRootApMac = false;
+    // A wireless apply ends, written or not, by leaving the super mode out
+    // of the Performance page's writes and, while a radio is not an access
+    // point, by switching load balancing off through the Grouping page.
+    bool wirelessApplyEndsLoadBalance = false;
+    // The wireless page's group key interval and server ports are number
+    // fields that take the nearest bound of their range when left.
+    bool wirelessNumberRanges = false;
+    // The Grouping page's link integration (dot11LinkIntegrate), changed
+    // only with load balancing, and a status text of its own after a good
+    // write.
+    bool groupingLinkIntegrate = false;
+
     // More than one radio: the second band's values exist.
     bool IsDualBand() const { return radios > 1; }
     // The OID `relative` under the model's MIB root.

@@ -235,4 +235,14 @@ struct RadioModel
     // .1) is an 802.11b/g radio, with the 802.11b rates (1, 2, 5.5 and
     // 11 Mb/s) among its per-rate settings.
     bool firstRadioBRates = false;
+
+    // The single-band build's security block ----
+    // The secondary servers' rows show whatever the device answered for
+    // their modes; only the two mode selectors wait for its answer, and
+    // without them the servers stay in use (false: rows and selectors
+    // together, by the answer).
+    bool secondaryRowsAlways = false;
+    // The 802.1x section has no secondary servers (false: their rows show
+    // there as in the RADIUS section, by the device's answer).
+    bool dot1xWithoutSecondary = false;
 };

@@ -15,6 +15,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -64,6 +66,8 @@ constexpr char kSecurityDot1xSection[] = "dot1xSection";
 constexpr char kSecurityDot1xObjects[] = "dot1xObjects";            // the record's 802.1x objects
 constexpr char kSecuritySecondaryObjects[] = "secondaryObjects";    // the record's secondary servers
 constexpr char kSecuritySecondaryAnswered[] = "secondaryAnswered";  // the device answered for them
+constexpr char kSecuritySecondaryShown[] = "secondaryShown";        // their server rows show
+constexpr char kSecurityDot1xSecondary[] = "dot1xSecondary";        // and in the 802.1x section
 // The record's two selectors over the kinds, or the one list of kinds.
 constexpr char kSecuritySelectorsSwitch[] = "securitySelectors";
 constexpr char kSecurityOneListSwitch[] = "securityOneList";
@@ -153,6 +157,11 @@ constexpr PageField SecuritySecondaryRow(const PageField &row)
 {
     return row.ShownWhen(kSecuritySecondaryObjects, kFieldOn, kSecuritySecondaryAnswered, kFieldOn);
 }
+// A secondary server's own rows (not its mode).
+constexpr PageField SecuritySecondaryServerRow(const PageField &row)
+{
+    return row.ShownWhen(kSecuritySecondaryObjects, kFieldOn, kSecuritySecondaryShown, kFieldOn);
+}
 constexpr const char *kSecurityPrimaryRadius = SECURITY_TR("Primary radius server settings");
 constexpr const char *kSecuritySecondaryRadius = SECURITY_TR("Secondary radius server settings");
 constexpr const char *kSecurityPrimaryAccounting = SECURITY_TR("Primary accounting server settings");
@@ -168,14 +177,14 @@ constexpr PageField kSecurityServerRows[] = {
     SecuritySecondaryRow(
         PageField{SECURITY_TR("Secondary RADIUS Mode "), "secRadiusMode", FieldKind::Combo}.In(kSecuritySecondaryRadius,
                                                                                                "secondaryRadius")),
-    SecuritySecondaryRow(PageField{SECURITY_TR("Radius Server"), "secRadiusServer", FieldKind::IpAddress}
+    SecuritySecondaryServerRow(PageField{SECURITY_TR("Radius Server"), "secRadiusServer", FieldKind::IpAddress}
                              .In(kSecuritySecondaryRadius, "secondaryRadius")
                              .EnabledWhen("secRadiusMode", kSecurityServerUsed)),
-    SecuritySecondaryRow(
+    SecuritySecondaryServerRow(
         PageField{SECURITY_TR("Radius Port (1-65535)"), "secRadiusPort", FieldKind::Edit, -1, nullptr, kPortDigits}
             .In(kSecuritySecondaryRadius, "secondaryRadius")
             .EnabledWhen("secRadiusMode", kSecurityServerUsed)),
-    SecuritySecondaryRow(
+    SecuritySecondaryServerRow(
         PageField{SECURITY_TR("Radius Secret"), "secRadiusSecret", FieldKind::Edit, -1, nullptr, kSecretLength}
             .In(kSecuritySecondaryRadius, "secondaryRadius")
             .EnabledWhen("secRadiusMode", kSecurityServerUsed)
@@ -191,15 +200,31 @@ constexpr PageField kSecurityServerRows[] = {
     SecuritySecondaryRow(PageField{SECURITY_TR("Accounting Mode"), "secAccountingMode", FieldKind::Combo}
                              .In(kSecuritySecondaryAccounting, "secondaryAccounting")
                              .EnabledWhen("accountingMode", kSecurityEncryptionOn)),
-    SecuritySecondaryRow(PageField{SECURITY_TR("Accounting Server"), "secAccountingServer", FieldKind::IpAddress}
+    SecuritySecondaryServerRow(PageField{SECURITY_TR("Accounting Server"), "secAccountingServer", FieldKind::IpAddress}
                              .In(kSecuritySecondaryAccounting, "secondaryAccounting")
                              .EnabledWhen("accountingMode", kSecurityEncryptionOn, "secAccountingMode",
                                           kSecurityServerUsed)),
-    SecuritySecondaryRow(
+    SecuritySecondaryServerRow(
         PageField{SECURITY_TR("Accounting Port"), "secAccountingPort", FieldKind::Edit, -1, nullptr, kPortDigits}
             .In(kSecuritySecondaryAccounting, "secondaryAccounting")
             .EnabledWhen("accountingMode", kSecurityEncryptionOn, "secAccountingMode", kSecurityServerUsed)),
 };
+// The 802.1x section's copy of the server rows: its secondary rows follow
+// a switch of their own.
+const std::vector<PageField> &SecurityDot1xServerRows()
+{
+    static const std::vector<PageField> rows = [] {
+        std::vector<PageField> copy(std::begin(kSecurityServerRows), std::end(kSecurityServerRows));
+        for (PageField &row : copy) {
+            if (PageFieldNames::Same(row.shownAlso.field, kSecuritySecondaryAnswered)
+                || PageFieldNames::Same(row.shownAlso.field, kSecuritySecondaryShown))
+                row.shownAlso.field = kSecurityDot1xSecondary;
+        }
+        return copy;
+    }();
+    return rows;
+}
+
 // The server items by CSecurityFrame::ServerItem.
 constexpr const char *kSecurityServerItemNames[CSecurityFrame::kServerItems] = {
     "radiusServer",    "radiusPort",      "radiusSecret",      "accountingMode",  "accountingServer",
@@ -310,7 +335,7 @@ void CSecurityFrame::Build()
     // No section shows before the first layout; the record decides which
     // sections can show at all.
     for (const char *section : {kSecurityKeySection, kSecurityRadiusSection, kSecurityDot1xSection,
-                                kSecuritySecondaryAnswered})
+                                kSecuritySecondaryAnswered, kSecuritySecondaryShown, kSecurityDot1xSecondary})
         m_rows->SetSwitch(section, false);
     m_rows->SetSwitch(kSecurityDot1xObjects, m_model.hasDot1x);
     m_rows->SetSwitch(kSecuritySecondaryObjects, m_model.hasSecondaryServers);
@@ -386,7 +411,14 @@ void CSecurityFrame::AddServers(QFormLayout *form, QWidget *owner, Copy copy)
 {
     // The 802.1x copy's names carry an "x" in front.
     const QString prefix = copy == Dot1xCopy ? QStringLiteral("x") : QString();
-    const PageFieldSet set = SecurityAdd(m_rows, kSecurityServerRows, m_model, form, owner, prefix);
+    PageFieldSet set;
+    if (copy == Dot1xCopy) {
+        const std::vector<PageField> &rows = SecurityDot1xServerRows();
+        set = m_rows->Add(rows.data(), int(rows.size()), form, owner, prefix);
+        SecurityFillFromRecord(set, m_model);
+    } else {
+        set = SecurityAdd(m_rows, kSecurityServerRows, m_model, form, owner, prefix);
+    }
     ServerCopy &servers = m_f.servers[copy];
     servers.primaryRadius = set.Section(kSecurityPrimaryRadius);
     servers.secondaryRadius = set.Section(kSecuritySecondaryRadius);
@@ -637,6 +669,16 @@ void CSecurityFrame::SetSecondaryServers(bool present)
 {
     m_secondaryServers = present && m_model.hasSecondaryServers;
     m_rows->SetSwitch(kSecuritySecondaryAnswered, present);
+    m_rows->SetSwitch(kSecuritySecondaryShown, present || m_model.secondaryRowsAlways);
+    m_rows->SetSwitch(kSecurityDot1xSecondary, present && !m_model.dot1xWithoutSecondary);
+    if (present || !m_model.secondaryRowsAlways)
+        return;
+    // No modes to choose: the secondary servers stay usable (the secondary
+    // accounting with the accounting mode).
+    for (const ServerCopy &copy : m_f.servers) {
+        copy.Combo(SecRadiusMode)->setCurrentIndex(1);
+        copy.Combo(SecAccountingMode)->setCurrentIndex(1);
+    }
 }
 
 void CSecurityFrame::OnEncryptionChanged(bool dot1x)
@@ -813,7 +855,11 @@ bool CSecurityFrame::SecondaryAccountingUsable(Copy copy) const
 
 void CSecurityFrame::ResetSecondaryAccounting(Copy copy)
 {
-    // Accounting off takes the secondary accounting server's use with it.
+    // Accounting off takes the secondary accounting server's use with it
+    // (where a mode selector shows it; else the server follows the
+    // accounting mode alone).
+    if (m_model.secondaryRowsAlways && !m_secondaryServers)
+        return;
     const ServerCopy &s = m_f.servers[copy];
     if (s.Combo(AccountingMode)->currentIndex() != 1 && !s.secondaryAccounting->isHidden())
         s.Combo(SecAccountingMode)->setCurrentIndex(0);

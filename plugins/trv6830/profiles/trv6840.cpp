@@ -42,6 +42,14 @@ const ModelIdentity &ThisModelIdentity()
         i.rogueApProtection = true;
         i.wlanMacByDigit = true;
         i.mssidOneGRadio = true;
+        // The wireless and grouping pages
+        i.wirelessReadsSuperMode = false;
+        i.wirelessWdsConsistency = true;
+        i.wirelessSecondaryServersAlways = true;
+        i.wirelessRootApMac = true;
+        i.wirelessApplyEndsLoadBalance = true;
+        i.wirelessNumberRanges = true;
+        i.groupingLinkIntegrate = true;
         return i;
     }();
     return identity;

@@ -555,7 +555,7 @@ TEST_F(Trv6830MssidPage, FailedWritesReportTheirErrorAndLeaveNothingPending)
 // The Wireless page's apply against the Multi-SSID table: secondary SSIDs
 // the new primary security of the 802.11a radio breaks are switched off on
 // the device before the primary settings are written, and each conflict is
-// told once.
+// told once (a reset always).
 TEST_F(Trv6830MssidPage, TheWirelessApplyKeepsSecondarySsidsConsistent)
 {
     struct Case
@@ -571,7 +571,10 @@ TEST_F(Trv6830MssidPage, TheWirelessApplyKeepsSecondarySsidsConsistent)
         const char *notice;       // empty: none
     };
     const Case cases[] = {
-        {"an Enterprise slot under a Personal primary", "1", "1", "5", "WPA-Personal", 3, 7, 1, "", true, ""},
+        // A reset is told whether Multi-SSID is on or off.
+        {"an Enterprise slot under a Personal primary", "1", "1", "5", "WPA-Personal", 3, 7, 1, "", true,
+         "To change authentication type of Primary SSID will change WPA-Enterprise of Secondary SSID to non "
+         "security."},
         {"the same while Multi-SSID is off, in WDS with AP", "0", "2", "5", "WPA-Personal", 3, 7, 1, "", true,
          "To change authentication type of Primary SSID will change WPA-Enterprise of Secondary SSID to non "
          "security."},

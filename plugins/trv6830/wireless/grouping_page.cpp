@@ -3,9 +3,12 @@
 #include "common/controls/notify_combo_box.h"
 #include "plugins/trv6830/mib_tables.h"
 #include "plugins/trv6830/option_lists.h"
+#include "plugins/trv6830/trv6830_identity.h"
 #include "plugins/trv6830/wireless/wireless_page.h"
 
 #include <QPointer>
+
+#include <vector>
 
 namespace Trv6830 {
 
@@ -13,13 +16,21 @@ namespace {
 
 GroupingModel GroupingPageModel()
 {
-    GroupingModel model;
-    model.table = Trv6830Mib::RootedTable({
-        {"3.2.1.1.2.1", "dot11LoadBalance", SyntaxInteger, AccessReadWrite, &Trv6830Lists::Grouping::Dot11LoadBalance},
+    using Trv6830Lists::Grouping::Dot11LoadBalance;
+    const bool link = ThisModelIdentity().groupingLinkIntegrate;
+    std::vector<Trv6830Mib::RelativeEntry> entries{
+        {"3.2.1.1.2.1", "dot11LoadBalance", SyntaxInteger, AccessReadWrite, &Dot11LoadBalance},
         {"3.2.1.1.3.1", "dot11UserLimit", SyntaxInteger, AccessReadWrite},
-    });
-    model.linkIntegrate = false;
-    model.appliedText = QT_TRANSLATE_NOOP("CGroupingSettingsPage", "OK.");
+    };
+    // Link integration takes the same two choices as load balancing.
+    if (link)
+        entries.push_back({"3.2.1.1.4.1", "dot11LinkIntegrate", SyntaxInteger, AccessReadWrite, &Dot11LoadBalance});
+    GroupingModel model;
+    model.table = Trv6830Mib::RootedTable(entries);
+    model.linkIntegrate = link;
+    model.linkFollowsBalance = link;
+    model.appliedText = link ? QT_TRANSLATE_NOOP("CGroupingSettingsPage", "Grouping settings applied.")
+                             : QT_TRANSLATE_NOOP("CGroupingSettingsPage", "OK.");
     return model;
 }
 
@@ -30,6 +41,7 @@ CGroupingPage::CGroupingPage(QWidget *parent) : CGroupingSettingsPage(GroupingPa
 void CGroupingPage::SetWirelessPage(CWirelessPage *wireless)
 {
     QPointer<CWirelessPage> page(wireless);
+    wireless->SetGroupingPage(this);
     SetBalanceSource([page] {
         if (!page)
             return false;

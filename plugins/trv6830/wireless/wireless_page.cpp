@@ -7,6 +7,7 @@
 #include "common/controls/notify_list_ctrl.h"
 #include "common/controls/notify_edit.h"
 #include "common/controls/page_binder.h"
+#include "plugins/shell/input_edits.h"
 #include "plugins/shell/page_helpers.h"
 #include "plugins/shell/plugin_app.h"
 #include "plugins/shell/wireless_keys.h"
@@ -15,6 +16,7 @@
 #include "plugins/trv6830/option_lists.h"
 #include "plugins/trv6830/pages/info_page.h"
 #include "plugins/trv6830/pages/page_rules.h"
+#include "plugins/trv6830/wireless/grouping_page.h"
 #include "plugins/trv6830/wireless/multi_ssid_page.h"
 #include "plugins/trv6830/wireless/performance_page.h"
 #include "plugins/trv6830/wireless/wireless_values_dlg.h"
@@ -54,7 +56,43 @@ constexpr int kSurveyWdsEntry = 8;
 enum CountryColumn { CountryIndex, CountryName, CountryWds, CountryId, kCountryEntries };
 
 constexpr int kMacDigits = 12;
+// dot11Multioverwdsconsistent's "Consistent".
+constexpr int kWirelessWdsConsistent = 1;
+
+// Whether a write of the binder would send anything.
+bool WirelessHasWritableEntry(CPageBinder *binder)
+{
+    for (int e = 0; e < binder->VarList().GetCount(); ++e) {
+        const int access = binder->VarList().GetAt(e)->access;
+        if ((access & AccessWriteOnly) && !(access & AccessInvalid))
+            return true;
+    }
+    return false;
+}
 constexpr char kEmptyMac[] = "000000000000";
+
+// The number fields of a build with ranges: a value outside its range
+// becomes the nearest bound when the field is left.
+QLineEdit *WirelessRangedEdit(const QString &name, QWidget *parent)
+{
+    struct Range
+    {
+        const char *name;
+        int low, high;
+    };
+    static const Range kWirelessRanges[] = {
+        {"groupKeyInterval", 300, 9999999}, {"radiusPort", 1, 65535},     {"accountingPort", 1, 65535},
+        {"secAccountingPort", 1, 65535},    {"secRadiusPort", 1, 65535},  {"xaccountingPort", 1, 65535},
+    };
+    for (const Range &range : kWirelessRanges) {
+        if (name == QLatin1String(range.name)) {
+            auto *edit = new CNumberEdit(parent);
+            edit->SetRange(range.low, range.high, true);
+            return edit;
+        }
+    }
+    return nullptr;
+}
 
 struct Tables
 {
@@ -137,6 +175,11 @@ RadioModel CWirelessPage::BandRecord()
 {
     RadioModel model = Trv6830Mib::Radio().Model();
     model.isValidServer = Trv6830Rules::IsValidIpAddress;
+    const ModelIdentity &identity = ThisModelIdentity();
+    model.secondaryRowsAlways = identity.wirelessSecondaryServersAlways;
+    model.dot1xWithoutSecondary = identity.wirelessSecondaryServersAlways;
+    if (identity.wirelessNumberRanges)
+        model.makeEdit = WirelessRangedEdit;
     return model;
 }
 
@@ -150,10 +193,11 @@ RadioBandView CWirelessPage::BandViewOf(int radio)
     // one-radio build's only radio is named 11g.
     view.band = radio == 0 && FirstRadioIs11a() ? QStringLiteral("11a") : QStringLiteral("11g");
     // The first radio: partner MACs in upper case as typed, the country
-    // row; only the second reaches the 802.1x section (by the device's value).
+    // row; only the 802.11g radio reaches the 802.1x section (by the
+    // device's value).
     view.upperCaseMacs = radio == 0;
     view.countryRow = radio == 0;
-    view.dot1xByValue = radio == 1;
+    view.dot1xByValue = radio == 1 || !FirstRadioIs11a();
     return view;
 }
 
@@ -287,6 +331,8 @@ void CWirelessPage::CreateBinders()
         m_secondaryRadius->Bind(SecRadiusPort, first.items[CSecurityFrame::SecRadiusPort]);
         m_secondaryRadius->Bind(SecRadiusSecret, first.items[CSecurityFrame::SecRadiusSecret]);
         m_secondaryAccounting->Bind(0, first.items[CSecurityFrame::SecAccountingServer]);
+        if (ThisModelIdentity().wirelessSecondaryServersAlways)
+            m_secondaryAccounting->Bind(1, first.items[CSecurityFrame::SecAccountingPort]);
         m_secondaryStatus->Bind(SecRadiusStatus, first.items[CSecurityFrame::SecRadiusMode]);
         m_secondaryStatus->Bind(SecAccountingStatus, first.items[CSecurityFrame::SecAccountingMode]);
     });
@@ -332,7 +378,15 @@ void CWirelessPage::OnSelchangeBand()
 
 QString CWirelessPage::CountryCode() const
 {
+    // A build whose wireless page reads no country has no country rule.
+    if (!ThisModelIdentity().wirelessReadsSuperMode)
+        return {};
     return m_info ? m_info->CountryCode() : QString();
+}
+
+void CWirelessPage::SetGroupingPage(CGroupingPage *grouping)
+{
+    m_grouping = grouping;
 }
 
 QString CWirelessPage::MssidWdsSupport() const
@@ -380,25 +434,31 @@ void CWirelessPage::MarkForRefresh()
 void CWirelessPage::OnLoaded(const SnmpResult &)
 {
     // The connection test has passed (the base ran it).
+    const ModelIdentity &identity = ThisModelIdentity();
     if (m_performance) {
-        m_performance->LoadSuperMode();
+        if (identity.wirelessReadsSuperMode)
+            m_performance->LoadSuperMode();
         m_performance->LoadChannelLists();
     }
     Mark(m_secondaryStatus, SecRadiusStatus, AccessReadWrite);
     Mark(m_secondaryStatus, SecAccountingStatus, AccessReadWrite);
     AimAtModuleAgent(m_secondaryStatus);
-    const bool secondary = Guard([this] { m_secondaryStatus->Load(); });
+    m_secondaryModesRead = Guard([this] { m_secondaryStatus->Load(); });
     for (CRadioBandPanel *page : m_bands)
-        page->Security()->SetSecondaryServers(secondary);
+        page->Security()->SetSecondaryServers(m_secondaryModesRead);
     if (m_info) {
-        m_info->LoadCountryCode();
+        if (identity.wirelessReadsSuperMode)
+            m_info->LoadCountryCode();
         m_info->LoadMssidWdsSupport();
     }
-    if (secondary) {
+    // Where the build writes the secondary servers whatever the modes
+    // answered, they are read the same way (with the accounting port).
+    const bool secondaryAlways = identity.wirelessSecondaryServersAlways;
+    if (m_secondaryModesRead || secondaryAlways) {
         for (int e = 0; e < 3; ++e)
             Mark(m_secondaryRadius, e, AccessReadWrite);
         Mark(m_secondaryAccounting, 0, AccessReadWrite);
-        Mark(m_secondaryAccounting, 1, AccessInvalid);
+        Mark(m_secondaryAccounting, 1, secondaryAlways ? AccessReadWrite : AccessInvalid);
         for (CPageBinder *binder : {m_secondaryRadius, m_secondaryAccounting}) {
             if (!binder->IsBusy()) {
                 AimAtModuleAgent(binder);
@@ -435,6 +495,16 @@ void CWirelessPage::OnLoaded(const SnmpResult &)
             m_bands[r]->loadedGroupKeyInterval = m_bands[r]->Security()->F().groupKeyInterval->text();
         }
     });
+    if (identity.wirelessRootApMac)
+        LoadRootApMac();
+    // The consistency read decides whether the apply writes it (a device
+    // without it is never sent it).
+    if (identity.wirelessWdsConsistency) {
+        m_wdsConsistencyLoaded = false;
+        // A device without it answers with an error: nothing to tell.
+        m_wdsConsistency->SetReportsErrors(false);
+        LoadWdsConsistency();
+    }
     for (int r = 0; r < 2; ++r)
         FillChannelChoices(r);
     MirrorSecurityControls();
@@ -743,7 +813,8 @@ PageCheck CWirelessPage::Check()
         if (!check.Passed())
             return check;
     }
-    for (const auto step : {&CWirelessPage::CheckWdsMacs, &CWirelessPage::CheckSecurity}) {
+    for (const auto step : {&CWirelessPage::CheckWdsMacs, &CWirelessPage::CheckRootApRows,
+                            &CWirelessPage::CheckSecurity}) {
         PageCheck check = (this->*step)();
         if (!check.Passed()) {
             m_bands[qMax(0, m_bandSelector->currentIndex())]->ClearZeroMacs();
@@ -819,10 +890,47 @@ PageCheck CWirelessPage::CheckWdsMacs()
                 return Refusal(r, QStringLiteral("Please input MAC address in first blank space!"), nullptr);
             if (!mac->text().isEmpty() && mac->text().size() != kMacDigits)
                 return Refusal(r, QStringLiteral("The length is %1 in IEEE802.11%2 MAC address")
-                                      .arg(kMacDigits).arg(r == 0 ? QLatin1Char('a') : QLatin1Char('g')),
+                                      .arg(kMacDigits)
+                                      .arg(r == 0 && FirstRadioIs11a() ? QLatin1Char('a') : QLatin1Char('g')),
                                mac, true);
             if (mac->text().isEmpty())
                 mac->setText(QLatin1String(kEmptyMac));
+        }
+    }
+    return PageCheck::Pass();
+}
+
+PageCheck CWirelessPage::CheckRootApRows()
+{
+    if (!ThisModelIdentity().wirelessRootApMac)
+        return PageCheck::Pass();
+    for (int r = 0; r < 2; ++r)
+        Mark(m_rootApMac, r, AccessInvalid);
+    const int radios = SecondRadio() ? 2 : 1;
+    for (int r = 0; r < radios; ++r) {
+        const CRadioBandPanel::Fields &f = m_bands[r]->F();
+        const QString mode = f.apMode->currentText();
+        const QString macLength = QStringLiteral("The length is %1 in IEEE802.11%2 MAC address")
+                                      .arg(kMacDigits)
+                                      .arg(r == 0 && FirstRadioIs11a() ? QLatin1Char('a') : QLatin1Char('g'));
+        if (mode.contains(QLatin1String("Repeater"))) {
+            Mark(m_rootApMac, r, AccessReadWrite);
+            if (f.rootApMac->text().isEmpty())
+                return Refusal(r, QStringLiteral("Please input MAC address!"), f.rootApMac);
+            if (f.rootApMac->text().size() != kMacDigits)
+                return Refusal(r, macLength, f.rootApMac, true);
+            if (f.repeaterSsid->text().isEmpty()) {
+                f.repeaterSsid->setEnabled(true);
+                return Refusal(r, QStringLiteral("Please input SSID."), f.repeaterSsid);
+            }
+        } else if (mode.contains(QLatin1String("Client"))) {
+            if (f.repeaterSsid->text().isEmpty())
+                return Refusal(r, QStringLiteral("Please input the SSID!"), f.repeaterSsid);
+            if (f.repeaterSsid->text().startsWith(u' '))
+                return Refusal(r, QStringLiteral("The first character can't be blank."), f.repeaterSsid, true);
+            // A client may leave its root AP open: written only when whole.
+            if (f.rootApMac->text().size() == kMacDigits)
+                Mark(m_rootApMac, r, AccessReadWrite);
         }
     }
     return PageCheck::Pass();
@@ -840,8 +948,11 @@ void CWirelessPage::MarkSecurity(int radio, const CSecurityFrame::Marks &marks)
         for (int e = 0; e < 3; ++e)
             Mark(m_secondaryRadius, e, AccessReadWrite);
     }
-    if (marks.secondaryAccounting)
+    if (marks.secondaryAccounting) {
         Mark(m_secondaryAccounting, 0, AccessReadWrite);
+        if (ThisModelIdentity().wirelessSecondaryServersAlways)
+            Mark(m_secondaryAccounting, 1, AccessReadWrite);
+    }
     if (marks.accountingServer) {
         Mark(m_accounting, AccountingServer, AccessReadWrite);
         Mark(m_accounting, AccountingPort, AccessReadWrite);
@@ -1034,14 +1145,15 @@ QList<PageStep> CWirelessPage::MultiSsidResets()
         struct NoticeText
         {
             Notice flag;
-            int wanted;  // the radio's Multi-SSID state before the apply
+            int wanted;  // the radio's Multi-SSID state before the apply (-1: either)
             const char *text;
         };
         static const NoticeText kNoticeTexts[] = {
-            {EnterpriseReset, 0,
+            // A reset changes settings the user did not touch: always told.
+            {EnterpriseReset, -1,
              QT_TR_NOOP("To change authentication type of Primary SSID will change WPA-Enterprise of Secondary SSID to "
                         "non security.")},
-            {DynamicReset, 1,
+            {DynamicReset, -1,
              QT_TR_NOOP("Setting 802.1x Dynamic will use key slot 1.\nOther Multiple SSID which uses WEP Key 1 will be set "
                         "to no security.")},
             {KeyInUse, 1, QT_TR_NOOP("Key value is used by SSID! \nTo change Key value affects other SSID settings.")},
@@ -1054,7 +1166,7 @@ QList<PageStep> CWirelessPage::MultiSsidResets()
         };
         for (const NoticeText &n : kNoticeTexts) {
             for (int r = 0; r < 2; ++r) {
-                if (state->notice[r][n.flag] && state->wasOn[r] == n.wanted) {
+                if (state->notice[r][n.flag] && (n.wanted < 0 || state->wasOn[r] == n.wanted)) {
                     ModalSeam::Information(this, tr(n.text));
                     break;
                 }
@@ -1070,9 +1182,43 @@ QList<PageStep> CWirelessPage::OrderedWrites()
     QList<PageStep> steps = MultiSsidResets();
     steps << PageStep::Call([this] { ShowStatus(tr("Send SNMP packet,Please wait!")); });
     QList<CPageBinder *> order{m_radio, m_security, m_wdsMac, m_wepKey, m_accounting};
-    // The secondary servers only where the device has them; written before
-    // the reload that follows the apply, so it reads what was written.
-    if (m_bands[0]->Security()->SecondaryServers())
+    order << ServerWrites();
+    // A table none of whose entries the checks marked sends no request.
+    for (CPageBinder *binder : std::as_const(order)) {
+        steps << PageStep::Write(binder)
+                     .When([binder] { return WirelessHasWritableEntry(binder); })
+                     .Before([this, binder] { AimAtModuleAgent(binder); })
+                     .ReportFailureToPage();
+    }
+    return steps;
+}
+
+void CWirelessPage::EndWithLoadBalance()
+{
+    if (m_performance)
+        m_performance->ApplySuperMode();
+    const int radios = SecondRadio() ? 2 : 1;
+    bool accessPoints = true;
+    for (int r = 0; r < radios; ++r)
+        accessPoints = accessPoints && ApModeSelector(r)->currentIndex() == kAccessPoint;
+    // Load balancing works between access points only.
+    if (!accessPoints && m_grouping)
+        m_grouping->DisableLoadBalance();
+}
+
+QList<CPageBinder *> CWirelessPage::ServerWrites()
+{
+    const ModelIdentity &identity = ThisModelIdentity();
+    const bool secondaryAlways = identity.wirelessSecondaryServersAlways;
+    QList<CPageBinder *> order;
+    if (identity.wirelessRootApMac)
+        order << m_rootApMac;
+    // The secondary servers where the device has them (or always where the
+    // build says so); written before the reload that follows the apply, so
+    // it reads what was written.
+    if (secondaryAlways)
+        order << m_secondaryRadius << m_secondaryAccounting;
+    else if (m_bands[0]->Security()->SecondaryServers())
         order << m_secondaryRadius << m_secondaryAccounting << m_secondaryStatus;
     // The country only once the user chose one from the device's list; the
     // Multi-SSID-over-WDS consistency only once it has been read.
@@ -1081,13 +1227,19 @@ QList<PageStep> CWirelessPage::OrderedWrites()
         order << m_country;
     }
     if (m_wdsConsistencyLoaded) {
-        for (int r = 0; r < 2; ++r)
-            Mark(m_wdsConsistency, r, r == 0 || SecondRadio() ? AccessReadWrite : AccessInvalid);
+        for (int r = 0; r < 2; ++r) {
+            const bool present = r == 0 || SecondRadio();
+            Mark(m_wdsConsistency, r, present ? AccessReadWrite : AccessInvalid);
+            // The build keeps Multi-SSID over WDS consistent on every apply.
+            if (present && identity.wirelessWdsConsistency)
+                m_values->WdsConsistency(r)->setCurrentIndex(kWirelessWdsConsistent);
+        }
         order << m_wdsConsistency;
     }
-    for (CPageBinder *binder : std::as_const(order))
-        steps << PageStep::Write(binder).Before([this, binder] { AimAtModuleAgent(binder); }).ReportFailureToPage();
-    return steps;
+    // The modes last, and only where the device answered them.
+    if (secondaryAlways && m_secondaryModesRead)
+        order << m_secondaryStatus;
+    return order;
 }
 
 void CWirelessPage::OnApplied(const SnmpResult &result)
@@ -1103,6 +1255,8 @@ void CWirelessPage::OnApplied(const SnmpResult &result)
         for (int r = 0; r < 2; ++r)
             m_bands[r]->multiSsidOn = qMax(0, MultiSsidState(r));
     }
+    if (ThisModelIdentity().wirelessApplyEndsLoadBalance)
+        EndWithLoadBalance();
     // A failed write still ends in the reload.
     m_bands[qMax(0, m_bandSelector->currentIndex())]->ClearZeroMacs();
     Refresh();

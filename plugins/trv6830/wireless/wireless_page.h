@@ -16,6 +16,7 @@ namespace Trv6830 {
 // The AP mode selectors' index of "Access Point".
 inline constexpr int kAccessPoint = 0;
 
+class CGroupingPage;
 class CInfoPage;
 class CMultiSsidPage;
 class CPerformancePage;
@@ -42,6 +43,8 @@ public:
     static RadioBandView BandViewOf(int radio);
 
     void SetPages(CInfoPage *info, CPerformancePage *performance);
+    // The Grouping page, whose load balancing an apply may switch off.
+    void SetGroupingPage(CGroupingPage *grouping);
     CRadioBandPanel *BandPage(int radio) const { return m_bands[radio]; }
     CNotifyComboBox *BandSelector() const { return m_bandSelector; }
     bool SecondRadio() const;
@@ -114,6 +117,15 @@ private:
     PageCheck CheckSsids();
     PageCheck CheckDuplicateWdsMacs();
     PageCheck CheckWdsMacs();
+    // The repeater's and the client's rows of the radios in those modes:
+    // the root AP MAC marked for writing where it is to be sent.
+    PageCheck CheckRootApRows();
+    // The repeater's root AP MAC, the secondary servers, the consistency
+    // and the secondary modes, in the order the build writes them.
+    QList<CPageBinder *> ServerWrites();
+    // After an apply: no super mode in the Performance page's writes, and
+    // load balancing off while a radio is not an access point.
+    void EndWithLoadBalance();
     PageCheck CheckSecurity();
     // Before the primary settings are written: secondary SSIDs the new
     // primary security would break are switched off on the device, radio by
@@ -134,6 +146,7 @@ private:
     CPerformancePage *m_performance = nullptr;
     QString m_supported[2];
     CMultiSsidPage *m_mssid = nullptr;
+    CGroupingPage *m_grouping = nullptr;
     // Whether the band selector was enabled when a survey took it.
     bool m_secondRadioAtSurvey = true;
 
@@ -159,6 +172,8 @@ private:
     bool m_countryChanged = false;
     bool m_wdsConsistencyLoaded = false;
     bool m_resetRefused = false;
+    // The device answered the secondary servers' modes at the last refresh.
+    bool m_secondaryModesRead = false;
 };
 
 } // namespace Trv6830
