@@ -1,6 +1,5 @@
 #include "plugins/trv4610/mssid_record.h"
 
-#include "plugins/shell/model_identity.h"
 #include "plugins/trv4610/option_lists.h"
 #include "plugins/trv4610/radio_record.h"
 
@@ -49,8 +48,6 @@ RadioModel MultiSsidRecord()
     mssid.switchesPerBand = true;
     mssid.priorityClearedBySecondary = true;
     mssid.apModeWarning = QStringLiteral("If you enable Multi-SSID,AP Mode will be Access Point!");
-    if (const auto revise = ThisModelIdentity().reviseMultiSsid)
-        revise(model);
     return model;
 }
 

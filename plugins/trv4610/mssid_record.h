@@ -14,8 +14,8 @@ namespace Trv4610Radio {
 // Multi-SSID and VLAN switched per band, priority dropped on choosing a
 // Multi-SSID, the RADIUS rows shared with 802.1x, accounting rows only with
 // priority by SSID, one AP-mode warning for both radios).
-// The family's record is revised by the identity's reviseMultiSsid, where
-// the build's identity names one.
+// The family's record; the page revises it by the build identity's
+// reviseMultiSsid, where the identity names one.
 RadioModel MultiSsidRecord();
 
 // The TRV-9150's Multi-SSID page: one VLAN state and the "both", "11a",

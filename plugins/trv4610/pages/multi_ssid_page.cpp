@@ -23,9 +23,18 @@ constexpr PageField kMultiDeviceSsidFields[] = {
 const char *const kMultiSsidRadioLetter[] = {"a", "g"};
 constexpr int kMultiSsidAccessPoint = 0;
 
+// The family's record as this build's revision has it.
+RadioModel MultiSsidRecordOfThisBuild()
+{
+    RadioModel model = Trv4610Radio::MultiSsidRecord();
+    if (const auto revise = ThisModelIdentity().reviseMultiSsid)
+        revise(model);
+    return model;
+}
+
 } // namespace
 
-CMultiSsidPage::CMultiSsidPage(QWidget *parent) : CRadioMultiSsidPage(Trv4610Radio::MultiSsidRecord(), parent)
+CMultiSsidPage::CMultiSsidPage(QWidget *parent) : CRadioMultiSsidPage(MultiSsidRecordOfThisBuild(), parent)
 {
     const PageFieldSet fields = AddFields(kMultiDeviceSsidFields);
     CNotifyListCtrl *list = fields[FieldHandle<CNotifyListCtrl>::Of(kMultiDeviceSsidFields, "ssids")];
