@@ -263,6 +263,20 @@ struct ModelIdentity
     // write.
     bool groupingLinkIntegrate = false;
 
+    // The single-band build's Multi-SSID and Device Information pages,
+    // where they work otherwise than the dual-band model's ----
+    // The Multi-SSID page's "Apply", once its save has run (gone out,
+    // stopped by a message or still running), hands the Performance page's
+    // first-radio WMM selector to the priority: disabled while "Enable
+    // Priority" is checked, enabled while it is not.
+    bool mssidApplySetsPerformanceWmm = false;
+    // Ticking "Enable Priority" tells that WMM comes on with it.
+    bool mssidPriorityWmmNotice = true;
+    // Device Information's wireless summary waits the time-out the host
+    // gave (PlugSetSnmpParameter) when the page was made, rather than the
+    // plug-ins' session time-out the page's other reads keep.
+    bool deviceInfoSummaryHostTimeout = false;
+
     // More than one radio: the second band's values exist.
     bool IsDualBand() const { return radios > 1; }
     // The OID `relative` under the model's MIB root.

@@ -263,7 +263,16 @@ bool TemplateParser::ResolveActions(QString *error)
             }
             action.list = static_cast<int>(list - lists.begin());
         }
-        m_model->m_actions.push_back(std::move(action));
+        // A later line for the same object and value (a section a model
+        // includes after the common one) replaces the earlier action.
+        auto &actions = m_model->m_actions;
+        const auto earlier = std::find_if(actions.begin(), actions.end(), [&](const ModelAction &a) {
+            return a.object == action.object && a.anyValue == action.anyValue && a.value == action.value;
+        });
+        if (earlier != actions.end())
+            *earlier = std::move(action);
+        else
+            actions.push_back(std::move(action));
     }
     return true;
 }

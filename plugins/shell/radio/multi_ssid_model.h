@@ -152,4 +152,9 @@ struct MultiSsidModel
     int vlanTimeout = 0;
     int tableTimeout = 0;
     int intervalTimeout = 0;
+
+    // A single-band build's priority ----
+    // Ticking "Enable Priority" while the primary SSID's WMM is off tells
+    // that WMM comes on with it.
+    bool priorityWmmNotice = true;
 };

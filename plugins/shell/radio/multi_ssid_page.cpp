@@ -643,7 +643,7 @@ void CRadioMultiSsidPage::Connect()
     connect(m_list, &CNotifyListCtrl::Clicked, this, &CRadioMultiSsidPage::OnClickSsidList);
     // A click on the list's empty space selects nothing.
     m_list->viewport()->installEventFilter(this);
-    connect(c.apply, &QPushButton::clicked, this, &CRadioMultiSsidPage::OnSave);
+    connect(c.apply, &QPushButton::clicked, this, &CRadioMultiSsidPage::OnApply);
     connect(c.remove, &QPushButton::clicked, this, &CRadioMultiSsidPage::OnDelete);
     // Apply and Del wait for the page's writes and reads to end.
     connect(this, &CSettingsPage::BusyChanged, this, [this](bool busy) {
@@ -751,6 +751,8 @@ int CRadioMultiSsidPage::LoadPriorityNow()
 void CRadioMultiSsidPage::StatesRead() {}
 
 void CRadioMultiSsidPage::TableReadForNeighbour(const SnmpResult &) {}
+
+void CRadioMultiSsidPage::AfterApply() {}
 
 // ------------------------------------------------------------ small parts
 
@@ -1382,7 +1384,7 @@ void CRadioMultiSsidPage::OnEnablePriority()
     const int band = Band() == 1 ? 1 : 0;
     if (PriorityBox(band)->isChecked()) {
         m_c->wmm->setCurrentIndex(1);
-        if (m_primaryWmm[band] == 0)
+        if (m_primaryWmm[band] == 0 && m_model.multiSsid.priorityWmmNotice)
             ModalSeam::Information(this, tr("If you enable Priority, WMM will be enabled."));
     }
     UpdateEnables();
@@ -1724,6 +1726,12 @@ void CRadioMultiSsidPage::EndSave(const QString &status)
     if (!status.isEmpty())
         ShowStatus(status);
     NoteBusyChange();
+}
+
+void CRadioMultiSsidPage::OnApply()
+{
+    OnSave();
+    AfterApply();
 }
 
 void CRadioMultiSsidPage::OnSave()

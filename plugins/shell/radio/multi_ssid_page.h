@@ -127,6 +127,9 @@ protected:
     // A table read that LoadForNeighbour started has ended (`result` its
     // outcome; the rows in Rows() when it succeeded).
     virtual void TableReadForNeighbour(const SnmpResult &result);
+    // "Apply" has run the save (whether it went out, a message stopped it
+    // or it still runs): what the model does besides; nothing by default.
+    virtual void AfterApply();
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool ReadsInTurn() const override { return true; }
@@ -152,6 +155,7 @@ private:
     void FillSsidList();
     void OnClickSsidList(int row);
     void OnEnablePriority();
+    void OnApply();
     void OnSelchangeKeySize();
     void OnSelchangeKeyType();
     void OnSelchangeKeyIndex();

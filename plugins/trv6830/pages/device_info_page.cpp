@@ -2,6 +2,7 @@
 
 #include "common/controls/modal_seam.h"
 #include "common/controls/page_binder.h"
+#include "plugins/shell/plugin_settings.h"
 #include "plugins/trv6830/mib_tables.h"
 #include "plugins/trv6830/trv6830_identity.h"
 #include "plugins/trv6830/option_lists.h"
@@ -114,6 +115,9 @@ CDeviceInfoPage::CDeviceInfoPage(QWidget *parent) : CPluginPage(QStringLiteral("
     iface->SetMode(CPageBinderBase::Synchronous);
     CPageBinder *firmware = AddBinder(DeviceInfoMib().firmware, SVT_SV, 0, QStringLiteral("Firmware"));
     CPageBinder *radios = AddBinder(DeviceInfoMib().radios, MVT_SV, 0, QStringLiteral("Wireless"));
+    m_summary = radios;
+    if (ThisModelIdentity().deviceInfoSummaryHostTimeout)
+        m_summaryTimeout = CPluginSettings::Module().Timeout();
     CPageBinder *use = AddBinder(DeviceInfoMib().utilisation, SVT_SV, 0, QStringLiteral("Utilization"));
     // Only the radios the model has are read (instance .1, then .2).
     for (int i = 0; i < DeviceInfoRadioCount() * kDeviceInfoRadioEntries; ++i)
@@ -158,6 +162,8 @@ CDeviceInfoPage::CDeviceInfoPage(QWidget *parent) : CPluginPage(QStringLiteral("
 void CDeviceInfoPage::PrepareRequests()
 {
     CPluginPage::PrepareRequests();
+    if (m_summaryTimeout > 0 && !m_summary->IsBusy())
+        m_summary->request.timeout = m_summaryTimeout;
     // The radios' super mode, read by the Performance page.
     if (m_performance)
         m_performance->LoadSuperMode();

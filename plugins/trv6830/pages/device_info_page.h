@@ -28,6 +28,10 @@ private:
     QString AddToMac(const QString &mac, int n);
 
     CPerformancePage *m_performance = nullptr;
+    // The wireless summary's binder, and the time-out (hundredths) it waits
+    // where the model gives it the host's; 0: the session's, as the rest.
+    CPageBinder *m_summary = nullptr;
+    int m_summaryTimeout = 0;
 };
 
 } // namespace Trv6830

@@ -50,6 +50,10 @@ const ModelIdentity &ThisModelIdentity()
         i.wirelessApplyEndsLoadBalance = true;
         i.wirelessNumberRanges = true;
         i.groupingLinkIntegrate = true;
+        // The Multi-SSID and Device Information pages
+        i.mssidApplySetsPerformanceWmm = true;
+        i.mssidPriorityWmmNotice = false;
+        i.deviceInfoSummaryHostTimeout = true;
         return i;
     }();
     return identity;

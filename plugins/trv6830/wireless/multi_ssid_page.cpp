@@ -9,6 +9,8 @@
 #include "plugins/trv6830/wireless/performance_page.h"
 #include "plugins/trv6830/wireless/wireless_page.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 
 namespace Trv6830 {
@@ -39,6 +41,7 @@ RadioModel MultiSsidRecord()
     lists.dynamicVlan = &MultiSsid::Dot11MssidDynamicVlan;
     lists.ethNoTag = &MultiSsid::Dot11MssidEthNoTag;
     lists.priority = &MultiSsid::Dot11MssidPriorityBySsid;
+    model.multiSsid.priorityWmmNotice = ThisModelIdentity().mssidPriorityWmmNotice;
     if (ThisModelIdentity().mssidOneGRadio) {
         // The one radio, interface 1, is the 802.11g radio: no band to
         // choose or cover.
@@ -152,6 +155,16 @@ void CMultiSsidPage::TableReadForNeighbour(const SnmpResult &)
 {
     if (m_wireless)
         m_wireless->OnMultiSsidTableRead(Rows());
+}
+
+void CMultiSsidPage::AfterApply()
+{
+    if (!ThisModelIdentity().mssidApplySetsPerformanceWmm || !m_performance)
+        return;
+    // A box left partly checked leaves the selector as it is.
+    const Qt::CheckState priority = PriorityBox(0)->checkState();
+    if (priority != Qt::PartiallyChecked)
+        m_performance->Fields(0)[CPerformancePage::kWmm]->setEnabled(priority == Qt::Unchecked);
 }
 
 } // namespace Trv6830

@@ -35,6 +35,7 @@ protected:
     QStringList AccountingServer() const override;
     void StatesRead() override;
     void TableReadForNeighbour(const SnmpResult &result) override;
+    void AfterApply() override;
 
 private:
     CWirelessPage *m_wireless = nullptr;

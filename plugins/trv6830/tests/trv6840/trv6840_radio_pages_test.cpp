@@ -182,12 +182,18 @@ TEST_F(Trv6840RadioPages, PerformanceAppliesEachBgModeWithRateControlOnAndOff)
     Put(kRadio6840WifiMode, QStringLiteral("6"));
     Put(kRadio6840RateControl, QStringLiteral("1"));
     ASSERT_TRUE(perf->Refresh() && Idle());
-    Put("3.5.2.1.6.1", QStringLiteral("0"));  // 9 Mb disabled on the device
+    // Rates disabled on the device, an 802.11g one and two 802.11b ones.
+    const std::pair<const char *, const char *> disabled[] = {
+        {"9", "3.5.2.1.6.1"}, {"5.5", "3.5.2.1.4.1"}, {"11", "3.5.2.1.7.1"}};
+    for (const auto &[mb, oid] : disabled)
+        Put(oid, QStringLiteral("0"));
     sim->ClearSets(Device());
     F<QPushButton>("reset")->click();
     ASSERT_TRUE(Idle());
     EXPECT_EQ(Sent().value(QLatin1String(kRadio6840RateDefault)), QStringLiteral("1"));
-    EXPECT_EQ(Rate("9")->currentText(), QStringLiteral("Enable"));  // restored by the device and read back
+    // Restored by the device and read back.
+    for (const auto &[mb, oid] : disabled)
+        EXPECT_EQ(Rate(mb)->currentText(), QStringLiteral("Enable")) << mb;
 }
 
 struct Perf6840StateCase
@@ -463,6 +469,27 @@ TEST_F(Trv6840RadioPages, DeviceInformationShowsOneRadioAndTheMacRangeByReplaced
     Grab(QStringLiteral("trv6840_radio_device_information.png"));
 }
 
+// The wireless summary waits the time-out the host gave, the page's other
+// reads the plug-ins' session time-out (1 s, and one retry): a device that
+// answers after 0.7 s fills the rest of the page but not the summary where
+// the host gave 0.1 s (0.2 s with the retry); answering at once, it fills
+// the summary too.
+TEST_F(Trv6840RadioPages, DeviceInformationSummaryWaitsTheHostsTimeout)
+{
+    SetSnmp(Device(), 10);
+    ASSERT_TRUE(Open());
+    Put(kRadio6840Mac, QStringLiteral("00abcdef0123"), u'x');
+    Put("2.1.3.3.1.1.1.2.1", QStringLiteral("summary-ssid"), u's');
+    sim->SetReplyDelay(Device(), 700);
+    CSettingsPage *page = Show("&Status", "&Device Information", "Device Information");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(Text(QStringLiteral("Device Information"), "wlan0Primary"), QStringLiteral("00:AB:CD:EF:01:23"));
+    EXPECT_NE(Text(QStringLiteral("Device Information"), "ssidA"), QStringLiteral("summary-ssid"));
+    sim->SetReplyDelay(Device(), 0);
+    ASSERT_TRUE(page->Refresh() && Idle());
+    EXPECT_EQ(Text(QStringLiteral("Device Information"), "ssidA"), QStringLiteral("summary-ssid"));
+}
+
 // ---- Multi-SSID ---------------------------------------------------------------
 
 class Trv6840Mssid : public Trv6840RadioPages
@@ -736,6 +763,55 @@ TEST_F(Trv6840Mssid, AnEmptyTableEndsTheSaveAfterTheStates)
     EXPECT_TRUE(Sent().contains(QStringLiteral("3.3.1.1.2.1"))) << "the state is written";
     EXPECT_TRUE(statuses.contains(QStringLiteral("Save OK!"))) << statuses.join(u'|').toStdString();
     EXPECT_FALSE(statuses.contains(QStringLiteral("Multi-SSID set success!")));
+}
+
+// "Apply" hands the one radio's WMM to the priority on the Performance
+// page: "Enable Priority" checked disables its WMM selector, unchecked
+// enables it, whether the save went out or a message stopped it. Ticking
+// the box tells nothing of WMM.
+struct Mssid6840WmmCase
+{
+    bool priority;
+    const char *ssid;  // "prim" repeats the primary SSID: the save is refused
+    bool refused;
+};
+
+TEST_F(Trv6840Mssid, ApplyHandsThePerformanceWmmToThePriority)
+{
+    const Mssid6840WmmCase cases[] = {
+        {true, "second", false},
+        {false, "second", false},
+        {true, "prim", true},
+        {false, "prim", true},
+    };
+    Put("3.3.1.1.2.1", QStringLiteral("1"));
+    Put("3.3.2.1.1.1", QStringLiteral("0"));
+    Ssid(1, QStringLiteral("prim"), 1, 0);
+    // The primary SSID's WMM off: where the notice would be told.
+    Cell(20, 1, u'i', QStringLiteral("0"));
+    ASSERT_TRUE(OpenPerformance());
+    QPointer<QComboBox> wmm = Combo("wmm");
+    ASSERT_FALSE(wmm.isNull());
+    ASSERT_TRUE(wmm->isEnabled());
+    MenuItem(QStringLiteral("&Advanced"), QStringLiteral("&Multi-SSID"))->trigger();
+    ASSERT_TRUE(Idle());
+    page = Page(QStringLiteral("Multi-SSID"));
+    ASSERT_NE(page, nullptr);
+    auto *priority = W<QCheckBox>("priorityA");
+    ASSERT_TRUE(priority->isEnabled());
+    for (const Mssid6840WmmCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.priority << " " << c.ssid);
+        ChooseSlot(2);
+        boxes.texts.clear();
+        if (priority->isChecked() != c.priority)
+            priority->click();
+        EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+        W<QLineEdit>("ssid")->setText(QLatin1String(c.ssid));
+        Pick("security", QStringLiteral("None"));
+        Save();
+        EXPECT_EQ(boxes.texts.isEmpty(), !c.refused) << boxes.texts.join(u'|').toStdString();
+        EXPECT_EQ(wmm->isEnabled(), !c.priority);
+    }
 }
 
 } // namespace
