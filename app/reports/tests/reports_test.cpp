@@ -220,8 +220,9 @@ TEST_P(ReportsTest, SearchWithTheStartingDatesFindsToday)
     for (int row = 0; row < form.StationList()->topLevelItemCount(); ++row)
         ssids << form.StationList()->TextUnderHeading(row, ReportText(ReportTextId::Ssid));
     // The test may straddle midnight: the later rows then belong to the new day.
-    if (later.date() == today)
+    if (later.date() == today) {
         EXPECT_EQ(ssids, (QStringList{QStringLiteral("later"), QStringLiteral("now"), QStringLiteral("midnight")}));
+    }
 
     // The station list shows its texts whole (the MAC address too), the last
     // column reaching the edge.

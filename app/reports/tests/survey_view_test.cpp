@@ -27,6 +27,15 @@ const QString kAp1 = QStringLiteral("00:11:22:33:44:55");
 const QString kAp2 = QStringLiteral("66:77:88:99:AA:BB");
 const QString kUnnamed = QStringLiteral("CC:DD:EE:FF:00:11");
 
+// A menu command to the survey view, as its frame sends one.
+WindowMessage SurveyViewCommand(quintptr command)
+{
+    WindowMessage message;
+    message.message = WM_COMMAND;
+    message.wParam = command;
+    return message;
+}
+
 struct ScanRow
 {
     QString bssid;
@@ -198,7 +207,7 @@ TEST_F(SurveyViewTest, SameFileTwiceDamagedFileAndDelete)
     // Delete: nothing chosen, then an access point, then the survey.
     CTreeListCtrl *tree = view->TreeList();
     tree->selectionModel()->clearSelection();
-    view->OnViewMessage({WM_COMMAND, CToolFloorcastView::kDelete, 0});
+    view->OnViewMessage(SurveyViewCommand(CToolFloorcastView::kDelete));
     EXPECT_EQ(modal.Messages().last(), CToolFloorcastView::Text(CToolFloorcastView::kNothingSelected));
     CTreeListItem *survey = tree->GetRootItem(0);
     tree->Expand(survey, 0);
@@ -246,14 +255,14 @@ TEST_F(SurveyViewTest, LoadCommandAsksForAFile)
         filters = files->nameFilters();
         return int(QDialog::Rejected);
     });
-    view->OnViewMessage({WM_COMMAND, CToolFloorcastView::kLoad, 0});
+    view->OnViewMessage(SurveyViewCommand(CToolFloorcastView::kLoad));
     EXPECT_EQ(filters.value(0), QStringLiteral("Floorcast Files (*.stp)"));
     EXPECT_EQ(view->TreeList()->GetRootCount(), 0);
     modal.SetDialogAnswer([&](QDialog *dialog) {
         qobject_cast<QFileDialog *>(dialog)->selectFile(path);
         return int(QDialog::Accepted);
     });
-    view->OnViewMessage({WM_COMMAND, CToolFloorcastView::kLoad, 0});
+    view->OnViewMessage(SurveyViewCommand(CToolFloorcastView::kLoad));
     EXPECT_EQ(view->TreeList()->GetRootCount(), 1);
 }
 

@@ -408,8 +408,9 @@ TEST_F(TopologyViewTest, HoverTipAndDoubleClickDialogs)
     const auto &nodes = canvas->NodeWindows();
     for (CTopComponentCtrl *ctrl : nodes) {
         Send(ctrl, QEvent::MouseMove, QPoint(10, 10), Qt::NoButton, Qt::NoButton);
-        if (ctrl->Node() && ctrl->Node()->m_nKind == kNodeHost)
+        if (ctrl->Node() && ctrl->Node()->m_nKind == kNodeHost) {
             EXPECT_TRUE(ctrl->TipText().isEmpty());
+        }
         Send(ctrl, QEvent::MouseButtonDblClick, QPoint(10, 10), Qt::LeftButton, Qt::LeftButton);
     }
     EXPECT_TRUE(canvas->LastTip().startsWith(QStringLiteral("    Device Information\n")) ||

@@ -416,11 +416,13 @@ TEST(TreeListShortenTest, TextsTooWideEndInDots)
         EXPECT_TRUE(text.startsWith(kept));
         EXPECT_GE(kept.size(), 1);
         // As much as fits, and not one character more.
-        if (kept.size() > 1)
+        if (kept.size() > 1) {
             EXPECT_LT(metrics.horizontalAdvance(shown) + c.margin, c.width);
-        if (kept.size() < text.size() - 1)
+        }
+        if (kept.size() < text.size() - 1) {
             EXPECT_GE(metrics.horizontalAdvance(text.left(kept.size() + 1) + QStringLiteral("...")) + c.margin,
                       c.width);
+        }
     }
 }
 

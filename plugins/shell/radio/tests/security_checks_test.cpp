@@ -38,6 +38,12 @@ void SecurityTestApp()
 // caption) and a field's text afterwards (the case's probe).
 struct SecurityOutcome
 {
+    // The cases name as many of the four as they check.
+    SecurityOutcome(QString message = {}, QString field = {}, QString caption = {}, QString probe = {})
+        : message(std::move(message)), field(std::move(field)), caption(std::move(caption)), probe(std::move(probe))
+    {
+    }
+
     QString message;
     QString field;
     QString caption;
