@@ -44,6 +44,36 @@ bool CApplyStep::IsBusy() const
     return m_apply->IsBusy() || m_closing.isActive();
 }
 
+void CApplyStepJoin::Join(CSettingsPage *page, CApplyStep *step, std::function<void()> busyChanged)
+{
+    if (m_step || !step)
+        return;
+    m_step = step;
+    QObject::connect(step, &CApplyStep::BusyChanged, page, std::move(busyChanged));
+    QObject::connect(page, &CSettingsPage::Applied, page, [this](bool ok) { End(ok); });
+}
+
+void CApplyStepJoin::Open(QWidget *page)
+{
+    if (!m_step)
+        return;
+    m_step->Begin(page);
+    m_opened = true;
+}
+
+void CApplyStepJoin::End(bool written)
+{
+    if (!m_opened || !m_step)
+        return;
+    m_opened = false;
+    m_step->End(written);
+}
+
+bool CApplyStepJoin::Busy() const
+{
+    return m_opened || (m_step && m_step->IsOpen() && m_step->IsBusy());
+}
+
 CPluginPage::WriteHooks StepWriteHooks(CApplyStep *step)
 {
     const QPointer<CApplyStep> held = step;

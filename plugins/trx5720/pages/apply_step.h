@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
+
 class CPageBinder;
 #include "plugins/shell/plugin_page.h"
 #include "plugins/shell/wait_dlg.h"
@@ -54,6 +56,27 @@ private:
     QPointer<CWaitDlg> m_wait;
     QTimer m_closing;
     bool m_open = false;
+};
+
+// A page's part in the window's apply step: joined once, the step opened
+// when the page's checks have passed and ended by its writes' outcome.
+class CApplyStepJoin
+{
+public:
+    // Joins `page` to `step` (the first one given): the step's busy changes
+    // reach `busyChanged`, and the page's Applied ends the step it opened.
+    void Join(CSettingsPage *page, CApplyStep *step, std::function<void()> busyChanged);
+    CApplyStep *Step() const { return m_step; }
+    // Opens the wait over `page`, when it has joined a step.
+    void Open(QWidget *page);
+    // Ends the step the page opened, with `written`; nothing when none is.
+    void End(bool written);
+    // The step the page opened, or the device's apply, is under way.
+    bool Busy() const;
+
+private:
+    QPointer<CApplyStep> m_step;
+    bool m_opened = false;
 };
 
 // A shell page's write hooks that open and end `step` (none once it is gone).

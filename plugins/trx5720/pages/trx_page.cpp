@@ -8,12 +8,7 @@ namespace Trx5720 {
 
 void CTrxPage::SetApplyStep(CApplyStep *step)
 {
-    if (m_step || !step)
-        return;
-    m_step = step;
-    connect(step, &CApplyStep::BusyChanged, this, [this] { NoteBusyChange(); });
-    // The outcome of the page's writes ends the step it opened.
-    connect(this, &CSettingsPage::Applied, this, [this](bool ok) { EndStep(ok); });
+    m_step.Join(this, step, [this] { NoteBusyChange(); });
 }
 
 CPageBinder *CTrxPage::AddTimedBinder(const SnmpVarEntry *table, int listType, int keyCount, int timeout,
@@ -61,10 +56,8 @@ void CTrxPage::PrepareRequests()
 bool CTrxPage::WriteOwn()
 {
     // The checks have passed: the wait opens before anything is sent.
-    if (m_step && m_writing) {
-        m_step->Begin(this);
-        m_stepOpened = true;
-    }
+    if (m_writing)
+        m_step.Open(this);
     return true;
 }
 
@@ -73,21 +66,12 @@ bool CTrxPage::RunApply()
     if (IsBusy())
         return false;
     m_writing = true;
-    m_stepOpened = false;
     const bool started = Apply();
     m_writing = false;
     // A write that could not start has no outcome to end the step with.
-    if (!started && m_stepOpened)
-        EndStep(false);
+    if (!started)
+        m_step.End(false);
     return started;
-}
-
-void CTrxPage::EndStep(bool written)
-{
-    if (!m_stepOpened || !m_step)
-        return;
-    m_stepOpened = false;
-    m_step->End(written);
 }
 
 bool CTrxPage::OwnRequestsBusy() const
@@ -96,7 +80,7 @@ bool CTrxPage::OwnRequestsBusy() const
         if (binder->IsBusy())
             return true;
     }
-    return m_stepOpened || (m_step && m_step->IsOpen() && m_step->IsBusy());
+    return m_step.Busy();
 }
 
 } // namespace Trx5720

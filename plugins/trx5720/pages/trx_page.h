@@ -4,7 +4,6 @@
 #include "plugins/trx5720/pages/apply_step.h"
 
 #include <QHash>
-#include <QPointer>
 
 namespace Trx5720 {
 
@@ -27,7 +26,7 @@ public:
     // The apply step the page's writes end in (set once); without one they
     // end without the device's apply.
     void SetApplyStep(CApplyStep *step);
-    CApplyStep *ApplyStep() const { return m_step; }
+    CApplyStep *ApplyStep() const { return m_step.Step(); }
 
     // The page's Apply button: Apply() with the apply step around it.
     bool RunApply();
@@ -57,13 +56,10 @@ protected:
     bool OwnRequestsBusy() const override;
 
 private:
-    void EndStep(bool written);
-
     QHash<CPageBinder *, int> m_timeouts;
     QList<CPageBinder *> m_own;
-    QPointer<CApplyStep> m_step;
+    CApplyStepJoin m_step;
     bool m_writing = false;
-    bool m_stepOpened = false;
 };
 
 } // namespace Trx5720

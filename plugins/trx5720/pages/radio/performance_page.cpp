@@ -88,11 +88,7 @@ CPerformancePage::CPerformancePage(QWidget *parent) : CRadioPerformancePage(TrxP
 
 void CPerformancePage::SetApplyStep(CApplyStep *step)
 {
-    if (m_step || !step)
-        return;
-    m_step = step;
-    connect(step, &CApplyStep::BusyChanged, this, [this] { NoteBusyChange(); });
-    connect(this, &CSettingsPage::Applied, this, [this](bool ok) { EndStep(ok); });
+    m_step.Join(this, step, [this] { NoteBusyChange(); });
 }
 
 int CPerformancePage::ApModeIndex(int) const
@@ -137,25 +133,13 @@ bool CPerformancePage::WriteOwn()
     if (!CRadioPerformancePage::WriteOwn())
         return false;
     // The checks have passed: the wait opens before anything is sent.
-    if (m_step) {
-        m_step->Begin(this);
-        m_stepOpened = true;
-    }
+    m_step.Open(this);
     return true;
-}
-
-void CPerformancePage::EndStep(bool written)
-{
-    if (!m_stepOpened || !m_step)
-        return;
-    m_stepOpened = false;
-    m_step->End(written);
 }
 
 bool CPerformancePage::OwnRequestsBusy() const
 {
-    return m_stepOpened || (m_step && m_step->IsOpen() && m_step->IsBusy()) ||
-           CRadioPerformancePage::OwnRequestsBusy();
+    return m_step.Busy() || CRadioPerformancePage::OwnRequestsBusy();
 }
 
 } // namespace Trx5720

@@ -1,14 +1,11 @@
 #pragma once
 
 #include "plugins/shell/radio/performance_page.h"
-
-#include <QPointer>
+#include "plugins/trx5720/pages/apply_step.h"
 
 class QComboBox;
 
 namespace Trx5720 {
-
-class CApplyStep;
 
 // The "Performance" page of the TRX-5720: the radio kit's page over this
 // model's radio record (TrxRadio::Record()), whose Performance objects say
@@ -38,10 +35,7 @@ protected:
     bool OwnRequestsBusy() const override;
 
 private:
-    void EndStep(bool written);
-
-    QPointer<CApplyStep> m_step;
-    bool m_stepOpened = false;
+    CApplyStepJoin m_step;
 };
 
 } // namespace Trx5720
