@@ -688,16 +688,18 @@ TEST_F(Trv9150WirelessTest, TheSectionsFollowTheApModeAndTheSecurityKind)
             EXPECT_EQ(shown(R::KeyGroup), l.key);
             EXPECT_EQ(shown(R::RadiusGroup), l.radius);
             EXPECT_EQ(shown(R::Dot1xGroup), l.dot1x);
-            if (l.radius)
+            if (l.radius) {
                 EXPECT_EQ(shown(R::PassPhrase), l.passPhrase);
+            }
             if (l.mode != 0) {
                 EXPECT_EQ(Radio(r)->Group(R::WdsGroup)->title(), page->ApModeSelector(r)->currentText());
                 EXPECT_LT(Radio(r)->W(R::WdsGroup)->mapTo(Radio(r), QPoint()).y(),
                           Radio(r)->W(R::SurveyGroup)->mapTo(Radio(r), QPoint()).y());
             }
             EXPECT_EQ(Radio(r)->PlainCombo(R::Authentication)->count(), l.mode == 0 ? 10 : 6);
-            if (QLatin1String(l.kind) == QLatin1String("Shared Key"))
+            if (QLatin1String(l.kind) == QLatin1String("Shared Key")) {
                 EXPECT_FALSE(Radio(r)->PlainCombo(R::Encryption)->isEnabled());
+            }
             if ((l.mode == 0 && QLatin1String(l.kind) == QLatin1String("WPA-Personal")) || l.mode == 2) {
                 const QString file = QStringLiteral("trv9150_wireless_%1_%2.png")
                                          .arg(r == 0 ? QStringLiteral("11a") : QStringLiteral("11g"))

@@ -308,8 +308,9 @@ TEST_F(Trv6840Wireless, ApplyWritesInTheBuildsOrderWithAndWithoutTheOptionalObje
                                              Trv(QStringLiteral("2.1.3.3.2.1.1.18")),
                                              Trv(QStringLiteral("2.1.3.3.3.2.1.2"))}));
         }
-        if (*c.deviceKind)
+        if (*c.deviceKind) {
             ASSERT_TRUE(Object(QStringLiteral("2.1.3.3.2.1.1.2.1"), u'i', QLatin1String(c.deviceKind)));
+        }
         Reload();
         // Without the modes the secondary rows show, in use; with them the
         // mode selectors show too.
