@@ -460,6 +460,11 @@ void CSecurityFrame::ConnectRules()
         for (int item = 0; item < kServerItems; ++item) {
             QWidget *control = s.items[item];
             const auto changed = [this, item, control] {
+                // A field left while the read fills the fields still holds
+                // what the user typed before: copied, it would overwrite
+                // values the read has just shown.
+                if (m_deviceFilling && m_deviceFilling())
+                    return;
                 CopyServerItem(ServerItem(item), control);
                 emit ServerItemChanged(item, control, true);
             };
@@ -615,6 +620,11 @@ void CSecurityFrame::OnSelectorChosen()
 void CSecurityFrame::SetMultiSsidSource(std::function<bool()> multiSsidOn)
 {
     m_multiSsidOn = std::move(multiSsidOn);
+}
+
+void CSecurityFrame::SetDeviceFillSource(std::function<bool()> filling)
+{
+    m_deviceFilling = std::move(filling);
 }
 
 void CSecurityFrame::CopyNetworkKey(bool toNetworkKey)

@@ -160,6 +160,10 @@ public:
     // into Network Key and Confirm Key, or Network Key into the chosen key.
     void SetMultiSsidSource(std::function<bool()> multiSsidOn);
     void CopyNetworkKey(bool toNetworkKey);
+    // Whether the page holding the frame is filling the fields from the
+    // device: meanwhile a server field the user leaves is not copied (the
+    // page evens out the copies after its read).
+    void SetDeviceFillSource(std::function<bool()> filling);
 
 signals:
     // A server item changed in one of the copies (`byUser`: the user
@@ -208,4 +212,5 @@ private:
     bool m_keepOtherLoadedKeys = false;
     bool m_copyLoadedKeys = true;
     std::function<bool()> m_multiSsidOn;
+    std::function<bool()> m_deviceFilling;
 };

@@ -134,6 +134,8 @@ public:
     // Whether the second radio is shown, read and written: decided once,
     // when the page is made.
     bool SecondRadio() const { return m_secondRadio; }
+    // Whether the refresh's reads are filling the radio pages.
+    bool FillingFromDevice() const { return m_chainRunning; }
 
     // Each radio's SSID, then each radio's security settings.
     PageCheck Check() override;

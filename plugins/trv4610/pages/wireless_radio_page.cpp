@@ -90,6 +90,9 @@ CWirelessRadioPage::CWirelessRadioPage(int radio, const char *const *ids, CWirel
                                   radio, this, this);
     setWidget(m_panel);
     TakeControls();
+    // The read fills both radios' server fields one after another: a field
+    // the user leaves meanwhile must not copy its old text over them.
+    Security()->SetDeviceFillSource([container] { return container->FillingFromDevice(); });
     As<CNotifyListCtrl>(SurveyList)->setMinimumHeight(kRadioPageSurveyHeight);
     ConnectRules();
     ApplyApModeLayout();

@@ -420,7 +420,6 @@ TEST_F(Trv9150WirelessTest, EachWrongInputIsRefusedWithItsMessageRadioAndFieldAn
         {"accounting address",
          [](Trv9150WirelessTest &t) {
              Kind(0, "WPA-Enterprise", R::RadiusServer, QStringLiteral("10.77.1.20"))(t);
-             t.Text(0, R::RadiusPort, QStringLiteral("1812"));
              t.Radio(0)->PlainCombo(R::AccMode)->setCurrentIndex(1);
              t.Text(0, R::AccPort, QStringLiteral("1813"));
              t.Text(0, R::AccServer, QStringLiteral("0.0.0.0"));
