@@ -5,9 +5,6 @@
 // page program (the suite's name says which build ran).
 
 #include "common/controls/notify_combo_box.h"
-#include "plugins/trv4610/pages/info_page.h"
-#include "plugins/trv4610/pages/multi_ssid_page.h"
-#include "plugins/trv4610/pages/performance_page.h"
 #include "plugins/trv4610/pages/wireless_page.h"
 #include "plugins/trv4610/pages/wireless_radio_page.h"
 #include "plugins/trv4610/tests/page_test_support.h"
@@ -50,7 +47,7 @@ struct RefusedRefreshCase
     R::Control emptied;
 };
 
-class TRVTEST_REFUSAL_SUITE : public trvtest::PageOnDeviceTest<CWirelessPage>
+class TRVTEST_REFUSAL_SUITE : public trvtest::PageOnDeviceTest<CWirelessPage>, protected trvtest::WirelessNeighbours
 {
 public:
     TRVTEST_REFUSAL_SUITE() : PageOnDeviceTest(kRefusedRefreshDevice, QSize(780, 900)) {}
@@ -60,33 +57,16 @@ public:
         PageOnDeviceTest::SetUp();
         if (HasFatalFailure())
             return;
-        info = new CInfoPage(nullptr);
-        multi = new CMultiSsidPage(nullptr);
-        performance = new CPerformancePage(nullptr);
-        page->SetInfoPage(info);
-        page->SetMultiSsidPage(multi);
-        page->SetPerformancePage(performance);
-        multi->SetWirelessPage(page);
-        multi->SetInfoPage(info);
-        multi->SetPerformancePage(performance);
-        performance->SetWirelessPage(page);
-        performance->SetMultiSsidPage(multi);
+        MakeFor(page);
     }
 
     void TearDown() override
     {
         PageOnDeviceTest::TearDown();
-        delete performance;
-        delete multi;
-        delete info;
+        DeleteNeighbours();
     }
 
-    bool Idle()
-    {
-        return awtest::PumpUntil(
-            [this] { return !page->IsBusy() && !multi->IsBusy() && !info->IsBusy() && !performance->IsBusy(); },
-            20000);
-    }
+    bool Idle() { return AllIdle(page, 20000); }
 
     void Refresh()
     {
@@ -137,10 +117,6 @@ public:
                 EXPECT_EQ(page->RadioPage(radio)->Edit(secret)->echoMode(), QLineEdit::Password) << radio;
         }
     }
-
-    CInfoPage *info = nullptr;
-    CMultiSsidPage *multi = nullptr;
-    CPerformancePage *performance = nullptr;
 };
 
 // A radio's server field left empty refuses the Apply (nothing sent, the
@@ -161,7 +137,11 @@ TEST_F(TRVTEST_REFUSAL_SUITE, ARefreshAfterARefusedServerFieldShowsTheDevicesSer
         R *radio = page->RadioPage(c.radio);
         trvtest::ShowWirelessBand(page, c.radio);
         trvtest::ChooseText(radio->PlainCombo(R::Authentication), QLatin1String(c.authentication));
+        // The user empties the field and leaves it: the other radio shows
+        // the same (one server serves both).
         radio->Edit(c.emptied)->clear();
+        emit radio->Edit(c.emptied)->editingFinished();
+        EXPECT_TRUE(page->RadioPage(1 - c.radio)->Edit(c.emptied)->text().isEmpty());
         page->ApplyButton()->setFocus();
         boxes.clear();
         ASSERT_TRUE(sim->ClearSets(QLatin1String(kRefusedRefreshDevice)));

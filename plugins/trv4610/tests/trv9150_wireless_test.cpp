@@ -49,7 +49,7 @@ const char *const kLaterObjects[] = {"2.1.3.3.2.1.1.15.", "2.1.3.3.2.1.1.16.", "
                                      "2.1.3.3.2.1.1.18.", "2.1.3.3.3.2.",      "2.1.3.3.1.4.",
                                      "2.1.3.3.1.1.1.30.", "3.5."};
 
-class Trv9150WirelessTest : public trvtest::PageOnDeviceTest<CWirelessPage>
+class Trv9150WirelessTest : public trvtest::PageOnDeviceTest<CWirelessPage>, protected trvtest::WirelessNeighbours
 {
 public:
     Trv9150WirelessTest() : PageOnDeviceTest(kDevice, QSize(780, 900)) {}
@@ -59,17 +59,7 @@ public:
         PageOnDeviceTest::SetUp();
         if (HasFatalFailure())
             return;
-        info = new CInfoPage(nullptr);
-        multi = new CMultiSsidPage(nullptr);
-        performance = new CPerformancePage(nullptr);
-        page->SetInfoPage(info);
-        page->SetMultiSsidPage(multi);
-        page->SetPerformancePage(performance);
-        multi->SetWirelessPage(page);
-        multi->SetInfoPage(info);
-        multi->SetPerformancePage(performance);
-        performance->SetWirelessPage(page);
-        performance->SetMultiSsidPage(multi);
+        MakeFor(page);
         performance->SetStatusBar(host.statusBar());
         QObject::connect(page, &CSettingsPage::StatusText, page, [this](const QString &text) { statuses << text; });
         QObject::connect(host.statusBar(), &QStatusBar::messageChanged, page,
@@ -79,16 +69,10 @@ public:
     void TearDown() override
     {
         PageOnDeviceTest::TearDown();
-        delete performance;
-        delete multi;
-        delete info;
+        DeleteNeighbours();
     }
 
-    bool Idle(int ms = 20000)
-    {
-        return awtest::PumpUntil(
-            [this] { return !page->IsBusy() && !multi->IsBusy() && !info->IsBusy() && !performance->IsBusy(); }, ms);
-    }
+    bool Idle(int ms = 20000) { return AllIdle(page, ms); }
 
     void Read()
     {
@@ -204,9 +188,6 @@ public:
         return found;
     }
 
-    CInfoPage *info = nullptr;
-    CMultiSsidPage *multi = nullptr;
-    CPerformancePage *performance = nullptr;
     QStringList statuses;
     QStringList barTexts;
 };

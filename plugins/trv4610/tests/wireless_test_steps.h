@@ -2,9 +2,13 @@
 
 // What the Wireless page tests of both builds do as the user and to the
 // simulated device: a choice in a selector, an AP mode chosen on a radio's
-// page, the device made afresh.
+// page, the device made afresh; and the pages the Wireless page asks.
 
+#include "plugins/trv4610/pages/info_page.h"
+#include "plugins/trv4610/pages/multi_ssid_page.h"
+#include "plugins/trv4610/pages/performance_page.h"
 #include "plugins/trv4610/pages/wireless_page.h"
+#include "tests/support/test_support.h"
 #include "tests/apsim/simulator_process.h"
 
 #include <QComboBox>
@@ -49,5 +53,48 @@ inline void RemakeDevice(apsim::SimulatorProcess &sim, const QString &address)
     const QStringList added = sim.AddDevices(1, QStringLiteral("TRV-4610"), {QStringLiteral("ip=") + address});
     ASSERT_EQ(added, QStringList{address}) << sim.LastError().toStdString();
 }
+
+// The pages the Wireless page asks while it reads and applies (Information,
+// Multi-SSID, Performance), each told of the others as the window tells them.
+struct WirelessNeighbours
+{
+    void MakeFor(CWirelessPage *page)
+    {
+        info = new CInfoPage(nullptr);
+        multi = new CMultiSsidPage(nullptr);
+        performance = new CPerformancePage(nullptr);
+        page->SetInfoPage(info);
+        page->SetMultiSsidPage(multi);
+        page->SetPerformancePage(performance);
+        multi->SetWirelessPage(page);
+        multi->SetInfoPage(info);
+        multi->SetPerformancePage(performance);
+        performance->SetWirelessPage(page);
+        performance->SetMultiSsidPage(multi);
+    }
+
+    // Once the Wireless page has gone.
+    void DeleteNeighbours()
+    {
+        delete performance;
+        delete multi;
+        delete info;
+        performance = nullptr;
+        multi = nullptr;
+        info = nullptr;
+    }
+
+    // Waits until the page and every neighbour have ended their requests.
+    bool AllIdle(const CWirelessPage *page, int ms) const
+    {
+        return awtest::PumpUntil(
+            [=, this] { return !page->IsBusy() && !multi->IsBusy() && !info->IsBusy() && !performance->IsBusy(); },
+            ms);
+    }
+
+    CInfoPage *info = nullptr;
+    CMultiSsidPage *multi = nullptr;
+    CPerformancePage *performance = nullptr;
+};
 
 } // namespace trvtest
