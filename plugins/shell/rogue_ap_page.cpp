@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -46,15 +48,16 @@ struct BandBit
     const char *name;
     const char *label;
     int bit;
+    bool secondRadio; // the band of the second radio (else of the first)
 };
-const BandBit kBands[] = {{"band11a", "11a", 1}, {"band11b", "11b", 4}, {"band11g", "11g", 8}};
+const BandBit kBands[] = {{"band11a", "11a", 1, false}, {"band11b", "11b", 4, true}, {"band11g", "11g", 8, true}};
+constexpr int kBand11a = 0;
 const char *const kBssNames[] = {"bssAp", "bssAdHoc", "bssBoth"};
 const char *const kBssLabels[] = {QT_TRANSLATE_NOOP("CRogueApSettingsPage", "AP BSS"),
                                   QT_TRANSLATE_NOOP("CRogueApSettingsPage", "Ad Hoc"),
                                   QT_TRANSLATE_NOOP("CRogueApSettingsPage", "Both")};
 constexpr int kAdHoc = 1;
 constexpr int kRefresh = 1;
-const char *const kButtons[] = {"detect", "add", "deleteDetected", "deleteRecord", "rogueApply"};
 
 } // namespace
 
@@ -71,6 +74,7 @@ CRogueApSettingsPage::CRogueApSettingsPage(const RogueApModel &model, QWidget *p
         auto *button = new QRadioButton(tr(kBssLabels[i]), bss->parentWidget());
         button->setObjectName(QLatin1String(kBssNames[i]));
         bss->addWidget(button);
+        m_bssButtons << button;
         connect(button, &QRadioButton::clicked, this, &CRogueApSettingsPage::ApplyBssRule);
     }
     auto *bands = new QHBoxLayout(group(tr("Band")));
@@ -78,49 +82,57 @@ CRogueApSettingsPage::CRogueApSettingsPage(const RogueApModel &model, QWidget *p
         auto *box = new QCheckBox(QLatin1String(band.label), bands->parentWidget());
         box->setObjectName(QLatin1String(band.name));
         bands->addWidget(box);
+        m_bandBoxes << box;
     }
     auto *security = new QGridLayout(group(tr("Security")));
     for (int i = 0; i < int(std::size(kSecurity)); ++i) {
         auto *box = new QCheckBox(QLatin1String(kSecurity[i].label), security->parentWidget());
         box->setObjectName(QLatin1String(kSecurity[i].name));
         security->addWidget(box, i / 4, i % 4);
+        m_securityBoxes << box;
     }
-    const auto listGroup = [&](const QString &title, const char *listName, QStringList buttons) {
-        auto *box = group(title);
-        auto *layout = new QGridLayout(box);
-        auto *list = new CNotifyListCtrl(box);
+    // A list across its group, its buttons in a row under it.
+    const auto listGroup = [&](const QString &title, const char *listName) {
+        auto *layout = new QGridLayout(group(title));
+        auto *list = new CNotifyListCtrl(layout->parentWidget());
         list->setObjectName(QLatin1String(listName));
         list->setMinimumHeight(140);
         layout->addWidget(list, 0, 0, 1, 4);
-        for (int i = 0; i < buttons.size(); i += 2) {
-            auto *button = new QPushButton(buttons[i + 1], box);
-            button->setObjectName(buttons[i]);
-            layout->addWidget(button, 1, i / 2);
-        }
-        return list;
+        return std::make_pair(list, layout);
     };
-    CNotifyListCtrl *detected = listGroup(tr("Rogue AP List"), "detectedList",
-                                          {QStringLiteral("detect"), tr("Detect"), QStringLiteral("add"), tr("Add"),
-                                           QStringLiteral("deleteDetected"), tr("Del")});
-    CNotifyListCtrl *apList = listGroup(tr("AP List"), "apList", {QStringLiteral("deleteRecord"), tr("Del")});
+    const auto listButton = [](QGridLayout *layout, int column, const char *name, const QString &text) {
+        auto *button = new QPushButton(text, layout->parentWidget());
+        button->setObjectName(QLatin1String(name));
+        layout->addWidget(button, 1, column);
+        return button;
+    };
+    QGridLayout *buttons = nullptr;
+    std::tie(m_detectedListCtrl, buttons) = listGroup(tr("Rogue AP List"), "detectedList");
+    m_detectButton = listButton(buttons, 0, "detect", tr("Detect"));
+    m_addButton = listButton(buttons, 1, "add", tr("Add"));
+    m_deleteDetectedButton = listButton(buttons, 2, "deleteDetected", tr("Del"));
+    std::tie(m_apListCtrl, buttons) = listGroup(tr("AP List"), "apList");
+    m_deleteRecordButton = listButton(buttons, 0, "deleteRecord", tr("Del"));
     if (model.hide11aBand)
-        Field("band11a")->hide();
+        m_bandBoxes[kBand11a]->hide();
     if (model.protection)
         AddProtectionRow();
-    auto *apply = new QPushButton(tr("Apply"), this);
-    apply->setObjectName(QStringLiteral("rogueApply"));
-    Form()->addRow(apply);
+    m_applyButton = new QPushButton(tr("Apply"), this);
+    m_applyButton->setObjectName(QStringLiteral("rogueApply"));
+    Form()->addRow(m_applyButton);
 
     // Value holders between the binders and the controls.
-    for (const char *holder : {"bssHolder", "bandHolder", "securityHolder", "addHolder", "deleteHolder",
-                               "recordHolder"}) {
-        auto *edit = new QLineEdit(this);
-        edit->setObjectName(QLatin1String(holder));
-        edit->hide();
+    const std::pair<QLineEdit **, const char *> holders[] = {
+        {&m_bssHolder, "bssHolder"}, {&m_bandHolder, "bandHolder"}, {&m_securityHolder, "securityHolder"},
+        {&m_addHolder, "addHolder"}, {&m_deleteHolder, "deleteHolder"}, {&m_recordHolder, "recordHolder"}};
+    for (const auto &[holder, name] : holders) {
+        *holder = new QLineEdit(this);
+        (*holder)->setObjectName(QLatin1String(name));
+        (*holder)->hide();
     }
-    auto *refresh = new CNotifyComboBox(this);
-    refresh->setObjectName(QStringLiteral("refreshHolder"));
-    refresh->hide();
+    m_refreshHolder = new CNotifyComboBox(this);
+    m_refreshHolder->setObjectName(QStringLiteral("refreshHolder"));
+    m_refreshHolder->hide();
 
     m_ready = Guard([&] {
         m_filter = AddBinder(model.filters, SVT_SV, 0, QStringLiteral("Rogue AP Filter"));
@@ -131,23 +143,23 @@ CRogueApSettingsPage::CRogueApSettingsPage(const RogueApModel &model, QWidget *p
         m_detected = OwnBinder(model.detectedList, MVT_UMV, 1, QStringLiteral("Rogue AP List"));
         m_deleteRecord = OwnBinder(model.deleteListed, SVT_SV, 0, QStringLiteral("AP List Delete"));
         m_apList = OwnBinder(model.apList, MVT_UMV, 1, QStringLiteral("AP List"));
-        m_filter->Bind(BssType, Field("bssHolder"));
-        m_filter->Bind(BandType, Field("bandHolder"));
-        m_filter->Bind(SecurityType, Field("securityHolder"));
-        m_detectBinder->Bind(0, refresh);
-        m_add->Bind(0, Field("addHolder"));
-        m_deleteDetected->Bind(0, Field("deleteHolder"));
-        m_deleteRecord->Bind(0, Field("recordHolder"));
+        m_filter->Bind(BssType, m_bssHolder);
+        m_filter->Bind(BandType, m_bandHolder);
+        m_filter->Bind(SecurityType, m_securityHolder);
+        m_detectBinder->Bind(0, m_refreshHolder);
+        m_add->Bind(0, m_addHolder);
+        m_deleteDetected->Bind(0, m_deleteHolder);
+        m_deleteRecord->Bind(0, m_recordHolder);
         // The lists' own columns (pixel widths; the index is kept, not shown).
         const std::pair<const char *, int> columns[] = {{"Index", 0},     {"Type", 50},     {"CH", 50},
                                                         {"BSSID", 120},   {"Security", 130}, {"Mode", 80},
                                                         {"SSID", 150}};
-        for (CNotifyListCtrl *list : {detected, apList}) {
+        for (CNotifyListCtrl *list : {m_detectedListCtrl, m_apListCtrl}) {
             for (int column = 0; column < int(std::size(columns)); ++column)
                 list->InsertColumn(column, QLatin1String(columns[column].first), columns[column].second);
         }
-        m_detected->SetListCtrl(detected, true);
-        m_apList->SetListCtrl(apList, true);
+        m_detected->SetListCtrl(m_detectedListCtrl, true);
+        m_apList->SetListCtrl(m_apListCtrl, true);
     });
     if (!m_ready) {
         for (QWidget *w : findChildren<QWidget *>())
@@ -185,17 +197,16 @@ CRogueApSettingsPage::CRogueApSettingsPage(const RogueApModel &model, QWidget *p
         NoteBusyChange();
     });
     connect(m_apList, &CPageBinderBase::Loaded, this, [this](const SnmpResult &result) {
-        Field("deleteRecord")->setEnabled(true);
-        Field("rogueApply")->setEnabled(true);
+        m_deleteRecordButton->setEnabled(true);
+        m_applyButton->setEnabled(true);
         ShowStatus(result.message);
         NoteBusyChange();
     });
-    connect(FieldAs<QPushButton>("rogueApply"), &QPushButton::clicked, this, &CRogueApSettingsPage::WriteFilters);
-    connect(FieldAs<QPushButton>("detect"), &QPushButton::clicked, this, &CRogueApSettingsPage::OnDetect);
-    connect(FieldAs<QPushButton>("add"), &QPushButton::clicked, this, &CRogueApSettingsPage::OnAdd);
-    connect(FieldAs<QPushButton>("deleteDetected"), &QPushButton::clicked, this,
-            &CRogueApSettingsPage::OnDeleteDetected);
-    connect(FieldAs<QPushButton>("deleteRecord"), &QPushButton::clicked, this, &CRogueApSettingsPage::OnDeleteRecord);
+    connect(m_applyButton, &QPushButton::clicked, this, &CRogueApSettingsPage::WriteFilters);
+    connect(m_detectButton, &QPushButton::clicked, this, &CRogueApSettingsPage::OnDetect);
+    connect(m_addButton, &QPushButton::clicked, this, &CRogueApSettingsPage::OnAdd);
+    connect(m_deleteDetectedButton, &QPushButton::clicked, this, &CRogueApSettingsPage::OnDeleteDetected);
+    connect(m_deleteRecordButton, &QPushButton::clicked, this, &CRogueApSettingsPage::OnDeleteRecord);
 }
 
 CRogueApSettingsPage::~CRogueApSettingsPage() = default;
@@ -234,12 +245,12 @@ QList<CPageBinder *> CRogueApSettingsPage::OwnBinders() const
 
 CNotifyListCtrl *CRogueApSettingsPage::DetectedList() const
 {
-    return FieldAs<CNotifyListCtrl>("detectedList");
+    return m_detectedListCtrl;
 }
 
 CNotifyListCtrl *CRogueApSettingsPage::ApList() const
 {
-    return FieldAs<CNotifyListCtrl>("apList");
+    return m_apListCtrl;
 }
 
 bool CRogueApSettingsPage::OwnRequestsBusy() const
@@ -264,8 +275,8 @@ void CRogueApSettingsPage::OnLoaded(const SnmpResult &result)
     if (!m_ready || result.code != 0)
         return;
     EnableButtons(false);
-    for (const BandBit &band : kBands)
-        Field(band.name)->setEnabled(true);
+    for (QCheckBox *box : std::as_const(m_bandBoxes))
+        box->setEnabled(true);
     FiltersToControls();
     if (!Guard([&] {
             m_detected->Load();
@@ -281,25 +292,24 @@ void CRogueApSettingsPage::OnLoaded(const SnmpResult &result)
 
 void CRogueApSettingsPage::FiltersToControls()
 {
-    const auto number = [this](const char *holder) { return FieldAs<QLineEdit>(holder)->text().toInt(); };
-    const int bands = number("bandHolder");
-    for (const BandBit &band : kBands)
-        FieldAs<QCheckBox>(band.name)->setChecked(bands & band.bit);
-    const int bss = std::max(0, number("bssHolder") - 1);
-    if (bss < 3)
-        FieldAs<QRadioButton>(kBssNames[bss])->setChecked(true);
-    const int security = number("securityHolder");
-    for (const SecurityBit &bit : kSecurity)
-        FieldAs<QCheckBox>(bit.name)->setChecked(security & bit.bit);
+    const int bands = m_bandHolder->text().toInt();
+    for (int i = 0; i < int(std::size(kBands)); ++i)
+        m_bandBoxes[i]->setChecked(bands & kBands[i].bit);
+    const int bss = std::max(0, m_bssHolder->text().toInt() - 1);
+    if (bss < m_bssButtons.size())
+        m_bssButtons[bss]->setChecked(true);
+    const int security = m_securityHolder->text().toInt();
+    for (int i = 0; i < int(std::size(kSecurity)); ++i)
+        m_securityBoxes[i]->setChecked(security & kSecurity[i].bit);
 }
 
 void CRogueApSettingsPage::ApplyBssRule()
 {
-    const bool adHoc = FieldAs<QRadioButton>(kBssNames[kAdHoc])->isChecked();
-    for (const SecurityBit &bit : kSecurity) {
-        if (bit.bit & kAdHocSecurity)
+    const bool adHoc = m_bssButtons[kAdHoc]->isChecked();
+    for (int i = 0; i < int(std::size(kSecurity)); ++i) {
+        if (kSecurity[i].bit & kAdHocSecurity)
             continue;
-        auto *box = FieldAs<QCheckBox>(bit.name);
+        QCheckBox *box = m_securityBoxes[i];
         if (adHoc && m_model.adHocClearsWpa)
             box->setChecked(false);
         box->setEnabled(!adHoc);
@@ -314,17 +324,14 @@ void CRogueApSettingsPage::ApplyRadioState(int firstRadio, int secondRadio)
     // detection and its bands back.
     m_detect = firstRadio != 0 || secondRadio != 0;
     // While a command runs the buttons stay off; its end gives "Detect" back.
-    Field("detect")->setEnabled(m_detect && Field("add")->isEnabled());
-    const auto bands = [this](std::initializer_list<const char *> names, bool on) {
-        for (const char *name : names) {
-            auto *box = FieldAs<QCheckBox>(name);
-            if (!on)
-                box->setChecked(false);
-            box->setEnabled(on);
-        }
-    };
-    bands({"band11a"}, firstRadio != 0);
-    bands({"band11b", "band11g"}, secondRadio != 0);
+    m_detectButton->setEnabled(m_detect && m_addButton->isEnabled());
+    for (int i = 0; i < int(std::size(kBands)); ++i) {
+        const bool on = (kBands[i].secondRadio ? secondRadio : firstRadio) != 0;
+        QCheckBox *box = m_bandBoxes[i];
+        if (!on)
+            box->setChecked(false);
+        box->setEnabled(on);
+    }
     if (!m_detect)
         ModalSeam::Message(this, ModalSeam::Icon::Warning,
                            tr("Radio has been turn off,the Rogue AP Detection will be invalid!"));
@@ -332,43 +339,45 @@ void CRogueApSettingsPage::ApplyRadioState(int firstRadio, int secondRadio)
 
 void CRogueApSettingsPage::EnableButtons(bool enable)
 {
-    for (const char *name : kButtons)
-        Field(name)->setEnabled(enable);
+    for (QPushButton *button :
+         {m_detectButton, m_addButton, m_deleteDetectedButton, m_deleteRecordButton, m_applyButton})
+        button->setEnabled(enable);
 }
 
 void CRogueApSettingsPage::ButtonsBack()
 {
     EnableButtons(true);
-    Field("detect")->setEnabled(m_detect);
+    m_detectButton->setEnabled(m_detect);
 }
 
 bool CRogueApSettingsPage::WriteFilters()
 {
     if (!m_ready || IsBusy())
         return false;
-    const bool adHoc = FieldAs<QRadioButton>(kBssNames[kAdHoc])->isChecked();
+    const bool adHoc = m_bssButtons[kAdHoc]->isChecked();
     int security = 0;
-    for (const SecurityBit &bit : kSecurity) {
-        const bool counts = !adHoc || !m_model.adHocClearsWpa || (bit.bit & kAdHocSecurity);
-        if (FieldAs<QCheckBox>(bit.name)->isChecked() && counts)
-            security |= bit.bit;
+    for (int i = 0; i < int(std::size(kSecurity)); ++i) {
+        const int bit = kSecurity[i].bit;
+        const bool counts = !adHoc || !m_model.adHocClearsWpa || (bit & kAdHocSecurity);
+        if (m_securityBoxes[i]->isChecked() && counts)
+            security |= bit;
     }
     int bands = 0;
-    for (const BandBit &band : kBands) {
-        if (FieldAs<QCheckBox>(band.name)->isChecked())
-            bands |= band.bit;
+    for (int i = 0; i < int(std::size(kBands)); ++i) {
+        if (m_bandBoxes[i]->isChecked())
+            bands |= kBands[i].bit;
     }
     int bss = 0;
-    for (int i = 0; i < 3; ++i) {
-        if (FieldAs<QRadioButton>(kBssNames[i])->isChecked())
+    for (int i = 0; i < m_bssButtons.size(); ++i) {
+        if (m_bssButtons[i]->isChecked())
             bss = i;
     }
     PrepareRequests();
     if (!PassesConnectionTest())
         return false;
-    FieldAs<QLineEdit>("securityHolder")->setText(QString::number(security));
-    FieldAs<QLineEdit>("bandHolder")->setText(QString::number(bands));
-    FieldAs<QLineEdit>("bssHolder")->setText(QString::number(bss + 1));
+    m_securityHolder->setText(QString::number(security));
+    m_bandHolder->setText(QString::number(bands));
+    m_bssHolder->setText(QString::number(bss + 1));
     return Guard([&] {
         m_filter->Apply(true, true);
         if (m_protection)
@@ -384,7 +393,7 @@ void CRogueApSettingsPage::OnDetect()
         return;
     EnableButtons(false);
     PrepareRequests();
-    FieldAs<QComboBox>("refreshHolder")->setCurrentIndex(kRefresh);
+    m_refreshHolder->setCurrentIndex(kRefresh);
     ShowStatus(tr("Detecting..."));
     // A survey that cannot start gives the buttons back at once.
     if (!Guard([&] { m_detectBinder->Apply(true, true); }))
@@ -401,10 +410,10 @@ QString CRogueApSettingsPage::RowIndex(const CNotifyListCtrl *list, int row)
     return QString();
 }
 
-void CRogueApSettingsPage::WriteIndex(CPageBinder *binder, const char *holder, const QString &index,
+void CRogueApSettingsPage::WriteIndex(CPageBinder *binder, QLineEdit *holder, const QString &index,
                                       const QString &text)
 {
-    FieldAs<QLineEdit>(holder)->setText(index);
+    holder->setText(index);
     PrepareRequests();
     if (!Guard([&] { binder->Apply(true, true); })) {
         ButtonsBack();
@@ -425,7 +434,7 @@ void CRogueApSettingsPage::OnAdd()
         ModalSeam::Message(this, ModalSeam::Icon::Warning, tr("Maximum number of AP list is 30!"));
         return;
     }
-    WriteIndex(m_add, "addHolder", RowIndex(DetectedList(), row), tr("Adding..."));
+    WriteIndex(m_add, m_addHolder, RowIndex(DetectedList(), row), tr("Adding..."));
 }
 
 void CRogueApSettingsPage::OnDeleteDetected()
@@ -434,7 +443,7 @@ void CRogueApSettingsPage::OnDeleteDetected()
     if (!m_ready || row < 0)
         return;
     EnableButtons(false);
-    WriteIndex(m_deleteDetected, "deleteHolder", RowIndex(DetectedList(), row), tr("Deleting..."));
+    WriteIndex(m_deleteDetected, m_deleteHolder, RowIndex(DetectedList(), row), tr("Deleting..."));
 }
 
 void CRogueApSettingsPage::OnDeleteRecord()
@@ -442,9 +451,9 @@ void CRogueApSettingsPage::OnDeleteRecord()
     const int row = ApList()->SelectedRow();
     if (!m_ready || row < 0)
         return;
-    Field("deleteRecord")->setEnabled(false);
-    Field("rogueApply")->setEnabled(false);
-    WriteIndex(m_deleteRecord, "recordHolder", RowIndex(ApList(), row), tr("Deleting..."));
+    m_deleteRecordButton->setEnabled(false);
+    m_applyButton->setEnabled(false);
+    WriteIndex(m_deleteRecord, m_recordHolder, RowIndex(ApList(), row), tr("Deleting..."));
 }
 
 bool CRogueApSettingsPage::LoadList(CPageBinder *binder)

@@ -2,8 +2,13 @@
 
 #include "plugins/shell/plugin_page.h"
 
+class CNotifyComboBox;
 class CNotifyListCtrl;
 class CPageBinder;
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
 class QTimer;
 
 // What one model's Rogue AP page reads and writes, and where the models
@@ -93,7 +98,7 @@ private:
     void ButtonsBack();
     // Writes `index` through `binder`; `text` goes to the status line. A
     // write that cannot start gives the buttons back.
-    void WriteIndex(CPageBinder *binder, const char *holder, const QString &index, const QString &text);
+    void WriteIndex(CPageBinder *binder, QLineEdit *holder, const QString &index, const QString &text);
     static QString RowIndex(const CNotifyListCtrl *list, int row);
     void AfterWrite(const SnmpResult &result, bool detected, bool apList);
     // Starts a read of an own binder; false (the buttons back) when it could not.
@@ -113,6 +118,27 @@ private:
     CPageBinder *m_protection = nullptr;
     // The wait between the survey's start and the read of its list.
     QTimer *m_surveyPause = nullptr;
+    // The page's controls, held from when they are made: the BSS types (AP
+    // BSS, Ad Hoc, Both), the band and security boxes in the order of their
+    // filter bits, the lists and their buttons.
+    QList<QRadioButton *> m_bssButtons;
+    QList<QCheckBox *> m_bandBoxes;
+    QList<QCheckBox *> m_securityBoxes;
+    CNotifyListCtrl *m_detectedListCtrl = nullptr;
+    CNotifyListCtrl *m_apListCtrl = nullptr;
+    QPushButton *m_detectButton = nullptr;
+    QPushButton *m_addButton = nullptr;
+    QPushButton *m_deleteDetectedButton = nullptr;
+    QPushButton *m_deleteRecordButton = nullptr;
+    QPushButton *m_applyButton = nullptr;
+    // Value holders between the binders and the controls (never shown).
+    QLineEdit *m_bssHolder = nullptr;
+    QLineEdit *m_bandHolder = nullptr;
+    QLineEdit *m_securityHolder = nullptr;
+    QLineEdit *m_addHolder = nullptr;
+    QLineEdit *m_deleteHolder = nullptr;
+    QLineEdit *m_recordHolder = nullptr;
+    CNotifyComboBox *m_refreshHolder = nullptr;
     bool m_detect = true;
     bool m_ready = false;
 };

@@ -10,10 +10,12 @@
 
 namespace {
 
-const PageField kConsoleFields[] = {
+constexpr PageField kConsoleFields[] = {
     {QT_TRANSLATE_NOOP("CConsolePage", "Timeout"), "timeout", FieldKind::Combo},
     {QT_TRANSLATE_NOOP("CConsolePage", "Apply"), "apply", FieldKind::Button},
 };
+constexpr auto kConsoleTimeoutField = FieldHandle<QComboBox>::Of(kConsoleFields, "timeout");
+constexpr auto kConsoleApplyField = FieldHandle<QPushButton>::Of(kConsoleFields, "apply");
 
 const char *const kProtocols[] = {QT_TRANSLATE_NOOP("CConsolePage", "None"),
                                   QT_TRANSLATE_NOOP("CConsolePage", "Telnet"),
@@ -37,11 +39,13 @@ CConsolePage::CConsolePage(QWidget *parent) : CPluginPage(QStringLiteral("Misc."
         button->setObjectName(QLatin1String(kProtocols[i]));
         protocols->addButton(button, i);
         row->addWidget(button);
+        if (i == 0)
+            m_noConsole = button;
     }
-    protocols->button(0)->setChecked(true);
+    m_noConsole->setChecked(true);
     form->addRow(tr("Console Protocol"), row);
     AddFields(kConsoleFields, nullptr, form, group);
-    auto *timeout = FieldAs<QComboBox>("timeout");
+    QComboBox *timeout = Field(kConsoleTimeoutField);
     for (const char *text : kTimeouts)
         timeout->addItem(tr(text));
     connect(protocols, &QButtonGroup::idClicked, this, &CConsolePage::UpdateTimeout);
@@ -51,11 +55,10 @@ CConsolePage::CConsolePage(QWidget *parent) : CPluginPage(QStringLiteral("Misc."
 
 void CConsolePage::UpdateTimeout()
 {
-    const auto *none = findChild<QRadioButton *>(QStringLiteral("None"));
-    Field("timeout")->setEnabled(!none->isChecked());
+    Field(kConsoleTimeoutField)->setEnabled(!m_noConsole->isChecked());
 }
 
 QPushButton *CConsolePage::ApplyButton() const
 {
-    return FieldAs<QPushButton>("apply");
+    return Field(kConsoleApplyField);
 }

@@ -3,6 +3,7 @@
 #include "plugins/shell/plugin_page.h"
 
 class QPushButton;
+class QRadioButton;
 
 // The console page ("Misc."): protocol and time-out of the device's console,
 // no MIB object of its own; its Apply asks the window for the multi-device
@@ -16,4 +17,7 @@ public:
 
 private:
     void UpdateTimeout();
+
+    // The "None" protocol: no console, so no time-out to choose.
+    QRadioButton *m_noConsole = nullptr;
 };

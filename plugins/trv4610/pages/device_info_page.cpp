@@ -44,14 +44,14 @@ constexpr int kSummaryEntries = 5;
 const PageField kFirmwareFields[] = {
     {QT_TRANSLATE_NOOP("CDeviceInfoPage", "Firmware Version:"), "firmwareVersion", FieldKind::Value, 0},
 };
-const PageField kInterfaceFields[] = {
+constexpr PageField kInterfaceFields[] = {
     {QT_TRANSLATE_NOOP("CDeviceInfoPage", "Ethernet MAC Address:"), "ethernetMac", FieldKind::Value, 4},
     {QT_TRANSLATE_NOOP("CDeviceInfoPage", "Get IP From: "), "getIpFrom", FieldKind::Value, 0},
     {QT_TRANSLATE_NOOP("CDeviceInfoPage", "IP address:"), "ipAddress", FieldKind::Value, 1},
     {QT_TRANSLATE_NOOP("CDeviceInfoPage", "Subnet Mask:"), "subnetMask", FieldKind::Value, 2},
     {QT_TRANSLATE_NOOP("CDeviceInfoPage", "Gateway:"), "gateway", FieldKind::Value, 3},
 };
-const PageField kRangeFields[] = {
+constexpr PageField kRangeFields[] = {
     {QT_TRANSLATE_NOOP("CDeviceInfoPage", "WLAN0 MAC Address:"), "wlan0", FieldKind::Value},
     {QT_TRANSLATE_NOOP("CDeviceInfoPage", "Primary:"), "wlan0Primary", FieldKind::Value},
     {QT_TRANSLATE_NOOP("CDeviceInfoPage", "Secondary:"), "wlan0Secondary", FieldKind::Value},
@@ -67,6 +67,12 @@ const PageField kRangeFields[] = {
     {QT_TRANSLATE_NOOP("CDeviceInfoPage", "Encrypt:"), "encrypt" #r, FieldKind::Value, base + 4}
 const PageField kSummaryA[] = {SUMMARY_FIELDS(1, 0)};
 const PageField kSummaryG[] = {SUMMARY_FIELDS(2, kSummaryEntries)};
+
+constexpr auto kDeviceInfoEthernetMac = FieldHandle<QLabel>::Of(kInterfaceFields, "ethernetMac");
+constexpr auto kDeviceInfoWlan0Primary = FieldHandle<QLabel>::Of(kRangeFields, "wlan0Primary");
+constexpr auto kDeviceInfoWlan0Secondary = FieldHandle<QLabel>::Of(kRangeFields, "wlan0Secondary");
+constexpr auto kDeviceInfoWlan1Primary = FieldHandle<QLabel>::Of(kRangeFields, "wlan1Primary");
+constexpr auto kDeviceInfoWlan1Secondary = FieldHandle<QLabel>::Of(kRangeFields, "wlan1Secondary");
 
 // Offsets of the radios' address ranges from the Ethernet MAC: the second
 // radio's secondary addresses follow it, the first radio's start 8 above.
@@ -121,7 +127,7 @@ void CDeviceInfoPage::OnLoaded(const SnmpResult &result)
 
 void CDeviceInfoPage::ShowMacRanges()
 {
-    const QString mac = FieldAs<QLabel>("ethernetMac")->text();
+    const QString mac = Field(kDeviceInfoEthernetMac)->text();
     bool invalid = false;
     const auto range = [&](int first) {
         const QString from = PageHelpers::IncrementMac(mac, first);
@@ -132,10 +138,10 @@ void CDeviceInfoPage::ShowMacRanges()
         }
         return from + QLatin1String(kSeparator) + to;
     };
-    FieldAs<QLabel>("wlan0Primary")->setText(mac);
-    FieldAs<QLabel>("wlan1Primary")->setText(mac);
-    FieldAs<QLabel>("wlan0Secondary")->setText(range(kWlan0First));
-    FieldAs<QLabel>("wlan1Secondary")->setText(range(kWlan1First));
+    Field(kDeviceInfoWlan0Primary)->setText(mac);
+    Field(kDeviceInfoWlan1Primary)->setText(mac);
+    Field(kDeviceInfoWlan0Secondary)->setText(range(kWlan0First));
+    Field(kDeviceInfoWlan1Secondary)->setText(range(kWlan1First));
     if (invalid && !mac.isEmpty())
         ModalSeam::Message(this, ModalSeam::Icon::Warning, tr("Invalid MAC!"));
 }

@@ -35,7 +35,7 @@ const SnmpVarEntry kRestart[] = {
     {},
 };
 
-const PageField kLanFields[] = {
+constexpr PageField kLanFields[] = {
     {QT_TRANSLATE_NOOP("CLanPage", "Get IP From"), "addressSource", FieldKind::Combo, GetIpFrom},
     {QT_TRANSLATE_NOOP("CLanPage", "IP address"), "ipAddress", FieldKind::IpAddress, Address},
     {QT_TRANSLATE_NOOP("CLanPage", "Subnet Mask"), "subnetMask", FieldKind::IpAddress, Mask},
@@ -45,8 +45,18 @@ const PageField kLanFields[] = {
     {QT_TRANSLATE_NOOP("CLanPage", "Apply"), "lanApply", FieldKind::Button},
 };
 
+constexpr auto kLanSource = FieldHandle<CNotifyComboBox>::Of(kLanFields, "addressSource");
+constexpr auto kLanAddress = FieldHandle<CNotifyIPAddressCtrl>::Of(kLanFields, "ipAddress");
+constexpr auto kLanMask = FieldHandle<CNotifyIPAddressCtrl>::Of(kLanFields, "subnetMask");
+constexpr auto kLanGateway = FieldHandle<CNotifyIPAddressCtrl>::Of(kLanFields, "gateway");
+constexpr auto kLanDns1 = FieldHandle<CNotifyIPAddressCtrl>::Of(kLanFields, "dns1");
+constexpr auto kLanDns2 = FieldHandle<CNotifyIPAddressCtrl>::Of(kLanFields, "dns2");
+constexpr auto kLanApply = FieldHandle<QPushButton>::Of(kLanFields, "lanApply");
+
 // Rows the static choice shows (in their order on the form).
-const char *const kAddressRows[] = {"ipAddress", "subnetMask", "gateway", "dns1", "dns2"};
+constexpr FieldHandle<CNotifyIPAddressCtrl> kLanAddressRows[] = {kLanAddress, kLanMask, kLanGateway, kLanDns1,
+                                                                 kLanDns2};
+constexpr FieldHandle<CNotifyIPAddressCtrl> kLanDnsRows[] = {kLanDns1, kLanDns2};
 
 // Item 0 of "Get IP From".
 constexpr int kStaticAddress = 0;
@@ -63,21 +73,20 @@ CLanPage::CLanPage(QWidget *parent) : CPluginPage(QStringLiteral("LAN"), parent)
     // Written on its own after a change to DHCP, never by the page's apply.
     m_restart = new CPageBinder(this);
     m_restart->SetTable(kRestart, SVT_SV);
-    connect(FieldAs<CNotifyComboBox>("addressSource"), &CNotifyComboBox::SelectionChanged, this,
-            &CLanPage::ShowAddressRows);
-    connect(FieldAs<QPushButton>("lanApply"), &QPushButton::clicked, this, &CLanPage::OnApplyClicked);
+    connect(Field(kLanSource), &CNotifyComboBox::SelectionChanged, this, &CLanPage::ShowAddressRows);
+    connect(Field(kLanApply), &QPushButton::clicked, this, &CLanPage::OnApplyClicked);
 }
 
 bool CLanPage::IsStatic() const
 {
-    return FieldAs<CNotifyComboBox>("addressSource")->currentIndex() == kStaticAddress;
+    return Field(kLanSource)->currentIndex() == kStaticAddress;
 }
 
 void CLanPage::ShowAddressRows()
 {
     const bool show = IsStatic();
-    for (const char *name : kAddressRows)
-        Form()->setRowVisible(Field(name), show);
+    for (const auto &row : kLanAddressRows)
+        Form()->setRowVisible(Field(row), show);
 }
 
 void CLanPage::PrepareRequests()
@@ -98,7 +107,7 @@ void CLanPage::PrepareRequests()
 
 void CLanPage::OnApplyClicked()
 {
-    const int source = FieldAs<CNotifyComboBox>("addressSource")->currentIndex();
+    const int source = Field(kLanSource)->currentIndex();
     if (source < 0)
         return;
     if (!PageHelpers::LanApplyMayGo(this, source == kStaticAddress, [this] { return CheckOwnApply(); }))
@@ -113,9 +122,9 @@ PageCheck CLanPage::Check()
     if (!IsStatic())
         return PageCheck::Pass();
     static const AddressCheck checks[] = {
-        {"ipAddress", false, QT_TRANSLATE_NOOP("CLanPage", "Please input valid IP address!")},
-        {"subnetMask", true, QT_TRANSLATE_NOOP("CLanPage", "Please input valid Subnet Mask.")},
-        {"gateway", false, QT_TRANSLATE_NOOP("CLanPage", "Please input valid Gateway.")},
+        {kLanAddress.name, false, QT_TRANSLATE_NOOP("CLanPage", "Please input valid IP address!")},
+        {kLanMask.name, true, QT_TRANSLATE_NOOP("CLanPage", "Please input valid Subnet Mask.")},
+        {kLanGateway.name, false, QT_TRANSLATE_NOOP("CLanPage", "Please input valid Gateway.")},
     };
     return CheckAddresses(checks);
 }
@@ -123,15 +132,15 @@ PageCheck CLanPage::Check()
 PageCheck CLanPage::CheckOwnApply() const
 {
     static const AddressCheck checks[] = {
-        {"ipAddress", false, QT_TRANSLATE_NOOP("CLanPage", "Please input valid IP Address.")},
-        {"subnetMask", true, QT_TRANSLATE_NOOP("CLanPage", "Please input valid Subnet Mask.")},
-        {"gateway", false, QT_TRANSLATE_NOOP("CLanPage", "Please input valid Gateway.")},
+        {kLanAddress.name, false, QT_TRANSLATE_NOOP("CLanPage", "Please input valid IP Address.")},
+        {kLanMask.name, true, QT_TRANSLATE_NOOP("CLanPage", "Please input valid Subnet Mask.")},
+        {kLanGateway.name, false, QT_TRANSLATE_NOOP("CLanPage", "Please input valid Gateway.")},
     };
     const PageCheck check = CheckAddresses(checks);
     if (!check.Passed())
         return check;
-    for (const char *dns : {"dns1", "dns2"}) {
-        auto *field = FieldAs<CNotifyIPAddressCtrl>(dns);
+    for (const auto &dns : kLanDnsRows) {
+        CNotifyIPAddressCtrl *field = Field(dns);
         if (!field->IsBlank() && !PluginPages::IsValidIpAddress(field->Address()))
             return {tr("Please input valid DNS."), field};
     }
@@ -140,12 +149,12 @@ PageCheck CLanPage::CheckOwnApply() const
 
 void CLanPage::OnLoaded(const SnmpResult &result)
 {
-    for (const char *dns : {"dns1", "dns2"}) {
-        auto *field = FieldAs<CNotifyIPAddressCtrl>(dns);
+    for (const auto &dns : kLanDnsRows) {
+        CNotifyIPAddressCtrl *field = Field(dns);
         if (field->Address() == QLatin1String(kNoAddress))
             field->clear();
     }
-    PageHelpers::SetDeviceSubnetMask(FieldAs<CNotifyIPAddressCtrl>("subnetMask")->Address());
+    PageHelpers::SetDeviceSubnetMask(Field(kLanMask)->Address());
     ShowStatus(result.message);
     ShowAddressRows();
 }

@@ -71,8 +71,8 @@ int DeviceInfoRadioCount()
 
 #define TR(text) QT_TRANSLATE_NOOP("Trv6830::CDeviceInfoPage", text)
 const PageField kFirmwareFields[] = {{TR("Firmware Version:"), "firmwareVersion", FieldKind::Value, 0}};
-const PageField kMacField[] = {{TR("Ethernet MAC Address:"), "ethernetMac", FieldKind::Value, 4}};
-const PageField kRangeFields[] = {
+constexpr PageField kMacField[] = {{TR("Ethernet MAC Address:"), "ethernetMac", FieldKind::Value, 4}};
+constexpr PageField kRangeFields[] = {
     {TR("WLAN0 MAC Address:"), "", FieldKind::Value},
     {TR("Primary:"), "wlan0Primary", FieldKind::Value},
     {TR("Secondary:"), "wlan0Secondary", FieldKind::Value},
@@ -93,10 +93,19 @@ const PageField kEthernetFields[] = {
     {TR("Authentication:"), "authentication" #r, FieldKind::Value, base + 3},                            \
     {TR("Encrypt:"), "encrypt" #r, FieldKind::Value, base + 4},                                          \
     {TR("Super Mode:"), "superMode" #r, FieldKind::Value}
-const PageField kRadioA[] = {RADIO_FIELDS(A, 0)};
-const PageField kRadioG[] = {RADIO_FIELDS(G, kDeviceInfoRadioEntries)};
+constexpr PageField kRadioA[] = {RADIO_FIELDS(A, 0)};
+constexpr PageField kRadioG[] = {RADIO_FIELDS(G, kDeviceInfoRadioEntries)};
 #undef RADIO_FIELDS
 #undef TR
+
+constexpr auto kDeviceInfoEthernetMac = FieldHandle<QLabel>::Of(kMacField, "ethernetMac");
+constexpr auto kDeviceInfoWlan0Primary = FieldHandle<QLabel>::Of(kRangeFields, "wlan0Primary");
+constexpr auto kDeviceInfoWlan0Secondary = FieldHandle<QLabel>::Of(kRangeFields, "wlan0Secondary");
+constexpr auto kDeviceInfoWlan1Primary = FieldHandle<QLabel>::Of(kRangeFields, "wlan1Primary");
+constexpr auto kDeviceInfoWlan1Secondary = FieldHandle<QLabel>::Of(kRangeFields, "wlan1Secondary");
+// Each radio's super mode, in radio order.
+constexpr FieldHandle<QLabel> kDeviceInfoSuperModes[] = {FieldHandle<QLabel>::Of(kRadioA, "superModeA"),
+                                                         FieldHandle<QLabel>::Of(kRadioG, "superModeG")};
 
 constexpr char kSeparator[] = "    ~    ";
 
@@ -189,19 +198,19 @@ QString CDeviceInfoPage::AddToMac(const QString &mac, int n)
 
 void CDeviceInfoPage::ShowMacRanges()
 {
-    auto *ethernet = FieldAs<QLabel>("ethernetMac");
+    QLabel *ethernet = Field(kDeviceInfoEthernetMac);
     // The build that makes the range by replacing characters shows the MAC
     // in octets: the characters it replaces are those of that form.
     const QString upper = ethernet->text().toUpper();
     const QString mac = ThisModelIdentity().wlanMacByDigit ? Trv6830Rules::MacWithColons(upper) : upper;
     ethernet->setText(mac);
-    FieldAs<QLabel>("wlan0Primary")->setText(mac);
+    Field(kDeviceInfoWlan0Primary)->setText(mac);
     if (ThisModelIdentity().wlanMacByDigit) {
         // The range is the MAC with two characters replaced: nothing is
         // counted, so no text is refused.
         const QString first = Trv6830Rules::MacWithDigit(mac, u'1');
         const QString last = Trv6830Rules::MacWithDigit(first, u'7');
-        FieldAs<QLabel>("wlan0Secondary")->setText(first + QLatin1String(kSeparator) + last);
+        Field(kDeviceInfoWlan0Secondary)->setText(first + QLatin1String(kSeparator) + last);
         return;
     }
     const QString wlan1 = AddToMac(mac, 8);
@@ -209,16 +218,15 @@ void CDeviceInfoPage::ShowMacRanges()
     const QString to0 = AddToMac(from0, 6);
     const QString from1 = AddToMac(wlan1, 1);
     const QString to1 = AddToMac(from1, 6);
-    FieldAs<QLabel>("wlan1Primary")->setText(wlan1);
-    FieldAs<QLabel>("wlan0Secondary")->setText(from0 + QLatin1String(kSeparator) + to0);
-    FieldAs<QLabel>("wlan1Secondary")->setText(from1 + QLatin1String(kSeparator) + to1);
+    Field(kDeviceInfoWlan1Primary)->setText(wlan1);
+    Field(kDeviceInfoWlan0Secondary)->setText(from0 + QLatin1String(kSeparator) + to0);
+    Field(kDeviceInfoWlan1Secondary)->setText(from1 + QLatin1String(kSeparator) + to1);
 }
 
 void CDeviceInfoPage::ShowSuperModes()
 {
-    const char *names[] = {"superModeA", "superModeG"};
     for (int radio = 0; radio < 2; ++radio) {
-        auto *field = FieldAs<QLabel>(names[radio]);
+        QLabel *field = Field(kDeviceInfoSuperModes[radio]);
         const bool known = radio < DeviceInfoRadioCount() && m_performance && m_performance->HasSuperMode(radio);
         if (auto *form = qobject_cast<QFormLayout *>(field->parentWidget()->layout()))
             form->setRowVisible(field, known);

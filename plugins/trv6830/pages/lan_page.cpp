@@ -42,7 +42,7 @@ const SnmpVarEntry *CommandTable()
     return table;
 }
 
-const PageField kLanFields[] = {
+constexpr PageField kLanFields[] = {
     {QT_TRANSLATE_NOOP("Trv6830::CLanPage", "Get IP From"), "addressSource", FieldKind::Combo, GetIpFrom},
     {QT_TRANSLATE_NOOP("Trv6830::CLanPage", "IP address"), "ipAddress", FieldKind::IpAddress, Address},
     {QT_TRANSLATE_NOOP("Trv6830::CLanPage", "Subnet Mask"), "subnetMask", FieldKind::IpAddress, Mask},
@@ -58,15 +58,23 @@ const SnmpVarEntry *PortTypeTable()
     return table;
 }
 
-const PageField kPortTypeFields[] = {
+constexpr PageField kPortTypeFields[] = {
     {QT_TRANSLATE_NOOP("Trv6830::CLanPage", "Ethernet Port Type"), "portType", FieldKind::Combo, 0},
 };
 
-const PageField kLanApplyFields[] = {
+constexpr PageField kLanApplyFields[] = {
     {QT_TRANSLATE_NOOP("Trv6830::CLanPage", "Apply"), "lanApply", FieldKind::Button},
 };
 
-const char *const kAddressRows[] = {"ipAddress", "subnetMask", "gateway"};
+constexpr auto kLanSource = FieldHandle<CNotifyComboBox>::Of(kLanFields, "addressSource");
+constexpr auto kLanAddress = FieldHandle<CNotifyIPAddressCtrl>::Of(kLanFields, "ipAddress");
+constexpr auto kLanMask = FieldHandle<CNotifyIPAddressCtrl>::Of(kLanFields, "subnetMask");
+constexpr auto kLanGateway = FieldHandle<CNotifyIPAddressCtrl>::Of(kLanFields, "gateway");
+constexpr auto kLanPortType = FieldHandle<CNotifyComboBox>::Of(kPortTypeFields, "portType");
+constexpr auto kLanApply = FieldHandle<QPushButton>::Of(kLanApplyFields, "lanApply");
+
+// Rows the static choice shows.
+constexpr FieldHandle<CNotifyIPAddressCtrl> kLanAddressRows[] = {kLanAddress, kLanMask, kLanGateway};
 
 // Item 0 of "Get IP From".
 constexpr int kStaticAddress = 0;
@@ -83,7 +91,7 @@ CLanPage::CLanPage(QWidget *parent) : CPluginPage(QStringLiteral("LAN"), parent)
         m_portType->SetTable(PortTypeTable(), MVT_SV);
         m_portType->SetMode(CPageBinderBase::Synchronous);
         AddFields(kPortTypeFields, m_portType);
-        Form()->setRowVisible(Field("portType"), false);
+        Form()->setRowVisible(Field(kLanPortType), false);
     }
     AddFields(kLanApplyFields);
     SetStatusTexts({QString(), tr("Set OK."), tr("Set Error.")});
@@ -91,14 +99,13 @@ CLanPage::CLanPage(QWidget *parent) : CPluginPage(QStringLiteral("LAN"), parent)
     m_restart = new CPageBinder(this);
     m_restart->SetTable(CommandTable(), SVT_SV);
     connect(m_restart, &CPageBinderBase::BusyChanged, this, [this] { NoteBusyChange(); });
-    connect(FieldAs<CNotifyComboBox>("addressSource"), &CNotifyComboBox::SelectionChanged, this,
-            &CLanPage::ShowAddressRows);
-    connect(FieldAs<QPushButton>("lanApply"), &QPushButton::clicked, this, &CLanPage::OnApplyClicked);
+    connect(Field(kLanSource), &CNotifyComboBox::SelectionChanged, this, &CLanPage::ShowAddressRows);
+    connect(Field(kLanApply), &QPushButton::clicked, this, &CLanPage::OnApplyClicked);
 }
 
 bool CLanPage::IsStatic() const
 {
-    return FieldAs<CNotifyComboBox>("addressSource")->currentIndex() == kStaticAddress;
+    return Field(kLanSource)->currentIndex() == kStaticAddress;
 }
 
 bool CLanPage::OwnRequestsBusy() const
@@ -109,8 +116,8 @@ bool CLanPage::OwnRequestsBusy() const
 void CLanPage::ShowAddressRows()
 {
     const bool show = IsStatic();
-    for (const char *name : kAddressRows)
-        Form()->setRowVisible(Field(name), show);
+    for (const auto &row : kLanAddressRows)
+        Form()->setRowVisible(Field(row), show);
 }
 
 void CLanPage::PrepareRequests()
@@ -138,7 +145,7 @@ void CLanPage::ReadPortType()
     } catch (const CNVException &) {
         m_portTypeRead = false;
     }
-    Form()->setRowVisible(Field("portType"), m_portTypeRead);
+    Form()->setRowVisible(Field(kLanPortType), m_portTypeRead);
 }
 
 bool CLanPage::WritePortType()
@@ -159,16 +166,16 @@ PageCheck CLanPage::CheckStatic() const
 {
     const struct
     {
-        const char *field;
+        FieldHandle<CNotifyIPAddressCtrl> field;
         bool mask;
         const char *message;
     } checks[] = {
-        {"ipAddress", false, QT_TR_NOOP("Please input valid IP Address.")},
-        {"subnetMask", true, QT_TR_NOOP("Please input valid Subnet Mask.")},
-        {"gateway", false, QT_TR_NOOP("Please input valid Gateway.")},
+        {kLanAddress, false, QT_TR_NOOP("Please input valid IP Address.")},
+        {kLanMask, true, QT_TR_NOOP("Please input valid Subnet Mask.")},
+        {kLanGateway, false, QT_TR_NOOP("Please input valid Gateway.")},
     };
     for (const auto &check : checks) {
-        auto *field = FieldAs<CNotifyIPAddressCtrl>(check.field);
+        CNotifyIPAddressCtrl *field = Field(check.field);
         const QString text = field->Address();
         if (!(check.mask ? Trv6830Rules::IsValidSubnetMask(text) : Trv6830Rules::IsValidIpAddress(text)))
             return {tr(check.message), field, false, QLatin1String(ThisModelIdentity().modelName)};
@@ -178,7 +185,7 @@ PageCheck CLanPage::CheckStatic() const
 
 void CLanPage::OnApplyClicked()
 {
-    const int source = FieldAs<CNotifyComboBox>("addressSource")->currentIndex();
+    const int source = Field(kLanSource)->currentIndex();
     if (source < 0 || IsBusy())
         return;
     if (!WritePortType())
@@ -193,7 +200,7 @@ void CLanPage::OnApplyClicked()
 
 void CLanPage::OnLoaded(const SnmpResult &result)
 {
-    PageHelpers::SetDeviceSubnetMask(FieldAs<CNotifyIPAddressCtrl>("subnetMask")->Address());
+    PageHelpers::SetDeviceSubnetMask(Field(kLanMask)->Address());
     ShowStatus(result.message);
     ShowAddressRows();
 }

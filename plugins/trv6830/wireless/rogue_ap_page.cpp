@@ -87,6 +87,7 @@ CRogueApPage::CRogueApPage(QWidget *parent) : CRogueApSettingsPage(RogueModel(),
             auto *holder = new QLineEdit(this);
             holder->setObjectName(QLatin1String(kRadioHolders[radio]));
             holder->hide();
+            m_radioHolders[radio] = holder;
             m_radioState->Bind(radio, holder);
         }
     });
@@ -121,7 +122,7 @@ void CRogueApPage::OnRadioStateRead(const SnmpResult &result)
         ShowStatus(result.message);
         return;
     }
-    const auto state = [this](int radio) { return FieldAs<QLineEdit>(kRadioHolders[radio])->text().toInt(); };
+    const auto state = [this](int radio) { return m_radioHolders[radio]->text().toInt(); };
     // A one-radio model's radio is its 802.11g radio, unless the family's
     // record says it is the 802.11a one.
     const bool oneGRadio = !IsDualBand() && !ThisModelIdentity().firstRadioIs11a;

@@ -2,6 +2,8 @@
 
 #include "plugins/shell/rogue_ap_page.h"
 
+class QLineEdit;
+
 namespace Trv6830 {
 
 // The TRV-6830's Rogue AP page (plugins/shell/rogue_ap_page.h) over the
@@ -24,6 +26,8 @@ private:
     void OnRadioStateRead(const SnmpResult &result);
 
     CPageBinder *m_radioState = nullptr;
+    // Each radio's on/off state as read (never shown).
+    QLineEdit *m_radioHolders[2] = {};
 };
 
 } // namespace Trv6830
