@@ -114,6 +114,9 @@ constexpr PageField kMssidHolderFields[] = {
     // Ticked where the security shows as a choice and a WPA mode (the
     // record's securityBySelectors).
     {"", "bySelectors", FieldKind::Check},
+    // Ticked where the device may have priority by SSID (the record's
+    // table has its columns).
+    {"", "priorityKept", FieldKind::Check},
 };
 
 constexpr PageField kMssidMainFields[] = {
@@ -121,8 +124,10 @@ constexpr PageField kMssidMainFields[] = {
     PageField{MSSID_TR("Multi-SSID State"), "stateG", FieldKind::Combo}.ShownWhen("stateView", 0b100),
     {MSSID_TR("Enable Multi-SSID"), "enableMssid", FieldKind::Check},
     {MSSID_TR("Enable VLAN State"), "enableVlan", FieldKind::Check},
-    PageField{MSSID_TR("Enable Priority"), "priorityA", FieldKind::Check}.ShownWhen("band", 0b01),
-    PageField{MSSID_TR("Enable Priority"), "priorityG", FieldKind::Check}.ShownWhen("band", 0b10),
+    PageField{MSSID_TR("Enable Priority"), "priorityA", FieldKind::Check}.ShownWhen("band", 0b01, "priorityKept",
+                                                                                      0b10),
+    PageField{MSSID_TR("Enable Priority"), "priorityG", FieldKind::Check}.ShownWhen("band", 0b10, "priorityKept",
+                                                                                      0b10),
     {MSSID_TR("Wireless Band"), "band", FieldKind::Combo},
     {MSSID_TR("SSID Index"), "ssidIndex", FieldKind::Combo},
     {MSSID_TR("SSID"), "ssid", FieldKind::Edit, -1, nullptr, RadioRules::kMaxSsidLength},
@@ -479,6 +484,8 @@ void CRadioMultiSsidPage::MakeFields()
     c.ownServers = held[MssidHolder<QCheckBox>("ownServers")];
     c.ownServers->setChecked(m_model.multiSsid.serversPerSsid);
     held[MssidHolder<QCheckBox>("bySelectors")]->setChecked(m_model.securityBySelectors);
+    held[MssidHolder<QCheckBox>("priorityKept")]->setChecked(m_model.multiSsid.laterTableColumns
+                                                              && !m_model.multiSsid.serversPerSsid);
     for (int view = 0; view < kMssidViews; ++view)
         c.securityView->addItem(QString::number(view));
 
@@ -1502,9 +1509,15 @@ void CRadioMultiSsidPage::OnSelchangeSecurity()
     c.securityView->setCurrentIndex(group
                                     + kMssidClasses * ((Band() == 1 ? 1 : 0) + kMssidBands * (boxes + 2 * shared)));
     UpdateConditions();
-    // The frame keeps the height of the rows it shows; the page scrolls.
+    // The frame keeps the height of the rows it shows, measured once they
+    // are laid out; the page scrolls. The page is laid out again at once:
+    // until then the rows would keep the places of those hidden.
+    if (QLayout *rows = m_security->layout())
+        rows->activate();
     m_security->setMinimumHeight(m_security->sizeHint().height());
     UpdateEnables();
+    if (QLayout *page = layout())
+        page->activate();
 }
 
 void CRadioMultiSsidPage::FillKeyIndexCombo()
@@ -2043,6 +2056,10 @@ void CRadioMultiSsidPage::ShowBandName(const QString &name)
     if (name.isEmpty())
         return;
     m_c->band->setItemText(0, name);
+    // The list's band column fits the name.
+    constexpr int kMssidBandMargin = 16;
+    m_list->setColumnWidth(2, qMax(m_list->columnWidth(2), m_list->fontMetrics().horizontalAdvance(name)
+                                                               + kMssidBandMargin));
     if (m_model.multiSsid.bandTags.isEmpty())
         m_model.multiSsid.bandTags << name;
     else

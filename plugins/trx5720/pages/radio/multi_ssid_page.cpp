@@ -68,6 +68,11 @@ void CMultiSsidPage::PrepareRequests()
         AimAtModuleAgent(m_band);
         m_band->request.timeout = kTrxMssidBandTimeout;
     }
+    // The window's pane, not a message box, hears of a failure.
+    for (CPageBinder *binder : {m_band, StateBinder(), TableBinder()}) {
+        if (binder)
+            binder->SetStatusBar(StatusBar());
+    }
 }
 
 bool CMultiSsidPage::OwnRequestsBusy() const

@@ -363,6 +363,8 @@ TEST_F(Trx5720MultiSsid, EveryAuthenticationShowsItsSecurityAndEveryChoiceSendsI
         M<CNotifyIPAddressCtrl>("radiusServer")->SetAddress(QStringLiteral("10.77.1.9"));
         M("radiusPort")->setText(QStringLiteral("1812"));
         M("radiusSecret")->setText(QLatin1String(kMsSecret));
+        if (QLatin1String(c.kind) == QLatin1String("9"))
+            Grab(Page(kMsPage), QStringLiteral("trx5720_multi_ssid_enterprise.png"));
         ASSERT_TRUE(sim->ClearSets(Device()));
         boxes.texts.clear();
         ASSERT_TRUE(SaveAndWait()) << c.security;
