@@ -67,6 +67,8 @@ QString EncryptionLabel(const MultiSsidModel &model, const QString &authenticati
 {
     if (!MssidListIsWepAuthentication(authentication))
         return authentication;
+    if (model.wepByKindLabel)
+        return encryption.contains(kMssidListEnabled) ? authentication : QStringLiteral("None");
     if (!encryption.contains(kMssidListEnabled))
         return QStringLiteral("OFF");
     if (!model.wepByAuthentication)
@@ -78,6 +80,8 @@ QString EncryptionLabel(const MultiSsidModel &model, const QString &authenticati
 
 bool IsWepLabel(const QString &label)
 {
+    if (MssidListIsWepAuthentication(label))
+        return true;
     for (const char *wep : {"WEP", "Open", "Shared", "Both"}) {
         if (label == QLatin1String(wep))
             return true;
@@ -161,6 +165,9 @@ QMap<int, int> SlotMarks(const MultiSsidModel &model, const SlotSave &save)
 
 QList<int> FirstWriteColumns(const MultiSsidModel &model)
 {
+    // A WEP key is taken only once its type, the encryption and its slot are set.
+    if (model.keyPartsFirst)
+        return {ColKeyType, ColEncryption, ColKeyIndex};
     if (model.dynamicVlanInFirstWrite)
         return {ColSsid, ColDynamicVlan};
     return {ColSsid};

@@ -18,8 +18,15 @@ namespace MultiSsidList {
 enum Column {
     ColInterface, ColIndex, ColState, ColSsid, ColAuthentication, ColEncryption, ColKeyIndex, ColKey, ColVlanId,
     ColCipher, ColPassPhrase, ColKeyType, ColSuppress, ColEthernet, ColWmm, ColAccounting, ColDynamicVlan,
-    ColEthNoTag, ColPriority, kColumns
+    ColEthNoTag, ColPriority,
+    // The columns of a table whose SSIDs have servers and a group key
+    // interval of their own (MultiSsidModel::serversPerSsid).
+    ColGroupKey, ColRadiusServer, ColRadiusPort, ColRadiusSecret, ColBackupServer, ColBackupPort, ColBackupSecret,
+    ColAccountingServer, ColAccountingPort, ColAccountingSecret, ColBackupAccountingStatus, ColBackupAccountingServer,
+    ColBackupAccountingPort, ColBackupAccountingSecret, kColumns
 };
+// The family's table ends with the priority by SSID.
+constexpr int kFamilyColumns = ColPriority + 1;
 
 using Rows = QList<QStringList>;
 
@@ -33,7 +40,8 @@ int SlotOfLabel(const QString &label);
 // The encryption column of a row: the authentication, or for WEP whether
 // the row's encryption is on (and, where the model says so, which WEP).
 QString EncryptionLabel(const MultiSsidModel &model, const QString &authentication, const QString &encryption);
-// Whether an encryption column stands for WEP keys.
+// Whether an encryption column stands for WEP keys (its WEP words, or a WEP
+// authentication label).
 bool IsWepLabel(const QString &label);
 
 // What the list shows besides the table.

@@ -157,4 +157,35 @@ struct MultiSsidModel
     // Ticking "Enable Priority" while the primary SSID's WMM is off tells
     // that WMM comes on with it.
     bool priorityWmmNotice = true;
+
+    // A table of the model's own layout ----
+    // The table's column numbers (under 3.3.3.1) in Column order; 0: the
+    // model's table lacks the column. Empty: the family's layout.
+    QList<int> tableColumns;
+    // The Multi-SSID state's column under 3.3.1.1 (instance the radio).
+    int stateColumn = 2;
+    // Each SSID has its group key interval and its RADIUS, backup RADIUS,
+    // accounting and backup accounting servers in its own row, edited on
+    // the page, rather than the radio's; the device has no VLAN state, no
+    // priority by SSID and no WEP key slots kept for WPA. Its WEP key and
+    // pass phrase are typed twice.
+    bool serversPerSsid = false;
+    // An "Add" button beside Apply: a save while Multi-SSID is on.
+    bool addButton = false;
+    // A WEP key's type, encryption and key index go first, in a write of
+    // their own; any other save writes the slot at once.
+    bool keyPartsFirst = false;
+    // A save compares the SSID with the radio's other SSIDs.
+    bool duplicateSsidCheck = true;
+    // Keys go to the device as typed (ASCII keys not as their codes); the
+    // key size follows the key's length in its type, and the record's
+    // third key size is offered only while a key of that size is loaded.
+    bool keysAsTyped = false;
+    // The band's name shown, disabled, where the record has one radio (the
+    // model's page reads it).
+    bool oneBandShown = false;
+    // The encryption column names an encrypted WEP row by its
+    // authentication ("Open System", "Shared Key", ...) and an unencrypted
+    // one "None".
+    bool wepByKindLabel = false;
 };

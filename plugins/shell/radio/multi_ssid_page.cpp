@@ -108,6 +108,15 @@ constexpr PageField kMssidHolderFields[] = {
     {"", "ethernet", FieldKind::Edit},
     {"", "ifKey", FieldKind::Edit},
     {"", "indexKey", FieldKind::Edit},
+    // Ticked where each SSID has its servers on the page (the record's
+    // serversPerSsid): their rows, the WPA mode and the confirm rows show.
+    {"", "ownServers", FieldKind::Check},
+    // Ticked where the security shows as a choice and a WPA mode (the
+    // record's securityBySelectors).
+    {"", "bySelectors", FieldKind::Check},
+    // Ticked where the device may have priority by SSID (the record's
+    // table has its columns).
+    {"", "priorityKept", FieldKind::Check},
 };
 
 constexpr PageField kMssidMainFields[] = {
@@ -115,8 +124,10 @@ constexpr PageField kMssidMainFields[] = {
     PageField{MSSID_TR("Multi-SSID State"), "stateG", FieldKind::Combo}.ShownWhen("stateView", 0b100),
     {MSSID_TR("Enable Multi-SSID"), "enableMssid", FieldKind::Check},
     {MSSID_TR("Enable VLAN State"), "enableVlan", FieldKind::Check},
-    PageField{MSSID_TR("Enable Priority"), "priorityA", FieldKind::Check}.ShownWhen("band", 0b01),
-    PageField{MSSID_TR("Enable Priority"), "priorityG", FieldKind::Check}.ShownWhen("band", 0b10),
+    PageField{MSSID_TR("Enable Priority"), "priorityA", FieldKind::Check}.ShownWhen("band", 0b01, "priorityKept",
+                                                                                      0b10),
+    PageField{MSSID_TR("Enable Priority"), "priorityG", FieldKind::Check}.ShownWhen("band", 0b10, "priorityKept",
+                                                                                      0b10),
     {MSSID_TR("Wireless Band"), "band", FieldKind::Combo},
     {MSSID_TR("SSID Index"), "ssidIndex", FieldKind::Combo},
     {MSSID_TR("SSID"), "ssid", FieldKind::Edit, -1, nullptr, RadioRules::kMaxSsidLength},
@@ -130,7 +141,8 @@ constexpr PageField kMssidMainFields[] = {
 };
 
 constexpr const char *kMssidKeySection = MSSID_TR("Key Settings");
-constexpr unsigned long long kMssidAccountingOn = 0b10;
+// A holder check box ticked (its index 1).
+constexpr unsigned long long kMssidTicked = 0b10;
 constexpr PageField kMssidSecurityFields[] = {
     PageField{MSSID_TR("Key Size"), "keySize", FieldKind::Combo}.In(kMssidKeySection).ShownWhen("securityView",
                                                                                                  kMssidKeyRows),
@@ -140,6 +152,10 @@ constexpr PageField kMssidSecurityFields[] = {
                                                                                                    kMssidKeyRows),
     PageField{MSSID_TR("Key Value"), "key", FieldKind::Edit}.In(kMssidKeySection).ShownWhen("securityView",
                                                                                              kMssidKeyRows),
+    PageField{MSSID_TR("Confirm Key"), "confirmKey", FieldKind::Edit}.In(kMssidKeySection).ShownWhen(
+        "securityView", kMssidKeyRows, "ownServers", kMssidTicked),
+    PageField{MSSID_TR("WPA Mode"), "wpaMode", FieldKind::Combo}.In(kMssidKeySection).ShownWhen(
+        "securityView", kMssidWpaRows, "bySelectors", kMssidTicked),
     PageField{MSSID_TR("Cipher Type"), "cipherBound", FieldKind::Combo}.In(kMssidKeySection).ShownWhen(
         "securityView", kMssidDot1xRows),
     PageField{MSSID_TR("Radius Server"), "xradiusServer", FieldKind::IpAddress}.In(kMssidKeySection).ShownWhen(
@@ -161,6 +177,10 @@ constexpr PageField kMssidSecurityFields[] = {
     PageField{MSSID_TR("PassPhrase"), "passPhrase", FieldKind::Edit, -1, nullptr, RadioRules::kMaxPassPhraseLength}
         .In(kMssidKeySection)
         .ShownWhen("securityView", kMssidPhraseRows),
+    PageField{MSSID_TR("Confirm PassPhrase"), "confirmPassPhrase", FieldKind::Edit, -1, nullptr,
+              RadioRules::kMaxPassPhraseLength}
+        .In(kMssidKeySection)
+        .ShownWhen("securityView", kMssidPhraseRows, "ownServers", kMssidTicked),
     PageField{MSSID_TR("Show PassPhrase"), "showPassPhrase", FieldKind::Check}.In(kMssidKeySection).ShownWhen(
         "securityView", kMssidShowPhraseRows),
     PageField{MSSID_TR("Radius Server"), "radiusServer", FieldKind::IpAddress}.In(kMssidKeySection).ShownWhen(
@@ -171,18 +191,36 @@ constexpr PageField kMssidSecurityFields[] = {
         "securityView", kMssidRadiusRows),
     PageField{MSSID_TR("Show Radius Secret"), "showRadiusSecret", FieldKind::Check}.In(kMssidKeySection).ShownWhen(
         "securityView", kMssidShowSecretRows & kMssidRadiusRows),
+    PageField{MSSID_TR("Backup Radius Server"), "backupServer", FieldKind::IpAddress}.In(kMssidKeySection).ShownWhen(
+        "securityView", kMssidRadiusRows, "ownServers", kMssidTicked),
+    PageField{MSSID_TR("Backup Radius Port"), "backupPort", FieldKind::Edit}.In(kMssidKeySection).ShownWhen(
+        "securityView", kMssidRadiusRows, "ownServers", kMssidTicked),
+    PageField{MSSID_TR("Backup Radius Secret"), "backupSecret", FieldKind::Edit}.In(kMssidKeySection).ShownWhen(
+        "securityView", kMssidRadiusRows, "ownServers", kMssidTicked),
     PageField{MSSID_TR("Accounting      Mode"), "accountingMode", FieldKind::Combo}.In(kMssidKeySection).ShownWhen(
-        "securityView", kMssidRadiusRows, "accountingShown", kMssidAccountingOn),
+        "securityView", kMssidRadiusRows, "accountingShown", kMssidTicked),
     PageField{MSSID_TR("Accounting     Server"), "accountingServer", FieldKind::IpAddress}
         .In(kMssidKeySection)
-        .ShownWhen("securityView", kMssidRadiusRows, "accountingShown", kMssidAccountingOn),
+        .ShownWhen("securityView", kMssidRadiusRows, "accountingShown", kMssidTicked),
     PageField{MSSID_TR("Accounting      Port"), "accountingPort", FieldKind::Edit}.In(kMssidKeySection).ShownWhen(
-        "securityView", kMssidRadiusRows, "accountingShown", kMssidAccountingOn),
+        "securityView", kMssidRadiusRows, "accountingShown", kMssidTicked),
+    PageField{MSSID_TR("Accounting Secret"), "accountingSecret", FieldKind::Edit}.In(kMssidKeySection).ShownWhen(
+        "securityView", kMssidRadiusRows, "ownServers", kMssidTicked),
+    PageField{MSSID_TR("Backup Accounting Server"), "backupAccountingServer", FieldKind::IpAddress}
+        .In(kMssidKeySection)
+        .ShownWhen("securityView", kMssidRadiusRows, "ownServers", kMssidTicked),
+    PageField{MSSID_TR("Backup Accounting Port"), "backupAccountingPort", FieldKind::Edit}
+        .In(kMssidKeySection)
+        .ShownWhen("securityView", kMssidRadiusRows, "ownServers", kMssidTicked),
+    PageField{MSSID_TR("Backup Accounting Secret"), "backupAccountingSecret", FieldKind::Edit}
+        .In(kMssidKeySection)
+        .ShownWhen("securityView", kMssidRadiusRows, "ownServers", kMssidTicked),
 };
 
 constexpr PageField kMssidButtonFields[] = {
     {"", "ssids", FieldKind::List},
     {MSSID_TR("Del"), "mssidDelete", FieldKind::Button},
+    {MSSID_TR("Add"), "mssidAdd", FieldKind::Button},
     {MSSID_TR("Apply"), "mssidApply", FieldKind::Button},
 };
 
@@ -243,6 +281,7 @@ struct CRadioMultiSsidPage::Controls
     QLineEdit *ethernet;
     QLineEdit *ifKey;
     QLineEdit *indexKey;
+    QCheckBox *ownServers;
 
     QCheckBox *enableMssid;
     QCheckBox *enableVlan;
@@ -275,9 +314,21 @@ struct CRadioMultiSsidPage::Controls
     CNotifyComboBox *accountingMode;
     QLineEdit *accountingServer;
     QLineEdit *accountingPort;
+    // A model whose SSIDs have servers of their own.
+    QLineEdit *confirmKey;
+    CNotifyComboBox *wpaMode;
+    QLineEdit *confirmPassPhrase;
+    CNotifyIPAddressCtrl *backupServer;
+    QLineEdit *backupPort;
+    QLineEdit *backupSecret;
+    QLineEdit *accountingSecret;
+    CNotifyIPAddressCtrl *backupAccountingServer;
+    QLineEdit *backupAccountingPort;
+    QLineEdit *backupAccountingSecret;
 
     QPushButton *apply;
     QPushButton *remove;
+    QPushButton *add;
 };
 
 CRadioMultiSsidPage::CRadioMultiSsidPage(const RadioModel &model, QWidget *parent)
@@ -329,7 +380,8 @@ void CRadioMultiSsidPage::BuildTables()
         const QString r = QString::number(radio);
         priority << Row{QStringLiteral("3.3.4.1.1.") + r, "dot11PrioritySsidState", SyntaxInteger, AccessReadWrite,
                         lists.priorityState};
-        state << Row{QStringLiteral("3.3.1.1.2.") + r, "dot11MssidState", SyntaxInteger, AccessReadWrite, lists.state};
+        state << Row{QStringLiteral("3.3.1.1.%1.").arg(m_model.multiSsid.stateColumn) + r, "dot11MssidState",
+                     SyntaxInteger, AccessReadWrite, lists.state};
         interval << Row{QStringLiteral("2.1.3.3.2.1.1.7.") + r, "dot11GroupKeyUpdateInterval", SyntaxInteger,
                         AccessReadWrite};
     }
@@ -371,10 +423,42 @@ void CRadioMultiSsidPage::BuildTables()
         {column(22), "dot11MssidEthNoTag", SyntaxInteger, AccessReadWrite, lists.ethNoTag},
         {column(23), "dot11MssidPriorityBySsid", SyntaxInteger, AccessReadWrite, lists.priority},
     };
-    // A table without the later columns ends with the SSID suppression.
-    if (!m_model.multiSsid.laterTableColumns)
-        ssidColumns.resize(ColEthernet);
-    m_ssidTable = store(ssidColumns);
+    ssidColumns << QList<Row>{
+        {column(14), "dot11MssidGroupKeyUpdateInterval", SyntaxInteger, AccessReadWrite},
+        {column(15), "dot11MssidRadiusServer", SyntaxIpAddress, AccessReadWrite},
+        {column(16), "dot11MssidRadiusPort", SyntaxInteger, AccessReadWrite},
+        {column(17), "dot11MssidRadiusSecret", SyntaxDisplayString, AccessReadWrite},
+        {column(18), "dot11MssidRadiusServer", SyntaxIpAddress, AccessReadWrite},
+        {column(19), "dot11MssidRadiusPort", SyntaxInteger, AccessReadWrite},
+        {column(20), "dot11MssidRadiusSecret", SyntaxDisplayString, AccessReadWrite},
+        {column(22), "dot11MssidPrimaryAccountingServer", SyntaxIpAddress, AccessReadWrite},
+        {column(23), "dot11MssidPrimaryAccountingServerPort", SyntaxInteger, AccessReadWrite},
+        {column(24), "dot11MssidPrimaryAccountingPassPhrase", SyntaxDisplayString, AccessReadWrite},
+        {column(25), "dot11MssidAccountingStatus", SyntaxInteger, AccessReadWrite, lists.accounting},
+        {column(26), "dot11MssidPrimaryAccountingServer", SyntaxIpAddress, AccessReadWrite},
+        {column(27), "dot11MssidPrimaryAccountingServerPort", SyntaxInteger, AccessReadWrite},
+        {column(28), "dot11MssidPrimaryAccountingPassPhrase", SyntaxDisplayString, AccessReadWrite},
+    };
+    // The family's table ends with the priority by SSID, or without the
+    // later columns with the SSID suppression. A model's own layout keeps
+    // the columns it has, at their numbers, in Column order.
+    const QList<int> &numbers = m_model.multiSsid.tableColumns;
+    QList<Row> present;
+    for (int entry = 0; entry < kColumns; ++entry) {
+        const bool has = numbers.isEmpty()
+                             ? entry < (m_model.multiSsid.laterTableColumns ? MultiSsidList::kFamilyColumns : int(ColEthernet))
+                             : numbers.value(entry) > 0;
+        m_entryOf[entry] = has ? int(present.size()) : -1;
+        if (!has)
+            continue;
+        Row row = ssidColumns[entry];
+        if (!numbers.isEmpty())
+            row.oid = column(numbers[entry]);
+        present << row;
+        if (entry <= ColIndex)
+            ++m_tableKeys;
+    }
+    m_ssidTable = store(present);
 }
 
 void CRadioMultiSsidPage::MakeFields()
@@ -397,6 +481,11 @@ void CRadioMultiSsidPage::MakeFields()
     c.ethernet = held[MssidHolder<QLineEdit>("ethernet")];
     c.ifKey = held[MssidHolder<QLineEdit>("ifKey")];
     c.indexKey = held[MssidHolder<QLineEdit>("indexKey")];
+    c.ownServers = held[MssidHolder<QCheckBox>("ownServers")];
+    c.ownServers->setChecked(m_model.multiSsid.serversPerSsid);
+    held[MssidHolder<QCheckBox>("bySelectors")]->setChecked(m_model.securityBySelectors);
+    held[MssidHolder<QCheckBox>("priorityKept")]->setChecked(m_model.multiSsid.laterTableColumns
+                                                              && !m_model.multiSsid.serversPerSsid);
     for (int view = 0; view < kMssidViews; ++view)
         c.securityView->addItem(QString::number(view));
 
@@ -456,8 +545,13 @@ void CRadioMultiSsidPage::MakeFields()
     // one port: none to choose.
     if (Radios() < 2 || mssid.switchesPerBand)
         Form()->setRowVisible(m_bands, false);
-    if (Radios() < 2)
+    if (Radios() < 2 && !mssid.oneBandShown)
         Form()->setRowVisible(c.band, false);
+    // Without a VLAN state there is no VLAN to switch or tag.
+    if (mssid.serversPerSsid) {
+        Form()->setRowVisible(c.enableVlan, false);
+        Form()->setRowVisible(c.vlanId, false);
+    }
     Form()->setRowVisible(m_ports, m_model.multiSsid.ethernetPorts);
 
     const PageFieldSet security = AddFields(kMssidSecurityFields);
@@ -479,6 +573,16 @@ void CRadioMultiSsidPage::MakeFields()
     c.accountingMode = security[MssidSecurity<CNotifyComboBox>("accountingMode")];
     c.accountingServer = security[MssidSecurity<CNotifyIPAddressCtrl>("accountingServer")];
     c.accountingPort = security[MssidSecurity<QLineEdit>("accountingPort")];
+    c.confirmKey = security[MssidSecurity<QLineEdit>("confirmKey")];
+    c.wpaMode = security[MssidSecurity<CNotifyComboBox>("wpaMode")];
+    c.confirmPassPhrase = security[MssidSecurity<QLineEdit>("confirmPassPhrase")];
+    c.backupServer = security[MssidSecurity<CNotifyIPAddressCtrl>("backupServer")];
+    c.backupPort = security[MssidSecurity<QLineEdit>("backupPort")];
+    c.backupSecret = security[MssidSecurity<QLineEdit>("backupSecret")];
+    c.accountingSecret = security[MssidSecurity<QLineEdit>("accountingSecret")];
+    c.backupAccountingServer = security[MssidSecurity<CNotifyIPAddressCtrl>("backupAccountingServer")];
+    c.backupAccountingPort = security[MssidSecurity<QLineEdit>("backupAccountingPort")];
+    c.backupAccountingSecret = security[MssidSecurity<QLineEdit>("backupAccountingSecret")];
     m_security = security.Section(kMssidKeySection);
     m_security->setObjectName(QStringLiteral("securityGroup"));
     // The interval's row names the model's range.
@@ -493,20 +597,26 @@ void CRadioMultiSsidPage::MakeFields()
     m_list = buttons[MssidButton<CNotifyListCtrl>("ssids")];
     m_list->setObjectName(m_model.multiSsid.listName);
     c.remove = buttons[MssidButton<QPushButton>("mssidDelete")];
+    c.add = buttons[MssidButton<QPushButton>("mssidAdd")];
     c.apply = buttons[MssidButton<QPushButton>("mssidApply")];
+    c.add->setVisible(m_model.multiSsid.addButton);
 
     for (int band = 0; band < Radios(); ++band)
         c.band->addItem(m_model.multiSsid.bandChoices.value(band));
     c.ssidIndex->addItem(tr("Primary SSID"));
     for (int slot = 1; slot < Slots(); ++slot)
         c.ssidIndex->addItem(tr("Multi-SSID %1").arg(slot));
-    c.keySize->addItems(m_model.keySizes);
+    // Keys as typed: the third size is offered while such a key is loaded.
+    c.keySize->addItems(mssid.keysAsTyped ? m_model.keySizes.mid(0, 2) : m_model.keySizes);
     c.keyIndex->addItems({tr("First"), tr("Second"), tr("Third"), tr("Fourth")});
     c.cipher->addItems(m_model.ciphersByApMode.value(0));
     // Secrets are masked; where the record has them, a "Show" box takes the
     // mask off.
-    for (QLineEdit *secret : {c.key, c.passPhrase, c.radiusSecret, c.xradiusSecret})
+    for (QLineEdit *secret : {c.key, c.passPhrase, c.radiusSecret, c.xradiusSecret, c.confirmKey, c.confirmPassPhrase,
+                              c.backupSecret, c.accountingSecret, c.backupAccountingSecret})
         secret->setEchoMode(QLineEdit::Password);
+    for (QLineEdit *secret : {c.radiusSecret, c.backupSecret, c.accountingSecret, c.backupAccountingSecret})
+        secret->setMaxLength(PageHelpers::kSecretLength);
     const std::pair<FieldHandle<QCheckBox>, QLineEdit *> shows[] = {
         {MssidSecurity<QCheckBox>("showPassPhrase"), c.passPhrase},
         {MssidSecurity<QCheckBox>("showRadiusSecret"), c.radiusSecret},
@@ -516,9 +626,13 @@ void CRadioMultiSsidPage::MakeFields()
             secret->setEchoMode(show ? QLineEdit::Normal : QLineEdit::Password);
         });
     }
-    for (QLineEdit *shown : {c.radiusServer, c.radiusPort, c.radiusSecret, c.xradiusServer, c.xradiusPort,
-                             c.xradiusSecret, c.accountingServer, c.accountingPort})
-        shown->setReadOnly(true);
+    // The radio's servers are shown here and set on the radio's page; a
+    // model whose SSIDs have their own sets them here.
+    if (!mssid.serversPerSsid) {
+        for (QLineEdit *shown : {c.radiusServer, c.radiusPort, c.radiusSecret, c.xradiusServer, c.xradiusPort,
+                                 c.xradiusSecret, c.accountingServer, c.accountingPort})
+            shown->setReadOnly(true);
+    }
     // The VLAN ID takes digits only; leaving the field brings its value
     // into the tag range.
     c.vlanId->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), c.vlanId));
@@ -550,13 +664,16 @@ void CRadioMultiSsidPage::MakeBinders()
         m_priorityBinder = make(m_priorityTable, MVT_SV, 0, "Priority State");
         m_intervalBinder = make(m_intervalTable, MVT_SV, 0, "Group Key");
         m_radiusBinder = make(m_radiusTable, MVT_SV, 0, "Radius");
-        m_radiusBinder->Bind(0, c.radiusServer);
-        m_radiusBinder->Bind(1, c.radiusPort);
-        m_radiusBinder->Bind(2, c.radiusSecret);
+        if (!m_model.multiSsid.serversPerSsid) {
+            m_radiusBinder->Bind(0, c.radiusServer);
+            m_radiusBinder->Bind(1, c.radiusPort);
+            m_radiusBinder->Bind(2, c.radiusSecret);
+        }
         m_stateBinder = make(m_stateTable, MVT_SV, 0, "Multi-SSID State");
         for (int radio = 0; radio < Radios(); ++radio) {
             m_priorityBinder->Bind(radio, c.priorityBox[radio]);
-            m_intervalBinder->Bind(radio, c.interval[radio]);
+            if (!m_model.multiSsid.serversPerSsid)
+                m_intervalBinder->Bind(radio, c.interval[radio]);
             m_stateBinder->Bind(radio, c.state[radio]);
         }
         connect(m_stateBinder, &CPageBinderBase::Loaded, this, &CRadioMultiSsidPage::OnStateRead);
@@ -567,9 +684,10 @@ void CRadioMultiSsidPage::MakeBinders()
         } else {
             m_vlanBinder->Bind(0, c.enableVlan);
         }
-        m_tableBinder = make(m_ssidTable, MVT_UMV, 2, "Multi-SSID");
+        m_tableBinder = make(m_ssidTable, MVT_UMV, m_tableKeys, "Multi-SSID");
         // A hidden list's columns of width 0 cannot be selected: each keeps one.
-        for (int column = 0; column < kColumns; ++column)
+        const int listColumns = qMax<int>(MultiSsidList::kFamilyColumns, m_tableBinder->VarList().GetCount());
+        for (int column = 0; column < listColumns; ++column)
             m_table->InsertColumn(column, QString::number(column), 40);
         m_tableBinder->SetListCtrl(m_table, true);
         const std::pair<int, QWidget *> bound[] = {
@@ -580,14 +698,20 @@ void CRadioMultiSsidPage::MakeBinders()
             {ColKeyType, c.keyType},          {ColSuppress, c.broadcast},     {ColEthernet, c.ethernet},
             {ColWmm, c.wmm},                  {ColAccounting, c.accountingMode},
             {ColDynamicVlan, c.vlanTagMode},  {ColEthNoTag, c.ethNoTag},      {ColPriority, c.priority},
+            {ColGroupKey, c.interval[0]},     {ColRadiusServer, c.radiusServer}, {ColRadiusPort, c.radiusPort},
+            {ColRadiusSecret, c.radiusSecret}, {ColBackupServer, c.backupServer}, {ColBackupPort, c.backupPort},
+            {ColBackupSecret, c.backupSecret}, {ColAccountingServer, c.accountingServer},
+            {ColAccountingPort, c.accountingPort}, {ColAccountingSecret, c.accountingSecret},
+            {ColBackupAccountingServer, c.backupAccountingServer},
+            {ColBackupAccountingPort, c.backupAccountingPort},
+            {ColBackupAccountingSecret, c.backupAccountingSecret},
         };
         // An accounting status that another page writes is that page's
         // to show: the mode is not the table's column then.
         const bool accountingOwn = m_model.multiSsid.accountingWithSlot;
-        const int entries = m_tableBinder->VarList().GetCount();
-        for (const auto &[entry, control] : bound) {
-            if (entry < entries && (entry != ColAccounting || accountingOwn))
-                m_tableBinder->Bind(entry, control);
+        for (const auto &[column, control] : bound) {
+            if (HasColumn(column) && (column != ColAccounting || accountingOwn))
+                m_tableBinder->Bind(m_entryOf[column], control);
         }
         if (!accountingOwn)
             c.accountingMode->addItems({tr("Disable"), tr("Enable")});
@@ -637,6 +761,7 @@ void CRadioMultiSsidPage::Connect()
         {c.cipher, &CRadioMultiSsidPage::OnSelchangeCipher},
         {c.keyIndex, &CRadioMultiSsidPage::OnSelchangeKeyIndex},
         {c.vlanTagMode, &CRadioMultiSsidPage::UpdateEnables},
+        {c.wpaMode, &CRadioMultiSsidPage::OnSelchangeSecurity},
     };
     for (const auto &[combo, handler] : choices)
         connect(combo, &CNotifyComboBox::SelectionChanged, this, handler);
@@ -645,9 +770,14 @@ void CRadioMultiSsidPage::Connect()
     m_list->viewport()->installEventFilter(this);
     connect(c.apply, &QPushButton::clicked, this, &CRadioMultiSsidPage::OnApply);
     connect(c.remove, &QPushButton::clicked, this, &CRadioMultiSsidPage::OnDelete);
+    connect(c.add, &QPushButton::clicked, this, &CRadioMultiSsidPage::OnAdd);
+    // The accounting servers are set while accounting is on.
+    if (m_model.multiSsid.serversPerSsid)
+        connect(c.accountingMode, &CNotifyComboBox::SelectionChanged, this, &CRadioMultiSsidPage::UpdateEnables);
     // Apply and Del wait for the page's writes and reads to end.
     connect(this, &CSettingsPage::BusyChanged, this, [this](bool busy) {
         m_c->apply->setEnabled(!busy);
+        m_c->add->setEnabled(!busy);
         m_c->remove->setEnabled(!busy && m_list->SelectedRow() >= 0);
     });
 }
@@ -727,7 +857,8 @@ bool CRadioMultiSsidPage::AccountingModeOpen() const
 
 int CRadioMultiSsidPage::LoadPriorityNow()
 {
-    if (!m_priorityBinder || m_priorityBinder->IsBusy() || !m_model.multiSsid.laterTableColumns)
+    if (!m_priorityBinder || m_priorityBinder->IsBusy() || !m_model.multiSsid.laterTableColumns
+        || m_model.multiSsid.serversPerSsid)
         return 0;
     PrepareRequests();
     for (int radio = 0; radio < Radios(); ++radio)
@@ -818,10 +949,18 @@ QList<QStringList> CRadioMultiSsidPage::Rows() const
     for (int row = 0; row < m_table->RowCount(); ++row) {
         QStringList texts;
         for (int column = 0; column < kColumns; ++column)
-            texts << m_table->ItemText(row, column);
+            texts << Cell(row, column);
         rows << texts;
     }
     return rows;
+}
+
+// A table without the interface column serves the first radio.
+QString CRadioMultiSsidPage::Cell(int row, int column) const
+{
+    if (!HasColumn(column))
+        return column == ColInterface ? QStringLiteral("1") : QString();
+    return m_table->ItemText(row, m_entryOf[column]);
 }
 
 // ------------------------------------------------------------ reads
@@ -892,7 +1031,7 @@ void CRadioMultiSsidPage::OnLoaded(const SnmpResult &)
     QList<PageStep> steps{
         // Firmware without priority by SSID fails this read: nothing to tell.
         PageStep::Read(m_priorityBinder)
-            .When([this] { return m_model.multiSsid.laterTableColumns; })
+            .When([this] { return m_model.multiSsid.laterTableColumns && !m_model.multiSsid.serversPerSsid; })
             .Before([this] {
                 m_priorityBinder->SetReportsErrors(false);
                 for (int radio = 0; radio < Radios(); ++radio)
@@ -901,7 +1040,9 @@ void CRadioMultiSsidPage::OnLoaded(const SnmpResult &)
             .ContinueOnFailure()
             .OnResult([this](const SnmpResult &result) {
                 m_priorityBinder->SetReportsErrors(true);
-                m_prioritySupported = result.code == 0 && m_model.multiSsid.laterTableColumns;
+                // A skipped read is heard as a success.
+                m_prioritySupported = result.code == 0 && m_model.multiSsid.laterTableColumns
+                                      && !m_model.multiSsid.serversPerSsid;
                 m_priorityCapability = m_prioritySupported;
                 ShowPriorityControls(m_prioritySupported);
             }),
@@ -909,6 +1050,7 @@ void CRadioMultiSsidPage::OnLoaded(const SnmpResult &)
     steps << NeighbourReads();
     steps << QList<PageStep>{
         PageStep::Read(m_intervalBinder)
+            .When([this] { return !m_model.multiSsid.serversPerSsid; })
             .Before([this] {
                 for (int radio = 0; radio < Radios(); ++radio)
                     m_intervalBinder->VarList().GetAt(radio)->access =
@@ -921,6 +1063,7 @@ void CRadioMultiSsidPage::OnLoaded(const SnmpResult &)
                     m_loadedInterval[radio] = m_c->interval[radio]->text();
             }),
         PageStep::Read(m_radiusBinder)
+            .When([this] { return !m_model.multiSsid.serversPerSsid; })
             .ContinueOnFailure()
             .ReportFailureToPage()
             .OnResult([this](const SnmpResult &) {
@@ -936,7 +1079,9 @@ void CRadioMultiSsidPage::OnLoaded(const SnmpResult &)
                 if (const int status = AccountingStatus(); status >= 0)
                     m_c->accountingMode->setCurrentIndex(status == 0 ? 0 : 1);
             }),
-        PageStep::Read(m_vlanBinder).When(idle(m_vlanBinder)).ContinueOnFailure(),
+        PageStep::Read(m_vlanBinder)
+            .When([this, idle] { return !m_model.multiSsid.serversPerSsid && idle(m_vlanBinder)(); })
+            .ContinueOnFailure(),
         PageStep::Read(m_stateBinder).When(idle(m_stateBinder)).ContinueOnFailure(),
         PageStep::Read(m_tableBinder).When(idle(m_tableBinder)).ContinueOnFailure(),
     };
@@ -1058,16 +1203,40 @@ void CRadioMultiSsidPage::OnClickSsidList(int row)
 void CRadioMultiSsidPage::OnSelchangeSsidIndex()
 {
     const int row = TableRow(Band(), Slot());
+    const MultiSsidModel &mssid = m_model.multiSsid;
+    // A key as typed comes whole; its size then sets the limit.
+    if (row >= 0 && mssid.keysAsTyped)
+        m_c->key->setMaxLength(32767);
     if (row >= 0)
         m_table->SelectItem(row);
+    if (row >= 0 && mssid.serversPerSsid)
+        ShowOwnServers();
     const int cipher = MssidStartingWith(m_c->cipher, m_c->cipherBound->currentText());
     m_c->cipher->setCurrentIndex(cipher >= 0 ? cipher : 0);
     FillSecurityCombo();
     OnSelchangeSecurity();
-    ShowKeySize();
+    if (mssid.keysAsTyped)
+        ShowKeySizeAsTyped();
+    else
+        ShowKeySize();
     OnSelchangeKeySize();
     FillKeyIndexCombo();
     ShowEthernetPort();
+}
+
+// The row's secrets stand confirmed as read, and a server the device keeps
+// as no address shows empty.
+void CRadioMultiSsidPage::ShowOwnServers()
+{
+    const Controls &c = *m_c;
+    c.confirmKey->setMaxLength(c.key->maxLength());
+    c.confirmKey->setText(c.key->text());
+    c.confirmPassPhrase->setText(c.passPhrase->text());
+    QLineEdit *const servers[] = {c.radiusServer, c.backupServer, c.accountingServer, c.backupAccountingServer};
+    for (QLineEdit *server : servers) {
+        if (server->text() == QLatin1String("0.0.0.0"))
+            static_cast<CNotifyIPAddressCtrl *>(server)->ClearAddress();
+    }
 }
 
 // ------------------------------------------------------------ the rules
@@ -1076,10 +1245,11 @@ void CRadioMultiSsidPage::OnEnableMultiSsid()
 {
     const Controls &c = *m_c;
     const bool on = c.enableMssid->isChecked();
-    const bool perBand = m_model.multiSsid.switchesPerBand;
+    const MultiSsidModel &mssid = m_model.multiSsid;
+    const bool perBand = mssid.switchesPerBand;
     const int band = Band() == 1 ? 1 : 0;
     if (on) {
-        c.band->setEnabled(perBand || m_both->isChecked());
+        c.band->setEnabled((perBand || m_both->isChecked()) && !mssid.oneBandShown);
         // A table without the later columns has no priority by SSID.
         Enable({c.priorityBox[0], c.priorityBox[1]}, m_model.multiSsid.laterTableColumns);
     } else {
@@ -1120,7 +1290,7 @@ void CRadioMultiSsidPage::OnBandRadio()
         m_c->band->setCurrentIndex(1);
         m_c->band->setEnabled(false);
     } else {
-        m_c->band->setEnabled(true);
+        m_c->band->setEnabled(!m_model.multiSsid.oneBandShown);
     }
     OnSelchangeBand();
 }
@@ -1198,6 +1368,25 @@ void CRadioMultiSsidPage::UpdateEnables()
             c.accountingServer, c.accountingPort, c.radiusPort, c.radiusSecret, c.cipherBound, c.xradiusServer,
             c.xradiusPort, c.xradiusSecret, c.remove, m_list, m_lan1, m_lan2, c.broadcast, c.wmm, c.priority},
            false);
+    EnableOwnServers(false, false, false, false);
+}
+
+// The rows of a model whose SSIDs have servers of their own.
+void CRadioMultiSsidPage::EnableOwnServers(bool wep, bool passPhrase, bool enterprise, bool accounting)
+{
+    const Controls &c = *m_c;
+    c.confirmKey->setEnabled(wep);
+    c.confirmPassPhrase->setEnabled(passPhrase);
+    c.wpaMode->setEnabled(passPhrase || enterprise);
+    if (!m_model.multiSsid.serversPerSsid)
+        return;
+    c.interval[0]->setEnabled(passPhrase || enterprise);
+    Enable({c.radiusServer, c.radiusPort, c.radiusSecret, c.backupServer, c.backupPort, c.backupSecret,
+            c.accountingMode},
+           enterprise);
+    Enable({c.accountingServer, c.accountingPort, c.accountingSecret, c.backupAccountingServer,
+            c.backupAccountingPort, c.backupAccountingSecret},
+           enterprise && accounting);
 }
 
 void CRadioMultiSsidPage::UpdateSsidEnables()
@@ -1213,6 +1402,7 @@ void CRadioMultiSsidPage::UpdateSsidEnables()
                false);
         c.priority->setEnabled(priorityOn);
         c.accountingMode->setEnabled(AccountingModeOpen());
+        EnableOwnServers(false, false, false, false);
         return;
     }
     c.security->setEnabled(MssidWdsSupport() == 0 || Band() >= 0);
@@ -1230,6 +1420,12 @@ void CRadioMultiSsidPage::UpdateSsidEnables()
 
 int CRadioMultiSsidPage::SecurityKind() const
 {
+    if (m_model.securityBySelectors) {
+        if (m_c->security->currentIndex() <= 0)
+            return -1;
+        return m_c->authentication->findText(
+            RadioRules::KindOfSelectors(RadioRules::SecuritySelectors{m_c->security->currentText(), m_c->wpaMode->currentText()}));
+    }
     return MssidStartingWith(m_c->authentication, m_c->security->currentText());
 }
 
@@ -1252,12 +1448,28 @@ void CRadioMultiSsidPage::UpdateSecurityEnables()
         m_lan1->setChecked(true);
         OnEthernetPort();
     }
+    EnableOwnServers(wep, passPhrase, enterprise, c.accountingMode->currentText() != QLatin1String("Disable"));
 }
 
 void CRadioMultiSsidPage::FillSecurityCombo()
 {
     const Controls &c = *m_c;
     QSignalBlocker quiet(c.security);
+    // Security by two selectors: the kind the row holds shows as a choice
+    // and a WPA mode.
+    if (m_model.securityBySelectors) {
+        QSignalBlocker quietModes(c.wpaMode);
+        const QStringList modes = RadioRules::MultiSsidWpaModes(m_model, ApModeIndex(0));
+        const RadioRules::SecuritySelectors shown = RadioRules::MultiSsidSelectorsOfKind(
+            c.authentication->currentText(), c.encryption->currentText() == QLatin1String("Enable"), modes);
+        c.security->clear();
+        c.security->addItems(RadioRules::MultiSsidSelectorChoices());
+        c.security->setCurrentIndex(qMax(0, c.security->findText(shown.security)));
+        c.wpaMode->clear();
+        c.wpaMode->addItems(modes);
+        c.wpaMode->setCurrentIndex(qMax(0, c.wpaMode->findText(shown.wpaMode)));
+        return;
+    }
     PageHelpers::MultiSsidSecurity entry;
     entry.authentication = c.authentication->currentText();
     entry.authenticationIndex = c.authentication->currentIndex();
@@ -1269,11 +1481,11 @@ void CRadioMultiSsidPage::FillSecurityCombo()
     if (band >= 0) {
         const QString radio = QString::number(band + 1);
         for (int row = 0; row < m_table->RowCount(); ++row) {
-            if (m_table->ItemText(row, ColInterface) != radio || m_table->ItemText(row, ColIndex) != QLatin1String("1"))
+            if (Cell(row, ColInterface) != radio || Cell(row, ColIndex) != QLatin1String("1"))
                 continue;
             entry.enterprise = RadioRules::PrimaryHasRadius(
-                m_table->ItemText(row, ColAuthentication), WepKeyType(band) == 1,
-                m_table->ItemText(row, ColEncryption), m_table->ItemText(row, ColKeyIndex));
+                Cell(row, ColAuthentication), WepKeyType(band) == 1,
+                Cell(row, ColEncryption), Cell(row, ColKeyIndex));
             break;
         }
     }
@@ -1297,9 +1509,15 @@ void CRadioMultiSsidPage::OnSelchangeSecurity()
     c.securityView->setCurrentIndex(group
                                     + kMssidClasses * ((Band() == 1 ? 1 : 0) + kMssidBands * (boxes + 2 * shared)));
     UpdateConditions();
-    // The frame keeps the height of the rows it shows; the page scrolls.
+    // The frame keeps the height of the rows it shows, measured once they
+    // are laid out; the page scrolls. The page is laid out again at once:
+    // until then the rows would keep the places of those hidden.
+    if (QLayout *rows = m_security->layout())
+        rows->activate();
     m_security->setMinimumHeight(m_security->sizeHint().height());
     UpdateEnables();
+    if (QLayout *page = layout())
+        page->activate();
 }
 
 void CRadioMultiSsidPage::FillKeyIndexCombo()
@@ -1311,19 +1529,22 @@ void CRadioMultiSsidPage::FillKeyIndexCombo()
     bool wpa = false;
     bool dynamic = false;
     for (int row = 0; row < m_table->RowCount(); ++row) {
-        if (row == current || m_table->ItemText(row, ColInterface) != own
-            || !MssidHas(m_table->ItemText(row, ColState), "Enable")
-            || MssidHas(m_table->ItemText(row, ColEncryption), "Disable")
-            || MssidIsWepLabel(m_table->ItemText(row, ColAuthentication)))
+        if (row == current || Cell(row, ColInterface) != own
+            || !MssidHas(Cell(row, ColState), "Enable")
+            || MssidHas(Cell(row, ColEncryption), "Disable")
+            || MssidIsWepLabel(Cell(row, ColAuthentication)))
             continue;
-        if (m_table->ItemText(row, ColAuthentication) == QLatin1String("802.1x")) {
+        if (Cell(row, ColAuthentication) == QLatin1String("802.1x")) {
             if (WepKeyType(Band()) == 1)
                 dynamic = true;
         } else {
             wpa = true;
         }
     }
-    const QStringList items = PageHelpers::FreeWepKeySlots(wpa, dynamic);
+    // SSIDs with their own servers keep no WEP slots for WPA.
+    const QStringList items = m_model.multiSsid.serversPerSsid
+                                  ? QStringList{tr("First"), tr("Second"), tr("Third"), tr("Fourth")}
+                                  : PageHelpers::FreeWepKeySlots(wpa, dynamic);
     QComboBox *keyIndex = m_c->keyIndex;
     QSignalBlocker quiet(keyIndex);
     keyIndex->clear();
@@ -1349,11 +1570,12 @@ void CRadioMultiSsidPage::OnSelchangeCipher()
 void CRadioMultiSsidPage::OnSelchangeKeySize()
 {
     PageHelpers::LimitMultiSsidKey(m_c->key, m_c->keySize, m_c->keyType);
+    m_c->confirmKey->setMaxLength(m_c->key->maxLength());
 }
 
 void CRadioMultiSsidPage::OnSelchangeKeyType()
 {
-    if (m_c->keyType->currentText() == QLatin1String("ASCII"))
+    if (m_c->keyType->currentText() == QLatin1String("ASCII") && !m_model.multiSsid.keysAsTyped)
         m_c->key->clear();
     OnSelchangeKeySize();
 }
@@ -1366,6 +1588,25 @@ void CRadioMultiSsidPage::ShowKeySize()
     m_c->keySize->setCurrentIndex(PageHelpers::WepKeySize(length));
     if (m_c->keyType->currentText() == QLatin1String("ASCII"))
         PageHelpers::HexToTextInWnd(key);
+}
+
+// The key's size by its length in its type; the third size stays on offer
+// only while a key of that size is loaded, which keeps its limit for the
+// length check.
+void CRadioMultiSsidPage::ShowKeySizeAsTyped()
+{
+    constexpr int kThirdSize = 2;
+    CNotifyComboBox *keySize = m_c->keySize;
+    const int size = RadioRules::WepKeySizeOfLength(m_c->key->text().size(),
+                                                    m_c->keyType->currentText() == QLatin1String("ASCII"), 0);
+    const QString third = m_model.keySizes.value(kThirdSize);
+    const int offered = keySize->findText(third);
+    QSignalBlocker quiet(keySize);
+    if (size == kThirdSize && offered < 0)
+        keySize->addItem(third);
+    else if (size != kThirdSize && offered >= 0)
+        keySize->removeItem(offered);
+    keySize->setCurrentIndex(size);
 }
 
 void CRadioMultiSsidPage::ShowEthernetPort()
@@ -1432,11 +1673,10 @@ void CRadioMultiSsidPage::WarnModeChanges()
 
 // ------------------------------------------------------------ checks
 
-void CRadioMultiSsidPage::Mark(int entry, int access)
+void CRadioMultiSsidPage::Mark(int column, int access)
 {
-    if (entry >= m_tableBinder->VarList().GetCount())
-        return;
-    m_tableBinder->VarList().GetAt(entry)->access = access;
+    if (HasColumn(column))
+        m_tableBinder->VarList().GetAt(m_entryOf[column])->access = access;
 }
 
 // Entries a write leaves out are read-only, never left out of the list:
@@ -1482,7 +1722,9 @@ bool CRadioMultiSsidPage::CheckSlot()
     if (Slot() == 0)
         return true;
     c.encryption->setCurrentIndex(c.security->currentIndex() > 0 ? 1 : 0);
-    const int authentication = MssidStartingWith(c.authentication, c.security->currentText());
+    const int authentication = m_model.securityBySelectors
+                                   ? SecurityKind()
+                                   : MssidStartingWith(c.authentication, c.security->currentText());
     c.authentication->setCurrentIndex(authentication >= 0 ? authentication : 0);
     c.individualState->setCurrentIndex(1);
     const QString ssid = c.ssid->text();
@@ -1510,7 +1752,71 @@ bool CRadioMultiSsidPage::CheckSlot()
         if (const RadioVerdict verdict = RadioRules::CheckPort(c.radiusPort->text()); !verdict.Passed())
             return Refuse(verdict.message, c.radiusPort);
     }
-    return CheckDuplicateSsid() && CheckKeyAndMarkEntries();
+    if (m_model.multiSsid.duplicateSsidCheck && !CheckDuplicateSsid())
+        return false;
+    if (!CheckKeyAndMarkEntries())
+        return false;
+    return !m_model.multiSsid.serversPerSsid || CheckOwnServersAndMark();
+}
+
+// The SSID's own secrets typed twice, its servers and accounting, with the
+// entries they mark.
+bool CRadioMultiSsidPage::CheckOwnServersAndMark()
+{
+    const Controls &c = *m_c;
+    if (c.individualState->currentIndex() != 1 || c.encryption->currentIndex() != 1)
+        return true;
+    if (Usable(c.key) && c.key->text() != c.confirmKey->text())
+        return Refuse(tr("The Network Key and Confirm Key are not matched."), c.confirmKey, false);
+    if (Usable(c.passPhrase) && c.passPhrase->text() != c.confirmPassPhrase->text())
+        return Refuse(tr("The PassPhrase and Confirm PassPhrase are not matched."), c.confirmPassPhrase, false);
+    const auto markAll = [this](std::initializer_list<int> columns) {
+        for (int column : columns)
+            Mark(column, AccessReadWrite);
+    };
+    if (Usable(c.interval[0]))
+        markAll({ColGroupKey});
+    const auto portRefused = [this](QLineEdit *port) {
+        const RadioVerdict verdict = RadioRules::CheckPort(port->text());
+        return !verdict.Passed() && !Refuse(verdict.message, port);
+    };
+    if (Usable(c.radiusServer)) {
+        if (c.radiusSecret->text().isEmpty())
+            return Refuse(tr("Radius secret can not be empty."), c.radiusSecret, false);
+        markAll({ColRadiusServer, ColRadiusPort, ColRadiusSecret});
+    }
+    if (Usable(c.backupServer)) {
+        if (!c.backupServer->IsBlank()) {
+            if (!PluginPages::IsValidIpAddress(c.backupServer->text()))
+                return Refuse(tr("Invalid Radius Server IP"), c.backupServer, false);
+            if (portRefused(c.backupPort))
+                return false;
+            if (c.backupSecret->text().isEmpty())
+                return Refuse(tr("Radius secret can not be empty."), c.backupSecret, false);
+        }
+        markAll({ColBackupServer, ColBackupPort, ColBackupSecret});
+    }
+    if (!Usable(c.accountingMode))
+        return true;
+    if (Usable(c.accountingServer)) {
+        const bool backup = !c.backupAccountingServer->IsBlank();
+        QLineEdit *backupServer = backup ? c.backupAccountingServer : nullptr;
+        for (QLineEdit *server : {c.accountingServer, backupServer}) {
+            if (server && !PluginPages::IsValidIpAddress(server->text()))
+                return Refuse(tr("Invalid Accounting Server IP"), server, false);
+        }
+        for (QLineEdit *port : {c.accountingPort, backup ? c.backupAccountingPort : nullptr}) {
+            if (port && portRefused(port))
+                return false;
+        }
+        for (QLineEdit *secret : {c.accountingSecret, backup ? c.backupAccountingSecret : nullptr}) {
+            if (secret && secret->text().isEmpty())
+                return Refuse(tr("Accounting Secret can not be empty."), secret, false);
+        }
+    }
+    markAll({ColAccounting, ColAccountingServer, ColBackupAccountingServer, ColAccountingPort,
+             ColBackupAccountingPort, ColAccountingSecret, ColBackupAccountingSecret});
+    return true;
 }
 
 // With priority support: the tag mode, untagged flag and priority whose
@@ -1544,8 +1850,8 @@ bool CRadioMultiSsidPage::CheckVlanTagPorts()
     const QString port = m_c->ethernet->text();
     const QString vlan = m_c->vlanId->text();
     for (int row = 0; row < m_table->RowCount(); ++row) {
-        if (row == selected || m_table->ItemText(row, ColVlanId) != vlan
-            || m_table->ItemText(row, ColEthernet) == port)
+        if (row == selected || Cell(row, ColVlanId) != vlan
+            || Cell(row, ColEthernet) == port)
             continue;
         return Refuse(port == QLatin1String("2")
                           ? tr("The VLAN Tag of SECONDARY_PORT can't be the same as The VLAN Tag of PRIMARY_PORT.")
@@ -1563,11 +1869,11 @@ bool CRadioMultiSsidPage::CheckDuplicateSsid()
     const QString own = QString::number((Band() == 1 ? 1 : 0) + 1);
     const QString ssid = m_c->ssid->text();
     for (int row = 0; row < m_table->RowCount(); ++row) {
-        if (row == selected || m_table->ItemText(row, ColInterface) != own
-            || !MssidHas(m_table->ItemText(row, ColState), "Enable") || m_table->ItemText(row, ColSsid) != ssid)
+        if (row == selected || Cell(row, ColInterface) != own
+            || !MssidHas(Cell(row, ColState), "Enable") || Cell(row, ColSsid) != ssid)
             continue;
-        const int index = m_table->ItemText(row, ColIndex).toInt();
-        const int slot = m_table->ItemText(selected, ColIndex).toInt();
+        const int index = Cell(row, ColIndex).toInt();
+        const int slot = Cell(selected, ColIndex).toInt();
         const QString message = tr("The %1 Multi-SSID ").arg(BandTag(Band())) + QString::number(slot - 1)
                                 + (index == 1 ? tr("'s SSID is same as Primary SSID")
                                               : tr("'s SSID is same as Multi-SSID ") + QString::number(index - 1));
@@ -1590,20 +1896,24 @@ bool CRadioMultiSsidPage::CheckKeyAndMarkEntries()
     if (save.multiSsidOn && save.slotOn && save.encrypted && save.keyRows) {
         QLineEdit *key = c.key;
         save.keyEditable = key->isEnabled();
+        const bool ascii = c.keyType->currentText() == QLatin1String("ASCII");
         if (save.keyEditable) {
             const int limit = key->maxLength();
             if (key->text().size() != limit)
                 return Refuse(tr("The Lengh of key value must be %1").arg(limit), key);
-            if (c.keyType->currentText() == QLatin1String("ASCII")) {
+            if (ascii && !m_model.multiSsid.keysAsTyped) {
                 // The codes take twice the characters the typed key may.
                 key->setMaxLength(2 * limit);
                 PageHelpers::TextToHexInWnd(key);
             }
         }
-        const int hex = PageHelpers::CheckHexKeyText(key);
+        // A key as typed goes whatever its type; only HEX digits are checked.
+        const bool asTyped = m_model.multiSsid.keysAsTyped;
+        const int hex = asTyped && ascii ? 2 : PageHelpers::CheckHexKeyText(key);
         if (hex == 1)
             return false;
-        save.keyHex = hex == 2;
+        save.keyHex = hex == 2 || asTyped;
+        m_keyWrite = Usable(key);
     }
     FillPrioritySave(save);
     ApplyMarks(MultiSsidList::SlotMarks(m_model.multiSsid, save));
@@ -1635,8 +1945,8 @@ void CRadioMultiSsidPage::WarnKeyInUse()
         const QString encryption = m_list->ItemText(row, 3);
         const bool wep = MultiSsidList::IsWepLabel(encryption)
                          || (encryption == QLatin1String("802.1x")
-                             && MssidHas(m_table->ItemText(k, ColEncryption), "Enable"));
-        if (wep && k != selected && m_table->ItemText(k, ColKeyIndex) == keyIndex) {
+                             && MssidHas(Cell(k, ColEncryption), "Enable"));
+        if (wep && k != selected && Cell(k, ColKeyIndex) == keyIndex) {
             ModalSeam::Information(this, tr("Key value is used by SSID! \nTo change Key value affects other SSID "
                                             "settings."));
             return;
@@ -1671,11 +1981,11 @@ void CRadioMultiSsidPage::WarnIntervalAndKeySlots()
         if (m_list->ItemText(row, 2) != BandTag(Band()) || ends(m_list->ItemText(row, 0)))
             continue;
         const int k = TableRowOfListRow(row);
-        if (k >= m_table->RowCount() || !MssidHas(m_table->ItemText(k, ColEncryption), "Enable"))
+        if (k >= m_table->RowCount() || !MssidHas(Cell(k, ColEncryption), "Enable"))
             continue;
         const QString encryption = m_list->ItemText(row, 3);
         const bool wep = MultiSsidList::IsWepLabel(encryption) || (encryption == QLatin1String("802.1x") && staticWep);
-        const QString slot = m_table->ItemText(k, ColKeyIndex);
+        const QString slot = Cell(k, ColKeyIndex);
         if (wep && slot != QLatin1String("First") && slot != QLatin1String("Fourth")) {
             ModalSeam::Information(this, tr("WPA or PSK will use key slot 2 and 3.\nOther Multiple SSID which uses WEP "
                                             "key 2 and 3 will be set to no security."));
@@ -1720,12 +2030,40 @@ void CRadioMultiSsidPage::RestoreMarks()
 
 void CRadioMultiSsidPage::EndSave(const QString &status)
 {
+    // These objects take effect as the device takes them: no device apply
+    // follows.
+    if (m_writeOpen)
+        EndSettingsWrite(false);
+    m_writeOpen = false;
     m_saving = false;
     m_savedMarks.clear();
-    MarkTable(ColState, ColPriority, AccessReadWrite);
+    MarkTable(ColState, kColumns - 1, AccessReadWrite);
     if (!status.isEmpty())
         ShowStatus(status);
     NoteBusyChange();
+}
+
+// Add stands for an SSID joining the list: nothing to add while
+// Multi-SSID is off.
+void CRadioMultiSsidPage::OnAdd()
+{
+    if (m_c->enableMssid->isChecked())
+        OnApply();
+}
+
+void CRadioMultiSsidPage::ShowBandName(const QString &name)
+{
+    if (name.isEmpty())
+        return;
+    m_c->band->setItemText(0, name);
+    // The list's band column fits the name.
+    constexpr int kMssidBandMargin = 16;
+    m_list->setColumnWidth(2, qMax(m_list->columnWidth(2), m_list->fontMetrics().horizontalAdvance(name)
+                                                               + kMssidBandMargin));
+    if (m_model.multiSsid.bandTags.isEmpty())
+        m_model.multiSsid.bandTags << name;
+    else
+        m_model.multiSsid.bandTags[0] = name;
 }
 
 void CRadioMultiSsidPage::OnApply()
@@ -1739,8 +2077,9 @@ void CRadioMultiSsidPage::OnSave()
     if (!m_tableBinder || IsBusy())
         return;
     OnEthernetPort();
+    m_keyWrite = false;
     ShowStatus(tr("Save Multi-SSID...!"));
-    MarkTable(ColState, ColPriority, AccessReadOnly);
+    MarkTable(ColState, kColumns - 1, AccessReadOnly);
     if (!PassesConnectionTest())
         return;
     PrepareRequests();
@@ -1749,17 +2088,20 @@ void CRadioMultiSsidPage::OnSave()
     const bool slot = m_c->enableMssid->isChecked();
     const bool checkFirst = !m_model.multiSsid.checksAfterStates;
     if (slot && checkFirst && !CheckSlot()) {
-        MarkTable(ColState, ColPriority, AccessReadWrite);
+        MarkTable(ColState, kColumns - 1, AccessReadWrite);
         return;
     }
     m_saving = true;
     m_failure.clear();
     NoteBusyChange();
+    // The window's wait runs from here to the save's end.
+    BeginSettingsWrite();
+    m_writeOpen = true;
     // The states first, each once the device took the one before it; then
     // the priority, then the slot.
     QList<PageStep> steps{
         PageStep::Write(m_stateBinder, false),
-        PageStep::Write(m_vlanBinder, false),
+        PageStep::Write(m_vlanBinder, false).When([this] { return !m_model.multiSsid.serversPerSsid; }),
         PageStep::Write(m_priorityBinder, false)
             .When([this] { return m_prioritySupported; })
             .Before([this] { MarkBand(m_priorityBinder, AccessReadOnly); })
@@ -1797,7 +2139,10 @@ void CRadioMultiSsidPage::OnStatesSaved(const SnmpResult &result, bool slot)
 QList<PageStep> CRadioMultiSsidPage::SlotWrites()
 {
     const bool secondary = Slot() != 0;
-    const auto intervalShown = [this] { return Shown(m_c->interval[0]) || Shown(m_c->interval[1]); };
+    // A group key interval of the SSID's own goes with its row.
+    const auto intervalShown = [this] {
+        return !m_model.multiSsid.serversPerSsid && (Shown(m_c->interval[0]) || Shown(m_c->interval[1]));
+    };
     const auto tableFailure = [this](const SnmpResult &result) {
         if (result.code != 0)
             m_failure = tr("Multi-SSID set:") + result.message;
@@ -1812,10 +2157,13 @@ QList<PageStep> CRadioMultiSsidPage::SlotWrites()
             return secondary && intervalShown();
         }),
         PageStep::Write(m_tableBinder, false)
-            .When([this] { return !m_model.multiSsid.slotInOneWrite; })
+            .When([this] {
+                const MultiSsidModel &mssid = m_model.multiSsid;
+                return !mssid.slotInOneWrite && (!mssid.keyPartsFirst || m_keyWrite);
+            })
             .Before([this] {
                 SaveMarks();
-                MarkTable(ColState, ColPriority, AccessReadOnly);
+                MarkTable(ColState, kColumns - 1, AccessReadOnly);
                 for (int entry : MultiSsidList::FirstWriteColumns(m_model.multiSsid))
                     Mark(entry, AccessReadWrite);
             })
@@ -1847,7 +2195,7 @@ void CRadioMultiSsidPage::OnSaved(const SnmpResult &result, bool slotWritten)
 // page busy until its reply.
 void CRadioMultiSsidPage::ReadTableAfterWrite()
 {
-    MarkTable(ColState, ColPriority, AccessReadWrite);
+    MarkTable(ColState, kColumns - 1, AccessReadWrite);
     ShowStatus(tr("Multi-SSID set success!"));
     Guard([this] { m_tableBinder->Load(); });
     EndSave(QString());
@@ -1858,12 +2206,12 @@ void CRadioMultiSsidPage::OnDelete()
     const int row = m_list->SelectedRow();
     if (!m_tableBinder || IsBusy() || row < 0 || m_list->ItemText(row, 0) == QLatin1String("Primary"))
         return;
-    MarkTable(ColState, ColPriority, AccessReadOnly);
+    MarkTable(ColState, kColumns - 1, AccessReadOnly);
     m_c->individualState->setCurrentIndex(0);
     Mark(ColState, AccessReadWrite);
     ShowStatus(tr("Deleting..."));
     if (!PassesConnectionTest()) {
-        MarkTable(ColState, ColPriority, AccessReadWrite);
+        MarkTable(ColState, kColumns - 1, AccessReadWrite);
         return;
     }
     PrepareRequests();

@@ -89,6 +89,8 @@ public:
 
     // Save and delete.
     void OnSave();
+    // The band's name where the record shows the one radio's band.
+    void ShowBandName(const QString &name);
     void OnDelete();
 
 protected:
@@ -261,4 +263,20 @@ private:
     QString m_failure;
     int m_primaryWmm[2] = {0, 0};
     int m_selectedRow = 0;
+    // The table binder's entry of each Column (-1: the table lacks it), and
+    // its index columns.
+    int m_entryOf[MultiSsidList::kColumns] = {};
+    int m_tableKeys = 0;
+    // A save writes a WEP key (the record's keyPartsFirst).
+    bool m_keyWrite = false;
+    // A save's writes opened the window's wait (BeginSettingsWrite).
+    bool m_writeOpen = false;
+    // The hidden list's cell of a column.
+    QString Cell(int row, int column) const;
+    bool HasColumn(int column) const { return m_entryOf[column] >= 0; }
+    bool CheckOwnServersAndMark();
+    void ShowKeySizeAsTyped();
+    void ShowOwnServers();
+    void EnableOwnServers(bool wep, bool passPhrase, bool enterprise, bool accounting);
+    void OnAdd();
 };

@@ -276,6 +276,33 @@ SecuritySelectors SelectorsOfKind(const QString &kind)
     return {security, QLatin1String(kSelectorAuto)};
 }
 
+QStringList MultiSsidSelectorChoices()
+{
+    return {QStringLiteral("None"), QLatin1String(kSelectorOpen), QLatin1String(kSelectorPersonal),
+            QLatin1String(kSelectorEnterprise)};
+}
+
+QStringList MultiSsidWpaModes(const RadioModel &model, int apModeIndex)
+{
+    QStringList modes{QLatin1String(kSelectorAuto), QLatin1String(kSelectorWpa2)};
+    if (model.apModes.value(apModeIndex) == QLatin1String("Access Point"))
+        modes << QLatin1String(kSelectorWpa);
+    return modes;
+}
+
+SecuritySelectors MultiSsidSelectorsOfKind(const QString &kind, bool encrypted, const QStringList &wpaModes)
+{
+    const QString first = wpaModes.value(0);
+    if (!encrypted || !(IsPassPhraseKind(kind) || IsRadiusKind(kind) || IsWepKeyKind(kind)))
+        return {QStringLiteral("None"), first};
+    if (!IsPassPhraseKind(kind) && !IsRadiusKind(kind))
+        return {QLatin1String(kSelectorOpen), first};
+    SecuritySelectors shown = SelectorsOfKind(kind);
+    if (!wpaModes.contains(shown.wpaMode))
+        shown.wpaMode = first;
+    return shown;
+}
+
 RadioVerdict CheckPerformanceNumbers(const RadioModel &model, int radio, const RadioPerformanceNumbers &numbers)
 {
     struct Range

@@ -153,6 +153,14 @@ struct SecuritySelectorChoices
 SecuritySelectorChoices SelectorChoices(const RadioModel &model, int apModeIndex, bool multiSsidOn);
 QString KindOfSelectors(const SecuritySelectors &chosen);
 SecuritySelectors SelectorsOfKind(const QString &kind);
+// The Multi-SSID page's two selectors: "None" first, then "Open System"
+// standing for every WEP kind, "WPA-Personal" and "WPA-Enterprise"; the WPA
+// modes of an AP mode ("WPA Only" serves an access point's own stations
+// only); the choices that show a kind (unencrypted, or a kind of none of
+// them, shows "None"; a WPA mode not offered shows the first).
+QStringList MultiSsidSelectorChoices();
+QStringList MultiSsidWpaModes(const RadioModel &model, int apModeIndex);
+SecuritySelectors MultiSsidSelectorsOfKind(const QString &kind, bool encrypted, const QStringList &wpaModes);
 
 // The Performance page's numbers of radio `radio` (0 the first), in this
 // order: beacon interval 20 to 1000, DTIM 1 to 255 (the first radio's

@@ -223,7 +223,7 @@ void JoinPages(CPluginFrame &frame)
     // refresh loads them; the page's writes run under the apply step's wait
     // (the device takes them without its apply).
     if (QPointer<CMultiSsidPage> mssid = frame.PageAs<CMultiSsidPage>(MultiSsidPage)) {
-        mssid->SetWaitStep(step);
+        mssid->SetWriteHooks(StepWriteHooks(step));
         sources->mssidState = [mssid] { return mssid ? mssid->MssidState() : 0; };
         sources->loadMultiSsidForWireless = [mssid] {
             if (mssid)

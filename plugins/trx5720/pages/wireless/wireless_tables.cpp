@@ -236,6 +236,46 @@ void TakeTrxPerformanceObjects(RadioModel &model)
 #undef TRX_PERF_COLUMN
 #undef TRX_PERF_LB_COLUMN
 
+// The Multi-SSID table's own layout: no interface column, per-SSID servers
+// and group key, no Ethernet port, VLAN tag mode or priority; one radio,
+// its band read from the device.
+void TakeTrxMultiSsidObjects(RadioModel &model)
+{
+    using namespace TrxMaps;
+    MultiSsidModel &m = model.multiSsid;
+    MultiSsidOptionLists &lists = m.lists;
+    lists.state = &dot11MssidStateOptions;
+    lists.individualState = &dot11MssIndividualStateOptions;
+    lists.suppress = &dot11MssidSuppressOptions;
+    lists.authentication = &dot11MssidAuthenticationOptions;
+    lists.encryption = &dot11MssidEncryptionOptions;
+    lists.keyIndex = &dot11MssidWepKeyIndexOptions;
+    lists.cipherType = &dot11MssidCipherTypeOptions;
+    lists.keyType = &dot11MssidKeyTypeOptions;
+    lists.wmm = &dot11MssidWMMOptions;
+    lists.accounting = &dot11MssidAccountingStatusOptions;
+    // The device has no VLAN state and no priority by SSID: their
+    // selectors are bound but never read or written.
+    lists.vlanState = &dot11MssidStateOptions;
+    lists.priorityState = &dot11MssidStateOptions;
+    m.tableColumns = {0,  1,  2,  3,  5,  6,  7,  8,  9,  10, 11, 12, 4,  0,  13, 21, 0,
+                      0,  0,  14, 15, 16, 17, 18, 19, 20, 22, 23, 24, 25, 26, 27, 28};
+    m.stateColumn = 1;
+    m.serversPerSsid = true;
+    m.addButton = true;
+    m.keyPartsFirst = true;
+    m.duplicateSsidCheck = false;
+    m.keysAsTyped = true;
+    m.oneBandShown = true;
+    m.wepByKindLabel = true;
+    m.ethernetPorts = false;
+    m.listShowsEthernet = false;
+    m.apModeWarning = QStringLiteral("If you enable Multi-SSID,AP Mode will be Access Point!");
+    // The state, and the walk of the eight rows.
+    m.stateTimeout = 1000;
+    m.tableTimeout = 5000;
+}
+
 } // namespace
 
 RadioModel Record()
@@ -281,6 +321,7 @@ RadioModel Record()
     model.securityBySelectors = true;
     model.ciphersByApMode.append({QStringLiteral("Auto"), QStringLiteral("AES"), QStringLiteral("TKIP")});
     TakeTrxPerformanceObjects(model);
+    TakeTrxMultiSsidObjects(model);
     return model;
 }
 

@@ -142,6 +142,12 @@ protected:
     {
         const QString folder = QStringLiteral(AW_TEST_OUTPUT_DIR);
         QDir().mkpath(folder);
+        // The picture shows the page as the user sees it: laid out again
+        // up to the window after the last change (each level's request is
+        // posted by the one below it).
+        constexpr int kLayoutLevels = 4;
+        for (int level = 0; level < kLayoutLevels; ++level)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         EXPECT_TRUE(widget->grab().save(folder + u'/' + name));
     }
 

@@ -324,10 +324,10 @@ TEST_F(Trx5720MultiSsid, EveryAuthenticationShowsItsSecurityAndEveryChoiceSendsI
         }
         ASSERT_TRUE(Choose(kRpAdvancedFolder, kMsPage) && Settle());
         for (int k = first; k < std::min(first + 7, int(std::size(shown))); ++k) {
-            Pick("mssidIndex", QStringLiteral("Multi-SSID %1").arg(1 + k - first));
-            EXPECT_EQ(M<QComboBox>("mssidSecurity")->currentText(), QLatin1String(shown[k].security))
+            Pick("ssidIndex", QStringLiteral("Multi-SSID %1").arg(1 + k - first));
+            EXPECT_EQ(M<QComboBox>("security")->currentText(), QLatin1String(shown[k].security))
                 << "kind " << shown[k].kind << " encrypted " << shown[k].encrypted;
-            EXPECT_EQ(M<QComboBox>("mssidWpaMode")->currentText(), QLatin1String(shown[k].wpaMode))
+            EXPECT_EQ(M<QComboBox>("wpaMode")->currentText(), QLatin1String(shown[k].wpaMode))
                 << "kind " << shown[k].kind;
         }
     }
@@ -350,19 +350,21 @@ TEST_F(Trx5720MultiSsid, EveryAuthenticationShowsItsSecurityAndEveryChoiceSendsI
     };
     for (const auto &c : sent) {
         ASSERT_TRUE(RereadSsids()) << c.security;
-        Pick("mssidIndex", QStringLiteral("Multi-SSID 1"));
-        M("mssidSsid")->setText(QStringLiteral("guest"));
-        Pick("mssidSecurity", QLatin1String(c.security));
+        Pick("ssidIndex", QStringLiteral("Multi-SSID 1"));
+        M("ssid")->setText(QStringLiteral("guest"));
+        Pick("security", QLatin1String(c.security));
         if (c.wpaMode)
-            Pick("mssidWpaMode", QLatin1String(c.wpaMode));
-        M("mssidKey")->setText(QLatin1String(kMsKey));
-        M("mssidConfirmKey")->setText(QLatin1String(kMsKey));
-        M("mssidGroupKey")->setText(QStringLiteral("3600"));
-        M("mssidPassPhrase")->setText(QLatin1String(kMsPhrase));
-        M("mssidConfirmPassPhrase")->setText(QLatin1String(kMsPhrase));
-        M<CNotifyIPAddressCtrl>("mssidRadiusServer")->SetAddress(QStringLiteral("10.77.1.9"));
-        M("mssidRadiusPort")->setText(QStringLiteral("1812"));
-        M("mssidRadiusSecret")->setText(QLatin1String(kMsSecret));
+            Pick("wpaMode", QLatin1String(c.wpaMode));
+        M("key")->setText(QLatin1String(kMsKey));
+        M("confirmKey")->setText(QLatin1String(kMsKey));
+        M("intervalA")->setText(QStringLiteral("3600"));
+        M("passPhrase")->setText(QLatin1String(kMsPhrase));
+        M("confirmPassPhrase")->setText(QLatin1String(kMsPhrase));
+        M<CNotifyIPAddressCtrl>("radiusServer")->SetAddress(QStringLiteral("10.77.1.9"));
+        M("radiusPort")->setText(QStringLiteral("1812"));
+        M("radiusSecret")->setText(QLatin1String(kMsSecret));
+        if (QLatin1String(c.kind) == QLatin1String("9"))
+            Grab(Page(kMsPage), QStringLiteral("trx5720_multi_ssid_enterprise.png"));
         ASSERT_TRUE(sim->ClearSets(Device()));
         boxes.texts.clear();
         ASSERT_TRUE(SaveAndWait()) << c.security;
@@ -399,23 +401,23 @@ TEST_F(Trx5720MultiSsid, TheListShowsTheEnabledSsidsNamedByTheRowBefore)
     // A click on a row selects its SSID; the primary one is read-only.
     auto *list = M<CNotifyListCtrl>("ssids");
     list->SelectItem(2);
-    EXPECT_EQ(M<QComboBox>("mssidIndex")->currentText(), QStringLiteral("Multi-SSID 5"));
-    EXPECT_EQ(M("mssidSsid")->text(), QStringLiteral("net6"));
-    EXPECT_TRUE(M("mssidSsid")->isEnabled());
+    EXPECT_EQ(M<QComboBox>("ssidIndex")->currentText(), QStringLiteral("Multi-SSID 5"));
+    EXPECT_EQ(M("ssid")->text(), QStringLiteral("net6"));
+    EXPECT_TRUE(M("ssid")->isEnabled());
     list->SelectItem(0);
-    EXPECT_EQ(M<QComboBox>("mssidIndex")->currentText(), QStringLiteral("Primary SSID"));
-    EXPECT_FALSE(M("mssidSsid")->isEnabled());
+    EXPECT_EQ(M<QComboBox>("ssidIndex")->currentText(), QStringLiteral("Primary SSID"));
+    EXPECT_FALSE(M("ssid")->isEnabled());
     Grab(Page(kMsPage), QStringLiteral("trx5720_multi_ssid.png"));
     // Switching from a WPA SSID back to a WEP one leaves no empty band where
     // the WPA group stood: the list follows the key group at once.
     const auto top = [this](QWidget *w) { return w->mapTo(Page(kMsPage), QPoint(0, 0)).y(); };
-    auto *keys = M<QGroupBox>("mssidKeyGroup");
+    auto *keys = M<QGroupBox>("securityGroup");
     EXPECT_LT(top(list) - (top(keys) + keys->height()), 24);
     // Cleared, the list empties and nothing is sent.
     ASSERT_TRUE(sim->ClearSets(Device()));
     M<QCheckBox>("enableMssid")->click();
     EXPECT_TRUE(ListRows().isEmpty());
-    EXPECT_FALSE(M<QComboBox>("mssidIndex")->isEnabled());
+    EXPECT_FALSE(M<QComboBox>("ssidIndex")->isEnabled());
     EXPECT_TRUE(sim->Sets(Device()).isEmpty());
 }
 
@@ -441,15 +443,15 @@ TEST_F(Trx5720MultiSsid, AWepKeyGoesInTwoSetsAfterTheStateAndWpaOrNoneInOne)
     };
     for (const auto &c : cases) {
         ASSERT_TRUE(RereadSsids());
-        Pick("mssidIndex", QStringLiteral("Multi-SSID 2"));
-        M("mssidSsid")->setText(QStringLiteral("lab"));
-        Pick("mssidSecurity", QLatin1String(c.security));
-        Pick("mssidWmm", QStringLiteral("Disable"));
-        M("mssidKey")->setText(QLatin1String(kMsKey));
-        M("mssidConfirmKey")->setText(QLatin1String(kMsKey));
-        M("mssidGroupKey")->setText(QStringLiteral("3600"));
-        M("mssidPassPhrase")->setText(QLatin1String(kMsPhrase));
-        M("mssidConfirmPassPhrase")->setText(QLatin1String(kMsPhrase));
+        Pick("ssidIndex", QStringLiteral("Multi-SSID 2"));
+        M("ssid")->setText(QStringLiteral("lab"));
+        Pick("security", QLatin1String(c.security));
+        Pick("wmm", QStringLiteral("Disable"));
+        M("key")->setText(QLatin1String(kMsKey));
+        M("confirmKey")->setText(QLatin1String(kMsKey));
+        M("intervalA")->setText(QStringLiteral("3600"));
+        M("passPhrase")->setText(QLatin1String(kMsPhrase));
+        M("confirmPassPhrase")->setText(QLatin1String(kMsPhrase));
         ASSERT_TRUE(sim->ClearSets(Device()));
         statusTexts.clear();
         ASSERT_TRUE(SaveAndWait()) << c.security;
@@ -473,7 +475,7 @@ TEST_F(Trx5720MultiSsid, AWepKeyGoesInTwoSetsAfterTheStateAndWpaOrNoneInOne)
         // The device is not asked to apply.
         EXPECT_TRUE(SetsOf(kRpDeviceApply).isEmpty());
     }
-    EXPECT_EQ(M<QComboBox>("mssidSecurity")->currentText(), QStringLiteral("None")) << "read back";
+    EXPECT_EQ(M<QComboBox>("security")->currentText(), QStringLiteral("None")) << "read back";
     for (const QString &text : std::as_const(statusTexts)) {
         EXPECT_FALSE(text.contains(QLatin1String(kMsKey)) || text.contains(QLatin1String(kMsPhrase)))
             << text.toStdString();
@@ -489,11 +491,11 @@ TEST_F(Trx5720MultiSsid, DelSwitchesTheRowOffAndAddWithTheBoxClearedSendsNothing
     ASSERT_TRUE(sim->ClearSets(Device()));
     // The primary SSID stays.
     M<CNotifyListCtrl>("ssids")->SelectItem(0);
-    Click(kMsPage, "mssidDel");
+    Click(kMsPage, "mssidDelete");
     EXPECT_TRUE(Settle());
     EXPECT_TRUE(sim->Sets(Device()).isEmpty());
     M<CNotifyListCtrl>("ssids")->SelectItem(1);
-    Click(kMsPage, "mssidDel");
+    Click(kMsPage, "mssidDelete");
     ASSERT_TRUE(Settle());
     EXPECT_EQ(AllSets(), QStringList{MsCell(2, 4) + QStringLiteral("=0")});
     EXPECT_EQ(ListRows().size(), 1) << "read back";
@@ -519,36 +521,36 @@ TEST_F(Trx5720MultiSsid, EachRefusalNamesItsFieldAndSendsNothingNotEvenTheState)
         std::function<void()> setUp;
         const char *message;
     } cases[] = {
-        {"no SSID", [this] { M("mssidSsid")->clear(); }, "Please input SSID!"},
-        {"leading blank", [this] { M("mssidSsid")->setText(QStringLiteral(" x")); }, "The first character can't be blank!"},
-        {"short key", [this] { Pick("mssidSecurity", QStringLiteral("Open System")); M("mssidKey")->setText(QStringLiteral("12345")); },
+        {"no SSID", [this] { M("ssid")->clear(); }, "Please input SSID!"},
+        {"leading blank", [this] { M("ssid")->setText(QStringLiteral(" x")); }, "The first character can't be blank!"},
+        {"short key", [this] { Pick("security", QStringLiteral("Open System")); M("key")->setText(QStringLiteral("12345")); },
          "The Lengh of key value must be 10"},
-        {"not hexadecimal", [this] { Pick("mssidSecurity", QStringLiteral("Open System")); M("mssidKey")->setText(QStringLiteral("12345678zz")); },
+        {"not hexadecimal", [this] { Pick("security", QStringLiteral("Open System")); M("key")->setText(QStringLiteral("12345678zz")); },
          "Please input  Hexadecimal digits!"},
-        {"keys differ", [this] { Pick("mssidSecurity", QStringLiteral("Open System")); M("mssidKey")->setText(QStringLiteral("1234567890")); M("mssidConfirmKey")->setText(QStringLiteral("1234567891")); },
+        {"keys differ", [this] { Pick("security", QStringLiteral("Open System")); M("key")->setText(QStringLiteral("1234567890")); M("confirmKey")->setText(QStringLiteral("1234567891")); },
          "The Network Key and Confirm Key are not matched."},
-        {"group key", [this] { Pick("mssidSecurity", QStringLiteral("WPA-Personal")); M("mssidGroupKey")->setText(QStringLiteral("299")); },
+        {"group key", [this] { Pick("security", QStringLiteral("WPA-Personal")); M("intervalA")->setText(QStringLiteral("299")); },
          "Please input a number between 300 and 9999999."},
-        {"short phrase", [this] { Pick("mssidSecurity", QStringLiteral("WPA-Personal")); M("mssidPassPhrase")->setText(QStringLiteral("short")); },
+        {"short phrase", [this] { Pick("security", QStringLiteral("WPA-Personal")); M("passPhrase")->setText(QStringLiteral("short")); },
          "The length of PassPhrase is between 8 and 63."},
-        {"phrases differ", [this] { Pick("mssidSecurity", QStringLiteral("WPA-Personal")); M("mssidPassPhrase")->setText(QLatin1String(kMsPhrase)); M("mssidConfirmPassPhrase")->setText(QStringLiteral("other-phrase")); },
+        {"phrases differ", [this] { Pick("security", QStringLiteral("WPA-Personal")); M("passPhrase")->setText(QLatin1String(kMsPhrase)); M("confirmPassPhrase")->setText(QStringLiteral("other-phrase")); },
          "The PassPhrase and Confirm PassPhrase are not matched."},
-        {"RADIUS address", [this] { Pick("mssidSecurity", QStringLiteral("WPA-Enterprise")); },
+        {"RADIUS address", [this] { Pick("security", QStringLiteral("WPA-Enterprise")); },
          "The Radius server's IP is illegal."},
-        {"RADIUS port", [this] { Pick("mssidSecurity", QStringLiteral("WPA-Enterprise")); M<CNotifyIPAddressCtrl>("mssidRadiusServer")->SetAddress(QStringLiteral("10.77.1.9")); M("mssidRadiusPort")->setText(QStringLiteral("70000")); },
+        {"RADIUS port", [this] { Pick("security", QStringLiteral("WPA-Enterprise")); M<CNotifyIPAddressCtrl>("radiusServer")->SetAddress(QStringLiteral("10.77.1.9")); M("radiusPort")->setText(QStringLiteral("70000")); },
          "Please input a number between 1 and 65535."},
-        {"RADIUS secret", [this] { Pick("mssidSecurity", QStringLiteral("WPA-Enterprise")); M<CNotifyIPAddressCtrl>("mssidRadiusServer")->SetAddress(QStringLiteral("10.77.1.9")); M("mssidRadiusSecret")->clear(); },
+        {"RADIUS secret", [this] { Pick("security", QStringLiteral("WPA-Enterprise")); M<CNotifyIPAddressCtrl>("radiusServer")->SetAddress(QStringLiteral("10.77.1.9")); M("radiusSecret")->clear(); },
          "Radius secret can not be empty."},
-        {"accounting server", [this] { Pick("mssidSecurity", QStringLiteral("WPA-Enterprise")); M<CNotifyIPAddressCtrl>("mssidRadiusServer")->SetAddress(QStringLiteral("10.77.1.9")); M("mssidRadiusSecret")->setText(QLatin1String(kMsSecret)); Pick("mssidAccounting", QStringLiteral("Enable")); },
+        {"accounting server", [this] { Pick("security", QStringLiteral("WPA-Enterprise")); M<CNotifyIPAddressCtrl>("radiusServer")->SetAddress(QStringLiteral("10.77.1.9")); M("radiusSecret")->setText(QLatin1String(kMsSecret)); Pick("accountingMode", QStringLiteral("Enable")); },
          "Invalid Accounting Server IP"},
     };
     ASSERT_TRUE(sim->ClearSets(Device()));
     for (const auto &c : cases) {
         ASSERT_TRUE(RereadSsids()) << c.what;
-        Pick("mssidIndex", QStringLiteral("Multi-SSID 3"));
-        M("mssidSsid")->setText(QStringLiteral("lab"));
-        M("mssidGroupKey")->setText(QStringLiteral("3600"));
-        M("mssidRadiusPort")->setText(QStringLiteral("1812"));
+        Pick("ssidIndex", QStringLiteral("Multi-SSID 3"));
+        M("ssid")->setText(QStringLiteral("lab"));
+        M("intervalA")->setText(QStringLiteral("3600"));
+        M("radiusPort")->setText(QStringLiteral("1812"));
         c.setUp();
         boxes.texts.clear();
         Click(kMsPage, "mssidApply");
@@ -565,21 +567,21 @@ TEST_F(Trx5720MultiSsid, ARefusedFirstSetEndsTheWaitAndTheNextApplyDecidesItsSet
     ASSERT_TRUE(OpenMultiSsid());
     RecordStatus();
     ASSERT_TRUE(sim->Refuse(Device(), {MsCell(12, 3)}));
-    Pick("mssidIndex", QStringLiteral("Multi-SSID 2"));
-    M("mssidSsid")->setText(QStringLiteral("lab"));
-    Pick("mssidSecurity", QStringLiteral("Open System"));
-    M("mssidKey")->setText(QLatin1String(kMsKey));
-    M("mssidConfirmKey")->setText(QLatin1String(kMsKey));
+    Pick("ssidIndex", QStringLiteral("Multi-SSID 2"));
+    M("ssid")->setText(QStringLiteral("lab"));
+    Pick("security", QStringLiteral("Open System"));
+    M("key")->setText(QLatin1String(kMsKey));
+    M("confirmKey")->setText(QLatin1String(kMsKey));
     ASSERT_TRUE(sim->ClearSets(Device()));
     ASSERT_TRUE(SaveAndWait());
     EXPECT_TRUE(SetsOf(MsCell(8, 3)).isEmpty()) << "the key waits for its first set";
     ASSERT_FALSE(statusTexts.isEmpty());
     EXPECT_TRUE(statusTexts.last().startsWith(QStringLiteral("Multi-SSID set:"))) << statusTexts.last().toStdString();
     ASSERT_TRUE(sim->ClearRefusals(Device()));
-    Pick("mssidSecurity", QStringLiteral("WPA-Personal"));
-    M("mssidGroupKey")->setText(QStringLiteral("3600"));
-    M("mssidPassPhrase")->setText(QLatin1String(kMsPhrase));
-    M("mssidConfirmPassPhrase")->setText(QLatin1String(kMsPhrase));
+    Pick("security", QStringLiteral("WPA-Personal"));
+    M("intervalA")->setText(QStringLiteral("3600"));
+    M("passPhrase")->setText(QLatin1String(kMsPhrase));
+    M("confirmPassPhrase")->setText(QLatin1String(kMsPhrase));
     ASSERT_TRUE(sim->ClearSets(Device()));
     ASSERT_TRUE(SaveAndWait());
     EXPECT_EQ(SetRequests().size(), 2) << "the state, then the row in one set";
@@ -595,25 +597,25 @@ TEST_F(Trx5720MultiSsid, ALoadedKeyOfTheThirdSizeKeepsItsSizeAndLimit)
     ASSERT_TRUE(SetCell(8, 2, u's', key32));
     ASSERT_TRUE(SetCell(3, 2, u's', QStringLiteral("guest")));
     ASSERT_TRUE(OpenMultiSsid());
-    Pick("mssidIndex", QStringLiteral("Multi-SSID 1"));
-    EXPECT_EQ(M<QComboBox>("mssidKeySize")->currentText(), QStringLiteral("152 Bits"));
-    EXPECT_EQ(M("mssidKey")->maxLength(), 32);
+    Pick("ssidIndex", QStringLiteral("Multi-SSID 1"));
+    EXPECT_EQ(M<QComboBox>("keySize")->currentText(), QStringLiteral("152 Bits"));
+    EXPECT_EQ(M("key")->maxLength(), 32);
     ASSERT_TRUE(sim->ClearSets(Device()));
     boxes.texts.clear();
     ASSERT_TRUE(SaveAndWait());
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
     EXPECT_EQ(SetsOf(MsCell(8, 2)), QStringList{MsCell(8, 2) + u'=' + key32});
     // Another SSID's key of an offered size: the third size is gone again.
-    Pick("mssidIndex", QStringLiteral("Multi-SSID 2"));
-    EXPECT_EQ(M<QComboBox>("mssidKeySize")->count(), 2);
+    Pick("ssidIndex", QStringLiteral("Multi-SSID 2"));
+    EXPECT_EQ(M<QComboBox>("keySize")->count(), 2);
     // A 13-character ASCII key typed as HEX asks for 26 digits.
-    Pick("mssidSecurity", QStringLiteral("Open System"));
-    Pick("mssidKeyType", QStringLiteral("ASCII"));
-    Pick("mssidKeySize", QStringLiteral("128 Bits"));
-    M("mssidSsid")->setText(QStringLiteral("lab"));
-    M("mssidKey")->setText(QStringLiteral("abcdefghijklm"));
-    M("mssidConfirmKey")->setText(QStringLiteral("abcdefghijklm"));
-    Pick("mssidKeyType", QStringLiteral("HEX"));
+    Pick("security", QStringLiteral("Open System"));
+    Pick("keyType", QStringLiteral("ASCII"));
+    Pick("keySize", QStringLiteral("128 Bits"));
+    M("ssid")->setText(QStringLiteral("lab"));
+    M("key")->setText(QStringLiteral("abcdefghijklm"));
+    M("confirmKey")->setText(QStringLiteral("abcdefghijklm"));
+    Pick("keyType", QStringLiteral("HEX"));
     boxes.texts.clear();
     ASSERT_TRUE(sim->ClearSets(Device()));
     Click(kMsPage, "mssidApply");
