@@ -35,6 +35,19 @@ struct MultiSsidOptionLists
     NvOptionList *priority = nullptr;        // dot11MssidPriorityBySsid
 };
 
+// A model's own captions of the page's rows (null: the shell's).
+struct MultiSsidCaptions
+{
+    const char *ssidIndex = nullptr;
+    const char *broadcast = nullptr;
+    const char *wmm = nullptr;
+    const char *key = nullptr;
+    const char *interval = nullptr;
+    const char *accountingMode = nullptr;
+    const char *accountingServer = nullptr;
+    const char *accountingPort = nullptr;
+};
+
 struct MultiSsidModel
 {
     MultiSsidOptionLists lists;
@@ -188,4 +201,5 @@ struct MultiSsidModel
     // authentication ("Open System", "Shared Key", ...) and an unencrypted
     // one "None".
     bool wepByKindLabel = false;
+    MultiSsidCaptions captions;
 };

@@ -177,7 +177,7 @@ constexpr PageField kMssidSecurityFields[] = {
     PageField{MSSID_TR("PassPhrase"), "passPhrase", FieldKind::Edit, -1, nullptr, RadioRules::kMaxPassPhraseLength}
         .In(kMssidKeySection)
         .ShownWhen("securityView", kMssidPhraseRows),
-    PageField{MSSID_TR("Confirm PassPhrase"), "confirmPassPhrase", FieldKind::Edit, -1, nullptr,
+    PageField{MSSID_TR("Confirm PassPhrase "), "confirmPassPhrase", FieldKind::Edit, -1, nullptr,
               RadioRules::kMaxPassPhraseLength}
         .In(kMssidKeySection)
         .ShownWhen("securityView", kMssidPhraseRows, "ownServers", kMssidTicked),
@@ -591,6 +591,22 @@ void CRadioMultiSsidPage::MakeFields()
             label->setText(tr("Group Key Update Interval (%1-%2)")
                                .arg(m_model.minGroupKeyInterval)
                                .arg(m_model.maxGroupKeyInterval));
+    }
+
+    const MultiSsidCaptions &captions = mssid.captions;
+    const std::pair<QWidget *, const char *> captioned[] = {
+        {c.ssidIndex, captions.ssidIndex},   {c.broadcast, captions.broadcast},
+        {c.wmm, captions.wmm},               {c.key, captions.key},
+        {c.interval[0], captions.interval},  {c.accountingMode, captions.accountingMode},
+        {c.accountingServer, captions.accountingServer}, {c.accountingPort, captions.accountingPort},
+    };
+    for (const auto &[field, caption] : captioned) {
+        if (!caption)
+            continue;
+        QFormLayout *form = Form()->indexOf(field) >= 0 ? Form()
+                                                         : qobject_cast<QFormLayout *>(field->parentWidget()->layout());
+        if (auto *label = form ? qobject_cast<QLabel *>(form->labelForField(field)) : nullptr)
+            label->setText(QString::fromUtf8(caption));
     }
 
     const PageFieldSet buttons = AddFields(kMssidButtonFields);

@@ -268,6 +268,15 @@ void TakeTrxMultiSsidObjects(RadioModel &model)
     m.keysAsTyped = true;
     m.oneBandShown = true;
     m.wepByKindLabel = true;
+    MultiSsidCaptions &captions = m.captions;
+    captions.ssidIndex = "MSSID Index";
+    captions.broadcast = "Enable SSID Visibility";
+    captions.wmm = "WMM (Wi-Fi Multimedia)";
+    captions.key = "Network Key";
+    captions.interval = "Group Key Update Interval                   (300-9999999 seconds)";
+    captions.accountingMode = "Accounting Mode";
+    captions.accountingServer = "Accounting Server";
+    captions.accountingPort = "Accounting Port";
     m.ethernetPorts = false;
     m.listShowsEthernet = false;
     m.apModeWarning = QStringLiteral("If you enable Multi-SSID,AP Mode will be Access Point!");
