@@ -21,6 +21,11 @@ constexpr int kAccessDisabled = 2;
 constexpr int kAccessListAddEntry = 0;
 constexpr int kAccessListDeleteEntry = 1;
 
+// The band list, where the model has more than one item to show.
+constexpr PageField kAccessListBandFields[] = {
+    {QT_TRANSLATE_NOOP("CAccessListPage", "Wireless Band"), "band", FieldKind::Combo}};
+constexpr auto kAccessListBand = FieldHandle<CNotifyComboBox>::Of(kAccessListBandFields, "band");
+
 bool SameAddress(AccessListModel::Address address, const QString &a, const QString &b)
 {
     // MACs are twelve hexadecimal digits in either letter case.
@@ -69,45 +74,46 @@ CAccessListPage::CAccessListPage(const AccessListModel &model, QWidget *parent)
     Form()->addRow(box);
     auto *form = new QFormLayout(box);
     if (!m_model.bands.isEmpty()) {
-        const PageField bandField[] = {{QT_TR_NOOP("Wireless Band"), "band", FieldKind::Combo}};
-        AddFields(bandField, nullptr, form, box);
-        auto *band = FieldAs<CNotifyComboBox>("band");
-        band->addItems(m_model.bands);
-        band->setCurrentIndex(0);
-        band->setEnabled(m_model.bands.size() > 1);
-        connect(band, &CNotifyComboBox::SelectionChanged, this, &CAccessListPage::OnBandChanged);
+        m_band = AddFields(kAccessListBandFields, nullptr, form, box)[kAccessListBand];
+        m_band->addItems(m_model.bands);
+        m_band->setCurrentIndex(0);
+        m_band->setEnabled(m_model.bands.size() > 1);
+        connect(m_band, &CNotifyComboBox::SelectionChanged, this, &CAccessListPage::OnBandChanged);
     }
+    // The model's own choices, so the table is made here.
     const PageField accessField[] = {
         {QT_TR_NOOP("Access Control"), "accessControl", FieldKind::Combo, -1, m_model.accessOptions}};
-    AddFields(accessField, nullptr, form, box);
+    const auto access = FieldHandle<CNotifyComboBox>::Find(accessField, 1, "accessControl");
+    m_access = AddFields(accessField, nullptr, form, box)[access];
 
     auto *addresses = new QGroupBox(caption, box);
     form->addRow(addresses);
     auto *addressForm = new QFormLayout(addresses);
-    QWidget *edit = nullptr;
     if (mac) {
         auto *hex = new CHexEdit(addresses);
         hex->setMaxLength(12);
-        edit = hex;
+        m_address = hex;
     } else {
-        edit = new CNotifyIPAddressCtrl(addresses);
+        m_address = new CNotifyIPAddressCtrl(addresses);
     }
-    edit->setObjectName(m_model.names + QStringLiteral("Address"));
-    addressForm->addRow(caption, edit);
-    auto *list = new CNotifyListCtrl(addresses);
-    list->setObjectName(m_model.names + QStringLiteral("List"));
-    list->InsertColumn(0, tr("ID"), 100);
-    list->InsertColumn(1, caption, 400);
-    addressForm->addRow(list);
+    m_address->setObjectName(m_model.names + QStringLiteral("Address"));
+    addressForm->addRow(caption, m_address);
+    m_list = new CNotifyListCtrl(addresses);
+    m_list->setObjectName(m_model.names + QStringLiteral("List"));
+    m_list->InsertColumn(0, tr("ID"), 100);
+    m_list->InsertColumn(1, caption, 400);
+    addressForm->addRow(m_list);
     auto *buttons = new QHBoxLayout;
-    QList<std::pair<const char *, const char *>> commands{{"Delete", QT_TR_NOOP("Del")}, {"Apply", QT_TR_NOOP("Apply")}};
-    if (m_model.addDelete)
-        commands.prepend({"Add", QT_TR_NOOP("Add")});
-    for (const auto &[name, text] : std::as_const(commands)) {
+    const auto addCommand = [&](const char *name, const char *text) {
         auto *button = new QPushButton(tr(text), addresses);
         button->setObjectName(m_model.names + QLatin1String(name));
         buttons->addWidget(button);
-    }
+        return button;
+    };
+    if (m_model.addDelete)
+        m_add = addCommand("Add", QT_TR_NOOP("Add"));
+    m_delete = addCommand("Delete", QT_TR_NOOP("Del"));
+    m_apply = addCommand("Apply", QT_TR_NOOP("Apply"));
     buttons->addStretch();
     addressForm->addRow(buttons);
     if (m_model.stations) {
@@ -140,13 +146,13 @@ CAccessListPage::CAccessListPage(const AccessListModel &model, QWidget *parent)
             r.access = new CPageBinder(this);
             r.access->SetTable(tables.access, MVT_SV);
             r.access->SetMode(CPageBinderBase::Synchronous);
-            r.access->Bind(0, Field("accessControl"));
+            r.access->Bind(0, m_access);
             r.rows = new CPageBinder(this);
             r.rows->SetTable(tables.list, MVT_UMV, 1);
             r.rows->SetListCtrl(m_rows, false);
             r.list = new CListBinder(this);
             r.list->SetTable(tables.list, MVT_UMV, 1);
-            r.list->SetListCtrl(list, false);
+            r.list->SetListCtrl(m_list, false);
             r.write = new CPageBinder(this);
             r.write->SetTable(tables.row, MVT_SV);
             for (CPageBinder *binder : {r.access, r.rows, static_cast<CPageBinder *>(r.list), r.write})
@@ -165,22 +171,14 @@ CAccessListPage::CAccessListPage(const AccessListModel &model, QWidget *parent)
             connect(m_addDelete, &CPageBinderBase::Applied, this, &CAccessListPage::OnRowWritten);
         }
     });
-    connect(FieldAs<CNotifyComboBox>("accessControl"), &CNotifyComboBox::SelectionChanged, this,
-            &CAccessListPage::UpdateAddressEdit);
-    connect(qobject_cast<QPushButton *>(NamedField("Apply")), &QPushButton::clicked, this,
-            [this] { Guard([this] { OnApplyClicked(); }); });
-    connect(qobject_cast<QPushButton *>(NamedField("Delete")), &QPushButton::clicked, this,
-            [this] { Guard([this] { OnDeleteClicked(); }); });
-    if (auto *add = qobject_cast<QPushButton *>(NamedField("Add")))
-        connect(add, &QPushButton::clicked, this, [this] { Guard([this] { OnAddClicked(); }); });
+    connect(m_access, &CNotifyComboBox::SelectionChanged, this, &CAccessListPage::UpdateAddressEdit);
+    connect(m_apply, &QPushButton::clicked, this, [this] { Guard([this] { OnApplyClicked(); }); });
+    connect(m_delete, &QPushButton::clicked, this, [this] { Guard([this] { OnDeleteClicked(); }); });
+    if (m_add)
+        connect(m_add, &QPushButton::clicked, this, [this] { Guard([this] { OnAddClicked(); }); });
 }
 
 CAccessListPage::~CAccessListPage() = default;
-
-QWidget *CAccessListPage::NamedField(const char *suffix) const
-{
-    return findChild<QWidget *>(m_model.names + QLatin1String(suffix));
-}
 
 CSettingsPage::ConnectionTest CAccessListPage::PageConnectionTest() const
 {
@@ -189,17 +187,15 @@ CSettingsPage::ConnectionTest CAccessListPage::PageConnectionTest() const
 
 int CAccessListPage::Band() const
 {
-    const auto *band = qobject_cast<CNotifyComboBox *>(FindField("band"));
-    const int index = band ? band->currentIndex() : 0;
+    const int index = m_band ? m_band->currentIndex() : 0;
     return index > 0 && index < m_radios.size() ? index : 0;
 }
 
 QString CAccessListPage::EnteredText() const
 {
-    QWidget *edit = NamedField("Address");
-    if (auto *ip = qobject_cast<CNotifyIPAddressCtrl *>(edit))
+    if (auto *ip = qobject_cast<CNotifyIPAddressCtrl *>(m_address))
         return ip->IsBlank() ? QString() : ip->Address();
-    return qobject_cast<QLineEdit *>(edit)->text();
+    return qobject_cast<QLineEdit *>(m_address)->text();
 }
 
 bool CAccessListPage::OwnRequestsBusy() const
@@ -218,15 +214,15 @@ bool CAccessListPage::OwnRequestsBusy() const
 
 void CAccessListPage::EnableCommands(bool enable)
 {
-    NamedField("Apply")->setEnabled(enable);
-    NamedField("Delete")->setEnabled(enable);
-    if (QWidget *band = FindField("band"))
-        band->setEnabled(enable && m_model.bands.size() > 1);
+    m_apply->setEnabled(enable);
+    m_delete->setEnabled(enable);
+    if (m_band)
+        m_band->setEnabled(enable && m_model.bands.size() > 1);
 }
 
 void CAccessListPage::UpdateAddressEdit()
 {
-    NamedField("Address")->setEnabled(FieldAs<CNotifyComboBox>("accessControl")->currentIndex() != kAccessDisabled);
+    m_address->setEnabled(m_access->currentIndex() != kAccessDisabled);
 }
 
 void CAccessListPage::OnLoaded(const SnmpResult &result)
@@ -264,11 +260,10 @@ void CAccessListPage::ReadListAgainIfAsked()
 
 void CAccessListPage::UpdateAccessControlState(bool warn)
 {
-    auto *access = FieldAs<CNotifyComboBox>("accessControl");
     const bool forcedOff = m_model.accessForcedOff && m_model.accessForcedOff();
-    access->setEnabled(!forcedOff);
+    m_access->setEnabled(!forcedOff);
     if (forcedOff) {
-        access->setCurrentIndex(kAccessDisabled);
+        m_access->setCurrentIndex(kAccessDisabled);
         if (warn)
             ModalSeam::Message(this, ModalSeam::Icon::Warning, m_model.forcedOffWarning);
     }
@@ -286,11 +281,10 @@ void CAccessListPage::ShowStations()
 
 void CAccessListPage::OnBandChanged()
 {
-    QWidget *edit = NamedField("Address");
-    if (auto *ip = qobject_cast<CNotifyIPAddressCtrl *>(edit))
+    if (auto *ip = qobject_cast<CNotifyIPAddressCtrl *>(m_address))
         ip->ClearAddress();
     else
-        qobject_cast<QLineEdit *>(edit)->clear();
+        qobject_cast<QLineEdit *>(m_address)->clear();
     Refresh();
 }
 
@@ -332,13 +326,13 @@ void CAccessListPage::OnAddClicked()
     if (IsBusy() || m_radios.isEmpty() || !m_radios[0].access || !WriteState())
         return;
     const QString text = EnteredText();
-    if (FieldAs<CNotifyComboBox>("accessControl")->currentIndex() == kAccessDisabled || text.isEmpty())
+    if (m_access->currentIndex() == kAccessDisabled || text.isEmpty())
         return;
     QList<AccessListRow> rows;
     for (int row = 0; row < m_rows->RowCount(); ++row)
         rows.append({m_rows->ItemText(row, 0).toInt(), m_rows->ItemText(row, 1)});
     const AccessListAdd plan = PlanAccessListAdd(m_model.address, rows, text);
-    auto *edit = qobject_cast<QLineEdit *>(NamedField("Address"));
+    auto *edit = qobject_cast<QLineEdit *>(m_address);
     if (plan.Refused()) {
         Refuse({plan.message, edit});
         // A listed address is dropped; a malformed one stays to be mended.
@@ -375,8 +369,7 @@ void CAccessListPage::OnApplyClicked()
         return;
     }
     const QString text = EnteredText();
-    const bool takesAddress =
-        FieldAs<CNotifyComboBox>("accessControl")->currentIndex() != kAccessDisabled && !text.isEmpty();
+    const bool takesAddress = m_access->currentIndex() != kAccessDisabled && !text.isEmpty();
     Radio &r = m_radios[Band()];
     const auto writeState = [this, &r] {
         AimAtModuleAgent(r.access);
@@ -396,7 +389,7 @@ void CAccessListPage::OnApplyClicked()
             rows.append({m_rows->ItemText(row, 0).toInt(), m_rows->ItemText(row, 1)});
         plan = PlanAccessListAdd(m_model.address, rows, text);
         if (plan.Refused()) {
-            Refuse({plan.message, NamedField("Address")});
+            Refuse({plan.message, m_address});
             return;
         }
     }
@@ -413,11 +406,10 @@ void CAccessListPage::OnDeleteClicked()
 {
     if (IsBusy() || m_radios.isEmpty() || !m_radios[0].access)
         return;
-    const auto *shown = qobject_cast<CNotifyListCtrl *>(NamedField("List"));
-    const int selected = shown->SelectedRow();
+    const int selected = m_list->SelectedRow();
     if (selected < 0)
         return;
-    const QString address = shown->ItemText(selected, 1);
+    const QString address = m_list->ItemText(selected, 1);
     if (m_addDelete) {
         WriteAddDelete(kAccessListDeleteEntry, address);
         return;

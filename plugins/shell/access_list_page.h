@@ -8,7 +8,9 @@
 #include <functional>
 
 class CListBinder;
+class CNotifyComboBox;
 class CNotifyListCtrl;
+class QPushButton;
 struct NvOptionList;
 
 // What one access list of a model is: per radio the device's access-control
@@ -112,7 +114,6 @@ protected:
     ConnectionTest PageConnectionTest() const override;
 
 private:
-    QWidget *NamedField(const char *suffix) const;
     int Band() const;
     QString EnteredText() const;
     void LoadList();
@@ -142,6 +143,16 @@ private:
     };
     AccessListModel m_model;
     QList<Radio> m_radios;
+    // The controls the page makes, held from when they are made; the band
+    // list is null where the model has none, Add where the device adds and
+    // deletes addresses itself.
+    CNotifyComboBox *m_band = nullptr;
+    CNotifyComboBox *m_access = nullptr;
+    QWidget *m_address = nullptr;  // a MAC edit or an IP address control
+    CNotifyListCtrl *m_list = nullptr;
+    QPushButton *m_add = nullptr;
+    QPushButton *m_delete = nullptr;
+    QPushButton *m_apply = nullptr;
     CNotifyListCtrl *m_rows = nullptr;
     // The device's add and delete objects (addDelete), the stations shown.
     CPageBinder *m_addDelete = nullptr;
