@@ -13,12 +13,18 @@ namespace {
 
 enum GroupingEntry { LoadBalance, UserLimit, LinkIntegrate };
 
-const PageField kFields[] = {
+constexpr PageField kFields[] = {
     {QT_TRANSLATE_NOOP("CGroupingSettingsPage", "Load Balance"), "loadBalance", FieldKind::Combo, LoadBalance},
     {QT_TRANSLATE_NOOP("CGroupingSettingsPage", "Link Integrate "), "linkIntegrate", FieldKind::Combo, LinkIntegrate},
     {QT_TRANSLATE_NOOP("CGroupingSettingsPage", "Apply"), "groupingApply", FieldKind::Button},
 };
-const PageField kFieldsWithoutLink[] = {kFields[0], kFields[2]};
+constexpr PageField kFieldsWithoutLink[] = {kFields[0], kFields[2]};
+
+// Each handle also reaches its field on a page made from the table without
+// the link integration: the field is the same, under the same name.
+constexpr auto kGroupingLoadBalance = FieldHandle<CNotifyComboBox>::Of(kFields, "loadBalance");
+constexpr auto kGroupingLinkIntegrate = FieldHandle<CNotifyComboBox>::Of(kFields, "linkIntegrate");
+constexpr auto kGroupingApply = FieldHandle<QPushButton>::Of(kFields, "groupingApply");
 
 constexpr int kEnabled = 1;
 
@@ -44,31 +50,29 @@ CGroupingSettingsPage::CGroupingSettingsPage(const GroupingModel &model, QWidget
     else
         AddFields(kFieldsWithoutLink, binder, form, group);
     // The limit sits below load balancing, as a number field of its own.
-    auto *limit = new CNumberEdit(group);
-    limit->setObjectName(QStringLiteral("userLimit"));
-    limit->SetRange(kMinUsers, kMaxUsers, true);
-    form->insertRow(1, tr("User Limit (0 - 64)"), limit);
-    Guard([&] { binder->Bind(UserLimit, limit); });
+    m_userLimit = new CNumberEdit(group);
+    m_userLimit->setObjectName(QStringLiteral("userLimit"));
+    m_userLimit->SetRange(kMinUsers, kMaxUsers, true);
+    form->insertRow(1, tr("User Limit (0 - 64)"), m_userLimit);
+    Guard([&] { binder->Bind(UserLimit, m_userLimit); });
     SetStatusTexts({QString(), Text(model.appliedText), QString()});
-    connect(FieldAs<CNotifyComboBox>("loadBalance"), &CNotifyComboBox::SelectionChanged, this,
+    connect(Field(kGroupingLoadBalance), &CNotifyComboBox::SelectionChanged, this,
             &CGroupingSettingsPage::EnableUserLimit);
-    connect(FieldAs<QPushButton>("groupingApply"), &QPushButton::clicked, this,
-            &CGroupingSettingsPage::OnApplyClicked);
+    connect(Field(kGroupingApply), &QPushButton::clicked, this, &CGroupingSettingsPage::OnApplyClicked);
 }
 
 void CGroupingSettingsPage::EnableUserLimit()
 {
-    const int index = FieldAs<CNotifyComboBox>("loadBalance")->currentIndex();
+    const int index = Field(kGroupingLoadBalance)->currentIndex();
     if (index >= 0)
-        Field("userLimit")->setEnabled(index == kEnabled);
+        m_userLimit->setEnabled(index == kEnabled);
 }
 
 void CGroupingSettingsPage::OnApplyClicked()
 {
-    auto *limit = FieldAs<CNumberEdit>("userLimit");
-    const int users = PageHelpers::ParseNumber(limit->text(), -1);
-    if (limit->text().isEmpty() || users < kMinUsers || users > kMaxUsers) {
-        Refuse({tr("Please input a number between 0 and 64."), limit, true});
+    const int users = PageHelpers::ParseNumber(m_userLimit->text(), -1);
+    if (m_userLimit->text().isEmpty() || users < kMinUsers || users > kMaxUsers) {
+        Refuse({tr("Please input a number between 0 and 64."), m_userLimit, true});
         return;
     }
     Apply();
@@ -79,15 +83,15 @@ void CGroupingSettingsPage::OnLoaded(const SnmpResult &result)
 {
     Q_UNUSED(result);
     const bool changeable = !m_balanceSource || m_balanceSource();
-    Field("loadBalance")->setEnabled(changeable);
+    Field(kGroupingLoadBalance)->setEnabled(changeable);
     if (m_linkFollowsBalance)
-        Field("linkIntegrate")->setEnabled(changeable);
+        Field(kGroupingLinkIntegrate)->setEnabled(changeable);
     EnableUserLimit();
 }
 
 bool CGroupingSettingsPage::DisableLoadBalance()
 {
-    FieldAs<CNotifyComboBox>("loadBalance")->setCurrentIndex(0);
+    Field(kGroupingLoadBalance)->setCurrentIndex(0);
     EnableUserLimit();
     const int entries = m_binder->VarList().GetCount();
     const auto markOnly = [this, entries](int kept) {

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class CNumberEdit;
+
 // What one model's Grouping page reads and writes.
 struct GroupingModel
 {
@@ -55,4 +57,6 @@ private:
     std::function<bool()> m_balanceSource;
     CPageBinder *m_binder = nullptr;
     bool m_linkFollowsBalance = false;
+    // The limit's own field, made by the page below load balancing.
+    CNumberEdit *m_userLimit = nullptr;
 };
