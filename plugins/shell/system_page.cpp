@@ -10,11 +10,15 @@
 
 namespace {
 
-const PageField kSystemFields[] = {
+constexpr PageField kSystemFields[] = {
     {QT_TRANSLATE_NOOP("CSystemPage", "Restart"), "restart", FieldKind::Button},
     {QT_TRANSLATE_NOOP("CSystemPage", "Discard"), "discard", FieldKind::Button},
     {QT_TRANSLATE_NOOP("CSystemPage", "Restore"), "restore", FieldKind::Button},
 };
+
+constexpr auto kSystemRestart = FieldHandle<QPushButton>::Of(kSystemFields, "restart");
+constexpr auto kSystemDiscard = FieldHandle<QPushButton>::Of(kSystemFields, "discard");
+constexpr auto kSystemRestore = FieldHandle<QPushButton>::Of(kSystemFields, "restore");
 
 constexpr char kDo[] = "1";
 
@@ -49,9 +53,9 @@ CSystemPage::CSystemPage(const DeviceFilePages &pages, QWidget *parent)
     m_waitOver.setSingleShot(true);
     connect(&m_writeRestart, &QTimer::timeout, this, [this] { Write(Restart); });
     connect(&m_waitOver, &QTimer::timeout, this, &CSystemPage::EndWait);
-    connect(FieldAs<QPushButton>("restart"), &QPushButton::clicked, this, &CSystemPage::OnRestart);
-    connect(FieldAs<QPushButton>("discard"), &QPushButton::clicked, this, &CSystemPage::OnDiscard);
-    connect(FieldAs<QPushButton>("restore"), &QPushButton::clicked, this, &CSystemPage::OnRestore);
+    connect(Field(kSystemRestart), &QPushButton::clicked, this, &CSystemPage::OnRestart);
+    connect(Field(kSystemDiscard), &QPushButton::clicked, this, &CSystemPage::OnDiscard);
+    connect(Field(kSystemRestore), &QPushButton::clicked, this, &CSystemPage::OnRestore);
 }
 
 CSystemPage::~CSystemPage()
