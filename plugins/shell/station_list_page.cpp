@@ -33,9 +33,9 @@ CStationListPage::CStationListPage(const Layout &layout, QWidget *parent)
                             QT_TR_NOOP("Station association with 11B/G : ")};
     const char *names[] = {"countA", "countG"};
     for (int radio = 0; radio < (layout.twoRadios ? 2 : 1); ++radio) {
-        auto *count = new QLabel(QStringLiteral("0"), this);
-        count->setObjectName(QLatin1String(names[radio]));
-        Form()->addRow(tr(labels[radio]), count);
+        m_counts[radio] = new QLabel(QStringLiteral("0"), this);
+        m_counts[radio]->setObjectName(QLatin1String(names[radio]));
+        Form()->addRow(tr(labels[radio]), m_counts[radio]);
     }
     m_visible = new QTreeWidget(this);
     m_visible->setObjectName(QStringLiteral("stationList"));
@@ -66,6 +66,7 @@ CStationListPage::CStationListPage(const Layout &layout, QWidget *parent)
             selector->setObjectName(radio == 0 ? QStringLiteral("refreshA") : QStringLiteral("refreshG"));
             selector->hide();
             m_refresh->Bind(radio, selector);
+            m_selectors.append(selector);
         }
         m_table->SetListCtrl(m_hidden, false);
     });
@@ -77,16 +78,8 @@ CStationListPage::CStationListPage(const Layout &layout, QWidget *parent)
 
 int CStationListPage::Count(int radio) const
 {
-    const auto *count = findChild<QLabel *>(radio == 0 ? QStringLiteral("countA") : QStringLiteral("countG"));
+    const QLabel *count = m_counts[radio == 0 ? 0 : 1];
     return count ? count->text().toInt() : 0;
-}
-
-QStringList CStationListPage::RefreshSelectors() const
-{
-    QStringList names{QStringLiteral("refreshA")};
-    if (m_layout.twoRadios)
-        names << QStringLiteral("refreshG");
-    return names;
 }
 
 qint64 CStationListPage::ActiveSeconds(const QString &text)
@@ -138,8 +131,8 @@ void CStationListPage::StartRefreshSet()
 {
     ShowStatus(tr(m_layout.refreshText));
     Guard([this] {
-        for (const QString &name : RefreshSelectors())
-            findChild<CNotifyComboBox *>(name)->setCurrentIndex(kGet);
+        for (CNotifyComboBox *selector : std::as_const(m_selectors))
+            selector->setCurrentIndex(kGet);
         AimOwnBinder(m_refresh);
         m_refresh->Apply(true, true);
     });
@@ -191,7 +184,7 @@ void CStationListPage::FillList()
         for (int i = 0; i < texts.size(); ++i)
             item->setTextAlignment(i, Qt::AlignCenter);
     }
-    FieldAs<QLabel>("countA")->setText(QString::number(counts[0]));
+    m_counts[0]->setText(QString::number(counts[0]));
     if (m_layout.twoRadios)
-        FieldAs<QLabel>("countG")->setText(QString::number(counts[1]));
+        m_counts[1]->setText(QString::number(counts[1]));
 }

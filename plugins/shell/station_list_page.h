@@ -5,7 +5,9 @@
 #include <QList>
 #include <QPair>
 
+class CNotifyComboBox;
 class CNotifyListCtrl;
+class QLabel;
 class QTreeWidget;
 
 // A list the device builds on request: the page sets each radio's refresh
@@ -59,11 +61,14 @@ private:
     void OnRefreshSet(const SnmpResult &result);
     void OnTableLoaded(const SnmpResult &result);
     void FillList();
-    QStringList RefreshSelectors() const;
 
     Layout m_layout;
     CPageBinder *m_refresh = nullptr;
     CPageBinder *m_table = nullptr;
     CNotifyListCtrl *m_hidden = nullptr;
     QTreeWidget *m_visible = nullptr;
+    // Per radio the count of its stations (the second null with one radio)
+    // and its refresh selector, held from when they are made.
+    QLabel *m_counts[2] = {};
+    QList<CNotifyComboBox *> m_selectors;
 };
