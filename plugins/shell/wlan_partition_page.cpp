@@ -39,11 +39,11 @@ CWlanPartitionPage::CWlanPartitionPage(const WlanPartitionModel &model, QWidget 
 
     auto *group = new QGroupBox(tr("WLAN Partition Settings"), this);
     auto *form = new QFormLayout(group);
-    auto *band = new CNotifyComboBox(group);
-    band->setObjectName(QStringLiteral("partitionBand"));
-    band->addItems(m_model.bands);
-    band->setEnabled(m_model.bands.size() > 1);
-    form->addRow(tr("Wireless Band"), band);
+    m_band = new CNotifyComboBox(group);
+    m_band->setObjectName(QStringLiteral("partitionBand"));
+    m_band->addItems(m_model.bands);
+    m_band->setEnabled(m_model.bands.size() > 1);
+    form->addRow(tr("Wireless Band"), m_band);
     // Each radio's box lies on its twin: a stacked layout per setting shows
     // the band's box in the one place.
     const char *labels[kSettings] = {QT_TR_NOOP("Internal Station Connection"), QT_TR_NOOP("Ethernet to WLAN Access"),
@@ -82,15 +82,15 @@ CWlanPartitionPage::CWlanPartitionPage(const WlanPartitionModel &model, QWidget 
         QCheckBox *box = m_boxes[radio][EthernetToWlan];
         connect(box, &QCheckBox::clicked, this, [this, box] { OnEthernetToWlanClicked(box); });
     }
-    connect(band, &CNotifyComboBox::SelectionChanged, this, &CWlanPartitionPage::ShowBandControls);
-    connect(band, qOverload<int>(&QComboBox::currentIndexChanged), this, &CWlanPartitionPage::ShowBandControls);
+    connect(m_band, &CNotifyComboBox::SelectionChanged, this, &CWlanPartitionPage::ShowBandControls);
+    connect(m_band, qOverload<int>(&QComboBox::currentIndexChanged), this, &CWlanPartitionPage::ShowBandControls);
     connect(apply, &QPushButton::clicked, this, [this] { Guard([this] { OnApplyClicked(); }); });
     ShowBandControls();
 }
 
 int CWlanPartitionPage::Band() const
 {
-    return FieldAs<CNotifyComboBox>("partitionBand")->currentIndex() == 1 ? 1 : 0;
+    return m_band->currentIndex() == 1 ? 1 : 0;
 }
 
 void CWlanPartitionPage::OnLoaded(const SnmpResult &result)

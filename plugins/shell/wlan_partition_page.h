@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class CNotifyComboBox;
 class QCheckBox;
 class QLabel;
 
@@ -50,6 +51,7 @@ private:
 
     WlanPartitionModel m_model;
     CPageBinder *m_binder = nullptr;
+    CNotifyComboBox *m_band = nullptr;
     // Per radio: internal connection, Ethernet to WLAN, between the radios.
     QCheckBox *m_boxes[2][3] = {};
     QLabel *m_betweenLabel = nullptr;
