@@ -19,6 +19,7 @@ namespace {
 constexpr PageField kMultiDeviceSsidFields[] = {
     {"", "ssids", FieldKind::List},
 };
+constexpr auto kMultiDeviceSsids = FieldHandle<CNotifyListCtrl>::Of(kMultiDeviceSsidFields, "ssids");
 
 const char *const kMultiSsidRadioLetter[] = {"a", "g"};
 constexpr int kMultiSsidAccessPoint = 0;
@@ -36,8 +37,7 @@ RadioModel MultiSsidRecordOfThisBuild()
 
 CMultiSsidPage::CMultiSsidPage(QWidget *parent) : CRadioMultiSsidPage(MultiSsidRecordOfThisBuild(), parent)
 {
-    const PageFieldSet fields = AddFields(kMultiDeviceSsidFields);
-    CNotifyListCtrl *list = fields[FieldHandle<CNotifyListCtrl>::Of(kMultiDeviceSsidFields, "ssids")];
+    CNotifyListCtrl *list = AddFields(kMultiDeviceSsidFields)[kMultiDeviceSsids];
     list->InsertColumn(0, tr("No."), 40);
     list->InsertColumn(1, tr("Index"), 60);
     list->InsertColumn(2, tr("State"), 80);
@@ -48,7 +48,7 @@ CMultiSsidPage::~CMultiSsidPage() = default;
 
 CNotifyListCtrl *CMultiSsidPage::SsidList() const
 {
-    return FieldAs<CNotifyListCtrl>("ssids");
+    return Field(kMultiDeviceSsids);
 }
 
 CNotifyComboBox *CMultiSsidPage::BandSelector() const
