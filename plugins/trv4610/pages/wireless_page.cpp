@@ -58,7 +58,8 @@ const R::Control kSecurityControls[kSecurityPerRadio] = {
     R::AuthValue,  R::Encryption,   R::ValidKey,   R::PassPhrase,   R::CipherValue, R::GroupKey,
     R::KeyType,    R::RadiusServer, R::RadiusPort, R::RadiusSecret, R::WepKeyType};
 
-const PageField kBandSelector[] = {{QT_TRANSLATE_NOOP("CWirelessPage", "Wireless Band"), "band", FieldKind::Combo}};
+constexpr PageField kBandSelector[] = {{QT_TRANSLATE_NOOP("CWirelessPage", "Wireless Band"), "band", FieldKind::Combo}};
+constexpr auto kWirelessBand = FieldHandle<CNotifyComboBox>::Of(kBandSelector, "band");
 
 // What the other radio pages read and set of each radio: its AP mode and
 // automatic scan (the radio kit's basic entries) and its key WEP type (its
@@ -734,7 +735,7 @@ int CWirelessPage::LoadAccounting()
 
 CNotifyComboBox *CWirelessPage::BandSelector() const
 {
-    return FieldAs<CNotifyComboBox>("band");
+    return Field(kWirelessBand);
 }
 
 int CWirelessPage::BandOf(const QWidget *field) const
