@@ -47,7 +47,7 @@ CInfoPage::CInfoPage(QWidget *parent) : CTrxPage(QStringLiteral("Information"), 
     AddFields(kInfoFields, m_info);
     // The model name is never asked: the row keeps the plug-in's model text.
     Field(kInfoModelName)->setText(QLatin1String(ThisModelIdentity().modelName));
-    Form()->setRowVisible(Field("ssidRange"), false);
+    Form()->setRowVisible(Field(kInfoSsidRange), false);
     m_overWds = new QLabel(QLatin1String(kOverWdsTemplate), this);
     m_overWds->setObjectName(QStringLiteral("overWdsMarker"));
     m_overWds->hide();
@@ -76,7 +76,7 @@ void CInfoPage::ShowSsidRange()
 {
     const QString state = m_info->VarList().GetAt(InfoMssidState)->value;
     const bool on = TrxHelpers::ParseNumber(state, 0) != 0;
-    Form()->setRowVisible(Field("ssidRange"), on);
+    Form()->setRowVisible(Field(kInfoSsidRange), on);
     if (!on)
         return;
     const QString mac = Field(kInfoMac)->text().toUpper();
