@@ -918,6 +918,26 @@ CNotifyComboBox *CRadioMultiSsidPage::StateSelector(int radio) const
     return m_c->state[radio == 0 ? 0 : 1];
 }
 
+CNotifyComboBox *CRadioMultiSsidPage::BandChoice() const
+{
+    return m_c->band;
+}
+
+QCheckBox *CRadioMultiSsidPage::MultiSsidSwitch() const
+{
+    return m_c->enableMssid;
+}
+
+QCheckBox *CRadioMultiSsidPage::VlanSwitch() const
+{
+    return m_c->enableVlan;
+}
+
+CNotifyComboBox *CRadioMultiSsidPage::AccountingModeChoice() const
+{
+    return m_c->accountingMode;
+}
+
 QCheckBox *CRadioMultiSsidPage::PriorityBox(int radio) const
 {
     return m_c->priorityBox[radio == 0 ? 0 : 1];

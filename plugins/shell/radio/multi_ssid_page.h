@@ -83,6 +83,14 @@ public:
     CPageBinder *StateBinder() const { return m_stateBinder; }
     CPageBinder *TableBinder() const { return m_tableBinder; }
 
+    // The controls a model's page reads besides: the band selector, the
+    // visible list, the Multi-SSID and VLAN switches, the accounting mode.
+    CNotifyComboBox *BandChoice() const;
+    CNotifyListCtrl *VisibleList() const { return m_list; }
+    QCheckBox *MultiSsidSwitch() const;
+    QCheckBox *VlanSwitch() const;
+    CNotifyComboBox *AccountingModeChoice() const;
+
     // Security kind of the security selector: 0-2 WEP, 3/5/7 pass phrase,
     // 4/6/8 enterprise, 9 802.1x, -1 none.
     int SecurityKind() const;

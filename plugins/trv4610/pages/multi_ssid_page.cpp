@@ -53,22 +53,22 @@ CNotifyListCtrl *CMultiSsidPage::SsidList() const
 
 CNotifyComboBox *CMultiSsidPage::BandSelector() const
 {
-    return FieldAs<CNotifyComboBox>("band");
+    return BandChoice();
 }
 
 CNotifyListCtrl *CMultiSsidPage::NetworkList() const
 {
-    return FieldAs<CNotifyListCtrl>("networks");
+    return VisibleList();
 }
 
 QCheckBox *CMultiSsidPage::MultiSsidBox() const
 {
-    return FieldAs<QCheckBox>("enableMssid");
+    return MultiSsidSwitch();
 }
 
 QCheckBox *CMultiSsidPage::VlanBox() const
 {
-    return FieldAs<QCheckBox>("enableVlan");
+    return VlanSwitch();
 }
 
 QCheckBox *CMultiSsidPage::PriorityBox() const
@@ -130,7 +130,7 @@ QList<PageStep> CMultiSsidPage::AfterSlotWrites()
     QPointer<CWirelessPage> wireless = m_wireless;
     return {PageStep::Call([this, wireless] {
                 if (QComboBox *status = wireless ? wireless->AccountingStatusBox() : nullptr)
-                    status->setCurrentIndex(FieldAs<QComboBox>("accountingMode")->currentIndex() == 0 ? 0 : 1);
+                    status->setCurrentIndex(AccountingModeChoice()->currentIndex() == 0 ? 0 : 1);
             }),
             PageStep::AfterRequestsOf(m_wireless, [wireless] { wireless->GetAccountingBinder()->Apply(true, true); })};
 }
