@@ -702,8 +702,9 @@ TEST_F(PageFieldsOnALine, TheLinesControlsStandInTableOrderOnOneRow)
     for (int i = 0; i < order.size(); ++i) {
         EXPECT_EQ(line->layout()->itemAt(i)->widget(), order[i]) << i;
         EXPECT_EQ(order[i]->parentWidget(), line) << i;
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GT(order[i]->x(), order[i - 1]->x()) << i;
+        }
     }
     EXPECT_LT(set[kFtLineScan]->geometry().right(), line->width() - 50) << "the widgets keep their own width";
     QWidget *country = set.Line("countryLine");
