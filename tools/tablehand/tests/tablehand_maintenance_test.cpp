@@ -98,6 +98,17 @@ protected:
                          .arg(database));
     }
 
+    // A new database made by Update, with one device row, backed up to `file`.
+    QString BackedUpDatabase(const QString &file)
+    {
+        const QString database = NewDatabase();
+        EXPECT_EQ(Update(database), QStringList{QString::fromUtf8(MaintenanceText::kCreateSuccess).arg(database)});
+        Sql(QStringLiteral("INSERT INTO DeviceTable (MacAddress) VALUES ('00A0B1C2D3E4')"), database);
+        Field("backupEdit", file);
+        EXPECT_EQ(Press("backupButton"), QStringList{QString::fromUtf8(MaintenanceText::kBackupSuccess)});
+        return database;
+    }
+
     QString m_script;
     bool m_mainRuns = false;
     int m_lastQuestions = 0;
@@ -314,12 +325,9 @@ TEST_F(TablehandMaintenanceTest, ARestoreFileThatGivesNothingBackDropsNothing)
 // database is left as it was.
 TEST_F(TablehandMaintenanceTest, ARestoreFromAFileThatIsNoDumpKeepsTheDatabase)
 {
-    const QString database = NewDatabase();
-    ASSERT_EQ(Update(database), QStringList{Success(MaintenanceText::kCreateSuccess, database)});
-    Sql(QStringLiteral("INSERT INTO DeviceTable (MacAddress) VALUES ('00A0B1C2D3E4')"), database);
     const QString backup = m_home->FilePath(QStringLiteral("good.sql"));
-    Field("backupEdit", backup);
-    ASSERT_EQ(Press("backupButton"), QStringList{QString::fromUtf8(MaintenanceText::kBackupSuccess)});
+    const QString database = BackedUpDatabase(backup);
+    ASSERT_FALSE(HasFailure());
     QFile good(backup);
     ASSERT_TRUE(good.open(QIODevice::ReadOnly));
     const QByteArray dump = good.readAll();
@@ -366,12 +374,9 @@ TEST_F(TablehandMaintenanceTest, ARestoreFromAFileThatIsNoDumpKeepsTheDatabase)
 // fail before anything is dropped.
 TEST_F(TablehandMaintenanceTest, AnAccountThatMayNotCreateLosesNothing)
 {
-    const QString database = NewDatabase();
-    ASSERT_EQ(Update(database), QStringList{Success(MaintenanceText::kCreateSuccess, database)});
-    Sql(QStringLiteral("INSERT INTO DeviceTable (MacAddress) VALUES ('00A0B1C2D3E4')"), database);
     const QString backup = m_home->FilePath(QStringLiteral("limited.sql"));
-    Field("backupEdit", backup);
-    ASSERT_EQ(Press("backupButton"), QStringList{QString::fromUtf8(MaintenanceText::kBackupSuccess)});
+    const QString database = BackedUpDatabase(backup);
+    ASSERT_FALSE(HasFailure());
     const QByteArray before = Dump(database);
 
     const QString user = QStringLiteral("thl%1").arg(database.mid(2));
