@@ -66,7 +66,6 @@ class Trv6840ConfigFile : public DeviceTest
 {
 protected:
     Trv6840ConfigFile() : DeviceTest(2) {}
-    void ConfigureSimulator() override { options.extraArguments << QStringLiteral("--models-dir") << ModelsDir(); }
     void SetUp() override
     {
         DeviceTest::SetUp();

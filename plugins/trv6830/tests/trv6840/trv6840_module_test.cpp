@@ -90,7 +90,6 @@ class Trv6840Device : public DeviceTest
 {
 protected:
     Trv6840Device() : DeviceTest(3) {}
-    void ConfigureSimulator() override { options.extraArguments << QStringLiteral("--models-dir") << ModelsDir(); }
     void SetUp() override
     {
         DeviceTest::SetUp();

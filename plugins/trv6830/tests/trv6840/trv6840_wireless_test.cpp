@@ -52,12 +52,6 @@ const Trv6840WrittenTable kTrv6840Tables[] = {
 class Trv6840Wireless : public Trv6830Pages
 {
 protected:
-    void ConfigureSimulator() override
-    {
-        Trv6830Pages::ConfigureSimulator();
-        options.extraArguments << QStringLiteral("--models-dir") << ModelsDir();
-    }
-
     // Opens the window and the Wireless page through its menu command.
     bool OpenWireless()
     {
