@@ -576,21 +576,65 @@ constexpr char kFtpUser[] = "fwuser";
 constexpr char kFtpPassword[] = "fw-pass-77";
 constexpr char kNewFirmware[] = "v3.30r0002";
 
-// A model whose devices the upgrade runs on: its plug-in, the simulator's
-// model, the name the devices report and the objects of the FTP login the
-// plug-in gives them.
-struct UpgradedModel
+// A model plug-in and the devices it serves: its file, the simulator's
+// model, the name the devices report.
+struct ModelPlugin
 {
     const char *plugin;
     const char *simulatorModel;
     const char *modelName;
+};
+
+void PrintTo(const ModelPlugin &model, std::ostream *out)
+{
+    *out << model.simulatorModel;
+}
+
+// A case's name: the simulated model without its dash.
+std::string ModelCaseName(const ModelPlugin &model)
+{
+    return std::string(model.simulatorModel).erase(3, 1);
+}
+
+// A model whose devices the upgrade runs on, with the objects of the FTP
+// login the plug-in gives them.
+struct UpgradedModel : ModelPlugin
+{
     const char *userObject;
     const char *passwordObject;
 };
 
-void PrintTo(const UpgradedModel &model, std::ostream *out)
+// The model's plug-in alone in `folder`, loaded by the host with the
+// simulator's port and communities.
+void InstallAlone(invtest::TestHost &host, const QTemporaryDir &folder, const ModelPlugin &model, quint16 snmpPort)
 {
-    *out << model.simulatorModel;
+    const QString plugin = QLatin1String(model.plugin);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(AW_DIST_DIR "/plugins/") + plugin, folder.filePath(plugin)));
+    host.options.snmpPort = snmpPort;
+    host.options.publicString = QStringLiteral("public");
+    host.options.privateString = QStringLiteral("private");
+    host.options.snmpResponseTimeOut = 100;
+    host.LoadPlugins({}, folder.path());
+}
+
+// A row of the device list for each simulated device, under the model name
+// the devices report, on the loopback network the workstation faces them
+// with (its servers listen on every address); their MAC keys.
+QStringList InsertDeviceRows(invtest::TestHost &host, const QList<apsim::SimulatedDevice> &devices,
+                             const ModelPlugin &model)
+{
+    QStringList macs;
+    for (const apsim::SimulatedDevice &device : devices) {
+        invtest::DeviceRow row;
+        row.mac = MacKey(device.Mac());
+        row.ip = device.Ip();
+        row.model = QLatin1String(model.modelName);
+        row.mask = QStringLiteral("255.0.0.0");
+        row.firmware = device.Value(QStringLiteral("firmware"));
+        invtest::InsertDevice(*host.db, row);
+        macs << row.mac;
+    }
+    return macs;
 }
 
 // Upgrades of simulated devices through the model's own plug-in and the
@@ -614,13 +658,7 @@ protected:
         sim = std::make_unique<apsim::SimulatorProcess>(options);
         ASSERT_TRUE(sim->Start()) << sim->LastError().toStdString();
 
-        const QString plugin = QLatin1String(GetParam().plugin);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(AW_DIST_DIR "/plugins/") + plugin, pluginFolder.filePath(plugin)));
-        host.LoadPlugins({}, pluginFolder.path());
-        host.options.snmpPort = sim->SnmpPort();
-        host.options.publicString = QStringLiteral("public");
-        host.options.privateString = QStringLiteral("private");
-        host.options.snmpResponseTimeOut = 100;
+        InstallAlone(host, pluginFolder, GetParam(), sim->SnmpPort());
         host.options.fwDownloadTime = 300;
         host.options.fwFlashUpdateTime = 200;
         host.options.timingTolerance = 100;
@@ -639,18 +677,7 @@ protected:
                                      QByteArray(kNewFirmware) + '\n' + QByteArray(64 * 1024, '\xA5'));
         awtest::WriteFile(picked, QStringLiteral("secret.txt"), "not for the devices");
 
-        for (const apsim::SimulatedDevice &device : sim->Devices()) {
-            invtest::DeviceRow row;
-            row.mac = MacKey(device.Mac());
-            row.ip = device.Ip();
-            row.model = QLatin1String(GetParam().modelName);
-            // The loopback network the workstation faces the devices with
-            // (its server listens on every address).
-            row.mask = QStringLiteral("255.0.0.0");
-            row.firmware = device.Value(QStringLiteral("firmware"));
-            invtest::InsertDevice(*host.db, row);
-            macs << row.mac;
-        }
+        macs = InsertDeviceRows(host, sim->Devices(), GetParam());
         view = std::make_unique<CGroupView>(host);
         view->ShowAllDevices();
     }
@@ -795,13 +822,11 @@ TEST_P(FirmwareUpgradeTest, TheDevicesReachOnlyTheChosenFileAndTheListShowsWhatI
 
 INSTANTIATE_TEST_SUITE_P(
     Models, FirmwareUpgradeTest,
-    ::testing::Values(UpgradedModel{"trv4610.plx", "TRV-4610", "TRV-9150", "1.3.6.1.4.1.38517.10.37.25.4.3.3.3.0",
+    ::testing::Values(UpgradedModel{{"trv4610.plx", "TRV-4610", "TRV-9150"}, "1.3.6.1.4.1.38517.10.37.25.4.3.3.3.0",
                                     "1.3.6.1.4.1.38517.10.37.25.4.3.3.4.0"},
-                      UpgradedModel{"trx5720.plx", "TRX-5720", "TRX-4873", "1.3.6.1.4.1.38517.10.37.36.4.3.3.2.0",
+                      UpgradedModel{{"trx5720.plx", "TRX-5720", "TRX-4873"}, "1.3.6.1.4.1.38517.10.37.36.4.3.3.2.0",
                                     "1.3.6.1.4.1.38517.10.37.36.4.3.3.3.0"}),
-    [](const ::testing::TestParamInfo<UpgradedModel> &info) {
-        return std::string(info.param.simulatorModel).erase(3, 1);
-    });
+    [](const ::testing::TestParamInfo<UpgradedModel> &info) { return ModelCaseName(info.param); });
 
 // Each model plug-in, installed alone in the program's plug-in folder,
 // against a device of its model as the simulator ships it: the plug-in's
@@ -809,19 +834,7 @@ INSTANTIATE_TEST_SUITE_P(
 // the device (PlugSetConfigFile, as a template run hands it), and Update
 // Config opens the plug-in's window on its Information page with the
 // device's values; the device never had to answer for an object it lacks.
-struct ShippedModel
-{
-    const char *plugin;
-    const char *simulatorModel;
-    const char *modelName;
-};
-
-void PrintTo(const ShippedModel &model, std::ostream *out)
-{
-    *out << model.simulatorModel;
-}
-
-class ShippedModelTest : public ::testing::TestWithParam<ShippedModel>
+class ShippedModelTest : public ::testing::TestWithParam<ModelPlugin>
 {
 protected:
     void SetUp() override
@@ -834,24 +847,11 @@ protected:
         device = sim->Devices().value(0);
         ASSERT_TRUE(sim->ClearGets(device.Ip()));
 
-        const QString plugin = QLatin1String(GetParam().plugin);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(AW_DIST_DIR "/plugins/") + plugin, pluginFolder.filePath(plugin)));
-        host.options.snmpPort = sim->SnmpPort();
-        host.options.publicString = QStringLiteral("public");
-        host.options.privateString = QStringLiteral("private");
-        host.options.snmpResponseTimeOut = 100;
-        host.LoadPlugins({}, pluginFolder.path());
+        InstallAlone(host, pluginFolder, GetParam(), sim->SnmpPort());
         host.ftpServer = &server;
         record = host.plugins.FindPlugin(QLatin1String(GetParam().modelName));
         ASSERT_NE(record, nullptr);
-
-        invtest::DeviceRow row;
-        row.mac = MacKey(device.Mac());
-        row.ip = device.Ip();
-        row.model = QLatin1String(GetParam().modelName);
-        row.mask = QStringLiteral("255.0.0.0");
-        row.firmware = device.Value(QStringLiteral("firmware"));
-        invtest::InsertDevice(*host.db, row);
+        InsertDeviceRows(host, {device}, GetParam());
         view = std::make_unique<CGroupView>(host);
         view->ShowAllDevices();
     }
@@ -953,14 +953,12 @@ TEST_P(ShippedModelTest, TakesItsConfigurationFileAndOpensOnInformationWithTheDe
 
 INSTANTIATE_TEST_SUITE_P(
     Models, ShippedModelTest,
-    ::testing::Values(ShippedModel{"trv4610.plx", "TRV-4610", "TRV-9150"},
-                      ShippedModel{"trv9150.plx", "TRV-9150", "TRV-9150"},
-                      ShippedModel{"trv6830.plx", "TRV-6830", "TRV-6830"},
-                      ShippedModel{"trv6840.plx", "TRV-6840", "TRV-6840"},
-                      ShippedModel{"trx5720.plx", "TRX-5720", "TRX-4873"}),
-    [](const ::testing::TestParamInfo<ShippedModel> &info) {
-        return std::string(info.param.simulatorModel).erase(3, 1);
-    });
+    ::testing::Values(ModelPlugin{"trv4610.plx", "TRV-4610", "TRV-9150"},
+                      ModelPlugin{"trv9150.plx", "TRV-9150", "TRV-9150"},
+                      ModelPlugin{"trv6830.plx", "TRV-6830", "TRV-6830"},
+                      ModelPlugin{"trv6840.plx", "TRV-6840", "TRV-6840"},
+                      ModelPlugin{"trx5720.plx", "TRX-5720", "TRX-4873"}),
+    [](const ::testing::TestParamInfo<ModelPlugin> &info) { return ModelCaseName(info.param); });
 
 // The whole program: start-up with automatic login, the device view made by
 // the view registry, the frame's Discover command, an address change.
