@@ -867,6 +867,42 @@ TEST_F(FtpServerTest, FileAndFolderCommands)
     EXPECT_TRUE(client.Control().waitForDisconnected(3000));
 }
 
+// The program's server serves a folder of its data folder: what devices put
+// there (their settings, passwords too) and the folders they make are the
+// owner's only from their creation; an upload that is aborted leaves no
+// file behind.
+TEST_F(FtpServerTest, WhatClientsPutInTheDataFolderIsTheOwnersOnly)
+{
+    awtest::UsualUmask umask;
+    awtest::TempHome data;
+    const QString home = data.FilePath(QStringLiteral("ftp"));
+    ASSERT_TRUE(QDir().mkdir(home));
+    m_server.SetHomeDir(home);
+    StartServer();
+    RawFtpClient client;
+    LogIn(client);
+    EXPECT_EQ(client.Command(QStringLiteral("MKD backups")).code, 257);
+    EXPECT_EQ(awtest::ModeBits(home + QStringLiteral("/backups")), 0700);
+
+    QTcpSocket upload;
+    ASSERT_TRUE(client.OpenData(upload, client.ExtendedPassive()));
+    EXPECT_EQ(client.Command(QStringLiteral("STOR backups/device.dcf")).code, 150);
+    upload.write("adminPassword=secret\n");
+    ASSERT_TRUE(upload.waitForBytesWritten(3000));
+    upload.disconnectFromHost();
+    EXPECT_EQ(client.Read().code, 226);
+    EXPECT_EQ(awtest::ModeBits(home + QStringLiteral("/backups/device.dcf")), 0600);
+
+    QTcpSocket aborted;
+    ASSERT_TRUE(client.OpenData(aborted, client.ExtendedPassive()));
+    EXPECT_EQ(client.Command(QStringLiteral("STOR backups/cut.dcf")).code, 150);
+    aborted.write(QByteArray(100000, 'x'));
+    ASSERT_TRUE(aborted.waitForBytesWritten(3000));
+    EXPECT_EQ(client.Command(QStringLiteral("ABOR")).code, 426);
+    EXPECT_EQ(client.Read().code, 226);
+    EXPECT_FALSE(QFileInfo::exists(home + QStringLiteral("/backups/cut.dcf")));
+}
+
 TEST_F(FtpServerTest, TextModeConvertsLineEnds)
 {
     StartServer();
