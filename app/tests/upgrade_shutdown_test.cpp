@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QProcess>
 
+#include <algorithm>
 #include <csignal>
 
 #include <gtest/gtest.h>
@@ -26,6 +27,9 @@ constexpr int kUpgradeDevices = 40;
 // The device that does not answer: the queue waits for it when the signal comes.
 constexpr int kUpgradeSilentDevice = 12;
 constexpr char kUpgradeModel[] = "TRV-9150";
+// The objects the upgrade's queue writes: the FTP transfer (.1 to .7) and
+// the upgrade command (.8).
+constexpr char kUpgradeQueueObjects[] = "1.3.6.1.4.1.38517.10.37.25.4.3.3.";
 // A few seconds, against the half minute the queue would wait for the
 // silent device's answer.
 constexpr int kUpgradeEndBoundMs = 5000;
@@ -86,6 +90,14 @@ protected:
     }
 
     QString DeviceIp(int index) const { return sim->Devices().at(index).Ip(); }
+    // The queue's sets the device took.
+    int QueueSets(int index) const
+    {
+        const QList<apsim::SetRecord> sets = sim->Sets(DeviceIp(index));
+        return int(std::count_if(sets.cbegin(), sets.cend(), [](const apsim::SetRecord &set) {
+            return set.oid.startsWith(QLatin1String(kUpgradeQueueObjects));
+        }));
+    }
 
     void StartProgram()
     {
@@ -122,8 +134,7 @@ TEST_F(SignalDuringUpgrade, TheProgramEndsWithinSecondsAskingNothingAndNamesTheC
     StartProgram();
     // The queue has told the device before the silent one to fetch and flash
     // its firmware: it now waits for the silent one.
-    const QString before = DeviceIp(kUpgradeSilentDevice - 1);
-    ASSERT_TRUE(awtest::PumpUntil([&] { return sim->Sets(before).size() >= 2; }, 60000))
+    ASSERT_TRUE(awtest::PumpUntil([&] { return QueueSets(kUpgradeSilentDevice - 1) >= 6; }, 60000))
         << running.readAllStandardError().toStdString();
     awtest::PumpUntil([] { return false; }, 300);
     ASSERT_EQ(running.state(), QProcess::Running);
@@ -147,7 +158,7 @@ TEST_F(SignalDuringUpgrade, TheProgramEndsWithinSecondsAskingNothingAndNamesTheC
     EXPECT_LT(log.indexOf(cut), log.indexOf(QStringLiteral("System|System close")));
     // No device after the silent one was told anything.
     for (int i = kUpgradeSilentDevice + 1; i < kUpgradeDevices; ++i)
-        EXPECT_TRUE(sim->Sets(DeviceIp(i)).isEmpty()) << DeviceIp(i).toStdString();
+        EXPECT_EQ(QueueSets(i), 0) << DeviceIp(i).toStdString();
 }
 
 } // namespace

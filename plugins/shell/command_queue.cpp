@@ -1,6 +1,7 @@
 #include "plugins/shell/command_queue.h"
 
 #include "common/controls/modal_seam.h"
+#include "common/event_wait.h"
 #include "common/nv_exception.h"
 #include "common/process_ending.h"
 #include "common/snmp/snmp_request.h"
@@ -183,8 +184,7 @@ void CommandQueue::WaitWhileBlocked()
     // cancel), so that a run over many devices loses no step per device.
     QEventLoop loop;
     m_blockedLoop = &loop;
-    QTimer::singleShot(kRunStep * kMsPerHundredth, &loop, &QEventLoop::quit);
-    loop.exec();
+    RunEventLoopFor(loop, kRunStep * kMsPerHundredth);
     m_blockedLoop = nullptr;
 }
 
@@ -287,8 +287,7 @@ void CommandQueue::PumpUnlessCancelled(int n)
 void CommandQueue::WaitPumping(int n)
 {
     QEventLoop loop;
-    QTimer::singleShot(n * kMsPerHundredth, &loop, &QEventLoop::quit);
-    loop.exec();
+    RunEventLoopFor(loop, n * kMsPerHundredth);
 }
 
 bool CommandQueue::SendSet(int row, int snmpTimeout, const CSnmpVarList &list, Ack ack)
