@@ -27,6 +27,8 @@ namespace {
 int AnswerAsTheProgram(const ModalSeam::Request &request, const QString &firmware)
 {
     if (!request.dialog) {
+        // Said on standard error, so that a test sees which box waits.
+        fprintf(stderr, "runner: a message box shows: %s\n", qPrintable(request.text));
         QMessageBox box(QMessageBox::Question, request.title, request.text, request.buttons, request.parent);
         return box.exec();
     }
