@@ -40,12 +40,8 @@ protected:
     void SetUp() override
     {
         apptest::EnsureGuiApp();
-        QDir folder(program.path());
-        ASSERT_TRUE(QFile::link(QDir(QStringLiteral(AW_DIST_DIR)).filePath(QStringLiteral("driver")),
-                                folder.filePath(QStringLiteral("driver"))));
-        ASSERT_TRUE(folder.mkdir(QStringLiteral("plugins")));
         ASSERT_TRUE(QFile::link(QStringLiteral(AW_DIST_DIR "/plugins/trv4610.plx"),
-                                folder.filePath(QStringLiteral("plugins/trv4610.plx"))));
+                                program.FilePath(QStringLiteral("plugins/trv4610.plx"))));
 
         apsim::SimulatorOptions options(kUpgradeDevices, {QStringLiteral("TRV-4610")});
         options.rebootSeconds = 2;
@@ -102,7 +98,7 @@ protected:
     void StartProgram()
     {
         QProcessEnvironment env = apptest::ProgramEnvironment(home.Path());
-        env.insert(QStringLiteral("AW_RUNNER_PROGRAM_FOLDER"), program.path());
+        env.insert(QStringLiteral("AW_RUNNER_PROGRAM_FOLDER"), program.Path());
         env.insert(QStringLiteral("AW_RUNNER_FIRMWARE"), firmware);
         running.setProcessEnvironment(env);
         running.start(QStringLiteral(AW_UPGRADE_RUNNER), {});
@@ -122,7 +118,7 @@ protected:
 
     awtest::TempHome home;
     apptest::NoSessionBus noBus;
-    QTemporaryDir program;
+    apptest::ProgramFolder program;
     QTemporaryDir files;
     QString firmware;
     std::unique_ptr<apsim::SimulatorProcess> sim;
