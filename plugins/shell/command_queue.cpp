@@ -156,7 +156,9 @@ void CommandQueue::OnWindowGone()
     m_windowGone = true;
     m_cancelled = true;
     RemoveAllCommands();
-    m_request->AbandonOutstanding();
+    // The window may go while the destructor waits for the answers.
+    if (m_request)
+        m_request->AbandonOutstanding();
 }
 
 void CommandQueue::RemoveAllCommands()
