@@ -1,8 +1,9 @@
 #include "platform/binary_archive.h"
 
+#include "platform/data_folder_save_file.h"
+
 #include <QBuffer>
 #include <QDate>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTime>
@@ -538,7 +539,8 @@ bool BinaryArchiveWriter::WriteObjectTag(const void *object, const QString &clas
 
 void SaveArchiveFile(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
+    // In the data folder the file is the owner's only from its creation.
+    CDataFolderSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw CArchiveException(QStringLiteral("The file \"%1\" cannot be written: %2").arg(path, file.errorString()), 0);
     // A write cut short by the file system (a full disk, a file size limit)

@@ -217,7 +217,8 @@ private:
 };
 
 // Writes `bytes` into a temporary file beside `path` and renames it over
-// `path`, so a failed save leaves the old file as it was. Throws
+// `path`, so a failed save leaves the old file as it was; a new file inside
+// the data folder is the owner's only from its creation. Throws
 // CArchiveException (at byte 0 when the file cannot be made, else at the
 // bytes written).
 AWPLATFORM_EXPORT void SaveArchiveFile(const QString &path, const QByteArray &bytes);
