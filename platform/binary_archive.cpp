@@ -454,15 +454,12 @@ void BinaryArchiveWriter::WriteStringLength(quint64 length)
 void BinaryArchiveWriter::WriteString(const QString &text)
 {
     if (m_narrow == ArchiveNarrowText::Gbk) {
-        QStringEncoder encoder(kGbkCodec, QStringConverter::Flag::Stateless);
-        const QByteArray bytes = encoder(text);
-        // The converter may put a substitute where GBK has no character:
-        // only bytes that read back to the text are written.
-        if (encoder.hasError() || FromGbk(bytes) != text)
+        const std::optional<QByteArray> bytes = ToGbk(text);
+        if (!bytes)
             throw CArchiveException(QStringLiteral("The text \"%1\" holds a character the GBK code page cannot hold").arg(text),
                                     m_device->pos());
-        WriteStringLength(quint64(bytes.size()));
-        WriteBytes(bytes);
+        WriteStringLength(quint64(bytes->size()));
+        WriteBytes(*bytes);
         return;
     }
     if (IsAscii(text)) {
@@ -548,4 +545,15 @@ void SaveArchiveFile(const QString &path, const QByteArray &bytes)
     if (written != bytes.size() || !file.flush() || file.size() != bytes.size() || !file.commit())
         throw CArchiveException(QStringLiteral("The file \"%1\" cannot be written: %2").arg(path, file.errorString()),
                                 qMax<qint64>(0, written));
+}
+
+std::optional<QByteArray> ToGbk(const QString &text)
+{
+    QStringEncoder encoder(kGbkCodec, QStringConverter::Flag::Stateless);
+    const QByteArray bytes = encoder(text);
+    // The converter may put a substitute where GBK has no character: only
+    // bytes that read back to the text count.
+    if (encoder.hasError() || FromGbk(bytes) != text)
+        return std::nullopt;
+    return bytes;
 }
