@@ -8,6 +8,7 @@
 #include <QTime>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <cstring>
@@ -83,9 +84,12 @@ QString FromUtf16Le(const QByteArray &bytes)
 constexpr char kGbkCodec[] = "GBK";
 
 // `bytes` as GBK; nothing when they are no GBK or would not encode back to
-// the same bytes (so a file reads and saves unchanged).
+// the same bytes (so a file reads and saves unchanged). GBK keeps ASCII as
+// it is: such texts (addresses, masks, versions) need no converter.
 std::optional<QString> FromGbk(const QByteArray &bytes)
 {
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; }))
+        return QString::fromLatin1(bytes);
     QStringDecoder decoder(kGbkCodec, QStringConverter::Flag::Stateless);
     const QString text = decoder(bytes);
     if (decoder.hasError())
@@ -549,6 +553,8 @@ void SaveArchiveFile(const QString &path, const QByteArray &bytes)
 
 std::optional<QByteArray> ToGbk(const QString &text)
 {
+    if (IsAscii(text))
+        return text.toLatin1();
     QStringEncoder encoder(kGbkCodec, QStringConverter::Flag::Stateless);
     const QByteArray bytes = encoder(text);
     // The converter may put a substitute where GBK has no character: only

@@ -13,6 +13,11 @@ using namespace mapwright;
 namespace {
 
 const QString kWorkspaceRootText = QStringLiteral("Root");
+// The tree opens expanded this deep (a network's tree is three deep: the
+// root, the networks, their access points). Deeper items open when the user
+// asks: expanding costs the view time for every level above an item, and
+// expanding all at once recurses once per level.
+constexpr int kWorkspaceExpandedDepth = 15;
 // Nodes with the gateway's address stay out of the tree below the root.
 const QString kWorkspaceGatewayIp = QStringLiteral("192.168.1.1");
 
@@ -140,12 +145,45 @@ private:
     QHash<QString, int> m_firstByText;
 };
 
+// Deletes an item taken out of the tree with everything below it, leaves
+// first and each item's children from the first on, without recursion
+// (Qt's own deletion recurses once per level, and a file may hang tens of
+// thousands of nodes one below the other).
+void DeleteWorkspaceItems(QTreeWidgetItem *top)
+{
+    QTreeWidgetItem *item = top;
+    while (item) {
+        if (item->childCount() > 0) {
+            item = item->child(0);
+            continue;
+        }
+        QTreeWidgetItem *parent = item->parent();
+        delete item;   // its parent's first child: taken off the front
+        item = parent;
+    }
+}
+
 } // namespace
 
 CWorkspaceTree::CWorkspaceTree(QWidget *parent) : QTreeWidget(parent)
 {
     setHeaderHidden(true);
     setColumnCount(1);
+}
+
+CWorkspaceTree::~CWorkspaceTree()
+{
+    Clear();
+}
+
+void CWorkspaceTree::Clear()
+{
+    // Expanded items are held by persistent indexes, each looked at for
+    // every row removed: they go first.
+    collapseAll();
+    const QList<QTreeWidgetItem *> items = invisibleRootItem()->takeChildren();
+    for (QTreeWidgetItem *item : items)
+        DeleteWorkspaceItems(item);
 }
 
 QTreeWidgetItem *CWorkspaceTree::FindItemByText(QTreeWidgetItem *item, const QString &text)
@@ -183,7 +221,7 @@ QTreeWidgetItem *CWorkspaceTree::SelectByText(const QString &text)
 // so the time follows the number of nodes, not the levels they claim.
 void CWorkspaceTree::Rebuild(const NodeList &nodes)
 {
-    clear();
+    Clear();
     std::map<int, std::vector<size_t>> byLevel;   // levels below 0 never show
     QHash<int, size_t> firstById;
     QHash<std::pair<int, int>, std::vector<size_t>> siblings;   // by level and parent id
@@ -227,6 +265,6 @@ void CWorkspaceTree::Rebuild(const NodeList &nodes)
     addTopLevelItems(items.TopLevelItems());
     if (QTreeWidgetItem *root = topLevelItem(0)) {
         root->setText(0, kWorkspaceRootText);
-        expandAll();
+        expandToDepth(kWorkspaceExpandedDepth);
     }
 }

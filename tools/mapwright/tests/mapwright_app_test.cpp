@@ -304,7 +304,8 @@ TEST_F(MapwrightAppTest, HostileFilesOpenWithTheirTreeAndSaveWhatTheyOpened)
     EXPECT_EQ(topLevel, (QStringList{QStringLiteral("Root"), QStringLiteral("10.0.0.11"), QStringLiteral("10.0.0.12"),
                                      QStringLiteral("10.0.0.13")}));
 
-    // Twenty thousand nodes each below the one before.
+    // Sixty thousand nodes each below the one before: deeper than the view
+    // can expand, or Qt can delete, one level per call.
     const QString chain = Copy("chain");
     ASSERT_TRUE(frame.OpenDocument(chain));
     int depth = 0;
@@ -312,8 +313,8 @@ TEST_F(MapwrightAppTest, HostileFilesOpenWithTheirTreeAndSaveWhatTheyOpened)
     ASSERT_TRUE(deepest);
     for (; deepest->childCount() == 1; deepest = deepest->child(0))
         ++depth;
-    EXPECT_EQ(depth, 19999);
-    EXPECT_EQ(deepest->text(0), QStringLiteral("10.0.79.250"));
+    EXPECT_EQ(depth, 59999);
+    EXPECT_EQ(deepest->text(0), QStringLiteral("10.0.239.250"));
     QApplication::processEvents();   // the deep tree painted
     ASSERT_TRUE(frame.Save());
     EXPECT_EQ(Bytes(chain), Bytes(s_dir->filePath(QStringLiteral("chain.top"))));

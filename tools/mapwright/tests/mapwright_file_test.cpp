@@ -287,7 +287,7 @@ TEST_F(MapwrightFileTest, HostileFilesAreRefusedAtTheirByteOrReadWhole)
     }
 
     struct Read { const char *name; size_t nodes; };
-    for (const Read &c : {Read{"levels", 1000}, Read{"cycle", 4}, Read{"chain", 20000}}) {
+    for (const Read &c : {Read{"levels", 1000}, Read{"cycle", 4}, Read{"chain", 60000}}) {
         const QByteArray bytes = Fixture(c.name);
         const MapwrightContents contents = ReadWhole(bytes);
         EXPECT_EQ(contents.nodes.size(), c.nodes) << c.name;

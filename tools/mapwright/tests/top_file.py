@@ -229,7 +229,7 @@ FIXTURES = {
     # Each node one level below the one before, as deep as it is long.
     "chain": {"nodes": [{"id": 0, "kind": 0, "ip": "10.0.0.1"}]
                        + [{"id": i, "parentId": i - 1, "level": i, "ip": "10.%d.%d.%d" % (i // 62500, i // 250 % 250, i % 250 + 1)}
-                          for i in range(1, 20000)],
+                          for i in range(1, 60000)],
               "pages": [{}]},
     "nancolumn": {"nodes": [{"id": 0, "column": float("nan")}], "pages": []},
     "infrow": {"nodes": [{"id": 0, "row": float("-inf")}], "pages": []},
