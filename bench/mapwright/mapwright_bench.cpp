@@ -41,8 +41,21 @@ QByteArray BenchFile(int nodes, bool chain)
     return mapwright::MapwrightBytes(contents);
 }
 
+// The tree is a widget: an offscreen application first.
+void EnsureBenchApp()
+{
+    static int argc = 1;
+    static char name[] = "mapwright_bench";
+    static char *argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        new QApplication(argc, argv);
+    }
+}
+
 void ReadAndRebuild(benchmark::State &state, bool chain)
 {
+    EnsureBenchApp();
     const QByteArray bytes = BenchFile(int(state.range(0)), chain);
     CWorkspaceTree tree;
     for (auto _ : state) {
@@ -69,12 +82,4 @@ BENCHMARK(BM_ChainAsDeepAsItIsLong)->RangeMultiplier(10)->Range(1000, 100000)->U
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

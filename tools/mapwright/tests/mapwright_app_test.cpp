@@ -325,14 +325,12 @@ TEST_F(MapwrightAppTest, HostileFilesOpenWithTheirTreeAndSaveWhatTheyOpened)
 // what the file is, not which class the reader expected.
 TEST_F(MapwrightAppTest, MainProgramTopologyIsReportedForWhatItIs)
 {
-    QProcess python;
-    python.start(QStringLiteral(AW_SYSTEM_PYTHON3),
-                 {QStringLiteral(AW_SOURCE_DIR "/app/topology/tests/make_topology_fixtures.py"), m_work.path()});
-    ASSERT_TRUE(python.waitForFinished(120000));
-    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    // One of the main program's own files (its reader's seeds).
+    const QString path = m_work.filePath(QStringLiteral("two.top"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(AW_SOURCE_DIR "/app/topology/fuzz/seeds/two.top"), path));
     MapwrightModalAnswers answers;
     CMainFrame frame;
-    EXPECT_FALSE(frame.OpenDocument(m_work.filePath(QStringLiteral("two.top"))));
+    EXPECT_FALSE(frame.OpenDocument(path));
     ASSERT_EQ(answers.messages.size(), 1);
     const QString message = answers.messages.first();
     for (const char *part : {"\"two.top\"", "Airwarden", "topology view", "Mapwright opens only"})

@@ -429,6 +429,19 @@ protected:
     }
     void TearDown() override { m_frame->Document()->SetModifiedFlag(false); }
 
+    // A device of the current page at (400, 100) with its windows made,
+    // selected as the current one.
+    CTopComponent *SelectNewDevice(int id, int level, const QString &ip)
+    {
+        auto device = Device(id, ip, {400, 100});
+        device->m_nLevel = level;
+        CTopComponent *made = device.get();
+        m_frame->CurrentPage()->m_components.push_back(std::move(device));
+        m_frame->ActivateTopologyPage(0);
+        m_frame->SelectComponent(made);
+        return made;
+    }
+
     // Inserts under the current device and places it at `at`; false when
     // nothing was pending.
     bool InsertAt(int type, const QString &ip, QPoint at)
@@ -719,12 +732,7 @@ TEST_F(MapwrightFrameCommandTest, InsertBelowIdSevenOnAPageWhoseHighestIdIsTwelv
 {
     auto &list = m_frame->CurrentPage()->m_components;
     list.push_back(Device(12, QStringLiteral("10.0.0.12"), {500, 100}));
-    auto parent = Device(7, QStringLiteral("10.0.0.7"), {400, 100});
-    parent->m_nLevel = 1;
-    CTopComponent *seven = parent.get();
-    list.push_back(std::move(parent));
-    m_frame->ActivateTopologyPage(0);
-    m_frame->SelectComponent(seven);
+    SelectNewDevice(7, 1, QStringLiteral("10.0.0.7"));
     ASSERT_TRUE(InsertAt(kRouter, QStringLiteral("10.0.0.20"), QPoint(100, 300)));
     const CTopComponent &added = *list.back();
     EXPECT_EQ(added.m_nId, 13);
@@ -741,13 +749,8 @@ TEST_F(MapwrightFrameCommandTest, InsertBelowIdSevenOnAPageWhoseHighestIdIsTwelv
 TEST_F(MapwrightFrameCommandTest, NumbersWithoutASuccessorRefuseInsertAndNewPage)
 {
     constexpr int kLargest = std::numeric_limits<int>::max();
-    auto &list = m_frame->CurrentPage()->m_components;
-    auto deepest = Device(3, QStringLiteral("10.0.0.3"), {300, 100});
-    deepest->m_nLevel = kLargest;
-    CTopComponent *deep = deepest.get();
-    list.push_back(std::move(deepest));
-    m_frame->ActivateTopologyPage(0);
-    m_frame->SelectComponent(deep);
+    const auto &list = m_frame->CurrentPage()->m_components;
+    CTopComponent *deep = SelectNewDevice(3, kLargest, QStringLiteral("10.0.0.3"));
     EXPECT_FALSE(InsertAt(kRouter, QStringLiteral("10.0.0.20"), QPoint(100, 300)));
     ASSERT_EQ(m_answers.messages.size(), 1);
     EXPECT_TRUE(m_answers.messages.last().contains(QStringLiteral("10.0.0.3"))) << m_answers.messages.last().toStdString();

@@ -303,14 +303,10 @@ TEST_F(MapwrightFileTest, HostileFilesAreRefusedAtTheirByteOrReadWhole)
 // from damage to one of the editor's own files.
 TEST_F(MapwrightFileTest, MainProgramTopologyIsToldApart)
 {
-    QTemporaryDir dir;
-    QProcess python;
-    python.start(QStringLiteral(AW_SYSTEM_PYTHON3),
-                 {QStringLiteral(AW_SOURCE_DIR "/app/topology/tests/make_topology_fixtures.py"), dir.path()});
-    ASSERT_TRUE(python.waitForFinished(120000));
-    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    // The main program's own files, as its reader's seeds keep them.
     for (const char *name : {"one", "two", "shapes"}) {
-        const MapwrightReadResult result = LoadMapwrightFile(dir.filePath(QString::fromLatin1(name) + ".top"));
+        const MapwrightReadResult result =
+            LoadMapwrightFile(QStringLiteral(AW_SOURCE_DIR "/app/topology/fuzz/seeds/%1.top").arg(QLatin1String(name)));
         ASSERT_TRUE(result.error.has_value()) << name;
         EXPECT_TRUE(result.mainProgramTopology) << name;
     }
