@@ -30,6 +30,7 @@ struct RadioBandView
     QString band = QStringLiteral("11g");
     bool upperCaseMacs = false;   // partner MACs turn upper case as typed
     bool countryRow = false;      // the country row (hidden until its list is read)
+    bool frequencyRow = true;     // the channel's frequency (and "GHz ") on its line
     // The 802.1x section shows for the device's 802.1x value (else the
     // section follows the authentication offered).
     bool dot1xByValue = false;

@@ -17,6 +17,7 @@ class CNotifyListCtrl;
 class CPageBinder;
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -175,6 +176,12 @@ private:
 
     void BuildTables();
     void MakeFields();
+    PageFieldSet AddCaptioned(const PageField *fields, int count, QFormLayout *form, QWidget *owner);
+    template <int N> PageFieldSet AddCaptioned(const PageField (&fields)[N], QFormLayout *form, QWidget *owner)
+    {
+        return AddCaptioned(fields, N, form, owner);
+    }
+    PageFieldSet AddServers(QFormLayout *form);
     void MakeBinders();
     void Connect();
     void LeaveOutLaterColumns();
@@ -238,6 +245,11 @@ private:
     const SnmpVarEntry *m_intervalTable = nullptr;
     const SnmpVarEntry *m_radiusTable = nullptr;
 
+    // The field tables in the model's words, as the page's rows use them.
+    std::deque<std::vector<PageField>> m_fieldTables;
+    // The form of the settings below the switches (the page's own, or the
+    // model's group around them).
+    QFormLayout *m_settingsForm = nullptr;
     CNotifyListCtrl *m_table = nullptr;
     CNotifyListCtrl *m_list = nullptr;
     QGroupBox *m_security = nullptr;

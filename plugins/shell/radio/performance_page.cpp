@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -231,6 +232,22 @@ constexpr int kPerfBand5GHz = 1;
 constexpr int kPerfLastServingMode = 1;
 constexpr int kPerfIgmpOff = 0;
 } // namespace
+
+QLabel *CRadioPerformancePage::AddTitle(const QString &text, int height, int letterWidth)
+{
+    constexpr int kPerfPlainStretch = 100;
+    constexpr int kPerfMostStretch = 4000;
+    auto *title = new QLabel(text, this);
+    title->setObjectName(QStringLiteral("performanceTitle"));
+    QFont font = title->font();
+    font.setPixelSize(height);
+    const int averageWidth = QFontMetrics(font).averageCharWidth();
+    if (averageWidth > 0)
+        font.setStretch(qBound(1, kPerfPlainStretch * letterWidth / averageWidth, kPerfMostStretch));
+    title->setFont(font);
+    Form()->insertRow(0, title);
+    return title;
+}
 
 CRadioPerformancePage::CRadioPerformancePage(const RadioTables &tables, const RadioPerformanceView &view,
                                              QWidget *parent, const QString &title)

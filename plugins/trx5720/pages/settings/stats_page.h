@@ -2,6 +2,7 @@
 
 #include "plugins/trx5720/pages/trx_page.h"
 
+class QGroupBox;
 class QRadioButton;
 
 namespace Trx5720 {
@@ -27,11 +28,15 @@ private:
     void ReadSelected();
     void ClearSelected();
     CPageBinder *Selected() const;
+    template <int N>
+    QGroupBox *AddCounterGroup(const PageField (&fields)[N], CPageBinder *binder, const char *title);
 
     CPageBinder *m_wlan = nullptr;
     CPageBinder *m_ethernet = nullptr;
     QRadioButton *m_wlanChoice = nullptr;
     QRadioButton *m_ethernetChoice = nullptr;
+    QGroupBox *m_wlanGroup = nullptr;
+    QGroupBox *m_ethernetGroup = nullptr;
 };
 
 } // namespace Trx5720

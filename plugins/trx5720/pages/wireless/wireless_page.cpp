@@ -84,6 +84,8 @@ RadioBandView WirelessBandView()
     // The messages name no band: the model has one radio.
     view.band = QString();
     view.upperCaseMacs = true;
+    // The channel line shows no frequency.
+    view.frequencyRow = false;
     return view;
 }
 
