@@ -239,13 +239,15 @@ QLabel *CRadioPerformancePage::AddTitle(const QString &text, int height, int let
     constexpr int kPerfMostStretch = 4000;
     auto *title = new QLabel(text, this);
     title->setObjectName(QStringLiteral("performanceTitle"));
+    Form()->insertRow(0, title);
+    if (height <= 0)
+        return title;
     QFont font = title->font();
     font.setPixelSize(height);
     const int averageWidth = QFontMetrics(font).averageCharWidth();
     if (averageWidth > 0)
         font.setStretch(qBound(1, kPerfPlainStretch * letterWidth / averageWidth, kPerfMostStretch));
     title->setFont(font);
-    Form()->insertRow(0, title);
     return title;
 }
 

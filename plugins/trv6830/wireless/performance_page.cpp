@@ -84,8 +84,9 @@ bool SelectPrefix(QComboBox *combo, const QString &text)
 CPerformancePage::CPerformancePage(QWidget *parent)
     : CRadioPerformancePage(Trv6830Mib::Radio(), Trv6830PerformanceView(), parent)
 {
-    // The title's own font: 8 pixels high, its letters 8 wide.
-    AddTitle(tr("Advanced Wireless Settings"), 8, 8);
+    // The title's own font, 8 pixels high, its letters 8 wide; the
+    // single-band build's title keeps the page's font.
+    AddTitle(tr("Advanced Wireless Settings"), PerfOneRadioRateGroup() ? 0 : 8, 8);
     for (int radio = 0; radio < Radios(); ++radio) {
         // The choices come with the radio's turbo kind (FillSuperModeChoices).
         Fields(radio)[kSuperMode]->clear();
