@@ -539,14 +539,7 @@ void CRadioMultiSsidPage::MakeFields()
 
     // The settings below the switches, in the model's group where it has one.
     QWidget *settingsOwner = this;
-    m_settingsForm = Form();
-    if (captions.settingsGroup) {
-        auto *settings = new QGroupBox(tr(captions.settingsGroup), this);
-        settings->setObjectName(QStringLiteral("settingsGroup"));
-        m_settingsForm = new QFormLayout(settings);
-        Form()->addRow(settings);
-        settingsOwner = settings;
-    }
+    m_settingsForm = FramedForm(captions.settingsGroup, "settingsGroup", &settingsOwner);
     const PageFieldSet main = AddCaptioned(kMssidMainFields, m_settingsForm, settingsOwner);
     c.priorityBox[0] = main[MssidMain<QCheckBox>("priorityA")];
     c.priorityBox[1] = main[MssidMain<QCheckBox>("priorityG")];
@@ -646,15 +639,8 @@ void CRadioMultiSsidPage::MakeFields()
 
     // The list of SSIDs, in the model's group where it has one; the buttons
     // under it.
-    QFormLayout *listForm = Form();
     QWidget *listOwner = this;
-    if (captions.listGroup) {
-        auto *listGroup = new QGroupBox(tr(captions.listGroup), this);
-        listGroup->setObjectName(QStringLiteral("listGroup"));
-        listForm = new QFormLayout(listGroup);
-        Form()->addRow(listGroup);
-        listOwner = listGroup;
-    }
+    QFormLayout *listForm = FramedForm(captions.listGroup, "listGroup", &listOwner);
     m_list = AddFields(kMssidListFields, nullptr, listForm, listOwner)[FieldHandle<CNotifyListCtrl>::Of(
         kMssidListFields, "ssids")];
     m_list->setObjectName(m_model.multiSsid.listName);
@@ -712,6 +698,19 @@ void CRadioMultiSsidPage::MakeFields()
     m_table = new CNotifyListCtrl(this);
     m_table->setObjectName(QStringLiteral("mssidTable"));
     m_table->hide();
+}
+
+// The form a part of the page stands in: the page's own, or where the model
+// titles the part, a group of that title on the page (`owner` then).
+QFormLayout *CRadioMultiSsidPage::FramedForm(const char *title, const char *name, QWidget **owner)
+{
+    if (!title)
+        return Form();
+    auto *group = new QGroupBox(tr(title), this);
+    group->setObjectName(QLatin1String(name));
+    Form()->addRow(group);
+    *owner = group;
+    return new QFormLayout(group);
 }
 
 // A table of the page's, in the model's words (MultiSsidCaptions::rows):

@@ -182,6 +182,7 @@ private:
         return AddCaptioned(fields, N, form, owner);
     }
     PageFieldSet AddServers(QFormLayout *form);
+    QFormLayout *FramedForm(const char *title, const char *name, QWidget **owner);
     void MakeBinders();
     void Connect();
     void LeaveOutLaterColumns();

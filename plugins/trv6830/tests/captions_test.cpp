@@ -108,6 +108,7 @@ TEST_F(Trv6830Captions, MenuItemsShowTheirPromptsWhileHighlighted)
     OpenMenu(basic);
     basic->setActiveAction(MenuItem(QStringLiteral("&Basic"), QStringLiteral("&LAN")));
     EXPECT_EQ(Status(), QStringLiteral("Lan page"));
+    Grab(QStringLiteral("%1_menu_prompt.png").arg(frame->windowTitle().toLower()));
     frame->statusBar()->showMessage(QStringLiteral("Set OK."));
     basic->setActiveAction(MenuItem(QStringLiteral("&Basic"), QStringLiteral("&Wireless")));
     EXPECT_EQ(Status(), QStringLiteral("Wireless page"));
