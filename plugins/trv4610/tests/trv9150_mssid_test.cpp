@@ -325,7 +325,7 @@ class Trv9150MssidRefusals : public Trv9150MssidTest, public ::testing::WithPara
 {
 };
 
-TEST_P(Trv9150MssidRefusals, ShowTheirMessageAndWriteNoEntry)
+TEST_P(Trv9150MssidRefusals, ShowTheirMessageAndWriteNothing)
 {
     const RefusalCase &c = GetParam();
     Put(c.values);
@@ -344,8 +344,9 @@ TEST_P(Trv9150MssidRefusals, ShowTheirMessageAndWriteNoEntry)
         EXPECT_EQ(page->focusWidget(), field) << c.field;
         EXPECT_EQ(field->selectedText(), field->text()) << c.field;
     }
-    EXPECT_TRUE(AnySetUnder(State(1))) << "the states go first";
-    EXPECT_TRUE(AnySetUnder(kVlanState));
+    // The checks come before every write: not even the states go out.
+    EXPECT_FALSE(AnySetUnder(State(1)));
+    EXPECT_FALSE(AnySetUnder(kVlanState));
     EXPECT_FALSE(AnySetUnder(Trv(QStringLiteral("3.3.3.1.")))) << Sets().join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(AnySetUnder(Trv(QStringLiteral("2.1.3.3.1.1.1.29."))));
     EXPECT_FALSE(page->IsBusy());
