@@ -398,7 +398,7 @@ void CheckConfigValueCases(const QList<ConfigValueCase> &cases, const std::funct
         SCOPED_TRACE(c.what.toStdString());
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write("username=limits\r\n" + c.line + "\r\n");
+        file.write("mask=255.255.255.0\r\n" + c.line + "\r\n");
         file.close();
         const qsizetype before = setsTaken();
         const Failure failure = apply(path);

@@ -127,7 +127,7 @@ struct ConfigValueCase
 // `performanceRanges` the beacon interval's, DTIM's, fragment and RTS
 // lengths' ranges. Each at its bound is taken.
 QList<ConfigValueCase> PageLimitCases(const QString &prefix, bool performanceRanges, int maxGroupKeyInterval);
-// Tries each case as the second line of a file after a user name: `apply`
+// Tries each case as the second line of a file after a mask: `apply`
 // gives PlugSetConfigFile's failure, `setsTaken` the sets the device took.
 void CheckConfigValueCases(const QList<ConfigValueCase> &cases, const std::function<Failure(const QString &)> &apply,
                            const std::function<qsizetype()> &setsTaken, const QString &folder);

@@ -211,6 +211,9 @@ TEST_F(Trv6830FilterPage, RefusedAddressesWriteNoRow)
     ASSERT_TRUE(filter->Refresh());
     ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
     ASSERT_EQ(Shown(filter).size(), 4);
+    // The read shows the device's access control again, which no refusal
+    // changed: the list is chosen anew.
+    ChooseAccess(filter, 0);
     boxes.texts.clear();
     edit->setText(QStringLiteral("00A0C9778899"));
     filter->FieldAs<QPushButton>("macApply")->click();
