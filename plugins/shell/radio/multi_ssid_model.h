@@ -147,8 +147,8 @@ struct MultiSsidModel
     // A slot's row goes to the device in one write, rather than its SSID
     // first and the rest after it.
     bool slotInOneWrite = false;
-    // A save that finds no table read stops after the states without a
-    // message.
+    // A save that finds no table read stops without a message (before
+    // anything is written).
     bool quietWithoutTable = false;
     // The radios a save covers go to "Access Point" whatever else the
     // device could run beside Multi-SSID: no WDS beside it, no super mode,

@@ -472,8 +472,9 @@ TEST_F(Trv9150MssidTest, TheBoundsThemselvesPass)
     }
 }
 
-// With an empty table the save writes the states and stops without a word.
-TEST_F(Trv9150MssidTest, WithoutATableTheSaveStopsAfterTheStatesSilently)
+// With an empty table the save stops without a word, and (its checks
+// coming before every write) writes nothing, not even the states.
+TEST_F(Trv9150MssidTest, WithoutATableTheSaveStopsSilentlyBeforeAnyWrite)
 {
     ASSERT_TRUE(sim->Omit(QLatin1String(kDevice), {Trv(QStringLiteral("3.3.3"))}));
     Refresh();
@@ -481,8 +482,7 @@ TEST_F(Trv9150MssidTest, WithoutATableTheSaveStopsAfterTheStatesSilently)
     ClearLogs();
     Click("mssidApply");
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(Sets(), (QStringList{State(1) + QStringLiteral("=1 ") + State(2) + QStringLiteral("=0"),
-                                          kVlanState + QStringLiteral("=0")}));
+    EXPECT_TRUE(Sets().isEmpty()) << Sets().join(QLatin1Char('|')).toStdString();
 }
 
 // The security choices of a Multi-SSID follow its radio's primary SSID, and
