@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -403,6 +404,11 @@ TEST(SchedulePage, AStoredIntervalOutOfRangeIsShownAndKeptUntilTheUserChangesIt)
                 << page->IntervalNote()->text().toStdString();
         }
         page->Mode(kRunInterval)->click();
+        if (c.stored == 45) {
+            page->resize(520, 260);
+            page->grab().save(QDir(QStringLiteral(AW_MOLDWORK_TEST_PLUGIN_DIR))
+                                  .filePath(QStringLiteral("template-schedule-stored-interval.png")));
+        }
         Answers answers;
         EXPECT_TRUE(page->OnKillActive());
         EXPECT_TRUE(answers.Texts().isEmpty());
