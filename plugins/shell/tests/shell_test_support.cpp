@@ -303,9 +303,13 @@ QString Shown(const QList<DrawnLine> &lines)
 
 } // namespace
 
-void RunConfigRoundTrip(const ConfigRoundTrip &trip, int rounds, quint32 seed, const QString &folder, int *taken,
-                        int *refused)
+void RunConfigRoundTrip(const ConfigRoundTrip &trip, int rounds, quint32 seed, const QString &folder)
 {
+    constexpr int kEveryGroup = kPlugConfigSystem | kPlugConfigWireless | kPlugConfigSecurity;
+    const QByteArray agent = trip.agent.toLatin1();
+    const auto code = [&agent](PlugConfigFileFn call, const QString &path) {
+        return FailureOf([&] { call(agent.constData(), QFile::encodeName(path).constData(), kEveryGroup); }).code;
+    };
     QRandomGenerator random(seed);
     const QString drawn = QDir(folder).filePath(QStringLiteral("drawn.dcf"));
     const QString exported = QDir(folder).filePath(QStringLiteral("exported.dcf"));
@@ -319,14 +323,14 @@ void RunConfigRoundTrip(const ConfigRoundTrip &trip, int rounds, quint32 seed, c
         file.write(FileOf(lines));
         file.close();
         const qsizetype setsBefore = trip.setsTaken();
-        const int applied = trip.apply(drawn);
+        const int applied = code(trip.apply, drawn);
         if (applied == -10001) {
             ++refusedCount;
             EXPECT_EQ(trip.setsTaken(), setsBefore) << "a refused file sent something";
             continue;
         }
         ++takenCount;
-        ASSERT_EQ(trip.exportTo(exported), 0) << "what the reader took cannot be exported";
+        ASSERT_EQ(code(trip.exportTo, exported), 0) << "what the reader took cannot be exported";
         const QHash<QString, QString> values = ExportedValues(exported);
         if (applied == 0) {
             for (const DrawnLine &line : lines) {
@@ -335,12 +339,10 @@ void RunConfigRoundTrip(const ConfigRoundTrip &trip, int rounds, quint32 seed, c
                 }
             }
         }
-        EXPECT_NE(trip.apply(exported), -10001) << "the reader refuses the export of what it took";
+        EXPECT_NE(code(trip.apply, exported), -10001) << "the reader refuses the export of what it took";
     }
-    if (taken)
-        *taken = takenCount;
-    if (refused)
-        *refused = refusedCount;
+    EXPECT_GT(takenCount, 0);
+    EXPECT_GT(refusedCount, 0);
 }
 
 QList<ConfigValueCase> PageLimitCases(const QString &prefix, bool performanceRanges, int maxGroupKeyInterval)

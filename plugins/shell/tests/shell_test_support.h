@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/controls/modal_seam.h"
+#include "plugins/shell/plugin_contract.h"
 #include "platform/message_window.h"
 #include "taskline/device_list_host.h"
 
@@ -144,15 +145,15 @@ void CheckConfigValueCases(const QList<ConfigValueCase> &cases, const std::funct
 // reader takes that export in turn.
 struct ConfigRoundTrip
 {
-    QStringList radioPrefixes;                       // "80211a_", "80211g_"
-    std::function<int(const QString &path)> apply;   // PlugSetConfigFile's code, every group
-    std::function<int(const QString &path)> exportTo; // PlugGetConfigFile's code, every group
-    std::function<qsizetype()> setsTaken;             // the sets the device took so far
+    QStringList radioPrefixes;  // "80211a_", "80211g_"
+    QString agent;              // the device
+    PlugConfigFileFn apply = nullptr;     // the plug-in's PlugSetConfigFile
+    PlugConfigFileFn exportTo = nullptr;  // its PlugGetConfigFile
+    std::function<qsizetype()> setsTaken;  // the sets the device took so far
 };
-// Runs `rounds` draws in `folder`; counts the files the reader took and
-// refused (both should be seen).
-void RunConfigRoundTrip(const ConfigRoundTrip &trip, int rounds, quint32 seed, const QString &folder,
-                        int *taken = nullptr, int *refused = nullptr);
+// Runs `rounds` draws in `folder`, every group each time; the reader must
+// both take and refuse some of them.
+void RunConfigRoundTrip(const ConfigRoundTrip &trip, int rounds, quint32 seed, const QString &folder);
 
 // What the transfers left in the staging folders' root (nothing, once every
 // transfer has ended).

@@ -133,19 +133,9 @@ TEST_F(ConfigFileValues, ValuesThePagesRefuseRefuseTheFileAndSendNothing)
 TEST_F(ConfigFileValues, WhatTheReaderTakesComesBackAndIsTakenAgain)
 {
     QTemporaryDir dir;
-    int taken = 0;
-    int refused = 0;
-    shelltest::ConfigRoundTrip trip;
-    trip.radioPrefixes = {QStringLiteral("80211a_")};
-    trip.apply = [this](const QString &path) { return Apply(path).code; };
-    trip.exportTo = [](const QString &path) {
-        return FailureOf([&] { Plugin().getConfigFile("127.1.0.2", QFile::encodeName(path).constData(), kAllGroups); })
-            .code;
-    };
-    trip.setsTaken = [this] { return sim->Sets(Ip(1)).size(); };
-    shelltest::RunConfigRoundTrip(trip, 40, 4610, dir.path(), &taken, &refused);
-    EXPECT_GT(taken, 0);
-    EXPECT_GT(refused, 0);
+    shelltest::RunConfigRoundTrip({{QStringLiteral("80211a_")}, Ip(1), Plugin().setConfigFile, Plugin().getConfigFile,
+                                   [this] { return sim->Sets(Ip(1)).size(); }},
+                                  40, 4610, dir.path());
 }
 
 // Devices and pipes are no configuration files: refused without reading

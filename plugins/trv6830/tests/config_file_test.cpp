@@ -211,20 +211,10 @@ TEST_F(Trv6830ConfigFile, ValuesThePagesRefuseRefuseTheFileAndSendNothing)
 // was given, and that file is taken again.
 TEST_F(Trv6830ConfigFile, WhatTheReaderTakesComesBackAndIsTakenAgain)
 {
-    int taken = 0;
-    int refused = 0;
-    shelltest::ConfigRoundTrip trip;
-    trip.radioPrefixes = {QStringLiteral("80211a_"), QStringLiteral("80211g_")};
-    trip.apply = [](const QString &path) {
-        return CodeOf([&] { Plugin().setConfigFile("127.1.0.1", Path(path).constData(), kAllGroups); });
-    };
-    trip.exportTo = [](const QString &path) {
-        return CodeOf([&] { Plugin().getConfigFile("127.1.0.1", Path(path).constData(), kAllGroups); });
-    };
-    trip.setsTaken = [this] { return sim->Sets(Ip(0)).size(); };
-    shelltest::RunConfigRoundTrip(trip, 40, 6830, dir.path(), &taken, &refused);
-    EXPECT_GT(taken, 0);
-    EXPECT_GT(refused, 0);
+    shelltest::RunConfigRoundTrip({{QStringLiteral("80211a_"), QStringLiteral("80211g_")}, Ip(0),
+                                   Plugin().setConfigFile, Plugin().getConfigFile,
+                                   [this] { return sim->Sets(Ip(0)).size(); }},
+                                  40, 6830, dir.path());
 }
 
 TEST_F(Trv6830ConfigFile, AFailedExportLeavesTheOldFileAsItWas)

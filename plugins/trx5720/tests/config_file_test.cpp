@@ -363,16 +363,9 @@ TEST_F(Trx5720ConfigFile, ValuesThePagesRefuseRefuseTheFileAndSendNothing)
 // was given, and that file is taken again.
 TEST_F(Trx5720ConfigFile, WhatTheReaderTakesComesBackAndIsTakenAgain)
 {
-    int taken = 0;
-    int refused = 0;
-    shelltest::ConfigRoundTrip trip;
-    trip.radioPrefixes = {QStringLiteral("80211g_")};
-    trip.apply = [this](const QString &path) { return Apply(Ip(0), path, kAll).code; };
-    trip.exportTo = [this](const QString &path) { return Write(Ip(0), path, kAll).code; };
-    trip.setsTaken = [this] { return sim->Sets(Ip(0)).size(); };
-    shelltest::RunConfigRoundTrip(trip, 40, 5720, dir.path(), &taken, &refused);
-    EXPECT_GT(taken, 0);
-    EXPECT_GT(refused, 0);
+    shelltest::RunConfigRoundTrip({{QStringLiteral("80211g_")}, Ip(0), Plugin().setConfigFile,
+                                   Plugin().getConfigFile, [this] { return sim->Sets(Ip(0)).size(); }},
+                                  40, 5720, dir.path());
 }
 
 TEST_F(Trx5720ConfigFile, AutoChannelTurnsTheScanOffFirstWhenItIsOn)
