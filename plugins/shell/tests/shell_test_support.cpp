@@ -267,7 +267,7 @@ QList<DrawnLine> DrawLines(QRandomGenerator &random, const QStringList &radioPre
     return lines;
 }
 
-QByteArray FileOf(const QList<DrawnLine> &lines)
+QByteArray DrawnFile(const QList<DrawnLine> &lines)
 {
     QByteArray bytes;
     for (const DrawnLine &line : lines)
@@ -276,7 +276,7 @@ QByteArray FileOf(const QList<DrawnLine> &lines)
 }
 
 // The lines of an exported file, by key.
-QHash<QString, QString> ExportedValues(const QString &path)
+QHash<QString, QString> DrawnExportValues(const QString &path)
 {
     QHash<QString, QString> values;
     QFile file(path);
@@ -293,7 +293,7 @@ QHash<QString, QString> ExportedValues(const QString &path)
 }
 
 // The lines for a failure's trace, their control characters readable.
-QString Shown(const QList<DrawnLine> &lines)
+QString DrawnShown(const QList<DrawnLine> &lines)
 {
     QStringList shown;
     for (const DrawnLine &line : lines)
@@ -317,10 +317,10 @@ void RunConfigRoundTrip(const ConfigRoundTrip &trip, int rounds, quint32 seed, c
     int refusedCount = 0;
     for (int round = 0; round < rounds; ++round) {
         const QList<DrawnLine> lines = DrawLines(random, trip.radioPrefixes);
-        SCOPED_TRACE(Shown(lines).toStdString());
+        SCOPED_TRACE(DrawnShown(lines).toStdString());
         QFile file(drawn);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(FileOf(lines));
+        file.write(DrawnFile(lines));
         file.close();
         const qsizetype setsBefore = trip.setsTaken();
         const int applied = code(trip.apply, drawn);
@@ -331,7 +331,7 @@ void RunConfigRoundTrip(const ConfigRoundTrip &trip, int rounds, quint32 seed, c
         }
         ++takenCount;
         ASSERT_EQ(code(trip.exportTo, exported), 0) << "what the reader took cannot be exported";
-        const QHash<QString, QString> values = ExportedValues(exported);
+        const QHash<QString, QString> values = DrawnExportValues(exported);
         if (applied == 0) {
             for (const DrawnLine &line : lines) {
                 if (line.text) {
