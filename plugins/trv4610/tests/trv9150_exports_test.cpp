@@ -278,6 +278,16 @@ TEST_F(Trv9150ConfigFile, ValuesThePagesRefuseRefuseTheFileAndSendNothing)
     }
 }
 
+// What the reader takes reaches the device, comes back in its file as it
+// was given, and that file is taken again.
+TEST_F(Trv9150ConfigFile, WhatTheReaderTakesComesBackAndIsTakenAgain)
+{
+    shelltest::RunConfigRoundTrip({{QStringLiteral("80211a_"), QStringLiteral("80211g_")}, Ip(0),
+                                   Plugin().setConfigFile, Plugin().getConfigFile,
+                                   [this] { return sim->Sets(Ip(0)).size(); }},
+                                  40, 9150, dir.path());
+}
+
 // The security set waits 3 s a try (two tries) whatever the host gave; the
 // other groups keep the session's 1 s. A device slower than both tries
 // fails it.
