@@ -132,10 +132,7 @@ TEST_F(ConfigFileValues, ValuesThePagesRefuseRefuseTheFileAndSendNothing)
 // was given, and that file is taken again.
 TEST_F(ConfigFileValues, WhatTheReaderTakesComesBackAndIsTakenAgain)
 {
-    QTemporaryDir dir;
-    shelltest::RunConfigRoundTrip({{QStringLiteral("80211a_")}, Ip(1), Plugin().setConfigFile, Plugin().getConfigFile,
-                                   [this] { return sim->Sets(Ip(1)).size(); }},
-                                  40, 4610, dir.path());
+    RunConfigRoundTrip(1, {QStringLiteral("80211a_")}, 4610);
 }
 
 // Devices and pipes are no configuration files: refused without reading

@@ -282,10 +282,7 @@ TEST_F(Trv9150ConfigFile, ValuesThePagesRefuseRefuseTheFileAndSendNothing)
 // was given, and that file is taken again.
 TEST_F(Trv9150ConfigFile, WhatTheReaderTakesComesBackAndIsTakenAgain)
 {
-    shelltest::RunConfigRoundTrip({{QStringLiteral("80211a_"), QStringLiteral("80211g_")}, Ip(0),
-                                   Plugin().setConfigFile, Plugin().getConfigFile,
-                                   [this] { return sim->Sets(Ip(0)).size(); }},
-                                  40, 9150, dir.path());
+    RunConfigRoundTrip(0, {QStringLiteral("80211a_"), QStringLiteral("80211g_")}, 9150);
 }
 
 // The security set waits 3 s a try (two tries) whatever the host gave; the

@@ -211,10 +211,7 @@ TEST_F(Trv6830ConfigFile, ValuesThePagesRefuseRefuseTheFileAndSendNothing)
 // was given, and that file is taken again.
 TEST_F(Trv6830ConfigFile, WhatTheReaderTakesComesBackAndIsTakenAgain)
 {
-    shelltest::RunConfigRoundTrip({{QStringLiteral("80211a_"), QStringLiteral("80211g_")}, Ip(0),
-                                   Plugin().setConfigFile, Plugin().getConfigFile,
-                                   [this] { return sim->Sets(Ip(0)).size(); }},
-                                  40, 6830, dir.path());
+    RunConfigRoundTrip(0, {QStringLiteral("80211a_"), QStringLiteral("80211g_")}, 6830);
 }
 
 TEST_F(Trv6830ConfigFile, AFailedExportLeavesTheOldFileAsItWas)

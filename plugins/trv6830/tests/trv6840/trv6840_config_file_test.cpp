@@ -194,9 +194,7 @@ TEST_F(Trv6840ConfigFile, ValuesThePagesRefuseRefuseTheFileAndSendNothing)
 // was given, and that file is taken again.
 TEST_F(Trv6840ConfigFile, WhatTheReaderTakesComesBackAndIsTakenAgain)
 {
-    shelltest::RunConfigRoundTrip({{QStringLiteral("80211g_")}, Ip(0), Plugin().setConfigFile,
-                                   Plugin().getConfigFile, [this] { return sim->Sets(Ip(0)).size(); }},
-                                  40, 6840, dir.path());
+    RunConfigRoundTrip(0, {QStringLiteral("80211g_")}, 6840);
 }
 
 // The security set waits the host's time-out, not the request's own (1 s,
