@@ -30,7 +30,6 @@ public:
     // The same read, fit for CPluginPage::SetModelConnectionTest; the error
     // text into `error`.
     static bool ProbeDevice(QString *error);
-    void RefreshExtras() {}
 
     // Start the reads of the country code and of the Multi-SSID/WDS
     // support; 0 when the read could not start (the text is in the status
