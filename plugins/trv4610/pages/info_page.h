@@ -5,6 +5,7 @@
 #include <memory>
 
 class CPageBinder;
+class QLabel;
 
 namespace TrvPages {
 // The model's fixed time-out of the information reads (the Information and
@@ -46,7 +47,9 @@ protected:
     void PrepareRequests() override;
 
 private:
-
     CPageBinder *m_country = nullptr;
     CPageBinder *m_support = nullptr;
+    // The hidden holders the two reads fill.
+    QLabel *m_countryHolder = nullptr;
+    QLabel *m_supportHolder = nullptr;
 };

@@ -568,10 +568,9 @@ int CWirelessPage::MssidWdsSupport() const
 
 bool CWirelessPage::DataRateControlled(int radio) const
 {
-    if (!m_performance || !m_performance->DataRateControl())
+    if (!m_performance || !m_performance->DataRateControl() || radio >= m_performance->Radios())
         return false;
-    const auto *box = m_performance->findChild<QCheckBox *>(QStringLiteral("rateControl%1").arg(radio + 1));
-    return box && box->isChecked();
+    return m_performance->Fields(radio)[CRadioPerformancePage::kRateControl]->isChecked();
 }
 
 QComboBox *CWirelessPage::AccountingStatusBox() const { return m_radios[0]->PlainCombo(R::AccMode); }
