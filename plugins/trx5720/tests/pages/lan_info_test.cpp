@@ -260,6 +260,36 @@ TEST_F(Trx5720InfoPage, TheSsidRangeFollowsTheMultiSsidStateAndTheLanMac)
     Grab(frame, QStringLiteral("trx5720_page_information.png"));
 }
 
+// Counting past FFFFFFFFFFFF: each step that carries out of the first
+// digit says "Invalid MAC!" and gives twelve zeros, so the row never ends
+// empty.
+struct MacCarryCase
+{
+    const char *mac;
+    const char *range;
+    int invalid;  // "Invalid MAC!" boxes
+};
+const MacCarryCase kMacCarries[] = {
+    {"FFFFFFFFFFFE", "FFFFFFFFFFFF    ~    000000000000", 1},
+    {"FFFFFFFFFFFF", "000000000000    ~    000000000006", 1},
+    {"FFFFFFFFFFF8", "FFFFFFFFFFF9    ~    FFFFFFFFFFFF", 0},
+};
+
+TEST_F(Trx5720InfoPage, ARangePastTheLastMacEndsInZerosAndSaysInvalidMac)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(sim->SetValue(Device(), kMssidState, u'i', QStringLiteral("1")));
+    for (const MacCarryCase &c : kMacCarries) {
+        SCOPED_TRACE(c.mac);
+        ASSERT_TRUE(sim->Configure(Device(), {QStringLiteral("mac=") + QLatin1String(c.mac)}));
+        boxes.texts.clear();
+        ASSERT_TRUE(Choose(kHomeFolder, QStringLiteral("Information")));
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(Text(QStringLiteral("Information"), "ssidRange"), QLatin1String(c.range));
+        EXPECT_EQ(boxes.texts.count(QStringLiteral("Invalid MAC!")), c.invalid) << boxes.texts.join(u'|').toStdString();
+    }
+}
+
 // The banner over the Information page, with and without the mouse over
 // its name: the raised frame only while hovered.
 TEST_F(Trx5720InfoPage, TheBannerFramesItsNameOnlyWhileHovered)
