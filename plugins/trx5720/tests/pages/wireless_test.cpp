@@ -173,6 +173,29 @@ TEST_F(Trx5720Wireless, AWpa2PersonalApplyWritesTheTablesInOrderThenTheDevicesAp
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
 }
 
+// The primary row of the Multi-SSID list is the radio's own SSID: after the
+// Wireless page wrote a new SSID and security, the Multi-SSID page reads
+// them back in its primary row.
+TEST_F(Trx5720Wireless, TheMultiSsidPagesPrimaryRowShowsTheSsidAndSecurityJustWritten)
+{
+    ASSERT_TRUE(sim->SetValue(Device(), Trx(QStringLiteral("3.3.1.1.1.1")), u'i', QStringLiteral("1")));
+    ASSERT_TRUE(OpenWireless());
+    Type("ssid", QStringLiteral("Lab-AP"));
+    Pick("securityChoice", QStringLiteral("WPA-Personal"));
+    Pick("wpaMode", QStringLiteral("WPA2 Only"));
+    Type("passPhrase", QLatin1String(kWlPhrase));
+    Type("confirmPassPhrase", QLatin1String(kWlPhrase));
+    ASSERT_TRUE(ApplyAndWaitForTheEnd());
+    const QString mssid = QStringLiteral("Multi-SSID");
+    ASSERT_TRUE(Choose(2, mssid) && Settle());
+    auto *list = Field<CNotifyListCtrl>(mssid, "ssids");
+    ASSERT_GE(list->RowCount(), 1);
+    EXPECT_EQ(list->ItemText(0, 0), QStringLiteral("Primary"));
+    EXPECT_EQ(list->ItemText(0, 1), QStringLiteral("Lab-AP"));
+    EXPECT_EQ(list->ItemText(0, 3), QStringLiteral("WPA2-Personal"));
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+}
+
 TEST_F(Trx5720Wireless, AnOpenSystemWepApplyWritesTheKeyAfterItsEntryMethod)
 {
     ASSERT_TRUE(OpenWireless());
