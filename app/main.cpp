@@ -67,6 +67,8 @@ int main(int argc, char **argv)
     BusyCursor::Install();
     // Scrolling a page or dialog never turns the selectors it passes over.
     WheelGuard::Install();
+    // A dialog is never narrower than its title.
+    TitleFit::Install();
 
     // Each area registers its views, commands and toolbar before the frame is
     // made (app/core/frame_areas.h).

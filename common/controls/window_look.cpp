@@ -7,7 +7,11 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyleOptionProgressBar>
@@ -163,6 +167,71 @@ void Install()
 }
 
 } // namespace WheelGuard
+
+namespace TitleFit {
+namespace {
+
+// The title bar's buttons (close, maximise, minimise) and its margins.
+constexpr int kTitleButtonsWidth = 120;
+
+bool FitsByTitle(const QWidget *widget)
+{
+    return widget->isWindow() && qobject_cast<const QDialog *>(widget) && !qobject_cast<const QMessageBox *>(widget);
+}
+
+class TitleFitFilter : public QObject
+{
+public:
+    explicit TitleFitFilter(QObject *parent) : QObject(parent) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if ((event->type() == QEvent::Show || event->type() == QEvent::WindowTitleChange) && watched->isWidgetType()
+            && FitsByTitle(static_cast<QWidget *>(watched)))
+            Fit(static_cast<QWidget *>(watched));
+        return false;
+    }
+};
+
+} // namespace
+
+int TitleBarWidth(const QWidget *window)
+{
+    // The platform shows "title — application" (the application alone when
+    // the title is its name); title bars use a bold face.
+    QString shown = window->windowTitle();
+    const QString application = QGuiApplication::applicationDisplayName();
+    if (shown.isEmpty())
+        shown = application;
+    else if (!application.isEmpty() && shown != application)
+        shown += QStringLiteral(" \u2014 ") + application;
+    QFont font = window->font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(shown) + kTitleButtonsWidth;
+}
+
+void Fit(QWidget *window)
+{
+    if (!window || window->minimumWidth() == window->maximumWidth())
+        return;
+    const int needed = TitleBarWidth(window);
+    if (window->minimumWidth() < needed)
+        window->setMinimumWidth(needed);
+}
+
+void Install()
+{
+    // One filter for the application, whoever installs it first.
+    static QPointer<TitleFitFilter> installed;
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application || installed)
+        return;
+    installed = new TitleFitFilter(application);
+    application->installEventFilter(installed);
+}
+
+} // namespace TitleFit
 
 namespace WindowPlacement {
 

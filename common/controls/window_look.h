@@ -53,6 +53,23 @@ AWCONTROLS_EXPORT bool TakesWheelForValue(const QWidget *widget);
 
 } // namespace WheelGuard
 
+// Dialog titles shown whole: a dialog narrower than its title bar needs
+// (its title, the application's name the platform adds after it, and the
+// bar's buttons) is widened to fit as it shows or its title changes. Message
+// boxes size themselves, and a dialog of fixed width keeps its width.
+namespace TitleFit {
+
+// Fits every dialog of the application from now on; safe to call again
+// (the program and each plug-in call it).
+AWCONTROLS_EXPORT void Install();
+// The width the title bar of `window` needs to show its whole title.
+AWCONTROLS_EXPORT int TitleBarWidth(const QWidget *window);
+// Widens `window` to TitleBarWidth where it is narrower (a window of fixed
+// width aside).
+AWCONTROLS_EXPORT void Fit(QWidget *window);
+
+} // namespace TitleFit
+
 // Window placement shared by the program and the plug-ins.
 namespace WindowPlacement {
 

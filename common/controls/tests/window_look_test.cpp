@@ -210,3 +210,43 @@ TEST(WheelGuard, AnUnfocusedControlLeavesTheWheelToThePage)
     EXPECT_EQ(page.combo->currentIndex(), 1);
     EXPECT_EQ(page.area.verticalScrollBar()->value(), scrolled);
 }
+
+namespace {
+
+// A dialog as narrow as its contents shows its whole title once the fit is
+// installed: it widens as it shows and again when its title grows; a dialog
+// of fixed width and a dialog wide enough keep their widths.
+TEST(TitleFit, ANarrowDialogWidensToItsWholeTitle)
+{
+    TitleFit::Install();
+    TitleFit::Install();  // once is enough; a second call changes nothing
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Airwarden"));
+
+    QDialog narrow;
+    narrow.setWindowTitle(QStringLiteral("Please wait..."));
+    auto *layout = new QVBoxLayout(&narrow);
+    layout->addWidget(new QLineEdit(QStringLiteral("Apply"), &narrow));
+    narrow.resize(80, 40);
+    narrow.show();
+    const int needed = TitleFit::TitleBarWidth(&narrow);
+    EXPECT_GT(needed, 80);
+    EXPECT_GE(narrow.width(), needed);
+    narrow.setWindowTitle(QStringLiteral("Please wait while the device applies its settings..."));
+    EXPECT_GT(TitleFit::TitleBarWidth(&narrow), needed);
+    EXPECT_GE(narrow.width(), TitleFit::TitleBarWidth(&narrow));
+
+    QDialog fixed;
+    fixed.setWindowTitle(narrow.windowTitle());
+    fixed.setFixedWidth(90);
+    fixed.show();
+    EXPECT_EQ(fixed.width(), 90);
+
+    QDialog wide;
+    wide.setWindowTitle(QStringLiteral("A"));
+    wide.resize(900, 60);
+    wide.show();
+    EXPECT_EQ(wide.width(), 900);
+    QGuiApplication::setApplicationDisplayName(QString());
+}
+
+} // namespace

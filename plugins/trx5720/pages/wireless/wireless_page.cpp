@@ -84,6 +84,9 @@ RadioBandView WirelessBandView()
     // The messages name no band: the model has one radio.
     view.band = QString();
     view.upperCaseMacs = true;
+    // The frequency comes with the basic table but is not shown beside the
+    // channel (neither the value nor its unit).
+    view.frequencyShown = false;
     return view;
 }
 
