@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -140,6 +141,13 @@ TEST_F(Trx5720Wireless, TheRefreshShowsEachApModeAndTheDevicesPartners)
             << c.shown;
         EXPECT_EQ(W<QComboBox>("ssidBroadcast")->isEnabled(), !c.clientFixed) << c.shown;
         EXPECT_EQ(W("groupKeyInterval")->isEnabled(), !c.clientFixed) << c.shown;
+    }
+    // The channel line shows no frequency, and so no unit of one.
+    QWidget *page = Page(kWlPage);
+    EXPECT_FALSE(W<QLabel>("frequency")->isVisibleTo(page));
+    for (const QLabel *label : page->findChildren<QLabel *>()) {
+        EXPECT_FALSE(label->isVisibleTo(page) && label->text().trimmed() == QLatin1String("GHz"))
+            << label->parentWidget()->objectName().toStdString();
     }
     // Its own scrolling: a twentieth of the view per line, at least 5 px.
     auto *scroll = W<QScrollArea>("wirelessScroll");
