@@ -9,14 +9,18 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFormLayout>
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QSet>
+#include <QStyle>
 #include <QScrollBar>
 #include <QStyleOptionProgressBar>
 #include <QStyleOptionViewItem>
 #include <QThread>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -232,6 +236,113 @@ void Install()
 }
 
 } // namespace TitleFit
+
+namespace FormColumns {
+namespace {
+
+// The widgets that align their forms, each with its aligner.
+QSet<const QWidget *> &AlignedRoots()
+{
+    static QSet<const QWidget *> roots;
+    return roots;
+}
+
+class FormColumnAligner : public QObject
+{
+public:
+    explicit FormColumnAligner(QWidget *root) : QObject(root), m_root(root)
+    {
+        AlignedRoots().insert(root);
+        root->installEventFilter(this);
+        m_pending.setSingleShot(true);
+        m_pending.setInterval(0);
+        connect(&m_pending, &QTimer::timeout, this, &FormColumnAligner::AlignNow);
+    }
+    ~FormColumnAligner() override { AlignedRoots().remove(m_root); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_root && (event->type() == QEvent::Show || event->type() == QEvent::LayoutRequest))
+            m_pending.start();
+        return false;
+    }
+
+private:
+    // The gap between a form's labels and its fields.
+    static int Spacing(const QFormLayout *layout)
+    {
+        const int spacing = layout->horizontalSpacing();
+        if (spacing >= 0)
+            return spacing;
+        return layout->parentWidget()->style()->layoutSpacing(QSizePolicy::Label, QSizePolicy::DefaultType,
+                                                              Qt::Horizontal);
+    }
+
+    // An aligner around this one sets the column for both.
+    bool Outermost() const
+    {
+        for (const QWidget *up = m_root->parentWidget(); up; up = up->parentWidget()) {
+            if (AlignedRoots().contains(up))
+                return false;
+        }
+        return true;
+    }
+
+    void AlignNow()
+    {
+        if (!Outermost() || !m_root->isVisible())
+            return;
+        struct Form
+        {
+            QFormLayout *layout;
+            int labelLeft;  // from the root's left edge
+            QList<QWidget *> labels;
+        };
+        QList<Form> forms;
+        int column = 0;
+        for (QFormLayout *layout : m_root->findChildren<QFormLayout *>()) {
+            QWidget *owner = layout->parentWidget();
+            if (!owner || !owner->isVisibleTo(m_root) || !layout->geometry().isValid())
+                continue;
+            Form form{layout, owner->mapTo(m_root, layout->geometry().topLeft()).x() + layout->contentsMargins().left(),
+                      {}};
+            int widest = -1;
+            for (int row = 0; row < layout->rowCount(); ++row) {
+                QLayoutItem *item = layout->itemAt(row, QFormLayout::LabelRole);
+                QWidget *label = item ? item->widget() : nullptr;
+                if (!label || !label->isVisibleTo(m_root))
+                    continue;
+                form.labels << label;
+                widest = qMax(widest, label->sizeHint().width());
+            }
+            if (widest < 0)
+                continue;
+            column = qMax(column, form.labelLeft + widest + Spacing(layout));
+            forms << form;
+        }
+        for (const Form &form : std::as_const(forms)) {
+            const int width = column - form.labelLeft - Spacing(form.layout);
+            for (QWidget *label : form.labels) {
+                if (label->minimumWidth() != width)
+                    label->setMinimumWidth(width);
+            }
+        }
+    }
+
+    QWidget *m_root;
+    QTimer m_pending;
+};
+
+} // namespace
+
+void Align(QWidget *root)
+{
+    if (root && !AlignedRoots().contains(root))
+        new FormColumnAligner(root);
+}
+
+} // namespace FormColumns
 
 namespace WindowPlacement {
 

@@ -70,6 +70,18 @@ AWCONTROLS_EXPORT void Fit(QWidget *window);
 
 } // namespace TitleFit
 
+// One field column for the forms inside a widget (a page, a radio's panel):
+// the labels of each form widen so that every form's fields start at the
+// same distance from the widget's left edge, however deep a form sits in
+// its group boxes. Kept as rows and sections show and hide; only the labels
+// shown count. Where a widget and one inside it both ask, the outer one's
+// column holds for both.
+namespace FormColumns {
+
+AWCONTROLS_EXPORT void Align(QWidget *root);
+
+} // namespace FormColumns
+
 // Window placement shared by the program and the plug-ins.
 namespace WindowPlacement {
 

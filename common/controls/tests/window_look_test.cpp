@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDialog>
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -247,6 +249,43 @@ TEST(TitleFit, ANarrowDialogWidensToItsWholeTitle)
     wide.show();
     EXPECT_EQ(wide.width(), 900);
     QGuiApplication::setApplicationDisplayName(QString());
+}
+
+} // namespace
+
+namespace {
+
+// Forms at two depths (the second inside a group box) start their fields in
+// one column; a row hidden does not widen it, and shown it moves every
+// form's fields along.
+TEST(FormColumns, FormsAtEveryDepthStartTheirFieldsInOneColumn)
+{
+    QWidget root;
+    auto *stack = new QVBoxLayout(&root);
+    auto *top = new QFormLayout;
+    auto *mode = new QLineEdit(&root);
+    top->addRow(QStringLiteral("Mode"), mode);
+    stack->addLayout(top);
+    auto *box = new QGroupBox(QStringLiteral("Settings"), &root);
+    auto *inner = new QFormLayout(box);
+    auto *cipher = new QLineEdit(box);
+    auto *interval = new QLineEdit(box);
+    inner->addRow(QStringLiteral("Cipher"), cipher);
+    inner->addRow(QStringLiteral("A rather long label of the interval (300-9999999 seconds)"), interval);
+    inner->setRowVisible(interval, false);
+    stack->addWidget(box);
+    FormColumns::Align(&root);
+    FormColumns::Align(&root);  // once is enough
+    root.resize(900, 300);
+    root.show();
+    const auto left = [&root](const QWidget *field) { return field->mapTo(&root, QPoint(0, 0)).x(); };
+    const auto aligned = [&] { return left(mode) == left(cipher); };
+    ASSERT_TRUE(awtest::PumpUntil(aligned, 2000)) << left(mode) << " " << left(cipher);
+    const int narrow = left(mode);
+    inner->setRowVisible(interval, true);
+    ASSERT_TRUE(awtest::PumpUntil([&] { return left(mode) > narrow && aligned() && left(interval) == left(mode); },
+                                  2000))
+        << left(mode) << " " << left(cipher) << " " << left(interval);
 }
 
 } // namespace

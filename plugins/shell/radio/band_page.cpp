@@ -6,6 +6,7 @@
 #include "common/controls/notify_list_ctrl.h"
 #include "common/controls/page_binder.h"
 #include "common/controls/page_field_rows.h"
+#include "common/controls/window_look.h"
 #include "plugins/shell/page_helpers.h"
 #include "plugins/shell/radio/radio_rules.h"
 #include "plugins/shell/wireless_keys.h"
@@ -171,6 +172,9 @@ CRadioBandPanel::CRadioBandPanel(const RadioModel &model, const RadioBandView &v
 {
     setObjectName(QLatin1String(view.objectName));
     Build();
+    // The basic rows, the security rows and the servers' boxes share one
+    // field column.
+    FormColumns::Align(this);
     // A page holding the panel checks and restores its rows with its own.
     if (auto *page = dynamic_cast<CSettingsPage *>(host)) {
         page->HostRows(m_rows);
