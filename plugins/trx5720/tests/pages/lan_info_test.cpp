@@ -6,6 +6,8 @@
 
 #include "plugins/trx5720/tests/pages/page_fixture.h"
 
+#include "common/controls/window_look.h"
+
 #include <QMouseEvent>
 
 namespace trxtest {
@@ -57,6 +59,8 @@ TEST_F(Trx5720LanPage, TheReadShowsTheDeviceAndRecordsItsMask)
 
 TEST_F(Trx5720LanPage, AStaticApplyWritesTheFourObjectsThenTheDevicesApply)
 {
+    // The program's name, which title bars show after a window's title.
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Airwarden"));
     ASSERT_TRUE(OpenLan());
     ASSERT_TRUE(sim->ClearSets(Device()));
     Address("subnetMask")->SetAddress(QStringLiteral("255.255.0.0"));
@@ -70,6 +74,8 @@ TEST_F(Trx5720LanPage, AStaticApplyWritesTheFourObjectsThenTheDevicesApply)
     EXPECT_EQ(wait->findChild<QLabel *>(QStringLiteral("waitText"))->text(),
               QStringLiteral("Apply Settings, please wait..."));
     EXPECT_NE(wait->findChild<QLabel *>(QStringLiteral("waitAnimation")), nullptr) << "the shipped animation plays";
+    // Wide enough for its whole title beside the title bar's buttons.
+    EXPECT_GE(wait->width(), TitleFit::TitleBarWidth(wait));
     Grab(wait, QStringLiteral("trx5720_page_wait.png"));
     ASSERT_TRUE(WaitFor([this] { return WaitDialog() == nullptr && frame->isEnabled() && !AnyBusy(); }, 20000));
     EXPECT_EQ(SetRequests(),
