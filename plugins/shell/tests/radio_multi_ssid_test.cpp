@@ -233,6 +233,17 @@ protected:
         }
         return requests;
     }
+    // Integer objects of the two-radio device, by their OIDs below its root.
+    template <size_t N>
+    static bool SetSwitches(apsim::SimulatorProcess &two, const std::pair<const char *, const char *> (&values)[N])
+    {
+        for (const auto &[oid, value] : values) {
+            if (!two.SetValue(QLatin1String(kTwoRadioDevice), QLatin1String(kTwoRadioRoot) + u'.' + QLatin1String(oid),
+                              u'i', QLatin1String(value)))
+                return false;
+        }
+        return true;
+    }
     void ChooseBand(int band)
     {
         auto *bands = W<CNotifyComboBox>("band");
@@ -779,10 +790,7 @@ TEST_F(OneRadioMultiSsid, SwitchesByBandSetTheChosenBandsStatesOnly)
         // As the device ships: Multi-SSID on the first radio only, no VLAN.
         const std::pair<const char *, const char *> shipped[] = {
             {"3.3.1.1.2.1", "1"}, {"3.3.1.1.2.2", "0"}, {"3.3.2.1.1.1", "0"}, {"3.3.2.1.1.2", "0"}};
-        for (const auto &[oid, value] : shipped)
-            ASSERT_TRUE(two->SetValue(QLatin1String(kTwoRadioDevice),
-                                      QLatin1String(kTwoRadioRoot) + u'.' + QLatin1String(oid), u'i',
-                                      QLatin1String(value)));
+        ASSERT_TRUE(SetSwitches(*two, shipped));
         model.multiSsid.switchesPerBand = perBand;
         Use(new CRadioMultiSsidPage(model));
         box = W<QCheckBox>("enableMssid");
@@ -845,10 +853,7 @@ TEST_F(OneRadioMultiSsid, AVlanStateReadOnABandLeavesItsMultiSsidStateAsRead)
     model.multiSsid.switchesPerBand = true;
     const std::pair<const char *, const char *> held[] = {
         {"3.3.1.1.2.1", "0"}, {"3.3.1.1.2.2", "1"}, {"3.3.2.1.1.1", "1"}, {"3.3.2.1.1.2", "0"}};
-    for (const auto &[oid, value] : held)
-        ASSERT_TRUE(two->SetValue(QLatin1String(kTwoRadioDevice),
-                                  QLatin1String(kTwoRadioRoot) + u'.' + QLatin1String(oid), u'i',
-                                  QLatin1String(value)));
+    ASSERT_TRUE(SetSwitches(*two, held));
     Use(new CRadioMultiSsidPage(model));
     ASSERT_TRUE(Reload());
     auto *box = W<QCheckBox>("enableMssid");

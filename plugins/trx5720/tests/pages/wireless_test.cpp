@@ -69,6 +69,15 @@ protected:
         edit->setText(text);
         emit edit->editingFinished();
     }
+    // The SSID "Lab-AP" on WPA2-Personal with its pass phrase, as typed.
+    void EnterLabApOnWpa2Personal()
+    {
+        Type("ssid", QStringLiteral("Lab-AP"));
+        Pick("securityChoice", QStringLiteral("WPA-Personal"));
+        Pick("wpaMode", QStringLiteral("WPA2 Only"));
+        Type("passPhrase", QLatin1String(kWlPhrase));
+        Type("confirmPassPhrase", QLatin1String(kWlPhrase));
+    }
     bool ApplyAndWaitForTheEnd()
     {
         Click(kWlPage, "apply");
@@ -167,11 +176,7 @@ TEST_F(Trx5720Wireless, AWpa2PersonalApplyWritesTheTablesInOrderThenTheDevicesAp
 {
     ASSERT_TRUE(OpenWireless());
     ASSERT_TRUE(sim->ClearSets(Device()));
-    Type("ssid", QStringLiteral("Lab-AP"));
-    Pick("securityChoice", QStringLiteral("WPA-Personal"));
-    Pick("wpaMode", QStringLiteral("WPA2 Only"));
-    Type("passPhrase", QLatin1String(kWlPhrase));
-    Type("confirmPassPhrase", QLatin1String(kWlPhrase));
+    EnterLabApOnWpa2Personal();
     ASSERT_TRUE(ApplyAndWaitForTheEnd());
     const QList<QStringList> oids = SetOids();
     ASSERT_GE(oids.size(), 4);
@@ -196,11 +201,7 @@ TEST_F(Trx5720Wireless, TheMultiSsidPagesPrimaryRowShowsTheSsidAndSecurityJustWr
 {
     ASSERT_TRUE(sim->SetValue(Device(), Trx(QStringLiteral("3.3.1.1.1.1")), u'i', QStringLiteral("1")));
     ASSERT_TRUE(OpenWireless());
-    Type("ssid", QStringLiteral("Lab-AP"));
-    Pick("securityChoice", QStringLiteral("WPA-Personal"));
-    Pick("wpaMode", QStringLiteral("WPA2 Only"));
-    Type("passPhrase", QLatin1String(kWlPhrase));
-    Type("confirmPassPhrase", QLatin1String(kWlPhrase));
+    EnterLabApOnWpa2Personal();
     ASSERT_TRUE(ApplyAndWaitForTheEnd());
     const QString mssid = QStringLiteral("Multi-SSID");
     ASSERT_TRUE(Choose(2, mssid) && Settle());
