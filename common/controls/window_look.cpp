@@ -263,7 +263,14 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_root && (event->type() == QEvent::Show || event->type() == QEvent::LayoutRequest))
+        if (watched != m_root)
+            return false;
+        if (event->type() == QEvent::LayoutRequest && m_root->isVisible() && m_root->layout()) {
+            // The column follows at once, as the layout itself does.
+            m_root->layout()->activate();
+            AlignNow();
+        }
+        if (event->type() == QEvent::Show || event->type() == QEvent::LayoutRequest)
             m_pending.start();
         return false;
     }
@@ -303,10 +310,9 @@ private:
         int column = 0;
         for (QFormLayout *layout : m_root->findChildren<QFormLayout *>()) {
             QWidget *owner = layout->parentWidget();
-            if (!owner || !owner->isVisibleTo(m_root) || !layout->geometry().isValid())
+            if (!owner || !owner->isVisibleTo(m_root))
                 continue;
-            Form form{layout, owner->mapTo(m_root, layout->geometry().topLeft()).x() + layout->contentsMargins().left(),
-                      {}};
+            Form form{layout, 0, {}};
             int widest = -1;
             for (int row = 0; row < layout->rowCount(); ++row) {
                 QLayoutItem *item = layout->itemAt(row, QFormLayout::LabelRole);
@@ -318,9 +324,22 @@ private:
             }
             if (widest < 0)
                 continue;
+            // A form with labels shown but not laid out yet: the column
+            // waits for it (a few turns of the event loop at most; then
+            // the form is left out).
+            if (layout->geometry().width() <= 0) {
+                if (m_waits < kLayoutWaits) {
+                    ++m_waits;
+                    m_pending.start();
+                    return;
+                }
+                continue;
+            }
+            form.labelLeft = owner->mapTo(m_root, layout->geometry().topLeft()).x() + layout->contentsMargins().left();
             column = qMax(column, form.labelLeft + widest + Spacing(layout));
             forms << form;
         }
+        m_waits = 0;
         for (const Form &form : std::as_const(forms)) {
             const int width = column - form.labelLeft - Spacing(form.layout);
             for (QWidget *label : form.labels) {
@@ -330,8 +349,11 @@ private:
         }
     }
 
+    static constexpr int kLayoutWaits = 5;
+
     QWidget *m_root;
     QTimer m_pending;
+    int m_waits = 0;
 };
 
 } // namespace
