@@ -11,10 +11,10 @@
 #include <QElapsedTimer>
 #include <QFormLayout>
 #include <QFontMetrics>
+#include <QHash>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
-#include <QSet>
 #include <QStyle>
 #include <QScrollBar>
 #include <QStyleOptionProgressBar>
@@ -240,10 +240,12 @@ void Install()
 namespace FormColumns {
 namespace {
 
+class FormColumnAligner;
+
 // The widgets that align their forms, each with its aligner.
-QSet<const QWidget *> &AlignedRoots()
+QHash<const QWidget *, FormColumnAligner *> &AlignedRoots()
 {
-    static QSet<const QWidget *> roots;
+    static QHash<const QWidget *, FormColumnAligner *> roots;
     return roots;
 }
 
@@ -252,7 +254,7 @@ class FormColumnAligner : public QObject
 public:
     explicit FormColumnAligner(QWidget *root) : QObject(root), m_root(root)
     {
-        AlignedRoots().insert(root);
+        AlignedRoots().insert(root, this);
         root->installEventFilter(this);
         m_pending.setSingleShot(true);
         m_pending.setInterval(0);
@@ -263,15 +265,17 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched != m_root)
+        if (watched != m_root || (event->type() != QEvent::Show && event->type() != QEvent::LayoutRequest))
             return false;
+        // An aligner around this one sets the column (a scroll area's
+        // contents tell nobody outside of their changes, so this one does).
+        FormColumnAligner *outermost = Outermost();
         if (event->type() == QEvent::LayoutRequest && m_root->isVisible() && m_root->layout()) {
             // The column follows at once, as the layout itself does.
             m_root->layout()->activate();
-            AlignNow();
+            outermost->AlignNow();
         }
-        if (event->type() == QEvent::Show || event->type() == QEvent::LayoutRequest)
-            m_pending.start();
+        outermost->m_pending.start();
         return false;
     }
 
@@ -286,19 +290,21 @@ private:
                                                               Qt::Horizontal);
     }
 
-    // An aligner around this one sets the column for both.
-    bool Outermost() const
+    // The aligner of the outermost aligned widget around this one's (this
+    // one where there is none).
+    FormColumnAligner *Outermost()
     {
+        FormColumnAligner *outermost = this;
         for (const QWidget *up = m_root->parentWidget(); up; up = up->parentWidget()) {
-            if (AlignedRoots().contains(up))
-                return false;
+            if (FormColumnAligner *around = AlignedRoots().value(up))
+                outermost = around;
         }
-        return true;
+        return outermost;
     }
 
     void AlignNow()
     {
-        if (!Outermost() || !m_root->isVisible())
+        if (Outermost() != this || !m_root->isVisible())
             return;
         struct Form
         {

@@ -75,7 +75,8 @@ AWCONTROLS_EXPORT void Fit(QWidget *window);
 // same distance from the widget's left edge, however deep a form sits in
 // its group boxes. Kept as rows and sections show and hide; only the labels
 // shown count. Where a widget and one inside it both ask, the outer one's
-// column holds for both.
+// column holds for both, and the inner one (the contents of a scroll area,
+// whose changes reach no layout outside) passes its changes on.
 namespace FormColumns {
 
 AWCONTROLS_EXPORT void Align(QWidget *root);

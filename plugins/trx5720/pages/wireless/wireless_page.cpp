@@ -210,9 +210,9 @@ void CWirelessPage::BuildView()
     AddAccountingSecrets();
     ConfigureSurveyList();
     m_secondRadio = new CSecondRadioPage(content);
-    // The channel width, the radio's rows and the access protection share
-    // one field column.
-    FormColumns::Align(content);
+    // The band, the channel width, the radio's rows and the access
+    // protection share one field column.
+    FormColumns::Align(this);
 
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("wirelessScroll"));

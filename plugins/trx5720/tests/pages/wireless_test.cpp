@@ -158,11 +158,11 @@ TEST_F(Trx5720Wireless, TheRefreshShowsEachApModeAndTheDevicesPartners)
         EXPECT_FALSE(label->isVisibleTo(page) && label->text().trimmed() == QLatin1String("GHz"))
             << label->parentWidget()->objectName().toStdString();
     }
-    // The page's rows, the radio's and the security boxes' start their fields
-    // in one column.
+    // The band, the page's rows, the radio's and the security boxes' start
+    // their fields in one column.
     const auto left = [page](const QWidget *field) { return field->mapTo(page, QPoint(0, 0)).x(); };
     const int column = left(W<QComboBox>("channelWidth"));
-    for (const char *name : {"apMode", "ssid", "ssidBroadcast", "securityChoice", "encryption"}) {
+    for (const char *name : {"wirelessBand", "apMode", "ssid", "ssidBroadcast", "securityChoice", "encryption"}) {
         ASSERT_TRUE(W<QWidget>(name)->isVisibleTo(page)) << name;
         EXPECT_EQ(left(W<QWidget>(name)), column) << name;
     }
