@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -507,6 +508,22 @@ TEST_F(ProbewaveWindowTest, Pictures)
         EXPECT_TRUE(charts->Chart(i)->isVisibleTo(charts)) << i;
     EXPECT_TRUE(frame->grab().save(folder + QStringLiteral("/probewave_eight_charts.png")));
     EXPECT_TRUE(charts->Contents()->grab().save(folder + QStringLiteral("/probewave_eight_charts_page.png")));
+
+}
+
+// The selection dialog opens wide enough for all its columns, the band
+// last among them; its picture goes with the window's.
+TEST_F(ProbewaveWindowTest, TheSelectionDialogShowsEveryColumnWhole)
+{
+    QStringList selection;
+    CSelectApDlg select(source.get(), QString::fromLatin1(CReplaySource::kAdapterName), &selection, frame.get());
+    select.show();
+    ASSERT_TRUE(awtest::PumpUntil([&] { return select.List()->topLevelItemCount() == 3; }, kWaitMs));
+    EXPECT_LE(select.List()->header()->length(), select.List()->viewport()->width());
+    EXPECT_FALSE(select.List()->horizontalScrollBar()->isVisible());
+    EXPECT_GE(select.height(), 362);
+    const QString folder = qEnvironmentVariable("AW_TEST_PICTURES", QDir::tempPath());
+    EXPECT_TRUE(select.grab().save(folder + QStringLiteral("/probewave_select_ap.png")));
 }
 
 // A system that cannot scan: Start is off and the status bar says why; a
