@@ -4,6 +4,7 @@
 #include "common/controls/window_look.h"
 #include "common/snmp/blocking_wait.h"
 #include "controls_test_support.h"
+#include "tests/support/wheel_turn.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -17,7 +18,6 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 #include <QMainWindow>
 #include <QThread>
 
@@ -160,15 +160,6 @@ struct WheelPage
             return slider->value();
         return int(date->dateTime().toSecsSinceEpoch() / 60);
     }
-    // One notch down over the middle of `w`.
-    static void TurnWheel(QWidget *w)
-    {
-        const QPointF at = QPointF(w->rect().center());
-        QWheelEvent wheel(at, w->mapToGlobal(at), QPoint(), QPoint(0, -QWheelEvent::DefaultDeltasPerStep), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(w, &wheel);
-    }
-
     QScrollArea area;
     QLineEdit *text;
     QComboBox *combo;
@@ -196,7 +187,7 @@ TEST(WheelGuard, AnUnfocusedControlLeavesTheWheelToThePage)
             EXPECT_EQ(control->focusPolicy(), Qt::StrongFocus);
             const int before = p->Value(control);
             const int scrolled = bar->value();
-            WheelPage::TurnWheel(control);
+            awtest::TurnWheel(control);
             EXPECT_EQ(p->Value(control), before);
             EXPECT_GT(bar->value(), scrolled);
         }
@@ -208,7 +199,7 @@ TEST(WheelGuard, AnUnfocusedControlLeavesTheWheelToThePage)
     page.combo->setFocus();
     ASSERT_TRUE(awtest::PumpUntil([&] { return page.combo->hasFocus(); }, 2000));
     const int scrolled = page.area.verticalScrollBar()->value();
-    WheelPage::TurnWheel(page.combo);
+    awtest::TurnWheel(page.combo);
     EXPECT_EQ(page.combo->currentIndex(), 1);
     EXPECT_EQ(page.area.verticalScrollBar()->value(), scrolled);
 }
