@@ -575,9 +575,11 @@ void CEventRecorder::Notice(BatchWork &work, int level, bool mailLine)
         work.lineBlocks.append({nullptr, {}, {UserText(UserTextId::TrapMailSent), kTrapStatusColor}});
 }
 
-// The rows, in order, several to a statement. Every row's ID is read back:
-// the newest of each kind is announced, and all are looked for should the
-// COMMIT go unanswered.
+// The rows, in order, several to a statement. Every row's ID is known: the
+// newest of each kind is announced, and all are looked for should the COMMIT
+// go unanswered. A server may number another writer's rows between ours, so
+// each row's ID is read after it; the embedded file's write lock keeps a
+// batch's rows numbered one after another, read once after the last.
 void CEventRecorder::WriteEventRows(BatchWork &work)
 {
     CADODatabase &db = work.db;
@@ -588,6 +590,7 @@ void CEventRecorder::WriteEventRows(BatchWork &work)
     const QString lastIdSql = work.embedded ? QStringLiteral("SELECT last_insert_rowid()")
                                             : QStringLiteral("SELECT LAST_INSERT_ID()");
     QString fullSql;
+    int numbered = 0;   // rows whose IDs are known
     work.rowIds.reserve(work.rows.size());
     for (int first = 0; first < work.rows.size(); first += perStatement) {
         const int count = qMin(perStatement, int(work.rows.size()) - first);
@@ -609,18 +612,20 @@ void CEventRecorder::WriteEventRows(BatchWork &work)
                 fullSql = sql;
         }
         db.Execute(sql, values);
-        // One statement's rows are numbered one after another.
-        CADORecordset rs(&db);
-        rs.Open(lastIdSql);
-        int lastId = 0;
-        rs.GetFieldValue(0, lastId);
-        for (int i = first; i < first + count; ++i) {
-            const int id = lastId - (first + count - 1 - i);
-            work.rowIds << id;
-            if (work.rows[i].kind == kTrapEventKind)
-                work.out.lastTrapEventId = id;
-            else
-                work.out.lastSystemEventId = id;
+        const int end = first + count;
+        if (!work.embedded || end == work.rows.size()) {
+            CADORecordset rs(&db);
+            rs.Open(lastIdSql);
+            int lastId = 0;
+            rs.GetFieldValue(0, lastId);
+            for (; numbered < end; ++numbered) {
+                const int id = lastId - (end - 1 - numbered);
+                work.rowIds << id;
+                if (work.rows[numbered].kind == kTrapEventKind)
+                    work.out.lastTrapEventId = id;
+                else
+                    work.out.lastSystemEventId = id;
+            }
         }
     }
 }
