@@ -185,6 +185,30 @@ void CommitLostTest::TearDown()
         m_peer.Client({QStringLiteral("-e"), QStringLiteral("DROP DATABASE IF EXISTS ") + m_database});
 }
 
+void CommitLostTest::ForEachLostCommit(const QString &table, const Run &run)
+{
+    using Break = CommitBreakingRelay::Break;
+    const LostCommit losses[] = {
+        {"the server committed", Break::AfterTheServerCommitted, 0},
+        {"the server committed and stays away a while", Break::AfterTheServerCommitted, 300},
+        {"the server never had the COMMIT", Break::BeforeTheServerHasIt, 0},
+        {"the server never had the COMMIT and stays away a while", Break::BeforeTheServerHasIt, 300},
+    };
+    for (const LostCommit &loss : losses) {
+        SCOPED_TRACE(loss.what);
+        m_check.Execute(QStringLiteral("DELETE FROM ") + table);
+        CommitBreakingRelay relay(m_serverPort, loss.mode, loss.awayMs);
+        ASSERT_NE(relay.Port(), 0);
+        CADODatabase db;
+        db.Open(RelayedConnectionText(relay));
+        run(loss, relay, db);
+        EXPECT_TRUE(relay.Broke());
+        db.Close();
+        if (HasFatalFailure())
+            return;
+    }
+}
+
 QString CommitLostTest::RelayedConnectionText(const CommitBreakingRelay &relay) const
 {
     return m_peer.ConnectionText(m_database) + QStringLiteral(";Port=%1").arg(relay.Port());

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -56,17 +57,35 @@ private:
     std::vector<std::thread> m_relays;   // only the acceptor adds to it
 };
 
+// How a COMMIT's answer is lost: whether the server had committed, and how
+// long it then takes no connection.
+struct LostCommit
+{
+    const char *what;
+    CommitBreakingRelay::Break mode;
+    int awayMs;
+};
+
 // A database of its own on the run's MariaDB peer, with the schema, and a
 // connection straight to it; a test's storing thread connects through a
 // CommitBreakingRelay to the server's port.
 class CommitLostTest : public ::testing::Test
 {
 protected:
+    using Run = std::function<void(const LostCommit &loss, CommitBreakingRelay &relay, CADODatabase &db)>;
+
     void SetUp() override;
     void TearDown() override;
-    // The connection text of the database through `relay`.
+    // Calls `run` once for each way of losing a COMMIT's answer (the server
+    // committed or never had the COMMIT, back at once or away a while), with
+    // `table` emptied, a fresh relay and `db` open through it; `run` arms the
+    // relay once its first batch is stored. Stops at a fatal failure.
+    void ForEachLostCommit(const QString &table, const Run &run);
+
+private:
     QString RelayedConnectionText(const CommitBreakingRelay &relay) const;
 
+protected:
     awtest::TempHome m_home;
     schematest::MariaDbPeer m_peer;
     QString m_database;

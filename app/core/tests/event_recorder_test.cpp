@@ -384,54 +384,36 @@ QList<int> HandedOnNumbers(const QList<RecordedBatch> &batches)
 // handed on once, and the newest trap row announced.
 TEST_F(RecorderCommitLostTest, ABatchWhoseCommitWentUnansweredIsStoredOnce)
 {
-    using apptest::CommitBreakingRelay;
-    using Break = CommitBreakingRelay::Break;
-    const struct
-    {
-        const char *what;
-        Break mode;
-        int awayMs;
-    } cases[] = {
-        {"the server committed", Break::AfterTheServerCommitted, 0},
-        {"the server committed and stays away a while", Break::AfterTheServerCommitted, 300},
-        {"the server never had the COMMIT", Break::BeforeTheServerHasIt, 0},
-        {"the server never had the COMMIT and stays away a while", Break::BeforeTheServerHasIt, 300},
-    };
     constexpr int kFirst = 5;
     constexpr int kCount = 40;
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        m_check.Execute(QStringLiteral("DELETE FROM EventInformationTable"));
-        CommitBreakingRelay relay(m_serverPort, c.mode, c.awayMs);
-        ASSERT_NE(relay.Port(), 0);
-        CADODatabase db;
-        db.Open(RelayedConnectionText(relay));
+    QList<int> expected;
+    for (int n = 1; n <= kCount; ++n)
+        expected << n;
+    ForEachLostCommit(QStringLiteral("EventInformationTable"), [&](const apptest::LostCommit &loss,
+                                                                   apptest::CommitBreakingRelay &relay,
+                                                                   CADODatabase &db) {
         ForwardingSink sink;
         CEventRecorder::Config config;
         config.eventCountNotice = 100000;
         config.retryFirstMs = 200;
         config.retryMostMs = 1000;
-        auto recorder = std::make_unique<CEventRecorder>(&db, &sink, config);
+        CEventRecorder recorder(&db, &sink, config);
         const auto stored = [&](int count) {
             return awtest::PumpUntil(
-                [&] { return recorder->StoredEvents() >= quint64(count) && recorder->WaitIdle(50); }, 60000);
+                [&] { return recorder.StoredEvents() >= quint64(count) && recorder.WaitIdle(50); }, 60000);
         };
         // A batch stored the ordinary way first: the break comes in the middle of the run.
         for (int n = 1; n <= kFirst; ++n)
-            recorder->Submit(NumberedTrap(n));
+            recorder.Submit(NumberedTrap(n));
         ASSERT_TRUE(stored(kFirst));
         relay.Arm();
         for (int n = kFirst + 1; n <= kCount; ++n)
-            recorder->Submit(NumberedTrap(n));
-        ASSERT_TRUE(stored(kCount)) << recorder->StoredEvents();
-        EXPECT_TRUE(relay.Broke());
+            recorder.Submit(NumberedTrap(n));
+        ASSERT_TRUE(stored(kCount)) << recorder.StoredEvents();
 
         QList<int> ids;
-        QList<int> expected;
-        for (int n = 1; n <= kCount; ++n)
-            expected << n;
         EXPECT_EQ(StoredTrapNumbers(m_check, &ids), expected);
-        EXPECT_EQ(recorder->StoredEvents(), quint64(kCount));
+        EXPECT_EQ(recorder.StoredEvents(), quint64(kCount));
         EXPECT_EQ(HandedOnNumbers(sink.Batches()), expected);
         int lastAnnounced = 0;
         for (const RecordedBatch &batch : sink.Batches()) {
@@ -440,9 +422,7 @@ TEST_F(RecorderCommitLostTest, ABatchWhoseCommitWentUnansweredIsStoredOnce)
         }
         EXPECT_EQ(lastAnnounced, ids.value(ids.size() - 1));
         // Waiting for the server is told once, and its return once.
-        EXPECT_EQ(sink.BarLines(kStopped), c.awayMs > 0 ? 1 : 0);
-        EXPECT_EQ(sink.BarLines(kResumed), c.awayMs > 0 ? 1 : 0);
-        recorder.reset();
-        db.Close();
-    }
+        EXPECT_EQ(sink.BarLines(kStopped), loss.awayMs > 0 ? 1 : 0);
+        EXPECT_EQ(sink.BarLines(kResumed), loss.awayMs > 0 ? 1 : 0);
+    });
 }

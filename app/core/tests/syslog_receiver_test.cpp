@@ -498,28 +498,10 @@ using SysLogCommitLostTest = apptest::CommitLostTest;
 // announced with its row.
 TEST_F(SysLogCommitLostTest, ABatchWhoseCommitWentUnansweredIsStoredOnce)
 {
-    using apptest::CommitBreakingRelay;
-    using Break = CommitBreakingRelay::Break;
-    const struct
-    {
-        const char *what;
-        Break mode;
-        int awayMs;
-    } cases[] = {
-        {"the server committed", Break::AfterTheServerCommitted, 0},
-        {"the server committed and stays away a while", Break::AfterTheServerCommitted, 300},
-        {"the server never had the COMMIT", Break::BeforeTheServerHasIt, 0},
-        {"the server never had the COMMIT and stays away a while", Break::BeforeTheServerHasIt, 300},
-    };
     constexpr int kFirst = 5;
     constexpr int kCount = 40;
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        m_check.Execute(QStringLiteral("DELETE FROM SysLogTable"));
-        CommitBreakingRelay relay(m_serverPort, c.mode, c.awayMs);
-        ASSERT_NE(relay.Port(), 0);
-        CADODatabase db;
-        db.Open(RelayedConnectionText(relay));
+    ForEachLostCommit(QStringLiteral("SysLogTable"), [&](const apptest::LostCommit &loss,
+                                                         apptest::CommitBreakingRelay &relay, CADODatabase &db) {
         ReceiverRig rig;
         rig.Start(&db);
         // A batch stored the ordinary way first: the break comes in the middle of the run.
@@ -529,7 +511,6 @@ TEST_F(SysLogCommitLostTest, ABatchWhoseCommitWentUnansweredIsStoredOnce)
         rig.Send(kFirst + 1, kCount);
         ASSERT_TRUE(rig.WaitStored(kCount)) << rig.Receiver().Stored();
         EXPECT_TRUE(rig.Receiver().WaitIdle(1000));
-        EXPECT_TRUE(relay.Broke());
 
         QList<int> ids;
         EXPECT_EQ(RowNumbers(m_check, &ids), Range(1, kCount));
@@ -537,9 +518,7 @@ TEST_F(SysLogCommitLostTest, ABatchWhoseCommitWentUnansweredIsStoredOnce)
         EXPECT_EQ(rig.Receiver().Lost(), 0u);
         EXPECT_EQ(rig.Announced(), ids);
         // Waiting for the server is told once, and its return once.
-        EXPECT_EQ(rig.BarLines().filter(kStopped).size(), c.awayMs > 0 ? 1 : 0)
+        EXPECT_EQ(rig.BarLines().filter(kStopped).size(), loss.awayMs > 0 ? 1 : 0)
             << rig.BarLines().join(QLatin1Char('\n')).toStdString();
-        rig.Stop();
-        db.Close();
-    }
+    });
 }

@@ -180,6 +180,18 @@ TEST_F(MenuButtonTest, AltDownOpensTheMenuAndSpaceClicks)
     EXPECT_EQ(button->GetCurSel(), 1);
 }
 
+// A message bar with `menu` (one item, "Clear All"), docked at the bottom
+// of `frame`.
+CMyControlBar *AddMessageBar(QMainWindow &frame, QMenu &menu)
+{
+    auto *bar = new CMyControlBar(QStringLiteral("MessageBox"), &frame);
+    bar->EnableMessageList();
+    menu.addAction(QStringLiteral("Clear All"));
+    bar->SetContextMenu(&menu);
+    frame.addDockWidget(Qt::BottomDockWidgetArea, bar);
+    return bar;
+}
+
 // The frame's bars have no caption buttons: the caption holds the title
 // alone, and the frame's action still hides and shows the bar. A right click
 // on a caption opens the bar's own menu when it has one, else no menu at all
@@ -191,13 +203,9 @@ TEST_F(ListWidgetsTest, ControlBarsHaveNoCaptionButtonsAndOnlyTheirOwnMenu)
     frame.addToolBar(QStringLiteral("Toolbar"))->addAction(QStringLiteral("New"));
     auto *workspace = new CMyControlBar(QStringLiteral("WorkSpace"), &frame);
     workspace->CreateView(new QWidget);
-    auto *messages = new CMyControlBar(QStringLiteral("MessageBox"), &frame);
-    messages->EnableMessageList();
-    QMenu menu;
-    menu.addAction(QStringLiteral("Clear All"));
-    messages->SetContextMenu(&menu);
     frame.addDockWidget(Qt::LeftDockWidgetArea, workspace);
-    frame.addDockWidget(Qt::BottomDockWidgetArea, messages);
+    QMenu menu;
+    CMyControlBar *messages = AddMessageBar(frame, menu);
     frame.resize(600, 400);
     frame.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
@@ -233,12 +241,8 @@ TEST_F(ListWidgetsTest, MessageBarMenuAndMinimumSize)
 {
     QMainWindow frame;
     frame.setCentralWidget(new QWidget);
-    auto *bar = new CMyControlBar(QStringLiteral("MessageBox"), &frame);
-    bar->EnableMessageList();
     QMenu menu;
-    menu.addAction(QStringLiteral("Clear All"));
-    bar->SetContextMenu(&menu);
-    frame.addDockWidget(Qt::BottomDockWidgetArea, bar);
+    CMyControlBar *bar = AddMessageBar(frame, menu);
     frame.resize(600, 400);
     frame.show();
     bar->AddMessage(QStringLiteral("hello"), QColor(CMyControlBar::kErrorColor));
