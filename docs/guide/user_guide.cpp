@@ -24,7 +24,7 @@ constexpr char kGuideStyle[] =
     "th, td { border: 1px solid #999; padding: 2px 6px; vertical-align: top; }\n"
     "h1, h2, h3, h4 { margin-top: 1em !important; margin-bottom: 0.4em !important; }\n"
     "pre { background: #f4f4f4; padding: 0 0.5em; }\n"
-    "nav { border-bottom: 1px solid #ccc; padding-bottom: 0.3em; }\n"
+    "div.contents { border-bottom: 1px solid #ccc; padding-bottom: 0.3em; }\n"
     "</style>\n";
 
 QString FirstHeading(const QString &markdown)
@@ -82,7 +82,7 @@ QString Navigation(const Page &current, const QList<Page> &pages)
                       ? QStringLiteral("<b>%1</b>").arg(Escaped(page.title))
                       : QStringLiteral("<a href=\"%1.html\">%2</a>").arg(page.name, Escaped(page.title)));
     }
-    return QStringLiteral("<nav>%1</nav>\n").arg(items.join(QStringLiteral(" | ")));
+    return QStringLiteral("<div class=\"contents\">%1</div>\n").arg(items.join(QStringLiteral(" | ")));
 }
 
 bool WriteFile(const QString &path, const QString &text, QString *error)

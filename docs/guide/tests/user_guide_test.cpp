@@ -80,7 +80,7 @@ TEST_F(UserGuideTest, EveryPageBecomesHtmlWithTheContentsAndLinksBetweenPages)
     // Every page opens with the contents (the front page and each page), in
     // the reader's own font.
     for (const QString &page : {index, ftp, zemp}) {
-        EXPECT_TRUE(page.contains(QStringLiteral("<body>\n<nav>"))) << page.toStdString();
+        EXPECT_TRUE(page.contains(QStringLiteral("<body>\n<div class=\"contents\">"))) << page.toStdString();
         EXPECT_EQ(page.count(QStringLiteral("href=\"zemp.html\"")) + page.count(QStringLiteral("<b>zemp</b>")), 1 + (page == ftp));
     }
     EXPECT_TRUE(ftp.contains(QStringLiteral("<a href=\"index.html\">Airwarden</a>")));
