@@ -6,6 +6,7 @@
 #include "tests/support/test_support.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QImage>
 #include <QMenu>
 #include <QPointer>
@@ -90,6 +91,21 @@ protected:
     QPoint menuAt;
 };
 
+// Counts the paints a widget gets.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 // The frame's left and right lines of a title's rectangle, half-way down.
 std::pair<QColor, QColor> FrameSides(const QImage &image, const QRect &r)
 {
@@ -110,9 +126,13 @@ TEST_F(MenuStripTest, HoverFrameFollowsTheMouseFromTitleToTitleAndEndsOffTheStri
     EXPECT_EQ(FrameSides(image, file), raised);
     EXPECT_EQ(FrameSides(image, edit), none);
 
-    // Straight onto the neighbouring title: the frame goes with the mouse.
+    // Straight onto the neighbouring title: the frame goes with the mouse,
+    // the strip is painted again.
+    awtest::PumpFor(50);   // the paint of the first hover is done
+    PaintCounter paints(strip);
     Move(QPoint(150, 10));
     EXPECT_EQ(strip->HotMenu(), kEditMenu);
+    EXPECT_TRUE(awtest::PumpUntil([&] { return paints.count > 0; }, 500));
     image = Grab();
     EXPECT_EQ(FrameSides(image, file), none);
     EXPECT_EQ(FrameSides(image, edit), raised);
