@@ -6,8 +6,21 @@
 
 #include <cstdio>
 
+namespace {
+
+// The build's output shows only what went wrong: the platform's notes on the
+// machine it runs on (no runtime folder, no display) are dropped.
+void QuietNotes(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "aw_user_guide: %s\n", qPrintable(message));
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    qInstallMessageHandler(QuietNotes);
     // The Markdown reader needs the font machinery, not a display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
