@@ -521,8 +521,11 @@ void CSecurityFrame::UpdateLayout(int apModeIndex)
     const QString wanted = m_f.cipherValue->currentText();
     m_f.cipher->clear();
     m_f.cipher->addItems(RadioRules::CipherChoices(m_model, apModeIndex));
+    // A cipher the mode does not offer is the device's all the same: no
+    // choice shows it, and the bound value goes back as it was read.
     if (!SelectStartingWith(m_f.cipher, wanted))
-        m_f.cipher->setCurrentIndex(0);
+        m_f.cipher->setCurrentIndex(-1);
+    ShowKept(m_f.cipher, m_f.cipherValue);
 }
 
 void CSecurityFrame::FillAuthChoices(int apModeIndex)
@@ -530,10 +533,19 @@ void CSecurityFrame::FillAuthChoices(int apModeIndex)
     const QString remembered = m_f.authenticationValue->currentText();
     m_f.authentication->clear();
     m_f.authentication->addItems(RadioRules::AuthenticationChoices(m_model, apModeIndex));
-    if (m_model.securityBySelectors)
+    if (m_model.securityBySelectors) {
         ChooseKindOfMode(remembered);
-    else
-        SelectStartingWith(m_f.authentication, remembered);
+    } else if (!SelectStartingWith(m_f.authentication, remembered)) {
+        // A kind the mode does not offer: where a WDS mode writes its first
+        // kind in its place (SyncBoundSecurity) that is the choice shown;
+        // otherwise no choice, the device's value shown and sent back as it
+        // was read.
+        const int held = Kind();
+        const bool wdsWritesFirst = RadioRules::IsWdsApMode(m_model, apModeIndex) &&
+                                    !(held >= 0 && held <= kSecurityLastWep) && !SecurityIsPersonal(held);
+        m_f.authentication->setCurrentIndex(wdsWritesFirst ? 0 : -1);
+    }
+    ShowKept(m_f.authentication, m_f.authenticationValue);
     // The section: by the device's value where it reaches 802.1x, else by
     // the kind offered.
     Section section = m_section;
@@ -588,6 +600,7 @@ void CSecurityFrame::ShowSelectors(int apModeIndex)
     m_f.wpaMode->setCurrentIndex(0);
     const QString kind = m_f.authentication->currentText();
     m_f.securityChoice->setCurrentIndex(-1);
+    ShowKept(m_f.securityChoice, m_f.authenticationValue);
     if (kind.isEmpty())
         return;
     const RadioRules::SecuritySelectors shown = RadioRules::SelectorsOfKind(kind);

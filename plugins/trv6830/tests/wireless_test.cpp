@@ -163,11 +163,14 @@ TEST_F(Trv6830Wireless, BothRadiosAreReadIntoTheirBandPages)
     EXPECT_EQ(F<QLineEdit>(0, "ssid")->text(), QStringLiteral("Norvale-6830a"));
     EXPECT_EQ(F<QLineEdit>(1, "ssid")->text(), QStringLiteral("Norvale-6830g"));
     EXPECT_EQ(Combo(0, "apMode"), QStringLiteral("Access Point"));
-    // Radio 1 runs static turbo: its channels are the static list; radio 2's
-    // super mode is off: the plain list with the current channel.
+    // Radio 1 runs static turbo: its channels are the static list, and the
+    // device's 36, which the list lacks, stays shown and chosen as an item of
+    // its own; radio 2's super mode is off: the plain list with the current
+    // channel.
     auto *channelA = F<QComboBox>(0, "channel");
     EXPECT_EQ(channelA->itemText(0), QStringLiteral("42"));
-    EXPECT_EQ(channelA->count(), 5);
+    EXPECT_EQ(channelA->count(), 6);
+    EXPECT_EQ(channelA->currentText(), QStringLiteral("36"));
     EXPECT_EQ(Combo(1, "channel"), QStringLiteral("6"));
     EXPECT_EQ(F<QComboBox>(1, "channel")->count(), 11);
     // Radio 1: open system, a 128-bit key of type HEX stays as read.

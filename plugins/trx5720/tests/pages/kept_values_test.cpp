@@ -1,0 +1,111 @@
+// Values the radio holds that a selector's list does not name, on the
+// Wireless and Performance pages through the plug-in's window against a
+// simulated device in the test's device network: each shows as the device
+// holds it, and an apply that changed something else leaves it as it was
+// (the simulator's set record and the value the device holds afterwards).
+
+#include "plugins/trx5720/tests/pages/page_fixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace trxtest {
+namespace {
+
+constexpr int kKeptAdvancedFolder = 2;
+
+// A selector as the user sees it: its item, or (no item chosen) the value
+// it shows in place of one.
+QString KeptShown(const QComboBox *combo)
+{
+    return combo->currentIndex() >= 0 ? combo->currentText() : combo->placeholderText();
+}
+
+// The device's value of `object` that no item of the page's selector
+// `field` names, what the selector shows, and a setting the device is given
+// first (none: null).
+struct KeptCase
+{
+    const char *name;
+    const char *page;
+    const char *field;
+    const char *object;
+    QChar type;
+    const char *held;
+    const char *shown;
+    const char *alsoObject;
+    const char *alsoValue;
+};
+
+class Trx5720KeptValues : public Trx5720Pages
+{
+protected:
+    QString Held(const char *object)
+    {
+        QChar type;
+        QString value;
+        return sim->GetValue(Device(), Trx(QLatin1String(object)), &type, &value) ? value : QStringLiteral("(none)");
+    }
+
+    // The case's page read, something else changed on it (the SSID, the
+    // beacon interval), and its Apply to the device's apply step.
+    void ReadChangeAndApply(const KeptCase &c)
+    {
+        const QString page = QLatin1String(c.page);
+        const bool wireless = page == QLatin1String("Wireless");
+        ASSERT_TRUE(Choose(wireless ? kBasicFolder : kKeptAdvancedFolder, page));
+        ASSERT_TRUE(Settle());
+        ASSERT_TRUE(Page(page)->Refresh());
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(KeptShown(Field<QComboBox>(page, c.field)), QLatin1String(c.shown));
+        Field<QLineEdit>(page, wireless ? "ssid" : "beacon")
+            ->setText(wireless ? QStringLiteral("kept-values") : QStringLiteral("150"));
+        ASSERT_TRUE(sim->ClearSets(Device()));
+        Click(page, wireless ? "apply" : "perfApply");
+        ASSERT_TRUE(WaitFor([this] { return WaitDialog() == nullptr && frame->isEnabled() && !AnyBusy(); }, 20000));
+    }
+};
+
+// A value the list does not name shows as it is, and an Apply that changed
+// something else writes it unchanged or not at all: the device still holds it.
+TEST_F(Trx5720KeptValues, AValueNoListNamesShowsAndStaysAsTheDeviceHoldsIt)
+{
+    const KeptCase cases[] = {
+        {"channel beyond the band's list", "Wireless", "channel", "2.1.3.3.1.1.1.3.1", u'i', "14", "14", nullptr,
+         nullptr},
+        {"AP mode without a label", "Wireless", "apMode", "2.1.3.3.1.1.1.18.1", u'i', "9", "9", nullptr, nullptr},
+        {"authentication without a label", "Wireless", "securityChoice", "2.1.3.3.2.1.1.1.1", u'i', "12", "12",
+         nullptr, nullptr},
+        // A mode without 802.11n, whose rate is the user's to choose.
+        {"data rate the rate list lacks", "Performance", "dataRate", "2.1.3.3.1.1.1.8.1", u's', "7", "7",
+         "2.1.3.3.1.1.1.9.1", "3"},
+        {"transmit power without a label", "Performance", "txPower", "2.1.3.3.1.1.1.14.1", u'i', "9", "9", nullptr,
+         nullptr},
+    };
+    ASSERT_TRUE(Open());
+    for (const KeptCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(sim->Remove(Device()));
+        ASSERT_EQ(sim->AddDevices(1, QStringLiteral("TRX-5720"), {QStringLiteral("ip=") + Device()}),
+                  QStringList{Device()})
+            << sim->LastError().toStdString();
+        if (c.alsoObject) {
+            ASSERT_TRUE(sim->SetValue(Device(), Trx(QLatin1String(c.alsoObject)), u'i', QLatin1String(c.alsoValue)));
+        }
+        ASSERT_TRUE(sim->SetValue(Device(), Trx(QLatin1String(c.object)), c.type, QLatin1String(c.held)));
+        ASSERT_NO_FATAL_FAILURE(ReadChangeAndApply(c));
+        bool changed = false;
+        for (const apsim::SetRecord &set : sim->Sets(Device())) {
+            changed = changed || set.oid == Trx(QStringLiteral("2.1.3.3.1.1.1.1.1")) ||
+                      set.oid == Trx(QStringLiteral("2.1.3.3.1.1.1.10.1"));
+            if (set.oid == Trx(QLatin1String(c.object))) {
+                EXPECT_EQ(set.value, QLatin1String(c.held)) << "request " << set.request;
+            }
+        }
+        EXPECT_TRUE(changed);
+        EXPECT_EQ(Held(c.object), QLatin1String(c.held));
+    }
+}
+
+} // namespace
+} // namespace trxtest
