@@ -168,6 +168,11 @@ bool SelectOrKeep(QComboBox *combo, int found, const QString &kept, int position
     return false;
 }
 
+bool SelectHeld(QComboBox *combo, const QString &held)
+{
+    return SelectOrKeep(combo, held.isEmpty() ? -1 : combo->findText(held), held);
+}
+
 QString KeptText(const QComboBox *combo)
 {
     return combo->currentIndex() >= 0 ? combo->currentText() : combo->placeholderText();

@@ -67,6 +67,9 @@ int CheckHexKeyText(QLineEdit *edit);
 // end) and selects it, and an empty `kept` leaves the selector without a
 // choice. True when an item of the list named the value.
 bool SelectOrKeep(QComboBox *combo, int found, const QString &kept, int position = -1);
+// The selector's items as they are, the device's value chosen among them
+// (SelectOrKeep: kept as an item of its own where none names it).
+bool SelectHeld(QComboBox *combo, const QString &held);
 // What a selector shows of the device's value: its item, or (no item
 // names it) the value it keeps in place of one, as the page binder and
 // SelectOrKeep show it.

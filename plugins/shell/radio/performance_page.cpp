@@ -774,8 +774,12 @@ void CRadioPerformancePage::FillChannelChoices(int radio)
 {
     const PageFieldSet &f = m_fields[radio];
     const int mode = ApModeIndex(radio);
-    if (mode < 0)
+    if (mode < 0) {
+        // No mode to choose a list by: the choices stay, the device's
+        // channel chosen among them.
+        PageHelpers::SelectHeld(f[kChannel], f[kChannelValue]->text());
         return;
+    }
     const bool accessPoint = mode == kPerfAccessPoint;
     QLineEdit *list = accessPoint ? f[kChannelList] : f[kWdsChannelList];
     if (Model().hasTurboChannelLists) {

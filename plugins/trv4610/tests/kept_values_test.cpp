@@ -26,6 +26,7 @@ namespace kept_values {
 using R = CWirelessRadioPage;
 using Perf = CRadioPerformancePage;
 constexpr char kKeptDevice[] = "10.77.1.1";
+constexpr char kKeptTwin[] = "10.77.1.2";
 
 QString KeptOid(const char *rest)
 {
@@ -37,6 +38,17 @@ QString KeptOid(const char *rest)
 QString KeptShown(const QComboBox *combo)
 {
     return combo->currentIndex() >= 0 ? combo->currentText() : combo->placeholderText();
+}
+
+// What the pages' own rules write whatever the device held: a WPA kind's
+// encryption on (the simulated second radio holds WPA2-Personal with it
+// off), and the data rate at its first choice, "Auto", while data-rate
+// control is on.
+bool PageRuleWrites(const apsim::SetRecord &set)
+{
+    if (set.oid == KeptOid("2.1.3.3.2.1.1.3.2"))
+        return set.value == QLatin1String("1");
+    return set.oid.startsWith(KeptOid("2.1.3.3.1.1.1.12.")) && set.value == QLatin1String("Auto");
 }
 
 // Where a selector lives.
@@ -145,21 +157,36 @@ TEST_F(TRVTEST_KEPT_SUITE, AValueNoListNamesShowsAndStaysAsTheDeviceHoldsIt)
         {"data rate the rate list lacks", KeptSelector::PerformanceRate, 1, "2.1.3.3.1.1.1.12.2", u's', "7", "7 Mb"},
         {"transmit power without a label", KeptSelector::PerformancePower, 0, "2.1.3.3.1.1.1.22.1", u'i', "9", "9"},
     };
+    // The device of the pages, and a twin left alone that holds what the
+    // device held before each apply.
+    ASSERT_EQ(sim->AddDevices(1, QStringLiteral("TRV-4610"), {QStringLiteral("ip=") + QLatin1String(kKeptTwin)}),
+              QStringList{QLatin1String(kKeptTwin)});
     for (const KeptCase &c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_NO_FATAL_FAILURE(trvtest::RemakeDevice(*sim, QLatin1String(kKeptDevice)));
-        ASSERT_TRUE(sim->SetValue(QLatin1String(kKeptDevice), KeptOid(c.object), c.type, QLatin1String(c.held)));
+        for (const char *ip : {kKeptDevice, kKeptTwin}) {
+            ASSERT_NO_FATAL_FAILURE(trvtest::RemakeDevice(*sim, QLatin1String(ip)));
+            ASSERT_TRUE(sim->SetValue(QLatin1String(ip), KeptOid(c.object), c.type, QLatin1String(c.held)));
+        }
         boxes.clear();
         ASSERT_NO_FATAL_FAILURE(ReadChangeAndApply(c));
         EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+        const QString changedOid = KeptOid(OnPerformance(c) ? "2.1.3.3.1.1.1.18." : "2.1.3.3.1.1.1.2.")
+                                   + QString::number(c.radio + 1);
         bool changed = false;
+        QStringList otherwise;
         for (const apsim::SetRecord &set : sim->Sets(QLatin1String(kKeptDevice))) {
-            changed = changed || set.oid.startsWith(KeptOid(OnPerformance(c) ? "2.1.3.3.1.1.1.18." : "2.1.3.3.1.1.1.2."));
-            if (set.oid == KeptOid(c.object)) {
-                EXPECT_EQ(set.value, QLatin1String(c.held)) << "request " << set.request;
+            if (set.oid == changedOid) {
+                changed = true;
+                continue;
             }
+            QChar type;
+            QString before;
+            sim->GetValue(QLatin1String(kKeptTwin), set.oid, &type, &before);
+            if (set.value != before && !PageRuleWrites(set))
+                otherwise << QStringLiteral("%1=%2 (held %3)").arg(set.oid, set.value, before);
         }
         EXPECT_TRUE(changed) << "the change the user made went out";
+        EXPECT_TRUE(otherwise.isEmpty()) << otherwise.join(u'|').toStdString();
         EXPECT_EQ(Held(c.object), QLatin1String(c.held));
     }
 }

@@ -14,6 +14,9 @@
 namespace trvtest {
 namespace {
 
+// The device's twin in the device network, given the same values.
+constexpr char kKeptTwin[] = "10.77.1.2";
+
 // A selector as the user sees it: its item, or (no item chosen) the value
 // it shows in place of one.
 QString KeptShown(const QComboBox *combo)
@@ -36,6 +39,18 @@ struct KeptCase
     const char *alsoObject;
     const char *alsoValue;
 };
+
+// What the pages' own rules write whatever the device held: a WPA kind's
+// encryption on (the simulated second radio holds WPA2-Personal with it
+// off), and the data rate at its first choice, "Auto", while super mode or
+// data-rate control is on.
+bool PageRuleWrites(const apsim::SetRecord &set)
+{
+    const QString relative = set.oid.mid(MibRoot().size() + 1);
+    if (relative == QLatin1String("2.1.3.3.2.1.1.3.2"))
+        return set.value == QLatin1String("1");
+    return relative.startsWith(QLatin1String("2.1.3.3.1.1.1.12.")) && set.value == QLatin1String("Auto");
+}
 
 class TRVTEST_KEPT_SUITE : public Trv6830Pages
 {
@@ -75,6 +90,8 @@ protected:
         page->Refresh();
         ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
         EXPECT_EQ(KeptShown(Selector(c)), QLatin1String(c.shown));
+        Grab(QStringLiteral("%1_kept_%2_%3.png")
+                 .arg(SimModel().toLower().remove(u'-'), QString::fromLatin1(c.page).toLower(), QLatin1String(c.field)));
         Radio(c.page)->findChild<QLineEdit *>(wireless ? QStringLiteral("ssid") : QStringLiteral("beacon"))
             ->setText(wireless ? QStringLiteral("kept-values") : QStringLiteral("150"));
         ASSERT_TRUE(sim->ClearSets(Device()));
@@ -109,21 +126,34 @@ TEST_F(TRVTEST_KEPT_SUITE, AValueNoListNamesShowsAndStaysAsTheDeviceHoldsIt)
     ASSERT_TRUE(Open());
     for (const KeptCase &c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(sim->Remove(Device()));
-        ASSERT_EQ(sim->AddDevices(1, SimModel(), {QStringLiteral("ip=") + Device()}), QStringList{Device()})
-            << sim->LastError().toStdString();
-        if (c.alsoObject)
-            sim->SetValue(Device(), Oid(c.alsoObject), u'i', QLatin1String(c.alsoValue));
-        ASSERT_TRUE(sim->SetValue(Device(), Oid(c.object), c.type, QLatin1String(c.held)));
+        // The device of the window, and a twin left alone that holds what
+        // the device held before the apply.
+        for (const QString &ip : {Device(), QString::fromLatin1(kKeptTwin)}) {
+            sim->Remove(ip);
+            ASSERT_EQ(sim->AddDevices(1, SimModel(), {QStringLiteral("ip=") + ip}), QStringList{ip})
+                << sim->LastError().toStdString();
+            if (c.alsoObject)
+                sim->SetValue(ip, Oid(c.alsoObject), u'i', QLatin1String(c.alsoValue));
+            ASSERT_TRUE(sim->SetValue(ip, Oid(c.object), c.type, QLatin1String(c.held)));
+        }
         ASSERT_NO_FATAL_FAILURE(ReadChangeAndApply(c));
+        const QString changedOid = Oid(QLatin1String(c.page) == QLatin1String("Wireless") ? "2.1.3.3.1.1.1.2.1"
+                                                                                          : "2.1.3.3.1.1.1.18.1");
         bool changed = false;
+        QStringList otherwise;
         for (const apsim::SetRecord &set : sim->Sets(Device())) {
-            changed = changed || set.oid == Oid("2.1.3.3.1.1.1.2.1") || set.oid == Oid("2.1.3.3.1.1.1.18.1");
-            if (set.oid == Oid(c.object)) {
-                EXPECT_EQ(set.value, QLatin1String(c.held)) << "request " << set.request;
+            if (set.oid == changedOid) {
+                changed = true;
+                continue;
             }
+            QChar type;
+            QString before;
+            sim->GetValue(QLatin1String(kKeptTwin), set.oid, &type, &before);
+            if (set.value != before && !PageRuleWrites(set))
+                otherwise << QStringLiteral("%1=%2 (held %3)").arg(set.oid.mid(MibRoot().size() + 1), set.value, before);
         }
         EXPECT_TRUE(changed) << SetLines().join(u'|').toStdString();
+        EXPECT_TRUE(otherwise.isEmpty()) << otherwise.join(u'|').toStdString();
         EXPECT_EQ(Held(c.object), QLatin1String(c.held));
     }
 }

@@ -210,6 +210,41 @@ TEST_F(Trv6830Wireless, CountryGbFixesAutomaticChannelScan)
     EXPECT_TRUE(F<QCheckBox>(1, "autoChannel")->isEnabled());
 }
 
+// A country ID the device's country table does not name shows as the ID,
+// chosen, and an apply that changed the SSID leaves the device's country as
+// it was; a country of the table shows by its name.
+TEST_F(Trv6830Wireless, ACountryTheTableDoesNotNameShowsAndStays)
+{
+    ASSERT_TRUE(Device("2.1.3.3.1.1.1.31.1", u'i', QStringLiteral("999")));
+    ASSERT_TRUE(Open());
+    const auto loadCountry = [this] {
+        int started = 0;
+        EXPECT_TRUE(QMetaObject::invokeMethod(page, "LoadCountry", Qt::DirectConnection, Q_RETURN_ARG(int, started)));
+        EXPECT_EQ(started, 1);
+        EXPECT_TRUE(WaitFor([this] { return !AnyBusy(); }));
+    };
+    loadCountry();
+    auto *country = F<QComboBox>(0, "country");
+    EXPECT_EQ(Items(0, "country"), (QStringList{QStringLiteral("UNITED STATES"), QStringLiteral("UNITED KINGDOM"),
+                                                 QStringLiteral("ISRAEL"), QStringLiteral("999")}));
+    EXPECT_EQ(country->currentText(), QStringLiteral("999"));
+    F<QLineEdit>(0, "ssid")->setText(QStringLiteral("other-net"));
+    ASSERT_TRUE(sim->ClearSets(QLatin1String(kDevice)));
+    ASSERT_TRUE(ApplyWhenIdle());
+    ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
+    QChar type;
+    QString value;
+    ASSERT_TRUE(sim->GetValue(QLatin1String(kDevice), Oid(QStringLiteral("2.1.3.3.1.1.1.31.1")), &type, &value));
+    EXPECT_EQ(value, QStringLiteral("999"));
+    ASSERT_TRUE(sim->GetValue(QLatin1String(kDevice), Oid(QStringLiteral("2.1.3.3.1.1.1.2.1")), &type, &value));
+    EXPECT_EQ(value, QStringLiteral("other-net"));
+
+    ASSERT_TRUE(Device("2.1.3.3.1.1.1.31.1", u'i', QStringLiteral("826")));
+    loadCountry();
+    EXPECT_EQ(country->currentText(), QStringLiteral("UNITED KINGDOM"));
+    EXPECT_EQ(country->count(), 3);
+}
+
 struct Refused
 {
     const char *what;

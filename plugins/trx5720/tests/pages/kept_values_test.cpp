@@ -13,6 +13,20 @@ namespace trxtest {
 namespace {
 
 constexpr int kKeptAdvancedFolder = 2;
+// The device's twin in the device network, given the same values.
+constexpr char kKeptTwin[] = "10.77.1.2";
+
+// What an apply writes by the pages' own rules whatever the device held:
+// the device's apply step, the ACK time-out raised to the 2.4 GHz band's
+// floor of 48, and an 802.11n mode's best rate sent as "Auto".
+bool PageRuleWrites(const apsim::SetRecord &set)
+{
+    if (set.oid == Trx(QStringLiteral("4.2.3.0")))
+        return true;
+    if (set.oid == Trx(QStringLiteral("2.1.3.3.1.1.1.21.1")))
+        return set.value == QLatin1String("48");
+    return set.oid == Trx(QStringLiteral("2.1.3.3.1.1.1.8.1")) && set.value == QLatin1String("Auto");
+}
 
 // A selector as the user sees it: its item, or (no item chosen) the value
 // it shows in place of one.
@@ -85,24 +99,35 @@ TEST_F(Trx5720KeptValues, AValueNoListNamesShowsAndStaysAsTheDeviceHoldsIt)
     ASSERT_TRUE(Open());
     for (const KeptCase &c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(sim->Remove(Device()));
-        ASSERT_EQ(sim->AddDevices(1, QStringLiteral("TRX-5720"), {QStringLiteral("ip=") + Device()}),
-                  QStringList{Device()})
-            << sim->LastError().toStdString();
-        if (c.alsoObject) {
-            ASSERT_TRUE(sim->SetValue(Device(), Trx(QLatin1String(c.alsoObject)), u'i', QLatin1String(c.alsoValue)));
-        }
-        ASSERT_TRUE(sim->SetValue(Device(), Trx(QLatin1String(c.object)), c.type, QLatin1String(c.held)));
-        ASSERT_NO_FATAL_FAILURE(ReadChangeAndApply(c));
-        bool changed = false;
-        for (const apsim::SetRecord &set : sim->Sets(Device())) {
-            changed = changed || set.oid == Trx(QStringLiteral("2.1.3.3.1.1.1.1.1")) ||
-                      set.oid == Trx(QStringLiteral("2.1.3.3.1.1.1.10.1"));
-            if (set.oid == Trx(QLatin1String(c.object))) {
-                EXPECT_EQ(set.value, QLatin1String(c.held)) << "request " << set.request;
+        // The device of the window, and a twin left alone that holds what
+        // the device held before the apply.
+        for (const QString &ip : {Device(), QString::fromLatin1(kKeptTwin)}) {
+            sim->Remove(ip);
+            ASSERT_EQ(sim->AddDevices(1, QStringLiteral("TRX-5720"), {QStringLiteral("ip=") + ip}), QStringList{ip})
+                << sim->LastError().toStdString();
+            if (c.alsoObject) {
+                ASSERT_TRUE(sim->SetValue(ip, Trx(QLatin1String(c.alsoObject)), u'i', QLatin1String(c.alsoValue)));
             }
+            ASSERT_TRUE(sim->SetValue(ip, Trx(QLatin1String(c.object)), c.type, QLatin1String(c.held)));
+        }
+        ASSERT_NO_FATAL_FAILURE(ReadChangeAndApply(c));
+        const QString changedOid = Trx(QLatin1String(
+            QLatin1String(c.page) == QLatin1String("Wireless") ? "2.1.3.3.1.1.1.1.1" : "2.1.3.3.1.1.1.10.1"));
+        bool changed = false;
+        QStringList otherwise;
+        for (const apsim::SetRecord &set : sim->Sets(Device())) {
+            if (set.oid == changedOid) {
+                changed = true;
+                continue;
+            }
+            QChar type;
+            QString before;
+            sim->GetValue(QLatin1String(kKeptTwin), set.oid, &type, &before);
+            if (set.value != before && !PageRuleWrites(set))
+                otherwise << QStringLiteral("%1=%2 (held %3)").arg(set.oid, set.value, before);
         }
         EXPECT_TRUE(changed);
+        EXPECT_TRUE(otherwise.isEmpty()) << otherwise.join(u'|').toStdString();
         EXPECT_EQ(Held(c.object), QLatin1String(c.held));
     }
 }
