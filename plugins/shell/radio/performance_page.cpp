@@ -735,12 +735,10 @@ void CRadioPerformancePage::UpdateModelRules(int radio)
     const PageFieldSet &f = m_fields[radio];
     if (m_tables.PerformanceOptionalIndex(RadioTables::PerfOptBand) >= 0) {
         const bool fiveGHz = Band() == kPerfBand5GHz;
+        // A mode the band's labels do not name is the device's: it shows as
+        // it is and goes back unchanged (never the first label instead).
         m_forms[radio]->setRowVisible(f[kWirelessMode], !fiveGHz);
         m_forms[radio]->setRowVisible(f[kOtherBandMode], fiveGHz);
-        for (const auto &mode : {kWirelessMode, kOtherBandMode}) {
-            if (f[mode]->currentIndex() < 0 && f[mode]->count() > 0)
-                f[mode]->setCurrentIndex(0);
-        }
     }
     if (m_tables.PerformanceOptionalIndex(RadioTables::PerfOptAckTimeout) >= 0)
         ShowAckRange(radio);

@@ -514,6 +514,12 @@ int CSecurityFrame::Kind() const
     return m_f.authenticationValue->currentIndex();
 }
 
+bool CSecurityFrame::WdsWritesFirstKind() const
+{
+    const int kind = Kind();
+    return kind > kSecurityLastWep && !SecurityIsPersonal(kind);
+}
+
 void CSecurityFrame::UpdateLayout(int apModeIndex)
 {
     SelectKeySizeFromKey();
@@ -540,10 +546,8 @@ void CSecurityFrame::FillAuthChoices(int apModeIndex)
         // kind in its place (SyncBoundSecurity) that is the choice shown;
         // otherwise no choice, the device's value shown and sent back as it
         // was read.
-        const int held = Kind();
-        const bool wdsWritesFirst = RadioRules::IsWdsApMode(m_model, apModeIndex) &&
-                                    !(held >= 0 && held <= kSecurityLastWep) && !SecurityIsPersonal(held);
-        m_f.authentication->setCurrentIndex(wdsWritesFirst ? 0 : -1);
+        m_f.authentication->setCurrentIndex(
+            RadioRules::IsWdsApMode(m_model, apModeIndex) && WdsWritesFirstKind() ? 0 : -1);
     }
     ShowKept(m_f.authentication, m_f.authenticationValue);
     // The section: by the device's value where it reaches 802.1x, else by
@@ -582,8 +586,10 @@ void CSecurityFrame::ChooseKindOfMode(QString kind)
         enterpriseOffered = enterpriseOffered || RadioRules::IsRadiusKind(offered->itemText(i));
     if (!enterpriseOffered)
         kind.replace(QLatin1String("Enterprise"), QLatin1String("Personal"));
+    // A kind the list does not name (the bound selector has no choice) is
+    // the device's: nothing is chosen for it.
     if (!SelectStartingWith(offered, kind))
-        offered->setCurrentIndex(enterpriseOffered ? -1 : 0);
+        offered->setCurrentIndex(enterpriseOffered || kind.isEmpty() ? -1 : 0);
     if (offered->currentIndex() >= 0)
         SelectStartingWith(m_f.authenticationValue, offered->currentText());
 }
@@ -899,9 +905,9 @@ void CSecurityFrame::SyncBoundSecurity(bool wdsMode)
         if (cipher >= 0)
             m_f.cipherValue->setCurrentIndex(cipher);
     }
-    // In the WDS modes only the WEP and Personal kinds remain.
-    const int kind = Kind();
-    if (wdsMode && !(kind >= 0 && kind <= kSecurityLastWep) && !SecurityIsPersonal(kind))
+    // In the WDS modes only the WEP and Personal kinds remain; a kind the
+    // list does not name is the device's, and stays.
+    if (wdsMode && WdsWritesFirstKind())
         bound->setCurrentIndex(0);
 }
 

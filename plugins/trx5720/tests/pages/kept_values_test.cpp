@@ -17,12 +17,16 @@ constexpr int kKeptAdvancedFolder = 2;
 constexpr char kKeptTwin[] = "10.77.1.2";
 
 // What an apply writes by the pages' own rules whatever the device held:
-// the device's apply step, the ACK time-out raised to the 2.4 GHz band's
-// floor of 48, and an 802.11n mode's best rate sent as "Auto".
+// the device's apply step, the WDS partner list written whole (cleared,
+// then each partner added), load balancing off outside Access Point mode,
+// the ACK time-out raised to the 2.4 GHz band's floor of 48, and an
+// 802.11n mode's best rate sent as "Auto".
 bool PageRuleWrites(const apsim::SetRecord &set)
 {
-    if (set.oid == Trx(QStringLiteral("4.2.3.0")))
+    if (set.oid == Trx(QStringLiteral("4.2.3.0")) || set.oid.startsWith(Trx(QStringLiteral("2.1.3.3.1.2.2.1."))))
         return true;
+    if (set.oid == Trx(QStringLiteral("3.2.1.1.1.1")))
+        return set.value == QLatin1String("0");
     if (set.oid == Trx(QStringLiteral("2.1.3.3.1.1.1.21.1")))
         return set.value == QLatin1String("48");
     return set.oid == Trx(QStringLiteral("2.1.3.3.1.1.1.8.1")) && set.value == QLatin1String("Auto");
@@ -90,11 +94,16 @@ TEST_F(Trx5720KeptValues, AValueNoListNamesShowsAndStaysAsTheDeviceHoldsIt)
         {"AP mode without a label", "Wireless", "apMode", "2.1.3.3.1.1.1.18.1", u'i', "9", "9", nullptr, nullptr},
         {"authentication without a label", "Wireless", "securityChoice", "2.1.3.3.2.1.1.1.1", u'i', "12", "12",
          nullptr, nullptr},
+        {"wireless mode the band's labels lack", "Performance", "wifiModeA", "2.1.3.3.1.1.1.9.1", u'i', "5", "5",
+         nullptr, nullptr},
         // A mode without 802.11n, whose rate is the user's to choose.
         {"data rate the rate list lacks", "Performance", "dataRate", "2.1.3.3.1.1.1.8.1", u's', "7", "7",
          "2.1.3.3.1.1.1.9.1", "3"},
         {"transmit power without a label", "Performance", "txPower", "2.1.3.3.1.1.1.14.1", u'i', "9", "9", nullptr,
          nullptr},
+        // Last: the window's AP mode stays WDS for the pages that follow it.
+        {"authentication without a label in WDS", "Wireless", "securityChoice", "2.1.3.3.2.1.1.1.1", u'i', "12", "12",
+         "2.1.3.3.1.1.1.18.1", "3"},
     };
     ASSERT_TRUE(Open());
     for (const KeptCase &c : cases) {
