@@ -80,18 +80,15 @@ protected:
 TEST_F(TRVTEST_KEPT_SUITE, AValueNoListNamesShowsAndStaysAsTheDeviceHoldsIt)
 {
     const keptvalues::Case cases[] = {
-        {"channel 36 as read", "Wireless", "channel", "2.1.3.3.1.1.1.4.1", u's', "36", "36", nullptr, nullptr},
-        {"channel beyond every list", "Wireless", "channel", "2.1.3.3.1.1.1.4.1", u's', "149", "149", nullptr, nullptr},
-        {"AP mode without a label", "Wireless", "apMode", "2.1.3.3.1.1.1.29.1", u'i', "7", "7", nullptr, nullptr},
-        {"authentication without a label", "Wireless", "authenticationValue", "2.1.3.3.2.1.1.2.1", u'i', "12", "12",
-         nullptr, nullptr},
-        {"Performance channel beyond every list", "Performance", "channel", "2.1.3.3.1.1.1.4.1", u's', "149", "149",
-         nullptr, nullptr},
+        {"channel 36 as read", "Wireless", "channel", "2.1.3.3.1.1.1.4.1", u's', "36", "36"},
+        {"channel beyond every list", "Wireless", "channel", "2.1.3.3.1.1.1.4.1", u's', "149", "149"},
+        {"AP mode without a label", "Wireless", "apMode", "2.1.3.3.1.1.1.29.1", u'i', "7", "7"},
+        {"authentication without a label", "Wireless", "authenticationValue", "2.1.3.3.2.1.1.2.1", u'i', "12", "12"},
+        {"Performance channel beyond every list", "Performance", "channel", "2.1.3.3.1.1.1.4.1", u's', "149", "149"},
         // Super mode off, so that the rate is the user's to choose.
         {"data rate the rate list lacks", "Performance", "dataRate", "2.1.3.3.1.1.1.12.1", u's', "7", "7 Mb",
          "2.1.3.3.1.1.1.23.1", "4"},
-        {"transmit power without a label", "Performance", "txPower", "2.1.3.3.1.1.1.22.1", u'i', "9", "9", nullptr,
-         nullptr},
+        {"transmit power without a label", "Performance", "txPower", "2.1.3.3.1.1.1.22.1", u'i', "9", "9"},
     };
     ASSERT_TRUE(Open());
     for (const keptvalues::Case &c : cases) {

@@ -67,18 +67,14 @@ protected:
 TEST_F(Trx5720KeptValues, AValueNoListNamesShowsAndStaysAsTheDeviceHoldsIt)
 {
     const keptvalues::Case cases[] = {
-        {"channel beyond the band's list", "Wireless", "channel", "2.1.3.3.1.1.1.3.1", u'i', "14", "14", nullptr,
-         nullptr},
-        {"AP mode without a label", "Wireless", "apMode", "2.1.3.3.1.1.1.18.1", u'i', "9", "9", nullptr, nullptr},
-        {"authentication without a label", "Wireless", "securityChoice", "2.1.3.3.2.1.1.1.1", u'i', "12", "12",
-         nullptr, nullptr},
-        {"wireless mode the band's labels lack", "Performance", "wifiModeA", "2.1.3.3.1.1.1.9.1", u'i', "5", "5",
-         nullptr, nullptr},
+        {"channel beyond the band's list", "Wireless", "channel", "2.1.3.3.1.1.1.3.1", u'i', "14", "14"},
+        {"AP mode without a label", "Wireless", "apMode", "2.1.3.3.1.1.1.18.1", u'i', "9", "9"},
+        {"authentication without a label", "Wireless", "securityChoice", "2.1.3.3.2.1.1.1.1", u'i', "12", "12"},
+        {"wireless mode the band's labels lack", "Performance", "wifiModeA", "2.1.3.3.1.1.1.9.1", u'i', "5", "5"},
         // A mode without 802.11n, whose rate is the user's to choose.
         {"data rate the rate list lacks", "Performance", "dataRate", "2.1.3.3.1.1.1.8.1", u's', "7", "7",
          "2.1.3.3.1.1.1.9.1", "3"},
-        {"transmit power without a label", "Performance", "txPower", "2.1.3.3.1.1.1.14.1", u'i', "9", "9", nullptr,
-         nullptr},
+        {"transmit power without a label", "Performance", "txPower", "2.1.3.3.1.1.1.14.1", u'i', "9", "9"},
         // Last: the window's AP mode stays WDS for the pages that follow it.
         {"authentication without a label in WDS", "Wireless", "securityChoice", "2.1.3.3.2.1.1.1.1", u'i', "12", "12",
          "2.1.3.3.1.1.1.18.1", "3"},
