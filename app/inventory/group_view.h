@@ -66,6 +66,7 @@ public:
     DeviceRowAccess RowAccess(int row) const override;
     void ShowMessage(const QString &text) override;
     void SendInfoLine(const QString &text) override;
+    QObject *ListWindow() override { return this; }
 
     // Listing
     // Appends the rows of the query; returns the index of the last row added
@@ -151,6 +152,9 @@ private:
     DeviceListRow MakeRow(const StoredDevice &device) const;
     void SortRows(int key);
     void SetHeaderMark(int column, int mark);
+    // A text a command writes into the report list shows whole: its column
+    // widens to it (never narrows).
+    void WidenColumnFor(int row, int column);
 
     CInventoryHost &m_host;
     CDevicePictures m_pictures;

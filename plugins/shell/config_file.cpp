@@ -2,9 +2,9 @@
 
 #include "common/nv_exception.h"
 #include "common/text_helpers.h"
+#include "platform/data_folder_save_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cctype>
 #include <cerrno>
@@ -140,7 +140,7 @@ void WriteConfigFile(const QString &path, const QList<ConfigLine> &lines, Config
     // leaves no file, and an older one as it was.
     for (const ConfigLine &line : lines)
         CheckLine(path, line);
-    QSaveFile file(path);
+    CDataFolderSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         Fail(ConfigFileCode::WriteFailed, path, file.errorString());
     // Before the first byte: the new file is never readable by others, and
