@@ -20,13 +20,16 @@ constexpr char kTrvKeptTwin[] = "10.77.1.2";
 
 // What the pages' own rules write whatever the device held: a WPA kind's
 // encryption on (the simulated second radio holds WPA2-Personal with it
-// off), and the data rate at its first choice, "Auto", while super mode or
-// data-rate control is on.
+// off), the rates made "Basic" or not by the radio's B/G mode, and the data
+// rate at its first choice, "Auto", while super mode or data-rate control
+// is on.
 bool TrvKeptRuleWrites(const apsim::SetRecord &set)
 {
     const QString relative = set.oid.mid(MibRoot().size() + 1);
     if (relative == QLatin1String("2.1.3.3.2.1.1.3.2"))
         return set.value == QLatin1String("1");
+    if (relative.startsWith(QLatin1String("3.5.2.1.")))
+        return true;
     return relative.startsWith(QLatin1String("2.1.3.3.1.1.1.12.")) && set.value == QLatin1String("Auto");
 }
 
