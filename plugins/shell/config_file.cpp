@@ -128,9 +128,9 @@ ConfigMap ReadConfigFile(const QString &path)
     return values;
 }
 
-void RefuseConfigValue(const QString &path, const ConfigText::Line &line, const QString &fault)
+void RefuseConfigValue(const QString &path, const ConfigText::Line &line, const QString &fault, bool secret)
 {
-    Fail(ConfigFileCode::ReadFailed, path, ConfigText::RefusedValueText(line, fault));
+    Fail(ConfigFileCode::ReadFailed, path, ConfigText::RefusedValueText(line, fault, secret));
 }
 
 void WriteConfigFile(const QString &path, const QList<ConfigLine> &lines, ConfigLineEnd lineEnd)

@@ -44,7 +44,9 @@ ConfigMap ReadConfigFile(const QString &path);
 
 // Throws CNVException ReadFailed naming the file, the line, the key and the
 // value of a refused value.
-[[noreturn]] void RefuseConfigValue(const QString &path, const ConfigText::Line &line, const QString &fault);
+// The value itself is left out of the text for a secret.
+[[noreturn]] void RefuseConfigValue(const QString &path, const ConfigText::Line &line, const QString &fault,
+                                    bool secret = false);
 
 // How the lines of a written file end.
 enum class ConfigLineEnd { CrLf, Lf };

@@ -23,7 +23,8 @@
 
 namespace {
 
-// The settings live where the Windows program kept its profile.
+// The recent-file list and window settings live under the profile key
+// that the companion programs share.
 const QString kMapwrightSettingsOrganisation = QStringLiteral("Local AppWizard-Generated Applications");
 const QString kMapwrightSettingsName = QStringLiteral("Mapwright");
 const QString kRecentGroup = QStringLiteral("Recent File List");

@@ -5,6 +5,7 @@
 
 #include "common/nv_exception.h"
 #include "plugins/shell/config_file.h"
+#include "plugins/shell/tests/shell_test_support.h"
 #include "plugins/trx5720/tests/trx5720_test_support.h"
 #include "tests/support/test_support.h"
 
@@ -339,6 +340,33 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"FiveGigahertzKeysAreNotReadOnThisBand", "80211a_ssid=a-net\n80211a_channel=36\n", kWireless, 0,
                  {}, {}}),
     [](const ::testing::TestParamInfo<ReadCase> &info) { return std::string(info.param.name); });
+
+// A file takes only what the model's pages would, on either band's keys: a
+// value they refuse names its line and key and the device gets nothing. The
+// beacon interval and DTIM keep their clamp (above), so they are not among
+// these.
+TEST_F(Trx5720ConfigFile, ValuesThePagesRefuseRefuseTheFileAndSendNothing)
+{
+    for (const char *prefix : {"80211g_", "80211a_"}) {
+        SCOPED_TRACE(prefix);
+        shelltest::CheckConfigValueCases(
+            shelltest::PageLimitCases(QLatin1String(prefix), false, 9999999),
+            [this](const QString &path) {
+                const Outcome outcome = Apply(Ip(0), path, kAll);
+                return shelltest::Failure{outcome.code, outcome.text};
+            },
+            [this] { return sim->Sets(Ip(0)).size(); }, dir.path());
+    }
+}
+
+// What the reader takes reaches the device, comes back in its file as it
+// was given, and that file is taken again.
+TEST_F(Trx5720ConfigFile, WhatTheReaderTakesComesBackAndIsTakenAgain)
+{
+    shelltest::RunConfigRoundTrip({{QStringLiteral("80211g_")}, Ip(0), Plugin().setConfigFile,
+                                   Plugin().getConfigFile, [this] { return sim->Sets(Ip(0)).size(); }},
+                                  40, 5720, dir.path());
+}
 
 TEST_F(Trx5720ConfigFile, AutoChannelTurnsTheScanOffFirstWhenItIsOn)
 {
