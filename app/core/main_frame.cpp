@@ -233,10 +233,10 @@ bool CMainFrame::CreateBars()
     messages->setText(tr("&Message Space"));
     m_actions.insert(Cmd::ViewWorkspace, workspace);
     m_actions.insert(Cmd::ViewMessageSpace, messages);
-    if (QMenu *view = menuBar()->findChild<QMenu *>(QStringLiteral("viewMenu"))) {
-        view->addSeparator();
-        view->addAction(workspace);
-        view->addAction(messages);
+    if (m_viewMenu) {
+        m_viewMenu->addSeparator();
+        m_viewMenu->addAction(workspace);
+        m_viewMenu->addAction(messages);
     }
 
     // The first view: the dashboard.
@@ -260,6 +260,7 @@ void CMainFrame::CreateMenus()
 
     QMenu *view = menuBar()->addMenu(tr("&View"));
     view->setObjectName(QStringLiteral("viewMenu"));
+    m_viewMenu = view;
     view->addAction(MakeAction(Cmd::ViewGeneral, tr("&General"), int(AppIcon::Dashboard)));
     view->addAction(MakeAction(Cmd::ViewGroup, tr("G&roup"), int(AppIcon::Devices)));
     view->addAction(MakeAction(Cmd::ViewConfiguration, tr("&Configuration"), int(AppIcon::Templates)));

@@ -192,6 +192,7 @@ private:
     CMyControlBar *m_messageBar = nullptr;
     CWorkspaceViewBase *m_workspace = nullptr;
     QMenu *m_messageMenu = nullptr;
+    QMenu *m_viewMenu = nullptr;
     QToolBar *m_mainToolBar = nullptr;
     QToolBar *m_groupToolBar = nullptr;
     QToolBar *m_configToolBar = nullptr;

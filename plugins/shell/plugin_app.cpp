@@ -42,6 +42,8 @@ bool CPlugInApp::InitInstance()
         BusyCursor::Install();
         // Scrolling a page never turns the selectors it passes over.
         WheelGuard::Install();
+        // A dialog is never narrower than its title.
+        TitleFit::Install();
         m_started = true;
         return true;
     }

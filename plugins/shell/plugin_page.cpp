@@ -122,7 +122,7 @@ bool CPluginPage::PassesConnectionTest()
 PageCheck CPluginPage::CheckAddresses(const AddressCheck *checks, int count) const
 {
     for (int i = 0; i < count; ++i) {
-        auto *field = FieldAs<CNotifyIPAddressCtrl>(checks[i].field);
+        CNotifyIPAddressCtrl *field = checks[i].field;
         const QString address = field->Address();
         if (!(checks[i].mask ? PluginPages::IsValidSubnetMask(address) : PluginPages::IsValidIpAddress(address)))
             return {QCoreApplication::translate(metaObject()->className(), checks[i].message), field};

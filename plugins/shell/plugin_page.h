@@ -54,7 +54,7 @@ protected:
     // One address field to check: a host address, or a subnet mask.
     struct AddressCheck
     {
-        const char *field;    // object name of a CNotifyIPAddressCtrl
+        CNotifyIPAddressCtrl *field;
         bool mask;
         const char *message;  // marked with QT_TRANSLATE_NOOP in the page's context
     };

@@ -761,7 +761,7 @@ void CRadioMultiSsidPage::Connect()
 {
     const Controls &c = *m_c;
     connect(c.enableMssid, &QCheckBox::clicked, this, &CRadioMultiSsidPage::OnEnableMultiSsid);
-    connect(c.enableVlan, &QCheckBox::clicked, this, &CRadioMultiSsidPage::OnVlanState);
+    connect(c.enableVlan, &QCheckBox::clicked, this, &CRadioMultiSsidPage::OnVlanClicked);
     for (QRadioButton *radio : {m_both, m_11a, m_11g})
         connect(radio, &QRadioButton::clicked, this, &CRadioMultiSsidPage::OnBandRadio);
     for (QRadioButton *radio : {m_lan1, m_lan2})
@@ -1279,6 +1279,13 @@ void CRadioMultiSsidPage::ShowOwnServers()
 
 void CRadioMultiSsidPage::OnEnableMultiSsid()
 {
+    FollowMultiSsidSwitch(true);
+}
+
+// `setStates`: the switch sets the radios' Multi-SSID states (the user's
+// choice); false: the page follows the states as they stand.
+void CRadioMultiSsidPage::FollowMultiSsidSwitch(bool setStates)
+{
     const Controls &c = *m_c;
     const bool on = c.enableMssid->isChecked();
     const MultiSsidModel &mssid = m_model.multiSsid;
@@ -1299,9 +1306,9 @@ void CRadioMultiSsidPage::OnEnableMultiSsid()
         m_warningPending[0] = m_warningPending[1] = true;
     }
     const int state = on ? 1 : 0;
-    if (perBand) {
+    if (setStates && perBand) {
         StateSelector(band)->setCurrentIndex(state);
-    } else {
+    } else if (setStates) {
         const bool first = !m_11g->isChecked();
         const bool second = !m_11a->isChecked();
         StateSelector(0)->setCurrentIndex(first ? state : 0);
@@ -1359,17 +1366,34 @@ void CRadioMultiSsidPage::EnableVlanTagFields()
     c.vlanId->setEnabled(!(m_prioritySupported && c.vlanTagMode->currentIndex() == 1));
 }
 
+// The user's tick. Switches by band: the band's VLAN state follows it, and
+// ticked it switches that band's Multi-SSID on.
+void CRadioMultiSsidPage::OnVlanClicked()
+{
+    if (m_model.multiSsid.switchesPerBand) {
+        const bool on = m_c->enableVlan->isChecked();
+        m_c->vlan[Band() == 1 ? 1 : 0]->setCurrentIndex(on ? 1 : 0);
+        if (on) {
+            m_c->enableMssid->setChecked(true);
+            OnEnableMultiSsid();
+        }
+    }
+    OnVlanState();
+}
+
 void CRadioMultiSsidPage::OnVlanState()
 {
     QCheckBox *box = m_c->enableMssid;
     const bool on = m_c->enableVlan->isChecked();
     const bool perBand = m_model.multiSsid.switchesPerBand;
+    // Switches by band: the page follows the band's states as they stand
+    // (a read, another band chosen); only the user's tick sets them.
     if (perBand)
-        m_c->vlan[Band() == 1 ? 1 : 0]->setCurrentIndex(on ? 1 : 0);
+        FollowMultiSsidSwitch(false);
     if (on) {
         EnableVlanTagFields();
-        // VLAN runs with Multi-SSID on: on the band's radio, or on every
-        // radio where one VLAN state serves them all.
+        // VLAN runs with Multi-SSID on: the switch is shown on and locked.
+        // Where one VLAN state serves every radio, Multi-SSID goes on for all.
         box->setChecked(true);
         box->setEnabled(false);
         if (!perBand)
@@ -1379,7 +1403,6 @@ void CRadioMultiSsidPage::OnVlanState()
         box->setEnabled(true);
     }
     if (perBand) {
-        OnEnableMultiSsid();
         UpdateConditions();
         return;
     }

@@ -155,6 +155,8 @@ private:
     void OnEnableMultiSsid();
     void OnBandRadio();
     void OnSelchangeBand();
+    void FollowMultiSsidSwitch(bool setStates);
+    void OnVlanClicked();
     void OnVlanState();
     void EnableVlanTagFields();
     void UpdateEnables();

@@ -192,6 +192,64 @@ protected:
             sets << qMakePair(set.request, set.oid.mid(qsizetype(sizeof kOneRadioRoot)) + u'=' + set.value);
         return sets;
     }
+    // A simulator of its own with one two-radio device (the TRV-4610's
+    // Multi-SSID objects), the session aimed at it; null when it did not start.
+    std::unique_ptr<apsim::SimulatorProcess> StartTwoRadioDevice()
+    {
+        apsim::SimulatorOptions options(1, {QStringLiteral("TRV-4610")});
+        options.firstAddress = QLatin1String(kTwoRadioDevice);
+        auto two = std::make_unique<apsim::SimulatorProcess>(options);
+        if (!two->Start()) {
+            ADD_FAILURE() << two->LastError().toStdString();
+            return nullptr;
+        }
+        kittest::AimSessionAt(kTwoRadioDevice, two->SnmpPort());
+        return two;
+    }
+    static RadioModel TwoRadioRecord()
+    {
+        RadioModel model = OneRadioRecord();
+        model.mibRoot = kTwoRadioRoot;
+        model.radios = 2;
+        model.multiSsid.bandChoices = {QStringLiteral("IEEE 802.11a"), QStringLiteral("IEEE 802.11g")};
+        model.multiSsid.bandTags = {QStringLiteral("11a"), QStringLiteral("11g")};
+        model.multiSsid.radioNames = {QStringLiteral("IEEE802.11a"), QStringLiteral("IEEE802.11g")};
+        return model;
+    }
+    // The Multi-SSID states' and VLAN states' writes, one line per request.
+    static QStringList SwitchWrites(apsim::SimulatorProcess &two)
+    {
+        QStringList requests;
+        int last = -1;
+        for (const apsim::SetRecord &set : two.Sets(QLatin1String(kTwoRadioDevice))) {
+            const QString line = set.oid.mid(qsizetype(sizeof kTwoRadioRoot)) + u'=' + set.value;
+            if (!line.startsWith(QLatin1String("3.3.1.")) && !line.startsWith(QLatin1String("3.3.2.")))
+                continue;
+            if (set.request != last)
+                requests << line;
+            else
+                requests.last() += u' ' + line;
+            last = set.request;
+        }
+        return requests;
+    }
+    // Integer objects of the two-radio device, by their OIDs below its root.
+    template <size_t N>
+    static bool SetSwitches(apsim::SimulatorProcess &two, const std::pair<const char *, const char *> (&values)[N])
+    {
+        for (const auto &[oid, value] : values) {
+            if (!two.SetValue(QLatin1String(kTwoRadioDevice), QLatin1String(kTwoRadioRoot) + u'.' + QLatin1String(oid),
+                              u'i', QLatin1String(value)))
+                return false;
+        }
+        return true;
+    }
+    void ChooseBand(int band)
+    {
+        auto *bands = W<CNotifyComboBox>("band");
+        bands->setCurrentIndex(band);
+        emit bands->SelectionChanged(band);
+    }
     void Grab(const QString &name)
     {
         const QString folder = QStringLiteral(AW_TEST_OUTPUT_DIR);
@@ -705,50 +763,19 @@ TEST_F(OneRadioMultiSsid, TheApModeWarningIsTheRecords)
 // holds Multi-SSID on for both radios.
 TEST_F(OneRadioMultiSsid, SwitchesByBandSetTheChosenBandsStatesOnly)
 {
-    apsim::SimulatorOptions options(1, {QStringLiteral("TRV-4610")});
-    options.firstAddress = QLatin1String(kTwoRadioDevice);
-    apsim::SimulatorProcess two(options);
-    ASSERT_TRUE(two.Start()) << two.LastError().toStdString();
-    kittest::AimSessionAt(kTwoRadioDevice, two.SnmpPort());
-    RadioModel model = OneRadioRecord();
-    model.mibRoot = kTwoRadioRoot;
-    model.radios = 2;
-    model.multiSsid.bandChoices = {QStringLiteral("IEEE 802.11a"), QStringLiteral("IEEE 802.11g")};
-    model.multiSsid.bandTags = {QStringLiteral("11a"), QStringLiteral("11g")};
-    model.multiSsid.radioNames = {QStringLiteral("IEEE802.11a"), QStringLiteral("IEEE802.11g")};
-    // The states' and VLAN states' writes, one line per request.
-    const auto switchWrites = [&two] {
-        QStringList requests;
-        int last = -1;
-        for (const apsim::SetRecord &set : two.Sets(QLatin1String(kTwoRadioDevice))) {
-            const QString line = set.oid.mid(qsizetype(sizeof kTwoRadioRoot)) + u'=' + set.value;
-            if (!line.startsWith(QLatin1String("3.3.1.")) && !line.startsWith(QLatin1String("3.3.2.")))
-                continue;
-            if (set.request != last)
-                requests << line;
-            else
-                requests.last() += u' ' + line;
-            last = set.request;
-        }
-        return requests;
-    };
+    const std::unique_ptr<apsim::SimulatorProcess> two = StartTwoRadioDevice();
+    ASSERT_TRUE(two);
+    RadioModel model = TwoRadioRecord();
+    const auto switchWrites = [&two] { return SwitchWrites(*two); };
     QCheckBox *box = nullptr;
     QCheckBox *vlan = nullptr;
-    const auto chooseBand = [this](int band) {
-        auto *bands = W<CNotifyComboBox>("band");
-        bands->setCurrentIndex(band);
-        emit bands->SelectionChanged(band);
-    };
 
     for (const bool perBand : {true, false}) {
         SCOPED_TRACE(perBand ? "switches by band" : "one VLAN state");
         // As the device ships: Multi-SSID on the first radio only, no VLAN.
         const std::pair<const char *, const char *> shipped[] = {
             {"3.3.1.1.2.1", "1"}, {"3.3.1.1.2.2", "0"}, {"3.3.2.1.1.1", "0"}, {"3.3.2.1.1.2", "0"}};
-        for (const auto &[oid, value] : shipped)
-            ASSERT_TRUE(two.SetValue(QLatin1String(kTwoRadioDevice),
-                                     QLatin1String(kTwoRadioRoot) + u'.' + QLatin1String(oid), u'i',
-                                     QLatin1String(value)));
+        ASSERT_TRUE(SetSwitches(*two, shipped));
         model.multiSsid.switchesPerBand = perBand;
         Use(new CRadioMultiSsidPage(model));
         box = W<QCheckBox>("enableMssid");
@@ -760,7 +787,7 @@ TEST_F(OneRadioMultiSsid, SwitchesByBandSetTheChosenBandsStatesOnly)
             // The first radio's Multi-SSID off; the second's VLAN on.
             box->click();
             EXPECT_EQ(page->StateSelector(0)->currentIndex(), 0);
-            chooseBand(1);
+            ChooseBand(1);
             EXPECT_FALSE(box->isChecked());
             EXPECT_FALSE(vlan->isChecked());
             vlan->click();
@@ -768,11 +795,11 @@ TEST_F(OneRadioMultiSsid, SwitchesByBandSetTheChosenBandsStatesOnly)
             EXPECT_FALSE(box->isEnabled());
             EXPECT_EQ(page->StateSelector(1)->currentIndex(), 1);
             EXPECT_EQ(page->StateSelector(0)->currentIndex(), 0);
-            chooseBand(0);
+            ChooseBand(0);
             EXPECT_FALSE(box->isChecked());
             EXPECT_TRUE(box->isEnabled());
             EXPECT_FALSE(vlan->isChecked());
-            chooseBand(1);
+            ChooseBand(1);
             EXPECT_TRUE(vlan->isChecked());
         } else {
             vlan->click();
@@ -781,7 +808,7 @@ TEST_F(OneRadioMultiSsid, SwitchesByBandSetTheChosenBandsStatesOnly)
             EXPECT_EQ(page->StateSelector(0)->currentIndex(), 1);
             EXPECT_EQ(page->StateSelector(1)->currentIndex(), 1);
         }
-        two.ClearSets(QLatin1String(kTwoRadioDevice));
+        two->ClearSets(QLatin1String(kTwoRadioDevice));
         boxes.texts.clear();
         statuses.clear();
         W<QPushButton>("mssidApply")->click();
@@ -794,6 +821,45 @@ TEST_F(OneRadioMultiSsid, SwitchesByBandSetTheChosenBandsStatesOnly)
                                                            QStringLiteral("3.3.2.1.1.1=1")};
         EXPECT_EQ(switchWrites(), expected);
     }
+    page->deleteLater();
+    page = nullptr;
+    awtest::PumpFor(20);
+}
+
+// Switches by band: a read shows each band's states as the device holds
+// them. A band with VLAN on and Multi-SSID off shows Multi-SSID ticked and
+// locked (VLAN runs with it) and lists nothing; choosing the bands does not
+// change its state, and the save writes both states back as they were read.
+TEST_F(OneRadioMultiSsid, AVlanStateReadOnABandLeavesItsMultiSsidStateAsRead)
+{
+    const std::unique_ptr<apsim::SimulatorProcess> two = StartTwoRadioDevice();
+    ASSERT_TRUE(two);
+    RadioModel model = TwoRadioRecord();
+    model.multiSsid.switchesPerBand = true;
+    const std::pair<const char *, const char *> held[] = {
+        {"3.3.1.1.2.1", "0"}, {"3.3.1.1.2.2", "1"}, {"3.3.2.1.1.1", "1"}, {"3.3.2.1.1.2", "0"}};
+    ASSERT_TRUE(SetSwitches(*two, held));
+    Use(new CRadioMultiSsidPage(model));
+    ASSERT_TRUE(Reload());
+    auto *box = W<QCheckBox>("enableMssid");
+    auto *vlan = W<QCheckBox>("enableVlan");
+    EXPECT_TRUE(vlan->isChecked());
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_FALSE(box->isEnabled());
+    EXPECT_EQ(page->StateSelector(0)->currentIndex(), 0);
+    EXPECT_EQ(List()->RowCount(), 0) << ListRows().join(u'\n').toStdString();
+    ChooseBand(1);
+    EXPECT_FALSE(vlan->isChecked());
+    EXPECT_TRUE(box->isChecked());
+    ChooseBand(0);
+    EXPECT_EQ(page->StateSelector(0)->currentIndex(), 0);
+    EXPECT_EQ(page->StateSelector(1)->currentIndex(), 1);
+
+    two->ClearSets(QLatin1String(kTwoRadioDevice));
+    W<QPushButton>("mssidApply")->click();
+    ASSERT_TRUE(awtest::PumpUntil([this] { return !page->IsBusy(); }, 20000));
+    EXPECT_EQ(SwitchWrites(*two), (QStringList{QStringLiteral("3.3.1.1.2.1=0 3.3.1.1.2.2=1"),
+                                               QStringLiteral("3.3.2.1.1.1=1 3.3.2.1.1.2=0")}));
     page->deleteLater();
     page = nullptr;
     awtest::PumpFor(20);

@@ -5,13 +5,20 @@
 #include "platform/transfer_staging.h"
 #include "plugins/shell/plugin_contract.h"
 
-#include <QFileDialog>
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QGroupBox>
 #include <QHash>
+#include <QLabel>
 #include <QProcess>
+#include <QRadioButton>
 #include <QRandomGenerator>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include <gtest/gtest.h>
 
@@ -301,6 +308,23 @@ QString DrawnShown(const QList<DrawnLine> &lines)
     return shown.join(QStringLiteral(" | "));
 }
 
+QString CutTextName(const QWidget *widget, const QString &text, int needed, int room)
+{
+    const QString name = widget->objectName().isEmpty() ? QLatin1String(widget->metaObject()->className())
+                                                          : widget->objectName();
+    return QStringLiteral("%1: %2 (%3 px in %4)").arg(name, text).arg(needed).arg(room);
+}
+
+// A caption as drawn: without its mnemonic marks.
+int CaptionWidth(const QWidget *widget, const QString &text)
+{
+    QString shown = text;
+    shown.replace(QLatin1String("&&"), QLatin1String("\x01"));
+    shown.remove(u'&');
+    shown.replace(u'\x01', u'&');
+    return widget->fontMetrics().horizontalAdvance(shown);
+}
+
 } // namespace
 
 void RunConfigRoundTrip(const ConfigRoundTrip &trip, int rounds, quint32 seed, const QString &folder)
@@ -418,6 +442,54 @@ void CheckConfigValueCases(const QList<ConfigValueCase> &cases, const std::funct
         }
         EXPECT_EQ(setsTaken(), before) << "a refused file sent something";
     }
+}
+
+QStringList CutTexts(const QWidget *root)
+{
+    // The layouts first take in the texts set since they last ran, as they
+    // do before the window paints.
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QStringList cut;
+    for (const QWidget *widget : root->findChildren<QWidget *>()) {
+        if (!widget->isVisibleTo(root) || widget->width() <= 0)
+            continue;
+        if (const auto *label = qobject_cast<const QLabel *>(widget)) {
+            if (label->wordWrap() || label->text().isEmpty() || label->textFormat() == Qt::RichText
+                || Qt::mightBeRichText(label->text()))
+                continue;
+            const QString longest = label->text().split(u'\n').constFirst();
+            const int needed = CaptionWidth(label, longest);
+            if (needed > label->contentsRect().width())
+                cut << CutTextName(label, label->text(), needed, label->contentsRect().width());
+        } else if (const auto *button = qobject_cast<const QAbstractButton *>(widget)) {
+            if (button->text().isEmpty())
+                continue;
+            // Room beside a check box's or radio button's indicator, inside a
+            // push button's frame.
+            QStyleOptionButton option;
+            option.initFrom(button);
+            int room = button->width();
+            if (qobject_cast<const QCheckBox *>(button))
+                room -= button->style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, button)
+                        + button->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, button);
+            else if (qobject_cast<const QRadioButton *>(button))
+                room -= button->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, &option, button)
+                        + button->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, &option, button);
+            else
+                room -= 2 * button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, button);
+            if (!button->icon().isNull())
+                room -= button->iconSize().width();
+            const int needed = CaptionWidth(button, button->text());
+            if (needed > room)
+                cut << CutTextName(button, button->text(), needed, room);
+        } else if (const auto *box = qobject_cast<const QGroupBox *>(widget)) {
+            const int needed = box->title().isEmpty() ? 0 : CaptionWidth(box, box->title());
+            if (needed > box->width())
+                cut << CutTextName(box, box->title(), needed, box->width());
+        }
+    }
+    return cut;
 }
 
 } // namespace shelltest

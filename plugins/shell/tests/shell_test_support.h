@@ -162,4 +162,10 @@ QStringList StagingLeft();
 // with `user`:`password`: its exit code, -1 when it did not end.
 int CurlFtpFetch(const QString &user, const QString &password, quint16 port, const QString &file);
 
+// The texts under `root` that the user sees cut: a label (not wrapping),
+// a button's caption or a group box's title wider than the room its widget
+// has, each as "objectName: text" (the widget's class where it has no name).
+// Only widgets shown within `root` count.
+QStringList CutTexts(const QWidget *root);
+
 } // namespace shelltest

@@ -5,6 +5,7 @@
 #include "common/controls/notify_combo_box.h"
 #include "common/controls/notify_list_ctrl.h"
 #include "common/controls/page_binder.h"
+#include "common/controls/window_look.h"
 #include "plugins/shell/address_checks.h"
 #include "plugins/shell/model_identity.h"
 #include "plugins/shell/page_helpers.h"
@@ -113,6 +114,8 @@ CWirelessPage::CWirelessPage(bool secondRadio, QWidget *parent)
     m_radios[1]->SetPartner(m_radios[0]);
     for (CWirelessRadioPage *radio : m_radios)
         m_stack->addWidget(radio);
+    // The band and the radio's rows share one field column.
+    FormColumns::Align(this);
     BandSelector()->addItems({tr("IEEE 802.11a"), tr("IEEE 802.11g")});
     connect(BandSelector(), &QComboBox::currentIndexChanged, this, &CWirelessPage::OnSelchangeBand);
     m_applyButton = new QPushButton(tr("Apply"), this);
@@ -568,10 +571,9 @@ int CWirelessPage::MssidWdsSupport() const
 
 bool CWirelessPage::DataRateControlled(int radio) const
 {
-    if (!m_performance || !m_performance->DataRateControl())
+    if (!m_performance || !m_performance->DataRateControl() || radio >= m_performance->Radios())
         return false;
-    const auto *box = m_performance->findChild<QCheckBox *>(QStringLiteral("rateControl%1").arg(radio + 1));
-    return box && box->isChecked();
+    return m_performance->Fields(radio)[CRadioPerformancePage::kRateControl]->isChecked();
 }
 
 QComboBox *CWirelessPage::AccountingStatusBox() const { return m_radios[0]->PlainCombo(R::AccMode); }

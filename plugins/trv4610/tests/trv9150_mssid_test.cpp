@@ -89,7 +89,9 @@ protected:
 
 const QString kPrimaryA = QStringLiteral("Primary|Norvale-A|11a|OFF|OFF");
 const QString kGuestsA = QStringLiteral("Multi-SSID1|guests-a|11a|WPA2-Personal|OFF");
-const QString kPrimaryG = QStringLiteral("Primary|Norvale-G|11g|OFF|OFF");
+// The primary row is the radio's own SSID and security: the second radio's
+// WPA2-Personal.
+const QString kPrimaryG = QStringLiteral("Primary|Norvale-G|11g|WPA2-Personal|OFF");
 
 // The table of both radios, read without the later revision's columns and
 // without the priority and second VLAN states (the walk's last step reaches
@@ -190,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(States, Trv9150MssidLists, ::testing::Values(
     // listed though the device had it off); the tags show.
     ListCase{"VlanOn", {{kVlanState, u'i', QStringLiteral("1")}, {Cell(10, 1, 2), u'i', QStringLiteral("12")}}, {},
              {QStringLiteral("Primary|Norvale-A|11a|OFF|1"), QStringLiteral("Multi-SSID1|guests-a|11a|WPA2-Personal|12"),
-              QStringLiteral("Primary|Norvale-G|11g|OFF|1")},
+              QStringLiteral("Primary|Norvale-G|11g|WPA2-Personal|1")},
              "bandBoth", true, false, true},
     // WEP is "WEP" with encryption on, "OFF" without; a row the walk left
     // out leaves the later SSIDs named by their own index.

@@ -687,6 +687,7 @@ TEST_F(Trv9150WirelessTest, TheSectionsFollowTheApModeAndTheSecurityKind)
                 const QString file = QStringLiteral("trv9150_wireless_%1_%2.png")
                                          .arg(r == 0 ? QStringLiteral("11a") : QStringLiteral("11g"))
                                          .arg(l.mode == 0 ? QStringLiteral("ap") : QStringLiteral("wds"));
+                awtest::PumpFor(20);  // as the window paints: after the layout settled
                 EXPECT_TRUE(host.grab().save(QDir(folder).filePath(file))) << file.toStdString();
             }
         }

@@ -103,6 +103,11 @@ CLanPage::CLanPage(QWidget *parent) : CPluginPage(QStringLiteral("LAN"), parent)
     connect(Field(kLanApply), &QPushButton::clicked, this, &CLanPage::OnApplyClicked);
 }
 
+QString CLanPage::Address() const
+{
+    return Field(kLanAddress)->Address();
+}
+
 bool CLanPage::IsStatic() const
 {
     return Field(kLanSource)->currentIndex() == kStaticAddress;

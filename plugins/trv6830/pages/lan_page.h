@@ -17,6 +17,8 @@ public:
     explicit CLanPage(QWidget *parent = nullptr);
 
     bool IsStatic() const;
+    // The device's address as the page shows it now.
+    QString Address() const;
 
 protected:
     void PrepareRequests() override;

@@ -212,6 +212,8 @@ protected:
             EXPECT_EQ(ShownPage()->objectName(), QLatin1String(c.page));
             EXPECT_EQ(Title(), QLatin1String(c.menuTitle));
             EXPECT_EQ(WaitFor([&] { return Requests() > before; }, c.reads ? 5000 : 0), c.reads);
+            // Nothing of the window shows cut.
+            EXPECT_EQ(shelltest::CutTexts(frame), QStringList());
             if (!picturePrefix.isEmpty())
                 Grab(picturePrefix + QString::fromLatin1(c.page).toLower().replace(u' ', u'_') + QStringLiteral(".png"));
 

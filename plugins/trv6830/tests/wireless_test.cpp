@@ -147,6 +147,8 @@ public:
     QHash<QString, QString> Sent() { return trv6830test::SetValues(sim->Sets(QLatin1String(kDevice))); }
     void Grab(const QString &name)
     {
+        // As the window paints: after the layout has settled.
+        awtest::PumpFor(20);
         const QString folder = QStringLiteral(AW_TEST_OUTPUT_DIR);
         QDir().mkpath(folder);
         EXPECT_TRUE(frame->grab().save(QDir(folder).filePath(name))) << name.toStdString();

@@ -7,6 +7,7 @@
 #include "common/controls/notify_list_ctrl.h"
 #include "common/controls/notify_edit.h"
 #include "common/controls/page_binder.h"
+#include "common/controls/window_look.h"
 #include "plugins/shell/input_edits.h"
 #include "plugins/shell/page_helpers.h"
 #include "plugins/shell/plugin_app.h"
@@ -159,6 +160,8 @@ CWirelessPage::CWirelessPage(QWidget *parent) : CPluginPage(QStringLiteral("Wire
     // The radios' panels take the page's height (their sections come and
     // go with the AP mode and the security kind).
     GrowRow(m_stack);
+    // The band and the radio's rows share one field column.
+    FormColumns::Align(this);
     m_values = new CWirelessValuesDlg(this);
     m_apply = new QPushButton(tr("Apply"), this);
     m_apply->setObjectName(QStringLiteral("apply"));

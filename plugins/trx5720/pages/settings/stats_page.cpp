@@ -73,8 +73,8 @@ CTrafficStatsPage::CTrafficStatsPage(QWidget *parent) : CTrxPage(QStringLiteral(
 
     m_wlan = AddTimedBinder(TrxMib::kWlanStats, MVT_SV, 0, kCounterTimeout, QStringLiteral("WLAN"));
     m_ethernet = AddTimedBinder(TrxMib::kEthernetStats, MVT_SV, 0, kCounterTimeout, QStringLiteral("Ethernet"));
-    AddFields(kStatsWlanFields, m_wlan);
-    AddFields(kStatsEthernetFields, m_ethernet);
+    m_wlanSection = AddFields(kStatsWlanFields, m_wlan).Section(kWlanSection);
+    m_ethernetSection = AddFields(kStatsEthernetFields, m_ethernet).Section(kEthernetSection);
 
     auto *buttons = new QWidget(this);
     auto *buttonRow = new QHBoxLayout(buttons);
@@ -107,8 +107,8 @@ CPageBinder *CTrafficStatsPage::Selected() const
 
 void CTrafficStatsPage::ShowSelected()
 {
-    findChild<QGroupBox *>(QLatin1String(kWlanSection))->setVisible(!ShowsEthernet());
-    findChild<QGroupBox *>(QLatin1String(kEthernetSection))->setVisible(ShowsEthernet());
+    m_wlanSection->setVisible(!ShowsEthernet());
+    m_ethernetSection->setVisible(ShowsEthernet());
 }
 
 // The contract's refresh reads nothing itself: only the counters shown.

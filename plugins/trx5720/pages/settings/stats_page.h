@@ -2,6 +2,7 @@
 
 #include "plugins/trx5720/pages/trx_page.h"
 
+class QGroupBox;
 class QRadioButton;
 
 namespace Trx5720 {
@@ -30,6 +31,8 @@ private:
 
     CPageBinder *m_wlan = nullptr;
     CPageBinder *m_ethernet = nullptr;
+    QGroupBox *m_wlanSection = nullptr;
+    QGroupBox *m_ethernetSection = nullptr;
     QRadioButton *m_wlanChoice = nullptr;
     QRadioButton *m_ethernetChoice = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "common/controls/notify_ip_address_ctrl.h"
 #include "common/controls/notify_list_ctrl.h"
 #include "common/controls/page_binder.h"
+#include "common/controls/window_look.h"
 #include "plugins/shell/page_helpers.h"
 #include "plugins/shell/radio/radio_rules.h"
 #include "plugins/shell/wireless_keys.h"
@@ -84,6 +85,9 @@ RadioBandView WirelessBandView()
     // The messages name no band: the model has one radio.
     view.band = QString();
     view.upperCaseMacs = true;
+    // The frequency comes with the basic table but is not shown beside the
+    // channel (neither the value nor its unit).
+    view.frequencyShown = false;
     return view;
 }
 
@@ -206,6 +210,9 @@ void CWirelessPage::BuildView()
     AddAccountingSecrets();
     ConfigureSurveyList();
     m_secondRadio = new CSecondRadioPage(content);
+    // The band, the channel width, the radio's rows and the access
+    // protection share one field column.
+    FormColumns::Align(this);
 
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("wirelessScroll"));
