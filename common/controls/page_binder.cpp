@@ -211,6 +211,9 @@ void CPageBinder::ShowInControl(CtrlBinding &binding, const QString &text, const
             SelectInCombo(*list, combo, text);
         else
             combo->setCurrentIndex(combo->findText(text));
+        // A value no item names shows as the device holds it, with no item
+        // chosen: it goes back unchanged unless the user chooses one.
+        combo->setPlaceholderText(combo->currentIndex() < 0 ? text : QString());
         return;
     }
     case BoundEdit: {

@@ -482,8 +482,12 @@ void CRadioBandPage::FillChannelChoices(int)
 {
     const CRadioBandPanel::Fields &f = m_panel->F();
     const int mode = f.apMode->currentIndex();
-    if (mode < 0)
+    if (mode < 0) {
+        // No mode to choose a list by: the choices stay, the device's
+        // channel chosen among them.
+        SelectHeld(f.channel, f.channelValue->text());
         return;
+    }
     FillComboFromList((mode == kBandAccessPoint ? f.channelList : f.wdsChannelList)->text(), f.channel,
                       f.channelValue->text());
 }

@@ -1,6 +1,6 @@
 #include "plugins/shell/radio/radio_rules.h"
 
-#include "plugins/shell/page_helpers.h"
+#include "plugins/shell/value_texts.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -149,7 +149,7 @@ RadioVerdict CheckWepKeyHex(const QString &hexKey)
 
 QString WepKeyToHex(const QString &asciiKey)
 {
-    return PageHelpers::TextToHex(asciiKey);
+    return ValueTexts::TextToHex(asciiKey);
 }
 
 bool IsWepKeyKind(const QString &authentication)
@@ -323,7 +323,7 @@ RadioVerdict CheckPerformanceNumbers(const RadioModel &model, int radio, const R
          RadioField::RtsLength},
     };
     for (const Range &range : ranges) {
-        const int value = PageHelpers::ParseNumber(*range.text, -1);
+        const int value = ValueTexts::ParseNumber(*range.text, -1);
         const RadioRange limits = PerformanceRange(range.field);
         if (range.text->isEmpty() || value < limits.low || value > limits.high)
             return Refuse(QCoreApplication::translate("PageHelpers", range.message), range.field);

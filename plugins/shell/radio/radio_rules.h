@@ -166,7 +166,7 @@ SecuritySelectors MultiSsidSelectorsOfKind(const QString &kind, bool encrypted, 
 // order: beacon interval 20 to 1000, DTIM 1 to 255 (the first radio's
 // refusal is the model's firstRadioDtimRange), fragment length 256 to 2346,
 // RTS length 1 to 2346; "Please input a number between 20 and 1000." and
-// the like. Numbers are read as the pages read them (PageHelpers::
+// the like. Numbers are read as the pages read them (ValueTexts::
 // ParseNumber: a 0x, 0o, 0b or 0d prefix names the base).
 RadioVerdict CheckPerformanceNumbers(const RadioModel &model, int radio, const RadioPerformanceNumbers &numbers);
 

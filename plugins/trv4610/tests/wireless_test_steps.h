@@ -8,6 +8,7 @@
 #include "plugins/trv4610/pages/multi_ssid_page.h"
 #include "plugins/trv4610/pages/performance_page.h"
 #include "plugins/trv4610/pages/wireless_page.h"
+#include "plugins/trv4610/tests/page_test_support.h"
 #include "tests/support/test_support.h"
 #include "tests/apsim/simulator_process.h"
 
@@ -95,6 +96,30 @@ struct WirelessNeighbours
     CInfoPage *info = nullptr;
     CMultiSsidPage *multi = nullptr;
     CPerformancePage *performance = nullptr;
+};
+
+// The Wireless page on the simulated device at `address`, with the pages
+// it asks.
+class WirelessPageTest : public PageOnDeviceTest<CWirelessPage>, protected WirelessNeighbours
+{
+public:
+    explicit WirelessPageTest(const char *address) : PageOnDeviceTest(address, QSize(780, 900)) {}
+
+    void SetUp() override
+    {
+        PageOnDeviceTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        MakeFor(page);
+    }
+
+    void TearDown() override
+    {
+        PageOnDeviceTest::TearDown();
+        DeleteNeighbours();
+    }
+
+    bool Idle() { return AllIdle(page, 20000); }
 };
 
 } // namespace trvtest

@@ -520,8 +520,12 @@ void CWirelessPage::FillChannelChoices(int radio)
         return;
     const CRadioBandPanel::Fields &f = m_bands[radio]->F();
     const int mode = f.apMode->currentIndex();
-    if (mode < 0 || !m_performance)
+    if (mode < 0 || !m_performance) {
+        // No mode to choose a list by: the choices stay, the device's
+        // channel chosen among them.
+        PageHelpers::SelectHeld(f.channel, f.channelValue->text());
         return;
+    }
     const int super = m_performance->SuperModeIndex(radio);
     using P = CPerformancePage;
     using L = RadioChannelList;
@@ -663,11 +667,15 @@ void CWirelessPage::OnCountryListRead(const SnmpResult &result)
     QComboBox *country = first->F().country;
     const QString current = first->F().countryId->text();
     country->clear();
+    int found = -1;
     for (int row = 0; row < list->RowCount(); ++row) {
         country->addItem(list->ItemText(row, CountryName));
         if (list->ItemText(row, CountryId) == current)
-            country->setCurrentIndex(row);
+            found = row;
     }
+    // A country the list does not name shows as its ID and stays the
+    // device's unless the user chooses one.
+    PageHelpers::SelectOrKeep(country, found, current);
     first->ShowCountryRow();
 }
 

@@ -424,8 +424,10 @@ bool CWirelessPage::OwnRequestsBusy() const
 
 void CWirelessPage::ShowApMode()
 {
-    // A mode the page does not offer leaves the selector without a choice.
+    // A mode the page does not offer leaves the selector without a choice,
+    // showing the device's value, which goes back as it was read.
     m_panel->F().apMode->setCurrentIndex(m_panel->F().apMode->findText(m_apModeValue->currentText()));
+    ShowKept(m_panel->F().apMode, m_apModeValue);
 }
 
 void CWirelessPage::ClearZeroAddresses()
