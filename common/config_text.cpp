@@ -1,10 +1,10 @@
 #include "common/config_text.h"
 
+#include "common/device_text.h"
 #include "common/ipv4_address.h"
 #include "common/nv_option_list.h"
 
 #include <QHash>
-#include <QStringDecoder>
 
 #include <cctype>
 #include <limits>
@@ -14,13 +14,6 @@ namespace ConfigText {
 namespace {
 
 constexpr int kMacDigits = 12;
-
-bool IsUtf8(const QByteArray &bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(bytes);
-    return !decoder.hasError() && !text.isNull();
-}
 
 // A whole number, blanks around it allowed; false for anything else,
 // numbers beyond 64 bits too (*tooLong then says so).
@@ -90,7 +83,7 @@ QString LineBytesFault(const QByteArray &bytes)
 {
     if (bytes.contains('\0'))
         return QStringLiteral("the line holds a NUL character");
-    if (!IsUtf8(bytes))
+    if (!DeviceText::IsUtf8(bytes))
         return QStringLiteral("the line is not UTF-8 text (save the file as UTF-8)");
     return QString();
 }

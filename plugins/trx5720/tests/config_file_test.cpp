@@ -5,6 +5,7 @@
 
 #include "common/nv_exception.h"
 #include "plugins/shell/config_file.h"
+#include "plugins/shell/tests/shell_test_support.h"
 #include "plugins/trx5720/tests/trx5720_test_support.h"
 #include "tests/support/test_support.h"
 
@@ -219,6 +220,16 @@ TEST_F(Trx5720ConfigFile, AValueWithALineBreakIsRefusedAndNoFileWritten)
     EXPECT_TRUE(outcome.text.contains(QStringLiteral("80211g_ssid"))) << outcome.text.toStdString();
     EXPECT_TRUE(outcome.text.contains(QStringLiteral("line break"))) << outcome.text.toStdString();
     EXPECT_EQ(Content(path), QByteArray("mask=255.0.0.0\r\n")) << "the old file stays";
+}
+
+// A file holds UTF-8 text: an 8-bit SSID is named, and no file is written.
+TEST_F(Trx5720ConfigFile, AnEightBitDeviceTextIsRefusedAndNoFileWritten)
+{
+    ASSERT_TRUE(sim->SetValue(Ip(0), Trx(QStringLiteral("2.1.3.3.1.1.1.1.1")), u'x',
+                              QLatin1String(shelltest::kEightBitSsidHex)));
+    shelltest::ExpectExportRefusesEightBitText(QStringLiteral("80211g_ssid"), [&](const QByteArray &path) {
+        Plugin().getConfigFile(Ip(0).toLatin1().constData(), path.constData(), kAll);
+    });
 }
 
 TEST_F(Trx5720ConfigFile, ADeviceFallingSilentLeavesAnExistingFileUntouched)
