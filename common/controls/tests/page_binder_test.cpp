@@ -18,6 +18,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTest>
+#include <QValidator>
 
 namespace {
 
@@ -377,6 +378,42 @@ TEST(TableInAList, EachRowKeepsTheOctetsOfItsDeviceText)
     list.SelectItem(1);
     name.setText(QString::fromUtf8("Cafés"));
     EXPECT_EQ(CPageBinder::DeviceOctets(&name), QByteArray("Caf\xC3\xA9s")) << "a changed text is UTF-8";
+}
+
+// An edit's typing filter keeps what is typed to ASCII; a device's text
+// shows whole all the same, read or taken from another list with its
+// octets.
+TEST(TableInAList, ATypingFilterLeavesADevicesTextWhole)
+{
+    class AsciiOnly : public QValidator
+    {
+    public:
+        State validate(QString &input, int &) const override
+        {
+            input.removeIf([](QChar c) { return c.unicode() >= 128; });
+            return Acceptable;
+        }
+    };
+    controlstest::App();
+    Driven<CPageBinder> binder;
+    binder.SetTable(kRows, MVT_FMV, 1);
+    CNotifyListCtrl list;
+    CNotifyEdit name;
+    AsciiOnly filter;
+    name.setValidator(&filter);
+    binder.SetListCtrl(&list, false);
+    binder.Bind(2, &name);
+    binder.ReadDeviceTexts({{"1", "Channel 1", "", "s1"}}, 2, {QByteArray("Caf\xC3\xA9")});
+    list.SelectItem(0);
+    EXPECT_EQ(name.text(), QString::fromUtf8("Café"));
+    name.setText(QString::fromUtf8("Cafés"));
+    EXPECT_EQ(name.text(), QStringLiteral("Cafs")) << "the filter holds for any other text";
+
+    CPageBinder::ShowDeviceText(&name, QString::fromUtf8("Café"), QByteArray("Caf\xE9"));
+    EXPECT_EQ(name.text(), QString::fromUtf8("Café"));
+    EXPECT_EQ(CPageBinder::DeviceOctets(&name), QByteArray("Caf\xE9"));
+    binder.Collect();
+    EXPECT_EQ(binder.Octets(2), QByteArray("Caf\xE9")) << "the entry takes the edit's octets";
 }
 
 TEST(TableInAList, AListBinderNumbersItsRowsAndKeepsTheirRealKeys)

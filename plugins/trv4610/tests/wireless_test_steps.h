@@ -4,6 +4,7 @@
 // simulated device: a choice in a selector, an AP mode chosen on a radio's
 // page, the device made afresh; and the pages the Wireless page asks.
 
+#include "common/controls/notify_combo_box.h"
 #include "plugins/trv4610/pages/info_page.h"
 #include "plugins/trv4610/pages/multi_ssid_page.h"
 #include "plugins/trv4610/pages/performance_page.h"
