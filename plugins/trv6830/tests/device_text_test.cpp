@@ -61,12 +61,14 @@ protected:
 };
 
 // "Café" in ISO 8859-1 is shown readably and goes back as its four octets
-// after an Apply that changed nothing.
+// after an Apply that changed nothing. The window is grabbed to
+// build/test-output/trv68x0_wireless_8bit_ssid.png.
 TEST_F(TRVTEST_TEXT_SUITE, AnApplyThatChangedNothingSendsTheSsidAsTheDeviceHeldIt)
 {
     ASSERT_TRUE(sim->SetValue(Device(), SsidOid(), u'x', QStringLiteral("436166E9")));
     ASSERT_TRUE(OpenWireless());
     EXPECT_EQ(Ssid()->text(), QString::fromUtf8("Café"));
+    Grab(SimModel().toLower().remove(u'-') + QStringLiteral("_wireless_8bit_ssid.png"));
     EXPECT_TRUE(ApplyAndWait()) << boxes.texts.join(u'|').toStdString();
     EXPECT_EQ(SentSsid(), QList<QByteArray>{QByteArray("Caf\xE9")});
 }
