@@ -26,33 +26,10 @@ QString SsidOid(int radio)
     return QStringLiteral("1.3.6.1.4.1.38517.10.37.25.2.1.3.3.1.1.1.2.%1").arg(radio + 1);
 }
 
-class TRVTEST_TEXT_SUITE : public trvtest::PageOnDeviceTest<CWirelessPage>, protected trvtest::WirelessNeighbours
+class TRVTEST_TEXT_SUITE : public trvtest::WirelessPageOnDevice
 {
 public:
-    TRVTEST_TEXT_SUITE() : PageOnDeviceTest(kTextDevice, QSize(780, 900)) {}
-
-    void SetUp() override
-    {
-        PageOnDeviceTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        MakeFor(page);
-    }
-
-    void TearDown() override
-    {
-        PageOnDeviceTest::TearDown();
-        DeleteNeighbours();
-    }
-
-    bool Idle() { return AllIdle(page, 20000); }
-
-    void Refresh()
-    {
-        ASSERT_TRUE(Idle());
-        ASSERT_TRUE(page->Refresh());
-        ASSERT_TRUE(Idle());
-    }
+    TRVTEST_TEXT_SUITE() : WirelessPageOnDevice(kTextDevice) {}
 
     void Apply()
     {

@@ -5,7 +5,6 @@
 // typed is counted in the octets it goes as. Built into each build's page
 // program (the suite's name says which build ran).
 
-#include "plugins/trv6830/tests/build_under_test.h"
 #include "plugins/trv6830/tests/page_fixture.h"
 
 #include <QLineEdit>
@@ -13,23 +12,9 @@
 namespace trvtest {
 namespace {
 
-class TRVTEST_TEXT_SUITE : public Trv6830Pages
+class TRVTEST_TEXT_SUITE : public Trv6830WirelessPages
 {
 protected:
-    void ConfigureSimulator() override
-    {
-        Trv6830Pages::ConfigureSimulator();
-        if (!ModelsDir().isEmpty())
-            options.extraArguments << QStringLiteral("--models-dir") << ModelsDir();
-    }
-
-    bool OpenWireless()
-    {
-        if (!Open())
-            return false;
-        page = Show("&Basic", "&Wireless", "Wireless");
-        return page != nullptr;
-    }
     // The first radio's SSID field and object.
     QLineEdit *Ssid() const
     {
@@ -39,14 +24,6 @@ protected:
     // The first radio's band as the messages name it.
     static QString FirstBand() { return QLatin1String(SimModel() == QLatin1String("TRV-6840") ? "11g" : "11a"); }
 
-    bool ApplyAndWait()
-    {
-        sim->ClearSets(Device());
-        boxes.texts.clear();
-        const bool started = page->Apply();
-        EXPECT_TRUE(WaitFor([this] { return !AnyBusy(); }));
-        return started;
-    }
     QList<QByteArray> SentSsid()
     {
         QList<QByteArray> octets;
@@ -56,8 +33,6 @@ protected:
         }
         return octets;
     }
-
-    QPointer<CSettingsPage> page;
 };
 
 // "Café" in ISO 8859-1 is shown readably and goes back as its four octets

@@ -232,4 +232,37 @@ protected:
     shelltest::AnsweredBoxes boxes;
 };
 
+// The window of the program's build against the simulator's model of that
+// build, for the Wireless page.
+class Trv6830WirelessPages : public Trv6830Pages
+{
+protected:
+    void ConfigureSimulator() override
+    {
+        Trv6830Pages::ConfigureSimulator();
+        if (!ModelsDir().isEmpty())
+            options.extraArguments << QStringLiteral("--models-dir") << ModelsDir();
+    }
+
+    // Opens the window and the Wireless page through its menu command.
+    bool OpenWireless()
+    {
+        if (!Open())
+            return false;
+        page = Show("&Basic", "&Wireless", "Wireless");
+        return page != nullptr;
+    }
+    // Applies and waits for the reload that ends it.
+    bool ApplyAndWait()
+    {
+        sim->ClearSets(Device());
+        boxes.texts.clear();
+        const bool started = page->Apply();
+        EXPECT_TRUE(WaitFor([this] { return !AnyBusy(); }));
+        return started;
+    }
+
+    QPointer<CSettingsPage> page;
+};
+
 } // namespace trvtest
