@@ -313,3 +313,16 @@ function(aw_add_test_dir)
     PROPERTIES LABELS "${_labels}" TIMEOUT 120
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
+
+# aw_simulator_model_sections(<folder> <model>)
+# Beside a model data file made at configure time in <folder> (from the
+# simulator's tests/apsim/models/<model>.mib), the sections that file
+# includes: every other file of the model's name there.
+function(aw_simulator_model_sections folder model)
+  file(GLOB _parts ${CMAKE_SOURCE_DIR}/tests/apsim/models/${model}.*)
+  list(FILTER _parts EXCLUDE REGEX "\\.mib$")
+  foreach(_part ${_parts})
+    get_filename_component(_part_name ${_part} NAME)
+    configure_file(${_part} ${folder}/${_part_name} COPYONLY)
+  endforeach()
+endfunction()

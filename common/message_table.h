@@ -107,7 +107,7 @@ AWCOMMON_EXPORT QString NvCodeText(int code);
 // left as they stand.
 AWCOMMON_EXPORT CNVException NvError(int code);
 
-// Turns an SNMP status (in the numbering of the original SNMP++ library, see
+// Turns an SNMP status (in the suite's own status numbering, see
 // snmp_status.h for how net-snmp's statuses are brought to it) into a program
 // code, returning the code's text.
 AWCOMMON_EXPORT QString MapSnmpStatus(int status, int *code);

@@ -49,8 +49,8 @@ constexpr double kEndDay = 2958466.0;
 constexpr qint64 kMsPerDay = 24LL * 60 * 60 * 1000;
 
 // Windows-1252 at 0x80 to 0x9F, where it differs from Latin-1; its five
-// unassigned bytes read as the control characters of the same number, as
-// Windows reads them.
+// unassigned bytes read as the control characters of the same number, so
+// that no byte of a stored text is lost.
 constexpr char16_t kCp1252High[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,

@@ -18,8 +18,8 @@ class QBuffer;
 class QIODevice;
 
 // The binary archives the suite's programs exchange (survey files, the
-// topology file): the byte encoding the Windows programs' archives used, so
-// files written on either side read on the other. docs/archive.md gives every
+// topology file), in the byte encoding these files use, so that every program
+// of the suite reads what another wrote. docs/archive.md gives every
 // encoding byte by byte.
 
 // A failure to read or write an archive: what went wrong and the byte offset

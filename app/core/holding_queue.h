@@ -83,13 +83,15 @@ public:
     }
 
     // The items taken could not be stored: they go back to the front in
-    // their order and storing counts as stopped. The newest items beyond
-    // the bounds are dropped.
+    // their order and storing counts as stopped. `items` may be fewer than
+    // were taken (the first ones were stored); those are done. The newest
+    // items beyond the bounds are dropped.
     void PutBack(std::vector<Item> &items)
     {
+        for (const Item &item : items)
+            m_queuedBytes += Weight::Of(item);
         m_queue.insert(m_queue.begin(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
         items.clear();
-        m_queuedBytes += m_takenBytes;
         Done();
         m_stopped = true;
         // Items that came while storing still ran may exceed the bounds: the

@@ -57,6 +57,16 @@ QString PlainText(QByteArrayView bytes)
     return text;
 }
 
+// A datagram's source address (IPv4, network order) as the Sender column
+// holds it.
+QString SysLogSenderText(quint32 networkAddress)
+{
+    char text[INET_ADDRSTRLEN] = {};
+    const in_addr address{networkAddress};
+    inet_ntop(AF_INET, &address, text, sizeof text);
+    return QString::fromLatin1(text);
+}
+
 QString NameText(QByteArrayView bytes)
 {
     if (bytes == "-")
@@ -503,18 +513,22 @@ void CSysLogReceiver::StoreLoop()
     }
 }
 
-CSysLogReceiver::Outcome CSysLogReceiver::StoreBatch(const std::vector<Datagram> &batch, QString *error)
+CSysLogReceiver::Outcome CSysLogReceiver::StoreBatch(std::vector<Datagram> &batch, QString *error)
 {
-    std::vector<int> ids;
+    int firstId = 0;
     int countBefore = 0;
     CADODatabase *db = nullptr;
     // A batch that fails is tried once more: a broken server connection is
-    // made anew by the next statement.
+    // made anew by the next statement. A batch whose COMMIT failed is looked
+    // for before anything is written again.
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
             db = nullptr;
             db = &m_database->ForCurrentThread();
-            StoreRows(*db, batch, &ids, &countBefore);
+            if (m_unknownCommit)
+                SettleUnknownCommit(*db, batch);
+            if (!batch.empty())
+                StoreRows(*db, batch, &firstId, &countBefore);
             error->clear();
             break;
         } catch (const CADOException &e) {
@@ -522,8 +536,11 @@ CSysLogReceiver::Outcome CSysLogReceiver::StoreBatch(const std::vector<Datagram>
         }
     }
     if (!error->isEmpty()) {
+        // Nothing more is announced: the batch waits, and with it the
+        // question whether its COMMIT took.
         if (DatabaseServerAway(*m_database, db))
-            return Outcome::ServerAway;   // nothing announced: the batch waits
+            return Outcome::ServerAway;
+        m_unknownCommit.reset();
         m_lost += batch.size();
         Report(QStringLiteral("SysLog server: %1 messages were dropped: the database refused them (%2)")
                    .arg(batch.size())
@@ -531,18 +548,72 @@ CSysLogReceiver::Outcome CSysLogReceiver::StoreBatch(const std::vector<Datagram>
         return Outcome::Failed;
     }
     m_stored += batch.size();
-    if (m_announce) {
-        for (size_t i = 0; i < ids.size(); ++i)
-            m_announce(ids[i], countBefore + int(i));
-    }
+    AnnounceStored(firstId, int(batch.size()), countBefore);
     return Outcome::Stored;
+}
+
+// The batch at the front of `batch` is the one whose COMMIT failed. The
+// server may have committed it before the connection broke (a server going
+// down finishes the COMMIT it has, then drops the connection): then its rows
+// are there under the IDs the transaction gave them, one for each datagram,
+// with the datagram's sender and text. Those are announced now and taken off
+// the batch instead of being written twice. A transaction is stored whole or
+// not at all, so a row missing or different means none of it was, and the
+// whole batch is written.
+void CSysLogReceiver::SettleUnknownCommit(CADODatabase &db, std::vector<Datagram> &batch)
+{
+    const UnknownCommit unknown = *m_unknownCommit;
+    bool stored = size_t(unknown.count) <= batch.size();
+    if (stored) {
+        CADORecordset rows(&db);
+        rows.Open(QStringLiteral("SELECT ID, Sender, Message FROM SysLogTable WHERE ID >= ? AND ID <= ? ORDER BY ID"),
+                  {unknown.firstId, unknown.firstId + unknown.count - 1});
+        int i = 0;
+        for (; stored && !rows.IsEOF(); rows.MoveNext(), ++i) {
+            int id = 0;
+            QString sender;
+            QString message;
+            rows.GetFieldValue(0, id);
+            rows.GetFieldValue(1, sender);
+            rows.GetFieldValue(2, message);
+            stored = i < unknown.count && id == unknown.firstId + i;
+            if (stored) {
+                const Datagram &d = batch[size_t(i)];
+                stored = sender == SysLogSenderText(d.address)
+                         && message == ParseSysLogDatagram(d.bytes, QString(), QDateTime()).message;
+            }
+        }
+        rows.Close();
+        stored = stored && i == unknown.count;
+    }
+    int countBefore = 0;
+    if (stored) {
+        CADORecordset before(&db);
+        before.Open(QStringLiteral("SELECT COUNT(*) FROM SysLogTable WHERE ID < ?"), {unknown.firstId});
+        before.GetFieldValue(0, countBefore);
+        before.Close();
+    }
+    m_unknownCommit.reset();
+    if (!stored)
+        return;
+    m_stored += quint64(unknown.count);
+    AnnounceStored(unknown.firstId, unknown.count, countBefore);
+    batch.erase(batch.begin(), batch.begin() + unknown.count);
+}
+
+void CSysLogReceiver::AnnounceStored(int firstId, int count, int countBefore)
+{
+    if (!m_announce)
+        return;
+    for (int i = 0; i < count; ++i)
+        m_announce(firstId + i, countBefore + i);
 }
 
 // One transaction: the row count before, the rows by a prepared statement of
 // many rows, and the last ID, from which the batch's IDs follow (this thread
 // is the table's only writer, so a transaction's rows are numbered one after
 // another).
-void CSysLogReceiver::StoreRows(CADODatabase &db, const std::vector<Datagram> &batch, std::vector<int> *ids,
+void CSysLogReceiver::StoreRows(CADODatabase &db, const std::vector<Datagram> &batch, int *firstId,
                                 int *countBefore)
 {
     const bool embedded = db.GetBackend() == CADODatabase::Backend::Embedded;
@@ -560,10 +631,7 @@ void CSysLogReceiver::StoreRows(CADODatabase &db, const std::vector<Datagram> &b
     for (size_t i = 0; i < batch.size(); ++i) {
         const Datagram &d = batch[i];
         if (senderText.isNull() || d.address != lastAddress) {
-            char text[INET_ADDRSTRLEN] = {};
-            in_addr address{d.address};
-            inet_ntop(AF_INET, &address, text, sizeof text);
-            senderText = QString::fromLatin1(text);
+            senderText = SysLogSenderText(d.address);
             lastAddress = d.address;
         }
         const qint64 second = d.receivedMs / 1000;
@@ -614,11 +682,13 @@ void CSysLogReceiver::StoreRows(CADODatabase &db, const std::vector<Datagram> &b
         int lastId = 0;
         last.GetFieldValue(0, lastId);
         last.Close();
+        *firstId = lastId - int(batch.size()) + 1;
+        // Should the COMMIT fail, whether it took is not known until the rows
+        // are looked for.
+        m_unknownCommit = UnknownCommit{*firstId, int(batch.size())};
         db.CommitTransaction();
+        m_unknownCommit.reset();
         m_rowCount += qint64(batch.size());
-        ids->resize(batch.size());
-        for (size_t i = 0; i < batch.size(); ++i)
-            (*ids)[i] = lastId - int(batch.size() - 1 - i);
     } catch (...) {
         m_rowCount = -1;
         try {

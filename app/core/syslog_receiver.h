@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -60,7 +61,10 @@ struct SysLogLimits
 // every row (its ID and the table's row count before it) in order. While the
 // database server cannot be reached the datagrams wait (within the bounds)
 // and the batch is tried again with growing pauses; once the server is back
-// they are stored in the order received. Every datagram dropped (at the
+// they are stored in the order received. A batch whose COMMIT failed (the
+// server may have committed it before the connection broke) is looked for
+// in the table before it is written again, so each datagram is stored once.
+// Every datagram dropped (at the
 // bounds, by the system when the socket's buffer was full, or with a batch
 // the database refused) is counted and reported: a line for the message bar
 // and the same line in "log.txt".
@@ -123,12 +127,21 @@ private:
     };
     using DatagramQueue = CHoldingQueue<Datagram, DatagramWeight>;
     enum class Outcome { Stored, Failed, ServerAway };
+    // The rows of a batch whose COMMIT failed: the IDs the transaction gave
+    // them. The server may have committed them before the connection broke.
+    struct UnknownCommit
+    {
+        int firstId = 0;
+        int count = 0;
+    };
 
     void ReceiveLoop();
     void Queue(std::vector<Datagram> &got);
     void StoreLoop();
-    Outcome StoreBatch(const std::vector<Datagram> &batch, QString *error);
-    void StoreRows(CADODatabase &db, const std::vector<Datagram> &batch, std::vector<int> *ids, int *countBefore);
+    Outcome StoreBatch(std::vector<Datagram> &batch, QString *error);
+    void SettleUnknownCommit(CADODatabase &db, std::vector<Datagram> &batch);
+    void StoreRows(CADODatabase &db, const std::vector<Datagram> &batch, int *firstId, int *countBefore);
+    void AnnounceStored(int firstId, int count, int countBefore);
     void HoldBatch(std::vector<Datagram> &batch, const QString &error);
     bool WaitBeforeRetry(int *pauseMs);
     void AfterStored(bool drained);
@@ -164,6 +177,9 @@ private:
     qint64 m_rowCount = -1;            // SysLogTable's rows; -1: to be counted
     qint64 m_rowCountedMs = 0;
     qsizetype m_heldBytesPeak = 0;     // since the memory was last given back
+    // Set while a batch's COMMIT failed and whether it took is not known;
+    // that batch is at the front of what is stored next (storing thread).
+    std::optional<UnknownCommit> m_unknownCommit;
     std::thread m_receiveThread;
     std::thread m_storeThread;
 };

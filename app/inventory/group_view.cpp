@@ -216,6 +216,16 @@ QString CGroupView::ItemText(int row, int column) const
 void CGroupView::SetItemText(int row, int column, const QString &text)
 {
     m_model->SetText(row, column, text);
+    WidenColumnFor(row, column);
+}
+
+void CGroupView::WidenColumnFor(int row, int column)
+{
+    if (row < 0 || row >= m_model->rowCount() || m_report->isColumnHidden(column))
+        return;
+    const int needed = m_report->sizeHintForIndex(m_model->index(row, column)).width();
+    if (needed > m_report->columnWidth(column))
+        m_report->setColumnWidth(column, needed);
 }
 
 bool CGroupView::IsRowSelected(int row) const

@@ -151,6 +151,9 @@ private:
     DeviceListRow MakeRow(const StoredDevice &device) const;
     void SortRows(int key);
     void SetHeaderMark(int column, int mark);
+    // A text a command writes into the report list shows whole: its column
+    // widens to it (never narrows).
+    void WidenColumnFor(int row, int column);
 
     CInventoryHost &m_host;
     CDevicePictures m_pictures;

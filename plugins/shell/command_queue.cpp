@@ -329,8 +329,9 @@ void CommandQueue::FtpTransferAck(SnmpResult *result, CSnmpVarList *, void *queu
 {
     auto *self = static_cast<CommandQueue *>(queue);
     const int row = self->Acknowledge(*result);
+    // The host's log line carries the text the row shows.
     if (result->code != 0)
-        HostWindow::SendInfoLine(QLatin1String(kFtpAckLine) + result->message);
+        HostWindow::SendInfoLine(QLatin1String(kFtpAckLine) + ReplyText(*result));
     // Only the answer of the row the timer waits for ends the wait; a late
     // answer of an earlier row must not cut a later row's wait short.
     if (row >= 0 && row == self->m_pendingRow)

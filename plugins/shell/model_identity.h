@@ -277,6 +277,15 @@ struct ModelIdentity
     // plug-ins' session time-out the page's other reads keep.
     bool deviceInfoSummaryHostTimeout = false;
 
+    // Pages the window makes but never shows, and lists only one build has ----
+    // The TRV-6830 family's window makes the console page ("Misc.") and keeps
+    // it hidden: no bar item or menu command leads to it (false: no console
+    // page; the TRV-4610 family always makes it).
+    bool hiddenConsolePage = false;
+    // The Multi-SSID page keeps the list the multi-device apply fills
+    // ("ssids": radio and index, state, SSID) beside its own list.
+    bool mssidMultiDeviceList = true;
+
     // More than one radio: the second band's values exist.
     bool IsDualBand() const { return radios > 1; }
     // The OID `relative` under the model's MIB root.

@@ -10,7 +10,7 @@
 #include "plugins/shell/plugin_frame.h"
 #include "plugins/trv4610/device_config_file.h"
 #include "plugins/shell/config_file_page.h"
-#include "plugins/trv4610/pages/console_page.h"
+#include "plugins/shell/console_page.h"
 #include "plugins/trv4610/pages/device_info_page.h"
 #include "plugins/trv4610/pages/dhcp_server_page.h"
 #include "plugins/shell/firmware_page.h"
@@ -176,7 +176,10 @@ PluginModelDescription Describe()
         if (ThisModelIdentity().pagesTestConnection)
             CPluginPage::SetModelConnectionTest(CInfoPage::ProbeDevice);
     };
-    d.connectionTest = [](CPluginFrame &frame) { return frame.PageAs<CInfoPage>(InfoPage)->TestConnection(); };
+    // The window's first refresh starts with the same test; a revision
+    // whose pages run none reads its first pages at once.
+    if (ThisModelIdentity().pagesTestConnection)
+        d.connectionTest = [](CPluginFrame &frame) { return frame.PageAs<CInfoPage>(InfoPage)->TestConnection(); };
     d.firstPages = {InfoPage, LanPage};
     d.prepareRefusal = PrepareRefusal;
     return d;

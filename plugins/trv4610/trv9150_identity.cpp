@@ -61,8 +61,10 @@ ModelIdentity Trv9150Identity()
     };
     // Its settings pages: see Trv9150PageFields.
     Trv9150PageFields(i);
-    // Its Multi-SSID page: see Trv4610Radio::Trv9150MultiSsid.
+    // Its Multi-SSID page: see Trv4610Radio::Trv9150MultiSsid; and it has
+    // no list for the multi-device apply.
     i.reviseMultiSsid = Trv4610Radio::Trv9150MultiSsid;
+    i.mssidMultiDeviceList = false;
     // Its Wireless and Performance pages.
     i.reviseRadio = Trv9150ReviseRadio;
     i.wirelessPrimarySsidCheck = false;

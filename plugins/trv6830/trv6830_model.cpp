@@ -1,6 +1,7 @@
 #include "plugins/trv6830/trv6830_model.h"
 
 #include "plugins/shell/config_file_page.h"
+#include "plugins/shell/console_page.h"
 #include "plugins/shell/firmware_page.h"
 #include "plugins/shell/log_page.h"
 #include "plugins/shell/model_description.h"
@@ -33,6 +34,8 @@
 
 #include <QHash>
 #include <QPointer>
+
+#include <algorithm>
 
 namespace Trv6830 {
 
@@ -107,6 +110,13 @@ void AddPages(PluginModelDescription &d, const ModelIdentity &identity)
     };
     if (!identity.wdsInformationPage)
         d.pages.removeIf([](const PluginPageRow &row) { return row.id == WdsInfoPage; });
+    // The console page, where the model has it, is made after the
+    // Configuration File page and stays hidden: no bar item, no menu item.
+    if (identity.hiddenConsolePage) {
+        const auto configFile = std::find_if(d.pages.begin(), d.pages.end(),
+                                             [](const PluginPageRow &row) { return row.id == ConfigFilePage; });
+        d.pages.insert(configFile + 1, {ConsolePage, 0, -1, "Misc.", nullptr, false, Make<CConsolePage>});
+    }
     const QHash<int, PageIcon> icons = {
         {InfoPage, PageIcon::Information},   {WirelessPage, PageIcon::Wireless},
         {LanPage, PageIcon::Lan},             {PerformancePage, PageIcon::Performance},
@@ -117,7 +127,7 @@ void AddPages(PluginModelDescription &d, const ModelIdentity &identity)
         {SntpPage, PageIcon::Time},           {DeviceInfoPage, PageIcon::DeviceInfo},
         {StatsPage, PageIcon::Stats},         {ClientInfoPage, PageIcon::Clients},
         {WdsInfoPage, PageIcon::Wds},         {LogPage, PageIcon::Log},
-        {SystemPage, PageIcon::System},
+        {SystemPage, PageIcon::System},       {ConsolePage, PageIcon::Console},
     };
     for (PluginPageRow &row : d.pages)
         row.icon = icons.value(row.id, PageIcon::Information);

@@ -55,6 +55,7 @@ enum Page {
     WdsInfoPage,
     LogPage,
     SystemPage,
+    ConsolePage,
 };
 
 // The objects and waits of the System, Firmware and SSL and Configuration

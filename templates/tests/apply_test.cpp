@@ -586,4 +586,106 @@ TEST_F(PluginRuns, AnEditorTemplateSetsRadioAndMacListSettings)
     EXPECT_EQ(hex(SnmpGet(Ip(2), root + QStringLiteral("2.3.3.1.3.2.1"))), QStringLiteral("000000000000"));
 }
 
+// A template run by model over devices of one model, served by one plug-in
+// alone: the single-band TRV-6840, and the TRV-9150 under trv9150.plx (the
+// build without PlugSystemCmd) with no trv4610.plx beside it.
+struct ModelRun
+{
+    const char *plugin;
+    const char *simulatorModel;
+    const char *modelName;
+    const char *mibRoot;
+    QStringList lines;
+    QList<QPair<const char *, const char *>> expected;   // object under the root, value
+    bool systemCommand;                                  // the plug-in restarts through PlugSystemCmd
+};
+
+void PrintTo(const ModelRun &run, std::ostream *out)
+{
+    *out << run.simulatorModel;
+}
+
+class ModelRuns : public TemplateRuns, public ::testing::WithParamInterface<ModelRun>
+{
+protected:
+    void SetUp() override
+    {
+        TemplateRuns::SetUp();
+        module = Module(QStringLiteral(AW_PLUGIN_DIR "/") + QLatin1String(GetParam().plugin));
+        ASSERT_NE(module, nullptr);
+        apsim::SimulatorOptions options(3, {QLatin1String(GetParam().simulatorModel)});
+        sim = std::make_unique<apsim::SimulatorProcess>(options);
+        ASSERT_TRUE(sim->Start()) << sim->LastError().toStdString();
+        auto set = reinterpret_cast<PlugSetSnmpParameterFn>(dlsym(module, kPlugSetSnmpParameterName));
+        ASSERT_NE(set, nullptr);
+        set(htonl(QHostAddress(QStringLiteral("127.1.0.1")).toIPv4Address()), "public", "private", sim->SnmpPort(), 100);
+        ModuleState().pluginModules = {alpha, module};
+        for (int i = 0; i < 3; ++i) {
+            AddDevice(&home.db, Ip(i), QLatin1String(GetParam().modelName));
+            ASSERT_TRUE(sim->ClearGets(Ip(i)));
+        }
+    }
+    static QString Ip(int i) { return QStringLiteral("127.1.0.%1").arg(i + 1); }
+    QString Value(const QString &ip, const QString &relative)
+    {
+        QChar type;
+        QString value;
+        return sim->GetValue(ip, QLatin1String(GetParam().mibRoot) + u'.' + relative, &type, &value) ? value
+                                                                                                      : QStringLiteral("<none>");
+    }
+
+    void *module = nullptr;
+    std::unique_ptr<apsim::SimulatorProcess> sim;
+};
+
+TEST_P(ModelRuns, ATemplateByModelReachesEachDeviceOfTheModel)
+{
+    const ModelRun &run = GetParam();
+    const TemplateRecord record = AddTemplate(&home.db, QStringLiteral("by model"), run.lines, [&](TemplateRecord &r) {
+        r.groups = {{QStringLiteral("Model"), QLatin1String(run.modelName), 1}};
+    });
+    CTemplateManagerDlg manager;
+    manager.RunTemplate(0);
+    ASSERT_TRUE(WaitForResult(manager, record.name, 60000));
+    EXPECT_EQ(Row(manager, record.name).result, QStringLiteral("Complete")) << bar.Texts().join(u'\n').toStdString();
+    const QString root = QLatin1String(run.mibRoot) + u'.';
+    for (int i = 0; i < 3; ++i) {
+        for (const auto &[object, value] : run.expected)
+            EXPECT_EQ(Value(Ip(i), QLatin1String(object)), QLatin1String(value)) << object << " of " << i;
+        EXPECT_TRUE(bar.Texts().contains(QStringLiteral(": Multi-Config Set to %1 --- OK").arg(Ip(i))));
+        EXPECT_EQ(bar.Texts().contains(QStringLiteral(": Device %1 --- Set Apply").arg(Ip(i))), run.systemCommand);
+        QStringList sent;
+        for (const apsim::SetRecord &set : sim->Sets(Ip(i)))
+            sent << set.oid.mid(root.size()) + u'=' + set.value;
+        // Nothing of a radio the model does not have.
+        if (QLatin1String(run.simulatorModel) == QLatin1String("TRV-6840")) {
+            for (const QString &set : std::as_const(sent))
+                EXPECT_FALSE(set.section(u'=', 0, 0).startsWith(QStringLiteral("2.1.3.3."))
+                             && set.section(u'=', 0, 0).endsWith(QStringLiteral(".2")))
+                    << set.toStdString();
+        }
+        // The run reached no object the device lacks, and no device restarted.
+        EXPECT_EQ(sim->Misses(Ip(i)), QStringList());
+        EXPECT_FALSE(sent.contains(QStringLiteral("4.2.1.0=1"))) << sent.join(u' ').toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Models, ModelRuns,
+    ::testing::Values(
+        ModelRun{"trv6840.plx", "TRV-6840", "TRV-6840", "1.3.6.1.4.1.38517.10.37.20",
+                 {QStringLiteral("80211g_ssid=Lobby 6840"), QStringLiteral("80211g_channel=11"),
+                  QStringLiteral("80211g_beacon_interval=250"), QStringLiteral("80211a_ssid=not this model's")},
+                 {{"2.1.3.3.1.1.1.2.1", "Lobby 6840"}, {"2.1.3.3.1.1.1.4.1", "11"}, {"2.1.3.3.1.1.1.18.1", "250"}},
+                 true},
+        ModelRun{"trv9150.plx", "TRV-9150", "TRV-9150", "1.3.6.1.4.1.38517.10.37.25",
+                 {QStringLiteral("80211a_ssid=Hall 9150 a"), QStringLiteral("80211g_ssid=Hall 9150 g"),
+                  QStringLiteral("80211g_channel=11")},
+                 {{"2.1.3.3.1.1.1.2.1", "Hall 9150 a"}, {"2.1.3.3.1.1.1.2.2", "Hall 9150 g"},
+                  {"2.1.3.3.1.1.1.4.2", "11"}},
+                 false}),
+    [](const ::testing::TestParamInfo<ModelRun> &info) {
+        return std::string(info.param.simulatorModel).erase(3, 1);
+    });
+
 } // namespace

@@ -510,10 +510,11 @@ QStringList ControlInterpreter::Gets(const QStringList &args)
     for (const ObjectRead &read : *log) {
         const QLatin1String kind = read.kind == 'g'   ? QLatin1String("get")
                                    : read.kind == 'n' ? QLatin1String("next")
-                                                      : QLatin1String("bulk");
-        lines << QStringLiteral("%1 %2 %3")
-                     .arg(read.request)
-                     .arg(kind, OidText(device->Model().Objects()[read.index].name));
+                                   : read.kind == 'b' ? QLatin1String("bulk")
+                                                      : QLatin1String("miss");
+        const QString name = read.index >= 0 ? OidText(device->Model().Objects()[read.index].name)
+                                             : OidText(read.missing);
+        lines << QStringLiteral("%1 %2 %3").arg(read.request).arg(kind, name);
     }
     return lines;
 }

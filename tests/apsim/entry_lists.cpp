@@ -7,19 +7,41 @@
 
 namespace apsim {
 
+namespace {
+
+// The entries a device has for a list: those it was given, else those it
+// started with.
+const QList<QHash<QString, QString>> &EntriesOf(SimDevice &device, const ModelList &list)
+{
+    const auto &given = device.Entries().lists;
+    const auto it = given.constFind(list.name);
+    return it != given.constEnd() ? *it : list.entries;
+}
+
+} // namespace
+
+QList<QHash<QString, QString>> &GivenEntries(SimDevice &device, const ModelList &list)
+{
+    auto &given = device.Entries().lists;
+    if (!given.contains(list.name))
+        given.insert(list.name, list.entries);
+    return given[list.name];
+}
+
 void RefreshList(SimDevice &device, const ModelList &list)
 {
-    const QList<QHash<QString, QString>> entries = device.Entries().lists.value(list.name);
+    const QList<QHash<QString, QString>> entries = EntriesOf(device, list);
+    const std::vector<int> placement = list.Placement(entries);
     for (int slot = 0; slot < list.slotCount; ++slot) {
         const std::vector<int> &objects = list.slotObjects[static_cast<size_t>(slot)];
-        const bool shown = slot < entries.size();
+        const int entry = placement[static_cast<size_t>(slot)];
         for (size_t c = 0; c < objects.size(); ++c) {
-            device.SetOmitted(objects[c], !shown);
+            device.SetOmitted(objects[c], entry < 0);
             const ModelListColumn &column = list.columns[c];
-            if (!shown || column.field == QLatin1String("index"))
+            if (entry < 0 || column.field == QLatin1String("index"))
                 continue;
             MibValue value;
-            const QString text = entries[slot].value(column.field, column.fallback);
+            const QString text = entries[entry].value(column.field, column.fallback);
             if (ParseValue(column.letter, text, &value))
                 device.Override(objects[c], value);
         }
@@ -29,8 +51,12 @@ void RefreshList(SimDevice &device, const ModelList &list)
 void HideListSlots(SimDevice &device)
 {
     for (const ModelList &list : device.Model().Lists()) {
-        for (const std::vector<int> &objects : list.slotObjects) {
-            for (const int index : objects)
+        // The slots of the entries it starts with show their model values.
+        const std::vector<int> placement = list.Placement(list.entries);
+        for (size_t slot = 0; slot < list.slotObjects.size(); ++slot) {
+            if (placement[slot] >= 0)
+                continue;
+            for (const int index : list.slotObjects[slot])
                 device.Omit(index);
         }
     }
@@ -48,23 +74,14 @@ QString EntriesCommand(SimDevice &device, const QStringList &args)
                                    [&](const ModelList &l) { return l.name == name; });
     if (list == lists.end())
         return QStringLiteral("error model %1 has no list %2").arg(device.Model().Model(), name);
-    QList<QHash<QString, QString>> &entries = device.Entries().lists[name];
+    QList<QHash<QString, QString>> &entries = GivenEntries(device, *list);
     if (args.size() == 3 && args[2] == QLatin1String("clear")) {
         entries.clear();
     } else if (args.size() >= 3 && args[2] == QLatin1String("add")) {
         QHash<QString, QString> values;
         QString error;
-        if (!ParseKeyValues(args.mid(3), &values, &error))
+        if (!ParseKeyValues(args.mid(3), &values, &error) || !list->CheckEntry(values, &error))
             return QStringLiteral("error %1").arg(error);
-        for (auto it = values.cbegin(); it != values.cend(); ++it) {
-            const auto column = std::find_if(list->columns.begin(), list->columns.end(),
-                                             [&](const ModelListColumn &c) { return c.field == it.key(); });
-            if (column == list->columns.end() || column->field == QLatin1String("index"))
-                return QStringLiteral("error list %1 has no field %2").arg(name, it.key());
-            MibValue value;
-            if (!ParseValue(column->letter, it.value(), &value, &error))
-                return QStringLiteral("error %1=%2: %3").arg(it.key(), it.value(), error);
-        }
         entries.append(values);
     } else if (args.size() >= 4 && args[2] == QLatin1String("remove")) {
         // Every entry that holds all the values given goes.

@@ -21,12 +21,17 @@ struct DeviceEntries
     QHash<QString, QList<QHash<QString, QString>>> lists;
 };
 
+// The device's entries of a list, to change: at first those the list gives
+// every device at its start.
+QList<QHash<QString, QString>> &GivenEntries(SimDevice &device, const ModelList &list);
+
 // The refresh action: the device's entries of `list` fill its first slots
 // (fields missing from an entry take the column's default), the slots
 // beyond them are left out on the device. Entries beyond the slots are
 // passed over.
 void RefreshList(SimDevice &device, const ModelList &list);
-// A new device's lists are empty until a refresh.
+// A new device's lists show the entries it starts with (most lists: none)
+// until a refresh.
 void HideListSlots(SimDevice &device);
 
 // The control command "entries IP LIST ...": `clear`, `add FIELD=VALUE...`

@@ -538,17 +538,33 @@ bool TemplateParser::ParseListLine(const QStringList &words, QString *error)
         m_list.columns.push_back(column);
         return true;
     }
+    if (words[0] == QLatin1String("entry")) {
+        QHash<QString, QString> entry;
+        if (words.size() < 2 || !ParseKeyValues(words.mid(1), &entry, error)
+            || !m_list.CheckEntry(entry, error)) {
+            if (error->isEmpty())
+                *error = QStringLiteral("an entry line is: entry [slot=N] FIELD=VALUE...");
+            return false;
+        }
+        m_list.entries.append(entry);
+        return true;
+    }
     if (words[0] != QLatin1String("end")) {
         *error = QStringLiteral("%1 inside a list").arg(words[0]);
         return false;
     }
     m_inList = false;
-    // Every slot is an object of its own; a device shows those it has entries for.
+    // Every slot is an object of its own, holding the entry devices start
+    // with there (or the columns' defaults); a device shows the slots it has
+    // entries for.
+    const std::vector<int> placement = m_list.Placement(m_list.entries);
     for (int slot = 1; slot <= m_list.slotCount; ++slot) {
+        const int entry = placement[static_cast<size_t>(slot - 1)];
         for (const ModelListColumn &column : m_list.columns) {
             std::vector<oid> name = SlotName(m_list, column, slot);
-            const QString value = column.field == QLatin1String("index") ? QString::number(slot)
-                                                                         : column.fallback;
+            QString value = column.field == QLatin1String("index") ? QString::number(slot) : column.fallback;
+            if (entry >= 0 && column.field != QLatin1String("index"))
+                value = m_list.entries[entry].value(column.field, column.fallback);
             if (!AddObject(std::move(name), column.letter, Access::ReadOnly, value, error))
                 return false;
         }
@@ -593,35 +609,97 @@ std::shared_ptr<const ModelTemplate> ModelTemplate::Parse(const QString &text, Q
     return model;
 }
 
-std::shared_ptr<const ModelTemplate> ModelTemplate::Load(const QString &path, QString *error)
+namespace {
+
+// How deep includes may nest: a model that takes another model's whole file
+// (which includes its sections) needs two levels.
+constexpr int kIncludeDepth = 3;
+
+// The lines of a data file with its "include NAME" lines replaced by the
+// lines of the file NAME beside it (a model's sections kept in files of
+// their own, or the whole file of a model it varies), which may include
+// others in turn.
+bool ReadWithIncludes(const QString &path, int depth, QStringList *lines, QString *error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         *error = QStringLiteral("%1: %2").arg(path, file.errorString());
-        return nullptr;
+        return false;
     }
-    // "include NAME" lines take the lines of a file beside this one (a
-    // model's sections kept in files of their own); one level deep.
-    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
-    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
-        const QStringList words = lines[i].split(u' ', Qt::SkipEmptyParts);
-        if (words.size() != 2 || words[0] != QLatin1String("include"))
+    const QStringList own = QString::fromUtf8(file.readAll()).split(u'\n');
+    for (qsizetype i = 0; i < own.size(); ++i) {
+        const QStringList words = own[i].split(u' ', Qt::SkipEmptyParts);
+        if (words.size() != 2 || words[0] != QLatin1String("include")) {
+            lines->append(own[i]);
             continue;
-        QFile part(QFileInfo(path).absoluteDir().filePath(words[1]));
-        if (words[1].contains(u'/') || !part.open(QIODevice::ReadOnly)) {
-            *error = QStringLiteral("%1: line %2: cannot include %3").arg(path).arg(i + 1).arg(words[1]);
-            return nullptr;
         }
-        const QStringList partLines = QString::fromUtf8(part.readAll()).split(u'\n');
-        lines.removeAt(i);
-        for (qsizetype j = partLines.size() - 1; j >= 0; --j)
-            lines.insert(i, partLines[j]);
+        const QString part = QFileInfo(path).absoluteDir().filePath(words[1]);
+        QString partError;
+        if (words[1].contains(u'/') || depth >= kIncludeDepth
+            || !ReadWithIncludes(part, depth + 1, lines, &partError)) {
+            *error = QStringLiteral("%1: line %2: cannot include %3").arg(path).arg(i + 1).arg(words[1]);
+            if (!partError.isEmpty())
+                *error += QStringLiteral(" (%1)").arg(partError);
+            return false;
+        }
     }
+    return true;
+}
+
+} // namespace
+
+std::shared_ptr<const ModelTemplate> ModelTemplate::Load(const QString &path, QString *error)
+{
+    QStringList lines;
+    if (!ReadWithIncludes(path, 0, &lines, error))
+        return nullptr;
     QString parseError;
     auto model = Parse(lines.join(u'\n'), &parseError);
     if (!model)
         *error = QStringLiteral("%1: %2").arg(path, parseError);
     return model;
+}
+
+bool ModelList::CheckEntry(const QHash<QString, QString> &entry, QString *error) const
+{
+    for (auto it = entry.cbegin(); it != entry.cend(); ++it) {
+        if (it.key() == QLatin1String("slot")) {
+            bool ok = false;
+            const int slot = it.value().toInt(&ok);
+            if (!ok || slot < 1 || slot > slotCount) {
+                *error = QStringLiteral("list %1 has slots 1 to %2, not %3").arg(name).arg(slotCount).arg(it.value());
+                return false;
+            }
+            continue;
+        }
+        const auto column = std::find_if(columns.begin(), columns.end(),
+                                         [&](const ModelListColumn &c) { return c.field == it.key(); });
+        if (column == columns.end() || column->field == QLatin1String("index")) {
+            *error = QStringLiteral("list %1 has no field %2").arg(name, it.key());
+            return false;
+        }
+        MibValue value;
+        QString valueError;
+        if (!ParseValue(column->letter, it.value(), &value, &valueError)) {
+            *error = QStringLiteral("%1=%2: %3").arg(it.key(), it.value(), valueError);
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<int> ModelList::Placement(const QList<QHash<QString, QString>> &list) const
+{
+    std::vector<int> placement(static_cast<size_t>(slotCount), -1);
+    int slot = 0;  // the slot of the entry before, from 1
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const int chosen = list[i].value(QStringLiteral("slot")).toInt();
+        slot = chosen > slot ? chosen : slot + 1;
+        if (slot > slotCount)
+            break;
+        placement[static_cast<size_t>(slot - 1)] = static_cast<int>(i);
+    }
+    return placement;
 }
 
 int ModelTemplate::Find(const oid *name, size_t length) const

@@ -4,6 +4,7 @@
 #include "tests/apsim/mib_value.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -111,6 +112,18 @@ struct ModelList
     std::vector<ModelListColumn> columns;
     // The object of each slot's columns: slotObjects[slot - 1][column].
     std::vector<std::vector<int>> slotObjects;
+    // The entries every device has from its start (the list's "entry"
+    // lines): its table shows them until a refresh shows what it was given.
+    QList<QHash<QString, QString>> entries;
+
+    // Whether an entry suits the list: each field a column's (not the row
+    // number) with a value of its type, or "slot", one of the list's slots.
+    bool CheckEntry(const QHash<QString, QString> &entry, QString *error) const;
+    // The entry each slot shows (-1: none): the entries in turn, one a slot;
+    // an entry's "slot" field places it in that slot (when it lies beyond the
+    // one before), the entries after it follow it. Entries beyond the last
+    // slot are passed over.
+    std::vector<int> Placement(const QList<QHash<QString, QString>> &entries) const;
 };
 
 // The MIB of one model: the header values and the objects sorted by OID.
@@ -135,6 +148,7 @@ struct ModelList
 //                                       key-update, get-log, clear-log, zero NAME=OID...)
 //   list <name> <entry-oid> <slotCount>     a table filled from the device's entries
 //   column <number> <type> <field> [<default>]    ... its columns
+//   entry [slot=<n>] <field>=<value>...          ... the entries devices start with
 //   end
 //   action <oid> <value> refresh-list <name>      the set shows the entries
 // Values may hold ${attribute} (device_spec.h names).

@@ -115,7 +115,7 @@ void RunRowAction(SimDevice &device, const ModelAction &action)
         break;
     }
     const ModelList &list = device.Model().Lists()[static_cast<size_t>(action.list)];
-    auto &entries = device.Entries().lists[list.name];
+    auto &entries = GivenEntries(device, list);
     if (action.kind == ActionKind::ListRemove) {
         if (row > entries.size())
             return;
@@ -144,7 +144,7 @@ void RunRowAction(SimDevice &device, const ModelAction &action)
 void SetListEntries(SimDevice &device, const ModelAction &action, long written)
 {
     const ModelList &list = device.Model().Lists()[static_cast<size_t>(action.list)];
-    auto &entries = device.Entries().lists[list.name];
+    auto &entries = GivenEntries(device, list);
     if (action.kind == ActionKind::ListSet) {
         if (written < 1 || written > entries.size())
             return;

@@ -186,10 +186,19 @@ void SimDevice::RecordRead(char kind, const std::vector<int> &indexes)
     for (int index : indexes) {
         if (index < 0)
             continue;
-        m_readLog->push_back({m_readRequests, kind, index});
+        m_readLog->push_back({m_readRequests, kind, index, {}});
         if (m_readLog->size() > kReadLogLimit)
             m_readLog->pop_front();
     }
+}
+
+void SimDevice::RecordMissing(const oid *name, size_t length)
+{
+    if (!m_readLog)
+        return;
+    m_readLog->push_back({m_readRequests, 'm', -1, std::vector<oid>(name, name + length)});
+    if (m_readLog->size() > kReadLogLimit)
+        m_readLog->pop_front();
 }
 
 void SimDevice::Omit(int index)

@@ -35,12 +35,14 @@ struct AcceptedSet
     MibValue value;
 };
 
-// One object a device answered to a read (control "gets").
+// One object a device answered to a read (control "gets"), or one a get
+// asked for that the device does not have.
 struct ObjectRead
 {
     quint64 request = 0;   // the device's read requests since its log started, numbered from 1
-    char kind = 'g';       // 'g' get, 'n' get-next, 'b' get-bulk
-    int index = -1;        // the object in the model
+    char kind = 'g';       // 'g' get, 'n' get-next, 'b' get-bulk, 'm' a get's missing object
+    int index = -1;        // the object in the model (-1 for a missing one)
+    std::vector<oid> missing;  // the name a get asked for in vain
 };
 
 // One simulated access point: its spec, its model's MIB and the values that
@@ -121,6 +123,8 @@ public:
     bool ReadLogOn() const { return m_readLog != nullptr; }
     // One request's objects (indexes into the model; negative ones are left out).
     void RecordRead(char kind, const std::vector<int> &indexes);
+    // An object the request just recorded asked for in vain (unknown or left out).
+    void RecordMissing(const oid *name, size_t length);
     const std::deque<ObjectRead> *ReadLog() const { return m_readLog.get(); }
 
     // Objects left out on this device (as older firmware lacks them): gets,

@@ -362,6 +362,16 @@ bool SimulatorProcess::ClearGets(const QString &ip)
     return Command(QStringLiteral("gets %1 clear").arg(ip));
 }
 
+QStringList SimulatorProcess::Misses(const QString &ip)
+{
+    QStringList missing;
+    for (const ObjectReadRecord &read : Gets(ip)) {
+        if (read.kind == QLatin1String("miss"))
+            missing << read.oid;
+    }
+    return missing;
+}
+
 bool SimulatorProcess::Omit(const QString &ip, const QStringList &oids)
 {
     return Command(QStringLiteral("omit %1 %2").arg(ip, oids.join(u' ')));

@@ -61,7 +61,7 @@ struct SetRecord
 struct ObjectReadRecord
 {
     int request = 0;    // the device's read requests since its log started, numbered from 1
-    QString kind;       // "get", "next" or "bulk"
+    QString kind;       // "get", "next", "bulk", or "miss": a get asked for an object the device lacks
     QString oid;
 };
 
@@ -106,10 +106,13 @@ public:
     // The bindings of the set requests the device accepted, in order.
     QList<SetRecord> Sets(const QString &ip);
     bool ClearSets(const QString &ip);
-    // The objects the device answered to reads since ClearGets, in order;
-    // the device keeps no log before its first ClearGets.
+    // The objects the device answered to reads since ClearGets, in order,
+    // with those a get asked for in vain; the device keeps no log before its
+    // first ClearGets.
     QList<ObjectReadRecord> Gets(const QString &ip);
     bool ClearGets(const QString &ip);
+    // The objects gets asked the device for in vain since ClearGets.
+    QStringList Misses(const QString &ip);
     // Leaves out every object at or below each OID on that device.
     bool Omit(const QString &ip, const QStringList &oids);
     // The device refuses sets of every object at or below each OID (genErr)

@@ -266,6 +266,8 @@ void SnmpResponder::Get(SimDevice &device, netsnmp_pdu *pdu)
         if (!readable && v1) {
             // SNMPv1 answers the first unknown name with an error and the
             // request's bindings unchanged.
+            device.RecordRead('g', {});
+            device.RecordMissing(var->name, var->name_length);
             SetError(pdu, SNMP_ERR_NOSUCHNAME, position);
             return;
         }
@@ -279,6 +281,7 @@ void SnmpResponder::Get(SimDevice &device, netsnmp_pdu *pdu)
             SetValue(var, value);
             continue;
         }
+        device.RecordMissing(var->name, var->name_length);
         const bool omitted = found[i] < 0 && IsOmitted(device, var->name, var->name_length);
         const u_char exception = !omitted && model.HasObjectType(var->name, var->name_length)
                                      ? SNMP_NOSUCHINSTANCE

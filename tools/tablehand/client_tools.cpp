@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
+#include <cctype>
 #include <cstdio>
 
 namespace {
@@ -15,6 +16,11 @@ namespace {
 // The character set and collation of the README's by-hand steps.
 constexpr char kToolsCharacterSet[] = "CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci";
 constexpr char kToolsOptionFileName[] = "client.cnf";
+// What a restore file's first bytes are read for.
+constexpr qint64 kToolsDumpHeadBytes = 64 * 1024;
+// The client's statement delimiter for a compound statement: text that no
+// statement of ours holds.
+constexpr char kToolsBlockDelimiter[] = "--delimiter=//";
 // Each value of the option file between double quotes, where the client
 // reads a backslash as an escape.
 QString ToolsQuotedOption(const QString &value)
@@ -64,15 +70,147 @@ QString OptionValueProblem(const QString &what, const QString &value)
     return QString();
 }
 
+QString DumpFileProblem(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
+        return QStringLiteral("The restore file %1 is empty or cannot be read.").arg(path);
+    // A dump escapes the zero byte in its values; pictures and other binary
+    // files hold one near their start.
+    const QByteArray head = file.read(kToolsDumpHeadBytes);
+    QByteArrayView text(head);
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text = text.sliced(3);
+    while (!text.isEmpty() && std::isspace(static_cast<unsigned char>(text.front())))
+        text = text.sliced(1);
+    // SQL text begins with a comment or a statement's first word.
+    const bool sqlStart = text.startsWith("--") || text.startsWith("/*") || text.startsWith("#")
+                          || (!text.isEmpty() && std::isalpha(static_cast<unsigned char>(text.front())));
+    if (head.contains('\0') || !sqlStart)
+        return QStringLiteral("The restore file %1 is not a database dump.").arg(path);
+    return QString();
+}
+
 QString CreateDatabaseStatement(const QString &database)
 {
     return QStringLiteral("CREATE DATABASE IF NOT EXISTS `%1` %2").arg(database, QLatin1String(kToolsCharacterSet));
 }
 
-QString RecreateDatabaseStatement(const QString &database)
+QString TableCountStatement(const QString &database)
 {
-    return QStringLiteral("DROP DATABASE IF EXISTS `%1`; CREATE DATABASE `%1` %2")
-        .arg(database, QLatin1String(kToolsCharacterSet));
+    return QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE BINARY TABLE_SCHEMA = '%1'")
+        .arg(database);
+}
+
+namespace {
+
+// The statements of a replace run, as compound statements of the server:
+// each collects the names it works on from information_schema and runs one
+// statement over all of them. `database` is a name DatabaseNameProblem
+// accepts, so it goes between quotes as it is.
+class ReplaceSql
+{
+public:
+    explicit ReplaceSql(const QString &database) : m_database(database) {}
+
+    // Renames every table aside in one RENAME TABLE, which the server does
+    // whole or not at all; refuses when tables of an unfinished run are there.
+    QString SetAside() const
+    {
+        return Block(QStringLiteral("IF EXISTS (SELECT 1 %1) THEN %2 END IF; %3")
+                         .arg(Tables(true), Refuse(kToolsLeftOverText),
+                              RunOver(QStringLiteral("RENAME TABLE"),
+                                      QStringLiteral("CONCAT(%1, ' TO ', %2)")
+                                          .arg(Quoted(QStringLiteral("TABLE_NAME")),
+                                               Quoted(QStringLiteral("CONCAT('%1', TABLE_NAME)")
+                                                          .arg(QLatin1String(kSetAsidePrefix)))),
+                                      false)));
+    }
+    // Fails unless the load made a table.
+    QString CheckLoaded() const
+    {
+        return Block(QStringLiteral("IF NOT EXISTS (SELECT 1 %1) THEN %2 END IF;")
+                         .arg(Tables(false), Refuse(kToolsNothingLoadedText)));
+    }
+    QString DropSetAside() const
+    {
+        return Block(RunOver(QStringLiteral("DROP TABLE"), Quoted(QStringLiteral("TABLE_NAME")), true));
+    }
+    // Drops what the load made and gives the set-aside tables their names back.
+    QString PutBack() const
+    {
+        return Block(RunOver(QStringLiteral("DROP TABLE"), Quoted(QStringLiteral("TABLE_NAME")), false)
+                     + RunOver(QStringLiteral("RENAME TABLE"),
+                               QStringLiteral("CONCAT(%1, ' TO ', %2)")
+                                   .arg(Quoted(QStringLiteral("TABLE_NAME")),
+                                        Quoted(QStringLiteral("SUBSTRING(TABLE_NAME, %1)").arg(PrefixLength() + 1))),
+                               true));
+    }
+
+private:
+    static constexpr char kToolsLeftOverText[] =
+        "The database holds tables set aside by an unfinished run (named ~kept~...): rename or drop them first.";
+    static constexpr char kToolsNothingLoadedText[] = "The file made no table in the database.";
+
+    static int PrefixLength() { return int(qstrlen(kSetAsidePrefix)); }
+    static QString Block(const QString &body)
+    {
+        return QStringLiteral("BEGIN NOT ATOMIC DECLARE chosen LONGTEXT; "
+                              "SET SESSION group_concat_max_len = 16777216; %1 END")
+            .arg(body);
+    }
+    static QString Refuse(const char *text)
+    {
+        return QStringLiteral("SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = '%1';").arg(QLatin1String(text));
+    }
+    // "FROM ... WHERE" of the database's tables (not views), those set aside
+    // or the others.
+    QString Tables(bool setAside) const
+    {
+        return QStringLiteral("FROM information_schema.TABLES WHERE BINARY TABLE_SCHEMA = '%1' "
+                              "AND TABLE_TYPE <> 'VIEW' AND BINARY LEFT(TABLE_NAME, %2) %3 '%4'")
+            .arg(m_database)
+            .arg(PrefixLength())
+            .arg(QLatin1String(setAside ? "=" : "<>"), QLatin1String(kSetAsidePrefix));
+    }
+    // SQL that makes the quoted name of the database's table `name` (an
+    // expression over TABLE_NAME).
+    QString Quoted(const QString &name) const
+    {
+        return QStringLiteral("CONCAT('`%1`.`', REPLACE(%2, '`', '``'), '`')").arg(m_database, name);
+    }
+    // Runs `verb` once over the items of the tables chosen, when there are any.
+    QString RunOver(const QString &verb, const QString &item, bool setAside) const
+    {
+        return QStringLiteral("SELECT GROUP_CONCAT(%1 SEPARATOR ', ') INTO chosen %2; "
+                              "IF chosen IS NOT NULL THEN EXECUTE IMMEDIATE CONCAT('%3 ', chosen); END IF; ")
+            .arg(item, Tables(setAside), verb);
+    }
+
+    QString m_database;
+};
+
+} // namespace
+
+ReplaceSteps ReplaceDatabaseSteps(const ClientToolPaths &tools, const QString &database, const QString &file)
+{
+    const ReplaceSql sql(database);
+    // A compound statement holds semicolons: the client takes the whole text
+    // as one statement.
+    const auto block = [&](const QString &text, bool undoOnFailure) {
+        return ToolStep{tools.client, {QLatin1String(kToolsBlockDelimiter), QStringLiteral("-e"), text}, {}, {},
+                        undoOnFailure};
+    };
+    ReplaceSteps run;
+    run.steps = {
+        {tools.client, {QStringLiteral("-e"), CreateDatabaseStatement(database)}, {}, {}},
+        block(sql.SetAside(), false),
+        {tools.client, {database}, file, {}, true},
+        block(sql.CheckLoaded(), true),
+        block(sql.DropSetAside(), false),
+    };
+    run.undo = {block(sql.PutBack(), false)};
+    return run;
 }
 
 CToolRun::CToolRun(QObject *parent) : QObject(parent) {}
@@ -125,16 +263,21 @@ bool CToolRun::WriteOptionFile(const ServerAccount &account)
     return true;
 }
 
-bool CToolRun::Start(const ServerAccount &account, const QList<ToolStep> &steps)
+bool CToolRun::Start(const ServerAccount &account, const QList<ToolStep> &steps, const QList<ToolStep> &undo)
 {
     m_errorText.clear();
     if (IsRunning() || steps.isEmpty())
         return false;
+    m_undoErrorText.clear();
+    m_undoOutcome = UndoOutcome::NotRun;
+    m_output.clear();
     if (!WriteOptionFile(account)) {
         m_privateDir.reset();
         return false;
     }
     m_steps = steps;
+    m_undo = undo;
+    m_undoing = false;
     m_current = 0;
     StartStep();
     return true;
@@ -155,7 +298,7 @@ void CToolRun::StartStep()
             m_errorText = QStringLiteral("%1 cannot be written: %2").arg(step.outputFile, partial.errorString());
             delete m_process;
             m_process = nullptr;
-            Finish(false);
+            StepFailed();
             return;
         }
         m_partialOutput = partial.fileName();
@@ -176,18 +319,24 @@ void CToolRun::OnStepError(QProcess::ProcessError error)
     m_errorText = QStringLiteral("%1 did not start: %2").arg(m_steps.at(m_current).program, m_process->errorString());
     m_process->deleteLater();
     m_process = nullptr;
-    Finish(false);
+    StepFailed();
 }
 
 void CToolRun::OnStepFinished(int exitCode, QProcess::ExitStatus status)
 {
     const bool ok = status == QProcess::NormalExit && exitCode == 0;
     if (!ok) {
-        m_errorText = QString::fromLocal8Bit(m_process->readAllStandardError()).trimmed();
+        const QString errors = QString::fromLocal8Bit(m_process->readAllStandardError()).trimmed();
+        // The client repeats a failing statement before its error line; the
+        // error lines say what went wrong.
+        const QStringList errorLines = errors.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^ERROR")));
+        m_errorText = errorLines.isEmpty() ? errors : errorLines.join(QLatin1Char('\n'));
         if (m_errorText.isEmpty())
             m_errorText = QStringLiteral("%1 ended with status %2")
                               .arg(QFileInfo(m_steps.at(m_current).program).fileName())
                               .arg(status == QProcess::NormalExit ? exitCode : -1);
+    } else if (m_steps.at(m_current).outputFile.isEmpty()) {
+        m_output = m_process->readAllStandardOutput();
     }
     m_process->deleteLater();
     m_process = nullptr;
@@ -196,15 +345,49 @@ void CToolRun::OnStepFinished(int exitCode, QProcess::ExitStatus status)
         // rename(2) replaces the old file in one step.
         if (std::rename(QFile::encodeName(m_partialOutput).constData(), QFile::encodeName(target).constData()) != 0) {
             m_errorText = QStringLiteral("%1 cannot be replaced").arg(target);
-            Finish(false);
+            StepFailed();
             return;
         }
         m_partialOutput.clear();
     }
-    if (!ok || ++m_current == m_steps.size()) {
-        Finish(ok);
+    if (!ok) {
+        StepFailed();
         return;
     }
+    if (++m_current < m_steps.size()) {
+        StartStep();
+        return;
+    }
+    if (m_undoing) {
+        m_undoOutcome = UndoOutcome::Done;
+        Finish(false);
+        return;
+    }
+    Finish(true);
+}
+
+// The step that failed ends the run, after the undo steps when it asks for
+// them. The run's error text stays the failing step's.
+void CToolRun::StepFailed()
+{
+    if (!m_partialOutput.isEmpty()) {
+        QFile::remove(m_partialOutput);
+        m_partialOutput.clear();
+    }
+    if (m_undoing) {
+        m_undoOutcome = UndoOutcome::Failed;
+        m_undoErrorText = m_errorText;
+        Finish(false);
+        return;
+    }
+    if (m_undo.isEmpty() || !m_steps.at(m_current).undoOnFailure) {
+        Finish(false);
+        return;
+    }
+    m_undoing = true;
+    m_failureText = m_errorText;
+    m_steps = std::exchange(m_undo, {});
+    m_current = 0;
     StartStep();
 }
 
@@ -214,9 +397,13 @@ void CToolRun::Finish(bool succeeded)
         QFile::remove(m_partialOutput);
         m_partialOutput.clear();
     }
+    if (m_undoing)
+        m_errorText = m_failureText;
     m_optionFile.clear();
     m_privateDir.reset();   // the option file goes with its folder
     m_steps.clear();
+    m_undo.clear();
+    m_undoing = false;
     m_current = -1;
     emit finished(succeeded);
 }

@@ -37,43 +37,82 @@ QString DatabaseNameProblem(const QString &name);
 // control character), or an empty text. `what` names the field.
 QString OptionValueProblem(const QString &what, const QString &value);
 
+// Why the file cannot be a database dump to load: it cannot be read, it is
+// empty, or it is no SQL text (a picture chosen by mistake); an empty text
+// when it may be one. Whether it loads only the load tells.
+QString DumpFileProblem(const QString &path);
+
 // The statement that makes a database in the suite's character set, as the
 // README's by-hand steps do; one that exists already is kept.
 QString CreateDatabaseStatement(const QString &database);
-// Drops the database (when it exists) and makes it again, empty.
-QString RecreateDatabaseStatement(const QString &database);
+// The statement that gives the number of tables the database holds (0 when
+// it does not exist).
+QString TableCountStatement(const QString &database);
 
 // One program run of a tool run: its arguments (after the option file), and
 // the files its standard input and output are connected to (empty: none).
+// When a step marked undoOnFailure fails, the run's undo steps run.
 struct ToolStep
 {
     QString program;
     QStringList arguments;
     QString inputFile;
     QString outputFile;
+    bool undoOnFailure = false;
 };
+
+// While a database's content is replaced, the tables it held wait in it
+// under their names with this in front.
+inline constexpr char kSetAsidePrefix[] = "~kept~";
+
+// Replaces what a database holds by what an SQL file makes (the creation
+// script, a dump), so that a file that does not load loses nothing: the
+// database is made when it is not there (which also proves the account may
+// make it), its tables are renamed aside in one atomic step, the file is
+// loaded, and only when the database then holds a table of the file's are
+// the set-aside tables dropped. A load that fails, or that made no table,
+// is undone: what it made is dropped and the set-aside tables get their
+// names back.
+struct ReplaceSteps
+{
+    QList<ToolStep> steps;
+    QList<ToolStep> undo;
+};
+ReplaceSteps ReplaceDatabaseSteps(const ClientToolPaths &tools, const QString &database, const QString &file);
 
 // Runs tool steps one after the other without blocking the caller's event
 // loop. The account travels in an option file of a private folder (the
 // folder 0700, the file 0600), named first on every command line and removed
 // with its folder when the run ends, so the password is never on a command
 // line and not on disk afterwards. Every step's exit status counts: the
-// first step that fails, crashes or cannot start ends the run as failed.
+// first step that fails, crashes or cannot start ends the run as failed,
+// after the undo steps when that step was marked undoOnFailure (they run
+// in turn up to the first that fails).
 // An output file is written beside its target first and takes its place
 // only when the run succeeded, so a failed run leaves the old file alone.
 class CToolRun : public QObject
 {
     Q_OBJECT
 public:
+    enum class UndoOutcome { NotRun, Done, Failed };
+
     explicit CToolRun(QObject *parent = nullptr);
     ~CToolRun() override;
 
     // Starts the steps; false (with ErrorText) when the option file cannot
     // be written, and then nothing runs.
-    bool Start(const ServerAccount &account, const QList<ToolStep> &steps);
+    bool Start(const ServerAccount &account, const QList<ToolStep> &steps, const QList<ToolStep> &undo = {});
     bool IsRunning() const;
-    // What the failing step wrote to its error output, or why it did not run.
+    // What the failing step wrote to its error output (the client's error
+    // lines when it wrote some), or why it did not run.
     QString ErrorText() const { return m_errorText; }
+    // Whether the last run's undo steps ran, and how they ended; the failing
+    // undo step's error text.
+    UndoOutcome Undo() const { return m_undoOutcome; }
+    QString UndoErrorText() const { return m_undoErrorText; }
+    // What the last step that ran without an output file wrote to its
+    // standard output.
+    QByteArray Output() const { return m_output; }
     // The option file of the current run (empty when none is on disk).
     QString OptionFilePath() const;
 
@@ -86,14 +125,21 @@ private:
     void StartStep();
     void OnStepFinished(int exitCode, QProcess::ExitStatus status);
     void OnStepError(QProcess::ProcessError error);
+    void StepFailed();
     void Finish(bool succeeded);
     bool WriteOptionFile(const ServerAccount &account);
 
     QList<ToolStep> m_steps;
+    QList<ToolStep> m_undo;
     int m_current = -1;
+    bool m_undoing = false;
     std::unique_ptr<QTemporaryDir> m_privateDir;
     QString m_optionFile;
     QString m_partialOutput;
     QProcess *m_process = nullptr;
     QString m_errorText;
+    QString m_failureText;   // the failing step's, while the undo steps run
+    QString m_undoErrorText;
+    UndoOutcome m_undoOutcome = UndoOutcome::NotRun;
+    QByteArray m_output;
 };

@@ -205,6 +205,13 @@ bool CMaintenanceDlg::TakeFields()
     return true;
 }
 
+bool CMaintenanceDlg::AskReplace()
+{
+    return ModalSeam::Message(nullptr, ModalSeam::Icon::Question, MaintenanceTr(MaintenanceText::kReplaceQuestion),
+                              QMessageBox::Yes | QMessageBox::No, MaintenanceTr(MaintenanceText::kTitle))
+           == QMessageBox::Yes;
+}
+
 void CMaintenanceDlg::OnUpdate()
 {
     if (IsBusy() || !TakeFields())
@@ -216,14 +223,24 @@ void CMaintenanceDlg::OnUpdate()
         Tell(MaintenanceTr(MaintenanceText::kCreateFailure).arg(database));
         return;
     }
-    // The load drops and makes every table: a database in use loses its rows.
-    if (database == m_registeredDatabase
-        && ModalSeam::Message(nullptr, ModalSeam::Icon::Question, MaintenanceTr(MaintenanceText::kReplaceQuestion),
-                              QMessageBox::Yes | QMessageBox::No, MaintenanceTr(MaintenanceText::kTitle))
-               != QMessageBox::Yes)
+    // The load replaces every table: the database in use is asked about at
+    // once, any other once the server has said whether it holds tables.
+    if (database != m_registeredDatabase) {
+        StartRun(Command::UpdateProbe, {{m_tools->client,
+                                         {QStringLiteral("-N"), QStringLiteral("-B"), QStringLiteral("-e"),
+                                          TableCountStatement(database)},
+                                         {},
+                                         {}}});
         return;
-    StartRun(Command::Update, {{m_tools->client, {QStringLiteral("-e"), CreateDatabaseStatement(database)}, {}, {}},
-                               {m_tools->client, {database}, script, {}}});
+    }
+    if (AskReplace())
+        StartUpdate();
+}
+
+void CMaintenanceDlg::StartUpdate()
+{
+    const ReplaceSteps run = ReplaceDatabaseSteps(*m_tools, m_databaseEdit->text(), ScriptPath());
+    StartRun(Command::Update, run.steps, run.undo);
 }
 
 void CMaintenanceDlg::OnBackup()
@@ -240,28 +257,24 @@ void CMaintenanceDlg::OnRestore()
     if (IsBusy() || !TakeFields())
         return;
     const QString source = m_restoreEdit->text();
-    // Nothing is dropped for a file that cannot give the data back.
-    QFile file(source);
-    if (!file.open(QIODevice::ReadOnly) || file.size() == 0) {
-        Tell(QStringLiteral("The restore file %1 is empty or cannot be read.").arg(source));
+    // A file that cannot be a dump is refused before anything is asked.
+    const QString problem = DumpFileProblem(source);
+    if (!problem.isEmpty()) {
+        Tell(problem);
         return;
     }
-    file.close();
-    if (ModalSeam::Message(nullptr, ModalSeam::Icon::Question, MaintenanceTr(MaintenanceText::kReplaceQuestion),
-                           QMessageBox::Yes | QMessageBox::No, MaintenanceTr(MaintenanceText::kTitle))
-        != QMessageBox::Yes)
+    if (!AskReplace())
         return;
-    const QString database = m_databaseEdit->text();
-    StartRun(Command::Restore, {{m_tools->client, {QStringLiteral("-e"), RecreateDatabaseStatement(database)}, {}, {}},
-                                {m_tools->client, {database}, source, {}}});
+    const ReplaceSteps run = ReplaceDatabaseSteps(*m_tools, m_databaseEdit->text(), source);
+    StartRun(Command::Restore, run.steps, run.undo);
 }
 
-void CMaintenanceDlg::StartRun(Command command, const QList<ToolStep> &steps)
+void CMaintenanceDlg::StartRun(Command command, const QList<ToolStep> &steps, const QList<ToolStep> &undo)
 {
     m_command = command;
     m_runDatabase = m_databaseEdit->text();
     m_statusLabel->clear();
-    if (!m_run.Start(Account(), steps)) {
+    if (!m_run.Start(Account(), steps, undo)) {
         m_statusLabel->setText(m_run.ErrorText());
         OnRunFinished(false);
         return;
@@ -284,9 +297,15 @@ void CMaintenanceDlg::OnRunFinished(bool succeeded)
 {
     if (m_busy)
         SetBusy(false);
-    m_statusLabel->setText(succeeded ? QString() : m_run.ErrorText());
+    m_statusLabel->setText(succeeded ? QString() : FailureText());
     const Command command = std::exchange(m_command, Command::None);
     switch (command) {
+    case Command::UpdateProbe:
+        if (!succeeded)
+            FinishUpdate(false);
+        else if (UpdateAfterProbe())
+            return;   // the update runs now, and ends the command
+        break;
     case Command::Update:
         FinishUpdate(succeeded);
         break;
@@ -302,10 +321,49 @@ void CMaintenanceDlg::OnRunFinished(bool succeeded)
     emit commandFinished();
 }
 
+// The server said how many tables the database to update holds: one that
+// holds some is asked about first. Returns whether the update started.
+bool CMaintenanceDlg::UpdateAfterProbe()
+{
+    bool isNumber = false;
+    const int tables = QString::fromUtf8(m_run.Output()).trimmed().toInt(&isNumber);
+    if ((isNumber && tables == 0) || AskReplace()) {
+        StartUpdate();
+        return true;
+    }
+    return false;
+}
+
+// Why the run failed, and what became of the tables a failed replace had set
+// aside.
+QString CMaintenanceDlg::FailureText() const
+{
+    QString text = m_run.ErrorText();
+    switch (m_run.Undo()) {
+    case CToolRun::UndoOutcome::NotRun:
+        break;
+    case CToolRun::UndoOutcome::Done:
+        text += QStringLiteral("\nThe database was put back as it was.");
+        break;
+    case CToolRun::UndoOutcome::Failed:
+        text += QStringLiteral("\n") + KeptTablesText();
+        break;
+    }
+    return text;
+}
+
+QString CMaintenanceDlg::KeptTablesText() const
+{
+    return QStringLiteral("The tables the database %1 held could not be given their names back: they are kept in it "
+                          "as %2NAME (%3).")
+        .arg(m_runDatabase, QLatin1String(kSetAsidePrefix), m_run.UndoErrorText());
+}
+
 void CMaintenanceDlg::FinishUpdate(bool succeeded)
 {
     if (!succeeded) {
         Tell(MaintenanceTr(MaintenanceText::kCreateFailure).arg(m_runDatabase));
+        TellKeptTables();
         return;
     }
     Tell(MaintenanceTr(MaintenanceText::kCreateSuccess).arg(m_runDatabase));
@@ -321,12 +379,22 @@ void CMaintenanceDlg::FinishUpdate(bool succeeded)
 
 void CMaintenanceDlg::FinishRestore(bool succeeded)
 {
-    if (!succeeded)
+    if (!succeeded) {
         Tell(MaintenanceTr(MaintenanceText::kRestoreFailure));
-    else if (m_mainProgramRuns && m_mainProgramRuns())
+        TellKeptTables();
+    } else if (m_mainProgramRuns && m_mainProgramRuns()) {
         Tell(MaintenanceTr(MaintenanceText::kRestoreSuccessRestart));
-    else
+    } else {
         Tell(MaintenanceTr(MaintenanceText::kRestoreSuccess));
+    }
+}
+
+// Tables a failed run could not put back are the user's data: where they
+// are is said in a box of its own, not only on the status line.
+void CMaintenanceDlg::TellKeptTables()
+{
+    if (m_run.Undo() == CToolRun::UndoOutcome::Failed)
+        Tell(KeptTablesText());
 }
 
 void CMaintenanceDlg::OnBrowseBackup()

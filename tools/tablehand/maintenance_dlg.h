@@ -65,15 +65,22 @@ signals:
     void commandFinished();
 
 private:
-    enum class Command { None, Update, Backup, Restore };
+    // UpdateProbe asks the server whether the database holds tables.
+    enum class Command { None, UpdateProbe, Update, Backup, Restore };
 
     void BuildWindow();
     void ReadStartValues();
     bool TakeFields();
-    void StartRun(Command command, const QList<ToolStep> &steps);
+    bool AskReplace();
+    void StartUpdate();
+    void StartRun(Command command, const QList<ToolStep> &steps, const QList<ToolStep> &undo = {});
     void OnRunFinished(bool succeeded);
+    bool UpdateAfterProbe();
+    QString FailureText() const;
+    QString KeptTablesText() const;
     void FinishUpdate(bool succeeded);
     void FinishRestore(bool succeeded);
+    void TellKeptTables();
     void SetBusy(bool busy);
     void Tell(const QString &text);
     ServerAccount Account() const;

@@ -7,6 +7,7 @@
 #include "app/core/holding_queue.h"
 #include "app/core/syslog_receiver.h"
 #include "app_test_support.h"
+#include "db/tests/schema_test_support.h"
 #include "platform/ado_database.h"
 #include "platform/ado_recordset.h"
 
@@ -17,7 +18,19 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -111,8 +124,28 @@ TEST(SysLogHoldingQueueTest, BatchByBytesAndPutBackBeforeNewerOnes)
     EXPECT_EQ(queue.TakeDropped(), 0u);
 }
 
+// A batch whose first items were stored goes back without them: what waits,
+// and what it weighs, is only what went back.
+TEST(SysLogHoldingQueueTest, PartOfABatchPutBackCountsOnlyWhatWentBack)
+{
+    WeighedQueue queue({100, 1000, true});
+    for (int i = 1; i <= 4; ++i)
+        queue.Push({i, 10 * i});
+    std::vector<WeighedItem> batch;
+    queue.Take(&batch, 3);
+    queue.Push({5, 50});
+    batch.erase(batch.begin());   // item 1 was stored
+    queue.PutBack(batch);
+    EXPECT_EQ(queue.Waiting(), 4);
+    EXPECT_EQ(queue.WaitingBytes(), 20 + 30 + 40 + 50);
+    EXPECT_EQ(TakeNumbers(queue, 100), (QList<int>{2, 3, 4, 5}));
+    queue.Done();
+    EXPECT_EQ(queue.Waiting(), 0);
+    EXPECT_EQ(queue.WaitingBytes(), 0);
+}
+
 // ---------------------------------------------------------------------------
-// Datagrams while the spare MariaDB server is stopped
+// The receiver against a MariaDB server: the plumbing the tests share
 
 namespace {
 
@@ -153,32 +186,26 @@ quint64 DroppedIn(const QStringList &lines)
     return sum;
 }
 
-class SysLogServerAwayTest : public awtest::SpareServerTest
+QList<int> Range(int first, int last)
 {
-protected:
-    void SetUp() override
-    {
-        SpareServerTest::SetUp();
-        if (IsSkipped() || HasFailure())
-            return;
-        apptest::EnsureGuiApp();
-        m_db.Open(QStringLiteral("dsn=") + SpareDsn());
-        apptest::LoadServerSchema(m_db);
-    }
+    QList<int> numbers;
+    for (int n = first; n <= last; ++n)
+        numbers << n;
+    return numbers;
+}
 
-    void TearDown() override
-    {
-        m_receiver.reset();
-        m_db.Close();
-        SpareServerTest::TearDown();
-    }
-
-    void Start(SysLogLimits limits = SysLogLimits())
+// A receiver on a loopback port storing into `database`, with what it
+// announced and said on the bar, and a socket that sends it numbered
+// datagrams.
+class ReceiverRig
+{
+public:
+    void Start(CADODatabase *database, SysLogLimits limits = SysLogLimits())
     {
         limits.retryFirstMs = 200;
         limits.retryMostMs = 1000;
         m_receiver = std::make_unique<CSysLogReceiver>(
-            &m_db,
+            database,
             [this](int id, int) {
                 QMutexLocker locker(&m_mutex);
                 m_announced << id;
@@ -195,6 +222,10 @@ protected:
         }
         ASSERT_NE(m_port, 0) << "no free port";
     }
+
+    void Stop() { m_receiver.reset(); }
+    CSysLogReceiver &Receiver() { return *m_receiver; }
+    quint16 Port() const { return m_port; }
 
     // Sends datagrams `first` to `last` to loopback, a few at a time, each
     // few read by the receiver before the next go: the socket's buffer never
@@ -220,30 +251,10 @@ protected:
                                  60000);
     }
 
-    // The numbers the stored rows carry, in the order of their IDs, and the IDs.
-    QList<int> StoredNumbers(QList<int> *ids = nullptr)
+    QList<int> Announced()
     {
-        QList<int> numbers;
-        CADORecordset rs(&m_db);
-        rs.Open(QStringLiteral("SELECT ID, Message FROM SysLogTable ORDER BY ID"));
-        for (; !rs.IsEOF(); rs.MoveNext()) {
-            int id = 0;
-            QString message;
-            rs.GetFieldValue(0, id);
-            rs.GetFieldValue(1, message);
-            numbers << message.section(QLatin1Char(' '), 0, 0).toInt();
-            if (ids)
-                *ids << id;
-        }
-        return numbers;
-    }
-
-    QStringList LogLines()
-    {
-        QFile file(CActionLog::LogFilePath());
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n")).filter(QStringLiteral("SysLog server"));
+        QMutexLocker locker(&m_mutex);
+        return m_announced;
     }
 
     QStringList BarLines()
@@ -252,8 +263,15 @@ protected:
         return m_barLines;
     }
 
-    awtest::TempHome m_home;
-    CADODatabase m_db;
+    static QStringList LogLines()
+    {
+        QFile file(CActionLog::LogFilePath());
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n")).filter(QStringLiteral("SysLog server"));
+    }
+
+private:
     CActionLog m_log;
     std::unique_ptr<CSysLogReceiver> m_receiver;
     quint16 m_port = 0;
@@ -264,13 +282,59 @@ protected:
     QStringList m_barLines;
 };
 
-QList<int> Range(int first, int last)
+// The numbers the stored rows carry, in the order of their IDs, and the IDs.
+QList<int> RowNumbers(CADODatabase &db, QList<int> *ids = nullptr)
 {
     QList<int> numbers;
-    for (int n = first; n <= last; ++n)
-        numbers << n;
+    CADORecordset rs(&db);
+    rs.Open(QStringLiteral("SELECT ID, Message FROM SysLogTable ORDER BY ID"));
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        int id = 0;
+        QString message;
+        rs.GetFieldValue(0, id);
+        rs.GetFieldValue(1, message);
+        numbers << message.section(QLatin1Char(' '), 0, 0).toInt();
+        if (ids)
+            *ids << id;
+    }
     return numbers;
 }
+
+// ---------------------------------------------------------------------------
+// Datagrams while the spare MariaDB server is stopped
+
+class SysLogServerAwayTest : public awtest::SpareServerTest
+{
+protected:
+    void SetUp() override
+    {
+        SpareServerTest::SetUp();
+        if (IsSkipped() || HasFailure())
+            return;
+        apptest::EnsureGuiApp();
+        m_db.Open(QStringLiteral("dsn=") + SpareDsn());
+        apptest::LoadServerSchema(m_db);
+    }
+
+    void TearDown() override
+    {
+        m_rig.Stop();
+        m_db.Close();
+        SpareServerTest::TearDown();
+    }
+
+    void Start(SysLogLimits limits = SysLogLimits()) { m_rig.Start(&m_db, limits); }
+    void Send(int first, int last, int size = 0) { m_rig.Send(first, last, size); }
+    bool WaitStored(quint64 count) { return m_rig.WaitStored(count); }
+    CSysLogReceiver &Receiver() { return m_rig.Receiver(); }
+    QList<int> StoredNumbers(QList<int> *ids = nullptr) { return RowNumbers(m_db, ids); }
+    QStringList BarLines() { return m_rig.BarLines(); }
+    static QStringList LogLines() { return ReceiverRig::LogLines(); }
+
+    awtest::TempHome m_home;
+    CADODatabase m_db;
+    ReceiverRig m_rig;
+};
 
 } // namespace
 
@@ -285,23 +349,20 @@ TEST_F(SysLogServerAwayTest, MessagesSentWhileTheServerIsAwayAreStoredOnceInOrde
     Send(2, 1 + kAway);
     // Storing has stopped and everything waits.
     ASSERT_TRUE(awtest::PumpUntil(
-        [&] { return m_receiver->StoringStopped() && m_receiver->Waiting() == kAway; }, 30000))
-        << m_receiver->Waiting();
-    EXPECT_EQ(m_receiver->Stored(), 1u);
+        [&] { return Receiver().StoringStopped() && Receiver().Waiting() == kAway; }, 30000))
+        << Receiver().Waiting();
+    EXPECT_EQ(Receiver().Stored(), 1u);
 
     ASSERT_TRUE(Control("start"));
     Send(2 + kAway, 2 + kAway);
-    ASSERT_TRUE(WaitStored(2 + kAway)) << m_receiver->Stored();
-    EXPECT_FALSE(m_receiver->StoringStopped());
+    ASSERT_TRUE(WaitStored(2 + kAway)) << Receiver().Stored();
+    EXPECT_FALSE(Receiver().StoringStopped());
 
     QList<int> ids;
     EXPECT_EQ(StoredNumbers(&ids), Range(1, 2 + kAway));
-    EXPECT_EQ(m_receiver->Stored(), quint64(2 + kAway));
-    EXPECT_EQ(m_receiver->Lost(), 0u);
-    {
-        QMutexLocker locker(&m_mutex);
-        EXPECT_EQ(m_announced, ids);
-    }
+    EXPECT_EQ(Receiver().Stored(), quint64(2 + kAway));
+    EXPECT_EQ(Receiver().Lost(), 0u);
+    EXPECT_EQ(m_rig.Announced(), ids);
     // Stopped and resumed, each told once on the bar and in "log.txt";
     // nothing dropped.
     for (const QStringList &lines : {BarLines(), LogLines()}) {
@@ -309,6 +370,61 @@ TEST_F(SysLogServerAwayTest, MessagesSentWhileTheServerIsAwayAreStoredOnceInOrde
         EXPECT_EQ(lines.filter(kResumed).size(), 1);
         EXPECT_EQ(DroppedIn(lines), 0u);
     }
+}
+
+// A steady flow of 1,000 messages a second while the server is stopped and
+// started under it: whatever batch was on its way when the server went, each
+// message is stored exactly once, in order, and none is lost.
+// AW_TEST_SYSLOG_FLOOD sets how many messages are sent (for longer runs by
+// hand; the default keeps the test short).
+TEST_F(SysLogServerAwayTest, AFlowAcrossAStopAndStartIsStoredExactlyOnce)
+{
+    constexpr int kPerSecond = 1000;
+    const int total = qEnvironmentVariableIntValue("AW_TEST_SYSLOG_FLOOD") > 0
+                          ? qEnvironmentVariableIntValue("AW_TEST_SYSLOG_FLOOD")
+                          : 4000;
+    Start();
+    const quint16 port = m_rig.Port();
+    std::atomic<int> sent{0};
+    // Paced by the clock, not by the receiver: the flow goes on while the
+    // server is stopped and started.
+    std::thread sender([&] {
+        const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(port);
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const auto begin = std::chrono::steady_clock::now();
+        for (int n = 1; n <= total; ++n) {
+            std::this_thread::sleep_until(begin + std::chrono::microseconds(qint64(n) * 1000000 / kPerSecond));
+            const QByteArray d = NumberedDatagram(n);
+            sendto(fd, d.constData(), size_t(d.size()), 0, reinterpret_cast<const sockaddr *>(&to), sizeof to);
+            sent = n;
+        }
+        close(fd);
+    });
+    const auto sentAtLeast = [&](int count) {
+        return awtest::PumpUntil([&] { return sent >= count; }, 120000);
+    };
+    // Stopped once a fifth is sent, started again as soon as it is down:
+    // the flow goes on around both.
+    const bool stopped = sentAtLeast(total / 5) && Control("stop");
+    const bool started = stopped && Control("start");
+    sender.join();
+    ASSERT_TRUE(stopped && started);
+    ASSERT_TRUE(awtest::PumpUntil([&] { return Receiver().Received() >= quint64(total); }, 30000))
+        << Receiver().Received() << " of " << total;
+    ASSERT_TRUE(WaitStored(quint64(total))) << Receiver().Stored();
+
+    QList<int> ids;
+    const QList<int> numbers = StoredNumbers(&ids);
+    EXPECT_EQ(numbers.size(), total);
+    EXPECT_EQ(numbers, Range(1, total));
+    EXPECT_EQ(Receiver().Stored(), quint64(total));
+    EXPECT_EQ(Receiver().Lost(), 0u);
+    EXPECT_EQ(m_rig.Announced(), ids);
+    printf("flow across a stop and start: %d messages sent, %lld rows stored\n", total,
+           (long long)numbers.size());
 }
 
 // Room for five: the oldest five wait and are stored; the rest are dropped,
@@ -320,12 +436,12 @@ TEST_F(SysLogServerAwayTest, BeyondTheCountBoundTheNewestAreDroppedAndReported)
     Start(limits);
     ASSERT_TRUE(Control("stop"));
     Send(1, 12);
-    ASSERT_TRUE(awtest::PumpUntil([&] { return m_receiver->StoringStopped(); }, 30000));
+    ASSERT_TRUE(awtest::PumpUntil([&] { return Receiver().StoringStopped(); }, 30000));
     ASSERT_TRUE(Control("start"));
-    ASSERT_TRUE(WaitStored(5)) << m_receiver->Stored();
+    ASSERT_TRUE(WaitStored(5)) << Receiver().Stored();
 
     EXPECT_EQ(StoredNumbers(), Range(1, 5));
-    EXPECT_EQ(m_receiver->Lost(), 7u);
+    EXPECT_EQ(Receiver().Lost(), 7u);
     EXPECT_EQ(DroppedIn(BarLines()), 7u) << BarLines().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(DroppedIn(LogLines()), 7u) << LogLines().join(QLatin1Char('\n')).toStdString();
 }
@@ -346,17 +462,17 @@ TEST_F(SysLogServerAwayTest, LargeDatagramsStopAtTheByteBoundAndTheMemoryIsGiven
     ASSERT_GT(before, 0);
 
     Send(1, kCount, kSize);
-    ASSERT_TRUE(awtest::PumpUntil([&] { return m_receiver->StoringStopped(); }, 30000));
+    ASSERT_TRUE(awtest::PumpUntil([&] { return Receiver().StoringStopped(); }, 30000));
     const qint64 held = ResidentBytes();
-    const qsizetype waiting = m_receiver->Waiting();
-    EXPECT_LE(m_receiver->WaitingBytes(), limits.maxWaitingBytes);
-    EXPECT_GT(m_receiver->WaitingBytes(), limits.maxWaitingBytes - 2 * kSize);
+    const qsizetype waiting = Receiver().Waiting();
+    EXPECT_LE(Receiver().WaitingBytes(), limits.maxWaitingBytes);
+    EXPECT_GT(Receiver().WaitingBytes(), limits.maxWaitingBytes - 2 * kSize);
     EXPECT_LT(waiting, kCount);
     EXPECT_LE(held - before, limits.maxWaitingBytes + kSlack) << "grew by " << (held - before) / 1048576 << " MB";
-    EXPECT_EQ(m_receiver->Lost(), quint64(kCount - waiting));
+    EXPECT_EQ(Receiver().Lost(), quint64(kCount - waiting));
 
     ASSERT_TRUE(Control("start"));
-    ASSERT_TRUE(WaitStored(quint64(waiting))) << m_receiver->Stored();
+    ASSERT_TRUE(WaitStored(quint64(waiting))) << Receiver().Stored();
     EXPECT_EQ(StoredNumbers(), Range(1, int(waiting)));
     const quint64 dropped = quint64(kCount - waiting);
     EXPECT_EQ(DroppedIn(BarLines()), dropped) << BarLines().join(QLatin1Char('\n')).toStdString();
@@ -366,4 +482,258 @@ TEST_F(SysLogServerAwayTest, LargeDatagramsStopAtTheByteBoundAndTheMemoryIsGiven
     EXPECT_LE(after - before, kSlack / 2) << "kept " << (after - before) / 1048576 << " MB";
     printf("resident: %lld MB before, %lld MB holding %lld datagrams, %lld MB once drained\n",
            (long long)(before >> 20), (long long)(held >> 20), (long long)waiting, (long long)(after >> 20));
+}
+
+// ---------------------------------------------------------------------------
+// A COMMIT whose answer never comes
+
+namespace {
+
+// A TCP relay between the receiver's ODBC connection and the MariaDB peer
+// that breaks the connection at the first COMMIT after Arm(): after the
+// server has answered it (the batch is stored, and the receiver is not told
+// so), or before the server has it (nothing is stored). For `awayMs` after
+// the break it takes no connection, as a server that is down.
+class CommitBreakingRelay
+{
+public:
+    enum class Break { AfterTheServerCommitted, BeforeTheServerHasIt };
+
+    CommitBreakingRelay(quint16 serverPort, Break mode, int awayMs)
+        : m_serverPort(serverPort), m_mode(mode), m_awayMs(awayMs)
+    {
+        m_stop = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        m_listen = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof local;
+        if (bind(m_listen, reinterpret_cast<sockaddr *>(&local), sizeof local) == 0 && listen(m_listen, 16) == 0
+            && getsockname(m_listen, reinterpret_cast<sockaddr *>(&local), &length) == 0)
+            m_port = ntohs(local.sin_port);
+        m_acceptor = std::thread([this] { AcceptLoop(); });
+    }
+
+    ~CommitBreakingRelay()
+    {
+        const quint64 one = 1;
+        [[maybe_unused]] const ssize_t written = write(m_stop, &one, sizeof one);
+        m_acceptor.join();
+        for (std::thread &t : m_relays)
+            t.join();
+        close(m_listen);
+        close(m_stop);
+    }
+
+    quint16 Port() const { return m_port; }
+    void Arm() { m_armed = true; }
+    bool Broke() const { return m_broke; }
+
+private:
+    static bool IsCommit(const QByteArray &packet)
+    {
+        constexpr char kComQuery = 0x03;
+        return packet.size() > 4 && packet[4] == kComQuery
+               && packet.mid(5).trimmed().compare("COMMIT", Qt::CaseInsensitive) == 0;
+    }
+
+    // Polls `fds` and the stop event; false when the relay stops.
+    bool Wait(std::vector<pollfd> &fds)
+    {
+        fds.push_back({m_stop, POLLIN, 0});
+        while (poll(fds.data(), nfds_t(fds.size()), -1) < 0) {
+            if (errno != EINTR)
+                return false;
+        }
+        const bool stopping = fds.back().revents != 0;
+        fds.pop_back();
+        return !stopping;
+    }
+
+    void AcceptLoop()
+    {
+        for (;;) {
+            std::vector<pollfd> fds{{m_listen, POLLIN, 0}};
+            if (!Wait(fds))
+                return;
+            const int client = accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client < 0)
+                continue;
+            if (std::chrono::steady_clock::now() < m_awayUntil.load()) {
+                close(client);   // the server is down
+                continue;
+            }
+            m_relays.emplace_back([this, client] { Relay(client); });
+        }
+    }
+
+    static bool SendAll(int fd, const char *data, qsizetype size)
+    {
+        while (size > 0) {
+            const ssize_t n = send(fd, data, size_t(size), MSG_NOSIGNAL);
+            if (n <= 0)
+                return false;
+            data += n;
+            size -= n;
+        }
+        return true;
+    }
+
+    void Relay(int client)
+    {
+        const int server = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in remote{};
+        remote.sin_family = AF_INET;
+        remote.sin_port = htons(m_serverPort);
+        remote.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        QByteArray fromClient;
+        char buffer[65536];
+        bool open = ::connect(server, reinterpret_cast<sockaddr *>(&remote), sizeof remote) == 0;
+        while (open) {
+            std::vector<pollfd> fds{{client, POLLIN, 0}, {server, POLLIN, 0}};
+            if (!Wait(fds))
+                break;
+            if (fds[1].revents) {
+                const ssize_t n = recv(server, buffer, sizeof buffer, 0);
+                open = n > 0 && SendAll(client, buffer, n);
+            }
+            if (!open || !fds[0].revents)
+                continue;
+            const ssize_t n = recv(client, buffer, sizeof buffer, 0);
+            open = n > 0;
+            if (open)
+                fromClient.append(buffer, n);
+            // Whole packets only: 3 bytes of length, a sequence byte, the payload.
+            while (open && fromClient.size() >= 4) {
+                const qsizetype length = quint8(fromClient[0]) | quint8(fromClient[1]) << 8
+                                         | quint8(fromClient[2]) << 16;
+                if (fromClient.size() < 4 + length)
+                    break;
+                const QByteArray packet = fromClient.left(4 + length);
+                fromClient.remove(0, 4 + length);
+                if (IsCommit(packet) && m_armed.exchange(false)) {
+                    BreakAt(server, packet);
+                    open = false;
+                } else {
+                    open = SendAll(server, packet.constData(), packet.size());
+                }
+            }
+        }
+        close(client);
+        close(server);
+    }
+
+    void BreakAt(int server, const QByteArray &commit)
+    {
+        if (m_mode == Break::AfterTheServerCommitted && SendAll(server, commit.constData(), commit.size())) {
+            // The server's answer: it has committed. The client never gets it.
+            char answer[4096];
+            [[maybe_unused]] const ssize_t n = recv(server, answer, sizeof answer, 0);
+        }
+        m_awayUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_awayMs);
+        m_broke = true;
+    }
+
+    const quint16 m_serverPort;
+    const Break m_mode;
+    const int m_awayMs;
+    int m_listen = -1;
+    int m_stop = -1;
+    quint16 m_port = 0;
+    std::atomic<bool> m_armed{false};
+    std::atomic<bool> m_broke{false};
+    std::atomic<std::chrono::steady_clock::time_point> m_awayUntil{};
+    std::thread m_acceptor;
+    std::vector<std::thread> m_relays;   // only the acceptor adds to it
+};
+
+class SysLogCommitLostTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        AW_REQUIRE_PEER(dsn, "AW_TEST_MARIADB_DSN");
+        AW_REQUIRE_PEER(socket, "AW_TEST_MARIADB_SOCKET");
+        apptest::EnsureGuiApp();
+        m_peer = {dsn, socket, qEnvironmentVariable("AW_TEST_MARIADB_USER"),
+                  qEnvironmentVariable("AW_TEST_MARIADB_PASSWORD")};
+        m_database = schematest::UniqueDatabaseName();
+        QString errors;
+        ASSERT_EQ(m_peer.Client({QStringLiteral("-e"), QStringLiteral("CREATE DATABASE ") + m_database}, QString(),
+                                &errors),
+                  0)
+            << errors.toStdString();
+        ASSERT_EQ(m_peer.Client({m_database}, schematest::DistServerScript(), &errors), 0) << errors.toStdString();
+        m_check.Open(m_peer.ConnectionText(m_database));
+        CADORecordset port(&m_check);
+        port.Open(QStringLiteral("SELECT @@port"));
+        m_serverPort = quint16(port.GetFieldValue(0).toUInt());
+    }
+
+    void TearDown() override
+    {
+        m_check.Close();
+        if (!m_database.isEmpty())
+            m_peer.Client({QStringLiteral("-e"), QStringLiteral("DROP DATABASE IF EXISTS ") + m_database});
+    }
+
+    awtest::TempHome m_home;
+    schematest::MariaDbPeer m_peer;
+    QString m_database;
+    CADODatabase m_check;   // straight to the server
+    quint16 m_serverPort = 0;
+};
+
+} // namespace
+
+// The connection breaks at a batch's COMMIT. When the server had committed
+// it, the batch is not written again; when it had not, it is written now;
+// and when the server stays away a while, the batch waits and the same holds
+// once it is back. Either way every message is stored once, in order, and
+// announced with its row.
+TEST_F(SysLogCommitLostTest, ABatchWhoseCommitWentUnansweredIsStoredOnce)
+{
+    using Break = CommitBreakingRelay::Break;
+    const struct
+    {
+        const char *what;
+        Break mode;
+        int awayMs;
+    } cases[] = {
+        {"the server committed", Break::AfterTheServerCommitted, 0},
+        {"the server committed and stays away a while", Break::AfterTheServerCommitted, 300},
+        {"the server never had the COMMIT", Break::BeforeTheServerHasIt, 0},
+        {"the server never had the COMMIT and stays away a while", Break::BeforeTheServerHasIt, 300},
+    };
+    constexpr int kFirst = 5;
+    constexpr int kCount = 40;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        m_check.Execute(QStringLiteral("DELETE FROM SysLogTable"));
+        CommitBreakingRelay relay(m_serverPort, c.mode, c.awayMs);
+        ASSERT_NE(relay.Port(), 0);
+        CADODatabase db;
+        db.Open(m_peer.ConnectionText(m_database) + QStringLiteral(";Port=%1").arg(relay.Port()));
+        ReceiverRig rig;
+        rig.Start(&db);
+        // A batch stored the ordinary way first: the break comes in the middle of the run.
+        rig.Send(1, kFirst);
+        ASSERT_TRUE(rig.WaitStored(kFirst));
+        relay.Arm();
+        rig.Send(kFirst + 1, kCount);
+        ASSERT_TRUE(rig.WaitStored(kCount)) << rig.Receiver().Stored();
+        EXPECT_TRUE(rig.Receiver().WaitIdle(1000));
+        EXPECT_TRUE(relay.Broke());
+
+        QList<int> ids;
+        EXPECT_EQ(RowNumbers(m_check, &ids), Range(1, kCount));
+        EXPECT_EQ(rig.Receiver().Stored(), quint64(kCount));
+        EXPECT_EQ(rig.Receiver().Lost(), 0u);
+        EXPECT_EQ(rig.Announced(), ids);
+        // Waiting for the server is told once, and its return once.
+        EXPECT_EQ(rig.BarLines().filter(kStopped).size(), c.awayMs > 0 ? 1 : 0)
+            << rig.BarLines().join(QLatin1Char('\n')).toStdString();
+        rig.Stop();
+        db.Close();
+    }
 }

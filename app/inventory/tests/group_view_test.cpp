@@ -578,6 +578,41 @@ TEST_F(GroupViewTest, TheLastColumnReachesTheListsRightEdge)
     }
 }
 
+// What a command writes into the Action and Result columns (a plug-in's
+// batch through the view's device list) shows whole: the column widens to
+// the text and keeps that width for a shorter one.
+TEST_F(GroupViewTest, ACommandsTextWidensItsColumnToShowWhole)
+{
+    AddFourDevices();
+    auto view = MakeView();
+    QTableView *list = view->ReportList();
+    view->resize(1300, 400);
+    view->show();
+    DeviceListHost *host = view.get();
+    const struct
+    {
+        int column;
+        QString text;
+    } writes[] = {{DeviceColumn::Action, QStringLiteral("Write Config:1")},
+                  {DeviceColumn::Result, QStringLiteral("SNMP request timed out!")},
+                  {DeviceColumn::Action, QStringLiteral("Reset")}};
+    int widest = 0;
+    for (const auto &write : writes) {
+        host->SetItemText(1, write.column, write.text);
+        QCoreApplication::processEvents();
+        const QModelIndex index = view->Model()->index(1, write.column);
+        EXPECT_GE(list->columnWidth(write.column), list->sizeHintForIndex(index).width()) << write.text.toStdString();
+        if (write.column == DeviceColumn::Action)
+            widest = std::max(widest, list->columnWidth(write.column));
+    }
+    EXPECT_GT(list->columnWidth(DeviceColumn::Action), 80) << "wider than it was made";
+    EXPECT_EQ(list->columnWidth(DeviceColumn::Action), widest) << "a shorter text keeps the width";
+    EXPECT_EQ(list->columnWidth(DeviceColumn::Location), 160) << "the others keep their widths";
+    EXPECT_TRUE(list->isColumnHidden(DeviceColumn::Try));
+    const QImage report = view->grab().toImage();
+    EXPECT_TRUE(report.save(invtest::OutputFolder() + QStringLiteral("/inventory_report_commands.png")));
+}
+
 TEST_F(GroupViewTest, ScreenshotsOfTheReportAndThePictures)
 {
     const QStringList models = {"TRV-9150", "TRV-6830", "TRX-4873", "TRV-4000"};

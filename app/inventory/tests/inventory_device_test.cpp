@@ -17,11 +17,13 @@
 #include "app/inventory/group_view.h"
 #include "app/inventory/inventory_area.h"
 #include "app/inventory/inventory_texts.h"
+#include "app/inventory/plugin_entries.h"
 #include "app/inventory/set_ip_dlg.h"
 #include "app/inventory/set_ip_request.h"
 #include "app/inventory/up_firmware_dlg.h"
 #include "app/widgets/list_ctrl_ex.h"
 #include "app/widgets/wait_dlg.h"
+#include "common/nv_exception.h"
 #include "common/snmp/snmp_session.h"
 #include "platform/ftp_server.h"
 #include "platform/app_paths.h"
@@ -29,7 +31,11 @@
 #include "inventory_test_support.h"
 #include "tests/apsim/simulator_process.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTcpServer>
@@ -570,21 +576,65 @@ constexpr char kFtpUser[] = "fwuser";
 constexpr char kFtpPassword[] = "fw-pass-77";
 constexpr char kNewFirmware[] = "v3.30r0002";
 
-// A model whose devices the upgrade runs on: its plug-in, the simulator's
-// model, the name the devices report and the objects of the FTP login the
-// plug-in gives them.
-struct UpgradedModel
+// A model plug-in and the devices it serves: its file, the simulator's
+// model, the name the devices report.
+struct ModelPlugin
 {
     const char *plugin;
     const char *simulatorModel;
     const char *modelName;
+};
+
+void PrintTo(const ModelPlugin &model, std::ostream *out)
+{
+    *out << model.simulatorModel;
+}
+
+// A case's name: the simulated model without its dash.
+std::string ModelCaseName(const ModelPlugin &model)
+{
+    return std::string(model.simulatorModel).erase(3, 1);
+}
+
+// A model whose devices the upgrade runs on, with the objects of the FTP
+// login the plug-in gives them.
+struct UpgradedModel : ModelPlugin
+{
     const char *userObject;
     const char *passwordObject;
 };
 
-void PrintTo(const UpgradedModel &model, std::ostream *out)
+// The model's plug-in alone in `folder`, loaded by the host with the
+// simulator's port and communities.
+void InstallAlone(invtest::TestHost &host, const QTemporaryDir &folder, const ModelPlugin &model, quint16 snmpPort)
 {
-    *out << model.simulatorModel;
+    const QString plugin = QLatin1String(model.plugin);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(AW_DIST_DIR "/plugins/") + plugin, folder.filePath(plugin)));
+    host.options.snmpPort = snmpPort;
+    host.options.publicString = QStringLiteral("public");
+    host.options.privateString = QStringLiteral("private");
+    host.options.snmpResponseTimeOut = 100;
+    host.LoadPlugins({}, folder.path());
+}
+
+// A row of the device list for each simulated device, under the model name
+// the devices report, on the loopback network the workstation faces them
+// with (its servers listen on every address); their MAC keys.
+QStringList InsertDeviceRows(invtest::TestHost &host, const QList<apsim::SimulatedDevice> &devices,
+                             const ModelPlugin &model)
+{
+    QStringList macs;
+    for (const apsim::SimulatedDevice &device : devices) {
+        invtest::DeviceRow row;
+        row.mac = MacKey(device.Mac());
+        row.ip = device.Ip();
+        row.model = QLatin1String(model.modelName);
+        row.mask = QStringLiteral("255.0.0.0");
+        row.firmware = device.Value(QStringLiteral("firmware"));
+        invtest::InsertDevice(*host.db, row);
+        macs << row.mac;
+    }
+    return macs;
 }
 
 // Upgrades of simulated devices through the model's own plug-in and the
@@ -608,13 +658,7 @@ protected:
         sim = std::make_unique<apsim::SimulatorProcess>(options);
         ASSERT_TRUE(sim->Start()) << sim->LastError().toStdString();
 
-        const QString plugin = QLatin1String(GetParam().plugin);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(AW_DIST_DIR "/plugins/") + plugin, pluginFolder.filePath(plugin)));
-        host.LoadPlugins({}, pluginFolder.path());
-        host.options.snmpPort = sim->SnmpPort();
-        host.options.publicString = QStringLiteral("public");
-        host.options.privateString = QStringLiteral("private");
-        host.options.snmpResponseTimeOut = 100;
+        InstallAlone(host, pluginFolder, GetParam(), sim->SnmpPort());
         host.options.fwDownloadTime = 300;
         host.options.fwFlashUpdateTime = 200;
         host.options.timingTolerance = 100;
@@ -633,18 +677,7 @@ protected:
                                      QByteArray(kNewFirmware) + '\n' + QByteArray(64 * 1024, '\xA5'));
         awtest::WriteFile(picked, QStringLiteral("secret.txt"), "not for the devices");
 
-        for (const apsim::SimulatedDevice &device : sim->Devices()) {
-            invtest::DeviceRow row;
-            row.mac = MacKey(device.Mac());
-            row.ip = device.Ip();
-            row.model = QLatin1String(GetParam().modelName);
-            // The loopback network the workstation faces the devices with
-            // (its server listens on every address).
-            row.mask = QStringLiteral("255.0.0.0");
-            row.firmware = device.Value(QStringLiteral("firmware"));
-            invtest::InsertDevice(*host.db, row);
-            macs << row.mac;
-        }
+        macs = InsertDeviceRows(host, sim->Devices(), GetParam());
         view = std::make_unique<CGroupView>(host);
         view->ShowAllDevices();
     }
@@ -789,13 +822,143 @@ TEST_P(FirmwareUpgradeTest, TheDevicesReachOnlyTheChosenFileAndTheListShowsWhatI
 
 INSTANTIATE_TEST_SUITE_P(
     Models, FirmwareUpgradeTest,
-    ::testing::Values(UpgradedModel{"trv4610.plx", "TRV-4610", "TRV-9150", "1.3.6.1.4.1.38517.10.37.25.4.3.3.3.0",
+    ::testing::Values(UpgradedModel{{"trv4610.plx", "TRV-4610", "TRV-9150"}, "1.3.6.1.4.1.38517.10.37.25.4.3.3.3.0",
                                     "1.3.6.1.4.1.38517.10.37.25.4.3.3.4.0"},
-                      UpgradedModel{"trx5720.plx", "TRX-5720", "TRX-4873", "1.3.6.1.4.1.38517.10.37.36.4.3.3.2.0",
+                      UpgradedModel{{"trx5720.plx", "TRX-5720", "TRX-4873"}, "1.3.6.1.4.1.38517.10.37.36.4.3.3.2.0",
                                     "1.3.6.1.4.1.38517.10.37.36.4.3.3.3.0"}),
-    [](const ::testing::TestParamInfo<UpgradedModel> &info) {
-        return std::string(info.param.simulatorModel).erase(3, 1);
-    });
+    [](const ::testing::TestParamInfo<UpgradedModel> &info) { return ModelCaseName(info.param); });
+
+// Each model plug-in, installed alone in the program's plug-in folder,
+// against a device of its model as the simulator ships it: the plug-in's
+// own configuration file of the device, with the SSID changed, goes back to
+// the device (PlugSetConfigFile, as a template run hands it), and Update
+// Config opens the plug-in's window on its Information page with the
+// device's values; the device never had to answer for an object it lacks.
+class ShippedModelTest : public ::testing::TestWithParam<ModelPlugin>
+{
+protected:
+    void SetUp() override
+    {
+        invtest::EnsureGuiApp();
+        ASSERT_TRUE(InitSnmpSession(host.home.Path(), QString()));
+        apsim::SimulatorOptions options(1, {QLatin1String(GetParam().simulatorModel)});
+        sim = std::make_unique<apsim::SimulatorProcess>(options);
+        ASSERT_TRUE(sim->Start()) << sim->LastError().toStdString();
+        device = sim->Devices().value(0);
+        ASSERT_TRUE(sim->ClearGets(device.Ip()));
+
+        InstallAlone(host, pluginFolder, GetParam(), sim->SnmpPort());
+        host.ftpServer = &server;
+        record = host.plugins.FindPlugin(QLatin1String(GetParam().modelName));
+        ASSERT_NE(record, nullptr);
+        InsertDeviceRows(host, {device}, GetParam());
+        view = std::make_unique<CGroupView>(host);
+        view->ShowAllDevices();
+    }
+
+    void TearDown() override
+    {
+        if (record && record->exports.exit)
+            record->exports.exit();
+        awtest::PumpFor(50);
+        view.reset();
+        ExitSnmpSession();
+    }
+
+    // The plug-in's visible window.
+    static QWidget *PluginWindow()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QLatin1String("pluginFrame") && widget->isVisible())
+                return widget;
+        }
+        return nullptr;
+    }
+
+    // Every text the page shows in its labels and edits.
+    static QStringList Texts(const QWidget *page)
+    {
+        QStringList texts;
+        for (const QLabel *label : page->findChildren<QLabel *>())
+            texts << label->text();
+        for (const QLineEdit *edit : page->findChildren<QLineEdit *>())
+            texts << edit->text();
+        return texts;
+    }
+
+    invtest::TestHost host;
+    std::unique_ptr<apsim::SimulatorProcess> sim;
+    apsim::SimulatedDevice device;
+    QTemporaryDir pluginFolder;
+    QTemporaryDir files;
+    CFTPServer server;
+    const PluginRecord *record = nullptr;
+    std::unique_ptr<CGroupView> view;
+};
+
+TEST_P(ShippedModelTest, TakesItsConfigurationFileAndOpensOnInformationWithTheDevicesValues)
+{
+    const PluginExports &plugin = record->exports;
+    ASSERT_TRUE(plugin.setSnmpParameter && plugin.getConfigFile && plugin.setConfigFile);
+    plugin.setSnmpParameter(PluginAgentAddress(device.Ip()), "public", "private", sim->SnmpPort(), 100);
+    const QByteArray ip = device.Ip().toLatin1();
+    const QByteArray path = QFile::encodeName(files.filePath(QStringLiteral("device.dcf")));
+    constexpr int kAllGroups = 7;
+    try {
+        EXPECT_EQ(plugin.getConfigFile(ip.constData(), path.constData(), kAllGroups), 0);
+    } catch (const CNVException &e) {
+        FAIL() << "the device's configuration file: " << e.GetErrorText().toStdString();
+    }
+    QFile file(QString::fromLocal8Bit(path));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    file.close();
+    const QString ssid = QStringLiteral("Shipped %1").arg(QLatin1String(GetParam().simulatorModel));
+    const qsizetype ssidLine = lines.indexOf(QRegularExpression(QStringLiteral("^80211[ag]_ssid=.*")));
+    ASSERT_GE(ssidLine, 0) << lines.join(u'|').toStdString();
+    lines[ssidLine] = lines[ssidLine].section(u'=', 0, 0) + u'=' + ssid;
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write((lines.join(u'\n') + u'\n').toUtf8());
+    file.close();
+    ASSERT_TRUE(sim->ClearSets(device.Ip()));
+    try {
+        EXPECT_EQ(plugin.setConfigFile(ip.constData(), path.constData(), kAllGroups), 0);
+    } catch (const CNVException &e) {
+        FAIL() << "the file back to the device: " << e.GetErrorText().toStdString();
+    }
+    QStringList sent;
+    for (const apsim::SetRecord &set : sim->Sets(device.Ip()))
+        sent << set.value;
+    EXPECT_TRUE(sent.contains(ssid)) << sent.join(u'|').toStdString();
+
+    invtest::Modal modal;
+    invtest::SelectRows(*view, {0});
+    view->OnDeviceCommand(DeviceCmd::UpdateConfig);
+    EXPECT_TRUE(modal.messages.isEmpty()) << modal.messages.join(u'|').toStdString();
+    QWidget *window = PluginWindow();
+    ASSERT_NE(window, nullptr);
+    QWidget *information = window->findChild<QWidget *>(QStringLiteral("Information"));
+    ASSERT_NE(information, nullptr);
+    EXPECT_TRUE(information->isVisible()) << "the window opens on its Information page";
+    const QString firmware = device.Value(QStringLiteral("firmware"));
+    EXPECT_TRUE(awtest::PumpUntil([&] { return Texts(information).contains(firmware); }, 10000))
+        << Texts(information).join(u'|').toStdString();
+    awtest::PumpFor(200);
+    EXPECT_EQ(sim->Misses(device.Ip()), QStringList());
+    window->resize(900, 640);
+    window->grab().save(QDir(QStringLiteral(AW_TEST_OUTPUT_DIR))
+                            .filePath(QStringLiteral("shipped_%1_information.png")
+                                          .arg(QLatin1String(GetParam().simulatorModel))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Models, ShippedModelTest,
+    ::testing::Values(ModelPlugin{"trv4610.plx", "TRV-4610", "TRV-9150"},
+                      ModelPlugin{"trv9150.plx", "TRV-9150", "TRV-9150"},
+                      ModelPlugin{"trv6830.plx", "TRV-6830", "TRV-6830"},
+                      ModelPlugin{"trv6840.plx", "TRV-6840", "TRV-6840"},
+                      ModelPlugin{"trx5720.plx", "TRX-5720", "TRX-4873"}),
+    [](const ::testing::TestParamInfo<ModelPlugin> &info) { return ModelCaseName(info.param); });
 
 // The whole program: start-up with automatic login, the device view made by
 // the view registry, the frame's Discover command, an address change.

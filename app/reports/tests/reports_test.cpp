@@ -516,7 +516,7 @@ TEST_P(ReportsTest, SecurityReportListsEveryRadioAndDrawsTwentyOne)
 INSTANTIATE_TEST_SUITE_P(Backends, ReportsTest, ::testing::Values(Backend::Embedded, Backend::MariaDb),
                          schematest::BackendName);
 
-// The association list's exports as the Part's operations write them.
+// The association list's exports as its export commands write them.
 class AssociationExportTest : public ::testing::Test
 {
 protected:

@@ -165,7 +165,7 @@ protected:
 // The new database's rule (descending 20, ascending 80, as the event
 // settings require) crosses only outside the band, on the chosen column; a
 // reply with two crossing bands gives one notice and one event row, at the
-// event's level, with the Part's fields.
+// event's level, with the event's fields filled.
 TEST_P(TrafficReportTest, DefaultThresholdsCrossOutsideTheBandOncePerReply)
 {
     host->pickAddresses = {QStringLiteral("10.0.0.7")};

@@ -37,6 +37,8 @@ RadioModel MultiSsidRecordOfThisBuild()
 
 CMultiSsidPage::CMultiSsidPage(QWidget *parent) : CRadioMultiSsidPage(MultiSsidRecordOfThisBuild(), parent)
 {
+    if (!ThisModelIdentity().mssidMultiDeviceList)
+        return;
     CNotifyListCtrl *list = AddFields(kMultiDeviceSsidFields)[kMultiDeviceSsids];
     list->InsertColumn(0, tr("No."), 40);
     list->InsertColumn(1, tr("Index"), 60);
@@ -48,7 +50,7 @@ CMultiSsidPage::~CMultiSsidPage() = default;
 
 CNotifyListCtrl *CMultiSsidPage::SsidList() const
 {
-    return Field(kMultiDeviceSsids);
+    return ThisModelIdentity().mssidMultiDeviceList ? Field(kMultiDeviceSsids) : nullptr;
 }
 
 CNotifyComboBox *CMultiSsidPage::BandSelector() const
@@ -187,9 +189,9 @@ void CMultiSsidPage::TableReadForNeighbour(const SnmpResult &result)
 
 QString CMultiSsidPage::SsidInUse(int radio, const QString &ssid) const
 {
-    if (State(radio)->currentIndex() == 0)
-        return QString();
     const CNotifyListCtrl *list = SsidList();
+    if (!list || State(radio)->currentIndex() == 0)
+        return QString();
     const QString index = QLatin1String(kMultiSsidRadioLetter[radio]) + QLatin1Char(':');
     for (int row = 0; row < list->RowCount(); ++row) {
         const QString where = list->ItemText(row, 1);

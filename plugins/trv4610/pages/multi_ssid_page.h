@@ -14,8 +14,9 @@ class CWirelessPage;
 // accounting settings its rules read and write.
 //
 // The list "ssids" (column 1 the radio and index, "a:1"; column 2 the state;
-// column 3 the SSID) is the one the multi-device apply fills; the page's own
-// list of networks is "networks".
+// column 3 the SSID) is the one the multi-device apply fills, on a build that
+// has it (ModelIdentity::mssidMultiDeviceList); the page's own list of
+// networks is "networks".
 class CMultiSsidPage : public CRadioMultiSsidPage
 {
     Q_OBJECT
@@ -35,6 +36,7 @@ public:
     int LoadForWirelessPage() { return LoadForNeighbour(); }
 
     CNotifyComboBox *State(int radio) const { return StateSelector(radio); }
+    // The multi-device list; null on a build without it.
     CNotifyListCtrl *SsidList() const;
     // The index ("1" to "7") of an enabled Multi-SSID of the radio that uses
     // `ssid`, while the radio's Multi-SSID is on; else empty.

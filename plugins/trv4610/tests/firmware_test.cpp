@@ -159,6 +159,30 @@ TEST_F(Trv4610Firmware, AFetchThatFailsShowsTheDevicesAnswer)
     EXPECT_EQ(Firmware(Ip(1)), QStringLiteral("v3.20r0010"));
 }
 
+// A device that never answers the transfer's settings, under a tolerance
+// long enough for the request's own time-out to end first: the row and the
+// host's log line show the time-out's text without its "(SNMPClass) " tag.
+TEST_F(Trv4610Firmware, ATimedOutTransferShowsItsTextWithoutTheClassTag)
+{
+    HostFrame host;
+    FakeDeviceList list;
+    list.AddRow(Ip(0), QStringLiteral("TRV-9150"), QStringLiteral("024E56000001"));
+    ASSERT_TRUE(sim->Down(Ip(0)));
+    constexpr int kShortDownload = 30;
+    constexpr int kLongTolerance = 600;
+    const QByteArray path = QFile::encodeName(firmware);
+    ASSERT_EQ(Plugin().upgradeFirmware(&server, &list, 0, path.constData(), kShortDownload, kFlash, kLongTolerance,
+                                       kReboot),
+              0);
+    const QString timedOut = QStringLiteral("SNMP request timed out!");
+    EXPECT_EQ(list.ItemText(0, 7), timedOut);
+    EXPECT_EQ(list.ItemText(0, 6), QStringLiteral("Write Config:1"));
+    EXPECT_TRUE(host.lines.contains(QStringLiteral(" Snmp Ack: Firmware update ") + timedOut))
+        << host.lines.join(u'|').toStdString();
+    for (const QString &line : std::as_const(host.lines))
+        EXPECT_FALSE(line.contains(QStringLiteral("(SNMPClass)"))) << line.toStdString();
+}
+
 TEST_F(Trv4610Firmware, CancelAbortsTheRowsNotDone)
 {
     HostFrame host;

@@ -11,7 +11,7 @@
 #include "plugins/shell/plugin_module.h"
 #include "plugins/shell/plugin_settings.h"
 #include "plugins/shell/tests/shell_test_support.h"
-#include "plugins/trv4610/pages/console_page.h"
+#include "plugins/shell/console_page.h"
 #include "plugins/trv4610/pages/device_info_page.h"
 #include "plugins/trv4610/pages/grouping_page.h"
 #include "plugins/trv4610/pages/info_page.h"

@@ -123,6 +123,22 @@ TEST_F(Trv9150MssidTest, ARefreshReadsBothRadiosThirteenColumnsAndNoLaterObject)
     EXPECT_EQ(texts.value(texts.size() - 1), QStringLiteral("Get OK."));
 }
 
+// The build's page has one list in sight, its own: none for the
+// multi-device apply beside it.
+TEST_F(Trv9150MssidTest, ThePageHasNoListForTheMultiDeviceApply)
+{
+    Refresh();
+    EXPECT_EQ(page->FindField("ssids"), nullptr);
+    EXPECT_EQ(page->SsidList(), nullptr);
+    QStringList shown;
+    for (const CNotifyListCtrl *list : page->findChildren<CNotifyListCtrl *>()) {
+        if (!list->isHidden())
+            shown << list->objectName();
+    }
+    EXPECT_EQ(shown, QStringList{QStringLiteral("networks")});
+    EXPECT_EQ(page->SsidInUse(0, QStringLiteral("guests-a")), QString());
+}
+
 // What the list and the switches show for a device state: every enabled
 // SSID of the radios that run Multi-SSID, whichever band is chosen.
 struct ListCase

@@ -222,6 +222,32 @@ TEST_F(TRVTEST_SETTINGS_SUITE, WdsListsBothRadiosLinksUnderTheBuildsCaptions)
     Grab(wds, QStringLiteral("settings_wds.png"));
 }
 
+// The links the device has when the page refreshes: one the second radio
+// gained since, and one the first radio lost, show at the next refresh.
+TEST_F(TRVTEST_SETTINGS_SUITE, WdsShowsTheLinksTheDeviceHasAtEachRefresh)
+{
+    ASSERT_TRUE(RefreshAndWait(wds));
+    ASSERT_EQ(wds->Count(1), 1);
+    const QString device = QLatin1String(kSettingsDevice);
+    ASSERT_TRUE(sim->SetEntries(device, QStringLiteral("wds-g"),
+                                {{{"mac", "00115A00B002"}, {"band", "2"}, {"authentication", "6"}, {"rssi", "66"},
+                                  {"channel", "6"}, {"ssid", "Norvale-G"}, {"connected", "1"}},
+                                 {{"mac", "00115A00B0F3"}, {"band", "2"}, {"rssi", "47"}, {"channel", "6"},
+                                  {"ssid", "Norvale-G"}, {"connected", "1"}}}));
+    ASSERT_TRUE(sim->SetEntries(device, QStringLiteral("wds-a"),
+                                {{{"mac", "00115A00A001"}, {"rssi", "80"}, {"channel", "36"}, {"ssid", "Norvale-A"},
+                                  {"connected", "1"}}}));
+    ASSERT_TRUE(RefreshAndWait(wds));
+    const QTreeWidget *list = wds->VisibleList();
+    QStringList macs;
+    for (int row = 0; row < list->topLevelItemCount(); ++row)
+        macs << list->topLevelItem(row)->text(1);
+    EXPECT_EQ(macs, (QStringList{QStringLiteral("00115A00A001"), QStringLiteral("00115A00B002"),
+                                 QStringLiteral("00115A00B0F3")}));
+    EXPECT_EQ(wds->Count(0), 1);
+    EXPECT_EQ(wds->Count(1), 2);
+}
+
 // ----------------------------------------------------------------- System
 
 // Restart and factory reset each ask, write their command and wait under

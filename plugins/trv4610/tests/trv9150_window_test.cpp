@@ -235,6 +235,33 @@ TEST_F(Trv9150Window, CloseIsRefusedWhileAPageWaitsOnASilentDevice)
     EXPECT_EQ(host.enables, (QList<int>{0, 1}));
 }
 
+// The window's first refresh reads the Information page, whose read waits
+// its own ten seconds whatever time-out the host gives, then the LAN page
+// (five seconds), with no connection test before them: a device that
+// answers after three seconds, which a read of the session's one second
+// (with its one retry) gives up on, fills both pages, and nothing times out.
+TEST_F(Trv9150Window, ASlowDeviceFillsTheFirstPagesWithoutAConnectionTestFirst)
+{
+    SetSnmp(Ip(0), 100);
+    ASSERT_TRUE(sim->SetReplyDelay(Ip(0), 3000));
+    ASSERT_TRUE(sim->ClearGets(Ip(0)));
+    QPointer<QMainWindow> frame(Open());
+    ASSERT_FALSE(frame.isNull());
+    QStringList shown{frame->statusBar()->currentMessage()};
+    QObject::connect(frame->statusBar(), &QStatusBar::messageChanged, frame,
+                     [&shown](const QString &text) { shown << text; });
+    EXPECT_TRUE(WaitUntilValue(frame, QStringLiteral("Firmware Version"), QStringLiteral("v3.20r0010")));
+    EXPECT_TRUE(WaitUntilValue(frame, QStringLiteral("Model Name"), QStringLiteral("TRV-9150")));
+    EXPECT_TRUE(WaitUntilValue(frame, QStringLiteral("IP address"), Ip(0)));
+    EXPECT_TRUE(WaitUntilValue(frame, QStringLiteral("ipAddress"), Ip(0))) << "the LAN page's five seconds";
+    awtest::PumpFor(500);
+    for (const QString &text : std::as_const(shown))
+        EXPECT_FALSE(text.contains(QStringLiteral("timed out"))) << text.toStdString();
+    for (const apsim::ObjectReadRecord &read : sim->Gets(Ip(0)))
+        EXPECT_NE(read.oid, QStringLiteral("1.3.6.1.2.1.1.1.0")) << "no sysDescr read first";
+    Grab(frame, QStringLiteral("trv9150_slow_device_information.png"));
+}
+
 // Closed by its system menu, by "&Close", replaced by a new window or ended
 // by the host: each time the host's frame takes input again.
 TEST_F(Trv9150Window, EveryWayOutGivesTheHostItsInputBack)

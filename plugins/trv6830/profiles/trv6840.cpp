@@ -54,6 +54,8 @@ const ModelIdentity &ThisModelIdentity()
         i.mssidApplySetsPerformanceWmm = true;
         i.mssidPriorityWmmNotice = false;
         i.deviceInfoSummaryHostTimeout = true;
+        // The window makes the console page and never shows it.
+        i.hiddenConsolePage = true;
         return i;
     }();
     return identity;

@@ -232,18 +232,10 @@ protected:
     shelltest::AnsweredBoxes boxes;
 };
 
-// The window of the program's build against the simulator's model of that
-// build, for the Wireless page.
+// The window with its Wireless page.
 class Trv6830WirelessPages : public Trv6830Pages
 {
 protected:
-    void ConfigureSimulator() override
-    {
-        Trv6830Pages::ConfigureSimulator();
-        if (!ModelsDir().isEmpty())
-            options.extraArguments << QStringLiteral("--models-dir") << ModelsDir();
-    }
-
     // Opens the window and the Wireless page through its menu command.
     bool OpenWireless()
     {

@@ -233,7 +233,8 @@ TEST_F(ApsimControl, ReadLogListsTheObjectsAnsweredRequestByRequest)
     ASSERT_EQ(RunTool("snmpget", SnmpArgs("2c", "public", "127.1.0.2", port) << kControlSysName).exitCode, 0);
 
     const QList<apsim::ObjectReadRecord> log = sim.Gets("127.1.0.1");
-    ASSERT_EQ(log.size(), 5) << sim.LastError().toStdString();
+    ASSERT_EQ(log.size(), 6) << sim.LastError().toStdString();
+    // A get's objects the device does not have follow those it answered.
     const struct
     {
         int request;
@@ -242,16 +243,23 @@ TEST_F(ApsimControl, ReadLogListsTheObjectsAnsweredRequestByRequest)
     } expected[] = {
         {1, "get", kControlSysName},
         {1, "get", kControlSysLocation},
+        {1, "miss", unknown},
         {2, "next", kControlSysLocation},
         {3, "bulk", QStringLiteral("1.3.6.1.2.1.1.4.0")},
         {3, "bulk", kControlSysName},
     };
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(log[i].request, expected[i].request);
         EXPECT_EQ(log[i].kind, expected[i].kind);
         EXPECT_EQ(log[i].oid, expected[i].oid);
     }
+    EXPECT_EQ(sim.Misses("127.1.0.1"), QStringList{unknown});
+    // An object left out is missed as well, in SNMPv1 as in v2c.
+    ASSERT_TRUE(sim.Omit("127.1.0.1", {kControlSysLocation}));
+    ASSERT_NE(RunTool("snmpget", SnmpArgs("1", "public", "127.1.0.1", port) << kControlSysLocation).exitCode, 0);
+    EXPECT_EQ(sim.Misses("127.1.0.1"), (QStringList{unknown, kControlSysLocation}));
+    ASSERT_TRUE(sim.Omit("127.1.0.1", {QStringLiteral("clear")}));
     EXPECT_TRUE(sim.Gets("127.1.0.2").isEmpty()) << "a device keeps no log until it is asked to";
     ASSERT_TRUE(sim.ClearGets("127.1.0.1"));
     EXPECT_TRUE(sim.Gets("127.1.0.1").isEmpty());

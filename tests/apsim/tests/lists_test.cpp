@@ -3,7 +3,9 @@
 // access points it sees), read with net-snmp's tools; and a device that
 // falls silent after a given number of answers.
 
+#include "tests/apsim/entry_lists.h"
 #include "tests/apsim/model_template.h"
+#include "tests/apsim/sim_device.h"
 #include "tests/apsim/tests/apsim_test_support.h"
 
 #include <gtest/gtest.h>
@@ -206,6 +208,70 @@ TEST(ApsimListFiles, ListLinesAndTheirErrors)
     }
 }
 
+// "entry" lines give the entries every device starts with: shown from the
+// start, each in its slot ("slot=N" skips slots), changed from there by the
+// control channel and shown so at the next refresh.
+TEST(ApsimListFiles, EntriesADeviceStartsWithShowInTheirSlotsUntilARefresh)
+{
+    const QString head = QStringLiteral("model M\nmodel-name M\nsysobjectid 1.3.6.1.4.1.9\nprivate 1.3.6.1.4.1.9\n");
+    QString error;
+    auto model = apsim::ModelTemplate::Parse(
+        head + QStringLiteral("P.1.0 i rw 0\nlist l P.2.1 4 7\n column 2 s name\n column 3 i rssi 5\n"
+                              " entry name=first\n entry slot=3 name=third rssi=-40\n entry name=fourth\n"
+                              " entry name=beyond\nend\naction P.1.0 1 refresh-list l\n"),
+        &error);
+    ASSERT_TRUE(model) << error.toStdString();
+    const apsim::ModelList &list = model->Lists()[0];
+    ASSERT_EQ(list.entries.size(), 4);
+    EXPECT_EQ(list.Placement(list.entries), (std::vector<int>{0, -1, 1, 2}));
+    apsim::DeviceSpec spec;
+    spec.model = model->Model();
+    apsim::SimDevice device(spec, model, nullptr);
+    // name.7.slot and rssi.7.slot as the device shows them ("-": left out).
+    const auto shown = [&] {
+        QStringList cells;
+        for (const std::vector<int> &slot : list.slotObjects) {
+            for (const int index : slot) {
+                apsim::MibValue value;
+                cells << (device.Omitted(index) || !device.Value(index, &value)
+                              ? QStringLiteral("-")
+                              : apsim::ValueText(model->Objects()[index].letter, value));
+            }
+        }
+        return cells.join(u' ');
+    };
+    EXPECT_EQ(shown(), QStringLiteral("first 5 - - third -40 fourth 5"));
+    EXPECT_EQ(apsim::EntriesCommand(device, {QStringLiteral("ip"), QStringLiteral("l"), QStringLiteral("add"),
+                                             QStringLiteral("name=fifth")}),
+              QStringLiteral("ok 5"));
+    EXPECT_EQ(shown(), QStringLiteral("first 5 - - third -40 fourth 5")) << "until the refresh";
+    EXPECT_EQ(apsim::EntriesCommand(device, {QStringLiteral("ip"), QStringLiteral("l"), QStringLiteral("remove"),
+                                             QStringLiteral("name=first")}),
+              QStringLiteral("ok 4"));
+    apsim::RefreshList(device, list);
+    EXPECT_EQ(shown(), QStringLiteral("- - - - third -40 fourth 5"))
+        << "an entry keeps its slot; those beyond the last slot are passed over";
+    EXPECT_TRUE(apsim::EntriesCommand(device, {QStringLiteral("ip"), QStringLiteral("l"), QStringLiteral("add"),
+                                               QStringLiteral("slot=9")})
+                    .startsWith(QLatin1String("error")));
+
+    const struct
+    {
+        const char *text;
+        const char *error;
+    } bad[] = {
+        {"list l P.2.1 2\n column 2 s name\n entry colour=red\nend\n", "no field colour"},
+        {"list l P.2.1 2\n column 2 i rssi\n entry rssi=loud\nend\n", "rssi=loud"},
+        {"list l P.2.1 2\n column 2 s name\n entry slot=3 name=a\nend\n", "slots 1 to 2"},
+        {"list l P.2.1 2\n column 2 s name\n entry\nend\n", "entry [slot=N] FIELD=VALUE"},
+    };
+    for (const auto &b : bad) {
+        error.clear();
+        EXPECT_FALSE(apsim::ModelTemplate::Parse(head + QString::fromLatin1(b.text), &error)) << b.text;
+        EXPECT_TRUE(error.contains(QLatin1String(b.error))) << error.toStdString();
+    }
+}
+
 } // namespace
 
 namespace {
@@ -213,6 +279,40 @@ namespace {
 const QString kTrv = QStringLiteral("1.3.6.1.4.1.38517.10.37.25.");
 
 } // namespace
+
+// The TRV-4610's WDS links: every device starts with the links of the data
+// file; a link given over the control channel shows from the radio's next
+// WDS refresh on, the other radio's list stays as it was.
+TEST(ApsimRowActions, TheWdsTableShowsTheLinksTheDeviceHasFromItsRefreshOn)
+{
+    apsim::SimulatorProcess sim(apsim::SimulatorOptions(1, {QStringLiteral("TRV-4610")}));
+    ASSERT_TRUE(sim.Start()) << sim.LastError().toStdString();
+    const QString ip = QStringLiteral("127.1.0.1");
+    const QString macs = kTrv + QStringLiteral("5.5.2.1.3.");
+    const auto walk = [&] {
+        const auto result = RunTool("snmpwalk", SnmpArgs("2c", "public", ip, sim.SnmpPort()) << "-On" << "-Oq"
+                                                                                              << macs.chopped(1));
+        QStringList rows = result.out.split(u'\n', Qt::SkipEmptyParts);
+        for (QString &row : rows)
+            row = row.mid(macs.size() + 1).simplified();
+        return rows;
+    };
+    const QStringList start{QStringLiteral("1.1 \"00 11 5A 00 A0 01 \""), QStringLiteral("1.3 \"00 11 5A 00 A0 03 \""),
+                            QStringLiteral("1.4 \"00 11 5A 00 A0 04 \""), QStringLiteral("2.1 \"00 00 00 00 00 00 \""),
+                            QStringLiteral("2.2 \"00 11 5A 00 B0 02 \"")};
+    EXPECT_EQ(walk(), start);
+    ASSERT_TRUE(sim.SetEntries(ip, QStringLiteral("wds-a"),
+                               {{{"mac", "00115A00A0F1"}, {"rssi", "71"}, {"connected", "1"}}}));
+    EXPECT_EQ(walk(), start) << "until the refresh";
+    ASSERT_EQ(RunTool("snmpset", SnmpArgs("2c", "private", ip, sim.SnmpPort())
+                                     << kTrv + QStringLiteral("5.5.1.1.1.1") << "i" << "1").exitCode,
+              0);
+    EXPECT_EQ(walk(), (QStringList{QStringLiteral("1.1 \"00 11 5A 00 A0 F1 \""), start[3], start[4]}));
+    QChar type;
+    QString rssi;
+    ASSERT_TRUE(sim.GetValue(ip, kTrv + QStringLiteral("5.5.2.1.6.1.1"), &type, &rssi));
+    EXPECT_EQ(rssi, QStringLiteral("71"));
+}
 
 // The TRV-4610's rogue lists: a number written names a row. An addition
 // copies a detected row into the AP list (30 at the most), the deletes take

@@ -271,3 +271,35 @@ TEST(ApsimModelTemplate, IncludeTakesTheLinesOfAFileBesideIt)
         }
     }
 }
+
+// A model may take another model's whole file, which includes its own
+// sections, and give header lines of its own after it; a file that includes
+// itself is refused.
+TEST(ApsimModelTemplate, AModelTakesAnotherModelsFileWithItsSectionsUnderItsOwnHeader)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto write = [&dir](const char *name, const QByteArray &text) {
+        QFile file(dir.filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    };
+    write("TEST-1.part", "P.9.1.0 i rw 42\n");
+    write("TEST-1.mib", QByteArray(kSmallModel) + "include TEST-1.part\n");
+    write("TEST-2.mib", "include TEST-1.mib\nmodel TEST-2\nfirmware v2\ndescription \"Test #2 device\"\n");
+    write("LOOP.mib", "include LOOP.mib\n");
+    QString error;
+    const auto model = ModelTemplate::Load(dir.filePath(QStringLiteral("TEST-2.mib")), &error);
+    ASSERT_TRUE(model) << error.toStdString();
+    EXPECT_EQ(model->Model(), QStringLiteral("TEST-2"));
+    EXPECT_EQ(model->ModelName(), QStringLiteral("TEST ONE"));
+    EXPECT_EQ(model->Firmware(), QStringLiteral("v2"));
+    EXPECT_EQ(model->Description(), QStringLiteral("Test #2 device"));
+    for (const char *name : {"1.3.6.1.4.1.38517.10.37.98.9.1.0", "1.3.6.1.4.1.38517.10.37.98.1.1.0"}) {
+        const auto oid = Oid(name);
+        EXPECT_GE(model->Find(oid.data(), oid.size()), 0) << name;
+    }
+    error.clear();
+    EXPECT_FALSE(ModelTemplate::Load(dir.filePath(QStringLiteral("LOOP.mib")), &error));
+    EXPECT_TRUE(error.contains(QLatin1String("cannot include LOOP.mib"))) << error.toStdString();
+}

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QImage>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -95,6 +96,17 @@ protected:
         return Query(QStringLiteral("SELECT default_character_set_name, default_collation_name FROM "
                                     "information_schema.schemata WHERE schema_name='%1'")
                          .arg(database));
+    }
+
+    // A new database made by Update, with one device row, backed up to `file`.
+    QString BackedUpDatabase(const QString &file)
+    {
+        const QString database = NewDatabase();
+        EXPECT_EQ(Update(database), QStringList{QString::fromUtf8(MaintenanceText::kCreateSuccess).arg(database)});
+        Sql(QStringLiteral("INSERT INTO DeviceTable (MacAddress) VALUES ('00A0B1C2D3E4')"), database);
+        Field("backupEdit", file);
+        EXPECT_EQ(Press("backupButton"), QStringList{QString::fromUtf8(MaintenanceText::kBackupSuccess)});
+        return database;
     }
 
     QString m_script;
@@ -181,48 +193,62 @@ TEST_F(TablehandMaintenanceTest, UpdateGivesTheDatabaseOfTheReadmesStepsByHand)
     EXPECT_EQ(Dump(byTool), Dump(byHand));
 }
 
+// Update asks before it replaces a database that holds tables, the
+// registered one or another; a database without tables is loaded without a
+// question.
 TEST_F(TablehandMaintenanceTest, UpdateOfAnExistingNameAsksAndThenReloads)
 {
-    const QString database = NewDatabase();
-    // Made by hand, not registered: Update loads it without a question and
-    // without failing on the database being there.
-    Sql(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci").arg(database));
-    ASSERT_EQ(Update(database), QStringList{Success(MaintenanceText::kCreateSuccess, database)});
+    const QString ask = QString::fromUtf8(MaintenanceText::kReplaceQuestion);
+    const QString empty = NewDatabase();
+    // Made by hand, without tables: loaded without a question and without
+    // failing on the database being there.
+    Sql(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci").arg(empty));
+    ASSERT_EQ(Update(empty), QStringList{Success(MaintenanceText::kCreateSuccess, empty)});
     EXPECT_EQ(m_lastQuestions, 0);
-    Sql(QStringLiteral("INSERT INTO DeviceTable (MacAddress) VALUES ('00A0B1C2D3E4')"), database);
 
-    // Registered now: the question comes first, and No keeps the rows.
-    Field("databaseEdit", database);
-    EXPECT_EQ(Press("updateButton", QMessageBox::No), QStringList{QString::fromUtf8(MaintenanceText::kReplaceQuestion)});
-    EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM DeviceTable"), database), QStringLiteral("1"));
+    const QString first = NewDatabase(), second = NewDatabase();
+    ASSERT_EQ(Update(first), QStringList{Success(MaintenanceText::kCreateSuccess, first)});
+    Sql(QStringLiteral("INSERT INTO DeviceTable (MacAddress) VALUES ('00A0B1C2D3E4')"), first);
+    ASSERT_EQ(Update(second), QStringList{Success(MaintenanceText::kCreateSuccess, second)});
+    Sql(QStringLiteral("INSERT INTO DeviceTable (MacAddress) VALUES ('00A0B1C2D3E5')"), second);
+    ASSERT_EQ(m_dialog->RegisteredDatabase(), second);
 
-    EXPECT_EQ(Press("updateButton"), (QStringList{QString::fromUtf8(MaintenanceText::kReplaceQuestion),
-                                                  Success(MaintenanceText::kCreateSuccess, database)}));
-    EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM DeviceTable"), database), QStringLiteral("0"));
+    // The registered database and one that is not: the question comes
+    // first, and No keeps the rows; Yes loads the database anew.
+    for (const QString &database : {second, first}) {
+        SCOPED_TRACE(database.toStdString());
+        Field("databaseEdit", database);
+        EXPECT_EQ(Press("updateButton", QMessageBox::No), QStringList{ask});
+        EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM DeviceTable"), database), QStringLiteral("1"));
+
+        EXPECT_EQ(Press("updateButton"), (QStringList{ask, Success(MaintenanceText::kCreateSuccess, database)}));
+        EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM DeviceTable"), database), QStringLiteral("0"));
+        EXPECT_EQ(Tables(database).size(), schematest::ExpectedTables().size());
+    }
 }
 
-TEST_F(TablehandMaintenanceTest, AFailingLoadIsReportedAndRegistersNothing)
+// A creation script that fails half-way on a database that holds tables:
+// the tables it dropped before it failed are there again, rows and all.
+TEST_F(TablehandMaintenanceTest, AnUpdateWhoseLoadFailsKeepsTheTablesThatWereThere)
 {
     QTemporaryDir folder;
     QDir(folder.path()).mkdir(QStringLiteral("db"));
     awtest::WriteFile(folder, QStringLiteral("db/awd2db.sql"),
-                      "CREATE TABLE Fine (ID INT);\nCREATE TABLE Broken (ID INT,;\n");
+                      "DROP TABLE IF EXISTS Fine;\nCREATE TABLE Fine (ID INT);\nCREATE TABLE Broken (ID INT,;\n");
     m_dialog = std::make_unique<CMaintenanceDlg>(folder.path());
     Field("serverEdit", QStringLiteral("127.0.0.1"));
     Field("userEdit", m_peer.user);
     Field("passwordEdit", m_peer.password);
     const QString database = NewDatabase();
-    EXPECT_EQ(Update(database), QStringList{Success(MaintenanceText::kCreateFailure, database)});
-    EXPECT_TRUE(DataSourceLines(m_odbc->Text()).isEmpty());
-    EXPECT_FALSE(m_odbc->Text().contains("AWD2MySQL"));
-    EXPECT_TRUE(m_dialog->RegisteredDatabase().isEmpty());
-    EXPECT_FALSE(m_dialog->findChild<QLabel *>(QStringLiteral("statusLabel"))->text().isEmpty());
+    Sql(QStringLiteral("CREATE DATABASE %1").arg(database));
+    Sql(QStringLiteral("CREATE TABLE Fine (ID INT, Note TEXT); INSERT INTO Fine VALUES (7, 'kept')"), database);
+    const QByteArray before = Dump(database);
 
-    // A wrong password fails the first step, and the run stops there.
-    Field("passwordEdit", QStringLiteral("not-the-password"));
-    const QString other = NewDatabase();
-    EXPECT_EQ(Update(other), QStringList{Success(MaintenanceText::kCreateFailure, other)});
-    EXPECT_TRUE(CharacterSet(other).isEmpty());
+    EXPECT_EQ(Update(database), (QStringList{QString::fromUtf8(MaintenanceText::kReplaceQuestion),
+                                            Success(MaintenanceText::kCreateFailure, database)}));
+    EXPECT_EQ(Dump(database), before);
+    const QString status = m_dialog->findChild<QLabel *>(QStringLiteral("statusLabel"))->text();
+    EXPECT_TRUE(status.contains(QStringLiteral("put back"))) << status.toStdString();
     EXPECT_FALSE(m_odbc->Text().contains("AWD2MySQL"));
 }
 
@@ -242,6 +268,8 @@ TEST_F(TablehandMaintenanceTest, BackupAndRestoreGiveTheDatabaseBack)
 
     Sql(QStringLiteral("DELETE FROM EventInformationTable WHERE eventName='Cold Start'"), database);
     Sql(QStringLiteral("INSERT INTO DeviceTable (MacAddress) VALUES ('00A0B1C2D3E4')"), database);
+    // A table the backup does not know goes with the rest of what was there.
+    Sql(QStringLiteral("CREATE TABLE Extra (ID INT)"), database);
     ASSERT_NE(Dump(database), before);
 
     Field("restoreEdit", backup);
@@ -290,6 +318,112 @@ TEST_F(TablehandMaintenanceTest, ARestoreFileThatGivesNothingBackDropsNothing)
         EXPECT_EQ(m_lastQuestions, 0);
         EXPECT_EQ(Dump(database), before);
     }
+}
+
+// Files that are not a dump of the database: a picture is refused before
+// the question; the others load and fail (or make no table), and the
+// database is left as it was.
+TEST_F(TablehandMaintenanceTest, ARestoreFromAFileThatIsNoDumpKeepsTheDatabase)
+{
+    const QString backup = m_home->FilePath(QStringLiteral("good.sql"));
+    const QString database = BackedUpDatabase(backup);
+    ASSERT_FALSE(HasFailure());
+    QFile good(backup);
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    const QByteArray dump = good.readAll();
+    const QByteArray before = Dump(database);
+
+    QTemporaryDir files;
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    const QString png = files.filePath(QStringLiteral("site.png"));
+    ASSERT_TRUE(picture.save(png, "PNG"));
+    const QString jpeg = files.filePath(QStringLiteral("site.jpg"));
+    ASSERT_TRUE(picture.save(jpeg, "JPEG"));
+    for (const QString &source : {png, jpeg}) {
+        SCOPED_TRACE(source.toStdString());
+        Field("restoreEdit", source);
+        EXPECT_EQ(Press("restoreButton"),
+                  QStringList{QStringLiteral("The restore file %1 is not a database dump.").arg(source)});
+        EXPECT_EQ(m_lastQuestions, 0);
+        EXPECT_EQ(Dump(database), before);
+    }
+
+    const QString ask = QString::fromUtf8(MaintenanceText::kReplaceQuestion);
+    const struct
+    {
+        const char *what;
+        QByteArray content;
+    } loaded[] = {
+        {"notes, not SQL", "Notes on the access points of the second floor.\n"},
+        {"a dump cut short", dump.left(dump.indexOf("INSERT INTO `DeviceTable`") + 40)},
+        {"SQL that makes no table", "SELECT 1;\n"},
+    };
+    for (const auto &c : loaded) {
+        SCOPED_TRACE(c.what);
+        const QString source = awtest::WriteFile(files, QStringLiteral("restore.sql"), c.content);
+        Field("restoreEdit", source);
+        EXPECT_EQ(Press("restoreButton"), (QStringList{ask, QString::fromUtf8(MaintenanceText::kRestoreFailure)}));
+        EXPECT_EQ(Dump(database), before);
+        const QString status = m_dialog->findChild<QLabel *>(QStringLiteral("statusLabel"))->text();
+        EXPECT_TRUE(status.contains(QStringLiteral("put back"))) << status.toStdString();
+    }
+}
+
+// An account that may drop the database but not make it: Restore and Update
+// fail before anything is dropped.
+TEST_F(TablehandMaintenanceTest, AnAccountThatMayNotCreateLosesNothing)
+{
+    const QString backup = m_home->FilePath(QStringLiteral("limited.sql"));
+    const QString database = BackedUpDatabase(backup);
+    ASSERT_FALSE(HasFailure());
+    const QByteArray before = Dump(database);
+
+    const QString user = QStringLiteral("thl%1").arg(database.mid(2));
+    RootSql(QStringLiteral("CREATE USER '%1'@'127.0.0.1' IDENTIFIED BY 'limited'; "
+                           "GRANT SELECT, INSERT, UPDATE, DELETE, DROP, ALTER, INDEX, LOCK TABLES ON `%2`.* "
+                           "TO '%1'@'127.0.0.1'")
+                .arg(user, database));
+    Field("userEdit", user);
+    Field("passwordEdit", QStringLiteral("limited"));
+    Field("restoreEdit", backup);
+    const QString ask = QString::fromUtf8(MaintenanceText::kReplaceQuestion);
+    EXPECT_EQ(Press("restoreButton"), (QStringList{ask, QString::fromUtf8(MaintenanceText::kRestoreFailure)}));
+    EXPECT_EQ(Dump(database), before);
+    EXPECT_EQ(Press("updateButton"), (QStringList{ask, Success(MaintenanceText::kCreateFailure, database)}));
+    EXPECT_EQ(Dump(database), before);
+    RootSql(QStringLiteral("DROP USER '%1'@'127.0.0.1'").arg(user));
+}
+
+// Tables a failed restore cannot give their names back stay in the
+// database under the set-aside names, and the user is told where; a later
+// restore refuses to start over them.
+TEST_F(TablehandMaintenanceTest, TablesThatCannotBePutBackAreKeptAndNamed)
+{
+    const QString database = NewDatabase();
+    ASSERT_EQ(Update(database), QStringList{Success(MaintenanceText::kCreateSuccess, database)});
+    Sql(QStringLiteral("INSERT INTO DeviceTable (MacAddress) VALUES ('00A0B1C2D3E4')"), database);
+    QTemporaryDir files;
+    // A view where the table was, then a failure: the table's name is taken.
+    const QString source = awtest::WriteFile(
+        files, QStringLiteral("odd.sql"), "CREATE VIEW DeviceTable AS SELECT 1 AS One;\nSELECT no_such_function();\n");
+    Field("restoreEdit", source);
+    const QStringList said = Press("restoreButton");
+    ASSERT_EQ(said.size(), 3) << said.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(said.at(1), QString::fromUtf8(MaintenanceText::kRestoreFailure));
+    EXPECT_TRUE(said.at(2).contains(QStringLiteral("~kept~NAME"))) << said.at(2).toStdString();
+    EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM `~kept~DeviceTable`"), database), QStringLiteral("1"));
+
+    // The next restore, of a good file, does not start while they are there.
+    const QString backup = m_home->FilePath(QStringLiteral("next.sql"));
+    Field("backupEdit", backup);
+    Press("backupButton");
+    const QByteArray before = Dump(database);
+    Field("restoreEdit", backup);
+    EXPECT_EQ(Press("restoreButton").last(), QString::fromUtf8(MaintenanceText::kRestoreFailure));
+    EXPECT_EQ(Dump(database), before);
+    const QString status = m_dialog->findChild<QLabel *>(QStringLiteral("statusLabel"))->text();
+    EXPECT_TRUE(status.contains(QStringLiteral("unfinished run"))) << status.toStdString();
 }
 
 // The password reaches the tools whole: blanks, quotes and backslashes.
@@ -429,6 +563,46 @@ TEST_F(TablehandMaintenanceTest, TheFirstFailingStepEndsTheRun)
     EXPECT_TRUE(run.ErrorText().contains(QStringLiteral("no_such_function"), Qt::CaseInsensitive))
         << run.ErrorText().toStdString();
     EXPECT_TRUE(CharacterSet(database).isEmpty());
+}
+
+// A failing step marked for undo runs the undo steps; one not marked ends
+// the run at once. The run's error text stays the failing step's.
+TEST_F(TablehandMaintenanceTest, AFailingStepMarkedForUndoRunsTheUndoSteps)
+{
+    const auto tools = ClientToolPaths::Find();
+    ASSERT_TRUE(tools.has_value());
+    const ToolStep failing{tools->client, {QStringLiteral("-e"), QStringLiteral("SELECT no_such_function()")}, {}, {}};
+    const struct
+    {
+        const char *what;
+        bool marked;
+        bool undoFails;
+        CToolRun::UndoOutcome outcome;
+    } cases[] = {
+        {"not marked", false, false, CToolRun::UndoOutcome::NotRun},
+        {"marked", true, false, CToolRun::UndoOutcome::Done},
+        {"marked, and the undo fails", true, true, CToolRun::UndoOutcome::Failed},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString undone = NewDatabase();
+        ToolStep step = failing;
+        step.undoOnFailure = c.marked;
+        QList<ToolStep> undo{{tools->client, {QStringLiteral("-e"), CreateDatabaseStatement(undone)}, {}, {}}};
+        if (c.undoFails)
+            undo.prepend({tools->client, {QStringLiteral("-e"), QStringLiteral("SELECT other_missing()")}, {}, {}});
+        CToolRun run;
+        bool ended = false, result = true;
+        QObject::connect(&run, &CToolRun::finished, [&](bool ok) { ended = true; result = ok; });
+        ASSERT_TRUE(run.Start({QStringLiteral("127.0.0.1"), m_peer.user, m_peer.password}, {step}, undo));
+        ASSERT_TRUE(awtest::PumpUntil([&] { return ended; }, kMaintenanceRunMs));
+        EXPECT_FALSE(result);
+        EXPECT_EQ(run.Undo(), c.outcome);
+        EXPECT_TRUE(run.ErrorText().startsWith(QStringLiteral("ERROR"))) << run.ErrorText().toStdString();
+        EXPECT_TRUE(run.ErrorText().contains(QStringLiteral("no_such_function"))) << run.ErrorText().toStdString();
+        EXPECT_EQ(run.UndoErrorText().contains(QStringLiteral("other_missing")), c.undoFails);
+        EXPECT_EQ(!CharacterSet(undone).isEmpty(), c.outcome == CToolRun::UndoOutcome::Done);
+    }
 }
 
 TEST_F(TablehandMaintenanceTest, TheStartShowsDefaultsWithoutADataSource)

@@ -90,7 +90,6 @@ class Trv6840Device : public DeviceTest
 {
 protected:
     Trv6840Device() : DeviceTest(3) {}
-    void ConfigureSimulator() override { options.extraArguments << QStringLiteral("--models-dir") << ModelsDir(); }
     void SetUp() override
     {
         DeviceTest::SetUp();
@@ -202,7 +201,7 @@ TEST_F(Trv6840Device, BasicConfigurationHoldsOneEntryAndAFailedStartSaysSo)
     ASSERT_EQ(r.count, 1);
     EXPECT_EQ(r.rows[0], (QStringList{QStringLiteral("802.11b/g"), QStringLiteral("1"), QStringLiteral("Open System"),
                                       QStringLiteral("1"), QStringLiteral("Access Point"),
-                                      QStringLiteral("Norvale-6830a"), QStringLiteral("36")}));
+                                      QStringLiteral("Norvale-6840"), QStringLiteral("6")}));
     EXPECT_EQ(SecondRadioObjects(Ip(2)), QStringList());
 
     // No rows and status 0 would read as a device without settings.

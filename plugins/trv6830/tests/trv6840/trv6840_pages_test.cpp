@@ -22,6 +22,9 @@
 #include <QTreeWidget>
 #include <QUdpSocket>
 #include <QLabel>
+#include <QMenuBar>
+#include <QStackedWidget>
+#include <QPointer>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,7 +51,6 @@ protected:
         options.rebootSeconds = 0.2;
         ftpPort = shelltest::FreeTcpPort();
         options.ftpPort = ftpPort;
-        options.extraArguments << QStringLiteral("--models-dir") << ModelsDir();
     }
 
     QStringList ReadOids()
@@ -170,6 +172,32 @@ TEST_F(Trv6840Pages, TheWindowOffersItsPagesAndReadsInformationThenLanWithoutATe
     WalkEveryPage(QStringLiteral("WDS Information"), QStringLiteral("trv6840_page_"));
     EXPECT_FALSE(ReadOids().contains(QLatin1String(kSysDescr))) << "no page tests the connection";
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+    // The simulated device holds every object the pages asked for.
+    EXPECT_EQ(sim->Misses(Device()), QStringList());
+}
+
+// The console page is made, after the Configuration File page, and never
+// offered: no bar item, no menu command leads to it, and walking every page
+// leaves it hidden.
+TEST_F(Trv6840Pages, TheConsolePageIsMadeButNoBarItemOrCommandLeadsToIt)
+{
+    ASSERT_TRUE(Open());
+    QPointer<CSettingsPage> console = Page(QStringLiteral("Misc."));
+    ASSERT_FALSE(console.isNull());
+    // The page host holds the pages in the order they were made.
+    auto *stack = frame->findChild<QStackedWidget *>(QStringLiteral("pageStack"));
+    ASSERT_NE(stack, nullptr);
+    EXPECT_EQ(stack->indexOf(console), stack->indexOf(Page(QStringLiteral("Configuration File"))) + 1);
+    for (const QString &folder : Folders())
+        EXPECT_FALSE(BarItems(folder).join(u'|').contains(QStringLiteral("Misc"))) << folder.toStdString();
+    for (QAction *menu : frame->menuBar()->actions())
+        EXPECT_FALSE(MenuItems(menu->text()).join(u'|').contains(QStringLiteral("Misc"))) << menu->text().toStdString();
+    WalkEveryPage(QStringLiteral("WDS Information"));
+    EXPECT_FALSE(console->isVisible());
+    EXPECT_FALSE(console->IsBusy());
+    Plugin().exit();
+    awtest::PumpFor(50);
+    EXPECT_TRUE(console.isNull());
 }
 
 TEST_F(Trv6840Pages, TheCloseGuardHoldsWhileAReplyIsOutstanding)

@@ -39,11 +39,6 @@ const std::pair<const char *, int> kRadio6840Rates[] = {{"1", 2},  {"2", 3},  {"
 class Trv6840RadioPages : public Trv6830Pages
 {
 protected:
-    void ConfigureSimulator() override
-    {
-        Trv6830Pages::ConfigureSimulator();
-        options.extraArguments << QStringLiteral("--models-dir") << ModelsDir();
-    }
     bool Idle() { return WaitFor([this] { return !AnyBusy(); }); }
     void Put(const char *relative, const QString &value, QChar type = u'i')
     {

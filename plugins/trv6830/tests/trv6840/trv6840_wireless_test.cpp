@@ -139,7 +139,7 @@ TEST_F(Trv6840Wireless, TheOneRadioIsReadAndNothingOfASecond)
     EXPECT_FALSE(second->isVisible());
     EXPECT_TRUE(second->findChild<QLineEdit *>(QStringLiteral("ssid"))->text().isEmpty());
     EXPECT_TRUE(Band()->isVisible());
-    EXPECT_EQ(E("ssid")->text(), QStringLiteral("Norvale-6830a"));
+    EXPECT_EQ(E("ssid")->text(), QStringLiteral("Norvale-6840"));
     EXPECT_TRUE(F<QCheckBox>("autoChannel")->isEnabled());
     EXPECT_TRUE(F<QComboBox>("channel")->isEnabled());
 
@@ -209,7 +209,8 @@ TEST_F(Trv6840Wireless, ChecksRefuseWithTheirTextsAndSendNothing)
 {
     // The device's security: the RADIUS server set, the secondary one in
     // use, the second key active, 128-bit HEX keys, encryption on; one WDS
-    // partner.
+    // partner; Multi-SSID off, so that every key may be the active one.
+    ASSERT_TRUE(Object(QStringLiteral("3.3.1.1.2.1"), u'i', QStringLiteral("0")));
     ASSERT_TRUE(Object(QStringLiteral("2.1.3.3.2.1.1.9.1"), u's', QStringLiteral("10.77.1.20")));
     ASSERT_TRUE(Object(QStringLiteral("2.1.3.3.2.1.1.18.1"), u'i', QStringLiteral("1")));
     ASSERT_TRUE(Object(QStringLiteral("2.1.3.3.2.1.1.4.1"), u'i', QStringLiteral("2")));
@@ -490,7 +491,7 @@ TEST_F(Trv6840Wireless, GroupingLimitsAndLinkIntegration)
 // twice is refused).
 TEST_F(Trv6840Wireless, TheSurveyListsNeighboursByModeAndARowFillsAPartner)
 {
-    ASSERT_TRUE(sim->SetEntries(Device(), QStringLiteral("survey-a"),
+    ASSERT_TRUE(sim->SetEntries(Device(), QStringLiteral("survey"),
                                 {{{QStringLiteral("bssid"), QStringLiteral("00AA11BB22CC")},
                                   {QStringLiteral("ssid"), QStringLiteral("north")}},
                                  {{QStringLiteral("bssid"), QStringLiteral("00DD33EE44FF")},

@@ -1,6 +1,9 @@
 #include "plugins/trx5720/pages/wireless/grouping_page.h"
 
+#include "common/controls/page_binder.h"
 #include "plugins/trx5720/core/value_maps.h"
+
+#include <QLineEdit>
 
 namespace Trx5720 {
 
@@ -15,6 +18,18 @@ const SnmpVarEntry kGroupingTable[] = {
     {},
 };
 
+// The Ethernet link status, read-only, beside them in the same table.
+const SnmpVarEntry kLinkTable[] = {
+    {"1.3.6.1.4.1.38517.10.37.36.3.2.1.1.5.1", "dot11EthernetLinkStatus", SyntaxInteger, AccessReadOnly,
+     &TrxMaps::dot11EthernetLinkStatusOptions},
+    {},
+};
+
+constexpr PageField kLinkFields[] = {
+    {QT_TRANSLATE_NOOP("Trx5720::CGroupingPage", "Ethernet Link Status"), "linkStatus", FieldKind::Edit, 0},
+};
+constexpr auto kGroupingLinkStatus = FieldHandle<QLineEdit>::Of(kLinkFields, "linkStatus");
+
 GroupingModel TrxGroupingModel()
 {
     GroupingModel model;
@@ -25,6 +40,15 @@ GroupingModel TrxGroupingModel()
 
 } // namespace
 
-CGroupingPage::CGroupingPage(QWidget *parent) : CGroupingSettingsPage(TrxGroupingModel(), parent) {}
+CGroupingPage::CGroupingPage(QWidget *parent) : CGroupingSettingsPage(TrxGroupingModel(), parent)
+{
+    // Not one of the page's binders: neither its refresh nor its apply
+    // reaches the link status.
+    m_link = new CPageBinder(this);
+    m_link->SetTable(kLinkTable, SVT_SV);
+    m_link->SetMode(CPageBinderBase::Synchronous);
+    AddFields(kLinkFields, m_link);
+    Field(kGroupingLinkStatus)->setEnabled(false);
+}
 
 } // namespace Trx5720

@@ -8,12 +8,14 @@
 #include "plugins/trx5720/tests/pages/page_fixture.h"
 
 #include "common/controls/notify_list_ctrl.h"
+#include "common/controls/page_binder.h"
 #include "plugins/trx5720/pages/page_sources.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -431,6 +433,45 @@ TEST_F(Trx5720Wireless, TheGroupingPageReadsLoadBalanceAndUserLimitFromTheirOwnO
     ASSERT_TRUE(Settle());
     EXPECT_EQ(Field<QComboBox>(QStringLiteral("Grouping"), "loadBalance")->currentText(), QStringLiteral("Disable"));
     EXPECT_EQ(Field<QLineEdit>(QStringLiteral("Grouping"), "userLimit")->text(), QStringLiteral("20"));
+}
+
+// The Grouping page's Ethernet link status is bound to a binder of its own,
+// made and deleted with the page, that neither the page's refresh nor the
+// load balance a WDS apply switches off reads or writes.
+TEST_F(Trx5720Wireless, TheGroupingPagesLinkStatusBinderIsNeverReadOrWritten)
+{
+    const QString linkStatus = Trx(QStringLiteral("3.2.1.1.5.1"));
+    ASSERT_TRUE(WdsDevice());
+    ASSERT_TRUE(sim->ClearGets(Device()));
+    ASSERT_TRUE(OpenWireless());
+    CSettingsPage *grouping = Page(QStringLiteral("Grouping"));
+    ASSERT_NE(grouping, nullptr);
+    QPointer<CPageBinder> link;
+    for (CPageBinder *binder : grouping->findChildren<CPageBinder *>()) {
+        const SnmpVarEntry *entry = binder->VarList().GetAt(0);
+        if (entry && QLatin1String(entry->oid) == linkStatus)
+            link = binder;
+    }
+    ASSERT_FALSE(link.isNull()) << "the page makes the link status's binder";
+    EXPECT_EQ(link->VarList().GetCount(), 1);
+    EXPECT_FALSE(grouping->Binders().contains(link.data())) << "not one the page's refresh or apply runs";
+    QPointer<QLineEdit> status = Field<QLineEdit>(QStringLiteral("Grouping"), "linkStatus");
+    ASSERT_FALSE(status.isNull());
+    EXPECT_FALSE(status->isEnabled());
+
+    ASSERT_TRUE(grouping->Refresh());
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(ApplyAndWaitForTheEnd());
+    EXPECT_TRUE(AllSets().contains(kWlLoadBalance + QStringLiteral("=0"))) << AllSets().join(u' ').toStdString();
+    EXPECT_FALSE(AllSets().join(u' ').contains(linkStatus));
+    for (const apsim::ObjectReadRecord &read : sim->Gets(Device()))
+        EXPECT_NE(read.oid, linkStatus) << read.kind.toStdString();
+    EXPECT_TRUE(status->text().isEmpty());
+
+    Api().exit();
+    awtest::PumpFor(50);
+    EXPECT_TRUE(link.isNull()) << "deleted with the page";
+    EXPECT_TRUE(status.isNull());
 }
 
 TEST_F(Trx5720Wireless, TheBandPageInEachModeAndSecurityChoiceAsPictures)

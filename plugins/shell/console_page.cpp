@@ -1,4 +1,4 @@
-#include "plugins/trv4610/pages/console_page.h"
+#include "plugins/shell/console_page.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
