@@ -326,3 +326,30 @@ function(aw_simulator_model_sections folder model)
     configure_file(${_part} ${folder}/${_part_name} COPYONLY)
   endforeach()
 endfunction()
+
+# aw_add_fuzz_test(NAME <exe> TEST <test> LIB <library> SOURCE <file>
+#                  [SECONDS <run>] [TIMEOUT <limit>])
+# A libFuzzer program over <library> (instrumented for it; AW_FUZZ builds
+# only), run as the ctest test <test> (label "fuzz") on a corpus folder of
+# its own and the seeds in fuzz/seeds beside the caller, for <run> seconds
+# (5) within <limit> (120).
+function(aw_add_fuzz_test)
+  cmake_parse_arguments(F "" "NAME;TEST;LIB;SOURCE;SECONDS;TIMEOUT" "" ${ARGN})
+  if(NOT F_SECONDS)
+    set(F_SECONDS 5)
+  endif()
+  if(NOT F_TIMEOUT)
+    set(F_TIMEOUT 120)
+  endif()
+  target_compile_options(${F_LIB} PRIVATE -fsanitize=fuzzer-no-link)
+  add_executable(${F_NAME} ${F_SOURCE})
+  target_link_libraries(${F_NAME} PRIVATE ${F_LIB})
+  target_compile_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
+  set(_corpus ${CMAKE_CURRENT_BINARY_DIR}/fuzz-corpus)
+  file(MAKE_DIRECTORY ${_corpus})
+  add_test(NAME ${F_TEST}
+    COMMAND ${F_NAME} ${_corpus} ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/seeds
+      -max_total_time=${F_SECONDS} -timeout=10 -print_final_stats=1)
+  set_tests_properties(${F_TEST} PROPERTIES LABELS fuzz TIMEOUT ${F_TIMEOUT})
+endfunction()

@@ -6,6 +6,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <cctype>
 #include <limits>
 
@@ -32,6 +33,40 @@ bool ReadWhole(const QString &value, qint64 *number, bool *tooLong)
     *number = text.toLongLong(&ok);
     *tooLong = !ok;
     return ok;
+}
+
+// The first control character of a value (C0, DEL or C1), or null.
+QChar FirstControl(const QString &value)
+{
+    for (const QChar c : value) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
+            return c;
+    }
+    return QChar();
+}
+
+QString ControlFault(const QString &value)
+{
+    const QChar control = FirstControl(value);
+    if (control.isNull())
+        return QString();
+    return QStringLiteral("it holds a control character (%1), which no page takes").arg(ShownValue(QString(control)));
+}
+
+QString LengthFault(const ValueRule &rule, const QString &value)
+{
+    const qsizetype length = value.size();
+    const int least = std::max(rule.minLength, rule.required ? 1 : 0);
+    const bool tooShort = length < least && (length > 0 || rule.required);
+    const bool tooLong = rule.maxLength >= 0 && length > rule.maxLength;
+    if (!tooShort && !tooLong)
+        return QString();
+    if (rule.maxLength < 0)
+        return QStringLiteral("it takes a text of at least %1 characters").arg(least);
+    if (least > 0)
+        return QStringLiteral("it takes a text of %1 to %2 characters").arg(least).arg(rule.maxLength);
+    return QStringLiteral("it takes a text of at most %1 characters").arg(rule.maxLength);
 }
 
 QString RangeFault(const QString &value, qint64 low, qint64 high)
@@ -138,18 +173,25 @@ Reading Read(const QByteArray &content)
 
 QString ValueFault(const ValueRule &rule, const QString &value)
 {
-    if (value.isEmpty())
-        return rule.kind == ValueKind::Mac ? QStringLiteral("it takes a MAC address of twelve hexadecimal digits")
-                                           : QString();
+    if (const QString control = ControlFault(value); !control.isEmpty())
+        return control;
+    const bool ranged = rule.low <= rule.high;
+    if (value.isEmpty()) {
+        if (rule.kind == ValueKind::Mac)
+            return QStringLiteral("it takes a MAC address of twelve hexadecimal digits");
+        return rule.kind == ValueKind::Free ? LengthFault(rule, value) : QString();
+    }
     switch (rule.kind) {
     case ValueKind::Free:
-        return QString();
+        return LengthFault(rule, value);
     case ValueKind::Label:
         return rule.labels ? LabelFault(*rule.labels, value) : QString();
     case ValueKind::Signed32:
-        return RangeFault(value, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
+        return ranged ? RangeFault(value, rule.low, rule.high)
+                      : RangeFault(value, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
     case ValueKind::Unsigned32:
-        return RangeFault(value, 0, std::numeric_limits<quint32>::max());
+        return ranged ? RangeFault(value, rule.low, rule.high)
+                      : RangeFault(value, 0, std::numeric_limits<quint32>::max());
     case ValueKind::Ipv4:
         return ParseIpv4(value, Ipv4Syntax::Strict) ? QString()
                                                     : QStringLiteral("it takes a dotted IPv4 address (as 192.168.1.1)");
@@ -160,9 +202,34 @@ QString ValueFault(const ValueRule &rule, const QString &value)
     return QString();
 }
 
-QString RefusedValueText(const Line &line, const QString &fault)
+QString RefusedValueText(const Line &line, const QString &fault, bool secret)
 {
-    return QStringLiteral("line %1: \"%2\" cannot be \"%3\": %4").arg(line.number).arg(line.key, line.value, fault);
+    if (secret)
+        return QStringLiteral("line %1: \"%2\" cannot take its value: %3").arg(line.number).arg(ShownValue(line.key), fault);
+    return QStringLiteral("line %1: \"%2\" cannot be \"%3\": %4")
+        .arg(line.number)
+        .arg(ShownValue(line.key), ShownValue(line.value), fault);
+}
+
+QString ShownValue(const QString &value)
+{
+    if (FirstControl(value).isNull())
+        return value;
+    QString shown;
+    for (const QChar c : value) {
+        const char16_t u = c.unicode();
+        if (u == '\r')
+            shown += QStringLiteral("\\r");
+        else if (u == '\n')
+            shown += QStringLiteral("\\n");
+        else if (u == '\t')
+            shown += QStringLiteral("\\t");
+        else if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
+            shown += QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
 }
 
 ValueRule RuleTable::Of(const QString &key) const

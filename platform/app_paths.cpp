@@ -8,10 +8,16 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <sys/stat.h>
+
 namespace {
 
 QMutex g_mutex;
 QString g_programFolder;
+// The holders of OwnerOnlyCreation and the umask they replaced.
+QMutex g_creationMutex;
+int g_ownerOnlyHolders = 0;
+mode_t g_maskBeforeOwnerOnly = 0;
 
 QString RunningProgramFolder()
 {
@@ -26,6 +32,10 @@ QString RunningProgramFolder()
 constexpr QFileDevice::Permissions kOwnerOnlyFolder =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 constexpr QFileDevice::Permissions kOwnerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+// What a saved document and its folder get outside the data folder.
+constexpr QFileDevice::Permissions kUsualFile = kOwnerOnlyFile | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+constexpr QFileDevice::Permissions kUsualFolder = kOwnerOnlyFolder | QFileDevice::ReadGroup | QFileDevice::ExeGroup
+                                                  | QFileDevice::ReadOther | QFileDevice::ExeOther;
 constexpr QFileDevice::Permissions kGroupAndOther = QFileDevice::ReadGroup | QFileDevice::WriteGroup
                                                     | QFileDevice::ExeGroup | QFileDevice::ReadOther
                                                     | QFileDevice::WriteOther | QFileDevice::ExeOther;
@@ -38,6 +48,37 @@ void DropSharedBits(const QFileInfo &entry)
     const QFileDevice::Permissions now = entry.permissions();
     if (now & kGroupAndOther)
         QFile::setPermissions(entry.filePath(), now & ~kGroupAndOther);
+}
+
+// The data folder's path, without making it.
+QString DataFolderPath()
+{
+    QString folder = qEnvironmentVariable("AIRWARDEN_HOME");
+    if (folder.isEmpty()) {
+        QString base = qEnvironmentVariable("XDG_DATA_HOME");
+        if (base.isEmpty())
+            base = QDir::home().filePath(QStringLiteral(".local/share"));
+        folder = QDir(base).filePath(QStringLiteral("airwarden"));
+    }
+    return folder;
+}
+
+// `path` absolute and clean, the links of the part that exists resolved.
+QString ResolvedPath(const QString &path)
+{
+    QString existing = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QStringList missing;
+    while (!QFileInfo::exists(existing)) {
+        const QFileInfo entry(existing);
+        if (entry.path() == existing)
+            break;
+        missing.prepend(entry.fileName());
+        existing = entry.path();
+    }
+    const QString resolved = QFileInfo(existing).canonicalFilePath();
+    QStringList parts{resolved.isEmpty() ? existing : resolved};
+    parts += missing;
+    return QDir::cleanPath(parts.join(QLatin1Char('/')));
 }
 
 } // namespace
@@ -60,13 +101,7 @@ void SetProgramFolder(const QString &folder)
 
 QString DataFolder()
 {
-    QString folder = qEnvironmentVariable("AIRWARDEN_HOME");
-    if (folder.isEmpty()) {
-        QString base = qEnvironmentVariable("XDG_DATA_HOME");
-        if (base.isEmpty())
-            base = QDir::home().filePath(QStringLiteral(".local/share"));
-        folder = QDir(base).filePath(QStringLiteral("airwarden"));
-    }
+    const QString folder = DataFolderPath();
     MakePrivateFolder(folder);
     return folder;
 }
@@ -77,8 +112,52 @@ bool MakePrivateFolder(const QString &path)
     if (folder.isDir())
         return true;
     // The folder itself is made with its mode, never open for a moment.
-    QDir().mkpath(folder.absolutePath());
+    MakeFolder(folder.absolutePath());
     return QDir().mkdir(folder.absoluteFilePath(), kOwnerOnlyFolder) || QFileInfo(path).isDir();
+}
+
+bool IsInDataFolder(const QString &path)
+{
+    const QString folder = ResolvedPath(DataFolderPath());
+    const QString target = ResolvedPath(path);
+    return target == folder || target.startsWith(folder + QLatin1Char('/'));
+}
+
+QFileDevice::Permissions NewFileMode(const QString &path)
+{
+    return IsInDataFolder(path) ? kOwnerOnlyFile : kUsualFile;
+}
+
+QFileDevice::Permissions NewFolderMode(const QString &path)
+{
+    return IsInDataFolder(path) ? kOwnerOnlyFolder : kUsualFolder;
+}
+
+bool MakeFolder(const QString &path)
+{
+    const QString folder = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (QFileInfo(folder).isDir())
+        return true;
+    const QString parent = QFileInfo(folder).path();
+    if (parent != folder && !MakeFolder(parent))
+        return false;
+    return QDir().mkdir(folder, NewFolderMode(folder)) || QFileInfo(folder).isDir();
+}
+
+OwnerOnlyCreation::OwnerOnlyCreation()
+{
+    QMutexLocker locker(&g_creationMutex);
+    if (g_ownerOnlyHolders++ == 0) {
+        g_maskBeforeOwnerOnly = ::umask(S_IRWXG | S_IRWXO);
+        ::umask(g_maskBeforeOwnerOnly | S_IRWXG | S_IRWXO);
+    }
+}
+
+OwnerOnlyCreation::~OwnerOnlyCreation()
+{
+    QMutexLocker locker(&g_creationMutex);
+    if (--g_ownerOnlyHolders == 0)
+        ::umask(g_maskBeforeOwnerOnly);
 }
 
 void TightenDataFolder()

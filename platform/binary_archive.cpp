@@ -1,13 +1,15 @@
 #include "platform/binary_archive.h"
 
+#include "platform/data_folder_save_file.h"
+
 #include <QBuffer>
 #include <QDate>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTime>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <cstring>
@@ -83,9 +85,12 @@ QString FromUtf16Le(const QByteArray &bytes)
 constexpr char kGbkCodec[] = "GBK";
 
 // `bytes` as GBK; nothing when they are no GBK or would not encode back to
-// the same bytes (so a file reads and saves unchanged).
+// the same bytes (so a file reads and saves unchanged). GBK keeps ASCII as
+// it is: such texts (addresses, masks, versions) need no converter.
 std::optional<QString> FromGbk(const QByteArray &bytes)
 {
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; }))
+        return QString::fromLatin1(bytes);
     QStringDecoder decoder(kGbkCodec, QStringConverter::Flag::Stateless);
     const QString text = decoder(bytes);
     if (decoder.hasError())
@@ -454,15 +459,12 @@ void BinaryArchiveWriter::WriteStringLength(quint64 length)
 void BinaryArchiveWriter::WriteString(const QString &text)
 {
     if (m_narrow == ArchiveNarrowText::Gbk) {
-        QStringEncoder encoder(kGbkCodec, QStringConverter::Flag::Stateless);
-        const QByteArray bytes = encoder(text);
-        // The converter may put a substitute where GBK has no character:
-        // only bytes that read back to the text are written.
-        if (encoder.hasError() || FromGbk(bytes) != text)
+        const std::optional<QByteArray> bytes = ToGbk(text);
+        if (!bytes)
             throw CArchiveException(QStringLiteral("The text \"%1\" holds a character the GBK code page cannot hold").arg(text),
                                     m_device->pos());
-        WriteStringLength(quint64(bytes.size()));
-        WriteBytes(bytes);
+        WriteStringLength(quint64(bytes->size()));
+        WriteBytes(*bytes);
         return;
     }
     if (IsAscii(text)) {
@@ -538,7 +540,8 @@ bool BinaryArchiveWriter::WriteObjectTag(const void *object, const QString &clas
 
 void SaveArchiveFile(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
+    // In the data folder the file is the owner's only from its creation.
+    CDataFolderSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw CArchiveException(QStringLiteral("The file \"%1\" cannot be written: %2").arg(path, file.errorString()), 0);
     // A write cut short by the file system (a full disk, a file size limit)
@@ -548,4 +551,17 @@ void SaveArchiveFile(const QString &path, const QByteArray &bytes)
     if (written != bytes.size() || !file.flush() || file.size() != bytes.size() || !file.commit())
         throw CArchiveException(QStringLiteral("The file \"%1\" cannot be written: %2").arg(path, file.errorString()),
                                 qMax<qint64>(0, written));
+}
+
+std::optional<QByteArray> ToGbk(const QString &text)
+{
+    if (IsAscii(text))
+        return text.toLatin1();
+    QStringEncoder encoder(kGbkCodec, QStringConverter::Flag::Stateless);
+    const QByteArray bytes = encoder(text);
+    // The converter may put a substitute where GBK has no character: only
+    // bytes that read back to the text count.
+    if (encoder.hasError() || FromGbk(bytes) != text)
+        return std::nullopt;
+    return bytes;
 }

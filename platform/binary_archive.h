@@ -12,6 +12,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QBuffer;
@@ -217,7 +218,13 @@ private:
 };
 
 // Writes `bytes` into a temporary file beside `path` and renames it over
-// `path`, so a failed save leaves the old file as it was. Throws
+// `path`, so a failed save leaves the old file as it was; a new file inside
+// the data folder is the owner's only from its creation. Throws
 // CArchiveException (at byte 0 when the file cannot be made, else at the
 // bytes written).
 AWPLATFORM_EXPORT void SaveArchiveFile(const QString &path, const QByteArray &bytes);
+
+// `text` in GBK, the code page of the topology editor's files; nothing when
+// GBK cannot hold one of its characters (so a caller can refuse the text
+// where it is typed, before a save would).
+AWPLATFORM_EXPORT std::optional<QByteArray> ToGbk(const QString &text);

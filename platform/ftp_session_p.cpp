@@ -5,12 +5,13 @@
 #include "platform/ftp_data_p.h"
 #include "platform/ftp_listing_p.h"
 #include "platform/ftp_transfer_p.h"
+#include "platform/app_paths.h"
+#include "platform/data_folder_save_file.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTcpSocket>
 
 namespace {
@@ -807,7 +808,7 @@ void FtpSession::CmdStor(const QString &argument)
         RefusePath(argument, QStringLiteral("is a folder"));
         return;
     }
-    auto file = std::make_unique<QSaveFile>(real);
+    auto file = std::make_unique<CDataFolderSaveFile>(real);
     if (!file->open(QIODevice::WriteOnly)) {
         RefusePath(argument, QStringLiteral("cannot be written: ") + file->errorString());
         return;
@@ -879,7 +880,7 @@ void FtpSession::CmdMkd(const QString &argument)
         RefusePath(argument, QStringLiteral("already exists"));
         return;
     }
-    if (!QDir().mkdir(real)) {
+    if (!QDir().mkdir(real, AppPaths::NewFolderMode(real))) {
         RefusePath(argument, QStringLiteral("cannot be made"));
         return;
     }

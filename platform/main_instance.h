@@ -23,7 +23,14 @@ inline bool IsRunning()
 {
     QLockFile lock(LockFilePath());
     lock.setStaleLockTime(0);
-    if (!lock.tryLock(0))
+    // The lock file (made by QLockFile, which takes no mode) is the owner's
+    // only, as everything in the data folder.
+    bool taken = false;
+    {
+        AppPaths::OwnerOnlyCreation ownerOnly;
+        taken = lock.tryLock(0);
+    }
+    if (!taken)
         return true;
     lock.unlock();
     return false;

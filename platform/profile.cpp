@@ -12,6 +12,14 @@ namespace {
 const char kFileName[] = "Airwarden.conf";
 const char kMakerFolder[] = "Norvale";
 
+// Writes what changed. Meanwhile QSettings holds a lock file beside the
+// profile, which QLockFile makes without taking a mode: the owner's only.
+void SyncOwnerOnly(QSettings &settings)
+{
+    AppPaths::OwnerOnlyCreation ownerOnly;
+    settings.sync();
+}
+
 // Registry paths use backslashes; QSettings groups use slashes.
 QString ToGroupPath(const QString &section)
 {
@@ -145,7 +153,7 @@ bool Profile::WriteProfileString(const QString &section, const QString &name, co
     if (key.isEmpty())
         key = name;
     settings.setValue(key, value);
-    settings.sync();
+    SyncOwnerOnly(settings);
     return settings.status() == QSettings::NoError;
 }
 
@@ -162,7 +170,7 @@ bool Profile::RemoveValue(const QString &section, const QString &name)
     const QString key = FindKey(settings, name);
     if (!key.isEmpty())
         settings.remove(key);
-    settings.sync();
+    SyncOwnerOnly(settings);
     return settings.status() == QSettings::NoError;
 }
 

@@ -1,8 +1,9 @@
 #include "platform/survey_file.h"
 
+#include "platform/data_folder_save_file.h"
+
 #include <QFile>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <limits>
 
@@ -167,7 +168,7 @@ bool Save(const QString &path, const SurveyContents &contents, QString *problem)
         *problem = QStringLiteral("The survey file \"%1\" cannot be written: %2.").arg(path, e.Reason());
         return false;
     }
-    QSaveFile file(path);
+    CDataFolderSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         *problem = QStringLiteral("The survey file \"%1\" cannot be written: %2.").arg(path, file.errorString());
         return false;

@@ -1,5 +1,7 @@
 #include "platform/tftp_receiver.h"
 
+#include "platform/app_paths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -279,7 +281,7 @@ void CTftpReceiverPrivate::Accept(const QHostAddress &from, quint16 port, const 
         QDir(request.folder).filePath(QLatin1Char('.') + request.fileName + QLatin1String(".part"));
     QFile::remove(partPath);
     part.setFileName(partPath);
-    if (!part.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    if (!part.open(QIODevice::WriteOnly | QIODevice::NewOnly, AppPaths::NewFileMode(partPath))) {
         const QString reason = CTftpReceiver::tr("The received file cannot be written: %1").arg(part.errorString());
         listen->writeDatagram(ErrorPacket(ErrUndefined, QStringLiteral("Cannot write")), from, port);
         Fail(reason, 0, QString());

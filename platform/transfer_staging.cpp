@@ -1,6 +1,7 @@
 #include "platform/transfer_staging.h"
 
 #include "platform/app_paths.h"
+#include "platform/data_folder_save_file.h"
 #include "platform/ftp_server.h"
 
 #include <QDir>
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QRandomGenerator>
-#include <QSaveFile>
 
 namespace {
 
@@ -150,7 +150,7 @@ bool CTransferStaging::PlaceCopy(const QString &source, QString *error)
         return false;
     }
     QFile out(QDir(m_folder).filePath(info.fileName()));
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly, AppPaths::NewFileMode(out.fileName()))) {
         *error = QStringLiteral("The staged copy cannot be written: %1").arg(out.errorString());
         return false;
     }
@@ -175,7 +175,7 @@ bool CTransferStaging::TakeOut(const QString &name, const QString &target, QStri
         *error = QStringLiteral("The received file cannot be read: %1").arg(in.errorString());
         return false;
     }
-    QSaveFile out(target);
+    CDataFolderSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly)) {
         *error = QStringLiteral("%1 cannot be written: %2").arg(target, out.errorString());
         return false;

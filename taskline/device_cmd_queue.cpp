@@ -1,5 +1,6 @@
 #include "taskline/device_cmd_queue.h"
 
+#include "common/event_wait.h"
 #include "common/text_helpers.h"
 #include "taskline/taskline_module.h"
 #include "zemp/zemp_messages.h"
@@ -169,8 +170,7 @@ void CDeviceCmdQueue::StopWaitTimer()
 void CDeviceCmdQueue::Pump(int ms)
 {
     QEventLoop loop;
-    QTimer::singleShot(qMax(0, ms), Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
+    RunEventLoopFor(loop, ms, Qt::PreciseTimer);
 }
 
 void CDeviceCmdQueue::WaitForRowsToChange(const Entry &entry)

@@ -14,6 +14,7 @@
 #include <QString>
 
 class CDeviceCmdQueue;
+class QObject;
 
 // Columns of the host's device list that Taskline reads and writes.
 namespace DeviceListColumn {
@@ -51,6 +52,11 @@ public:
     // An information line on the main window's message bar (the WM_COPYDATA
     // line with dwData 3005).
     virtual void SendInfoLine(const QString &text) = 0;
+    // The window that shows the list, when there is one: work on the list
+    // that outlives a call (a plug-in's command queue) stops when that window
+    // is destroyed, and touches the list no more. Null: the list lives as
+    // long as the work on it.
+    virtual QObject *ListWindow() { return nullptr; }
 };
 
 // One value of a discovered device. Indexes: 0 description, 1 model name,

@@ -154,7 +154,13 @@ bool CAirwardenApp::IsOnlyInstance()
     auto lock = std::make_unique<QLockFile>(MainInstance::LockFilePath());
     // Only a lock whose program has ended counts as stale, however old.
     lock->setStaleLockTime(0);
-    if (!lock->tryLock(0))
+    bool taken = false;
+    {
+        // QLockFile takes no mode: the lock is the owner's only from its creation.
+        AppPaths::OwnerOnlyCreation ownerOnly;
+        taken = lock->tryLock(0);
+    }
+    if (!taken)
         return false;
     m_instanceLock = std::move(lock);
     return true;

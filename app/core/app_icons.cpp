@@ -1,5 +1,7 @@
 #include "app/core/app_icons.h"
 
+#include "app/widgets/drawn_icon.h"
+
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
@@ -18,81 +20,9 @@ const QColor kGreen(0x2e, 0x9b, 0x4a);
 const QColor kGrey(0x5f, 0x6b, 0x78);
 const QColor kLight(0xf2, 0xf5, 0xf9);
 
-QPen Outline(const QColor &color, qreal width = 2.0)
-{
-    return QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-}
-
-void Waves(QPainter &p, QPointF centre, int count, const QColor &color)
-{
-    p.setPen(Outline(color, 1.8));
-    p.setBrush(Qt::NoBrush);
-    for (int i = 1; i <= count; ++i) {
-        const qreal r = 4.0 * i;
-        p.drawArc(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r), 45 * 16, 90 * 16);
-    }
-}
-
-void Magnifier(QPainter &p, QPointF centre, qreal radius, const QColor &color)
-{
-    p.setPen(Outline(color, 2.5));
-    p.setBrush(kLight);
-    p.drawEllipse(centre, radius, radius);
-    const qreal d = radius * 0.72;
-    p.drawLine(centre + QPointF(d, d), centre + QPointF(d + 7, d + 7));
-}
-
-void Document(QPainter &p, QRectF r, const QColor &color)
-{
-    QPainterPath path;
-    path.moveTo(r.topLeft());
-    path.lineTo(r.right() - 6, r.top());
-    path.lineTo(r.right(), r.top() + 6);
-    path.lineTo(r.bottomRight());
-    path.lineTo(r.bottomLeft());
-    path.closeSubpath();
-    p.setPen(Outline(color, 1.6));
-    p.setBrush(Qt::white);
-    p.drawPath(path);
-}
-
-void Gear(QPainter &p, QPointF c, qreal r, const QColor &color)
-{
-    QPainterPath path;
-    const int teeth = 8;
-    for (int i = 0; i < teeth * 2; ++i) {
-        const qreal angle = M_PI * i / teeth;
-        const qreal radius = (i % 2 == 0) ? r : r * 0.72;
-        const QPointF pt(c.x() + radius * qCos(angle), c.y() + radius * qSin(angle));
-        if (i == 0)
-            path.moveTo(pt);
-        else
-            path.lineTo(pt);
-    }
-    path.closeSubpath();
-    p.setPen(Outline(color.darker(130), 1.2));
-    p.setBrush(color);
-    p.drawPath(path);
-    p.setBrush(Qt::white);
-    p.drawEllipse(c, r * 0.3, r * 0.3);
-}
-
-void Arrow(QPainter &p, QPointF from, QPointF to, const QColor &color)
-{
-    p.setPen(Outline(color, 2.6));
-    p.drawLine(from, to);
-    const QLineF line(to, from);
-    const qreal angle = qDegreesToRadians(line.angle());
-    const qreal head = 6;
-    const QPointF a = to + QPointF(head * qCos(angle + 0.6), -head * qSin(angle + 0.6));
-    const QPointF b = to + QPointF(head * qCos(angle - 0.6), -head * qSin(angle - 0.6));
-    p.drawLine(to, a);
-    p.drawLine(to, b);
-}
-
 void Tray(QPainter &p, const QColor &color)
 {
-    p.setPen(Outline(color, 2.2));
+    p.setPen(IconOutline(color, 2.2));
     p.setBrush(Qt::NoBrush);
     QPainterPath path;
     path.moveTo(5, 19);
@@ -106,16 +36,16 @@ void Draw(QPainter &p, AppIcon kind)
 {
     switch (kind) {
     case AppIcon::Dashboard: {
-        p.setPen(Outline(kDarkBlue, 2));
+        p.setPen(IconOutline(kDarkBlue, 2));
         p.setBrush(kLight);
         p.drawPie(QRectF(3, 6, 26, 26), 0, 180 * 16);
-        p.setPen(Outline(kGreen, 3));
+        p.setPen(IconOutline(kGreen, 3));
         p.drawArc(QRectF(6, 9, 20, 20), 120 * 16, 60 * 16);
-        p.setPen(Outline(kOrange, 3));
+        p.setPen(IconOutline(kOrange, 3));
         p.drawArc(QRectF(6, 9, 20, 20), 60 * 16, 60 * 16);
-        p.setPen(Outline(kRed, 3));
+        p.setPen(IconOutline(kRed, 3));
         p.drawArc(QRectF(6, 9, 20, 20), 0, 60 * 16);
-        p.setPen(Outline(kDarkBlue, 2.4));
+        p.setPen(IconOutline(kDarkBlue, 2.4));
         p.drawLine(QPointF(16, 19), QPointF(22, 11));
         p.setBrush(kDarkBlue);
         p.drawEllipse(QPointF(16, 19), 2, 2);
@@ -123,23 +53,23 @@ void Draw(QPainter &p, AppIcon kind)
     }
     case AppIcon::Devices: {
         // An access point: body, two antennas, status lights, radio waves.
-        p.setPen(Outline(kDarkBlue, 2.2));
+        p.setPen(IconOutline(kDarkBlue, 2.2));
         p.drawLine(QPointF(9, 19), QPointF(7, 9));
         p.drawLine(QPointF(23, 19), QPointF(25, 9));
-        p.setPen(Outline(kDarkBlue, 1.4));
+        p.setPen(IconOutline(kDarkBlue, 1.4));
         p.setBrush(kBlue);
         p.drawRoundedRect(QRectF(3, 18, 26, 10), 3, 3);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0x7d, 0xe0, 0x8a));
         for (const qreal x : {9.0, 14.0, 19.0})
             p.drawEllipse(QPointF(x, 23), 1.6, 1.6);
-        Waves(p, QPointF(16, 12), 2, kTeal);
+        DrawIconWaves(p, QPointF(16, 12), 2, kTeal);
         break;
     }
     case AppIcon::Templates:
-        Document(p, QRectF(9, 3, 18, 22), kGrey);
-        Document(p, QRectF(5, 7, 18, 22), kDarkBlue);
-        Gear(p, QPointF(19, 21), 8, kOrange);
+        DrawIconSheet(p, QRectF(9, 3, 18, 22), kGrey);
+        DrawIconSheet(p, QRectF(5, 7, 18, 22), kDarkBlue);
+        DrawIconGear(p, QPointF(19, 21), 8, kOrange);
         break;
     case AppIcon::Fault: {
         QPainterPath triangle;
@@ -147,16 +77,16 @@ void Draw(QPainter &p, AppIcon kind)
         triangle.lineTo(30, 28);
         triangle.lineTo(2, 28);
         triangle.closeSubpath();
-        p.setPen(Outline(kOrange.darker(140), 1.6));
+        p.setPen(IconOutline(kOrange.darker(140), 1.6));
         p.setBrush(QColor(0xf6, 0xc1, 0x42));
         p.drawPath(triangle);
-        p.setPen(Outline(kDarkBlue, 3));
+        p.setPen(IconOutline(kDarkBlue, 3));
         p.drawLine(QPointF(16, 11), QPointF(16, 19));
         p.drawPoint(QPointF(16, 24));
         break;
     }
     case AppIcon::Report: {
-        p.setPen(Outline(kGrey, 1.6));
+        p.setPen(IconOutline(kGrey, 1.6));
         p.drawLine(QPointF(4, 4), QPointF(4, 28));
         p.drawLine(QPointF(4, 28), QPointF(29, 28));
         p.setPen(Qt::NoPen);
@@ -169,7 +99,7 @@ void Draw(QPainter &p, AppIcon kind)
         break;
     }
     case AppIcon::Tool: {
-        p.setPen(Outline(kDarkBlue, 1.4));
+        p.setPen(IconOutline(kDarkBlue, 1.4));
         p.setBrush(kGrey);
         QPainterPath handle;
         handle.addRoundedRect(QRectF(-2.5, 0, 5, 18), 2, 2);
@@ -186,9 +116,9 @@ void Draw(QPainter &p, AppIcon kind)
     case AppIcon::Options: {
         for (int i = 0; i < 3; ++i) {
             const qreal y = 8 + 8 * i;
-            p.setPen(Outline(kGrey, 2));
+            p.setPen(IconOutline(kGrey, 2));
             p.drawLine(QPointF(4, y), QPointF(28, y));
-            p.setPen(Outline(kDarkBlue, 1.4));
+            p.setPen(IconOutline(kDarkBlue, 1.4));
             p.setBrush(i == 1 ? kOrange : kBlue);
             const qreal x = (i == 0) ? 20 : (i == 1 ? 10 : 22);
             p.drawRoundedRect(QRectF(x - 3, y - 4, 6, 8), 1.5, 1.5);
@@ -196,13 +126,13 @@ void Draw(QPainter &p, AppIcon kind)
         break;
     }
     case AppIcon::Scan: {
-        p.setPen(Outline(kTeal, 1.6));
+        p.setPen(IconOutline(kTeal, 1.6));
         p.setBrush(QColor(0xe6, 0xf6, 0xf3));
         p.drawEllipse(QPointF(16, 16), 13, 13);
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(QPointF(16, 16), 8, 8);
         p.drawEllipse(QPointF(16, 16), 3, 3);
-        p.setPen(Outline(kDarkBlue, 2.2));
+        p.setPen(IconOutline(kDarkBlue, 2.2));
         p.drawLine(QPointF(16, 16), QPointF(26, 8));
         p.setBrush(kRed);
         p.setPen(Qt::NoPen);
@@ -210,30 +140,30 @@ void Draw(QPainter &p, AppIcon kind)
         break;
     }
     case AppIcon::About:
-        p.setPen(Outline(kDarkBlue, 1.6));
+        p.setPen(IconOutline(kDarkBlue, 1.6));
         p.setBrush(kBlue);
         p.drawEllipse(QPointF(16, 16), 13, 13);
-        p.setPen(Outline(Qt::white, 3.2));
+        p.setPen(IconOutline(Qt::white, 3.2));
         p.drawLine(QPointF(16, 14), QPointF(16, 23));
         p.drawPoint(QPointF(16, 9));
         break;
     case AppIcon::Exit:
-        p.setPen(Outline(kGrey, 2));
+        p.setPen(IconOutline(kGrey, 2));
         p.setBrush(kLight);
         p.drawRect(QRectF(5, 4, 14, 24));
-        Arrow(p, QPointF(13, 16), QPointF(29, 16), kRed);
+        DrawIconArrow(p, QPointF(13, 16), QPointF(29, 16), kRed);
         break;
     case AppIcon::Delete:
-        p.setPen(Outline(kRed, 4));
+        p.setPen(IconOutline(kRed, 4));
         p.drawLine(QPointF(8, 8), QPointF(24, 24));
         p.drawLine(QPointF(24, 8), QPointF(8, 24));
         break;
     case AppIcon::Discover:
-        Waves(p, QPointF(22, 14), 2, kTeal);
-        Magnifier(p, QPointF(12, 14), 7, kDarkBlue);
+        DrawIconWaves(p, QPointF(22, 14), 2, kTeal);
+        DrawIconMagnifier(p, QPointF(12, 14), 7, kDarkBlue);
         break;
     case AppIcon::Configure:
-        Gear(p, QPointF(16, 16), 13, kBlue);
+        DrawIconGear(p, QPointF(16, 16), 13, kBlue);
         break;
     case AppIcon::ViewMode:
         for (int i = 0; i < 4; ++i) {
@@ -241,20 +171,20 @@ void Draw(QPainter &p, AppIcon kind)
             p.setPen(Qt::NoPen);
             p.setBrush(kBlue);
             p.drawRect(QRectF(4, y - 2, 4, 4));
-            p.setPen(Outline(kGrey, 2));
+            p.setPen(IconOutline(kGrey, 2));
             p.drawLine(QPointF(11, y), QPointF(28, y));
         }
         break;
     case AppIcon::Import:
         Tray(p, kGrey);
-        Arrow(p, QPointF(16, 3), QPointF(16, 21), kGreen);
+        DrawIconArrow(p, QPointF(16, 3), QPointF(16, 21), kGreen);
         break;
     case AppIcon::Export:
         Tray(p, kGrey);
-        Arrow(p, QPointF(16, 22), QPointF(16, 4), kBlue);
+        DrawIconArrow(p, QPointF(16, 22), QPointF(16, 4), kBlue);
         break;
     case AppIcon::Save:
-        p.setPen(Outline(kDarkBlue, 1.6));
+        p.setPen(IconOutline(kDarkBlue, 1.6));
         p.setBrush(kBlue);
         p.drawRoundedRect(QRectF(4, 4, 24, 24), 2, 2);
         p.setBrush(Qt::white);
@@ -263,7 +193,7 @@ void Draw(QPainter &p, AppIcon kind)
         p.drawRect(QRectF(8, 18, 16, 10));
         break;
     case AppIcon::SignUnread:
-        p.setPen(Outline(kDarkBlue, 1.6));
+        p.setPen(IconOutline(kDarkBlue, 1.6));
         p.setBrush(Qt::white);
         p.drawRect(QRectF(3, 8, 26, 17));
         p.drawLine(QPointF(3, 8), QPointF(16, 18));
@@ -273,7 +203,7 @@ void Draw(QPainter &p, AppIcon kind)
         p.drawEllipse(QPointF(26, 8), 4, 4);
         break;
     case AppIcon::Search:
-        Magnifier(p, QPointF(13, 13), 8, kDarkBlue);
+        DrawIconMagnifier(p, QPointF(13, 13), 8, kDarkBlue);
         break;
     case AppIcon::NoticeSet: {
         QPainterPath bell;
@@ -281,14 +211,14 @@ void Draw(QPainter &p, AppIcon kind)
         bell.cubicTo(10, 20, 8, 7, 16, 6);
         bell.cubicTo(24, 7, 22, 20, 24, 23);
         bell.closeSubpath();
-        p.setPen(Outline(kOrange.darker(140), 1.6));
+        p.setPen(IconOutline(kOrange.darker(140), 1.6));
         p.setBrush(QColor(0xf6, 0xc1, 0x42));
         p.drawPath(bell);
         p.drawEllipse(QPointF(16, 26), 2.5, 2.5);
         break;
     }
     case AppIcon::WatchList:
-        p.setPen(Outline(kDarkBlue, 1.8));
+        p.setPen(IconOutline(kDarkBlue, 1.8));
         p.setBrush(Qt::white);
         p.drawEllipse(QRectF(3, 9, 26, 14));
         p.setBrush(kBlue);
@@ -305,7 +235,7 @@ void Draw(QPainter &p, AppIcon kind)
         funnel.lineTo(13, 24);
         funnel.lineTo(13, 16);
         funnel.closeSubpath();
-        p.setPen(Outline(kDarkBlue, 1.6));
+        p.setPen(IconOutline(kDarkBlue, 1.6));
         p.setBrush(kTeal);
         p.drawPath(funnel);
         break;
@@ -316,18 +246,18 @@ void Draw(QPainter &p, AppIcon kind)
         play.lineTo(27, 16);
         play.lineTo(9, 27);
         play.closeSubpath();
-        p.setPen(Outline(kGreen.darker(130), 1.6));
+        p.setPen(IconOutline(kGreen.darker(130), 1.6));
         p.setBrush(kGreen);
         p.drawPath(play);
         break;
     }
     case AppIcon::TrapStop:
-        p.setPen(Outline(kRed.darker(130), 1.6));
+        p.setPen(IconOutline(kRed.darker(130), 1.6));
         p.setBrush(kRed);
         p.drawRoundedRect(QRectF(7, 7, 18, 18), 2, 2);
         break;
     case AppIcon::Users:
-        p.setPen(Outline(kDarkBlue, 1.4));
+        p.setPen(IconOutline(kDarkBlue, 1.4));
         p.setBrush(kTeal);
         p.drawEllipse(QPointF(21, 10), 4.5, 4.5);
         p.drawChord(QRectF(13, 15, 16, 16), 0, 180 * 16);
@@ -336,8 +266,8 @@ void Draw(QPainter &p, AppIcon kind)
         p.drawChord(QRectF(3, 18, 18, 18), 0, 180 * 16);
         break;
     case AppIcon::SystemLog:
-        Document(p, QRectF(6, 3, 20, 26), kDarkBlue);
-        p.setPen(Outline(kGrey, 1.6));
+        DrawIconSheet(p, QRectF(6, 3, 20, 26), kDarkBlue);
+        p.setPen(IconOutline(kGrey, 1.6));
         for (int i = 0; i < 4; ++i)
             p.drawLine(QPointF(10, 11 + 4.5 * i), QPointF(22, 11 + 4.5 * i));
         break;
@@ -345,23 +275,12 @@ void Draw(QPainter &p, AppIcon kind)
         p.setPen(Qt::NoPen);
         p.setBrush(kDarkBlue);
         p.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
-        Waves(p, QPointF(16, 22), 3, Qt::white);
+        DrawIconWaves(p, QPointF(16, 22), 3, Qt::white);
         p.setBrush(kOrange);
         p.setPen(Qt::NoPen);
         p.drawEllipse(QPointF(16, 22), 2.5, 2.5);
         break;
     }
-}
-
-QPixmap Render(AppIcon kind, int size)
-{
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 32.0, size / 32.0);
-    Draw(p, kind);
-    return pixmap;
 }
 
 } // namespace
@@ -372,9 +291,7 @@ QIcon MakeAppIcon(AppIcon kind)
     const auto it = cache.constFind(int(kind));
     if (it != cache.cend())
         return *it;
-    QIcon icon;
-    for (const int size : {16, 24, 32, 48})
-        icon.addPixmap(Render(kind, size));
+    const QIcon icon = DrawnIcon([kind](QPainter &p) { Draw(p, kind); });
     cache.insert(int(kind), icon);
     return icon;
 }

@@ -2,6 +2,7 @@
 
 #include <QSocketNotifier>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -14,12 +15,28 @@ constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 // [0] is read by the event loop, [1] written by the handler.
 int g_pipe[2] = {-1, -1};
+// Termination signals received so far (lock-free, so the handler may count).
+std::atomic<int> g_signalsReceived{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 void OnSignal(int signalNumber)
 {
     const int savedErrno = errno;
+    if (g_signalsReceived.fetch_add(1) > 0) {
+        // A second signal: whoever sent it will not wait for the shut-down
+        // the first one began (it may be stuck in a call that never returns
+        // to the event loop). The signal, blocked while its handler runs,
+        // takes its own action once the handler returns.
+        struct sigaction action = {};
+        action.sa_handler = SIG_DFL;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(signalNumber, &action, nullptr);
+        ::raise(signalNumber);
+        errno = savedErrno;
+        return;
+    }
     const unsigned char number = static_cast<unsigned char>(signalNumber);
-    // Async-signal-safe; a full pipe only loses a repeat of a pending signal.
+    // Async-signal-safe.
     [[maybe_unused]] const ssize_t written = ::write(g_pipe[1], &number, 1);
     errno = savedErrno;
 }
@@ -35,6 +52,7 @@ CTerminationSignals::CTerminationSignals(QObject *parent)
         g_pipe[0] = g_pipe[1] = -1;
         return;
     }
+    g_signalsReceived.store(0);
     m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &CTerminationSignals::ReadSignals);
     struct sigaction action = {};

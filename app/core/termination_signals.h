@@ -4,10 +4,11 @@
 
 class QSocketNotifier;
 
-// SIGTERM, SIGINT and SIGHUP end the program in its own shut-down order, as
-// File > Exit does: the handler only writes the signal's number down a pipe,
-// and the event loop reads it and emits Received. The handlers stay in place
-// while the object lives.
+// SIGTERM, SIGINT and SIGHUP end the program: the handler writes the first
+// signal's number down a pipe, and the event loop reads it and emits
+// Received (the program then ends in its own shut-down order). A second
+// signal ends the process at once, by that signal's own action, whatever
+// the program is doing. The handlers stay in place while the object lives.
 class CTerminationSignals : public QObject
 {
     Q_OBJECT

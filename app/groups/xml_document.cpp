@@ -1,9 +1,10 @@
 #include "app/groups/xml_document.h"
 
+#include "platform/data_folder_save_file.h"
+
 #include <QFile>
 #include <QHash>
 #include <QMutex>
-#include <QSaveFile>
 #include <QTextStream>
 #include <QXmlStreamReader>
 
@@ -205,7 +206,7 @@ bool CXmlDocument::Close()
     bool saved = true;
     if (m_created) {
         m_document.appendChild(m_root);
-        QSaveFile file(m_path);
+        CDataFolderSaveFile file(m_path);
         if (file.open(QIODevice::WriteOnly)) {
             QTextStream out(&file);
             m_document.save(out, 1);

@@ -66,6 +66,7 @@ public:
     DeviceRowAccess RowAccess(int row) const override;
     void ShowMessage(const QString &text) override;
     void SendInfoLine(const QString &text) override;
+    QObject *ListWindow() override { return this; }
 
     // Listing
     // Appends the rows of the query; returns the index of the last row added

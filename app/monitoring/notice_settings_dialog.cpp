@@ -4,6 +4,7 @@
 #include "common/controls/modal_seam.h"
 #include "common/text_cipher.h"
 #include "platform/app_paths.h"
+#include "platform/data_folder_save_file.h"
 #include "platform/profile.h"
 
 #include "ui_notice_settings_dialog.h"
@@ -14,7 +15,6 @@
 #include <QHash>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSignalBlocker>
 #include <QTextCursor>
 
@@ -234,8 +234,8 @@ bool WriteNoticeSettings(const QString &filePath, int level, const NoticeSetting
     for (const auto &[key, value] : KeyValues(settings))
         ownLines.append(key + QLatin1Char('=') + ProfileValueText(value));
 
-    QDir().mkpath(QFileInfo(filePath).absolutePath());
-    QSaveFile file(filePath);
+    AppPaths::MakeFolder(QFileInfo(filePath).absolutePath());
+    CDataFolderSaveFile file(filePath);
     if (!file.open(QIODevice::WriteOnly)) {
         *error = file.errorString();
         return false;

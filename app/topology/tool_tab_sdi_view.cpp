@@ -110,7 +110,7 @@ void CToolTabSDIView::LoadTopologies(const QString &path)
 bool CToolTabSDIView::SaveTopologies(const QString &path)
 {
     const QString name = TopologyFileName(path);
-    QDir().mkpath(QFileInfo(name).absolutePath());
+    AppPaths::MakeFolder(QFileInfo(name).absolutePath());
     try {
         SaveTopologyFile(name, m_topologies);
     } catch (const CArchiveException &e) {

@@ -68,8 +68,6 @@ QString ExportText(int id)
 }
 
 const char kExportFolderName[] = "export";
-constexpr QFileDevice::Permissions kNewFilePermissions =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
 const char kDialogTitle[] = "Export";
 const char kAllFilesFilter[] = QT_TRANSLATE_NOOP("ListExport", "All Files (*.*)");
 
@@ -480,8 +478,9 @@ bool WriteAndReplace(const QString &chosen, const ListSnapshot &list, const QStr
     }
     written.close();
     // The new file gets the old one's permissions, a new one those a saved
-    // document has.
-    written.setPermissions(targetInfo.exists() ? targetInfo.permissions() : kNewFilePermissions);
+    // document has where the user chose to save it (the owner's only in the
+    // data folder). The file beside it was the owner's only from its creation.
+    written.setPermissions(targetInfo.exists() ? targetInfo.permissions() : AppPaths::NewFileMode(target));
     if (std::rename(QFile::encodeName(aside.fileName()).constData(), QFile::encodeName(target).constData()) != 0) {
         *error = QString::fromLocal8Bit(std::strerror(errno));
         return false;

@@ -27,6 +27,13 @@ qint64 SteadyNowMs()
     return clock.elapsed();
 }
 
+// The progress windows that exist (user-interface thread only).
+QList<appwidgets::CWaitDlg *> &ExistingWaitDialogs()
+{
+    static QList<appwidgets::CWaitDlg *> dialogs;
+    return dialogs;
+}
+
 } // namespace
 
 namespace appwidgets {
@@ -117,10 +124,12 @@ CWaitDlg::CWaitDlg(QWidget *parent)
     layout->addWidget(m_statusBar);
     resize(426, 107);
     connect(&m_ticker, &QTimer::timeout, this, &CWaitDlg::Tick);
+    ExistingWaitDialogs().append(this);
 }
 
 CWaitDlg::~CWaitDlg()
 {
+    ExistingWaitDialogs().removeOne(this);
     m_ticker.stop();
 }
 
@@ -177,6 +186,13 @@ void CWaitDlg::RequestCancel()
         return;
     if (!ModalSeam::AskYesNo(this, CancelQuestion()))
         return;
+    CancelWithoutAsking();
+}
+
+void CWaitDlg::CancelWithoutAsking()
+{
+    if (m_cancelled)
+        return;
     m_cancelled = true;
     SetLabel(QLatin1String(kCancelling));
     if (m_cancel)
@@ -184,6 +200,16 @@ void CWaitDlg::RequestCancel()
     if (m_cancelFlag)
         *m_cancelFlag = 1;
     Finish();
+}
+
+void CWaitDlg::CancelEvery()
+{
+    // A cancel function may end its owner's work and so delete a window.
+    const QList<CWaitDlg *> dialogs = ExistingWaitDialogs();
+    for (CWaitDlg *dialog : dialogs) {
+        if (ExistingWaitDialogs().contains(dialog))
+            dialog->CancelWithoutAsking();
+    }
 }
 
 void CWaitDlg::closeEvent(QCloseEvent *event)

@@ -82,6 +82,11 @@ public:
     static QString CancelQuestion();
     // As closing the window: asks, and on Yes cancels and closes.
     void RequestCancel();
+    // Cancels as Yes to the question does, without asking (the program is
+    // ending and nobody answers).
+    void CancelWithoutAsking();
+    // CancelWithoutAsking on every progress window that exists.
+    static void CancelEvery();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -13,8 +13,10 @@
 //          same bursts into snmptrapd logging to a file, with and without its
 //          notification log; plus the recorder alone, fed directly.
 //
-// Loopback only, bounded in count and time. Run it in a network namespace of
-// its own (the simulator's devices are 127.1.x.y):
+// The simulator runs on a processor of its own, the measured client on the
+// others (bench/support/processor_split.h). Loopback only, bounded in count
+// and time. Run it in a network namespace of its own (the simulator's
+// devices are 127.1.x.y):
 //
 //   scripts/in-own-netns build/bench-bin/polling_bench all
 //   scripts/in-own-netns build/bench-bin/polling_bench poll --devices 1000,10000
@@ -24,6 +26,7 @@
 #include "app/core/trap_events.h"
 #include "bench/polling/trap_sender.h"
 #include "bench/support/net_snmp_get_round.h"
+#include "bench/support/processor_split.h"
 #include "common/snmp/snmp_request.h"
 #include "common/snmp/snmp_session.h"
 #include "db/schema.h"
@@ -55,7 +58,6 @@
 namespace {
 
 constexpr int kCheckActiveTime = 100;   // 10 ms: 1 s per try, as the options give it
-constexpr int kSimulatorCpu = 1;
 
 double Seconds(const QElapsedTimer &timer)
 {
@@ -183,7 +185,7 @@ OurRound PollRound(Home &home, CDevicePoller &poller, CEventRecorder &recorder, 
     return round;
 }
 
-void BenchPoll(const QList<int> &counts)
+void BenchPoll(const QList<int> &counts, const ProcessorSplit &processors)
 {
     std::printf("\n== Poll round (SNMPv2c get of 7 objects per device; check-active time %d ms, retries 1) ==\n",
                 kCheckActiveTime * 10);
@@ -191,7 +193,8 @@ void BenchPoll(const QList<int> &counts)
     for (const int count : counts) {
         Home home;
         apsim::SimulatorOptions options(count, {QStringLiteral("TRV-4610")});
-        options.extraArguments = {QStringLiteral("--cpu"), QString::number(kSimulatorCpu)};
+        if (processors.peerCpu >= 0)
+            options.extraArguments = {QStringLiteral("--cpu"), QString::number(processors.peerCpu)};
         apsim::SimulatorProcess sim(options);
         if (!sim.Start()) {
             std::printf("simulator: %s\n", qPrintable(sim.LastError()));
@@ -217,8 +220,9 @@ void BenchPoll(const QList<int> &counts)
         print("ours, no device changes", steady.seconds, steady.inactive);
         const PeerRound peer = NetSnmpRound(devices, sim.SnmpPort(), 2 * kCheckActiveTime * 10);
         print("net-snmp directly (peer)", peer.seconds, peer.timedOut);
-        std::printf("%-8s ratio ours (every device changes) / peer rate: %.2f\n", "",
-                    (count / first.seconds) / (count / peer.seconds));
+        if (first.seconds > 0 && peer.seconds > 0)
+            std::printf("%-8s ratio ours (every device changes) / peer rate: %.2f\n", "",
+                        (count / first.seconds) / (count / peer.seconds));
 
         // Our part alone: the same replies handed straight to the recorder
         // (the database updates of a round, without the SNMP engine).
@@ -350,6 +354,12 @@ void BenchTraps(const QList<int> &rates, double seconds, double longSeconds)
         std::fflush(stdout);
     };
     int oursLossFree = 0, daemonLossFree = 0, daemonLogLossFree = 0;
+    // snmptrapd's least loss, for a run in which it lost traps at every rate.
+    double daemonLeastLoss = 100.0;
+    int daemonLeastLossRate = 0;
+    const auto lossPercent = [](const IntakeResult &r) {
+        return r.sent ? 100.0 * double(r.sent - r.received) / double(r.sent) : 0.0;
+    };
     for (const int rate : rates) {
         const double secs = rate == 50000 ? longSeconds : seconds;
         const IntakeResult ours = OursIntake(rate, secs);
@@ -364,10 +374,21 @@ void BenchTraps(const QList<int> &rates, double seconds, double longSeconds)
             daemonLossFree = rate;
         if (daemonLog.received == daemonLog.sent)
             daemonLogLossFree = rate;
+        for (const IntakeResult *peer : {&daemon, &daemonLog}) {
+            if (lossPercent(*peer) < daemonLeastLoss) {
+                daemonLeastLoss = lossPercent(*peer);
+                daemonLeastLossRate = rate;
+            }
+        }
     }
     const int better = std::max(daemonLossFree, daemonLogLossFree);
-    std::printf("highest loss-free rate: ours %d/s, snmptrapd %d/s (no log) %d/s (log); ratio %.2f\n",
-                oursLossFree, daemonLossFree, daemonLogLossFree, better ? double(oursLossFree) / better : 0.0);
+    std::printf("highest loss-free rate: ours %d/s, snmptrapd %d/s (no log) %d/s (log)", oursLossFree,
+                daemonLossFree, daemonLogLossFree);
+    if (better > 0)
+        std::printf("; ratio %.2f\n", double(oursLossFree) / better);
+    else
+        std::printf("; no ratio: snmptrapd lost traps at every rate tried, least %.2f %% at %d/s\n",
+                    daemonLeastLoss, daemonLeastLossRate);
 
 }
 
@@ -430,6 +451,8 @@ QList<int> Numbers(const QString &text)
 
 int main(int argc, char **argv)
 {
+    // Before any thread starts: the simulator gets a processor of its own.
+    const ProcessorSplit processors = SplitProcessors();
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const QString what = args.value(1, QStringLiteral("all"));
@@ -441,7 +464,7 @@ int main(int argc, char **argv)
         BenchRecorder(option("--devices-alone", QStringLiteral("10000")).toInt(),
                       option("--traps-alone", QStringLiteral("250000")).toInt());
     if (what == QLatin1String("poll") || what == QLatin1String("all"))
-        BenchPoll(Numbers(option("--devices", QStringLiteral("1000,10000"))));
+        BenchPoll(Numbers(option("--devices", QStringLiteral("1000,10000"))), processors);
     if (what == QLatin1String("traps") || what == QLatin1String("all"))
         BenchTraps(Numbers(option("--rates", QStringLiteral("5000,20000,50000,100000,200000"))),
                    option("--seconds", QStringLiteral("2")).toDouble(),

@@ -1,7 +1,9 @@
 #include "plugins/shell/command_queue.h"
 
 #include "common/controls/modal_seam.h"
+#include "common/event_wait.h"
 #include "common/nv_exception.h"
+#include "common/process_ending.h"
 #include "common/snmp/snmp_request.h"
 #include "platform/ftp_server.h"
 #include "platform/transfer_staging.h"
@@ -66,12 +68,17 @@ CommandQueue::CommandQueue(CFTPServer *server, DeviceListHost *hostList,
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &CommandQueue::Timer);
+    if (QObject *window = hostList ? hostList->ListWindow() : nullptr)
+        connect(window, &QObject::destroyed, this, &CommandQueue::OnWindowGone);
 }
 
 CommandQueue::~CommandQueue()
 {
     // The acknowledgements still due reach this queue: let them run while it
-    // is whole.
+    // is whole. Nobody waits for them once the list window or the program
+    // is going.
+    if (m_windowGone || ProcessEnding::HasBegun())
+        m_request->AbandonOutstanding();
     m_request.reset();
     m_staging.reset();
 }
@@ -130,14 +137,28 @@ int CommandQueue::Cancel()
     // Run takes nothing more, and the command under it ends at its next
     // step: the queue may only be emptied under Run, never freed.
     m_cancelled = true;
-    while (m_timer.isActive())
+    // A program that is ending waits for no device's answer.
+    if (ProcessEnding::HasBegun())
+        m_request->AbandonOutstanding();
+    while (m_timer.isActive() && !ProcessEnding::HasBegun() && !m_windowGone)
         WaitPumping(kCancelStep);
     RemoveAllCommands();
+    DeviceListHost *list = List();
     for (const int row : std::as_const(m_rows)) {
-        if (m_hostList->IsRowSelected(row) && GetRowStatus(row) != QLatin1String(QueueStatus::Ok))
+        if (list && list->IsRowSelected(row) && GetRowStatus(row) != QLatin1String(QueueStatus::Ok))
             SetRowStatus(row, QLatin1String(QueueStatus::Aborted));
     }
     return 1;
+}
+
+void CommandQueue::OnWindowGone()
+{
+    m_windowGone = true;
+    m_cancelled = true;
+    RemoveAllCommands();
+    // The window may go while the destructor waits for the answers.
+    if (m_request)
+        m_request->AbandonOutstanding();
 }
 
 void CommandQueue::RemoveAllCommands()
@@ -165,8 +186,7 @@ void CommandQueue::WaitWhileBlocked()
     // cancel), so that a run over many devices loses no step per device.
     QEventLoop loop;
     m_blockedLoop = &loop;
-    QTimer::singleShot(kRunStep * kMsPerHundredth, &loop, &QEventLoop::quit);
-    loop.exec();
+    RunEventLoopFor(loop, kRunStep * kMsPerHundredth);
     m_blockedLoop = nullptr;
 }
 
@@ -181,24 +201,26 @@ void CommandQueue::Timer()
 
 QString CommandQueue::GetRowStatus(int row) const
 {
-    return m_hostList->ItemText(row, kColumnStatus);
+    const DeviceListHost *list = List();
+    return list ? list->ItemText(row, kColumnStatus) : QString();
 }
 
 void CommandQueue::SetRowStatus(int row, const QString &status)
 {
-    if (row >= 0)
-        m_hostList->SetItemText(row, kColumnStatus, status);
+    if (DeviceListHost *list = List(); list && row >= 0)
+        list->SetItemText(row, kColumnStatus, status);
 }
 
 QString CommandQueue::GetRowCommand(int row) const
 {
-    return m_hostList->ItemText(row, kColumnCommand);
+    const DeviceListHost *list = List();
+    return list ? list->ItemText(row, kColumnCommand) : QString();
 }
 
 void CommandQueue::SetRowCommand(int row, const QString &command)
 {
-    if (row >= 0)
-        m_hostList->SetItemText(row, kColumnCommand, command);
+    if (DeviceListHost *list = List(); list && row >= 0)
+        list->SetItemText(row, kColumnCommand, command);
 }
 
 namespace {
@@ -222,21 +244,23 @@ int ColumnOfField(const QString &name, bool writing, bool firmwareColumn)
 
 QString CommandQueue::GetRowField(int row, const QString &name) const
 {
+    const DeviceListHost *list = List();
     const int column = ColumnOfField(name, false, m_variables.firmwareColumn);
-    return column < 0 ? QString() : m_hostList->ItemText(row, column);
+    return column < 0 || !list ? QString() : list->ItemText(row, column);
 }
 
 void CommandQueue::SetRowField(int row, const QString &name, const QString &value)
 {
     const int column = ColumnOfField(name, true, m_variables.firmwareColumn);
-    if (column >= 0 && row >= 0)
-        m_hostList->SetItemText(row, column, value);
+    if (DeviceListHost *list = List(); list && column >= 0 && row >= 0)
+        list->SetItemText(row, column, value);
 }
 
 int CommandQueue::FindSelectedRowByIp(const QString &ip) const
 {
-    for (int row = 0; row < m_hostList->RowCount(); ++row) {
-        if (m_hostList->IsRowSelected(row) && m_hostList->ItemText(row, kColumnIp) == ip)
+    const DeviceListHost *list = List();
+    for (int row = 0; list && row < list->RowCount(); ++row) {
+        if (list->IsRowSelected(row) && list->ItemText(row, kColumnIp) == ip)
             return row;
     }
     return -1;
@@ -245,8 +269,9 @@ int CommandQueue::FindSelectedRowByIp(const QString &ip) const
 QList<int> CommandQueue::SelectedRows() const
 {
     QList<int> rows;
-    for (int row = 0; row < m_hostList->RowCount(); ++row) {
-        if (m_hostList->IsRowSelected(row))
+    const DeviceListHost *list = List();
+    for (int row = 0; list && row < list->RowCount(); ++row) {
+        if (list->IsRowSelected(row))
             rows << row;
     }
     return rows;
@@ -264,8 +289,7 @@ void CommandQueue::PumpUnlessCancelled(int n)
 void CommandQueue::WaitPumping(int n)
 {
     QEventLoop loop;
-    QTimer::singleShot(n * kMsPerHundredth, &loop, &QEventLoop::quit);
-    loop.exec();
+    RunEventLoopFor(loop, n * kMsPerHundredth);
 }
 
 bool CommandQueue::SendSet(int row, int snmpTimeout, const CSnmpVarList &list, Ack ack)
@@ -467,7 +491,7 @@ void QueueCommand::SetFtpTransfer()
             return;
         }
         // Each device of the run may fetch the file, and no other host.
-        q.m_staging->AllowDevice(q.m_hostList->ItemText(row, kColumnIp));
+        q.m_staging->AllowDevice(q.GetRowField(row, QStringLiteral("IP Address")));
         user = q.m_staging->User();
         password = q.m_staging->Password();
     }

@@ -106,7 +106,9 @@ private:
 // device command is an asynchronous SNMP set; while the queue waits for
 // replies and time-outs it keeps the calling thread's events turning, so the
 // host stays responsive and the replies come in. One queue runs at a time in
-// a plug-in.
+// a plug-in. A queue whose list window is destroyed (the host's
+// DeviceListHost::ListWindow) stops at once: it sends nothing more, drops the
+// answers still due and touches the list no more.
 class CommandQueue : public QObject
 {
     Q_OBJECT
@@ -124,9 +126,13 @@ public:
     // while a reply timer runs, drops what is left and marks every row of
     // the queue that has not reached "OK" "Aborted!". The mark it leaves
     // ends the command running under Run (a pause, a wait for rows) and Run
-    // itself before anything else is taken. Returns 1.
+    // itself before anything else is taken. Once the program has begun to
+    // end (ProcessEnding), it waits for no answer: the reply timer stops and
+    // the answers still due are dropped. Returns 1.
     int Cancel();
     bool Cancelled() const { return m_cancelled; }
+    // The host's list window has been destroyed: the queue has stopped.
+    bool WindowGone() const { return m_windowGone; }
     // Frees every queued command and stops the reply timer.
     void RemoveAllCommands();
 
@@ -161,6 +167,11 @@ private:
 
     // Keeps events turning until the reply timer stops, at most a run step.
     void WaitWhileBlocked();
+    // The host's list, or null once its window is gone.
+    DeviceListHost *List() const { return m_windowGone ? nullptr : m_hostList; }
+    // The list window went: nothing more is sent, the answers still due are
+    // dropped, Run ends.
+    void OnWindowGone();
     // Sends the variables as a set to the row's device; false after an
     // exception (shown, status "Unsuccess!").
     bool SendSet(int row, int snmpTimeout, const CSnmpVarList &list, Ack ack);
@@ -190,6 +201,8 @@ private:
     std::unique_ptr<CTransferStaging> m_staging;
     QString m_stagedPath;
     DeviceListHost *m_hostList;
+    // The host's list window (when it names one) has been destroyed.
+    bool m_windowGone = false;
     QueueVariables m_variables;
     // The module's agent settings when the queue was made.
     SnmpAgentSettings m_startSettings;

@@ -3,9 +3,9 @@
 #include "common/device_text.h"
 #include "common/nv_exception.h"
 #include "common/text_helpers.h"
+#include "platform/data_folder_save_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cctype>
 #include <cerrno>
@@ -129,9 +129,9 @@ ConfigMap ReadConfigFile(const QString &path)
     return values;
 }
 
-void RefuseConfigValue(const QString &path, const ConfigText::Line &line, const QString &fault)
+void RefuseConfigValue(const QString &path, const ConfigText::Line &line, const QString &fault, bool secret)
 {
-    Fail(ConfigFileCode::ReadFailed, path, ConfigText::RefusedValueText(line, fault));
+    Fail(ConfigFileCode::ReadFailed, path, ConfigText::RefusedValueText(line, fault, secret));
 }
 
 ConfigLine DeviceConfigLine(const QString &key, const SnmpVarEntry &entry)
@@ -152,7 +152,7 @@ void WriteConfigFile(const QString &path, const QList<ConfigLine> &lines, Config
     // leaves no file, and an older one as it was.
     for (const ConfigLine &line : lines)
         CheckLine(path, line);
-    QSaveFile file(path);
+    CDataFolderSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         Fail(ConfigFileCode::WriteFailed, path, file.errorString());
     // Before the first byte: the new file is never readable by others, and

@@ -45,7 +45,9 @@ ConfigMap ReadConfigFile(const QString &path);
 
 // Throws CNVException ReadFailed naming the file, the line, the key and the
 // value of a refused value.
-[[noreturn]] void RefuseConfigValue(const QString &path, const ConfigText::Line &line, const QString &fault);
+// The value itself is left out of the text for a secret.
+[[noreturn]] void RefuseConfigValue(const QString &path, const ConfigText::Line &line, const QString &fault,
+                                    bool secret = false);
 
 // The line of a key whose value was read from a device. A file holds UTF-8
 // text, and a device text in other octets (an 8-bit SSID, one holding NUL)

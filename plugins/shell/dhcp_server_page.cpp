@@ -489,9 +489,12 @@ void CDhcpDynamicPoolPage::OnPoolWritten(const SnmpResult &result)
     const bool switched = m_server->ApplyServerState();
     if (result.code != 0)
         m_server->ShowStatus(result.message);
-    else if (switched)
-        m_server->ShowStatus(tr("Setting Success."));
-    m_server->EndSettingsWrite(result.code == 0 && switched);
+    const bool written = result.code == 0 && switched;
+    // A success once the device answered the step's end.
+    m_server->EndSettingsWrite(written, [server = m_server, written](const SnmpResult &answer) {
+        if (written && answer.code == 0)
+            server->ShowStatus(tr("Setting Success."));
+    });
 }
 
 // The current pools

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 void PrintTo(const QString &text, std::ostream *os)
@@ -47,6 +48,23 @@ bool PumpUntil(const std::function<bool()> &done, int ms)
 void PumpFor(int ms)
 {
     PumpUntil([] { return false; }, ms);
+}
+
+UsualUmask::UsualUmask() : m_previous(::umask(S_IWGRP | S_IWOTH))
+{
+}
+
+UsualUmask::~UsualUmask()
+{
+    ::umask(mode_t(m_previous));
+}
+
+int ModeBits(const QString &path)
+{
+    struct stat entry = {};
+    if (::lstat(QFile::encodeName(path).constData(), &entry) != 0)
+        return -1;
+    return int(entry.st_mode & 0777);
 }
 
 TempHome::TempHome()

@@ -39,6 +39,25 @@ private:
     bool m_hadPrevious = false;
 };
 
+// The umask of a usual session (022) while it lives, so that a test sees
+// the mode the code under test gave a new file, not one a strict umask
+// made of it.
+class UsualUmask
+{
+public:
+    UsualUmask();
+    ~UsualUmask();
+    UsualUmask(const UsualUmask &) = delete;
+    UsualUmask &operator=(const UsualUmask &) = delete;
+
+private:
+    unsigned m_previous;
+};
+
+// The permission bits of `path` (a link itself, not followed), 0600-style;
+// -1 when it does not exist.
+int ModeBits(const QString &path);
+
 // The value of an environment variable that scripts/test sets for a peer
 // server (for example AW_TEST_MARIADB_DSN). When it is missing the calling
 // test is skipped, unless AW_TEST_REQUIRE_PEERS is set (scripts/test sets it),

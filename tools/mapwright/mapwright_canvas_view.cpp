@@ -22,7 +22,18 @@ namespace {
 const QColor kMapwrightGridColor(0, 255, 127);
 const QColor kMapwrightBorderColor(255, 0, 0);
 const QColor kMapwrightLinkColor(255, 0, 0);
+// Address labels: white on a dark fill (the black the document starts
+// with), black on a light one, so they stay readable whatever fill "Set
+// Background" chose.
 const QColor kMapwrightLabelColor(255, 255, 255);
+const QColor kMapwrightLabelOnLightColor(0, 0, 0);
+// Fills up to this lightness count as dark.
+constexpr int kMapwrightDarkFill = 127;
+// The device pictures carry dark captions (the access points' on a white
+// card of their own): on a dark fill each stands on a light plate.
+const QColor kMapwrightPlateColor(255, 255, 255);
+const QColor kMapwrightPlateEdge(190, 200, 210);
+constexpr qreal kMapwrightPlateRadius = 3.0;
 constexpr int kMapwrightBorderWidth = 4;
 const QString kMapwrightNetworkMask = QStringLiteral("255.255.255.0");
 const QString kMapwrightLoopback = QStringLiteral("127.0.0.1");
@@ -82,7 +93,14 @@ void CComponentWnd::SetCanvasPos(QPoint pos)
 
 void CComponentWnd::paintEvent(QPaintEvent *)
 {
-    QPainter(this).drawPixmap(0, 0, m_picture);
+    QPainter p(this);
+    if (m_canvas->FillColor().lightness() <= kMapwrightDarkFill) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(kMapwrightPlateEdge);
+        p.setBrush(kMapwrightPlateColor);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kMapwrightPlateRadius, kMapwrightPlateRadius);
+    }
+    p.drawPixmap(0, 0, m_picture);
 }
 
 void CComponentWnd::mousePressEvent(QMouseEvent *event)
@@ -431,6 +449,11 @@ void CMapwrightCanvasView::MarkModified()
         m_doc->SetModifiedFlag(true);
 }
 
+QColor CMapwrightCanvasView::FillColor() const
+{
+    return m_doc ? m_doc->BackgroundColor() : QColor(Qt::black);
+}
+
 void CMapwrightCanvasView::PaintCanvas(QPainter &p, QPoint scroll, QSize client)
 {
     const CTopCanvas &canvas = Canvas();
@@ -439,7 +462,7 @@ void CMapwrightCanvasView::PaintCanvas(QPainter &p, QPoint scroll, QSize client)
     const QRect canvasRect(0, 0, canvas.m_nWidth, canvas.m_nHeight);
     const QRect filled(0, 0, std::max(canvas.m_nWidth, client.width() + scroll.x()),
                        std::max(canvas.m_nHeight, client.height() + scroll.y()));
-    p.fillRect(filled, m_doc ? m_doc->BackgroundColor() : QColor(Qt::black));
+    p.fillRect(filled, FillColor());
     m_picture.Render(p, canvasRect);
     if (m_page && m_page->m_bShowGrid)
         PaintCanvasGrid(p, filled, QRect(scroll, client), kMapwrightGridColor);
@@ -466,7 +489,9 @@ void CMapwrightCanvasView::PaintLinks(QPainter &p)
     const auto label = [&p](QPoint at, const QString &text) {
         p.drawText(QRect(at.x(), at.y(), kMapwrightLabelWidth, kMapwrightLabelHeight), Qt::AlignLeft | Qt::AlignTop, text);
     };
-    p.setPen(kMapwrightLabelColor);
+    const QColor labelColor =
+        FillColor().lightness() <= kMapwrightDarkFill ? kMapwrightLabelColor : kMapwrightLabelOnLightColor;
+    p.setPen(labelColor);
     const QPen linkPen(kMapwrightLinkColor, 1);
     const QPoint c0 = posOf(*list[0]);
     const QString net0 = MapwrightNetworkOf(*list[0]);
@@ -494,7 +519,7 @@ void CMapwrightCanvasView::PaintLinks(QPainter &p)
                 busDrawn = true;
             }
             const QPoint ck = posOf(*list[k]);
-            p.setPen(kMapwrightLabelColor);
+            p.setPen(labelColor);
             label(ck + QPoint(0, kMapwrightLabelY), list[k]->m_strIp);
             p.setPen(linkPen);
             p.drawLine(ck.x() + kMapwrightLinkX, ck.y() + kMapwrightStubY, ck.x() + kMapwrightLinkX, y);

@@ -4,6 +4,7 @@
 #include "tools/mapwright/mapwright_model.h"
 
 #include <QAbstractScrollArea>
+#include <QColor>
 #include <QList>
 #include <QPixmap>
 #include <QStringList>
@@ -134,6 +135,8 @@ public:
     // The canvas point of a viewport point, and the reverse.
     QPoint ToCanvas(QPoint viewportPoint) const;
     QPoint ToViewport(QPoint canvasPoint) const;
+    // The document's fill colour (black without a document).
+    QColor FillColor() const;
     // Paints the canvas as seen from `scroll` in `client` (printing too).
     void PaintCanvas(QPainter &painter, QPoint scroll, QSize client);
     bool Print(QPagedPaintDevice *printer);

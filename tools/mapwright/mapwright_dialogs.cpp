@@ -1,6 +1,7 @@
 #include "tools/mapwright/mapwright_dialogs.h"
 
 #include "common/controls/modal_seam.h"
+#include "platform/binary_archive.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -49,7 +50,27 @@ bool ParseDialogInt(const QString &text, int *value)
     return ok;
 }
 
+const QString kGbkRefusedText = QStringLiteral(
+    "The %1 \"%2\" holds the character \"%3\", which a Mapwright file cannot store (its texts are GBK). "
+    "Please type it without that character.");
+
 } // namespace
+
+bool MapwrightTextRefused(QWidget *parent, const QString &field, const QString &text)
+{
+    if (ToGbk(text))
+        return false;
+    QString refused;
+    for (qsizetype i = 0; i < text.size() && refused.isEmpty(); ++i) {
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        if (!ToGbk(character))
+            refused = character;
+        i += length - 1;
+    }
+    ModalSeam::Message(parent, ModalSeam::Icon::Warning, kGbkRefusedText.arg(field, text, refused));
+    return true;
+}
 
 // ---------------------------------------------------------------------------
 
@@ -242,6 +263,12 @@ void CTopPageInfoDlg::showEvent(QShowEvent *event)
 
 void CTopPageInfoDlg::accept()
 {
+    for (auto [edit, field] : {std::pair{m_tooltip, QStringLiteral("tool tip")}, std::pair{m_label, QStringLiteral("title")}}) {
+        if (MapwrightTextRefused(this, field, edit->text())) {
+            edit->setFocus();
+            return;
+        }
+    }
     tooltip = m_tooltip->text();
     pageLabel = m_label->text();
     QDialog::accept();

@@ -152,3 +152,9 @@ public:
 };
 
 inline constexpr char kNotAnIntegerText[] = "Please enter an integer.";
+
+// The editor's files keep texts in GBK: a typed text with a character GBK
+// cannot hold is refused where it is typed, with a message naming the
+// field, the text and the character, so the document always stays
+// saveable. True when refused.
+bool MapwrightTextRefused(QWidget *parent, const QString &field, const QString &text);

@@ -4,6 +4,16 @@
 
 #include <QFileInfo>
 
+namespace {
+
+// The main program keeps its network topology in a ".top" file of another
+// layout; opening it here is a mix-up of programs, not damage.
+const QString kMainProgramTopologyText = QStringLiteral(
+    "\"%1\" is the network topology that Airwarden keeps for its topology view, not a Mapwright drawing. "
+    "Mapwright opens only the network maps it draws and saves itself.");
+
+} // namespace
+
 CMapwrightDoc::CMapwrightDoc(QObject *parent) : QObject(parent) {}
 
 void CMapwrightDoc::DeleteContents()
@@ -18,7 +28,8 @@ bool CMapwrightDoc::OpenDocument(const QString &path, QString *error)
     DeleteContents();
     mapwright::MapwrightReadResult result = mapwright::LoadMapwrightFile(path);
     if (result.error) {
-        *error = result.error->GetErrorText();
+        *error = result.mainProgramTopology ? kMainProgramTopologyText.arg(QFileInfo(path).fileName())
+                                            : result.error->GetErrorText();
         return false;
     }
     m_contents = std::move(result.contents);

@@ -21,12 +21,13 @@ public:
     mapwright::MapwrightContents &Contents() { return m_contents; }
     const mapwright::PageList &Pages() const { return m_contents.pages; }
     const mapwright::NodeList &Nodes() const { return m_contents.nodes; }
-    int NextPageId() const { return mapwright::NextPageId(m_contents.pages); }
+    std::optional<int> NextPageId() const { return mapwright::NextPageId(m_contents.pages); }
 
     // Empties the document: pages with their components, and the nodes.
     void DeleteContents();
     // Reads `path` into the emptied document; false with the error text
-    // (naming the byte offset) when it cannot, the document left empty.
+    // (naming the byte offset, or saying that the file is the main
+    // program's topology) when it cannot, the document left empty.
     bool OpenDocument(const QString &path, QString *error);
     // Writes the document to `path` (a temporary file renamed over it);
     // false with the error text, the old file kept.

@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <cmath>
+
 namespace mapwright {
 namespace {
 
@@ -11,8 +13,17 @@ constexpr quint16 kMapwrightSchema = 0;
 const QString kMapwrightNodeClass = QStringLiteral("CTopNode");
 const QString kMapwrightPageClass = QStringLiteral("CTopView");
 const QString kMapwrightComponentClass = QStringLiteral("CTopComponent");
-// The least bytes one object record takes: its tag.
-constexpr qint64 kMapwrightLeastRecord = 2;
+// The least bytes a record of each list takes: its tag (a class reference,
+// 2 bytes), its numbers and a length byte per text; a page also its
+// picture, canvas and component count.
+constexpr qint64 kMapwrightLeastNode = 2 + 4 * 4 + 2 * 8 + 5;
+constexpr qint64 kMapwrightLeastPage = 2 + 4 * 4 + 2 + 1 + 4 + 2 * 4 + 2;
+constexpr qint64 kMapwrightLeastComponent = 2 + 6 * 4 + 2 * 8 + 3;
+// The main program's topology file also ends in ".top": its list of pages
+// comes first, so its first record announces this class.
+const QString kMainProgramFirstClass = QStringLiteral("CTopView");
+constexpr quint16 kMapwrightNewClassTag = 0xFFFF;
+constexpr quint16 kMapwrightBigCount = 0xFFFF;
 
 class MapwrightReader
 {
@@ -22,17 +33,26 @@ public:
     MapwrightContents ReadContents()
     {
         MapwrightContents contents;
-        for (quint32 i = 0, n = m_r.ReadListCount(kMapwrightLeastRecord); i < n; ++i)
+        for (quint32 i = 0, n = m_r.ReadListCount(kMapwrightLeastNode); i < n; ++i)
             contents.nodes.push_back(ReadNode());
-        for (quint32 i = 0, n = m_r.ReadListCount(kMapwrightLeastRecord); i < n; ++i)
+        for (quint32 i = 0, n = m_r.ReadListCount(kMapwrightLeastPage); i < n; ++i)
             contents.pages.push_back(ReadPage());
-        if (m_r.BytesLeft() > 0)
-            throw CArchiveException(
-                QStringLiteral("%1 bytes follow the end of the document").arg(m_r.BytesLeft()), m_r.Position());
+        // The document ends with the page list; whatever follows is not read.
         return contents;
     }
 
 private:
+    // A place on the canvas or in the layout: a number, never NaN or
+    // infinite, since places become pixels.
+    double ReadPosition()
+    {
+        const qint64 at = m_r.Position();
+        const double value = m_r.ReadDouble();
+        if (!std::isfinite(value))
+            throw CArchiveException(QStringLiteral("The position %1 is no finite number").arg(value), at);
+        return value;
+    }
+
     std::unique_ptr<CTopNode> ReadNode()
     {
         m_r.ReadOwnedObjectTag(kMapwrightNodeClass, kMapwrightSchema);
@@ -41,8 +61,8 @@ private:
         node->m_nParentId = m_r.ReadInt();
         node->m_nKind = m_r.ReadInt();
         node->m_nLevel = m_r.ReadInt();
-        node->m_dColumn = m_r.ReadDouble();
-        node->m_dRow = m_r.ReadDouble();
+        node->m_dColumn = ReadPosition();
+        node->m_dRow = ReadPosition();
         for (QString *text : {&node->m_strIp, &node->m_strMask, &node->m_strModel, &node->m_strVersion,
                               &node->m_strLocation})
             *text = m_r.ReadString();
@@ -62,7 +82,7 @@ private:
         page->m_image.m_strPath = m_r.ReadString();
         page->m_image.m_nMode = m_r.ReadInt();
         page->m_canvas = ReadTopCanvas(m_r);
-        for (quint32 i = 0, n = m_r.ReadListCount(kMapwrightLeastRecord); i < n; ++i)
+        for (quint32 i = 0, n = m_r.ReadListCount(kMapwrightLeastComponent); i < n; ++i)
             page->m_components.push_back(ReadComponent());
         return page;
     }
@@ -74,8 +94,8 @@ private:
         for (int *number : {&component->m_nId, &component->m_nParentId, &component->m_nLevel, &component->m_nType,
                             &component->m_nLayoutX, &component->m_nLayoutY})
             *number = m_r.ReadInt();
-        component->m_dX = m_r.ReadDouble();
-        component->m_dY = m_r.ReadDouble();
+        component->m_dX = ReadPosition();
+        component->m_dY = ReadPosition();
         for (QString *text : {&component->m_strIp, &component->m_strDescription, &component->m_strMask})
             *text = m_r.ReadString();
         return component;
@@ -123,6 +143,25 @@ void WriteMapwrightPage(BinaryArchiveWriter &w, const CTopView &page)
         WriteMapwrightComponent(w, *component);
 }
 
+// Whether `bytes` begin as the main program's topology file does: a count
+// of pages, then the first page's class announced.
+bool IsMainProgramTopology(const QByteArray &bytes)
+{
+    BinaryArchiveReader r(bytes);
+    try {
+        if (r.ReadWord() == kMapwrightBigCount)
+            r.ReadDword();
+        if (r.ReadWord() != kMapwrightNewClassTag)
+            return false;
+        r.ReadWord();   // the schema
+        const QByteArray name = kMainProgramFirstClass.toLatin1();
+        return r.ReadWord() == name.size() && r.BytesLeft() >= name.size()
+               && bytes.mid(r.Position(), name.size()) == name;
+    } catch (const CArchiveException &) {
+        return false;
+    }
+}
+
 } // namespace
 
 MapwrightReadResult ReadMapwright(const QByteArray &bytes)
@@ -134,6 +173,7 @@ MapwrightReadResult ReadMapwright(const QByteArray &bytes)
         result.contents = MapwrightReader(reader).ReadContents();
     } catch (const CArchiveException &e) {
         result.error = e;
+        result.mainProgramTopology = IsMainProgramTopology(bytes);
     }
     return result;
 }

@@ -11,7 +11,8 @@
 // The topology editor's ".top" file: one archive holding the node list and
 // the page list (the layout is in docs/mapwright.md). Texts are GBK. Only
 // the classes "CTopNode", "CTopView" and "CTopComponent" of schema 0 are
-// read, each object once; anything else is refused with the byte offset.
+// read, each object once, and places are finite numbers; anything else is
+// refused with the byte offset. Bytes after the page list are not read.
 namespace mapwright {
 
 // What a read gives: the whole contents, or the error that stopped the read
@@ -20,6 +21,9 @@ struct MapwrightReadResult
 {
     MapwrightContents contents;
     std::optional<CArchiveException> error;
+    // With an error: the bytes are the main program's topology file (the
+    // same ".top" ending, another layout), not one of the editor's own.
+    bool mainProgramTopology = false;
 };
 
 MapwrightReadResult ReadMapwright(const QByteArray &bytes);

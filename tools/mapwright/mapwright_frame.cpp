@@ -6,6 +6,7 @@
 #include "tools/mapwright/mapwright_dialogs.h"
 #include "tools/mapwright/mapwright_doc.h"
 #include "tools/mapwright/mapwright_model.h"
+#include "tools/mapwright/mapwright_workspace.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -22,7 +23,8 @@
 
 namespace {
 
-// The settings live where the Windows program kept its profile.
+// The recent-file list and window settings live under the profile key
+// that the companion programs share.
 const QString kMapwrightSettingsOrganisation = QStringLiteral("Local AppWizard-Generated Applications");
 const QString kMapwrightSettingsName = QStringLiteral("Mapwright");
 const QString kRecentGroup = QStringLiteral("Recent File List");
@@ -46,7 +48,6 @@ CMainFrame::CMainFrame(QWidget *parent, HostAddressResolver resolveLocalHost)
 {
     setCentralWidget(m_tabs);
     setAcceptDrops(true);
-    resize(800, 600);
     // Only the shown view is attached: the new one first, so the document
     // always has a view.
     connect(m_tabs, &CViewTabStrip::ActiveViewChanged, this, [this](QWidget *view, QWidget *previous) {
@@ -70,8 +71,10 @@ CMainFrame::CMainFrame(QWidget *parent, HostAddressResolver resolveLocalHost)
     connect(m_doc, &CMapwrightDoc::ModifiedChanged, this, [this] { UpdateTitle(); });
     BuildMenus();
     BuildEditCommands();
+    BuildToolBars();
     RebuildTabs();
     UpdateTitle();
+    FitToolBars();
 }
 
 CMainFrame::~CMainFrame()
@@ -83,22 +86,20 @@ CMainFrame::~CMainFrame()
 void CMainFrame::BuildMenus()
 {
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
-    file->addAction(QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N), this, [this] { NewDocument(); });
-    m_commands[kCmdOpen] = file->addAction(QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O), this, [this] {
+    AddCommand(file, kCmdNew, QStringLiteral("&New"), [this] { NewDocument(); })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    AddCommand(file, kCmdOpen, QStringLiteral("&Open..."), [this] {
         QFileDialog dialog(this, QStringLiteral("Open"), QString(), kMapwrightFilter);
         dialog.setFileMode(QFileDialog::ExistingFile);
         if (ModalSeam::Exec(&dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             OpenDocument(dialog.selectedFiles().first());
-    });
-    m_commands[kCmdSave] = file->addAction(QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), this, [this] { Save(); });
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    AddCommand(file, kCmdSave, QStringLiteral("&Save..."), [this] { Save(); })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     file->addAction(QStringLiteral("Save &As..."), this, [this] { SaveAs(); });
     file->addSeparator();
     m_recentMenu = file->addMenu(QStringLiteral("Recent File"));
     FillRecentMenu();
     file->addSeparator();
-    file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
-    QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
-    help->addAction(QStringLiteral("&About Mapwright..."), this, &CMainFrame::ShowAbout);
+    AddCommand(file, kCmdExit, QStringLiteral("E&xit"), [this] { close(); });
 }
 
 void CMainFrame::ShowAbout()
@@ -133,12 +134,13 @@ CMapwrightCanvasView *CMainFrame::NewCanvasView()
     return view;
 }
 
-// Every page behind a tab of its own. The shown view stays (it becomes the
-// first page's), the others go with their tabs. A document without pages
-// gets the page "All".
+// Every page behind a tab of its own, and the workspace tree of the nodes.
+// The shown view stays (it becomes the first page's), the others go with
+// their tabs. A document without pages gets the page "All".
 void CMainFrame::RebuildTabs()
 {
     ResetCurrentComponent();
+    m_workspace->Rebuild(m_doc->Nodes());
     m_tabs->RemoveAllViews();
     auto &pages = m_doc->Contents().pages;
     if (pages.empty())

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CMapwrightCanvasView;
 class CMapwrightDoc;
@@ -32,6 +33,7 @@ public:
 
     // The commands of the menus and toolbars.
     enum Command {
+        kCmdNew = 57600,
         kCmdOpen = 57601,
         kCmdSave = 57603,
         kCmdImportData = 32787,
@@ -42,6 +44,9 @@ public:
         kCmdDisplayTopology = 31113,
         kCmdFullWindow = 32772,
         kCmdScale25 = 32773,
+        kCmdScale33 = 32774,
+        kCmdScale50 = 32775,
+        kCmdScale75 = 32776,
         kCmdScale100 = 32777,
         kCmdGridLines = 32910,
         kCmdRulers = 32998,
@@ -56,9 +61,24 @@ public:
         kCmdInsertLine = 32806,
         kCmdDeleteLine = 32807,
         kCmdControlBar = 32786,
+        kCmdToolbar = 59392,
+        kCmdStatusBar = 59393,
+        // Shown disabled in the View menu, "Button" checked.
+        kCmdLeft = 32771,
+        kCmdRight = 32779,
+        kCmdTop = 32780,
+        kCmdButton = 32782,
+        // The network bar's two buttons without a text, shown disabled.
+        kCmdSpare1 = 32784,
+        kCmdSpare2 = 32785,
         kCmdPrint = 57607,
         kCmdPrintPreview = 57609,
+        kCmdAbout = 57664,
+        kCmdExit = 57665,
     };
+    // The size the window opens at, unless its toolbars need more width.
+    static constexpr int kInitialWidth = 800;
+    static constexpr int kInitialHeight = 600;
     // What tells the local host's address: by default the host name's first
     // IPv4 address (getaddrinfo); tests choose their own.
     using HostAddressResolver = std::function<QString()>;
@@ -100,8 +120,10 @@ public:
     // inserted, else a default one (192.168.1.1, id 0, level 0).
     mapwright::CTopComponent *CurrentComponent() const { return m_current; }
     void SelectComponent(mapwright::CTopComponent *component);
-    // The highest device id of the current page + 1; 1 without devices.
-    int NextComponentId() const;
+    // The highest device id of the current page + 1; 1 without devices;
+    // nothing without a page or when the highest id is the largest an int
+    // holds.
+    std::optional<int> NextComponentId() const;
     bool HasChildComponent(const mapwright::CTopComponent *component) const;
     bool HasChildNode(int id) const;
     // "Insert ...": the new device dialog under the current device; on
@@ -154,12 +176,16 @@ private:
     CMapwrightCanvasView *NewCanvasView();
     void BuildMenus();
     void BuildEditCommands();
+    void BuildToolBars();
+    void FitToolBars();
     QAction *AddCommand(QMenu *menu, int id, const QString &text, std::function<void()> handler);
     void UpdateCommandStates();
     void LoadBackground();
     void ChooseBackgroundColor();
     void PrintCanvas(bool preview);
     void ToggleWorkspace();
+    void ToggleToolBars();
+    void ToggleStatusBar();
     void LearnNetworks(const mapwright::CTopView &page);
     void ResetCurrentComponent();
     void BuildSampleNetwork();

@@ -9,6 +9,7 @@
 #include "tools/mapwright/mapwright_canvas_view.h"
 #include "tools/mapwright/mapwright_dialogs.h"
 #include "tools/mapwright/mapwright_doc.h"
+#include "tools/mapwright/mapwright_icons.h"
 #include "tools/mapwright/mapwright_model.h"
 #include "tools/mapwright/mapwright_workspace.h"
 
@@ -22,6 +23,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -32,6 +34,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <limits>
 
 using namespace mapwright;
 
@@ -46,6 +49,12 @@ const QString kFrameUndecodedText = QStringLiteral("The picture \"%1\" cannot be
 const QString kFrameUnopenedText = QStringLiteral("The file \"%1\" cannot be opened.");
 const QString kFrameIgnoredNetwork = QStringLiteral("192.168.1.0");
 const QString kFrameNetworkMask = QStringLiteral("255.255.255.0");
+const QString kFrameNoPageIdText =
+    QStringLiteral("No page can be added: a page of this document already has the highest number a page can take.");
+const QString kFrameNoIdText =
+    QStringLiteral("No device can be inserted: a device of this page already has the highest number a device can take.");
+const QString kFrameNoLevelText =
+    QStringLiteral("No device can be inserted below %1: its level %2 is the deepest a device can stand.");
 // The tree stands this far inside the Workspace bar.
 constexpr int kFrameWorkspaceInset = 10;
 // "Move Component To" items carry 2000 + the tab.
@@ -59,6 +68,33 @@ struct FrameScaleCommand
 constexpr FrameScaleCommand kFrameScaleCommands[] = {
     {kImage25, "&25% Display Scale"}, {kImage33, "&33% Display Scale"}, {kImage50, "&50% Display Scale"},
     {kImage75, "&75% Display Scale"}, {kImage100, "&100% Display Scale"}, {kImageFullWindow, "&Full Window"},
+};
+
+// Commands shown in the View menu without a handler, some checked.
+struct FrameFixedCommand
+{
+    int id;
+    const char *text;
+    bool checked;
+};
+constexpr FrameFixedCommand kFrameFixedCommands[] = {
+    {CMainFrame::kCmdLeft, "Left", false},
+    {CMainFrame::kCmdRight, "Right", false},
+    {CMainFrame::kCmdTop, "Top", false},
+    {CMainFrame::kCmdButton, "Button", true},
+};
+
+// The buttons of the three toolbars in order; 0 is a separator.
+constexpr int kFrameToolBarSeparator = 0;
+const QList<QList<int>> kFrameToolBars{
+    {CMainFrame::kCmdOpen, CMainFrame::kCmdImportData, CMainFrame::kCmdSave, kFrameToolBarSeparator,
+     CMainFrame::kCmdScale25, CMainFrame::kCmdScale33, CMainFrame::kCmdScale50, CMainFrame::kCmdScale75,
+     CMainFrame::kCmdScale100, kFrameToolBarSeparator, CMainFrame::kCmdFullWindow},
+    {CMainFrame::kCmdSystemConfig, CMainFrame::kCmdScan, CMainFrame::kCmdModifyNodeInfo,
+     CMainFrame::kCmdDisplayTopology, kFrameToolBarSeparator, CMainFrame::kCmdSpare1, CMainFrame::kCmdSpare2},
+    {CMainFrame::kCmdInsertRouter, CMainFrame::kCmdInsertSwitch, CMainFrame::kCmdInsertHostPc,
+     CMainFrame::kCmdInsertWirelessAp, CMainFrame::kCmdInsertOtherDevice, CMainFrame::kCmdInsertLine,
+     kFrameToolBarSeparator, CMainFrame::kCmdAbout},
 };
 
 struct FrameInsertCommand
@@ -96,7 +132,8 @@ QString MapwrightLocalHostAddress()
 
 QAction *CMainFrame::AddCommand(QMenu *menu, int id, const QString &text, std::function<void()> handler)
 {
-    auto *action = menu->addAction(text);
+    auto *action = menu ? menu->addAction(text) : new QAction(text, this);
+    action->setIcon(MapwrightCommandIcon(id));
     if (handler)
         connect(action, &QAction::triggered, this, std::move(handler));
     else
@@ -123,6 +160,10 @@ void CMainFrame::BuildEditCommands()
         file->insertAction(beforeExit, action);   // moved before Exit
 
     QMenu *view = menuBar()->addMenu(QStringLiteral("&View"));
+    AddCommand(view, kCmdToolbar, QStringLiteral("&Toolbar"), [this] { ToggleToolBars(); })->setCheckable(true);
+    AddCommand(view, kCmdStatusBar, QStringLiteral("&Status Bar"), [this] { ToggleStatusBar(); })->setCheckable(true);
+    AddCommand(view, kCmdControlBar, QStringLiteral("Control Bar"), [this] { ToggleWorkspace(); })->setCheckable(true);
+    view->addSeparator();
     auto *scales = new QActionGroup(this);
     for (const FrameScaleCommand &scale : kFrameScaleCommands) {
         QAction *action = AddCommand(view, scale.id, QString::fromLatin1(scale.text), [this, id = scale.id] {
@@ -144,7 +185,12 @@ void CMainFrame::BuildEditCommands()
             canvas->ToggleRulers();
         UpdateCommandStates();
     })->setCheckable(true);
-    AddCommand(view, kCmdControlBar, QStringLiteral("Control Bar"), [this] { ToggleWorkspace(); })->setCheckable(true);
+    view->addSeparator();
+    for (const FrameFixedCommand &fixed : kFrameFixedCommands) {
+        QAction *action = AddCommand(view, fixed.id, QString::fromLatin1(fixed.text), {});
+        action->setCheckable(fixed.checked);
+        action->setChecked(fixed.checked);
+    }
 
     QMenu *edit = menuBar()->addMenu(QStringLiteral("&Image Edit"));
     AddCommand(edit, kCmdSystemConfig, QStringLiteral("System Config"), {});
@@ -160,28 +206,13 @@ void CMainFrame::BuildEditCommands()
         AddCommand(edit, insert.id, QString::fromLatin1(insert.text), [this, type = insert.type] { InsertDevice(type); });
     AddCommand(edit, kCmdInsertLine, QStringLiteral("Insert Line"), {});
     AddCommand(edit, kCmdDeleteLine, QStringLiteral("Delete Line"), {});
+    // The network bar's two buttons are in no menu.
+    AddCommand(nullptr, kCmdSpare1, QString(), {});
+    AddCommand(nullptr, kCmdSpare2, QString(), {});
 
-    // Three toolbars: files and scales, the network, the devices.
-    const QList<QList<int>> bars{
-        {kCmdOpen, kCmdImportData, kCmdSave, 0, kCmdScale25, kImage33, kImage50, kImage75, kCmdScale100, 0, kCmdFullWindow},
-        {kCmdSystemConfig, kCmdScan, kCmdModifyNodeInfo, kCmdDisplayTopology},
-        {kCmdInsertRouter, kCmdInsertSwitch, kCmdInsertHostPc, kCmdInsertWirelessAp, kCmdInsertOtherDevice, kCmdInsertLine}};
-    for (const QList<int> &ids : bars) {
-        QToolBar *bar = addToolBar(QStringLiteral("Toolbar %1").arg(m_toolBars.size() + 1));
-        bar->setObjectName(bar->windowTitle());
-        for (int id : ids) {
-            if (id == 0)
-                bar->addSeparator();
-            else
-                bar->addAction(m_commands.value(id));
-        }
-        m_toolBars << bar;
-    }
-    // The Open button's arrow drops down the recent files.
-    if (auto *open = qobject_cast<QToolButton *>(m_toolBars.first()->widgetForAction(m_commands.value(kCmdOpen)))) {
-        open->setMenu(m_recentMenu);
-        open->setPopupMode(QToolButton::MenuButtonPopup);
-    }
+    QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
+    AddCommand(help, kCmdAbout, QStringLiteral("&About Mapwright..."), [this] { ShowAbout(); });
+
     statusBar()->showMessage(QStringLiteral("Ready"));
 
     // The Workspace bar at the left, the tree 10 pixels inside it.
@@ -209,6 +240,52 @@ void CMainFrame::BuildEditCommands()
     UpdateCommandStates();
 }
 
+// Three toolbars side by side: files and scales, the network, the devices.
+void CMainFrame::BuildToolBars()
+{
+    for (const QList<int> &ids : kFrameToolBars) {
+        QToolBar *bar = addToolBar(QStringLiteral("Toolbar %1").arg(m_toolBars.size() + 1));
+        bar->setObjectName(bar->windowTitle());
+        for (int id : ids) {
+            if (id == kFrameToolBarSeparator)
+                bar->addSeparator();
+            else
+                bar->addAction(m_commands.value(id));
+        }
+        m_toolBars << bar;
+    }
+    // The Open button's arrow drops down the recent files.
+    if (auto *open = qobject_cast<QToolButton *>(m_toolBars.first()->widgetForAction(m_commands.value(kCmdOpen)))) {
+        open->setMenu(m_recentMenu);
+        open->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+    UpdateCommandStates();
+}
+
+// The window opens at its usual size, or wider where the toolbars need it:
+// no command hides behind a toolbar's extension arrow.
+void CMainFrame::FitToolBars()
+{
+    int barsWidth = 0;
+    for (QToolBar *bar : std::as_const(m_toolBars))
+        barsWidth += bar->sizeHint().width() + style()->pixelMetric(QStyle::PM_ToolBarItemSpacing, nullptr, bar);
+    resize(std::max(kInitialWidth, barsWidth), kInitialHeight);
+}
+
+void CMainFrame::ToggleToolBars()
+{
+    const bool show = m_toolBars.first()->isHidden();
+    for (QToolBar *bar : std::as_const(m_toolBars))
+        bar->setVisible(show);
+    UpdateCommandStates();
+}
+
+void CMainFrame::ToggleStatusBar()
+{
+    statusBar()->setVisible(statusBar()->isHidden());
+    UpdateCommandStates();
+}
+
 void CMainFrame::UpdateCommandStates()
 {
     CMapwrightCanvasView *canvas = ActiveCanvas();
@@ -222,11 +299,11 @@ void CMainFrame::UpdateCommandStates()
     m_commands.value(kCmdGridLines)->setChecked(page && page->m_bShowGrid);
     m_commands.value(kCmdRulers)->setChecked(page && page->m_bShowRulers);
     m_commands.value(kCmdControlBar)->setChecked(m_workspaceBar && !m_workspaceBar->isHidden());
+    m_commands.value(kCmdToolbar)->setChecked(!m_toolBars.isEmpty() && !m_toolBars.first()->isHidden());
+    m_commands.value(kCmdStatusBar)->setChecked(!statusBar()->isHidden());
     m_commands.value(kCmdDisplayTopology)->setEnabled(!m_doc->Nodes().empty());
     if (m_tabMenu)
         m_tabMenu->actions().at(1)->setEnabled(m_tabs->GetTabCount() >= 2);
-    if (m_workspace)
-        m_workspace->Rebuild(m_doc->Nodes());
 }
 
 CMapwrightCanvasView *CMainFrame::ActiveCanvas() const
@@ -272,13 +349,18 @@ void CMainFrame::ActivateTopologyPage(int tab)
 void CMainFrame::AddTopology()
 {
     CMapwrightCanvasView *current = ActiveCanvas();
+    const std::optional<int> id = m_doc->NextPageId();
+    if (!id) {
+        ModalSeam::Error(this, kFrameNoPageIdText);
+        return;
+    }
     auto page = std::make_unique<CTopView>();
     // A canvas of its own: "Set CanVas" on one page leaves the other alone.
     page->m_canvas = current && current->Page() ? current->Page()->m_canvas
                                                 : CTopCanvas{CMapwrightCanvasView::kDefaultCanvasHeight,
                                                              CMapwrightCanvasView::kDefaultCanvasWidth};
     page->m_strLabel = kFrameNewTopologyLabel;
-    page->m_nId = m_doc->NextPageId();
+    page->m_nId = *id;
     CTopView *added = page.get();
     m_doc->Contents().pages.push_back(std::move(page));
     CMapwrightCanvasView *view = NewCanvasView();
@@ -360,6 +442,8 @@ void CMainFrame::LoadBackground()
     if (ModalSeam::Exec(&dialog) != QDialog::Accepted || dialog.PathName().isEmpty())
         return;
     const QString path = dialog.PathName();
+    if (MapwrightTextRefused(this, QStringLiteral("picture path"), path))
+        return;
     switch (canvas->LoadBackground(path, dialog.Fit())) {
     case CBackgroundPicture::LoadResult::Loaded:
         break;
@@ -428,14 +512,16 @@ void CMainFrame::SelectComponent(CTopComponent *component)
         m_workspace->SelectByText(m_current->m_strIp);
 }
 
-int CMainFrame::NextComponentId() const
+std::optional<int> CMainFrame::NextComponentId() const
 {
     const CTopView *page = CurrentPage();
     if (!page)
-        return 0;
+        return std::nullopt;
     int highest = 0;
     for (const auto &component : page->m_components)
         highest = std::max(highest, component->m_nId);
+    if (highest == std::numeric_limits<int>::max())
+        return std::nullopt;
     return highest + 1;
 }
 
@@ -458,6 +544,13 @@ bool CMainFrame::InsertDevice(int type)
     if (!canvas)
         return false;
     DropPending(canvas);
+    // A file may carry any number: the new device's id and level must follow
+    // the page's and its parent's.
+    const std::optional<int> id = NextComponentId();
+    if (!id || m_current->m_nLevel == std::numeric_limits<int>::max()) {
+        ModalSeam::Error(this, id ? kFrameNoLevelText.arg(m_current->m_strIp).arg(m_current->m_nLevel) : kFrameNoIdText);
+        return false;
+    }
     CNewComponentDlg dialog(this);
     dialog.localIp = m_current->m_strIp;
     dialog.parentIp = m_current->m_strIp;
@@ -466,8 +559,10 @@ bool CMainFrame::InsertDevice(int type)
         return false;
     if (!IsValidIpAddress(dialog.localIp) || !IsValidIpAddress(dialog.parentIp))
         return false;
+    if (MapwrightTextRefused(this, QStringLiteral("Local IP"), dialog.localIp))
+        return false;
     auto component = std::make_unique<CTopComponent>(*m_current);
-    component->m_nId = NextComponentId();
+    component->m_nId = *id;
     component->m_nParentId = m_current->m_nId;
     component->m_nLevel = m_current->m_nLevel + 1;
     component->m_nType = dialog.deviceType < 0 ? type : dialog.deviceType;
@@ -498,8 +593,10 @@ bool CMainFrame::DeleteCurrentComponent()
     NodeList &nodes = m_doc->Contents().nodes;
     const auto node = std::find_if(nodes.begin(), nodes.end(),
                                    [&](const auto &n) { return n->m_nId == id && n->m_nParentId == parentId; });
-    if (node != nodes.end())
+    if (node != nodes.end()) {
         nodes.erase(node);
+        m_workspace->Rebuild(nodes);
+    }
     canvas->SetLinksShown(true);
     m_doc->SetModifiedFlag(true);
     UpdateCommandStates();

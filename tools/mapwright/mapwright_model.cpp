@@ -1,15 +1,18 @@
 #include "tools/mapwright/mapwright_model.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace mapwright {
 
-int NextPageId(const PageList &pages)
+std::optional<int> NextPageId(const PageList &pages)
 {
-    int next = 0;
+    int highest = -1;
     for (const auto &page : pages)
-        next = std::max(next, page->m_nId + 1);
-    return next;
+        highest = std::max(highest, page->m_nId);
+    if (highest == std::numeric_limits<int>::max())
+        return std::nullopt;
+    return highest + 1;
 }
 
 } // namespace mapwright

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The topology editor's document: the workspace tree's nodes and the
@@ -96,7 +97,8 @@ struct MapwrightContents
     PageList pages;
 };
 
-// The highest page id plus 1; 0 without pages.
-int NextPageId(const PageList &pages);
+// The highest page id plus 1; 0 without pages; nothing when the highest id
+// is the largest an int holds (a file may carry any id).
+std::optional<int> NextPageId(const PageList &pages);
 
 } // namespace mapwright

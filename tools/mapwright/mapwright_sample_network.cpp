@@ -3,6 +3,7 @@
 #include "tools/mapwright/mapwright_frame.h"
 
 #include "app/widgets/view_tab_strip.h"
+#include "common/controls/modal_seam.h"
 #include "tools/mapwright/mapwright_address.h"
 #include "tools/mapwright/mapwright_canvas_view.h"
 #include "tools/mapwright/mapwright_doc.h"
@@ -28,6 +29,19 @@ constexpr double kSampleColumnStep = 1.6;
 constexpr double kSampleRowStep = 2.0;
 // Display Topology leaves this much room right of and below the last device.
 constexpr int kSampleCanvasReserve = 100;
+const QString kSampleBeyondCanvasText = QStringLiteral(
+    "Display Topology cannot place %1: its column %2 and row %3 lie beyond the largest canvas (%4 pixels a side).");
+
+// Whether Display Topology can place the node's device on a canvas: its
+// pixel place, and the room after it, within the largest canvas either way.
+bool SamplePlaceFits(const CTopNode &node)
+{
+    const auto fits = [](double place) {
+        return place >= -kMaxCanvasSide && place <= kMaxCanvasSide - kSampleCanvasReserve;
+    };
+    return fits(CMapwrightCanvasView::kLayoutLeft + CMapwrightCanvasView::kLayoutColumn * node.m_dColumn)
+           && fits(CMapwrightCanvasView::kLayoutTop + CMapwrightCanvasView::kLayoutRow * node.m_dRow);
+}
 
 struct SampleSubnet
 {
@@ -132,6 +146,7 @@ void CMainFrame::Scan()
     // ids start again at 0 and must not meet the earlier ones.
     m_doc->Contents().nodes.clear();
     BuildSampleNetwork();
+    m_workspace->Rebuild(m_doc->Nodes());
     m_doc->SetModifiedFlag(true);
     UpdateCommandStates();
 }
@@ -142,6 +157,16 @@ bool CMainFrame::DisplayTopology()
     CTopView *page = CurrentPage();
     if (m_doc->Nodes().empty() || !canvas || !page || !page->m_components.empty())
         return false;
+    // Every node's place is checked before the first device is made.
+    for (const auto &node : m_doc->Nodes()) {
+        if (!IsKnownNetwork(node->m_strIp) && !SamplePlaceFits(*node)) {
+            ModalSeam::Error(this, kSampleBeyondCanvasText.arg(node->m_strIp)
+                                       .arg(node->m_dColumn)
+                                       .arg(node->m_dRow)
+                                       .arg(kMaxCanvasSide));
+            return false;
+        }
+    }
     int right = CMapwrightCanvasView::kLayoutLeft, bottom = CMapwrightCanvasView::kLayoutTop;
     for (const auto &node : m_doc->Nodes()) {
         if (IsKnownNetwork(node->m_strIp))

@@ -250,6 +250,20 @@ TEST_F(TopologyViewTest, LoadsTheFileFromTheDataFolderOneTabPerTopology)
     EXPECT_TRUE(canvas->IsEditable());
 }
 
+// The topology file holds the devices' addresses and the site's plan: the
+// folder and the file a first save makes are the owner's only from their
+// creation.
+TEST_F(TopologyViewTest, TheFirstSaveMakesTheFolderAndTheFileOwnerOnly)
+{
+    awtest::UsualUmask umask;
+    CToolTabSDIView view;
+    ASSERT_TRUE(QDir(m_data.filePath(QStringLiteral("topology"))).removeRecursively());
+    ASSERT_TRUE(view.SaveTopologies(CToolTabSDIView::DefaultPathName()));
+    EXPECT_EQ(awtest::ModeBits(m_data.filePath(QStringLiteral("topology"))), 0700);
+    EXPECT_EQ(awtest::ModeBits(Path()), 0600);
+    EXPECT_EQ(LoadTopologyFile(Path()).topologies.size(), 2u);
+}
+
 TEST_F(TopologyViewTest, SelectionRules)
 {
     CToolTabSDIView view;

@@ -360,6 +360,29 @@ TEST_F(ListExportTest, ReplacesAnExistingFileOfTheChosenName)
     EXPECT_FALSE(content.contains("zzz"));
 }
 
+// What the lists show (devices, users, events) saved into the data folder,
+// where the Save dialog proposes its export folder, is the owner's only from
+// its creation; an export the user saves elsewhere gets the usual mode.
+TEST_F(ListExportTest, AnExportIntoTheDataFolderIsTheOwnersOnlyOneElsewhereAsUsual)
+{
+    awtest::UsualUmask umask;
+    QTemporaryDir elsewhere;
+    const QList<QPair<const char *, ExportFunction>> formats = {
+        {"txt", ExportListToText}, {"xlsx", ExportListToExcel}, {"pdf", ExportListToPdf}};
+    for (const auto &[extension, exportList] : formats) {
+        SCOPED_TRACE(extension);
+        const QString name = QStringLiteral("list.") + QLatin1String(extension);
+        const QString inside = QDir(ExportFolder()).filePath(name);
+        ASSERT_TRUE(Export(exportList, inside));
+        EXPECT_EQ(awtest::ModeBits(inside), 0600);
+        const QString outside = elsewhere.filePath(name);
+        ASSERT_TRUE(Export(exportList, outside));
+        EXPECT_EQ(awtest::ModeBits(outside), 0644);
+    }
+    EXPECT_EQ(awtest::ModeBits(ExportFolder()), 0700);
+    EXPECT_TRUE(answers.messages.isEmpty()) << answers.messages.join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(ListExportTest, FileThatCannotBeWrittenIsReportedWithItsName)
 {
     // The chosen folder is a file.

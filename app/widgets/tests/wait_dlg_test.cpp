@@ -93,6 +93,34 @@ TEST_F(WaitDlgTest, CancelAnsweredNoThenYes)
     EXPECT_EQ(calls, 1);
 }
 
+// The program's end cancels every progress window as Yes would, without
+// asking: each owner's work learns of it, and a later close asks nothing.
+TEST_F(WaitDlgTest, CancelEveryCancelsEachWindowWithoutAsking)
+{
+    auto second = std::make_unique<CWaitDlg>();
+    int flags[2] = {0, 0};
+    int calls = 0;
+    window->SetCancelFlag(&flags[0]);
+    window->SetCancelFunction([&] { ++calls; });
+    second->SetCancelFlag(&flags[1]);
+    window->Start();
+    second->Start();
+    apptest::ModalAnswers answers;
+    answers.answer = QMessageBox::No;
+    CWaitDlg::CancelEvery();
+    EXPECT_EQ(flags[0], 1);
+    EXPECT_EQ(flags[1], 1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(second->isVisible());
+    window->close();
+    EXPECT_TRUE(answers.messages.isEmpty()) << answers.messages.join(QLatin1Char('|')).toStdString();
+    // A window that is gone is not reached.
+    second.reset();
+    CWaitDlg::CancelEvery();
+    EXPECT_EQ(calls, 1);
+}
+
 // Each animation moves from frame to frame, and the two differ.
 TEST_F(WaitDlgTest, AnimationsMoveAndDiffer)
 {

@@ -151,6 +151,38 @@ void Write(const QString &path, const QByteArray &content)
     file.write(content);
 }
 
+// Starts putting `bytes` as `name` (STOR) over a passive data connection;
+// false when the server does not take it.
+bool StartStore(RawFtpClient &client, QTcpSocket &data, const QString &name, const QByteArray &bytes)
+{
+    if (!client.OpenData(data, client.ExtendedPassive())
+        || client.Command(QStringLiteral("STOR ") + name).code != 150)
+        return false;
+    data.write(bytes);
+    return data.waitForBytesWritten(3000);
+}
+
+// Puts `bytes` as `name`; the code of the reply that ends the transfer.
+int Store(RawFtpClient &client, const QString &name, const QByteArray &bytes)
+{
+    QTcpSocket data;
+    if (!StartStore(client, data, name, bytes))
+        return -1;
+    data.disconnectFromHost();
+    return client.Read().code;
+}
+
+// Starts putting `bytes` as `name` and aborts it: the codes of the reply to
+// ABOR and of the one that follows.
+QPair<int, int> AbortedStore(RawFtpClient &client, const QString &name, const QByteArray &bytes)
+{
+    QTcpSocket data;
+    if (!StartStore(client, data, name, bytes))
+        return {-1, -1};
+    const int aborted = client.Command(QStringLiteral("ABOR")).code;
+    return {aborted, client.Read().code};
+}
+
 // ---------------------------------------------------------------------------
 
 class FtpServerTest : public ::testing::Test
@@ -867,6 +899,29 @@ TEST_F(FtpServerTest, FileAndFolderCommands)
     EXPECT_TRUE(client.Control().waitForDisconnected(3000));
 }
 
+// The program's server serves a folder of its data folder: what devices put
+// there (their settings, passwords too) and the folders they make are the
+// owner's only from their creation; an upload that is aborted leaves no
+// file behind.
+TEST_F(FtpServerTest, WhatClientsPutInTheDataFolderIsTheOwnersOnly)
+{
+    awtest::UsualUmask umask;
+    awtest::TempHome data;
+    const QString home = data.FilePath(QStringLiteral("ftp"));
+    ASSERT_TRUE(QDir().mkdir(home));
+    m_server.SetHomeDir(home);
+    StartServer();
+    RawFtpClient client;
+    LogIn(client);
+    EXPECT_EQ(client.Command(QStringLiteral("MKD backups")).code, 257);
+    EXPECT_EQ(awtest::ModeBits(home + QStringLiteral("/backups")), 0700);
+
+    EXPECT_EQ(Store(client, QStringLiteral("backups/device.dcf"), "adminPassword=secret\n"), 226);
+    EXPECT_EQ(awtest::ModeBits(home + QStringLiteral("/backups/device.dcf")), 0600);
+    EXPECT_EQ(AbortedStore(client, QStringLiteral("backups/cut.dcf"), QByteArray(100000, 'x')), qMakePair(426, 226));
+    EXPECT_FALSE(QFileInfo::exists(home + QStringLiteral("/backups/cut.dcf")));
+}
+
 TEST_F(FtpServerTest, TextModeConvertsLineEnds)
 {
     StartServer();
@@ -882,13 +937,7 @@ TEST_F(FtpServerTest, TextModeConvertsLineEnds)
     EXPECT_EQ(ReadToEnd(data), QByteArray("one\r\ntwo\r\nthree\r\n\r\n"));
     EXPECT_EQ(client.Read().code, 226);
 
-    QTcpSocket upload;
-    ASSERT_TRUE(client.OpenData(upload, client.ExtendedPassive()));
-    EXPECT_EQ(client.Command(QStringLiteral("STOR sent.txt")).code, 150);
-    upload.write("a\r\nb\rc\r\n\r");
-    ASSERT_TRUE(upload.waitForBytesWritten(3000));
-    upload.disconnectFromHost();
-    EXPECT_EQ(client.Read().code, 226);
+    EXPECT_EQ(Store(client, QStringLiteral("sent.txt"), "a\r\nb\rc\r\n\r"), 226);
     EXPECT_EQ(ReadFile(m_home + QStringLiteral("/sent.txt")), QByteArray("a\nb\rc\n\r"));
 
     ASSERT_EQ(client.Command(QStringLiteral("TYPE I")).code, 200);
@@ -920,13 +969,7 @@ TEST_F(FtpServerTest, AbortStopsATransferAndKeepsTheOldFile)
     EXPECT_EQ(client.Read().code, 226);
     EXPECT_TRUE(WaitForEvent(FtpEventError, 426, QStringLiteral("download of /big.bin aborted")));
 
-    QTcpSocket upload;
-    ASSERT_TRUE(client.OpenData(upload, client.ExtendedPassive()));
-    EXPECT_EQ(client.Command(QStringLiteral("STOR keep.bin")).code, 150);
-    upload.write(QByteArray(100000, 'x'));
-    ASSERT_TRUE(upload.waitForBytesWritten(3000));
-    EXPECT_EQ(client.Command(QStringLiteral("ABOR")).code, 426);
-    EXPECT_EQ(client.Read().code, 226);
+    EXPECT_EQ(AbortedStore(client, QStringLiteral("keep.bin"), QByteArray(100000, 'x')), qMakePair(426, 226));
     EXPECT_EQ(ReadFile(m_home + QStringLiteral("/keep.bin")), QByteArray("old contents"));
 
     EXPECT_EQ(client.Command(QStringLiteral("ABOR")).code, 226); // nothing to abort

@@ -140,6 +140,25 @@ TEST_F(TftpReceiverTest, TakesTheDevicesFileWhole)
     }
 }
 
+// A device's log received into the data folder is the owner's only from
+// its creation, as everything there.
+TEST_F(TftpReceiverTest, AFileReceivedIntoTheDataFolderIsTheOwnersOnly)
+{
+    awtest::UsualUmask umask;
+    awtest::TempHome data;
+    const QString landing = data.FilePath(QStringLiteral("staging"));
+    ASSERT_TRUE(QDir().mkdir(landing));
+    CTftpReceiver::Request request = Expect(kDevice);
+    request.folder = landing;
+    QSignalSpy received(&m_receiver, &CTftpReceiver::Received);
+    ASSERT_TRUE(m_receiver.Start(request)) << m_receiver.LastError().toStdString();
+    QString output;
+    EXPECT_EQ(CurlPut(Source(QStringLiteral("log"), RandomBytes(3000, 7)), kName, kDevice, &output), 0)
+        << output.toStdString();
+    ASSERT_TRUE(awtest::PumpUntil([&] { return received.size() == 1; }, 5000));
+    EXPECT_EQ(awtest::ModeBits(QDir(landing).filePath(kName)), 0600);
+}
+
 TEST_F(TftpReceiverTest, NetasciiLineEndsBecomeTheWorkstations)
 {
     // tftp-hpa sends from 127.0.0.1 and turns LF into CR LF and CR into CR NUL.

@@ -206,7 +206,12 @@ TEST_F(TransferStagingTest, EachTransferHasItsOwnFolderAndLogin)
     EXPECT_EQ(QFileInfo(first.Folder()).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFileDevice::Permissions());
     const QString source = m_files.filePath(QStringLiteral("a.pem"));
     Write(source, "key");
-    ASSERT_TRUE(second.PlaceCopy(source, &error));
+    {
+        // The copy, in the data folder, is the owner's only from its creation.
+        awtest::UsualUmask umask;
+        ASSERT_TRUE(second.PlaceCopy(source, &error));
+    }
+    EXPECT_EQ(awtest::ModeBits(QDir(second.Folder()).filePath(QStringLiteral("a.pem"))), 0600);
     // One transfer's login cannot fetch another's file.
     EXPECT_NE(Curl(Login(first), {Url(QStringLiteral("a.pem"))}).exitCode, 0);
     EXPECT_EQ(Curl(Login(second), {Url(QStringLiteral("a.pem"))}).exitCode, 0);

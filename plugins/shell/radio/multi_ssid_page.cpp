@@ -2120,11 +2120,10 @@ void CRadioMultiSsidPage::OnSave()
     if (!PassesConnectionTest())
         return;
     PrepareRequests();
-    // By default the slot is checked before anything is written: a refused
-    // save writes nothing. A record may check it once the states are in.
+    // The slot is checked before anything is written: a refused save writes
+    // nothing.
     const bool slot = m_c->enableMssid->isChecked();
-    const bool checkFirst = !m_model.multiSsid.checksAfterStates;
-    if (slot && checkFirst && !CheckSlot()) {
+    if (slot && !CheckSlot()) {
         MarkTable(ColState, kColumns - 1, AccessReadWrite);
         return;
     }
@@ -2144,29 +2143,9 @@ void CRadioMultiSsidPage::OnSave()
             .Before([this] { MarkBand(m_priorityBinder, AccessReadOnly); })
             .ReportFailureToPage(),
     };
-    if (!checkFirst) {
-        RunInOrder(steps, [this, slot](const SnmpResult &result) { OnStatesSaved(result, slot); });
-        return;
-    }
     if (slot)
         steps << SlotWrites();
     RunInOrder(steps, [this, slot](const SnmpResult &result) { OnSaved(result, slot); });
-}
-
-// The states are written (a record that checks the slot afterwards): their
-// success is told, then the slot is checked and, if it passes, written.
-void CRadioMultiSsidPage::OnStatesSaved(const SnmpResult &result, bool slot)
-{
-    if (result.code != 0 || !slot)
-        return OnSaved(result, false);
-    ShowStatus(tr("Save OK!"));
-    if (!CheckSlot())
-        return EndSave(QString());
-    RunInOrder(SlotWrites(), [this](const SnmpResult &written) {
-        if (written.code != 0)
-            return EndSave(m_failure.isEmpty() ? written.message : m_failure);
-        ReadTableAfterWrite();
-    });
 }
 
 // The slot's warnings, its group key interval, then its two writes: the

@@ -308,28 +308,43 @@ RadioVerdict CheckPerformanceNumbers(const RadioModel &model, int radio, const R
     struct Range
     {
         const QString *text;
-        int low;
-        int high;
         const char *message;
         RadioField field;
     };
     const char *dtimText = radio == 0 ? model.texts.firstRadioDtimRange
                                       : QT_TRANSLATE_NOOP("PageHelpers", "Please input a number between 1 and 255.");
     const Range ranges[] = {
-        {&numbers.beacon, 20, 1000, QT_TRANSLATE_NOOP("PageHelpers", "Please input a number between 20 and 1000."),
+        {&numbers.beacon, QT_TRANSLATE_NOOP("PageHelpers", "Please input a number between 20 and 1000."),
          RadioField::BeaconInterval},
-        {&numbers.dtim, 1, 255, dtimText, RadioField::Dtim},
-        {&numbers.fragment, 256, 2346, QT_TRANSLATE_NOOP("PageHelpers", "Please input a number between 256 and 2346."),
+        {&numbers.dtim, dtimText, RadioField::Dtim},
+        {&numbers.fragment, QT_TRANSLATE_NOOP("PageHelpers", "Please input a number between 256 and 2346."),
          RadioField::FragmentLength},
-        {&numbers.rts, 1, 2346, QT_TRANSLATE_NOOP("PageHelpers", "Please input a number between 1 and 2346."),
+        {&numbers.rts, QT_TRANSLATE_NOOP("PageHelpers", "Please input a number between 1 and 2346."),
          RadioField::RtsLength},
     };
     for (const Range &range : ranges) {
         const int value = PageHelpers::ParseNumber(*range.text, -1);
-        if (range.text->isEmpty() || value < range.low || value > range.high)
+        const RadioRange limits = PerformanceRange(range.field);
+        if (range.text->isEmpty() || value < limits.low || value > limits.high)
             return Refuse(QCoreApplication::translate("PageHelpers", range.message), range.field);
     }
     return RadioVerdict::Pass();
+}
+
+RadioRange PerformanceRange(RadioField field)
+{
+    switch (field) {
+    case RadioField::BeaconInterval:
+        return {20, 1000};
+    case RadioField::Dtim:
+        return {1, 255};
+    case RadioField::FragmentLength:
+        return {256, 2346};
+    case RadioField::RtsLength:
+        return {1, 2346};
+    default:
+        return {0, -1};
+    }
 }
 
 } // namespace RadioRules

@@ -183,4 +183,15 @@ SecuritySelectors MultiSsidSelectorsOfKind(const QString &kind, bool encrypted, 
 // ParseNumber: a 0x, 0o, 0b or 0d prefix names the base).
 RadioVerdict CheckPerformanceNumbers(const RadioModel &model, int radio, const RadioPerformanceNumbers &numbers);
 
+// The range CheckPerformanceNumbers holds a Performance number to
+// (BeaconInterval, Dtim, FragmentLength, RtsLength); an empty range (low
+// above high) for any other field. What reaches a radio other than through
+// the page (a configuration file) keeps to the same ranges.
+struct RadioRange
+{
+    int low;
+    int high;
+};
+RadioRange PerformanceRange(RadioField field);
+
 } // namespace RadioRules

@@ -485,58 +485,43 @@ TEST_F(OneRadioMultiSsid, StateSelectorsFollowTheRecord)
     }
 }
 
-// Where the record has the slot checked once the states are written: a
-// refused slot leaves the states written (and "Save OK!" told) but sends
-// nothing of the table; by default a refused save sends nothing at all. A
-// slot that passes is written after the states either way.
-TEST_F(OneRadioMultiSsid, TheRecordDecidesWhetherTheStatesGoBeforeTheChecks)
+// The slot is checked before anything is written: a refused slot sends
+// nothing, not even the states, and tells no success. A slot that passes
+// is written after the states, with one success.
+TEST_F(OneRadioMultiSsid, ARefusedSlotSendsNothingNotEvenTheStates)
 {
-    for (const bool after : {false, true}) {
-        SCOPED_TRACE(after ? "checks after the states" : "checks first");
-        // Each case edits the lobby SSID as the device ships it.
-        ASSERT_TRUE(sim->SetValue(QLatin1String(kOneRadioDevice), Oid(QStringLiteral("3.3.3.1.4.1.2")), u's',
-                                  QStringLiteral("lobby-b")));
-        RadioModel model = OneRadioRecord();
-        model.multiSsid.checksAfterStates = after;
-        Use(new CRadioMultiSsidPage(model));
-        ASSERT_TRUE(Reload());
-        ChooseLobby();
-        W<QLineEdit>("ssid")->setText(QString());
-        Save();
-        EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Please input SSID!")});
-        ASSERT_NE(page->focusWidget(), nullptr);
-        EXPECT_EQ(page->focusWidget()->objectName(), QStringLiteral("ssid"));
-        QStringList lines;
-        for (const auto &[request, line] : Sent())
-            lines << line;
-        const QStringList states{QStringLiteral("3.3.1.1.2.1=1"), QStringLiteral("3.3.2.1.1.1=0"),
-                                 QStringLiteral("3.3.4.1.1.1=0")};
-        EXPECT_EQ(lines, after ? states : QStringList()) << lines.join(u'\n').toStdString();
-        EXPECT_EQ(statuses.contains(QStringLiteral("Save OK!")), after) << statuses.join(u'|').toStdString();
-        EXPECT_FALSE(statuses.contains(QStringLiteral("Multi-SSID set success!")));
-        EXPECT_TRUE(W<QPushButton>("mssidApply")->isEnabled());
+    ASSERT_TRUE(sim->SetValue(QLatin1String(kOneRadioDevice), Oid(QStringLiteral("3.3.3.1.4.1.2")), u's',
+                              QStringLiteral("lobby-b")));
+    Use(new CRadioMultiSsidPage(OneRadioRecord()));
+    ASSERT_TRUE(Reload());
+    ChooseLobby();
+    W<QLineEdit>("ssid")->setText(QString());
+    Save();
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Please input SSID!")});
+    ASSERT_NE(page->focusWidget(), nullptr);
+    EXPECT_EQ(page->focusWidget()->objectName(), QStringLiteral("ssid"));
+    EXPECT_TRUE(Sent().isEmpty());
+    EXPECT_FALSE(statuses.contains(QStringLiteral("Save OK!"))) << statuses.join(u'|').toStdString();
+    EXPECT_FALSE(statuses.contains(QStringLiteral("Multi-SSID set success!")));
+    EXPECT_TRUE(W<QPushButton>("mssidApply")->isEnabled());
 
-        // A slot that passes: the states, then the table, one success.
-        W<QLineEdit>("ssid")->setText(QLatin1String(after ? "lobby-after" : "lobby-first"));
-        Save();
-        EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
-        int stateRequest = 0;
-        int ssidRequest = 0;
-        for (const auto &[request, line] : Sent()) {
-            if (line.startsWith(QLatin1String("3.3.1.1.2.1=")))
-                stateRequest = request;
-            if (line.startsWith(QLatin1String("3.3.3.1.4.1.2=lobby-")))
-                ssidRequest = request;
-        }
-        ASSERT_TRUE(stateRequest && ssidRequest);
-        EXPECT_LT(stateRequest, ssidRequest);
-        EXPECT_EQ(statuses.count(QStringLiteral("Save OK!")), 1) << statuses.join(u'|').toStdString();
-        EXPECT_LT(statuses.indexOf(QStringLiteral("Save OK!")),
-                  statuses.indexOf(QStringLiteral("Multi-SSID set success!")));
-        EXPECT_TRUE(ListRows().contains(QStringLiteral("Multi-SSID1|%1|11g|WPA2-Personal|OFF|LAN1")
-                                            .arg(QLatin1String(after ? "lobby-after" : "lobby-first"))))
-            << ListRows().join(u'\n').toStdString();
+    W<QLineEdit>("ssid")->setText(QStringLiteral("lobby-first"));
+    Save();
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+    int stateRequest = 0;
+    int ssidRequest = 0;
+    for (const auto &[request, line] : Sent()) {
+        if (line.startsWith(QLatin1String("3.3.1.1.2.1=")))
+            stateRequest = request;
+        if (line.startsWith(QLatin1String("3.3.3.1.4.1.2=lobby-")))
+            ssidRequest = request;
     }
+    ASSERT_TRUE(stateRequest && ssidRequest);
+    EXPECT_LT(stateRequest, ssidRequest);
+    EXPECT_EQ(statuses.count(QStringLiteral("Save OK!")), 1) << statuses.join(u'|').toStdString();
+    EXPECT_LT(statuses.indexOf(QStringLiteral("Save OK!")), statuses.indexOf(QStringLiteral("Multi-SSID set success!")));
+    EXPECT_TRUE(ListRows().contains(QStringLiteral("Multi-SSID1|lobby-first|11g|WPA2-Personal|OFF|LAN1")))
+        << ListRows().join(u'\n').toStdString();
 }
 
 // The server rows the primary's 802.1x and an enterprise SSID show: 802.1x

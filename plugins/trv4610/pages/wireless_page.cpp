@@ -1375,18 +1375,15 @@ void CWirelessPage::RunWrite(const std::array<MultiSsidScan, 2> &scans)
     if (m_secRadius && m_radios[0]->Security()->SecondaryServers())
         steps << write(m_secRadius) << write(m_secAccounting) << write(m_secStatus);
     steps << PageStep::Call([this, failed, radios] {
-        if (*failed) {
-            ShowStatus(tr("Setting Error!"));
+        if (*failed)
             return;
-        }
         // The radios' Multi-SSID flags as the AP modes left the state
-        // selectors, settled before the success is told.
+        // selectors.
         for (int radio = 0; radio < radios; ++radio) {
             const QComboBox *state = m_multiSsid ? m_multiSsid->State(radio) : nullptr;
             if (state)
                 SetMssidFlag(radio, state->currentIndex() == 1);
         }
-        ShowStatus(tr("Setting Success!"));
     });
     // Whatever became of the write: the Performance page adapts, the
     // partners show blank again, and the device is read back.
@@ -1404,6 +1401,8 @@ void CWirelessPage::RunWrite(const std::array<MultiSsidScan, 2> &scans)
                                        m_secondRadio && ApModeSelector(1)->currentIndex() != kAccessPoint);
         });
     }
+    // The outcome once every write the apply makes has been answered.
+    steps << PageStep::Call([this, failed] { ShowStatus(*failed ? tr("Setting Error!") : tr("Setting Success!")); });
     // A refused reset ended the run: no read back.
     RunInOrder(steps, [this](const SnmpResult &result) {
         if (result.code == 0 && !m_closing)

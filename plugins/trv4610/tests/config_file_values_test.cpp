@@ -126,6 +126,25 @@ TEST_F(ConfigFileValues, ADamagedFileReachesNoDevice)
     }
 }
 
+// A file takes only what the model's pages would: a value they refuse (a
+// control character, a length or number beyond the page's) refuses the
+// file with its line and key, and the device gets nothing.
+TEST_F(ConfigFileValues, ValuesThePagesRefuseRefuseTheFileAndSendNothing)
+{
+    QTemporaryDir dir;
+    // The TRV-4610's group key interval goes up to 18000 seconds.
+    shelltest::CheckConfigValueCases(
+        shelltest::PageLimitCases(QStringLiteral("80211a_"), true, 18000), [this](const QString &path) { return Apply(path); },
+        [this] { return sim->Sets(Ip(1)).size(); }, dir.path());
+}
+
+// What the reader takes reaches the device, comes back in its file as it
+// was given, and that file is taken again.
+TEST_F(ConfigFileValues, WhatTheReaderTakesComesBackAndIsTakenAgain)
+{
+    RunConfigRoundTrip(1, {QStringLiteral("80211a_")}, 4610);
+}
+
 // Devices and pipes are no configuration files: refused without reading
 // from them or waiting for a writer.
 TEST_F(ConfigFileValues, SpecialFilesAreRefused)

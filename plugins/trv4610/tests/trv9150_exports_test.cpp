@@ -265,6 +265,37 @@ TEST_F(Trv9150ConfigFile, EachGroupOfTheMaskAndNoOther)
     }
 }
 
+// The TRV-9150's files take only what its pages would, for either radio:
+// a refused value names its line and key and the device gets nothing.
+TEST_F(Trv9150ConfigFile, ValuesThePagesRefuseRefuseTheFileAndSendNothing)
+{
+    for (const char *prefix : {"80211a_", "80211g_"}) {
+        SCOPED_TRACE(prefix);
+        QList<shelltest::ConfigValueCase> refusals;
+        for (const shelltest::ConfigValueCase &c :
+             shelltest::PageLimitCases(QLatin1String(prefix), true, 18000)) {
+            if (c.refused)
+                refusals << c;
+        }
+        shelltest::CheckConfigValueCases(
+            refusals,
+            [this](const QString &path) {
+                return shelltest::FailureOf([&] {
+                    Plugin().setConfigFile("127.1.0.1", QFile::encodeName(path).constData(),
+                                           kPlugConfigSystem | kPlugConfigWireless | kPlugConfigSecurity);
+                });
+            },
+            [this] { return sim->Sets(Ip(0)).size(); }, dir.path());
+    }
+}
+
+// What the reader takes reaches the device, comes back in its file as it
+// was given, and that file is taken again.
+TEST_F(Trv9150ConfigFile, WhatTheReaderTakesComesBackAndIsTakenAgain)
+{
+    RunConfigRoundTrip(0, {QStringLiteral("80211a_"), QStringLiteral("80211g_")}, 9150);
+}
+
 // The security set waits 3 s a try (two tries) whatever the host gave; the
 // other groups keep the session's 1 s. A device slower than both tries
 // fails it.

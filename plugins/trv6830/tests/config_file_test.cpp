@@ -191,6 +191,29 @@ TEST_F(Trv6830ConfigFile, FilesThatCannotBeReadSendNothing)
     EXPECT_TRUE(sim->Sets(Ip(0)).isEmpty());
 }
 
+// A file takes only what the model's pages would, for either radio: a
+// value they refuse names its line and key and the device gets nothing.
+TEST_F(Trv6830ConfigFile, ValuesThePagesRefuseRefuseTheFileAndSendNothing)
+{
+    for (const char *prefix : {"80211a_", "80211g_"}) {
+        SCOPED_TRACE(prefix);
+        shelltest::CheckConfigValueCases(
+            shelltest::PageLimitCases(QLatin1String(prefix), true, 9999999),
+            [](const QString &path) {
+                return shelltest::FailureOf(
+                    [&] { Plugin().setConfigFile("127.1.0.1", Path(path).constData(), kAllGroups); });
+            },
+            [this] { return sim->Sets(Ip(0)).size(); }, dir.path());
+    }
+}
+
+// What the reader takes reaches the device, comes back in its file as it
+// was given, and that file is taken again.
+TEST_F(Trv6830ConfigFile, WhatTheReaderTakesComesBackAndIsTakenAgain)
+{
+    RunConfigRoundTrip(0, {QStringLiteral("80211a_"), QStringLiteral("80211g_")}, 6830);
+}
+
 TEST_F(Trv6830ConfigFile, AFailedExportLeavesTheOldFileAsItWas)
 {
     WriteLines(File("old.dcf"), {{QStringLiteral("mask"), QStringLiteral("old")}});

@@ -1250,7 +1250,6 @@ void CWirelessPage::OnApplied(const SnmpResult &result)
     if (m_resetRefused)
         return;
     const bool written = result.code == 0;
-    ShowStatus(written ? tr("Setting Success!") : tr("Setting Error!"));
     if (written) {
         m_countryChanged = false;
         for (int r = 0; r < 2; ++r)
@@ -1258,6 +1257,8 @@ void CWirelessPage::OnApplied(const SnmpResult &result)
     }
     if (ThisModelIdentity().wirelessApplyEndsLoadBalance)
         EndWithLoadBalance();
+    // Told once the load balance the apply ends has been written too.
+    ShowStatus(written ? tr("Setting Success!") : tr("Setting Error!"));
     // A failed write still ends in the reload.
     m_bands[qMax(0, m_bandSelector->currentIndex())]->ClearZeroMacs();
     Refresh();

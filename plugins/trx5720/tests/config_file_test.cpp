@@ -351,6 +351,33 @@ INSTANTIATE_TEST_SUITE_P(
                  {}, {}}),
     [](const ::testing::TestParamInfo<ReadCase> &info) { return std::string(info.param.name); });
 
+// A file takes only what the model's pages would, on either band's keys: a
+// value they refuse names its line and key and the device gets nothing. The
+// beacon interval and DTIM keep their clamp (above), so they are not among
+// these.
+TEST_F(Trx5720ConfigFile, ValuesThePagesRefuseRefuseTheFileAndSendNothing)
+{
+    for (const char *prefix : {"80211g_", "80211a_"}) {
+        SCOPED_TRACE(prefix);
+        shelltest::CheckConfigValueCases(
+            shelltest::PageLimitCases(QLatin1String(prefix), false, 9999999),
+            [this](const QString &path) {
+                const Outcome outcome = Apply(Ip(0), path, kAll);
+                return shelltest::Failure{outcome.code, outcome.text};
+            },
+            [this] { return sim->Sets(Ip(0)).size(); }, dir.path());
+    }
+}
+
+// What the reader takes reaches the device, comes back in its file as it
+// was given, and that file is taken again.
+TEST_F(Trx5720ConfigFile, WhatTheReaderTakesComesBackAndIsTakenAgain)
+{
+    shelltest::RunConfigRoundTrip({{QStringLiteral("80211g_")}, Ip(0), Plugin().setConfigFile,
+                                   Plugin().getConfigFile, [this] { return sim->Sets(Ip(0)).size(); }},
+                                  40, 5720, dir.path());
+}
+
 TEST_F(Trx5720ConfigFile, AutoChannelTurnsTheScanOffFirstWhenItIsOn)
 {
     Set(0, "2.1.3.3.1.1.1.16.1", u'i', QStringLiteral("1"));

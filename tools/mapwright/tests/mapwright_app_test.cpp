@@ -11,6 +11,7 @@
 #include "tools/mapwright/mapwright_doc.h"
 #include "tools/mapwright/mapwright_file.h"
 #include "tools/mapwright/mapwright_frame.h"
+#include "tools/mapwright/mapwright_workspace.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidgetItem>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -274,6 +276,69 @@ TEST_F(MapwrightAppTest, UnreadableFileIsReportedAndLeavesAnEmptyDocument)
     ExpectOnlyShownViewAttached(frame);
 }
 
+// Files made to hurt open in the time their size takes, with the tree the
+// nodes make, and save back to the bytes they were read from.
+TEST_F(MapwrightAppTest, HostileFilesOpenWithTheirTreeAndSaveWhatTheyOpened)
+{
+    MapwrightModalAnswers answers;
+    CMainFrame frame;
+    frame.show();
+    // A thousand nodes, one of them at level two billion.
+    const QString levels = Copy("levels");
+    ASSERT_TRUE(frame.OpenDocument(levels));
+    QTreeWidgetItem *root = frame.Workspace()->topLevelItem(0);
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->text(0), QStringLiteral("Root"));
+    ASSERT_EQ(root->childCount(), 999);
+    EXPECT_EQ(root->child(997)->text(0), QStringLiteral("10.0.3.249"));
+    EXPECT_EQ(root->child(998)->text(0), QStringLiteral("10.9.9.9")) << "the deepest level still finds its parent";
+    ASSERT_TRUE(frame.Save());
+    EXPECT_EQ(Bytes(levels), Bytes(s_dir->filePath(QStringLiteral("levels.top"))));
+
+    // Parents in a circle: each node whose parent has no item under the
+    // first top-level item stands at the top level.
+    ASSERT_TRUE(frame.OpenDocument(Copy("cycle")));
+    QStringList topLevel;
+    for (int i = 0; i < frame.Workspace()->topLevelItemCount(); ++i)
+        topLevel << frame.Workspace()->topLevelItem(i)->text(0);
+    EXPECT_EQ(topLevel, (QStringList{QStringLiteral("Root"), QStringLiteral("10.0.0.11"), QStringLiteral("10.0.0.12"),
+                                     QStringLiteral("10.0.0.13")}));
+
+    // Sixty thousand nodes each below the one before: deeper than the view
+    // can expand, or Qt can delete, one level per call.
+    const QString chain = Copy("chain");
+    ASSERT_TRUE(frame.OpenDocument(chain));
+    int depth = 0;
+    QTreeWidgetItem *deepest = frame.Workspace()->topLevelItem(0);
+    ASSERT_TRUE(deepest);
+    for (; deepest->childCount() == 1; deepest = deepest->child(0))
+        ++depth;
+    EXPECT_EQ(depth, 59999);
+    EXPECT_EQ(deepest->text(0), QStringLiteral("10.0.239.250"));
+    QApplication::processEvents();   // the deep tree painted
+    ASSERT_TRUE(frame.Save());
+    EXPECT_EQ(Bytes(chain), Bytes(s_dir->filePath(QStringLiteral("chain.top"))));
+    EXPECT_TRUE(answers.messages.isEmpty()) << answers.messages.join(QLatin1Char('\n')).toStdString();
+}
+
+// The main program's topology file ends in ".top" too: the message says
+// what the file is, not which class the reader expected.
+TEST_F(MapwrightAppTest, MainProgramTopologyIsReportedForWhatItIs)
+{
+    // One of the main program's own files (its reader's seeds).
+    const QString path = m_work.filePath(QStringLiteral("two.top"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(AW_SOURCE_DIR "/app/topology/fuzz/seeds/two.top"), path));
+    MapwrightModalAnswers answers;
+    CMainFrame frame;
+    EXPECT_FALSE(frame.OpenDocument(path));
+    ASSERT_EQ(answers.messages.size(), 1);
+    const QString message = answers.messages.first();
+    for (const char *part : {"\"two.top\"", "Airwarden", "topology view", "Mapwright opens only"})
+        EXPECT_TRUE(message.contains(QString::fromUtf8(part))) << part << ": " << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("CTop"))) << message.toStdString();
+    EXPECT_EQ(ShownText(frame), QStringLiteral("All\n800 * 600"));
+}
+
 TEST_F(MapwrightAppTest, ChangedDocumentAsksBeforeAnotherIsOpened)
 {
     MapwrightModalAnswers answers;
@@ -478,6 +543,42 @@ TEST(MapwrightDialogs, PageInformationAppliesTitleAndTip)
     EXPECT_EQ(dialog.pageLabel, QString::fromUtf8("大厅"));
     EXPECT_EQ(dialog.tooltip, QStringLiteral("Ground floor"));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("TopView Information"));
+}
+
+// A Mapwright file keeps its texts in GBK: a title or tool tip GBK cannot
+// hold is refused in the dialog, which stays open, never at the next save.
+TEST(MapwrightDialogs, PageTextGbkCannotHoldIsRefusedWhereItIsTyped)
+{
+    EnsureMapwrightApp();
+    MapwrightModalAnswers answers;
+    CTopPageInfoDlg dialog;
+    dialog.pageLabel = QStringLiteral("Hall");
+    dialog.tooltip = QStringLiteral("Ground");
+    dialog.show();
+    struct Case { QLineEdit *edit; const char *typed; const char *refused; const char *field; };
+    const Case cases[] = {{dialog.LabelEdit(), "Floor \U0001F600 two", "\U0001F600", "title"},
+                          {dialog.ToolTipEdit(), "caf\u00E9 \u0E01", "\u0E01", "tool tip"}};
+    for (const Case &c : cases) {
+        answers.messages.clear();
+        dialog.LabelEdit()->setText(QStringLiteral("Hall"));
+        dialog.ToolTipEdit()->setText(QStringLiteral("Ground"));
+        c.edit->setText(QString::fromUtf8(c.typed));
+        dialog.accept();
+        EXPECT_TRUE(dialog.isVisible()) << c.typed;
+        EXPECT_EQ(dialog.pageLabel, QStringLiteral("Hall"));
+        EXPECT_EQ(dialog.tooltip, QStringLiteral("Ground"));
+        ASSERT_EQ(answers.messages.size(), 1) << c.typed;
+        const QString message = answers.messages.first();
+        for (const char *part : {c.typed, c.refused, c.field})
+            EXPECT_TRUE(message.contains(QString::fromUtf8(part))) << part << " in " << message.toStdString();
+    }
+    answers.messages.clear();
+    dialog.LabelEdit()->setText(QString::fromUtf8("一楼 Hall"));
+    dialog.ToolTipEdit()->setText(QString::fromUtf8("caf\u00E9"));
+    dialog.accept();
+    EXPECT_TRUE(answers.messages.isEmpty());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.pageLabel, QString::fromUtf8("一楼 Hall"));
 }
 
 TEST(MapwrightDialogs, OtherDialogsAndThePictureDialog)

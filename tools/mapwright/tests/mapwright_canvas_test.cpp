@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QScrollBar>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 using namespace mapwright;
 
@@ -353,6 +355,41 @@ TEST(MapwrightWorkspace, RebuildHangsNodesUnderTheirParentsAndNamesTheRoot)
     EXPECT_EQ(tree.topLevelItemCount(), 0);
 }
 
+// An address two items carry: the parent is the one met first depth-first
+// from the first top-level item, not the one made first.
+TEST(MapwrightWorkspace, ParentAddressTwiceTakesTheItemFirstDepthFirst)
+{
+    EnsureCanvasTestApp();
+    NodeList nodes;
+    const auto node = [&](int id, int parent, int level, const char *ip) {
+        auto n = std::make_unique<CTopNode>();
+        n->m_nId = id;
+        n->m_nParentId = parent;
+        n->m_nLevel = level;
+        n->m_strIp = QString::fromLatin1(ip);
+        nodes.push_back(std::move(n));
+    };
+    node(0, 0, 0, "10.0.0.1");
+    node(1, 0, 1, "10.0.0.2");
+    node(2, 0, 1, "10.0.0.3");
+    node(3, 2, 2, "10.0.0.9");   // made first, under 10.0.0.3
+    node(4, 1, 2, "10.0.0.9");   // made second, under 10.0.0.2: first depth-first
+    node(5, 3, 3, "10.0.0.50");  // its parent node is 3, found by the address
+    node(6, 0, -1, "10.0.0.60"); // below level 0: never shown
+    CWorkspaceTree tree;
+    tree.Rebuild(nodes);
+    QTreeWidgetItem *root = tree.topLevelItem(0);
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->childCount(), 2);
+    QTreeWidgetItem *second = root->child(0);
+    ASSERT_EQ(second->childCount(), 1);
+    EXPECT_EQ(second->child(0)->text(0), QStringLiteral("10.0.0.9"));
+    ASSERT_EQ(second->child(0)->childCount(), 1);
+    EXPECT_EQ(second->child(0)->child(0)->text(0), QStringLiteral("10.0.0.50"));
+    EXPECT_EQ(root->child(1)->child(0)->childCount(), 0);
+    EXPECT_FALSE(CWorkspaceTree::FindItemByText(root, QStringLiteral("10.0.0.60")));
+}
+
 // ---------------------------------------------------------------------------
 
 class MapwrightFrameCommandTest : public ::testing::Test
@@ -383,10 +420,27 @@ protected:
                 size->height = m_canvasSize.height();
                 return int(QDialog::Accepted);
             }
+            if (auto *picture = qobject_cast<CPictureFileDialog *>(dialog); picture && !m_picturePath.isEmpty()) {
+                picture->SelectFile(m_picturePath);
+                return int(QDialog::Accepted);
+            }
             return int(QDialog::Rejected);
         };
     }
     void TearDown() override { m_frame->Document()->SetModifiedFlag(false); }
+
+    // A device of the current page at (400, 100) with its windows made,
+    // selected as the current one.
+    CTopComponent *SelectNewDevice(int id, int level, const QString &ip)
+    {
+        auto device = Device(id, ip, {400, 100});
+        device->m_nLevel = level;
+        CTopComponent *made = device.get();
+        m_frame->CurrentPage()->m_components.push_back(std::move(device));
+        m_frame->ActivateTopologyPage(0);
+        m_frame->SelectComponent(made);
+        return made;
+    }
 
     // Inserts under the current device and places it at `at`; false when
     // nothing was pending.
@@ -410,6 +464,7 @@ protected:
     QString m_parentIp = QStringLiteral("192.168.1.1");
     QSize m_canvasSize{640, 480};
     QStringList m_shownInfo;
+    QString m_picturePath;
 };
 
 TEST_F(MapwrightFrameCommandTest, NewDocumentIsOnePageAllWithGridRulersAndDisabledCommands)
@@ -440,6 +495,175 @@ TEST_F(MapwrightFrameCommandTest, NewDocumentIsOnePageAllWithGridRulersAndDisabl
     m_frame->CommandAction(CMainFrame::kCmdControlBar)->trigger();
     EXPECT_FALSE(m_frame->WorkspaceBar()->isHidden());
     SaveCanvasPicture(m_frame.get(), QStringLiteral("empty_page"));
+}
+
+// The command of each button of a toolbar in order, 0 for a separator.
+QList<int> ToolBarCommands(const CMainFrame &frame, QToolBar *bar)
+{
+    QHash<QAction *, int> commands;
+    for (int id = 1; id <= 0xFFFF; ++id) {
+        if (QAction *action = frame.CommandAction(id))
+            commands.insert(action, id);
+    }
+    QList<int> ids;
+    for (QAction *action : bar->actions())
+        ids << (action->isSeparator() ? 0 : commands.value(action, -1));
+    return ids;
+}
+
+// Whether an icon draws anything at toolbar size.
+bool IconDrawsSomething(const QIcon &icon)
+{
+    const QImage image = icon.pixmap(16, 16).toImage();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) > 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(MapwrightFrameCommandTest, ToolbarsHoldTheirButtonsInOrderEachWithAPicture)
+{
+    ASSERT_EQ(m_frame->ToolBars().size(), 3);
+    const QList<QList<int>> expected{
+        {57601, 32787, 57603, 0, 32773, 32774, 32775, 32776, 32777, 0, 32772},
+        {31110, 31112, 31111, 31113, 0, 32784, 32785},
+        {32791, 32792, 32794, 32793, 32795, 32806, 0, 57664}};
+    QList<QImage> pictures;
+    for (int bar = 0; bar < 3; ++bar) {
+        QToolBar *toolBar = m_frame->ToolBars()[bar];
+        EXPECT_EQ(ToolBarCommands(*m_frame, toolBar), expected[bar]) << "toolbar " << bar + 1;
+        for (QAction *action : toolBar->actions()) {
+            if (action->isSeparator())
+                continue;
+            EXPECT_TRUE(IconDrawsSomething(action->icon())) << action->toolTip().toStdString();
+            const QImage picture = action->icon().pixmap(16, 16).toImage();
+            EXPECT_FALSE(pictures.contains(picture)) << action->toolTip().toStdString() << ": a picture of its own";
+            pictures << picture;
+        }
+    }
+    // No handler: shown disabled; About works.
+    for (int id : {31110, 31111, 32784, 32785, 32806})
+        EXPECT_FALSE(m_frame->CommandAction(id)->isEnabled()) << id;
+    EXPECT_TRUE(m_frame->CommandAction(CMainFrame::kCmdAbout)->isEnabled());
+    EXPECT_TRUE(m_frame->CommandAction(CMainFrame::kCmdScan)->isEnabled());
+}
+
+TEST_F(MapwrightFrameCommandTest, ViewMenuShowsTheBarPlacesDisabledWithButtonChecked)
+{
+    struct Case { int id; const char *text; bool checked; };
+    const Case cases[] = {{32771, "Left", false}, {32779, "Right", false}, {32780, "Top", false}, {32782, "Button", true}};
+    for (const Case &c : cases) {
+        QAction *action = m_frame->CommandAction(c.id);
+        ASSERT_TRUE(action) << c.text;
+        EXPECT_EQ(action->text(), QString::fromLatin1(c.text));
+        EXPECT_FALSE(action->isEnabled()) << c.text;
+        EXPECT_EQ(action->isChecked(), c.checked) << c.text;
+        ASSERT_TRUE(action->parent());
+        EXPECT_EQ(qobject_cast<QMenu *>(action->parent())->title(), QStringLiteral("&View")) << c.text;
+    }
+    // Toolbar and status bar toggle as Control Bar does.
+    QAction *toolbar = m_frame->CommandAction(CMainFrame::kCmdToolbar);
+    QAction *status = m_frame->CommandAction(CMainFrame::kCmdStatusBar);
+    EXPECT_TRUE(toolbar->isChecked() && status->isChecked());
+    toolbar->trigger();
+    status->trigger();
+    for (QToolBar *bar : m_frame->ToolBars())
+        EXPECT_TRUE(bar->isHidden());
+    EXPECT_TRUE(m_frame->statusBar()->isHidden());
+    EXPECT_FALSE(toolbar->isChecked() || status->isChecked());
+    toolbar->trigger();
+    status->trigger();
+    EXPECT_FALSE(m_frame->ToolBars().last()->isHidden());
+    EXPECT_FALSE(m_frame->statusBar()->isHidden());
+    EXPECT_EQ(m_frame->CommandAction(CMainFrame::kCmdSave)->text(), QStringLiteral("&Save..."));
+}
+
+// The window as it first opens: every toolbar button on screen, none
+// behind a toolbar's extension arrow.
+TEST(MapwrightLooks, MainWindowOpensShowingEveryCommand)
+{
+    EnsureCanvasTestApp();
+    CMainFrame frame(nullptr, [] { return QStringLiteral("10.0.0.2"); });
+    frame.show();
+    QApplication::processEvents();
+    EXPECT_GE(frame.width(), CMainFrame::kInitialWidth);
+    EXPECT_EQ(frame.height(), CMainFrame::kInitialHeight);
+    for (QToolBar *bar : frame.ToolBars()) {
+        for (QAction *action : bar->actions()) {
+            QWidget *button = bar->widgetForAction(action);
+            ASSERT_TRUE(button);
+            EXPECT_TRUE(button->isVisible()) << bar->windowTitle().toStdString() << ": " << action->toolTip().toStdString();
+            EXPECT_TRUE(bar->rect().contains(button->geometry())) << action->toolTip().toStdString();
+        }
+    }
+    SaveCanvasPicture(&frame, QStringLiteral("main_window"));
+}
+
+// The lightness spread in `area` of `image`: the lightest pixel's against
+// the darkest's, and the middle lightness.
+struct LightnessSpread
+{
+    int darkest = 255;
+    int lightest = 0;
+    int median = 0;
+};
+
+LightnessSpread SpreadIn(const QImage &image, const QRect &area)
+{
+    LightnessSpread spread;
+    QList<int> values;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const int lightness = QColor(image.pixel(x, y)).lightness();
+            spread.darkest = std::min(spread.darkest, lightness);
+            spread.lightest = std::max(spread.lightest, lightness);
+            values << lightness;
+        }
+    }
+    std::sort(values.begin(), values.end());
+    spread.median = values.value(values.size() / 2);
+    return spread;
+}
+
+// The host's and the gateway's pictures carry dark captions, and the first
+// device has its address below it: on the black the document starts with
+// and on a white fill, both stand out from what is behind them.
+TEST(MapwrightLooks, DeviceCaptionsAndLabelsStayReadableOnTheFill)
+{
+    EnsureCanvasTestApp();
+    for (const QColor fill : {QColor(Qt::black), QColor(Qt::white)}) {
+        CMapwrightDoc doc;
+        doc.SetBackgroundColor(fill);
+        CTopView page;
+        page.m_canvas = CTopCanvas{400, 500};
+        page.m_bShowGrid = 0;
+        page.m_components.push_back(Device(1, QStringLiteral("10.0.0.2"), {60, 60}, kHostPc));
+        page.m_components.push_back(Device(2, QStringLiteral("192.168.1.1"), {260, 60}, kRouter));
+        CMapwrightCanvasView view(&doc);
+        view.resize(600, 500);
+        view.LoadPage(&page);
+        view.SetLinksShown(true);
+        view.show();
+        QApplication::processEvents();
+        const QImage shown = view.viewport()->grab().toImage();
+        SaveCanvasPicture(&view, QStringLiteral("captions_on_%1").arg(fill.name().mid(1)));
+        for (CComponentWnd *window : view.ComponentWindows()) {
+            // The caption: the picture's lowest rows.
+            const QRect geometry = window->geometry();
+            const QRect caption(geometry.left(), geometry.bottom() - 11, geometry.width(), 12);
+            const LightnessSpread spread = SpreadIn(shown, caption);
+            EXPECT_GE(std::abs(spread.median - spread.darkest), 120)
+                << fill.name().toStdString() << " " << window->Component()->m_strIp.toStdString() << ": the caption's ink "
+                << spread.darkest << " on " << spread.median;
+        }
+        const QPoint first = view.ComponentWindows().first()->geometry().topLeft();
+        const LightnessSpread label = SpreadIn(shown, QRect(first + QPoint(0, 50), QSize(80, 14)));
+        EXPECT_GE(std::max(std::abs(label.lightest - fill.lightness()), std::abs(label.darkest - fill.lightness())), 200)
+            << fill.name().toStdString() << ": the address label";
+    }
 }
 
 TEST_F(MapwrightFrameCommandTest, CloseButtonMarksModifiedAndKeepsThePageAndAPendingDevice)
@@ -508,12 +732,7 @@ TEST_F(MapwrightFrameCommandTest, InsertBelowIdSevenOnAPageWhoseHighestIdIsTwelv
 {
     auto &list = m_frame->CurrentPage()->m_components;
     list.push_back(Device(12, QStringLiteral("10.0.0.12"), {500, 100}));
-    auto parent = Device(7, QStringLiteral("10.0.0.7"), {400, 100});
-    parent->m_nLevel = 1;
-    CTopComponent *seven = parent.get();
-    list.push_back(std::move(parent));
-    m_frame->ActivateTopologyPage(0);
-    m_frame->SelectComponent(seven);
+    SelectNewDevice(7, 1, QStringLiteral("10.0.0.7"));
     ASSERT_TRUE(InsertAt(kRouter, QStringLiteral("10.0.0.20"), QPoint(100, 300)));
     const CTopComponent &added = *list.back();
     EXPECT_EQ(added.m_nId, 13);
@@ -523,6 +742,78 @@ TEST_F(MapwrightFrameCommandTest, InsertBelowIdSevenOnAPageWhoseHighestIdIsTwelv
     EXPECT_DOUBLE_EQ(added.m_dX, 0.7);
     EXPECT_DOUBLE_EQ(added.m_dY, 3.125);
     EXPECT_EQ(m_frame->CurrentComponent(), &added);
+}
+
+// Numbers a file may carry that leave no next one: the insert or the new
+// page is refused with a message before anything is made.
+TEST_F(MapwrightFrameCommandTest, NumbersWithoutASuccessorRefuseInsertAndNewPage)
+{
+    constexpr int kLargest = std::numeric_limits<int>::max();
+    const auto &list = m_frame->CurrentPage()->m_components;
+    CTopComponent *deep = SelectNewDevice(3, kLargest, QStringLiteral("10.0.0.3"));
+    EXPECT_FALSE(InsertAt(kRouter, QStringLiteral("10.0.0.20"), QPoint(100, 300)));
+    ASSERT_EQ(m_answers.messages.size(), 1);
+    EXPECT_TRUE(m_answers.messages.last().contains(QStringLiteral("10.0.0.3"))) << m_answers.messages.last().toStdString();
+
+    deep->m_nLevel = 1;
+    deep->m_nId = kLargest;
+    EXPECT_FALSE(InsertAt(kRouter, QStringLiteral("10.0.0.20"), QPoint(100, 300)));
+    EXPECT_EQ(m_answers.messages.size(), 2);
+    EXPECT_EQ(list.size(), 1u);
+    EXPECT_FALSE(m_frame->ActiveCanvas()->PendingComponent());
+
+    m_frame->CurrentPage()->m_nId = kLargest;
+    m_frame->AddTopology();
+    EXPECT_EQ(m_frame->Tabs()->GetTabCount(), 1);
+    EXPECT_EQ(m_frame->Document()->Pages().size(), 1u);
+    EXPECT_EQ(m_answers.messages.size(), 3);
+    EXPECT_FALSE(m_frame->Document()->IsModified());
+}
+
+// Texts a Mapwright file cannot store are refused where they come in, so
+// the document stays saveable.
+TEST_F(MapwrightFrameCommandTest, AddressAndPicturePathGbkCannotHoldAreRefused)
+{
+    EXPECT_FALSE(InsertAt(kRouter, QString::fromUtf8("10.0.0.5\u0E01"), QPoint(200, 200)));
+    ASSERT_EQ(m_answers.messages.size(), 1);
+    EXPECT_TRUE(m_answers.messages.first().contains(QString::fromUtf8("\u0E01")));
+    EXPECT_TRUE(m_frame->CurrentPage()->m_components.empty());
+
+    const QString picture = m_work.filePath(QString::fromUtf8("plan \u0E01.bmp"));
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    ASSERT_TRUE(image.save(picture, "BMP"));
+    m_picturePath = picture;
+    m_frame->CommandAction(CMainFrame::kCmdLoadBackground)->trigger();
+    ASSERT_EQ(m_answers.messages.size(), 2);
+    EXPECT_TRUE(m_answers.messages.last().contains(picture)) << m_answers.messages.last().toStdString();
+    EXPECT_TRUE(m_frame->ActiveCanvas()->Picture().IsEmpty());
+    EXPECT_TRUE(m_frame->CurrentPage()->m_image.m_strPath.isEmpty());
+    QString error;
+    EXPECT_TRUE(m_frame->Document()->SaveDocument(m_work.filePath(QStringLiteral("kept.top")), &error))
+        << error.toStdString();
+}
+
+// A node whose layout place lies beyond the largest canvas: Display
+// Topology names it and makes no device.
+TEST_F(MapwrightFrameCommandTest, DisplayTopologyRefusesANodeBeyondTheLargestCanvas)
+{
+    auto &nodes = m_frame->Document()->Contents().nodes;
+    for (double column : {2.0, 1e300}) {
+        auto node = std::make_unique<CTopNode>();
+        node->m_nId = int(nodes.size());
+        node->m_strIp = QStringLiteral("10.0.0.%1").arg(nodes.size() + 7);
+        node->m_dColumn = column;
+        nodes.push_back(std::move(node));
+    }
+    EXPECT_FALSE(m_frame->DisplayTopology());
+    ASSERT_EQ(m_answers.messages.size(), 1);
+    EXPECT_TRUE(m_answers.messages.first().contains(QStringLiteral("10.0.0.8"))) << m_answers.messages.first().toStdString();
+    EXPECT_TRUE(m_frame->CurrentPage()->m_components.empty());
+    EXPECT_EQ(m_frame->CurrentPage()->m_canvas.m_nWidth, 800);
+    nodes.back()->m_dColumn = -3.0;
+    EXPECT_TRUE(m_frame->DisplayTopology()) << "a place left of the canvas is drawn there";
+    EXPECT_EQ(m_frame->CurrentPage()->m_components.back()->m_nLayoutX, -270);
 }
 
 TEST_F(MapwrightFrameCommandTest, DeleteRefusedWithChildrenThenLeafDeletedAndCurrentFallsBack)

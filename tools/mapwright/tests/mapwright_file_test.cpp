@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+
 using namespace mapwright;
 
 namespace {
@@ -241,24 +244,97 @@ TEST_F(MapwrightFileTest, CorruptFilesAreRefusedWithTheirOffset)
         EXPECT_TRUE(result.error->Reason().contains(QLatin1String(c.reason))) << c.what << ": " << result.error->what();
         EXPECT_TRUE(result.error->GetErrorText().contains(QStringLiteral("at byte %1").arg(c.offset))) << c.what;
     }
-    EXPECT_TRUE(ReadMapwright(good + "x").error.has_value());
+}
+
+QByteArray LittleEndianDouble(double value)
+{
+    QByteArray bytes(sizeof value, '\0');
+    const quint64 bits = std::bit_cast<quint64>(value);
+    for (int i = 0; i < 8; ++i)
+        bytes[i] = char(bits >> (8 * i));
+    return bytes;
+}
+
+// Files made to hurt: places that are no number are refused at their byte;
+// a count the bytes left cannot hold at the count; numbers no device shows
+// (levels in the billions, parents in a circle, a tree as deep as it is
+// long) read whole and save back unchanged; bytes after the page list are
+// left unread.
+TEST_F(MapwrightFileTest, HostileFilesAreRefusedAtTheirByteOrReadWhole)
+{
+    struct Refused { const char *what; QByteArray bytes; qint64 offset; const char *reason; };
+    const QByteArray network = Fixture("network");
+    const QByteArray image = Fixture("image");
+    QByteArray componentPastEnd = Fixture("new");
+    componentPastEnd.replace(componentPastEnd.size() - 2, 2, QByteArray::fromHex("0100"));
+    const qint64 componentCountAt = componentPastEnd.size() - 2;
+    componentPastEnd += QByteArray(44, '\0');   // one byte short of the least device
+    const Refused refused[] = {
+        {"a NaN column", Fixture("nancolumn"), Fixture("nancolumn").indexOf(LittleEndianDouble(std::nan(""))), "finite"},
+        {"an infinite row", Fixture("infrow"), Fixture("infrow").indexOf(LittleEndianDouble(-INFINITY)), "finite"},
+        {"an infinite device y", Fixture("infy"), Fixture("infy").indexOf(LittleEndianDouble(INFINITY)), "finite"},
+        {"20 nodes counted in 741 bytes", QByteArray::fromHex("1400") + network.mid(2), 0, "longer than"},
+        {"3 pages counted in 82 bytes", image.left(2) + QByteArray::fromHex("0300") + image.mid(4), 2, "longer than"},
+        {"a device counted in 44 bytes", componentPastEnd, componentCountAt, "longer than"},
+    };
+    for (const Refused &c : refused) {
+        ASSERT_GT(c.offset, -1) << c.what;
+        const MapwrightReadResult result = ReadMapwright(c.bytes);
+        ASSERT_TRUE(result.error.has_value()) << c.what;
+        EXPECT_EQ(result.error->Offset(), c.offset) << c.what << ": " << result.error->what();
+        EXPECT_TRUE(result.error->Reason().contains(QLatin1String(c.reason))) << c.what << ": " << result.error->what();
+        EXPECT_FALSE(result.mainProgramTopology) << c.what;
+    }
+
+    struct Read { const char *name; size_t nodes; };
+    for (const Read &c : {Read{"levels", 1000}, Read{"cycle", 4}, Read{"chain", 60000}}) {
+        const QByteArray bytes = Fixture(c.name);
+        const MapwrightContents contents = ReadWhole(bytes);
+        EXPECT_EQ(contents.nodes.size(), c.nodes) << c.name;
+        EXPECT_EQ(MapwrightBytes(contents), bytes) << c.name << " saves what it opened";
+    }
+    EXPECT_EQ(ReadWhole(Fixture("levels")).nodes.back()->m_nLevel, 2000000000);
+
+    const MapwrightContents trailing = ReadWhole(network + "trailing bytes \xff\xff");
+    EXPECT_EQ(MapwrightBytes(trailing), network) << "the bytes after the page list are left out";
+}
+
+// The main program's topology file also ends in ".top": it is told apart
+// from damage to one of the editor's own files.
+TEST_F(MapwrightFileTest, MainProgramTopologyIsToldApart)
+{
+    // The main program's own files, as its reader's seeds keep them.
+    for (const char *name : {"one", "two", "shapes"}) {
+        const MapwrightReadResult result =
+            LoadMapwrightFile(QStringLiteral(AW_SOURCE_DIR "/app/topology/fuzz/seeds/%1.top").arg(QLatin1String(name)));
+        ASSERT_TRUE(result.error.has_value()) << name;
+        EXPECT_TRUE(result.mainProgramTopology) << name;
+    }
+    QByteArray ownWithoutNodes = Fixture("image");
+    ownWithoutNodes.truncate(ownWithoutNodes.size() - 1);
+    const MapwrightReadResult own = ReadMapwright(ownWithoutNodes);
+    ASSERT_TRUE(own.error.has_value());
+    EXPECT_FALSE(own.mainProgramTopology) << "an editor's file cut short is damage";
 }
 
 TEST_F(MapwrightFileTest, ReferencesToObjectsReadBeforeAreRefused)
 {
     // Two pages where the second is a back reference to the first (index
     // 2: class 1, object 2), and a component tag naming the page class.
-    QByteArray twice = QByteArray::fromHex("0000" "0200") + Fixture("new").mid(4) + QByteArray::fromHex("0200");
+    // Unread bytes at the end give the counts the room a record takes.
+    const QByteArray room(64, '\0');
+    QByteArray twice = QByteArray::fromHex("0000" "0200") + Fixture("new").mid(4) + QByteArray::fromHex("0200") + room;
     const MapwrightReadResult again = ReadMapwright(twice);
     ASSERT_TRUE(again.error.has_value());
     EXPECT_TRUE(again.error->Reason().contains(QStringLiteral("a second time"))) << again.error->what();
 
     QByteArray wrongClass = Fixture("new");
     wrongClass.replace(wrongClass.size() - 2, 2, QByteArray::fromHex("0100"));   // one component
-    wrongClass += QByteArray::fromHex("0180");   // of class index 1, CTopView
+    const qint64 tagAt = wrongClass.size();
+    wrongClass += QByteArray::fromHex("0180") + room;   // of class index 1, CTopView
     const MapwrightReadResult wrong = ReadMapwright(wrongClass);
     ASSERT_TRUE(wrong.error.has_value());
-    EXPECT_EQ(wrong.error->Offset(), wrongClass.size() - 2);
+    EXPECT_EQ(wrong.error->Offset(), tagAt);
     EXPECT_TRUE(wrong.error->Reason().contains(QStringLiteral("CTopComponent"))) << wrong.error->what();
 }
 

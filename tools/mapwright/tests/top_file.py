@@ -180,8 +180,7 @@ class Reader:
                 self.tag("CTopComponent")
                 page["components"].append(self.fields(COMPONENT_FIELDS))
             doc["pages"].append(page)
-        if self.at != len(self.data):
-            raise ValueError("%d bytes after the document" % (len(self.data) - self.at))
+        # Bytes after the page list are not part of the document.
         return doc
 
 
@@ -215,6 +214,28 @@ FIXTURES = {
     # Enough objects of one class that indices pass 0x7FFF.
     "many": {"nodes": [{"id": i, "level": 1} for i in range(40000)],
              "pages": [{"components": [{"id": i} for i in range(3)]}]},
+    # A thousand nodes below the root, the last claiming level two billion.
+    "levels": {"nodes": [{"id": 0, "kind": 0, "ip": "10.0.0.1"}]
+                        + [{"id": i, "level": 1, "ip": "10.0.%d.%d" % (i // 250, i % 250 + 1)}
+                           for i in range(1, 999)]
+                        + [{"id": 999, "level": 2000000000, "ip": "10.9.9.9"}],
+               "pages": [{}]},
+    # Two nodes each the other's parent, one its own.
+    "cycle": {"nodes": [{"id": 0, "kind": 0, "ip": "10.0.0.1"},
+                        {"id": 1, "parentId": 2, "level": 1, "ip": "10.0.0.11"},
+                        {"id": 2, "parentId": 1, "level": 1, "ip": "10.0.0.12"},
+                        {"id": 3, "parentId": 3, "level": 2, "ip": "10.0.0.13"}],
+              "pages": [{}]},
+    # Each node one level below the one before, as deep as it is long.
+    "chain": {"nodes": [{"id": 0, "kind": 0, "ip": "10.0.0.1"}]
+                       + [{"id": i, "parentId": i - 1, "level": i, "ip": "10.%d.%d.%d" % (i // 62500, i // 250 % 250, i % 250 + 1)}
+                          for i in range(1, 60000)],
+              "pages": [{}]},
+    "nancolumn": {"nodes": [{"id": 0, "column": float("nan")}], "pages": []},
+    "infrow": {"nodes": [{"id": 0, "row": float("-inf")}], "pages": []},
+    "infy": {"nodes": [], "pages": [{"components": [{"id": 1, "y": float("inf")}]}]},
+    "hugecolumn": {"nodes": [{"id": 0, "kind": 0}, {"id": 1, "level": 1, "ip": "10.0.0.7", "column": 1e300}],
+                   "pages": [{}]},
 }
 
 

@@ -17,6 +17,8 @@
 #include "tests/support/test_support.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -303,6 +305,58 @@ TEST_F(TRVTEST_BATCH_SUITE, ACancelInEachPhaseAbortsTheRowsNotDoneAndSendsNothin
         ASSERT_TRUE(sim->Up(Ip(2)));
         ASSERT_TRUE(WaitFor([this] { return !DeviceValue(Ip(2), Trv(QStringLiteral("4.3.1.0"))).isEmpty(); }, 15000));
     }
+}
+
+// A host list shown in a window of its own, which the test may destroy.
+class WindowedDeviceList : public FakeDeviceList
+{
+public:
+    QObject *ListWindow() override { return window; }
+    QPointer<QObject> window = new QObject;
+};
+
+// The host list's window is destroyed while the batch runs (the host's
+// display went away): the queue stops at once, asks the devices nothing
+// more and writes nothing more into the list.
+TEST_F(TRVTEST_BATCH_SUITE, AQueueWhoseListWindowIsGoneStopsAtOnce)
+{
+    ASSERT_TRUE(StartLentServer()) << server.LastError().toStdString();
+    shelltest::HostFrame host;
+    WindowedDeviceList list;
+    for (int i = 0; i < 4; ++i)
+        list.AddRow(Ip(i), SimModel(), Mac(i));
+    QList<FakeDeviceList::Row> rowsAtGone;
+    QElapsedTimer sinceGone;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        // The second device has been told to fetch its file.
+        if (list.window && list.ItemText(1, 6) == QLatin1String("Write Config:1")) {
+            rowsAtGone = list.rows;
+            delete list.window;
+            sinceGone.start();
+        }
+    });
+    watch.start(5);
+    ASSERT_EQ(Upgrade(&server, list), 0);
+    const qint64 returnedAfter = sinceGone.isValid() ? sinceGone.elapsed() : -1;
+    watch.stop();
+    ASSERT_TRUE(list.window.isNull()) << "the run reached the second device";
+    EXPECT_LT(returnedAfter, 1000) << "the run returns at once";
+    QList<int> setsAtReturn;
+    for (int i = 0; i < 4; ++i)
+        setsAtReturn << sim->Sets(Ip(i)).size();
+    awtest::PumpFor(300);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(list.rows[i].cells, rowsAtGone[i].cells) << i;
+        EXPECT_EQ(list.rows[i].statuses, rowsAtGone[i].statuses) << i;
+        EXPECT_EQ(sim->Sets(Ip(i)).size(), setsAtReturn[i]) << i;
+    }
+    // The second device was never told to flash, the later ones nothing.
+    EXPECT_EQ(LastSet(1, QStringLiteral("4.3.3.8.0")), QString());
+    for (int i : {2, 3})
+        EXPECT_TRUE(sim->Sets(Ip(i)).isEmpty()) << i;
+    EXPECT_TRUE(shelltest::StagingLeft().isEmpty());
+    EXPECT_EQ(Plugin().upFirCallBack(), 0) << "no batch runs any more";
 }
 
 TEST_F(TRVTEST_BATCH_SUITE, NoRowOfTheModelQueuesNothingAndChangesNoCell)

@@ -177,6 +177,26 @@ TEST_F(Trv6840ConfigFile, FilesThatCannotBeReadSendNothing)
     }
 }
 
+// The one radio's keys take only what the model's pages would: a value they
+// refuse names its line and key and the device gets nothing.
+TEST_F(Trv6840ConfigFile, ValuesThePagesRefuseRefuseTheFileAndSendNothing)
+{
+    shelltest::CheckConfigValueCases(
+        shelltest::PageLimitCases(QStringLiteral("80211g_"), true, 9999999),
+        [](const QString &path) {
+            return shelltest::FailureOf(
+                [&] { Plugin().setConfigFile("127.1.0.1", Path(path).constData(), kAllGroups); });
+        },
+        [this] { return sim->Sets(Ip(0)).size(); }, dir.path());
+}
+
+// What the reader takes reaches the device, comes back in its file as it
+// was given, and that file is taken again.
+TEST_F(Trv6840ConfigFile, WhatTheReaderTakesComesBackAndIsTakenAgain)
+{
+    RunConfigRoundTrip(0, {QStringLiteral("80211g_")}, 6840);
+}
+
 // The security set waits the host's time-out, not the request's own (1 s,
 // one retry): a device answering after 3 s still takes it.
 TEST_F(Trv6840ConfigFile, TheSecuritySetWaitsTheHostsTimeOut)

@@ -435,10 +435,11 @@ void CSchedulePage::OnEdit()
     UpdateControlsByState();
 }
 
-void CSchedulePage::EndWrite(bool written)
+void CSchedulePage::EndWrite(bool written, StepDone then)
 {
-    if (ApplyStep())
-        ApplyStep()->End(written);
+    SnmpResult outcome;
+    outcome.code = written ? 0 : -1;
+    EndOwnWrite(outcome, std::move(then));
 }
 
 bool CSchedulePage::WriteState()
@@ -533,9 +534,10 @@ void CSchedulePage::OnApply()
     const bool stateWritten = WriteState();
     // Switched off, the switch alone is written; its reply ends the step.
     if (!enabled || !stateWritten) {
-        EndWrite(stateWritten);
-        if (stateWritten)
-            SendText(tr("Setting OK!"));
+        EndWrite(stateWritten, [this](const SnmpResult &outcome) {
+            if (outcome.code == 0)
+                SendText(tr("Setting OK!"));
+        });
         return;
     }
     if (m_editedSlot >= 0) {

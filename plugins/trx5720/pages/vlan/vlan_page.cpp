@@ -394,9 +394,12 @@ void CVlanPage::ApplyVlanSettings(Tab tab, bool writeTable)
                 AimAt(m_pvids);
                 m_pvids->Apply(false, true);
             }
-            SendText(tr("Set Settings OK"));
-            EndApplyStep(true);
-            ShowListTab();
+            // Told once the device has taken them.
+            EndOwnWrite(SnmpResult(), [this](const SnmpResult &answer) {
+                if (answer.code == 0)
+                    SendText(tr("Set Settings OK"));
+                ShowListTab();
+            });
             return;
         }
         StoreEditIntoRow();
@@ -439,8 +442,9 @@ void CVlanPage::OnRowWritten(const SnmpResult &result)
 
 void CVlanPage::EndApplyStep(bool written)
 {
-    if (ApplyStep())
-        ApplyStep()->End(written);
+    SnmpResult outcome;
+    outcome.code = written ? 0 : -1;
+    EndOwnWrite(outcome);
 }
 
 PageCheck CVlanPage::CheckNewVlan() const
