@@ -56,17 +56,18 @@ QString ControlFault(const QString &value)
 
 QString LengthFault(const ValueRule &rule, const QString &value)
 {
-    const qsizetype length = value.size();
+    // The device counts the octets the text goes as: 32 times "é" is 64.
+    const qsizetype length = value.toUtf8().size();
     const int least = std::max(rule.minLength, rule.required ? 1 : 0);
     const bool tooShort = length < least && (length > 0 || rule.required);
     const bool tooLong = rule.maxLength >= 0 && length > rule.maxLength;
     if (!tooShort && !tooLong)
         return QString();
     if (rule.maxLength < 0)
-        return QStringLiteral("it takes a text of at least %1 characters").arg(least);
+        return QStringLiteral("it takes a text of at least %1 bytes").arg(least);
     if (least > 0)
-        return QStringLiteral("it takes a text of %1 to %2 characters").arg(least).arg(rule.maxLength);
-    return QStringLiteral("it takes a text of at most %1 characters").arg(rule.maxLength);
+        return QStringLiteral("it takes a text of %1 to %2 bytes").arg(least).arg(rule.maxLength);
+    return QStringLiteral("it takes a text of at most %1 bytes").arg(rule.maxLength);
 }
 
 QString RangeFault(const QString &value, qint64 low, qint64 high)
