@@ -1,10 +1,10 @@
 #include "common/config_text.h"
 
+#include "common/device_text.h"
 #include "common/ipv4_address.h"
 #include "common/nv_option_list.h"
 
 #include <QHash>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <cctype>
@@ -15,13 +15,6 @@ namespace ConfigText {
 namespace {
 
 constexpr int kMacDigits = 12;
-
-bool IsUtf8(const QByteArray &bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(bytes);
-    return !decoder.hasError() && !text.isNull();
-}
 
 // A whole number, blanks around it allowed; false for anything else,
 // numbers beyond 64 bits too (*tooLong then says so).
@@ -63,17 +56,18 @@ QString ControlFault(const QString &value)
 
 QString LengthFault(const ValueRule &rule, const QString &value)
 {
-    const qsizetype length = value.size();
+    // The device counts the octets the text goes as: 32 times "é" is 64.
+    const qsizetype length = value.toUtf8().size();
     const int least = std::max(rule.minLength, rule.required ? 1 : 0);
     const bool tooShort = length < least && (length > 0 || rule.required);
     const bool tooLong = rule.maxLength >= 0 && length > rule.maxLength;
     if (!tooShort && !tooLong)
         return QString();
     if (rule.maxLength < 0)
-        return QStringLiteral("it takes a text of at least %1 characters").arg(least);
+        return QStringLiteral("it takes a text of at least %1 bytes").arg(least);
     if (least > 0)
-        return QStringLiteral("it takes a text of %1 to %2 characters").arg(least).arg(rule.maxLength);
-    return QStringLiteral("it takes a text of at most %1 characters").arg(rule.maxLength);
+        return QStringLiteral("it takes a text of %1 to %2 bytes").arg(least).arg(rule.maxLength);
+    return QStringLiteral("it takes a text of at most %1 bytes").arg(rule.maxLength);
 }
 
 QString RangeFault(const QString &value, qint64 low, qint64 high)
@@ -125,7 +119,7 @@ QString LineBytesFault(const QByteArray &bytes)
 {
     if (bytes.contains('\0'))
         return QStringLiteral("the line holds a NUL character");
-    if (!IsUtf8(bytes))
+    if (!DeviceText::IsUtf8(bytes))
         return QStringLiteral("the line is not UTF-8 text (save the file as UTF-8)");
     return QString();
 }

@@ -71,9 +71,10 @@ struct ValueRule
     // range holds then).
     qint64 low = 1;
     qint64 high = 0;
-    // The length of a text (Free) in characters where its page limits it
-    // (maxLength < 0: no limit); an empty text is no text unless the page
-    // requires one.
+    // The length of a text (Free) where its page limits it (maxLength < 0:
+    // no limit), in the octets it goes to the device as (its UTF-8), as the
+    // device counts it; an empty text is no text unless the page requires
+    // one.
     int minLength = 0;
     int maxLength = -1;
     bool required = false;

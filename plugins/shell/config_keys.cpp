@@ -288,7 +288,7 @@ void ReadConfigKeys(const QString &agent, const QList<ConfigKey> &keys, QList<Co
         request.Add(key, AccessReadWrite);
     request.Get(true);
     for (int i = 0; i < keys.size(); ++i)
-        lines->append({keys[i].key, request.varList.GetAt(i)->value});
+        lines->append(DeviceConfigLine(keys[i].key, *request.varList.GetAt(i)));
 }
 
 void ApplyConfigFile(const QString &path, int groups, const ConfigValueRules &rules,

@@ -540,7 +540,8 @@ void CRadioBandPage::OnSurveyRead(const SnmpResult &result)
 PageCheck CRadioBandPage::CheckSsid() const
 {
     QLineEdit *ssid = m_panel->F().ssid;
-    const RadioVerdict verdict = RadioRules::CheckSsid(m_tables.Model(), ssid->text(), m_panel->View().band);
+    const RadioVerdict verdict = RadioRules::CheckSsid(m_tables.Model(), {ssid->text(), CPageBinder::DeviceOctets(ssid)},
+                                                       m_panel->View().band);
     return verdict.Passed() ? PageCheck::Pass() : PageCheck(verdict.message, ssid);
 }
 

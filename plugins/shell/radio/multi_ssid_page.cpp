@@ -1792,7 +1792,7 @@ bool CRadioMultiSsidPage::CheckSlot()
     // The list words its SSID refusals its own way (the radio pages name the band).
     if (ssid.startsWith(QLatin1Char(' ')))
         return Refuse(tr("The first character can't be blank!"), c.ssid);
-    if (ssid.size() > RadioRules::kMaxSsidLength)
+    if (CPageBinder::DeviceOctets(c.ssid).size() > RadioRules::kMaxSsidLength)
         return Refuse(tr("The Max Length of SSID is %1!").arg(RadioRules::kMaxSsidLength), c.ssid);
     for (QLineEdit *interval : c.interval) {
         if (!Usable(interval))
@@ -1802,7 +1802,8 @@ bool CRadioMultiSsidPage::CheckSlot()
             return Refuse(verdict.message, interval);
     }
     if (Usable(c.passPhrase)) {
-        if (const RadioVerdict verdict = RadioRules::CheckPassPhrase(c.passPhrase->text()); !verdict.Passed())
+        if (const RadioVerdict verdict = RadioRules::CheckPassPhrase(CPageBinder::DeviceOctets(c.passPhrase));
+            !verdict.Passed())
             return Refuse(verdict.message, c.passPhrase);
     }
     if (Usable(c.radiusServer) && !PluginPages::IsValidIpAddress(c.radiusServer->text()))
@@ -1958,7 +1959,7 @@ bool CRadioMultiSsidPage::CheckKeyAndMarkEntries()
         const bool ascii = c.keyType->currentText() == QLatin1String("ASCII");
         if (save.keyEditable) {
             const int limit = key->maxLength();
-            if (key->text().size() != limit)
+            if (CPageBinder::DeviceOctets(key).size() != limit)
                 return Refuse(tr("The Lengh of key value must be %1").arg(limit), key);
             if (ascii && !m_model.multiSsid.keysAsTyped) {
                 // The codes take twice the characters the typed key may.

@@ -37,7 +37,7 @@ RadioVerdict Refuse(const QString &message, RadioField field)
 
 } // namespace
 
-RadioVerdict CheckSsidLength(const QString &ssid, const QString &band)
+RadioVerdict CheckSsidLength(const QByteArray &ssid, const QString &band)
 {
     if (ssid.size() > kMaxSsidLength)
         return Refuse(QStringLiteral("The Max Length of SSID is 32 in %1!").arg(band), RadioField::Ssid);
@@ -58,21 +58,21 @@ RadioVerdict CheckSsidPresent(const RadioModel &model, const QString &ssid, cons
     return RadioVerdict::Pass();
 }
 
-RadioVerdict CheckSsid(const RadioModel &model, const QString &ssid, const QString &band)
+RadioVerdict CheckSsid(const RadioModel &model, const RadioText &ssid, const QString &band)
 {
-    for (const RadioVerdict &verdict : {CheckSsidBlank(ssid), CheckSsidLength(ssid, band)}) {
+    for (const RadioVerdict &verdict : {CheckSsidBlank(ssid.text), CheckSsidLength(ssid.octets, band)}) {
         if (!verdict.Passed())
             return verdict;
     }
-    return CheckSsidPresent(model, ssid, band);
+    return CheckSsidPresent(model, ssid.text, band);
 }
 
-RadioSsidsVerdict CheckSsids(const RadioModel &model, const QStringList &ssids, const QStringList &bands)
+RadioSsidsVerdict CheckSsids(const RadioModel &model, const QList<RadioText> &ssids, const QStringList &bands)
 {
-    const std::function<RadioVerdict(const QString &, const QString &)> checks[] = {
-        [](const QString &ssid, const QString &band) { return CheckSsidLength(ssid, band); },
-        [](const QString &ssid, const QString &) { return CheckSsidBlank(ssid); },
-        [&model](const QString &ssid, const QString &band) { return CheckSsidPresent(model, ssid, band); },
+    const std::function<RadioVerdict(const RadioText &, const QString &)> checks[] = {
+        [](const RadioText &ssid, const QString &band) { return CheckSsidLength(ssid.octets, band); },
+        [](const RadioText &ssid, const QString &) { return CheckSsidBlank(ssid.text); },
+        [&model](const RadioText &ssid, const QString &band) { return CheckSsidPresent(model, ssid.text, band); },
     };
     for (const auto &check : checks) {
         for (int radio = 0; radio < ssids.size() && radio < bands.size(); ++radio) {
@@ -84,7 +84,7 @@ RadioSsidsVerdict CheckSsids(const RadioModel &model, const QStringList &ssids, 
     return {};
 }
 
-RadioVerdict CheckPassPhrase(const QString &phrase, const QString &band)
+RadioVerdict CheckPassPhrase(const QByteArray &phrase, const QString &band)
 {
     if (phrase.size() >= kMinPassPhraseLength && phrase.size() <= kMaxPassPhraseLength)
         return RadioVerdict::Pass();
@@ -131,7 +131,7 @@ int WepKeySizeOfLength(qsizetype length, bool ascii, int current)
 RadioVerdict CheckWepKeyLength(const QString &key, int size, bool ascii, int keyIndex, const QString &band)
 {
     const int length = WepKeyLength(size, ascii);
-    if (length == 0 || keyIndex < 0 || keyIndex > 3 || key.size() == length)
+    if (length == 0 || keyIndex < 0 || keyIndex > 3 || key.toUtf8().size() == length)
         return RadioVerdict::Pass();
     return Refuse(QStringLiteral("The Length of the %1 key in IEEE802.%2 must be %3!")
                       .arg(QLatin1String(kRadioRuleKeyOrdinal[keyIndex]), band)

@@ -3,6 +3,7 @@
 #include "common/controls/notify_combo_box.h"
 #include "common/controls/notify_edit.h"
 #include "common/controls/notify_ip_address_ctrl.h"
+#include "common/controls/page_binder.h"
 #include "common/controls/page_field_rows.h"
 #include "plugins/shell/address_checks.h"
 #include "plugins/shell/page_helpers.h"
@@ -1033,7 +1034,7 @@ CSecurityFrame::Refusal CSecurityFrame::CheckSecurity(Marks *marks, int radio)
             interval->clear();
             return {GroupKeyRefusal(verdict.message)};
         }
-        verdict = RadioRules::CheckPassPhrase(m_f.passPhrase->text(), m_band);
+        verdict = RadioRules::CheckPassPhrase(CPageBinder::DeviceOctets(m_f.passPhrase), m_band);
         if (!verdict.Passed())
             return {PageCheck(verdict.message, m_f.passPhrase)};
         if (m_model.securityBySelectors && m_f.passPhrase->text() != m_f.confirmPassPhrase->text())

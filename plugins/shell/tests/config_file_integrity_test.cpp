@@ -117,7 +117,10 @@ TEST(ConfigFileIntegrity, TheRulesRefuseWhatNoPageTakesAndNameItReadably)
         {"username=admin\r\npassword=zq\tzq\r\n", "line 2: \"password\" cannot take its value: it holds a control "
                                                    "character (\\t)", "zq"},
         {"password=a-password-too-long\n", "line 1: \"password\" cannot take its value: it takes a text of at most 12 "
-                                           "characters", "too-long"},
+                                           "bytes", "too-long"},
+        // Seven characters of two octets each: the device counts 14.
+        {"password=\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\n",
+         "line 1: \"password\" cannot take its value: it takes a text of at most 12 bytes", nullptr},
         {"comment=one\x01two\n", "line 1: \"comment\" cannot be \"one\\x01two\"", nullptr},
         {"comment=anything at all\nusername=admin\n", nullptr, nullptr},
     };

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <QRandomGenerator>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -153,6 +155,17 @@ Failure FailureOf(const std::function<void()> &call)
         return {e.GetCode(), e.GetErrorText()};
     }
     return {};
+}
+
+void ExpectExportRefusesEightBitText(const QString &key, const std::function<void(const QByteArray &path)> &exportTo)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("device.dcf"));
+    const Failure failure = FailureOf([&] { exportTo(QFile::encodeName(path)); });
+    EXPECT_EQ(failure.code, -10000) << failure.text.toStdString();
+    EXPECT_TRUE(failure.text.contains(QLatin1Char('"') + key + QLatin1Char('"'))) << failure.text.toStdString();
+    EXPECT_TRUE(failure.text.contains(QStringLiteral("43 61 66 E9"))) << failure.text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path)) << "no file is written";
 }
 
 HostFrame::HostFrame() : hidden(QStringLiteral("Airwarden"))

@@ -56,6 +56,13 @@ struct Failure
     QString text;
 };
 Failure FailureOf(const std::function<void()> &call);
+// The octets of "Café" in ISO 8859-1, as a device may hold an SSID, in the
+// simulator's hexadecimal.
+inline constexpr char kEightBitSsidHex[] = "436166E9";
+// A configuration export (`exportTo` writes the file at the path it is
+// given) of a device holding kEightBitSsidHex as the text of `key`: it must
+// fail with -10000 naming the key and the octets, and leave no file.
+void ExpectExportRefusesEightBitText(const QString &key, const std::function<void(const QByteArray &path)> &exportTo);
 // The names of the eighteen exports of the plug-in contract.
 const QStringList &ExportNames();
 // The defined dynamic symbols of a module file (nm -D), without the

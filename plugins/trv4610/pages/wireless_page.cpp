@@ -767,7 +767,7 @@ PageCheck CWirelessPage::CheckSsid(int radio) const
     const QString ssid = field->text();
     const QString tag = QLatin1String(kRadioTag[radio]);
     for (const RadioVerdict &verdict :
-         {RadioRules::CheckSsidBlank(ssid), RadioRules::CheckSsidLength(ssid, BandTag(radio))}) {
+         {RadioRules::CheckSsidBlank(ssid), RadioRules::CheckSsidLength(CPageBinder::DeviceOctets(field), BandTag(radio))}) {
         if (!verdict.Passed())
             return {verdict.message, field, true};
     }
@@ -888,7 +888,7 @@ QString CWirelessPage::BandTag(int radio) const
 PageCheck CWirelessPage::PassPhraseRefusal(int radio) const
 {
     auto *phrase = m_radios[radio]->Edit(R::PassPhrase);
-    const RadioVerdict verdict = RadioRules::CheckPassPhrase(phrase->text(), BandTag(radio));
+    const RadioVerdict verdict = RadioRules::CheckPassPhrase(CPageBinder::DeviceOctets(phrase), BandTag(radio));
     if (!verdict.Passed())
         return {verdict.message, phrase};
     return PageCheck::Pass();
@@ -1068,10 +1068,11 @@ void CWirelessPage::WarnMultiSsidChanges(const MultiSsidScan &first, const Multi
 
 bool CWirelessPage::CheckSsids()
 {
-    QStringList ssids;
+    QList<RadioText> ssids;
     QStringList bands;
     for (int radio = 0; radio < (m_secondRadio ? 2 : 1); ++radio) {
-        ssids << m_radios[radio]->Edit(R::Ssid)->text();
+        const QLineEdit *ssid = m_radios[radio]->Edit(R::Ssid);
+        ssids << RadioText{ssid->text(), CPageBinder::DeviceOctets(ssid)};
         bands << BandTag(radio);
     }
     const RadioSsidsVerdict refused = RadioRules::CheckSsids(TrvWirelessMib::Radio().Model(), ssids, bands);

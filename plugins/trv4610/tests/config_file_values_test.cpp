@@ -87,6 +87,16 @@ TEST_F(ConfigFileValues, ADeviceValueCannotAddLinesToTheFile)
     ExpectUntouched(before, "the saved file");
 }
 
+// A file holds UTF-8 text: an 8-bit SSID is named, and no file is written.
+TEST_F(ConfigFileValues, AnEightBitDeviceTextIsRefusedAndNoFileWritten)
+{
+    ASSERT_TRUE(sim->SetValue(Ip(0), Trv(QStringLiteral("2.1.3.3.1.1.1.2.1")), u'x',
+                              QLatin1String(shelltest::kEightBitSsidHex)));
+    shelltest::ExpectExportRefusesEightBitText(QStringLiteral("80211a_ssid"), [&](const QByteArray &path) {
+        Plugin().getConfigFile("127.1.0.1", path.constData(), kAllGroups);
+    });
+}
+
 // A file that names a key twice, or ends inside a line, is refused whole.
 TEST_F(ConfigFileValues, ADamagedFileReachesNoDevice)
 {

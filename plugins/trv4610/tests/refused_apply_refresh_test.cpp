@@ -52,13 +52,6 @@ class TRVTEST_REFUSAL_SUITE : public trvtest::WirelessPageTest
 public:
     TRVTEST_REFUSAL_SUITE() : WirelessPageTest(kRefusedRefreshDevice) {}
 
-    void Refresh()
-    {
-        ASSERT_TRUE(Idle());
-        ASSERT_TRUE(page->Refresh());
-        ASSERT_TRUE(Idle());
-    }
-
     QString Held(const QString &oid)
     {
         QChar type;

@@ -192,6 +192,17 @@ protected:
     QTemporaryDir dir;
 };
 
+// A file holds UTF-8 text: an 8-bit SSID is named, and no file is written.
+TEST_F(Trv9150ConfigFile, AnEightBitDeviceTextIsRefusedAndNoFileWritten)
+{
+    ASSERT_TRUE(sim->SetValue(Ip(0), Trv(QStringLiteral("2.1.3.3.1.1.1.2.1")), u'x',
+                              QLatin1String(shelltest::kEightBitSsidHex)));
+    shelltest::ExpectExportRefusesEightBitText(QStringLiteral("80211a_ssid"), [&](const QByteArray &path) {
+        Plugin().getConfigFile("127.1.0.1", path.constData(),
+                               kPlugConfigSystem | kPlugConfigWireless | kPlugConfigSecurity);
+    });
+}
+
 TEST_F(Trv9150ConfigFile, KeysOfBothRadiosWithoutTheAutomaticScanOrTheMacLists)
 {
     struct Case

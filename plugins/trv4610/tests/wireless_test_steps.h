@@ -4,6 +4,7 @@
 // simulated device: a choice in a selector, an AP mode chosen on a radio's
 // page, the device made afresh; and the pages the Wireless page asks.
 
+#include "common/controls/notify_combo_box.h"
 #include "plugins/trv4610/pages/info_page.h"
 #include "plugins/trv4610/pages/multi_ssid_page.h"
 #include "plugins/trv4610/pages/performance_page.h"
@@ -98,11 +99,11 @@ struct WirelessNeighbours
     CPerformancePage *performance = nullptr;
 };
 
-// The Wireless page on the simulated device at `address`, with the pages
-// it asks.
+// The Wireless page with its neighbours in a main window of its own against
+// one simulated device at `address`, read by Refresh.
 class WirelessPageTest : public PageOnDeviceTest<CWirelessPage>, protected WirelessNeighbours
 {
-public:
+protected:
     explicit WirelessPageTest(const char *address) : PageOnDeviceTest(address, QSize(780, 900)) {}
 
     void SetUp() override
@@ -120,6 +121,13 @@ public:
     }
 
     bool Idle() { return AllIdle(page, 20000); }
+
+    void Refresh()
+    {
+        ASSERT_TRUE(Idle());
+        ASSERT_TRUE(page->Refresh());
+        ASSERT_TRUE(Idle());
+    }
 };
 
 } // namespace trvtest

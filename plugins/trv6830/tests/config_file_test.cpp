@@ -241,5 +241,15 @@ TEST_F(Trv6830ConfigFile, AFailedExportLeavesTheOldFileAsItWas)
     EXPECT_FALSE(QFile::exists(File("x.dcf")));
 }
 
+// A file holds UTF-8 text: an 8-bit SSID is named, and no file is written.
+TEST_F(Trv6830ConfigFile, AnEightBitDeviceTextIsRefusedAndNoFileWritten)
+{
+    ASSERT_TRUE(sim->SetValue(Ip(0), Trv(QStringLiteral("2.1.3.3.1.1.1.2.1")), u'x',
+                              QLatin1String(shelltest::kEightBitSsidHex)));
+    shelltest::ExpectExportRefusesEightBitText(QStringLiteral("80211a_ssid"), [&](const QByteArray &path) {
+        Plugin().getConfigFile("127.1.0.1", path.constData(), kAllGroups);
+    });
+}
+
 } // namespace
 } // namespace trvtest

@@ -234,4 +234,29 @@ protected:
     shelltest::AnsweredBoxes boxes;
 };
 
+// The window with its Wireless page.
+class Trv6830WirelessPages : public Trv6830Pages
+{
+protected:
+    // Opens the window and the Wireless page through its menu command.
+    bool OpenWireless()
+    {
+        if (!Open())
+            return false;
+        page = Show("&Basic", "&Wireless", "Wireless");
+        return page != nullptr;
+    }
+    // Applies and waits for the reload that ends it.
+    bool ApplyAndWait()
+    {
+        sim->ClearSets(Device());
+        boxes.texts.clear();
+        const bool started = page->Apply();
+        EXPECT_TRUE(WaitFor([this] { return !AnyBusy(); }));
+        return started;
+    }
+
+    QPointer<CSettingsPage> page;
+};
+
 } // namespace trvtest

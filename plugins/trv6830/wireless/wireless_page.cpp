@@ -846,7 +846,8 @@ PageCheck CWirelessPage::CheckSsids()
     const auto band = [&](int r) { return r == 0 ? firstBand : QStringLiteral("11g"); };
     for (int r = 0; r < radios; ++r) {
         QLineEdit *ssid = m_bands[r]->F().ssid;
-        if (const RadioVerdict verdict = RadioRules::CheckSsidLength(ssid->text(), band(r)); !verdict.Passed())
+        if (const RadioVerdict verdict = RadioRules::CheckSsidLength(CPageBinder::DeviceOctets(ssid), band(r));
+            !verdict.Passed())
             return Refusal(r, verdict.message, ssid);
     }
     for (int r = 0; r < radios; ++r) {

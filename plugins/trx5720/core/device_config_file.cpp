@@ -195,7 +195,8 @@ void ReadGroup(const QString &agent, const QList<ConfigKey> &keys, QList<ConfigL
         request.Add(keys[i], i == skipped ? AccessInvalid : AccessReadWrite);
     request.Get(true);
     for (int i = 0; i < keys.size(); ++i)
-        lines->append({keys[i].key, i == skipped ? QString() : request.varList.GetAt(i)->value});
+        lines->append(i == skipped ? ConfigLine{keys[i].key, QString()}
+                                   : DeviceConfigLine(keys[i].key, *request.varList.GetAt(i)));
 }
 
 // A request whose entries all start invalid: the file's keys make them

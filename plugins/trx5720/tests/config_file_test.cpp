@@ -222,6 +222,16 @@ TEST_F(Trx5720ConfigFile, AValueWithALineBreakIsRefusedAndNoFileWritten)
     EXPECT_EQ(Content(path), QByteArray("mask=255.0.0.0\r\n")) << "the old file stays";
 }
 
+// A file holds UTF-8 text: an 8-bit SSID is named, and no file is written.
+TEST_F(Trx5720ConfigFile, AnEightBitDeviceTextIsRefusedAndNoFileWritten)
+{
+    ASSERT_TRUE(sim->SetValue(Ip(0), Trx(QStringLiteral("2.1.3.3.1.1.1.1.1")), u'x',
+                              QLatin1String(shelltest::kEightBitSsidHex)));
+    shelltest::ExpectExportRefusesEightBitText(QStringLiteral("80211g_ssid"), [&](const QByteArray &path) {
+        Plugin().getConfigFile(Ip(0).toLatin1().constData(), path.constData(), kAll);
+    });
+}
+
 TEST_F(Trx5720ConfigFile, ADeviceFallingSilentLeavesAnExistingFileUntouched)
 {
     SetSnmp(Ip(0), 50);

@@ -315,5 +315,15 @@ TEST_F(Trv6840ConfigFile, AnExportIntoAFolderThatCannotBeWrittenWritesNothing)
     EXPECT_FALSE(QFile::exists(File("new.dcf")));
 }
 
+// A file holds UTF-8 text: an 8-bit SSID is named, and no file is written.
+TEST_F(Trv6840ConfigFile, AnEightBitDeviceTextIsRefusedAndNoFileWritten)
+{
+    ASSERT_TRUE(sim->SetValue(Ip(0), Trv(QStringLiteral("2.1.3.3.1.1.1.2.1")), u'x',
+                              QLatin1String(shelltest::kEightBitSsidHex)));
+    shelltest::ExpectExportRefusesEightBitText(QStringLiteral("80211g_ssid"), [&](const QByteArray &path) {
+        Plugin().getConfigFile("127.1.0.1", path.constData(), kAllGroups);
+    });
+}
+
 } // namespace
 } // namespace trvtest

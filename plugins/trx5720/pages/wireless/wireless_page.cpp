@@ -670,14 +670,17 @@ void CWirelessPage::OnSurveyClick()
         return;
     }
     f.rootApMac->setText(bssid.toUpper());
-    f.repeaterSsid->setText(f.surveyList->ItemText(row, SiteSsid));
+    // The root AP's SSID as it sends it: the repeater must name it octet for octet.
+    CPageBinder::ShowDeviceText(f.repeaterSsid, f.surveyList->ItemText(row, SiteSsid),
+                                f.surveyList->ItemOctets(row, SiteSsid));
 }
 
 PageCheck CWirelessPage::CheckSsid() const
 {
     QLineEdit *ssid = m_panel->F().ssid;
     const QString text = ssid->text();
-    if (text.size() > kSsidLength)
+    // The device counts the SSID in octets.
+    if (CPageBinder::DeviceOctets(ssid).size() > kSsidLength)
         return {tr("The Max Length of SSID is 32!"), ssid};
     if (text.startsWith(QLatin1Char(' ')))
         return {tr("The first character can't be blank."), ssid};
@@ -800,7 +803,7 @@ PageCheck CWirelessPage::Check()
     if (check.Passed() && WirelessIsWepKind(kind) && s.encryption->currentIndex() == 1) {
         const int key = std::max(0, security->SelectedKeyIndex());
         const int limit = security->KeyLength();
-        if (s.keys[key]->text().size() != limit)
+        if (CPageBinder::DeviceOctets(s.keys[key]).size() != limit)
             check = PageCheck(tr("The Length of key must be %1!").arg(limit), s.networkKey);
     }
     if (check.Passed() && WirelessIsEnterprise(s.authenticationValue->currentText())) {
