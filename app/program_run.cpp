@@ -69,6 +69,8 @@ int RunAirwarden(QApplication &application, const std::function<void()> &whenSho
     BusyCursor::Install();
     // Scrolling a page or dialog never turns the selectors it passes over.
     WheelGuard::Install();
+    // A dialog is never narrower than its title.
+    TitleFit::Install();
 
     // Each area registers its views, commands and toolbar before the frame is
     // made (app/core/frame_areas.h).

@@ -1,5 +1,6 @@
 #include "common/binder_value.h"
 
+#include "common/device_text.h"
 #include "common/message_table.h"
 #include "common/nv_exception.h"
 #include "common/snmp_var_list.h"
@@ -339,7 +340,7 @@ QString BytesToText(const QByteArray &bytes, int syntax)
     case SyntaxBcdDateTime:
         return OleDateToText(BytesToDouble(bytes));
     case SyntaxDisplayString:
-        return QString::fromUtf8(bytes);
+        return DeviceText::Shown(bytes);
     case SyntaxBool8:
         return BoolText(bytes[0] != 0);
     case SyntaxInt8:

@@ -1,11 +1,12 @@
 #include "common/config_text.h"
 
+#include "common/device_text.h"
 #include "common/ipv4_address.h"
 #include "common/nv_option_list.h"
 
 #include <QHash>
-#include <QStringDecoder>
 
+#include <algorithm>
 #include <cctype>
 #include <limits>
 
@@ -14,13 +15,6 @@ namespace ConfigText {
 namespace {
 
 constexpr int kMacDigits = 12;
-
-bool IsUtf8(const QByteArray &bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(bytes);
-    return !decoder.hasError() && !text.isNull();
-}
 
 // A whole number, blanks around it allowed; false for anything else,
 // numbers beyond 64 bits too (*tooLong then says so).
@@ -39,6 +33,41 @@ bool ReadWhole(const QString &value, qint64 *number, bool *tooLong)
     *number = text.toLongLong(&ok);
     *tooLong = !ok;
     return ok;
+}
+
+// The first control character of a value (C0, DEL or C1), or null.
+QChar FirstControl(const QString &value)
+{
+    for (const QChar c : value) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
+            return c;
+    }
+    return QChar();
+}
+
+QString ControlFault(const QString &value)
+{
+    const QChar control = FirstControl(value);
+    if (control.isNull())
+        return QString();
+    return QStringLiteral("it holds a control character (%1), which no page takes").arg(ShownValue(QString(control)));
+}
+
+QString LengthFault(const ValueRule &rule, const QString &value)
+{
+    // The device counts the octets the text goes as: 32 times "é" is 64.
+    const qsizetype length = value.toUtf8().size();
+    const int least = std::max(rule.minLength, rule.required ? 1 : 0);
+    const bool tooShort = length < least && (length > 0 || rule.required);
+    const bool tooLong = rule.maxLength >= 0 && length > rule.maxLength;
+    if (!tooShort && !tooLong)
+        return QString();
+    if (rule.maxLength < 0)
+        return QStringLiteral("it takes a text of at least %1 bytes").arg(least);
+    if (least > 0)
+        return QStringLiteral("it takes a text of %1 to %2 bytes").arg(least).arg(rule.maxLength);
+    return QStringLiteral("it takes a text of at most %1 bytes").arg(rule.maxLength);
 }
 
 QString RangeFault(const QString &value, qint64 low, qint64 high)
@@ -90,7 +119,7 @@ QString LineBytesFault(const QByteArray &bytes)
 {
     if (bytes.contains('\0'))
         return QStringLiteral("the line holds a NUL character");
-    if (!IsUtf8(bytes))
+    if (!DeviceText::IsUtf8(bytes))
         return QStringLiteral("the line is not UTF-8 text (save the file as UTF-8)");
     return QString();
 }
@@ -145,18 +174,25 @@ Reading Read(const QByteArray &content)
 
 QString ValueFault(const ValueRule &rule, const QString &value)
 {
-    if (value.isEmpty())
-        return rule.kind == ValueKind::Mac ? QStringLiteral("it takes a MAC address of twelve hexadecimal digits")
-                                           : QString();
+    if (const QString control = ControlFault(value); !control.isEmpty())
+        return control;
+    const bool ranged = rule.low <= rule.high;
+    if (value.isEmpty()) {
+        if (rule.kind == ValueKind::Mac)
+            return QStringLiteral("it takes a MAC address of twelve hexadecimal digits");
+        return rule.kind == ValueKind::Free ? LengthFault(rule, value) : QString();
+    }
     switch (rule.kind) {
     case ValueKind::Free:
-        return QString();
+        return LengthFault(rule, value);
     case ValueKind::Label:
         return rule.labels ? LabelFault(*rule.labels, value) : QString();
     case ValueKind::Signed32:
-        return RangeFault(value, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
+        return ranged ? RangeFault(value, rule.low, rule.high)
+                      : RangeFault(value, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
     case ValueKind::Unsigned32:
-        return RangeFault(value, 0, std::numeric_limits<quint32>::max());
+        return ranged ? RangeFault(value, rule.low, rule.high)
+                      : RangeFault(value, 0, std::numeric_limits<quint32>::max());
     case ValueKind::Ipv4:
         return ParseIpv4(value, Ipv4Syntax::Strict) ? QString()
                                                     : QStringLiteral("it takes a dotted IPv4 address (as 192.168.1.1)");
@@ -167,9 +203,34 @@ QString ValueFault(const ValueRule &rule, const QString &value)
     return QString();
 }
 
-QString RefusedValueText(const Line &line, const QString &fault)
+QString RefusedValueText(const Line &line, const QString &fault, bool secret)
 {
-    return QStringLiteral("line %1: \"%2\" cannot be \"%3\": %4").arg(line.number).arg(line.key, line.value, fault);
+    if (secret)
+        return QStringLiteral("line %1: \"%2\" cannot take its value: %3").arg(line.number).arg(ShownValue(line.key), fault);
+    return QStringLiteral("line %1: \"%2\" cannot be \"%3\": %4")
+        .arg(line.number)
+        .arg(ShownValue(line.key), ShownValue(line.value), fault);
+}
+
+QString ShownValue(const QString &value)
+{
+    if (FirstControl(value).isNull())
+        return value;
+    QString shown;
+    for (const QChar c : value) {
+        const char16_t u = c.unicode();
+        if (u == '\r')
+            shown += QStringLiteral("\\r");
+        else if (u == '\n')
+            shown += QStringLiteral("\\n");
+        else if (u == '\t')
+            shown += QStringLiteral("\\t");
+        else if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
+            shown += QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
 }
 
 ValueRule RuleTable::Of(const QString &key) const

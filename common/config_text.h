@@ -66,6 +66,20 @@ struct ValueRule
 {
     ValueKind kind = ValueKind::Free;
     const NvOptionList *labels = nullptr;   // ValueKind::Label
+    // The range of a whole number (Signed32, Unsigned32) where the page that
+    // sets the key's object has one; none while low > high (the kind's own
+    // range holds then).
+    qint64 low = 1;
+    qint64 high = 0;
+    // The length of a text (Free) where its page limits it (maxLength < 0:
+    // no limit), in the octets it goes to the device as (its UTF-8), as the
+    // device counts it; an empty text is no text unless the page requires
+    // one.
+    int minLength = 0;
+    int maxLength = -1;
+    bool required = false;
+    // A password or key: a refusal never repeats the value.
+    bool secret = false;
 };
 
 // The rules of a file's keys: one rule a key, and rows of keys made of a
@@ -83,12 +97,21 @@ private:
     QList<QPair<QString, ValueRule>> m_rows;
 };
 
-// Why `value` does not fit the rule ("it takes ..."); empty when it does. An
-// empty value is no value: the models leave such a key out, so only a MAC
-// row (which names an address or nothing) refuses it.
+// Why `value` does not fit the rule ("it takes ..."); empty when it does.
+// Whatever the rule, a control character (a CR or TAB inside the value, say)
+// is refused: no page takes one, and a file could not carry it back. An
+// empty value is no value: the models leave such a number, label or address
+// out, so only a MAC row (which names an address or nothing) and a text its
+// page requires refuse it.
 AWCOMMON_EXPORT QString ValueFault(const ValueRule &rule, const QString &value);
 
-// The message of a refused value: the line, the key and the value.
-AWCOMMON_EXPORT QString RefusedValueText(const Line &line, const QString &fault);
+// The message of a refused value: the line, the key and the value (its
+// control characters written as \r, \t or \xNN), or without the value for
+// a secret.
+AWCOMMON_EXPORT QString RefusedValueText(const Line &line, const QString &fault, bool secret = false);
+
+// The value as a message shows it: control characters written as \r, \n,
+// \t or \xNN, so that the message stays one readable line.
+AWCOMMON_EXPORT QString ShownValue(const QString &value);
 
 } // namespace ConfigText

@@ -3,14 +3,17 @@
 #include "common/common_export.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
 // Small network utilities of the plug-ins: whether an address already
 // answers (a page that hands out addresses refuses one in use), and the
-// workstation's own addresses and MAC addresses. Changing the workstation's
-// adapter settings is not this program's business and is not offered.
+// workstation's own addresses, MAC addresses and Ethernet adapters. Changing
+// the workstation's adapter settings is not this program's business and is
+// not offered: no call stores or applies an adapter's addresses.
 
 // Sends up to two ICMP echo requests to `host` (a host name or a dotted IPv4
 // address), waiting up to `timeout` hundredths of a second for each, and
@@ -33,6 +36,31 @@ AWCOMMON_EXPORT void GetLocalAddresses(QStringList *addresses);
 // without separators, in the system's order. Read from the system's
 // interface list; nothing is run and no file is written.
 AWCOMMON_EXPORT void GetMacListFromIpconfig(QStringList *macs);
+
+// One Ethernet adapter of the workstation, as this network namespace sees it.
+struct EthernetAdapter
+{
+    // The interface's name: the identifier by which the system knows it.
+    QString instanceId;
+    // The driver's name as the kernel reports it ("e1000e", "veth",
+    // "bridge"); the interface's name when the driver says nothing.
+    QString description;
+    // The first IPv4 address and its mask, dotted; "" when it has none.
+    QString ipAddress;
+    QString subnetMask;
+    // The gateway of the interface's default route; "" when it has none.
+    QString defaultGateway;
+    // Every IPv4 address with its mask, in the system's order (the first is
+    // ipAddress and subnetMask).
+    QList<QPair<QString, QString>> addresses;
+};
+
+// Appends the workstation's Ethernet adapters to `adapters` in the system's
+// order: every interface of hardware type Ethernet that is not a wireless
+// one (loopback and Wi-Fi are left out), with or without addresses. Returns
+// 1, or 0 when the system's interface list cannot be read (nothing is
+// appended then).
+AWCOMMON_EXPORT int LoadEthernetAdapters(QList<EthernetAdapter> *adapters);
 
 // The echo request and reply, for the tests.
 namespace IcmpEcho {

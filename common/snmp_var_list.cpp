@@ -127,6 +127,7 @@ struct CSnmpVarList::Node
                          Bytes(record.extraText));
         node->entry.value = record.value;
         node->entry.instance = record.instance;
+        node->entry.octets = record.octets;
         return node;
     }
 

@@ -3,6 +3,7 @@
 #include "common/common_export.h"
 #include "common/nv_option_list.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <memory>
@@ -89,6 +90,10 @@ struct SnmpVarEntry
     const char *extraText = nullptr;  // carried along, never interpreted here
     QString value = QString();        // current value text
     QString instance = QString();     // instance OID of the last exchange
+    // A device text's octets, kept beside its value text while that text
+    // alone does not give them back (DeviceText::Kept: not UTF-8, padded);
+    // a write sends them while the value still reads as they were shown.
+    QByteArray octets = QByteArray();
 
     QString OidText() const { return QString::fromUtf8(oid); }
     QString NameText() const { return QString::fromUtf8(name); }

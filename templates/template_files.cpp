@@ -1,5 +1,6 @@
 #include "templates/template_files.h"
 
+#include "common/config_text.h"
 #include "platform/app_paths.h"
 #include "templates/template_text.h"
 
@@ -143,7 +144,11 @@ void DropStaged(const QString &staged)
         ::unlink(QFile::encodeName(staged).constData());
 }
 
-bool ReadLines(const QString &path, QStringList *lines, qint64 maxBytes)
+namespace {
+
+// The lines of a file as bytes, without line ends (a CR before the LF
+// dropped); false when it cannot be read or is larger than `maxBytes`.
+bool ReadByteLines(const QString &path, QList<QByteArray> *lines, qint64 maxBytes)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > maxBytes)
@@ -154,15 +159,46 @@ bool ReadLines(const QString &path, QStringList *lines, qint64 maxBytes)
     lines->clear();
     if (content.isEmpty())
         return true;
-    QList<QByteArray> parts = content.split('\n');
+    *lines = content.split('\n');
     if (content.endsWith('\n'))
-        parts.removeLast();
-    for (QByteArray &part : parts) {
-        if (part.endsWith('\r'))
-            part.chop(1);
-        lines->append(QString::fromUtf8(part));
+        lines->removeLast();
+    for (QByteArray &line : *lines) {
+        if (line.endsWith('\r'))
+            line.chop(1);
     }
     return true;
+}
+
+} // namespace
+
+bool ReadLines(const QString &path, QStringList *lines, qint64 maxBytes)
+{
+    QList<QByteArray> bytes;
+    if (!ReadByteLines(path, &bytes, maxBytes))
+        return false;
+    lines->clear();
+    for (const QByteArray &line : std::as_const(bytes))
+        lines->append(QString::fromUtf8(line));
+    return true;
+}
+
+QString ReadTextLines(const QString &path, QStringList *lines)
+{
+    QList<QByteArray> bytes;
+    lines->clear();
+    if (!ReadByteLines(path, &bytes, kMaxConfigFileBytes))
+        return QString();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const QString fault = ConfigText::LineBytesFault(bytes[i]);
+        if (!fault.isEmpty()) {
+            lines->clear();
+            return QStringLiteral("line %1 (\"%2\"): %3")
+                .arg(i + 1)
+                .arg(TemplateText::KeyOf(QString::fromUtf8(bytes[i])), fault);
+        }
+        lines->append(QString::fromUtf8(bytes[i]));
+    }
+    return QString();
 }
 
 bool RemoveInside(const QString &path)

@@ -38,7 +38,14 @@ bool CommitStaged(const QString &staged, const QString &path, QString *error = n
 void DropStaged(const QString &staged);
 // The lines of a text file, without line ends (a CR before the LF dropped).
 // False when it cannot be read or is larger than `maxBytes`.
-bool ReadLines(const QString &path, QStringList *lines, qint64 maxBytes = 16 * 1024 * 1024);
+inline constexpr qint64 kMaxConfigFileBytes = 16 * 1024 * 1024;
+bool ReadLines(const QString &path, QStringList *lines, qint64 maxBytes = kMaxConfigFileBytes);
+// The lines of a configuration file to be written elsewhere as text: read as
+// ReadLines reads them, and the first line that is not UTF-8 text or holds
+// NUL (a device's 8-bit text saved by an older export) named with its number
+// and key in the result, which is empty when every line is text. A file
+// that cannot be read gives no lines and no fault.
+QString ReadTextLines(const QString &path, QStringList *lines);
 // Removes `path` when it names a file inside the folder; anything else stays.
 bool RemoveInside(const QString &path);
 

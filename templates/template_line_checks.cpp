@@ -28,6 +28,7 @@ public:
         Add(QStringLiteral("gateway"), ValueKind::Ipv4);
         Add(QStringLiteral("telnet_option"), &m_disableEnable);
         Add(QStringLiteral("telnet_timeout"), &m_timeout);
+        AddSecret(QStringLiteral("password"));
         for (const char *prefix : {"80211a_", "80211g_"}) {
             const QString p = QLatin1String(prefix);
             Add(p + QStringLiteral("ssid_broadcast"), &m_disableEnable);
@@ -45,6 +46,8 @@ public:
             Add(p + QStringLiteral("radius_port"), ValueKind::Signed32);
             Add(p + QStringLiteral("filter_mac_acl"), &m_accessControl);
             m_rules.AddRows(p + QStringLiteral("filter_mac_add"), ValueRule{ValueKind::Mac, nullptr});
+            for (const char *secret : {"passphrase", "radius_secret", "key1", "key2", "key3", "key4"})
+                AddSecret(p + QLatin1String(secret));
         }
     }
 
@@ -53,6 +56,13 @@ public:
 private:
     void Add(const QString &key, ValueKind kind) { m_rules.Set(key, ValueRule{kind, nullptr}); }
     void Add(const QString &key, const NvOptionList *labels) { m_rules.Set(key, ValueRule{ValueKind::Label, labels}); }
+    // A password or key: any text, never repeated in a refusal.
+    void AddSecret(const QString &key)
+    {
+        ValueRule rule;
+        rule.secret = true;
+        m_rules.Set(key, rule);
+    }
 
     NvOptionList m_disableEnable{OptionPairs::kDisableEnable};
     NvOptionList m_offOn{OptionPairs::kOffOn};
@@ -94,9 +104,14 @@ QString ConfigLineCheck::Check(const QString &text, int number)
     if (first != m_firstLines.constEnd())
         return ConfigText::RepeatedKeyFault(line.key, *first);
     m_firstLines.insert(line.key, number);
-    const QString fault = ConfigText::ValueFault(Rules().Of(line.key), line.value);
-    return fault.isEmpty() ? QString()
-                           : QStringLiteral("\"%1\" cannot be \"%2\": %3").arg(line.key, line.value, fault);
+    const ValueRule rule = Rules().Of(line.key);
+    const QString fault = ConfigText::ValueFault(rule, line.value);
+    if (fault.isEmpty())
+        return QString();
+    if (rule.secret)
+        return QStringLiteral("\"%1\" cannot take its value: %2").arg(ConfigText::ShownValue(line.key), fault);
+    return QStringLiteral("\"%1\" cannot be \"%2\": %3")
+        .arg(ConfigText::ShownValue(line.key), ConfigText::ShownValue(line.value), fault);
 }
 
 } // namespace TemplateLineChecks

@@ -525,7 +525,13 @@ bool CTemplateManagerDlg::ExportTo(const QString &chosen)
             ModalSeam::Error(this, error.GetErrorText());
         }
         QStringList config;
-        TemplateFiles::ReadLines(row.configFilePath, &config);
+        // A value the file holds in octets that are not UTF-8 text would be
+        // exported as U+FFFD: the export names it and writes nothing.
+        const QString fault = TemplateFiles::ReadTextLines(row.configFilePath, &config);
+        if (!fault.isEmpty()) {
+            ModalSeam::Error(this, Tr("The template \"%1\" cannot be exported: %2").arg(row.name, fault));
+            return false;
+        }
         lines += TemplateTransfer::ExportLines(record, withRow, config);
     }
     QString error;

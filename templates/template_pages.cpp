@@ -449,6 +449,10 @@ CProSchdulePage::CProSchdulePage(QWidget *parent) : CProPageTemplet(Tr("Schedule
     m_interval->setRange(TemplateSchedule::kMinIntervalDays, TemplateSchedule::kMaxIntervalDays);
     m_interval->setValue(1);
     m_interval->setAlignment(Qt::AlignCenter);
+    m_intervalNote = new QLabel;
+    m_intervalNote->setWordWrap(true);
+    m_intervalNote->hide();
+    connect(m_interval, &QSpinBox::valueChanged, this, &CProSchdulePage::OnIntervalChanged);
     m_runTime = MoldworkClock::Now();
     m_date = new QDateEdit(m_runTime.date());
     m_date->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
@@ -469,7 +473,10 @@ CProSchdulePage::CProSchdulePage(QWidget *parent) : CProPageTemplet(Tr("Schedule
     every->addWidget(m_interval);
     every->addWidget(new QLabel(Tr("Day(s)")));
     every->addStretch();
-    layout->addLayout(every, 2, 1);
+    auto *interval = new QVBoxLayout;
+    interval->addLayout(every);
+    interval->addWidget(m_intervalNote);
+    layout->addLayout(interval, 2, 1);
     layout->addWidget(m_modes->button(kRunOnce), 3, 0);
     auto *date = new QHBoxLayout;
     date->addWidget(new QLabel(Tr("Date:")));
@@ -483,6 +490,37 @@ CProSchdulePage::CProSchdulePage(QWidget *parent) : CProPageTemplet(Tr("Schedule
     layout->addLayout(time, 4, 0, 1, 2);
     layout->setRowStretch(5, 1);
     UpdateControls();
+}
+
+void CProSchdulePage::ShowInterval(int days)
+{
+    using TemplateSchedule::kMaxIntervalDays;
+    using TemplateSchedule::kMinIntervalDays;
+    const bool offered = days >= kMinIntervalDays && days <= kMaxIntervalDays;
+    m_storedInterval = offered ? std::nullopt : std::optional<int>(days);
+    const QSignalBlocker quiet(m_interval);
+    // The stored number shows as itself, on a step below the range that no
+    // choice of the user's reaches.
+    m_interval->setRange(offered ? kMinIntervalDays : kMinIntervalDays - 1, kMaxIntervalDays);
+    m_interval->setSpecialValueText(offered ? QString() : QString::number(days));
+    m_interval->setValue(offered ? days : kMinIntervalDays - 1);
+    m_intervalNote->setText(offered ? QString()
+                                    : Tr("The stored interval of %1 day(s) is outside 1 to 30 days; it stays as "
+                                         "stored until you choose another.")
+                                          .arg(days));
+    m_intervalNote->setVisible(!offered);
+}
+
+void CProSchdulePage::OnIntervalChanged(int value)
+{
+    if (!m_storedInterval || value < TemplateSchedule::kMinIntervalDays)
+        return;
+    // The user chose an interval of the range: the stored one goes.
+    m_storedInterval.reset();
+    const QSignalBlocker quiet(m_interval);
+    m_interval->setSpecialValueText(QString());
+    m_interval->setRange(TemplateSchedule::kMinIntervalDays, TemplateSchedule::kMaxIntervalDays);
+    m_intervalNote->hide();
 }
 
 QRadioButton *CProSchdulePage::Mode(int runStatus) const
@@ -555,7 +593,8 @@ bool CProSchdulePage::WriteToSheet(COptionSheet *sheet)
     if (mode == kRunOnce)
         runTime = QDateTime(m_date->date(), m_time->time());
     record.runTime = runTime;
-    record.intervalDays = m_interval->value();
+    // A stored interval outside the range stays until the user chose another.
+    record.intervalDays = m_storedInterval.value_or(m_interval->value());
     int mask = 0;
     for (int i = 0; i < 7; ++i) {
         if (m_days[i]->isChecked())
@@ -577,7 +616,7 @@ bool CProSchdulePage::ReadFromSheet(bool isNew, COptionSheet *source)
     SetRunMode(mode);
     m_runTime = record.runTime;
     m_time->setTime(m_runTime.time());
-    m_interval->setValue(record.intervalDays);
+    ShowInterval(record.intervalDays);
     for (int i = 0; i < 7; ++i)
         m_days[i]->setChecked(record.weekDay & (1 << i));
     if (mode == kRunOnce)

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class COptionSheet;
 class CHexEdit;
@@ -14,6 +15,7 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QDateTimeEdit;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -163,16 +165,26 @@ public:
     QRadioButton *Mode(int runStatus) const;
     QCheckBox *Day(int index) const { return m_days[index]; }
     QSpinBox *Interval() const { return m_interval; }
+    // The note that the stored interval lies outside what the page offers.
+    QLabel *IntervalNote() const { return m_intervalNote; }
     QDateEdit *DateEdit() const { return m_date; }
     QTimeEdit *TimeEdit() const { return m_time; }
 
 private:
     int RunMode() const;
     void SetRunMode(int mode);
+    // Shows a stored interval: one outside 1 to 30 days as it is, with the
+    // note, and kept until the user chooses another.
+    void ShowInterval(int days);
+    void OnIntervalChanged(int value);
 
     QButtonGroup *m_modes;
     QCheckBox *m_days[7];
     QSpinBox *m_interval;
+    QLabel *m_intervalNote;
+    // A stored interval outside the page's range, as long as the user has
+    // not chosen another.
+    std::optional<int> m_storedInterval;
     QDateEdit *m_date;
     QTimeEdit *m_time;
     QDateTime m_runTime;

@@ -13,6 +13,8 @@
 CConfigView::CConfigView(void *library, const MoldworkContext &context, QWidget *parent)
     : CViewBase(parent), m_context(context)
 {
+    m_menuStrip.hide();
+    m_secondMenuStrip.hide();
     if (!BindLibrary(library)) {
         m_notice = new QLabel(library ? tr("The template library offers no template kind.")
                                       : tr("The configuration templates are not installed "

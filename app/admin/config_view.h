@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/view_base.h"
+#include "app/widgets/menu_strip.h"
 #include "templates/moldwork_contract.h"
 
 #include <QList>
@@ -44,4 +45,8 @@ private:
     QList<CTemplateKind *> m_kinds;   // null where the library gave no kind
     int m_current = -1;
     QLabel *m_notice = nullptr;
+    // Two menu strips the view holds; no template kind puts titles into
+    // them, so they stay empty and hidden.
+    CMenuStrip m_menuStrip{this};
+    CMenuStrip m_secondMenuStrip{this};
 };

@@ -66,15 +66,6 @@ constexpr int kDevicesPerUpdate = 100;
 constexpr QRgb kStoringStoppedColor = 0xFFFF0000;   // RGB(255,0,0)
 constexpr QRgb kStoringResumedColor = 0xFF404040;   // RGB(64,64,64)
 
-bool LastOfItsKind(const QList<EventRow> &rows, int index)
-{
-    for (int i = index + 1; i < rows.size(); ++i) {
-        if (rows[i].kind == rows[index].kind)
-            return false;
-    }
-    return true;
-}
-
 QString PollLineText(const PollOutcome &poll)
 {
     return QStringLiteral("Device: ") + poll.agentAddress
@@ -170,10 +161,20 @@ struct CEventRecorder::BatchWork
     QHash<QString, DeviceState> devices;   // upper-case MAC -> first row
     QHash<int, int> newStates;             // DeviceID -> IsActive to write
     QList<EventRow> rows;
+    QList<int> rowIds;                     // the IDs the rows were given, in order
     QList<LineBlock> lineBlocks;
     RecordedBatch out;
     bool hasPollEvent = false;
     bool hasTrapEvent = false;
+};
+
+// A batch whose COMMIT went unanswered: how many items it took, its rows as
+// written, and what the sink hears should they be found stored.
+struct CEventRecorder::UnknownBatch
+{
+    size_t items = 0;
+    QList<EventRow> rows;
+    RecordedBatch out;
 };
 
 // ---------------------------------------------------------------------------
@@ -280,15 +281,23 @@ void CEventRecorder::Run()
 CEventRecorder::Outcome CEventRecorder::Process(std::vector<Item> &items, QString *error)
 {
     RecordedBatch out;
+    bool written = false;
     CADODatabase *db = nullptr;
     // A batch that fails is tried once more: a server connection that broke
-    // is made anew by the next statement.
+    // is made anew by the next statement. A batch whose COMMIT went
+    // unanswered is looked for before anything is written again.
     for (int attempt = 0; attempt < 2; ++attempt) {
         out = RecordedBatch();
+        written = false;
         try {
             db = nullptr;
             db = &m_database->ForCurrentThread();
-            Store(*db, items, &out);
+            if (m_unknownBatch)
+                SettleUnknownCommit(*db, items);
+            if (!items.empty()) {
+                Store(*db, items, &out);
+                written = true;
+            }
             error->clear();
             break;
         } catch (const CADOException &e) {
@@ -297,15 +306,50 @@ CEventRecorder::Outcome CEventRecorder::Process(std::vector<Item> &items, QStrin
     }
     if (!error->isEmpty() && DatabaseServerAway(*m_database, db))
         return Outcome::ServerAway;   // nothing announced: the batch waits
-    ++m_batches;
     if (!error->isEmpty()) {
         // Nothing of the batch was stored: nothing is announced.
+        m_unknownCommit.Clear();
+        m_unknownBatch.reset();
         out = RecordedBatch();
         out.databaseError = *error;
+    } else if (!written) {
+        return Outcome::Stored;   // all of it had been stored before
     }
+    ++m_batches;
     if (m_sink)
         m_sink->Deliver(std::move(out));
     return error->isEmpty() ? Outcome::Stored : Outcome::Failed;
+}
+
+// The batch at the front of `items` is the one whose COMMIT went unanswered:
+// its event rows are looked for, each with its name, source and detail. When
+// they are there the sink hears now what it would have heard and those items
+// are taken off; else the whole batch is written again (its polls read the
+// devices' states anew).
+void CEventRecorder::SettleUnknownCommit(CADODatabase &db, std::vector<Item> &items)
+{
+    const QList<EventRow> &rows = m_unknownBatch->rows;
+    const bool stored = m_unknownCommit.Settle(
+        db, QStringLiteral("EventInformationTable"), QStringLiteral("eventName, Source, Content"),
+        [&rows](qsizetype i, const CADORecordset &row) {
+            const EventRow &written = rows[i];
+            QString name;
+            QString source;
+            QString content;
+            row.GetFieldValue(1, name);
+            row.GetFieldValue(2, source);
+            const bool hasContent = row.GetFieldValue(3, content);
+            return name == written.name && source == written.source && hasContent == written.content.isValid()
+                   && (!hasContent || content == written.content.toString());
+        });
+    const std::unique_ptr<UnknownBatch> unknown = std::move(m_unknownBatch);
+    if (!stored)
+        return;
+    items.erase(items.begin(), items.begin() + std::ptrdiff_t(std::min(unknown->items, items.size())));
+    m_stored += quint64(unknown->rows.size());
+    ++m_batches;
+    if (m_sink)
+        m_sink->Deliver(std::move(unknown->out));
 }
 
 void CEventRecorder::HoldBatch(std::vector<Item> &items, const QString &error)
@@ -413,7 +457,12 @@ void CEventRecorder::Store(CADODatabase &db, const std::vector<Item> &items, Rec
         WriteStates(db, &work.newStates);
         WriteEventRows(work);
         CheckEventCount(work);
-        db.CommitTransaction();
+        MakeLines(work);
+        // Should the COMMIT go unanswered, the rows are looked for before
+        // the batch is written again.
+        m_unknownBatch = std::make_unique<UnknownBatch>(
+            UnknownBatch{items.size(), std::move(work.rows), std::move(work.out)});
+        m_unknownCommit.Commit(db, std::move(work.rowIds));
     } catch (...) {
         try {
             db.RollbackTransaction();
@@ -422,9 +471,9 @@ void CEventRecorder::Store(CADODatabase &db, const std::vector<Item> &items, Rec
         }
         throw;
     }
-    m_stored += quint64(work.rows.size());
-    MakeLines(work);
-    *out = std::move(work.out);
+    const std::unique_ptr<UnknownBatch> stored = std::move(m_unknownBatch);
+    m_stored += quint64(stored->rows.size());
+    *out = std::move(stored->out);
 }
 
 // Many polls: one read of the devices instead of one per poll.
@@ -526,8 +575,11 @@ void CEventRecorder::Notice(BatchWork &work, int level, bool mailLine)
         work.lineBlocks.append({nullptr, {}, {UserText(UserTextId::TrapMailSent), kTrapStatusColor}});
 }
 
-// The rows, in order, several to a statement; the newest ID of each kind is
-// read back.
+// The rows, in order, several to a statement. Every row's ID is known: the
+// newest of each kind is announced, and all are looked for should the COMMIT
+// go unanswered. A server may number another writer's rows between ours, so
+// each row's ID is read after it; the embedded file's write lock keeps a
+// batch's rows numbered one after another, read once after the last.
 void CEventRecorder::WriteEventRows(BatchWork &work)
 {
     CADODatabase &db = work.db;
@@ -535,17 +587,18 @@ void CEventRecorder::WriteEventRows(BatchWork &work)
     const QString insertHead = QStringLiteral(
         "INSERT INTO EventInformationTable (eventName, DateTime, Source, Description, Content) VALUES ");
     const QString placeholders = QStringLiteral("(?,?,?,?,?)");
+    const QString lastIdSql = work.embedded ? QStringLiteral("SELECT last_insert_rowid()")
+                                            : QStringLiteral("SELECT LAST_INSERT_ID()");
     QString fullSql;
+    int numbered = 0;   // rows whose IDs are known
+    work.rowIds.reserve(work.rows.size());
     for (int first = 0; first < work.rows.size(); first += perStatement) {
         const int count = qMin(perStatement, int(work.rows.size()) - first);
         QVariantList values;
         values.reserve(count * kColumnsPerEventRow);
-        bool needId = false;
         for (int i = first; i < first + count; ++i) {
             const EventRow &row = work.rows[i];
             values << row.name << row.time << row.source << row.description << row.content;
-            // Only the last row of each kind is announced.
-            needId = needId || LastOfItsKind(work.rows, i);
         }
         QString sql;
         if (count == perStatement && !fullSql.isEmpty()) {
@@ -559,19 +612,20 @@ void CEventRecorder::WriteEventRows(BatchWork &work)
                 fullSql = sql;
         }
         db.Execute(sql, values);
-        if (!needId)
-            continue;
-        CADORecordset rs(&db);
-        rs.Open(work.embedded ? QStringLiteral("SELECT last_insert_rowid()")
-                              : QStringLiteral("SELECT LAST_INSERT_ID()"));
-        int lastId = 0;
-        rs.GetFieldValue(0, lastId);
-        for (int i = first; i < first + count; ++i) {
-            const int id = lastId - (first + count - 1 - i);
-            if (work.rows[i].kind == kTrapEventKind)
-                work.out.lastTrapEventId = id;
-            else
-                work.out.lastSystemEventId = id;
+        const int end = first + count;
+        if (!work.embedded || end == work.rows.size()) {
+            CADORecordset rs(&db);
+            rs.Open(lastIdSql);
+            int lastId = 0;
+            rs.GetFieldValue(0, lastId);
+            for (; numbered < end; ++numbered) {
+                const int id = lastId - (end - 1 - numbered);
+                work.rowIds << id;
+                if (work.rows[numbered].kind == kTrapEventKind)
+                    work.out.lastTrapEventId = id;
+                else
+                    work.out.lastSystemEventId = id;
+            }
         }
     }
 }

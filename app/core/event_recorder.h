@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/holding_queue.h"
+#include "app/core/unknown_commit.h"
 
 #include <QColor>
 #include <QHash>
@@ -11,6 +12,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -133,9 +135,11 @@ public:
 // more; when it fails again its error is reported and the batch dropped,
 // unless the database server cannot be reached: then storing stops, the
 // events wait in memory (CWaitingEvents, at most Config::maxWaiting) and the
-// batch is tried again with growing pauses until the server is back. The
-// sink hears once that storing stopped, once that it resumed, and once how
-// many events the bound dropped.
+// batch is tried again with growing pauses until the server is back. A
+// batch whose COMMIT went unanswered is looked for in the table before it is
+// written again, so each event is stored and handed on once. The sink hears
+// once that storing stopped, once that it resumed, and once how many events
+// the bound dropped.
 class CEventRecorder
 {
 public:
@@ -183,11 +187,13 @@ public:
 private:
     using Item = RecorderItem;
     struct BatchWork;
+    struct UnknownBatch;
     enum class Outcome { Stored, Failed, ServerAway };
 
     void Enqueue(Item item);
     void Run();
     Outcome Process(std::vector<Item> &items, QString *error);
+    void SettleUnknownCommit(CADODatabase &db, std::vector<Item> &items);
     void HoldBatch(std::vector<Item> &items, const QString &error);
     void ReportResumed();
     void GiveUpWaiting(const QString &error);
@@ -219,5 +225,9 @@ private:
     int m_retryMostMs;
     bool m_busy = false;
     bool m_stopping = false;
+    // Set while a batch's COMMIT went unanswered; that batch is at the front
+    // of what is stored next (the recorder's thread).
+    CUnknownCommit m_unknownCommit;
+    std::unique_ptr<UnknownBatch> m_unknownBatch;
     std::thread m_thread;
 };

@@ -22,10 +22,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -36,6 +38,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 #include <QWindow>
 
 #include <atomic>
@@ -71,6 +74,15 @@ void SetMessageBar(CMyControlBar *bar)
 {
     QMutexLocker locker(&g_barMutex);
     g_messageBar = bar;
+}
+
+// The shipped user guide, under the program folder.
+constexpr char kHelpFile[] = "help/index.html";
+
+CMainFrame::HelpViewer &HelpViewerInUse()
+{
+    static CMainFrame::HelpViewer viewer;
+    return viewer;
 }
 
 QHash<int, CMainFrame::DialogRunner> &DialogRunners()
@@ -233,10 +245,10 @@ bool CMainFrame::CreateBars()
     messages->setText(tr("&Message Space"));
     m_actions.insert(Cmd::ViewWorkspace, workspace);
     m_actions.insert(Cmd::ViewMessageSpace, messages);
-    if (QMenu *view = menuBar()->findChild<QMenu *>(QStringLiteral("viewMenu"))) {
-        view->addSeparator();
-        view->addAction(workspace);
-        view->addAction(messages);
+    if (m_viewMenu) {
+        m_viewMenu->addSeparator();
+        m_viewMenu->addAction(workspace);
+        m_viewMenu->addAction(messages);
     }
 
     // The first view: the dashboard.
@@ -260,6 +272,7 @@ void CMainFrame::CreateMenus()
 
     QMenu *view = menuBar()->addMenu(tr("&View"));
     view->setObjectName(QStringLiteral("viewMenu"));
+    m_viewMenu = view;
     view->addAction(MakeAction(Cmd::ViewGeneral, tr("&General"), int(AppIcon::Dashboard)));
     view->addAction(MakeAction(Cmd::ViewGroup, tr("G&roup"), int(AppIcon::Devices)));
     view->addAction(MakeAction(Cmd::ViewConfiguration, tr("&Configuration"), int(AppIcon::Templates)));
@@ -281,6 +294,12 @@ void CMainFrame::CreateMenus()
     tools->addAction(MakeAction(Cmd::SysLogServer, tr("&SysLog Server")));
 
     QMenu *help = menuBar()->addMenu(tr("&Help"));
+    QAction *topics = MakeAction(Cmd::HelpTopics, tr("&Help Topics"));
+    // Every help request (F1) in any window of the program opens the guide.
+    topics->setShortcut(QKeySequence::HelpContents);
+    topics->setShortcutContext(Qt::ApplicationShortcut);
+    help->addAction(topics);
+    help->addSeparator();
     help->addAction(MakeAction(Cmd::About, tr("&About Airwarden..."), int(AppIcon::About)));
 
     m_messageMenu = new QMenu(this);
@@ -863,6 +882,9 @@ void CMainFrame::OnCommand(int id)
     case Cmd::Floorcast:
         StartProgram(QStringLiteral("floorcast"));
         break;
+    case Cmd::HelpTopics:
+        OnHelpTopics();
+        break;
     case Cmd::About:
         ModalSeam::Message(this, ModalSeam::Icon::Information,
                            QStringLiteral("Airwarden Version %1").arg(QApplication::applicationVersion()),
@@ -931,6 +953,29 @@ void CMainFrame::StartProgram(const QString &fileName)
     const QString path = QDir(m_host.ProgramFolder()).filePath(fileName);
     if (!QProcess::startDetached(path, {}, m_host.ProgramFolder()))
         ModalSeam::Error(this, tr("%1 cannot be started.").arg(path));
+}
+
+QString CMainFrame::HelpFile() const
+{
+    return QDir(m_host.ProgramFolder()).filePath(QLatin1String(kHelpFile));
+}
+
+void CMainFrame::SetHelpViewer(HelpViewer viewer)
+{
+    HelpViewerInUse() = std::move(viewer);
+}
+
+void CMainFrame::OnHelpTopics()
+{
+    const QString file = HelpFile();
+    if (!QFileInfo(file).isFile()) {
+        ModalSeam::Error(this, tr("The help file %1 does not exist.").arg(file));
+        return;
+    }
+    const QUrl url = QUrl::fromLocalFile(file);
+    const HelpViewer &viewer = HelpViewerInUse();
+    if (!(viewer ? viewer(url) : QDesktopServices::openUrl(url)))
+        ModalSeam::Error(this, tr("No viewer could be started for the help file %1.").arg(file));
 }
 
 void CMainFrame::OnPollTimer()

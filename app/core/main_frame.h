@@ -28,6 +28,7 @@ class QLabel;
 class QMenu;
 class QStackedWidget;
 class QToolBar;
+class QUrl;
 struct AppOptions;
 
 // What the frame needs of the application object.
@@ -97,6 +98,16 @@ public:
     using DialogRunner = std::function<int(QWidget *parent)>;
     static void RegisterDialog(int commandId, DialogRunner runner);
 
+    // The user guide the program ships: "help/index.html" in the program
+    // folder. "&Help Topics" and F1 open it with the desktop's viewer
+    // (HelpViewer); a file that is missing or that no viewer takes is named
+    // in a message.
+    QString HelpFile() const;
+    // Opens a file URL; true when a viewer took it. Tests set another one;
+    // an empty one restores the desktop's (QDesktopServices).
+    using HelpViewer = std::function<bool(const QUrl &)>;
+    static void SetHelpViewer(HelpViewer viewer);
+
     // The view switch by display text or class name (CViewSwitcher).
     bool SwitchView(const QString &name);
     CViewSwitcher *Views() const { return m_views; }
@@ -163,6 +174,7 @@ private:
     QList<QWidget *> OtherShownWindows() const;
     void BringOtherWindowsForward();
     void StartProgram(const QString &fileName);
+    void OnHelpTopics();
     void SendSelectionToView(qintptr kind, const QString &text);
     void ShowCategoryToolBar(QToolBar *toolBar);
     void UpdateUserFlags();
@@ -192,6 +204,7 @@ private:
     CMyControlBar *m_messageBar = nullptr;
     CWorkspaceViewBase *m_workspace = nullptr;
     QMenu *m_messageMenu = nullptr;
+    QMenu *m_viewMenu = nullptr;
     QToolBar *m_mainToolBar = nullptr;
     QToolBar *m_groupToolBar = nullptr;
     QToolBar *m_configToolBar = nullptr;

@@ -89,6 +89,7 @@ constexpr int Scan = 33425;
 constexpr int Mapwright = 33304;
 constexpr int Floorcast = 33305;
 constexpr int About = 57664;
+constexpr int HelpTopics = 57667;
 constexpr int ClearAllMessages = 32793;
 constexpr int ClearMessage = 32794;
 constexpr int SaveMessages = 32795;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <numeric>
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -525,7 +526,7 @@ CSysLogReceiver::Outcome CSysLogReceiver::StoreBatch(std::vector<Datagram> &batc
         try {
             db = nullptr;
             db = &m_database->ForCurrentThread();
-            if (m_unknownCommit)
+            if (m_unknownCommit.IsPending())
                 SettleUnknownCommit(*db, batch);
             if (!batch.empty())
                 StoreRows(*db, batch, &firstId, &countBefore);
@@ -540,7 +541,7 @@ CSysLogReceiver::Outcome CSysLogReceiver::StoreBatch(std::vector<Datagram> &batc
         // question whether its COMMIT took.
         if (DatabaseServerAway(*m_database, db))
             return Outcome::ServerAway;
-        m_unknownCommit.reset();
+        m_unknownCommit.Clear();
         m_lost += batch.size();
         Report(QStringLiteral("SysLog server: %1 messages were dropped: the database refused them (%2)")
                    .arg(batch.size())
@@ -552,53 +553,39 @@ CSysLogReceiver::Outcome CSysLogReceiver::StoreBatch(std::vector<Datagram> &batc
     return Outcome::Stored;
 }
 
-// The batch at the front of `batch` is the one whose COMMIT failed. The
-// server may have committed it before the connection broke (a server going
-// down finishes the COMMIT it has, then drops the connection): then its rows
-// are there under the IDs the transaction gave them, one for each datagram,
-// with the datagram's sender and text. Those are announced now and taken off
-// the batch instead of being written twice. A transaction is stored whole or
-// not at all, so a row missing or different means none of it was, and the
-// whole batch is written.
+// The batch at the front of `batch` is the one whose COMMIT failed: its rows
+// are looked for, each with its datagram's sender and text. When they are
+// there they are announced now and taken off the batch instead of being
+// written twice; else the whole batch is written.
 void CSysLogReceiver::SettleUnknownCommit(CADODatabase &db, std::vector<Datagram> &batch)
 {
-    const UnknownCommit unknown = *m_unknownCommit;
-    bool stored = size_t(unknown.count) <= batch.size();
-    if (stored) {
-        CADORecordset rows(&db);
-        rows.Open(QStringLiteral("SELECT ID, Sender, Message FROM SysLogTable WHERE ID >= ? AND ID <= ? ORDER BY ID"),
-                  {unknown.firstId, unknown.firstId + unknown.count - 1});
-        int i = 0;
-        for (; stored && !rows.IsEOF(); rows.MoveNext(), ++i) {
-            int id = 0;
+    const int firstId = m_unknownCommit.FirstId();
+    const int count = int(m_unknownCommit.Count());
+    if (size_t(count) > batch.size()) {
+        m_unknownCommit.Clear();
+        return;
+    }
+    const bool stored = m_unknownCommit.Settle(
+        db, QStringLiteral("SysLogTable"), QStringLiteral("Sender, Message"),
+        [&batch](qsizetype i, const CADORecordset &row) {
             QString sender;
             QString message;
-            rows.GetFieldValue(0, id);
-            rows.GetFieldValue(1, sender);
-            rows.GetFieldValue(2, message);
-            stored = i < unknown.count && id == unknown.firstId + i;
-            if (stored) {
-                const Datagram &d = batch[size_t(i)];
-                stored = sender == SysLogSenderText(d.address)
-                         && message == ParseSysLogDatagram(d.bytes, QString(), QDateTime()).message;
-            }
-        }
-        rows.Close();
-        stored = stored && i == unknown.count;
-    }
-    int countBefore = 0;
-    if (stored) {
-        CADORecordset before(&db);
-        before.Open(QStringLiteral("SELECT COUNT(*) FROM SysLogTable WHERE ID < ?"), {unknown.firstId});
-        before.GetFieldValue(0, countBefore);
-        before.Close();
-    }
-    m_unknownCommit.reset();
+            row.GetFieldValue(1, sender);
+            row.GetFieldValue(2, message);
+            const Datagram &d = batch[size_t(i)];
+            return sender == SysLogSenderText(d.address)
+                   && message == ParseSysLogDatagram(d.bytes, QString(), QDateTime()).message;
+        });
     if (!stored)
         return;
-    m_stored += quint64(unknown.count);
-    AnnounceStored(unknown.firstId, unknown.count, countBefore);
-    batch.erase(batch.begin(), batch.begin() + unknown.count);
+    int countBefore = 0;
+    CADORecordset before(&db);
+    before.Open(QStringLiteral("SELECT COUNT(*) FROM SysLogTable WHERE ID < ?"), {firstId});
+    before.GetFieldValue(0, countBefore);
+    before.Close();
+    m_stored += quint64(count);
+    AnnounceStored(firstId, count, countBefore);
+    batch.erase(batch.begin(), batch.begin() + count);
 }
 
 void CSysLogReceiver::AnnounceStored(int firstId, int count, int countBefore)
@@ -683,11 +670,9 @@ void CSysLogReceiver::StoreRows(CADODatabase &db, const std::vector<Datagram> &b
         last.GetFieldValue(0, lastId);
         last.Close();
         *firstId = lastId - int(batch.size()) + 1;
-        // Should the COMMIT fail, whether it took is not known until the rows
-        // are looked for.
-        m_unknownCommit = UnknownCommit{*firstId, int(batch.size())};
-        db.CommitTransaction();
-        m_unknownCommit.reset();
+        QList<int> ids(qsizetype(batch.size()));
+        std::iota(ids.begin(), ids.end(), *firstId);
+        m_unknownCommit.Commit(db, std::move(ids));
         m_rowCount += qint64(batch.size());
     } catch (...) {
         m_rowCount = -1;

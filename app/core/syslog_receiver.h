@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/holding_queue.h"
+#include "app/core/unknown_commit.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -10,7 +11,6 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
-#include <optional>
 #include <thread>
 #include <vector>
 
@@ -127,13 +127,6 @@ private:
     };
     using DatagramQueue = CHoldingQueue<Datagram, DatagramWeight>;
     enum class Outcome { Stored, Failed, ServerAway };
-    // The rows of a batch whose COMMIT failed: the IDs the transaction gave
-    // them. The server may have committed them before the connection broke.
-    struct UnknownCommit
-    {
-        int firstId = 0;
-        int count = 0;
-    };
 
     void ReceiveLoop();
     void Queue(std::vector<Datagram> &got);
@@ -177,9 +170,10 @@ private:
     qint64 m_rowCount = -1;            // SysLogTable's rows; -1: to be counted
     qint64 m_rowCountedMs = 0;
     qsizetype m_heldBytesPeak = 0;     // since the memory was last given back
-    // Set while a batch's COMMIT failed and whether it took is not known;
-    // that batch is at the front of what is stored next (storing thread).
-    std::optional<UnknownCommit> m_unknownCommit;
+    // Pending while a batch's COMMIT failed and whether it took is not
+    // known; that batch is at the front of what is stored next (storing
+    // thread).
+    CUnknownCommit m_unknownCommit;
     std::thread m_receiveThread;
     std::thread m_storeThread;
 };

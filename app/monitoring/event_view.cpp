@@ -45,6 +45,7 @@ CEventView::CEventView(CMonitoringHost &host, QWidget *parent)
     : CViewBase(parent), m_host(host), m_list(new QTreeView(this)),
       m_model(new CEventListModel(host.Database(), this))
 {
+    m_menuStrip.hide();
     m_list->setObjectName(QStringLiteral("eventList"));
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/view_base.h"
+#include "app/widgets/menu_strip.h"
 
 #include <QString>
 
@@ -58,4 +59,7 @@ private:
     CMonitoringHost &m_host;
     QTreeView *m_list;
     CEventListModel *m_model;
+    // A menu strip the view holds; nothing puts titles into it, so it stays
+    // empty and hidden (the fault toolbar carries the view's commands).
+    CMenuStrip m_menuStrip{this};
 };

@@ -2,6 +2,7 @@
 
 #include "app/core/airwarden_doc.h"
 #include "app/core/main_frame_protocol.h"
+#include "app/widgets/column_fit.h"
 #include "app/widgets/time_graph.h"
 #include "app/widgets/tree_list_ctrl.h"
 #include "common/controls/modal_seam.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHash>
+#include <QHeaderView>
 #include <QLocale>
 #include <QMenu>
 #include <QTabWidget>
@@ -126,6 +128,8 @@ CToolFloorcastView::CToolFloorcastView(CAirwardenDoc *document, QWidget *parent)
     m_tree->InsertColumn(tr("Lenth(MinRSSI)"), 140);
     m_tree->InsertColumn(tr("Description(MaxRSSI)"), 140);
     m_tree->InsertColumn(tr("Index"), 0);
+    // Columns grow to show their texts whole while the list has room.
+    CColumnFit::Attach(m_tree, m_tree->header());
     m_tree->viewport()->installEventFilter(this);
     connect(m_tree, &CTreeListCtrl::RowClicked, this, &CToolFloorcastView::ShowRow);
 

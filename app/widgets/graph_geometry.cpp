@@ -951,8 +951,14 @@ MetricsSource ScreenMetrics()
 {
     return [](int height, int weight) {
         const QFontMetrics fm(ChartFont(height, weight));
-        return TextMetrics{fm.averageCharWidth(), fm.maxWidth(), fm.height()};
+        return TextMetrics{fm.averageCharWidth(), fm.maxWidth(), fm.height(),
+                           [fm](const QString &text) { return fm.horizontalAdvance(text); }};
     };
+}
+
+int TextWidth(const TextMetrics &metrics, const QString &text)
+{
+    return metrics.advance ? metrics.advance(text) : int(text.size()) * metrics.averageWidth;
 }
 
 QFont ChartFont(int height, int weight)

@@ -65,14 +65,19 @@ struct GraphShape
 };
 
 // Font metrics the geometry needs, for the charts' "Arial" at a cell
-// height and weight: average and maximum character width, text height.
+// height and weight: average and maximum character width, text height, and
+// the width a text takes (empty: its length times the average width).
 struct TextMetrics
 {
     int averageWidth = 0;
     int maximumWidth = 0;
     int height = 0;
+    std::function<int(const QString &)> advance;
 };
 using MetricsSource = std::function<TextMetrics(int height, int weight)>;
+
+// The width `text` takes in the font of `metrics`.
+int TextWidth(const TextMetrics &metrics, const QString &text);
 
 // Metrics of the real font (QFontMetrics of ChartFont).
 MetricsSource ScreenMetrics();

@@ -5,12 +5,16 @@
 #include <QPointer>
 
 class CColorListBox;
+class QContextMenuEvent;
 class QMenu;
 
 // A docking bar of the main frame: either a view (the workspace's device
 // tree) or the coloured message list (the message bar). Qt's dock layout
 // does the docking, sizing and floating (a double-click on the title floats
-// the bar); the bar keeps at least kMinimumSize pixels each way.
+// the bar); the bar keeps at least kMinimumSize pixels each way. Its caption
+// holds only its title, no float or close button: the frame's menu shows and
+// hides it. A right click opens the bar's own menu when it has one, and no
+// other menu.
 class CMyControlBar : public QDockWidget
 {
     Q_OBJECT
@@ -39,6 +43,9 @@ public:
     void AddMessage(const QString &text, const QColor &color);
     // Any thread. A line as it stands, without the time.
     void AddString(const QString &text, const QColor &color);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     CColorListBox *m_list = nullptr;

@@ -1,9 +1,17 @@
 #include "app/widgets/panel_graph.h"
 
+#include <algorithm>
+
 namespace {
 constexpr int kCaptionHeight = 16;
 constexpr int kLegendNameHeight = 11;
 constexpr int kLegendRow = 18;
+// A legend row: the name from 5 pixels in, the swatch from 100 (further in
+// a widened box) to 5 before the right edge, at least 6 pixels between the
+// two.
+constexpr int kLegendNameX = 5;
+constexpr int kLegendSwatchX = 100;
+constexpr int kLegendSwatchGap = 6;
 constexpr int kLabelDigits = 5;
 constexpr int kCaptionX = 2;
 } // namespace
@@ -41,6 +49,16 @@ void StorePanelFrame(GraphLayout &layout, const PanelFrame &f)
 int AddPanelLegend(QList<GraphShape> &shapes, const PanelFrame &frame, int width, int headingOffset,
                    const QList<PanelLegendRow> &rows, const MetricsSource &metrics)
 {
+    // The box widens until the longest name ends before the swatches, the
+    // heading staying in its middle and the swatches keeping their size.
+    const TextMetrics nameFont = metrics(kLegendNameHeight, 700);
+    int longest = 0;
+    for (const PanelLegendRow &row : rows)
+        longest = std::max(longest, TextWidth(nameFont, row.name));
+    const int widened = std::max(0, kLegendNameX + longest + kLegendSwatchGap - kLegendSwatchX);
+    width += widened;
+    headingOffset += widened / 2;
+
     const int right = frame.W - 5;
     const int left = right - width;
     const int height = int(rows.size()) * kLegendRow + 26;
@@ -51,10 +69,11 @@ int AddPanelLegend(QList<GraphShape> &shapes, const PanelFrame &frame, int width
                            ShapeRole::LegendHeading, kCaptionHeight));
     for (int i = 0; i < rows.size(); ++i) {
         const int y = top + 25 + kLegendRow * i;
-        GraphShape name = MakeText(left + 5, y, rows[i].name, ShapeRole::LegendText, kLegendNameHeight);
+        GraphShape name = MakeText(left + kLegendNameX, y, rows[i].name, ShapeRole::LegendText, kLegendNameHeight);
         name.index = i;
         shapes.append(name);
-        GraphShape swatch = MakeRect(left + 100, y, frame.W - 10, y + 12, ShapeRole::LegendSwatch, rows[i].colour);
+        GraphShape swatch = MakeRect(left + kLegendSwatchX + widened, y, frame.W - 10, y + 12,
+                                     ShapeRole::LegendSwatch, rows[i].colour);
         swatch.index = i;
         shapes.append(swatch);
     }

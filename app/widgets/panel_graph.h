@@ -32,9 +32,10 @@ PanelFrame LayOutPanel(QList<GraphShape> &shapes, QSize size, const QString &cap
                        const MetricsSource &metrics);
 // Keeps the frame's figures in a scene's layout (origin, plot size).
 void StorePanelFrame(GraphLayout &layout, const PanelFrame &frame);
-// The legend box of `width` right of the plot (its right edge at W - 5);
-// the heading's x is left + headingOffset - 3 x average width. Returns its
-// left edge.
+// The legend box of `width` right of the plot (its right edge at W - 5),
+// wider when a name would reach its swatch; the heading's x is left +
+// headingOffset - 3 x average width (moved by half the widening). Returns
+// its left edge.
 int AddPanelLegend(QList<GraphShape> &shapes, const PanelFrame &frame, int width, int headingOffset,
                    const QList<PanelLegendRow> &rows, const MetricsSource &metrics);
 // The two axes and the caption.

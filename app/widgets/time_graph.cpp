@@ -36,7 +36,12 @@ void AddTimeTicks(QList<GraphShape> &shapes, const TimeGraphState &s, const Pane
             counter = 10;
             labelled = true;
         }
-        if (counter % 10 == 0) {
+        // Before the first label's tick, a label only a whole division
+        // ahead of it: from a start on the whole minute the count reaches
+        // ten one tick early, and two labels would be written over each
+        // other.
+        const bool roomBeforeFirst = labelled || firstLabel - r >= kTicksPerDivision;
+        if (counter % 10 == 0 && roomBeforeFirst) {
             shapes.append(MakeLine(x, f.bottom - 6, x, f.bottom + 6, ShapeRole::Tick));
             const QString text = t.toString(QStringLiteral("HH:mm"));
             shapes.append(MakeText(x - 4 * int(text.size()) + 4, f.bottom + 8, text, ShapeRole::CategoryLabel,

@@ -217,10 +217,20 @@ class CTreeListDelegate : public QStyledItemDelegate
 public:
     explicit CTreeListDelegate(CTreeListCtrl *list) : QStyledItemDelegate(list), m_list(list) {}
 
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const override
+    // As wide as the cell must be to show its whole text (column 0: with
+    // the tree's indentation, picture and box before it).
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         const QFontMetrics metrics(option.font);
-        return QSize(m_list->m_cxIndent, std::max(metrics.height() + metrics.leading() + 4, m_list->m_cyIcon + 2));
+        const int height = std::max(metrics.height() + metrics.leading() + 4, m_list->m_cyIcon + 2);
+        const CTreeListItem *item = m_list->GetRowItem(index.row());
+        if (!item)
+            return QSize(m_list->m_cxIndent, height);
+        const int text = metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString());
+        if (index.column() != 0)
+            return QSize(text + kCellMargin + 1, height);
+        const int boxes = item->Level() + 1 + (m_list->HasCheckBoxes() ? 1 : 0);
+        return QSize(boxes * m_list->m_cxIndent + 2 + text + kLabelMargin + 1, height);
     }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override

@@ -1,12 +1,14 @@
 // Figures of the access-point simulator (docs/simulator.md):
 //  - BringUp: the simulator program starts 10,000 devices (its own start-up
 //    time, from process start to "ready", is the counter startup_ms);
-//  - SnmpGets: SNMPv2c gets per second that one simulator process, pinned to
-//    one processor, answers for 10,000 devices; the load comes from this
-//    process on another processor with a bounded window of requests;
+//  - SnmpGets: SNMPv2c gets per second that one simulator process, on a
+//    processor of its own, answers for 10,000 devices; the load comes from
+//    this process, kept to the other processors, with a bounded window of
+//    requests (bench/support/processor_split.h);
 //  - ResponderGet: the cost of one get inside the SNMP agent, no sockets.
 // Run inside a network namespace with loopback up (scripts/in-own-netns).
 
+#include "bench/support/processor_split.h"
 #include "tests/apsim/device_registry.h"
 #include "tests/apsim/request_builder.h"
 #include "tests/apsim/simulator_process.h"
@@ -17,7 +19,6 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -29,8 +30,6 @@ namespace {
 
 constexpr int kDevices = 10000;
 constexpr quint32 kFirstAddress = 0x7F010001;  // 127.1.0.1
-constexpr int kSimulatorCpu = 1;
-constexpr int kLoadCpu = 2;
 constexpr int kWindow = 256;          // requests in flight
 constexpr int kBatch = 64;            // datagrams per sendmmsg / recvmmsg
 constexpr auto kRunTime = std::chrono::seconds(2);
@@ -53,18 +52,14 @@ std::vector<quint32> DeviceAddresses(int count)
     return addresses;
 }
 
-void PinTo(int cpu)
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    CPU_SET(cpu, &set);
-    sched_setaffinity(0, sizeof set, &set);
-}
+// Chosen in main before any thread starts.
+ProcessorSplit g_processors;
 
 apsim::SimulatorOptions TenThousand()
 {
     apsim::SimulatorOptions options(kDevices);
-    options.extraArguments = {"--cpu", QString::number(kSimulatorCpu)};
+    if (g_processors.peerCpu >= 0)
+        options.extraArguments = {"--cpu", QString::number(g_processors.peerCpu)};
     return options;
 }
 
@@ -159,7 +154,6 @@ void SnmpGets(benchmark::State &state)
         state.SkipWithError(sim.LastError().toStdString().c_str());
         return;
     }
-    PinTo(kLoadCpu);
     const int fd = socket(AF_INET, SOCK_DGRAM, 0);
     const int bufferBytes = 4 * 1024 * 1024;
     setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &bufferBytes, sizeof bufferBytes);
@@ -209,3 +203,15 @@ void ResponderGet(benchmark::State &state)
 BENCHMARK(ResponderGet);
 
 } // namespace
+
+int main(int argc, char **argv)
+{
+    // The simulator gets a processor of its own, this process (the load) the others.
+    g_processors = SplitProcessors();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

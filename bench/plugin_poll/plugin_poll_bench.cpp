@@ -8,6 +8,7 @@
 //
 //   scripts/in-own-netns build/bench-bin/plugin_poll_bench [--devices 1000,10000] [--runs 3]
 #include "bench/support/net_snmp_get_round.h"
+#include "bench/support/processor_split.h"
 #include "plugins/shell/plugin_contract.h"
 #include "tests/apsim/simulator_process.h"
 
@@ -33,7 +34,6 @@
 
 namespace {
 
-constexpr int kSimulatorCpu = 1;
 // The round's bound: a round not done by then is reported as such.
 constexpr int kRoundLimitMs = 60000;
 
@@ -126,6 +126,8 @@ QList<int> Numbers(const QString &text)
 
 int main(int argc, char **argv)
 {
+    // Before any thread starts: the simulator gets a processor of its own.
+    const ProcessorSplit processors = SplitProcessors();
     QCoreApplication app(argc, argv);
     QList<int> counts{1000, 10000};
     int runs = 3;
@@ -157,7 +159,8 @@ int main(int argc, char **argv)
     std::printf("%-8s %-30s %10s %12s %10s %10s\n", "devices", "round", "seconds", "devices/s", "callbacks", "active");
     for (const int count : counts) {
         apsim::SimulatorOptions options(count, {QStringLiteral("TRX-5720")});
-        options.extraArguments = {QStringLiteral("--cpu"), QString::number(kSimulatorCpu)};
+        if (processors.peerCpu >= 0)
+            options.extraArguments = {QStringLiteral("--cpu"), QString::number(processors.peerCpu)};
         apsim::SimulatorProcess sim(options);
         if (!sim.Start()) {
             std::printf("simulator: %s\n", qPrintable(sim.LastError()));

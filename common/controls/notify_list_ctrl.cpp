@@ -20,6 +20,7 @@ public:
     {
         QString text;
         QString value;
+        QByteArray octets;       // the device's octets behind the value, when kept
         bool ownValue = false;   // value set apart from the text
         bool checked = false;    // the row's check box (first cell)
     };
@@ -182,6 +183,18 @@ public:
         emit dataChanged(index(row, column), index(row, column));
     }
 
+    void SetOctets(int row, int column, const QByteArray &octets)
+    {
+        if (Cell *cell = CellAt(row, column))
+            cell->octets = octets;
+    }
+
+    QByteArray Octets(int row, int column) const
+    {
+        const Cell *cell = CellAt(row, column);
+        return cell ? cell->octets : QByteArray();
+    }
+
 private:
     const Cell *CellAt(int row, int column) const
     {
@@ -293,6 +306,16 @@ void CNotifyListCtrl::SetItemValue(int row, int column, const QString &value)
 QString CNotifyListCtrl::ItemValue(int row, int column) const
 {
     return m_model->index(row, column).data(ListCtrlModel::ValueRole).toString();
+}
+
+void CNotifyListCtrl::SetItemOctets(int row, int column, const QByteArray &octets)
+{
+    m_model->SetOctets(row, column, octets);
+}
+
+QByteArray CNotifyListCtrl::ItemOctets(int row, int column) const
+{
+    return m_model->Octets(row, column);
 }
 
 int CNotifyListCtrl::SelectedRow() const

@@ -43,6 +43,10 @@ public:
     // Sets what a cell stands for, leaving what it shows.
     void SetItemValue(int row, int column, const QString &value);
     QString ItemValue(int row, int column) const;
+    // The device's octets behind a cell's value, where the value's text
+    // alone does not give them back (DeviceText::Kept); empty otherwise.
+    void SetItemOctets(int row, int column, const QByteArray &octets);
+    QByteArray ItemOctets(int row, int column) const;
 
     // The selected row, or -1.
     int SelectedRow() const;

@@ -4,6 +4,7 @@
 #include "common/controls/notify_combo_box.h"
 #include "common/controls/notify_ip_address_ctrl.h"
 #include "common/controls/notify_list_ctrl.h"
+#include "common/device_text.h"
 #include "common/message_table.h"
 #include "common/nv_exception.h"
 #include "common/nv_option_list.h"
@@ -14,10 +15,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QValidator>
 
 namespace {
 
 constexpr int kColumnPadding = 12;   // pixels beside a column title
+// The edit property that holds the device's octets behind the text shown.
+constexpr char kKeptOctetsProperty[] = "awDeviceOctets";
 constexpr int kMaxBitButtons = 50;
 constexpr int kBitsPerByte = 8;
 constexpr int kHighBit = 0x80;
@@ -185,20 +189,23 @@ void CPageBinder::UpdateControls(int entry)
         QString text = e->options ? e->options->LabelToValue(e->value) : e->value;
         QByteArray raw = TextToBytes(text, e->syntax);
         const NvOptionList *list = binding.options;
+        QByteArray kept;
         if (binding.ShowsPart(e->syntax)) {
             raw = ExtractPart(raw, binding.offset, binding.syntax);
             text = BytesToText(raw, binding.syntax);
-        } else if (!list) {
-            list = e->options;
+        } else {
+            kept = e->octets;
+            if (!list)
+                list = e->options;
         }
         if (list)
             text = list->ValueToLabel(text);
-        ShowInControl(binding, text, raw, list);
+        ShowInControl(binding, text, raw, list, kept);
     }
 }
 
 void CPageBinder::ShowInControl(CtrlBinding &binding, const QString &text, const QByteArray &raw,
-                                const NvOptionList *list)
+                                const NvOptionList *list, const QByteArray &kept)
 {
     QWidget *control = binding.controls.value(0);
     if (!control)
@@ -211,6 +218,9 @@ void CPageBinder::ShowInControl(CtrlBinding &binding, const QString &text, const
             SelectInCombo(*list, combo, text);
         else
             combo->setCurrentIndex(combo->findText(text));
+        // A value no item names shows as the device holds it, with no item
+        // chosen: it goes back unchanged unless the user chooses one.
+        combo->setPlaceholderText(combo->currentIndex() < 0 ? text : QString());
         return;
     }
     case BoundEdit: {
@@ -219,7 +229,7 @@ void CPageBinder::ShowInControl(CtrlBinding &binding, const QString &text, const
         // limit is for typing, and a cut value would be written back cut.
         if (text.size() > edit->maxLength())
             edit->setMaxLength(int(text.size()));
-        edit->setText(text);
+        ShowDeviceText(edit, text, kept);
         return;
     }
     case BoundIpAddress:
@@ -257,6 +267,22 @@ void CPageBinder::ShowInControl(CtrlBinding &binding, const QString &text, const
     throw NvError(NvCode::SnmpBadControlType);
 }
 
+QByteArray CPageBinder::DeviceOctets(const QLineEdit *edit)
+{
+    return DeviceText::Octets(edit->text(), edit->property(kKeptOctetsProperty).toByteArray());
+}
+
+void CPageBinder::ShowDeviceText(QLineEdit *edit, const QString &text, const QByteArray &octets)
+{
+    // A typing filter (a validator) is for typing: a character it would keep
+    // out of what is typed (a non-ASCII one) stays in the device's value.
+    const QValidator *filter = edit->validator();
+    edit->setValidator(nullptr);
+    edit->setText(text);
+    edit->setValidator(filter);
+    edit->setProperty(kKeptOctetsProperty, octets);
+}
+
 // ---------------------------------------------------- controls to entries
 
 void CPageBinder::UpdateEntries(int entry)
@@ -274,6 +300,11 @@ void CPageBinder::UpdateEntries(int entry)
             if (binding.entry != i)
                 continue;
             bound = true;
+            // The edit of a device text holds the octets its text stands for.
+            const auto *edit = qobject_cast<const QLineEdit *>(binding.controls.value(0));
+            if (edit && binding.kind == BoundEdit && binding.CoversWholeValue(e->syntax)
+                && e->syntax == SyntaxDisplayString)
+                e->octets = edit->property(kKeptOctetsProperty).toByteArray();
             QByteArray part;
             if (!binding.bits.isEmpty()) {
                 part = CollectBits(binding, raw);
@@ -492,8 +523,11 @@ void CPageBinder::AddRow()
 {
     const int row = m_list->AppendRow();
     const QList<int> entries = ColumnEntries();
-    for (int column = 0; column < entries.size(); ++column)
-        m_list->SetItemText(row, column, VarList().GetAt(entries[column])->value);
+    for (int column = 0; column < entries.size(); ++column) {
+        const SnmpVarEntry *e = VarList().GetAt(entries[column]);
+        m_list->SetItemText(row, column, e->value);
+        m_list->SetItemOctets(row, column, e->octets);
+    }
 }
 
 void CPageBinder::RowToEntries()
@@ -502,8 +536,11 @@ void CPageBinder::RowToEntries()
     if (row < 0)
         return;
     const QList<int> entries = ColumnEntries();
-    for (int column = 0; column < entries.size() && column < m_list->ColumnCount(); ++column)
-        VarList().GetAt(entries[column])->value = m_list->ItemValue(row, column);
+    for (int column = 0; column < entries.size() && column < m_list->ColumnCount(); ++column) {
+        SnmpVarEntry *e = VarList().GetAt(entries[column]);
+        e->value = m_list->ItemValue(row, column);
+        e->octets = m_list->ItemOctets(row, column);
+    }
 }
 
 void CPageBinder::OnRowClick(int)

@@ -9,6 +9,7 @@
 class CNotifyListCtrl;
 class NvOptionList;
 class QAbstractButton;
+class QLineEdit;
 class QWidget;
 
 // What a bound control is, told by its class.
@@ -100,6 +101,18 @@ public:
 
     const QList<CtrlBinding> &Bindings() const { return m_bindings; }
 
+    // The octets an edit's text goes to the device as: the device's own
+    // octets while the edit still shows the text a binder showed for them
+    // (a text read in another encoding, or padded), else the text's UTF-8.
+    // Checks of lengths the device counts in octets count these.
+    static QByteArray DeviceOctets(const QLineEdit *edit);
+    // Shows a device's text in an edit as a binder shows it: whole (the
+    // edit's typing filter is for typing) and with the octets it stands for
+    // (the kept octets of DeviceText::Kept, empty for a UTF-8 text). A text
+    // taken from another list of the device's (a survey row's SSID) goes
+    // back as the device sent it. The edit's limit is the caller's.
+    static void ShowDeviceText(QLineEdit *edit, const QString &text, const QByteArray &octets);
+
 protected:
     void OnBeforeLoad() override;
     void OnRow() override;
@@ -118,7 +131,7 @@ private:
     void OnRowClick(int row);
     void OnControlChange();
     void ShowInControl(CtrlBinding &binding, const QString &text, const QByteArray &raw,
-                       const NvOptionList *list);
+                       const NvOptionList *list, const QByteArray &kept);
     QString ControlText(const CtrlBinding &binding, const NvOptionList *list) const;
     QByteArray CollectBits(const CtrlBinding &binding, const QByteArray &raw) const;
     static int MaxByteOfBits(const CtrlBinding &binding);

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 CSettingsPage::CSettingsPage(QWidget *parent) : QWidget(parent), m_fieldRows(new CPageFieldRows(this))
@@ -208,6 +209,7 @@ void CSettingsPage::Refuse(const PageCheck &check)
 void CSettingsPage::StartPhase(Phase phase)
 {
     m_phase = phase;
+    m_endingWrites = false;
     m_phaseResult = SnmpResult();
     m_failureShown = false;
     m_outstanding = m_binders;
@@ -224,12 +226,57 @@ void CSettingsPage::BinderDone(CPageBinder *binder, const SnmpResult &result)
         FinishPhase();
 }
 
+void CSettingsPage::EndWrites(bool, StepDone answered)
+{
+    answered(SnmpResult());
+}
+
 void CSettingsPage::FinishPhase()
+{
+    if (m_phase != Phase::Applying) {
+        CompletePhase();
+        return;
+    }
+    // Asked once; the phase stays under way (the page busy) until the device
+    // answered.
+    if (m_endingWrites)
+        return;
+    m_endingWrites = true;
+    QPointer<CSettingsPage> alive(this);
+    auto heard = std::make_shared<bool>(false);
+    const StepDone answered = [alive, heard](const SnmpResult &answer) {
+        if (!alive || *heard)
+            return;
+        *heard = true;
+        alive->WritesEnded(answer);
+    };
+    try {
+        EndWrites(m_phaseResult.code == 0, answered);
+    } catch (const CNVException &e) {
+        ShowStatus(e.GetErrorText());
+        SnmpResult failed;
+        failed.code = e.GetCode() != 0 ? e.GetCode() : -1;
+        failed.message = e.GetErrorText();
+        answered(failed);
+    }
+}
+
+void CSettingsPage::WritesEnded(const SnmpResult &answer)
+{
+    if (m_phase != Phase::Applying || !m_endingWrites)
+        return;
+    if (m_phaseResult.code == 0 && answer.code != 0)
+        m_phaseResult = answer;
+    CompletePhase();
+}
+
+void CSettingsPage::CompletePhase()
 {
     const bool loading = m_phase == Phase::Loading;
     const SnmpResult result = m_phaseResult;
     const bool ok = result.code == 0;
     m_phase = Phase::Idle;
+    m_endingWrites = false;
     UpdateBusy();
     // The completion text first: a failure of the page's own completion
     // replaces it.

@@ -31,8 +31,9 @@ class QStatusBar;
 //            message, focuses its field and nothing is written), the
 //            controls into the entries, the connection test, WriteOwn(),
 //            each binder's write (side by side), or the page's
-//            OrderedWrites() one after another, then the completion status
-//            text and OnApplied().
+//            OrderedWrites() one after another, then EndWrites() (the
+//            device's own apply, on a model that has one), and only once
+//            that has answered the completion status text and OnApplied().
 //
 // A page declares its fields (AddFields; sections, conditions, ranges and
 // defaults ride on the rows, typed handles reach the controls), overrides
@@ -180,6 +181,15 @@ protected:
     // first failure or a success; neither it nor a step runs once the page
     // is gone.
     void RunInOrder(QList<PageStep> steps, std::function<void(const SnmpResult &)> done = {});
+    // The end of an apply's writes on a device that takes its settings only
+    // when told (its own apply step): `written` says whether every write
+    // was taken; `answered` hears the device's answer to its apply, or a
+    // success at once when nothing more went out. The apply's completion
+    // (status text, OnApplied, Applied) waits for it, so a success shows
+    // only once the device has answered; a failed answer is the apply's
+    // result. Called once per apply that started writing; here: answered
+    // at once.
+    virtual void EndWrites(bool written, StepDone answered);
     // Completion hooks: every binder of the Refresh or Apply has ended.
     // `result` is the first failure, else a success.
     virtual void OnLoaded(const SnmpResult &result) { Q_UNUSED(result); }
@@ -204,6 +214,9 @@ private:
     void StartPhase(Phase phase);
     void BinderDone(CPageBinder *binder, const SnmpResult &result);
     void FinishPhase();
+    // The apply's writes have ended and the device answered EndWrites.
+    void WritesEnded(const SnmpResult &answer);
+    void CompletePhase();
     void UpdateBusy();
 
     QFormLayout *m_form = nullptr;
@@ -220,5 +233,7 @@ private:
     bool m_modified = false;
     // An ordered step's failure text is in the status line already.
     bool m_failureShown = false;
+    // EndWrites of the apply under way has been asked and not yet answered.
+    bool m_endingWrites = false;
     bool m_busy = false;
 };

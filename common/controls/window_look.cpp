@@ -7,12 +7,20 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QFormLayout>
+#include <QFontMetrics>
+#include <QHash>
+#include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
+#include <QStyle>
 #include <QScrollBar>
 #include <QStyleOptionProgressBar>
 #include <QStyleOptionViewItem>
 #include <QThread>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -163,6 +171,206 @@ void Install()
 }
 
 } // namespace WheelGuard
+
+namespace TitleFit {
+namespace {
+
+// The title bar's buttons (close, maximise, minimise) and its margins.
+constexpr int kTitleButtonsWidth = 120;
+
+bool FitsByTitle(const QWidget *widget)
+{
+    return widget->isWindow() && qobject_cast<const QDialog *>(widget) && !qobject_cast<const QMessageBox *>(widget);
+}
+
+class TitleFitFilter : public QObject
+{
+public:
+    explicit TitleFitFilter(QObject *parent) : QObject(parent) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if ((event->type() == QEvent::Show || event->type() == QEvent::WindowTitleChange) && watched->isWidgetType()
+            && FitsByTitle(static_cast<QWidget *>(watched)))
+            Fit(static_cast<QWidget *>(watched));
+        return false;
+    }
+};
+
+} // namespace
+
+int TitleBarWidth(const QWidget *window)
+{
+    // The platform shows "title — application" (the application alone when
+    // the title is its name); title bars use a bold face.
+    QString shown = window->windowTitle();
+    const QString application = QGuiApplication::applicationDisplayName();
+    if (shown.isEmpty())
+        shown = application;
+    else if (!application.isEmpty() && shown != application)
+        shown += QStringLiteral(" \u2014 ") + application;
+    QFont font = window->font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(shown) + kTitleButtonsWidth;
+}
+
+void Fit(QWidget *window)
+{
+    if (!window || window->minimumWidth() == window->maximumWidth())
+        return;
+    const int needed = TitleBarWidth(window);
+    if (window->minimumWidth() < needed)
+        window->setMinimumWidth(needed);
+}
+
+void Install()
+{
+    // One filter for the application, whoever installs it first.
+    static QPointer<TitleFitFilter> installed;
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application || installed)
+        return;
+    installed = new TitleFitFilter(application);
+    application->installEventFilter(installed);
+}
+
+} // namespace TitleFit
+
+namespace FormColumns {
+namespace {
+
+class FormColumnAligner;
+
+// The widgets that align their forms, each with its aligner.
+QHash<const QWidget *, FormColumnAligner *> &AlignedRoots()
+{
+    static QHash<const QWidget *, FormColumnAligner *> roots;
+    return roots;
+}
+
+class FormColumnAligner : public QObject
+{
+public:
+    explicit FormColumnAligner(QWidget *root) : QObject(root), m_root(root)
+    {
+        AlignedRoots().insert(root, this);
+        root->installEventFilter(this);
+        m_pending.setSingleShot(true);
+        m_pending.setInterval(0);
+        connect(&m_pending, &QTimer::timeout, this, &FormColumnAligner::AlignNow);
+    }
+    ~FormColumnAligner() override { AlignedRoots().remove(m_root); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_root || (event->type() != QEvent::Show && event->type() != QEvent::LayoutRequest))
+            return false;
+        // An aligner around this one sets the column (a scroll area's
+        // contents tell nobody outside of their changes, so this one does).
+        FormColumnAligner *outermost = Outermost();
+        if (event->type() == QEvent::LayoutRequest && m_root->isVisible() && m_root->layout()) {
+            // The column follows at once, as the layout itself does.
+            m_root->layout()->activate();
+            outermost->AlignNow();
+        }
+        outermost->m_pending.start();
+        return false;
+    }
+
+private:
+    // The gap between a form's labels and its fields.
+    static int Spacing(const QFormLayout *layout)
+    {
+        const int spacing = layout->horizontalSpacing();
+        if (spacing >= 0)
+            return spacing;
+        return layout->parentWidget()->style()->layoutSpacing(QSizePolicy::Label, QSizePolicy::DefaultType,
+                                                              Qt::Horizontal);
+    }
+
+    // The aligner of the outermost aligned widget around this one's (this
+    // one where there is none).
+    FormColumnAligner *Outermost()
+    {
+        FormColumnAligner *outermost = this;
+        for (const QWidget *up = m_root->parentWidget(); up; up = up->parentWidget()) {
+            if (FormColumnAligner *around = AlignedRoots().value(up))
+                outermost = around;
+        }
+        return outermost;
+    }
+
+    void AlignNow()
+    {
+        if (Outermost() != this || !m_root->isVisible())
+            return;
+        struct Form
+        {
+            QFormLayout *layout;
+            int labelLeft;  // from the root's left edge
+            QList<QWidget *> labels;
+        };
+        QList<Form> forms;
+        int column = 0;
+        for (QFormLayout *layout : m_root->findChildren<QFormLayout *>()) {
+            QWidget *owner = layout->parentWidget();
+            if (!owner || !owner->isVisibleTo(m_root))
+                continue;
+            Form form{layout, 0, {}};
+            int widest = -1;
+            for (int row = 0; row < layout->rowCount(); ++row) {
+                QLayoutItem *item = layout->itemAt(row, QFormLayout::LabelRole);
+                QWidget *label = item ? item->widget() : nullptr;
+                if (!label || !label->isVisibleTo(m_root))
+                    continue;
+                form.labels << label;
+                widest = qMax(widest, label->sizeHint().width());
+            }
+            if (widest < 0)
+                continue;
+            // A form with labels shown but not laid out yet: the column
+            // waits for it (a few turns of the event loop at most; then
+            // the form is left out).
+            if (layout->geometry().width() <= 0) {
+                if (m_waits < kLayoutWaits) {
+                    ++m_waits;
+                    m_pending.start();
+                    return;
+                }
+                continue;
+            }
+            form.labelLeft = owner->mapTo(m_root, layout->geometry().topLeft()).x() + layout->contentsMargins().left();
+            column = qMax(column, form.labelLeft + widest + Spacing(layout));
+            forms << form;
+        }
+        m_waits = 0;
+        for (const Form &form : std::as_const(forms)) {
+            const int width = column - form.labelLeft - Spacing(form.layout);
+            for (QWidget *label : form.labels) {
+                if (label->minimumWidth() != width)
+                    label->setMinimumWidth(width);
+            }
+        }
+    }
+
+    static constexpr int kLayoutWaits = 5;
+
+    QWidget *m_root;
+    QTimer m_pending;
+    int m_waits = 0;
+};
+
+} // namespace
+
+void Align(QWidget *root)
+{
+    if (root && !AlignedRoots().contains(root))
+        new FormColumnAligner(root);
+}
+
+} // namespace FormColumns
 
 namespace WindowPlacement {
 

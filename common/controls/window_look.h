@@ -53,6 +53,36 @@ AWCONTROLS_EXPORT bool TakesWheelForValue(const QWidget *widget);
 
 } // namespace WheelGuard
 
+// Dialog titles shown whole: a dialog narrower than its title bar needs
+// (its title, the application's name the platform adds after it, and the
+// bar's buttons) is widened to fit as it shows or its title changes. Message
+// boxes size themselves, and a dialog of fixed width keeps its width.
+namespace TitleFit {
+
+// Fits every dialog of the application from now on; safe to call again
+// (the program and each plug-in call it).
+AWCONTROLS_EXPORT void Install();
+// The width the title bar of `window` needs to show its whole title.
+AWCONTROLS_EXPORT int TitleBarWidth(const QWidget *window);
+// Widens `window` to TitleBarWidth where it is narrower (a window of fixed
+// width aside).
+AWCONTROLS_EXPORT void Fit(QWidget *window);
+
+} // namespace TitleFit
+
+// One field column for the forms inside a widget (a page, a radio's panel):
+// the labels of each form widen so that every form's fields start at the
+// same distance from the widget's left edge, however deep a form sits in
+// its group boxes. Kept as rows and sections show and hide; only the labels
+// shown count. Where a widget and one inside it both ask, the outer one's
+// column holds for both, and the inner one (the contents of a scroll area,
+// whose changes reach no layout outside) passes its changes on.
+namespace FormColumns {
+
+AWCONTROLS_EXPORT void Align(QWidget *root);
+
+} // namespace FormColumns
+
 // Window placement shared by the program and the plug-ins.
 namespace WindowPlacement {
 

@@ -326,6 +326,7 @@ CSnmpRequestBase::ReplyOutcome CSnmpRequestBase::ReadReply(int code, const QList
         }
         if (LeftColumn(column, entry->instance, vb.oid, list)) {
             entry->value = kNotDone;
+            entry->octets.clear();
             entry->instance = column + QLatin1Char('.') + InstanceFromKeys(list);
             ++notDone;
         } else {

@@ -4,6 +4,7 @@
 #include "common/snmp/snmp_request_p.h"
 
 #include "common/binder_value.h"
+#include "common/device_text.h"
 #include "common/message_table.h"
 #include "common/nv_exception.h"
 #include "common/snmp/snmp_status_p.h"
@@ -109,7 +110,7 @@ void CSnmpRequestBase::KeyInstanceText(int index, QString *out, const CSnmpVarLi
         *out = OctetRun(HexTextToBytes(text), implied);
         return;
     case SyntaxDisplayString:
-        *out = OctetRun(text.toUtf8(), implied);
+        *out = OctetRun(DeviceText::Octets(text, entry->octets), implied);
         return;
     case SyntaxObjectId: {
         std::vector<oid> parsed;
@@ -167,6 +168,7 @@ void CSnmpRequestBase::TakeKeyValue(QString *rest, int index, const QString &ins
     const bool implied = index == list->GetKeyCount() - 1 && list->IsImpliedKey(index);
     QStringList subIds = SubIds(instance);
     QString text;
+    QByteArray kept;
     switch (entry->syntax) {
     case SyntaxBoolean:
         text = TakeOne(&subIds) ? QStringLiteral("true") : QStringLiteral("false");
@@ -187,9 +189,12 @@ void CSnmpRequestBase::TakeKeyValue(QString *rest, int index, const QString &ins
     case SyntaxOpaque:
         text = BytesToHexText(OctetsOfSubIds(TakeRun(&subIds, implied)));
         break;
-    case SyntaxDisplayString:
-        text = QString::fromUtf8(OctetsOfSubIds(TakeRun(&subIds, implied)));
+    case SyntaxDisplayString: {
+        const QByteArray octets = OctetsOfSubIds(TakeRun(&subIds, implied));
+        text = DeviceText::Shown(octets);
+        kept = DeviceText::Kept(octets);
         break;
+    }
     case SyntaxObjectId:
         text = JoinNumbers(TakeRun(&subIds, implied));
         break;
@@ -227,6 +232,7 @@ void CSnmpRequestBase::TakeKeyValue(QString *rest, int index, const QString &ins
     if (entry->options)
         text = entry->options->ValueToLabel(text);
     entry->value = text;
+    entry->octets = kept;
     *rest = subIds.join(QLatin1Char('.'));
 }
 

@@ -5,6 +5,7 @@
 #include "common/snmp/snmp_request_p.h"
 
 #include "common/binder_value.h"
+#include "common/device_text.h"
 #include "common/message_table.h"
 #include "common/nv_exception.h"
 #include "common/snmp/snmp_status_p.h"
@@ -83,12 +84,6 @@ qint64 HeldNumber(const SnmpVarEntry &entry, const QString &text, qint64 low, qi
 constexpr qint64 kInt32Low = std::numeric_limits<qint32>::min();
 constexpr qint64 kInt32High = std::numeric_limits<qint32>::max();
 constexpr qint64 kUInt32High = std::numeric_limits<quint32>::max();
-
-QString DisplayText(const QByteArray &octets)
-{
-    const qsizetype end = octets.indexOf('\0');
-    return QString::fromUtf8(end < 0 ? octets : octets.left(end));
-}
 
 } // namespace
 
@@ -217,6 +212,7 @@ void CSnmpRequestBase::StoreReplyValue(int index, const SnmpVarBind &vb, CSnmpVa
     qint64 number = 0;
     const bool numeric = NumberOf(vb, &number);
     QString text;
+    entry->octets.clear();
     switch (syntax) {
     case SyntaxBoolean:
         if (numeric)
@@ -268,7 +264,10 @@ void CSnmpRequestBase::StoreReplyValue(int index, const SnmpVarBind &vb, CSnmpVa
             text = OleDateToText(DoubleFromOctets(vb.octets));
         break;
     case SyntaxDisplayString:
-        text = DisplayText(vb.octets);
+        // Shown readably whatever the device's encoding; octets the text
+        // alone does not give back stay beside it for the write.
+        text = DeviceText::Shown(vb.octets);
+        entry->octets = DeviceText::Kept(vb.octets);
         break;
     default:
         throw NvError(NvCode::SnmpBadSyntax);
@@ -354,8 +353,10 @@ void CSnmpRequestBase::PutValue(int index, SnmpVarBind *vb, const CSnmpVarList *
         return;
     }
     case SyntaxDisplayString:
+        // A text as the device sent it goes back octet for octet; one the
+        // user changed goes as UTF-8.
         vb->type = SnmpVarBind::OctetString;
-        vb->octets = text.toUtf8();
+        vb->octets = DeviceText::Octets(text, entry->octets);
         return;
     default:
         throw NvError(NvCode::SnmpBadSyntax);

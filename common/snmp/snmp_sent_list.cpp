@@ -26,7 +26,7 @@ bool SameEntry(const SnmpVarEntry &a, const SnmpVarEntry &b)
     return SameText(a.oid, b.oid) && SameText(a.name, b.name) && a.syntax == b.syntax &&
            a.access == b.access && a.options == b.options && SameText(a.getExpr, b.getExpr) &&
            SameText(a.setExpr, b.setExpr) && SameText(a.extraText, b.extraText) &&
-           a.value == b.value && a.instance == b.instance;
+           a.value == b.value && a.instance == b.instance && a.octets == b.octets;
 }
 
 bool SameList(const CSnmpVarList &a, const CSnmpVarList &b)

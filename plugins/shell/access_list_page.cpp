@@ -309,37 +309,49 @@ void CAccessListPage::OnRowsLoaded(const SnmpResult &result)
     EnableCommands(true);
 }
 
-bool CAccessListPage::WriteState()
+bool CAccessListPage::WriteState(bool last)
 {
     Radio &r = m_radios[Band()];
     AimAtModuleAgent(r.access);
     if (r.access->Apply(true, true)) {
-        ShowStatus(tr("Set OK."));
+        // A success is told only by the last write.
+        if (last)
+            ShowStatus(tr("Set OK."));
         return true;
     }
     ShowStatus(tr("Set Error!"));
     return false;
 }
 
-void CAccessListPage::OnAddClicked()
+AccessListAdd CAccessListPage::PlanAdd(const QString &text) const
 {
-    if (IsBusy() || m_radios.isEmpty() || !m_radios[0].access || !WriteState())
-        return;
-    const QString text = EnteredText();
-    if (m_access->currentIndex() == kAccessDisabled || text.isEmpty())
-        return;
     QList<AccessListRow> rows;
     for (int row = 0; row < m_rows->RowCount(); ++row)
         rows.append({m_rows->ItemText(row, 0).toInt(), m_rows->ItemText(row, 1)});
-    const AccessListAdd plan = PlanAccessListAdd(m_model.address, rows, text);
-    auto *edit = qobject_cast<QLineEdit *>(m_address);
-    if (plan.Refused()) {
-        Refuse({plan.message, edit});
-        // A listed address is dropped; a malformed one stays to be mended.
-        if (plan.message.startsWith(QLatin1String("Reject")))
-            edit->clear();
+    return PlanAccessListAdd(m_model.address, rows, text);
+}
+
+void CAccessListPage::OnAddClicked()
+{
+    if (IsBusy() || m_radios.isEmpty() || !m_radios[0].access)
         return;
+    const QString text = EnteredText();
+    const bool takesAddress = m_access->currentIndex() != kAccessDisabled && !text.isEmpty();
+    auto *edit = qobject_cast<QLineEdit *>(m_address);
+    // The address is checked before anything is written: a refused one
+    // leaves the access control as it was.
+    if (takesAddress) {
+        const AccessListAdd plan = PlanAdd(text);
+        if (plan.Refused()) {
+            Refuse({plan.message, edit});
+            // A listed address is dropped; a malformed one stays to be mended.
+            if (plan.message.startsWith(QLatin1String("Reject")))
+                edit->clear();
+            return;
+        }
     }
+    if (!WriteState(!takesAddress) || !takesAddress)
+        return;
     WriteAddDelete(kAccessListAddEntry, text);
     edit->clear();
 }
@@ -365,40 +377,23 @@ void CAccessListPage::OnApplyClicked()
     if (IsBusy() || m_radios.isEmpty() || !m_radios[0].access)
         return;
     if (m_addDelete) {
-        WriteState();
+        WriteState(true);
         return;
     }
     const QString text = EnteredText();
     const bool takesAddress = m_access->currentIndex() != kAccessDisabled && !text.isEmpty();
-    Radio &r = m_radios[Band()];
-    const auto writeState = [this, &r] {
-        AimAtModuleAgent(r.access);
-        if (r.access->Apply(true, true))
-            return true;
-        ShowStatus(tr("Set Error!"));
-        return false;
-    };
-    if (m_model.stateBeforeChecks && !writeState())
-        return;
-    // Unless the model says otherwise every check runs before anything is
-    // written: a refused address leaves the access control as it was.
+    // Every check runs before anything is written: a refused address leaves
+    // the access control as it was.
     AccessListAdd plan;
     if (takesAddress) {
-        QList<AccessListRow> rows;
-        for (int row = 0; row < m_rows->RowCount(); ++row)
-            rows.append({m_rows->ItemText(row, 0).toInt(), m_rows->ItemText(row, 1)});
-        plan = PlanAccessListAdd(m_model.address, rows, text);
+        plan = PlanAdd(text);
         if (plan.Refused()) {
             Refuse({plan.message, m_address});
             return;
         }
     }
-    if (!m_model.stateBeforeChecks && !writeState())
+    if (!WriteState(!takesAddress) || !takesAddress)
         return;
-    if (!takesAddress) {
-        ShowStatus(tr("Set OK."));
-        return;
-    }
     WriteRow(plan.row, text);
 }
 

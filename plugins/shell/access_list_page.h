@@ -38,11 +38,6 @@ struct AccessListModel
     // A failed read of the rows enables Apply and Del again (else they stay
     // disabled until a read succeeds).
     bool enableAfterFailedRead = false;
-    // Apply writes the access control before it checks the address typed,
-    // so that a refused address still leaves the state set (else every
-    // check runs first and a refusal writes nothing).
-    bool stateBeforeChecks = false;
-
     // --- a device that adds and deletes addresses itself ---
     // Two entries: the first radio's add object and delete object, each an
     // address. Given, the page has an Add button: Apply writes the access
@@ -123,7 +118,11 @@ private:
     void OnApplyClicked();
     void OnAddClicked();
     void OnDeleteClicked();
-    bool WriteState();
+    // Writes the access control; `last`: nothing follows it, so its
+    // success is told.
+    bool WriteState(bool last);
+    // Where an address typed would go, or why it is refused.
+    AccessListAdd PlanAdd(const QString &text) const;
     void UpdateAccessControlState(bool warn);
     void ShowStations();
     void WriteAddDelete(int entry, const QString &address);

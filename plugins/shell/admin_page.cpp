@@ -31,8 +31,8 @@ enum RangeEntry { RangeId, RangeFrom, RangeTo };
 
 using PluginPages::kNoAddress;
 constexpr char kRangeMask[] = "255.255.255.0";
-constexpr int kNameLimit = 64;
-constexpr int kPasswordLimit = 12;
+constexpr int kNameLimit = AdminPageLimits::kUserName;
+constexpr int kPasswordLimit = AdminPageLimits::kPassword;
 constexpr int kMaxVid = 4094;
 constexpr int kSystemTextLimit = 32;
 constexpr int kConsoleEntries = 3;
@@ -632,9 +632,11 @@ void CAdminSettingsPage::OnApplyClicked()
         Refresh();
         return;
     }
-    ShowStatus(tr("Setting Success."));
-    EndSettingsWrite(true);
-    Refresh();
+    // A success once the device answered the step's end.
+    EndSettingsWrite(true, [this](const SnmpResult &answer) {
+        ShowStatus(answer.code == 0 ? tr("Setting Success.") : tr("Setting Error."));
+        Refresh();
+    });
 }
 
 void CAdminSettingsPage::RestoreConsole()

@@ -14,6 +14,13 @@ class QPushButton;
 class QGroupBox;
 class QRadioButton;
 
+// The Admin page's lengths, in characters: the longest user name it takes
+// (a longer one is refused), the longest password its fields take.
+namespace AdminPageLimits {
+inline constexpr int kUserName = 64;
+inline constexpr int kPassword = 12;
+} // namespace AdminPageLimits
+
 // What one model's Admin page reads and writes, and where its firmware
 // families differ. The tables are the model's; every one but the users'
 // (name, password) and the console's (telnet, ssh, time-out) is optional on

@@ -1,5 +1,6 @@
 #include "plugins/shell/config_file.h"
 
+#include "common/device_text.h"
 #include "common/nv_exception.h"
 #include "common/text_helpers.h"
 #include "platform/data_folder_save_file.h"
@@ -128,9 +129,20 @@ ConfigMap ReadConfigFile(const QString &path)
     return values;
 }
 
-void RefuseConfigValue(const QString &path, const ConfigText::Line &line, const QString &fault)
+void RefuseConfigValue(const QString &path, const ConfigText::Line &line, const QString &fault, bool secret)
 {
-    Fail(ConfigFileCode::ReadFailed, path, ConfigText::RefusedValueText(line, fault));
+    Fail(ConfigFileCode::ReadFailed, path, ConfigText::RefusedValueText(line, fault, secret));
+}
+
+ConfigLine DeviceConfigLine(const QString &key, const SnmpVarEntry &entry)
+{
+    const QString fault = DeviceText::FileFault(entry.value, entry.octets);
+    if (!fault.isEmpty())
+        throw CNVException(QStringLiteral("The device's value of \"%1\" cannot be written into a configuration "
+                                          "file: %2.")
+                               .arg(key, fault),
+                           ConfigFileCode::WriteFailed);
+    return {key, entry.value};
 }
 
 void WriteConfigFile(const QString &path, const QList<ConfigLine> &lines, ConfigLineEnd lineEnd)

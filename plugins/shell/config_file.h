@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "common/config_text.h"
+#include "common/snmp_var_list.h"
 
 // Device configuration files (".dcf"): text lines of a key, "=" and a value,
 // each ending with CR LF or, as a model writes them, LF alone, in the
@@ -44,7 +45,15 @@ ConfigMap ReadConfigFile(const QString &path);
 
 // Throws CNVException ReadFailed naming the file, the line, the key and the
 // value of a refused value.
-[[noreturn]] void RefuseConfigValue(const QString &path, const ConfigText::Line &line, const QString &fault);
+// The value itself is left out of the text for a secret.
+[[noreturn]] void RefuseConfigValue(const QString &path, const ConfigText::Line &line, const QString &fault,
+                                    bool secret = false);
+
+// The line of a key whose value was read from a device. A file holds UTF-8
+// text, and a device text in other octets (an 8-bit SSID, one holding NUL)
+// would reach it changed: it is refused with its key and octets named
+// (CNVException WriteFailed) before any file is written.
+ConfigLine DeviceConfigLine(const QString &key, const SnmpVarEntry &entry);
 
 // How the lines of a written file end.
 enum class ConfigLineEnd { CrLf, Lf };

@@ -1,8 +1,11 @@
 #include "plugins/shell/config_keys.h"
 
 #include "common/nv_exception.h"
+#include "plugins/shell/admin_page.h"
 #include "plugins/shell/plugin_contract.h"
 #include "plugins/shell/plugin_settings.h"
+#include "plugins/shell/radio/radio_rules.h"
+#include "plugins/shell/wireless_keys.h"
 
 QString ConfigKeyTable::Prefix(int radio)
 {
@@ -187,19 +190,81 @@ void ConfigValueRules::AddRows(const QString &prefix, const ConfigText::ValueRul
     m_rules.AddRows(prefix, rule);
 }
 
+void ConfigValueRules::Limit(const QString &key, const std::function<void(ConfigText::ValueRule &)> &change)
+{
+    ConfigText::ValueRule rule = m_rules.Of(key);
+    change(rule);
+    m_rules.Set(key, rule);
+}
+
+void ConfigValueRules::AddRadioLimits(const QString &prefix, const RadioModel &model, bool performance)
+{
+    using ConfigText::ValueRule;
+    const auto range = [](qint64 low, qint64 high) {
+        return [low, high](ValueRule &rule) {
+            rule.low = low;
+            rule.high = high;
+        };
+    };
+    Limit(prefix + QStringLiteral("ssid"), [](ValueRule &rule) {
+        rule.required = true;
+        rule.maxLength = RadioRules::kMaxSsidLength;
+    });
+    Limit(prefix + QStringLiteral("passphrase"), [](ValueRule &rule) {
+        rule.minLength = RadioRules::kMinPassPhraseLength;
+        rule.maxLength = RadioRules::kMaxPassPhraseLength;
+        rule.secret = true;
+    });
+    Limit(prefix + QStringLiteral("radius_secret"), [](ValueRule &rule) {
+        rule.maxLength = PageHelpers::kSecretLength;
+        rule.secret = true;
+    });
+    for (int n = 1; n <= ConfigKeyTable::kWepKeys; ++n)
+        Limit(prefix + QStringLiteral("key%1").arg(n), [](ValueRule &rule) { rule.secret = true; });
+    Limit(prefix + QStringLiteral("radius_port"), range(RadioRules::kMinPort, RadioRules::kMaxPort));
+    Limit(prefix + QStringLiteral("group_key_update_interval"),
+          range(model.minGroupKeyInterval, model.maxGroupKeyInterval));
+    if (!performance)
+        return;
+    const struct
+    {
+        const char *key;
+        RadioField field;
+    } numbers[] = {
+        {"beacon_interval", RadioField::BeaconInterval},
+        {"dtim", RadioField::Dtim},
+        {"frag_threshold", RadioField::FragmentLength},
+        {"rts_threshold", RadioField::RtsLength},
+    };
+    for (const auto &number : numbers) {
+        const RadioRules::RadioRange limits = RadioRules::PerformanceRange(number.field);
+        Limit(prefix + QLatin1String(number.key), range(limits.low, limits.high));
+    }
+}
+
+void ConfigValueRules::AddAdminLimits()
+{
+    Limit(QStringLiteral("username"), [](ConfigText::ValueRule &rule) { rule.maxLength = AdminPageLimits::kUserName; });
+    Limit(QStringLiteral("password"), [](ConfigText::ValueRule &rule) {
+        rule.maxLength = AdminPageLimits::kPassword;
+        rule.secret = true;
+    });
+}
+
 ConfigMap ConfigValueRules::Read(const QString &path) const
 {
     ConfigMap values;
     for (const ConfigText::Line &line : ReadConfigFileLines(path)) {
-        const QString fault = ConfigText::ValueFault(m_rules.Of(line.key), line.value);
+        const ConfigText::ValueRule rule = m_rules.Of(line.key);
+        const QString fault = ConfigText::ValueFault(rule, line.value);
         if (!fault.isEmpty())
-            RefuseConfigValue(path, line, fault);
+            RefuseConfigValue(path, line, fault, rule.secret);
         values.insert(line.key, line.value);
     }
     return values;
 }
 
-ConfigValueRules ConfigKeyTable::ValueRules() const
+ConfigValueRules ConfigKeyTable::ValueRules(const RadioModel &model) const
 {
     ConfigValueRules rules;
     for (const int r : {kRadioA, kRadioG}) {
@@ -209,8 +274,10 @@ ConfigValueRules ConfigKeyTable::ValueRules() const
         rules.Add(Security(r));
         rules.Add(MacAccessControl(r));
         rules.AddRows(Prefix(r) + QStringLiteral("filter_mac_add"), {ConfigText::ValueKind::Mac, nullptr});
+        rules.AddRadioLimits(Prefix(r), model, true);
     }
     rules.Add(System());
+    rules.AddAdminLimits();
     return rules;
 }
 
@@ -221,7 +288,7 @@ void ReadConfigKeys(const QString &agent, const QList<ConfigKey> &keys, QList<Co
         request.Add(key, AccessReadWrite);
     request.Get(true);
     for (int i = 0; i < keys.size(); ++i)
-        lines->append({keys[i].key, request.varList.GetAt(i)->value});
+        lines->append(DeviceConfigLine(keys[i].key, *request.varList.GetAt(i)));
 }
 
 void ApplyConfigFile(const QString &path, int groups, const ConfigValueRules &rules,

@@ -10,6 +10,7 @@
 #include <functional>
 
 class NvOptionList;
+struct RadioModel;
 
 // The keys of the family's device configuration files and the MIB objects
 // they stand for, under a model's private MIB root: what every model's
@@ -55,6 +56,18 @@ public:
     void AddFree(const QString &key);
     // Keys `prefix` followed by a row number from 1 (the MAC list's rows).
     void AddRows(const QString &prefix, const ConfigText::ValueRule &rule);
+    // What the pages that set the keys' objects refuse, on top of what the
+    // objects hold (call after Add): for a radio's keys under `prefix`
+    // ("80211a_"), the SSID's length (and that there is one), the pass
+    // phrase's and RADIUS secret's lengths, the RADIUS port's range and the
+    // group key interval's by the model's record, and with `performance`
+    // (the Performance page sets them) the ranges of the beacon interval,
+    // DTIM, fragment and RTS lengths. The pass phrase, secret and WEP keys
+    // are secrets: a refusal does not repeat them.
+    void AddRadioLimits(const QString &prefix, const RadioModel &model, bool performance);
+    // The Admin page's: the user name's and password's lengths (the
+    // password a secret).
+    void AddAdminLimits();
 
     // The file's lines with every value checked; throws CNVException
     // ReadFailed naming the file, line, key and value of the first refused
@@ -62,6 +75,9 @@ public:
     ConfigMap Read(const QString &path) const;
 
 private:
+    // Changes the rule a key has so far.
+    void Limit(const QString &key, const std::function<void(ConfigText::ValueRule &)> &change);
+
     ConfigText::RuleTable m_rules;
 };
 
@@ -97,8 +113,9 @@ public:
     QList<ConfigKey> Security(int radio) const;
     ConfigKey MacAccessControl(int radio) const;
     QString MacRowOid(int radio, int n) const;
-    // The rules of every key of the family's files, both radios.
-    ConfigValueRules ValueRules() const;
+    // The rules of every key of the family's files, both radios, with the
+    // limits of the model's pages (its radio record).
+    ConfigValueRules ValueRules(const RadioModel &model) const;
 
 private:
     QString Oid(const QString &relative) const;

@@ -124,10 +124,8 @@ CDhcpServerSettingsPage::CDhcpServerSettingsPage(const DhcpServerModel &model, Q
 void CDhcpServerSettingsPage::MakeForm()
 {
     m_kinds->button(CurrentPools)->hide();
-    for (const char *name : {"poolApply", "staticApply"}) {
-        if (auto *apply = findChild<QPushButton *>(QLatin1String(name)))
-            apply->hide();
-    }
+    m_dynamic->ApplyButton()->hide();
+    m_static->ApplyButton()->hide();
     auto *apply = new QPushButton(tr("Apply"), this);
     apply->setObjectName(QStringLiteral("dhcpFormApply"));
     Form()->addRow(apply);
@@ -239,47 +237,36 @@ CDhcpDynamicPoolPage::CDhcpDynamicPoolPage(CDhcpServerSettingsPage *server) : QW
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(box);
     auto *form = new QFormLayout(box);
-    QWidget *fields[std::size(kPoolFields)] = {};
+    m_f.start = new CNotifyIPAddressCtrl(box);
+    m_f.range = new CNumberEdit(box);
+    m_f.mask = new CNotifyIPAddressCtrl(box);
+    m_f.gateway = new CNotifyIPAddressCtrl(box);
+    m_f.wins = new CNotifyIPAddressCtrl(box);
+    m_f.dns = new CNotifyIPAddressCtrl(box);
+    m_f.domain = new CAsciiEdit(box);
+    m_f.domain->setMaxLength(64);
+    m_f.lease = new CNumberEdit(box);
+    m_f.status = new CNotifyComboBox(box);
+    const QList<QWidget *> fields = PoolFields();
     for (int entry = PoolStart; entry <= PoolStatus; ++entry) {
-        QWidget *field = nullptr;
-        switch (entry) {
-        case PoolRange:
-        case PoolLease:
-            field = new CNumberEdit(box);
-            break;
-        case PoolDomain: {
-            auto *edit = new CAsciiEdit(box);
-            edit->setMaxLength(64);
-            field = edit;
-            break;
-        }
-        case PoolStatus:
-            field = new CNotifyComboBox(box);
-            break;
-        default:
-            field = new CNotifyIPAddressCtrl(box);
-            break;
-        }
-        field->setObjectName(QLatin1String(kPoolFields[entry].name));
-        form->addRow(tr(kPoolFields[entry].label), field);
-        fields[entry] = field;
+        fields[entry]->setObjectName(QLatin1String(kPoolFields[entry].name));
+        form->addRow(tr(kPoolFields[entry].label), fields[entry]);
     }
-    auto *apply = new QPushButton(tr("Apply"), box);
-    apply->setObjectName(QStringLiteral("poolApply"));
-    form->addRow(apply);
-    connect(apply, &QPushButton::clicked, this, &CDhcpDynamicPoolPage::OnApply);
+    m_f.apply = new QPushButton(tr("Apply"), box);
+    m_f.apply->setObjectName(QStringLiteral("poolApply"));
+    form->addRow(m_f.apply);
+    connect(m_f.apply, &QPushButton::clicked, this, &CDhcpDynamicPoolPage::OnApply);
 
     // A pool kept as its first and last address: the end is read and
     // written through a field of its own, never shown, and the size is
     // worked out from it; such a pool has no status.
     const bool lastAddress = m_server->Model().poolKeptAsLastAddress;
     if (const int lowest = m_server->Model().poolSizeFieldLowest; lowest >= 0)
-        qobject_cast<CNumberEdit *>(fields[PoolRange])->SetRange(lowest, kLargestPoolSize, true);
-    CNotifyIPAddressCtrl *end = nullptr;
+        m_f.range->SetRange(lowest, kLargestPoolSize, true);
     if (lastAddress) {
-        end = new CNotifyIPAddressCtrl(box);
-        end->setObjectName(QStringLiteral("poolEnd"));
-        end->hide();
+        m_f.end = new CNotifyIPAddressCtrl(box);
+        m_f.end->setObjectName(QStringLiteral("poolEnd"));
+        m_f.end->hide();
         form->setRowVisible(fields[PoolStatus], false);
         const std::pair<int, const char *> kLastAddressLabels[] = {
             {PoolRange, QT_TR_NOOP("The Range of Pool (1-254)")},
@@ -295,11 +282,16 @@ CDhcpDynamicPoolPage::CDhcpDynamicPoolPage(CDhcpServerSettingsPage *server) : QW
         // A pool kept as two addresses names its objects' instances.
         m_binder->SetTable(m_server->Model().dynamicPool, lastAddress ? MVT_SV : SVT_SV);
         for (int entry = PoolStart; entry <= (lastAddress ? PoolLease : PoolStatus); ++entry)
-            m_binder->Bind(entry, lastAddress && entry == PoolRange ? end : fields[entry]);
+            m_binder->Bind(entry, lastAddress && entry == PoolRange ? m_f.end : fields[entry]);
         connect(m_binder, &CPageBinderBase::BusyChanged, m_server, &CDhcpServerSettingsPage::NoteRequests);
         connect(m_binder, &CPageBinderBase::Loaded, this, &CDhcpDynamicPoolPage::OnPoolLoaded);
         connect(m_binder, &CPageBinderBase::Applied, this, &CDhcpDynamicPoolPage::OnPoolWritten);
     });
+}
+
+QList<QWidget *> CDhcpDynamicPoolPage::PoolFields() const
+{
+    return {m_f.start, m_f.range, m_f.mask, m_f.gateway, m_f.wins, m_f.dns, m_f.domain, m_f.lease, m_f.status};
 }
 
 bool CDhcpDynamicPoolPage::IsBusy() const
@@ -309,18 +301,18 @@ bool CDhcpDynamicPoolPage::IsBusy() const
 
 quint32 CDhcpDynamicPoolPage::Start() const
 {
-    return PageHelpers::IpTextToNumber(findChild<CNotifyIPAddressCtrl *>(QStringLiteral("poolStart"))->Address());
+    return PageHelpers::IpTextToNumber(m_f.start->Address());
 }
 
 quint32 CDhcpDynamicPoolPage::Range() const
 {
-    return PageHelpers::IpTextToNumber(findChild<QLineEdit *>(QStringLiteral("poolRange"))->text());
+    return PageHelpers::IpTextToNumber(m_f.range->text());
 }
 
 void CDhcpDynamicPoolPage::EnableByServerState(int state)
 {
-    for (const PoolField &field : kPoolFields)
-        findChild<QWidget *>(QLatin1String(field.name))->setEnabled(state == CDhcpServerSettingsPage::kServerEnabled);
+    for (QWidget *field : PoolFields())
+        field->setEnabled(state == CDhcpServerSettingsPage::kServerEnabled);
 }
 
 void CDhcpDynamicPoolPage::Refresh()
@@ -335,33 +327,25 @@ void CDhcpDynamicPoolPage::Refresh()
 void CDhcpDynamicPoolPage::OnPoolLoaded(const SnmpResult &result)
 {
     if (m_server->Model().poolKeptAsLastAddress) {
-        const auto *start = PoolAddress("poolStart");
-        const auto *end = findChild<CNotifyIPAddressCtrl *>(QStringLiteral("poolEnd"));
-        const int size = PoolLastOctet(end->Address()) - PoolLastOctet(start->Address()) + 1;
-        findChild<QLineEdit *>(QStringLiteral("poolRange"))->setText(QString::number(size));
+        const int size = PoolLastOctet(m_f.end->Address()) - PoolLastOctet(m_f.start->Address()) + 1;
+        m_f.range->setText(QString::number(size));
     }
     m_server->ShowStatus(result.message);
 }
 
 bool CDhcpDynamicPoolPage::SetPoolEnd()
 {
-    const QString start = findChild<CNotifyIPAddressCtrl *>(QStringLiteral("poolStart"))->Address();
-    const int size = PageHelpers::ParseNumber(findChild<QLineEdit *>(QStringLiteral("poolRange"))->text(), 0);
+    const QString start = m_f.start->Address();
+    const int size = PageHelpers::ParseNumber(m_f.range->text(), 0);
     if (PoolLastOctet(start) + size > kLastPoolOctet)
         return false;
     const quint32 end = PageHelpers::IpTextToNumber(start) + quint32(size) - 1;
-    findChild<CNotifyIPAddressCtrl *>(QStringLiteral("poolEnd"))
-        ->SetAddress(QStringLiteral("%1.%2.%3.%4")
+    m_f.end->SetAddress(QStringLiteral("%1.%2.%3.%4")
                          .arg(end >> 24)
                          .arg((end >> 16) & 0xFF)
                          .arg((end >> 8) & 0xFF)
                          .arg(end & 0xFF));
     return true;
-}
-
-CNotifyIPAddressCtrl *CDhcpDynamicPoolPage::PoolAddress(const char *name) const
-{
-    return findChild<CNotifyIPAddressCtrl *>(QLatin1String(name));
 }
 
 PageCheck CDhcpDynamicPoolPage::RefuseAddress(CNotifyIPAddressCtrl *field, const QString &message)
@@ -373,8 +357,8 @@ PageCheck CDhcpDynamicPoolPage::RefuseAddress(CNotifyIPAddressCtrl *field, const
 PageCheck CDhcpDynamicPoolPage::CheckLastAddressPool()
 {
     const DhcpServerModel &model = m_server->Model();
-    auto *start = PoolAddress("poolStart");
-    auto *range = findChild<QLineEdit *>(QStringLiteral("poolRange"));
+    CNotifyIPAddressCtrl *start = m_f.start;
+    CNumberEdit *range = m_f.range;
     if (start->IsBlank())
         return {tr("Please input valid IP address"), start};
     if (range->text().isEmpty())
@@ -382,22 +366,22 @@ PageCheck CDhcpDynamicPoolPage::CheckLastAddressPool()
     if (!model.isValidIpAddress(start->Address()))
         return RefuseAddress(start, tr("Please input valid IP address"));
     // Gateway, WINS and DNS may stay empty.
-    for (const auto &[name, message] : {std::pair{"poolGateway", QT_TR_NOOP("Please input valid Gateway.")},
-                                        std::pair{"poolWins", QT_TR_NOOP("Please input valid WINS.")},
-                                        std::pair{"poolDns", QT_TR_NOOP("Please input valid DNS.")}}) {
-        const QString text = PoolAddress(name)->Address();
+    for (const auto &[field, message] : {std::pair{m_f.gateway, QT_TR_NOOP("Please input valid Gateway.")},
+                                         std::pair{m_f.wins, QT_TR_NOOP("Please input valid WINS.")},
+                                         std::pair{m_f.dns, QT_TR_NOOP("Please input valid DNS.")}}) {
+        const QString text = field->Address();
         if (!model.isValidIpAddress(text) && text != QLatin1String(kNoAddress))
-            return RefuseAddress(PoolAddress(name), tr(message));
+            return RefuseAddress(field, tr(message));
     }
-    if (!model.isValidSubnetMask(PoolAddress("poolMask")->Address()))
-        return RefuseAddress(PoolAddress("poolMask"), tr("Please input valid Submask."));
+    if (!model.isValidSubnetMask(m_f.mask->Address()))
+        return RefuseAddress(m_f.mask, tr("Please input valid Submask."));
     // Any address of the pool handed out would take the device's own.
     const QString system = m_server->SystemAddress();
     if (!system.isEmpty() && InPool(PageHelpers::IpTextToNumber(system), Start(), Range())) {
         start->ClearAddress();
         return {tr("Reject:DHCPS dynamic IP pool will cover system IP"), start};
     }
-    auto *lease = findChild<QLineEdit *>(QStringLiteral("poolLease"));
+    CNumberEdit *lease = m_f.lease;
     const int seconds = PageHelpers::ParseNumber(lease->text(), 0);
     if (seconds < 60 || seconds > kLongestLease)
         return {tr("Please input a number between 60 and 31536000!"), lease};
@@ -410,8 +394,8 @@ PageCheck CDhcpDynamicPoolPage::CheckLastAddressPool()
 PageCheck CDhcpDynamicPoolPage::CheckPool()
 {
     const DhcpServerModel &model = m_server->Model();
-    auto *start = PoolAddress("poolStart");
-    auto *range = findChild<QLineEdit *>(QStringLiteral("poolRange"));
+    CNotifyIPAddressCtrl *start = m_f.start;
+    CNumberEdit *range = m_f.range;
     if (start->IsBlank())
         return {tr("Please input valid IP address"), start};
     if (model.rangeCheckedFirst) {
@@ -434,22 +418,22 @@ PageCheck CDhcpDynamicPoolPage::CheckPool()
     }
     if (!model.isValidIpAddress(start->Address()))
         return RefuseAddress(start, tr("Please input valid IP address"));
-    if (!model.isValidIpAddress(PoolAddress("poolGateway")->Address()))
-        return RefuseAddress(PoolAddress("poolGateway"), tr("Please input valid Gateway."));
+    if (!model.isValidIpAddress(m_f.gateway->Address()))
+        return RefuseAddress(m_f.gateway, tr("Please input valid Gateway."));
     // WINS and DNS may stay empty.
-    for (const auto &[name, message] : {std::pair{"poolWins", QT_TR_NOOP("Please input valid Wins.")},
-                                        std::pair{"poolDns", QT_TR_NOOP("Please input valid DNS.")}}) {
-        const QString text = PoolAddress(name)->Address();
+    for (const auto &[field, message] : {std::pair{m_f.wins, QT_TR_NOOP("Please input valid Wins.")},
+                                         std::pair{m_f.dns, QT_TR_NOOP("Please input valid DNS.")}}) {
+        const QString text = field->Address();
         if (!model.isValidIpAddress(text) && text != QLatin1String(kNoAddress))
-            return RefuseAddress(PoolAddress(name), tr(message));
+            return RefuseAddress(field, tr(message));
     }
-    if (!model.isValidSubnetMask(PoolAddress("poolMask")->Address()))
-        return RefuseAddress(PoolAddress("poolMask"), tr("Please input valid SubMask."));
+    if (!model.isValidSubnetMask(m_f.mask->Address()))
+        return RefuseAddress(m_f.mask, tr("Please input valid SubMask."));
     if (first == system) {
         start->ClearAddress();
         return {tr("Reject:DHCPS dynamic IP pool will cover system IP"), nullptr};
     }
-    auto *lease = findChild<QLineEdit *>(QStringLiteral("poolLease"));
+    CNumberEdit *lease = m_f.lease;
     const int seconds = PageHelpers::ParseNumber(lease->text(), 0);
     if (seconds < 60 || seconds > kLongestLease)
         return {tr("Please input a number between 60 and 31536000!"), lease};
@@ -496,9 +480,12 @@ void CDhcpDynamicPoolPage::OnPoolWritten(const SnmpResult &result)
     const bool switched = m_server->ApplyServerState();
     if (result.code != 0)
         m_server->ShowStatus(result.message);
-    else if (switched)
-        m_server->ShowStatus(tr("Setting Success."));
-    m_server->EndSettingsWrite(result.code == 0 && switched);
+    const bool written = result.code == 0 && switched;
+    // A success once the device answered the step's end.
+    m_server->EndSettingsWrite(written, [server = m_server, written](const SnmpResult &answer) {
+        if (written && answer.code == 0)
+            server->ShowStatus(tr("Setting Success."));
+    });
 }
 
 // The current pools

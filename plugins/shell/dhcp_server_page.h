@@ -7,10 +7,13 @@
 class CDhcpCurrentPoolsPage;
 class CDhcpDynamicPoolPage;
 class CDhcpStaticPoolPage;
+class CAsciiEdit;
 class CNotifyComboBox;
+class CNumberEdit;
 class QButtonGroup;
 class QGroupBox;
 class QLabel;
+class QPushButton;
 
 // What a model's DHCP server pages are made of: its tables, its address
 // rules and the few rules in which the family's models differ.
@@ -156,14 +159,21 @@ public:
     // The pool's first address and size as the fields show them now.
     quint32 Start() const;
     quint32 Range() const;
+    QPushButton *ApplyButton() const { return m_f.apply; }
+    // The pool's address fields, for a page's own checks.
+    CNotifyIPAddressCtrl *StartField() const { return m_f.start; }
+    CNotifyIPAddressCtrl *MaskField() const { return m_f.mask; }
+    CNotifyIPAddressCtrl *GatewayField() const { return m_f.gateway; }
+    CNotifyIPAddressCtrl *WinsField() const { return m_f.wins; }
+    CNotifyIPAddressCtrl *DnsField() const { return m_f.dns; }
 
 private:
+    // The pool's fields in the table's order (start to status).
+    QList<QWidget *> PoolFields() const;
     // The first refusal of the pool's fields, or none.
     PageCheck CheckPool();
     // The same for a pool kept as its first and last address.
     PageCheck CheckLastAddressPool();
-    // The pool's address field of that name.
-    CNotifyIPAddressCtrl *PoolAddress(const char *name) const;
     // An address field refused: emptied, with the focus.
     static PageCheck RefuseAddress(CNotifyIPAddressCtrl *field, const QString &message);
     // Puts start + size - 1 into the hidden end field; false when the pool
@@ -174,6 +184,22 @@ private:
 
     CDhcpServerSettingsPage *m_server;
     CPageBinder *m_binder = nullptr;
+    // The pool's fields, held from when they are made; `end` only for a
+    // pool kept as its first and last address.
+    struct Fields
+    {
+        CNotifyIPAddressCtrl *start = nullptr;
+        CNumberEdit *range = nullptr;
+        CNotifyIPAddressCtrl *mask = nullptr;
+        CNotifyIPAddressCtrl *gateway = nullptr;
+        CNotifyIPAddressCtrl *wins = nullptr;
+        CNotifyIPAddressCtrl *dns = nullptr;
+        CAsciiEdit *domain = nullptr;
+        CNumberEdit *lease = nullptr;
+        CNotifyComboBox *status = nullptr;
+        CNotifyIPAddressCtrl *end = nullptr;
+        QPushButton *apply = nullptr;
+    } m_f;
 };
 
 // The addresses the server has handed out, dynamic and static; read only.

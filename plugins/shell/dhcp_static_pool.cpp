@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace {
 
 // The row's values in the table's order after its index.
@@ -72,18 +74,21 @@ CDhcpStaticPoolPage::CDhcpStaticPoolPage(CDhcpServerSettingsPage *server) : QWid
     outer->addWidget(box);
     auto *layout = new QVBoxLayout(box);
     auto *shown = new CNotifyListCtrl(box);
+    m_shownList = shown;
     shown->setObjectName(QStringLiteral("staticList"));
     for (int column = 0; column < int(std::size(kShownColumns)); ++column)
         shown->InsertColumn(column, tr(kShownColumns[column].first), kShownColumns[column].second);
     layout->addWidget(shown);
     auto *buttons = new QHBoxLayout;
-    const std::pair<const char *, const char *> kButtons[] = {
-        {"staticAdd", QT_TR_NOOP("Add")}, {"staticEdit", QT_TR_NOOP("Edit")},
-        {"staticDel", QT_TR_NOOP("Del")}, {"staticApply", QT_TR_NOOP("Apply")}};
-    for (const auto &[name, text] : kButtons) {
-        auto *button = new QPushButton(tr(text), box);
-        button->setObjectName(QLatin1String(name));
-        buttons->addWidget(button);
+    const std::tuple<QPushButton **, const char *, const char *> kButtons[] = {
+        {&m_add, "staticAdd", QT_TR_NOOP("Add")},
+        {&m_edit, "staticEdit", QT_TR_NOOP("Edit")},
+        {&m_del, "staticDel", QT_TR_NOOP("Del")},
+        {&m_apply, "staticApply", QT_TR_NOOP("Apply")}};
+    for (const auto &[held, name, text] : kButtons) {
+        *held = new QPushButton(tr(text), box);
+        (*held)->setObjectName(QLatin1String(name));
+        buttons->addWidget(*held);
     }
     buttons->addStretch();
     layout->addLayout(buttons);
@@ -91,6 +96,7 @@ CDhcpStaticPoolPage::CDhcpStaticPoolPage(CDhcpServerSettingsPage *server) : QWid
     // Every row of the device's table, free ones too: where Add writes and
     // what the checks compare with. Never shown.
     auto *rows = new CNotifyListCtrl(this);
+    m_rowList = rows;
     rows->setObjectName(QStringLiteral("staticRows"));
     rows->hide();
 
@@ -125,14 +131,10 @@ CDhcpStaticPoolPage::CDhcpStaticPoolPage(CDhcpServerSettingsPage *server) : QWid
     });
     connect(shown, &CNotifyListCtrl::Clicked, this, &CDhcpStaticPoolPage::UpdateButtons);
     connect(shown, &QAbstractItemView::doubleClicked, this, &CDhcpStaticPoolPage::OnEdit);
-    connect(findChild<QPushButton *>(QStringLiteral("staticAdd")), &QPushButton::clicked, this,
-            &CDhcpStaticPoolPage::OnAdd);
-    connect(findChild<QPushButton *>(QStringLiteral("staticEdit")), &QPushButton::clicked, this,
-            &CDhcpStaticPoolPage::OnEdit);
-    connect(findChild<QPushButton *>(QStringLiteral("staticDel")), &QPushButton::clicked, this,
-            &CDhcpStaticPoolPage::OnDel);
-    connect(findChild<QPushButton *>(QStringLiteral("staticApply")), &QPushButton::clicked, this,
-            &CDhcpStaticPoolPage::OnApply);
+    connect(m_add, &QPushButton::clicked, this, &CDhcpStaticPoolPage::OnAdd);
+    connect(m_edit, &QPushButton::clicked, this, &CDhcpStaticPoolPage::OnEdit);
+    connect(m_del, &QPushButton::clicked, this, &CDhcpStaticPoolPage::OnDel);
+    connect(m_apply, &QPushButton::clicked, this, &CDhcpStaticPoolPage::OnApply);
 }
 
 CDhcpStaticPoolPage::~CDhcpStaticPoolPage() = default;
@@ -151,7 +153,7 @@ bool CDhcpStaticPoolPage::IsBusy() const
 
 QStringList CDhcpStaticPoolPage::ShownAddresses() const
 {
-    const auto *shown = findChild<CNotifyListCtrl *>(QStringLiteral("staticList"));
+    const CNotifyListCtrl *shown = m_shownList;
     QStringList addresses;
     for (int row = 0; row < shown->RowCount(); ++row)
         addresses << shown->ItemText(row, 1 + Ip);
@@ -160,7 +162,7 @@ QStringList CDhcpStaticPoolPage::ShownAddresses() const
 
 QList<CDhcpStaticPoolPage::Row> CDhcpStaticPoolPage::Rows() const
 {
-    const auto *list = findChild<CNotifyListCtrl *>(QStringLiteral("staticRows"));
+    const CNotifyListCtrl *list = m_rowList;
     QList<Row> rows;
     for (int row = 0; row < list->RowCount(); ++row) {
         Row r;
@@ -174,8 +176,8 @@ QList<CDhcpStaticPoolPage::Row> CDhcpStaticPoolPage::Rows() const
 
 void CDhcpStaticPoolPage::DisableEditButtons()
 {
-    for (const char *name : {"staticAdd", "staticEdit", "staticDel"})
-        findChild<QPushButton *>(QLatin1String(name))->setEnabled(false);
+    for (QPushButton *button : {m_add, m_edit, m_del})
+        button->setEnabled(false);
 }
 
 void CDhcpStaticPoolPage::UpdateButtons()
@@ -187,16 +189,15 @@ void CDhcpStaticPoolPage::UpdateButtons()
         DisableEditButtons();
         return;
     }
-    const bool selected = findChild<CNotifyListCtrl *>(QStringLiteral("staticList"))->SelectedRow() >= 0;
-    findChild<QPushButton *>(QStringLiteral("staticAdd"))->setEnabled(true);
-    findChild<QPushButton *>(QStringLiteral("staticEdit"))->setEnabled(selected);
-    findChild<QPushButton *>(QStringLiteral("staticDel"))->setEnabled(selected);
+    const bool selected = m_shownList->SelectedRow() >= 0;
+    m_add->setEnabled(true);
+    m_edit->setEnabled(selected);
+    m_del->setEnabled(selected);
 }
 
 void CDhcpStaticPoolPage::EnableByServerState(int state)
 {
-    findChild<CNotifyListCtrl *>(QStringLiteral("staticList"))
-        ->setEnabled(state == CDhcpServerSettingsPage::kServerEnabled);
+    m_shownList->setEnabled(state == CDhcpServerSettingsPage::kServerEnabled);
     UpdateButtons();
 }
 
@@ -234,7 +235,7 @@ void CDhcpStaticPoolPage::OnAdd()
 
 void CDhcpStaticPoolPage::OnEdit()
 {
-    const auto *shown = findChild<CNotifyListCtrl *>(QStringLiteral("staticList"));
+    const CNotifyListCtrl *shown = m_shownList;
     const int selected = shown->SelectedRow();
     if (selected < 0) {
         ModalSeam::Message(this, ModalSeam::Icon::Warning, tr("No item selected!"));
@@ -253,7 +254,7 @@ void CDhcpStaticPoolPage::OnEdit()
 
 void CDhcpStaticPoolPage::OnDel()
 {
-    const auto *shown = findChild<CNotifyListCtrl *>(QStringLiteral("staticList"));
+    const CNotifyListCtrl *shown = m_shownList;
     const int selected = shown->SelectedRow();
     if (selected < 0 || IsBusy())
         return;
@@ -348,9 +349,9 @@ CStaticPoolEntryDlg::CStaticPoolEntryDlg(CDhcpStaticPoolPage *page) : QDialog(pa
     for (int value = Ip; value < ValueCount; ++value) {
         QWidget *field = nullptr;
         if (value == Mac) {
-            auto *edit = new CHexEdit(box);
-            edit->setMaxLength(12);
-            field = edit;
+            m_mac = new CHexEdit(box);
+            m_mac->setMaxLength(12);
+            field = m_mac;
         } else if (value == Domain) {
             auto *edit = new CAsciiEdit(box);
             edit->setMaxLength(63);
@@ -365,6 +366,7 @@ CStaticPoolEntryDlg::CStaticPoolEntryDlg(CDhcpStaticPoolPage *page) : QDialog(pa
         }
         field->setObjectName(QLatin1String(kEntryFields[value].second));
         form->addRow(tr(kEntryFields[value].first), field);
+        m_fields << field;
         // A table without the status column.
         if (value == Status && !m_page->Server()->Model().staticPool[1 + Status].oid)
             form->setRowVisible(field, false);
@@ -379,8 +381,7 @@ CStaticPoolEntryDlg::CStaticPoolEntryDlg(CDhcpStaticPoolPage *page) : QDialog(pa
 QStringList CStaticPoolEntryDlg::Values() const
 {
     QStringList values;
-    for (int value = Ip; value < ValueCount; ++value) {
-        QWidget *field = findChild<QWidget *>(QLatin1String(kEntryFields[value].second));
+    for (QWidget *field : m_fields) {
         if (auto *address = qobject_cast<CNotifyIPAddressCtrl *>(field))
             values << address->Address();
         else if (auto *combo = qobject_cast<CNotifyComboBox *>(field))
@@ -394,7 +395,7 @@ QStringList CStaticPoolEntryDlg::Values() const
 void CStaticPoolEntryDlg::SetValues(const QStringList &values)
 {
     for (int value = Ip; value < ValueCount; ++value) {
-        QWidget *field = findChild<QWidget *>(QLatin1String(kEntryFields[value].second));
+        QWidget *field = m_fields[value];
         const QString text = values.value(value);
         if (auto *address = qobject_cast<CNotifyIPAddressCtrl *>(field)) {
             address->SetAddress(text);
@@ -435,9 +436,7 @@ void CStaticPoolEntryDlg::OpenForEditing(int index, const QStringList &values)
 PageCheck CStaticPoolEntryDlg::Check()
 {
     const DhcpServerModel &model = m_page->Server()->Model();
-    const auto address = [this](int value) {
-        return findChild<CNotifyIPAddressCtrl *>(QLatin1String(kEntryFields[value].second));
-    };
+    const auto address = [this](int value) { return qobject_cast<CNotifyIPAddressCtrl *>(m_fields[value]); };
     const auto refuse = [](CNotifyIPAddressCtrl *field, const QString &message) {
         field->ClearAddress();
         return PageCheck(message, field);
@@ -465,7 +464,7 @@ PageCheck CStaticPoolEntryDlg::Check()
         if (!model.isValidIpAddress(entered[value]) && !(empty && model.staticTakesEmptyWinsDns))
             return refuse(address(value), tr(message));
     }
-    auto *mac = findChild<QLineEdit *>(QLatin1String(kEntryFields[Mac].second));
+    CHexEdit *mac = m_mac;
     if (entered[Mac].size() < 12 || entered[Mac] == QLatin1String(kPoolNoMac))
         return {tr("Please input valid MAC."), mac};
     if (!model.isValidIpAddress(ip))

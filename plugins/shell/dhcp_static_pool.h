@@ -5,10 +5,12 @@
 #include <QDialog>
 
 class CDhcpServerSettingsPage;
+class CHexEdit;
 class CListBinder;
 class CNotifyListCtrl;
 class CPageBinder;
 class CStaticPoolEntryDlg;
+class QPushButton;
 
 // The static pool: the addresses the server binds to clients' MAC addresses,
 // kept by the device in fixed rows (IP 0.0.0.0: a free row). The shown list
@@ -29,6 +31,7 @@ public:
     CStaticPoolEntryDlg *EntryDialog() const { return m_dialog; }
     // The addresses of the shown rows.
     QStringList ShownAddresses() const;
+    QPushButton *ApplyButton() const { return m_apply; }
 
     void OnAdd();
     void OnEdit();
@@ -60,6 +63,12 @@ private:
     CListBinder *m_shown = nullptr;    // the used rows into the shown list
     CPageBinder *m_write = nullptr;    // one row, one set
     CPageBinder *m_delete = nullptr;   // the MAC whose row the device frees
+    CNotifyListCtrl *m_shownList = nullptr;
+    CNotifyListCtrl *m_rowList = nullptr;
+    QPushButton *m_add = nullptr;
+    QPushButton *m_edit = nullptr;
+    QPushButton *m_del = nullptr;
+    QPushButton *m_apply = nullptr;
 };
 
 // The entry dialog of the static pool: one row's values, checked in their
@@ -93,4 +102,7 @@ private:
     bool m_adding = true;
     int m_index = 0;
     QStringList m_former;
+    // The fields in the row's order, held from when they are made.
+    QList<QWidget *> m_fields;
+    CHexEdit *m_mac = nullptr;
 };

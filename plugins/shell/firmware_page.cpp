@@ -66,6 +66,16 @@ CFirmwarePage::CFirmwarePage(const DeviceFilePages &pages, QWidget *parent)
     CPageBinder *version = AddBinder(pages.firmwareVersion, SVT_SV, 0, QStringLiteral("Firmware Version"));
     m_version = version;
     connect(version, &CPageBinderBase::Loaded, this, &CFirmwarePage::OnVersionRead);
+    // The page's own timer: a retry still due when the page goes dies with
+    // it, and nothing of the plug-in is left with the event dispatcher once
+    // the plug-in is unloaded.
+    m_versionRetry = new QTimer(this);
+    m_versionRetry->setSingleShot(true);
+    m_versionRetry->setInterval(kVersionRetryMs);
+    connect(m_versionRetry, &QTimer::timeout, this, [this] {
+        if (m_versionTries > 0)
+            ReadVersion();
+    });
     auto *firmwareGroup = new QGroupBox(tr("Update Firmware From Local Hard Drive"), this);
     auto *firmwareForm = new QFormLayout(firmwareGroup);
     auto *versionLabel = new QLabel(QStringLiteral("v3.00r0001"), firmwareGroup);
@@ -251,8 +261,5 @@ void CFirmwarePage::OnVersionRead(const SnmpResult &result)
         m_versionTries = 0;
         return;
     }
-    QTimer::singleShot(kVersionRetryMs, this, [this] {
-        if (m_versionTries > 0)
-            ReadVersion();
-    });
+    m_versionRetry->start();
 }

@@ -8,6 +8,7 @@ class CPageBinder;
 class QLineEdit;
 struct SnmpResult;
 class QPushButton;
+class QTimer;
 
 // The Firmware and SSL page: the device fetches a firmware image, an SSL
 // certificate or an SSL key from the workstation's (or the remote) FTP
@@ -52,6 +53,7 @@ private:
     QPushButton *m_upload[3] = {};
     Kind m_kind = Firmware;
     CPageBinder *m_version = nullptr;
+    QTimer *m_versionRetry = nullptr;
     bool m_rebooting = false;
     int m_versionTries = 0;
 };

@@ -207,10 +207,13 @@ constexpr int kBasicEntriesPerRadio = 5;
 constexpr int kBasicReadNotStarted = -1;
 enum BasicEntry { BasicSsid, BasicChannel, BasicApMode, BasicAuthentication, BasicWifiMode };
 
+// A label's number in the conversion list; a label the list lacks is the
+// device's value as it came (a value without a label of its own reads as its
+// number), never 0.
 int NumberOfLabel(const NvOptionList *list, const QString &label)
 {
     const int index = list ? list->FindLabel(label) : -1;
-    return index < 0 ? 0 : list->GetAt(index).number;
+    return index < 0 ? label.trimmed().toInt() : list->GetAt(index).number;
 }
 
 void AddBasicRow(CPlugResultSet &set, const CSnmpVarList *list, int radio, const QString &band)

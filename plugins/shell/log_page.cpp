@@ -468,6 +468,9 @@ void CLogSettingsPage::AddScheduleRows(const DeviceFilePages &pages, QFormLayout
 
 bool CLogSettingsPage::OwnRequestsBusy() const
 {
+    // A write lasts until the device answered its end.
+    if (m_writing)
+        return true;
     for (const CPageBinder *binder : {m_account, m_schedule}) {
         if (binder && binder->IsBusy())
             return true;
@@ -667,22 +670,25 @@ void CLogSettingsPage::OnApplyClicked()
     }
     BeginSettingsWrite();
     m_writing = true;
+    NoteBusyChange();
     RunInOrder(std::move(steps), [this](const SnmpResult &result) { FinishApply(result); });
 }
 
 void CLogSettingsPage::FinishApply(const SnmpResult &result)
 {
-    m_writing = false;
     const bool written = result.code == 0;
     // Every path ends the window's step, a failed one without the device's
-    // apply.
-    EndSettingsWrite(written);
-    if (!written) {
-        ShowStatus(tr("Set Error."));
-        return;
-    }
-    Refresh();
-    ShowStatus(tr("Set Success."));
+    // apply; the write is a success only once the device answered that.
+    EndSettingsWrite(written, [this, written](const SnmpResult &answer) {
+        m_writing = false;
+        NoteBusyChange();
+        if (!written || answer.code != 0) {
+            ShowStatus(tr("Set Error."));
+            return;
+        }
+        Refresh();
+        ShowStatus(tr("Set Success."));
+    });
 }
 
 // ---------------------------------------------------------------------------

@@ -15,7 +15,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <limits>
+#include <utility>
 
 namespace PageHelpers {
 
@@ -39,40 +39,7 @@ QString &DeviceMask()
     return mask;
 }
 
-int DigitValue(QChar c)
-{
-    if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-        return c.unicode() - '0';
-    if (c >= QLatin1Char('A') && c <= QLatin1Char('F'))
-        return c.unicode() - 'A' + 10;
-    return -1;
-}
-
 } // namespace
-
-int ParseNumber(const QString &text, int fallback)
-{
-    QString digits = text.toUpper();
-    int base = 10;
-    static const QList<QPair<QString, int>> prefixes = {
-        {QStringLiteral("0X"), 16}, {QStringLiteral("0O"), 8}, {QStringLiteral("0B"), 2}, {QStringLiteral("0D"), 10}};
-    for (const auto &[prefix, prefixBase] : prefixes) {
-        if (digits.startsWith(prefix)) {
-            base = prefixBase;
-            digits.remove(0, prefix.size());
-            break;
-        }
-    }
-    double value = 0;
-    for (const QChar c : std::as_const(digits)) {
-        const int digit = DigitValue(c);
-        if (digit < 0 || digit >= base)
-            return fallback;
-        value = value * base + digit;
-    }
-    // Truncated as an int, as a value far beyond one must still give one.
-    return value > double(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max() : int(value);
-}
 
 bool EqualNoCase(const QString &a, const QString &b)
 {
@@ -109,7 +76,7 @@ QString IncrementMac(const QString &mac, int n)
     quint64 value = 0;
     int digits = 0;
     for (const QChar c : mac) {
-        const int digit = DigitValue(c.toUpper());
+        const int digit = ValueTexts::HexDigitValue(c.toUpper());
         if (digit < 0)
             continue;
         value = (value << 4) | quint64(digit);
@@ -121,28 +88,12 @@ QString IncrementMac(const QString &mac, int n)
     // The result keeps the text's separators where they were.
     QString result = mac.toUpper();
     for (int i = result.size() - 1; i >= 0; --i) {
-        if (DigitValue(result[i]) < 0)
+        if (ValueTexts::HexDigitValue(result[i]) < 0)
             continue;
         result[i] = QLatin1Char("0123456789ABCDEF"[value & 0xF]);
         value >>= 4;
     }
     return result;
-}
-
-QString TextToHex(const QString &text)
-{
-    return QString::fromLatin1(text.toUtf8().toHex());
-}
-
-QString HexToText(const QString &hex)
-{
-    QByteArray bytes;
-    for (int i = 0; i + 1 < hex.size(); i += 2) {
-        const int high = ParseNumber(QStringLiteral("0x") + hex[i], 0);
-        const int low = ParseNumber(QStringLiteral("0x") + hex[i + 1], 0);
-        bytes.append(char(high * 16 + low));
-    }
-    return QString::fromUtf8(bytes);
 }
 
 void TextToHexInWnd(QLineEdit *edit)
@@ -176,7 +127,7 @@ int CheckHexKeyText(QLineEdit *edit)
     const QString text = edit->text();
     if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c == QLatin1Char('*'); }))
         return 0;
-    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return DigitValue(c.toUpper()) >= 0; }))
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return ValueTexts::HexDigitValue(c.toUpper()) >= 0; }))
         return 2;
     ModalSeam::Message(edit, ModalSeam::Icon::Warning,
                        QCoreApplication::translate("PageHelpers", "Please input  Hexadecimal digits!"));
@@ -184,29 +135,76 @@ int CheckHexKeyText(QLineEdit *edit)
     return 1;
 }
 
+QStringList ListItems(const QString &list)
+{
+    QStringList items;
+    QString item;
+    for (const QChar c : list.trimmed()) {
+        if (c != u' ')
+            item += c;
+        else if (item.isEmpty())
+            item = c;   // a blank after a blank starts the next item
+        else
+            items << std::exchange(item, QString());
+    }
+    if (!item.isEmpty())
+        items << item;
+    return items;
+}
+
+bool SelectOrKeep(QComboBox *combo, int found, const QString &kept, int position)
+{
+    if (found >= 0) {
+        combo->setCurrentIndex(found);
+        return true;
+    }
+    if (kept.isEmpty()) {
+        combo->setCurrentIndex(-1);
+        return false;
+    }
+    const int at = position < 0 || position > combo->count() ? combo->count() : position;
+    combo->insertItem(at, kept);
+    combo->setCurrentIndex(at);
+    return false;
+}
+
+bool SelectHeld(QComboBox *combo, const QString &held)
+{
+    return SelectOrKeep(combo, held.isEmpty() ? -1 : combo->findText(held), held);
+}
+
+QString KeptText(const QComboBox *combo)
+{
+    return combo->currentIndex() >= 0 ? combo->currentText() : combo->placeholderText();
+}
+
+void ShowKept(QComboBox *visible, const QComboBox *bound)
+{
+    visible->setPlaceholderText(visible->currentIndex() < 0 ? KeptText(bound) : QString());
+}
+
 bool FillRateCombo(const QString &rateList, QComboBox *combo, const QString &current)
 {
     combo->clear();
     QStringList items = rateList.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     const auto value = [](const QString &item) { return item == QLatin1String(kAuto) ? 0.0 : item.toDouble(); };
-    std::stable_sort(items.begin(), items.end(),
-                     [&](const QString &a, const QString &b) { return value(a) < value(b); });
+    const auto lower = [&](const QString &a, const QString &b) { return value(a) < value(b); };
+    std::stable_sort(items.begin(), items.end(), lower);
+    const auto shown = [](const QString &rate) { return rate == QLatin1String(kAuto) ? rate : rate + QLatin1String(kMb); };
     for (const QString &item : std::as_const(items))
-        combo->addItem(item == QLatin1String(kAuto) ? item : item + QLatin1String(kMb));
-    const QString wanted = current == QLatin1String(kAuto) ? current : current + QLatin1String(kMb);
-    const int index = combo->findText(wanted);
-    combo->setCurrentIndex(index >= 0 ? index : 0);
-    return index >= 0;
+        combo->addItem(shown(item));
+    // A rate the list lacks takes its place among the others by its value.
+    const int position = int(std::upper_bound(items.cbegin(), items.cend(), current, lower) - items.cbegin());
+    return SelectOrKeep(combo, combo->findText(shown(current)), current.isEmpty() ? QString() : shown(current),
+                        position);
 }
 
 bool FillComboFromList(const QString &list, QComboBox *combo, const QString &current)
 {
     combo->clear();
-    const QStringList items = list.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList items = ListItems(list);
     combo->addItems(items);
-    const int index = items.indexOf(current);
-    combo->setCurrentIndex(index >= 0 ? index : 0);
-    return index >= 0;
+    return SelectOrKeep(combo, current.isEmpty() ? -1 : int(items.lastIndexOf(current)), current);
 }
 
 QString RateWithoutMb(const QString &rate)

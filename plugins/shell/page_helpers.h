@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plugins/shell/radio/radio_rules.h"
+#include "plugins/shell/value_texts.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,10 +20,11 @@ class QWidget;
 // is to reach.
 namespace PageHelpers {
 
-// The text's value: a prefix 0x, 0o, 0b or 0d (any case) picks base 16, 8, 2
-// or 10 (10 without one); any character that is no digit of the base gives
-// `fallback`; an empty number is 0.
-int ParseNumber(const QString &text, int fallback);
+// Numbers with radix prefixes and texts in hexadecimal: value_texts.h.
+using ValueTexts::HexToText;
+using ValueTexts::ParseNumber;
+using ValueTexts::TextToHex;
+
 bool EqualNoCase(const QString &a, const QString &b);
 
 // a.b.c.d as a * 2^24 + b * 2^16 + c * 2^8 + d (a part above 255 spills into
@@ -37,11 +39,6 @@ QString NetworkAddressText(const QString &ip, const QString &mask);
 // FF:FF:FF:FF:FF:FF gives the empty text.
 QString IncrementMac(const QString &mac, int n);
 
-// Each byte of the text (UTF-8) as two lower-case hex digits.
-QString TextToHex(const QString &text);
-// Pairs of hex digits back into text; a digit that is none counts 0, a last
-// odd digit is dropped.
-QString HexToText(const QString &hex);
 void TextToHexInWnd(QLineEdit *edit);
 void HexToTextInWnd(QLineEdit *edit);
 
@@ -62,18 +59,41 @@ QStringList FreeWepKeySlots(bool wpa, bool dynamicWep);
 // "Please input  Hexadecimal digits!", the edit is emptied and the result 1.
 int CheckHexKeyText(QLineEdit *edit);
 
+// Selectors filled from the lists a device reports, showing the value it
+// holds. A value no item names is the device's all the same: it keeps an
+// item of its own, selected, so that it shows as it is and goes back as it
+// was read unless the user chooses another. SelectOrKeep selects item
+// `found`; with -1 it puts `kept` as its own item at `position` (-1: at the
+// end) and selects it, and an empty `kept` leaves the selector without a
+// choice. True when an item of the list named the value.
+bool SelectOrKeep(QComboBox *combo, int found, const QString &kept, int position = -1);
+// The selector's items as they are, the device's value chosen among them
+// (SelectOrKeep: kept as an item of its own where none names it).
+bool SelectHeld(QComboBox *combo, const QString &held);
+// What a selector shows of the device's value: its item, or (no item
+// names it) the value it keeps in place of one, as the page binder and
+// SelectOrKeep show it.
+QString KeptText(const QComboBox *combo);
+// A visible selector that mirrors a bound one (the device's value behind
+// the choices a page offers) shows the bound one's value while no item of
+// its own is chosen.
+void ShowKept(QComboBox *visible, const QComboBox *bound);
+// The items of a blank-separated list: leading and trailing blanks dropped,
+// a blank after a blank starting the next item.
+QStringList ListItems(const QString &list);
 // The device's blank-separated rate list, sorted by value ("Auto" first),
-// " Mb" after every number; `current` ("Auto" or a number) selected. False,
-// with item 0 selected, when the current rate is not in the list.
+// " Mb" after every number; `current` ("Auto" or a number) selected, a rate
+// the list lacks sorted in among them as an item of its own.
 bool FillRateCombo(const QString &rateList, QComboBox *combo, const QString &current);
-// The blank-separated list's items in order, `current` selected; false, with
-// item 0 selected, when it is not one of them.
+// The list's items in order, `current` selected (the last item equal to it),
+// after them as an item of its own when none is.
 bool FillComboFromList(const QString &list, QComboBox *combo, const QString &current);
 // A rate item without its " Mb".
 QString RateWithoutMb(const QString &rate);
 // The selector's choice (a rate without its " Mb") into the hidden field
-// that is written; a selector without a choice (its list not filled yet)
-// leaves the field with the value read from the device.
+// that is written: the device's own value where the user chose nothing else;
+// a selector without a choice (its list not filled yet) leaves the field
+// with the value read from the device.
 void TakeChoice(const QComboBox *selector, QLineEdit *holder);
 
 // The dual-band family's "Basic" rates. SetBasicChoice gives a rate

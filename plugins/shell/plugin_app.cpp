@@ -4,6 +4,7 @@
 #include "common/controls/modal_seam.h"
 #include "common/snmp/snmp_request.h"
 #include "plugins/shell/about_dlg.h"
+#include "plugins/shell/hidden_dlg.h"
 #include "plugins/shell/model_description.h"
 #include "plugins/shell/plugin_frame.h"
 #include "plugins/shell/plugin_module.h"
@@ -42,6 +43,8 @@ bool CPlugInApp::InitInstance()
         BusyCursor::Install();
         // Scrolling a page never turns the selectors it passes over.
         WheelGuard::Install();
+        // A dialog is never narrower than its title.
+        TitleFit::Install();
         m_started = true;
         return true;
     }
@@ -80,6 +83,9 @@ bool CPlugInApp::CreatePluginWindow()
     m_frame = frame;
     m_frames.removeAll(nullptr);
     m_frames.append(frame);
+    // A child of the window, so that it goes with the window also when the
+    // user closes that.
+    m_hiddenDlg = new CHiddenDlg(frame);
     return true;
 }
 
@@ -97,6 +103,7 @@ int CPlugInApp::DestroyPluginWindow()
 {
     if (!m_frame)
         return 1;
+    delete m_hiddenDlg.data();
     if (m_aboutBox) {
         // The box's loop runs inside a handler of the frame: the frame goes
         // once that handler has returned.

@@ -8,6 +8,7 @@
 #include <memory>
 
 class CAboutDlg;
+class CHiddenDlg;
 class CPluginFrame;
 class CSnmpRequest;
 class CommandQueue;
@@ -29,9 +30,11 @@ public:
     void ExitInstance();
     bool IsStarted() const { return m_started; }
 
-    // Creates the plug-in window (not shown yet); true when it exists.
+    // Creates the plug-in window (not shown yet) and the hidden dialog
+    // beside it; true when the window exists.
     bool CreatePluginWindow();
-    // Closes an open About box, then destroys the window. Returns 1.
+    // Closes an open About box, then destroys the hidden dialog and the
+    // window. Returns 1.
     int DestroyPluginWindow();
     CPluginFrame *MainWindow() const;
     void SetAboutBox(CAboutDlg *box);
@@ -62,4 +65,6 @@ private:
     // Every frame made, so that none outlives the module's code.
     QList<QPointer<CPluginFrame>> m_frames;
     QPointer<CAboutDlg> m_aboutBox;
+    // Made with the window, never shown; null once it has gone with it.
+    QPointer<CHiddenDlg> m_hiddenDlg;
 };

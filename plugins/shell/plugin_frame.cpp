@@ -86,9 +86,6 @@ private:
     int m_delta = 0;
 };
 
-// The window's size: 512 x 339 dialog units of an 8-point dialog font.
-constexpr QSize kFrameSize(768, 551);
-
 // Dialog units in pixels for `font`: a quarter of its average letter width
 // across, an eighth of its height down.
 QSize DialogUnitsToPixels(const QSize &units, const QFont &font)
@@ -155,7 +152,7 @@ bool CPluginFrame::Create()
     m_splitter->setStretchFactor(1, 1);
     setCentralWidget(m_splitter);
     const QSize size = m_model.frameDialogUnits.isEmpty()
-                           ? kFrameSize
+                           ? kDesignedSize
                            : DialogUnitsToPixels(m_model.frameDialogUnits, QApplication::font());
     // Made at its designed size; the user may make it larger, or smaller
     // down to half of it, and the page host scrolls.

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSize>
 #include <QStringList>
 
 #include <memory>
@@ -29,6 +30,10 @@ class CPluginFrame : public QMainWindow
 {
     Q_OBJECT
 public:
+    // 512 x 339 dialog units of an 8-point dialog font: the window's size
+    // unless its description gives another, and the hidden dialog's.
+    static constexpr QSize kDesignedSize{768, 551};
+
     explicit CPluginFrame(const PluginModelDescription &model, QWidget *parent = nullptr);
     ~CPluginFrame() override;
 

@@ -8,6 +8,9 @@
 #include "plugins/shell/plugin_settings.h"
 
 #include <QCoreApplication>
+#include <QPointer>
+
+#include <memory>
 
 namespace {
 
@@ -35,10 +38,21 @@ void CPluginPage::BeginSettingsWrite()
         m_writeHooks.begin(this);
 }
 
-void CPluginPage::EndSettingsWrite(bool written)
+void CPluginPage::EndSettingsWrite(bool written, StepDone answered)
 {
+    QPointer<CPluginPage> alive(this);
+    auto heard = std::make_shared<bool>(false);
+    const StepDone once = [alive, heard, answered](const SnmpResult &answer) {
+        if (!alive || *heard)
+            return;
+        *heard = true;
+        if (answered)
+            answered(answer);
+    };
     if (m_writeHooks.end)
-        m_writeHooks.end(written);
+        m_writeHooks.end(written, once);
+    else
+        once(SnmpResult());
 }
 
 void CPluginPage::SetModelConnectionTest(ConnectionTest test)
@@ -108,7 +122,7 @@ bool CPluginPage::PassesConnectionTest()
 PageCheck CPluginPage::CheckAddresses(const AddressCheck *checks, int count) const
 {
     for (int i = 0; i < count; ++i) {
-        auto *field = FieldAs<CNotifyIPAddressCtrl>(checks[i].field);
+        CNotifyIPAddressCtrl *field = checks[i].field;
         const QString address = field->Address();
         if (!(checks[i].mask ? PluginPages::IsValidSubnetMask(address) : PluginPages::IsValidIpAddress(address)))
             return {QCoreApplication::translate(metaObject()->className(), checks[i].message), field};

@@ -26,16 +26,22 @@ public:
     // The window's step around a settings write, on models whose device
     // applies its settings at the end: `begin` once the checks have passed,
     // before the first table goes; `end` when the write has ended, with
-    // whether every table was taken. None: the writes end by themselves.
+    // whether every table was taken, and `answered` to call once the device
+    // has answered its apply (at once when none went out). None: the writes
+    // end by themselves.
     struct WriteHooks
     {
         std::function<void(QWidget *page)> begin;
-        std::function<void(bool written)> end;
+        std::function<void(bool written, StepDone answered)> end;
     };
     void SetWriteHooks(WriteHooks hooks) { m_writeHooks = std::move(hooks); }
-    // What a page (or a part page writing for it) calls around its writes.
+    // What a page (or a part page writing for it) calls around its writes:
+    // `answered` hears the device's answer to the step's end (a success at
+    // once without hooks, or when nothing was written), and only then may
+    // the page call the write a success. It is not called once the page is
+    // gone.
     void BeginSettingsWrite();
-    void EndSettingsWrite(bool written);
+    void EndSettingsWrite(bool written, StepDone answered = {});
 
     // The connection test of every page of this plug-in that has none of
     // its own (none: pages read without one).
@@ -48,7 +54,7 @@ protected:
     // One address field to check: a host address, or a subnet mask.
     struct AddressCheck
     {
-        const char *field;    // object name of a CNotifyIPAddressCtrl
+        CNotifyIPAddressCtrl *field;
         bool mask;
         const char *message;  // marked with QT_TRANSLATE_NOOP in the page's context
     };

@@ -153,8 +153,10 @@ void CWlanPartitionPage::OnApplyClicked()
         EndSettingsWrite(false);
         throw;
     }
-    EndSettingsWrite(ok);
     for (int entry = 0; entry < 2 * kSettings; ++entry)
         SetAccess(m_binder, entry, EntryUsed(m_model, entry));
-    ShowStatus(ok ? tr("Setting OK!") : tr("Setting Error!"));
+    // A success once the device answered the step's end.
+    EndSettingsWrite(ok, [this, ok](const SnmpResult &answer) {
+        ShowStatus(ok && answer.code == 0 ? tr("Setting OK!") : tr("Setting Error!"));
+    });
 }

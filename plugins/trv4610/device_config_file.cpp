@@ -9,6 +9,7 @@
 #include "plugins/trv4610/mib_tables.h"
 #include "plugins/trv4610/trv4610_model.h"
 #include "plugins/trv4610/option_lists.h"
+#include "plugins/trv4610/wireless_tables.h"
 
 #include <QStringList>
 
@@ -209,7 +210,8 @@ void GetDeviceConfigFile(const QString &agent, const QString &path, int groups)
 
 void SetDeviceConfigFile(const QString &agent, const QString &path, int groups)
 {
-    ApplyConfigFile(path, groups, Keys().ValueRules(),
+    // What the model's pages refuse, a file may not set either.
+    ApplyConfigFile(path, groups, Keys().ValueRules(TrvWirelessMib::Radio().Model()),
                     {[&](const ConfigMap &values) { WriteSystem(agent, values); },
                      [&](const ConfigMap &values) { return WriteWireless(agent, values); },
                      [&](const ConfigMap &values) { WriteSecurity(agent, values); }});

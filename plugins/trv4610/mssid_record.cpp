@@ -40,7 +40,6 @@ RadioModel MultiSsidRecord()
     mssid.apModesAfterRow = true;
     mssid.secretShowBoxes = true;
     mssid.stateSelectorsShown = true;
-    mssid.checksAfterStates = true;
     // "ssids" is the list the multi-device apply fills.
     mssid.listName = QStringLiteral("networks");
     mssid.accountingNeedsPriority = true;

@@ -148,6 +148,9 @@ RadioModel Record()
     model.performance.superModeRow = false;
     model.performance.antennaRow = false;
     model.performance.rateGroupAfterRead = true;
+    // Its DTIM edit has no range: a value beyond 1-255 is refused by the
+    // apply's check, never changed.
+    model.performance.dtimClampedWhenLeft = false;
     // Its radio pages offer 802.1x as a choice, keep keys as read until
     // shown, and use the family's edits.
     model.offersDot1x = true;

@@ -170,7 +170,7 @@ PluginModelDescription Describe()
         // The dynamic pool must not cover the address the LAN page shows.
         QPointer<CLanPage> lan(frame.PageAs<CLanPage>(LanPage));
         frame.PageAs<CDhcpServerPage>(DhcpServerPage)->SetSystemAddressSource([lan] {
-            return lan ? lan->FieldAs<CNotifyIPAddressCtrl>("ipAddress")->Address() : QString();
+            return lan ? lan->Address() : QString();
         });
         // Every page asks the device for its description before anything else.
         if (ThisModelIdentity().pagesTestConnection)

@@ -4,6 +4,8 @@
 #include "plugins/shell/config_file.h"
 #include "plugins/shell/config_keys.h"
 #include "plugins/shell/plugin_contract.h"
+#include "plugins/shell/radio/radio_tables.h"
+#include "plugins/trv6830/mib_tables.h"
 #include "plugins/trv6830/trv6830_identity.h"
 #include "plugins/trv6830/option_lists.h"
 
@@ -70,7 +72,8 @@ ConfigKeyTable Keys()
     return ConfigKeyTable(QLatin1String(ThisModelIdentity().mibRoot), lists);
 }
 
-// What every value of the profile's files may hold.
+// What every value of the profile's files may hold: what the objects hold,
+// within what the profile's pages take.
 ConfigValueRules ConfigFileRules()
 {
     const ConfigKeyTable table = Keys();
@@ -82,8 +85,10 @@ ConfigValueRules ConfigFileRules()
         rules.Add(r.Named(table.Security(r.instance)));
         rules.Add(r.Named(table.MacAccessControl(r.instance)));
         rules.AddRows(r.prefix + QStringLiteral("filter_mac_add"), {ConfigText::ValueKind::Mac, nullptr});
+        rules.AddRadioLimits(r.prefix, Trv6830Mib::Radio().Model(), true);
     }
     rules.Add(table.System());
+    rules.AddAdminLimits();
     return rules;
 }
 

@@ -23,7 +23,6 @@
 #include "plugins/trv6830/pages/sntp_page.h"
 #include "plugins/trv6830/pages/station_pages.h"
 #include "plugins/trv6830/pages/stats_page.h"
-#include "plugins/trv6830/pages/title_pages.h"
 #include "plugins/trv6830/pages/traffic_stats_page.h"
 #include "plugins/trv6830/wireless/multi_ssid_page.h"
 #include "plugins/trv6830/wireless/grouping_page.h"
@@ -53,23 +52,6 @@ CPluginPage *MakeFilePage(CPluginFrame &, QWidget *parent)
     return new Page(FilePages(), parent);
 }
 
-// A page that shows its title until its settings come.
-template <const char *Title>
-CPluginPage *MakeTitled(CPluginFrame &, QWidget *parent)
-{
-    return new CTitlePage(Title, parent);
-}
-
-constexpr char kGrouping[] = "Grouping";
-constexpr char kDhcpServer[] = "DHCP Server";
-constexpr char kMultiSsid[] = "Multi-SSID";
-constexpr char kRogueAp[] = "Rogue AP";
-constexpr char kAdmin[] = "Admin";
-constexpr char kFirmware[] = "Firmware and SSL";
-constexpr char kConfigFile[] = "Configuration File";
-constexpr char kLog[] = "Log";
-constexpr char kSystem[] = "System";
-
 void AddPages(PluginModelDescription &d, const ModelIdentity &identity)
 {
     d.folders = {
@@ -87,16 +69,16 @@ void AddPages(PluginModelDescription &d, const ModelIdentity &identity)
         {LanPage, CmdLan, Basic, "LAN", "&LAN", true, Make<CLanPage>},
         {PerformancePage, CmdPerformance, Advanced, "Performance", "&Performance", true, Make<CPerformancePage>},
         {FilterPage, CmdFilter, Advanced, "Filter", "&Filter", true, Make<CFilterPage>, nullptr, true, true, kLater},
-        {GroupingPage, CmdGrouping, Advanced, kGrouping, "&Grouping", true, Make<CGroupingPage>, nullptr, true,
+        {GroupingPage, CmdGrouping, Advanced, "Grouping", "&Grouping", true, Make<CGroupingPage>, nullptr, true,
          /*menuEnabled*/ false, kLater},
-        {DhcpServerPage, CmdDhcpServer, Advanced, kDhcpServer, "&DHCP Server", true, Make<CDhcpServerPage>},
-        {MultiSsidPage, CmdMultiSsid, Advanced, kMultiSsid, "&Multi-SSID", true, Make<CMultiSsidPage>, nullptr, true,
+        {DhcpServerPage, CmdDhcpServer, Advanced, "DHCP Server", "&DHCP Server", true, Make<CDhcpServerPage>},
+        {MultiSsidPage, CmdMultiSsid, Advanced, "Multi-SSID", "&Multi-SSID", true, Make<CMultiSsidPage>, nullptr, true,
          true, kLater},
-        {RogueApPage, CmdRogueAp, Advanced, kRogueAp, "&Rogue AP", true, Make<CRogueApPage>, nullptr, true, true,
+        {RogueApPage, CmdRogueAp, Advanced, "Rogue AP", "&Rogue AP", true, Make<CRogueApPage>, nullptr, true, true,
          kLater},
-        {AdminPage, CmdAdmin, Tools, kAdmin, "&Admin", true, Make<CAdminPage>},
-        {FirmwarePage, CmdFirmware, Tools, kFirmware, "&Firmware and SSL", true, MakeFilePage<CFirmwarePage>},
-        {ConfigFilePage, CmdConfigFile, Tools, kConfigFile, "&Configuration File", false, MakeFilePage<CConfigFilePage>},
+        {AdminPage, CmdAdmin, Tools, "Admin", "&Admin", true, Make<CAdminPage>},
+        {FirmwarePage, CmdFirmware, Tools, "Firmware and SSL", "&Firmware and SSL", true, MakeFilePage<CFirmwarePage>},
+        {ConfigFilePage, CmdConfigFile, Tools, "Configuration File", "&Configuration File", false, MakeFilePage<CConfigFilePage>},
         {SntpPage, CmdSntp, Tools, "SNTP", "&SNTP", true, Make<CSntpPage>},
         {DeviceInfoPage, CmdDeviceInfo, Status, "Device Information", "&Device Information", true,
          Make<CDeviceInfoPage>, "Device Informatoin"},
@@ -105,8 +87,8 @@ void AddPages(PluginModelDescription &d, const ModelIdentity &identity)
         {ClientInfoPage, CmdClientInfo, Status, "Client Information", "&Client Information", true,
          Make<CClientInfoPage>},
         {WdsInfoPage, CmdWdsInfo, Status, "WDS Information", "&WDS Information", true, Make<CWdsInfoPage>},
-        {LogPage, CmdLog, Status, kLog, "&Log", true, MakeFilePage<CLogPage>, nullptr, true, true, kLater},
-        {SystemPage, CmdSystem, System, kSystem, "&System", false, MakeFilePage<CSystemPage>},
+        {LogPage, CmdLog, Status, "Log", "&Log", true, MakeFilePage<CLogPage>, nullptr, true, true, kLater},
+        {SystemPage, CmdSystem, System, "System", "&System", false, MakeFilePage<CSystemPage>},
     };
     if (!identity.wdsInformationPage)
         d.pages.removeIf([](const PluginPageRow &row) { return row.id == WdsInfoPage; });
@@ -171,7 +153,7 @@ void AddPages(PluginModelDescription &d, const ModelIdentity &identity)
         // The dynamic pool must not cover the address the LAN page shows.
         QPointer<CLanPage> lan(frame.PageAs<CLanPage>(LanPage));
         frame.PageAs<CDhcpServerPage>(DhcpServerPage)->SetSystemAddressSource([lan] {
-            return lan ? lan->FieldAs<CNotifyIPAddressCtrl>("ipAddress")->Address() : QString();
+            return lan ? lan->Address() : QString();
         });
         // Every page asks the device for its description before anything else.
         if (ThisModelIdentity().pagesTestConnection)

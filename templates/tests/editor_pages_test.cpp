@@ -12,8 +12,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -376,6 +378,49 @@ TEST(SchedulePage, StoresTheRunFieldsOfEachMode)
         EXPECT_EQ(r.intervalDays, c.interval) << c.what;
         EXPECT_EQ(r.runTime.time(), QTime(14, 30, 0)) << c.what;
         EXPECT_EQ(r.runTime.date() == june5, c.dateFromPicker) << c.what;
+    }
+}
+
+// A stored interval outside 1 to 30 days shows as it is, with a note that
+// it is out of range, and a save keeps it until the user chooses another.
+TEST(SchedulePage, AStoredIntervalOutOfRangeIsShownAndKeptUntilTheUserChangesIt)
+{
+    TemplateHome home;
+    struct Case
+    {
+        int stored;
+        bool noted;
+    };
+    for (const Case &c : {Case{45, true}, Case{0, true}, Case{7, false}, Case{30, false}}) {
+        SCOPED_TRACE(c.stored);
+        COptionSheet sheet;
+        sheet.Template().intervalDays = c.stored;
+        CProSchdulePage *page = sheet.Schedule();
+        ASSERT_TRUE(page->ReadFromSheet(false, &sheet));
+        EXPECT_EQ(page->Interval()->text(), QString::number(c.stored));
+        EXPECT_EQ(page->IntervalNote()->isHidden(), !c.noted);
+        if (c.noted) {
+            EXPECT_TRUE(page->IntervalNote()->text().contains(QString::number(c.stored)))
+                << page->IntervalNote()->text().toStdString();
+        }
+        page->Mode(kRunInterval)->click();
+        if (c.stored == 45) {
+            page->resize(520, 260);
+            page->grab().save(QDir(QStringLiteral(AW_MOLDWORK_TEST_PLUGIN_DIR))
+                                  .filePath(QStringLiteral("template-schedule-stored-interval.png")));
+        }
+        Answers answers;
+        EXPECT_TRUE(page->OnKillActive());
+        EXPECT_TRUE(answers.Texts().isEmpty());
+        page->WriteToSheet(&sheet);
+        EXPECT_EQ(sheet.Template().intervalDays, c.stored) << "saved as stored, never as 30";
+
+        // The user's choice replaces it.
+        page->Interval()->setValue(12);
+        EXPECT_TRUE(page->IntervalNote()->isHidden());
+        EXPECT_EQ(page->Interval()->minimum(), 1);
+        page->WriteToSheet(&sheet);
+        EXPECT_EQ(sheet.Template().intervalDays, 12);
     }
 }
 

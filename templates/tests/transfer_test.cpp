@@ -363,6 +363,28 @@ TEST_F(TemplateImport, ExportNamesAndAnExportFileThatCannotBeCreated)
     EXPECT_TRUE(answers.asked[0].text.contains(QStringLiteral("cannot be created")));
 }
 
+// A template's file holding a value in octets that are not UTF-8 (a device's
+// 8-bit SSID kept from earlier) would export it as U+FFFD: the export names
+// the template, the line and the key, and writes no file.
+TEST_F(TemplateImport, AnExportOfAValueThatIsNotUtf8NamesItAndWritesNothing)
+{
+    TemplateHome home;
+    const TemplateRecord record = AddTemplate(&home.db, QStringLiteral("Lobby"), {QStringLiteral("username=ops")});
+    QFile config(record.configFilePath);
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    config.write("username=ops\r\n80211g_ssid=Caf\xE9\r\n");
+    config.close();
+    CTemplateManagerDlg manager;
+    manager.SelectRows({0});
+    Answers answers;
+    const QString path = m_dir.filePath(QStringLiteral("lobby.mtpl"));
+    EXPECT_FALSE(manager.ExportTo(path));
+    EXPECT_EQ(answers.Texts(), QStringList{QStringLiteral("The template \"Lobby\" cannot be exported: line 2 "
+                                                          "(\"80211g_ssid\"): the line is not UTF-8 text (save "
+                                                          "the file as UTF-8)")});
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
 } // namespace
 
 namespace {

@@ -15,6 +15,12 @@ namespace {
 // Devices one "add" may create.
 constexpr int kMaxAddCount = 1000000;
 
+// Whether a text object's octets read back whole from their text form.
+bool TextGivesOctets(const QByteArray &octets)
+{
+    return !octets.contains('\0') && QString::fromUtf8(octets).toUtf8() == octets;
+}
+
 QString Ok(const QString &text = QString())
 {
     return text.isEmpty() ? QStringLiteral("ok") : QStringLiteral("ok ") + text;
@@ -473,10 +479,15 @@ QStringList ControlInterpreter::Sets(const QStringList &args)
             continue;
         }
         const MibObject &object = device->Model().Objects()[set.index];
-        lines << QStringLiteral("%1 %2 %3 %4")
-                     .arg(set.request)
-                     .arg(OidText(object.name), QString(object.letter),
-                          QuoteWord(ValueText(object.letter, set.value)));
+        QString line = QStringLiteral("%1 %2 %3 %4")
+                           .arg(set.request)
+                           .arg(OidText(object.name), QString(object.letter),
+                                QuoteWord(ValueText(object.letter, set.value)));
+        // A text the device took in octets its text form does not give back
+        // (not UTF-8, or holding NUL) shows them too.
+        if (object.letter == u's' && !TextGivesOctets(set.value.raw))
+            line += QStringLiteral(" octets=") + ValueText(u'x', set.value);
+        lines << line;
     }
     return lines;
 }

@@ -1,6 +1,7 @@
 #include "tests/apsim/model_template.h"
 
 #include "tests/apsim/line_syntax.h"
+#include "tests/apsim/primary_ssid_ties.h"
 
 #include <QDir>
 #include <QFile>
@@ -486,7 +487,20 @@ bool TemplateParser::Finish(QString *error)
             return false;
         }
     }
-    return ResolveLists(error) && ResolveActions(error);
+    if (!ResolveLists(error) || !ResolveActions(error))
+        return false;
+    std::vector<oid> prefix;
+    if (!m_privateText.isEmpty())
+        ParseOid(m_privateText, &prefix);
+    const auto ties = PrimarySsidTies(*m_model, prefix);
+    if (!ties.empty()) {
+        m_model->m_storedAs.resize(objects.size());
+        for (size_t i = 0; i < objects.size(); ++i)
+            m_model->m_storedAs[i] = int(i);
+        for (const auto &[shown, stored] : ties)
+            m_model->m_storedAs[size_t(shown)] = stored;
+    }
+    return true;
 }
 
 // The object of one slot's column: ENTRY.column[.INSTANCE].slot.

@@ -169,6 +169,10 @@ public:
     // The action a write of `value` to object `index` triggers, or null.
     const ModelAction *ActionFor(int index, const MibValue &value) const;
 
+    // The object whose value object `index` shows: itself, or the object
+    // the device keeps it as one value with (primary_ssid_ties.h).
+    int StoredAs(int index) const { return m_storedAs.empty() ? index : m_storedAs[size_t(index)]; }
+
     // Index of the object with exactly this name, or -1.
     int Find(const oid *name, size_t length) const;
     // Index of the first object whose name is greater, or Objects().size().
@@ -186,6 +190,7 @@ private:
     std::vector<MibObject> m_objects;
     std::vector<ModelAction> m_actions;
     std::vector<ModelList> m_lists;
+    std::vector<int> m_storedAs;  // empty: every object is its own
 
     friend class TemplateParser;
 };

@@ -45,8 +45,9 @@ QString SimDevice::AttributeText(Attribute attribute) const
     }
 }
 
-bool SimDevice::Value(int index, MibValue *value, QString *error) const
+bool SimDevice::Value(int shown, MibValue *value, QString *error) const
 {
+    const int index = m_model->StoredAs(shown);
     if (m_written) {
         const auto it = m_written->constFind(index);
         if (it != m_written->constEnd()) {
@@ -75,8 +76,9 @@ bool SimDevice::Value(int index, MibValue *value, QString *error) const
     return false;
 }
 
-bool SimDevice::Write(int index, const MibValue &value, QString *error)
+bool SimDevice::Write(int shown, const MibValue &value, QString *error)
 {
+    const int index = m_model->StoredAs(shown);
     const MibObject &object = m_model->Objects()[index];
     if (object.source == MibObject::Source::Attribute && IsWritableAttribute(object.attribute)) {
         if (!SetAttribute(object.attribute, ValueText(object.letter, value), error))
@@ -89,8 +91,9 @@ bool SimDevice::Write(int index, const MibValue &value, QString *error)
     return true;
 }
 
-bool SimDevice::CheckWrite(int index, const MibValue &value, QString *error) const
+bool SimDevice::CheckWrite(int shown, const MibValue &value, QString *error) const
 {
+    const int index = m_model->StoredAs(shown);
     const MibObject &object = m_model->Objects()[index];
     if (object.source != MibObject::Source::Attribute || !IsWritableAttribute(object.attribute))
         return true;
@@ -116,7 +119,7 @@ void SimDevice::Override(int index, const MibValue &value)
 {
     if (!m_written)
         m_written = std::make_unique<QHash<int, MibValue>>();
-    m_written->insert(index, value);
+    m_written->insert(m_model->StoredAs(index), value);
 }
 
 bool SimDevice::SetAttribute(Attribute attribute, const QString &text, QString *error)

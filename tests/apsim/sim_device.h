@@ -58,7 +58,9 @@ public:
     const DeviceSpec &Spec() const { return m_spec; }
     const ModelTemplate &Model() const { return *m_model; }
 
-    // The value of the model's object `index` on this device.
+    // The value of the model's object `index` on this device (an object the
+    // device keeps as one with another shows that one's value, and a write
+    // to it writes that one: ModelTemplate::StoredAs).
     bool Value(int index, MibValue *value, QString *error = nullptr) const;
     // A write through SNMP, after the access and type checks: a bound
     // attribute changes (false when the value does not suit it), any other
@@ -90,7 +92,7 @@ public:
     void ForgetWritten(int object)
     {
         if (m_written)
-            m_written->remove(object);
+            m_written->remove(m_model->StoredAs(object));
     }
 
     // The firmware upgrade's state: the status object's text, the image

@@ -18,6 +18,9 @@ namespace apsim {
 namespace {
 
 constexpr int kCommandTimeoutMs = 60000;
+// The word a set record line adds for a text whose octets its text form
+// does not give back.
+constexpr char kOctetsWord[] = "octets=";
 constexpr int kQuitWaitMs = 3000;
 
 bool WriteAll(int fd, const QByteArray &data)
@@ -314,11 +317,20 @@ QList<SetRecord> SimulatorProcess::Sets(const QString &ip)
         return record;
     for (const QString &line : lines) {
         QStringList words;
-        if (!SplitWords(line, &words) || words.size() != 4 || words[2].size() != 1) {
+        const bool split = SplitWords(line, &words);
+        const bool withOctets = words.size() == 5 && words[4].startsWith(QLatin1String(kOctetsWord));
+        if (!split || (words.size() != 4 && !withOctets) || words[2].size() != 1) {
             m_lastError = QStringLiteral("bad set record line: %1").arg(line);
             return {};
         }
-        record.append({words[0].toInt(), words[1], words[2][0], words[3]});
+        SetRecord set{words[0].toInt(), words[1], words[2][0], words[3], {}};
+        if (withOctets)
+            set.octets = QByteArray::fromHex(words[4].mid(int(qstrlen(kOctetsWord))).toLatin1());
+        else if (set.type == u's')
+            set.octets = set.value.toUtf8();
+        else if (set.type == u'x')
+            set.octets = QByteArray::fromHex(set.value.toLatin1());
+        record.append(set);
     }
     return record;
 }

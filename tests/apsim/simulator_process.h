@@ -54,6 +54,7 @@ struct SetRecord
     QString oid;
     QChar type;         // snmpset's type letter
     QString value;      // as "get" gives it
+    QByteArray octets;  // what reached the device, for a text or octets object
 };
 
 // One object a device answered to a read (control "gets").

@@ -2,6 +2,7 @@
 
 #include "app/widgets/view_tab_strip.h"
 #include "common/controls/modal_seam.h"
+#include "common/controls/window_look.h"
 #include "tools/mapwright/mapwright_canvas_view.h"
 #include "tools/mapwright/mapwright_dialogs.h"
 #include "tools/mapwright/mapwright_doc.h"
@@ -23,7 +24,8 @@
 
 namespace {
 
-// The settings live where the Windows program kept its profile.
+// The recent-file list and window settings live under the profile key
+// that the companion programs share.
 const QString kMapwrightSettingsOrganisation = QStringLiteral("Local AppWizard-Generated Applications");
 const QString kMapwrightSettingsName = QStringLiteral("Mapwright");
 const QString kRecentGroup = QStringLiteral("Recent File List");
@@ -45,6 +47,8 @@ CMainFrame::CMainFrame(QWidget *parent, HostAddressResolver resolveLocalHost)
       m_defaultComponent(std::make_unique<mapwright::CTopComponent>()),
       m_current(m_defaultComponent.get())
 {
+    // A wheel turn over a box the user is not in leaves its value alone.
+    WheelGuard::Install();
     setCentralWidget(m_tabs);
     setAcceptDrops(true);
     // Only the shown view is attached: the new one first, so the document

@@ -11,7 +11,8 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    // The recent-file list lives where the Windows program kept its profile.
+    // The recent-file list lives under the profile key the companion
+    // programs share.
     QCoreApplication::setOrganizationName(QStringLiteral("Local AppWizard-Generated Applications"));
     QCoreApplication::setApplicationName(QStringLiteral("Probewave"));
 

@@ -31,7 +31,8 @@ std::unique_ptr<IScanSource> MakeScanSource(const ProbewaveArguments &arguments,
     if (arguments.replayFile.isEmpty())
         return std::make_unique<CNl80211Source>();
     QList<BssList> scans;
-    if (!ReplayFile::Read(arguments.replayFile, &scans, problem))
+    QStringList notes;
+    if (!ReplayFile::Read(arguments.replayFile, &scans, problem, &notes))
         return nullptr;
-    return std::make_unique<CReplaySource>(arguments.replayFile, scans);
+    return std::make_unique<CReplaySource>(arguments.replayFile, scans, notes);
 }

@@ -1,6 +1,7 @@
 #include "tools/probewave/probewave_frame.h"
 
 #include "common/controls/modal_seam.h"
+#include "common/controls/window_look.h"
 #include "tools/probewave/probewave_doc.h"
 
 #include <QAction>
@@ -30,6 +31,8 @@ CProbewaveFrame::CProbewaveFrame(CProbewaveDoc *document, IScanSource *source, Q
     : QMainWindow(parent), m_document(document), m_view(new CProbewaveView(document, source, this)),
       m_statusText(new QLabel(this)), m_clock(new QLabel(this))
 {
+    // A wheel turn over a box the user is not in leaves its value alone.
+    WheelGuard::Install();
     setWindowTitle(QString::fromLatin1(kFrameTitle));
     setFixedSize(kWidth, kHeight);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);

@@ -209,12 +209,14 @@ void CProbewaveView::Tick()
 
 void CProbewaveView::OnScanFinished(const BssList &entries, const QString &note)
 {
+    // The selection dialog's scans tell theirs here too: a network left out
+    // of its list is named where the user can read it.
+    if (!note.isEmpty())
+        emit StatusNote(note);
     if (!m_scanInFlight)
         return;   // the selection dialog's scan
     m_scanInFlight = false;
     QApplication::restoreOverrideCursor();
-    if (!note.isEmpty())
-        emit StatusNote(note);
     if (!m_running)
         return;
     const QDateTime scanTime = QDateTime::currentDateTime();

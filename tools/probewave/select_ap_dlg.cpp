@@ -8,15 +8,17 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 CSelectApDlg::CSelectApDlg(IScanSource *source, const QString &serviceName, QStringList *selection, QWidget *parent)
     : QDialog(parent), m_source(source), m_serviceName(serviceName), m_selection(selection),
       m_list(new QTreeWidget(this)), m_refresh(new QPushButton(tr("&Refresh"), this))
 {
     setWindowTitle(tr("Select "));
-    resize(598, 362);   // 299 x 181 dialog units
     auto *group = new QGroupBox(tr("Please select APs"), this);
     auto *groupLayout = new QVBoxLayout(group);
     groupLayout->addWidget(m_list);
@@ -37,12 +39,24 @@ CSelectApDlg::CSelectApDlg(IScanSource *source, const QString &serviceName, QStr
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addLayout(buttons);
+    OpenWideEnoughForEveryColumn();
 
     connect(m_refresh, &QPushButton::clicked, this, &CSelectApDlg::Refresh);
     connect(select, &QPushButton::clicked, this, &CSelectApDlg::Select);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_source, &IScanSource::ScanFinished, this, [this](const BssList &entries) { Fill(entries); });
     Refresh();
+}
+
+// 299 x 181 dialog units, wider where the columns need it: the band in the
+// last one tells two radios of one access point apart.
+void CSelectApDlg::OpenWideEnoughForEveryColumn()
+{
+    constexpr QSize kDialogSize(598, 362);
+    m_list->setMinimumWidth(m_list->header()->length() + 2 * m_list->frameWidth()
+                            + m_list->verticalScrollBar()->sizeHint().width());
+    resize(std::max(kDialogSize.width(), minimumSizeHint().width()), kDialogSize.height());
+    m_list->setMinimumWidth(0);
 }
 
 CSelectApDlg::~CSelectApDlg()

@@ -32,6 +32,7 @@ signals:
 
 private:
     void Fill(const BssList &entries);
+    void OpenWideEnoughForEveryColumn();
 
     IScanSource *m_source;
     QString m_serviceName;

@@ -1,6 +1,7 @@
 #include "tools/tablehand/tablehand_app.h"
 
 #include "common/controls/modal_seam.h"
+#include "common/controls/window_look.h"
 #include "common/login_check.h"
 #include "platform/ado_database.h"
 #include "platform/profile.h"
@@ -20,7 +21,11 @@ void TablehandTell(const QString &text)
 
 } // namespace
 
-CTablehandApp::CTablehandApp(const QString &scriptFolder) : m_scriptFolder(scriptFolder) {}
+CTablehandApp::CTablehandApp(const QString &scriptFolder) : m_scriptFolder(scriptFolder)
+{
+    // A wheel turn over a box the user is not in leaves its value alone.
+    WheelGuard::Install();
+}
 
 CTablehandApp::~CTablehandApp() = default;
 

@@ -1,11 +1,13 @@
 // The event recorder while the database server is away: the waiting events'
-// bound, and traps from net-snmp's snmptrap received while the run's spare
-// MariaDB server is stopped, stored once it is back.
+// bound, traps from net-snmp's snmptrap received while the run's spare
+// MariaDB server is stopped, stored once it is back, and a batch whose COMMIT
+// answer is lost by a relay that breaks the connection.
 #include "app/core/action_log.h"
 #include "app/core/event_recorder.h"
 #include "app/core/frame_notifier.h"
 #include "app/core/trap_events.h"
 #include "app_test_support.h"
+#include "commit_lost_support.h"
 #include "common/snmp/snmp_request.h"
 #include "common/snmp/snmp_session.h"
 #include "platform/ado_database.h"
@@ -123,6 +125,26 @@ TEST(RecorderWaitingEventsTest, WhileStoppedTheOldestWaitAndTheNewestAreDropped)
 
 namespace {
 
+// The numbers the stored trap rows carry, in the order of their IDs, and the
+// IDs.
+QList<int> StoredTrapNumbers(CADODatabase &db, QList<int> *ids = nullptr)
+{
+    QList<int> numbers;
+    CADORecordset rs(&db);
+    rs.Open(QStringLiteral("SELECT eventName, Content, ID FROM EventInformationTable ORDER BY ID"));
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        QString name, content;
+        rs.GetFieldValue(0, name);
+        rs.GetFieldValue(1, content);
+        EXPECT_EQ(name, QStringLiteral("LinkDown(snmpv2)"));
+        const qsizetype at = content.lastIndexOf(QStringLiteral("):"));
+        numbers << (at < 0 ? -1 : content.mid(at + 2).chopped(1).toInt());
+        if (ids)
+            *ids << rs.GetFieldValue(2).toInt();
+    }
+    return numbers;
+}
+
 quint16 FreeUdpPort()
 {
     QUdpSocket socket;
@@ -130,19 +152,20 @@ quint16 FreeUdpPort()
     return socket.localPort();
 }
 
-// Hands everything to the program's notifier (message bar, "log.txt", the
-// frame's notices) and keeps a copy.
+// Keeps a copy of everything and hands it to the program's notifier
+// (message bar, "log.txt", the frame's notices) when there is one.
 class ForwardingSink : public CEventSink
 {
 public:
-    explicit ForwardingSink(CFrameNotifier &notifier) : m_notifier(notifier) {}
+    explicit ForwardingSink(CFrameNotifier *notifier = nullptr) : m_notifier(notifier) {}
     void Deliver(RecordedBatch &&batch) override
     {
         {
             QMutexLocker locker(&m_mutex);
             m_batches.append(batch);
         }
-        m_notifier.Deliver(std::move(batch));
+        if (m_notifier)
+            m_notifier->Deliver(std::move(batch));
     }
     QList<RecordedBatch> Batches()
     {
@@ -160,7 +183,7 @@ public:
     }
 
 private:
-    CFrameNotifier &m_notifier;
+    CFrameNotifier *m_notifier;
     QMutex m_mutex;
     QList<RecordedBatch> m_batches;
 };
@@ -181,7 +204,7 @@ protected:
         m_frame = std::make_unique<MessageWindow>();
         m_frame->SetHandler([](const WindowMessage &) -> qintptr { return 0; });
         m_notifier = std::make_unique<CFrameNotifier>(m_frame->Handle(), nullptr, &m_log);
-        m_sink = std::make_unique<ForwardingSink>(*m_notifier);
+        m_sink = std::make_unique<ForwardingSink>(m_notifier.get());
     }
 
     void TearDown() override
@@ -227,22 +250,7 @@ protected:
         return awtest::PumpUntil([&] { return m_traps->Received() >= quint64(count); }, 15000);
     }
 
-    // The numbers the stored trap rows carry, in the order of their IDs.
-    QList<int> StoredNumbers()
-    {
-        QList<int> numbers;
-        CADORecordset rs(&m_db);
-        rs.Open(QStringLiteral("SELECT eventName, Content FROM EventInformationTable ORDER BY ID"));
-        for (; !rs.IsEOF(); rs.MoveNext()) {
-            QString name, content;
-            rs.GetFieldValue(0, name);
-            rs.GetFieldValue(1, content);
-            EXPECT_EQ(name, QStringLiteral("LinkDown(snmpv2)"));
-            const qsizetype at = content.lastIndexOf(QStringLiteral("):"));
-            numbers << (at < 0 ? -1 : content.mid(at + 2).chopped(1).toInt());
-        }
-        return numbers;
-    }
+    QList<int> StoredNumbers() { return StoredTrapNumbers(m_db); }
 
     // The lines of "log.txt" that hold `part`.
     int LogLines(const QString &part)
@@ -343,4 +351,78 @@ TEST_F(RecorderServerAwayTest, BeyondTheBoundTheNewestTrapsAreDroppedAndCounted)
     EXPECT_EQ(LogLines(QStringLiteral("4 events were dropped")), 1);
     EXPECT_EQ(m_sink->BarLines(kStopped), 1);
     EXPECT_EQ(m_sink->BarLines(kResumed), 1);
+}
+
+// ---------------------------------------------------------------------------
+// A COMMIT whose answer never comes
+
+namespace {
+
+using RecorderCommitLostTest = apptest::CommitLostTest;
+
+// The numbers of the traps whose lines were handed on, in order: each
+// trap's binding line ends in its number.
+QList<int> HandedOnNumbers(const QList<RecordedBatch> &batches)
+{
+    const QString bindingLine = QStringLiteral("    Oid:");
+    QList<int> numbers;
+    for (const RecordedBatch &batch : batches) {
+        for (const auto &line : batch.lines) {
+            if (line.text.startsWith(bindingLine))
+                numbers << line.text.section(QStringLiteral("):"), -1).toInt();
+        }
+    }
+    return numbers;
+}
+
+} // namespace
+
+// The connection breaks at a batch's COMMIT. When the server had committed
+// it, the batch is not written again; when it had not, it is written now;
+// and when the server stays away a while, the batch waits and the same holds
+// once it is back. Either way every trap is stored once, in order, its lines
+// handed on once, and the newest trap row announced.
+TEST_F(RecorderCommitLostTest, ABatchWhoseCommitWentUnansweredIsStoredOnce)
+{
+    constexpr int kFirst = 5;
+    constexpr int kCount = 40;
+    QList<int> expected;
+    for (int n = 1; n <= kCount; ++n)
+        expected << n;
+    ForEachLostCommit(QStringLiteral("EventInformationTable"), [&](const apptest::LostCommit &loss,
+                                                                   apptest::CommitBreakingRelay &relay,
+                                                                   CADODatabase &db) {
+        ForwardingSink sink;
+        CEventRecorder::Config config;
+        config.eventCountNotice = 100000;
+        config.retryFirstMs = 200;
+        config.retryMostMs = 1000;
+        CEventRecorder recorder(&db, &sink, config);
+        const auto stored = [&](int count) {
+            return awtest::PumpUntil(
+                [&] { return recorder.StoredEvents() >= quint64(count) && recorder.WaitIdle(50); }, 60000);
+        };
+        // A batch stored the ordinary way first: the break comes in the middle of the run.
+        for (int n = 1; n <= kFirst; ++n)
+            recorder.Submit(NumberedTrap(n));
+        ASSERT_TRUE(stored(kFirst));
+        relay.Arm();
+        for (int n = kFirst + 1; n <= kCount; ++n)
+            recorder.Submit(NumberedTrap(n));
+        ASSERT_TRUE(stored(kCount)) << recorder.StoredEvents();
+
+        QList<int> ids;
+        EXPECT_EQ(StoredTrapNumbers(m_check, &ids), expected);
+        EXPECT_EQ(recorder.StoredEvents(), quint64(kCount));
+        EXPECT_EQ(HandedOnNumbers(sink.Batches()), expected);
+        int lastAnnounced = 0;
+        for (const RecordedBatch &batch : sink.Batches()) {
+            EXPECT_TRUE(batch.databaseError.isEmpty()) << batch.databaseError.toStdString();
+            lastAnnounced = batch.lastTrapEventId ? batch.lastTrapEventId : lastAnnounced;
+        }
+        EXPECT_EQ(lastAnnounced, ids.value(ids.size() - 1));
+        // Waiting for the server is told once, and its return once.
+        EXPECT_EQ(sink.BarLines(kStopped), loss.awayMs > 0 ? 1 : 0);
+        EXPECT_EQ(sink.BarLines(kResumed), loss.awayMs > 0 ? 1 : 0);
+    });
 }

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QImage>
 #include <QPointer>
@@ -36,6 +37,7 @@
 #include <QToolBar>
 #include <QTest>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QWindow>
 
 #include <dlfcn.h>
@@ -938,6 +940,55 @@ TEST_F(MainFrameTest, ShutdownStopsEverythingAndTheFrameHearsNoMore)
     EXPECT_FALSE(MessageWindows::IsWindow(window));
     EXPECT_EQ(MessageWindows::SendTextLine(window, kCopyDataInfoLine, QStringLiteral("late")), 0);
     CMainFrame::AddMessageLine(QStringLiteral("late"), QColor(64, 64, 64));
+}
+
+// "&Help Topics" and F1 open the user guide the build ships in the program
+// folder with the desktop's viewer; a guide that is missing, or that no
+// viewer takes, is named in a message.
+TEST_F(MainFrameTest, HelpOpensTheShippedUserGuideOrNamesTheFile)
+{
+    QList<QUrl> opened;
+    bool viewerTakes = true;
+    CMainFrame::SetHelpViewer([&](const QUrl &url) {
+        opened << url;
+        return viewerTakes;
+    });
+    struct ViewerReset
+    {
+        ~ViewerReset() { CMainFrame::SetHelpViewer({}); }
+    } reset;
+    // The program folder holds the guide the build made.
+    const QString shipped = QStringLiteral(AW_DIST_DIR "/help");
+    ASSERT_TRUE(QFileInfo(shipped + QStringLiteral("/index.html")).isFile());
+    ASSERT_TRUE(QFile::link(shipped, program.FilePath(QStringLiteral("help"))));
+    ASSERT_TRUE(Create());
+    const QString guide = program.FilePath(QStringLiteral("help/index.html"));
+    EXPECT_EQ(frame->HelpFile(), guide);
+    QFile page(guide);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QByteArray html = page.readAll();
+    EXPECT_TRUE(html.contains("<title>Airwarden</title>"));
+    EXPECT_TRUE(html.contains("href=\"plugins.html\""));
+
+    QAction *topics = frame->Action(Cmd::HelpTopics);
+    ASSERT_NE(topics, nullptr);
+    EXPECT_EQ(topics->text(), QStringLiteral("&Help Topics"));
+    topics->trigger();
+    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(guide)});
+    frame->show();
+    QApplication::setActiveWindow(frame.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    QTest::keyClick(frame.get(), Qt::Key_F1);
+    EXPECT_EQ(opened.size(), 2);
+    EXPECT_TRUE(modal.Messages().isEmpty());
+
+    viewerTakes = false;
+    topics->trigger();
+    EXPECT_EQ(modal.Messages(), QStringList{QStringLiteral("No viewer could be started for the help file %1.").arg(guide)});
+    ASSERT_TRUE(QFile::remove(program.FilePath(QStringLiteral("help"))));
+    topics->trigger();
+    EXPECT_EQ(opened.size(), 3);
+    EXPECT_EQ(modal.Messages().value(1), QStringLiteral("The help file %1 does not exist.").arg(guide));
 }
 
 // A picture of the frame for people to look at; it must show something.

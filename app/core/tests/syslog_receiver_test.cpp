@@ -7,6 +7,7 @@
 #include "app/core/holding_queue.h"
 #include "app/core/syslog_receiver.h"
 #include "app_test_support.h"
+#include "commit_lost_support.h"
 #include "db/tests/schema_test_support.h"
 #include "platform/ado_database.h"
 #include "platform/ado_recordset.h"
@@ -20,13 +21,10 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <poll.h>
-#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -489,200 +487,7 @@ TEST_F(SysLogServerAwayTest, LargeDatagramsStopAtTheByteBoundAndTheMemoryIsGiven
 
 namespace {
 
-// A TCP relay between the receiver's ODBC connection and the MariaDB peer
-// that breaks the connection at the first COMMIT after Arm(): after the
-// server has answered it (the batch is stored, and the receiver is not told
-// so), or before the server has it (nothing is stored). For `awayMs` after
-// the break it takes no connection, as a server that is down.
-class CommitBreakingRelay
-{
-public:
-    enum class Break { AfterTheServerCommitted, BeforeTheServerHasIt };
-
-    CommitBreakingRelay(quint16 serverPort, Break mode, int awayMs)
-        : m_serverPort(serverPort), m_mode(mode), m_awayMs(awayMs)
-    {
-        m_stop = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-        m_listen = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in local{};
-        local.sin_family = AF_INET;
-        local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof local;
-        if (bind(m_listen, reinterpret_cast<sockaddr *>(&local), sizeof local) == 0 && listen(m_listen, 16) == 0
-            && getsockname(m_listen, reinterpret_cast<sockaddr *>(&local), &length) == 0)
-            m_port = ntohs(local.sin_port);
-        m_acceptor = std::thread([this] { AcceptLoop(); });
-    }
-
-    ~CommitBreakingRelay()
-    {
-        const quint64 one = 1;
-        [[maybe_unused]] const ssize_t written = write(m_stop, &one, sizeof one);
-        m_acceptor.join();
-        for (std::thread &t : m_relays)
-            t.join();
-        close(m_listen);
-        close(m_stop);
-    }
-
-    quint16 Port() const { return m_port; }
-    void Arm() { m_armed = true; }
-    bool Broke() const { return m_broke; }
-
-private:
-    static bool IsCommit(const QByteArray &packet)
-    {
-        constexpr char kComQuery = 0x03;
-        return packet.size() > 4 && packet[4] == kComQuery
-               && packet.mid(5).trimmed().compare("COMMIT", Qt::CaseInsensitive) == 0;
-    }
-
-    // Polls `fds` and the stop event; false when the relay stops.
-    bool Wait(std::vector<pollfd> &fds)
-    {
-        fds.push_back({m_stop, POLLIN, 0});
-        while (poll(fds.data(), nfds_t(fds.size()), -1) < 0) {
-            if (errno != EINTR)
-                return false;
-        }
-        const bool stopping = fds.back().revents != 0;
-        fds.pop_back();
-        return !stopping;
-    }
-
-    void AcceptLoop()
-    {
-        for (;;) {
-            std::vector<pollfd> fds{{m_listen, POLLIN, 0}};
-            if (!Wait(fds))
-                return;
-            const int client = accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
-            if (client < 0)
-                continue;
-            if (std::chrono::steady_clock::now() < m_awayUntil.load()) {
-                close(client);   // the server is down
-                continue;
-            }
-            m_relays.emplace_back([this, client] { Relay(client); });
-        }
-    }
-
-    static bool SendAll(int fd, const char *data, qsizetype size)
-    {
-        while (size > 0) {
-            const ssize_t n = send(fd, data, size_t(size), MSG_NOSIGNAL);
-            if (n <= 0)
-                return false;
-            data += n;
-            size -= n;
-        }
-        return true;
-    }
-
-    void Relay(int client)
-    {
-        const int server = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in remote{};
-        remote.sin_family = AF_INET;
-        remote.sin_port = htons(m_serverPort);
-        remote.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        QByteArray fromClient;
-        char buffer[65536];
-        bool open = ::connect(server, reinterpret_cast<sockaddr *>(&remote), sizeof remote) == 0;
-        while (open) {
-            std::vector<pollfd> fds{{client, POLLIN, 0}, {server, POLLIN, 0}};
-            if (!Wait(fds))
-                break;
-            if (fds[1].revents) {
-                const ssize_t n = recv(server, buffer, sizeof buffer, 0);
-                open = n > 0 && SendAll(client, buffer, n);
-            }
-            if (!open || !fds[0].revents)
-                continue;
-            const ssize_t n = recv(client, buffer, sizeof buffer, 0);
-            open = n > 0;
-            if (open)
-                fromClient.append(buffer, n);
-            // Whole packets only: 3 bytes of length, a sequence byte, the payload.
-            while (open && fromClient.size() >= 4) {
-                const qsizetype length = quint8(fromClient[0]) | quint8(fromClient[1]) << 8
-                                         | quint8(fromClient[2]) << 16;
-                if (fromClient.size() < 4 + length)
-                    break;
-                const QByteArray packet = fromClient.left(4 + length);
-                fromClient.remove(0, 4 + length);
-                if (IsCommit(packet) && m_armed.exchange(false)) {
-                    BreakAt(server, packet);
-                    open = false;
-                } else {
-                    open = SendAll(server, packet.constData(), packet.size());
-                }
-            }
-        }
-        close(client);
-        close(server);
-    }
-
-    void BreakAt(int server, const QByteArray &commit)
-    {
-        if (m_mode == Break::AfterTheServerCommitted && SendAll(server, commit.constData(), commit.size())) {
-            // The server's answer: it has committed. The client never gets it.
-            char answer[4096];
-            [[maybe_unused]] const ssize_t n = recv(server, answer, sizeof answer, 0);
-        }
-        m_awayUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_awayMs);
-        m_broke = true;
-    }
-
-    const quint16 m_serverPort;
-    const Break m_mode;
-    const int m_awayMs;
-    int m_listen = -1;
-    int m_stop = -1;
-    quint16 m_port = 0;
-    std::atomic<bool> m_armed{false};
-    std::atomic<bool> m_broke{false};
-    std::atomic<std::chrono::steady_clock::time_point> m_awayUntil{};
-    std::thread m_acceptor;
-    std::vector<std::thread> m_relays;   // only the acceptor adds to it
-};
-
-class SysLogCommitLostTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        AW_REQUIRE_PEER(dsn, "AW_TEST_MARIADB_DSN");
-        AW_REQUIRE_PEER(socket, "AW_TEST_MARIADB_SOCKET");
-        apptest::EnsureGuiApp();
-        m_peer = {dsn, socket, qEnvironmentVariable("AW_TEST_MARIADB_USER"),
-                  qEnvironmentVariable("AW_TEST_MARIADB_PASSWORD")};
-        m_database = schematest::UniqueDatabaseName();
-        QString errors;
-        ASSERT_EQ(m_peer.Client({QStringLiteral("-e"), QStringLiteral("CREATE DATABASE ") + m_database}, QString(),
-                                &errors),
-                  0)
-            << errors.toStdString();
-        ASSERT_EQ(m_peer.Client({m_database}, schematest::DistServerScript(), &errors), 0) << errors.toStdString();
-        m_check.Open(m_peer.ConnectionText(m_database));
-        CADORecordset port(&m_check);
-        port.Open(QStringLiteral("SELECT @@port"));
-        m_serverPort = quint16(port.GetFieldValue(0).toUInt());
-    }
-
-    void TearDown() override
-    {
-        m_check.Close();
-        if (!m_database.isEmpty())
-            m_peer.Client({QStringLiteral("-e"), QStringLiteral("DROP DATABASE IF EXISTS ") + m_database});
-    }
-
-    awtest::TempHome m_home;
-    schematest::MariaDbPeer m_peer;
-    QString m_database;
-    CADODatabase m_check;   // straight to the server
-    quint16 m_serverPort = 0;
-};
+using SysLogCommitLostTest = apptest::CommitLostTest;
 
 } // namespace
 
@@ -693,27 +498,10 @@ protected:
 // announced with its row.
 TEST_F(SysLogCommitLostTest, ABatchWhoseCommitWentUnansweredIsStoredOnce)
 {
-    using Break = CommitBreakingRelay::Break;
-    const struct
-    {
-        const char *what;
-        Break mode;
-        int awayMs;
-    } cases[] = {
-        {"the server committed", Break::AfterTheServerCommitted, 0},
-        {"the server committed and stays away a while", Break::AfterTheServerCommitted, 300},
-        {"the server never had the COMMIT", Break::BeforeTheServerHasIt, 0},
-        {"the server never had the COMMIT and stays away a while", Break::BeforeTheServerHasIt, 300},
-    };
     constexpr int kFirst = 5;
     constexpr int kCount = 40;
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        m_check.Execute(QStringLiteral("DELETE FROM SysLogTable"));
-        CommitBreakingRelay relay(m_serverPort, c.mode, c.awayMs);
-        ASSERT_NE(relay.Port(), 0);
-        CADODatabase db;
-        db.Open(m_peer.ConnectionText(m_database) + QStringLiteral(";Port=%1").arg(relay.Port()));
+    ForEachLostCommit(QStringLiteral("SysLogTable"), [&](const apptest::LostCommit &loss,
+                                                         apptest::CommitBreakingRelay &relay, CADODatabase &db) {
         ReceiverRig rig;
         rig.Start(&db);
         // A batch stored the ordinary way first: the break comes in the middle of the run.
@@ -723,7 +511,6 @@ TEST_F(SysLogCommitLostTest, ABatchWhoseCommitWentUnansweredIsStoredOnce)
         rig.Send(kFirst + 1, kCount);
         ASSERT_TRUE(rig.WaitStored(kCount)) << rig.Receiver().Stored();
         EXPECT_TRUE(rig.Receiver().WaitIdle(1000));
-        EXPECT_TRUE(relay.Broke());
 
         QList<int> ids;
         EXPECT_EQ(RowNumbers(m_check, &ids), Range(1, kCount));
@@ -731,9 +518,7 @@ TEST_F(SysLogCommitLostTest, ABatchWhoseCommitWentUnansweredIsStoredOnce)
         EXPECT_EQ(rig.Receiver().Lost(), 0u);
         EXPECT_EQ(rig.Announced(), ids);
         // Waiting for the server is told once, and its return once.
-        EXPECT_EQ(rig.BarLines().filter(kStopped).size(), c.awayMs > 0 ? 1 : 0)
+        EXPECT_EQ(rig.BarLines().filter(kStopped).size(), loss.awayMs > 0 ? 1 : 0)
             << rig.BarLines().join(QLatin1Char('\n')).toStdString();
-        rig.Stop();
-        db.Close();
-    }
+    });
 }

@@ -7,6 +7,7 @@
 #include "app/core/frame_areas.h"
 #include "app/reports/reports_area.h"
 #include "app/reports/survey_view.h"
+#include "app/widgets/graph_geometry.h"
 #include "app/widgets/time_graph.h"
 #include "app/widgets/tree_list_ctrl.h"
 #include "platform/binary_archive.h"
@@ -264,6 +265,48 @@ TEST_F(SurveyViewTest, LoadCommandAsksForAFile)
     });
     view->OnViewMessage(SurveyViewCommand(CToolFloorcastView::kLoad));
     EXPECT_EQ(view->TreeList()->GetRootCount(), 1);
+}
+
+// While the list has room its columns show every text whole (the BSSIDs
+// below their survey's row among them), and under the list no legend name
+// runs into its swatch nor time label into the next, in the fonts drawn.
+TEST_F(SurveyViewTest, TextsShowWholeInTheListAndTheGraph)
+{
+    ASSERT_TRUE(view->LoadFile(Write(QStringLiteral("lobby.stp"), Lobby().Bytes())));
+    CTreeListCtrl *tree = view->TreeList();
+    tree->Expand(tree->GetRootItem(0), 0);
+    ASSERT_EQ(tree->GetRowCount(), 5);
+    // The list cuts a text that leaves less than its margin (4 pixels in
+    // column 0, 12 in the others) free in its cell.
+    const QFontMetrics font(tree->font());
+    QApplication::processEvents();   // the columns fit once the rows are in
+    for (int row = 0; row < tree->GetRowCount(); ++row) {
+        const QStringList texts = RowTexts(tree->GetRowItem(row));
+        EXPECT_EQ(CTreeListCtrl::ShortenText(texts[0], tree->PartsOfRow(row).label.width(), 4, font), texts[0]);
+        for (int column = 1; column <= 4; ++column) {
+            EXPECT_EQ(CTreeListCtrl::ShortenText(texts[column], tree->columnWidth(column), 12, font), texts[column])
+                << row << ", " << column;
+        }
+    }
+
+    const CTimeGraph *graph = view->TimeGraph();
+    const GraphScene scene = BuildTimeGraphScene(graph->State(), graph->size(), ScreenMetrics());
+    const QList<GraphShape> names = scene.Find(ShapeRole::LegendText);
+    const QList<GraphShape> swatches = scene.Find(ShapeRole::LegendSwatch);
+    ASSERT_EQ(names.size(), 3);
+    ASSERT_EQ(swatches.size(), 3);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QFontMetrics nameFont(ChartFont(names[i].fontHeight, names[i].fontWeight));
+        EXPECT_LT(names[i].p(0).x() + nameFont.horizontalAdvance(names[i].text), swatches[i].p(0).x())
+            << names[i].text.toStdString();
+    }
+    const QList<GraphShape> labels = scene.Find(ShapeRole::CategoryLabel);
+    ASSERT_GE(labels.size(), 2);
+    for (qsizetype i = 1; i < labels.size(); ++i) {
+        const QFontMetrics labelFont(ChartFont(labels[i - 1].fontHeight, labels[i - 1].fontWeight));
+        EXPECT_LT(labels[i - 1].p(0).x() + labelFont.horizontalAdvance(labels[i - 1].text), labels[i].p(0).x())
+            << labels[i].text.toStdString();
+    }
 }
 
 TEST_F(SurveyViewTest, Picture)

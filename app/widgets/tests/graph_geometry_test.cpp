@@ -15,7 +15,7 @@ namespace {
 
 TextMetrics Fixed(int height, int)
 {
-    return TextMetrics{height / 2, 10, height};
+    return TextMetrics{height / 2, 10, height, {}};
 }
 
 class GraphTest : public ::testing::Test
@@ -823,6 +823,66 @@ TEST_F(TimeGraphTest, ClockLabelsFromTheFirstFullMinute)
     for (const GraphShape &t : scene.Find(ShapeRole::Tick))
         longTicks += t.p(0).y() == scene.layout.oy - 6;
     EXPECT_EQ(longTicks, 3);
+}
+
+// From a start on the whole minute the count of ticks reaches ten one tick
+// before the first label's tick (10:01:06): the minute is labelled once.
+TEST_F(TimeGraphTest, AStartOnTheWholeMinuteLabelsEachMinuteOnce)
+{
+    CTimeGraph graph;
+    graph.SetTimeRange(At(10, 0, 0), 4, 60);
+    const GraphScene scene = Paint(graph);
+    const QList<GraphShape> labels = scene.Find(ShapeRole::CategoryLabel);
+    EXPECT_EQ(Texts(labels), QStringList({"10:01", "10:02", "10:03"}));
+    for (qsizetype i = 1; i < labels.size(); ++i)
+        EXPECT_GT(labels[i].p(0).x() - labels[i - 1].p(0).x(), 5 * 5) << i;   // wider than a label
+}
+
+// A legend name never runs under its swatch: the box keeps 116 pixels while
+// the names fit before the swatches, and widens for a longer one, its
+// heading in the middle. The RSSI graph's legend is the same.
+TEST_F(TimeGraphTest, TheLegendWidensSoNoSwatchCoversAName)
+{
+    // Names of the legend font (11) are 5 pixels a character here; the
+    // long one overruns the place of the swatches (100 in) by 5 + 105 + 6
+    // - 100 = 16 pixels.
+    const struct
+    {
+        const char *name;
+        int widened;
+    } cases[] = {
+        {"AP-1", 0},
+        {"00:11:22:33:44:55 11G", 16},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        CTimeGraph graph;
+        graph.SetTimeRange(At(10, 0, 0), 12, 60);
+        graph.AddSeries(0, QString::fromLatin1(c.name), Qt::red, Text(10, 0, 0));
+        CRssiGraph bars;
+        bars.AddLocation(QStringLiteral("Hall"));
+        bars.AddRecord(QString::fromLatin1(c.name), Qt::red);
+        const struct
+        {
+            GraphScene scene;
+            int width;   // of the box and of the heading's offset, unwidened
+            int headingOffset;
+        } graphs[] = {{Paint(graph), 116, 58}, {BuildRssiGraphScene(bars.State(), QSize(600, 300), Fixed), 115, 57}};
+        for (const auto &g : graphs) {
+            const GraphShape box = g.scene.Find(ShapeRole::LegendBox).value(0);
+            const GraphShape heading = g.scene.Find(ShapeRole::LegendHeading).value(0);
+            const GraphShape name = g.scene.Find(ShapeRole::LegendText).value(0);
+            const GraphShape swatch = g.scene.Find(ShapeRole::LegendSwatch).value(0);
+            const int left = 595 - 5 - g.width - c.widened;
+            EXPECT_EQ(box.p(0).x(), left);
+            EXPECT_EQ(box.p(1).x(), 595 - 5);
+            EXPECT_EQ(heading.p(0).x(), left + g.headingOffset + c.widened / 2 - 3 * 8);
+            EXPECT_EQ(name.p(0).x(), left + 5);
+            EXPECT_EQ(swatch.p(0).x(), left + 100 + c.widened);
+            EXPECT_GE(swatch.p(0).x(), name.p(0).x() + int(qstrlen(c.name)) * 5 + 6);
+            EXPECT_EQ(swatch.p(1).x(), 595 - 10);
+        }
+    }
 }
 
 TEST_F(TimeGraphTest, LateSampleLeavesAGapBridgedFromThePreviousTick)

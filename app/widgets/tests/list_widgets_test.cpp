@@ -6,7 +6,9 @@
 #include "app/widgets/list_ctrl_ex.h"
 #include "app/widgets/menu_button.h"
 #include "app/widgets/my_control_bar.h"
+#include "app/widgets/tests/control_bar_probe.h"
 
+#include <QDir>
 #include <QHeaderView>
 #include <QImage>
 #include <QMainWindow>
@@ -15,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -177,18 +180,69 @@ TEST_F(MenuButtonTest, AltDownOpensTheMenuAndSpaceClicks)
     EXPECT_EQ(button->GetCurSel(), 1);
 }
 
+// A message bar with `menu` (one item, "Clear All"), docked at the bottom
+// of `frame`.
+CMyControlBar *AddMessageBar(QMainWindow &frame, QMenu &menu)
+{
+    auto *bar = new CMyControlBar(QStringLiteral("MessageBox"), &frame);
+    bar->EnableMessageList();
+    menu.addAction(QStringLiteral("Clear All"));
+    bar->SetContextMenu(&menu);
+    frame.addDockWidget(Qt::BottomDockWidgetArea, bar);
+    return bar;
+}
+
+// The frame's bars have no caption buttons: the caption holds the title
+// alone, and the frame's action still hides and shows the bar. A right click
+// on a caption opens the bar's own menu when it has one, else no menu at all
+// (not the frame's list of bars and toolbars).
+TEST_F(ListWidgetsTest, ControlBarsHaveNoCaptionButtonsAndOnlyTheirOwnMenu)
+{
+    QMainWindow frame;
+    frame.setCentralWidget(new QWidget);
+    frame.addToolBar(QStringLiteral("Toolbar"))->addAction(QStringLiteral("New"));
+    auto *workspace = new CMyControlBar(QStringLiteral("WorkSpace"), &frame);
+    workspace->CreateView(new QWidget);
+    frame.addDockWidget(Qt::LeftDockWidgetArea, workspace);
+    QMenu menu;
+    CMyControlBar *messages = AddMessageBar(frame, menu);
+    frame.resize(600, 400);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral(AW_TEST_OUTPUT_DIR)));
+    EXPECT_TRUE(frame.grab().save(QStringLiteral(AW_TEST_OUTPUT_DIR "/control_bars.png")));
+
+    const struct
+    {
+        CMyControlBar *bar;
+        QString menuItem;   // empty: no menu
+    } cases[] = {{workspace, QString()}, {messages, QStringLiteral("Clear All")}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.bar->windowTitle().toStdString());
+        EXPECT_EQ(bartest::CaptionButtons(c.bar), QStringList());
+        EXPECT_GT(c.bar->titleBarWidget() ? c.bar->titleBarWidget()->height() : 0, 0);
+
+        const bartest::OpenedMenu opened = bartest::RightClickCaption(c.bar);
+        EXPECT_EQ(opened.opened, !c.menuItem.isEmpty());
+        EXPECT_EQ(opened.firstItem, c.menuItem);
+
+        QAction *toggle = c.bar->toggleViewAction();
+        EXPECT_TRUE(toggle->isEnabled());
+        toggle->trigger();
+        EXPECT_TRUE(c.bar->isHidden());
+        toggle->trigger();
+        EXPECT_FALSE(c.bar->isHidden());
+    }
+}
+
 // The message bar: lines in their colour, the menu on a right click, and
 // never smaller than 32 pixels however far the user drags.
 TEST_F(ListWidgetsTest, MessageBarMenuAndMinimumSize)
 {
     QMainWindow frame;
     frame.setCentralWidget(new QWidget);
-    auto *bar = new CMyControlBar(QStringLiteral("MessageBox"), &frame);
-    bar->EnableMessageList();
     QMenu menu;
-    menu.addAction(QStringLiteral("Clear All"));
-    bar->SetContextMenu(&menu);
-    frame.addDockWidget(Qt::BottomDockWidgetArea, bar);
+    CMyControlBar *bar = AddMessageBar(frame, menu);
     frame.resize(600, 400);
     frame.show();
     bar->AddMessage(QStringLiteral("hello"), QColor(CMyControlBar::kErrorColor));

@@ -142,6 +142,32 @@ TEST_F(BinderOnDevice, ASynchronousBinderIsDoneWhenItReturns)
     EXPECT_FALSE(page.admin.IsBusy());
 }
 
+// A name the device holds in ISO 8859-1 is shown readably, goes back octet
+// for octet while nobody changes it, and as UTF-8 once the user has.
+TEST_F(BinderOnDevice, ADeviceTextInAnotherEncodingGoesBackAsItCame)
+{
+    const QString userName = Private("4.1.1.1.3.1");
+    ASSERT_TRUE(sim.SetValue(kDevice, userName, 'x', "436166E9"));
+    page.admin.Load();
+    EXPECT_EQ(page.userName->text(), QString::fromUtf8("Café"));
+    EXPECT_EQ(CPageBinder::DeviceOctets(page.userName), QByteArray("Caf\xE9"));
+    const auto sentName = [&] {
+        QList<QByteArray> octets;
+        for (const apsim::SetRecord &set : sim.Sets(kDevice)) {
+            if (set.oid == userName)
+                octets << set.octets;
+        }
+        return octets;
+    };
+    page.admin.Apply();
+    EXPECT_EQ(sentName(), QList<QByteArray>{QByteArray("Caf\xE9")});
+
+    ASSERT_TRUE(sim.ClearSets(kDevice));
+    page.userName->setText(QString::fromUtf8("Cafés"));
+    page.admin.Apply();
+    EXPECT_EQ(sentName(), QList<QByteArray>{QByteArray("Caf\xC3\xA9s")});
+}
+
 TEST_F(BinderOnDevice, AValueTheComboBoxDoesNotKnowIsWrittenBackUnchanged)
 {
     ASSERT_TRUE(sim.SetValue(kDevice, Private("4.8.2.0"), 'i', "99"));

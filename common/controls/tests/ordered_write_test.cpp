@@ -16,6 +16,8 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 const QString kOrderedDevice = QStringLiteral("127.1.0.1");
@@ -85,8 +87,17 @@ public:
     CPageBinder *server = nullptr;
     CPageBinder *daylight = nullptr;
     QStringList log;
+    // The device's own apply after the writes; none: answered at once.
+    std::function<void(bool written, StepDone answered)> endWrites;
 
 protected:
+    void EndWrites(bool written, StepDone answered) override
+    {
+        if (endWrites)
+            endWrites(written, std::move(answered));
+        else
+            answered(SnmpResult());
+    }
     QList<PageStep> OrderedWrites() override
     {
         const auto heard = [this](const char *name) {
@@ -181,6 +192,62 @@ TEST_F(OrderedWriteOnDevice, TheFirstRefusalEndsTheWriteAndIsItsResult)
     EXPECT_EQ(status.last()[0].toString(), "not written");
     EXPECT_FALSE(page->IsBusy());
     EXPECT_EQ(page->vlan->GetMode(), CPageBinderBase::Synchronous);
+}
+
+// A device that takes its settings only when told: the apply's end waits
+// for its answer. Until then the page is busy and tells nothing; a refused
+// device apply is the apply's failure, and a failed write asks for no
+// device apply (EndWrites hears it was not written).
+TEST_F(OrderedWriteOnDevice, SuccessIsToldOnlyOnceTheDevicesOwnApplyAnswered)
+{
+    struct Case
+    {
+        const char *what;
+        bool refuseServer;
+        int answer;          // the device apply's answer
+        bool expectWritten;  // what EndWrites hears
+        bool expectApplied;
+    };
+    const Case cases[] = {
+        {"taken and applied", false, 0, true, true},
+        {"taken, apply refused", false, -5, true, false},
+        {"a write refused", true, 0, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(sim.ClearRefusals(kOrderedDevice));
+        if (c.refuseServer) {
+            ASSERT_TRUE(sim.Refuse(kOrderedDevice, {QStringLiteral("1.3.6.1.4.1.38517.10.37.25.4.8.1")}));
+        }
+        StepDone pending;
+        bool heardWritten = !c.expectWritten;
+        page->endWrites = [&](bool written, StepDone answered) {
+            heardWritten = written;
+            pending = std::move(answered);
+        };
+        QSignalSpy applied(page.data(), &CSettingsPage::Applied);
+        QSignalSpy status(page.data(), &CSettingsPage::StatusText);
+        ASSERT_TRUE(page->Apply());
+        ASSERT_TRUE(awtest::PumpUntil([&] { return bool(pending); }, 20000));
+        EXPECT_EQ(heardWritten, c.expectWritten);
+        EXPECT_TRUE(applied.isEmpty()) << "no end before the device answered";
+        EXPECT_TRUE(page->IsBusy());
+        for (const QList<QVariant> &text : std::as_const(status))
+            EXPECT_NE(text[0].toString(), QStringLiteral("written"));
+        SnmpResult answer;
+        answer.code = c.answer;
+        answer.message = QStringLiteral("the device's apply");
+        const StepDone answered = std::exchange(pending, {});
+        answered(answer);
+        ASSERT_EQ(applied.size(), 1);
+        EXPECT_EQ(applied[0][0].toBool(), c.expectApplied);
+        EXPECT_EQ(status.last()[0].toString(), c.expectApplied ? "written" : "not written");
+        EXPECT_FALSE(page->IsBusy());
+        // A second answer is dropped.
+        answered(SnmpResult());
+        EXPECT_EQ(applied.size(), 1);
+    }
+    ASSERT_TRUE(sim.ClearRefusals(kOrderedDevice));
 }
 
 TEST_F(OrderedWriteOnDevice, TheWindowRunsItsEventsWhileASlowDeviceAnswers)

@@ -7,6 +7,7 @@
 #include "common/controls/notify_edit.h"
 #include "common/controls/notify_ip_address_ctrl.h"
 #include "common/controls/notify_list_ctrl.h"
+#include "common/device_text.h"
 #include "common/nv_exception.h"
 #include "common/nv_option_list.h"
 #include "controls_test_support.h"
@@ -17,6 +18,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTest>
+#include <QValidator>
 
 namespace {
 
@@ -38,8 +40,23 @@ public:
         }
         this->OnAfterLoad();
     }
+    // A read of rows whose entry `text` the device sent as the octets given
+    // beside the other values.
+    void ReadDeviceTexts(const QList<QStringList> &rows, int text, const QList<QByteArray> &octets)
+    {
+        this->OnBeforeLoad();
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            for (int i = 0; i < rows[r].size(); ++i)
+                this->VarList().GetAt(i)->value = rows[r][i];
+            this->VarList().GetAt(text)->value = DeviceText::Shown(octets[r]);
+            this->VarList().GetAt(text)->octets = DeviceText::Kept(octets[r]);
+            this->OnRow();
+        }
+        this->OnAfterLoad();
+    }
     void Collect() { this->OnCollect(); }
     QString Value(int entry) { return this->VarList().GetAt(entry)->value; }
+    QByteArray Octets(int entry) { return this->VarList().GetAt(entry)->octets; }
 };
 
 const OptionPair kBinderEnablePairs[] = {{0, "Disable"}, {1, "Enable"}, kOptionEnd};
@@ -328,6 +345,75 @@ TEST(TableInAList, RowsGoUnderTheirHeadersAndAClickedRowIntoTheControls)
     binder.Read({{"9", "Channel 1", "only", "s9"}});
     EXPECT_EQ(list.RowCount(), 1);
     EXPECT_EQ(list.ColumnCount(), 4);
+}
+
+// Each row keeps the octets the device sent for a text; the row clicked
+// brings its own into the entry and the edit, so an untouched text goes
+// back as it came and its length is counted in those octets.
+TEST(TableInAList, EachRowKeepsTheOctetsOfItsDeviceText)
+{
+    controlstest::App();
+    Driven<CPageBinder> binder;
+    binder.SetTable(kRows, MVT_FMV, 1);
+    CNotifyListCtrl list;
+    CNotifyEdit name;
+    binder.SetListCtrl(&list, false);
+    binder.Bind(2, &name);
+    binder.ReadDeviceTexts({{"1", "Channel 1", "", "s1"}, {"2", "Channel 6", "", "s2"}}, 2,
+                           {QByteArray("north"), QByteArray("Caf\xE9")});
+    ASSERT_EQ(list.RowCount(), 2);
+    EXPECT_EQ(list.ItemText(1, 3), QString::fromUtf8("Café"));
+
+    list.SelectItem(1);
+    EXPECT_EQ(name.text(), QString::fromUtf8("Café"));
+    EXPECT_EQ(CPageBinder::DeviceOctets(&name), QByteArray("Caf\xE9"));
+    binder.Collect();
+    EXPECT_EQ(binder.Value(2), QString::fromUtf8("Café"));
+    EXPECT_EQ(binder.Octets(2), QByteArray("Caf\xE9"));
+
+    list.SelectItem(0);
+    EXPECT_EQ(CPageBinder::DeviceOctets(&name), QByteArray("north"));
+    EXPECT_TRUE(binder.Octets(2).isEmpty()) << "the other row's octets do not follow";
+
+    list.SelectItem(1);
+    name.setText(QString::fromUtf8("Cafés"));
+    EXPECT_EQ(CPageBinder::DeviceOctets(&name), QByteArray("Caf\xC3\xA9s")) << "a changed text is UTF-8";
+}
+
+// An edit's typing filter keeps what is typed to ASCII; a device's text
+// shows whole all the same, read or taken from another list with its
+// octets.
+TEST(TableInAList, ATypingFilterLeavesADevicesTextWhole)
+{
+    class AsciiOnly : public QValidator
+    {
+    public:
+        State validate(QString &input, int &) const override
+        {
+            input.removeIf([](QChar c) { return c.unicode() >= 128; });
+            return Acceptable;
+        }
+    };
+    controlstest::App();
+    Driven<CPageBinder> binder;
+    binder.SetTable(kRows, MVT_FMV, 1);
+    CNotifyListCtrl list;
+    CNotifyEdit name;
+    AsciiOnly filter;
+    name.setValidator(&filter);
+    binder.SetListCtrl(&list, false);
+    binder.Bind(2, &name);
+    binder.ReadDeviceTexts({{"1", "Channel 1", "", "s1"}}, 2, {QByteArray("Caf\xC3\xA9")});
+    list.SelectItem(0);
+    EXPECT_EQ(name.text(), QString::fromUtf8("Café"));
+    name.setText(QString::fromUtf8("Cafés"));
+    EXPECT_EQ(name.text(), QStringLiteral("Cafs")) << "the filter holds for any other text";
+
+    CPageBinder::ShowDeviceText(&name, QString::fromUtf8("Café"), QByteArray("Caf\xE9"));
+    EXPECT_EQ(name.text(), QString::fromUtf8("Café"));
+    EXPECT_EQ(CPageBinder::DeviceOctets(&name), QByteArray("Caf\xE9"));
+    binder.Collect();
+    EXPECT_EQ(binder.Octets(2), QByteArray("Caf\xE9")) << "the entry takes the edit's octets";
 }
 
 TEST(TableInAList, AListBinderNumbersItsRowsAndKeepsTheirRealKeys)

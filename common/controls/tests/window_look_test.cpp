@@ -4,18 +4,20 @@
 #include "common/controls/window_look.h"
 #include "common/snmp/blocking_wait.h"
 #include "controls_test_support.h"
+#include "tests/support/wheel_turn.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDialog>
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 #include <QMainWindow>
 #include <QThread>
 
@@ -158,15 +160,6 @@ struct WheelPage
             return slider->value();
         return int(date->dateTime().toSecsSinceEpoch() / 60);
     }
-    // One notch down over the middle of `w`.
-    static void TurnWheel(QWidget *w)
-    {
-        const QPointF at = QPointF(w->rect().center());
-        QWheelEvent wheel(at, w->mapToGlobal(at), QPoint(), QPoint(0, -QWheelEvent::DefaultDeltasPerStep), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(w, &wheel);
-    }
-
     QScrollArea area;
     QLineEdit *text;
     QComboBox *combo;
@@ -194,7 +187,7 @@ TEST(WheelGuard, AnUnfocusedControlLeavesTheWheelToThePage)
             EXPECT_EQ(control->focusPolicy(), Qt::StrongFocus);
             const int before = p->Value(control);
             const int scrolled = bar->value();
-            WheelPage::TurnWheel(control);
+            awtest::TurnWheel(control);
             EXPECT_EQ(p->Value(control), before);
             EXPECT_GT(bar->value(), scrolled);
         }
@@ -206,7 +199,84 @@ TEST(WheelGuard, AnUnfocusedControlLeavesTheWheelToThePage)
     page.combo->setFocus();
     ASSERT_TRUE(awtest::PumpUntil([&] { return page.combo->hasFocus(); }, 2000));
     const int scrolled = page.area.verticalScrollBar()->value();
-    WheelPage::TurnWheel(page.combo);
+    awtest::TurnWheel(page.combo);
     EXPECT_EQ(page.combo->currentIndex(), 1);
     EXPECT_EQ(page.area.verticalScrollBar()->value(), scrolled);
 }
+
+namespace {
+
+// A dialog as narrow as its contents shows its whole title once the fit is
+// installed: it widens as it shows and again when its title grows; a dialog
+// of fixed width and a dialog wide enough keep their widths.
+TEST(TitleFit, ANarrowDialogWidensToItsWholeTitle)
+{
+    TitleFit::Install();
+    TitleFit::Install();  // once is enough; a second call changes nothing
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Airwarden"));
+
+    QDialog narrow;
+    narrow.setWindowTitle(QStringLiteral("Please wait..."));
+    auto *layout = new QVBoxLayout(&narrow);
+    layout->addWidget(new QLineEdit(QStringLiteral("Apply"), &narrow));
+    narrow.resize(80, 40);
+    narrow.show();
+    const int needed = TitleFit::TitleBarWidth(&narrow);
+    EXPECT_GT(needed, 80);
+    EXPECT_GE(narrow.width(), needed);
+    narrow.setWindowTitle(QStringLiteral("Please wait while the device applies its settings..."));
+    EXPECT_GT(TitleFit::TitleBarWidth(&narrow), needed);
+    EXPECT_GE(narrow.width(), TitleFit::TitleBarWidth(&narrow));
+
+    QDialog fixed;
+    fixed.setWindowTitle(narrow.windowTitle());
+    fixed.setFixedWidth(90);
+    fixed.show();
+    EXPECT_EQ(fixed.width(), 90);
+
+    QDialog wide;
+    wide.setWindowTitle(QStringLiteral("A"));
+    wide.resize(900, 60);
+    wide.show();
+    EXPECT_EQ(wide.width(), 900);
+    QGuiApplication::setApplicationDisplayName(QString());
+}
+
+} // namespace
+
+namespace {
+
+// Forms at two depths (the second inside a group box) start their fields in
+// one column; a row hidden does not widen it, and shown it moves every
+// form's fields along.
+TEST(FormColumns, FormsAtEveryDepthStartTheirFieldsInOneColumn)
+{
+    QWidget root;
+    auto *stack = new QVBoxLayout(&root);
+    auto *top = new QFormLayout;
+    auto *mode = new QLineEdit(&root);
+    top->addRow(QStringLiteral("Mode"), mode);
+    stack->addLayout(top);
+    auto *box = new QGroupBox(QStringLiteral("Settings"), &root);
+    auto *inner = new QFormLayout(box);
+    auto *cipher = new QLineEdit(box);
+    auto *interval = new QLineEdit(box);
+    inner->addRow(QStringLiteral("Cipher"), cipher);
+    inner->addRow(QStringLiteral("A rather long label of the interval (300-9999999 seconds)"), interval);
+    inner->setRowVisible(interval, false);
+    stack->addWidget(box);
+    FormColumns::Align(&root);
+    FormColumns::Align(&root);  // once is enough
+    root.resize(900, 300);
+    root.show();
+    const auto left = [&root](const QWidget *field) { return field->mapTo(&root, QPoint(0, 0)).x(); };
+    const auto aligned = [&] { return left(mode) == left(cipher); };
+    ASSERT_TRUE(awtest::PumpUntil(aligned, 2000)) << left(mode) << " " << left(cipher);
+    const int narrow = left(mode);
+    inner->setRowVisible(interval, true);
+    ASSERT_TRUE(awtest::PumpUntil([&] { return left(mode) > narrow && aligned() && left(interval) == left(mode); },
+                                  2000))
+        << left(mode) << " " << left(cipher) << " " << left(interval);
+}
+
+} // namespace

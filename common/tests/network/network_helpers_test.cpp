@@ -2,6 +2,7 @@
 // namespace of its own (OWN_NETNS), where it may add interfaces and change
 // the namespace's ICMP settings; a case refuses to touch a namespace that
 // has more than loopback before it starts.
+#include "common/local_adapter_address.h"
 #include "common/network_helpers.h"
 #include "tests/support/test_support.h"
 
@@ -65,6 +66,8 @@ protected:
     {
         if (m_addedNetwork)
             RunIp({"link", "del", "aw0"});
+        for (const QString &bridge : std::as_const(m_bridges))
+            RunIp({"link", "del", bridge});
     }
 
     // A pair of virtual Ethernet interfaces, the first with 192.0.2.1/24:
@@ -78,9 +81,38 @@ protected:
                && RunIp({"link", "set", "aw1", "up"}) == 0;
     }
 
+    // A bridge (Ethernet to the system, with no port) with `addresses`.
+    bool AddBridge(const QString &name, const QStringList &addresses)
+    {
+        m_bridges << name;
+        if (RunIp({"link", "add", name, "type", "bridge"}) != 0 || RunIp({"link", "set", name, "up"}) != 0)
+            return false;
+        for (const QString &address : addresses) {
+            if (RunIp({"addr", "add", address, "dev", name}) != 0)
+                return false;
+        }
+        return true;
+    }
+
 private:
     bool m_addedNetwork = false;
+    QStringList m_bridges;
 };
+
+// The interface names in the order the system lists its links.
+QStringList LinkOrder()
+{
+    QString links;
+    if (RunIp({"-o", "link", "show"}, &links) != 0)
+        return {};
+    QStringList names;
+    const QRegularExpression name(QStringLiteral("^\\d+: ([^:@]+)"), QRegularExpression::MultilineOption);
+    for (auto match = name.globalMatch(links); match.hasNext();)
+        names << match.next().captured(1);
+    return names;
+}
+
+using AddressList = QList<QPair<QString, QString>>;
 
 TEST(IcmpEchoMessage, ChecksumFollowsRfc1071AndARequestSumsToZero)
 {
@@ -219,6 +251,74 @@ TEST_F(NetworkHelpers, LocalAddressesAndMacsComeFromTheSystem)
     macs.clear();
     GetMacListFromIpconfig(&macs);
     EXPECT_EQ(macs, expected);
+}
+
+TEST_F(NetworkHelpers, EthernetAdaptersComeWithDriverAddressesAndDefaultGateway)
+{
+    // Loopback is no Ethernet adapter; what the list held stays.
+    QList<EthernetAdapter> adapters{EthernetAdapter{}};
+    adapters[0].instanceId = QStringLiteral("kept");
+    EXPECT_EQ(LoadEthernetAdapters(&adapters), 1);
+    ASSERT_EQ(adapters.size(), 1);
+
+    if (!AddQuietNetwork())
+        GTEST_SKIP() << "virtual Ethernet pairs are not available here";
+    ASSERT_EQ(RunIp({"addr", "add", "198.51.100.7/25", "dev", "aw0"}), 0);
+    ASSERT_EQ(RunIp({"route", "add", "default", "via", "192.0.2.254", "dev", "aw0"}), 0);
+    // A route to half of all addresses, as tunnels add, is no default route.
+    ASSERT_EQ(RunIp({"route", "add", "0.0.0.0/1", "via", "203.0.113.1", "dev", "aw1", "onlink"}), 0);
+    ASSERT_TRUE(AddBridge(QStringLiteral("awbr0"), {QStringLiteral("10.9.0.1/16")}));
+
+    ASSERT_EQ(LoadEthernetAdapters(&adapters), 1);
+    ASSERT_EQ(adapters.size(), 4);
+    EXPECT_EQ(adapters[0].instanceId, QStringLiteral("kept"));
+    QStringList order;
+    QHash<QString, EthernetAdapter> byName;
+    for (const EthernetAdapter &adapter : adapters.mid(1)) {
+        order << adapter.instanceId;
+        byName.insert(adapter.instanceId, adapter);
+    }
+    QStringList expectedOrder = LinkOrder();
+    expectedOrder.removeAll(QStringLiteral("lo"));
+    EXPECT_EQ(order, expectedOrder);
+
+    struct Expected
+    {
+        QString name;
+        QString description;
+        QString address;
+        QString mask;
+        QString gateway;
+        AddressList addresses;
+    };
+    const Expected expected[] = {
+        {"aw0", "veth", "192.0.2.1", "255.255.255.0", "192.0.2.254",
+         {{"192.0.2.1", "255.255.255.0"}, {"198.51.100.7", "255.255.255.128"}}},
+        {"aw1", "veth", "", "", "", {}},
+        {"awbr0", "bridge", "10.9.0.1", "255.255.0.0", "", {{"10.9.0.1", "255.255.0.0"}}},
+    };
+    for (const Expected &e : expected) {
+        ASSERT_TRUE(byName.contains(e.name)) << e.name.toStdString();
+        const EthernetAdapter &a = byName.value(e.name);
+        EXPECT_EQ(a.description, e.description) << e.name.toStdString();
+        EXPECT_EQ(a.ipAddress, e.address) << e.name.toStdString();
+        EXPECT_EQ(a.subnetMask, e.mask) << e.name.toStdString();
+        EXPECT_EQ(a.defaultGateway, e.gateway) << e.name.toStdString();
+        EXPECT_EQ(a.addresses, e.addresses) << e.name.toStdString();
+    }
+}
+
+// The workstation address for a device elsewhere: the adapter with the
+// default route gives it, and a tunnel's half route makes no adapter the
+// one with the gateway, so the last adapter's first address is chosen.
+TEST_F(NetworkHelpers, TheLocalAdapterAddressFollowsOnlyTheDefaultRoute)
+{
+    ASSERT_TRUE(AddBridge(QStringLiteral("awbr1"), {QStringLiteral("10.66.0.6/16")}));
+    ASSERT_TRUE(AddBridge(QStringLiteral("awbr2"), {QStringLiteral("10.88.0.5/16")}));
+    ASSERT_EQ(RunIp({"route", "add", "0.0.0.0/1", "via", "10.66.0.1", "dev", "awbr1"}), 0);
+    EXPECT_EQ(SelectLocalAdapterAddress(), QStringLiteral("10.88.0.5"));
+    ASSERT_EQ(RunIp({"route", "add", "default", "via", "10.66.0.1", "dev", "awbr1"}), 0);
+    EXPECT_EQ(SelectLocalAdapterAddress(), QStringLiteral("10.66.0.6"));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "common/binder_value.h"
 #include "common/nv_exception.h"
 #include "common/snmp/snmp_request.h"
 #include "snmp_test_support.h"
@@ -310,6 +311,53 @@ TEST_F(SnmpRequestTest, WrittenValuesReadBack)
                       QString::fromLatin1(c.tool))
                 << c.slot;
         }
+    }
+}
+
+// A display string is shown readably whatever the agent's octets, and goes
+// back to the agent octet for octet until its text is changed: an 8-bit
+// text, one padded with zeros, one with a zero inside.
+TEST_F(SnmpRequestTest, DisplayStringsGoBackAsTheAgentHeldThem)
+{
+    REQUIRE_AGENT();
+    const struct
+    {
+        const char *slot;
+        const char *octets;   // put there first, as hexadecimal
+        QString shown;
+    } cases[] = {
+        {"3.7.3", "436166E9", QString::fromUtf8("Café")},
+        {"3.7.4", "41502D310000", QStringLiteral("AP-1")},
+        {"3.7.5", "4100420043", QStringLiteral("A") + QChar(0) + QStringLiteral("B") + QChar(0) + QStringLiteral("C")},
+        {"3.7.6", "436166C3A9", QString::fromUtf8("Café")},
+    };
+    CSnmpRequest raw;
+    CSnmpRequest text;
+    Aim(raw);
+    Aim(text);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.slot);
+        const QString oid = Playpen(QString::fromLatin1(c.slot));
+        raw.varList.RemoveAll();
+        raw.varList.Add(oid, QStringLiteral("raw"), SyntaxOctetString, AccessReadWrite);
+        raw.varList.GetAt(0)->value = QString::fromLatin1(c.octets);
+        ASSERT_EQ(CodeOf([&] { raw.Set(false); }), 0);
+
+        text.varList.RemoveAll();
+        text.varList.Add(oid, QStringLiteral("text"), SyntaxDisplayString, AccessReadWrite);
+        text.Get(true);
+        EXPECT_EQ(text.varList.GetAt(0)->value, c.shown);
+        raw.varList.GetAt(0)->value = QStringLiteral("00");
+        ASSERT_EQ(CodeOf([&] { raw.Set(false); }), 0);
+        ASSERT_EQ(CodeOf([&] { text.Set(false); }), 0);
+        raw.Get(true);
+        EXPECT_EQ(raw.varList.GetAt(0)->value, QString::fromLatin1(c.octets)) << "written back untouched";
+
+        text.varList.GetAt(0)->value = c.shown + QString::fromUtf8("é");
+        ASSERT_EQ(CodeOf([&] { text.Set(false); }), 0);
+        raw.Get(true);
+        EXPECT_EQ(raw.varList.GetAt(0)->value, BytesToHexText((c.shown + QString::fromUtf8("é")).toUtf8()))
+            << "a changed text goes as UTF-8";
     }
 }
 

@@ -6,6 +6,7 @@
 #include "common/controls/notify_list_ctrl.h"
 #include "common/controls/page_binder.h"
 #include "common/controls/page_field_rows.h"
+#include "common/controls/window_look.h"
 #include "plugins/shell/page_helpers.h"
 #include "plugins/shell/radio/radio_rules.h"
 #include "plugins/shell/wireless_keys.h"
@@ -46,6 +47,8 @@ constexpr unsigned long long kBandRepeaterModes = FieldBits();
 // in "GB").
 constexpr char kBandCountryListRead[] = "countryListRead";
 constexpr char kBandScanFixedOn[] = "scanFixedOn";
+// The view shows the radio's frequency.
+constexpr char kBandFrequencyShown[] = "frequencyShown";
 // The AP modes whose automatic scan is the user's: all but the WDS modes
 // (where it is off and fixed).
 constexpr unsigned long long kBandScanFreeModes = kFieldAnyIndex & ~kBandWdsModes;
@@ -62,7 +65,10 @@ constexpr PageField kBandBasicRows[] = {
     {BAND_TR("SSID Broadcast"), "ssidBroadcast", FieldKind::Combo},
     PageField{BAND_TR("Channel"), "channel", FieldKind::Combo}.OnLine(kBandChannelLine).EnabledWhen("autoChannel",
                                                                                                     kFieldOff),
-    PageField{"", "frequency", FieldKind::Value}.OnLine(kBandChannelLine).Unit(BAND_TR("GHz ")),
+    PageField{"", "frequency", FieldKind::Value}
+        .OnLine(kBandChannelLine)
+        .Unit(BAND_TR("GHz "))
+        .ShownWhen(kBandFrequencyShown, kFieldOn),
     PageField{BAND_TR("Auto Channel Scan "), "autoChannel", FieldKind::Check}
         .OnLine(kBandChannelLine)
         .EnabledWhen("apMode", kBandScanFreeModes, kBandScanFixedOn, kFieldOff),
@@ -167,6 +173,9 @@ CRadioBandPanel::CRadioBandPanel(const RadioModel &model, const RadioBandView &v
 {
     setObjectName(QLatin1String(view.objectName));
     Build();
+    // The basic rows, the security rows and the servers' boxes share one
+    // field column.
+    FormColumns::Align(this);
     // A page holding the panel checks and restores its rows with its own.
     if (auto *page = dynamic_cast<CSettingsPage *>(host)) {
         page->HostRows(m_rows);
@@ -209,12 +218,10 @@ void CRadioBandPanel::BuildBasic(QVBoxLayout *stack)
         m_rows->SetEditMaker(m_model.makeEdit);
     m_rows->SetSwitch(kBandCountryListRead, false);
     m_rows->SetSwitch(kBandScanFixedOn, false);
-    // The rows in the model's words; the SSID row's label is the view's, and
-    // the frequency stands on the channel's line where the view shows it.
+    m_rows->SetSwitch(kBandFrequencyShown, m_view.frequencyShown);
+    // The rows in the model's words; the SSID row's label is the view's.
     std::vector<PageField> rows = RadioCaptions::Relabelled(kBandBasicRows, m_model.captions);
     rows[kBandSsid.row].label = m_view.ssidLabel;
-    if (!m_view.frequencyRow)
-        rows[kBandFrequency.row] = rows[kBandFrequency.row].Hidden();
     const PageFieldSet basic = m_rows->Add(rows.data(), int(rows.size()), form, top);
     m_f.apMode = basic[kBandApMode];
     m_f.ssid = basic[kBandSsid];
@@ -478,8 +485,12 @@ void CRadioBandPage::FillChannelChoices(int)
 {
     const CRadioBandPanel::Fields &f = m_panel->F();
     const int mode = f.apMode->currentIndex();
-    if (mode < 0)
+    if (mode < 0) {
+        // No mode to choose a list by: the choices stay, the device's
+        // channel chosen among them.
+        SelectHeld(f.channel, f.channelValue->text());
         return;
+    }
     FillComboFromList((mode == kBandAccessPoint ? f.channelList : f.wdsChannelList)->text(), f.channel,
                       f.channelValue->text());
 }
@@ -532,7 +543,8 @@ void CRadioBandPage::OnSurveyRead(const SnmpResult &result)
 PageCheck CRadioBandPage::CheckSsid() const
 {
     QLineEdit *ssid = m_panel->F().ssid;
-    const RadioVerdict verdict = RadioRules::CheckSsid(m_tables.Model(), ssid->text(), m_panel->View().band);
+    const RadioVerdict verdict = RadioRules::CheckSsid(m_tables.Model(), {ssid->text(), CPageBinder::DeviceOctets(ssid)},
+                                                       m_panel->View().band);
     return verdict.Passed() ? PageCheck::Pass() : PageCheck(verdict.message, ssid);
 }
 

@@ -114,13 +114,9 @@ struct MultiSsidModel
     bool stateSelectorsShown = false;
     QStringList stateLabels{QStringLiteral("802.11a Multi-SSID:"), QStringLiteral("802.11g Multi-SSID:")};
 
-    // Save order, the list's name, and the server rows of the enterprise
-    // kinds.
-    // The states, VLAN and priority are written (and "Save OK!" shown)
-    // before the slot is checked: a refused slot leaves them written but
-    // sends nothing of the table. By default the slot is checked first and
-    // a refused save writes nothing.
-    bool checksAfterStates = false;
+    // The list's name, and the server rows of the enterprise kinds. (A
+    // save checks the slot before anything is written: a refused save
+    // writes nothing, on every model.)
     // The object name of the visible list of SSIDs (a model may keep
     // "ssids" for another list of its own).
     QString listName = QStringLiteral("ssids");
@@ -158,8 +154,8 @@ struct MultiSsidModel
     // A slot's row goes to the device in one write, rather than its SSID
     // first and the rest after it.
     bool slotInOneWrite = false;
-    // A save that finds no table read stops after the states without a
-    // message.
+    // A save that finds no table read stops without a message (before
+    // anything is written).
     bool quietWithoutTable = false;
     // The radios a save covers go to "Access Point" whatever else the
     // device could run beside Multi-SSID: no WDS beside it, no super mode,

@@ -836,7 +836,7 @@ void CRadioMultiSsidPage::Connect()
 {
     const Controls &c = *m_c;
     connect(c.enableMssid, &QCheckBox::clicked, this, &CRadioMultiSsidPage::OnEnableMultiSsid);
-    connect(c.enableVlan, &QCheckBox::clicked, this, &CRadioMultiSsidPage::OnVlanState);
+    connect(c.enableVlan, &QCheckBox::clicked, this, &CRadioMultiSsidPage::OnVlanClicked);
     for (QRadioButton *radio : {m_both, m_11a, m_11g})
         connect(radio, &QRadioButton::clicked, this, &CRadioMultiSsidPage::OnBandRadio);
     for (QRadioButton *radio : {m_lan1, m_lan2})
@@ -1354,6 +1354,13 @@ void CRadioMultiSsidPage::ShowOwnServers()
 
 void CRadioMultiSsidPage::OnEnableMultiSsid()
 {
+    FollowMultiSsidSwitch(true);
+}
+
+// `setStates`: the switch sets the radios' Multi-SSID states (the user's
+// choice); false: the page follows the states as they stand.
+void CRadioMultiSsidPage::FollowMultiSsidSwitch(bool setStates)
+{
     const Controls &c = *m_c;
     const bool on = c.enableMssid->isChecked();
     const MultiSsidModel &mssid = m_model.multiSsid;
@@ -1374,9 +1381,9 @@ void CRadioMultiSsidPage::OnEnableMultiSsid()
         m_warningPending[0] = m_warningPending[1] = true;
     }
     const int state = on ? 1 : 0;
-    if (perBand) {
+    if (setStates && perBand) {
         StateSelector(band)->setCurrentIndex(state);
-    } else {
+    } else if (setStates) {
         const bool first = !m_11g->isChecked();
         const bool second = !m_11a->isChecked();
         StateSelector(0)->setCurrentIndex(first ? state : 0);
@@ -1434,17 +1441,34 @@ void CRadioMultiSsidPage::EnableVlanTagFields()
     c.vlanId->setEnabled(!(m_prioritySupported && c.vlanTagMode->currentIndex() == 1));
 }
 
+// The user's tick. Switches by band: the band's VLAN state follows it, and
+// ticked it switches that band's Multi-SSID on.
+void CRadioMultiSsidPage::OnVlanClicked()
+{
+    if (m_model.multiSsid.switchesPerBand) {
+        const bool on = m_c->enableVlan->isChecked();
+        m_c->vlan[Band() == 1 ? 1 : 0]->setCurrentIndex(on ? 1 : 0);
+        if (on) {
+            m_c->enableMssid->setChecked(true);
+            OnEnableMultiSsid();
+        }
+    }
+    OnVlanState();
+}
+
 void CRadioMultiSsidPage::OnVlanState()
 {
     QCheckBox *box = m_c->enableMssid;
     const bool on = m_c->enableVlan->isChecked();
     const bool perBand = m_model.multiSsid.switchesPerBand;
+    // Switches by band: the page follows the band's states as they stand
+    // (a read, another band chosen); only the user's tick sets them.
     if (perBand)
-        m_c->vlan[Band() == 1 ? 1 : 0]->setCurrentIndex(on ? 1 : 0);
+        FollowMultiSsidSwitch(false);
     if (on) {
         EnableVlanTagFields();
-        // VLAN runs with Multi-SSID on: on the band's radio, or on every
-        // radio where one VLAN state serves them all.
+        // VLAN runs with Multi-SSID on: the switch is shown on and locked.
+        // Where one VLAN state serves every radio, Multi-SSID goes on for all.
         box->setChecked(true);
         box->setEnabled(false);
         if (!perBand)
@@ -1454,7 +1478,6 @@ void CRadioMultiSsidPage::OnVlanState()
         box->setEnabled(true);
     }
     if (perBand) {
-        OnEnableMultiSsid();
         UpdateConditions();
         return;
     }
@@ -1844,7 +1867,7 @@ bool CRadioMultiSsidPage::CheckSlot()
     // The list words its SSID refusals its own way (the radio pages name the band).
     if (ssid.startsWith(QLatin1Char(' ')))
         return Refuse(tr("The first character can't be blank!"), c.ssid);
-    if (ssid.size() > RadioRules::kMaxSsidLength)
+    if (CPageBinder::DeviceOctets(c.ssid).size() > RadioRules::kMaxSsidLength)
         return Refuse(tr("The Max Length of SSID is %1!").arg(RadioRules::kMaxSsidLength), c.ssid);
     for (QLineEdit *interval : c.interval) {
         if (!Usable(interval))
@@ -1854,7 +1877,8 @@ bool CRadioMultiSsidPage::CheckSlot()
             return Refuse(verdict.message, interval);
     }
     if (Usable(c.passPhrase)) {
-        if (const RadioVerdict verdict = RadioRules::CheckPassPhrase(c.passPhrase->text()); !verdict.Passed())
+        if (const RadioVerdict verdict = RadioRules::CheckPassPhrase(CPageBinder::DeviceOctets(c.passPhrase));
+            !verdict.Passed())
             return Refuse(verdict.message, c.passPhrase);
     }
     if (Usable(c.radiusServer) && !PluginPages::IsValidIpAddress(c.radiusServer->text()))
@@ -2010,7 +2034,7 @@ bool CRadioMultiSsidPage::CheckKeyAndMarkEntries()
         const bool ascii = c.keyType->currentText() == QLatin1String("ASCII");
         if (save.keyEditable) {
             const int limit = key->maxLength();
-            if (key->text().size() != limit)
+            if (CPageBinder::DeviceOctets(key).size() != limit)
                 return Refuse(tr("The Lengh of key value must be %1").arg(limit), key);
             if (ascii && !m_model.multiSsid.keysAsTyped) {
                 // The codes take twice the characters the typed key may.
@@ -2194,11 +2218,10 @@ void CRadioMultiSsidPage::OnSave()
     if (!PassesConnectionTest())
         return;
     PrepareRequests();
-    // By default the slot is checked before anything is written: a refused
-    // save writes nothing. A record may check it once the states are in.
+    // The slot is checked before anything is written: a refused save writes
+    // nothing.
     const bool slot = m_c->enableMssid->isChecked();
-    const bool checkFirst = !m_model.multiSsid.checksAfterStates;
-    if (slot && checkFirst && !CheckSlot()) {
+    if (slot && !CheckSlot()) {
         MarkTable(ColState, kColumns - 1, AccessReadWrite);
         return;
     }
@@ -2218,29 +2241,9 @@ void CRadioMultiSsidPage::OnSave()
             .Before([this] { MarkBand(m_priorityBinder, AccessReadOnly); })
             .ReportFailureToPage(),
     };
-    if (!checkFirst) {
-        RunInOrder(steps, [this, slot](const SnmpResult &result) { OnStatesSaved(result, slot); });
-        return;
-    }
     if (slot)
         steps << SlotWrites();
     RunInOrder(steps, [this, slot](const SnmpResult &result) { OnSaved(result, slot); });
-}
-
-// The states are written (a record that checks the slot afterwards): their
-// success is told, then the slot is checked and, if it passes, written.
-void CRadioMultiSsidPage::OnStatesSaved(const SnmpResult &result, bool slot)
-{
-    if (result.code != 0 || !slot)
-        return OnSaved(result, false);
-    ShowStatus(tr("Save OK!"));
-    if (!CheckSlot())
-        return EndSave(QString());
-    RunInOrder(SlotWrites(), [this](const SnmpResult &written) {
-        if (written.code != 0)
-            return EndSave(m_failure.isEmpty() ? written.message : m_failure);
-        ReadTableAfterWrite();
-    });
 }
 
 // The slot's warnings, its group key interval, then its two writes: the

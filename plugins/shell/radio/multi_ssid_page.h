@@ -156,6 +156,8 @@ private:
     void OnEnableMultiSsid();
     void OnBandRadio();
     void OnSelchangeBand();
+    void FollowMultiSsidSwitch(bool setStates);
+    void OnVlanClicked();
     void OnVlanState();
     void EnableVlanTagFields();
     void UpdateEnables();
@@ -226,7 +228,6 @@ private:
     void RestoreMarks();
     QList<PageStep> SlotWrites();
     void OnSaved(const SnmpResult &result, bool slotWritten);
-    void OnStatesSaved(const SnmpResult &result, bool slot);
     void ReadTableAfterWrite();
     // The table list's row of a band's slot (-1: none), as the model finds it.
     int TableRow(int band, int slot) const;

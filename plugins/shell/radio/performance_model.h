@@ -71,6 +71,10 @@ struct RadioPerformanceModel
     int beaconLow = 20;
     int beaconHigh = 1000;
     int dtimHigh = 255;
+    // The number edits take the nearer bound of their range when the user
+    // leaves them; a DTIM edit without a range of its own keeps what was
+    // typed, for the apply's check to refuse with its text.
+    bool dtimClampedWhenLeft = true;
     // IGMP snooping works only where the radio serves stations itself
     // (Access Point, WDS with AP): elsewhere it is shown off, disabled and
     // sent off.

@@ -91,10 +91,13 @@ private:
     int m_high = 0;
 };
 
-void PerfNumberRow(QLineEdit *edit, int low, int high)
+// Digits only; with `clamped` the edit keeps to its range as above,
+// otherwise what was typed stays for the apply's check to refuse.
+void PerfNumberRow(QLineEdit *edit, int low, int high, bool clamped = true)
 {
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-    edit->installEventFilter(new PerfNumberClamp(edit, low, high));
+    if (clamped)
+        edit->installEventFilter(new PerfNumberClamp(edit, low, high));
 }
 
 QStringList PerfRates(const char *list)
@@ -335,7 +338,7 @@ void CRadioPerformancePage::BuildRadio(int radio)
     ShowFrequencyUnit(radio);
     const RadioPerformanceModel &ranges = Model().performance;
     PerfNumberRow(f[kBeacon], ranges.beaconLow, ranges.beaconHigh);
-    PerfNumberRow(f[kDtim], 1, ranges.dtimHigh);
+    PerfNumberRow(f[kDtim], 1, ranges.dtimHigh, ranges.dtimClampedWhenLeft);
     PerfNumberRow(f[kAckTimeout], ranges.ackLow, ranges.ackHigh);
     PerfNumberRow(f[kUserLimit], 0, ranges.userLimitHigh);
     PerfNumberRow(f[kFragment], 256, kPerfRtsMax);
@@ -688,6 +691,7 @@ void CRadioPerformancePage::ShowShared()
 void CRadioPerformancePage::ShowSuperMode(int radio)
 {
     m_fields[radio][kSuperMode]->setCurrentIndex(m_fields[radio][kSuperModeValue]->currentIndex());
+    PageHelpers::ShowKept(m_fields[radio][kSuperMode], m_fields[radio][kSuperModeValue]);
 }
 
 void CRadioPerformancePage::TakeSuperMode(int radio)
@@ -750,12 +754,10 @@ void CRadioPerformancePage::UpdateModelRules(int radio)
     const PageFieldSet &f = m_fields[radio];
     if (m_tables.PerformanceOptionalIndex(RadioTables::PerfOptBand) >= 0) {
         const bool fiveGHz = Band() == kPerfBand5GHz;
+        // A mode the band's labels do not name is the device's: it shows as
+        // it is and goes back unchanged (never the first label instead).
         m_forms[radio]->setRowVisible(f[kWirelessMode], !fiveGHz);
         m_forms[radio]->setRowVisible(f[kOtherBandMode], fiveGHz);
-        for (const auto &mode : {kWirelessMode, kOtherBandMode}) {
-            if (f[mode]->currentIndex() < 0 && f[mode]->count() > 0)
-                f[mode]->setCurrentIndex(0);
-        }
     }
     if (m_tables.PerformanceOptionalIndex(RadioTables::PerfOptAckTimeout) >= 0)
         ShowAckRange(radio);
@@ -789,8 +791,12 @@ void CRadioPerformancePage::FillChannelChoices(int radio)
 {
     const PageFieldSet &f = m_fields[radio];
     const int mode = ApModeIndex(radio);
-    if (mode < 0)
+    if (mode < 0) {
+        // No mode to choose a list by: the choices stay, the device's
+        // channel chosen among them.
+        PageHelpers::SelectHeld(f[kChannel], f[kChannelValue]->text());
         return;
+    }
     const bool accessPoint = mode == kPerfAccessPoint;
     QLineEdit *list = accessPoint ? f[kChannelList] : f[kWdsChannelList];
     if (Model().hasTurboChannelLists) {

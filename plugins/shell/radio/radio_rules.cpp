@@ -1,6 +1,6 @@
 #include "plugins/shell/radio/radio_rules.h"
 
-#include "plugins/shell/page_helpers.h"
+#include "plugins/shell/value_texts.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -37,7 +37,7 @@ RadioVerdict Refuse(const QString &message, RadioField field)
 
 } // namespace
 
-RadioVerdict CheckSsidLength(const QString &ssid, const QString &band)
+RadioVerdict CheckSsidLength(const QByteArray &ssid, const QString &band)
 {
     if (ssid.size() > kMaxSsidLength)
         return Refuse(QStringLiteral("The Max Length of SSID is 32 in %1!").arg(band), RadioField::Ssid);
@@ -58,21 +58,21 @@ RadioVerdict CheckSsidPresent(const RadioModel &model, const QString &ssid, cons
     return RadioVerdict::Pass();
 }
 
-RadioVerdict CheckSsid(const RadioModel &model, const QString &ssid, const QString &band)
+RadioVerdict CheckSsid(const RadioModel &model, const RadioText &ssid, const QString &band)
 {
-    for (const RadioVerdict &verdict : {CheckSsidBlank(ssid), CheckSsidLength(ssid, band)}) {
+    for (const RadioVerdict &verdict : {CheckSsidBlank(ssid.text), CheckSsidLength(ssid.octets, band)}) {
         if (!verdict.Passed())
             return verdict;
     }
-    return CheckSsidPresent(model, ssid, band);
+    return CheckSsidPresent(model, ssid.text, band);
 }
 
-RadioSsidsVerdict CheckSsids(const RadioModel &model, const QStringList &ssids, const QStringList &bands)
+RadioSsidsVerdict CheckSsids(const RadioModel &model, const QList<RadioText> &ssids, const QStringList &bands)
 {
-    const std::function<RadioVerdict(const QString &, const QString &)> checks[] = {
-        [](const QString &ssid, const QString &band) { return CheckSsidLength(ssid, band); },
-        [](const QString &ssid, const QString &) { return CheckSsidBlank(ssid); },
-        [&model](const QString &ssid, const QString &band) { return CheckSsidPresent(model, ssid, band); },
+    const std::function<RadioVerdict(const RadioText &, const QString &)> checks[] = {
+        [](const RadioText &ssid, const QString &band) { return CheckSsidLength(ssid.octets, band); },
+        [](const RadioText &ssid, const QString &) { return CheckSsidBlank(ssid.text); },
+        [&model](const RadioText &ssid, const QString &band) { return CheckSsidPresent(model, ssid.text, band); },
     };
     for (const auto &check : checks) {
         for (int radio = 0; radio < ssids.size() && radio < bands.size(); ++radio) {
@@ -84,7 +84,7 @@ RadioSsidsVerdict CheckSsids(const RadioModel &model, const QStringList &ssids, 
     return {};
 }
 
-RadioVerdict CheckPassPhrase(const QString &phrase, const QString &band)
+RadioVerdict CheckPassPhrase(const QByteArray &phrase, const QString &band)
 {
     if (phrase.size() >= kMinPassPhraseLength && phrase.size() <= kMaxPassPhraseLength)
         return RadioVerdict::Pass();
@@ -131,7 +131,7 @@ int WepKeySizeOfLength(qsizetype length, bool ascii, int current)
 RadioVerdict CheckWepKeyLength(const QString &key, int size, bool ascii, int keyIndex, const QString &band)
 {
     const int length = WepKeyLength(size, ascii);
-    if (length == 0 || keyIndex < 0 || keyIndex > 3 || key.size() == length)
+    if (length == 0 || keyIndex < 0 || keyIndex > 3 || key.toUtf8().size() == length)
         return RadioVerdict::Pass();
     return Refuse(QStringLiteral("The Length of the %1 key in IEEE802.%2 must be %3!")
                       .arg(QLatin1String(kRadioRuleKeyOrdinal[keyIndex]), band)
@@ -149,7 +149,7 @@ RadioVerdict CheckWepKeyHex(const QString &hexKey)
 
 QString WepKeyToHex(const QString &asciiKey)
 {
-    return PageHelpers::TextToHex(asciiKey);
+    return ValueTexts::TextToHex(asciiKey);
 }
 
 bool IsWepKeyKind(const QString &authentication)
@@ -308,28 +308,43 @@ RadioVerdict CheckPerformanceNumbers(const RadioModel &model, int radio, const R
     struct Range
     {
         const QString *text;
-        int low;
-        int high;
         const char *message;
         RadioField field;
     };
     const char *dtimText = radio == 0 ? model.texts.firstRadioDtimRange
                                       : QT_TRANSLATE_NOOP("PageHelpers", "Please input a number between 1 and 255.");
     const Range ranges[] = {
-        {&numbers.beacon, 20, 1000, QT_TRANSLATE_NOOP("PageHelpers", "Please input a number between 20 and 1000."),
+        {&numbers.beacon, QT_TRANSLATE_NOOP("PageHelpers", "Please input a number between 20 and 1000."),
          RadioField::BeaconInterval},
-        {&numbers.dtim, 1, 255, dtimText, RadioField::Dtim},
-        {&numbers.fragment, 256, 2346, QT_TRANSLATE_NOOP("PageHelpers", "Please input a number between 256 and 2346."),
+        {&numbers.dtim, dtimText, RadioField::Dtim},
+        {&numbers.fragment, QT_TRANSLATE_NOOP("PageHelpers", "Please input a number between 256 and 2346."),
          RadioField::FragmentLength},
-        {&numbers.rts, 1, 2346, QT_TRANSLATE_NOOP("PageHelpers", "Please input a number between 1 and 2346."),
+        {&numbers.rts, QT_TRANSLATE_NOOP("PageHelpers", "Please input a number between 1 and 2346."),
          RadioField::RtsLength},
     };
     for (const Range &range : ranges) {
-        const int value = PageHelpers::ParseNumber(*range.text, -1);
-        if (range.text->isEmpty() || value < range.low || value > range.high)
+        const int value = ValueTexts::ParseNumber(*range.text, -1);
+        const RadioRange limits = PerformanceRange(range.field);
+        if (range.text->isEmpty() || value < limits.low || value > limits.high)
             return Refuse(QCoreApplication::translate("PageHelpers", range.message), range.field);
     }
     return RadioVerdict::Pass();
+}
+
+RadioRange PerformanceRange(RadioField field)
+{
+    switch (field) {
+    case RadioField::BeaconInterval:
+        return {20, 1000};
+    case RadioField::Dtim:
+        return {1, 255};
+    case RadioField::FragmentLength:
+        return {256, 2346};
+    case RadioField::RtsLength:
+        return {1, 2346};
+    default:
+        return {0, -1};
+    }
 }
 
 } // namespace RadioRules

@@ -2,6 +2,8 @@
 
 #include "plugins/shell/radio/radio_model.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
 // The checks every model's radio pages make of what the user typed, without
@@ -45,6 +47,16 @@ struct RadioVerdict
     static RadioVerdict Pass() { return {}; }
 };
 
+// A text as a page holds it for the device: what it shows, and the octets
+// it goes to the device as (CPageBinder::DeviceOctets: the device's own for
+// a text it sent that nobody changed, else UTF-8). Devices count the
+// lengths of their texts in octets.
+struct RadioText
+{
+    QString text;
+    QByteArray octets;
+};
+
 // A refusal among several radios' values, and the radio it is about (-1
 // when every value passed).
 struct RadioSsidsVerdict
@@ -55,8 +67,8 @@ struct RadioSsidsVerdict
 
 namespace RadioRules {
 
-// Field limits: an SSID, a WPA pass phrase (in characters), the highest
-// server port (the lowest is 1).
+// Field limits: an SSID, a WPA pass phrase (in octets, as the device counts
+// them), the highest server port (the lowest is 1).
 inline constexpr int kMaxSsidLength = 32;
 inline constexpr int kMinPassPhraseLength = 8;
 inline constexpr int kMaxPassPhraseLength = 63;
@@ -66,24 +78,24 @@ inline constexpr int kMaxPort = 65535;
 inline constexpr int kWepKeySizes = 3;
 
 // The SSID checks in the order the pages make them across their radios:
-// longer than 32 characters ("The Max Length of SSID is 32 in 11a!"), a
-// blank first character, empty (the model's ssidMissing text). `band` is
-// the radio's band tag ("11a", "11g").
-RadioVerdict CheckSsidLength(const QString &ssid, const QString &band);
+// longer than 32 octets ("The Max Length of SSID is 32 in 11a!"; 32 times
+// "é" is 64), a blank first character, empty (the model's ssidMissing
+// text). `band` is the radio's band tag ("11a", "11g").
+RadioVerdict CheckSsidLength(const QByteArray &ssid, const QString &band);
 RadioVerdict CheckSsidBlank(const QString &ssid);
 RadioVerdict CheckSsidPresent(const RadioModel &model, const QString &ssid, const QString &band);
 // All three for one radio: blank, length, then empty.
-RadioVerdict CheckSsid(const RadioModel &model, const QString &ssid, const QString &band);
+RadioVerdict CheckSsid(const RadioModel &model, const RadioText &ssid, const QString &band);
 // The SSIDs of every radio, as a Wireless page's apply checks them: each
 // radio's length, then each radio's blank first character, then each
 // radio's presence; `bands` holds each radio's band tag. The first refusal
 // and the radio it is about (RadioSsidsVerdict).
-RadioSsidsVerdict CheckSsids(const RadioModel &model, const QStringList &ssids, const QStringList &bands);
+RadioSsidsVerdict CheckSsids(const RadioModel &model, const QList<RadioText> &ssids, const QStringList &bands);
 
-// A pass phrase of 8 to 63 characters. With a band tag the text names the
+// A pass phrase of 8 to 63 octets. With a band tag the text names the
 // radio ("The length of 802.11a PassPhrase is between 8 and 63."), without
 // one it is the Multi-SSID list's.
-RadioVerdict CheckPassPhrase(const QString &phrase, const QString &band = QString());
+RadioVerdict CheckPassPhrase(const QByteArray &phrase, const QString &band = QString());
 
 // A group key update interval: a decimal number within the model's range.
 RadioVerdict CheckGroupKeyInterval(const RadioModel &model, const QString &interval);
@@ -101,7 +113,8 @@ int WepKeyLength(int size, bool ascii);
 // (0 when `current` is below 0).
 int WepKeySizeOfLength(qsizetype length, bool ascii, int current);
 // Key `keyIndex` (0 the first) of `size` must hold exactly WepKeyLength
-// characters: "The Length of the 1st key in IEEE802.11a must be 10!".
+// characters, counted in the octets the key goes as (its UTF-8): "The
+// Length of the 1st key in IEEE802.11a must be 10!".
 RadioVerdict CheckWepKeyLength(const QString &key, int size, bool ascii, int keyIndex, const QString &band);
 // A key as the device keeps it: hexadecimal digits, or the mask of a key
 // read back ("****"); "Please input  Hexadecimal digits!" otherwise.
@@ -166,8 +179,19 @@ SecuritySelectors MultiSsidSelectorsOfKind(const QString &kind, bool encrypted, 
 // order: beacon interval 20 to 1000, DTIM 1 to 255 (the first radio's
 // refusal is the model's firstRadioDtimRange), fragment length 256 to 2346,
 // RTS length 1 to 2346; "Please input a number between 20 and 1000." and
-// the like. Numbers are read as the pages read them (PageHelpers::
+// the like. Numbers are read as the pages read them (ValueTexts::
 // ParseNumber: a 0x, 0o, 0b or 0d prefix names the base).
 RadioVerdict CheckPerformanceNumbers(const RadioModel &model, int radio, const RadioPerformanceNumbers &numbers);
+
+// The range CheckPerformanceNumbers holds a Performance number to
+// (BeaconInterval, Dtim, FragmentLength, RtsLength); an empty range (low
+// above high) for any other field. What reaches a radio other than through
+// the page (a configuration file) keeps to the same ranges.
+struct RadioRange
+{
+    int low;
+    int high;
+};
+RadioRange PerformanceRange(RadioField field);
 
 } // namespace RadioRules

@@ -3,6 +3,7 @@
 #include "common/controls/notify_combo_box.h"
 #include "common/controls/notify_edit.h"
 #include "common/controls/notify_ip_address_ctrl.h"
+#include "common/controls/page_binder.h"
 #include "common/controls/page_field_rows.h"
 #include "plugins/shell/address_checks.h"
 #include "plugins/shell/page_helpers.h"
@@ -534,6 +535,12 @@ int CSecurityFrame::Kind() const
     return m_f.authenticationValue->currentIndex();
 }
 
+bool CSecurityFrame::WdsWritesFirstKind() const
+{
+    const int kind = Kind();
+    return kind > kSecurityLastWep && !SecurityIsPersonal(kind);
+}
+
 void CSecurityFrame::UpdateLayout(int apModeIndex)
 {
     SelectKeySizeFromKey();
@@ -541,8 +548,11 @@ void CSecurityFrame::UpdateLayout(int apModeIndex)
     const QString wanted = m_f.cipherValue->currentText();
     m_f.cipher->clear();
     m_f.cipher->addItems(RadioRules::CipherChoices(m_model, apModeIndex));
+    // A cipher the mode does not offer is the device's all the same: no
+    // choice shows it, and the bound value goes back as it was read.
     if (!SelectStartingWith(m_f.cipher, wanted))
-        m_f.cipher->setCurrentIndex(0);
+        m_f.cipher->setCurrentIndex(-1);
+    ShowKept(m_f.cipher, m_f.cipherValue);
 }
 
 void CSecurityFrame::FillAuthChoices(int apModeIndex)
@@ -550,10 +560,17 @@ void CSecurityFrame::FillAuthChoices(int apModeIndex)
     const QString remembered = m_f.authenticationValue->currentText();
     m_f.authentication->clear();
     m_f.authentication->addItems(RadioRules::AuthenticationChoices(m_model, apModeIndex));
-    if (m_model.securityBySelectors)
+    if (m_model.securityBySelectors) {
         ChooseKindOfMode(remembered);
-    else
-        SelectStartingWith(m_f.authentication, remembered);
+    } else if (!SelectStartingWith(m_f.authentication, remembered)) {
+        // A kind the mode does not offer: where a WDS mode writes its first
+        // kind in its place (SyncBoundSecurity) that is the choice shown;
+        // otherwise no choice, the device's value shown and sent back as it
+        // was read.
+        m_f.authentication->setCurrentIndex(
+            RadioRules::IsWdsApMode(m_model, apModeIndex) && WdsWritesFirstKind() ? 0 : -1);
+    }
+    ShowKept(m_f.authentication, m_f.authenticationValue);
     // The section: by the device's value where it reaches 802.1x, else by
     // the kind offered.
     Section section = m_section;
@@ -590,8 +607,10 @@ void CSecurityFrame::ChooseKindOfMode(QString kind)
         enterpriseOffered = enterpriseOffered || RadioRules::IsRadiusKind(offered->itemText(i));
     if (!enterpriseOffered)
         kind.replace(QLatin1String("Enterprise"), QLatin1String("Personal"));
+    // A kind the list does not name (the bound selector has no choice) is
+    // the device's: nothing is chosen for it.
     if (!SelectStartingWith(offered, kind))
-        offered->setCurrentIndex(enterpriseOffered ? -1 : 0);
+        offered->setCurrentIndex(enterpriseOffered || kind.isEmpty() ? -1 : 0);
     if (offered->currentIndex() >= 0)
         SelectStartingWith(m_f.authenticationValue, offered->currentText());
 }
@@ -608,6 +627,7 @@ void CSecurityFrame::ShowSelectors(int apModeIndex)
     m_f.wpaMode->setCurrentIndex(0);
     const QString kind = m_f.authentication->currentText();
     m_f.securityChoice->setCurrentIndex(-1);
+    ShowKept(m_f.securityChoice, m_f.authenticationValue);
     if (kind.isEmpty())
         return;
     const RadioRules::SecuritySelectors shown = RadioRules::SelectorsOfKind(kind);
@@ -906,9 +926,9 @@ void CSecurityFrame::SyncBoundSecurity(bool wdsMode)
         if (cipher >= 0)
             m_f.cipherValue->setCurrentIndex(cipher);
     }
-    // In the WDS modes only the WEP and Personal kinds remain.
-    const int kind = Kind();
-    if (wdsMode && !(kind >= 0 && kind <= kSecurityLastWep) && !SecurityIsPersonal(kind))
+    // In the WDS modes only the WEP and Personal kinds remain; a kind the
+    // list does not name is the device's, and stays.
+    if (wdsMode && WdsWritesFirstKind())
         bound->setCurrentIndex(0);
 }
 
@@ -1034,7 +1054,7 @@ CSecurityFrame::Refusal CSecurityFrame::CheckSecurity(Marks *marks, int radio)
             interval->clear();
             return {GroupKeyRefusal(verdict.message)};
         }
-        verdict = RadioRules::CheckPassPhrase(m_f.passPhrase->text(), m_band);
+        verdict = RadioRules::CheckPassPhrase(CPageBinder::DeviceOctets(m_f.passPhrase), m_band);
         if (!verdict.Passed())
             return {PageCheck(verdict.message, m_f.passPhrase)};
         if (m_model.securityBySelectors && m_f.passPhrase->text() != m_f.confirmPassPhrase->text())

@@ -145,6 +145,9 @@ public:
     void SyncBoundSecurity(bool wdsMode);
     // The authentication's device value less one (-1: none).
     int Kind() const;
+    // The device's kind is one a WDS mode replaces by its first (an
+    // Enterprise kind or 802.1x; not a kind no item names).
+    bool WdsWritesFirstKind() const;
     // The WEP key length check (only for a WEP key in use).
     Refusal CheckKeyLength() const;
     // The checks of the chosen kind; `marks` what to write. `radio`: the

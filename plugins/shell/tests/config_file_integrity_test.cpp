@@ -4,6 +4,7 @@
 
 #include "common/nv_exception.h"
 #include "plugins/shell/config_file.h"
+#include "plugins/shell/config_keys.h"
 #include "plugins/shell/tests/shell_test_support.h"
 #include "tests/support/test_support.h"
 
@@ -93,6 +94,51 @@ TEST(ConfigFileIntegrity, WhatIsWrittenReadsBack)
     ASSERT_EQ(values.size(), lines.size());
     for (const ConfigLine &line : lines)
         EXPECT_EQ(values.value(line.first), line.second) << line.first.toStdString();
+}
+
+// A value no page takes refuses the file with its line and key, its control
+// characters written readably; a secret's value is never repeated. Keys no
+// model reads are passed over, but not a control character in them.
+TEST(ConfigFileIntegrity, TheRulesRefuseWhatNoPageTakesAndNameItReadably)
+{
+    ConfigValueRules rules;
+    rules.Add(ConfigKey{QStringLiteral("username"), QString(), "usersName", SyntaxDisplayString, nullptr});
+    rules.Add(ConfigKey{QStringLiteral("password"), QString(), "usersPassword", SyntaxDisplayString, nullptr});
+    rules.AddAdminLimits();
+    struct Case
+    {
+        const char *content;
+        const char *named;    // in the refusal; null: the file is taken
+        const char *hidden;   // never in the refusal
+    };
+    const Case cases[] = {
+        {"username=ad\rmin\r\n", "line 1: \"username\" cannot be \"ad\\rmin\": it holds a control character (\\r)",
+         nullptr},
+        {"username=admin\r\npassword=zq\tzq\r\n", "line 2: \"password\" cannot take its value: it holds a control "
+                                                   "character (\\t)", "zq"},
+        {"password=a-password-too-long\n", "line 1: \"password\" cannot take its value: it takes a text of at most 12 "
+                                           "bytes", "too-long"},
+        // Seven characters of two octets each: the device counts 14.
+        {"password=\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\n",
+         "line 1: \"password\" cannot take its value: it takes a text of at most 12 bytes", nullptr},
+        {"comment=one\x01two\n", "line 1: \"comment\" cannot be \"one\\x01two\"", nullptr},
+        {"comment=anything at all\nusername=admin\n", nullptr, nullptr},
+    };
+    QTemporaryDir dir;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.content);
+        const QString path = awtest::WriteFile(dir, QStringLiteral("rules.dcf"), c.content);
+        const Failure failure = FailureOf([&] { rules.Read(path); });
+        if (!c.named) {
+            EXPECT_EQ(failure.code, 0) << failure.text.toStdString();
+            continue;
+        }
+        EXPECT_EQ(failure.code, ConfigFileCode::ReadFailed);
+        EXPECT_TRUE(failure.text.contains(QLatin1String(c.named))) << failure.text.toStdString();
+        if (c.hidden) {
+            EXPECT_FALSE(failure.text.contains(QLatin1String(c.hidden))) << failure.text.toStdString();
+        }
+    }
 }
 
 // Devices and folders are refused before a byte is read: /dev/zero never

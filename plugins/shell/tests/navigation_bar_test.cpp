@@ -3,9 +3,13 @@
 #include "plugins/shell/navigation_bar.h"
 #include "plugins/shell/tests/shell_test_support.h"
 
+#include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +40,47 @@ TEST(NavigationBar, FoldersKeepTheirItemsInOrderAndAClickNamesTheItem)
     EXPECT_TRUE(bar.RemoveItem(basic, 0));
     EXPECT_FALSE(bar.RemoveItem(basic, 5));
     EXPECT_EQ(bar.Items(basic), QStringList{QStringLiteral("LAN")});
+}
+
+} // namespace
+
+namespace {
+
+// The check the window tests run over every page: a label, a button's
+// caption or a box's title narrower than its text is named; the same
+// widgets with their room are not, nor is a wrapping label or one hidden.
+TEST(CutTexts, NameTheTextsWithoutRoomAndOnlyThose)
+{
+    shelltest::App();
+    QWidget root;
+    auto *layout = new QVBoxLayout(&root);
+    auto *label = new QLabel(QStringLiteral("Group Key Update Interval"), &root);
+    label->setObjectName(QStringLiteral("interval"));
+    auto *button = new QPushButton(QStringLiteral("Set as Neighborhood"), &root);
+    button->setObjectName(QStringLiteral("neighbour"));
+    auto *box = new QGroupBox(QStringLiteral("Secondary accounting server settings"), &root);
+    box->setObjectName(QStringLiteral("accounting"));
+    auto *wrapped = new QLabel(QStringLiteral("A long text that wraps onto lines of its own"), &root);
+    wrapped->setWordWrap(true);
+    auto *hidden = new QLabel(QStringLiteral("Hidden and long enough to be cut"), &root);
+    for (QWidget *w : {static_cast<QWidget *>(label), static_cast<QWidget *>(button), static_cast<QWidget *>(box),
+                       static_cast<QWidget *>(wrapped), static_cast<QWidget *>(hidden)})
+        layout->addWidget(w);
+    root.show();
+    hidden->hide();
+    root.resize(600, 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shelltest::CutTexts(&root), QStringList());
+
+    for (QWidget *w : {static_cast<QWidget *>(label), static_cast<QWidget *>(button), static_cast<QWidget *>(box),
+                       static_cast<QWidget *>(wrapped), static_cast<QWidget *>(hidden)})
+        w->setFixedWidth(40);
+    QCoreApplication::processEvents();
+    QStringList named;
+    for (const QString &cut : shelltest::CutTexts(&root))
+        named << cut.section(u':', 0, 0);
+    EXPECT_EQ(named, (QStringList{QStringLiteral("interval"), QStringLiteral("neighbour"),
+                                  QStringLiteral("accounting")}));
 }
 
 } // namespace

@@ -147,25 +147,52 @@ INSTANTIATE_TEST_SUITE_P(Keys, HexKeyCases, ::testing::Values(
     KeyCase{"12345678901234567890123456789012345678901234567890123456789", 2, false},
     KeyCase{"12G4", 1, true}, KeyCase{"**1", 1, true}, KeyCase{"*x", 1, true}));
 
-TEST(RateCombo, SortsByValueWithAutoFirst)
+// A selector filled from a device's list: its items, the one selected and
+// whether the list named the device's value.
+struct SelectorCase
 {
-    shelltest::App();
+    const char *list;
+    const char *current;
+    QStringList items;
+    int selected;
+    bool listed;
+};
+
+void ExpectSelector(bool (*fill)(const QString &, QComboBox *, const QString &), const SelectorCase &c)
+{
     QComboBox combo;
-    EXPECT_TRUE(FillRateCombo(QStringLiteral("54 Auto 6 11"), &combo, QStringLiteral("11")));
+    combo.addItem(QStringLiteral("left from before"));
+    EXPECT_EQ(fill(QLatin1String(c.list), &combo, QLatin1String(c.current)), c.listed) << c.list << " / " << c.current;
     QStringList items;
     for (int i = 0; i < combo.count(); ++i)
         items << combo.itemText(i);
-    EXPECT_EQ(items, (QStringList{"Auto", "6 Mb", "11 Mb", "54 Mb"}));
-    EXPECT_EQ(combo.currentText(), QStringLiteral("11 Mb"));
-    EXPECT_FALSE(FillRateCombo(QStringLiteral("54 Auto 6 11"), &combo, QStringLiteral("5.5")));
-    EXPECT_EQ(combo.currentIndex(), 0);
-    EXPECT_TRUE(FillRateCombo(QStringLiteral("54 Auto 6 11"), &combo, QStringLiteral("Auto")));
-    EXPECT_EQ(combo.currentIndex(), 0);
+    EXPECT_EQ(items, c.items) << c.list << " / " << c.current;
+    EXPECT_EQ(combo.currentIndex(), c.selected) << c.list << " / " << c.current;
+}
+
+// Rates sort by value with "Auto" first; a rate the device holds that its
+// list lacks keeps an item of its own where its value puts it, selected.
+TEST(RateCombo, SortsByValueAndKeepsTheDevicesRate)
+{
+    shelltest::App();
+    const SelectorCase cases[] = {
+        {"54 Auto 6 11", "11", {"Auto", "6 Mb", "11 Mb", "54 Mb"}, 2, true},
+        {"54 Auto 6 11", "Auto", {"Auto", "6 Mb", "11 Mb", "54 Mb"}, 0, true},
+        {"54 Auto 6 11", "5.5", {"Auto", "5.5 Mb", "6 Mb", "11 Mb", "54 Mb"}, 1, false},
+        {"54 6 11", "Auto", {"Auto", "6 Mb", "11 Mb", "54 Mb"}, 0, false},
+        {"6 11", "300", {"6 Mb", "11 Mb", "300 Mb"}, 2, false},
+        // Nothing read: no choice to show or to send.
+        {"6 11", "", {"6 Mb", "11 Mb"}, -1, false},
+        {"", "11", {"11 Mb"}, 0, false},
+    };
+    for (const SelectorCase &c : cases)
+        ExpectSelector(FillRateCombo, c);
 
     // More than twenty rates are all kept.
     QStringList many;
     for (int i = 30; i > 0; --i)
         many << QString::number(i);
+    QComboBox combo;
     EXPECT_TRUE(FillRateCombo(many.join(QLatin1Char(' ')), &combo, QStringLiteral("25")));
     EXPECT_EQ(combo.count(), 30);
     EXPECT_EQ(combo.itemText(0), QStringLiteral("1 Mb"));
@@ -173,15 +200,46 @@ TEST(RateCombo, SortsByValueWithAutoFirst)
     EXPECT_EQ(RateWithoutMb(QStringLiteral("Auto")), QStringLiteral("Auto"));
 }
 
-TEST(ListCombo, SelectsTheCurrentItem)
+// Channels and other lists: the items in order, split at blanks (a blank
+// after a blank starts the next item); a value no item names keeps an item
+// of its own after them.
+TEST(ListCombo, SelectsTheCurrentItemOrKeepsTheDevicesValue)
 {
     shelltest::App();
-    QComboBox combo;
-    EXPECT_TRUE(FillComboFromList(QStringLiteral("1  6 11"), &combo, QStringLiteral("6")));
-    EXPECT_EQ(combo.count(), 3);
-    EXPECT_EQ(combo.currentIndex(), 1);
-    EXPECT_FALSE(FillComboFromList(QStringLiteral("1 6 11"), &combo, QStringLiteral("13")));
-    EXPECT_EQ(combo.currentIndex(), 0);
+    const SelectorCase cases[] = {
+        {"1 6 11", "6", {"1", "6", "11"}, 1, true},
+        {" 36 40 44 ", "44", {"36", "40", "44"}, 2, true},
+        {"42 50 58", "36", {"42", "50", "58", "36"}, 3, false},
+        {"36 40 44", "149", {"36", "40", "44", "149"}, 3, false},
+        {"1  6 11", " 6", {"1", " 6", "11"}, 1, true},
+        {"Open Shared", "shared", {"Open", "Shared", "shared"}, 2, false},
+        {"1 6 11", "", {"1", "6", "11"}, -1, false},
+        {"", "6", {"6"}, 0, false},
+        {"", "", {}, -1, false},
+    };
+    for (const SelectorCase &c : cases)
+        ExpectSelector(FillComboFromList, c);
+}
+
+// The value a selector kept goes back as it was read; the user's choice of
+// a listed item replaces it.
+TEST(ListCombo, TheChoiceTakenIsTheKeptValueUntilTheUserChoosesAnother)
+{
+    shelltest::App();
+    QComboBox channel;
+    QLineEdit holder(QStringLiteral("149"));
+    FillComboFromList(QStringLiteral("36 40 44"), &channel, holder.text());
+    TakeChoice(&channel, &holder);
+    EXPECT_EQ(holder.text(), QStringLiteral("149"));
+    channel.setCurrentIndex(1);
+    TakeChoice(&channel, &holder);
+    EXPECT_EQ(holder.text(), QStringLiteral("40"));
+
+    QComboBox rate;
+    QLineEdit rateHolder(QStringLiteral("5.5"));
+    FillRateCombo(QStringLiteral("Auto 6 11"), &rate, rateHolder.text());
+    TakeChoice(&rate, &rateHolder);
+    EXPECT_EQ(rateHolder.text(), QStringLiteral("5.5"));
 }
 
 TEST(NumberEdit, LimitsClampsAndFilters)

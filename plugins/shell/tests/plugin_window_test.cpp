@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
@@ -289,6 +290,46 @@ TEST_F(PluginWindow, TheVariantLacksThePageItsDescriptionLeavesOut)
     EXPECT_EQ(MenuAction(frame, QStringLiteral("&Settings")), nullptr);
     EXPECT_NE(MenuAction(frame, QStringLiteral("&Overview")), nullptr);
     EXPECT_EQ(ShownPage(frame), QStringLiteral("Overview"));
+}
+
+// The application's empty dialog: made with each window, never shown while
+// the window is open, and gone with the window, whether the user closes it
+// or the host ends it; a second window replaces the first with its dialog.
+TEST_F(PluginWindow, TheApplicationsHiddenDialogLivesAndGoesWithTheWindow)
+{
+    const auto hiddenDialogs = [] {
+        QList<QDialog *> found;
+        for (QWidget *widget : QApplication::allWidgets()) {
+            if (widget->inherits("CHiddenDlg"))
+                found << qobject_cast<QDialog *>(widget);
+        }
+        return found;
+    };
+    ASSERT_TRUE(hiddenDialogs().isEmpty());
+    ASSERT_NE(OpenWindow(kFull), nullptr);
+    for (const bool userCloses : {true, false}) {
+        QPointer<QMainWindow> frame = OpenWindow(kFull);
+        ASSERT_NE(frame, nullptr);
+        awtest::PumpFor(0);
+        const QList<QDialog *> dialogs = hiddenDialogs();
+        ASSERT_EQ(dialogs.size(), 1);
+        QPointer<QDialog> dialog = dialogs.first();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Dialog"));
+        EXPECT_EQ(dialog->size(), QSize(768, 551));
+        const QList<QLabel *> texts = dialog->findChildren<QLabel *>();
+        ASSERT_EQ(texts.size(), 1);
+        EXPECT_EQ(texts.first()->text(), QStringLiteral("Static"));
+
+        if (userCloses)
+            frame->close();
+        else
+            Export<PlugExitFn>(kFull, kPlugExitName)();
+        EXPECT_TRUE(awtest::PumpUntil([&] { return frame.isNull(); }, 2000)) << userCloses;
+        EXPECT_TRUE(dialog.isNull()) << userCloses;
+        EXPECT_TRUE(hiddenDialogs().isEmpty()) << userCloses;
+    }
 }
 
 } // namespace

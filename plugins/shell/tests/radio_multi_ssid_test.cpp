@@ -192,6 +192,64 @@ protected:
             sets << qMakePair(set.request, set.oid.mid(qsizetype(sizeof kOneRadioRoot)) + u'=' + set.value);
         return sets;
     }
+    // A simulator of its own with one two-radio device (the TRV-4610's
+    // Multi-SSID objects), the session aimed at it; null when it did not start.
+    std::unique_ptr<apsim::SimulatorProcess> StartTwoRadioDevice()
+    {
+        apsim::SimulatorOptions options(1, {QStringLiteral("TRV-4610")});
+        options.firstAddress = QLatin1String(kTwoRadioDevice);
+        auto two = std::make_unique<apsim::SimulatorProcess>(options);
+        if (!two->Start()) {
+            ADD_FAILURE() << two->LastError().toStdString();
+            return nullptr;
+        }
+        kittest::AimSessionAt(kTwoRadioDevice, two->SnmpPort());
+        return two;
+    }
+    static RadioModel TwoRadioRecord()
+    {
+        RadioModel model = OneRadioRecord();
+        model.mibRoot = kTwoRadioRoot;
+        model.radios = 2;
+        model.multiSsid.bandChoices = {QStringLiteral("IEEE 802.11a"), QStringLiteral("IEEE 802.11g")};
+        model.multiSsid.bandTags = {QStringLiteral("11a"), QStringLiteral("11g")};
+        model.multiSsid.radioNames = {QStringLiteral("IEEE802.11a"), QStringLiteral("IEEE802.11g")};
+        return model;
+    }
+    // The Multi-SSID states' and VLAN states' writes, one line per request.
+    static QStringList SwitchWrites(apsim::SimulatorProcess &two)
+    {
+        QStringList requests;
+        int last = -1;
+        for (const apsim::SetRecord &set : two.Sets(QLatin1String(kTwoRadioDevice))) {
+            const QString line = set.oid.mid(qsizetype(sizeof kTwoRadioRoot)) + u'=' + set.value;
+            if (!line.startsWith(QLatin1String("3.3.1.")) && !line.startsWith(QLatin1String("3.3.2.")))
+                continue;
+            if (set.request != last)
+                requests << line;
+            else
+                requests.last() += u' ' + line;
+            last = set.request;
+        }
+        return requests;
+    }
+    // Integer objects of the two-radio device, by their OIDs below its root.
+    template <size_t N>
+    static bool SetSwitches(apsim::SimulatorProcess &two, const std::pair<const char *, const char *> (&values)[N])
+    {
+        for (const auto &[oid, value] : values) {
+            if (!two.SetValue(QLatin1String(kTwoRadioDevice), QLatin1String(kTwoRadioRoot) + u'.' + QLatin1String(oid),
+                              u'i', QLatin1String(value)))
+                return false;
+        }
+        return true;
+    }
+    void ChooseBand(int band)
+    {
+        auto *bands = W<CNotifyComboBox>("band");
+        bands->setCurrentIndex(band);
+        emit bands->SelectionChanged(band);
+    }
     void Grab(const QString &name)
     {
         const QString folder = QStringLiteral(AW_TEST_OUTPUT_DIR);
@@ -485,58 +543,43 @@ TEST_F(OneRadioMultiSsid, StateSelectorsFollowTheRecord)
     }
 }
 
-// Where the record has the slot checked once the states are written: a
-// refused slot leaves the states written (and "Save OK!" told) but sends
-// nothing of the table; by default a refused save sends nothing at all. A
-// slot that passes is written after the states either way.
-TEST_F(OneRadioMultiSsid, TheRecordDecidesWhetherTheStatesGoBeforeTheChecks)
+// The slot is checked before anything is written: a refused slot sends
+// nothing, not even the states, and tells no success. A slot that passes
+// is written after the states, with one success.
+TEST_F(OneRadioMultiSsid, ARefusedSlotSendsNothingNotEvenTheStates)
 {
-    for (const bool after : {false, true}) {
-        SCOPED_TRACE(after ? "checks after the states" : "checks first");
-        // Each case edits the lobby SSID as the device ships it.
-        ASSERT_TRUE(sim->SetValue(QLatin1String(kOneRadioDevice), Oid(QStringLiteral("3.3.3.1.4.1.2")), u's',
-                                  QStringLiteral("lobby-b")));
-        RadioModel model = OneRadioRecord();
-        model.multiSsid.checksAfterStates = after;
-        Use(new CRadioMultiSsidPage(model));
-        ASSERT_TRUE(Reload());
-        ChooseLobby();
-        W<QLineEdit>("ssid")->setText(QString());
-        Save();
-        EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Please input SSID!")});
-        ASSERT_NE(page->focusWidget(), nullptr);
-        EXPECT_EQ(page->focusWidget()->objectName(), QStringLiteral("ssid"));
-        QStringList lines;
-        for (const auto &[request, line] : Sent())
-            lines << line;
-        const QStringList states{QStringLiteral("3.3.1.1.2.1=1"), QStringLiteral("3.3.2.1.1.1=0"),
-                                 QStringLiteral("3.3.4.1.1.1=0")};
-        EXPECT_EQ(lines, after ? states : QStringList()) << lines.join(u'\n').toStdString();
-        EXPECT_EQ(statuses.contains(QStringLiteral("Save OK!")), after) << statuses.join(u'|').toStdString();
-        EXPECT_FALSE(statuses.contains(QStringLiteral("Multi-SSID set success!")));
-        EXPECT_TRUE(W<QPushButton>("mssidApply")->isEnabled());
+    ASSERT_TRUE(sim->SetValue(QLatin1String(kOneRadioDevice), Oid(QStringLiteral("3.3.3.1.4.1.2")), u's',
+                              QStringLiteral("lobby-b")));
+    Use(new CRadioMultiSsidPage(OneRadioRecord()));
+    ASSERT_TRUE(Reload());
+    ChooseLobby();
+    W<QLineEdit>("ssid")->setText(QString());
+    Save();
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Please input SSID!")});
+    ASSERT_NE(page->focusWidget(), nullptr);
+    EXPECT_EQ(page->focusWidget()->objectName(), QStringLiteral("ssid"));
+    EXPECT_TRUE(Sent().isEmpty());
+    EXPECT_FALSE(statuses.contains(QStringLiteral("Save OK!"))) << statuses.join(u'|').toStdString();
+    EXPECT_FALSE(statuses.contains(QStringLiteral("Multi-SSID set success!")));
+    EXPECT_TRUE(W<QPushButton>("mssidApply")->isEnabled());
 
-        // A slot that passes: the states, then the table, one success.
-        W<QLineEdit>("ssid")->setText(QLatin1String(after ? "lobby-after" : "lobby-first"));
-        Save();
-        EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
-        int stateRequest = 0;
-        int ssidRequest = 0;
-        for (const auto &[request, line] : Sent()) {
-            if (line.startsWith(QLatin1String("3.3.1.1.2.1=")))
-                stateRequest = request;
-            if (line.startsWith(QLatin1String("3.3.3.1.4.1.2=lobby-")))
-                ssidRequest = request;
-        }
-        ASSERT_TRUE(stateRequest && ssidRequest);
-        EXPECT_LT(stateRequest, ssidRequest);
-        EXPECT_EQ(statuses.count(QStringLiteral("Save OK!")), 1) << statuses.join(u'|').toStdString();
-        EXPECT_LT(statuses.indexOf(QStringLiteral("Save OK!")),
-                  statuses.indexOf(QStringLiteral("Multi-SSID set success!")));
-        EXPECT_TRUE(ListRows().contains(QStringLiteral("Multi-SSID1|%1|11g|WPA2-Personal|OFF|LAN1")
-                                            .arg(QLatin1String(after ? "lobby-after" : "lobby-first"))))
-            << ListRows().join(u'\n').toStdString();
+    W<QLineEdit>("ssid")->setText(QStringLiteral("lobby-first"));
+    Save();
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+    int stateRequest = 0;
+    int ssidRequest = 0;
+    for (const auto &[request, line] : Sent()) {
+        if (line.startsWith(QLatin1String("3.3.1.1.2.1=")))
+            stateRequest = request;
+        if (line.startsWith(QLatin1String("3.3.3.1.4.1.2=lobby-")))
+            ssidRequest = request;
     }
+    ASSERT_TRUE(stateRequest && ssidRequest);
+    EXPECT_LT(stateRequest, ssidRequest);
+    EXPECT_EQ(statuses.count(QStringLiteral("Save OK!")), 1) << statuses.join(u'|').toStdString();
+    EXPECT_LT(statuses.indexOf(QStringLiteral("Save OK!")), statuses.indexOf(QStringLiteral("Multi-SSID set success!")));
+    EXPECT_TRUE(ListRows().contains(QStringLiteral("Multi-SSID1|lobby-first|11g|WPA2-Personal|OFF|LAN1")))
+        << ListRows().join(u'\n').toStdString();
 }
 
 // The server rows the primary's 802.1x and an enterprise SSID show: 802.1x
@@ -720,50 +763,19 @@ TEST_F(OneRadioMultiSsid, TheApModeWarningIsTheRecords)
 // holds Multi-SSID on for both radios.
 TEST_F(OneRadioMultiSsid, SwitchesByBandSetTheChosenBandsStatesOnly)
 {
-    apsim::SimulatorOptions options(1, {QStringLiteral("TRV-4610")});
-    options.firstAddress = QLatin1String(kTwoRadioDevice);
-    apsim::SimulatorProcess two(options);
-    ASSERT_TRUE(two.Start()) << two.LastError().toStdString();
-    kittest::AimSessionAt(kTwoRadioDevice, two.SnmpPort());
-    RadioModel model = OneRadioRecord();
-    model.mibRoot = kTwoRadioRoot;
-    model.radios = 2;
-    model.multiSsid.bandChoices = {QStringLiteral("IEEE 802.11a"), QStringLiteral("IEEE 802.11g")};
-    model.multiSsid.bandTags = {QStringLiteral("11a"), QStringLiteral("11g")};
-    model.multiSsid.radioNames = {QStringLiteral("IEEE802.11a"), QStringLiteral("IEEE802.11g")};
-    // The states' and VLAN states' writes, one line per request.
-    const auto switchWrites = [&two] {
-        QStringList requests;
-        int last = -1;
-        for (const apsim::SetRecord &set : two.Sets(QLatin1String(kTwoRadioDevice))) {
-            const QString line = set.oid.mid(qsizetype(sizeof kTwoRadioRoot)) + u'=' + set.value;
-            if (!line.startsWith(QLatin1String("3.3.1.")) && !line.startsWith(QLatin1String("3.3.2.")))
-                continue;
-            if (set.request != last)
-                requests << line;
-            else
-                requests.last() += u' ' + line;
-            last = set.request;
-        }
-        return requests;
-    };
+    const std::unique_ptr<apsim::SimulatorProcess> two = StartTwoRadioDevice();
+    ASSERT_TRUE(two);
+    RadioModel model = TwoRadioRecord();
+    const auto switchWrites = [&two] { return SwitchWrites(*two); };
     QCheckBox *box = nullptr;
     QCheckBox *vlan = nullptr;
-    const auto chooseBand = [this](int band) {
-        auto *bands = W<CNotifyComboBox>("band");
-        bands->setCurrentIndex(band);
-        emit bands->SelectionChanged(band);
-    };
 
     for (const bool perBand : {true, false}) {
         SCOPED_TRACE(perBand ? "switches by band" : "one VLAN state");
         // As the device ships: Multi-SSID on the first radio only, no VLAN.
         const std::pair<const char *, const char *> shipped[] = {
             {"3.3.1.1.2.1", "1"}, {"3.3.1.1.2.2", "0"}, {"3.3.2.1.1.1", "0"}, {"3.3.2.1.1.2", "0"}};
-        for (const auto &[oid, value] : shipped)
-            ASSERT_TRUE(two.SetValue(QLatin1String(kTwoRadioDevice),
-                                     QLatin1String(kTwoRadioRoot) + u'.' + QLatin1String(oid), u'i',
-                                     QLatin1String(value)));
+        ASSERT_TRUE(SetSwitches(*two, shipped));
         model.multiSsid.switchesPerBand = perBand;
         Use(new CRadioMultiSsidPage(model));
         box = W<QCheckBox>("enableMssid");
@@ -775,7 +787,7 @@ TEST_F(OneRadioMultiSsid, SwitchesByBandSetTheChosenBandsStatesOnly)
             // The first radio's Multi-SSID off; the second's VLAN on.
             box->click();
             EXPECT_EQ(page->StateSelector(0)->currentIndex(), 0);
-            chooseBand(1);
+            ChooseBand(1);
             EXPECT_FALSE(box->isChecked());
             EXPECT_FALSE(vlan->isChecked());
             vlan->click();
@@ -783,11 +795,11 @@ TEST_F(OneRadioMultiSsid, SwitchesByBandSetTheChosenBandsStatesOnly)
             EXPECT_FALSE(box->isEnabled());
             EXPECT_EQ(page->StateSelector(1)->currentIndex(), 1);
             EXPECT_EQ(page->StateSelector(0)->currentIndex(), 0);
-            chooseBand(0);
+            ChooseBand(0);
             EXPECT_FALSE(box->isChecked());
             EXPECT_TRUE(box->isEnabled());
             EXPECT_FALSE(vlan->isChecked());
-            chooseBand(1);
+            ChooseBand(1);
             EXPECT_TRUE(vlan->isChecked());
         } else {
             vlan->click();
@@ -796,7 +808,7 @@ TEST_F(OneRadioMultiSsid, SwitchesByBandSetTheChosenBandsStatesOnly)
             EXPECT_EQ(page->StateSelector(0)->currentIndex(), 1);
             EXPECT_EQ(page->StateSelector(1)->currentIndex(), 1);
         }
-        two.ClearSets(QLatin1String(kTwoRadioDevice));
+        two->ClearSets(QLatin1String(kTwoRadioDevice));
         boxes.texts.clear();
         statuses.clear();
         W<QPushButton>("mssidApply")->click();
@@ -809,6 +821,45 @@ TEST_F(OneRadioMultiSsid, SwitchesByBandSetTheChosenBandsStatesOnly)
                                                            QStringLiteral("3.3.2.1.1.1=1")};
         EXPECT_EQ(switchWrites(), expected);
     }
+    page->deleteLater();
+    page = nullptr;
+    awtest::PumpFor(20);
+}
+
+// Switches by band: a read shows each band's states as the device holds
+// them. A band with VLAN on and Multi-SSID off shows Multi-SSID ticked and
+// locked (VLAN runs with it) and lists nothing; choosing the bands does not
+// change its state, and the save writes both states back as they were read.
+TEST_F(OneRadioMultiSsid, AVlanStateReadOnABandLeavesItsMultiSsidStateAsRead)
+{
+    const std::unique_ptr<apsim::SimulatorProcess> two = StartTwoRadioDevice();
+    ASSERT_TRUE(two);
+    RadioModel model = TwoRadioRecord();
+    model.multiSsid.switchesPerBand = true;
+    const std::pair<const char *, const char *> held[] = {
+        {"3.3.1.1.2.1", "0"}, {"3.3.1.1.2.2", "1"}, {"3.3.2.1.1.1", "1"}, {"3.3.2.1.1.2", "0"}};
+    ASSERT_TRUE(SetSwitches(*two, held));
+    Use(new CRadioMultiSsidPage(model));
+    ASSERT_TRUE(Reload());
+    auto *box = W<QCheckBox>("enableMssid");
+    auto *vlan = W<QCheckBox>("enableVlan");
+    EXPECT_TRUE(vlan->isChecked());
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_FALSE(box->isEnabled());
+    EXPECT_EQ(page->StateSelector(0)->currentIndex(), 0);
+    EXPECT_EQ(List()->RowCount(), 0) << ListRows().join(u'\n').toStdString();
+    ChooseBand(1);
+    EXPECT_FALSE(vlan->isChecked());
+    EXPECT_TRUE(box->isChecked());
+    ChooseBand(0);
+    EXPECT_EQ(page->StateSelector(0)->currentIndex(), 0);
+    EXPECT_EQ(page->StateSelector(1)->currentIndex(), 1);
+
+    two->ClearSets(QLatin1String(kTwoRadioDevice));
+    W<QPushButton>("mssidApply")->click();
+    ASSERT_TRUE(awtest::PumpUntil([this] { return !page->IsBusy(); }, 20000));
+    EXPECT_EQ(SwitchWrites(*two), (QStringList{QStringLiteral("3.3.1.1.2.1=0 3.3.1.1.2.2=1"),
+                                               QStringLiteral("3.3.2.1.1.1=1 3.3.2.1.1.2=0")}));
     page->deleteLater();
     page = nullptr;
     awtest::PumpFor(20);

@@ -98,12 +98,13 @@ PageCheck CDhcpServerPage::Check()
 {
     if (!IsEnabled())
         return PageCheck::Pass();
-    static const AddressCheck checks[] = {
-        {"poolStart", false, QT_TRANSLATE_NOOP("CDhcpServerPage", "Please input valid IP address.")},
-        {"poolMask", true, QT_TRANSLATE_NOOP("CDhcpServerPage", "Please input valid SubMask.")},
-        {"poolGateway", false, QT_TRANSLATE_NOOP("CDhcpServerPage", "Please input valid Gateway.")},
-        {"poolWins", false, QT_TRANSLATE_NOOP("CDhcpServerPage", "Please input valid Wins.")},
-        {"poolDns", false, QT_TRANSLATE_NOOP("CDhcpServerPage", "Please input valid DNS.")},
+    const CDhcpDynamicPoolPage *pool = DynamicPage();
+    const AddressCheck checks[] = {
+        {pool->StartField(), false, QT_TRANSLATE_NOOP("CDhcpServerPage", "Please input valid IP address.")},
+        {pool->MaskField(), true, QT_TRANSLATE_NOOP("CDhcpServerPage", "Please input valid SubMask.")},
+        {pool->GatewayField(), false, QT_TRANSLATE_NOOP("CDhcpServerPage", "Please input valid Gateway.")},
+        {pool->WinsField(), false, QT_TRANSLATE_NOOP("CDhcpServerPage", "Please input valid Wins.")},
+        {pool->DnsField(), false, QT_TRANSLATE_NOOP("CDhcpServerPage", "Please input valid DNS.")},
     };
     PageCheck refusal = CheckAddresses(checks);
     // The page in front stays in front.

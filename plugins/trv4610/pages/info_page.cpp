@@ -64,13 +64,15 @@ CInfoPage::CInfoPage(QWidget *parent) : CPluginPage(QStringLiteral("Information"
     };
     m_country = new CPageBinder(this);
     m_country->SetTable(kCountry, SVT_SV);
-    m_country->Bind(0, hidden("countryCode"));
+    m_countryHolder = hidden("countryCode");
+    m_country->Bind(0, m_countryHolder);
     m_support = new CPageBinder(this);
     m_support->SetTable(kSupport, MVT_SV);
-    m_support->Bind(0, hidden("mssidWdsSupport"));
+    m_supportHolder = hidden("mssidWdsSupport");
+    m_support->Bind(0, m_supportHolder);
     connect(m_support, &CPageBinderBase::Loaded, this, [this](const SnmpResult &result) {
         if (result.code != 0)
-            findChild<QLabel *>(QStringLiteral("mssidWdsSupport"))->setText(QLatin1String(kSupportUnknown));
+            m_supportHolder->setText(QLatin1String(kSupportUnknown));
     });
     // A model whose pages never ask for the country code has it read once,
     // now, for the pages that look at the field.
@@ -129,13 +131,12 @@ int CInfoPage::LoadMssidWdsSupport()
 
 QString CInfoPage::CountryCode() const
 {
-    return findChild<QLabel *>(QStringLiteral("countryCode"))->text();
+    return m_countryHolder->text();
 }
 
 int CInfoPage::MssidWdsSupport() const
 {
-    const QString text = findChild<QLabel *>(QStringLiteral("mssidWdsSupport"))->text();
-    return PageHelpers::ParseNumber(text, 0);
+    return PageHelpers::ParseNumber(m_supportHolder->text(), 0);
 }
 
 // The macros above belong to this file only.

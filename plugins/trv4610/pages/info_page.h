@@ -5,6 +5,7 @@
 #include <memory>
 
 class CPageBinder;
+class QLabel;
 
 namespace TrvPages {
 // The model's fixed time-out of the information reads (the Information and
@@ -30,7 +31,6 @@ public:
     // The same read, fit for CPluginPage::SetModelConnectionTest; the error
     // text into `error`.
     static bool ProbeDevice(QString *error);
-    void RefreshExtras() {}
 
     // Start the reads of the country code and of the Multi-SSID/WDS
     // support; 0 when the read could not start (the text is in the status
@@ -47,7 +47,9 @@ protected:
     void PrepareRequests() override;
 
 private:
-
     CPageBinder *m_country = nullptr;
     CPageBinder *m_support = nullptr;
+    // The hidden holders the two reads fill.
+    QLabel *m_countryHolder = nullptr;
+    QLabel *m_supportHolder = nullptr;
 };

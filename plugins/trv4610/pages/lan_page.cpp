@@ -117,24 +117,29 @@ void CLanPage::OnApplyClicked()
     m_applying = false;
 }
 
+QString CLanPage::Address() const
+{
+    return Field(kLanAddress)->Address();
+}
+
 PageCheck CLanPage::Check()
 {
     if (!IsStatic())
         return PageCheck::Pass();
-    static const AddressCheck checks[] = {
-        {kLanAddress.name, false, QT_TRANSLATE_NOOP("CLanPage", "Please input valid IP address!")},
-        {kLanMask.name, true, QT_TRANSLATE_NOOP("CLanPage", "Please input valid Subnet Mask.")},
-        {kLanGateway.name, false, QT_TRANSLATE_NOOP("CLanPage", "Please input valid Gateway.")},
+    const AddressCheck checks[] = {
+        {Field(kLanAddress), false, QT_TRANSLATE_NOOP("CLanPage", "Please input valid IP address!")},
+        {Field(kLanMask), true, QT_TRANSLATE_NOOP("CLanPage", "Please input valid Subnet Mask.")},
+        {Field(kLanGateway), false, QT_TRANSLATE_NOOP("CLanPage", "Please input valid Gateway.")},
     };
     return CheckAddresses(checks);
 }
 
 PageCheck CLanPage::CheckOwnApply() const
 {
-    static const AddressCheck checks[] = {
-        {kLanAddress.name, false, QT_TRANSLATE_NOOP("CLanPage", "Please input valid IP Address.")},
-        {kLanMask.name, true, QT_TRANSLATE_NOOP("CLanPage", "Please input valid Subnet Mask.")},
-        {kLanGateway.name, false, QT_TRANSLATE_NOOP("CLanPage", "Please input valid Gateway.")},
+    const AddressCheck checks[] = {
+        {Field(kLanAddress), false, QT_TRANSLATE_NOOP("CLanPage", "Please input valid IP Address.")},
+        {Field(kLanMask), true, QT_TRANSLATE_NOOP("CLanPage", "Please input valid Subnet Mask.")},
+        {Field(kLanGateway), false, QT_TRANSLATE_NOOP("CLanPage", "Please input valid Gateway.")},
     };
     const PageCheck check = CheckAddresses(checks);
     if (!check.Passed())

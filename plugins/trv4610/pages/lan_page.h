@@ -18,6 +18,8 @@ public:
     // address, mask and gateway.
     PageCheck Check() override;
     QStringList ConfigKeys() const override;
+    // The device's address as the page shows it now.
+    QString Address() const;
 
 protected:
     void PrepareRequests() override;

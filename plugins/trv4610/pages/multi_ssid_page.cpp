@@ -97,10 +97,10 @@ int CMultiSsidPage::MssidWdsSupport() const
 
 bool CMultiSsidPage::SuperModeOn(int radio) const
 {
-    if (ApModesAlone() || !m_performance || !m_performance->SuperModeFlag(radio))
+    if (ApModesAlone() || !m_performance || !m_performance->SuperModeFlag(radio) || radio >= m_performance->Radios())
         return false;
-    const auto *box = m_performance->findChild<QComboBox *>(QStringLiteral("superMode%1").arg(radio + 1));
-    return box && !box->currentText().contains(QLatin1String("Disable"));
+    const QComboBox *box = m_performance->Fields(radio)[CRadioPerformancePage::kSuperMode];
+    return !box->currentText().contains(QLatin1String("Disable"));
 }
 
 bool CMultiSsidPage::ApModesAlone() const

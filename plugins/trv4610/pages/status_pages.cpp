@@ -167,6 +167,7 @@ CIndicationPage::CIndicationPage(QWidget *parent) : CPluginPage(QStringLiteral("
             selector->setObjectName(radio == 0 ? QStringLiteral("wdsRefreshA") : QStringLiteral("wdsRefreshG"));
             selector->hide();
             m_wdsRefresh->Bind(radio, selector);
+            m_wdsRefreshSelectors << selector;
         }
     });
     connect(m_temperature, &CPageBinderBase::Loaded, this, &CIndicationPage::OnTemperatureLoaded);
@@ -235,7 +236,7 @@ void CIndicationPage::OnLoaded(const SnmpResult &)
     Guard([this] {
         AimAtModuleAgent(m_temperature);
         m_temperature->Load();
-        for (auto *selector : findChildren<CNotifyComboBox *>(QString(), Qt::FindDirectChildrenOnly))
+        for (CNotifyComboBox *selector : std::as_const(m_wdsRefreshSelectors))
             selector->setCurrentIndex(kGet);
         AimAtModuleAgent(m_wdsRefresh);
         m_wdsRefresh->Apply(true, true);

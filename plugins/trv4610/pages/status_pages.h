@@ -85,6 +85,8 @@ private:
     CPageBinder *m_temperature = nullptr;
     CPageBinder *m_wdsTable = nullptr;
     CPageBinder *m_wdsRefresh = nullptr;
+    // The radios' refresh holders the WDS refresh writes.
+    QList<CNotifyComboBox *> m_wdsRefreshSelectors;
     CNotifyListCtrl *m_hidden = nullptr;
     QLabel *m_celsius = nullptr;
     QLabel *m_fahrenheit = nullptr;

@@ -5,6 +5,7 @@
 #include "common/controls/notify_combo_box.h"
 #include "common/controls/notify_list_ctrl.h"
 #include "common/controls/page_binder.h"
+#include "common/controls/window_look.h"
 #include "plugins/shell/address_checks.h"
 #include "plugins/shell/model_identity.h"
 #include "plugins/shell/page_helpers.h"
@@ -113,6 +114,8 @@ CWirelessPage::CWirelessPage(bool secondRadio, QWidget *parent)
     m_radios[1]->SetPartner(m_radios[0]);
     for (CWirelessRadioPage *radio : m_radios)
         m_stack->addWidget(radio);
+    // The band and the radio's rows share one field column.
+    FormColumns::Align(this);
     BandSelector()->addItems({tr("IEEE 802.11a"), tr("IEEE 802.11g")});
     connect(BandSelector(), &QComboBox::currentIndexChanged, this, &CWirelessPage::OnSelchangeBand);
     m_applyButton = new QPushButton(tr("Apply"), this);
@@ -568,10 +571,9 @@ int CWirelessPage::MssidWdsSupport() const
 
 bool CWirelessPage::DataRateControlled(int radio) const
 {
-    if (!m_performance || !m_performance->DataRateControl())
+    if (!m_performance || !m_performance->DataRateControl() || radio >= m_performance->Radios())
         return false;
-    const auto *box = m_performance->findChild<QCheckBox *>(QStringLiteral("rateControl%1").arg(radio + 1));
-    return box && box->isChecked();
+    return m_performance->Fields(radio)[CRadioPerformancePage::kRateControl]->isChecked();
 }
 
 QComboBox *CWirelessPage::AccountingStatusBox() const { return m_radios[0]->PlainCombo(R::AccMode); }
@@ -765,7 +767,7 @@ PageCheck CWirelessPage::CheckSsid(int radio) const
     const QString ssid = field->text();
     const QString tag = QLatin1String(kRadioTag[radio]);
     for (const RadioVerdict &verdict :
-         {RadioRules::CheckSsidBlank(ssid), RadioRules::CheckSsidLength(ssid, BandTag(radio))}) {
+         {RadioRules::CheckSsidBlank(ssid), RadioRules::CheckSsidLength(CPageBinder::DeviceOctets(field), BandTag(radio))}) {
         if (!verdict.Passed())
             return {verdict.message, field, true};
     }
@@ -886,7 +888,7 @@ QString CWirelessPage::BandTag(int radio) const
 PageCheck CWirelessPage::PassPhraseRefusal(int radio) const
 {
     auto *phrase = m_radios[radio]->Edit(R::PassPhrase);
-    const RadioVerdict verdict = RadioRules::CheckPassPhrase(phrase->text(), BandTag(radio));
+    const RadioVerdict verdict = RadioRules::CheckPassPhrase(CPageBinder::DeviceOctets(phrase), BandTag(radio));
     if (!verdict.Passed())
         return {verdict.message, phrase};
     return PageCheck::Pass();
@@ -1066,10 +1068,11 @@ void CWirelessPage::WarnMultiSsidChanges(const MultiSsidScan &first, const Multi
 
 bool CWirelessPage::CheckSsids()
 {
-    QStringList ssids;
+    QList<RadioText> ssids;
     QStringList bands;
     for (int radio = 0; radio < (m_secondRadio ? 2 : 1); ++radio) {
-        ssids << m_radios[radio]->Edit(R::Ssid)->text();
+        const QLineEdit *ssid = m_radios[radio]->Edit(R::Ssid);
+        ssids << RadioText{ssid->text(), CPageBinder::DeviceOctets(ssid)};
         bands << BandTag(radio);
     }
     const RadioSsidsVerdict refused = RadioRules::CheckSsids(TrvWirelessMib::Radio().Model(), ssids, bands);
@@ -1374,18 +1377,15 @@ void CWirelessPage::RunWrite(const std::array<MultiSsidScan, 2> &scans)
     if (m_secRadius && m_radios[0]->Security()->SecondaryServers())
         steps << write(m_secRadius) << write(m_secAccounting) << write(m_secStatus);
     steps << PageStep::Call([this, failed, radios] {
-        if (*failed) {
-            ShowStatus(tr("Setting Error!"));
+        if (*failed)
             return;
-        }
         // The radios' Multi-SSID flags as the AP modes left the state
-        // selectors, settled before the success is told.
+        // selectors.
         for (int radio = 0; radio < radios; ++radio) {
             const QComboBox *state = m_multiSsid ? m_multiSsid->State(radio) : nullptr;
             if (state)
                 SetMssidFlag(radio, state->currentIndex() == 1);
         }
-        ShowStatus(tr("Setting Success!"));
     });
     // Whatever became of the write: the Performance page adapts, the
     // partners show blank again, and the device is read back.
@@ -1403,6 +1403,8 @@ void CWirelessPage::RunWrite(const std::array<MultiSsidScan, 2> &scans)
                                        m_secondRadio && ApModeSelector(1)->currentIndex() != kAccessPoint);
         });
     }
+    // The outcome once every write the apply makes has been answered.
+    steps << PageStep::Call([this, failed] { ShowStatus(*failed ? tr("Setting Error!") : tr("Setting Success!")); });
     // A refused reset ended the run: no read back.
     RunInOrder(steps, [this](const SnmpResult &result) {
         if (result.code == 0 && !m_closing)

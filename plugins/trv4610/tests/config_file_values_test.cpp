@@ -87,6 +87,16 @@ TEST_F(ConfigFileValues, ADeviceValueCannotAddLinesToTheFile)
     ExpectUntouched(before, "the saved file");
 }
 
+// A file holds UTF-8 text: an 8-bit SSID is named, and no file is written.
+TEST_F(ConfigFileValues, AnEightBitDeviceTextIsRefusedAndNoFileWritten)
+{
+    ASSERT_TRUE(sim->SetValue(Ip(0), Trv(QStringLiteral("2.1.3.3.1.1.1.2.1")), u'x',
+                              QLatin1String(shelltest::kEightBitSsidHex)));
+    shelltest::ExpectExportRefusesEightBitText(QStringLiteral("80211a_ssid"), [&](const QByteArray &path) {
+        Plugin().getConfigFile("127.1.0.1", path.constData(), kAllGroups);
+    });
+}
+
 // A file that names a key twice, or ends inside a line, is refused whole.
 TEST_F(ConfigFileValues, ADamagedFileReachesNoDevice)
 {
@@ -114,6 +124,25 @@ TEST_F(ConfigFileValues, ADamagedFileReachesNoDevice)
         EXPECT_EQ(failure.code, -10001) << c.what;
         ExpectUntouched(before, c.what);
     }
+}
+
+// A file takes only what the model's pages would: a value they refuse (a
+// control character, a length or number beyond the page's) refuses the
+// file with its line and key, and the device gets nothing.
+TEST_F(ConfigFileValues, ValuesThePagesRefuseRefuseTheFileAndSendNothing)
+{
+    QTemporaryDir dir;
+    // The TRV-4610's group key interval goes up to 18000 seconds.
+    shelltest::CheckConfigValueCases(
+        shelltest::PageLimitCases(QStringLiteral("80211a_"), true, 18000), [this](const QString &path) { return Apply(path); },
+        [this] { return sim->Sets(Ip(1)).size(); }, dir.path());
+}
+
+// What the reader takes reaches the device, comes back in its file as it
+// was given, and that file is taken again.
+TEST_F(ConfigFileValues, WhatTheReaderTakesComesBackAndIsTakenAgain)
+{
+    RunConfigRoundTrip(1, {QStringLiteral("80211a_")}, 4610);
 }
 
 // Devices and pipes are no configuration files: refused without reading

@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(States, NetworkLists, ::testing::Values(
               {Cell(3, 2, 8), u'i', QStringLiteral("1")}, {Cell(4, 2, 8), u's', QStringLiteral("eighth")},
               {Cell(6, 2, 8), u'i', QStringLiteral("2")}, {Cell(7, 2, 8), u'i', QStringLiteral("1")}},
              {}, 1,
-             {QStringLiteral("Primary|Norvale-G|11g|OFF|OFF"), QStringLiteral("Multi-SSID7|eighth|11g|Shared|OFF")},
+             {QStringLiteral("Primary|Norvale-G|11g|WPA2-Personal|OFF"), QStringLiteral("Multi-SSID7|eighth|11g|Shared|OFF")},
              true, true, false, false},
     ListCase{"VlanOnShowsTagsAndHoldsMultiSsidOn",
              {{Trv(QStringLiteral("3.3.2.1.1.1")), u'i', QStringLiteral("1")},

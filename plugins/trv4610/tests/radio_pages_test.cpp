@@ -22,6 +22,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFocusEvent>
 #include <QHostAddress>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +32,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -451,6 +453,64 @@ INSTANTIATE_TEST_SUITE_P(Fields, PerformanceChecks, ::testing::Values(
     RangeCase{"fragment2", "255", "Please input a number between 256 and 2346.", "", 1},
     RangeCase{"rts1", "2347", "Please input a number between 1 and 2346.", "", 0},
     RangeCase{"rts2", "abc", "Please input a number between 1 and 2346.", "", 1}));
+
+// The TRV-4610's DTIM edits have no range of their own: a number typed
+// beyond 1-255 stays as typed when the field is left, and the page's Apply
+// refuses it with the radio's text, sending nothing; the beacon, fragment
+// and RTS edits keep to their ranges as they are left.
+TEST_F(RadioTest, ATypedDtimBeyondItsRangeIsRefusedNeverChanged)
+{
+    RefreshPerformance();
+    ValidRts();
+    const struct
+    {
+        const char *field;
+        const char *typed;
+        const char *left;
+    } edits[] = {
+        {"dtim1", "300", "300"},
+        {"dtim2", "1000", "1000"},
+        {"beacon1", "1001", "1000"},
+        {"fragment2", "100", "256"},
+        {"rts1", "100", "256"},
+    };
+    for (const auto &e : edits) {
+        SCOPED_TRACE(e.field);
+        auto *edit = In<QLineEdit>(performance, e.field);
+        edit->clear();
+        QTest::keyClicks(edit, QLatin1String(e.typed));
+        QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(edit, &leave);
+        EXPECT_EQ(edit->text(), QLatin1String(e.left));
+    }
+    const struct
+    {
+        const char *dtim1;
+        const char *dtim2;
+        const char *message;
+        const char *caption;
+    } applies[] = {
+        {"300", "1000", "The range of 'DTIM' is form 1 to 255.", "wrong"},
+        {"1", "1000", "Please input a number between 1 and 255.", ""},
+    };
+    for (const auto &a : applies) {
+        SCOPED_TRACE(a.message);
+        Set("dtim1", QLatin1String(a.dtim1));
+        Set("dtim2", QLatin1String(a.dtim2));
+        boxes.clear();
+        sim->ClearSets(QLatin1String(kDevice));
+        In<QPushButton>(performance, "performanceApply")->click();
+        ASSERT_TRUE(Idle());
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_EQ(boxes[0].text, QLatin1String(a.message));
+        if (*a.caption) {
+            EXPECT_EQ(boxes[0].title, QLatin1String(a.caption));
+        }
+        EXPECT_TRUE(SetLines().isEmpty()) << SetLines().join(u'|').toStdString();
+    }
+    EXPECT_EQ(DeviceValue(Trv(QStringLiteral("2.1.3.3.1.1.1.19.1"))), QStringLiteral("1"));
+    EXPECT_EQ(DeviceValue(Trv(QStringLiteral("2.1.3.3.1.1.1.19.2"))), QStringLiteral("1"));
+}
 
 struct RadioOffCase
 {

@@ -47,33 +47,10 @@ struct RefusedRefreshCase
     R::Control emptied;
 };
 
-class TRVTEST_REFUSAL_SUITE : public trvtest::PageOnDeviceTest<CWirelessPage>, protected trvtest::WirelessNeighbours
+class TRVTEST_REFUSAL_SUITE : public trvtest::WirelessPageTest
 {
 public:
-    TRVTEST_REFUSAL_SUITE() : PageOnDeviceTest(kRefusedRefreshDevice, QSize(780, 900)) {}
-
-    void SetUp() override
-    {
-        PageOnDeviceTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        MakeFor(page);
-    }
-
-    void TearDown() override
-    {
-        PageOnDeviceTest::TearDown();
-        DeleteNeighbours();
-    }
-
-    bool Idle() { return AllIdle(page, 20000); }
-
-    void Refresh()
-    {
-        ASSERT_TRUE(Idle());
-        ASSERT_TRUE(page->Refresh());
-        ASSERT_TRUE(Idle());
-    }
+    TRVTEST_REFUSAL_SUITE() : WirelessPageTest(kRefusedRefreshDevice) {}
 
     QString Held(const QString &oid)
     {

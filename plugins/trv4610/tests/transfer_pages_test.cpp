@@ -26,6 +26,7 @@
 #include "tests/apsim/simulator_process.h"
 #include "tests/support/test_support.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCheckBox>
 #include <QCryptographicHash>
 #include <QDialog>
@@ -278,6 +279,42 @@ TEST_F(TransferPageTest, AFirmwareUploadThroughTheLentServerChangesTheVersionAft
         << firmware->FieldAs<QLabel>("firmwareVersion")->text().toStdString();
     EXPECT_TRUE(awtest::PumpUntil([&] { return !firmware->IsBusy(); }, 5000));
     Grab(QStringLiteral("page_firmware.png"));
+}
+
+// Single-shot timers waiting with the event dispatcher: QTimer::singleShot
+// with a time leaves one there until it fires, whatever became of its
+// receiver, and with it the plug-in's code it calls.
+int SingleShotsWaiting()
+{
+    int count = 0;
+    for (const QObject *child : QAbstractEventDispatcher::instance()->children())
+        count += child->inherits("QSingleShotTimer") ? 1 : 0;
+    return count;
+}
+
+// After the reboot wait the version is asked for again while the device
+// stays silent. The retry is the page's own: while it is due nothing of the
+// page waits with the event dispatcher, and a page closed then leaves
+// nothing behind there (the plug-in may be unloaded at once).
+TEST_F(TransferPageTest, AVersionRetryDueWhenThePageGoesLeavesNothingBehind)
+{
+    auto *firmware = Make<CFirmwarePage>();
+    ASSERT_TRUE(firmware->Refresh());
+    ASSERT_TRUE(awtest::PumpUntil([&] { return !firmware->IsBusy(); }, 10000));
+    const int waitingBefore = SingleShotsWaiting();
+    ASSERT_TRUE(Knob("stay-down"));
+    firmware->FieldAs<QLineEdit>("firmwarePath")
+        ->setText(File(QStringLiteral("trv-400.tfp"), "v4.00r0001\n" + QByteArray(1024, '\x5a')));
+    const quint64 silentBefore = sim->Counters().value(QStringLiteral("snmp-silent"));
+    ASSERT_TRUE(RunTransfer(firmware, firmware->FieldAs<QPushButton>("firmwareUpload")));
+    // The first read after the wait went unanswered: a retry is due.
+    ASSERT_TRUE(awtest::PumpUntil(
+        [&] { return sim->Counters().value(QStringLiteral("snmp-silent")) > silentBefore && !firmware->IsBusy(); },
+        15000));
+    EXPECT_EQ(firmware->FieldAs<QLabel>("firmwareVersion")->text(), QStringLiteral("v3.20r0010"));
+    EXPECT_EQ(SingleShotsWaiting(), waitingBefore);
+    page.reset();
+    EXPECT_EQ(SingleShotsWaiting(), waitingBefore);
 }
 
 TEST_F(TransferPageTest, ACertificateThenAKey)

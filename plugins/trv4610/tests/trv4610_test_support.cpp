@@ -4,6 +4,7 @@
 #include "tests/support/test_support.h"
 
 #include <QHostAddress>
+#include <QTemporaryDir>
 #include <QtEndian>
 
 #include <dlfcn.h>
@@ -207,6 +208,15 @@ void DeviceTest::TearDown()
 void DeviceTest::SetSnmp(const QString &agent, int timeout)
 {
     Plugin().setSnmpParameter(NetworkAddress(agent), "public", "private", sim->SnmpPort(), timeout);
+}
+
+void DeviceTest::RunConfigRoundTrip(int device, const QStringList &prefixes, quint32 seed)
+{
+    QTemporaryDir dir;
+    const QString ip = Ip(device);
+    shelltest::RunConfigRoundTrip({prefixes, ip, Plugin().setConfigFile, Plugin().getConfigFile,
+                                   [this, ip] { return sim->Sets(ip).size(); }},
+                                  40, seed, dir.path());
 }
 
 QString DeviceTest::DeviceValue(const QString &ip, const QString &oid)

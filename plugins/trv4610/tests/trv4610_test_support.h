@@ -100,6 +100,10 @@ protected:
     void SetSnmp(const QString &agent, int timeout = 100);
     // An object of a device as the simulator holds it ("" when it fails).
     QString DeviceValue(const QString &ip, const QString &oid);
+    // The round trip of the plug-in's configuration files
+    // (shelltest::RunConfigRoundTrip) on device `device`, the radio keys
+    // under `prefixes`.
+    void RunConfigRoundTrip(int device, const QStringList &prefixes, quint32 seed);
     bool WaitFor(const std::function<bool()> &done, int ms = 10000);
 
     std::unique_ptr<apsim::SimulatorProcess> sim;

@@ -192,6 +192,17 @@ protected:
     QTemporaryDir dir;
 };
 
+// A file holds UTF-8 text: an 8-bit SSID is named, and no file is written.
+TEST_F(Trv9150ConfigFile, AnEightBitDeviceTextIsRefusedAndNoFileWritten)
+{
+    ASSERT_TRUE(sim->SetValue(Ip(0), Trv(QStringLiteral("2.1.3.3.1.1.1.2.1")), u'x',
+                              QLatin1String(shelltest::kEightBitSsidHex)));
+    shelltest::ExpectExportRefusesEightBitText(QStringLiteral("80211a_ssid"), [&](const QByteArray &path) {
+        Plugin().getConfigFile("127.1.0.1", path.constData(),
+                               kPlugConfigSystem | kPlugConfigWireless | kPlugConfigSecurity);
+    });
+}
+
 TEST_F(Trv9150ConfigFile, KeysOfBothRadiosWithoutTheAutomaticScanOrTheMacLists)
 {
     struct Case
@@ -252,6 +263,37 @@ TEST_F(Trv9150ConfigFile, EachGroupOfTheMaskAndNoOther)
         EXPECT_EQ(set.contains(kSecurity + "5.1"), bool(groups & kPlugConfigSecurity));
         EXPECT_FALSE(ReadChannelLists());
     }
+}
+
+// The TRV-9150's files take only what its pages would, for either radio:
+// a refused value names its line and key and the device gets nothing.
+TEST_F(Trv9150ConfigFile, ValuesThePagesRefuseRefuseTheFileAndSendNothing)
+{
+    for (const char *prefix : {"80211a_", "80211g_"}) {
+        SCOPED_TRACE(prefix);
+        QList<shelltest::ConfigValueCase> refusals;
+        for (const shelltest::ConfigValueCase &c :
+             shelltest::PageLimitCases(QLatin1String(prefix), true, 18000)) {
+            if (c.refused)
+                refusals << c;
+        }
+        shelltest::CheckConfigValueCases(
+            refusals,
+            [this](const QString &path) {
+                return shelltest::FailureOf([&] {
+                    Plugin().setConfigFile("127.1.0.1", QFile::encodeName(path).constData(),
+                                           kPlugConfigSystem | kPlugConfigWireless | kPlugConfigSecurity);
+                });
+            },
+            [this] { return sim->Sets(Ip(0)).size(); }, dir.path());
+    }
+}
+
+// What the reader takes reaches the device, comes back in its file as it
+// was given, and that file is taken again.
+TEST_F(Trv9150ConfigFile, WhatTheReaderTakesComesBackAndIsTakenAgain)
+{
+    RunConfigRoundTrip(0, {QStringLiteral("80211a_"), QStringLiteral("80211g_")}, 9150);
 }
 
 // The security set waits 3 s a try (two tries) whatever the host gave; the

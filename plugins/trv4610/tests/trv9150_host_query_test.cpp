@@ -134,6 +134,25 @@ TEST_F(Trv9150HostQuery, TwoBasicSettingsCallsBeforeTheReplies)
     }
 }
 
+// An AP mode or authentication the conversion lists have no label for
+// keeps its number (the device's value as it came), never 0; the known ones
+// keep their list numbers.
+TEST_F(Trv9150HostQuery, BasicSettingsKeepTheNumberOfAValueWithoutALabel)
+{
+    ASSERT_TRUE(sim->SetValue(Ip(0), Trv(QStringLiteral("2.1.3.3.2.1.1.2.1")), u'i', QStringLiteral("12")));
+    ASSERT_TRUE(sim->SetValue(Ip(0), Trv(QStringLiteral("2.1.3.3.1.1.1.29.2")), u'i', QStringLiteral("7")));
+    Results results;
+    Plugin().getBasicConfig("127.1.0.1", &BasicCallback, "kept", &results);
+    ASSERT_TRUE(WaitFor([&] { return !results.received.isEmpty(); }));
+    const Result &r = results.received[0];
+    ASSERT_EQ(r.count, 2);
+    // band, authentication number and label, AP mode number and text, SSID, channel
+    EXPECT_EQ(r.rows[0].mid(1, 4), (QStringList{QStringLiteral("12"), QStringLiteral("12"), QStringLiteral("1"),
+                                                 QStringLiteral("Access Point")}));
+    EXPECT_EQ(r.rows[1].mid(1, 4), (QStringList{QStringLiteral("6"), QStringLiteral("WPA2-Personal"),
+                                                 QStringLiteral("7"), QStringLiteral("7")}));
+}
+
 // Zero-filled buffers of the contract's sizes: the texts end within them,
 // a firmware text longer than the buffer is cut to its last byte but one.
 TEST_F(Trv9150HostQuery, SystemInformationIntoZeroFilledBuffers)

@@ -89,7 +89,9 @@ protected:
 
 const QString kPrimaryA = QStringLiteral("Primary|Norvale-A|11a|OFF|OFF");
 const QString kGuestsA = QStringLiteral("Multi-SSID1|guests-a|11a|WPA2-Personal|OFF");
-const QString kPrimaryG = QStringLiteral("Primary|Norvale-G|11g|OFF|OFF");
+// The primary row is the radio's own SSID and security: the second radio's
+// WPA2-Personal.
+const QString kPrimaryG = QStringLiteral("Primary|Norvale-G|11g|WPA2-Personal|OFF");
 
 // The table of both radios, read without the later revision's columns and
 // without the priority and second VLAN states (the walk's last step reaches
@@ -190,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(States, Trv9150MssidLists, ::testing::Values(
     // listed though the device had it off); the tags show.
     ListCase{"VlanOn", {{kVlanState, u'i', QStringLiteral("1")}, {Cell(10, 1, 2), u'i', QStringLiteral("12")}}, {},
              {QStringLiteral("Primary|Norvale-A|11a|OFF|1"), QStringLiteral("Multi-SSID1|guests-a|11a|WPA2-Personal|12"),
-              QStringLiteral("Primary|Norvale-G|11g|OFF|1")},
+              QStringLiteral("Primary|Norvale-G|11g|WPA2-Personal|1")},
              "bandBoth", true, false, true},
     // WEP is "WEP" with encryption on, "OFF" without; a row the walk left
     // out leaves the later SSIDs named by their own index.
@@ -341,7 +343,7 @@ class Trv9150MssidRefusals : public Trv9150MssidTest, public ::testing::WithPara
 {
 };
 
-TEST_P(Trv9150MssidRefusals, ShowTheirMessageAndWriteNoEntry)
+TEST_P(Trv9150MssidRefusals, ShowTheirMessageAndWriteNothing)
 {
     const RefusalCase &c = GetParam();
     Put(c.values);
@@ -360,8 +362,9 @@ TEST_P(Trv9150MssidRefusals, ShowTheirMessageAndWriteNoEntry)
         EXPECT_EQ(page->focusWidget(), field) << c.field;
         EXPECT_EQ(field->selectedText(), field->text()) << c.field;
     }
-    EXPECT_TRUE(AnySetUnder(State(1))) << "the states go first";
-    EXPECT_TRUE(AnySetUnder(kVlanState));
+    // The checks come before every write: not even the states go out.
+    EXPECT_FALSE(AnySetUnder(State(1)));
+    EXPECT_FALSE(AnySetUnder(kVlanState));
     EXPECT_FALSE(AnySetUnder(Trv(QStringLiteral("3.3.3.1.")))) << Sets().join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(AnySetUnder(Trv(QStringLiteral("2.1.3.3.1.1.1.29."))));
     EXPECT_FALSE(page->IsBusy());
@@ -487,8 +490,9 @@ TEST_F(Trv9150MssidTest, TheBoundsThemselvesPass)
     }
 }
 
-// With an empty table the save writes the states and stops without a word.
-TEST_F(Trv9150MssidTest, WithoutATableTheSaveStopsAfterTheStatesSilently)
+// With an empty table the save stops without a word, and (its checks
+// coming before every write) writes nothing, not even the states.
+TEST_F(Trv9150MssidTest, WithoutATableTheSaveStopsSilentlyBeforeAnyWrite)
 {
     ASSERT_TRUE(sim->Omit(QLatin1String(kDevice), {Trv(QStringLiteral("3.3.3"))}));
     Refresh();
@@ -496,8 +500,7 @@ TEST_F(Trv9150MssidTest, WithoutATableTheSaveStopsAfterTheStatesSilently)
     ClearLogs();
     Click("mssidApply");
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(Sets(), (QStringList{State(1) + QStringLiteral("=1 ") + State(2) + QStringLiteral("=0"),
-                                          kVlanState + QStringLiteral("=0")}));
+    EXPECT_TRUE(Sets().isEmpty()) << Sets().join(QLatin1Char('|')).toStdString();
 }
 
 // The security choices of a Multi-SSID follow its radio's primary SSID, and

@@ -19,12 +19,15 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -684,6 +687,7 @@ TEST_F(Trv9150WirelessTest, TheSectionsFollowTheApModeAndTheSecurityKind)
                 const QString file = QStringLiteral("trv9150_wireless_%1_%2.png")
                                          .arg(r == 0 ? QStringLiteral("11a") : QStringLiteral("11g"))
                                          .arg(l.mode == 0 ? QStringLiteral("ap") : QStringLiteral("wds"));
+                awtest::PumpFor(20);  // as the window paints: after the layout settled
                 EXPECT_TRUE(host.grab().save(QDir(folder).filePath(file))) << file.toStdString();
             }
         }
@@ -805,6 +809,35 @@ TEST_F(Trv9150PerformanceTest, EachNumberOutOfRangeIsRefusedAndEmptied)
 // The rules after a read: the RTS label and floor by AP mode, the channel
 // selector off under the automatic scan, the B/G mode's rates, and the RTS
 // minimum that a wireless Apply leaves an access point.
+// This build's DTIM edits keep to 1-255 as its other number edits keep to
+// their ranges: a number typed beyond takes the nearer bound as the field
+// is left.
+TEST_F(Trv9150PerformanceTest, NumberEditsTakeTheNearerBoundWhenLeft)
+{
+    Read();
+    performance->show();
+    ReadPerformance();
+    const struct
+    {
+        int radio;
+        FieldHandle<QLineEdit> field;
+        const char *typed;
+        const char *left;
+    } cases[] = {
+        {0, Perf::kDtim, "300", "255"},
+        {1, Perf::kDtim, "0", "1"},
+        {1, Perf::kBeacon, "1001", "1000"},
+    };
+    for (const auto &c : cases) {
+        QLineEdit *edit = Number(c.radio, c.field);
+        edit->clear();
+        QTest::keyClicks(edit, QLatin1String(c.typed));
+        QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(edit, &leave);
+        EXPECT_EQ(edit->text(), QLatin1String(c.left)) << c.typed;
+    }
+}
+
 TEST_F(Trv9150PerformanceTest, TheRulesFollowTheWirelessSettingsAndTheRtsMinimumFollowsTheApply)
 {
     Set(Trv(QStringLiteral("2.1.3.3.1.1.1.29.2")), QLatin1Char('i'), QStringLiteral("3"));   // radio 2 WDS
@@ -836,9 +869,10 @@ TEST_F(Trv9150PerformanceTest, TheRulesFollowTheWirelessSettingsAndTheRtsMinimum
     };
     mode->setCurrentIndex(mode->findText(QStringLiteral("11b Only")));
     emit mode->activated(mode->currentIndex());
+    // The b list lacks the device's 54 Mb, which stays chosen, last.
     const QStringList bRates = rates();
-    EXPECT_FALSE(bRates.contains(QStringLiteral("54 Mb"))) << bRates.join(u'|').toStdString();
-    EXPECT_TRUE(bRates.contains(QStringLiteral("11 Mb"))) << bRates.join(u'|').toStdString();
+    EXPECT_EQ(bRates, QString("Auto|1 Mb|2 Mb|5.5 Mb|11 Mb|54 Mb").split(u'|'));
+    EXPECT_EQ(rate->currentText(), QStringLiteral("54 Mb"));
     mode->setCurrentIndex(mode->findText(QStringLiteral("Mixed")));
     emit mode->activated(mode->currentIndex());
     EXPECT_TRUE(rates().contains(QStringLiteral("54 Mb"))) << rates().join(u'|').toStdString();

@@ -7,7 +7,9 @@
 #include "common/controls/notify_combo_box.h"
 #include "common/controls/notify_ip_address_ctrl.h"
 #include "common/controls/notify_list_ctrl.h"
+#include "common/controls/settings_page.h"
 #include "platform/message_window.h"
+#include "plugins/shell/tests/shell_test_support.h"
 #include "plugins/trv4610/tests/window_test_support.h"
 #include "tests/support/test_support.h"
 
@@ -112,6 +114,28 @@ TEST_F(Trv4610Window, EveryBarItemShowsAPictureOfItsOwn)
     for (int folder : {2, 3, 4}) {
         bar->setCurrentIndex(folder);
         Grab(frame, QStringLiteral("trv4610_bar_folder%1.png").arg(folder));
+    }
+}
+
+// Each bar item's page, read from the device, shows no text cut.
+TEST_F(Trv4610Window, NoPageShowsACutText)
+{
+    QMainWindow *frame = Open();
+    ASSERT_NE(frame, nullptr);
+    auto *bar = frame->findChild<QToolBox *>(QStringLiteral("navigationBar"));
+    ASSERT_NE(bar, nullptr);
+    for (int folder = 0; folder < bar->count(); ++folder) {
+        auto *list = qobject_cast<QListWidget *>(bar->widget(folder));
+        ASSERT_NE(list, nullptr);
+        for (int row = 0; row < list->count(); ++row) {
+            const QString item = list->item(row)->text();
+            ClickItem(frame, folder, item);
+            EXPECT_TRUE(WaitFor([&] {
+                const auto *page = qobject_cast<const CSettingsPage *>(VisiblePage(frame));
+                return !page || !page->IsBusy();
+            }, 20000)) << item.toStdString();
+            EXPECT_EQ(shelltest::CutTexts(frame), QStringList()) << item.toStdString();
+        }
     }
 }
 

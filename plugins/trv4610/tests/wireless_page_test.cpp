@@ -1070,6 +1070,34 @@ TEST(WirelessRadioPageTest, ServerSettingsStayEqualInTheirFourPlaces)
     }
 }
 
+// The radio's rows, the authentication and the rows of the security boxes
+// start their fields in one column, whichever section shows.
+TEST(WirelessRadioPageTest, TheRadiosRowsShareOneFieldColumn)
+{
+    CWirelessPage page(true, nullptr);
+    page.resize(620, 900);
+    page.show();
+    R *radio = page.RadioPage(0);
+    const auto left = [&page](const QWidget *field) { return field->mapTo(&page, QPoint(0, 0)).x(); };
+    const struct
+    {
+        const char *authentication;
+        R::Control inBox;  // a field inside the section's box
+    } cases[] = {{"WPA-Personal", R::PassPhrase}, {"WPA-Enterprise", R::RadiusServer}, {"Open System", R::KeySize}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.authentication);
+        Show(radio, 0, c.authentication);
+        const auto aligned = [&] {
+            const int column = left(radio->W(R::ApMode));
+            return left(radio->W(R::Ssid)) == column && left(radio->W(R::Authentication)) == column
+                   && left(radio->W(c.inBox)) == column;
+        };
+        EXPECT_TRUE(awtest::PumpUntil(aligned, 2000))
+            << left(radio->W(R::ApMode)) << ' ' << left(radio->W(R::Authentication)) << ' '
+            << left(radio->W(c.inBox));
+    }
+}
+
 // The three layouts, for a look.
 TEST(WirelessRadioPageTest, LayoutPictures)
 {
@@ -1090,6 +1118,8 @@ TEST(WirelessRadioPageTest, LayoutPictures)
         Show(page.RadioPage(0), shot.apMode, shot.auth, 1);
         QWidget *content = page.RadioPage(0)->widget();
         content->adjustSize();
+        // The layout settles (the field column follows the rows shown).
+        awtest::PumpFor(50);
         EXPECT_TRUE(content->grab().save(QDir(folder).filePath(QLatin1String(shot.file)))) << shot.file;
     }
 }

@@ -4,10 +4,12 @@
 // simulated device: a choice in a selector, an AP mode chosen on a radio's
 // page, the device made afresh; and the pages the Wireless page asks.
 
+#include "common/controls/notify_combo_box.h"
 #include "plugins/trv4610/pages/info_page.h"
 #include "plugins/trv4610/pages/multi_ssid_page.h"
 #include "plugins/trv4610/pages/performance_page.h"
 #include "plugins/trv4610/pages/wireless_page.h"
+#include "plugins/trv4610/tests/page_test_support.h"
 #include "tests/support/test_support.h"
 #include "tests/apsim/simulator_process.h"
 
@@ -95,6 +97,37 @@ struct WirelessNeighbours
     CInfoPage *info = nullptr;
     CMultiSsidPage *multi = nullptr;
     CPerformancePage *performance = nullptr;
+};
+
+// The Wireless page with its neighbours in a main window of its own against
+// one simulated device at `address`, read by Refresh.
+class WirelessPageTest : public PageOnDeviceTest<CWirelessPage>, protected WirelessNeighbours
+{
+protected:
+    explicit WirelessPageTest(const char *address) : PageOnDeviceTest(address, QSize(780, 900)) {}
+
+    void SetUp() override
+    {
+        PageOnDeviceTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        MakeFor(page);
+    }
+
+    void TearDown() override
+    {
+        PageOnDeviceTest::TearDown();
+        DeleteNeighbours();
+    }
+
+    bool Idle() { return AllIdle(page, 20000); }
+
+    void Refresh()
+    {
+        ASSERT_TRUE(Idle());
+        ASSERT_TRUE(page->Refresh());
+        ASSERT_TRUE(Idle());
+    }
 };
 
 } // namespace trvtest

@@ -90,9 +90,6 @@ AccessListModel MacListModel()
                              : QStringList{QStringLiteral("IEEE 802.11g")};
     // The page's Refresh has made the connection test.
     model.testsConnection = false;
-    // Each apply sends the access control first, whatever becomes of the
-    // address typed.
-    model.stateBeforeChecks = true;
     return model;
 }
 

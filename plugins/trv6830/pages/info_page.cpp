@@ -71,10 +71,10 @@ CInfoPage::CInfoPage(QWidget *parent) : CPluginPage(QStringLiteral("Information"
     // "Get OK." once the device has answered; a failure shows its own text.
     SetStatusTexts({tr("Get OK."), QString(), QString()});
 
-    m_turbo = Hidden(InfoPageMib().turbo, MVT_SV, {QStringLiteral("turboModesA"), QStringLiteral("turboModesG")});
-    m_country = Hidden(InfoPageMib().country, SVT_SV, {QStringLiteral("countryCode")});
-    m_apModes = Hidden(InfoPageMib().apModes, MVT_SV, {QStringLiteral("apModesA"), QStringLiteral("apModesG")});
-    m_support = Hidden(InfoPageMib().support, MVT_SV, {QStringLiteral("mssidWdsSupport")});
+    m_turbo = Hidden(InfoPageMib().turbo, MVT_SV, {{"turboModesA", &m_held.turboA}, {"turboModesG", &m_held.turboG}});
+    m_country = Hidden(InfoPageMib().country, SVT_SV, {{"countryCode", &m_held.country}});
+    m_apModes = Hidden(InfoPageMib().apModes, MVT_SV, {{"apModesA", &m_held.apModesA}, {"apModesG", &m_held.apModesG}});
+    m_support = Hidden(InfoPageMib().support, MVT_SV, {{"mssidWdsSupport", &m_held.support}});
     // Only the model's radios are asked; a second radio's turbo kind stays
     // empty.
     const int radios = qMin(ThisModelIdentity().radios, 2);
@@ -86,20 +86,19 @@ CInfoPage::CInfoPage(QWidget *parent) : CPluginPage(QStringLiteral("Information"
     connect(m_turbo, &CPageBinderBase::Loaded, this, [this](const SnmpResult &) {
         if (!m_performance)
             return;
-        const auto kind = [this](const char *name) {
+        const auto kind = [](const QLabel *holder) {
             bool ok = false;
-            const int value = findChild<QLabel *>(QLatin1String(name))->text().toInt(&ok);
+            const int value = holder->text().toInt(&ok);
             return ok ? value : -1;
         };
-        m_performance->FillSuperModeChoices(kind("turboModesA"), kind("turboModesG"));
+        m_performance->FillSuperModeChoices(kind(m_held.turboA), kind(m_held.turboG));
     });
     connect(m_apModes, &CPageBinderBase::Loaded, this, [this](const SnmpResult &result) {
         if (result.code == 0 && m_wireless)
-            m_wireless->SetSupportedApModes(findChild<QLabel *>(QStringLiteral("apModesA"))->text(),
-                                            findChild<QLabel *>(QStringLiteral("apModesG"))->text());
+            m_wireless->SetSupportedApModes(m_held.apModesA->text(), m_held.apModesG->text());
     });
     connect(m_support, &CPageBinderBase::Loaded, this, [this](const SnmpResult &result) {
-        auto *marker = findChild<QLabel *>(QStringLiteral("mssidWdsSupport"));
+        QLabel *marker = m_held.support;
         if (!ThisModelIdentity().infoMarkerKeepsValue) {
             marker->setText(result.code == 0 ? QStringLiteral("1") : QStringLiteral("0"));
             return;
@@ -116,15 +115,17 @@ CInfoPage::CInfoPage(QWidget *parent) : CPluginPage(QStringLiteral("Information"
 
 CInfoPage::~CInfoPage() = default;
 
-CPageBinder *CInfoPage::Hidden(const SnmpVarEntry *table, int listType, QStringList names)
+CPageBinder *CInfoPage::Hidden(const SnmpVarEntry *table, int listType,
+                               std::initializer_list<std::pair<const char *, QLabel **>> holders)
 {
     auto *binder = new CPageBinder(this);
     binder->SetTable(table, listType);
-    for (int i = 0; i < names.size(); ++i) {
-        auto *label = new QLabel(this);
-        label->setObjectName(names.at(i));
-        label->hide();
-        binder->Bind(i, label);
+    int entry = 0;
+    for (const auto &[name, held] : holders) {
+        *held = new QLabel(this);
+        (*held)->setObjectName(QLatin1String(name));
+        (*held)->hide();
+        binder->Bind(entry++, *held);
     }
     return binder;
 }
@@ -191,12 +192,12 @@ int CInfoPage::LoadMssidWdsSupport()
 
 QString CInfoPage::CountryCode() const
 {
-    return findChild<QLabel *>(QStringLiteral("countryCode"))->text();
+    return m_held.country->text();
 }
 
 QString CInfoPage::MssidWdsSupport() const
 {
-    return findChild<QLabel *>(QStringLiteral("mssidWdsSupport"))->text();
+    return m_held.support->text();
 }
 
 } // namespace Trv6830

@@ -2,7 +2,11 @@
 
 #include "plugins/shell/plugin_page.h"
 
+#include <initializer_list>
+#include <utility>
+
 class CPageBinder;
+class QLabel;
 
 namespace Trv6830 {
 
@@ -47,7 +51,10 @@ protected:
     bool OwnRequestsBusy() const override;
 
 private:
-    CPageBinder *Hidden(const SnmpVarEntry *table, int listType, QStringList names);
+    // A binder over `table` whose entries go, in order, to hidden labels
+    // of those names, each held where its pointer says.
+    CPageBinder *Hidden(const SnmpVarEntry *table, int listType,
+                        std::initializer_list<std::pair<const char *, QLabel **>> holders);
 
     CPageBinder *m_turbo = nullptr;
     CPageBinder *m_country = nullptr;
@@ -55,6 +62,16 @@ private:
     CPageBinder *m_support = nullptr;
     CPerformancePage *m_performance = nullptr;
     CWirelessPage *m_wireless = nullptr;
+    // The hidden holders of the capability values.
+    struct Holders
+    {
+        QLabel *turboA = nullptr;
+        QLabel *turboG = nullptr;
+        QLabel *country = nullptr;
+        QLabel *apModesA = nullptr;
+        QLabel *apModesG = nullptr;
+        QLabel *support = nullptr;
+    } m_held;
     // The Multi-SSID/WDS value of the last good read.
     QString m_supportRead;
 };

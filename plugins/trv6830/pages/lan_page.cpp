@@ -103,6 +103,11 @@ CLanPage::CLanPage(QWidget *parent) : CPluginPage(QStringLiteral("LAN"), parent)
     connect(Field(kLanApply), &QPushButton::clicked, this, &CLanPage::OnApplyClicked);
 }
 
+QString CLanPage::Address() const
+{
+    return Field(kLanAddress)->Address();
+}
+
 bool CLanPage::IsStatic() const
 {
     return Field(kLanSource)->currentIndex() == kStaticAddress;
@@ -148,18 +153,17 @@ void CLanPage::ReadPortType()
     Form()->setRowVisible(Field(kLanPortType), m_portTypeRead);
 }
 
-bool CLanPage::WritePortType()
+QList<PageStep> CLanPage::OrderedWrites()
 {
     if (!m_portType || !m_portTypeRead)
-        return true;
+        return {};
     // The LAN set follows only once the device has taken the port type and
-    // it was read back: one request at a time, and a refusal stops here.
-    AimAtModuleAgent(m_portType);
-    if (!Guard([this] { m_portType->Apply(false, true); }))
-        return false;
-    ReadPortType();
-    ShowStatus(tr("Setting Successful."));
-    return true;
+    // it was read back: one request at a time, and a refusal (told in the
+    // status line) stops there. Success is told once both are in.
+    return {
+        PageStep::Write(m_portType).Before([this] { AimAtModuleAgent(m_portType); }).ReportFailureToPage(),
+        PageStep::Write(m_lan),
+    };
 }
 
 PageCheck CLanPage::CheckStatic() const
@@ -188,8 +192,8 @@ void CLanPage::OnApplyClicked()
     const int source = Field(kLanSource)->currentIndex();
     if (source < 0 || IsBusy())
         return;
-    if (!WritePortType())
-        return;
+    // Every check (and the user's consent to a restart) before the first
+    // write, the port type's included.
     if (!PageHelpers::LanApplyMayGo(this, source == kStaticAddress, [this] { return CheckStatic(); }))
         return;
     m_sentStatic = source == kStaticAddress;

@@ -191,6 +191,29 @@ TEST_F(Trv6830ConfigFile, FilesThatCannotBeReadSendNothing)
     EXPECT_TRUE(sim->Sets(Ip(0)).isEmpty());
 }
 
+// A file takes only what the model's pages would, for either radio: a
+// value they refuse names its line and key and the device gets nothing.
+TEST_F(Trv6830ConfigFile, ValuesThePagesRefuseRefuseTheFileAndSendNothing)
+{
+    for (const char *prefix : {"80211a_", "80211g_"}) {
+        SCOPED_TRACE(prefix);
+        shelltest::CheckConfigValueCases(
+            shelltest::PageLimitCases(QLatin1String(prefix), true, 9999999),
+            [](const QString &path) {
+                return shelltest::FailureOf(
+                    [&] { Plugin().setConfigFile("127.1.0.1", Path(path).constData(), kAllGroups); });
+            },
+            [this] { return sim->Sets(Ip(0)).size(); }, dir.path());
+    }
+}
+
+// What the reader takes reaches the device, comes back in its file as it
+// was given, and that file is taken again.
+TEST_F(Trv6830ConfigFile, WhatTheReaderTakesComesBackAndIsTakenAgain)
+{
+    RunConfigRoundTrip(0, {QStringLiteral("80211a_"), QStringLiteral("80211g_")}, 6830);
+}
+
 TEST_F(Trv6830ConfigFile, AFailedExportLeavesTheOldFileAsItWas)
 {
     WriteLines(File("old.dcf"), {{QStringLiteral("mask"), QStringLiteral("old")}});
@@ -216,6 +239,16 @@ TEST_F(Trv6830ConfigFile, AFailedExportLeavesTheOldFileAsItWas)
     EXPECT_NE(CodeOf([&] { Plugin().getConfigFile("not-an-address", Path(File("x.dcf")).constData(), kPlugConfigSystem); }),
               0);
     EXPECT_FALSE(QFile::exists(File("x.dcf")));
+}
+
+// A file holds UTF-8 text: an 8-bit SSID is named, and no file is written.
+TEST_F(Trv6830ConfigFile, AnEightBitDeviceTextIsRefusedAndNoFileWritten)
+{
+    ASSERT_TRUE(sim->SetValue(Ip(0), Trv(QStringLiteral("2.1.3.3.1.1.1.2.1")), u'x',
+                              QLatin1String(shelltest::kEightBitSsidHex)));
+    shelltest::ExpectExportRefusesEightBitText(QStringLiteral("80211a_ssid"), [&](const QByteArray &path) {
+        Plugin().getConfigFile("127.1.0.1", path.constData(), kAllGroups);
+    });
 }
 
 } // namespace

@@ -161,15 +161,15 @@ TEST_F(Trv6830MssidPage, TheSsidListFollowsTheTable)
         {"VLAN off", false, true,
          {"Primary|Norvale-6830a|11a|OFF|OFF|LAN1", "Multi-SSID1|guest-a|11a|WPA2-Personal|OFF|LAN2",
           "Multi-SSID2|shared-a|11a|WEP|OFF|LAN1", "Multi-SSID4|open-a|11a|OFF|OFF|LAN1",
-          "Primary|Norvale-6830g|11g|OFF|OFF|LAN1", "Multi-SSID1|radius-g|11g|802.1x|OFF|LAN1"}},
+          "Primary|Norvale-6830g|11g|WPA2-Personal|OFF|LAN1", "Multi-SSID1|radius-g|11g|802.1x|OFF|LAN1"}},
         {"VLAN on", true, true,
          {"Primary|Norvale-6830a|11a|OFF|1|LAN1", "Multi-SSID1|guest-a|11a|WPA2-Personal|20|LAN2",
           "Multi-SSID2|shared-a|11a|WEP|1|LAN1", "Multi-SSID4|open-a|11a|OFF|1|LAN1",
-          "Primary|Norvale-6830g|11g|OFF|1|LAN1", "Multi-SSID1|radius-g|11g|802.1x|Dynamic|LAN1"}},
+          "Primary|Norvale-6830g|11g|WPA2-Personal|1|LAN1", "Multi-SSID1|radius-g|11g|802.1x|Dynamic|LAN1"}},
         {"VLAN on without priority support", true, false,
          {"Primary|Norvale-6830a|11a|OFF|1|LAN1", "Multi-SSID1|guest-a|11a|WPA2-Personal|20|LAN2",
           "Multi-SSID2|shared-a|11a|WEP|1|LAN1", "Multi-SSID4|open-a|11a|OFF|1|LAN1",
-          "Primary|Norvale-6830g|11g|OFF|1|LAN1", "Multi-SSID1|radius-g|11g|802.1x|1|LAN1"}},
+          "Primary|Norvale-6830g|11g|WPA2-Personal|1|LAN1", "Multi-SSID1|radius-g|11g|802.1x|1|LAN1"}},
     };
     ASSERT_TRUE(OpenPage());
     for (const Case &c : cases) {
@@ -485,7 +485,9 @@ TEST_F(Trv6830MssidPage, AddAndDeleteASecondarySsid)
     Grab(QStringLiteral("trv6830_page_mssid_wpa2_personal.png"));
 
     // Del on the Primary row does nothing; on the new row it switches it off.
-    List()->SelectItem(ListRows().indexOf(QStringLiteral("Primary|Norvale-6830g|11g|OFF|OFF|LAN1")));
+    const int primary = int(ListRows().indexOf(QStringLiteral("Primary|Norvale-6830g|11g|WPA2-Personal|OFF|LAN1")));
+    ASSERT_GE(primary, 0) << ListRows().join(u'\n').toStdString();
+    List()->SelectItem(primary);
     sim->ClearSets(Device());
     W<QPushButton>("mssidDelete")->click();
     EXPECT_TRUE(WaitFor([this] { return !AnyBusy(); }));

@@ -212,6 +212,8 @@ protected:
             EXPECT_EQ(ShownPage()->objectName(), QLatin1String(c.page));
             EXPECT_EQ(Title(), QLatin1String(c.menuTitle));
             EXPECT_EQ(WaitFor([&] { return Requests() > before; }, c.reads ? 5000 : 0), c.reads);
+            // Nothing of the window shows cut.
+            EXPECT_EQ(shelltest::CutTexts(frame), QStringList());
             if (!picturePrefix.isEmpty())
                 Grab(picturePrefix + QString::fromLatin1(c.page).toLower().replace(u' ', u'_') + QStringLiteral(".png"));
 
@@ -230,6 +232,31 @@ protected:
     HostFrame host;
     QPointer<QMainWindow> frame;
     shelltest::AnsweredBoxes boxes;
+};
+
+// The window with its Wireless page.
+class Trv6830WirelessPages : public Trv6830Pages
+{
+protected:
+    // Opens the window and the Wireless page through its menu command.
+    bool OpenWireless()
+    {
+        if (!Open())
+            return false;
+        page = Show("&Basic", "&Wireless", "Wireless");
+        return page != nullptr;
+    }
+    // Applies and waits for the reload that ends it.
+    bool ApplyAndWait()
+    {
+        sim->ClearSets(Device());
+        boxes.texts.clear();
+        const bool started = page->Apply();
+        EXPECT_TRUE(WaitFor([this] { return !AnyBusy(); }));
+        return started;
+    }
+
+    QPointer<CSettingsPage> page;
 };
 
 } // namespace trvtest

@@ -118,12 +118,14 @@ TEST_F(Trv6830Performance, BothRadiosAreReadIntoTheirSubPages)
     EXPECT_EQ(Shown(1, "txPower"), QStringLiteral("Half(-3dB)"));
     EXPECT_EQ(Shown(0, "wmm"), QStringLiteral("Enable"));
     EXPECT_EQ(Shown(1, "wmm"), QStringLiteral("Disable"));
-    // Radio 1: turbo kind 1, static turbo; its channels are the static list
-    // (the device's 36 is not one of them), its rate is fixed at the first
-    // choice while super mode is on, and its rate control cannot be used.
+    // Radio 1: turbo kind 1, static turbo; its channels are the static list,
+    // and the device's 36, which is not one of them, stays chosen as an item
+    // of its own; its rate is fixed at the first choice while super mode is
+    // on, and its rate control cannot be used.
     EXPECT_EQ(Items(Combo(0, "superMode")).size(), 4);
     EXPECT_EQ(Shown(0, "superMode"), QStringLiteral("Enable with Static Turbo"));
-    EXPECT_EQ(Items(Combo(0, "channel")), QString("42 50 58 152 160").split(u' '));
+    EXPECT_EQ(Items(Combo(0, "channel")), QString("42 50 58 152 160 36").split(u' '));
+    EXPECT_EQ(Shown(0, "channel"), QStringLiteral("36"));
     EXPECT_EQ(Shown(0, "dataRate"), QStringLiteral("Auto"));
     EXPECT_FALSE(Combo(0, "dataRate")->isEnabled());
     EXPECT_FALSE(F<QCheckBox>(0, "rateControl")->isEnabled());
@@ -277,7 +279,8 @@ TEST_F(Trv6830Performance, WirelessModesOfRadioTwo)
         const char *basic;       // the rates that show "Basic"
         const char *enabled;     // rates the user may change (rate control on)
     } cases[] = {
-        {"11b Only", "11 Mb", false, false, false, "1 2", "5.5 11"},
+        // The 802.11b list lacks the device's 54 Mb: it stays chosen, last.
+        {"11b Only", "54 Mb", false, false, false, "1 2", "5.5 11"},
         {"11g Only", "54 Mb", true, true, true, "1 2 5.5 6 11 12 24", "9 18 36 48 54"},
         {"Mixed", "54 Mb", true, true, true, "1 2 5.5 11", "6 9 12 18 24 36 48 54"},
     };
@@ -329,10 +332,14 @@ TEST_F(Trv6830Performance, ChannelListsByApModeAndSuperMode)
         SCOPED_TRACE(std::to_string(c.apMode) + " " + c.superMode);
         ApMode(0)->setCurrentIndex(c.apMode);
         Choose(Combo(0, "superMode"), QLatin1String(c.superMode));
-        EXPECT_EQ(Items(Combo(0, "channel")), QString::fromLatin1(c.channels).split(u' '));
+        // The device's channel 36 stays chosen: a list without it shows it
+        // as an item of its own after the list's.
+        QStringList expected = QString::fromLatin1(c.channels).split(u' ');
+        if (!expected.contains(QStringLiteral("36")))
+            expected << QStringLiteral("36");
+        EXPECT_EQ(Items(Combo(0, "channel")), expected);
+        EXPECT_EQ(Shown(0, "channel"), QStringLiteral("36"));
     }
-    // The current channel is selected where the list holds it.
-    EXPECT_EQ(Shown(0, "channel"), QStringLiteral("36"));
 }
 
 TEST_F(Trv6830Performance, AutomaticChannelScanFixesThatRadiosChannel)

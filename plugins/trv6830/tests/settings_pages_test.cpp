@@ -202,9 +202,8 @@ TEST_F(Trv6830FilterPage, RefusedAddressesWriteNoRow)
         EXPECT_TRUE(HasFocus(edit));
     }
     awtest::PumpFor(100);
-    EXPECT_TRUE(RowSets().isEmpty()) << RowSets().join(u'|').toStdString();
-    // The access control went first, as each apply sends it.
-    EXPECT_EQ(Get(QStringLiteral("2.1.3.3.2.3.2.1.2.1")), QStringLiteral("1"));
+    // Every check before the first write: not even the access control went.
+    EXPECT_TRUE(SetLines().isEmpty()) << SetLines().join(u'|').toStdString();
 
     // A full list keeps its rows and says so.
     for (int row = 2; row <= 4; ++row)
@@ -212,6 +211,9 @@ TEST_F(Trv6830FilterPage, RefusedAddressesWriteNoRow)
     ASSERT_TRUE(filter->Refresh());
     ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
     ASSERT_EQ(Shown(filter).size(), 4);
+    // The read shows the device's access control again, which no refusal
+    // changed: the list is chosen anew.
+    ChooseAccess(filter, 0);
     boxes.texts.clear();
     edit->setText(QStringLiteral("00A0C9778899"));
     filter->FieldAs<QPushButton>("macApply")->click();

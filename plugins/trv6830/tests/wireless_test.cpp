@@ -147,6 +147,8 @@ public:
     QHash<QString, QString> Sent() { return trv6830test::SetValues(sim->Sets(QLatin1String(kDevice))); }
     void Grab(const QString &name)
     {
+        // As the window paints: after the layout has settled.
+        awtest::PumpFor(20);
         const QString folder = QStringLiteral(AW_TEST_OUTPUT_DIR);
         QDir().mkpath(folder);
         EXPECT_TRUE(frame->grab().save(QDir(folder).filePath(name))) << name.toStdString();
@@ -163,11 +165,14 @@ TEST_F(Trv6830Wireless, BothRadiosAreReadIntoTheirBandPages)
     EXPECT_EQ(F<QLineEdit>(0, "ssid")->text(), QStringLiteral("Norvale-6830a"));
     EXPECT_EQ(F<QLineEdit>(1, "ssid")->text(), QStringLiteral("Norvale-6830g"));
     EXPECT_EQ(Combo(0, "apMode"), QStringLiteral("Access Point"));
-    // Radio 1 runs static turbo: its channels are the static list; radio 2's
-    // super mode is off: the plain list with the current channel.
+    // Radio 1 runs static turbo: its channels are the static list, and the
+    // device's 36, which the list lacks, stays shown and chosen as an item of
+    // its own; radio 2's super mode is off: the plain list with the current
+    // channel.
     auto *channelA = F<QComboBox>(0, "channel");
     EXPECT_EQ(channelA->itemText(0), QStringLiteral("42"));
-    EXPECT_EQ(channelA->count(), 5);
+    EXPECT_EQ(channelA->count(), 6);
+    EXPECT_EQ(channelA->currentText(), QStringLiteral("36"));
     EXPECT_EQ(Combo(1, "channel"), QStringLiteral("6"));
     EXPECT_EQ(F<QComboBox>(1, "channel")->count(), 11);
     // Radio 1: open system, a 128-bit key of type HEX stays as read.
@@ -205,6 +210,41 @@ TEST_F(Trv6830Wireless, CountryGbFixesAutomaticChannelScan)
     EXPECT_FALSE(box->isEnabled());
     EXPECT_FALSE(F<QComboBox>(0, "channel")->isEnabled());
     EXPECT_TRUE(F<QCheckBox>(1, "autoChannel")->isEnabled());
+}
+
+// A country ID the device's country table does not name shows as the ID,
+// chosen, and an apply that changed the SSID leaves the device's country as
+// it was; a country of the table shows by its name.
+TEST_F(Trv6830Wireless, ACountryTheTableDoesNotNameShowsAndStays)
+{
+    ASSERT_TRUE(Device("2.1.3.3.1.1.1.31.1", u'i', QStringLiteral("999")));
+    ASSERT_TRUE(Open());
+    const auto loadCountry = [this] {
+        int started = 0;
+        EXPECT_TRUE(QMetaObject::invokeMethod(page, "LoadCountry", Qt::DirectConnection, Q_RETURN_ARG(int, started)));
+        EXPECT_EQ(started, 1);
+        EXPECT_TRUE(WaitFor([this] { return !AnyBusy(); }));
+    };
+    loadCountry();
+    auto *country = F<QComboBox>(0, "country");
+    EXPECT_EQ(Items(0, "country"), (QStringList{QStringLiteral("UNITED STATES"), QStringLiteral("UNITED KINGDOM"),
+                                                 QStringLiteral("ISRAEL"), QStringLiteral("999")}));
+    EXPECT_EQ(country->currentText(), QStringLiteral("999"));
+    F<QLineEdit>(0, "ssid")->setText(QStringLiteral("other-net"));
+    ASSERT_TRUE(sim->ClearSets(QLatin1String(kDevice)));
+    ASSERT_TRUE(ApplyWhenIdle());
+    ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
+    QChar type;
+    QString value;
+    ASSERT_TRUE(sim->GetValue(QLatin1String(kDevice), Oid(QStringLiteral("2.1.3.3.1.1.1.31.1")), &type, &value));
+    EXPECT_EQ(value, QStringLiteral("999"));
+    ASSERT_TRUE(sim->GetValue(QLatin1String(kDevice), Oid(QStringLiteral("2.1.3.3.1.1.1.2.1")), &type, &value));
+    EXPECT_EQ(value, QStringLiteral("other-net"));
+
+    ASSERT_TRUE(Device("2.1.3.3.1.1.1.31.1", u'i', QStringLiteral("826")));
+    loadCountry();
+    EXPECT_EQ(country->currentText(), QStringLiteral("UNITED KINGDOM"));
+    EXPECT_EQ(country->count(), 3);
 }
 
 struct Refused

@@ -57,8 +57,6 @@ RadioModel MultiSsidRecord()
         m.listShowsEthernet = false;
         m.ethernetPorts = false;
         m.vlanTagModeEnterpriseOnly = true;
-        // The states are written before the slot is checked.
-        m.checksAfterStates = true;
     }
     return model;
 }

@@ -7,6 +7,7 @@
 #include "common/controls/notify_list_ctrl.h"
 #include "common/controls/notify_edit.h"
 #include "common/controls/page_binder.h"
+#include "common/controls/window_look.h"
 #include "plugins/shell/input_edits.h"
 #include "plugins/shell/page_helpers.h"
 #include "plugins/shell/plugin_app.h"
@@ -159,6 +160,8 @@ CWirelessPage::CWirelessPage(QWidget *parent) : CPluginPage(QStringLiteral("Wire
     // The radios' panels take the page's height (their sections come and
     // go with the AP mode and the security kind).
     GrowRow(m_stack);
+    // The band and the radio's rows share one field column.
+    FormColumns::Align(this);
     m_values = new CWirelessValuesDlg(this);
     m_apply = new QPushButton(tr("Apply"), this);
     m_apply->setObjectName(QStringLiteral("apply"));
@@ -522,8 +525,12 @@ void CWirelessPage::FillChannelChoices(int radio)
         return;
     const CRadioBandPanel::Fields &f = m_bands[radio]->F();
     const int mode = f.apMode->currentIndex();
-    if (mode < 0 || !m_performance)
+    if (mode < 0 || !m_performance) {
+        // No mode to choose a list by: the choices stay, the device's
+        // channel chosen among them.
+        PageHelpers::SelectHeld(f.channel, f.channelValue->text());
         return;
+    }
     const int super = m_performance->SuperModeIndex(radio);
     using P = CPerformancePage;
     using L = RadioChannelList;
@@ -665,11 +672,15 @@ void CWirelessPage::OnCountryListRead(const SnmpResult &result)
     QComboBox *country = first->F().country;
     const QString current = first->F().countryId->text();
     country->clear();
+    int found = -1;
     for (int row = 0; row < list->RowCount(); ++row) {
         country->addItem(list->ItemText(row, CountryName));
         if (list->ItemText(row, CountryId) == current)
-            country->setCurrentIndex(row);
+            found = row;
     }
+    // A country the list does not name shows as its ID and stays the
+    // device's unless the user chooses one.
+    PageHelpers::SelectOrKeep(country, found, current);
     first->ShowCountryRow();
 }
 
@@ -840,7 +851,8 @@ PageCheck CWirelessPage::CheckSsids()
     const auto band = [&](int r) { return r == 0 ? firstBand : QStringLiteral("11g"); };
     for (int r = 0; r < radios; ++r) {
         QLineEdit *ssid = m_bands[r]->F().ssid;
-        if (const RadioVerdict verdict = RadioRules::CheckSsidLength(ssid->text(), band(r)); !verdict.Passed())
+        if (const RadioVerdict verdict = RadioRules::CheckSsidLength(CPageBinder::DeviceOctets(ssid), band(r));
+            !verdict.Passed())
             return Refusal(r, verdict.message, ssid);
     }
     for (int r = 0; r < radios; ++r) {
@@ -1254,7 +1266,6 @@ void CWirelessPage::OnApplied(const SnmpResult &result)
     if (m_resetRefused)
         return;
     const bool written = result.code == 0;
-    ShowStatus(written ? tr("Setting Success!") : tr("Setting Error!"));
     if (written) {
         m_countryChanged = false;
         for (int r = 0; r < 2; ++r)
@@ -1262,6 +1273,8 @@ void CWirelessPage::OnApplied(const SnmpResult &result)
     }
     if (ThisModelIdentity().wirelessApplyEndsLoadBalance)
         EndWithLoadBalance();
+    // Told once the load balance the apply ends has been written too.
+    ShowStatus(written ? tr("Setting Success!") : tr("Setting Error!"));
     // A failed write still ends in the reload.
     m_bands[qMax(0, m_bandSelector->currentIndex())]->ClearZeroMacs();
     Refresh();

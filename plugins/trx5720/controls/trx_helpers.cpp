@@ -144,41 +144,18 @@ bool FillRateCombo(const QString &rateList, QComboBox *combo, const QString &cur
     combo->addItems(rates);
     const QString wanted = current == QLatin1String(kAuto) ? QLatin1String(kBestRate) : current;
     // The combo's prefix search: from the second item on, round to the first.
-    for (int k = 1; k <= combo->count() && !wanted.isEmpty(); ++k) {
+    int found = -1;
+    for (int k = 1; k <= combo->count() && !wanted.isEmpty() && found < 0; ++k) {
         const int index = k % combo->count();
-        if (combo->itemText(index).startsWith(wanted, Qt::CaseInsensitive)) {
-            combo->setCurrentIndex(index);
-            return true;
-        }
+        if (combo->itemText(index).startsWith(wanted, Qt::CaseInsensitive))
+            found = index;
     }
-    combo->setCurrentIndex(0);
-    return false;
-}
-
-bool FillComboFromList(const QString &list, QComboBox *combo, const QString &current)
-{
-    combo->clear();
-    const QString text = list.trimmed();
-    int match = -1;
-    QString item;
-    const auto addItem = [&] {
-        combo->addItem(item);
-        if (item == current)
-            match = combo->count() - 1;
-        item.clear();
-    };
-    for (const QChar c : text) {
-        if (c != u' ')
-            item += c;
-        else if (item.isEmpty())
-            item = c;   // a blank after a blank starts the next item
-        else
-            addItem();
-    }
-    if (!item.isEmpty())
-        addItem();
-    combo->setCurrentIndex(match >= 0 ? match : 0);
-    return match >= 0;
+    // A rate no item begins with keeps an item of its own, where its
+    // number puts it.
+    qsizetype position = 0;
+    while (position < rates.size() && RateValue(rates[position]) <= RateValue(wanted))
+        ++position;
+    return PageHelpers::SelectOrKeep(combo, found, wanted, int(position));
 }
 
 QString RateWithoutMb(const QString &text)

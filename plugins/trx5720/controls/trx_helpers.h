@@ -43,13 +43,12 @@ inline void TextToHex(QLineEdit *) {}
 // Fills `combo` with the rates of a blank-separated list (at most 20,
 // "Best(up to 54)" as "Auto", a last "Auto" shown as "Best(Up to 54)"),
 // ordered by their leading numbers, and selects the first whose text begins
-// with `current` (case ignored); without one the first item and false. A
-// list of one rate lists that rate.
+// with `current` (case ignored; "Auto" as "Best(Up to 54)"); a rate no item
+// begins with keeps an item of its own, as the shell's selectors keep a
+// device's value (PageHelpers::SelectOrKeep), and the result is false. A
+// list of one rate lists that rate. Lists of other items are the shell's
+// (PageHelpers::FillComboFromList).
 bool FillRateCombo(const QString &rateList, QComboBox *combo, const QString &current);
-// Fills `combo` with the blank-separated items of `list` (a blank after a
-// blank starts the next item) and selects the one equal to `current`;
-// without one the first item and false.
-bool FillComboFromList(const QString &list, QComboBox *combo, const QString &current);
 // A rate without its " Mb"; "Best(Up to 300)" and "Best(Up to 54)" as "Auto".
 QString RateWithoutMb(const QString &text);
 

@@ -8,6 +8,7 @@
 #include "plugins/trx5720/controls/trx_helpers.h"
 #include "plugins/trx5720/core/trx5720_model.h"
 #include "plugins/trx5720/core/value_maps.h"
+#include "plugins/trx5720/pages/wireless/wireless_tables.h"
 
 #include <algorithm>
 
@@ -162,12 +163,15 @@ ConfigKey MacAccessKey(const QString &p)
 #undef TRX
 
 // What the file's keys may hold, for either band's prefix: the whole file
-// is checked before the band is read or anything sent. The channel has its
-// rule (-10002) and the beacon interval and DTIM are clamped with a warning.
+// is checked before the band is read or anything sent, within what the
+// model's pages take. The channel has its rule (-10002) and the beacon
+// interval and DTIM are clamped with a warning.
 ConfigValueRules ValueRules()
 {
     ConfigValueRules rules;
     rules.Add(SystemKeys());
+    rules.AddAdminLimits();
+    const RadioModel record = TrxRadio::Record();
     for (const QString prefix : {QLatin1String(kPrefixG), QLatin1String(kPrefixA)}) {
         const QList<ConfigKey> wireless = WirelessKeys(prefix);
         rules.Add(wireless);
@@ -176,6 +180,7 @@ ConfigValueRules ValueRules()
         rules.Add(SecurityKeys(prefix));
         rules.Add(MacAccessKey(prefix));
         rules.AddRows(RadioKey(prefix, "filter_mac_add"), {ConfigText::ValueKind::Mac, nullptr});
+        rules.AddRadioLimits(prefix + QLatin1Char('_'), record, false);
     }
     return rules;
 }
@@ -190,7 +195,8 @@ void ReadGroup(const QString &agent, const QList<ConfigKey> &keys, QList<ConfigL
         request.Add(keys[i], i == skipped ? AccessInvalid : AccessReadWrite);
     request.Get(true);
     for (int i = 0; i < keys.size(); ++i)
-        lines->append({keys[i].key, i == skipped ? QString() : request.varList.GetAt(i)->value});
+        lines->append(i == skipped ? ConfigLine{keys[i].key, QString()}
+                                   : DeviceConfigLine(keys[i].key, *request.varList.GetAt(i)));
 }
 
 // A request whose entries all start invalid: the file's keys make them

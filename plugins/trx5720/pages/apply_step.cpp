@@ -8,6 +8,8 @@
 #include "plugins/trx5720/core/mib_tables.h"
 #include "plugins/trx5720/window/trx5720_window.h"
 
+#include <utility>
+
 namespace Trx5720 {
 
 namespace {
@@ -50,7 +52,6 @@ void CApplyStepJoin::Join(CSettingsPage *page, CApplyStep *step, std::function<v
         return;
     m_step = step;
     QObject::connect(step, &CApplyStep::BusyChanged, page, std::move(busyChanged));
-    QObject::connect(page, &CSettingsPage::Applied, page, [this](bool ok) { End(ok); });
 }
 
 void CApplyStepJoin::Open(QWidget *page)
@@ -61,12 +62,15 @@ void CApplyStepJoin::Open(QWidget *page)
     m_opened = true;
 }
 
-void CApplyStepJoin::End(bool written)
+void CApplyStepJoin::End(bool written, StepDone answered)
 {
-    if (!m_opened || !m_step)
+    if (!m_opened || !m_step) {
+        if (answered)
+            answered(SnmpResult());
         return;
+    }
     m_opened = false;
-    m_step->End(written);
+    m_step->End(written, std::move(answered));
 }
 
 bool CApplyStepJoin::Busy() const
@@ -81,9 +85,11 @@ CPluginPage::WriteHooks StepWriteHooks(CApplyStep *step)
                 if (held)
                     held->Begin(page);
             },
-            [held](bool written) {
+            [held](bool written, StepDone answered) {
                 if (held)
-                    held->End(written);
+                    held->End(written, std::move(answered));
+                else if (answered)
+                    answered(SnmpResult());
             }};
 }
 
@@ -99,12 +105,16 @@ void CApplyStep::Begin(QWidget *page)
         m_window->setEnabled(false);
 }
 
-void CApplyStep::End(bool written)
+void CApplyStep::End(bool written, StepDone answered)
 {
     if (!written) {
         StartClosing();
+        if (answered)
+            answered(SnmpResult());
         return;
     }
+    if (answered)
+        m_answered << std::move(answered);
     const CPluginSettings &settings = CPluginSettings::Module();
     ApplyAgentSettings(&m_apply->request, settings.Agent(settings.AgentAddress()));
     m_apply->request.timeout = kDeviceApplyTimeout;
@@ -115,6 +125,10 @@ void CApplyStep::End(bool written)
         // Nothing went out, so no reply will end the wait: end it here.
         SendStatusText(e.GetErrorText());
         StartClosing();
+        SnmpResult failed;
+        failed.code = e.GetCode() != 0 ? e.GetCode() : -1;
+        failed.message = e.GetErrorText();
+        TellAnswered(failed);
     }
 }
 
@@ -122,6 +136,18 @@ void CApplyStep::OnDeviceApplied(const SnmpResult &result)
 {
     SendStatusText(result.message);
     StartClosing();
+    TellAnswered(result);
+}
+
+void CApplyStep::TellAnswered(const SnmpResult &result)
+{
+    const QList<StepDone> waiting = std::exchange(m_answered, {});
+    QPointer<CApplyStep> alive(this);
+    for (const StepDone &answered : waiting) {
+        if (!alive)
+            return;
+        answered(result);
+    }
 }
 
 void CApplyStep::StartClosing()

@@ -20,7 +20,9 @@ namespace Trx5720 {
 // the wait dialog shows; after a successful write the device is told to take
 // its new settings (deviceSettingApply = 1) and the wait ends 100 ms after
 // that reply; after a failed write it ends 100 ms later, sending nothing.
-// One per window; the pages whose rows end with the device's apply share it.
+// The page that ended the write hears the device's answer (its success
+// shows only then). One per window; the pages whose rows end with the
+// device's apply share it.
 class CApplyStep : public QObject
 {
     Q_OBJECT
@@ -33,7 +35,9 @@ public:
     // Opens the wait over `page`. A step already open stays as it is.
     void Begin(QWidget *page);
     // Ends the wait: with `written`, after the device's apply has answered.
-    void End(bool written);
+    // `answered` hears that answer (the failure of an apply that could not
+    // start), or a success at once when nothing is sent.
+    void End(bool written, StepDone answered = {});
     // From Begin until the window takes input again.
     bool IsOpen() const { return m_open; }
     // The device's apply or the closing delay is under way.
@@ -49,8 +53,11 @@ private:
     void StartClosing();
     void Close();
     void OnDeviceApplied(const SnmpResult &result);
+    void TellAnswered(const SnmpResult &result);
 
     QPointer<QWidget> m_window;
+    // The pages waiting for the device's answer to its apply.
+    QList<StepDone> m_answered;
     QString m_animation;
     CPageBinder *m_apply = nullptr;
     QPointer<CWaitDlg> m_wait;
@@ -59,18 +66,20 @@ private:
 };
 
 // A page's part in the window's apply step: joined once, the step opened
-// when the page's checks have passed and ended by its writes' outcome.
+// when the page's checks have passed and ended by its writes' outcome (the
+// page's EndWrites).
 class CApplyStepJoin
 {
 public:
     // Joins `page` to `step` (the first one given): the step's busy changes
-    // reach `busyChanged`, and the page's Applied ends the step it opened.
+    // reach `busyChanged`.
     void Join(CSettingsPage *page, CApplyStep *step, std::function<void()> busyChanged);
     CApplyStep *Step() const { return m_step; }
     // Opens the wait over `page`, when it has joined a step.
     void Open(QWidget *page);
-    // Ends the step the page opened, with `written`; nothing when none is.
-    void End(bool written);
+    // Ends the step the page opened, with `written`; `answered` hears the
+    // device's answer (a success at once when the page opened none).
+    void End(bool written, StepDone answered = {});
     // The step the page opened, or the device's apply, is under way.
     bool Busy() const;
 

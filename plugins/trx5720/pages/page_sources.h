@@ -17,7 +17,9 @@ class CPageSources : public QObject
 {
     Q_OBJECT
 public:
-    explicit CPageSources(QObject *parent = nullptr);
+    // The sources of `window` (the window's own, which Sources() finds).
+    explicit CPageSources(QObject *window = nullptr);
+    ~CPageSources() override;
 
     // The information page's marker: 1 once a page has set it.
     std::function<int()> overWds;
@@ -43,6 +45,9 @@ public:
     Q_INVOKABLE int ApModeIndex() const { return apModeIndex(); }
     Q_INVOKABLE QString LanAddress() const { return lanAddress(); }
     Q_INVOKABLE QStringList Clients() const { return clients(); }
+
+private:
+    const QObject *m_window;
 };
 
 // The open window's sources; first values without a window.

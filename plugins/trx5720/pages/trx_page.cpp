@@ -4,6 +4,8 @@
 #include "plugins/trx5720/pages/apply_step.h"
 #include "plugins/trx5720/window/trx5720_window.h"
 
+#include <QPointer>
+
 namespace Trx5720 {
 
 void CTrxPage::SetApplyStep(CApplyStep *step)
@@ -59,6 +61,24 @@ bool CTrxPage::WriteOwn()
     if (m_writing)
         m_step.Open(this);
     return true;
+}
+
+void CTrxPage::EndWrites(bool written, StepDone answered)
+{
+    m_step.End(written, std::move(answered));
+}
+
+void CTrxPage::EndOwnWrite(const SnmpResult &written, StepDone then)
+{
+    QPointer<CTrxPage> alive(this);
+    const StepDone heard = [alive, written, then](const SnmpResult &answer) {
+        if (alive && then)
+            then(written.code != 0 ? written : answer);
+    };
+    if (CApplyStep *step = ApplyStep())
+        step->End(written.code == 0, heard);
+    else
+        heard(SnmpResult());
 }
 
 bool CTrxPage::RunApply()

@@ -16,7 +16,7 @@ namespace Trx5720 {
 // - a page whose row ends its writes with the device's apply opens the
 //   window's apply step before its writes and ends it with their outcome;
 //   a write that cannot start ends it too, so the window never stays
-//   disabled.
+//   disabled; the page's success shows once the device's apply answered.
 class CTrxPage : public CPluginPage
 {
     Q_OBJECT
@@ -48,11 +48,18 @@ protected:
     virtual void MarkEntries(Request request) { Q_UNUSED(request); }
     // Whether a write is under way (RunApply).
     bool Writing() const { return m_writing; }
+    // Ends the apply step a write of the page's own (outside Apply) opened
+    // with ApplyStep()->Begin, by that write's outcome `written`: `then`
+    // hears the device's answer to its apply, or the write's own failure
+    // (nothing more is sent then); it never runs once the page is gone. The
+    // page tells of its success only from `then`.
+    void EndOwnWrite(const SnmpResult &written, StepDone then = {});
 
     void SendText(const QString &text) const;
 
     void PrepareRequests() override;
     bool WriteOwn() override;
+    void EndWrites(bool written, StepDone answered) override;
     bool OwnRequestsBusy() const override;
 
 private:

@@ -5,6 +5,7 @@
 
 #include "common/nv_exception.h"
 #include "plugins/shell/config_file.h"
+#include "plugins/shell/tests/shell_test_support.h"
 #include "plugins/trx5720/tests/trx5720_test_support.h"
 #include "tests/support/test_support.h"
 
@@ -221,6 +222,16 @@ TEST_F(Trx5720ConfigFile, AValueWithALineBreakIsRefusedAndNoFileWritten)
     EXPECT_EQ(Content(path), QByteArray("mask=255.0.0.0\r\n")) << "the old file stays";
 }
 
+// A file holds UTF-8 text: an 8-bit SSID is named, and no file is written.
+TEST_F(Trx5720ConfigFile, AnEightBitDeviceTextIsRefusedAndNoFileWritten)
+{
+    ASSERT_TRUE(sim->SetValue(Ip(0), Trx(QStringLiteral("2.1.3.3.1.1.1.1.1")), u'x',
+                              QLatin1String(shelltest::kEightBitSsidHex)));
+    shelltest::ExpectExportRefusesEightBitText(QStringLiteral("80211g_ssid"), [&](const QByteArray &path) {
+        Plugin().getConfigFile(Ip(0).toLatin1().constData(), path.constData(), kAll);
+    });
+}
+
 TEST_F(Trx5720ConfigFile, ADeviceFallingSilentLeavesAnExistingFileUntouched)
 {
     SetSnmp(Ip(0), 50);
@@ -339,6 +350,33 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"FiveGigahertzKeysAreNotReadOnThisBand", "80211a_ssid=a-net\n80211a_channel=36\n", kWireless, 0,
                  {}, {}}),
     [](const ::testing::TestParamInfo<ReadCase> &info) { return std::string(info.param.name); });
+
+// A file takes only what the model's pages would, on either band's keys: a
+// value they refuse names its line and key and the device gets nothing. The
+// beacon interval and DTIM keep their clamp (above), so they are not among
+// these.
+TEST_F(Trx5720ConfigFile, ValuesThePagesRefuseRefuseTheFileAndSendNothing)
+{
+    for (const char *prefix : {"80211g_", "80211a_"}) {
+        SCOPED_TRACE(prefix);
+        shelltest::CheckConfigValueCases(
+            shelltest::PageLimitCases(QLatin1String(prefix), false, 9999999),
+            [this](const QString &path) {
+                const Outcome outcome = Apply(Ip(0), path, kAll);
+                return shelltest::Failure{outcome.code, outcome.text};
+            },
+            [this] { return sim->Sets(Ip(0)).size(); }, dir.path());
+    }
+}
+
+// What the reader takes reaches the device, comes back in its file as it
+// was given, and that file is taken again.
+TEST_F(Trx5720ConfigFile, WhatTheReaderTakesComesBackAndIsTakenAgain)
+{
+    shelltest::RunConfigRoundTrip({{QStringLiteral("80211g_")}, Ip(0), Plugin().setConfigFile,
+                                   Plugin().getConfigFile, [this] { return sim->Sets(Ip(0)).size(); }},
+                                  40, 5720, dir.path());
+}
 
 TEST_F(Trx5720ConfigFile, AutoChannelTurnsTheScanOffFirstWhenItIsOn)
 {

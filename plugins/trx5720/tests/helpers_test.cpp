@@ -154,15 +154,19 @@ TEST(TrxHelpers, RateListsAreOrderedByNumberWithTheBestRateFirst)
         {"1 2 5.5 11 Best(up to 54)", "Auto", {"Best(Up to 54)", "1", "2", "5.5", "11"}, 0, true},
         {"1 2 5.5 11 Best(up to 54)", "5.5", {"Best(Up to 54)", "1", "2", "5.5", "11"}, 3, true},
         {"54 48 36 24 18 12 9 6", "12", {"6", "9", "12", "18", "24", "36", "48", "54"}, 2, true},
-        {"11 5.5 2 1", "7", {"1", "2", "5.5", "11"}, 0, false},
+        // A rate the device holds that no item begins with keeps an item of
+        // its own, where its number puts it.
+        {"11 5.5 2 1", "7", {"1", "2", "5.5", "7", "11"}, 3, false},
+        {"1 2 5.5 11", "Auto", {"Best(Up to 54)", "1", "2", "5.5", "11"}, 0, false},
         // The prefix search starts at the second item: "1" finds "11" before
         // going round to "1".
         {"1 11 2", "1", {"1", "2", "11"}, 2, true},
-        {"1 2 11", "best", {"1", "2", "11"}, 0, false},
+        {"1 2 11", "best", {"best", "1", "2", "11"}, 0, false},
         // A device that offers one rate shows that rate.
         {"54", "54", {"54"}, 0, true},
         {"Auto", "Auto", {"Best(Up to 54)"}, 0, true},
-        {"", "1", {}, -1, false},
+        {"", "1", {"1"}, 0, false},
+        {"1 2", "", {"1", "2"}, -1, false},
     };
     for (const ComboCase &c : cases)
         ExpectFills(FillRateCombo, c);
@@ -175,20 +179,6 @@ TEST(TrxHelpers, RateListsAreOrderedByNumberWithTheBestRateFirst)
     EXPECT_EQ(combo.count(), 20);
     EXPECT_EQ(combo.itemText(0), QStringLiteral("11"));
     EXPECT_EQ(combo.itemText(19), QStringLiteral("30"));
-}
-
-TEST(TrxHelpers, OptionListsSelectTheExactItem)
-{
-    shelltest::App();
-    const ComboCase cases[] = {
-        {" Open Shared WPA ", "Shared", {"Open", "Shared", "WPA"}, 1, true},
-        {"Open Shared", "shared", {"Open", "Shared"}, 0, false},
-        // A blank after a blank starts the next item.
-        {"a  b", " b", {"a", " b"}, 1, true},
-        {"", "x", {}, -1, false},
-    };
-    for (const ComboCase &c : cases)
-        ExpectFills(FillComboFromList, c);
 }
 
 TEST(TrxHelpers, RatesLoseTheirUnitAndBestRatesBecomeAuto)

@@ -284,6 +284,8 @@ TEST_P(Trx5720WindowEntries, EveryBarItemAndMenuCommandShowsItsPageUnderItsBanne
         EXPECT_EQ(CurrentPage(frame)->objectName(), item) << e.item;
         EXPECT_EQ(VisiblePages(frame), QStringList{item}) << e.item;
         EXPECT_EQ(Banner(frame)->text(), item) << e.item;
+        // Nothing of the window shows cut.
+        EXPECT_EQ(shelltest::CutTexts(frame), QStringList()) << e.item;
 
         // From a page of another folder, the menu command opens the item's
         // folder.

@@ -30,7 +30,6 @@
 #include "plugins/trx5720/pages/radio/performance_page.h"
 #include "plugins/trx5720/pages/wireless/grouping_page.h"
 #include "plugins/trx5720/pages/wireless/wireless_page.h"
-#include "plugins/trx5720/window/bare_pages.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -44,7 +43,8 @@ namespace {
 
 enum Folder { Home, Basic, Advanced, Maintenance, Status, System };
 
-// A page before its settings come: its title and an empty area.
+// A page made with what its constructor takes: its title, the file
+// pages' servers, or only its parent.
 template <class Page> CPluginPage *Make(CPluginFrame &, QWidget *parent, const char *title)
 {
     if constexpr (std::is_constructible_v<Page, QString, QWidget *>)
@@ -74,7 +74,7 @@ QList<int> &DeviceApplyPages()
     return pages;
 }
 
-template <class Page = CBarePage>
+template <class Page>
 PluginPageRow Row(PageId id, int command, int folder, const char *item, const char *menuText, PageIcon icon,
                   int makeRank, RowOptions options = {})
 {

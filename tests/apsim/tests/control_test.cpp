@@ -191,6 +191,25 @@ TEST_F(ApsimControl, SetRecordListsTheAcceptedBindingsRequestByRequest)
     EXPECT_EQ(sim.Devices().size(), 3);
 }
 
+// A text object keeps the octets it was sent; the record shows octets its
+// text form cannot give back (not UTF-8, a zero octet) beside that form.
+TEST_F(ApsimControl, SetRecordShowsTheOctetsOfATextThatIsNotUtf8)
+{
+    for (const QStringList &binding : {QStringList{kControlSysName, "x", "436166E9"},
+                                       QStringList{kControlSysLocation, "x", "41004200"},
+                                       QStringList{kControlSysName, "s", "Café"}}) {
+        const auto set = RunTool("snmpset", SnmpArgs("2c", "private", "127.1.0.1", port) << binding);
+        ASSERT_EQ(set.exitCode, 0) << set.err.toStdString();
+    }
+    const QList<apsim::SetRecord> record = sim.Sets("127.1.0.1");
+    ASSERT_EQ(record.size(), 3) << sim.LastError().toStdString();
+    EXPECT_EQ(record[0].type, u's');
+    EXPECT_EQ(record[0].octets, QByteArray("Caf\xE9"));
+    EXPECT_EQ(record[1].octets, QByteArray("A\0B\0", 4));
+    EXPECT_EQ(record[2].octets, QByteArray("Caf\xC3\xA9"));
+    EXPECT_EQ(record[2].value, QStringLiteral("Café"));
+}
+
 // The read log lists what the device answered over SNMP, request by request:
 // a get the known objects it named, a walk step the objects it handed out.
 // A device keeps none until asked, and reads on the control channel are not

@@ -207,3 +207,61 @@ TEST_F(ApsimSnmpAgent, V3UserGetsAnswersAtItsSecurityLevelOnly)
 }
 
 } // namespace
+
+namespace {
+
+// The primary row of a device's Multi-SSID table is its radio's own SSID and
+// security: a set of either name shows in both, the radio's values show in
+// the row from the start, and the other rows keep their own.
+TEST(ApsimPrimarySsid, TheRadiosSsidAndSecurityAreThePrimaryRowOfItsMultiSsidTable)
+{
+    apsim::SimulatorProcess sim{apsim::SimulatorOptions(3, {"TRV-4610", "TRV-6830", "TRX-5720"})};
+    ASSERT_TRUE(sim.Start()) << sim.LastError().toStdString();
+    const int port = sim.SnmpPort();
+    struct Case
+    {
+        const char *agent;
+        QString radioSsid, radioAuth;  // the radio's objects (the second radio on the TRV families)
+        QString rowSsid, rowAuth;      // the same in the primary row
+        QString otherSsid;             // a Multi-SSID row's SSID
+    };
+    const QString trv = QStringLiteral("1.3.6.1.4.1.38517.10.37.25.");
+    const QString trv6830 = QStringLiteral("1.3.6.1.4.1.38517.10.37.32.");
+    const QString trx = QStringLiteral("1.3.6.1.4.1.38517.10.37.36.");
+    const Case cases[] = {
+        {"127.1.0.1", trv + "2.1.3.3.1.1.1.2.2", trv + "2.1.3.3.2.1.1.2.2", trv + "3.3.3.1.4.2.1", trv + "3.3.3.1.6.2.1",
+         trv + "3.3.3.1.4.1.2"},
+        {"127.1.0.2", trv6830 + "2.1.3.3.1.1.1.2.2", trv6830 + "2.1.3.3.2.1.1.2.2", trv6830 + "3.3.3.1.4.2.1",
+         trv6830 + "3.3.3.1.6.2.1", trv6830 + "3.3.3.1.4.1.2"},
+        {"127.1.0.3", trx + "2.1.3.3.1.1.1.1.1", trx + "2.1.3.3.2.1.1.1.1", trx + "3.3.3.1.3.1", trx + "3.3.3.1.5.1",
+         trx + "3.3.3.1.3.2"},
+    };
+    const auto get = [port](const char *agent, const QStringList &oids) {
+        const auto result = RunTool("snmpget", SnmpArgs("2c", "public", agent, port) << "-Oqv" << oids);
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+        return result.out.split('\n');
+    };
+    const auto set = [port](const char *agent, const QStringList &bindings) {
+        const auto result = RunTool("snmpset", SnmpArgs("2c", "private", agent, port) << bindings);
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.agent);
+        const QStringList before = get(c.agent, {c.radioSsid, c.radioAuth, c.rowSsid, c.rowAuth, c.otherSsid});
+        ASSERT_EQ(before.size(), 5);
+        EXPECT_EQ(before[2], before[0]);
+        EXPECT_EQ(before[3], before[1]);
+
+        set(c.agent, {c.radioSsid, "s", "Radio Side", c.radioAuth, "i", "7"});
+        EXPECT_EQ(get(c.agent, {c.rowSsid, c.rowAuth, c.otherSsid}),
+                  (QStringList{"\"Radio Side\"", "7", before[4]}));
+        set(c.agent, {c.rowSsid, "s", "Row Side", c.rowAuth, "i", "4"});
+        EXPECT_EQ(get(c.agent, {c.radioSsid, c.radioAuth}), (QStringList{"\"Row Side\"", "4"}));
+        // The set record names the objects as they were written.
+        const QList<apsim::SetRecord> record = sim.Sets(c.agent);
+        ASSERT_FALSE(record.isEmpty());
+        EXPECT_EQ(record.last().oid, c.rowAuth);
+    }
+}
+
+} // namespace

@@ -5,6 +5,7 @@
 #include "app/widgets/view_tab_strip.h"
 #include "common/controls/modal_seam.h"
 #include "tests/support/test_support.h"
+#include "tests/support/wheel_turn.h"
 #include "tools/mapwright/mapwright_address.h"
 #include "tools/mapwright/mapwright_canvas_view.h"
 #include "tools/mapwright/mapwright_dialogs.h"
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -354,6 +356,29 @@ TEST_F(MapwrightAppTest, ChangedDocumentAsksBeforeAnotherIsOpened)
     EXPECT_TRUE(frame.NewDocument());
     EXPECT_EQ(frame.windowTitle(), QStringLiteral("Untitled - Mapwright"));
     EXPECT_EQ(Bytes(first), Bytes(s_dir->filePath(QStringLiteral("network.top"))));
+}
+
+// The wheel guard, as in the main program: in the colour dialog of Set
+// Background (the one with spin boxes) each box without the focus keeps
+// its value under the wheel.
+TEST_F(MapwrightAppTest, AWheelTurnOverABoxTheUserIsNotInChangesNothing)
+{
+    CMainFrame frame;
+    frame.show();
+    qsizetype boxes = 0;
+    QStringList turned;
+    const ModalSeam::Responder previous = ModalSeam::SetResponder([&](const ModalSeam::Request &request) {
+        if (request.dialog) {
+            request.dialog->show();
+            boxes = request.dialog->findChildren<QSpinBox *>().size();
+            turned = awtest::BoxesTheWheelTurns(request.dialog);
+        }
+        return int(QDialog::Rejected);
+    });
+    frame.CommandAction(CMainFrame::kCmdSetBackground)->trigger();
+    ModalSeam::SetResponder(previous);
+    EXPECT_GT(boxes, 0);
+    EXPECT_EQ(turned, QStringList());
 }
 
 // The desktop's side, through GLib's gio: a ".top" file is of the type the

@@ -1,6 +1,7 @@
 // The editor's canvas, device windows, page and device commands offscreen.
 #include "app/widgets/canvas_geometry.h"
 #include "app/widgets/my_control_bar.h"
+#include "app/widgets/tests/control_bar_probe.h"
 #include "app/widgets/view_tab_strip.h"
 #include "common/controls/modal_seam.h"
 #include "platform/app_paths.h"
@@ -495,6 +496,23 @@ TEST_F(MapwrightFrameCommandTest, NewDocumentIsOnePageAllWithGridRulersAndDisabl
     m_frame->CommandAction(CMainFrame::kCmdControlBar)->trigger();
     EXPECT_FALSE(m_frame->WorkspaceBar()->isHidden());
     SaveCanvasPicture(m_frame.get(), QStringLiteral("empty_page"));
+}
+
+// The Workspace bar: no caption buttons, no menu on a right click (not the
+// frame's list of bars and toolbars either), and the tree 10 pixels inside
+// its top-left however wide the bar is made.
+TEST_F(MapwrightFrameCommandTest, WorkspaceBarHasNoCaptionButtonsNoMenuAndKeepsItsTreeInside)
+{
+    CMyControlBar *bar = m_frame->WorkspaceBar();
+    EXPECT_EQ(bartest::CaptionButtons(bar), QStringList());
+    const bartest::OpenedMenu opened = bartest::RightClickCaption(bar);
+    EXPECT_FALSE(opened.opened) << opened.firstItem.toStdString();
+    for (const int width : {320, 160}) {
+        m_frame->resizeDocks({bar}, {width}, Qt::Horizontal);
+        QApplication::processEvents();
+        EXPECT_EQ(m_frame->Workspace()->mapTo(bar->widget(), QPoint(0, 0)), QPoint(10, 10)) << width;
+    }
+    SaveCanvasPicture(m_frame.get(), QStringLiteral("workspace_bar"));
 }
 
 // The command of each button of a toolbar in order, 0 for a separator.

@@ -1,5 +1,7 @@
 #include "tools/probewave/engine/nl80211_parser.h"
 
+#include "tools/probewave/engine/ap_record.h"
+
 #include <linux/genetlink.h>
 #include <linux/netlink.h>
 #include <linux/nl80211.h>
@@ -8,6 +10,7 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -90,19 +93,32 @@ bool IsHtVendorElement(QByteArrayView body)
     return type == kHtVendorCapabilities || type == kHtVendorOperation;
 }
 
-bool ReadBssAttribute(quint16 type, QByteArrayView value, BssEntry *entry, bool *haveBssid, QString *problem)
+// A BSS as its attributes are read: the entry, and what the checks after
+// the walk need.
+struct BssReading
 {
+    BssEntry entry;
+    bool haveBssid = false;
+    quint32 frequencyMhz = 0;
+    bool frequencyFits = true;   // the frequency in kHz fits the 32-bit DS value
+};
+
+bool ReadBssAttribute(quint16 type, QByteArrayView value, BssReading *reading, QString *problem)
+{
+    BssEntry *entry = &reading->entry;
     switch (type) {
     case NL80211_BSS_BSSID:
         if (!NeedBytes(value, 6, "BSSID", problem))
             return false;
         std::memcpy(entry->bssid.data(), value.data(), 6);
-        *haveBssid = true;
+        reading->haveBssid = true;
         return true;
     case NL80211_BSS_FREQUENCY:
         if (!NeedBytes(value, 4, "frequency", problem))
             return false;
-        entry->dsConfig = NlHostValue<quint32>(value) * kKhzPerMhz;
+        reading->frequencyMhz = NlHostValue<quint32>(value);
+        reading->frequencyFits = reading->frequencyMhz <= std::numeric_limits<quint32>::max() / kKhzPerMhz;
+        entry->dsConfig = reading->frequencyFits ? reading->frequencyMhz * kKhzPerMhz : 0;
         return true;
     case NL80211_BSS_CAPABILITY: {
         if (!NeedBytes(value, 2, "capability", problem))
@@ -125,6 +141,19 @@ bool ReadBssAttribute(quint16 type, QByteArrayView value, BssEntry *entry, bool 
     default:
         return true;
     }
+}
+
+// Why a BSS read whole cannot be listed: a frequency whose kHz value wraps,
+// or one below the first channel of its band, would be recorded on a
+// channel that does not exist.
+QString ImpossibleFrequency(const BssReading &reading)
+{
+    const CApRecord record(reading.entry);
+    if (reading.frequencyFits && record.GetChannel() >= 0)
+        return {};
+    return QStringLiteral("The network %1 is left out of the scan: its frequency of %2 MHz is on no channel.")
+        .arg(record.MacText())
+        .arg(reading.frequencyMhz);
 }
 
 } // namespace
@@ -200,17 +229,21 @@ Outcome ParseMessage(QByteArrayView message, BssEntry *entry, QString *problem)
     if (bss.isNull())
         return Outcome::NotBss;   // the event that results are ready
 
-    BssEntry read;
-    bool haveBssid = false;
+    BssReading read;
     if (!WalkNlAttributes(
-            bss, [&](quint16 type, QByteArrayView value) { return ReadBssAttribute(type, value, &read, &haveBssid, problem); },
+            bss, [&](quint16 type, QByteArrayView value) { return ReadBssAttribute(type, value, &read, problem); },
             problem))
         return Outcome::Malformed;
-    if (!haveBssid) {
+    if (!read.haveBssid) {
         *problem = QStringLiteral("A BSS without a BSSID");
         return Outcome::Malformed;
     }
-    *entry = read;
+    const QString impossible = ImpossibleFrequency(read);
+    if (!impossible.isEmpty()) {
+        *problem = impossible;
+        return Outcome::Dropped;
+    }
+    *entry = read.entry;
     return Outcome::Bss;
 }
 

@@ -18,11 +18,12 @@ constexpr char kNl80211SysfsNet[] = "/sys/class/net";
 constexpr char kNl80211ScanGroup[] = "scan";
 
 // Gathers the BSS entries of a dump; malformed messages are skipped, the
-// first reason kept.
+// first reason kept; each network left out is named.
 struct Nl80211DumpSink
 {
     BssList entries;
     QString problem;
+    QStringList dropped;
 };
 
 int Nl80211OnDumpMessage(nl_msg *msg, void *arg)
@@ -35,6 +36,8 @@ int Nl80211OnDumpMessage(nl_msg *msg, void *arg)
     const Nl80211Parser::Outcome outcome = Nl80211Parser::ParseMessage(bytes, &entry, &problem);
     if (outcome == Nl80211Parser::Outcome::Bss)
         sink->entries.append(entry);
+    else if (outcome == Nl80211Parser::Outcome::Dropped)
+        sink->dropped.append(problem);
     else if (outcome == Nl80211Parser::Outcome::Malformed && sink->problem.isEmpty())
         sink->problem = problem;
     return NL_OK;
@@ -159,7 +162,7 @@ BssList CNl80211Source::Dump(unsigned ifindex, QString *problem)
     if (result < 0)
         *problem = QStringLiteral("Reading the scan results failed: %1").arg(QString::fromLocal8Bit(nl_geterror(result)));
     else
-        *problem = sink.problem;
+        *problem = JoinScanNotes(QStringList{sink.problem} + sink.dropped);
     return sink.entries;
 }
 
@@ -208,5 +211,5 @@ void CNl80211Source::Finish(const QString &note)
     QString problem;
     const BssList entries = Dump(m_ifindex, &problem);
     m_busy = false;
-    emit ScanFinished(entries, note.isEmpty() ? problem : note);
+    emit ScanFinished(entries, JoinScanNotes({note, problem}));
 }

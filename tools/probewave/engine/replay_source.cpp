@@ -28,35 +28,57 @@ struct ReplayByteOrder
     }
 };
 
+// The scans read so far, each with the networks it left out; `open` while
+// the last one's dump has not ended.
+struct ReplayScans
+{
+    QList<BssList> scans;
+    QList<QStringList> dropped;
+    bool open = false;
+
+    void OpenScan()
+    {
+        if (!open) {
+            scans.append(BssList());
+            dropped.append(QStringList());
+        }
+        open = true;
+    }
+};
+
 // Files one captured packet's messages into the scans: a new-scan-results
 // message adds to the current dump, NLMSG_DONE closes it.
-bool ReplayTakePacket(QByteArrayView packet, QList<BssList> *scans, bool *open, QString *problem)
+bool ReplayTakePacket(QByteArrayView packet, ReplayScans *read, QString *problem)
 {
     QList<QByteArrayView> messages;
     if (!Nl80211Parser::SplitMessages(packet, &messages, problem))
         return false;
     for (const QByteArrayView message : messages) {
         BssEntry entry;
-        switch (Nl80211Parser::ParseMessage(message, &entry, problem)) {
+        QString why;
+        switch (Nl80211Parser::ParseMessage(message, &entry, &why)) {
         case Nl80211Parser::Outcome::Bss:
-            if (!*open)
-                scans->append(BssList());
-            *open = true;
-            scans->last().append(entry);
+            read->OpenScan();
+            read->scans.last().append(entry);
+            break;
+        case Nl80211Parser::Outcome::Dropped:
+            read->OpenScan();
+            read->dropped.last().append(why);
             break;
         case Nl80211Parser::Outcome::Done:
-            *open = false;
+            read->open = false;
             break;
         case Nl80211Parser::Outcome::NotBss:
             break;
         case Nl80211Parser::Outcome::Malformed:
+            *problem = why;
             return false;
         }
     }
     return true;
 }
 
-bool ReplayParse(const QByteArray &bytes, QList<BssList> *scans, QString *problem)
+bool ReplayParse(const QByteArray &bytes, ReplayScans *read, QString *problem)
 {
     if (bytes.size() < kPcapHeaderBytes) {
         *problem = QStringLiteral("it is no pcap file (%1 bytes)").arg(bytes.size());
@@ -76,7 +98,6 @@ bool ReplayParse(const QByteArray &bytes, QList<BssList> *scans, QString *proble
                        .arg(ReplayFile::kLinkTypeNetlink);
         return false;
     }
-    bool open = false;
     qsizetype at = kPcapHeaderBytes;
     while (at < bytes.size()) {
         if (bytes.size() - at < kPcapRecordBytes) {
@@ -93,7 +114,7 @@ bool ReplayParse(const QByteArray &bytes, QList<BssList> *scans, QString *proble
             return false;
         }
         QString why;
-        if (!ReplayTakePacket(QByteArrayView(bytes).sliced(at, captured), scans, &open, &why)) {
+        if (!ReplayTakePacket(QByteArrayView(bytes).sliced(at, captured), read, &why)) {
             *problem = QStringLiteral("the packet at byte %1: %2").arg(at).arg(why);
             return false;
         }
@@ -106,27 +127,32 @@ bool ReplayParse(const QByteArray &bytes, QList<BssList> *scans, QString *proble
 
 namespace ReplayFile {
 
-bool Read(const QString &path, QList<BssList> *scans, QString *problem)
+bool Read(const QString &path, QList<BssList> *scans, QString *problem, QStringList *notes)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         *problem = QStringLiteral("The scan recording \"%1\" cannot be opened: %2.").arg(path, file.errorString());
         return false;
     }
-    QList<BssList> read;
+    ReplayScans read;
     QString why;
     if (!ReplayParse(file.readAll(), &read, &why)) {
         *problem = QStringLiteral("The scan recording \"%1\" cannot be used: %2.").arg(path, why);
         return false;
     }
-    *scans = read;
+    *scans = read.scans;
+    if (notes) {
+        notes->clear();
+        for (const QStringList &dropped : std::as_const(read.dropped))
+            notes->append(JoinScanNotes(dropped));
+    }
     return true;
 }
 
 } // namespace ReplayFile
 
-CReplaySource::CReplaySource(const QString &path, QList<BssList> scans, QObject *parent)
-    : IScanSource(parent), m_path(path), m_scans(std::move(scans))
+CReplaySource::CReplaySource(const QString &path, QList<BssList> scans, QStringList notes, QObject *parent)
+    : IScanSource(parent), m_path(path), m_scans(std::move(scans)), m_notes(std::move(notes))
 {
 }
 
@@ -147,10 +173,11 @@ bool CReplaySource::StartScan(const QString &)
         return false;
     m_busy = true;
     const BssList scan = m_scans.at(m_next);
+    const QString note = m_notes.value(m_next);
     m_next = (m_next + 1) % m_scans.size();
-    QTimer::singleShot(0, this, [this, scan] {
+    QTimer::singleShot(0, this, [this, scan, note] {
         m_busy = false;
-        emit ScanFinished(scan, QString());
+        emit ScanFinished(scan, note);
     });
     return true;
 }

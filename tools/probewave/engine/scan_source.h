@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 // A wireless interface the scanner can use.
 struct AdapterEntry
@@ -12,6 +13,13 @@ struct AdapterEntry
     QString serviceName;   // the interface name ("wlan0")
     QString description;   // the driver's name, or the interface name
 };
+
+// The notes of one scan as one status text: those not empty, in order.
+inline QString JoinScanNotes(QStringList notes)
+{
+    notes.removeAll(QString());
+    return notes.join(QLatin1Char(' '));
+}
 
 // Where scans come from: the kernel's nl80211 interface, or a recorded
 // capture. A scan runs on the event loop and ends in ScanFinished, emitted

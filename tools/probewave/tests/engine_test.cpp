@@ -165,6 +165,45 @@ TEST(Nl80211Parser, RefusesMalformedMessages)
     EXPECT_EQ(Nl80211Parser::ParseMessage(ScanDump::DoneMessage(), &entry, &problem), Nl80211Parser::Outcome::Done);
 }
 
+// A frequency keeps the channel it gives in every band; one whose kHz
+// value does not fit 32 bits, or that lies below the first channel, leaves
+// its network out with a message naming it, the entry untouched.
+TEST(Nl80211Parser, LeavesOutANetworkOnAFrequencyNoChannelHas)
+{
+    const struct
+    {
+        quint32 mhz;
+        int channel;   // -1: left out
+    } cases[] = {
+        {2407, 0},       {2412, 1},         {2472, 13},        {2484, 14},  {4920, 184},
+        {5180, 36},      {5825, 165},       {5955, 191},       {7115, 423}, {58320, 10664},
+        {4294967, 857993},                  // the highest whose kHz fit 32 bits
+        {4294968, -1},   {4294967295u, -1},  // the kHz would wrap
+        {2402, -1},      {1, -1},            // below channel 0
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mhz);
+        BssSpec spec;
+        spec.frequencyMhz = c.mhz;
+        spec.bssid = {0x02, 0x1a, 0x2b, 0x3c, 0x4d, 0x5e};
+        BssEntry entry;
+        entry.rssi = 7;
+        QString problem;
+        const Nl80211Parser::Outcome outcome =
+            Nl80211Parser::ParseMessage(ScanDump::BssMessage(spec.Ssid("net")), &entry, &problem);
+        if (c.channel < 0) {
+            EXPECT_EQ(outcome, Nl80211Parser::Outcome::Dropped);
+            EXPECT_TRUE(problem.contains(QStringLiteral("02:1a:2b:3c:4d:5e"))) << problem.toStdString();
+            EXPECT_TRUE(problem.contains(QStringLiteral("%1 MHz").arg(c.mhz))) << problem.toStdString();
+            EXPECT_EQ(entry.rssi, 7);
+        } else {
+            ASSERT_EQ(outcome, Nl80211Parser::Outcome::Bss) << problem.toStdString();
+            EXPECT_EQ(entry.dsConfig, c.mhz * 1000);
+            EXPECT_EQ(CApRecord(entry).GetChannel(), c.channel);
+        }
+    }
+}
+
 TEST(Nl80211Parser, SplitsABufferOfMessages)
 {
     const QByteArray one = ScanDump::BssMessage(BssSpec().Ssid("a"));

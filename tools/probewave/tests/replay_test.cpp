@@ -90,6 +90,41 @@ TEST_F(ReplayTest, ADumpWithoutItsEndAtTheEndOfTheFileCounts)
     EXPECT_EQ(Ssids(scans[0]), QStringList({"a", "b", "b"}));
 }
 
+// A network on a frequency no channel has is left out of its scan alone:
+// the file still reads, the scan's note names the network, and the source
+// hands the note out with the scan.
+TEST_F(ReplayTest, ANetworkOnAFrequencyNoChannelHasIsLeftOutOfItsScanAndNamed)
+{
+    QJsonObject wrapped = ReplayBss("00:11:22:33:44:09", "wrapped");
+    wrapped["mhz"] = 4294968;
+    QJsonObject low = ReplayBss("00:11:22:33:44:08", "low");
+    low["mhz"] = 2402;
+    const QJsonArray scans{QJsonArray{ReplayBss("00:11:22:33:44:01", "a"), wrapped, ReplayBss("00:11:22:33:44:02", "b")},
+                           QJsonArray{low}, QJsonArray{ReplayBss("00:11:22:33:44:01", "a")}};
+    QList<BssList> read;
+    QStringList notes;
+    QString problem;
+    const QString path = Capture({{"scans", scans}});
+    ASSERT_TRUE(ReplayFile::Read(path, &read, &problem, &notes)) << problem.toStdString();
+    ASSERT_EQ(read.size(), 3);
+    EXPECT_EQ(Ssids(read[0]), QStringList({"a", "b"}));
+    EXPECT_EQ(Ssids(read[1]), QStringList());
+    EXPECT_EQ(Ssids(read[2]), QStringList({"a"}));
+    ASSERT_EQ(notes.size(), 3);
+    EXPECT_TRUE(notes[0].contains(QStringLiteral("00:11:22:33:44:09"))) << notes[0].toStdString();
+    EXPECT_TRUE(notes[0].contains(QStringLiteral("4294968 MHz"))) << notes[0].toStdString();
+    EXPECT_TRUE(notes[1].contains(QStringLiteral("00:11:22:33:44:08"))) << notes[1].toStdString();
+    EXPECT_TRUE(notes[2].isEmpty()) << notes[2].toStdString();
+
+    CReplaySource source(path, read, notes);
+    QSignalSpy finished(&source, &IScanSource::ScanFinished);
+    for (const QString &note : std::as_const(notes)) {
+        ASSERT_TRUE(source.StartScan(QString::fromLatin1(CReplaySource::kAdapterName)));
+        ASSERT_TRUE(finished.wait(10000));
+        EXPECT_EQ(finished.last().at(1).toString(), note);
+    }
+}
+
 TEST_F(ReplayTest, RefusesWhatIsNoNetlinkCapture)
 {
     QList<BssList> scans{BssList{}};

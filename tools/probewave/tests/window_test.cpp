@@ -7,6 +7,7 @@
 #include "app/widgets/tree_list_ctrl.h"
 #include "common/controls/modal_seam.h"
 #include "tests/support/test_support.h"
+#include "tests/support/wheel_turn.h"
 #include "tools/probewave/chart_page.h"
 #include "tools/probewave/engine/replay_source.h"
 #include "tools/probewave/probewave_frame.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -28,6 +30,7 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -73,6 +76,7 @@ public:
     ~ProbewaveResponder() { ModalSeam::SetResponder(m_previous); }
 
     QStringList pick;          // SSIDs to select in the AP dialog
+    QStringList listed;        // the SSIDs the AP dialog showed last
     QString filePath;          // empty: cancel file dialogs
     QList<int> answers;        // message-box answers, in order
     QStringList messages;
@@ -83,8 +87,10 @@ private:
     {
         if (auto *select = qobject_cast<CSelectApDlg *>(r.dialog)) {
             EXPECT_TRUE(awtest::PumpUntil([&] { return select->List()->topLevelItemCount() > 0; }, kWaitMs));
+            listed.clear();
             for (int i = 0; i < select->List()->topLevelItemCount(); ++i) {
                 QTreeWidgetItem *row = select->List()->topLevelItem(i);
+                listed << row->text(CSelectApDlg::kSsid);
                 row->setSelected(pick.contains(row->text(CSelectApDlg::kSsid)));
             }
             select->Select();
@@ -120,19 +126,28 @@ protected:
                                           Ap(4, "", -5000)},
                                QJsonArray{Ap(1, "alpha", -4500)},
                                QJsonArray{Ap(1, "alpha", -5000), Ap(2, "beta", -6500)}};
-        QProcess writer;
         capture = dir.filePath(QStringLiteral("run.pcap"));
+        ScanFrom(capture, scans);
+    }
+
+    // The window over the scans `scans` (written to the capture `path` with
+    // the Python writer), in place of the one before.
+    void ScanFrom(const QString &path, const QJsonArray &scans)
+    {
+        frame.reset();
+        QProcess writer;
         writer.start(QStringLiteral("python3"),
-                     {awtest::SourcePath(QStringLiteral("tools/probewave/tests/make_capture.py")), capture});
+                     {awtest::SourcePath(QStringLiteral("tools/probewave/tests/make_capture.py")), path});
         ASSERT_TRUE(writer.waitForStarted());
         writer.write(QJsonDocument(QJsonObject{{"scans", scans}}).toJson());
         writer.closeWriteChannel();
         ASSERT_TRUE(writer.waitForFinished(kWaitMs));
         ASSERT_EQ(writer.exitCode(), 0);
         QList<BssList> read;
+        QStringList notes;
         QString problem;
-        ASSERT_TRUE(ReplayFile::Read(capture, &read, &problem)) << problem.toStdString();
-        source = std::make_unique<CReplaySource>(capture, read);
+        ASSERT_TRUE(ReplayFile::Read(path, &read, &problem, &notes)) << problem.toStdString();
+        source = std::make_unique<CReplaySource>(path, read, notes);
         frame = std::make_unique<CProbewaveFrame>(&document, source.get());
         frame->View()->SetTickMilliseconds(1);
         frame->show();
@@ -423,6 +438,48 @@ TEST_F(ProbewaveWindowTest, UnsavedDataAreAskedForAtStartAndAtClose)
     EXPECT_TRUE(frame->close());
 }
 
+// A network on a frequency no channel has (its kHz beyond 32 bits, or
+// below channel 0) is left out of the selection and the run, and the status
+// bar names it; the networks beside it, of every band, keep their channels.
+TEST_F(ProbewaveWindowTest, ANetworkOnAFrequencyNoChannelHasIsLeftOutAndNamed)
+{
+    QJsonObject wrapped = Ap(5, "wrapped", -5000);
+    wrapped["mhz"] = 4294968;
+    QJsonObject low = Ap(6, "low", -5000);
+    low["mhz"] = 2402;
+    QJsonObject sixGhz = Ap(7, "six", -5000);
+    sixGhz["mhz"] = 5955;
+    ScanFrom(dir.filePath(QStringLiteral("odd.pcap")), QJsonArray{QJsonArray{Ap(1, "alpha", -4000), wrapped, low,
+                                                                             sixGhz}});
+    ProbewaveResponder answer;
+    answer.pick = QStringList{"alpha", "wrapped", "low", "six"};
+    RunScans(1);
+    EXPECT_EQ(answer.listed, QStringList({"alpha", "six"}));
+    EXPECT_EQ(Column(View()->List(), CProbewaveView::kSsid), QStringList({"alpha", "six"}));
+    EXPECT_EQ(Column(View()->List(), CProbewaveView::kChannel), QStringList({"6", "191"}));
+    const QString note = frame->statusBar()->currentMessage();
+    EXPECT_TRUE(note.contains(QStringLiteral("00:11:22:33:44:05"))) << note.toStdString();
+    EXPECT_TRUE(note.contains(QStringLiteral("00:11:22:33:44:06"))) << note.toStdString();
+    EXPECT_FALSE(note.contains(QStringLiteral("00:11:22:33:44:01"))) << note.toStdString();
+}
+
+// A wheel turn over a box the user is not in, the interval among them,
+// leaves it as it was; the box the user is in takes the wheel.
+TEST_F(ProbewaveWindowTest, TheWheelTurnsNoBoxTheUserIsNotIn)
+{
+    QSpinBox *interval = View()->IntervalBox();
+    frame->activateWindow();
+    View()->LocationEdit()->setFocus();
+    ASSERT_TRUE(awtest::PumpUntil([&] { return View()->LocationEdit()->hasFocus(); }, kWaitMs));
+    EXPECT_EQ(awtest::BoxesTheWheelTurns(frame.get()), QStringList());
+    EXPECT_EQ(interval->value(), 6);
+
+    interval->setFocus();
+    ASSERT_TRUE(awtest::PumpUntil([&] { return interval->hasFocus(); }, kWaitMs));
+    awtest::TurnWheel(interval, 1);
+    EXPECT_EQ(interval->value(), 7);
+}
+
 // Pictures of the window with one and with eight charts, for a look.
 // The questions and messages are the scanner's numbered texts: a language
 // catalogue gives them under their numbers.
@@ -473,6 +530,22 @@ TEST_F(ProbewaveWindowTest, Pictures)
         EXPECT_TRUE(charts->Chart(i)->isVisibleTo(charts)) << i;
     EXPECT_TRUE(frame->grab().save(folder + QStringLiteral("/probewave_eight_charts.png")));
     EXPECT_TRUE(charts->Contents()->grab().save(folder + QStringLiteral("/probewave_eight_charts_page.png")));
+
+}
+
+// The selection dialog opens wide enough for all its columns, the band
+// last among them; its picture goes with the window's.
+TEST_F(ProbewaveWindowTest, TheSelectionDialogShowsEveryColumnWhole)
+{
+    QStringList selection;
+    CSelectApDlg select(source.get(), QString::fromLatin1(CReplaySource::kAdapterName), &selection, frame.get());
+    select.show();
+    ASSERT_TRUE(awtest::PumpUntil([&] { return select.List()->topLevelItemCount() == 3; }, kWaitMs));
+    EXPECT_LE(select.List()->header()->length(), select.List()->viewport()->width());
+    EXPECT_FALSE(select.List()->horizontalScrollBar()->isVisible());
+    EXPECT_GE(select.height(), 362);
+    const QString folder = qEnvironmentVariable("AW_TEST_PICTURES", QDir::tempPath());
+    EXPECT_TRUE(select.grab().save(folder + QStringLiteral("/probewave_select_ap.png")));
 }
 
 // A system that cannot scan: Start is off and the status bar says why; a

@@ -77,10 +77,12 @@ QString Chars(int count, char c = 'a')
     return QString(count, QLatin1Char(c));
 }
 
+// An SSID as typed (its UTF-8), or as a device sent it (`octets`).
 RuleCase Ssid(const char *what, const QString &ssid, RadioField refused = RadioField::None,
-              std::function<QString(const RuleRecord &)> text = {})
+              std::function<QString(const RuleRecord &)> text = {}, const QByteArray &octets = {})
 {
-    return {what, [ssid](const RadioModel &m, const RuleRecord &) { return RadioRules::CheckSsid(m, ssid, "11a"); },
+    const RadioText held{ssid, octets.isEmpty() ? ssid.toUtf8() : octets};
+    return {what, [held](const RadioModel &m, const RuleRecord &) { return RadioRules::CheckSsid(m, held, "11a"); },
             refused, text};
 }
 
@@ -89,7 +91,10 @@ RuleCase Phrase(const char *what, const QString &phrase, bool refused, const cha
     const QString tag = Text(band);
     const QString text = tag.isEmpty() ? QStringLiteral("The length of PassPhrase is between 8 and 63.")
                                        : QStringLiteral("The length of 802.%1 PassPhrase is between 8 and 63.").arg(tag);
-    return {what, [phrase, tag](const RadioModel &, const RuleRecord &) { return RadioRules::CheckPassPhrase(phrase, tag); },
+    return {what,
+            [phrase, tag](const RadioModel &, const RuleRecord &) {
+                return RadioRules::CheckPassPhrase(phrase.toUtf8(), tag);
+            },
             refused ? RadioField::PassPhrase : RadioField::None, [text](const RuleRecord &) { return text; }};
 }
 
@@ -108,11 +113,11 @@ RuleCase Port(const char *what, const char *port, RadioField field, bool refused
 }
 
 // Key `key` (0 the first) of size `size`, `length` characters long.
-RuleCase WepKey(const char *what, int size, bool ascii, int length, int key, const char *text)
+RuleCase WepKey(const char *what, int size, bool ascii, int length, int key, const char *text, QChar c = u'1')
 {
     return {what,
             [=](const RadioModel &, const RuleRecord &) {
-                return RadioRules::CheckWepKeyLength(Chars(length, '1'), size, ascii, key, "11g");
+                return RadioRules::CheckWepKeyLength(QString(length, c), size, ascii, key, "11g");
             },
             text ? RadioField::WepKey : RadioField::None, text ? Fixed(text) : nullptr};
 }
@@ -176,15 +181,24 @@ std::vector<RuleCase> RuleCases()
         Ssid("SSID of 1 character", Chars(1)),
         Ssid("SSID of 32 characters", Chars(32)),
         Ssid("SSID of 33 characters", Chars(33), RadioField::Ssid, tooLong),
+        // The device counts octets: 32 times "é" is 64 of them.
+        Ssid("SSID of 32 two-octet characters", QString(32, u'é'), RadioField::Ssid, tooLong),
+        Ssid("SSID of 16 two-octet characters", QString(16, u'é')),
+        Ssid("SSID a device sent as 32 octets of ISO 8859-1", QString(32, u'é'), RadioField::None, {},
+             QByteArray(32, '\xE9')),
         Ssid("SSID with a blank first", QStringLiteral(" net"), RadioField::Ssid, blank),
         Ssid("SSID with a blank inside", QStringLiteral("my net")),
         Ssid("SSID long with a blank first: the blank is named", QLatin1Char(' ') + Chars(40), RadioField::Ssid, blank),
         {"SSID length alone: 33 characters with a blank first",
-         [](const RadioModel &, const RuleRecord &) { return RadioRules::CheckSsidLength(QLatin1Char(' ') + Chars(32), "11a"); },
+         [](const RadioModel &, const RuleRecord &) {
+             return RadioRules::CheckSsidLength((QLatin1Char(' ') + Chars(32)).toUtf8(), "11a");
+         },
          RadioField::Ssid, tooLong},
         Phrase("pass phrase of 7 characters", Chars(7), true, "11a"),
         Phrase("pass phrase of 8 characters", Chars(8), false, "11a"),
         Phrase("pass phrase of 63 characters", Chars(63), false, "11a"),
+        Phrase("pass phrase of 4 two-octet characters", QString(4, u'é'), false, "11a"),
+        Phrase("pass phrase of 32 two-octet characters", QString(32, u'é'), true, "11a"),
         Phrase("pass phrase of 64 hexadecimal digits", Chars(64, 'f'), true, "11g"),
         Phrase("pass phrase of 64 other characters", Chars(64, 'x'), true, "11g"),
         Phrase("Multi-SSID pass phrase of 7 characters", Chars(7), true),
@@ -209,6 +223,8 @@ std::vector<RuleCase> RuleCases()
         WepKey("64-bit ASCII key of 5", 0, true, 5, 0, nullptr),
         WepKey("64-bit ASCII key of 4", 0, true, 4, 0, "The Length of the 1st key in IEEE802.11g must be 5!"),
         WepKey("64-bit ASCII key of 6", 0, true, 6, 1, "The Length of the 2nd key in IEEE802.11g must be 5!"),
+        WepKey("64-bit ASCII key of 5 two-octet characters", 0, true, 5, 0,
+               "The Length of the 1st key in IEEE802.11g must be 5!", u'é'),
         WepKey("64-bit hex key of 10", 0, false, 10, 0, nullptr),
         WepKey("64-bit hex key of 9", 0, false, 9, 2, "The Length of the 3rd key in IEEE802.11g must be 10!"),
         WepKey("128-bit ASCII key of 13", 1, true, 13, 0, nullptr),
@@ -335,6 +351,7 @@ TEST(RadioRules, SsidsOfEveryRadioByCheckThenRadio)
         {{"net-a", "net-g"}, -1, ""},
         {{QString(32, QLatin1Char('a')), QStringLiteral("g")}, -1, ""},
         {{" net", a33}, 1, "The Max Length of SSID is 32 in 11g!"},
+        {{"net-a", QString(17, u'é')}, 1, "The Max Length of SSID is 32 in 11g!"},
         {{a33, a33}, 0, "The Max Length of SSID is 32 in 11a!"},
         {{"", " net"}, 1, "The first character can't be blank."},
         {{" net", ""}, 0, "The first character can't be blank."},
@@ -346,14 +363,17 @@ TEST(RadioRules, SsidsOfEveryRadioByCheckThenRadio)
         const RadioModel model = record.make();
         for (const auto &c : cases) {
             SCOPED_TRACE(testing::Message() << record.name << " " << c.ssids.join(u'|').toStdString());
-            const RadioSsidsVerdict verdict = RadioRules::CheckSsids(model, c.ssids, bands);
+            QList<RadioText> ssids;
+            for (const QString &ssid : c.ssids)
+                ssids << RadioText{ssid, ssid.toUtf8()};
+            const RadioSsidsVerdict verdict = RadioRules::CheckSsids(model, ssids, bands);
             EXPECT_EQ(verdict.radio, c.radio);
             const QString expected = c.message ? QString::fromUtf8(c.message) : QString::fromUtf8(record.missingText);
             EXPECT_EQ(verdict.verdict.message, expected);
             EXPECT_EQ(verdict.verdict.field, c.radio < 0 ? RadioField::None : RadioField::Ssid);
         }
         // One radio: the second radio's SSID is not asked for.
-        EXPECT_TRUE(RadioRules::CheckSsids(model, {QStringLiteral("net")}, {QStringLiteral("11g")}).verdict.Passed());
+        EXPECT_TRUE(RadioRules::CheckSsids(model, {{QStringLiteral("net"), "net"}}, {QStringLiteral("11g")}).verdict.Passed());
     }
 }
 

@@ -185,6 +185,31 @@ TEST_F(RadioBandPageTest, TheRadioIsReadIntoItsPanel)
     Grab(QStringLiteral("radio_kit_band_page_enterprise.png"));
 }
 
+// The basic rows, the security rows and the rows in the servers' boxes
+// start their fields in one column, whichever section shows.
+TEST_F(RadioBandPageTest, TheRadiosRowsShareOneFieldColumn)
+{
+    page->show();
+    const auto left = [this](const QWidget *field) { return field->mapTo(page.get(), QPoint(0, 0)).x(); };
+    const CSecurityFrame::ServerCopy &servers = S().servers[CSecurityFrame::MainCopy];
+    for (const char *authentication : {"WPA2-Personal", "WPA2-Enterprise"}) {
+        SCOPED_TRACE(authentication);
+        Choose(S().authentication, QLatin1String(authentication));
+        awtest::PumpFor(50);
+        const int column = left(F().apMode);
+        EXPECT_EQ(left(F().ssid), column);
+        EXPECT_EQ(left(F().channel), column);
+        EXPECT_EQ(left(S().authentication), column);
+        EXPECT_EQ(left(S().cipher), column);
+        EXPECT_EQ(left(S().groupKeyInterval), column);
+        if (S().passPhrase->isVisibleTo(page.get())) {
+            EXPECT_EQ(left(S().passPhrase), column);
+        } else {
+            EXPECT_EQ(left(servers.items[CSecurityFrame::RadiusServer]), column);
+        }
+    }
+}
+
 // The page hosts the panel's rows and its security frame's: a change their
 // conditions did not hear (made with the field's signals held) is brought
 // in line by the page's UpdateConditions.

@@ -195,7 +195,10 @@ TEST_F(RadioPerformancePageTest, TheRadioIsReadIntoItsRows)
     EXPECT_FALSE(Shown(page->Rate(0, QStringLiteral("6"))));
     EXPECT_FALSE(Shown(F()[P::kReset]));
     EXPECT_TRUE(page->Rate(0, QStringLiteral("5.5"))->isEnabled());
-    EXPECT_EQ(F()[P::kDataRate]->count(), 5);
+    // The 802.11b rates, and the device's 54 Mb, which they lack, as an item
+    // of its own.
+    EXPECT_EQ(F()[P::kDataRate]->count(), 6);
+    EXPECT_EQ(F()[P::kDataRate]->itemText(5), QStringLiteral("54 Mb"));
 }
 
 // The tables go out one after another in the page's order (main, data-rate

@@ -177,6 +177,26 @@ TEST_F(Trv6840ConfigFile, FilesThatCannotBeReadSendNothing)
     }
 }
 
+// The one radio's keys take only what the model's pages would: a value they
+// refuse names its line and key and the device gets nothing.
+TEST_F(Trv6840ConfigFile, ValuesThePagesRefuseRefuseTheFileAndSendNothing)
+{
+    shelltest::CheckConfigValueCases(
+        shelltest::PageLimitCases(QStringLiteral("80211g_"), true, 9999999),
+        [](const QString &path) {
+            return shelltest::FailureOf(
+                [&] { Plugin().setConfigFile("127.1.0.1", Path(path).constData(), kAllGroups); });
+        },
+        [this] { return sim->Sets(Ip(0)).size(); }, dir.path());
+}
+
+// What the reader takes reaches the device, comes back in its file as it
+// was given, and that file is taken again.
+TEST_F(Trv6840ConfigFile, WhatTheReaderTakesComesBackAndIsTakenAgain)
+{
+    RunConfigRoundTrip(0, {QStringLiteral("80211g_")}, 6840);
+}
+
 // The security set waits the host's time-out, not the request's own (1 s,
 // one retry): a device answering after 3 s still takes it.
 TEST_F(Trv6840ConfigFile, TheSecuritySetWaitsTheHostsTimeOut)
@@ -293,6 +313,16 @@ TEST_F(Trv6840ConfigFile, AnExportIntoAFolderThatCannotBeWrittenWritesNothing)
     EXPECT_EQ(failure.code, ConfigFileCode::WriteFailed);
     EXPECT_TRUE(failure.text.contains(QLatin1String("80211g_ssid"))) << failure.text.toStdString();
     EXPECT_FALSE(QFile::exists(File("new.dcf")));
+}
+
+// A file holds UTF-8 text: an 8-bit SSID is named, and no file is written.
+TEST_F(Trv6840ConfigFile, AnEightBitDeviceTextIsRefusedAndNoFileWritten)
+{
+    ASSERT_TRUE(sim->SetValue(Ip(0), Trv(QStringLiteral("2.1.3.3.1.1.1.2.1")), u'x',
+                              QLatin1String(shelltest::kEightBitSsidHex)));
+    shelltest::ExpectExportRefusesEightBitText(QStringLiteral("80211g_ssid"), [&](const QByteArray &path) {
+        Plugin().getConfigFile("127.1.0.1", path.constData(), kAllGroups);
+    });
 }
 
 } // namespace

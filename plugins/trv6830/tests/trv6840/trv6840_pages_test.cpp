@@ -319,6 +319,36 @@ TEST_F(Trv6840Pages, LanAppliesWriteThePortTypeFirstAndRestartTheDevice)
     Grab(QStringLiteral("trv6840_page_lan_port_type.png"));
 }
 
+// Every check runs before the first write: a gateway the page refuses sends
+// nothing, not even the port type shown above it, and the status line never
+// tells of a success.
+TEST_F(Trv6840Pages, ARefusedGatewaySendsNothingNotEvenThePortType)
+{
+    ASSERT_TRUE(Open());
+    CSettingsPage *page = Show("&Basic", "&LAN", "LAN");
+    ASSERT_NE(page, nullptr);
+    auto *type = page->FieldAs<CNotifyComboBox>("portType");
+    ASSERT_TRUE(RowShown(type));
+    type->setCurrentIndex(3);
+    auto *gateway = page->FieldAs<CNotifyIPAddressCtrl>("gateway");
+    gateway->ClearAddress();
+    gateway->setFocus();
+    QTest::keyClicks(gateway, "1.2.3.999");
+    ASSERT_EQ(gateway->text(), QStringLiteral("1.2.3.999"));
+    QStringList statuses;
+    QObject::connect(page, &CSettingsPage::StatusText, page, [&](const QString &text) { statuses << text; });
+    sim->ClearSets(Device());
+    boxes.texts.clear();
+    page->FieldAs<QPushButton>("lanApply")->click();
+    ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
+    awtest::PumpFor(200);
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Please input valid Gateway.")});
+    EXPECT_TRUE(sim->Sets(Device()).isEmpty()) << SetsUnder({Trv(QString())}).join(u'|').toStdString();
+    for (const char *success : {"Setting Successful.", "Set OK."})
+        EXPECT_FALSE(statuses.contains(QLatin1String(success))) << statuses.join(u'|').toStdString();
+    EXPECT_NE(Status(), QStringLiteral("Setting Successful."));
+}
+
 TEST_F(Trv6840Pages, StatsShowsTheRadiosCountersWithTheExtendedRowsOrThePort)
 {
     ASSERT_TRUE(Open());

@@ -741,9 +741,9 @@ TEST_F(Trv6840Mssid, RefusedSavesTellWhyAndAFailedFirstStageLeavesNothingPending
     EXPECT_TRUE(statuses.contains(QStringLiteral("Multi-SSID set success!")));
 }
 
-// The states go first ("Save OK!"); a table the device did not give is
-// then told, and nothing of it is written.
-TEST_F(Trv6840Mssid, AnEmptyTableEndsTheSaveAfterTheStates)
+// A table the device did not give is told before anything is written:
+// neither the states nor the table go out, and no success is told.
+TEST_F(Trv6840Mssid, AnEmptyTableEndsTheSaveBeforeAnyWrite)
 {
     Put("3.3.1.1.2.1", QStringLiteral("1"));
     ASSERT_TRUE(sim->Omit(Device(), {Trv(QStringLiteral("3.3.3.1"))}));
@@ -755,8 +755,8 @@ TEST_F(Trv6840Mssid, AnEmptyTableEndsTheSaveAfterTheStates)
     Save();
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("The Multi-SSID table has not been read.")});
     EXPECT_TRUE(TableWrites().isEmpty());
-    EXPECT_TRUE(Sent().contains(QStringLiteral("3.3.1.1.2.1"))) << "the state is written";
-    EXPECT_TRUE(statuses.contains(QStringLiteral("Save OK!"))) << statuses.join(u'|').toStdString();
+    EXPECT_FALSE(Sent().contains(QStringLiteral("3.3.1.1.2.1"))) << "the state is not written";
+    EXPECT_FALSE(statuses.contains(QStringLiteral("Save OK!"))) << statuses.join(u'|').toStdString();
     EXPECT_FALSE(statuses.contains(QStringLiteral("Multi-SSID set success!")));
 }
 

@@ -49,17 +49,9 @@ const Trv6840WrittenTable kTrv6840Tables[] = {
     {"3.3.3.1.", "mssid"},
 };
 
-class Trv6840Wireless : public Trv6830Pages
+class Trv6840Wireless : public Trv6830WirelessPages
 {
 protected:
-    // Opens the window and the Wireless page through its menu command.
-    bool OpenWireless()
-    {
-        if (!Open())
-            return false;
-        page = Show("&Basic", "&Wireless", "Wireless");
-        return page != nullptr;
-    }
     void Reload()
     {
         page->Refresh();
@@ -119,21 +111,10 @@ protected:
         order.removeDuplicates();
         return order;
     }
-    // Applies and waits for the reload that ends it.
-    bool ApplyAndWait()
-    {
-        sim->ClearSets(Device());
-        boxes.texts.clear();
-        const bool started = page->Apply();
-        EXPECT_TRUE(WaitFor([this] { return !AnyBusy(); }));
-        return started;
-    }
     static bool Focused(QWidget *field)
     {
         return field && (field->hasFocus() || field->isAncestorOf(QApplication::focusWidget()));
     }
-
-    QPointer<CSettingsPage> page;
 };
 
 // The one radio: the band selector holds "IEEE 802.11g" alone and is fixed;

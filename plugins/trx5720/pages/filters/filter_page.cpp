@@ -82,8 +82,8 @@ AccessListModel FilterMacListModel()
     model.radios.append({kFilterAccessControl, kFilterAddressTable, kFilterAddressColumn});
     model.bands = {QStringLiteral("IEEE 802.11g")};
     model.testsConnection = false;
-    // Add writes the access control first, whatever becomes of the address.
-    model.stateBeforeChecks = true;
+    // Add writes the access control, then (once the address passed its
+    // checks) the address.
     model.addDelete = kFilterAddDelete;
     model.accessForcedOff = [] { return Sources().apModeIndex() == FilterClientModeIndex(); };
     model.forcedOffWarning = QStringLiteral("AP Mode is Wireless Client, the Wireless MAC ACL will be invalid!");
@@ -126,9 +126,10 @@ CFilterPage::CFilterPage(const QString &title, QWidget *parent) : CTrxPage(title
                                     if (ApplyStep())
                                         ApplyStep()->Begin(this);
                                 },
-                                [this](bool written) {
-                                    if (ApplyStep())
-                                        ApplyStep()->End(written);
+                                [this](bool written, StepDone answered) {
+                                    SnmpResult outcome;
+                                    outcome.code = written ? 0 : -1;
+                                    EndOwnWrite(outcome, std::move(answered));
                                 }});
     for (CPluginPage *page : {static_cast<CPluginPage *>(m_macList), static_cast<CPluginPage *>(m_partition)}) {
         Form()->addRow(page);

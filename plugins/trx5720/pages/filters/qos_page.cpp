@@ -519,12 +519,15 @@ void CQosPage::FillRuleStates()
 
 void CQosPage::EndWrite(const SnmpResult &result, bool reread)
 {
-    const bool written = result.code == 0;
-    // The device's reply ends the apply step, success or not.
-    if (ApplyStep())
-        ApplyStep()->End(written);
-    if (!written) {
-        SendText(result.message);
+    // The device's reply ends the apply step, success or not; the page
+    // tells of its success once the device has answered its apply.
+    EndOwnWrite(result, [this, reread](const SnmpResult &outcome) { WriteEnded(outcome, reread); });
+}
+
+void CQosPage::WriteEnded(const SnmpResult &outcome, bool reread)
+{
+    if (outcome.code != 0) {
+        SendText(outcome.message);
         UpdateControlStates();
         m_apply->setEnabled(true);
         return;

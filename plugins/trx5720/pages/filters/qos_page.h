@@ -79,6 +79,7 @@ private:
     void FillRule(int row, const QosRule &rule);
     void FillRuleStates();
     void EndWrite(const SnmpResult &result, bool reread);
+    void WriteEnded(const SnmpResult &outcome, bool reread);
 
     CPageBinder *m_status = nullptr;       // the switch
     CPageBinder *m_classifiers = nullptr;  // HTTP and Automatic

@@ -4,6 +4,7 @@
 #include "common/controls/modal_seam.h"
 #include "common/controls/notify_combo_box.h"
 #include "common/controls/page_binder.h"
+#include "plugins/trx5720/controls/trx_helpers.h"
 #include "plugins/trx5720/core/value_maps.h"
 #include "plugins/trx5720/pages/apply_step.h"
 
@@ -73,13 +74,11 @@ constexpr char kScheduleNodeStateOid[] = TRX_SCHEDULE "9.";
 const char *const kScheduleDayNames[kScheduleDays] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 const char *const kScheduleDayBoxes[kScheduleDays] = {"Sun ", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat "};
 
-// A time part typed: its number, or -1 for anything but 1 or 2 digits.
+// A time part typed: its number, or -1 for an empty text or any character
+// that is no digit (a blank or a sign among them).
 int ScheduleTimePart(const QString &text)
 {
-    bool ok = false;
-    const QString trimmed = text.trimmed();
-    const int value = trimmed.toInt(&ok);
-    return ok && !trimmed.isEmpty() && trimmed.size() <= 2 ? value : -1;
+    return TrxHelpers::ParseNumber(text, -1);
 }
 
 bool ScheduleSlotUsed(const CNotifyListCtrl *slotList, int row)
@@ -435,10 +434,11 @@ void CSchedulePage::OnEdit()
     UpdateControlsByState();
 }
 
-void CSchedulePage::EndWrite(bool written)
+void CSchedulePage::EndWrite(bool written, StepDone then)
 {
-    if (ApplyStep())
-        ApplyStep()->End(written);
+    SnmpResult outcome;
+    outcome.code = written ? 0 : -1;
+    EndOwnWrite(outcome, std::move(then));
 }
 
 bool CSchedulePage::WriteState()
@@ -533,9 +533,10 @@ void CSchedulePage::OnApply()
     const bool stateWritten = WriteState();
     // Switched off, the switch alone is written; its reply ends the step.
     if (!enabled || !stateWritten) {
-        EndWrite(stateWritten);
-        if (stateWritten)
-            SendText(tr("Setting OK!"));
+        EndWrite(stateWritten, [this](const SnmpResult &outcome) {
+            if (outcome.code == 0)
+                SendText(tr("Setting OK!"));
+        });
         return;
     }
     if (m_editedSlot >= 0) {

@@ -83,7 +83,7 @@ private:
     void WriteRuleStates();
     bool RuleBoxChecked(int slot) const;
     void OnWriteDone(const SnmpResult &result);
-    void EndWrite(bool written);
+    void EndWrite(bool written, StepDone then = {});
 
     CPageBinder *m_state = nullptr;       // the switch (read)
     CPageBinder *m_rules = nullptr;       // every slot into the hidden list

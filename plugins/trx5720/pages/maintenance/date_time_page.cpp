@@ -69,10 +69,12 @@ constexpr PageField kDateTimeDstFields[] = {
         .In(QT_TRANSLATE_NOOP("Trx5720::CDateTimePage", "Daylight Saving Dates"), "daylightDates"),
 };
 
+constexpr char kDateTimeAutomaticTitle[] = QT_TRANSLATE_NOOP("Trx5720::CDateTimePage", "Automatic Time Configuration");
+
 constexpr PageField kDateTimeModeFields[] = {
     PageField{QT_TRANSLATE_NOOP("Trx5720::CDateTimePage", "Enable NTP Server"), "ntpEnable", FieldKind::Check,
               SntpStatus}
-        .In(QT_TRANSLATE_NOOP("Trx5720::CDateTimePage", "Automatic Time Configuration"), "automaticTime"),
+        .In(kDateTimeAutomaticTitle, "automaticTime"),
     PageField{QT_TRANSLATE_NOOP("Trx5720::CDateTimePage", "Interval"), "ntpInterval", FieldKind::Combo, SntpInterval}
         .Hidden(),
     PageField{"", "manualTime", FieldKind::Edit, SntpManualTime}.Hidden(),
@@ -113,21 +115,20 @@ CDateTimePage::CDateTimePage(QWidget *parent) : CTrxPage(QStringLiteral("Date an
     m_dst = AddTimedBinder(kSntpDst, SVT_SV, 0, kDateTimeTimeout, QStringLiteral("Daylight Saving"));
     AddFields(kDateTimeZoneFields, m_time);
     AddFields(kDateTimeDstFields, m_dst);
-    AddFields(kDateTimeModeFields, m_mode);
-    auto *automatic = findChild<QGroupBox *>(QStringLiteral("automaticTime"));
+    QGroupBox *automatic = AddFields(kDateTimeModeFields, m_mode).Section(kDateTimeAutomaticTitle);
     AddFields(kDateTimeServerFields, m_time, qobject_cast<QFormLayout *>(automatic->layout()), automatic);
     Field(kDateTimeDstOffset)->setEnabled(false);
 
     // "<<" and the default servers below the server address.
     auto *serverRow = new QHBoxLayout;
-    auto *copy = new QPushButton(QStringLiteral("<<"), automatic);
-    copy->setObjectName(QStringLiteral("copyServer"));
-    auto *servers = new QComboBox(automatic);
-    servers->setObjectName(QStringLiteral("defaultServers"));
-    servers->addItem(tr("Select NTP Server"));
-    servers->addItems(DefaultServers());
-    serverRow->addWidget(copy);
-    serverRow->addWidget(servers, 1);
+    m_copyServer = new QPushButton(QStringLiteral("<<"), automatic);
+    m_copyServer->setObjectName(QStringLiteral("copyServer"));
+    m_servers = new QComboBox(automatic);
+    m_servers->setObjectName(QStringLiteral("defaultServers"));
+    m_servers->addItem(tr("Select NTP Server"));
+    m_servers->addItems(DefaultServers());
+    serverRow->addWidget(m_copyServer);
+    serverRow->addWidget(m_servers, 1);
     qobject_cast<QFormLayout *>(automatic->layout())->addRow(QString(), serverRow);
 
     auto *manual = new QGroupBox(tr("Set the Date and Time Manually"), this);
@@ -145,9 +146,9 @@ CDateTimePage::CDateTimePage(QWidget *parent) : CTrxPage(QStringLiteral("Date an
     when->addWidget(m_date);
     when->addWidget(m_clock);
     manualForm->addRow(tr("Date And Time "), when);
-    auto *pcTime = new QPushButton(tr("Copy Your Computer's Time Settings"), manual);
-    pcTime->setObjectName(QStringLiteral("copyPcTime"));
-    manualForm->addRow(QString(), pcTime);
+    m_copyPcTime = new QPushButton(tr("Copy Your Computer's Time Settings"), manual);
+    m_copyPcTime->setObjectName(QStringLiteral("copyPcTime"));
+    manualForm->addRow(QString(), m_copyPcTime);
     Form()->addRow(manual);
     auto *apply = new QPushButton(tr("Apply"), this);
     apply->setObjectName(QStringLiteral("dateTimeApply"));
@@ -157,8 +158,8 @@ CDateTimePage::CDateTimePage(QWidget *parent) : CTrxPage(QStringLiteral("Date an
     connect(Field(kDateTimeZone), &QComboBox::currentIndexChanged, this, &CDateTimePage::OnZoneChanged);
     connect(Field(kDateTimeDaylight), &QCheckBox::toggled, this, &CDateTimePage::OnDaylightChanged);
     connect(Field(kDateTimeNtpEnable), &QCheckBox::toggled, this, &CDateTimePage::OnNtpChanged);
-    connect(copy, &QPushButton::clicked, this, &CDateTimePage::OnCopyServer);
-    connect(pcTime, &QPushButton::clicked, this, &CDateTimePage::OnCopyPcTime);
+    connect(m_copyServer, &QPushButton::clicked, this, &CDateTimePage::OnCopyServer);
+    connect(m_copyPcTime, &QPushButton::clicked, this, &CDateTimePage::OnCopyPcTime);
     connect(apply, &QPushButton::clicked, this, &CDateTimePage::OnApplyClicked);
     OnCopyPcTime();
     OnNtpChanged();
@@ -282,16 +283,16 @@ void CDateTimePage::OnNtpChanged()
 {
     const bool automatic = Automatic();
     Field(kDateTimeServer)->setEnabled(automatic);
-    findChild<QPushButton *>(QStringLiteral("copyServer"))->setEnabled(automatic);
-    findChild<QComboBox *>(QStringLiteral("defaultServers"))->setEnabled(automatic);
+    m_copyServer->setEnabled(automatic);
+    m_servers->setEnabled(automatic);
     m_date->setEnabled(!automatic);
     m_clock->setEnabled(!automatic);
-    findChild<QPushButton *>(QStringLiteral("copyPcTime"))->setEnabled(!automatic);
+    m_copyPcTime->setEnabled(!automatic);
 }
 
 void CDateTimePage::OnCopyServer()
 {
-    auto *servers = findChild<QComboBox *>(QStringLiteral("defaultServers"));
+    QComboBox *servers = m_servers;
     if (servers->currentIndex() <= 0)
         return;
     const QString name = servers->currentText();

@@ -5,7 +5,9 @@
 #include <QDate>
 #include <QList>
 
+class QComboBox;
 class QDateEdit;
+class QPushButton;
 class QTimeEdit;
 
 namespace Trx5720 {
@@ -55,6 +57,9 @@ private:
     CPageBinder *m_dst = nullptr;
     QDateEdit *m_date = nullptr;
     QTimeEdit *m_clock = nullptr;
+    QPushButton *m_copyServer = nullptr;
+    QComboBox *m_servers = nullptr;
+    QPushButton *m_copyPcTime = nullptr;
     QList<int> m_daylight;
 };
 

@@ -139,6 +139,11 @@ bool CPerformancePage::WriteOwn()
     return true;
 }
 
+void CPerformancePage::EndWrites(bool written, StepDone answered)
+{
+    m_step.End(written, std::move(answered));
+}
+
 bool CPerformancePage::OwnRequestsBusy() const
 {
     return m_step.Busy() || CRadioPerformancePage::OwnRequestsBusy();

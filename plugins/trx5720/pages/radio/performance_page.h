@@ -32,6 +32,7 @@ protected:
     int ApModeIndex(int radio) const override;
     void PrepareRequests() override;
     bool WriteOwn() override;
+    void EndWrites(bool written, StepDone answered) override;
     bool OwnRequestsBusy() const override;
 
 private:

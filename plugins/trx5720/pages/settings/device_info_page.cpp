@@ -2,7 +2,7 @@
 
 #include "common/controls/notify_combo_box.h"
 #include "common/controls/page_binder.h"
-#include "plugins/shell/page_helpers.h"
+#include "plugins/trx5720/controls/trx_helpers.h"
 #include "plugins/trx5720/core/mib_tables.h"
 
 #include <QFormLayout>
@@ -102,7 +102,7 @@ CDeviceInfoPage::CDeviceInfoPage(QWidget *parent) : CTrxPage(QStringLiteral("Dev
     CPageBinder *load = AddTimedBinder(kDeviceLoad, SVT_SV, 0, 0);
     m_band = AddTimedBinder(kDeviceBand, MVT_SV, 0, kDeviceBandTimeout);
     AddFields(kDeviceEthernetFields, m_ethernet);
-    AddFields(kSummaryFields, m_summary);
+    m_wirelessSection = AddFields(kSummaryFields, m_summary).Section(kDeviceWireless);
     AddFields(kLoadFields, load);
     for (int entry = SumSsid; entry <= SumCipher; ++entry)
         m_summary->VarList().GetAt(entry)->access = AccessReadOnly;
@@ -147,12 +147,11 @@ QString CDeviceInfoPage::BandText() const
 
 void CDeviceInfoPage::OnLoaded(const SnmpResult &result)
 {
-    auto *wireless = findChild<QGroupBox *>(QLatin1String(kDeviceWireless));
     if (m_ethernetFailed || m_bandFailed) {
         ShowWrong();
         SendText(result.message);
     } else {
-        wireless->setTitle(tr("Wireless (%1)").arg(BandText()));
+        m_wirelessSection->setTitle(tr("Wireless (%1)").arg(BandText()));
         SendText(tr("OK!"));
     }
     ShowMacs();
@@ -165,7 +164,7 @@ void CDeviceInfoPage::ShowWrong()
         Field(field)->setText(QLatin1String(kDeviceWrong));
     for (const auto &field : {kDeviceSsid, kDeviceChannel, kDeviceDataRate})
         Field(field)->setText(QLatin1String(kDeviceWrong));
-    findChild<QGroupBox *>(QLatin1String(kDeviceWireless))->setTitle(QStringLiteral("Wireless(Wrong!)"));
+    m_wirelessSection->setTitle(QStringLiteral("Wireless(Wrong!)"));
 }
 
 void CDeviceInfoPage::ShowMacs()
@@ -174,9 +173,14 @@ void CDeviceInfoPage::ShowMacs()
     const QString mac = ethernet->text().toUpper();
     ethernet->setText(mac);
     Field(kDeviceWirelessMac)->setText(mac);
-    const QString first = PageHelpers::IncrementMac(mac, kDeviceFirstSsid);
+    // A device never read has no address to count from.
+    if (mac.isEmpty())
+        return;
+    // Past FFFFFFFFFFFF the device has no address to give: "Invalid MAC!"
+    // and twelve zeros.
+    const QString first = TrxHelpers::IncrementMac(mac, kDeviceFirstSsid);
     Field(kDeviceSsidRange)
-        ->setText(first + QLatin1String(kDeviceRangeSeparator) + PageHelpers::IncrementMac(first, kDeviceLastSsid));
+        ->setText(first + QLatin1String(kDeviceRangeSeparator) + TrxHelpers::IncrementMac(first, kDeviceLastSsid));
 }
 
 QString CDeviceInfoPage::SecurityText(const QString &authentication, bool encrypted, const QString &cipher,

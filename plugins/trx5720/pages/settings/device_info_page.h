@@ -7,6 +7,7 @@
 #include <functional>
 
 class CNotifyComboBox;
+class QGroupBox;
 class QLabel;
 
 namespace Trx5720 {
@@ -50,6 +51,7 @@ private:
     CPageBinder *m_summary = nullptr;
     CPageBinder *m_band = nullptr;
     CPageBinder *m_wireless = nullptr;
+    QGroupBox *m_wirelessSection = nullptr;
     bool m_ethernetFailed = false;
     bool m_bandFailed = false;
     QList<SummaryDone> m_summaryWaiting;

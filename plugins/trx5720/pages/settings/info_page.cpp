@@ -2,7 +2,6 @@
 
 #include "common/controls/page_binder.h"
 #include "plugins/shell/model_identity.h"
-#include "plugins/shell/page_helpers.h"
 #include "plugins/trx5720/controls/trx_helpers.h"
 #include "plugins/trx5720/core/mib_tables.h"
 
@@ -88,8 +87,10 @@ void CInfoPage::ShowSsidRange()
     if (!on)
         return;
     const QString mac = Field(kInfoMac)->text().toUpper();
-    const QString first = PageHelpers::IncrementMac(mac, kFirstSsidOffset);
-    const QString last = PageHelpers::IncrementMac(first, kLastSsidOffset);
+    // Past FFFFFFFFFFFF the device has no address to give: "Invalid MAC!"
+    // and twelve zeros.
+    const QString first = TrxHelpers::IncrementMac(mac, kFirstSsidOffset);
+    const QString last = TrxHelpers::IncrementMac(first, kLastSsidOffset);
     Field(kInfoSsidRange)->setText(first + QLatin1String(kRangeSeparator) + last);
 }
 

@@ -94,8 +94,8 @@ CTrafficStatsPage::CTrafficStatsPage(QWidget *parent) : CTrxPage(QStringLiteral(
 
     m_wlan = AddTimedBinder(TrxMib::kWlanStats, MVT_SV, 0, kCounterTimeout, QStringLiteral("WLAN"));
     m_ethernet = AddTimedBinder(TrxMib::kEthernetStats, MVT_SV, 0, kCounterTimeout, QStringLiteral("Ethernet"));
-    m_wlanGroup = AddCounterGroup(kStatsWlanFields, m_wlan, kWlanSection);
-    m_ethernetGroup = AddCounterGroup(kStatsEthernetFields, m_ethernet, kEthernetSection);
+    m_wlanSection = AddCounterGroup(kStatsWlanFields, m_wlan, kWlanSection);
+    m_ethernetSection = AddCounterGroup(kStatsEthernetFields, m_ethernet, kEthernetSection);
 
     auto *buttons = new QWidget(this);
     auto *buttonRow = new QHBoxLayout(buttons);
@@ -139,8 +139,8 @@ QGroupBox *CTrafficStatsPage::AddCounterGroup(const PageField (&fields)[N], CPag
 
 void CTrafficStatsPage::ShowSelected()
 {
-    m_wlanGroup->setVisible(!ShowsEthernet());
-    m_ethernetGroup->setVisible(ShowsEthernet());
+    m_wlanSection->setVisible(!ShowsEthernet());
+    m_ethernetSection->setVisible(ShowsEthernet());
 }
 
 // The contract's refresh reads nothing itself: only the counters shown.

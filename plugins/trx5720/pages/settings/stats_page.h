@@ -33,10 +33,10 @@ private:
 
     CPageBinder *m_wlan = nullptr;
     CPageBinder *m_ethernet = nullptr;
+    QGroupBox *m_wlanSection = nullptr;
+    QGroupBox *m_ethernetSection = nullptr;
     QRadioButton *m_wlanChoice = nullptr;
     QRadioButton *m_ethernetChoice = nullptr;
-    QGroupBox *m_wlanGroup = nullptr;
-    QGroupBox *m_ethernetGroup = nullptr;
 };
 
 } // namespace Trx5720

@@ -394,9 +394,12 @@ void CVlanPage::ApplyVlanSettings(Tab tab, bool writeTable)
                 AimAt(m_pvids);
                 m_pvids->Apply(false, true);
             }
-            SendText(tr("Set Settings OK"));
-            EndApplyStep(true);
-            ShowListTab();
+            // Told once the device has taken them.
+            EndOwnWrite(SnmpResult(), [this](const SnmpResult &answer) {
+                if (answer.code == 0)
+                    SendText(tr("Set Settings OK"));
+                ShowListTab();
+            });
             return;
         }
         StoreEditIntoRow();
@@ -439,8 +442,9 @@ void CVlanPage::OnRowWritten(const SnmpResult &result)
 
 void CVlanPage::EndApplyStep(bool written)
 {
-    if (ApplyStep())
-        ApplyStep()->End(written);
+    SnmpResult outcome;
+    outcome.code = written ? 0 : -1;
+    EndOwnWrite(outcome);
 }
 
 PageCheck CVlanPage::CheckNewVlan() const
@@ -459,8 +463,12 @@ PageCheck CVlanPage::CheckNewVlan() const
                         vidEdit, true};
         }
     }
-    if (m_editTab->Name()->text().isEmpty())
-        return {QStringLiteral("The VLAN name field can not be blank"), m_editTab->Name()};
+    QLineEdit *name = m_editTab->Name();
+    if (name->text().isEmpty())
+        return {QStringLiteral("The VLAN name field can not be blank"), name};
+    // The device counts the name's octets: 32 times "é" is 64 of them.
+    if (CPageBinder::DeviceOctets(name).size() > name->maxLength())
+        return {tr("The VLAN name can not be longer than %1 bytes.").arg(name->maxLength()), name, true};
     if (m_editRow < 0)
         return {tr("The VLAN list is full: no VLAN can be added until one is removed on the device."), vidEdit};
     return PageCheck::Pass();

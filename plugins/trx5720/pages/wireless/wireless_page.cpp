@@ -6,6 +6,7 @@
 #include "common/controls/notify_ip_address_ctrl.h"
 #include "common/controls/notify_list_ctrl.h"
 #include "common/controls/page_binder.h"
+#include "common/controls/window_look.h"
 #include "plugins/shell/page_helpers.h"
 #include "plugins/shell/radio/radio_rules.h"
 #include "plugins/shell/wireless_keys.h"
@@ -84,8 +85,9 @@ RadioBandView WirelessBandView()
     // The messages name no band: the model has one radio.
     view.band = QString();
     view.upperCaseMacs = true;
-    // The channel line shows no frequency.
-    view.frequencyRow = false;
+    // The frequency comes with the basic table but is not shown beside the
+    // channel (neither the value nor its unit).
+    view.frequencyShown = false;
     return view;
 }
 
@@ -208,6 +210,9 @@ void CWirelessPage::BuildView()
     AddAccountingSecrets();
     ConfigureSurveyList();
     m_secondRadio = new CSecondRadioPage(content);
+    // The band, the channel width, the radio's rows and the access
+    // protection share one field column.
+    FormColumns::Align(this);
 
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("wirelessScroll"));
@@ -419,8 +424,10 @@ bool CWirelessPage::OwnRequestsBusy() const
 
 void CWirelessPage::ShowApMode()
 {
-    // A mode the page does not offer leaves the selector without a choice.
+    // A mode the page does not offer leaves the selector without a choice,
+    // showing the device's value, which goes back as it was read.
     m_panel->F().apMode->setCurrentIndex(m_panel->F().apMode->findText(m_apModeValue->currentText()));
+    ShowKept(m_panel->F().apMode, m_apModeValue);
 }
 
 void CWirelessPage::ClearZeroAddresses()
@@ -663,14 +670,17 @@ void CWirelessPage::OnSurveyClick()
         return;
     }
     f.rootApMac->setText(bssid.toUpper());
-    f.repeaterSsid->setText(f.surveyList->ItemText(row, SiteSsid));
+    // The root AP's SSID as it sends it: the repeater must name it octet for octet.
+    CPageBinder::ShowDeviceText(f.repeaterSsid, f.surveyList->ItemText(row, SiteSsid),
+                                f.surveyList->ItemOctets(row, SiteSsid));
 }
 
 PageCheck CWirelessPage::CheckSsid() const
 {
     QLineEdit *ssid = m_panel->F().ssid;
     const QString text = ssid->text();
-    if (text.size() > kSsidLength)
+    // The device counts the SSID in octets.
+    if (CPageBinder::DeviceOctets(ssid).size() > kSsidLength)
         return {tr("The Max Length of SSID is 32!"), ssid};
     if (text.startsWith(QLatin1Char(' ')))
         return {tr("The first character can't be blank."), ssid};
@@ -793,7 +803,7 @@ PageCheck CWirelessPage::Check()
     if (check.Passed() && WirelessIsWepKind(kind) && s.encryption->currentIndex() == 1) {
         const int key = std::max(0, security->SelectedKeyIndex());
         const int limit = security->KeyLength();
-        if (s.keys[key]->text().size() != limit)
+        if (CPageBinder::DeviceOctets(s.keys[key]).size() != limit)
             check = PageCheck(tr("The Length of key must be %1!").arg(limit), s.networkKey);
     }
     if (check.Passed() && WirelessIsEnterprise(s.authenticationValue->currentText())) {

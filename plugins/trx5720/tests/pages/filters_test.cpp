@@ -79,9 +79,10 @@ TEST_F(Trx5720Filters, AddWritesTheAccessControlThenTheAddressAndListsTheDevices
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
 }
 
-// Each refusal: its text, only the access control sent, the edit cleared
-// for a listed address and kept for a malformed one.
-TEST_F(Trx5720Filters, ARefusedAddressSendsOnlyTheAccessControl)
+// Each refusal: its text, nothing sent (the address is checked before the
+// access control goes), the edit cleared for a listed address and kept for
+// a malformed one.
+TEST_F(Trx5720Filters, ARefusedAddressSendsNothing)
 {
     ASSERT_TRUE(OpenFilters());
     Add(kFilterAccept, QStringLiteral("00A0C9ABCDEF"));
@@ -101,7 +102,7 @@ TEST_F(Trx5720Filters, ARefusedAddressSendsOnlyTheAccessControl)
         boxes.texts.clear();
         Add(kFilterReject, QLatin1String(c.typed));
         EXPECT_EQ(boxes.texts, QStringList{QLatin1String(c.message)}) << c.typed;
-        EXPECT_EQ(SetRequests(), (QList<QStringList>{{AccessSet(kFilterReject)}})) << c.typed;
+        EXPECT_TRUE(SetRequests().isEmpty()) << c.typed;
         EXPECT_EQ(MacEdit()->text(), c.keptInEdit ? QLatin1String(c.typed) : QString()) << c.typed;
     }
     EXPECT_EQ(Listed(), QStringList{QStringLiteral("1|00A0C9ABCDEF")});
@@ -116,7 +117,7 @@ TEST_F(Trx5720Filters, AFullListIsRefusedBeforeTheAddressIsSent)
     ASSERT_TRUE(sim->ClearSets(Device()));
     Add(kFilterAccept, QStringLiteral("00A0C9ABCDEF"));
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("The MAC Address list is full.")});
-    EXPECT_EQ(SetRequests(), (QList<QStringList>{{AccessSet(kFilterAccept)}}));
+    EXPECT_TRUE(SetRequests().isEmpty());
 }
 
 TEST_F(Trx5720Filters, DelSendsTheSelectedRowsAddressAndNothingWithoutASelection)

@@ -6,6 +6,8 @@
 
 #include "plugins/trx5720/tests/pages/page_fixture.h"
 
+#include "common/controls/window_look.h"
+
 #include <QMouseEvent>
 
 namespace trxtest {
@@ -57,6 +59,8 @@ TEST_F(Trx5720LanPage, TheReadShowsTheDeviceAndRecordsItsMask)
 
 TEST_F(Trx5720LanPage, AStaticApplyWritesTheFourObjectsThenTheDevicesApply)
 {
+    // The program's name, which title bars show after a window's title.
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Airwarden"));
     ASSERT_TRUE(OpenLan());
     ASSERT_TRUE(sim->ClearSets(Device()));
     Address("subnetMask")->SetAddress(QStringLiteral("255.255.0.0"));
@@ -70,6 +74,8 @@ TEST_F(Trx5720LanPage, AStaticApplyWritesTheFourObjectsThenTheDevicesApply)
     EXPECT_EQ(wait->findChild<QLabel *>(QStringLiteral("waitText"))->text(),
               QStringLiteral("Apply Settings, please wait..."));
     EXPECT_NE(wait->findChild<QLabel *>(QStringLiteral("waitAnimation")), nullptr) << "the shipped animation plays";
+    // Wide enough for its whole title beside the title bar's buttons.
+    EXPECT_GE(wait->width(), TitleFit::TitleBarWidth(wait));
     Grab(wait, QStringLiteral("trx5720_page_wait.png"));
     ASSERT_TRUE(WaitFor([this] { return WaitDialog() == nullptr && frame->isEnabled() && !AnyBusy(); }, 20000));
     EXPECT_EQ(SetRequests(),
@@ -258,6 +264,36 @@ TEST_F(Trx5720InfoPage, TheSsidRangeFollowsTheMultiSsidStateAndTheLanMac)
     EXPECT_EQ(Joined<int>("OverWds"), 0);
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
     Grab(frame, QStringLiteral("trx5720_page_information.png"));
+}
+
+// Counting past FFFFFFFFFFFF: each step that carries out of the first
+// digit says "Invalid MAC!" and gives twelve zeros, so the row never ends
+// empty.
+struct MacCarryCase
+{
+    const char *mac;
+    const char *range;
+    int invalid;  // "Invalid MAC!" boxes
+};
+const MacCarryCase kMacCarries[] = {
+    {"FFFFFFFFFFFE", "FFFFFFFFFFFF    ~    000000000000", 1},
+    {"FFFFFFFFFFFF", "000000000000    ~    000000000006", 1},
+    {"FFFFFFFFFFF8", "FFFFFFFFFFF9    ~    FFFFFFFFFFFF", 0},
+};
+
+TEST_F(Trx5720InfoPage, ARangePastTheLastMacEndsInZerosAndSaysInvalidMac)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(sim->SetValue(Device(), kMssidState, u'i', QStringLiteral("1")));
+    for (const MacCarryCase &c : kMacCarries) {
+        SCOPED_TRACE(c.mac);
+        ASSERT_TRUE(sim->Configure(Device(), {QStringLiteral("mac=") + QLatin1String(c.mac)}));
+        boxes.texts.clear();
+        ASSERT_TRUE(Choose(kHomeFolder, QStringLiteral("Information")));
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(Text(QStringLiteral("Information"), "ssidRange"), QLatin1String(c.range));
+        EXPECT_EQ(boxes.texts.count(QStringLiteral("Invalid MAC!")), c.invalid) << boxes.texts.join(u'|').toStdString();
+    }
 }
 
 // The banner over the Information page, with and without the mouse over

@@ -960,6 +960,23 @@ TEST_F(Trx5720LogSettings, ARefusedTableEndsTheChainAndTheStepWithoutTheDevicesA
     ASSERT_TRUE(sim->Command(QStringLiteral("refuse %1 clear").arg(Device())));
 }
 
+// The write is a success only once the device has answered its apply: a
+// device that refuses to apply the settings leaves "Set Error." and never
+// "Set Success.", and the window takes input again.
+TEST_F(Trx5720LogSettings, ARefusedDeviceApplyIsNoSuccess)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_NE(OpenLogSettings(), nullptr);
+    ASSERT_TRUE(sim->Command(QStringLiteral("refuse %1 %2").arg(Device(), Trx(kLogDeviceApplySet))));
+    FillLogSettings();
+    ASSERT_TRUE(ApplyLogSettings()) << "the step was left open";
+    EXPECT_GE(RequestWith(kLogMailSet), 0) << "the settings went out";
+    EXPECT_FALSE(statusTexts.contains(QStringLiteral("Set Success."))) << statusTexts.join(u'|').toStdString();
+    EXPECT_TRUE(statusTexts.contains(QStringLiteral("Set Error."))) << statusTexts.join(u'|').toStdString();
+    EXPECT_EQ(Status(), QStringLiteral("Set Error."));
+    ASSERT_TRUE(sim->Command(QStringLiteral("refuse %1 clear").arg(Device())));
+}
+
 struct TrxLogAccountCheckCase
 {
     const char *field;

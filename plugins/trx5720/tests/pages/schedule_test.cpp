@@ -97,6 +97,13 @@ TEST_F(Trx5720Schedule, ARuleThatFailsItsChecksSendsNothing)
         {{"Work", 62, false, {"8", "0", "24", "0"}}, "Invalid Hour!"},
         {{"Work", 62, false, {"8", "0", "17", "60"}}, "Invalid Minute!"},
         {{"Work", 62, false, {"", "0", "17", "0"}}, "Invalid Hour!"},
+        // Only digits make a number: a blank or a sign makes none.
+        {{"Work", 62, false, {"1 ", "0", "17", "0"}}, "Invalid Hour!"},
+        {{"Work", 62, false, {" 1", "0", "17", "0"}}, "Invalid Hour!"},
+        {{"Work", 62, false, {"+1", "0", "17", "0"}}, "Invalid Hour!"},
+        {{"Work", 62, false, {"8", "0", "-0", "0"}}, "Invalid Hour!"},
+        {{"Work", 62, false, {"8", "+5", "17", "0"}}, "Invalid Minute!"},
+        {{"Work", 62, false, {"8", "0", "17", "5 "}}, "Invalid Minute!"},
         {{"Work", 62, false, {"8", "0", "8", "0"}}, "Invalid Time Frame!"},
         {{"Work", 62, false, {"22", "0", "6", "0"}}, "Invalid Time Frame!"},
     };

@@ -91,6 +91,20 @@ TEST_F(Trx5720StatusPages, TheDevicePageShowsTheDeviceAndItsSecurityText)
     Grab(frame, QStringLiteral("trx5720_page_device.png"));
 }
 
+// The SSID range counted past FFFFFFFFFFFF ends in twelve zeros with
+// "Invalid MAC!", never in an empty text.
+TEST_F(Trx5720StatusPages, TheDevicePageRangePastTheLastMacEndsInZeros)
+{
+    ASSERT_TRUE(sim->Configure(Device(), {QStringLiteral("mac=fffffffffffe")}));
+    ASSERT_TRUE(Open());
+    const QString page = QStringLiteral("Device Information");
+    boxes.texts.clear();
+    ASSERT_TRUE(Show(page));
+    EXPECT_EQ(Text(page, "ethernetMac"), QStringLiteral("FFFFFFFFFFFE"));
+    EXPECT_EQ(Text(page, "ssidRange"), QStringLiteral("FFFFFFFFFFFF    ~    000000000000"));
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Invalid MAC!")});
+}
+
 // A radio summary that arrives outside the page's own refresh (the client
 // page reads it through this page) makes the security text again.
 TEST_F(Trx5720StatusPages, ASummaryReadForAnotherPageRedoesTheSecurityText)

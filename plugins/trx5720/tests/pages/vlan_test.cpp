@@ -175,6 +175,8 @@ TEST_F(Trx5720Vlan, ANewVlanThatFailsItsChecksSendsNothing)
         {"10", "lab", false, same, "vlanVid"},
         {"010", "lab", false, same, "vlanVid"},
         {"20", "", false, QStringLiteral("The VLAN name field can not be blank"), "vlanName"},
+        {"20", "éééééééééééééééééééééééééééééééé", false,
+         QStringLiteral("The VLAN name can not be longer than 32 bytes."), "vlanName"},
         {"20", "lab", true, QStringLiteral("The VLAN list is full: no VLAN can be added until one is removed on the device."),
          "vlanVid"},
     };
@@ -189,7 +191,7 @@ TEST_F(Trx5720Vlan, ANewVlanThatFailsItsChecksSendsNothing)
         }
         ASSERT_TRUE(sim->ClearSets(Device()));
         boxes.texts.clear();
-        TypeVlan(QLatin1String(c.vid), QLatin1String(c.name));
+        TypeVlan(QLatin1String(c.vid), QString::fromUtf8(c.name));
         Click(kVlan, "vlanAdd");
         EXPECT_EQ(boxes.texts, QStringList{c.message}) << c.vid << ' ' << c.name;
         EXPECT_EQ(QApplication::focusWidget(), Edit(c.field)) << c.vid << ' ' << c.name;

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
@@ -69,6 +70,15 @@ protected:
         QLineEdit *edit = W(name);
         edit->setText(text);
         emit edit->editingFinished();
+    }
+    // The SSID "Lab-AP" on WPA2-Personal with its pass phrase, as typed.
+    void EnterLabApOnWpa2Personal()
+    {
+        Type("ssid", QStringLiteral("Lab-AP"));
+        Pick("securityChoice", QStringLiteral("WPA-Personal"));
+        Pick("wpaMode", QStringLiteral("WPA2 Only"));
+        Type("passPhrase", QLatin1String(kWlPhrase));
+        Type("confirmPassPhrase", QLatin1String(kWlPhrase));
     }
     bool ApplyAndWaitForTheEnd()
     {
@@ -143,6 +153,21 @@ TEST_F(Trx5720Wireless, TheRefreshShowsEachApModeAndTheDevicesPartners)
         EXPECT_EQ(W<QComboBox>("ssidBroadcast")->isEnabled(), !c.clientFixed) << c.shown;
         EXPECT_EQ(W("groupKeyInterval")->isEnabled(), !c.clientFixed) << c.shown;
     }
+    // The channel line shows no frequency, and so no unit of one.
+    QWidget *page = Page(kWlPage);
+    EXPECT_FALSE(W<QLabel>("frequency")->isVisibleTo(page));
+    for (const QLabel *label : page->findChildren<QLabel *>()) {
+        EXPECT_FALSE(label->isVisibleTo(page) && label->text().trimmed() == QLatin1String("GHz"))
+            << label->parentWidget()->objectName().toStdString();
+    }
+    // The band, the page's rows, the radio's and the security boxes' start
+    // their fields in one column.
+    const auto left = [page](const QWidget *field) { return field->mapTo(page, QPoint(0, 0)).x(); };
+    const int column = left(W<QComboBox>("channelWidth"));
+    for (const char *name : {"wirelessBand", "apMode", "ssid", "ssidBroadcast", "securityChoice", "encryption"}) {
+        ASSERT_TRUE(W<QWidget>(name)->isVisibleTo(page)) << name;
+        EXPECT_EQ(left(W<QWidget>(name)), column) << name;
+    }
     // Its own scrolling: a twentieth of the view per line, at least 5 px.
     auto *scroll = W<QScrollArea>("wirelessScroll");
     EXPECT_EQ(scroll->verticalScrollBar()->singleStep(), std::max(5, scroll->viewport()->height() / 20));
@@ -153,11 +178,7 @@ TEST_F(Trx5720Wireless, AWpa2PersonalApplyWritesTheTablesInOrderThenTheDevicesAp
 {
     ASSERT_TRUE(OpenWireless());
     ASSERT_TRUE(sim->ClearSets(Device()));
-    Type("ssid", QStringLiteral("Lab-AP"));
-    Pick("securityChoice", QStringLiteral("WPA-Personal"));
-    Pick("wpaMode", QStringLiteral("WPA2 Only"));
-    Type("passPhrase", QLatin1String(kWlPhrase));
-    Type("confirmPassPhrase", QLatin1String(kWlPhrase));
+    EnterLabApOnWpa2Personal();
     ASSERT_TRUE(ApplyAndWaitForTheEnd());
     const QList<QStringList> oids = SetOids();
     ASSERT_GE(oids.size(), 4);
@@ -172,6 +193,25 @@ TEST_F(Trx5720Wireless, AWpa2PersonalApplyWritesTheTablesInOrderThenTheDevicesAp
     EXPECT_FALSE(all.join(u' ').contains(kWlLoadBalance)) << "load balancing stays as it is in Access Point mode";
     EXPECT_EQ(DeviceValue(Device(), kWlSsid), QStringLiteral("Lab-AP"));
     EXPECT_FALSE(Status().contains(QLatin1String(kWlPhrase)));
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+}
+
+// The primary row of the Multi-SSID list is the radio's own SSID: after the
+// Wireless page wrote a new SSID and security, the Multi-SSID page reads
+// them back in its primary row.
+TEST_F(Trx5720Wireless, TheMultiSsidPagesPrimaryRowShowsTheSsidAndSecurityJustWritten)
+{
+    ASSERT_TRUE(sim->SetValue(Device(), Trx(QStringLiteral("3.3.1.1.1.1")), u'i', QStringLiteral("1")));
+    ASSERT_TRUE(OpenWireless());
+    EnterLabApOnWpa2Personal();
+    ASSERT_TRUE(ApplyAndWaitForTheEnd());
+    const QString mssid = QStringLiteral("Multi-SSID");
+    ASSERT_TRUE(Choose(2, mssid) && Settle());
+    auto *list = Field<CNotifyListCtrl>(mssid, "ssids");
+    ASSERT_GE(list->RowCount(), 1);
+    EXPECT_EQ(list->ItemText(0, 0), QStringLiteral("Primary"));
+    EXPECT_EQ(list->ItemText(0, 1), QStringLiteral("Lab-AP"));
+    EXPECT_EQ(list->ItemText(0, 3), QStringLiteral("WPA2-Personal"));
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
 }
 
