@@ -77,10 +77,12 @@ TEST_F(Trx5720Captions, PagesShowTheirCaptions)
     }
     // The kit's own words are gone where the dialogs have theirs, and the
     // channel line shows no frequency.
-    const QStringList wireless = shelltest::PageTexts(Show(kBasicFolder, "Wireless", "Wireless"), false);
-    for (const char *kit : {"AP Mode", "SSID Broadcast", "Auto Channel Scan ", "GHz ",
-                            "Secondary radius server settings", "Secondary accounting server settings"})
+    CSettingsPage *wirelessPage = Show(kBasicFolder, "Wireless", "Wireless");
+    const QStringList wireless = shelltest::PageTexts(wirelessPage, false);
+    for (const char *kit : {"AP Mode", "SSID Broadcast", "Auto Channel Scan ", "Secondary radius server settings",
+                            "Secondary accounting server settings"})
         EXPECT_FALSE(wireless.contains(QLatin1String(kit))) << kit;
+    EXPECT_FALSE(shelltest::PageTexts(wirelessPage).contains(QStringLiteral("GHz ")));
     const QStringList mssid = shelltest::PageTexts(Show(kAdvancedFolder, "Multi-SSID", "Multi-SSID"), false);
     for (const char *kit : {"Wireless Band", "SSID Index", "Backup Radius Server", "Backup Accounting Server"})
         EXPECT_FALSE(mssid.contains(QLatin1String(kit))) << kit;
