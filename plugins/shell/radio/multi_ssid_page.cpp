@@ -1891,7 +1891,10 @@ bool CRadioMultiSsidPage::CheckSlot()
         return false;
     if (!CheckKeyAndMarkEntries())
         return false;
-    return !m_model.multiSsid.serversPerSsid || CheckOwnServersAndMark();
+    if (m_model.multiSsid.serversPerSsid && !CheckOwnServersAndMark())
+        return false;
+    const PageCheck lengths = CheckLengths();   // the secrets' octets
+    return lengths.Passed() || Refuse(lengths.message, lengths.field, lengths.selectAll);
 }
 
 // The SSID's own secrets typed twice, its servers and accounting, with the
