@@ -21,7 +21,8 @@ namespace {
 // The limit of a QLineEdit nobody limited.
 constexpr int kNoTypingLimit = 32767;
 
-QWidget *PageRowsMakeControl(const PageField &field, const QString &label, QWidget *owner)
+QWidget *PageRowsMakeControl(const PageField &field, const QString &label, QWidget *owner,
+                             CPageFieldRows::ButtonMaker makeButton)
 {
     switch (field.kind) {
     case FieldKind::Edit: {
@@ -53,7 +54,7 @@ QWidget *PageRowsMakeControl(const PageField &field, const QString &label, QWidg
     case FieldKind::List:
         return new CNotifyListCtrl(owner);
     case FieldKind::Button:
-        return new QPushButton(label, owner);
+        return makeButton ? makeButton(label, owner) : new QPushButton(label, owner);
     }
     return nullptr;
 }
@@ -148,7 +149,7 @@ PageFieldSet CPageFieldRows::Add(const PageField *fields, int count, QFormLayout
         QLineEdit *own = field.kind == FieldKind::Edit && m_editMaker ? m_editMaker(name, parent) : nullptr;
         if (own && field.secret)
             own->setEchoMode(QLineEdit::Password);
-        QWidget *control = own ? own : PageRowsMakeControl(field, label, parent);
+        QWidget *control = own ? own : PageRowsMakeControl(field, label, parent, m_buttonMaker);
         control->setObjectName(name);
         // Every member named: the row's places and conditions start empty.
         FieldRow row{field, control, {}, nullptr, {}, {}, {}, false, {}, {}, {}, {}};

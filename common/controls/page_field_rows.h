@@ -12,6 +12,7 @@
 #include <functional>
 
 class QLineEdit;
+class QPushButton;
 
 class QFormLayout;
 class QGroupBox;
@@ -85,6 +86,11 @@ public:
     // limits; a secret one is still masked. Set it before adding rows.
     using EditMaker = std::function<QLineEdit *(const QString &name, QWidget *parent)>;
     void SetEditMaker(EditMaker maker) { m_editMaker = std::move(maker); }
+    // The owner's push-button class for button fields (the model's own):
+    // the maker returns the button with the field's label as its text; null
+    // for a QPushButton. Set it before adding rows.
+    using ButtonMaker = QPushButton *(*)(const QString &text, QWidget *parent);
+    void SetButtonMaker(ButtonMaker maker) { m_buttonMaker = maker; }
 
     // Shows and enables the conditional rows as their fields now stand (a
     // field's items changed without its index changing).
@@ -153,4 +159,5 @@ private:
     QList<Group> m_groups;
     QList<QPair<QByteArray, bool>> m_switches;
     EditMaker m_editMaker;
+    ButtonMaker m_buttonMaker = nullptr;
 };

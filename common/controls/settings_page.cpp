@@ -151,6 +151,11 @@ void CSettingsPage::SetSwitch(const char *name, bool on)
     m_fieldRows->SetSwitch(name, on);
 }
 
+void CSettingsPage::SetButtonMaker(CPageFieldRows::ButtonMaker maker)
+{
+    m_fieldRows->SetButtonMaker(maker);
+}
+
 void CSettingsPage::StartOrderedWrites(QList<PageStep> steps)
 {
     StartPhase(Phase::Applying);

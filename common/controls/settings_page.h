@@ -126,6 +126,8 @@ public:
     void HostRows(CPageFieldRows *rows);
     // A switch the page's own rows' conditions may name (CPageFieldRows).
     void SetSwitch(const char *name, bool on);
+    // The class of the page's own button fields (CPageFieldRows::SetButtonMaker).
+    void SetButtonMaker(CPageFieldRows::ButtonMaker maker);
 
 signals:
     void StatusText(const QString &text);

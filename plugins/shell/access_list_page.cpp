@@ -105,7 +105,7 @@ CAccessListPage::CAccessListPage(const AccessListModel &model, QWidget *parent)
     addressForm->addRow(m_list);
     auto *buttons = new QHBoxLayout;
     const auto addCommand = [&](const char *name, const char *text) {
-        auto *button = new QPushButton(tr(text), addresses);
+        auto *button = CPluginPage::MakeButton(tr(text), addresses);
         button->setObjectName(m_model.names + QLatin1String(name));
         buttons->addWidget(button);
         return button;

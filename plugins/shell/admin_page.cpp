@@ -111,9 +111,9 @@ CAdminSettingsPage::CAdminSettingsPage(const AdminPageModel &model, QWidget *par
     rangeButtons->setObjectName(QStringLiteral("rangeButtons"));
     auto *buttonRow = new QHBoxLayout(rangeButtons);
     buttonRow->setContentsMargins(0, 0, 0, 0);
-    m_rangeAdd = new QPushButton(tr("Add"), rangeButtons);
+    m_rangeAdd = CPluginPage::MakeButton(tr("Add"), rangeButtons);
     m_rangeAdd->setObjectName(QStringLiteral("rangeAdd"));
-    m_rangeDel = new QPushButton(tr("Del"), rangeButtons);
+    m_rangeDel = CPluginPage::MakeButton(tr("Del"), rangeButtons);
     m_rangeDel->setObjectName(QStringLiteral("rangeDel"));
     buttonRow->addWidget(m_rangeAdd);
     buttonRow->addWidget(m_rangeDel);
@@ -200,7 +200,7 @@ CAdminSettingsPage::CAdminSettingsPage(const AdminPageModel &model, QWidget *par
         Form()->addRow(systemGroup);
     }
 
-    auto *apply = new QPushButton(tr("Apply"), this);
+    auto *apply = CPluginPage::MakeButton(tr("Apply"), this);
     apply->setObjectName(QStringLiteral("adminApply"));
     Form()->addRow(apply);
 

@@ -26,9 +26,9 @@ CConfigFilePage::CConfigFilePage(const DeviceFilePages &pages, QWidget *parent)
     auto *row = new QHBoxLayout;
     m_path = new QLineEdit(updateGroup);
     m_path->setObjectName(QStringLiteral("updatePath"));
-    auto *browse = new QPushButton(tr("Browse"), updateGroup);
+    auto *browse = CPluginPage::MakeButton(tr("Browse"), updateGroup);
     browse->setObjectName(QStringLiteral("updateBrowse"));
-    auto *update = new QPushButton(tr("OK"), updateGroup);
+    auto *update = CPluginPage::MakeButton(tr("OK"), updateGroup);
     update->setObjectName(QStringLiteral("updateOk"));
     row->addWidget(m_path, 1);
     row->addWidget(browse);
@@ -36,7 +36,7 @@ CConfigFilePage::CConfigFilePage(const DeviceFilePages &pages, QWidget *parent)
     updateForm->addRow(tr("Update File"), row);
     auto *downloadGroup = new QGroupBox(tr("Download Configuration File"), this);
     auto *downloadForm = new QFormLayout(downloadGroup);
-    auto *download = new QPushButton(tr("OK"), downloadGroup);
+    auto *download = CPluginPage::MakeButton(tr("OK"), downloadGroup);
     download->setObjectName(QStringLiteral("downloadOk"));
     if (pages.remoteDownloadName && !HasLentServer()) {
         // Nothing here to browse: the names are the remote server's (unless

@@ -126,7 +126,7 @@ void CDhcpServerSettingsPage::MakeForm()
     m_kinds->button(CurrentPools)->hide();
     m_dynamic->ApplyButton()->hide();
     m_static->ApplyButton()->hide();
-    auto *apply = new QPushButton(tr("Apply"), this);
+    auto *apply = CPluginPage::MakeButton(tr("Apply"), this);
     apply->setObjectName(QStringLiteral("dhcpFormApply"));
     Form()->addRow(apply);
     connect(apply, &QPushButton::clicked, this, &CSettingsPage::ApplyRequested);
@@ -252,7 +252,7 @@ CDhcpDynamicPoolPage::CDhcpDynamicPoolPage(CDhcpServerSettingsPage *server) : QW
         fields[entry]->setObjectName(QLatin1String(kPoolFields[entry].name));
         form->addRow(tr(kPoolFields[entry].label), fields[entry]);
     }
-    m_f.apply = new QPushButton(tr("Apply"), box);
+    m_f.apply = CPluginPage::MakeButton(tr("Apply"), box);
     m_f.apply->setObjectName(QStringLiteral("poolApply"));
     form->addRow(m_f.apply);
     connect(m_f.apply, &QPushButton::clicked, this, &CDhcpDynamicPoolPage::OnApply);
@@ -505,7 +505,7 @@ CDhcpCurrentPoolsPage::CDhcpCurrentPoolsPage(CDhcpServerSettingsPage *server) : 
     };
     CNotifyListCtrl *dynamicList = listIn(tr("Current DHCP Dynamic Pools"), "currentDynamicList");
     CNotifyListCtrl *staticList = listIn(tr("Current DHCP Static Pools"), "currentStaticList");
-    auto *refresh = new QPushButton(tr("Refresh"), this);
+    auto *refresh = CPluginPage::MakeButton(tr("Refresh"), this);
     refresh->setObjectName(QStringLiteral("currentRefresh"));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -86,7 +86,7 @@ CDhcpStaticPoolPage::CDhcpStaticPoolPage(CDhcpServerSettingsPage *server) : QWid
         {&m_del, "staticDel", QT_TR_NOOP("Del")},
         {&m_apply, "staticApply", QT_TR_NOOP("Apply")}};
     for (const auto &[held, name, text] : kButtons) {
-        *held = new QPushButton(tr(text), box);
+        *held = CPluginPage::MakeButton(tr(text), box);
         (*held)->setObjectName(QLatin1String(name));
         buttons->addWidget(*held);
     }
@@ -371,7 +371,7 @@ CStaticPoolEntryDlg::CStaticPoolEntryDlg(CDhcpStaticPoolPage *page) : QDialog(pa
         if (value == Status && !m_page->Server()->Model().staticPool[1 + Status].oid)
             form->setRowVisible(field, false);
     }
-    auto *apply = new QPushButton(tr("Apply"), box);
+    auto *apply = CPluginPage::MakeButton(tr("Apply"), box);
     apply->setObjectName(QStringLiteral("entryApply"));
     form->addRow(apply);
     connect(apply, &QPushButton::clicked, this, &CStaticPoolEntryDlg::OnApply);

@@ -94,13 +94,13 @@ CFirmwarePage::CFirmwarePage(const DeviceFilePages &pages, QWidget *parent)
         auto *row = new QHBoxLayout;
         m_paths[i] = new QLineEdit(owner);
         m_paths[i]->setObjectName(QLatin1String(kind.name) + QLatin1String("Path"));
-        m_browse[i] = new QPushButton(tr("Browse.."), owner);
+        m_browse[i] = CPluginPage::MakeButton(tr("Browse.."), owner);
         m_browse[i]->setObjectName(QLatin1String(kind.name) + QLatin1String("Browse"));
         // Without the host's server the path names a file on the remote
         // server: there is nothing here to browse, unless the record takes
         // a local file's name for it.
         m_browse[i]->setVisible(browsable);
-        m_upload[i] = new QPushButton(tr("UpLoad"), owner);
+        m_upload[i] = CPluginPage::MakeButton(tr("UpLoad"), owner);
         m_upload[i]->setObjectName(QLatin1String(kind.name) + QLatin1String("Upload"));
         row->addWidget(m_paths[i], 1);
         row->addWidget(m_browse[i]);

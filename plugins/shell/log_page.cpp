@@ -192,7 +192,7 @@ CLogViewPage::CLogViewPage(const DeviceFilePages &pages, QWidget *parent)
         buttons->addWidget(m_count);
     }
     buttons->addStretch(1);
-    auto *clear = new QPushButton(tr("Clear"), group);
+    auto *clear = CPluginPage::MakeButton(tr("Clear"), group);
     clear->setObjectName(QStringLiteral("logClear"));
     buttons->addWidget(clear);
     layout->addLayout(buttons);

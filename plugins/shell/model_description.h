@@ -16,6 +16,7 @@
 
 class CPluginFrame;
 class CPluginPage;
+class QPushButton;
 class QWidget;
 struct PageCheck;
 
@@ -114,6 +115,9 @@ struct PluginModelDescription
     int aboutCommand = 0;       // the Help menu's item
     const char *aboutPrompt = nullptr;  // the status bar's text while About is highlighted
     QColor barBackground;
+    // The push-button class of the pages (CPluginPage::MakeButton): the
+    // maker returns a button with that text; null for a QPushButton.
+    QPushButton *(*makeButton)(const QString &text, QWidget *parent) = nullptr;
     // The window's size in dialog units of the application's font; empty:
     // 512 x 339 units of an 8-point dialog font (768 x 551 pixels).
     QSize frameDialogUnits;

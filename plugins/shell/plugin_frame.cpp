@@ -187,6 +187,7 @@ void CPluginFrame::CreatePageHost()
         scroller->viewport()->installEventFilter(new WheelByLines(scroller, m_model.wheelLinePixels));
 
     PluginModule::LoadMessageFiles(m_model.identity->FolderName());
+    CPluginPage::SetModelButtonMaker(m_model.makeButton);
     QList<const PluginPageRow *> rows;
     for (const PluginPageRow &row : m_model.pages)
         rows << &row;

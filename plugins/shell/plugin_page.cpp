@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QPushButton>
 
 #include <memory>
 
@@ -21,12 +22,19 @@ CSettingsPage::ConnectionTest &ModelConnectionTest()
     return test;
 }
 
+CPageFieldRows::ButtonMaker &ModelButtonMaker()
+{
+    static CPageFieldRows::ButtonMaker maker = nullptr;
+    return maker;
+}
+
 } // namespace
 
 CPluginPage::CPluginPage(const QString &title, QWidget *parent) : CSettingsPage(parent), m_title(title)
 {
     // The title strip above the pages shows the title.
     setObjectName(title);
+    SetButtonMaker(&CPluginPage::MakeButton);
     Form();
 }
 
@@ -58,6 +66,18 @@ void CPluginPage::EndSettingsWrite(bool written, StepDone answered)
 void CPluginPage::SetModelConnectionTest(ConnectionTest test)
 {
     ModelConnectionTest() = std::move(test);
+}
+
+void CPluginPage::SetModelButtonMaker(CPageFieldRows::ButtonMaker maker)
+{
+    ModelButtonMaker() = maker;
+}
+
+QPushButton *CPluginPage::MakeButton(const QString &text, QWidget *parent)
+{
+    if (CPageFieldRows::ButtonMaker maker = ModelButtonMaker())
+        return maker(text, parent);
+    return new QPushButton(text, parent);
 }
 
 bool CPluginPage::ProbeDescription(QString *error)

@@ -50,6 +50,12 @@ public:
     // answers, else the error text into `error` (a ConnectionTest).
     static bool ProbeDescription(QString *error);
 
+    // The push buttons of this plug-in's pages, their own and their button
+    // fields alike: the model's class (its description's makeButton, which
+    // the window sets before it makes the pages), else a QPushButton.
+    static void SetModelButtonMaker(CPageFieldRows::ButtonMaker maker);
+    static QPushButton *MakeButton(const QString &text, QWidget *parent);
+
 protected:
     // One address field to check: a host address, or a subnet mask.
     struct AddressCheck

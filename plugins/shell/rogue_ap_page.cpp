@@ -101,7 +101,7 @@ CRogueApSettingsPage::CRogueApSettingsPage(const RogueApModel &model, QWidget *p
         return std::make_pair(list, layout);
     };
     const auto listButton = [](QGridLayout *layout, int column, const char *name, const QString &text) {
-        auto *button = new QPushButton(text, layout->parentWidget());
+        auto *button = CPluginPage::MakeButton(text, layout->parentWidget());
         button->setObjectName(QLatin1String(name));
         layout->addWidget(button, 1, column);
         return button;
@@ -117,7 +117,7 @@ CRogueApSettingsPage::CRogueApSettingsPage(const RogueApModel &model, QWidget *p
         m_bandBoxes[kBand11a]->hide();
     if (model.protection)
         AddProtectionRow();
-    m_applyButton = new QPushButton(tr("Apply"), this);
+    m_applyButton = CPluginPage::MakeButton(tr("Apply"), this);
     m_applyButton->setObjectName(QStringLiteral("rogueApply"));
     Form()->addRow(m_applyButton);
 

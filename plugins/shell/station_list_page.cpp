@@ -48,7 +48,7 @@ CStationListPage::CStationListPage(const Layout &layout, QWidget *parent)
     for (int i = 0; i < layout.columns.size(); ++i)
         m_visible->setColumnWidth(i, layout.columns.at(i).second);
     Form()->addRow(m_visible);
-    auto *refresh = new QPushButton(tr("Refresh"), this);
+    auto *refresh = CPluginPage::MakeButton(tr("Refresh"), this);
     refresh->setObjectName(QStringLiteral("refreshList"));
     Form()->addRow(refresh);
     connect(refresh, &QPushButton::clicked, this, [this] { Refresh(); });

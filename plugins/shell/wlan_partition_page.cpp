@@ -66,7 +66,7 @@ CWlanPartitionPage::CWlanPartitionPage(const WlanPartitionModel &model, QWidget 
             m_betweenLabel = label;
     }
     Form()->addRow(group);
-    auto *apply = new QPushButton(tr("Apply"), this);
+    auto *apply = CPluginPage::MakeButton(tr("Apply"), this);
     apply->setObjectName(QStringLiteral("partitionApply"));
     Form()->addRow(apply);
 

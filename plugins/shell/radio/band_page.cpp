@@ -189,6 +189,8 @@ void CRadioBandPanel::Build()
     // Sections keep their full height; the scroll area scrolls instead.
     stack->setSizeConstraint(QLayout::SetMinimumSize);
     m_rows = new CPageFieldRows(this);
+    // The "Scan" button is the model's page button.
+    m_rows->SetButtonMaker(&CPluginPage::MakeButton);
     BuildBasic(stack);
     // The sections below the basic rows, each shown for its AP modes.
     auto *sections = new QFormLayout;
@@ -363,7 +365,7 @@ CRadioBandPage::CRadioBandPage(const RadioTables &tables, const RadioBandView &v
     scroll->setWidget(m_panel);
     Form()->addRow(scroll);
     GrowRow(scroll);
-    auto *apply = new QPushButton(tr("Apply"), this);
+    auto *apply = CPluginPage::MakeButton(tr("Apply"), this);
     apply->setObjectName(QStringLiteral("apply"));
     Form()->addRow(apply);
     connect(apply, &QPushButton::clicked, this, [this] { Apply(); });

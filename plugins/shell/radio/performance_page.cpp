@@ -282,7 +282,7 @@ CRadioPerformancePage::CRadioPerformancePage(const RadioTables &tables, const Ra
         optional->SetReportsErrors(false);
     for (int radio = 0; radio < m_radios; ++radio)
         BuildRadio(radio);
-    m_apply = new QPushButton(tr("Apply"), this);
+    m_apply = CPluginPage::MakeButton(tr("Apply"), this);
     m_apply->setObjectName(QLatin1String(view.applyName));
     Form()->addRow(m_apply);
     connect(m_apply, &QPushButton::clicked, this, [this] {

@@ -206,6 +206,12 @@ struct RadioModel
         // (CSecurityFrame::KeyForDevice). Else the check turns the key field
         // itself into its hexadecimal digits.
         bool asciiKeysHexWhenSent = false;
+        // The model's own conversion of an ASCII key, when it has one: the
+        // check runs it on the key field in place of the shell's
+        // TextToHexInWnd, and the key is not checked as hexadecimal; what
+        // the field then holds goes to the device (with the ASCII entry
+        // method).
+        void (*asciiKeyToHex)(QLineEdit *field) = nullptr;
         // Server addresses are checked as typed ("10.1" refused), not as the
         // address field completes them ("10.1.0.0").
         bool serverAddressAsTyped = false;

@@ -958,6 +958,11 @@ CSecurityFrame::Refusal CSecurityFrame::ConvertAndMarkKey(Marks *marks)
         marks->key = key;
         return {};
     }
+    if (ascii && rules.asciiKeyToHex) {
+        rules.asciiKeyToHex(field);
+        marks->key = key;
+        return {};
+    }
     if (ascii) {
         field->setMaxLength(2 * RadioRules::kMaxPassPhraseLength);
         TextToHexInWnd(field);

@@ -9,6 +9,7 @@
 #include "plugins/shell/plugin_frame.h"
 #include "plugins/shell/plugin_module.h"
 #include "plugins/shell/plugin_settings.h"
+#include "plugins/trx5720/controls/image_button.h"
 #include "plugins/trx5720/pages/admin/admin_page.h"
 #include "plugins/trx5720/pages/admin/console_page.h"
 #include "plugins/trx5720/pages/admin/dhcp_page.h"
@@ -267,6 +268,8 @@ void DescribeWindow(PluginModelDescription &d)
                  {"System", System, "&System"}};
     d.pages = PageTable();
     d.barBackground = QColor(0x3A, 0x6E, 0xA5);
+    // Every page's push buttons, the shell's pages' too, are the model's.
+    d.makeButton = [](const QString &text, QWidget *parent) -> QPushButton * { return new CImageButton(text, parent); };
     // The window's size: its dialog template's 512 x 339 units.
     d.frameDialogUnits = QSize(512, 339);
     d.wheelLinePixels = 60;

@@ -2,13 +2,13 @@
 
 #include "common/controls/notify_combo_box.h"
 #include "common/controls/page_binder.h"
+#include "plugins/trx5720/controls/image_button.h"
 #include "plugins/trx5720/core/mib_tables.h"
 
 #include <QButtonGroup>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QRadioButton>
 
 namespace Trx5720 {
@@ -38,7 +38,7 @@ CConsolePage::CConsolePage(QWidget *parent) : CPluginPage(QStringLiteral("Consol
     m_timeout = new CNotifyComboBox(group);
     m_timeout->setObjectName(QStringLiteral("consoleTimeout"));
     form->addRow(tr("Timeout"), m_timeout);
-    auto *apply = new QPushButton(tr("Apply"), group);
+    auto *apply = new CImageButton(tr("Apply"), group);
     apply->setObjectName(QStringLiteral("consoleApply"));
     form->addRow(apply);
     Form()->addRow(group);

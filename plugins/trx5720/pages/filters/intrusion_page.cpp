@@ -3,13 +3,13 @@
 #include "common/controls/check_list_ctrl.h"
 #include "common/controls/notify_combo_box.h"
 #include "common/controls/page_binder.h"
+#include "plugins/trx5720/controls/image_button.h"
 #include "plugins/trx5720/core/value_maps.h"
 
 #include <QButtonGroup>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -84,7 +84,7 @@ void CIntrusionPage::BuildControls()
 {
     auto *frame = new QGroupBox(tr("Wireless Intrusion Protection"), this);
     auto *frameLayout = new QVBoxLayout(frame);
-    m_detect = new QPushButton(tr("Detect"), frame);
+    m_detect = new CImageButton(tr("Detect"), frame);
     m_detect->setObjectName(QStringLiteral("intrusionDetect"));
     auto *detectRow = new QHBoxLayout;
     detectRow->addWidget(m_detect);
@@ -116,7 +116,7 @@ void CIntrusionPage::BuildControls()
     const char *setNames[] = {"intrusionSetValid", "intrusionSetNeighborhood", "intrusionSetRogue", "intrusionSetNew"};
     const char *setTexts[] = {"Set as Valid", "Set as Neighborhood", "Set as Rogue", "Set as New"};
     for (int i = 0; i < 4; ++i) {
-        auto *button = new QPushButton(tr(setTexts[i]), listFrame);
+        auto *button = new CImageButton(tr(setTexts[i]), listFrame);
         button->setObjectName(QLatin1String(setNames[i]));
         setRow->addWidget(button);
         m_setAs << button;
@@ -137,7 +137,7 @@ void CIntrusionPage::BuildControls()
     m_markValid->setChecked(true);
     frameLayout->addWidget(m_markValid);
     frameLayout->addWidget(m_markRogue);
-    m_apply = new QPushButton(tr("Apply"), frame);
+    m_apply = new CImageButton(tr("Apply"), frame);
     m_apply->setObjectName(QStringLiteral("intrusionApply"));
     auto *applyRow = new QHBoxLayout;
     applyRow->addWidget(m_apply);
@@ -168,7 +168,7 @@ void CIntrusionPage::EnableButtons(bool enabled)
 {
     m_detect->setEnabled(enabled);
     m_apply->setEnabled(enabled);
-    for (QPushButton *button : std::as_const(m_setAs))
+    for (CImageButton *button : std::as_const(m_setAs))
         button->setEnabled(enabled);
 }
 

@@ -7,7 +7,7 @@
 class CCheckListCtrl;
 class CNotifyComboBox;
 class CNotifyListCtrl;
-class QPushButton;
+class CImageButton;
 class QRadioButton;
 
 namespace Trx5720 {
@@ -56,9 +56,9 @@ private:
     CNotifyListCtrl *m_rows = nullptr;
     CCheckListCtrl *m_list = nullptr;
     CNotifyComboBox *m_filter = nullptr;
-    QPushButton *m_detect = nullptr;
-    QPushButton *m_apply = nullptr;
-    QList<QPushButton *> m_setAs;
+    CImageButton *m_detect = nullptr;
+    CImageButton *m_apply = nullptr;
+    QList<CImageButton *> m_setAs;
     QRadioButton *m_markValid = nullptr;
     QRadioButton *m_markRogue = nullptr;
 };

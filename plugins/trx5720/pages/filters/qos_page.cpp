@@ -6,6 +6,7 @@
 #include "common/controls/notify_ip_address_ctrl.h"
 #include "common/controls/ordered_run.h"
 #include "common/controls/page_binder.h"
+#include "plugins/trx5720/controls/image_button.h"
 #include "plugins/trx5720/core/value_maps.h"
 
 #include <QCheckBox>
@@ -14,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRegularExpressionValidator>
 
 #define TRX_QOS "1.3.6.1.4.1.38517.10.37.36.3.6."
@@ -286,9 +286,9 @@ void CQosPage::BuildEditor()
         form->addRow(host == 0 ? tr("Host 1 Port Range") : tr("Host 2 Port Range"), ports);
     }
     auto *buttons = new QHBoxLayout;
-    m_add = new QPushButton(tr("Add"), editor);
+    m_add = new CImageButton(tr("Add"), editor);
     m_add->setObjectName(QStringLiteral("qosAdd"));
-    m_clear = new QPushButton(tr("Clear"), editor);
+    m_clear = new CImageButton(tr("Clear"), editor);
     m_clear->setObjectName(QStringLiteral("qosClear"));
     buttons->addWidget(m_add);
     buttons->addWidget(m_clear);
@@ -315,7 +315,7 @@ void CQosPage::BuildList()
     rulesForm->addRow(m_list);
     Form()->addRow(rules);
     GrowRow(rules);
-    m_apply = new QPushButton(tr("Apply"), this);
+    m_apply = new CImageButton(tr("Apply"), this);
     m_apply->setObjectName(QStringLiteral("qosApply"));
     Form()->addRow(m_apply);
     connect(m_apply, &QPushButton::clicked, this, [this] { Guard([this] { OnApply(); }); });

@@ -10,7 +10,7 @@ class CNotifyIPAddressCtrl;
 class CNotifyListCtrl;
 class QCheckBox;
 class QLineEdit;
-class QPushButton;
+class CImageButton;
 
 namespace Trx5720 {
 
@@ -94,9 +94,9 @@ private:
     QLineEdit *m_protocol = nullptr;
     CNotifyIPAddressCtrl *m_hosts[4] = {};  // host 1 start, end, host 2 start, end
     QLineEdit *m_ports[4] = {};             // host 1 start, end, host 2 start, end
-    QPushButton *m_add = nullptr;
-    QPushButton *m_clear = nullptr;
-    QPushButton *m_apply = nullptr;
+    CImageButton *m_add = nullptr;
+    CImageButton *m_clear = nullptr;
+    CImageButton *m_apply = nullptr;
     CCheckListCtrl *m_list = nullptr;
     CNotifyListCtrl *m_slots = nullptr;
     bool m_tableFull = false;

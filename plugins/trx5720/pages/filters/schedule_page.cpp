@@ -4,6 +4,7 @@
 #include "common/controls/modal_seam.h"
 #include "common/controls/notify_combo_box.h"
 #include "common/controls/page_binder.h"
+#include "plugins/trx5720/controls/image_button.h"
 #include "plugins/trx5720/controls/trx_helpers.h"
 #include "plugins/trx5720/core/value_maps.h"
 #include "plugins/trx5720/pages/apply_step.h"
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QRadioButton>
 
 #include <utility>
@@ -235,9 +235,9 @@ void CSchedulePage::BuildEditor()
     m_wireless->addItems({tr("Off"), tr("On")});
     form->addRow(tr("Wireless"), m_wireless);
     auto *editorButtons = new QHBoxLayout;
-    m_add = new QPushButton(tr("Add"), editor);
+    m_add = new CImageButton(tr("Add"), editor);
     m_add->setObjectName(QStringLiteral("scheduleAdd"));
-    m_clear = new QPushButton(tr("Clear"), editor);
+    m_clear = new CImageButton(tr("Clear"), editor);
     m_clear->setObjectName(QStringLiteral("scheduleClear"));
     editorButtons->addWidget(m_add);
     editorButtons->addWidget(m_clear);
@@ -256,16 +256,16 @@ void CSchedulePage::BuildEditor()
     m_list->InsertColumn(4, tr("Wireless "), 120);
     rulesForm->addRow(m_list);
     auto *listButtons = new QHBoxLayout;
-    m_edit = new QPushButton(tr("Edit"), rules);
+    m_edit = new CImageButton(tr("Edit"), rules);
     m_edit->setObjectName(QStringLiteral("scheduleEdit"));
-    m_delete = new QPushButton(tr("Del"), rules);
+    m_delete = new CImageButton(tr("Del"), rules);
     m_delete->setObjectName(QStringLiteral("scheduleDelete"));
     listButtons->addWidget(m_edit);
     listButtons->addWidget(m_delete);
     listButtons->addStretch();
     rulesForm->addRow(listButtons);
     Form()->addRow(rules);
-    auto *apply = new QPushButton(tr("Apply"), this);
+    auto *apply = new CImageButton(tr("Apply"), this);
     apply->setObjectName(QStringLiteral("scheduleApply"));
     Form()->addRow(apply);
 

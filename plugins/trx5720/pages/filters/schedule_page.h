@@ -9,7 +9,7 @@ class CCheckListCtrl;
 class CNotifyListCtrl;
 class QCheckBox;
 class QLineEdit;
-class QPushButton;
+class CImageButton;
 class QRadioButton;
 
 class CNotifyComboBox;
@@ -98,12 +98,12 @@ private:
     QList<QCheckBox *> m_days;
     QCheckBox *m_allDay = nullptr;
     QLineEdit *m_times[4] = {};
-    QPushButton *m_add = nullptr;
+    CImageButton *m_add = nullptr;
     CNotifyComboBox *m_stateBox = nullptr;   // the schedule's switch
     CNotifyComboBox *m_wireless = nullptr;   // the rule's wireless Off/On
-    QPushButton *m_clear = nullptr;
-    QPushButton *m_edit = nullptr;
-    QPushButton *m_delete = nullptr;
+    CImageButton *m_clear = nullptr;
+    CImageButton *m_edit = nullptr;
+    CImageButton *m_delete = nullptr;
     // The slot the editor's rule goes to when Apply writes it (Edit), or -1.
     int m_editedSlot = -1;
     bool m_listFull = false;

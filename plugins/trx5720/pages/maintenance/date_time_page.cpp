@@ -7,6 +7,7 @@
 #include "plugins/shell/model_identity.h"
 #include "plugins/shell/plugin_module.h"
 #include "plugins/shell/sntp_page.h"
+#include "plugins/trx5720/controls/image_button.h"
 #include "plugins/trx5720/core/mib_tables.h"
 
 #include <QCheckBox>
@@ -21,7 +22,6 @@
 #include <QHostInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTimeEdit>
 
 namespace Trx5720 {
@@ -121,7 +121,7 @@ CDateTimePage::CDateTimePage(QWidget *parent) : CTrxPage(QStringLiteral("Date an
 
     // "<<" and the default servers below the server address.
     auto *serverRow = new QHBoxLayout;
-    m_copyServer = new QPushButton(QStringLiteral("<<"), automatic);
+    m_copyServer = new CImageButton(QStringLiteral("<<"), automatic);
     m_copyServer->setObjectName(QStringLiteral("copyServer"));
     m_servers = new QComboBox(automatic);
     m_servers->setObjectName(QStringLiteral("defaultServers"));
@@ -146,11 +146,11 @@ CDateTimePage::CDateTimePage(QWidget *parent) : CTrxPage(QStringLiteral("Date an
     when->addWidget(m_date);
     when->addWidget(m_clock);
     manualForm->addRow(tr("Date And Time "), when);
-    m_copyPcTime = new QPushButton(tr("Copy Your Computer's Time Settings"), manual);
+    m_copyPcTime = new CImageButton(tr("Copy Your Computer's Time Settings"), manual);
     m_copyPcTime->setObjectName(QStringLiteral("copyPcTime"));
     manualForm->addRow(QString(), m_copyPcTime);
     Form()->addRow(manual);
-    auto *apply = new QPushButton(tr("Apply"), this);
+    auto *apply = new CImageButton(tr("Apply"), this);
     apply->setObjectName(QStringLiteral("dateTimeApply"));
     Form()->addRow(apply);
 

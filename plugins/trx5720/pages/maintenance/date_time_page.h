@@ -7,7 +7,7 @@
 
 class QComboBox;
 class QDateEdit;
-class QPushButton;
+class CImageButton;
 class QTimeEdit;
 
 namespace Trx5720 {
@@ -57,9 +57,9 @@ private:
     CPageBinder *m_dst = nullptr;
     QDateEdit *m_date = nullptr;
     QTimeEdit *m_clock = nullptr;
-    QPushButton *m_copyServer = nullptr;
+    CImageButton *m_copyServer = nullptr;
     QComboBox *m_servers = nullptr;
-    QPushButton *m_copyPcTime = nullptr;
+    CImageButton *m_copyPcTime = nullptr;
     QList<int> m_daylight;
 };
 

@@ -3,12 +3,12 @@
 #include "common/controls/notify_combo_box.h"
 #include "common/controls/notify_list_ctrl.h"
 #include "common/controls/page_binder.h"
+#include "plugins/trx5720/controls/image_button.h"
 #include "plugins/trx5720/core/mib_tables.h"
 
 #include <QFormLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QPushButton>
 #include <QTreeWidget>
 
 namespace Trx5720 {
@@ -64,7 +64,7 @@ CTrxListPage::CTrxListPage(const Layout &layout, QWidget *parent)
         m_visible->setColumnWidth(i, layout.columns.at(i).second);
     Form()->addRow(m_visible);
     GrowRow(m_visible);
-    auto *refresh = new QPushButton(tr("Refresh"), this);
+    auto *refresh = new CImageButton(tr("Refresh"), this);
     refresh->setObjectName(QStringLiteral("refreshList"));
     Form()->addRow(refresh);
     connect(refresh, &QPushButton::clicked, this, [this] { Refresh(); });

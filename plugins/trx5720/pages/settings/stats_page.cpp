@@ -1,13 +1,13 @@
 #include "plugins/trx5720/pages/settings/stats_page.h"
 
 #include "common/controls/page_binder.h"
+#include "plugins/trx5720/controls/image_button.h"
 #include "plugins/trx5720/core/mib_tables.h"
 
 #include <QButtonGroup>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QRadioButton>
 
 namespace Trx5720 {
@@ -100,9 +100,9 @@ CTrafficStatsPage::CTrafficStatsPage(QWidget *parent) : CTrxPage(QStringLiteral(
     auto *buttons = new QWidget(this);
     auto *buttonRow = new QHBoxLayout(buttons);
     buttonRow->setContentsMargins(0, 0, 0, 0);
-    auto *refresh = new QPushButton(tr("Refresh"), buttons);
+    auto *refresh = new CImageButton(tr("Refresh"), buttons);
     refresh->setObjectName(QStringLiteral("refreshCounters"));
-    auto *clear = new QPushButton(tr("Clear"), buttons);
+    auto *clear = new CImageButton(tr("Clear"), buttons);
     clear->setObjectName(QStringLiteral("clearCounters"));
     buttonRow->addWidget(refresh);
     buttonRow->addWidget(clear);

@@ -1,6 +1,7 @@
 #include "plugins/trx5720/pages/vlan/vlan_tabs.h"
 
 #include "common/controls/notify_list_ctrl.h"
+#include "plugins/trx5720/controls/image_button.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -10,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
@@ -189,9 +189,9 @@ CVlanEditTab::CVlanEditTab(QWidget *parent) : QWidget(parent)
     AddPortGroup(grid, tr("WDS Port"), kVlanFirstWdsPort, kVlanPorts - 1, wdsAll);
     layout->addLayout(grid);
     auto *buttons = new QHBoxLayout;
-    m_apply = new QPushButton(tr("Apply"), this);
+    m_apply = new CImageButton(tr("Apply"), this);
     m_apply->setObjectName(QStringLiteral("vlanEditApply"));
-    m_add = new QPushButton(tr("Add"), this);
+    m_add = new CImageButton(tr("Add"), this);
     m_add->setObjectName(QStringLiteral("vlanAdd"));
     buttons->addStretch();
     buttons->addWidget(m_add);
@@ -220,7 +220,7 @@ void CVlanEditTab::AddPortGroup(QGridLayout *grid, const QString &title, int fir
             m_groups[port]->addButton(radio, choice);
             boxGrid->addWidget(radio, choice + 1, port - first + 1, Qt::AlignHCenter);
         }
-        auto *all = new QPushButton(tr("ALL"), box);
+        auto *all = new CImageButton(tr("ALL"), box);
         all->setObjectName(QLatin1String(allNames[choice]));
         boxGrid->addWidget(all, choice + 1, allColumn);
         connect(all, &QPushButton::clicked, this, [this, first, last, choice] { ChooseAll(first, last, choice); });
@@ -258,7 +258,7 @@ void CVlanEditTab::UpdateEnabling(bool live)
 {
     m_vid->setEnabled(live);
     m_name->setEnabled(live);
-    for (QPushButton *all : std::as_const(m_allButtons))
+    for (CImageButton *all : std::as_const(m_allButtons))
         all->setEnabled(live);
     m_ssidTagAll->setEnabled(false);
     for (int port = 0; port < kVlanPorts; ++port) {
@@ -305,7 +305,7 @@ CPvidTab::CPvidTab(QWidget *parent) : QWidget(parent)
         layout->addWidget(box);
     }
     auto *buttons = new QHBoxLayout;
-    m_apply = new QPushButton(tr("Apply"), this);
+    m_apply = new CImageButton(tr("Apply"), this);
     m_apply->setObjectName(QStringLiteral("vlanPvidApply"));
     buttons->addStretch();
     buttons->addWidget(m_apply);

@@ -9,7 +9,7 @@ class CNotifyListCtrl;
 class QButtonGroup;
 class QCheckBox;
 class QLineEdit;
-class QPushButton;
+class CImageButton;
 class QRadioButton;
 
 namespace Trx5720 {
@@ -77,8 +77,8 @@ public:
     explicit CVlanEditTab(QWidget *parent = nullptr);
     QLineEdit *Vid() const { return m_vid; }
     QLineEdit *Name() const { return m_name; }
-    QPushButton *AddButton() const { return m_add; }
-    QPushButton *ApplyButton() const { return m_apply; }
+    CImageButton *AddButton() const { return m_add; }
+    CImageButton *ApplyButton() const { return m_apply; }
     // The port's choice: 0 Untag, 1 Tag, 2 Not Member.
     int Choice(int port) const;
     // A new VLAN: every port Untag, no name, no VID.
@@ -92,11 +92,11 @@ private:
 
     QLineEdit *m_vid = nullptr;
     QLineEdit *m_name = nullptr;
-    QPushButton *m_add = nullptr;
-    QPushButton *m_apply = nullptr;
+    CImageButton *m_add = nullptr;
+    CImageButton *m_apply = nullptr;
     QList<QButtonGroup *> m_groups;       // one per port, ids 0..2
-    QList<QPushButton *> m_allButtons;
-    QPushButton *m_ssidTagAll = nullptr;  // never offered: an SSID port is never tagged
+    QList<CImageButton *> m_allButtons;
+    CImageButton *m_ssidTagAll = nullptr;  // never offered: an SSID port is never tagged
 };
 
 // "PVID Setting": the port VLAN ID of each port, or automatic assignment.
@@ -108,7 +108,7 @@ public:
     QLineEdit *Pvid(int port) const { return m_pvids.value(port); }
     // The device's switch (hidden); the radio buttons mirror it.
     QCheckBox *AutoBox() const { return m_auto; }
-    QPushButton *ApplyButton() const { return m_apply; }
+    CImageButton *ApplyButton() const { return m_apply; }
     // The radio buttons from the switch, after a read.
     void ShowAutoMode();
     void UpdateEnabling(bool live);
@@ -121,7 +121,7 @@ private:
     QCheckBox *m_auto = nullptr;
     QRadioButton *m_disable = nullptr;
     QRadioButton *m_enable = nullptr;
-    QPushButton *m_apply = nullptr;
+    CImageButton *m_apply = nullptr;
 };
 
 } // namespace Trx5720

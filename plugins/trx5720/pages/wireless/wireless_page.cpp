@@ -10,6 +10,7 @@
 #include "plugins/shell/page_helpers.h"
 #include "plugins/shell/radio/radio_rules.h"
 #include "plugins/shell/wireless_keys.h"
+#include "plugins/trx5720/controls/image_button.h"
 #include "plugins/trx5720/pages/page_sources.h"
 #include "plugins/trx5720/pages/wireless/second_radio_page.h"
 #include "plugins/trx5720/pages/wireless/wireless_tables.h"
@@ -19,7 +20,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -221,7 +221,7 @@ void CWirelessPage::BuildView()
     m_scroll->viewport()->installEventFilter(new CWirelessScrollSteps(m_scroll));
     Form()->addRow(m_scroll);
     GrowRow(m_scroll);
-    m_apply = new QPushButton(tr("Apply"), this);
+    m_apply = new CImageButton(tr("Apply"), this);
     m_apply->setObjectName(QStringLiteral("apply"));
     Form()->addRow(m_apply);
     connect(m_apply, &QPushButton::clicked, this, [this] { RunApply(); });

@@ -10,7 +10,7 @@ class CNotifyComboBox;
 class CNotifyListCtrl;
 class QComboBox;
 class QLineEdit;
-class QPushButton;
+class CImageButton;
 class QScrollArea;
 
 namespace Trx5720 {
@@ -96,7 +96,7 @@ private:
     CRadioBandPanel *m_panel = nullptr;
     CSecondRadioPage *m_secondRadio = nullptr;
     QScrollArea *m_scroll = nullptr;
-    QPushButton *m_apply = nullptr;
+    CImageButton *m_apply = nullptr;
     CNotifyComboBox *m_band = nullptr;
     CNotifyComboBox *m_channelWidth = nullptr;
     CNotifyComboBox *m_accessProtection = nullptr;

@@ -345,6 +345,9 @@ RadioModel Record()
          QStringLiteral("WPA-Auto-Personal")},
     };
     model.securityBySelectors = true;
+    // An ASCII WEP key goes through the model's conversion, which keeps the
+    // characters typed: the device takes them with the ASCII entry method.
+    model.securityChecks.asciiKeyToHex = TrxHelpers::TextToHex;
     model.ciphersByApMode.append({QStringLiteral("Auto"), QStringLiteral("AES"), QStringLiteral("TKIP")});
     // The band page's own words; its secondary servers are the optional
     // backups.

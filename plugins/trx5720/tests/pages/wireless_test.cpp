@@ -249,6 +249,30 @@ TEST_F(Trx5720Wireless, AnOpenSystemWepApplyWritesTheKeyAfterItsEntryMethod)
     EXPECT_FALSE(Status().contains(QStringLiteral("0123456789")));
 }
 
+// An ASCII key goes to the device as typed, after its entry method (ASCII),
+// and the key field keeps what the user typed.
+TEST_F(Trx5720Wireless, AnAsciiWepKeyGoesAsTypedAndTheFieldKeepsIt)
+{
+    ASSERT_TRUE(OpenWireless());
+    ASSERT_TRUE(sim->ClearSets(Device()));
+    Pick("authentication", QStringLiteral("Open System"));
+    Pick("encryption", QStringLiteral("Enable"));
+    Pick("validKey", QStringLiteral("Second"));
+    Pick("keyType", QStringLiteral("ASCII"));
+    Pick("keySize", QStringLiteral("64 Bits"));
+    Type("networkKey", QStringLiteral("ab#de"));
+    Type("confirmKey", QStringLiteral("ab#de"));
+    ASSERT_TRUE(ApplyAndWaitForTheEnd());
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+    const QStringList sets = AllSets();
+    EXPECT_TRUE(sets.contains(Trx(QStringLiteral("2.1.3.3.2.2.1.2.2")) + QStringLiteral("=1")))
+        << sets.join(u'\n').toStdString();
+    EXPECT_TRUE(sets.contains(Trx(QStringLiteral("2.1.3.3.2.2.1.3.2")) + QStringLiteral("=ab#de")))
+        << sets.join(u'\n').toStdString();
+    EXPECT_EQ(W("key2")->text(), QStringLiteral("ab#de"));
+    EXPECT_EQ(W("networkKey")->text(), QStringLiteral("ab#de"));
+}
+
 TEST_F(Trx5720Wireless, AWpaEnterpriseApplyWithAccountingWritesTheServersAfterTheSecurity)
 {
     ASSERT_TRUE(OpenWireless());
