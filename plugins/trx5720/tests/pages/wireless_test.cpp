@@ -80,6 +80,21 @@ protected:
         Type("passPhrase", QLatin1String(kWlPhrase));
         Type("confirmPassPhrase", QLatin1String(kWlPhrase));
     }
+    // Open System with WEP on and the second key of 64 bits entered as
+    // `type`, applied with the device's set record cleared first.
+    bool ApplySecondWepKey(const QString &type, const QString &key)
+    {
+        if (!OpenWireless() || !sim->ClearSets(Device()))
+            return false;
+        Pick("authentication", QStringLiteral("Open System"));
+        Pick("encryption", QStringLiteral("Enable"));
+        Pick("validKey", QStringLiteral("Second"));
+        Pick("keyType", type);
+        Pick("keySize", QStringLiteral("64 Bits"));
+        Type("networkKey", key);
+        Type("confirmKey", key);
+        return ApplyAndWaitForTheEnd();
+    }
     bool ApplyAndWaitForTheEnd()
     {
         Click(kWlPage, "apply");
@@ -217,16 +232,7 @@ TEST_F(Trx5720Wireless, TheMultiSsidPagesPrimaryRowShowsTheSsidAndSecurityJustWr
 
 TEST_F(Trx5720Wireless, AnOpenSystemWepApplyWritesTheKeyAfterItsEntryMethod)
 {
-    ASSERT_TRUE(OpenWireless());
-    ASSERT_TRUE(sim->ClearSets(Device()));
-    Pick("authentication", QStringLiteral("Open System"));
-    Pick("encryption", QStringLiteral("Enable"));
-    Pick("validKey", QStringLiteral("Second"));
-    Pick("keyType", QStringLiteral("HEX"));
-    Pick("keySize", QStringLiteral("64 Bits"));
-    Type("networkKey", QStringLiteral("0123456789"));
-    Type("confirmKey", QStringLiteral("0123456789"));
-    ASSERT_TRUE(ApplyAndWaitForTheEnd());
+    ASSERT_TRUE(ApplySecondWepKey(QStringLiteral("HEX"), QStringLiteral("0123456789")));
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
     const QList<QStringList> requests = SetRequests();
     const QString method = Trx(QStringLiteral("2.1.3.3.2.2.1.2.2")) + QStringLiteral("=2");
@@ -253,16 +259,7 @@ TEST_F(Trx5720Wireless, AnOpenSystemWepApplyWritesTheKeyAfterItsEntryMethod)
 // and the key field keeps what the user typed.
 TEST_F(Trx5720Wireless, AnAsciiWepKeyGoesAsTypedAndTheFieldKeepsIt)
 {
-    ASSERT_TRUE(OpenWireless());
-    ASSERT_TRUE(sim->ClearSets(Device()));
-    Pick("authentication", QStringLiteral("Open System"));
-    Pick("encryption", QStringLiteral("Enable"));
-    Pick("validKey", QStringLiteral("Second"));
-    Pick("keyType", QStringLiteral("ASCII"));
-    Pick("keySize", QStringLiteral("64 Bits"));
-    Type("networkKey", QStringLiteral("ab#de"));
-    Type("confirmKey", QStringLiteral("ab#de"));
-    ASSERT_TRUE(ApplyAndWaitForTheEnd());
+    ASSERT_TRUE(ApplySecondWepKey(QStringLiteral("ASCII"), QStringLiteral("ab#de")));
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
     const QStringList sets = AllSets();
     EXPECT_TRUE(sets.contains(Trx(QStringLiteral("2.1.3.3.2.2.1.2.2")) + QStringLiteral("=1")))
