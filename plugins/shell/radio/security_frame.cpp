@@ -151,6 +151,29 @@ constexpr PageField kSecurityPhraseRows[] = {
         .ShownWhen(kSecuritySelectorsSwitch, kFieldOn),
 };
 
+constexpr auto kSecurityAuthentication = FieldHandle<QComboBox>::Of(kSecurityAuthRows, "authentication");
+constexpr auto kSecurityChoice = FieldHandle<CNotifyComboBox>::Of(kSecurityAuthRows, "securityChoice");
+constexpr auto kSecurityAuthenticationValue =
+    FieldHandle<CNotifyComboBox>::Of(kSecurityAuthRows, "authenticationValue");
+constexpr auto kSecurityCipherValue = FieldHandle<CNotifyComboBox>::Of(kSecurityAuthRows, "cipherValue");
+constexpr auto kSecurityEncryption = FieldHandle<CNotifyComboBox>::Of(kSecurityKeyRows, "encryption");
+constexpr auto kSecurityKeySize = FieldHandle<CNotifyComboBox>::Of(kSecurityKeyRows, "keySize");
+constexpr auto kSecurityKeyType = FieldHandle<CNotifyComboBox>::Of(kSecurityKeyRows, "keyType");
+constexpr auto kSecurityValidKey = FieldHandle<CNotifyComboBox>::Of(kSecurityKeyRows, "validKey");
+constexpr FieldHandle<QLineEdit> kSecurityKeys[4] = {
+    FieldHandle<QLineEdit>::Of(kSecurityKeyRows, "key1"),
+    FieldHandle<QLineEdit>::Of(kSecurityKeyRows, "key2"),
+    FieldHandle<QLineEdit>::Of(kSecurityKeyRows, "key3"),
+    FieldHandle<QLineEdit>::Of(kSecurityKeyRows, "key4"),
+};
+constexpr auto kSecurityNetworkKey = FieldHandle<QLineEdit>::Of(kSecurityKeyRows, "networkKey");
+constexpr auto kSecurityConfirmKey = FieldHandle<QLineEdit>::Of(kSecurityKeyRows, "confirmKey");
+constexpr auto kSecurityWpaMode = FieldHandle<CNotifyComboBox>::Of(kSecurityRadiusRows, "wpaMode");
+constexpr auto kSecurityCipher = FieldHandle<CNotifyComboBox>::Of(kSecurityRadiusRows, "cipher");
+constexpr auto kSecurityGroupKeyInterval = FieldHandle<QLineEdit>::Of(kSecurityRadiusRows, "groupKeyInterval");
+constexpr auto kSecurityPassPhrase = FieldHandle<QLineEdit>::Of(kSecurityPhraseRows, "passPhrase");
+constexpr auto kSecurityConfirmPassPhrase = FieldHandle<QLineEdit>::Of(kSecurityPhraseRows, "confirmPassPhrase");
+
 // The servers, in each copy: a group box per server, the secondary ones
 // only where the record has them and the device answered for them; each
 // server's rows typed only while its mode uses it.
@@ -226,11 +249,20 @@ const std::vector<PageField> &SecurityDot1xServerRows()
     return rows;
 }
 
-// The server items by CSecurityFrame::ServerItem.
-constexpr const char *kSecurityServerItemNames[CSecurityFrame::kServerItems] = {
-    "radiusServer",    "radiusPort",      "radiusSecret",      "accountingMode",  "accountingServer",
-    "accountingPort",  "secRadiusMode",   "secRadiusServer",   "secRadiusPort",   "secRadiusSecret",
-    "secAccountingMode", "secAccountingServer", "secAccountingPort",
+// The server items by CSecurityFrame::ServerItem; they reach the 802.1x
+// section's copy of the rows too (the same rows under the same names).
+consteval FieldHandle<QWidget> SecurityServerItem(const char *name)
+{
+    return FieldHandle<QWidget>::Of(kSecurityServerRows, name);
+}
+constexpr FieldHandle<QWidget> kSecurityServerItems[CSecurityFrame::kServerItems] = {
+    SecurityServerItem("radiusServer"),      SecurityServerItem("radiusPort"),
+    SecurityServerItem("radiusSecret"),      SecurityServerItem("accountingMode"),
+    SecurityServerItem("accountingServer"),  SecurityServerItem("accountingPort"),
+    SecurityServerItem("secRadiusMode"),     SecurityServerItem("secRadiusServer"),
+    SecurityServerItem("secRadiusPort"),     SecurityServerItem("secRadiusSecret"),
+    SecurityServerItem("secAccountingMode"), SecurityServerItem("secAccountingServer"),
+    SecurityServerItem("secAccountingPort"),
 };
 
 // The 802.1x kind: its own copies of the key fields (a static WEP key type
@@ -251,6 +283,19 @@ constexpr PageField kSecurityDot1xRows[] = {
     SecurityDot1xRow(PageField{SECURITY_TR("Fourth Key"), "xkey4", FieldKind::Edit}.Secret()),
     SecurityDot1xRow({SECURITY_TR("Cipher Type"), "xcipher", FieldKind::Combo}),
 };
+
+constexpr auto kSecurityXEncryption = FieldHandle<CNotifyComboBox>::Of(kSecurityDot1xRows, "xencryption");
+constexpr auto kSecurityWepKeyType = FieldHandle<CNotifyComboBox>::Of(kSecurityDot1xRows, "wepKeyType");
+constexpr auto kSecurityXKeySize = FieldHandle<CNotifyComboBox>::Of(kSecurityDot1xRows, "xkeySize");
+constexpr auto kSecurityXKeyType = FieldHandle<CNotifyComboBox>::Of(kSecurityDot1xRows, "xkeyType");
+constexpr auto kSecurityXValidKey = FieldHandle<CNotifyComboBox>::Of(kSecurityDot1xRows, "xvalidKey");
+constexpr FieldHandle<QLineEdit> kSecurityXKeys[4] = {
+    FieldHandle<QLineEdit>::Of(kSecurityDot1xRows, "xkey1"),
+    FieldHandle<QLineEdit>::Of(kSecurityDot1xRows, "xkey2"),
+    FieldHandle<QLineEdit>::Of(kSecurityDot1xRows, "xkey3"),
+    FieldHandle<QLineEdit>::Of(kSecurityDot1xRows, "xkey4"),
+};
+constexpr auto kSecurityXCipher = FieldHandle<CNotifyComboBox>::Of(kSecurityDot1xRows, "xcipher");
 
 #undef SECURITY_TR
 
@@ -285,11 +330,6 @@ void SecurityFillFromRecord(const PageFieldSet &set, const RadioModel &model)
                 FillCombo(*(model.lists.*of.list), combo);
         }
     }
-}
-
-template <class T> T *SecurityAs(QWidget *control)
-{
-    return qobject_cast<T *>(control);
 }
 
 QFormLayout *SecurityFormOf(QWidget *section)
@@ -352,28 +392,28 @@ void CSecurityFrame::Build()
     form->setContentsMargins(0, 0, 0, 0);
     lines->addLayout(form);
     const PageFieldSet auth = SecurityAdd(m_rows, kSecurityAuthRows, m_model, form, this);
-    m_f.authentication = SecurityAs<QComboBox>(auth.Named("authentication"));
-    m_f.authenticationValue = SecurityAs<CNotifyComboBox>(auth.Named("authenticationValue"));
-    m_f.cipherValue = SecurityAs<CNotifyComboBox>(auth.Named("cipherValue"));
-    m_f.securityChoice = SecurityAs<CNotifyComboBox>(auth.Named("securityChoice"));
+    m_f.authentication = auth[kSecurityAuthentication];
+    m_f.authenticationValue = auth[kSecurityAuthenticationValue];
+    m_f.cipherValue = auth[kSecurityCipherValue];
+    m_f.securityChoice = auth[kSecurityChoice];
 
     const PageFieldSet keys = SecurityAdd(m_rows, kSecurityKeyRows, m_model, form, this);
     m_f.keyGroup = keys.Section(kSecurityKeyTitle);
-    m_f.encryption = SecurityAs<CNotifyComboBox>(keys.Named("encryption"));
-    m_f.keySize = SecurityAs<CNotifyComboBox>(keys.Named("keySize"));
-    m_f.keyType = SecurityAs<CNotifyComboBox>(keys.Named("keyType"));
-    m_f.validKey = SecurityAs<CNotifyComboBox>(keys.Named("validKey"));
+    m_f.encryption = keys[kSecurityEncryption];
+    m_f.keySize = keys[kSecurityKeySize];
+    m_f.keyType = keys[kSecurityKeyType];
+    m_f.validKey = keys[kSecurityValidKey];
     for (int i = 0; i < 4; ++i)
-        m_f.keys[i] = SecurityAs<QLineEdit>(keys.At(4 + i));
+        m_f.keys[i] = keys[kSecurityKeys[i]];
     m_f.keySize->addItems(m_model.keySizes);
-    m_f.networkKey = SecurityAs<QLineEdit>(keys.Named("networkKey"));
-    m_f.confirmKey = SecurityAs<QLineEdit>(keys.Named("confirmKey"));
+    m_f.networkKey = keys[kSecurityNetworkKey];
+    m_f.confirmKey = keys[kSecurityConfirmKey];
 
     const PageFieldSet wpa = SecurityAdd(m_rows, kSecurityRadiusRows, m_model, form, this);
     m_f.radiusGroup = wpa.Section(kSecurityRadiusTitle);
-    m_f.cipher = SecurityAs<CNotifyComboBox>(wpa.Named("cipher"));
-    m_f.groupKeyInterval = SecurityAs<QLineEdit>(wpa.Named("groupKeyInterval"));
-    m_f.wpaMode = SecurityAs<CNotifyComboBox>(wpa.Named("wpaMode"));
+    m_f.cipher = wpa[kSecurityCipher];
+    m_f.groupKeyInterval = wpa[kSecurityGroupKeyInterval];
+    m_f.wpaMode = wpa[kSecurityWpaMode];
     // The interval's label names the model's range.
     if (auto *label = qobject_cast<QLabel *>(SecurityFormOf(m_f.radiusGroup)->labelForField(m_f.groupKeyInterval)))
         label->setText(tr("Group Key Update Interval       (%1-%2)")
@@ -385,8 +425,8 @@ void CSecurityFrame::Build()
                                          {"authenticationValue", kSecurityPersonalKinds});
     const PageFieldSet phrase =
         SecurityAdd(m_rows, kSecurityPhraseRows, m_model, SecurityFormOf(m_f.passPhraseRow), m_f.passPhraseRow);
-    m_f.passPhrase = SecurityAs<QLineEdit>(phrase.Named("passPhrase"));
-    m_f.confirmPassPhrase = SecurityAs<QLineEdit>(phrase.Named("confirmPassPhrase"));
+    m_f.passPhrase = phrase[kSecurityPassPhrase];
+    m_f.confirmPassPhrase = phrase[kSecurityConfirmPassPhrase];
     m_f.serverRows = m_rows->AddGroup(radiusForm, m_f.radiusGroup, "serverRows",
                                       {"authenticationValue", kSecurityEnterpriseKinds});
     AddServers(SecurityFormOf(m_f.serverRows), m_f.serverRows, MainCopy);
@@ -394,14 +434,14 @@ void CSecurityFrame::Build()
     // The 802.1x section: its own copies of the key fields and servers.
     const PageFieldSet x = SecurityAdd(m_rows, kSecurityDot1xRows, m_model, form, this);
     m_f.dot1xGroup = x.Section(kSecurityDot1xTitle);
-    m_f.xencryption = SecurityAs<CNotifyComboBox>(x.Named("xencryption"));
-    m_f.wepKeyType = SecurityAs<CNotifyComboBox>(x.Named("wepKeyType"));
-    m_f.xkeySize = SecurityAs<CNotifyComboBox>(x.Named("xkeySize"));
-    m_f.xkeyType = SecurityAs<CNotifyComboBox>(x.Named("xkeyType"));
-    m_f.xvalidKey = SecurityAs<CNotifyComboBox>(x.Named("xvalidKey"));
+    m_f.xencryption = x[kSecurityXEncryption];
+    m_f.wepKeyType = x[kSecurityWepKeyType];
+    m_f.xkeySize = x[kSecurityXKeySize];
+    m_f.xkeyType = x[kSecurityXKeyType];
+    m_f.xvalidKey = x[kSecurityXValidKey];
     for (int i = 0; i < 4; ++i)
-        m_f.xkeys[i] = SecurityAs<QLineEdit>(x.At(5 + i));
-    m_f.xcipher = SecurityAs<CNotifyComboBox>(x.Named("xcipher"));
+        m_f.xkeys[i] = x[kSecurityXKeys[i]];
+    m_f.xcipher = x[kSecurityXCipher];
     m_f.xkeySize->addItems(m_model.keySizes);
     m_f.xcipher->addItem(QStringLiteral("WEP"));
     AddServers(SecurityFormOf(m_f.dot1xGroup), m_f.dot1xGroup, Dot1xCopy);
@@ -426,12 +466,12 @@ void CSecurityFrame::AddServers(QFormLayout *form, QWidget *owner, Copy copy)
     servers.primaryAccounting = set.Section(kSecurityPrimaryAccounting);
     servers.secondaryAccounting = set.Section(kSecuritySecondaryAccounting);
     for (int item = 0; item < kServerItems; ++item)
-        servers.items[item] = set.Named(kSecurityServerItemNames[item]);
+        servers.items[item] = set[kSecurityServerItems[item]];
 }
 
 void CSecurityFrame::ConnectRules()
 {
-    connect(SecurityAs<CNotifyComboBox>(m_f.authentication), &CNotifyComboBox::SelectionChanged, this, [this] {
+    connect(qobject_cast<CNotifyComboBox *>(m_f.authentication), &CNotifyComboBox::SelectionChanged, this, [this] {
         SelectStartingWith(m_f.authenticationValue, m_f.authentication->currentText());
         emit AuthenticationChosen();
     });
