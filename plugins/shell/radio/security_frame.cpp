@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <vector>
 
@@ -151,6 +152,15 @@ constexpr PageField kSecurityPhraseRows[] = {
         .ShownWhen(kSecuritySelectorsSwitch, kFieldOn),
 };
 
+// The four WEP keys of a table, first to fourth.
+template <int N>
+consteval std::array<FieldHandle<QLineEdit>, 4> SecurityFourKeys(const PageField (&rows)[N],
+                                                                 const char *const (&names)[4])
+{
+    return {FieldHandle<QLineEdit>::Of(rows, names[0]), FieldHandle<QLineEdit>::Of(rows, names[1]),
+            FieldHandle<QLineEdit>::Of(rows, names[2]), FieldHandle<QLineEdit>::Of(rows, names[3])};
+}
+
 constexpr auto kSecurityAuthentication = FieldHandle<QComboBox>::Of(kSecurityAuthRows, "authentication");
 constexpr auto kSecurityChoice = FieldHandle<CNotifyComboBox>::Of(kSecurityAuthRows, "securityChoice");
 constexpr auto kSecurityAuthenticationValue =
@@ -160,12 +170,7 @@ constexpr auto kSecurityEncryption = FieldHandle<CNotifyComboBox>::Of(kSecurityK
 constexpr auto kSecurityKeySize = FieldHandle<CNotifyComboBox>::Of(kSecurityKeyRows, "keySize");
 constexpr auto kSecurityKeyType = FieldHandle<CNotifyComboBox>::Of(kSecurityKeyRows, "keyType");
 constexpr auto kSecurityValidKey = FieldHandle<CNotifyComboBox>::Of(kSecurityKeyRows, "validKey");
-constexpr FieldHandle<QLineEdit> kSecurityKeys[4] = {
-    FieldHandle<QLineEdit>::Of(kSecurityKeyRows, "key1"),
-    FieldHandle<QLineEdit>::Of(kSecurityKeyRows, "key2"),
-    FieldHandle<QLineEdit>::Of(kSecurityKeyRows, "key3"),
-    FieldHandle<QLineEdit>::Of(kSecurityKeyRows, "key4"),
-};
+constexpr auto kSecurityKeys = SecurityFourKeys(kSecurityKeyRows, {"key1", "key2", "key3", "key4"});
 constexpr auto kSecurityNetworkKey = FieldHandle<QLineEdit>::Of(kSecurityKeyRows, "networkKey");
 constexpr auto kSecurityConfirmKey = FieldHandle<QLineEdit>::Of(kSecurityKeyRows, "confirmKey");
 constexpr auto kSecurityWpaMode = FieldHandle<CNotifyComboBox>::Of(kSecurityRadiusRows, "wpaMode");
@@ -289,12 +294,7 @@ constexpr auto kSecurityWepKeyType = FieldHandle<CNotifyComboBox>::Of(kSecurityD
 constexpr auto kSecurityXKeySize = FieldHandle<CNotifyComboBox>::Of(kSecurityDot1xRows, "xkeySize");
 constexpr auto kSecurityXKeyType = FieldHandle<CNotifyComboBox>::Of(kSecurityDot1xRows, "xkeyType");
 constexpr auto kSecurityXValidKey = FieldHandle<CNotifyComboBox>::Of(kSecurityDot1xRows, "xvalidKey");
-constexpr FieldHandle<QLineEdit> kSecurityXKeys[4] = {
-    FieldHandle<QLineEdit>::Of(kSecurityDot1xRows, "xkey1"),
-    FieldHandle<QLineEdit>::Of(kSecurityDot1xRows, "xkey2"),
-    FieldHandle<QLineEdit>::Of(kSecurityDot1xRows, "xkey3"),
-    FieldHandle<QLineEdit>::Of(kSecurityDot1xRows, "xkey4"),
-};
+constexpr auto kSecurityXKeys = SecurityFourKeys(kSecurityDot1xRows, {"xkey1", "xkey2", "xkey3", "xkey4"});
 constexpr auto kSecurityXCipher = FieldHandle<CNotifyComboBox>::Of(kSecurityDot1xRows, "xcipher");
 
 #undef SECURITY_TR
