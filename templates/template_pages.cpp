@@ -41,6 +41,7 @@ using TemplateText::Tr;
 
 constexpr int kMaxNameLength = 64;
 constexpr int kMaxPasswordLength = 12;
+constexpr int kMaxSecretLength = 64;
 // The administrator account a new template offers.
 constexpr char kDefaultAdminName[] = "admin";
 constexpr char kDefaultTemplateName[] = "Default Template";
@@ -695,7 +696,34 @@ void CProSystemPage::ProtocolClicked()
 
 bool CProSystemPage::OnKillActive()
 {
-    return !Checking() || ValidateAddresses();
+    return !Checking() || (ValidateAddresses() && ValidateLogin());
+}
+
+bool CProSystemPage::ValidateLogin()
+{
+    if (!m_admin->isChecked())
+        return true;
+    // The device counts the login's octets, and so does every model's
+    // reader of the template: ten "é" are a password of 20.
+    const struct
+    {
+        QLineEdit *field;
+        int limit;
+        const char *message;
+    } logins[] = {
+        {m_user, kMaxNameLength,
+         QT_TRANSLATE_NOOP("Moldwork", "The User Name can not be longer than %1 bytes in System Template.")},
+        {m_password, kMaxPasswordLength,
+         QT_TRANSLATE_NOOP("Moldwork", "The Password can not be longer than %1 bytes in System Template.")},
+    };
+    for (const auto &login : logins) {
+        if (login.field->text().toUtf8().size() > login.limit) {
+            Say(Tr(login.message).arg(login.limit));
+            login.field->setFocus();
+            return false;
+        }
+    }
+    return true;
 }
 
 bool CProSystemPage::ValidateAddresses()
@@ -832,7 +860,7 @@ CSecurityTemplatePage::CSecurityTemplatePage(const QString &caption, char band, 
     m_port = MakeNumberEdit(m_portValue);
     m_secret = new QLineEdit;
     m_secret->setEchoMode(QLineEdit::Password);
-    m_secret->setMaxLength(64);
+    m_secret->setMaxLength(kMaxSecretLength);
     connect(m_auth, &QComboBox::activated, this, &CSecurityTemplatePage::UpdateAuthControls);
     connect(m_encryption, &QComboBox::activated, this, &CSecurityTemplatePage::UpdateKeyControls);
     connect(m_keySize, &QComboBox::activated, this, &CSecurityTemplatePage::UpdateKeyLimit);
@@ -971,7 +999,8 @@ bool CSecurityTemplatePage::CheckSettings()
             m_passPhrase->setFocus();
             return false;
         }
-        if (phrase.size() < 8 || phrase.size() > 63) {
+        const qsizetype octets = phrase.toUtf8().size();   // as the device counts it
+        if (octets < 8 || octets > 63) {
             Say(Tr("Valid passphrase length is 8-63 in Security Template."));
             m_passPhrase->setFocus();
             return false;
@@ -983,6 +1012,11 @@ bool CSecurityTemplatePage::CheckSettings()
         }
         if (m_portValue < 1 || m_portValue > 65535) {
             Say(Tr("The range of Radius port is 1-65535 in Security Template."));
+            return false;
+        }
+        if (m_secret->text().toUtf8().size() > kMaxSecretLength) {
+            Say(Tr("The Radius Secret can not be longer than %1 bytes in Security Template.").arg(kMaxSecretLength));
+            m_secret->setFocus();
             return false;
         }
     } else if (m_keyType->currentIndex() == 0 && m_key->isEnabled()) {
@@ -1199,8 +1233,9 @@ bool CWirelessTemplatePage::CheckSettings()
             return false;
         }
     }
-    // A longer name read from a file stays in the field until it is mended.
-    if (m_ssid->text().size() > kMaxSsidLength) {
+    // A longer name read from a file stays in the field until it is mended;
+    // the device counts its octets (32 times "é" is 64).
+    if (m_ssid->text().toUtf8().size() > kMaxSsidLength) {
         Say(Tr("Please enter no more than %1 characters.").arg(kMaxSsidLength));
         m_ssid->setFocus();
         return false;

@@ -202,6 +202,9 @@ public:
     bool WriteToSheet(COptionSheet *sheet) override;
     bool OnKillActive() override;
     bool ValidateAddresses();
+    // The user name and password, when the admin section is ticked: no
+    // longer in octets than a device takes.
+    bool ValidateLogin();
 
     QCheckBox *Lan() const { return m_lan; }
     QCheckBox *Admin() const { return m_admin; }

@@ -5,6 +5,7 @@
 #include "app/models/device_list_model.h"
 #include "app/inventory/device_store.h"
 #include "common/controls/modal_seam.h"
+#include "common/controls/page_binder.h"
 #include "common/nv_exception.h"
 #include "common/snmp/snmp_request.h"
 #include "platform/ado_exception.h"
@@ -20,7 +21,8 @@ const SnmpVarEntry kLocationTable[] = {
     {},
 };
 
-// A display string holds at most 255 octets, and so does DeviceTable.Location.
+// A display string holds at most 255 octets, and DeviceTable.Location as
+// many characters.
 constexpr int kMaxLocation = 255;
 constexpr int kMacLength = 12;
 constexpr int kStatusMinimumHeight = 10;
@@ -83,26 +85,43 @@ void CDevicePropertiesDlg::OnSet()
 {
     if (m_busy)
         return;
-    m_exchange = Exchange::Set;
-    m_sentLocation = Location();
-    try {
-        Prepare();
-        m_request->varList.GetAt(0)->value = m_sentLocation;
-        m_request->SetAsync(CSnmpAdapter::Callback(), false, QString(), nullptr, m_adapter->UserData());
-        SetBusy(true);
-    } catch (const CNVException &e) {
-        m_statusBar->showMessage(e.GetErrorText());
+    // The device counts the location's octets: 128 times "é" is 256.
+    const QByteArray octets = CPageBinder::DeviceOctets(m_ui->location);
+    if (octets.size() > kMaxLocation) {
+        m_statusBar->showMessage(tr("The Location can not be longer than %1 bytes.").arg(kMaxLocation));
+        return;
     }
+    // The list's location, untouched: the list keeps the text shown, not
+    // the device's octets (which may not be UTF-8). It is read first, so
+    // that it goes back as the device holds it.
+    if (!m_octetsKnown && Location() == m_device.location) {
+        Start(Exchange::ReadBeforeSet);
+        return;
+    }
+    m_sentLocation = Location();
+    Start(Exchange::Set, octets);
 }
 
 void CDevicePropertiesDlg::OnQuery()
 {
     if (m_busy)
         return;
-    m_exchange = Exchange::Query;
+    Start(Exchange::Query);
+}
+
+void CDevicePropertiesDlg::Start(Exchange exchange, const QByteArray &octets)
+{
+    m_exchange = exchange;
     try {
         Prepare();
-        m_request->GetAsync(CSnmpAdapter::Callback(), true, m_adapter->UserData());
+        if (exchange == Exchange::Set) {
+            SnmpVarEntry *location = m_request->varList.GetAt(0);
+            location->value = m_sentLocation;
+            location->octets = octets;
+            m_request->SetAsync(CSnmpAdapter::Callback(), false, QString(), nullptr, m_adapter->UserData());
+        } else {
+            m_request->GetAsync(CSnmpAdapter::Callback(), true, m_adapter->UserData());
+        }
         SetBusy(true);
     } catch (const CNVException &e) {
         m_statusBar->showMessage(e.GetErrorText());
@@ -116,6 +135,7 @@ void CDevicePropertiesDlg::OnReply(const SnmpResult &result, const CSnmpVarList 
         m_statusBar->showMessage(result.message);
         return;
     }
+    m_octetsKnown = true;
     if (m_exchange == Exchange::Set) {
         m_statusBar->showMessage(QStringLiteral("Set Ok"));
         Store(m_sentLocation);
@@ -123,7 +143,16 @@ void CDevicePropertiesDlg::OnReply(const SnmpResult &result, const CSnmpVarList 
     }
     const SnmpVarEntry *entry = variables.GetAt(0);
     const QString location = entry ? entry->value : QString();
-    m_ui->location->setText(location);
+    const QByteArray octets = entry ? entry->octets : QByteArray();
+    if (m_exchange == Exchange::ReadBeforeSet) {
+        // While the device still holds what the field shows, its own octets
+        // go back; a location changed meanwhile is replaced by the field's.
+        if (location == Location())
+            CPageBinder::ShowDeviceText(m_ui->location, location, octets);
+        OnSet();
+        return;
+    }
+    CPageBinder::ShowDeviceText(m_ui->location, location, octets);
     m_statusBar->showMessage(QStringLiteral("Get Ok"));
     Store(location);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDialog>
 #include <QString>
 
@@ -33,6 +34,12 @@ struct DeviceProperties
 // from it. After a successful exchange DeviceTable, the device's list row and
 // its record hold the location too. The exchange runs without blocking; the
 // buttons (and closing) wait for its answer.
+//
+// The location is the device's text: one read from the device goes back
+// octet for octet while the field shows it unchanged (an 8-bit location
+// too); one the user typed goes as UTF-8; "Set" of the list's location
+// untouched reads the device's octets first. A location the device would
+// get in more than 255 octets is refused in the status bar.
 class CDevicePropertiesDlg : public QDialog
 {
     Q_OBJECT
@@ -56,8 +63,10 @@ public slots:
     void reject() override;
 
 private:
-    enum class Exchange { Set, Query };
+    enum class Exchange { Set, Query, ReadBeforeSet };
     void Prepare();
+    // Sends the exchange's request; a set writes m_sentLocation as `octets`.
+    void Start(Exchange exchange, const QByteArray &octets = QByteArray());
     void OnReply(const SnmpResult &result, const CSnmpVarList &variables);
     void Store(const QString &location);
     void SetBusy(bool busy);
@@ -72,5 +81,8 @@ private:
     std::unique_ptr<CSnmpAdapter> m_adapter;
     Exchange m_exchange = Exchange::Set;
     QString m_sentLocation;
+    // The field's octets are known: the location was read from or written
+    // to the device by this dialog.
+    bool m_octetsKnown = false;
     bool m_busy = false;
 };

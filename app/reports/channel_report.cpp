@@ -87,6 +87,8 @@ CReportChanForm::CReportChanForm(CReportHost &host, QWidget *parent)
       m_refresh(new QPushButton(tr("Refresh"), this))
 {
     setObjectName(QStringLiteral("CReportChanForm"));
+    // The form's caption: the view's window title.
+    setWindowTitle(tr("Channel Status"));
     m_pollOnDeviceState = true;
     // Three graphs of 30 per cent each, the choices at the bottom right.
     auto *layout = new QVBoxLayout(this);

@@ -2,12 +2,27 @@
 
 #include "common/controls/modal_seam.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QTimer>
+
+namespace {
+
+// The legend's heading is the program's numbered user text 63004: a loaded
+// language catalogue gives it under that number.
+constexpr struct
+{
+    const char *source;
+    const char *number;
+} kGraphLegendHeading = QT_TRANSLATE_NOOP3("UserText", "Legend", "63004");
+
+} // namespace
 
 CGraphCtrl::CGraphCtrl(int graphType, QWidget *parent) : QWidget(parent), m_state(graphType)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    m_state.legendHeading = QCoreApplication::translate("UserText", kGraphLegendHeading.source,
+                                                         kGraphLegendHeading.number);
 }
 
 CGraphCtrl::~CGraphCtrl() = default;

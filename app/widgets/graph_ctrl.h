@@ -31,7 +31,8 @@ public:
     // a maximum not above the minimum, is refused: the range stays as it
     // was and the answer is 0.
     int SetYAxisRange(int minimum, int maximum, int step);
-    // The heading of the legend ("Legend" unless the host gives its text).
+    // The heading of the legend (the user text 63004, "Legend", unless the
+    // host gives its own).
     void SetLegendHeading(const QString &heading);
 
     // Deletes every series, legend label and colour; the legend keeps the

@@ -114,7 +114,8 @@ struct GraphState
     double depthRatio = 0.05;
     int plotDx = 0;
     int plotDy = 0;
-    QString legendHeading = QStringLiteral("Legend");
+    // The legend's heading: the control gives it the user text 63004.
+    QString legendHeading;
 
     // Colour entry `position`, black past the end of the list.
     QColor Face(int position) const

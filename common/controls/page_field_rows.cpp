@@ -4,6 +4,7 @@
 #include "common/controls/notify_edit.h"
 #include "common/controls/notify_ip_address_ctrl.h"
 #include "common/controls/notify_list_ctrl.h"
+#include "common/controls/page_binder.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -16,6 +17,9 @@
 #include <string>
 
 namespace {
+
+// The limit of a QLineEdit nobody limited.
+constexpr int kNoTypingLimit = 32767;
 
 QWidget *PageRowsMakeControl(const PageField &field, const QString &label, QWidget *owner)
 {
@@ -468,7 +472,6 @@ bool CPageFieldRows::IsEnabledByConditions(const QWidget *control) const
 
 PageCheck CPageFieldRows::CheckRanges() const
 {
-    const char *context = m_owner->metaObject()->className();
     for (const FieldRow &row : m_rows) {
         const PageField &field = row.field;
         auto *edit = qobject_cast<QLineEdit *>(row.control);
@@ -481,16 +484,44 @@ PageCheck CPageFieldRows::CheckRanges() const
         const long long value = edit->text().trimmed().toLongLong(&number);
         if (number && value >= field.minimum && value <= field.maximum)
             continue;
-        QString name = field.label && *field.label ? QCoreApplication::translate(context, field.label)
-                                                   : QLatin1String(field.name);
-        name = name.trimmed();
-        if (name.endsWith(QLatin1Char(':')))
-            name.chop(1);
         return {QCoreApplication::translate("CSettingsPage", "%1 must be between %2 and %3.")
-                    .arg(name.trimmed())
+                    .arg(RefusedName(field))
                     .arg(field.minimum)
                     .arg(field.maximum),
                 edit, true};
     }
     return PageCheck::Pass();
+}
+
+PageCheck CPageFieldRows::CheckLengths() const
+{
+    for (const FieldRow &row : m_rows) {
+        const PageField &field = row.field;
+        auto *edit = qobject_cast<QLineEdit *>(row.control);
+        if (field.ranged || field.hidden || !edit || edit->isReadOnly())
+            continue;
+        if (!Shown(row) || !Enabled(row))
+            continue;
+        // The edit's own limit, the row's or one the page set (a secret's,
+        // a key's); a device's longer text raised it to show it whole.
+        const int limit = edit->maxLength();
+        if (limit >= kNoTypingLimit || CPageBinder::DeviceOctets(edit).size() <= limit)
+            continue;
+        return {QCoreApplication::translate("CSettingsPage", "%1 can not be longer than %2 bytes.")
+                    .arg(RefusedName(field))
+                    .arg(limit),
+                edit, true};
+    }
+    return PageCheck::Pass();
+}
+
+QString CPageFieldRows::RefusedName(const PageField &field) const
+{
+    const char *context = m_owner->metaObject()->className();
+    QString name = field.label && *field.label ? QCoreApplication::translate(context, field.label)
+                                               : QLatin1String(field.name);
+    name = name.trimmed();
+    if (name.endsWith(QLatin1Char(':')))
+        name.chop(1);
+    return name.trimmed();
 }

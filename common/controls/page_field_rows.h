@@ -95,6 +95,13 @@ public:
     // first one outside its range ("<label> must be between <low> and
     // <high>.", the edit focused and its text selected).
     PageCheck CheckRanges() const;
+    // The shown, enabled and writable text edits with a length limit (the
+    // row's, or one the page set), ranged ones and value holders aside, in
+    // the order they were added: the first one whose text goes to the
+    // device as more octets than its limit allows ("<label> can not be
+    // longer than <limit> bytes.", the edit focused and its text selected).
+    // Devices count their texts in octets: 33 times "é" is 66 of them.
+    PageCheck CheckLengths() const;
     // Whether the row of the control holds its conditions (true for a
     // control the rows did not make).
     bool IsShownByConditions(const QWidget *control) const;
@@ -132,6 +139,8 @@ private:
     bool Holds(const FieldCondition &condition, const Source &source) const;
     bool Shown(const FieldRow &row) const;
     bool Enabled(const FieldRow &row) const;
+    // The name a refusal gives a row's field: its label without the colon.
+    QString RefusedName(const PageField &field) const;
     void TieConditions(int firstRow);
     void ApplyConditions(FieldRow &row);
     void PutOnLine(FieldRow &row, const QString &label, QWidget *line, bool opens);

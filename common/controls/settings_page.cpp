@@ -116,12 +116,27 @@ bool CSettingsPage::Apply()
 
 PageCheck CSettingsPage::CheckAll()
 {
-    PageCheck ranges = m_fieldRows->CheckRanges();
+    PageCheck verdict = EveryRow(&CPageFieldRows::CheckRanges);
+    if (verdict.Passed())
+        verdict = Check();
+    // After the page's own checks, which refuse a length with a text of
+    // their own (an SSID's).
+    return verdict.Passed() ? CheckLengths() : verdict;
+}
+
+PageCheck CSettingsPage::CheckLengths() const
+{
+    return EveryRow(&CPageFieldRows::CheckLengths);
+}
+
+PageCheck CSettingsPage::EveryRow(PageCheck (CPageFieldRows::*check)() const) const
+{
+    PageCheck verdict = (m_fieldRows->*check)();
     for (const QPointer<CPageFieldRows> &hosted : std::as_const(m_hostedRows)) {
-        if (ranges.Passed() && hosted)
-            ranges = hosted->CheckRanges();
+        if (verdict.Passed() && hosted)
+            verdict = (hosted->*check)();
     }
-    return ranges.Passed() ? Check() : ranges;
+    return verdict;
 }
 
 void CSettingsPage::HostRows(CPageFieldRows *rows)

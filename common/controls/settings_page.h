@@ -27,8 +27,9 @@ class QStatusBar;
 //   Refresh: the connection test (when the host set one), then each binder's
 //            Load (a page that ReadsInTurn reads from OnLoaded instead).
 //            A failed test leaves every binder untouched.
-//   Apply:   the fields' ranges, then Check() (the first refusal shows its
-//            message, focuses its field and nothing is written), the
+//   Apply:   the fields' ranges, then Check(), then the fields' lengths
+//            in octets (the first refusal shows its message, focuses its
+//            field and nothing is written), the
 //            controls into the entries, the connection test, WriteOwn(),
 //            each binder's write (side by side), or the page's
 //            OrderedWrites() one after another, then EndWrites() (the
@@ -74,8 +75,13 @@ public:
     virtual PageCheck Check() { return PageCheck::Pass(); }
     // What Apply checks: the fields' ranges (the shown and enabled rows of
     // ranged edits, in the order they were added; then those of the rows
-    // the page hosts), then Check().
+    // the page hosts), then Check(), then the lengths of the text edits
+    // with a limit, in the octets they go to the device as (the same rows'
+    // CPageFieldRows::CheckLengths).
     PageCheck CheckAll();
+    // The lengths alone, for a page that checks in its own way (a list's
+    // row): the page's rows, then those it hosts.
+    PageCheck CheckLengths() const;
     // Shows a refusal: message box on the page, focus into its field.
     void Refuse(const PageCheck &check);
 
@@ -218,6 +224,8 @@ private:
     void WritesEnded(const SnmpResult &answer);
     void CompletePhase();
     void UpdateBusy();
+    // A check of the page's rows, then of those it hosts: the first refusal.
+    PageCheck EveryRow(PageCheck (CPageFieldRows::*check)() const) const;
 
     QFormLayout *m_form = nullptr;
     CPageFieldRows *m_fieldRows = nullptr;

@@ -6,6 +6,7 @@
 #include "common/controls/notify_ip_address_ctrl.h"
 #include "common/controls/notify_list_ctrl.h"
 #include "common/controls/page_binder.h"
+#include "common/device_text.h"
 #include "common/nv_exception.h"
 #include "plugins/shell/address_checks.h"
 #include "plugins/shell/input_edits.h"
@@ -585,11 +586,15 @@ PageCheck CAdminSettingsPage::CheckApply()
     const bool changing = !newPassword->text().isEmpty() || !confirm->text().isEmpty();
     if (changing && oldPassword->text() != m_devicePassword)
         return {tr("Old password is wrong!Please input again"), oldPassword, true};
+    // The device counts the login's octets: 33 times "é" is 66 of them.
     auto *name = m_userName;
-    if (name->text().size() > kNameLimit)
+    if (CPageBinder::DeviceOctets(name).size() > kNameLimit)
         return {tr("Please limit user name to 64 characters!"), name, true};
     if (newPassword->text() != confirm->text())
         return {tr("The Password is not match!Please enter again!"), confirm, true};
+    const QByteArray &passwordRead = m_users->VarList().GetAt(UserPassword)->octets;
+    if (DeviceText::Octets(newPassword->text(), passwordRead).size() > kPasswordLimit)
+        return {tr("The New Password can not be longer than %1 bytes.").arg(kPasswordLimit), newPassword, true};
     if (m_systemName && m_systemFields[0]->text().isEmpty())
         return {tr("The System Name field can not be blank."), m_systemFields[0]};
     return PageCheck::Pass();

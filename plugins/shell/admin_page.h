@@ -14,8 +14,9 @@ class QPushButton;
 class QGroupBox;
 class QRadioButton;
 
-// The Admin page's lengths, in characters: the longest user name it takes
-// (a longer one is refused), the longest password its fields take.
+// The Admin page's lengths, in the octets the device counts: the longest
+// user name it takes, the longest password (each field takes as many
+// characters; a text longer in octets is refused).
 namespace AdminPageLimits {
 inline constexpr int kUserName = 64;
 inline constexpr int kPassword = 12;

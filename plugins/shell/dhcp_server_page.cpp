@@ -67,6 +67,13 @@ int PoolLastOctet(const QString &address)
 CDhcpServerSettingsPage::CDhcpServerSettingsPage(const DhcpServerModel &model, QWidget *parent)
     : CPluginPage(QStringLiteral("DHCP Server"), parent), m_model(model)
 {
+    QFormLayout *form = Form();
+    if (m_model.settingsTitle) {
+        auto *settings = new QGroupBox(tr(m_model.settingsTitle), this);
+        settings->setObjectName(QStringLiteral("settingsGroup"));
+        form = new QFormLayout(settings);
+        Form()->addRow(settings);
+    }
     auto *kinds = new QHBoxLayout;
     m_kinds = new QButtonGroup(this);
     const char *const kindTexts[] = {QT_TR_NOOP("Dynamic Pool Settings "), QT_TR_NOOP("Static Pool Settings"),
@@ -80,12 +87,12 @@ CDhcpServerSettingsPage::CDhcpServerSettingsPage(const DhcpServerModel &model, Q
     }
     kinds->addStretch();
     m_kinds->button(DynamicPool)->setChecked(true);
-    Form()->addRow(kinds);
+    form->addRow(kinds);
 
     m_stateLabel = new QLabel(tr("Function Enable/Disable"), this);
     m_state = new CNotifyComboBox(this);
     m_state->setObjectName(QStringLiteral("state"));
-    Form()->addRow(m_stateLabel, m_state);
+    form->addRow(m_stateLabel, m_state);
 
     m_group = new QGroupBox(this);
     m_group->setObjectName(QStringLiteral("poolGroup"));
@@ -98,7 +105,7 @@ CDhcpServerSettingsPage::CDhcpServerSettingsPage(const DhcpServerModel &model, Q
         part->setParent(m_group);
         parts->addWidget(part);
     }
-    Form()->addRow(m_group);
+    form->addRow(m_group);
     ShowPart(m_dynamic);
 
     Guard([this] {

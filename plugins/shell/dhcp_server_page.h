@@ -71,6 +71,10 @@ struct DhcpServerModel
     // leases are not offered, the pools have no Apply, and the page's own
     // Apply asks the window for its multi-device apply (ApplyRequested).
     bool formOnly = false;
+    // --- the page's look ---
+    // The title of the group holding the pool choice, the server's switch
+    // and the pools; null: no such group.
+    const char *settingsTitle = nullptr;
 };
 
 // The DHCP Server page of the family's models: the server's switch and three

@@ -4,6 +4,7 @@
 #include "common/controls/page_binder.h"
 #include "plugins/shell/input_edits.h"
 #include "plugins/shell/page_helpers.h"
+#include "plugins/shell/plugin_texts.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -28,11 +29,6 @@ constexpr auto kGroupingApply = FieldHandle<QPushButton>::Of(kFields, "groupingA
 
 constexpr int kEnabled = 1;
 
-QString Text(const char *text)
-{
-    return text ? CGroupingSettingsPage::tr(text) : QString();
-}
-
 } // namespace
 
 CGroupingSettingsPage::CGroupingSettingsPage(const GroupingModel &model, QWidget *parent)
@@ -55,7 +51,7 @@ CGroupingSettingsPage::CGroupingSettingsPage(const GroupingModel &model, QWidget
     m_userLimit->SetRange(kMinUsers, kMaxUsers, true);
     form->insertRow(1, tr("User Limit (0 - 64)"), m_userLimit);
     Guard([&] { binder->Bind(UserLimit, m_userLimit); });
-    SetStatusTexts({QString(), Text(model.appliedText), QString()});
+    SetStatusTexts({QString(), PluginText(model.appliedText), QString()});
     connect(Field(kGroupingLoadBalance), &CNotifyComboBox::SelectionChanged, this,
             &CGroupingSettingsPage::EnableUserLimit);
     connect(Field(kGroupingApply), &QPushButton::clicked, this, &CGroupingSettingsPage::OnApplyClicked);

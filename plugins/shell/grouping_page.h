@@ -13,8 +13,9 @@ struct GroupingModel
     // model has it (`linkIntegrate`).
     const SnmpVarEntry *table = nullptr;
     bool linkIntegrate = true;
-    // The status text after a good write; a failed one shows its own text.
-    const char *appliedText = nullptr;
+    // The numbered text (PluginText) after a good write; 0: none. A failed
+    // write shows its own text.
+    int appliedText = 0;
 
     // Link integration follows load balancing ----
     // The link integration may be changed exactly when load balancing may

@@ -42,6 +42,8 @@ struct PluginPageRow
     // Run on the page when its menu command (not its bar item) chooses it,
     // before it is refreshed: a choice inside the page the command stands for.
     std::function<void(CPluginPage *)> menuChoice = {};
+    // The status bar's text while the menu item is highlighted; null: none.
+    const char *menuPrompt = nullptr;
 };
 
 // A folder of the navigation bar and the menu of the same destinations.
@@ -110,6 +112,7 @@ struct PluginModelDescription
     QList<PluginPageRow> pages;
     int closeCommand = 0;       // the first menu's last item, after a separator
     int aboutCommand = 0;       // the Help menu's item
+    const char *aboutPrompt = nullptr;  // the status bar's text while About is highlighted
     QColor barBackground;
     // The window's size in dialog units of the application's font; empty:
     // 512 x 339 units of an 8-point dialog font (768 x 551 pixels).

@@ -259,8 +259,7 @@ struct ModelIdentity
     // fields that take the nearest bound of their range when left.
     bool wirelessNumberRanges = false;
     // The Grouping page's link integration (dot11LinkIntegrate), changed
-    // only with load balancing, and a status text of its own after a good
-    // write.
+    // only with load balancing.
     bool groupingLinkIntegrate = false;
 
     // The single-band build's Multi-SSID and Device Information pages,

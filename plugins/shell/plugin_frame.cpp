@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -22,6 +23,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -227,17 +229,25 @@ void CPluginFrame::CreateBar()
 
 void CPluginFrame::CreateMenu()
 {
-    const auto addItem = [this](QMenu *menu, const char *text, int command) {
+    const auto addItem = [this](QMenu *menu, const char *text, int command, const char *prompt = nullptr) {
         QAction *action = menu->addAction(QLatin1String(text));
+        if (prompt)
+            action->setStatusTip(QLatin1String(prompt));
         connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
         m_actions.insert(command, action);
         return action;
+    };
+    // A menu that closes lets go of its highlighted item's prompt.
+    const auto addMenu = [this](const char *title) {
+        QMenu *menu = menuBar()->addMenu(QLatin1String(title));
+        connect(menu, &QMenu::aboutToHide, this, [this] { ShowPrompt(QString()); });
+        return menu;
     };
     for (int folder = 0; folder < m_model.folders.size(); ++folder) {
         // A folder without a menu title is reached from the bar only.
         if (!m_model.folders[folder].menuTitle)
             continue;
-        QMenu *menu = menuBar()->addMenu(QLatin1String(m_model.folders[folder].menuTitle));
+        QMenu *menu = addMenu(m_model.folders[folder].menuTitle);
         QList<const PluginPageRow *> rows;
         for (const PluginPageRow &row : m_model.pages) {
             if (row.folder == folder && row.menuText && row.command != 0)
@@ -246,14 +256,14 @@ void CPluginFrame::CreateMenu()
         std::stable_sort(rows.begin(), rows.end(),
                          [](const PluginPageRow *a, const PluginPageRow *b) { return a->menuRank < b->menuRank; });
         for (const PluginPageRow *row : std::as_const(rows))
-            addItem(menu, row->menuText, row->command)->setEnabled(row->menuEnabled);
+            addItem(menu, row->menuText, row->command, row->menuPrompt)->setEnabled(row->menuEnabled);
         if (folder == 0 && m_model.closeCommand != 0) {
             menu->addSeparator();
             addItem(menu, kCloseText, m_model.closeCommand);
         }
     }
     if (m_model.aboutCommand != 0)
-        addItem(menuBar()->addMenu(QLatin1String(kHelpMenu)), kAboutText, m_model.aboutCommand);
+        addItem(addMenu(kHelpMenu), kAboutText, m_model.aboutCommand, m_model.aboutPrompt);
 }
 
 CPluginPage *CPluginFrame::CurrentPage() const
@@ -417,6 +427,34 @@ bool CPluginFrame::ApplyToSelectedDevices()
     HostWindow::SendApply();
     deleteLater();
     return true;
+}
+
+// A menu item's prompt stands in the status pane while the item is
+// highlighted; when the menu lets go of it, the pane shows again what the
+// pages last wrote there (also a line that came while the prompt stood).
+bool CPluginFrame::event(QEvent *event)
+{
+    if (event->type() != QEvent::StatusTip)
+        return QMainWindow::event(event);
+    ShowPrompt(static_cast<QStatusTipEvent *>(event)->tip());
+    return true;
+}
+
+void CPluginFrame::ShowPrompt(const QString &prompt)
+{
+    QStatusBar *pane = statusBar();
+    const bool promptShown = !m_prompt.isNull();
+    // A line written meanwhile is what the pane holds under the prompt now.
+    if (!promptShown || pane->currentMessage() != m_prompt)
+        m_underPrompt = pane->currentMessage();
+    if (prompt.isEmpty()) {
+        if (promptShown)
+            pane->showMessage(m_underPrompt);
+        m_prompt = QString();
+        return;
+    }
+    m_prompt = prompt;
+    pane->showMessage(prompt);
 }
 
 void CPluginFrame::closeEvent(QCloseEvent *event)

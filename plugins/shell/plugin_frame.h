@@ -80,6 +80,7 @@ public slots:
     bool ApplyToSelectedDevices();
 
 protected:
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -91,6 +92,9 @@ private:
     bool CheckPages();
     void OnCommand(int command);
     qintptr OnMessage(const WindowMessage &message);
+    // A highlighted menu item's prompt in the status pane; empty: the menu
+    // let go of the item and the pane's own text comes back.
+    void ShowPrompt(const QString &prompt);
 
     const PluginModelDescription &m_model;
     QSplitter *m_splitter = nullptr;
@@ -104,4 +108,8 @@ private:
     QHash<int, QAction *> m_actions;
     QStringList m_configKeys;
     bool m_hostDisabled = false;
+    // The prompt the status pane shows (null: none), and the pane's text
+    // under it.
+    QString m_prompt;
+    QString m_underPrompt;
 };

@@ -47,6 +47,7 @@ RadioModel MultiSsidRecord()
     mssid.switchesPerBand = true;
     mssid.priorityClearedBySecondary = true;
     mssid.apModeWarning = QStringLiteral("If you enable Multi-SSID,AP Mode will be Access Point!");
+    mssid.captions.rows = {{"ssid", QT_TRANSLATE_NOOP("CRadioMultiSsidPage", "Wireless Network Name (SSID)")}};
     return model;
 }
 
@@ -70,6 +71,12 @@ void Trv9150MultiSsid(RadioModel &model)
     mssid.vlanTimeout = kMssidShortWait;
     mssid.tableTimeout = kMssidTableWait;
     mssid.intervalTimeout = kMssidShortWait;
+    // This revision spaces its interval rows and spells its list's frame
+    // its own way.
+    constexpr const char *kIntervalCaption =
+        QT_TRANSLATE_NOOP("CRadioMultiSsidPage", "Group Key Update Interval        (300-18000)");
+    mssid.captions.rows << RadioCaption{"intervalA", kIntervalCaption} << RadioCaption{"intervalG", kIntervalCaption};
+    mssid.captions.listGroup = QT_TRANSLATE_NOOP("CRadioMultiSsidPage", "Mulit-SSID");
 }
 
 } // namespace Trv4610Radio

@@ -13,7 +13,9 @@ namespace {
 // Wireless and Performance pages: this revision's radios have no secondary
 // RADIUS or accounting servers, no repeater (root AP) and no Multi-SSID
 // over-WDS consistency object, and it words its range refusals alike; its
-// DTIM edits keep to 1-255 as its other number edits keep to theirs.
+// DTIM edits keep to 1-255 as its other number edits keep to theirs. Its
+// security sections stand the servers in plain rows, and its site survey
+// heads the signal column in its own spelling.
 void Trv9150ReviseRadio(RadioModel &model)
 {
     model.hasSecondaryServers = false;
@@ -22,6 +24,9 @@ void Trv9150ReviseRadio(RadioModel &model)
     model.texts.groupKeyRange = "Please input a number between 300 and 18000.";
     model.texts.firstRadioDtimRange = "Please input a number between 1 and 255.";
     model.performance.dtimClampedWhenLeft = true;
+    model.serverGroupsPlain = true;
+    model.dot1xServerGroupsPlain = true;
+    model.captions << RadioCaption{"signalColumn", QT_TRANSLATE_NOOP("CRadioBandPanel", "Single (%)")};
 }
 
 } // namespace

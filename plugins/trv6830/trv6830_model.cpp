@@ -111,8 +111,27 @@ void AddPages(PluginModelDescription &d, const ModelIdentity &identity)
         {WdsInfoPage, PageIcon::Wds},         {LogPage, PageIcon::Log},
         {SystemPage, PageIcon::System},       {ConsolePage, PageIcon::Console},
     };
-    for (PluginPageRow &row : d.pages)
+    // The prompts the status bar shows while a menu item is highlighted;
+    // the other items have none.
+    const QHash<int, const char *> prompts = {
+        {WirelessPage, "Wireless page"},
+        {LanPage, "Lan page"},
+        {PerformancePage, "Performance page"},
+        {DhcpServerPage, "DHCP Server settings"},
+        {FilterPage, "Filter page settings"},
+        {GroupingPage, "Grouping page settings"},
+        {MultiSsidPage, "Multi-SSID page settings"},
+        {RogueApPage, "Rogue AP page settings"},
+        {AdminPage, "Administrator settings"},
+        {DeviceInfoPage, "Device information"},
+        {ClientInfoPage, "Client information"},
+        {StatsPage, "Stats information"},
+        {LogPage, "Log settings"},
+    };
+    for (PluginPageRow &row : d.pages) {
         row.icon = icons.value(row.id, PageIcon::Information);
+        row.menuPrompt = prompts.value(row.id);
+    }
     d.pagesMade = [](CPluginFrame &frame) {
         auto *info = frame.PageAs<CInfoPage>(InfoPage);
         auto *performance = frame.PageAs<CPerformancePage>(PerformancePage);
@@ -212,6 +231,7 @@ PluginModelDescription Describe(const ModelIdentity &identity)
     AddPages(d, identity);
     d.closeCommand = CmdClose;
     d.aboutCommand = CmdAbout;
+    d.aboutPrompt = "Display program information, version number and copyright";
     d.barBackground = QColor(58, 110, 165);
     return d;
 }

@@ -210,6 +210,39 @@ TEST(SystemPage, ChecksMaskAndGatewayOnlyWithLanTicked)
     }
 }
 
+// The login as every model's reader of the template takes it, in octets:
+// a user name of at most 64, a password of at most 12; unticked, the
+// section is not looked at.
+TEST(SystemPage, RefusesALoginLongerInOctetsThanADeviceTakes)
+{
+    TemplateHome home;
+    const QString e = QString::fromUtf8("é");
+    const QString name = QStringLiteral("The User Name can not be longer than 64 bytes in System Template.");
+    const QString password = QStringLiteral("The Password can not be longer than 12 bytes in System Template.");
+    const struct
+    {
+        QString user, password;
+        bool ticked;
+        QString message;   // empty: the page may be left
+    } cases[] = {
+        {e.repeated(32), e.repeated(6), true, QString()},
+        {e.repeated(33), QStringLiteral("pw"), true, name},
+        {QStringLiteral("admin"), e.repeated(7), true, password},
+        {e.repeated(33), e.repeated(7), false, QString()},
+    };
+    for (const auto &c : cases) {
+        COptionSheet sheet;
+        CProSystemPage *page = sheet.System();
+        page->Admin()->setChecked(c.ticked);
+        page->UserName()->setText(c.user);
+        page->Password()->setText(c.password);
+        Answers answers;
+        EXPECT_EQ(page->OnKillActive(), c.message.isEmpty()) << c.user.size() << " " << c.password.size();
+        EXPECT_EQ(answers.Texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message})
+            << c.user.size() << " " << c.password.size();
+    }
+}
+
 TEST(SystemPage, CheckAllAndClearAllSwitchTheThreeSections)
 {
     TemplateHome home;
@@ -716,6 +749,9 @@ TEST(SecurityPages, CheckTheirSettingsWithTheirMessages)
         {"no pass phrase", 5, "", "", "", "1812", "1800", passA, passG},
         {"seven characters", 5, "", "1234567", "", "1812", "1800", length, length},
         {"eight characters", 5, "", "12345678", "", "1812", "1800", QString(), QString()},
+        // The device counts octets: four "é" are eight, 32 are 64.
+        {"eight octets", 5, "", "éééé", "", "1812", "1800", QString(), QString()},
+        {"64 octets", 5, "", "éééééééééééééééééééééééééééééééé", "", "1812", "1800", length, length},
         {"interval 299", 3, "", "12345678", "", "1812", "299", intA, intG},
         {"interval 18001", 7, "", "12345678", "", "1812", "18001", intA, intG},
         {"interval 300", 7, "", "12345678", "", "1812", "300", QString(), QString()},
@@ -738,7 +774,7 @@ TEST(SecurityPages, CheckTheirSettingsWithTheirMessages)
             page->Authentication()->setCurrentIndex(c.auth);
             page->UpdateAuthControls();
             page->KeyValue()->setText(QString::fromLatin1(c.key));
-            page->PassPhrase()->setText(QString::fromLatin1(c.phrase));
+            page->PassPhrase()->setText(QString::fromUtf8(c.phrase));
             page->RadiusServer()->SetAddress(QString::fromLatin1(c.server));
             page->Port()->setText(QString::fromLatin1(c.port));
             page->Interval()->setText(QString::fromLatin1(c.interval));
@@ -746,6 +782,37 @@ TEST(SecurityPages, CheckTheirSettingsWithTheirMessages)
             Answers answers;
             EXPECT_EQ(page->OnKillActive(), message.isEmpty()) << c.what << " " << band;
             EXPECT_EQ(answers.Texts(), message.isEmpty() ? QStringList() : QStringList{message}) << c.what << " " << band;
+        }
+    }
+}
+
+// The RADIUS secret as every model's reader of the template takes it: at
+// most 64 octets, whatever the characters.
+TEST(SecurityPages, RefuseASecretLongerInOctetsThanADeviceTakes)
+{
+    TemplateHome home;
+    const QString e = QString::fromUtf8("é");
+    const struct
+    {
+        QString secret;
+        bool taken;
+    } cases[] = {{e.repeated(32), true}, {e.repeated(33), false}, {QString(64, u'x'), true}};
+    for (char band : {'a', 'g'}) {
+        for (const auto &c : cases) {
+            SecuritySheet s;
+            CSecurityTemplatePage *page = s.Band(band);
+            page->Authentication()->setCurrentIndex(4);   // WPA-Enterprise
+            page->UpdateAuthControls();
+            page->RadiusServer()->SetAddress(QStringLiteral("10.1.1.1"));
+            page->Port()->setText(QStringLiteral("1812"));
+            page->Interval()->setText(QStringLiteral("1800"));
+            page->Secret()->setText(c.secret);
+            Answers answers;
+            EXPECT_EQ(page->OnKillActive(), c.taken) << c.secret.size() << " " << band;
+            EXPECT_EQ(answers.Texts(), c.taken ? QStringList()
+                                               : QStringList{QStringLiteral("The Radius Secret can not be longer than "
+                                                                            "64 bytes in Security Template.")})
+                << c.secret.size() << " " << band;
         }
     }
 }
@@ -1062,6 +1129,10 @@ TEST(WirelessPages, CheckTheirSettingsWithTheirMessagesAndFocus)
          QStringLiteral("First character of SSID can't be blank in Wireless 11g Template."), true},
         {"SSID starting with a space, unticked", W::Channel, {{W::Ssid, " lobby"}}, QString(), QString(), false},
         {"SSID with an inner space", W::Ssid, {{W::Ssid, "lo bby"}}, QString(), QString(), false},
+        // The device counts octets: 32 times "é" is 64 of them, 16 times 32.
+        {"SSID of 64 octets", W::Ssid, {{W::Ssid, "éééééééééééééééééééééééééééééééé"}}, QStringLiteral("Please enter no more than 32 characters."),
+         QStringLiteral("Please enter no more than 32 characters."), true},
+        {"SSID of 32 octets", W::Ssid, {{W::Ssid, "éééééééééééééééé"}}, QString(), QString(), false},
         {"the SSID comes before the numbers", -1, {{W::Ssid, ""}, {W::Rts, "1"}},
          QStringLiteral("Please input SSID in Wireless 11a Template."),
          QStringLiteral("Please input SSID in Wireless 11g Template."), true},
@@ -1096,7 +1167,7 @@ TEST(WirelessPages, CheckTheirSettingsWithTheirMessagesAndFocus)
             else
                 page->Box(c.box)->setChecked(true);
             for (const auto &[field, text] : c.typed)
-                (field == W::Ssid ? page->SsidEdit() : page->Number(field))->setText(QString::fromLatin1(text));
+                (field == W::Ssid ? page->SsidEdit() : page->Number(field))->setText(QString::fromUtf8(text));
             page->ChannelList()->setFocus();
             const QString message = band == 'a' ? c.message11a : c.message11g;
             EXPECT_EQ(page->OnKillActive(), message.isEmpty()) << c.what << " " << band;

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
+#include <QTranslator>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -48,6 +49,36 @@ bool PumpUntil(const std::function<bool()> &done, int ms)
 void PumpFor(int ms)
 {
     PumpUntil([] { return false; }, ms);
+}
+
+class TestCatalogue::Translator : public QTranslator
+{
+public:
+    explicit Translator(QList<Entry> entries) : m_entries(std::move(entries)) {}
+
+    QString translate(const char *context, const char *source, const char *disambiguation, int) const override
+    {
+        for (const Entry &entry : m_entries) {
+            if (qstrcmp(entry.context, context) == 0 && qstrcmp(entry.source, source) == 0
+                && qstrcmp(entry.disambiguation, disambiguation ? disambiguation : "") == 0)
+                return entry.translation;
+        }
+        return QString();
+    }
+    bool isEmpty() const override { return m_entries.isEmpty(); }
+
+private:
+    QList<Entry> m_entries;
+};
+
+TestCatalogue::TestCatalogue(QList<Entry> entries) : m_translator(std::make_unique<Translator>(std::move(entries)))
+{
+    QCoreApplication::installTranslator(m_translator.get());
+}
+
+TestCatalogue::~TestCatalogue()
+{
+    QCoreApplication::removeTranslator(m_translator.get());
 }
 
 UsualUmask::UsualUmask() : m_previous(::umask(S_IWGRP | S_IWOTH))

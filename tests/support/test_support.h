@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -106,6 +107,30 @@ private:
     QString m_control;
     QString m_dsn;
     std::unique_ptr<SpareServerLock> m_lock;
+};
+
+// A language catalogue in memory, installed in the application while it
+// lives: each entry gives the translation of a text of a context, with its
+// disambiguation (a numbered text's number; empty: none). Other texts stay
+// as they are.
+class TestCatalogue
+{
+public:
+    struct Entry
+    {
+        const char *context;
+        const char *source;
+        const char *disambiguation;
+        QString translation;
+    };
+    explicit TestCatalogue(QList<Entry> entries);
+    ~TestCatalogue();
+    TestCatalogue(const TestCatalogue &) = delete;
+    TestCatalogue &operator=(const TestCatalogue &) = delete;
+
+private:
+    class Translator;
+    std::unique_ptr<Translator> m_translator;
 };
 
 // Writes `content` to the file `name` of `dir` (failing the test when it

@@ -26,9 +26,22 @@ namespace {
 constexpr int kViewDefaultInterval = 6;
 constexpr char kViewDefaultText[] = "LocationA";
 constexpr char kViewNoScanYet[] = "1900-01-01 00:00:01";
-constexpr char kViewDataChanged[] = "This data has been changed. Scan action will destroy it, do you want to save it ?";
-constexpr char kViewSaveFailed[] = "Save fail, Please try again!";
-constexpr char kViewScanComplete[] = "Scan is now complete!";
+// The scanner's numbered texts: a language catalogue gives them under their
+// numbers (the context "ProbewaveText", the number as disambiguation).
+struct ProbewaveText
+{
+    const char *source;
+    const char *number;
+};
+constexpr ProbewaveText kViewDataChanged = QT_TRANSLATE_NOOP3(
+    "ProbewaveText", "This data has been changed. Scan action will destroy it, do you want to save it ?", "62001");
+constexpr ProbewaveText kViewSaveFailed = QT_TRANSLATE_NOOP3("ProbewaveText", "Save fail, Please try again!", "62002");
+constexpr ProbewaveText kViewScanComplete = QT_TRANSLATE_NOOP3("ProbewaveText", "Scan is now complete!", "62003");
+
+QString ViewText(const ProbewaveText &text)
+{
+    return QCoreApplication::translate("ProbewaveText", text.source, text.number);
+}
 constexpr int kViewListSsidWidth = 160;
 constexpr int kViewLoadedSsidWidth = 100;
 
@@ -183,7 +196,7 @@ void CProbewaveView::Tick()
     if (m_scanCount > kRunTicks) {
         m_runLength = m_interval->value() * kRunTicks;
         Stop();
-        ModalSeam::Information(this, QString::fromLatin1(kViewScanComplete));
+        ModalSeam::Information(this, ViewText(kViewScanComplete));
         return;
     }
     ++m_scanCount;
@@ -264,7 +277,7 @@ bool CProbewaveView::WriteTo(const QString &path)
     QString problem;
     if (!m_document->SaveAs(path, &problem)) {
         emit StatusNote(problem);
-        ModalSeam::Error(this, QString::fromLatin1(kViewSaveFailed));
+        ModalSeam::Error(this, ViewText(kViewSaveFailed));
         return false;
     }
     emit FileUsed(path);
@@ -276,7 +289,7 @@ bool CProbewaveView::SaveSurvey(bool fromCommand)
     if (!fromCommand) {
         if (!m_document->IsModified())
             return true;
-        if (!ModalSeam::AskYesNo(this, QString::fromLatin1(kViewDataChanged)))
+        if (!ModalSeam::AskYesNo(this, ViewText(kViewDataChanged)))
             return false;
     }
     const QString path = AskSavePath();

@@ -109,7 +109,8 @@ protected:
     }
 
     // A DeviceTable row for a simulated device with its access password.
-    int StoreDevice(const apsim::SimulatedDevice &device, const QString &accessName, const QString &password)
+    int StoreDevice(const apsim::SimulatedDevice &device, const QString &accessName, const QString &password,
+                    const QString &location = QStringLiteral("Lab"))
     {
         invtest::DeviceRow row;
         row.model = device.Value(QStringLiteral("model-name"));
@@ -118,6 +119,7 @@ protected:
         row.mask = device.Value(QStringLiteral("mask"));
         row.accessName = accessName;
         row.accessPassword = StoredSecret(password);
+        row.location = location;
         return invtest::InsertDevice(*host.db, row);
     }
 
@@ -568,6 +570,66 @@ TEST_F(InventoryDeviceTest, ALocationWithAnApostropheAnd255Characters)
     EXPECT_FALSE(statuses.last().isEmpty());
     EXPECT_EQ(fields.last(), QStringLiteral("Roof"));
     EXPECT_EQ(DeviceValue(*host.db, mac, QStringLiteral("Location")).toString(), QStringLiteral("Roof"));
+}
+
+// A location the device holds in ISO 8859-1 goes back octet for octet while
+// nobody changes it: from the list (read first), after a query; a typed
+// one goes as UTF-8, and one longer than 255 octets is refused unsent.
+TEST_F(InventoryDeviceTest, ALocationGoesBackAsTheDeviceHoldsIt)
+{
+    StartSimulator(1, {QStringLiteral("TRV-6830")});
+    const apsim::SimulatedDevice device = sim->Devices().value(0);
+    const QString sysLocation = QStringLiteral("1.3.6.1.2.1.1.6.0");
+    const QString cafe = QString::fromUtf8("Café");
+    StoreDevice(device, QStringLiteral("admin"), QString(), cafe);
+    Prepare();
+    const struct
+    {
+        const char *what;
+        bool query;           // "Query" before "Set"
+        QString typed;        // null: the field left as it is
+        QList<QByteArray> sent;
+        QString status;
+    } cases[] = {
+        {"the list's location", false, QString(), {QByteArray("Caf\xE9")}, QStringLiteral("Set Ok")},
+        {"the location queried", true, QString(), {QByteArray("Caf\xE9")}, QStringLiteral("Set Ok")},
+        {"a location typed", false, QString::fromUtf8("Cafés"), {QByteArray("Caf\xC3\xA9s")}, QStringLiteral("Set Ok")},
+        {"256 octets", false, QString::fromUtf8("é").repeated(128), {},
+         QStringLiteral("The Location can not be longer than 255 bytes.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(sim->SetValue(device.Ip(), sysLocation, QLatin1Char('x'), QStringLiteral("436166E9")));
+        ASSERT_TRUE(sim->ClearSets(device.Ip()));
+        QString status;
+        invtest::Modal modal([&](QDialog *dialog) {
+            auto *properties = static_cast<CDevicePropertiesDlg *>(dialog);
+            EXPECT_EQ(properties->Location(), cafe);
+            if (c.query) {
+                properties->OnQuery();
+                awtest::PumpUntil([&] { return !properties->IsBusy(); }, 5000);
+                EXPECT_EQ(properties->Location(), cafe);
+            }
+            if (!c.typed.isNull())
+                properties->SetLocationField(c.typed);
+            properties->OnSet();
+            awtest::PumpUntil([&] { return !properties->IsBusy(); }, 5000);
+            status = properties->StatusText();
+            return int(QDialog::Rejected);
+        });
+        invtest::SelectRows(*view, {0});
+        view->Commands().ShowProperties();
+        QList<QByteArray> sent;
+        for (const apsim::SetRecord &set : sim->Sets(device.Ip())) {
+            if (set.oid == sysLocation)
+                sent << (set.octets.isEmpty() ? set.value.toUtf8() : set.octets);
+        }
+        EXPECT_EQ(sent, c.sent);
+        EXPECT_EQ(status, c.status);
+        // The list keeps the text shown for the next case.
+        view->Model()->SetText(0, DeviceColumn::Location, cafe);
+        view->Model()->Record(0).location = cafe;
+    }
 }
 
 // ---------------------------------------------------------------- firmware upgrade

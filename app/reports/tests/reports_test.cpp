@@ -435,6 +435,8 @@ TEST_P(ReportsTest, ChannelCountsOfTheChosenGroup)
     AddGroup(m_db, QStringLiteral("Annex"), 1, {d});
 
     CReportChanForm form(*host);
+    // The form's caption.
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Channel Status"));
     form.OnInitialUpdate();
     EXPECT_EQ(host->posted, QList<quint32>{WM_BASIC_CONFIG_POLL});
     // All models: 6 (twice), 11, 36.

@@ -5,6 +5,7 @@
 #include "app/widgets/rssi_graph.h"
 #include "app/widgets/time_graph.h"
 #include "app/widgets/tests/graph_test_app.h"
+#include "tests/support/test_support.h"
 
 #include <QApplication>
 
@@ -141,6 +142,21 @@ TEST_F(GraphTest, LegendPairsLabelAndColourByPositionAndIsBlackPastTheColours)
     EXPECT_EQ(scene.Find(ShapeRole::LegendText)[1].p(0), QPoint(435, 100 + 25 + 18));
     EXPECT_EQ(swatches[0].p(0), QPoint(430 + 10 + 6 * 5, 125));
     EXPECT_EQ(swatches[0].p(1), QPoint(485, 137));
+}
+
+// The heading is the user text numbered 63004: English when no catalogue
+// is loaded, the catalogue's under that number when one is.
+TEST_F(GraphTest, LegendHeadingIsTheNumberedUserText)
+{
+    const auto heading = [this] {
+        CGraphCtrl ctrl(kBars);
+        ctrl.AddXAxisLabel(0, QStringLiteral("a"));
+        AddSeries(ctrl, {1});
+        return Texts(Paint(ctrl, 500, 300).Find(ShapeRole::LegendHeading));
+    };
+    EXPECT_EQ(heading(), QStringList{QStringLiteral("Legend")});
+    awtest::TestCatalogue catalogue({{"UserText", "Legend", "63004", QStringLiteral("Legende")}});
+    EXPECT_EQ(heading(), QStringList{QStringLiteral("Legende")});
 }
 
 TEST_F(GraphTest, LegendHasAnEntryPerPointEvenWithoutLabels)

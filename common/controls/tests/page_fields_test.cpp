@@ -321,6 +321,71 @@ TEST_F(PageFields, RowsTheirConditionsHideOrDisableAreNotRangeChecked)
     EXPECT_EQ(check.field, page.radios[1][kFtChannel]);
 }
 
+// A text edit with a limit takes as many octets as the device does: a
+// typed text counts its UTF-8, a device's text its own octets; the page's
+// own check comes first, and a row its conditions disable is not counted.
+TEST_F(PageFields, ATextLongerInOctetsThanItsLimitIsRefusedAfterThePagesCheck)
+{
+    static constexpr PageField kFieldsTestSecret[] = {
+        {FT("Use Server:"), "useServer", FieldKind::Check},
+        PageField{FT("Server Secret:"), "serverSecret", FieldKind::Edit, -1, nullptr, 8}.EnabledWhen("useServer",
+                                                                                                   0b10),
+    };
+    CFieldsTestPage other;
+    other.AddStray(kFieldsTestSecret, 2);
+    other.FieldAs<QCheckBox>("useServer")->setChecked(true);
+    auto *secret = other.FieldAs<QLineEdit>("serverSecret");
+    for (CNotifyEdit *channel : {other.radios[0][kFtChannel], other.radios[1][kFtChannel]})
+        channel->setText(QStringLiteral("6"));
+    const QString e = QString::fromUtf8("é");
+    const struct
+    {
+        QString text;
+        QByteArray deviceOctets;   // the device's own, shown by a binder
+        bool refused;
+    } cases[] = {
+        {QStringLiteral("abcdefgh"), {}, false},
+        {e.repeated(4), {}, false},
+        {e.repeated(5), {}, true},
+        {QStringLiteral("abcdefg") + e, {}, true},
+        // Eight octets of ISO 8859-1 go back as they are: eight.
+        {e.repeated(8), QByteArray(8, '\xE9'), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        CPageBinder::ShowDeviceText(secret, c.text, c.deviceOctets);
+        other.checks.clear();
+        const PageCheck check = other.CheckAll();
+        EXPECT_EQ(other.checks, QStringList{"check"}) << "the page's own check ran first";
+        EXPECT_EQ(check.message, "checked") << "the page's own refusal stands";
+    }
+    // Without the page's own refusal, the lengths decide.
+    struct LengthsOnly : CFieldsTestPage
+    {
+        PageCheck Check() override { return PageCheck::Pass(); }
+    } page;
+    page.AddStray(kFieldsTestSecret, 2);
+    page.FieldAs<QCheckBox>("useServer")->setChecked(true);
+    secret = page.FieldAs<QLineEdit>("serverSecret");
+    for (CNotifyEdit *channel : {page.radios[0][kFtChannel], page.radios[1][kFtChannel]})
+        channel->setText(QStringLiteral("6"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        CPageBinder::ShowDeviceText(secret, c.text, c.deviceOctets);
+        const PageCheck check = page.CheckAll();
+        if (c.refused) {
+            EXPECT_EQ(check.message, "Server Secret can not be longer than 8 bytes.");
+            EXPECT_EQ(check.field, secret);
+            EXPECT_TRUE(check.selectAll);
+        } else {
+            EXPECT_TRUE(check.Passed()) << check.message.toStdString();
+        }
+    }
+    CPageBinder::ShowDeviceText(secret, e.repeated(5), {});
+    page.FieldAs<QCheckBox>("useServer")->setChecked(false);
+    EXPECT_TRUE(page.CheckAll().Passed()) << "a disabled row holds nothing the user set";
+}
+
 TEST_F(PageFields, AHandleReachesItsFieldInEachSetOfATableAddedTwice)
 {
     CNotifyEdit *first = page.radios[0][kFtChannel];

@@ -122,6 +122,7 @@ const BandSurveyColumn kBandSurveyColumns[CRadioBandPanel::kSurveyColumns] = {
     {QT_TRANSLATE_NOOP("CRadioBandPanel", "Band"), 60},
     {"bWds", 0},
 };
+constexpr int kBandSurveySignal = 3;
 
 // The model's own edit where it has one for the name (with its own
 // limits), else the kit's.
@@ -220,8 +221,8 @@ void CRadioBandPanel::BuildBasic(QVBoxLayout *stack)
     m_rows->SetSwitch(kBandCountryListRead, false);
     m_rows->SetSwitch(kBandScanFixedOn, false);
     m_rows->SetSwitch(kBandFrequencyShown, m_view.frequencyShown);
-    // The SSID row's label is the view's.
-    std::vector<PageField> rows(std::begin(kBandBasicRows), std::end(kBandBasicRows));
+    // The rows in the model's words; the SSID row's label is the view's.
+    std::vector<PageField> rows = RadioCaptions::Relabelled(kBandBasicRows, m_model.captions);
     rows[kBandSsid.row].label = m_view.ssidLabel;
     const PageFieldSet basic = m_rows->Add(rows.data(), int(rows.size()), form, top);
     m_f.apMode = basic[kBandApMode];
@@ -268,8 +269,10 @@ void CRadioBandPanel::BuildSurvey(QFormLayout *sections)
     const PageFieldSet survey = m_rows->Add(kBandSurveyRows, int(std::size(kBandSurveyRows)), sections, this);
     m_f.surveyGroup = survey.Section(kBandSurveyTitle);
     m_f.surveyList = survey[kBandSurveyList];
-    for (int c = 0; c < kSurveyColumns; ++c)
-        m_f.surveyList->InsertColumn(c, tr(kBandSurveyColumns[c].title), kBandSurveyColumns[c].width);
+    for (int c = 0; c < kSurveyColumns; ++c) {
+        const char *own = c == kBandSurveySignal ? RadioCaptions::Of(m_model.captions, "signalColumn") : nullptr;
+        m_f.surveyList->InsertColumn(c, tr(own ? own : kBandSurveyColumns[c].title), kBandSurveyColumns[c].width);
+    }
     connect(m_f.surveyList, &CNotifyListCtrl::Clicked, this, [this](int) { OnSurveyRowClick(); });
     // The Scan keeps its own width at the left, under the list.
     m_f.scan = survey[kBandScan];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/snmp_var_list.h"
+#include "plugins/shell/radio/radio_captions.h"
 
 #include <QString>
 #include <QStringList>
@@ -35,17 +36,23 @@ struct MultiSsidOptionLists
     NvOptionList *priority = nullptr;        // dot11MssidPriorityBySsid
 };
 
-// A model's own captions of the page's rows (null: the shell's).
+// A model's own captions of the page: the rows it words otherwise than the
+// kit (by field name: "ssid", "broadcast", "intervalA"; marked in the
+// context "CRadioMultiSsidPage"), and the groups its page frames its parts
+// with (null: no such group).
 struct MultiSsidCaptions
 {
-    const char *ssidIndex = nullptr;
-    const char *broadcast = nullptr;
-    const char *wmm = nullptr;
-    const char *key = nullptr;
-    const char *interval = nullptr;
-    const char *accountingMode = nullptr;
-    const char *accountingServer = nullptr;
-    const char *accountingPort = nullptr;
+    QList<RadioCaption> rows;
+    // Around every setting below the switches, and around the list of
+    // SSIDs.
+    const char *settingsGroup = nullptr;
+    const char *listGroup = nullptr;
+    // Around each server of an SSID's own (serversPerSsid): its primary and
+    // backup RADIUS server, its primary and backup accounting server.
+    const char *primaryRadiusGroup = nullptr;
+    const char *backupRadiusGroup = nullptr;
+    const char *primaryAccountingGroup = nullptr;
+    const char *backupAccountingGroup = nullptr;
 };
 
 struct MultiSsidModel

@@ -119,17 +119,22 @@ constexpr PageField kMssidHolderFields[] = {
     {"", "priorityKept", FieldKind::Check},
 };
 
-constexpr PageField kMssidMainFields[] = {
+// The switches above the settings.
+constexpr PageField kMssidSwitchFields[] = {
     PageField{MSSID_TR("Multi-SSID State"), "stateA", FieldKind::Combo}.ShownWhen("stateView", 0b110),
     PageField{MSSID_TR("Multi-SSID State"), "stateG", FieldKind::Combo}.ShownWhen("stateView", 0b100),
     {MSSID_TR("Enable Multi-SSID"), "enableMssid", FieldKind::Check},
     {MSSID_TR("Enable VLAN State"), "enableVlan", FieldKind::Check},
+};
+
+// The settings of the band and SSID chosen.
+constexpr PageField kMssidMainFields[] = {
     PageField{MSSID_TR("Enable Priority"), "priorityA", FieldKind::Check}.ShownWhen("band", 0b01, "priorityKept",
                                                                                       0b10),
     PageField{MSSID_TR("Enable Priority"), "priorityG", FieldKind::Check}.ShownWhen("band", 0b10, "priorityKept",
                                                                                       0b10),
-    {MSSID_TR("Wireless Band"), "band", FieldKind::Combo},
-    {MSSID_TR("SSID Index"), "ssidIndex", FieldKind::Combo},
+    {MSSID_TR("Band"), "band", FieldKind::Combo},
+    {MSSID_TR("MSSID Index"), "ssidIndex", FieldKind::Combo},
     {MSSID_TR("SSID"), "ssid", FieldKind::Edit, -1, nullptr, RadioRules::kMaxSsidLength},
     {MSSID_TR("VLAN ID"), "vlanId", FieldKind::Edit, -1, nullptr, 4},
     {MSSID_TR("WMM"), "wmm", FieldKind::Combo},
@@ -183,42 +188,63 @@ constexpr PageField kMssidSecurityFields[] = {
         .ShownWhen("securityView", kMssidPhraseRows, "ownServers", kMssidTicked),
     PageField{MSSID_TR("Show PassPhrase"), "showPassPhrase", FieldKind::Check}.In(kMssidKeySection).ShownWhen(
         "securityView", kMssidShowPhraseRows),
-    PageField{MSSID_TR("Radius Server"), "radiusServer", FieldKind::IpAddress}.In(kMssidKeySection).ShownWhen(
-        "securityView", kMssidRadiusRows),
-    PageField{MSSID_TR("Radius Port"), "radiusPort", FieldKind::Edit}.In(kMssidKeySection).ShownWhen(
-        "securityView", kMssidRadiusRows),
-    PageField{MSSID_TR("Radius Secret"), "radiusSecret", FieldKind::Edit}.In(kMssidKeySection).ShownWhen(
-        "securityView", kMssidRadiusRows),
-    PageField{MSSID_TR("Show Radius Secret"), "showRadiusSecret", FieldKind::Check}.In(kMssidKeySection).ShownWhen(
+};
+
+// The servers, below the key rows: a model whose SSIDs have servers of
+// their own may frame each server in a group (MultiSsidCaptions).
+constexpr PageField kMssidServerFields[] = {
+    PageField{MSSID_TR("Radius Server"), "radiusServer", FieldKind::IpAddress}.ShownWhen("securityView",
+                                                                                      kMssidRadiusRows),
+    PageField{MSSID_TR("Radius Port"), "radiusPort", FieldKind::Edit}.ShownWhen("securityView", kMssidRadiusRows),
+    PageField{MSSID_TR("Radius Secret"), "radiusSecret", FieldKind::Edit}.ShownWhen("securityView",
+                                                                                 kMssidRadiusRows),
+    PageField{MSSID_TR("Show Radius Secret"), "showRadiusSecret", FieldKind::Check}.ShownWhen(
         "securityView", kMssidShowSecretRows & kMssidRadiusRows),
-    PageField{MSSID_TR("Backup Radius Server"), "backupServer", FieldKind::IpAddress}.In(kMssidKeySection).ShownWhen(
+    PageField{MSSID_TR("Backup Radius Server"), "backupServer", FieldKind::IpAddress}.ShownWhen(
         "securityView", kMssidRadiusRows, "ownServers", kMssidTicked),
-    PageField{MSSID_TR("Backup Radius Port"), "backupPort", FieldKind::Edit}.In(kMssidKeySection).ShownWhen(
+    PageField{MSSID_TR("Backup Radius Port"), "backupPort", FieldKind::Edit}.ShownWhen(
         "securityView", kMssidRadiusRows, "ownServers", kMssidTicked),
-    PageField{MSSID_TR("Backup Radius Secret"), "backupSecret", FieldKind::Edit}.In(kMssidKeySection).ShownWhen(
+    PageField{MSSID_TR("Backup Radius Secret"), "backupSecret", FieldKind::Edit}.ShownWhen(
         "securityView", kMssidRadiusRows, "ownServers", kMssidTicked),
-    PageField{MSSID_TR("Accounting      Mode"), "accountingMode", FieldKind::Combo}.In(kMssidKeySection).ShownWhen(
+    PageField{MSSID_TR("Accounting      Mode"), "accountingMode", FieldKind::Combo}.ShownWhen(
         "securityView", kMssidRadiusRows, "accountingShown", kMssidTicked),
     PageField{MSSID_TR("Accounting     Server"), "accountingServer", FieldKind::IpAddress}
-        .In(kMssidKeySection)
         .ShownWhen("securityView", kMssidRadiusRows, "accountingShown", kMssidTicked),
-    PageField{MSSID_TR("Accounting      Port"), "accountingPort", FieldKind::Edit}.In(kMssidKeySection).ShownWhen(
+    PageField{MSSID_TR("Accounting      Port"), "accountingPort", FieldKind::Edit}.ShownWhen(
         "securityView", kMssidRadiusRows, "accountingShown", kMssidTicked),
-    PageField{MSSID_TR("Accounting Secret"), "accountingSecret", FieldKind::Edit}.In(kMssidKeySection).ShownWhen(
+    PageField{MSSID_TR("Accounting Secret"), "accountingSecret", FieldKind::Edit}.ShownWhen(
         "securityView", kMssidRadiusRows, "ownServers", kMssidTicked),
     PageField{MSSID_TR("Backup Accounting Server"), "backupAccountingServer", FieldKind::IpAddress}
-        .In(kMssidKeySection)
         .ShownWhen("securityView", kMssidRadiusRows, "ownServers", kMssidTicked),
     PageField{MSSID_TR("Backup Accounting Port"), "backupAccountingPort", FieldKind::Edit}
-        .In(kMssidKeySection)
         .ShownWhen("securityView", kMssidRadiusRows, "ownServers", kMssidTicked),
     PageField{MSSID_TR("Backup Accounting Secret"), "backupAccountingSecret", FieldKind::Edit}
-        .In(kMssidKeySection)
         .ShownWhen("securityView", kMssidRadiusRows, "ownServers", kMssidTicked),
 };
 
-constexpr PageField kMssidButtonFields[] = {
+// Which of a model's server groups (MultiSsidCaptions) frames a server row.
+enum MssidServerGroup { kMssidPrimaryRadius, kMssidBackupRadius, kMssidPrimaryAccounting, kMssidBackupAccounting };
+struct MssidServerRow
+{
+    const char *field;
+    MssidServerGroup group;
+};
+constexpr MssidServerRow kMssidServerGroups[] = {
+    {"radiusServer", kMssidPrimaryRadius},           {"radiusPort", kMssidPrimaryRadius},
+    {"radiusSecret", kMssidPrimaryRadius},           {"showRadiusSecret", kMssidPrimaryRadius},
+    {"backupServer", kMssidBackupRadius},            {"backupPort", kMssidBackupRadius},
+    {"backupSecret", kMssidBackupRadius},            {"accountingMode", kMssidPrimaryAccounting},
+    {"accountingServer", kMssidPrimaryAccounting},   {"accountingPort", kMssidPrimaryAccounting},
+    {"accountingSecret", kMssidPrimaryAccounting},   {"backupAccountingServer", kMssidBackupAccounting},
+    {"backupAccountingPort", kMssidBackupAccounting}, {"backupAccountingSecret", kMssidBackupAccounting},
+};
+constexpr const char *kMssidServerGroupNames[] = {"primaryRadiusGroup", "backupRadiusGroup",
+                                                  "primaryAccountingGroup", "backupAccountingGroup"};
+
+constexpr PageField kMssidListFields[] = {
     {"", "ssids", FieldKind::List},
+};
+constexpr PageField kMssidButtonFields[] = {
     {MSSID_TR("Del"), "mssidDelete", FieldKind::Button},
     {MSSID_TR("Add"), "mssidAdd", FieldKind::Button},
     {MSSID_TR("Apply"), "mssidApply", FieldKind::Button},
@@ -230,6 +256,10 @@ template <class T> consteval auto MssidHolder(const char *name)
 {
     return FieldHandle<T>::Of(kMssidHolderFields, name);
 }
+template <class T> consteval auto MssidSwitch(const char *name)
+{
+    return FieldHandle<T>::Of(kMssidSwitchFields, name);
+}
 template <class T> consteval auto MssidMain(const char *name)
 {
     return FieldHandle<T>::Of(kMssidMainFields, name);
@@ -237,6 +267,10 @@ template <class T> consteval auto MssidMain(const char *name)
 template <class T> consteval auto MssidSecurity(const char *name)
 {
     return FieldHandle<T>::Of(kMssidSecurityFields, name);
+}
+template <class T> consteval auto MssidServer(const char *name)
+{
+    return FieldHandle<T>::Of(kMssidServerFields, name);
 }
 template <class T> consteval auto MssidButton(const char *name)
 {
@@ -489,18 +523,24 @@ void CRadioMultiSsidPage::MakeFields()
     for (int view = 0; view < kMssidViews; ++view)
         c.securityView->addItem(QString::number(view));
 
-    const PageFieldSet main = AddFields(kMssidMainFields);
-    c.state[0] = main[MssidMain<CNotifyComboBox>("stateA")];
-    c.state[1] = main[MssidMain<CNotifyComboBox>("stateG")];
     const MultiSsidModel &mssid = m_model.multiSsid;
+    const MultiSsidCaptions &captions = mssid.captions;
+    const PageFieldSet switches = AddFields(kMssidSwitchFields);
+    c.state[0] = switches[MssidSwitch<CNotifyComboBox>("stateA")];
+    c.state[1] = switches[MssidSwitch<CNotifyComboBox>("stateG")];
     for (int radio = 0; radio < 2; ++radio) {
-        if (auto *label = qobject_cast<QLabel *>(main.Label(radio == 0 ? "stateA" : "stateG")))
+        if (auto *label = qobject_cast<QLabel *>(switches.Label(radio == 0 ? "stateA" : "stateG")))
             label->setText(mssid.stateLabels.value(radio));
     }
     c.stateView->addItems({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")});
     c.stateView->setCurrentIndex(mssid.stateSelectorsShown ? qMin(Radios(), 2) : 0);
-    c.enableMssid = main[MssidMain<QCheckBox>("enableMssid")];
-    c.enableVlan = main[MssidMain<QCheckBox>("enableVlan")];
+    c.enableMssid = switches[MssidSwitch<QCheckBox>("enableMssid")];
+    c.enableVlan = switches[MssidSwitch<QCheckBox>("enableVlan")];
+
+    // The settings below the switches, in the model's group where it has one.
+    QWidget *settingsOwner = this;
+    m_settingsForm = FramedForm(captions.settingsGroup, "settingsGroup", &settingsOwner);
+    const PageFieldSet main = AddCaptioned(kMssidMainFields, m_settingsForm, settingsOwner);
     c.priorityBox[0] = main[MssidMain<QCheckBox>("priorityA")];
     c.priorityBox[1] = main[MssidMain<QCheckBox>("priorityG")];
     c.band = main[MssidMain<CNotifyComboBox>("band")];
@@ -530,7 +570,7 @@ void CRadioMultiSsidPage::MakeFields()
     QFormLayout::ItemRole mssidRole;
     Form()->getWidgetPosition(c.enableMssid, &mssidRow, &mssidRole);
     Form()->insertRow(mssidRow + 1, tr("Bands"), m_bands);
-    m_ports = new QWidget(this);
+    m_ports = new QWidget(settingsOwner);
     auto *portRow = new QHBoxLayout(m_ports);
     portRow->setContentsMargins(0, 0, 0, 0);
     m_lan1 = new QRadioButton(tr("LAN1"), m_ports);
@@ -539,22 +579,22 @@ void CRadioMultiSsidPage::MakeFields()
     m_lan2->setObjectName(QStringLiteral("lan2"));
     portRow->addWidget(m_lan1);
     portRow->addWidget(m_lan2);
-    Form()->addRow(tr("Ethernet"), m_ports);
+    m_settingsForm->addRow(tr("Ethernet"), m_ports);
     m_lan1->setChecked(true);
     // One radio: no band to choose; switches by band: no radios to cover;
     // one port: none to choose.
     if (Radios() < 2 || mssid.switchesPerBand)
         Form()->setRowVisible(m_bands, false);
     if (Radios() < 2 && !mssid.oneBandShown)
-        Form()->setRowVisible(c.band, false);
+        m_settingsForm->setRowVisible(c.band, false);
     // Without a VLAN state there is no VLAN to switch or tag.
     if (mssid.serversPerSsid) {
         Form()->setRowVisible(c.enableVlan, false);
-        Form()->setRowVisible(c.vlanId, false);
+        m_settingsForm->setRowVisible(c.vlanId, false);
     }
-    Form()->setRowVisible(m_ports, m_model.multiSsid.ethernetPorts);
+    m_settingsForm->setRowVisible(m_ports, m_model.multiSsid.ethernetPorts);
 
-    const PageFieldSet security = AddFields(kMssidSecurityFields);
+    const PageFieldSet security = AddCaptioned(kMssidSecurityFields, m_settingsForm, settingsOwner);
     c.keySize = security[MssidSecurity<CNotifyComboBox>("keySize")];
     c.keyType = security[MssidSecurity<CNotifyComboBox>("keyType")];
     c.keyIndex = security[MssidSecurity<CNotifyComboBox>("keyIndex")];
@@ -567,51 +607,44 @@ void CRadioMultiSsidPage::MakeFields()
     c.interval[0] = security[MssidSecurity<QLineEdit>("intervalA")];
     c.interval[1] = security[MssidSecurity<QLineEdit>("intervalG")];
     c.passPhrase = security[MssidSecurity<QLineEdit>("passPhrase")];
-    c.radiusServer = security[MssidSecurity<CNotifyIPAddressCtrl>("radiusServer")];
-    c.radiusPort = security[MssidSecurity<QLineEdit>("radiusPort")];
-    c.radiusSecret = security[MssidSecurity<QLineEdit>("radiusSecret")];
-    c.accountingMode = security[MssidSecurity<CNotifyComboBox>("accountingMode")];
-    c.accountingServer = security[MssidSecurity<CNotifyIPAddressCtrl>("accountingServer")];
-    c.accountingPort = security[MssidSecurity<QLineEdit>("accountingPort")];
     c.confirmKey = security[MssidSecurity<QLineEdit>("confirmKey")];
     c.wpaMode = security[MssidSecurity<CNotifyComboBox>("wpaMode")];
     c.confirmPassPhrase = security[MssidSecurity<QLineEdit>("confirmPassPhrase")];
-    c.backupServer = security[MssidSecurity<CNotifyIPAddressCtrl>("backupServer")];
-    c.backupPort = security[MssidSecurity<QLineEdit>("backupPort")];
-    c.backupSecret = security[MssidSecurity<QLineEdit>("backupSecret")];
-    c.accountingSecret = security[MssidSecurity<QLineEdit>("accountingSecret")];
-    c.backupAccountingServer = security[MssidSecurity<CNotifyIPAddressCtrl>("backupAccountingServer")];
-    c.backupAccountingPort = security[MssidSecurity<QLineEdit>("backupAccountingPort")];
-    c.backupAccountingSecret = security[MssidSecurity<QLineEdit>("backupAccountingSecret")];
     m_security = security.Section(kMssidKeySection);
     m_security->setObjectName(QStringLiteral("securityGroup"));
-    // The interval's row names the model's range.
+    // The interval's row names the model's range, unless the model words
+    // the row itself.
     for (const char *interval : {"intervalA", "intervalG"}) {
-        if (auto *label = qobject_cast<QLabel *>(security.Label(interval)))
+        auto *label = qobject_cast<QLabel *>(security.Label(interval));
+        if (label && !RadioCaptions::Of(captions.rows, interval))
             label->setText(tr("Group Key Update Interval (%1-%2)")
                                .arg(m_model.minGroupKeyInterval)
                                .arg(m_model.maxGroupKeyInterval));
     }
 
-    const MultiSsidCaptions &captions = mssid.captions;
-    const std::pair<QWidget *, const char *> captioned[] = {
-        {c.ssidIndex, captions.ssidIndex},   {c.broadcast, captions.broadcast},
-        {c.wmm, captions.wmm},               {c.key, captions.key},
-        {c.interval[0], captions.interval},  {c.accountingMode, captions.accountingMode},
-        {c.accountingServer, captions.accountingServer}, {c.accountingPort, captions.accountingPort},
-    };
-    for (const auto &[field, caption] : captioned) {
-        if (!caption)
-            continue;
-        QFormLayout *form = Form()->indexOf(field) >= 0 ? Form()
-                                                         : qobject_cast<QFormLayout *>(field->parentWidget()->layout());
-        if (auto *label = form ? qobject_cast<QLabel *>(form->labelForField(field)) : nullptr)
-            label->setText(QString::fromUtf8(caption));
-    }
+    const PageFieldSet servers = AddServers(qobject_cast<QFormLayout *>(m_security->layout()));
+    c.radiusServer = servers[MssidServer<CNotifyIPAddressCtrl>("radiusServer")];
+    c.radiusPort = servers[MssidServer<QLineEdit>("radiusPort")];
+    c.radiusSecret = servers[MssidServer<QLineEdit>("radiusSecret")];
+    c.accountingMode = servers[MssidServer<CNotifyComboBox>("accountingMode")];
+    c.accountingServer = servers[MssidServer<CNotifyIPAddressCtrl>("accountingServer")];
+    c.accountingPort = servers[MssidServer<QLineEdit>("accountingPort")];
+    c.backupServer = servers[MssidServer<CNotifyIPAddressCtrl>("backupServer")];
+    c.backupPort = servers[MssidServer<QLineEdit>("backupPort")];
+    c.backupSecret = servers[MssidServer<QLineEdit>("backupSecret")];
+    c.accountingSecret = servers[MssidServer<QLineEdit>("accountingSecret")];
+    c.backupAccountingServer = servers[MssidServer<CNotifyIPAddressCtrl>("backupAccountingServer")];
+    c.backupAccountingPort = servers[MssidServer<QLineEdit>("backupAccountingPort")];
+    c.backupAccountingSecret = servers[MssidServer<QLineEdit>("backupAccountingSecret")];
 
-    const PageFieldSet buttons = AddFields(kMssidButtonFields);
-    m_list = buttons[MssidButton<CNotifyListCtrl>("ssids")];
+    // The list of SSIDs, in the model's group where it has one; the buttons
+    // under it.
+    QWidget *listOwner = this;
+    QFormLayout *listForm = FramedForm(captions.listGroup, "listGroup", &listOwner);
+    m_list = AddFields(kMssidListFields, nullptr, listForm, listOwner)[FieldHandle<CNotifyListCtrl>::Of(
+        kMssidListFields, "ssids")];
     m_list->setObjectName(m_model.multiSsid.listName);
+    const PageFieldSet buttons = AddCaptioned(kMssidButtonFields, Form(), this);
     c.remove = buttons[MssidButton<QPushButton>("mssidDelete")];
     c.add = buttons[MssidButton<QPushButton>("mssidAdd")];
     c.apply = buttons[MssidButton<QPushButton>("mssidApply")];
@@ -633,12 +666,12 @@ void CRadioMultiSsidPage::MakeFields()
         secret->setEchoMode(QLineEdit::Password);
     for (QLineEdit *secret : {c.radiusSecret, c.backupSecret, c.accountingSecret, c.backupAccountingSecret})
         secret->setMaxLength(PageHelpers::kSecretLength);
-    const std::pair<FieldHandle<QCheckBox>, QLineEdit *> shows[] = {
-        {MssidSecurity<QCheckBox>("showPassPhrase"), c.passPhrase},
-        {MssidSecurity<QCheckBox>("showRadiusSecret"), c.radiusSecret},
-        {MssidSecurity<QCheckBox>("showXradiusSecret"), c.xradiusSecret}};
+    const std::pair<QCheckBox *, QLineEdit *> shows[] = {
+        {security[MssidSecurity<QCheckBox>("showPassPhrase")], c.passPhrase},
+        {servers[MssidServer<QCheckBox>("showRadiusSecret")], c.radiusSecret},
+        {security[MssidSecurity<QCheckBox>("showXradiusSecret")], c.xradiusSecret}};
     for (const auto &[box, secret] : shows) {
-        connect(security[box], &QCheckBox::toggled, secret, [secret](bool show) {
+        connect(box, &QCheckBox::toggled, secret, [secret](bool show) {
             secret->setEchoMode(show ? QLineEdit::Normal : QLineEdit::Password);
         });
     }
@@ -665,6 +698,48 @@ void CRadioMultiSsidPage::MakeFields()
     m_table = new CNotifyListCtrl(this);
     m_table->setObjectName(QStringLiteral("mssidTable"));
     m_table->hide();
+}
+
+// The form a part of the page stands in: the page's own, or where the model
+// titles the part, a group of that title on the page (`owner` then).
+QFormLayout *CRadioMultiSsidPage::FramedForm(const char *title, const char *name, QWidget **owner)
+{
+    if (!title)
+        return Form();
+    auto *group = new QGroupBox(tr(title), this);
+    group->setObjectName(QLatin1String(name));
+    Form()->addRow(group);
+    *owner = group;
+    return new QFormLayout(group);
+}
+
+// A table of the page's, in the model's words (MultiSsidCaptions::rows):
+// its copy lives as long as the page, its handles reach its rows.
+PageFieldSet CRadioMultiSsidPage::AddCaptioned(const PageField *fields, int count, QFormLayout *form,
+                                               QWidget *owner)
+{
+    m_fieldTables.push_back(RadioCaptions::Relabelled(fields, count, m_model.multiSsid.captions.rows));
+    const std::vector<PageField> &rows = m_fieldTables.back();
+    return AddFields(rows.data(), int(rows.size()), nullptr, form, owner);
+}
+
+// The servers' rows below the key rows in `form` (the security group's),
+// each server in the model's group where it gives one.
+PageFieldSet CRadioMultiSsidPage::AddServers(QFormLayout *form)
+{
+    const MultiSsidCaptions &captions = m_model.multiSsid.captions;
+    const char *const titles[] = {captions.primaryRadiusGroup, captions.backupRadiusGroup,
+                                  captions.primaryAccountingGroup, captions.backupAccountingGroup};
+    std::vector<PageField> rows = RadioCaptions::Relabelled(kMssidServerFields, captions.rows);
+    for (PageField &row : rows) {
+        for (const MssidServerRow &server : kMssidServerGroups) {
+            if (PageFieldNames::Same(server.field, row.name) && titles[server.group])
+                row = row.In(titles[server.group], kMssidServerGroupNames[server.group]);
+        }
+    }
+    m_fieldTables.push_back(std::move(rows));
+    const std::vector<PageField> &table = m_fieldTables.back();
+    return AddFields(table.data(), int(table.size()), nullptr, form, m_security);
 }
 
 void CRadioMultiSsidPage::MakeBinders()
@@ -740,7 +815,7 @@ void CRadioMultiSsidPage::MakeBinders()
 void CRadioMultiSsidPage::LeaveOutLaterColumns()
 {
     if (!m_model.multiSsid.laterTableColumns)
-        Form()->setRowVisible(m_c->wmm, false);
+        m_settingsForm->setRowVisible(m_c->wmm, false);
 }
 
 // The record's own time-outs of the reads and writes, where it names them.
@@ -1816,7 +1891,10 @@ bool CRadioMultiSsidPage::CheckSlot()
         return false;
     if (!CheckKeyAndMarkEntries())
         return false;
-    return !m_model.multiSsid.serversPerSsid || CheckOwnServersAndMark();
+    if (m_model.multiSsid.serversPerSsid && !CheckOwnServersAndMark())
+        return false;
+    const PageCheck lengths = CheckLengths();   // the secrets' octets
+    return lengths.Passed() || Refuse(lengths.message, lengths.field, lengths.selectAll);
 }
 
 // The SSID's own secrets typed twice, its servers and accounting, with the

@@ -17,6 +17,7 @@ class CNotifyListCtrl;
 class CPageBinder;
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -177,6 +178,13 @@ private:
 
     void BuildTables();
     void MakeFields();
+    PageFieldSet AddCaptioned(const PageField *fields, int count, QFormLayout *form, QWidget *owner);
+    template <int N> PageFieldSet AddCaptioned(const PageField (&fields)[N], QFormLayout *form, QWidget *owner)
+    {
+        return AddCaptioned(fields, N, form, owner);
+    }
+    PageFieldSet AddServers(QFormLayout *form);
+    QFormLayout *FramedForm(const char *title, const char *name, QWidget **owner);
     void MakeBinders();
     void Connect();
     void LeaveOutLaterColumns();
@@ -239,6 +247,11 @@ private:
     const SnmpVarEntry *m_intervalTable = nullptr;
     const SnmpVarEntry *m_radiusTable = nullptr;
 
+    // The field tables in the model's words, as the page's rows use them.
+    std::deque<std::vector<PageField>> m_fieldTables;
+    // The form of the settings below the switches (the page's own, or the
+    // model's group around them).
+    QFormLayout *m_settingsForm = nullptr;
     CNotifyListCtrl *m_table = nullptr;
     CNotifyListCtrl *m_list = nullptr;
     QGroupBox *m_security = nullptr;

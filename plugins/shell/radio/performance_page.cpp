@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -223,6 +224,24 @@ CRadioPerformancePage::NumberClamp *CRadioPerformancePage::NumberRow(QLineEdit *
     auto *clamp = new NumberClamp(edit, low, high);
     edit->installEventFilter(clamp);
     return clamp;
+}
+
+QLabel *CRadioPerformancePage::AddTitle(const QString &text, int height, int letterWidth)
+{
+    constexpr int kPerfPlainStretch = 100;
+    constexpr int kPerfMostStretch = 4000;
+    auto *title = new QLabel(text, this);
+    title->setObjectName(QStringLiteral("performanceTitle"));
+    Form()->insertRow(0, title);
+    if (height <= 0)
+        return title;
+    QFont font = title->font();
+    font.setPixelSize(height);
+    const int averageWidth = QFontMetrics(font).averageCharWidth();
+    if (averageWidth > 0)
+        font.setStretch(qBound(1, kPerfPlainStretch * letterWidth / averageWidth, kPerfMostStretch));
+    title->setFont(font);
+    return title;
 }
 
 CRadioPerformancePage::CRadioPerformancePage(const RadioTables &tables, const RadioPerformanceView &view,
@@ -788,7 +807,8 @@ void CRadioPerformancePage::UpdateRtsFloor(int radio)
     if (!Model().performance.rtsFloorByApMode)
         return;
     const int floor = ApModeIndex(radio) == kPerfAccessPoint ? kPerfRtsFloor : kPerfRtsLowest;
-    m_rtsClamps[radio]->SetRange(floor, kPerfRtsMax);
+    if (NumberClamp *clamp = m_rtsClamps[radio])
+        clamp->SetRange(floor, kPerfRtsMax);
     if (auto *label = qobject_cast<QLabel *>(m_fields[radio].Label(kRts)))
         label->setText(tr("RTS Length (%1 - 2346)").arg(floor));
 }

@@ -134,6 +134,10 @@ protected:
     virtual void TakeSuperMode(int radio);
     // How a refused number of the radio is put to the user.
     virtual PageCheck Refusal(int radio, const RadioVerdict &verdict, QLineEdit *field);
+    // The model's title above the page's rows, in a font of its own: `height`
+    // pixels high, its letters `letterWidth` pixels wide on average (a
+    // height of 0: the page's font).
+    QLabel *AddTitle(const QString &text, int height, int letterWidth);
 
     void PrepareRequests() override;
     // The main table and the others are read one after another from OnLoaded.

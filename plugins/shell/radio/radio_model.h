@@ -236,6 +236,19 @@ struct RadioModel
     // 11 Mb/s) among its per-rate settings.
     bool firstRadioBRates = false;
 
+    // The model's own words on its band panel and security block, where its
+    // pages word them otherwise than the kit: rows by field name ("apMode",
+    // "ssidBroadcast", "autoChannel", marked in the context
+    // "CRadioBandPanel"; "groupKeyInterval" in "CSecurityFrame"), the server
+    // groups by name ("primaryRadius", "secondaryRadius",
+    // "primaryAccounting", "secondaryAccounting", in "CSecurityFrame") and
+    // the site survey's signal column ("signalColumn", in "CRadioBandPanel").
+    QList<RadioCaption> captions;
+    // Sections of the security block whose servers stand in plain rows, not
+    // in a titled group each: the WPA section's, the 802.1x section's.
+    bool serverGroupsPlain = false;
+    bool dot1xServerGroupsPlain = false;
+
     // The single-band build's security block ----
     // The secondary servers' rows show whatever the device answered for
     // their modes; only the two mode selectors wait for its answer, and

@@ -414,11 +414,15 @@ void CSecurityFrame::Build()
     m_f.cipher = wpa[kSecurityCipher];
     m_f.groupKeyInterval = wpa[kSecurityGroupKeyInterval];
     m_f.wpaMode = wpa[kSecurityWpaMode];
-    // The interval's label names the model's range.
-    if (auto *label = qobject_cast<QLabel *>(SecurityFormOf(m_f.radiusGroup)->labelForField(m_f.groupKeyInterval)))
-        label->setText(tr("Group Key Update Interval       (%1-%2)")
-                           .arg(m_model.minGroupKeyInterval)
-                           .arg(m_model.maxGroupKeyInterval));
+    // The interval's label names the model's range, unless the model words
+    // it itself.
+    if (auto *label = qobject_cast<QLabel *>(wpa.Label(kSecurityGroupKeyInterval))) {
+        const char *own = RadioCaptions::Of(m_model.captions, "groupKeyInterval");
+        label->setText(own ? tr(own)
+                           : tr("Group Key Update Interval       (%1-%2)")
+                                 .arg(m_model.minGroupKeyInterval)
+                                 .arg(m_model.maxGroupKeyInterval));
+    }
     // Below them the pass phrase or the servers, as the device's kind is.
     QFormLayout *radiusForm = SecurityFormOf(m_f.radiusGroup);
     m_f.passPhraseRow = m_rows->AddGroup(radiusForm, m_f.radiusGroup, "passPhraseRow",
@@ -467,6 +471,22 @@ void CSecurityFrame::AddServers(QFormLayout *form, QWidget *owner, Copy copy)
     servers.secondaryAccounting = set.Section(kSecuritySecondaryAccounting);
     for (int item = 0; item < kServerItems; ++item)
         servers.items[item] = set[kSecurityServerItems[item]];
+    // The groups in the model's words; in a section whose servers stand in
+    // plain rows, without frame or title.
+    const bool plain = copy == Dot1xCopy ? m_model.dot1xServerGroupsPlain : m_model.serverGroupsPlain;
+    const std::pair<QGroupBox *, const char *> groups[] = {{servers.primaryRadius, "primaryRadius"},
+                                                           {servers.secondaryRadius, "secondaryRadius"},
+                                                           {servers.primaryAccounting, "primaryAccounting"},
+                                                           {servers.secondaryAccounting, "secondaryAccounting"}};
+    for (const auto &[group, name] : groups) {
+        if (plain) {
+            group->setTitle(QString());
+            group->setFlat(true);
+            group->setStyleSheet(QStringLiteral("QGroupBox { border: none; margin: 0px; padding: 0px; }"));
+        } else if (const char *own = RadioCaptions::Of(m_model.captions, name)) {
+            group->setTitle(tr(own));
+        }
+    }
 }
 
 void CSecurityFrame::ConnectRules()

@@ -5,6 +5,7 @@ const DhcpServerModel &CDhcpServerFormPage::FormRecord()
     static const DhcpServerModel model = [] {
         DhcpServerModel m = CDhcpServerPage::ModelRecord();
         m.formOnly = true;
+        m.settingsTitle = QT_TRANSLATE_NOOP("CDhcpServerSettingsPage", "DHCP Server Settings");
         return m;
     }();
     return model;

@@ -1,5 +1,6 @@
 #include "plugins/trv4610/pages/grouping_page.h"
 
+#include "plugins/shell/plugin_texts.h"
 #include "plugins/trv4610/option_lists.h"
 
 #define TRV "1.3.6.1.4.1.38517.10.37.25."
@@ -17,7 +18,7 @@ GroupingModel GroupingPageModel()
 {
     GroupingModel model;
     model.table = kGrouping;
-    model.appliedText = QT_TRANSLATE_NOOP("CGroupingSettingsPage", "OK.");
+    model.appliedText = PluginTextId::Done;
     return model;
 }
 

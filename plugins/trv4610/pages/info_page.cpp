@@ -32,12 +32,17 @@ const SnmpVarEntry kSupport[] = {
     {},
 };
 
+// The device's summary stands in one group.
+constexpr PageField InfoRow(const PageField &row)
+{
+    return row.In(QT_TRANSLATE_NOOP("CInfoPage", "Administrator Settings"), "infoGroup");
+}
 const PageField kInfoFields[] = {
-    {QT_TRANSLATE_NOOP("CInfoPage", "Model Name"), "Model Name", FieldKind::Value, 0},
-    {QT_TRANSLATE_NOOP("CInfoPage", "System Time"), "System Time", FieldKind::Value, 1},
-    {QT_TRANSLATE_NOOP("CInfoPage", "Up Time"), "Up Time", FieldKind::Value, 2},
-    {QT_TRANSLATE_NOOP("CInfoPage", "Firmware Version"), "Firmware Version", FieldKind::Value, 3},
-    {QT_TRANSLATE_NOOP("CInfoPage", "IP address"), "IP address", FieldKind::Value, 4},
+    InfoRow({QT_TRANSLATE_NOOP("CInfoPage", "Model Name"), "Model Name", FieldKind::Value, 0}),
+    InfoRow({QT_TRANSLATE_NOOP("CInfoPage", "System Time"), "System Time", FieldKind::Value, 1}),
+    InfoRow({QT_TRANSLATE_NOOP("CInfoPage", "Up Time"), "Up Time", FieldKind::Value, 2}),
+    InfoRow({QT_TRANSLATE_NOOP("CInfoPage", "Firmware Version"), "Firmware Version", FieldKind::Value, 3}),
+    InfoRow({QT_TRANSLATE_NOOP("CInfoPage", "IP address"), "IP address", FieldKind::Value, 4}),
 };
 
 // The value a failed support read leaves.

@@ -931,7 +931,15 @@ bool CWirelessPage::CheckWirelessSettings()
         if (!CheckPrimarySsid(radio))
             return false;
     }
-    return CheckDuplicateWdsMacs() && CheckApModeAddresses() && CheckSecuritySettings();
+    if (!CheckDuplicateWdsMacs() || !CheckApModeAddresses() || !CheckSecuritySettings())
+        return false;
+    // The radios' security texts (the RADIUS secrets) in the octets they go as.
+    for (int radio = 0; radio < (m_secondRadio ? 2 : 1); ++radio) {
+        const PageCheck lengths = m_radios[radio]->Security()->Rows()->CheckLengths();
+        if (!lengths.Passed())
+            return Fault(radio, lengths);
+    }
+    return true;
 }
 
 void CWirelessPage::PrepareApply()

@@ -236,25 +236,65 @@ TEST_F(AdminTest, PasswordRules)
         {kDevicePassword, "fresh1", "", "The Password is not match!Please enter again!", kDevicePassword},
         {kDevicePassword, "fresh1", "fresh2", "The Password is not match!Please enter again!", kDevicePassword},
         {kDevicePassword, "fresh1", "fresh1", "", "fresh1"},
+        // The device counts octets: six "é" are twelve, seven fourteen.
+        {kDevicePassword, "éééééé", "éééééé", "", "éééééé"},
+        {kDevicePassword, "ééééééé", "ééééééé", "The New Password can not be longer than 12 bytes.", kDevicePassword},
     };
     for (const auto &c : cases) {
         ASSERT_TRUE(sim->SetValue(QLatin1String(kDevice), kPassword, QLatin1Char('s'),
                                   QLatin1String(kDevicePassword)));
         ASSERT_TRUE(Refresh());
-        Edit("oldPassword")->setText(QLatin1String(c.oldText));
-        Edit("newPassword")->setText(QLatin1String(c.newText));
-        Edit("confirmPassword")->setText(QLatin1String(c.confirm));
+        Edit("oldPassword")->setText(QString::fromUtf8(c.oldText));
+        Edit("newPassword")->setText(QString::fromUtf8(c.newText));
+        Edit("confirmPassword")->setText(QString::fromUtf8(c.confirm));
         ApplyClicked();
         if (*c.message)
-            EXPECT_EQ(boxes, QStringList{QLatin1String(c.message)}) << c.newText;
+            EXPECT_EQ(boxes, QStringList{QString::fromUtf8(c.message)}) << c.newText;
         else
             EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(DeviceValue(kPassword), QLatin1String(c.stored)) << c.newText;
+        EXPECT_EQ(DeviceValue(kPassword), QString::fromUtf8(c.stored)) << c.newText;
         if (!*c.newText || *c.message) {
             EXPECT_TRUE(SetLines(kPassword).isEmpty()) << c.newText;
         }
         if (*c.message) {
             EXPECT_TRUE(SetLines().isEmpty()) << c.newText;
+        }
+    }
+}
+
+// The device counts the user name in octets: a name it would be sent in
+// more than 64 is refused before anything is written, one in 64 octets of
+// ISO 8859-1 goes back as it came.
+TEST_F(AdminTest, TheUserNameIsCountedInOctets)
+{
+    const QString kUserName = Trv(QStringLiteral("4.1.1.1.3.1"));
+    const struct
+    {
+        const char *what;
+        QByteArray octets;   // the device's name
+        bool refused;
+    } cases[] = {
+        {"33 times é in UTF-8: 66 octets", QByteArray("\xC3\xA9").repeated(33), true},
+        {"32 times é in UTF-8: 64 octets", QByteArray("\xC3\xA9").repeated(32), false},
+        {"64 octets of ISO 8859-1", QByteArray(64, '\xE9'), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(sim->SetValue(QLatin1String(kDevice), kUserName, QLatin1Char('x'),
+                                  QString::fromLatin1(c.octets.toHex())));
+        ASSERT_TRUE(Refresh());
+        ApplyClicked();
+        QList<QByteArray> sent;
+        for (const apsim::SetRecord &set : sim->Sets(QLatin1String(kDevice))) {
+            if (set.oid == kUserName)
+                sent << (set.octets.isEmpty() ? set.value.toUtf8() : set.octets);
+        }
+        if (c.refused) {
+            EXPECT_EQ(boxes, QStringList{QStringLiteral("Please limit user name to 64 characters!")});
+            EXPECT_TRUE(SetLines().isEmpty());
+        } else {
+            EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(sent, QList<QByteArray>{c.octets}) << "written back octet for octet";
         }
     }
 }

@@ -82,4 +82,38 @@ TEST_F(TRVTEST_TEXT_SUITE, AnSsidLongerThan32OctetsIsRefused)
     EXPECT_TRUE(sim->Sets(QLatin1String(kTextDevice)).isEmpty());
 }
 
+// The RADIUS secret is counted in the octets it goes as: 33 times "é" is
+// 66, refused with the field named and nothing sent; 32 times is 64.
+TEST_F(TRVTEST_TEXT_SUITE, ARadiusSecretLongerThan64OctetsIsRefused)
+{
+    Refresh();
+    trvtest::ShowWirelessBand(page, 0);
+    R *radio = page->RadioPage(0);
+    trvtest::ChooseText(radio->PlainCombo(R::Authentication), QStringLiteral("WPA-Enterprise"));
+    const struct
+    {
+        int times;
+        bool refused;
+    } cases[] = {{33, true}, {32, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.times);
+        radio->Edit(R::RadiusSecret)->setText(QString(c.times, u'é'));
+        emit radio->Edit(R::RadiusSecret)->editingFinished();
+        Apply();
+        const QString secretOid = QStringLiteral("1.3.6.1.4.1.38517.10.37.25.2.1.3.3.2.1.1.11.1");
+        if (c.refused) {
+            EXPECT_EQ(boxes, QStringList{QStringLiteral("Radius Secret can not be longer than 64 bytes.")});
+            EXPECT_TRUE(sim->Sets(QLatin1String(kTextDevice)).isEmpty());
+        } else {
+            EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+            QList<QByteArray> sent;
+            for (const apsim::SetRecord &set : sim->Sets(QLatin1String(kTextDevice))) {
+                if (set.oid == secretOid)
+                    sent << set.value.toUtf8();
+            }
+            EXPECT_EQ(sent, QList<QByteArray>{QString(c.times, u'é').toUtf8()});
+        }
+    }
+}
+
 } // namespace device_texts

@@ -50,12 +50,16 @@ const InfoPageTables &InfoPageMib()
     return tables;
 }
 
+constexpr PageField InfoRow(const PageField &row)
+{
+    return row.In(QT_TRANSLATE_NOOP("Trv6830::CInfoPage", "System Information"), "infoGroup");
+}
 const PageField kFields[] = {
-    {QT_TRANSLATE_NOOP("Trv6830::CInfoPage", "Model Name"), "Model Name", FieldKind::Value, 0},
-    {QT_TRANSLATE_NOOP("Trv6830::CInfoPage", "System Time"), "System Time", FieldKind::Value, 1},
-    {QT_TRANSLATE_NOOP("Trv6830::CInfoPage", "Up Time"), "Up Time", FieldKind::Value, 2},
-    {QT_TRANSLATE_NOOP("Trv6830::CInfoPage", "Firmware Version"), "Firmware Version", FieldKind::Value, 3},
-    {QT_TRANSLATE_NOOP("Trv6830::CInfoPage", "IP address"), "IP address", FieldKind::Value, 4},
+    InfoRow({QT_TRANSLATE_NOOP("Trv6830::CInfoPage", "Model Name"), "Model Name", FieldKind::Value, 0}),
+    InfoRow({QT_TRANSLATE_NOOP("Trv6830::CInfoPage", "System Time"), "System Time", FieldKind::Value, 1}),
+    InfoRow({QT_TRANSLATE_NOOP("Trv6830::CInfoPage", "Up Time"), "Up Time", FieldKind::Value, 2}),
+    InfoRow({QT_TRANSLATE_NOOP("Trv6830::CInfoPage", "Firmware Version"), "Firmware Version", FieldKind::Value, 3}),
+    InfoRow({QT_TRANSLATE_NOOP("Trv6830::CInfoPage", "IP address"), "IP address", FieldKind::Value, 4}),
 };
 
 } // namespace

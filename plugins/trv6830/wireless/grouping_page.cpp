@@ -1,6 +1,7 @@
 #include "plugins/trv6830/wireless/grouping_page.h"
 
 #include "common/controls/notify_combo_box.h"
+#include "plugins/shell/plugin_texts.h"
 #include "plugins/trv6830/mib_tables.h"
 #include "plugins/trv6830/option_lists.h"
 #include "plugins/trv6830/trv6830_identity.h"
@@ -29,8 +30,7 @@ GroupingModel GroupingPageModel()
     model.table = Trv6830Mib::RootedTable(entries);
     model.linkIntegrate = link;
     model.linkFollowsBalance = link;
-    model.appliedText = link ? QT_TRANSLATE_NOOP("CGroupingSettingsPage", "Grouping settings applied.")
-                             : QT_TRANSLATE_NOOP("CGroupingSettingsPage", "OK.");
+    model.appliedText = PluginTextId::Done;
     return model;
 }
 

@@ -42,6 +42,7 @@ RadioModel MultiSsidRecord()
     lists.ethNoTag = &MultiSsid::Dot11MssidEthNoTag;
     lists.priority = &MultiSsid::Dot11MssidPriorityBySsid;
     model.multiSsid.priorityWmmNotice = ThisModelIdentity().mssidPriorityWmmNotice;
+    model.multiSsid.captions.listGroup = QT_TRANSLATE_NOOP("CRadioMultiSsidPage", "Multi-SSID");
     if (ThisModelIdentity().mssidOneGRadio) {
         // The one radio, interface 1, is the 802.11g radio: no band to
         // choose or cover.
@@ -50,6 +51,8 @@ RadioModel MultiSsidRecord()
         m.bandChoices = {QStringLiteral("IEEE 802.11g")};
         m.bandTags = {QStringLiteral("11g")};
         m.radioNames = {QStringLiteral("IEEE802.11g")};
+        // Its band shows, fixed.
+        m.oneBandShown = true;
         m.wepByAuthentication = true;
         m.listShowsEthernet = false;
         m.ethernetPorts = false;

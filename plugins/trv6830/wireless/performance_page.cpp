@@ -14,7 +14,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QIntValidator>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -85,12 +84,9 @@ bool SelectPrefix(QComboBox *combo, const QString &text)
 CPerformancePage::CPerformancePage(QWidget *parent)
     : CRadioPerformancePage(Trv6830Mib::Radio(), Trv6830PerformanceView(), parent)
 {
-    auto *title = new QLabel(tr("Advanced Wireless Settings"), this);
-    title->setObjectName(QStringLiteral("performanceTitle"));
-    QFont font = title->font();
-    font.setBold(true);
-    title->setFont(font);
-    Form()->insertRow(0, title);
+    // The title's own font, 8 pixels high, its letters 8 wide; the
+    // single-band build's title keeps the page's font.
+    AddTitle(tr("Advanced Wireless Settings"), PerfOneRadioRateGroup() ? 0 : 8, 8);
     for (int radio = 0; radio < Radios(); ++radio) {
         // The choices come with the radio's turbo kind (FillSuperModeChoices).
         Fields(radio)[kSuperMode]->clear();

@@ -180,7 +180,10 @@ RadioModel CWirelessPage::BandRecord()
     model.isValidServer = Trv6830Rules::IsValidIpAddress;
     const ModelIdentity &identity = ThisModelIdentity();
     model.secondaryRowsAlways = identity.wirelessSecondaryServersAlways;
+    // The single-band build's 802.1x section: no secondary servers, and its
+    // servers in plain rows.
     model.dot1xWithoutSecondary = identity.wirelessSecondaryServersAlways;
+    model.dot1xServerGroupsPlain = identity.wirelessSecondaryServersAlways;
     if (identity.wirelessNumberRanges)
         model.makeEdit = WirelessRangedEdit;
     return model;
@@ -190,8 +193,10 @@ RadioBandView CWirelessPage::BandViewOf(int radio)
 {
     RadioBandView view;
     view.objectName = radio == 0 ? "band11a" : "band11g";
-    view.ssidLabel = radio == 0 ? QT_TRANSLATE_NOOP("CRadioBandPanel", "SSID")
-                                : QT_TRANSLATE_NOOP("CRadioBandPanel", "Wireless Network Name (SSID)");
+    // The single-band build's second page (never shown) labels its SSID as
+    // the first does.
+    view.ssidLabel = radio == 0 || !IsDualBand() ? QT_TRANSLATE_NOOP("CRadioBandPanel", "SSID")
+                                                 : QT_TRANSLATE_NOOP("CRadioBandPanel", "Wireless Network Name (SSID)");
     // The first radio of the dual-band model is its 802.11a radio; a
     // one-radio build's only radio is named 11g.
     view.band = radio == 0 && FirstRadioIs11a() ? QStringLiteral("11a") : QStringLiteral("11g");

@@ -481,6 +481,28 @@ TEST_F(ProbewaveWindowTest, TheWheelTurnsNoBoxTheUserIsNotIn)
 }
 
 // Pictures of the window with one and with eight charts, for a look.
+// The questions and messages are the scanner's numbered texts: a language
+// catalogue gives them under their numbers.
+TEST_F(ProbewaveWindowTest, NumberedMessagesComeFromTheCatalogue)
+{
+    const awtest::TestCatalogue catalogue({
+        {"ProbewaveText", "This data has been changed. Scan action will destroy it, do you want to save it ?", "62001",
+         QStringLiteral("62001 in the catalogue")},
+        {"ProbewaveText", "Save fail, Please try again!", "62002", QStringLiteral("62002 in the catalogue")},
+    });
+    ProbewaveResponder answer;
+    answer.pick = QStringList{"alpha"};
+    RunScans(1);
+    answer.answers = {QMessageBox::No};
+    View()->Start();
+    EXPECT_EQ(answer.messages.last(), QStringLiteral("62001 in the catalogue"));
+    answer.answers = {QMessageBox::Yes, QMessageBox::Ok};   // a save that fails
+    answer.filePath = dir.filePath(QStringLiteral("no/such/folder/x.stp"));
+    View()->Start();
+    EXPECT_EQ(answer.messages.last(), QStringLiteral("62002 in the catalogue"));
+    EXPECT_FALSE(View()->IsRunning());
+}
+
 TEST_F(ProbewaveWindowTest, Pictures)
 {
     ProbewaveResponder answer;

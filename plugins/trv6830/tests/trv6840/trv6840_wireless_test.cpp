@@ -459,7 +459,7 @@ TEST_F(Trv6840Wireless, GroupingLimitsAndLinkIntegration)
             EXPECT_TRUE(sent.contains(QStringLiteral("3.2.1.1.3.1=%1").arg(QLatin1String(c.written))))
                 << sent.join(u' ').toStdString();
             EXPECT_TRUE(sent.contains(QStringLiteral("3.2.1.1.4.1=0"))) << sent.join(u' ').toStdString();
-            EXPECT_EQ(Status(), QStringLiteral("Grouping settings applied."));
+            EXPECT_EQ(Status(), QStringLiteral("OK."));
         } else {
             EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Please input a number between 0 and 64.")});
             EXPECT_TRUE(Focused(limit));
@@ -471,7 +471,7 @@ TEST_F(Trv6840Wireless, GroupingLimitsAndLinkIntegration)
     limit->setText(QStringLiteral("12"));
     apply->click();
     ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
-    EXPECT_NE(Status(), QStringLiteral("Grouping settings applied."));
+    EXPECT_NE(Status(), QStringLiteral("OK."));
     EXPECT_FALSE(Status().isEmpty());
     ASSERT_TRUE(sim->ClearRefusals(Device()));
     Grab(QStringLiteral("trv6840_wireless_grouping_ap.png"));

@@ -25,6 +25,7 @@ const DhcpServerModel &CDhcpPage::ModelRecord()
         m.staticIpCheckedFirst = true;
         m.poolKeptAsLastAddress = true;
         m.currentTriggers = TrxMib::kDhcpLeaseTriggers;
+        m.settingsTitle = QT_TRANSLATE_NOOP("CDhcpServerSettingsPage", "DHCP Server Settings");
         return m;
     }();
     return model;

@@ -155,6 +155,9 @@ QosRuleCheck CheckQosRule(const QosRule &rule)
     using F = QosRuleCheck;
     if (rule.name.trimmed().isEmpty())
         return {QStringLiteral("The Name field can not be blank."), F::NameField, {}};
+    // The device counts the name's octets: 17 times "é" is 34 of them.
+    if (rule.name.toUtf8().size() > kQosNameLength)
+        return {QStringLiteral("The Name field can not be longer than %1 bytes.").arg(kQosNameLength), F::NameField, {}};
     if (!IsValidIpAddress(rule.host1Start))
         return {QStringLiteral("Invalid IP address."), F::Host1StartField, {}};
     if (!rule.host1End.isEmpty()) {

@@ -334,7 +334,7 @@ void CSchedulePage::ResetEditor()
     m_selectDays->setChecked(true);
     for (QCheckBox *box : std::as_const(m_days))
         box->setChecked(false);
-    m_name->clear();
+    CPageBinder::ShowDeviceText(m_name, QString(), QByteArray());
     m_allDay->setChecked(false);
     for (QLineEdit *edit : m_times)
         edit->clear();
@@ -406,7 +406,10 @@ void CSchedulePage::LoadRuleIntoEditor(int hiddenRow)
     (mask == kScheduleWholeWeek ? m_allWeek : m_selectDays)->setChecked(true);
     for (int day = 0; day < kScheduleDays; ++day)
         m_days[day]->setChecked(mask & (1 << day));
-    m_name->setText(m_slots->ItemText(hiddenRow, ScheduleSlotName));
+    // The rule's name as the device holds it, so that an edit of its days
+    // or times writes it back octet for octet.
+    CPageBinder::ShowDeviceText(m_name, m_slots->ItemText(hiddenRow, ScheduleSlotName),
+                                m_slots->ItemOctets(hiddenRow, ScheduleSlotName));
     m_allDay->setChecked(m_slots->ItemText(hiddenRow, ScheduleSlotAllDay) == QLatin1String("1"));
     m_wireless->setCurrentIndex(m_slots->ItemText(hiddenRow, ScheduleSlotWireless) == QLatin1String("1"));
     for (QLineEdit *edit : m_times)
@@ -457,6 +460,7 @@ void CSchedulePage::WriteRule(int slot, const ScheduleCheck &check, bool enabled
     vars.SetSuffix(QString::number(slot));
     vars.GetAt(ScheduleRowState)->value = enabled ? QStringLiteral("1") : QStringLiteral("0");
     vars.GetAt(ScheduleRowName)->value = rule.name;
+    vars.GetAt(ScheduleRowName)->octets = CPageBinder::DeviceOctets(m_name);
     vars.GetAt(ScheduleRowDays)->value = QString::number(rule.days);
     vars.GetAt(ScheduleRowAllDay)->value = rule.allDay ? QStringLiteral("1") : QStringLiteral("0");
     vars.GetAt(ScheduleRowStart)->value = check.start;

@@ -84,6 +84,8 @@ CPerformancePage::CPerformancePage(QWidget *parent) : CRadioPerformancePage(TrxP
 {
     // One radio, its band read from the device: no band selector.
     Form()->setRowVisible(BandSelector(), false);
+    // The title's own font: 6 pixels high, its letters 8 wide.
+    AddTitle(tr("Performance Settings"), 6, 8);
 }
 
 void CPerformancePage::SetApplyStep(CApplyStep *step)

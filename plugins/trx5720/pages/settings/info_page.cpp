@@ -21,17 +21,25 @@ constexpr char kRangeSeparator[] = "    ~    ";
 
 using namespace TrxMib;
 
+constexpr char kInfoSsidRangeShown[] = "ssidRangeShown";
+constexpr PageField InfoRow(const PageField &row)
+{
+    return row.In(QT_TRANSLATE_NOOP("Trx5720::CInfoPage", "System Information"), "infoGroup");
+}
 constexpr PageField kInfoFields[] = {
-    {QT_TRANSLATE_NOOP("Trx5720::CInfoPage", "Model Name"), "modelName", FieldKind::Value},
-    {QT_TRANSLATE_NOOP("Trx5720::CInfoPage", "System Time"), "systemTime", FieldKind::Value, InfoSystemTime},
-    {QT_TRANSLATE_NOOP("Trx5720::CInfoPage", "Up Time"), "upTime", FieldKind::Value, InfoUpTime},
-    {QT_TRANSLATE_NOOP("Trx5720::CInfoPage", "Firmware Version"), "firmwareVersion", FieldKind::Value, InfoFirmware},
-    {QT_TRANSLATE_NOOP("Trx5720::CInfoPage", "IP address"), "ipAddress", FieldKind::Value, InfoIpAddress},
-    {QT_TRANSLATE_NOOP("Trx5720::CInfoPage", "Operation Mode"), "operationMode", FieldKind::Value, InfoApMode},
-    {QT_TRANSLATE_NOOP("Trx5720::CInfoPage", "System Name"), "systemName", FieldKind::Value, InfoSysName},
-    {QT_TRANSLATE_NOOP("Trx5720::CInfoPage", "Location"), "location", FieldKind::Value, InfoLocation},
-    {QT_TRANSLATE_NOOP("Trx5720::CInfoPage", "MAC Address"), "macAddress", FieldKind::Value, InfoLanMac},
-    {QT_TRANSLATE_NOOP("Trx5720::CInfoPage", "SSID 1~7"), "ssidRange", FieldKind::Value},
+    InfoRow({QT_TRANSLATE_NOOP("Trx5720::CInfoPage", "Model Name"), "modelName", FieldKind::Value}),
+    InfoRow({QT_TRANSLATE_NOOP("Trx5720::CInfoPage", "System Time"), "systemTime", FieldKind::Value, InfoSystemTime}),
+    InfoRow({QT_TRANSLATE_NOOP("Trx5720::CInfoPage", "Up Time"), "upTime", FieldKind::Value, InfoUpTime}),
+    InfoRow({QT_TRANSLATE_NOOP("Trx5720::CInfoPage", "Firmware Version"), "firmwareVersion", FieldKind::Value,
+             InfoFirmware}),
+    InfoRow({QT_TRANSLATE_NOOP("Trx5720::CInfoPage", "IP address"), "ipAddress", FieldKind::Value, InfoIpAddress}),
+    InfoRow({QT_TRANSLATE_NOOP("Trx5720::CInfoPage", "Operation Mode"), "operationMode", FieldKind::Value, InfoApMode}),
+    InfoRow({QT_TRANSLATE_NOOP("Trx5720::CInfoPage", "System Name"), "systemName", FieldKind::Value, InfoSysName}),
+    InfoRow({QT_TRANSLATE_NOOP("Trx5720::CInfoPage", "Location"), "location", FieldKind::Value, InfoLocation}),
+    InfoRow({QT_TRANSLATE_NOOP("Trx5720::CInfoPage", "MAC Address"), "macAddress", FieldKind::Value, InfoLanMac}),
+    // Shown while Multi-SSID is on.
+    InfoRow({QT_TRANSLATE_NOOP("Trx5720::CInfoPage", "SSID 1~7"), "ssidRange", FieldKind::Value})
+        .ShownWhen(kInfoSsidRangeShown, kFieldOn),
 };
 
 constexpr auto kInfoModelName = FieldHandle<QLabel>::Of(kInfoFields, "modelName");
@@ -43,10 +51,10 @@ constexpr auto kInfoSsidRange = FieldHandle<QLabel>::Of(kInfoFields, "ssidRange"
 CInfoPage::CInfoPage(QWidget *parent) : CTrxPage(QStringLiteral("Information"), parent)
 {
     m_info = AddTimedBinder(kInfoPage, MVT_SV, 0, kInfoTimeout, QStringLiteral("Information"));
+    SetSwitch(kInfoSsidRangeShown, false);
     AddFields(kInfoFields, m_info);
     // The model name is never asked: the row keeps the plug-in's model text.
     Field(kInfoModelName)->setText(QLatin1String(ThisModelIdentity().modelName));
-    Form()->setRowVisible(Field(kInfoSsidRange), false);
     m_overWds = new QLabel(QLatin1String(kOverWdsTemplate), this);
     m_overWds->setObjectName(QStringLiteral("overWdsMarker"));
     m_overWds->hide();
@@ -75,7 +83,7 @@ void CInfoPage::ShowSsidRange()
 {
     const QString state = m_info->VarList().GetAt(InfoMssidState)->value;
     const bool on = TrxHelpers::ParseNumber(state, 0) != 0;
-    Form()->setRowVisible(Field(kInfoSsidRange), on);
+    SetSwitch(kInfoSsidRangeShown, on);
     if (!on)
         return;
     const QString mac = Field(kInfoMac)->text().toUpper();

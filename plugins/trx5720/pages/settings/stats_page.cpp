@@ -19,40 +19,61 @@ constexpr int kCounterTimeout = 3000;
 constexpr char kClearValue[] = "1";
 constexpr int kWlanClearEntry = 11;
 constexpr int kEthernetClearEntry = 15;
-constexpr char kWlanSection[] = QT_TRANSLATE_NOOP("Trx5720::CTrafficStatsPage", "WLAN Traffic Statistics");
-constexpr char kEthernetSection[] = QT_TRANSLATE_NOOP("Trx5720::CTrafficStatsPage", "Ethernet Traffic Statistics");
+#define STATS_TR(text) QT_TRANSLATE_NOOP("Trx5720::CTrafficStatsPage", text)
+constexpr char kWlanSection[] = STATS_TR("WLAN Traffic Statistics");
+constexpr char kEthernetSection[] = STATS_TR("Ethernet Traffic Statistics");
+constexpr char kTransmittedSection[] = STATS_TR("Transmitted Count");
+constexpr char kReceivedSection[] = STATS_TR("Received Count");
 
-// The labels are the device's own texts, spelling included.
+// The labels are the device's own texts, spelling included. Each choice's
+// counters stand in its group, sent and received apart.
+constexpr PageField StatsWlanTx(const PageField &row)
+{
+    return row.In(kTransmittedSection, "wlanTransmitted");
+}
+constexpr PageField StatsWlanRx(const PageField &row)
+{
+    return row.In(kReceivedSection, "wlanReceived");
+}
+constexpr PageField StatsEthTx(const PageField &row)
+{
+    return row.In(kTransmittedSection, "ethTransmitted");
+}
+constexpr PageField StatsEthRx(const PageField &row)
+{
+    return row.In(kReceivedSection, "ethReceived");
+}
 constexpr PageField kStatsWlanFields[] = {
-    PageField{"Transmitted Packet Count ", "wlanTxPackets", FieldKind::Value, 0}.In(kWlanSection),
-    PageField{"Trasmitted Bytes Count ", "wlanTxBytes", FieldKind::Value, 1}.In(kWlanSection),
-    PageField{"Dropped Packet Count ", "wlanTxDropped", FieldKind::Value, 2}.In(kWlanSection),
-    PageField{"Transmition Retry Count", "wlanTxRetries", FieldKind::Value, 3}.In(kWlanSection),
-    PageField{"Received Packet Count ", "wlanRxPackets", FieldKind::Value, 4}.In(kWlanSection),
-    PageField{"Received Bytes Count", "wlanRxBytes", FieldKind::Value, 5}.In(kWlanSection),
-    PageField{"Dropped Packet Count ", "wlanRxDropped", FieldKind::Value, 6}.In(kWlanSection),
-    PageField{"Received CRC Count ", "wlanRxCrc", FieldKind::Value, 7}.In(kWlanSection),
-    PageField{"Received Desryption Error Count ", "wlanRxDecryption", FieldKind::Value, 8}.In(kWlanSection),
-    PageField{"Received MIC Error Count ", "wlanRxMic", FieldKind::Value, 9}.In(kWlanSection),
-    PageField{"Received PHY Error Count", "wlanRxPhy", FieldKind::Value, 10}.In(kWlanSection),
+    StatsWlanTx({STATS_TR("Transmitted Packet Count "), "wlanTxPackets", FieldKind::Value, 0}),
+    StatsWlanTx({STATS_TR("Trasmitted Bytes Count "), "wlanTxBytes", FieldKind::Value, 1}),
+    StatsWlanTx({STATS_TR("Dropped Packet Count "), "wlanTxDropped", FieldKind::Value, 2}),
+    StatsWlanTx({STATS_TR("Transmition Retry Count"), "wlanTxRetries", FieldKind::Value, 3}),
+    StatsWlanRx({STATS_TR("Received Packet Count "), "wlanRxPackets", FieldKind::Value, 4}),
+    StatsWlanRx({STATS_TR("Received Bytes Count"), "wlanRxBytes", FieldKind::Value, 5}),
+    StatsWlanRx({STATS_TR("Dropped Packet Count "), "wlanRxDropped", FieldKind::Value, 6}),
+    StatsWlanRx({STATS_TR("Received CRC Count "), "wlanRxCrc", FieldKind::Value, 7}),
+    StatsWlanRx({STATS_TR("Received Desryption Error Count "), "wlanRxDecryption", FieldKind::Value, 8}),
+    StatsWlanRx({STATS_TR("Received MIC Error Count "), "wlanRxMic", FieldKind::Value, 9}),
+    StatsWlanRx({STATS_TR("Received PHY Error Count"), "wlanRxPhy", FieldKind::Value, 10}),
 };
 constexpr PageField kStatsEthernetFields[] = {
-    PageField{"Transmitted Packet Count", "ethTxPackets", FieldKind::Value, 0}.In(kEthernetSection),
-    PageField{"Trasmitted Bytes Count ", "ethTxBytes", FieldKind::Value, 1}.In(kEthernetSection),
-    PageField{"Dropped Packet Count ", "ethTxDropped", FieldKind::Value, 2}.In(kEthernetSection),
-    PageField{"Received Packet Count ", "ethRxPackets", FieldKind::Value, 3}.In(kEthernetSection),
-    PageField{"Received Bytes Count ", "ethRxBytes", FieldKind::Value, 4}.In(kEthernetSection),
-    PageField{"Dropped Packet Count ", "ethRxDropped", FieldKind::Value, 5}.In(kEthernetSection),
-    PageField{"Received Multicast Packet Count", "ethRxMulticast", FieldKind::Value, 6}.In(kEthernetSection),
-    PageField{"Received Broadcast Packet Count ", "ethRxBroadcast", FieldKind::Value, 7}.In(kEthernetSection),
-    PageField{"Len 64 Packet Count ", "ethLen64", FieldKind::Value, 8}.In(kEthernetSection),
-    PageField{"Len 65~127 Packet Count ", "ethLen127", FieldKind::Value, 9}.In(kEthernetSection),
-    PageField{"Len 128~255 Packet Count ", "ethLen255", FieldKind::Value, 10}.In(kEthernetSection),
-    PageField{"Len 256~511 Packet Count ", "ethLen511", FieldKind::Value, 11}.In(kEthernetSection),
-    PageField{"Len 512~1023 Packet Count ", "ethLen1023", FieldKind::Value, 12}.In(kEthernetSection),
-    PageField{"Len 1024~1518 Packet Count ", "ethLen1518", FieldKind::Value, 13}.In(kEthernetSection),
-    PageField{"Len 1519~MAX Packet Count ", "ethLenMax", FieldKind::Value, 14}.In(kEthernetSection),
+    StatsEthTx({STATS_TR("Transmitted Packet Count"), "ethTxPackets", FieldKind::Value, 0}),
+    StatsEthTx({STATS_TR("Trasmitted Bytes Count "), "ethTxBytes", FieldKind::Value, 1}),
+    StatsEthTx({STATS_TR("Dropped Packet Count "), "ethTxDropped", FieldKind::Value, 2}),
+    StatsEthRx({STATS_TR("Received Packet Count "), "ethRxPackets", FieldKind::Value, 3}),
+    StatsEthRx({STATS_TR("Received Bytes Count "), "ethRxBytes", FieldKind::Value, 4}),
+    StatsEthRx({STATS_TR("Dropped Packet Count "), "ethRxDropped", FieldKind::Value, 5}),
+    StatsEthRx({STATS_TR("Received Multicast Packet Count"), "ethRxMulticast", FieldKind::Value, 6}),
+    StatsEthRx({STATS_TR("Received Broadcast Packet Count "), "ethRxBroadcast", FieldKind::Value, 7}),
+    StatsEthRx({STATS_TR("Len 64 Packet Count "), "ethLen64", FieldKind::Value, 8}),
+    StatsEthRx({STATS_TR("Len 65~127 Packet Count "), "ethLen127", FieldKind::Value, 9}),
+    StatsEthRx({STATS_TR("Len 128~255 Packet Count "), "ethLen255", FieldKind::Value, 10}),
+    StatsEthRx({STATS_TR("Len 256~511 Packet Count "), "ethLen511", FieldKind::Value, 11}),
+    StatsEthRx({STATS_TR("Len 512~1023 Packet Count "), "ethLen1023", FieldKind::Value, 12}),
+    StatsEthRx({STATS_TR("Len 1024~1518 Packet Count "), "ethLen1518", FieldKind::Value, 13}),
+    StatsEthRx({STATS_TR("Len 1519~MAX Packet Count "), "ethLenMax", FieldKind::Value, 14}),
 };
+#undef STATS_TR
 
 } // namespace
 
@@ -73,8 +94,8 @@ CTrafficStatsPage::CTrafficStatsPage(QWidget *parent) : CTrxPage(QStringLiteral(
 
     m_wlan = AddTimedBinder(TrxMib::kWlanStats, MVT_SV, 0, kCounterTimeout, QStringLiteral("WLAN"));
     m_ethernet = AddTimedBinder(TrxMib::kEthernetStats, MVT_SV, 0, kCounterTimeout, QStringLiteral("Ethernet"));
-    m_wlanSection = AddFields(kStatsWlanFields, m_wlan).Section(kWlanSection);
-    m_ethernetSection = AddFields(kStatsEthernetFields, m_ethernet).Section(kEthernetSection);
+    m_wlanSection = AddCounterGroup(kStatsWlanFields, m_wlan, kWlanSection);
+    m_ethernetSection = AddCounterGroup(kStatsEthernetFields, m_ethernet, kEthernetSection);
 
     auto *buttons = new QWidget(this);
     auto *buttonRow = new QHBoxLayout(buttons);
@@ -103,6 +124,17 @@ bool CTrafficStatsPage::ShowsEthernet() const
 CPageBinder *CTrafficStatsPage::Selected() const
 {
     return ShowsEthernet() ? m_ethernet : m_wlan;
+}
+
+// A choice's group, its counters in it.
+template <int N>
+QGroupBox *CTrafficStatsPage::AddCounterGroup(const PageField (&fields)[N], CPageBinder *binder, const char *title)
+{
+    auto *group = new QGroupBox(tr(title), this);
+    auto *form = new QFormLayout(group);
+    Form()->addRow(group);
+    AddFields(fields, binder, form, group);
+    return group;
 }
 
 void CTrafficStatsPage::ShowSelected()

@@ -28,6 +28,8 @@ private:
     void ReadSelected();
     void ClearSelected();
     CPageBinder *Selected() const;
+    template <int N>
+    QGroupBox *AddCounterGroup(const PageField (&fields)[N], CPageBinder *binder, const char *title);
 
     CPageBinder *m_wlan = nullptr;
     CPageBinder *m_ethernet = nullptr;

@@ -736,6 +736,12 @@ PageCheck CWirelessPage::CheckServerSecrets() const
     if (accounting && usable(m_backupAcctSecret) && !s.Address(CSecurityFrame::SecAccountingServer)->IsBlank()
         && m_backupAcctSecret->text().isEmpty())
         return {accountingMissing, m_backupAcctSecret};
+    // The device counts a secret's octets: 33 times "é" is 66 of them.
+    for (QLineEdit *secret : {m_acctSecret, m_backupAcctSecret}) {
+        if (accounting && usable(secret) && secret->isEnabled()
+            && CPageBinder::DeviceOctets(secret).size() > kSecretLength)
+            return {tr("Accounting Secret can not be longer than %1 bytes.").arg(kSecretLength), secret, true};
+    }
     return PageCheck::Pass();
 }
 

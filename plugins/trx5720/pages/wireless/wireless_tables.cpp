@@ -268,15 +268,32 @@ void TakeTrxMultiSsidObjects(RadioModel &model)
     m.keysAsTyped = true;
     m.oneBandShown = true;
     m.wepByKindLabel = true;
+    // The page's own words: its rows, each server in a group of its own,
+    // every setting in one group and the list in another.
     MultiSsidCaptions &captions = m.captions;
-    captions.ssidIndex = "MSSID Index";
-    captions.broadcast = "Enable SSID Visibility";
-    captions.wmm = "WMM (Wi-Fi Multimedia)";
-    captions.key = "Network Key";
-    captions.interval = "Group Key Update Interval                   (300-9999999 seconds)";
-    captions.accountingMode = "Accounting Mode";
-    captions.accountingServer = "Accounting Server";
-    captions.accountingPort = "Accounting Port";
+#define TRX_MSSID_TR(text) QT_TRANSLATE_NOOP("CRadioMultiSsidPage", text)
+    captions.rows = {
+        {"broadcast", TRX_MSSID_TR("Enable SSID Visibility")},
+        {"wmm", TRX_MSSID_TR("WMM (Wi-Fi Multimedia)")},
+        {"key", TRX_MSSID_TR("Network Key")},
+        {"intervalA", TRX_MSSID_TR("Group Key Update Interval                   (300-9999999 seconds)")},
+        {"accountingMode", TRX_MSSID_TR("Accounting Mode")},
+        {"accountingServer", TRX_MSSID_TR("Accounting Server")},
+        {"accountingPort", TRX_MSSID_TR("Accounting Port")},
+        {"backupServer", TRX_MSSID_TR("Radius Server")},
+        {"backupPort", TRX_MSSID_TR("Radius Port")},
+        {"backupSecret", TRX_MSSID_TR("Radius Secret")},
+        {"backupAccountingServer", TRX_MSSID_TR("Accounting Server")},
+        {"backupAccountingPort", TRX_MSSID_TR("Accounting Port")},
+        {"backupAccountingSecret", TRX_MSSID_TR("Accounting Secret")},
+    };
+    captions.settingsGroup = TRX_MSSID_TR("Multi-SSID Settings");
+    captions.listGroup = TRX_MSSID_TR("Multi-SSID");
+    captions.primaryRadiusGroup = TRX_MSSID_TR("Primary Radius Server Setting");
+    captions.backupRadiusGroup = TRX_MSSID_TR("Backup Radius Server Settings");
+    captions.primaryAccountingGroup = TRX_MSSID_TR("Primary Accounting Server Setting");
+    captions.backupAccountingGroup = TRX_MSSID_TR("Backup Accounting Server Setting");
+#undef TRX_MSSID_TR
     m.ethernetPorts = false;
     m.listShowsEthernet = false;
     m.apModeWarning = QStringLiteral("If you enable Multi-SSID,AP Mode will be Access Point!");
@@ -329,6 +346,16 @@ RadioModel Record()
     };
     model.securityBySelectors = true;
     model.ciphersByApMode.append({QStringLiteral("Auto"), QStringLiteral("AES"), QStringLiteral("TKIP")});
+    // The band page's own words; its secondary servers are the optional
+    // backups.
+    model.captions = {
+        {"apMode", QT_TRANSLATE_NOOP("CRadioBandPanel", "Mode")},
+        {"ssidBroadcast", QT_TRANSLATE_NOOP("CRadioBandPanel", "SSID Visibility")},
+        {"autoChannel", QT_TRANSLATE_NOOP("CRadioBandPanel", "Auto Channel Selection")},
+        {"groupKeyInterval", QT_TRANSLATE_NOOP("CSecurityFrame", "Group Key Update Interval   (300-9999999 seconds)")},
+        {"secondaryRadius", QT_TRANSLATE_NOOP("CSecurityFrame", "Backup RADIUS Server Setting (Optional)")},
+        {"secondaryAccounting", QT_TRANSLATE_NOOP("CSecurityFrame", "Backup Accounting Server Setting (Optional)")},
+    };
     TakeTrxPerformanceObjects(model);
     TakeTrxMultiSsidObjects(model);
     return model;

@@ -49,7 +49,7 @@ protected:
     void Fill(const QosInput &input)
     {
         Click(kQos, "qosClear");
-        Field<QLineEdit>(kQos, "qosName")->setText(QLatin1String(input.name));
+        Field<QLineEdit>(kQos, "qosName")->setText(QString::fromUtf8(input.name));
         Combo("qosProtocolType")->setCurrentIndex(input.protocolType);
         const char *hosts[4] = {"qosHost1Start", "qosHost1End", "qosHost2Start", "qosHost2End"};
         const char *ports[4] = {"qosPort1Start", "qosPort1End", "qosPort2Start", "qosPort2End"};
@@ -101,6 +101,9 @@ TEST_F(Trx5720Qos, ARuleThatFailsItsChecksIsRefusedWithItsFieldAndSendsNothing)
     };
     const Case cases[] = {
         {{"", 1, {"10.0.0.1", "", "", ""}, {"80", "", "", ""}}, "The Name field can not be blank.", "qosName"},
+        // Seventeen "é" are 34 octets, as the device counts the name.
+        {{"ééééééééééééééééé", 1, {"10.0.0.1", "", "", ""}, {"80", "", "", ""}},
+         "The Name field can not be longer than 32 bytes.", "qosName"},
         {{"web", 1, {"", "", "", ""}, {"80", "", "", ""}}, "Invalid IP address.", "qosHost1Start"},
         {{"web", 1, {"10.0.0.1", "10.0.1.5", "", ""}, {"", "", "", ""}}, "Invalid IP range.", "qosHost1End"},
         {{"web", 1, {"10.0.0.9", "10.0.0.5", "", ""}, {"", "", "", ""}}, "Invalid IP range.", "qosHost1End"},

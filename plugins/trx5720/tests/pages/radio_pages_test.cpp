@@ -409,10 +409,14 @@ TEST_F(Trx5720MultiSsid, TheListShowsTheEnabledSsidsNamedByTheRowBefore)
     EXPECT_FALSE(M("ssid")->isEnabled());
     Grab(Page(kMsPage), QStringLiteral("trx5720_multi_ssid.png"));
     // Switching from a WPA SSID back to a WEP one leaves no empty band where
-    // the WPA group stood: the list follows the key group at once.
+    // the WPA group stood: the settings end with the key group and the
+    // list's group follows them at once.
     const auto top = [this](QWidget *w) { return w->mapTo(Page(kMsPage), QPoint(0, 0)).y(); };
+    const auto bottom = [&top](QWidget *w) { return top(w) + w->height(); };
     auto *keys = M<QGroupBox>("securityGroup");
-    EXPECT_LT(top(list) - (top(keys) + keys->height()), 24);
+    auto *settings = M<QGroupBox>("settingsGroup");
+    EXPECT_LT(bottom(settings) - bottom(keys), 24);
+    EXPECT_LT(top(M<QGroupBox>("listGroup")) - bottom(settings), 24);
     // Cleared, the list empties and nothing is sent.
     ASSERT_TRUE(sim->ClearSets(Device()));
     M<QCheckBox>("enableMssid")->click();

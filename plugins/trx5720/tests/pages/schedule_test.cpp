@@ -189,6 +189,43 @@ TEST_F(Trx5720Schedule, RuleStatesAndDeletionAddressTheRulesSlotsPastAFreeOne)
     EXPECT_EQ(Listed(), QStringList{QStringLiteral("[ ]|Night|Sun Sat|All Day(s) - 24hrs|Off")});
 }
 
+// A rule whose name the device holds in ISO 8859-1, edited for its days
+// only, goes back under its name octet for octet; a name typed over it goes
+// as UTF-8.
+TEST_F(Trx5720Schedule, AnEditedRulesNameGoesBackAsTheDeviceHeldIt)
+{
+    PlaceRule(1, QStringLiteral("Night"), 65, 1);
+    ASSERT_TRUE(sim->SetValue(Device(), ScheduleColumn(3, 1), u'x', QStringLiteral("436166E9")));
+    ASSERT_TRUE(OpenSchedule());
+    const auto sentName = [&] {
+        QList<QByteArray> names;
+        for (const apsim::SetRecord &set : sim->Sets(Device())) {
+            if (set.oid == ScheduleColumn(3, 1))
+                names << (set.octets.isEmpty() ? set.value.toUtf8() : set.octets);
+        }
+        return names;
+    };
+    auto *name = Field<QLineEdit>(kSchedule, "scheduleName");
+    const struct
+    {
+        const char *typed;   // null: the name left as shown
+        QByteArray sent;
+    } cases[] = {{nullptr, QByteArray("Caf\xE9")}, {"Cafés", QByteArray("Caf\xC3\xA9s")}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed ? c.typed : "untouched");
+        List()->SelectItem(0);
+        Click(kSchedule, "scheduleEdit");
+        EXPECT_EQ(name->text(), QString::fromUtf8("Café"));
+        if (c.typed)
+            name->setText(QString::fromUtf8(c.typed));
+        Page(kSchedule)->findChild<QCheckBox *>(QStringLiteral("scheduleDay1"))->setChecked(true);
+        ASSERT_TRUE(sim->ClearSets(Device()));
+        ASSERT_TRUE(RunAndWait("scheduleApply"));
+        EXPECT_EQ(sentName(), QList<QByteArray>{c.sent});
+        EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+    }
+}
+
 TEST_F(Trx5720Schedule, SwitchedOffApplyWritesTheSwitchAloneAndEndsTheWait)
 {
     PlaceRule(1, QStringLiteral("Night"), 65, 1);

@@ -369,6 +369,11 @@ TEST_F(Trx5720Wireless, EachCheckRefusesWithItsTextAndSendsNothing)
          "The Shared Secret of Radius Server can not be empty.", "radiusSecret"},
         {"no RADIUS address", [&] { Pick("authentication", QStringLiteral("WPA-Enterprise")); W("radiusSecret")->setText(QLatin1String(kWlSecret)); },
          "The Radius server's IP is illegal.", nullptr},
+        // The device counts a secret's octets: 33 times "é" is 66 of them.
+        {"RADIUS secret of 66 octets", [&] { Pick("authentication", QStringLiteral("WPA-Enterprise")); W<CNotifyIPAddressCtrl>("radiusServer")->SetAddress(QStringLiteral("10.77.0.5")); W("radiusSecret")->setText(QString(33, u'é')); },
+         "Radius Secret can not be longer than 64 bytes.", "radiusSecret"},
+        {"accounting secret of 66 octets", [&] { Pick("authentication", QStringLiteral("WPA-Enterprise")); W<CNotifyIPAddressCtrl>("radiusServer")->SetAddress(QStringLiteral("10.77.0.5")); W("radiusSecret")->setText(QLatin1String(kWlSecret)); Pick("accountingMode", QStringLiteral("Enable")); W<CNotifyIPAddressCtrl>("accountingServer")->SetAddress(QStringLiteral("10.77.0.6")); W("accountingSecret")->setText(QString(33, u'é')); },
+         "Accounting Secret can not be longer than 64 bytes.", "accountingSecret"},
         {"short WEP key", [&] { Pick("authentication", QStringLiteral("Open System")); Pick("encryption", QStringLiteral("Enable")); Pick("keyType", QStringLiteral("HEX")); Pick("keySize", QStringLiteral("64 Bits")); W("networkKey")->setText(QStringLiteral("12345")); },
          "The Length of key must be 10!", "networkKey"},
         {"keys differ", [&] { Pick("securityChoice", QStringLiteral("Open System")); Pick("encryption", QStringLiteral("Enable")); Pick("keyType", QStringLiteral("HEX")); Pick("keySize", QStringLiteral("64 Bits")); W("networkKey")->setText(QStringLiteral("0123456789")); W("confirmKey")->setText(QStringLiteral("0123456788")); },
