@@ -152,13 +152,23 @@ constexpr PageField kSecurityPhraseRows[] = {
         .ShownWhen(kSecuritySelectorsSwitch, kFieldOn),
 };
 
-// The four WEP keys of a table, first to fourth.
-template <int N>
-consteval std::array<FieldHandle<QLineEdit>, 4> SecurityFourKeys(const PageField (&rows)[N],
-                                                                 const char *const (&names)[4])
+// A table's WEP rows: its encryption, key size, key type and valid key,
+// then its four keys, first to fourth.
+struct SecurityWepHandles
 {
-    return {FieldHandle<QLineEdit>::Of(rows, names[0]), FieldHandle<QLineEdit>::Of(rows, names[1]),
-            FieldHandle<QLineEdit>::Of(rows, names[2]), FieldHandle<QLineEdit>::Of(rows, names[3])};
+    FieldHandle<CNotifyComboBox> encryption, keySize, keyType, validKey;
+    std::array<FieldHandle<QLineEdit>, 4> keys;
+};
+template <int N>
+consteval SecurityWepHandles SecurityWepHandlesOf(const PageField (&rows)[N], const char *const (&names)[8])
+{
+    using Combo = FieldHandle<CNotifyComboBox>;
+    using Key = FieldHandle<QLineEdit>;
+    return {Combo::Of(rows, names[0]),
+            Combo::Of(rows, names[1]),
+            Combo::Of(rows, names[2]),
+            Combo::Of(rows, names[3]),
+            {Key::Of(rows, names[4]), Key::Of(rows, names[5]), Key::Of(rows, names[6]), Key::Of(rows, names[7])}};
 }
 
 constexpr auto kSecurityAuthentication = FieldHandle<QComboBox>::Of(kSecurityAuthRows, "authentication");
@@ -166,11 +176,8 @@ constexpr auto kSecurityChoice = FieldHandle<CNotifyComboBox>::Of(kSecurityAuthR
 constexpr auto kSecurityAuthenticationValue =
     FieldHandle<CNotifyComboBox>::Of(kSecurityAuthRows, "authenticationValue");
 constexpr auto kSecurityCipherValue = FieldHandle<CNotifyComboBox>::Of(kSecurityAuthRows, "cipherValue");
-constexpr auto kSecurityEncryption = FieldHandle<CNotifyComboBox>::Of(kSecurityKeyRows, "encryption");
-constexpr auto kSecurityKeySize = FieldHandle<CNotifyComboBox>::Of(kSecurityKeyRows, "keySize");
-constexpr auto kSecurityKeyType = FieldHandle<CNotifyComboBox>::Of(kSecurityKeyRows, "keyType");
-constexpr auto kSecurityValidKey = FieldHandle<CNotifyComboBox>::Of(kSecurityKeyRows, "validKey");
-constexpr auto kSecurityKeys = SecurityFourKeys(kSecurityKeyRows, {"key1", "key2", "key3", "key4"});
+constexpr SecurityWepHandles kSecurityWep = SecurityWepHandlesOf(
+    kSecurityKeyRows, {"encryption", "keySize", "keyType", "validKey", "key1", "key2", "key3", "key4"});
 constexpr auto kSecurityNetworkKey = FieldHandle<QLineEdit>::Of(kSecurityKeyRows, "networkKey");
 constexpr auto kSecurityConfirmKey = FieldHandle<QLineEdit>::Of(kSecurityKeyRows, "confirmKey");
 constexpr auto kSecurityWpaMode = FieldHandle<CNotifyComboBox>::Of(kSecurityRadiusRows, "wpaMode");
@@ -256,19 +263,19 @@ const std::vector<PageField> &SecurityDot1xServerRows()
 
 // The server items by CSecurityFrame::ServerItem; they reach the 802.1x
 // section's copy of the rows too (the same rows under the same names).
-consteval FieldHandle<QWidget> SecurityServerItem(const char *name)
+consteval std::array<FieldHandle<QWidget>, CSecurityFrame::kServerItems> SecurityServerItems()
 {
-    return FieldHandle<QWidget>::Of(kSecurityServerRows, name);
+    constexpr const char *names[CSecurityFrame::kServerItems] = {
+        "radiusServer",      "radiusPort",          "radiusSecret",      "accountingMode",  "accountingServer",
+        "accountingPort",    "secRadiusMode",       "secRadiusServer",   "secRadiusPort",   "secRadiusSecret",
+        "secAccountingMode", "secAccountingServer", "secAccountingPort",
+    };
+    std::array<FieldHandle<QWidget>, CSecurityFrame::kServerItems> items;
+    for (int item = 0; item < CSecurityFrame::kServerItems; ++item)
+        items[item] = FieldHandle<QWidget>::Of(kSecurityServerRows, names[item]);
+    return items;
 }
-constexpr FieldHandle<QWidget> kSecurityServerItems[CSecurityFrame::kServerItems] = {
-    SecurityServerItem("radiusServer"),      SecurityServerItem("radiusPort"),
-    SecurityServerItem("radiusSecret"),      SecurityServerItem("accountingMode"),
-    SecurityServerItem("accountingServer"),  SecurityServerItem("accountingPort"),
-    SecurityServerItem("secRadiusMode"),     SecurityServerItem("secRadiusServer"),
-    SecurityServerItem("secRadiusPort"),     SecurityServerItem("secRadiusSecret"),
-    SecurityServerItem("secAccountingMode"), SecurityServerItem("secAccountingServer"),
-    SecurityServerItem("secAccountingPort"),
-};
+constexpr auto kSecurityServerItems = SecurityServerItems();
 
 // The 802.1x kind: its own copies of the key fields (a static WEP key type
 // uses them) and of the servers.
@@ -289,12 +296,9 @@ constexpr PageField kSecurityDot1xRows[] = {
     SecurityDot1xRow({SECURITY_TR("Cipher Type"), "xcipher", FieldKind::Combo}),
 };
 
-constexpr auto kSecurityXEncryption = FieldHandle<CNotifyComboBox>::Of(kSecurityDot1xRows, "xencryption");
+constexpr SecurityWepHandles kSecurityXWep = SecurityWepHandlesOf(
+    kSecurityDot1xRows, {"xencryption", "xkeySize", "xkeyType", "xvalidKey", "xkey1", "xkey2", "xkey3", "xkey4"});
 constexpr auto kSecurityWepKeyType = FieldHandle<CNotifyComboBox>::Of(kSecurityDot1xRows, "wepKeyType");
-constexpr auto kSecurityXKeySize = FieldHandle<CNotifyComboBox>::Of(kSecurityDot1xRows, "xkeySize");
-constexpr auto kSecurityXKeyType = FieldHandle<CNotifyComboBox>::Of(kSecurityDot1xRows, "xkeyType");
-constexpr auto kSecurityXValidKey = FieldHandle<CNotifyComboBox>::Of(kSecurityDot1xRows, "xvalidKey");
-constexpr auto kSecurityXKeys = SecurityFourKeys(kSecurityDot1xRows, {"xkey1", "xkey2", "xkey3", "xkey4"});
 constexpr auto kSecurityXCipher = FieldHandle<CNotifyComboBox>::Of(kSecurityDot1xRows, "xcipher");
 
 #undef SECURITY_TR
@@ -399,12 +403,12 @@ void CSecurityFrame::Build()
 
     const PageFieldSet keys = SecurityAdd(m_rows, kSecurityKeyRows, m_model, form, this);
     m_f.keyGroup = keys.Section(kSecurityKeyTitle);
-    m_f.encryption = keys[kSecurityEncryption];
-    m_f.keySize = keys[kSecurityKeySize];
-    m_f.keyType = keys[kSecurityKeyType];
-    m_f.validKey = keys[kSecurityValidKey];
+    m_f.encryption = keys[kSecurityWep.encryption];
+    m_f.keySize = keys[kSecurityWep.keySize];
+    m_f.keyType = keys[kSecurityWep.keyType];
+    m_f.validKey = keys[kSecurityWep.validKey];
     for (int i = 0; i < 4; ++i)
-        m_f.keys[i] = keys[kSecurityKeys[i]];
+        m_f.keys[i] = keys[kSecurityWep.keys[i]];
     m_f.keySize->addItems(m_model.keySizes);
     m_f.networkKey = keys[kSecurityNetworkKey];
     m_f.confirmKey = keys[kSecurityConfirmKey];
@@ -438,13 +442,13 @@ void CSecurityFrame::Build()
     // The 802.1x section: its own copies of the key fields and servers.
     const PageFieldSet x = SecurityAdd(m_rows, kSecurityDot1xRows, m_model, form, this);
     m_f.dot1xGroup = x.Section(kSecurityDot1xTitle);
-    m_f.xencryption = x[kSecurityXEncryption];
+    m_f.xencryption = x[kSecurityXWep.encryption];
     m_f.wepKeyType = x[kSecurityWepKeyType];
-    m_f.xkeySize = x[kSecurityXKeySize];
-    m_f.xkeyType = x[kSecurityXKeyType];
-    m_f.xvalidKey = x[kSecurityXValidKey];
+    m_f.xkeySize = x[kSecurityXWep.keySize];
+    m_f.xkeyType = x[kSecurityXWep.keyType];
+    m_f.xvalidKey = x[kSecurityXWep.validKey];
     for (int i = 0; i < 4; ++i)
-        m_f.xkeys[i] = x[kSecurityXKeys[i]];
+        m_f.xkeys[i] = x[kSecurityXWep.keys[i]];
     m_f.xcipher = x[kSecurityXCipher];
     m_f.xkeySize->addItems(m_model.keySizes);
     m_f.xcipher->addItem(QStringLiteral("WEP"));
