@@ -25,6 +25,12 @@ QWidget *PageFieldSet::Reach(int row, const char *name) const
                             + "\" belongs to another table than this field set's");
 }
 
+QWidget *PageFieldSet::LabelAt(int row, const char *name) const
+{
+    Reach(row, name);
+    return m_labels.value(row);
+}
+
 QWidget *PageFieldSet::Named(const char *name) const
 {
     const int row = RowOf(name);

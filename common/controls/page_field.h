@@ -330,10 +330,17 @@ public:
     {
         return static_cast<T *>(Reach(handle.row, handle.name));
     }
-    // The control by the field's object name; PageContractError when the
-    // table has none of that name.
+    // The handle's row's label (null for a row without one); a handle of
+    // another table fails as above.
+    template <class T> QWidget *Label(const FieldHandle<T> &handle) const
+    {
+        return LabelAt(handle.row, handle.name);
+    }
+    // The control, and the row's label, by the field's object name;
+    // PageContractError when the table has none of that name. Pages reach
+    // their fields by handles; tests that walk a table by its names use
+    // these.
     QWidget *Named(const char *name) const;
-    // The row's label (null for a row without one).
     QWidget *Label(const char *name) const;
     // The group box of a section of this set (by its untranslated title).
     QGroupBox *Section(const char *title) const;
@@ -351,6 +358,7 @@ public:
 private:
     friend class CPageFieldRows;
     QWidget *Reach(int row, const char *name) const;
+    QWidget *LabelAt(int row, const char *name) const;
     int RowOf(const char *name) const;
 
     const PageField *m_fields = nullptr;

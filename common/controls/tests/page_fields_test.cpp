@@ -400,6 +400,28 @@ TEST_F(PageFields, AHandleReachesItsFieldInEachSetOfATableAddedTwice)
     EXPECT_EQ(controls, (QList<QWidget *>{second, page.radios[1][kFtPartner]}));
 }
 
+TEST_F(PageFields, AHandleReachesItsRowsLabelInItsOwnSet)
+{
+    auto *rts = qobject_cast<QLabel *>(page.basic.Label(kFtRts));
+    ASSERT_NE(rts, nullptr);
+    EXPECT_EQ(rts->text(), QStringLiteral("RTS Threshold:"));
+    EXPECT_EQ(rts->buddy(), page.basic[kFtRts]);
+    // A table added twice: each set's label stands by its own control.
+    for (const PageFieldSet &radio : page.radios) {
+        auto *channel = qobject_cast<QLabel *>(radio.Label(kFtChannel));
+        ASSERT_NE(channel, nullptr);
+        EXPECT_EQ(channel->buddy(), radio[kFtChannel]);
+    }
+    EXPECT_NE(page.radios[0].Label(kFtChannel), page.radios[1].Label(kFtChannel));
+    // A handle of another table fails as it does for the control.
+    try {
+        page.basic.Label(kFtChannel);
+        ADD_FAILURE() << "the other table's handle gave a label";
+    } catch (const PageContractError &error) {
+        EXPECT_THAT(error.what(), ::testing::HasSubstr("\"channel\""));
+    }
+}
+
 TEST_F(PageFields, AMisspeltNameFailsLoudlyWithTheName)
 {
     const auto message = [](const std::function<void()> &step) {

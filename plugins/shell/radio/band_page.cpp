@@ -103,6 +103,8 @@ constexpr PageField kBandSurveyRows[] = {
                                                                                                      kBandWdsModes),
 };
 #undef BAND_TR
+constexpr auto kBandSurveyList = FieldHandle<CNotifyListCtrl>::Of(kBandSurveyRows, "surveyList");
+constexpr auto kBandScan = FieldHandle<QPushButton>::Of(kBandSurveyRows, "scan");
 
 struct BandSurveyColumn
 {
@@ -268,14 +270,14 @@ void CRadioBandPanel::BuildSurvey(QFormLayout *sections)
 {
     const PageFieldSet survey = m_rows->Add(kBandSurveyRows, int(std::size(kBandSurveyRows)), sections, this);
     m_f.surveyGroup = survey.Section(kBandSurveyTitle);
-    m_f.surveyList = qobject_cast<CNotifyListCtrl *>(survey.Named("surveyList"));
+    m_f.surveyList = survey[kBandSurveyList];
     for (int c = 0; c < kSurveyColumns; ++c) {
         const char *own = c == kBandSurveySignal ? RadioCaptions::Of(m_model.captions, "signalColumn") : nullptr;
         m_f.surveyList->InsertColumn(c, tr(own ? own : kBandSurveyColumns[c].title), kBandSurveyColumns[c].width);
     }
     connect(m_f.surveyList, &CNotifyListCtrl::Clicked, this, [this](int) { OnSurveyRowClick(); });
     // The Scan keeps its own width at the left, under the list.
-    m_f.scan = qobject_cast<QPushButton *>(survey.Named("scan"));
+    m_f.scan = survey[kBandScan];
     m_f.scan->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(m_f.scan, &QPushButton::clicked, this, [this] { m_host->StartSiteSurvey(m_radio); });
 }

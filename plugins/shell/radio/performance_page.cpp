@@ -52,54 +52,6 @@ constexpr PerfRowList kPerfRowLists[] = {
     {"superModeValue", &RadioOptionLists::superMode}, {"rateDefault", &RadioOptionLists::dataRateSetDefault},
 };
 
-// A number edit of the page: digits only, as long as its highest value,
-// raised or lowered into its range when the user leaves it.
-class PerfNumberClamp : public QObject
-{
-public:
-    PerfNumberClamp(QLineEdit *edit, int low, int high) : QObject(edit), m_edit(edit)
-    {
-        setObjectName(QLatin1String(kName));
-        SetRange(low, high);
-    }
-    void SetRange(int low, int high)
-    {
-        m_low = low;
-        m_high = high;
-        m_edit->setMaxLength(int(QString::number(high).size()));
-    }
-    // The edit's clamp (a class without meta object: found by its name).
-    static PerfNumberClamp *Of(QLineEdit *edit)
-    {
-        return static_cast<PerfNumberClamp *>(
-            edit->findChild<QObject *>(QLatin1String(kName), Qt::FindDirectChildrenOnly));
-    }
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::FocusOut && !m_edit->text().isEmpty()) {
-            const int value = PageHelpers::ParseNumber(m_edit->text(), m_low);
-            if (value < m_low || value > m_high)
-                m_edit->setText(QString::number(value < m_low ? m_low : m_high));
-        }
-        return false;
-    }
-
-private:
-    static constexpr char kName[] = "perfNumberClamp";
-    QLineEdit *m_edit;
-    int m_low = 0;
-    int m_high = 0;
-};
-
-// Digits only; with `clamped` the edit keeps to its range as above,
-// otherwise what was typed stays for the apply's check to refuse.
-void PerfNumberRow(QLineEdit *edit, int low, int high, bool clamped = true)
-{
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-    if (clamped)
-        edit->installEventFilter(new PerfNumberClamp(edit, low, high));
-}
-
 QStringList PerfRates(const char *list)
 {
     return QString::fromLatin1(list).split(u' ');
@@ -236,6 +188,44 @@ constexpr int kPerfLastServingMode = 1;
 constexpr int kPerfIgmpOff = 0;
 } // namespace
 
+// A number edit of the page: digits only, as long as its highest value,
+// raised or lowered into its range when the user leaves it.
+class CRadioPerformancePage::NumberClamp : public QObject
+{
+public:
+    NumberClamp(QLineEdit *edit, int low, int high) : QObject(edit), m_edit(edit) { SetRange(low, high); }
+    void SetRange(int low, int high)
+    {
+        m_low = low;
+        m_high = high;
+        m_edit->setMaxLength(int(QString::number(high).size()));
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusOut && !m_edit->text().isEmpty()) {
+            const int value = PageHelpers::ParseNumber(m_edit->text(), m_low);
+            if (value < m_low || value > m_high)
+                m_edit->setText(QString::number(value < m_low ? m_low : m_high));
+        }
+        return false;
+    }
+
+private:
+    QLineEdit *m_edit;
+    int m_low = 0;
+    int m_high = 0;
+};
+
+CRadioPerformancePage::NumberClamp *CRadioPerformancePage::NumberRow(QLineEdit *edit, int low, int high, bool clamped)
+{
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    if (!clamped)
+        return nullptr;
+    auto *clamp = new NumberClamp(edit, low, high);
+    edit->installEventFilter(clamp);
+    return clamp;
+}
+
 QLabel *CRadioPerformancePage::AddTitle(const QString &text, int height, int letterWidth)
 {
     constexpr int kPerfPlainStretch = 100;
@@ -337,12 +327,12 @@ void CRadioPerformancePage::BuildRadio(int radio)
     f[kRateControl]->setText(tr("Enable Data Rate Control"));
     ShowFrequencyUnit(radio);
     const RadioPerformanceModel &ranges = Model().performance;
-    PerfNumberRow(f[kBeacon], ranges.beaconLow, ranges.beaconHigh);
-    PerfNumberRow(f[kDtim], 1, ranges.dtimHigh, ranges.dtimClampedWhenLeft);
-    PerfNumberRow(f[kAckTimeout], ranges.ackLow, ranges.ackHigh);
-    PerfNumberRow(f[kUserLimit], 0, ranges.userLimitHigh);
-    PerfNumberRow(f[kFragment], 256, kPerfRtsMax);
-    PerfNumberRow(f[kRts], kPerfRtsFloor, kPerfRtsMax);
+    NumberRow(f[kBeacon], ranges.beaconLow, ranges.beaconHigh);
+    NumberRow(f[kDtim], 1, ranges.dtimHigh, ranges.dtimClampedWhenLeft);
+    NumberRow(f[kAckTimeout], ranges.ackLow, ranges.ackHigh);
+    NumberRow(f[kUserLimit], 0, ranges.userLimitHigh);
+    NumberRow(f[kFragment], 256, kPerfRtsMax);
+    m_rtsClamps[radio] = NumberRow(f[kRts], kPerfRtsFloor, kPerfRtsMax);
     BindRadio(radio);
     ShowModelRows(radio);
     NameControls(radio);
@@ -778,7 +768,7 @@ void CRadioPerformancePage::ShowAckRange(int radio)
     const bool fiveGHz = Band() == kPerfBand5GHz;
     const int low = fiveGHz ? perf.ackLow : perf.ack24Floor;
     QLineEdit *ack = m_fields[radio][kAckTimeout];
-    if (auto *label = qobject_cast<QLabel *>(m_fields[radio].Label("ackTimeout")))
+    if (auto *label = qobject_cast<QLabel *>(m_fields[radio].Label(kAckTimeout)))
         label->setText(tr("Ack Time Out (%1, %2~%3)").arg(fiveGHz ? tr("5GHz") : tr("2.4GHz")).arg(low).arg(perf.ackHigh));
     if (ack->text().isEmpty())
         return;
@@ -817,10 +807,9 @@ void CRadioPerformancePage::UpdateRtsFloor(int radio)
     if (!Model().performance.rtsFloorByApMode)
         return;
     const int floor = ApModeIndex(radio) == kPerfAccessPoint ? kPerfRtsFloor : kPerfRtsLowest;
-    QLineEdit *rts = m_fields[radio][kRts];
-    if (auto *clamp = PerfNumberClamp::Of(rts))
+    if (NumberClamp *clamp = m_rtsClamps[radio])
         clamp->SetRange(floor, kPerfRtsMax);
-    if (auto *label = qobject_cast<QLabel *>(m_fields[radio].Label("rts")))
+    if (auto *label = qobject_cast<QLabel *>(m_fields[radio].Label(kRts)))
         label->setText(tr("RTS Length (%1 - 2346)").arg(floor));
 }
 

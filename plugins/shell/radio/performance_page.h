@@ -190,6 +190,11 @@ protected:
     QComboBox *BandMode(int radio) const;
 
 private:
+    class NumberClamp;
+    // Digits only; with `clamped` the edit keeps to its range (its clamp,
+    // returned), otherwise what was typed stays for the apply's check to
+    // refuse (null).
+    static NumberClamp *NumberRow(QLineEdit *edit, int low, int high, bool clamped = true);
     void BuildRadio(int radio);
     void TakeModelRows(std::vector<PageField> &rows) const;
     void ShowOptionalRows(int radio);
@@ -219,6 +224,8 @@ private:
     // Each radio's copy of kRadioFields (its entries, its option lists).
     std::array<std::vector<PageField>, 2> m_rows;
     std::array<PageFieldSet, 2> m_fields;
+    // Each radio's RTS clamp, whose floor follows the AP mode (owned by its edit).
+    std::array<NumberClamp *, 2> m_rtsClamps{};
     // The page's own Apply button started the apply under way.
     bool m_ownApply = false;
 };

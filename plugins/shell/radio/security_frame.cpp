@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <vector>
 
@@ -151,6 +152,40 @@ constexpr PageField kSecurityPhraseRows[] = {
         .ShownWhen(kSecuritySelectorsSwitch, kFieldOn),
 };
 
+// A table's WEP rows: its encryption, key size, key type and valid key,
+// then its four keys, first to fourth.
+struct SecurityWepHandles
+{
+    FieldHandle<CNotifyComboBox> encryption, keySize, keyType, validKey;
+    std::array<FieldHandle<QLineEdit>, 4> keys;
+};
+template <int N>
+consteval SecurityWepHandles SecurityWepHandlesOf(const PageField (&rows)[N], const char *const (&names)[8])
+{
+    using Combo = FieldHandle<CNotifyComboBox>;
+    using Key = FieldHandle<QLineEdit>;
+    return {Combo::Of(rows, names[0]),
+            Combo::Of(rows, names[1]),
+            Combo::Of(rows, names[2]),
+            Combo::Of(rows, names[3]),
+            {Key::Of(rows, names[4]), Key::Of(rows, names[5]), Key::Of(rows, names[6]), Key::Of(rows, names[7])}};
+}
+
+constexpr auto kSecurityAuthentication = FieldHandle<QComboBox>::Of(kSecurityAuthRows, "authentication");
+constexpr auto kSecurityChoice = FieldHandle<CNotifyComboBox>::Of(kSecurityAuthRows, "securityChoice");
+constexpr auto kSecurityAuthenticationValue =
+    FieldHandle<CNotifyComboBox>::Of(kSecurityAuthRows, "authenticationValue");
+constexpr auto kSecurityCipherValue = FieldHandle<CNotifyComboBox>::Of(kSecurityAuthRows, "cipherValue");
+constexpr SecurityWepHandles kSecurityWep = SecurityWepHandlesOf(
+    kSecurityKeyRows, {"encryption", "keySize", "keyType", "validKey", "key1", "key2", "key3", "key4"});
+constexpr auto kSecurityNetworkKey = FieldHandle<QLineEdit>::Of(kSecurityKeyRows, "networkKey");
+constexpr auto kSecurityConfirmKey = FieldHandle<QLineEdit>::Of(kSecurityKeyRows, "confirmKey");
+constexpr auto kSecurityWpaMode = FieldHandle<CNotifyComboBox>::Of(kSecurityRadiusRows, "wpaMode");
+constexpr auto kSecurityCipher = FieldHandle<CNotifyComboBox>::Of(kSecurityRadiusRows, "cipher");
+constexpr auto kSecurityGroupKeyInterval = FieldHandle<QLineEdit>::Of(kSecurityRadiusRows, "groupKeyInterval");
+constexpr auto kSecurityPassPhrase = FieldHandle<QLineEdit>::Of(kSecurityPhraseRows, "passPhrase");
+constexpr auto kSecurityConfirmPassPhrase = FieldHandle<QLineEdit>::Of(kSecurityPhraseRows, "confirmPassPhrase");
+
 // The servers, in each copy: a group box per server, the secondary ones
 // only where the record has them and the device answered for them; each
 // server's rows typed only while its mode uses it.
@@ -226,12 +261,21 @@ const std::vector<PageField> &SecurityDot1xServerRows()
     return rows;
 }
 
-// The server items by CSecurityFrame::ServerItem.
-constexpr const char *kSecurityServerItemNames[CSecurityFrame::kServerItems] = {
-    "radiusServer",    "radiusPort",      "radiusSecret",      "accountingMode",  "accountingServer",
-    "accountingPort",  "secRadiusMode",   "secRadiusServer",   "secRadiusPort",   "secRadiusSecret",
-    "secAccountingMode", "secAccountingServer", "secAccountingPort",
-};
+// The server items by CSecurityFrame::ServerItem; they reach the 802.1x
+// section's copy of the rows too (the same rows under the same names).
+consteval std::array<FieldHandle<QWidget>, CSecurityFrame::kServerItems> SecurityServerItems()
+{
+    constexpr const char *names[CSecurityFrame::kServerItems] = {
+        "radiusServer",      "radiusPort",          "radiusSecret",      "accountingMode",  "accountingServer",
+        "accountingPort",    "secRadiusMode",       "secRadiusServer",   "secRadiusPort",   "secRadiusSecret",
+        "secAccountingMode", "secAccountingServer", "secAccountingPort",
+    };
+    std::array<FieldHandle<QWidget>, CSecurityFrame::kServerItems> items;
+    for (int item = 0; item < CSecurityFrame::kServerItems; ++item)
+        items[item] = FieldHandle<QWidget>::Of(kSecurityServerRows, names[item]);
+    return items;
+}
+constexpr auto kSecurityServerItems = SecurityServerItems();
 
 // The 802.1x kind: its own copies of the key fields (a static WEP key type
 // uses them) and of the servers.
@@ -251,6 +295,11 @@ constexpr PageField kSecurityDot1xRows[] = {
     SecurityDot1xRow(PageField{SECURITY_TR("Fourth Key"), "xkey4", FieldKind::Edit}.Secret()),
     SecurityDot1xRow({SECURITY_TR("Cipher Type"), "xcipher", FieldKind::Combo}),
 };
+
+constexpr SecurityWepHandles kSecurityXWep = SecurityWepHandlesOf(
+    kSecurityDot1xRows, {"xencryption", "xkeySize", "xkeyType", "xvalidKey", "xkey1", "xkey2", "xkey3", "xkey4"});
+constexpr auto kSecurityWepKeyType = FieldHandle<CNotifyComboBox>::Of(kSecurityDot1xRows, "wepKeyType");
+constexpr auto kSecurityXCipher = FieldHandle<CNotifyComboBox>::Of(kSecurityDot1xRows, "xcipher");
 
 #undef SECURITY_TR
 
@@ -285,11 +334,6 @@ void SecurityFillFromRecord(const PageFieldSet &set, const RadioModel &model)
                 FillCombo(*(model.lists.*of.list), combo);
         }
     }
-}
-
-template <class T> T *SecurityAs(QWidget *control)
-{
-    return qobject_cast<T *>(control);
 }
 
 QFormLayout *SecurityFormOf(QWidget *section)
@@ -352,31 +396,31 @@ void CSecurityFrame::Build()
     form->setContentsMargins(0, 0, 0, 0);
     lines->addLayout(form);
     const PageFieldSet auth = SecurityAdd(m_rows, kSecurityAuthRows, m_model, form, this);
-    m_f.authentication = SecurityAs<QComboBox>(auth.Named("authentication"));
-    m_f.authenticationValue = SecurityAs<CNotifyComboBox>(auth.Named("authenticationValue"));
-    m_f.cipherValue = SecurityAs<CNotifyComboBox>(auth.Named("cipherValue"));
-    m_f.securityChoice = SecurityAs<CNotifyComboBox>(auth.Named("securityChoice"));
+    m_f.authentication = auth[kSecurityAuthentication];
+    m_f.authenticationValue = auth[kSecurityAuthenticationValue];
+    m_f.cipherValue = auth[kSecurityCipherValue];
+    m_f.securityChoice = auth[kSecurityChoice];
 
     const PageFieldSet keys = SecurityAdd(m_rows, kSecurityKeyRows, m_model, form, this);
     m_f.keyGroup = keys.Section(kSecurityKeyTitle);
-    m_f.encryption = SecurityAs<CNotifyComboBox>(keys.Named("encryption"));
-    m_f.keySize = SecurityAs<CNotifyComboBox>(keys.Named("keySize"));
-    m_f.keyType = SecurityAs<CNotifyComboBox>(keys.Named("keyType"));
-    m_f.validKey = SecurityAs<CNotifyComboBox>(keys.Named("validKey"));
+    m_f.encryption = keys[kSecurityWep.encryption];
+    m_f.keySize = keys[kSecurityWep.keySize];
+    m_f.keyType = keys[kSecurityWep.keyType];
+    m_f.validKey = keys[kSecurityWep.validKey];
     for (int i = 0; i < 4; ++i)
-        m_f.keys[i] = SecurityAs<QLineEdit>(keys.At(4 + i));
+        m_f.keys[i] = keys[kSecurityWep.keys[i]];
     m_f.keySize->addItems(m_model.keySizes);
-    m_f.networkKey = SecurityAs<QLineEdit>(keys.Named("networkKey"));
-    m_f.confirmKey = SecurityAs<QLineEdit>(keys.Named("confirmKey"));
+    m_f.networkKey = keys[kSecurityNetworkKey];
+    m_f.confirmKey = keys[kSecurityConfirmKey];
 
     const PageFieldSet wpa = SecurityAdd(m_rows, kSecurityRadiusRows, m_model, form, this);
     m_f.radiusGroup = wpa.Section(kSecurityRadiusTitle);
-    m_f.cipher = SecurityAs<CNotifyComboBox>(wpa.Named("cipher"));
-    m_f.groupKeyInterval = SecurityAs<QLineEdit>(wpa.Named("groupKeyInterval"));
-    m_f.wpaMode = SecurityAs<CNotifyComboBox>(wpa.Named("wpaMode"));
+    m_f.cipher = wpa[kSecurityCipher];
+    m_f.groupKeyInterval = wpa[kSecurityGroupKeyInterval];
+    m_f.wpaMode = wpa[kSecurityWpaMode];
     // The interval's label names the model's range, unless the model words
     // it itself.
-    if (auto *label = qobject_cast<QLabel *>(SecurityFormOf(m_f.radiusGroup)->labelForField(m_f.groupKeyInterval))) {
+    if (auto *label = qobject_cast<QLabel *>(wpa.Label(kSecurityGroupKeyInterval))) {
         const char *own = RadioCaptions::Of(m_model.captions, "groupKeyInterval");
         label->setText(own ? tr(own)
                            : tr("Group Key Update Interval       (%1-%2)")
@@ -389,8 +433,8 @@ void CSecurityFrame::Build()
                                          {"authenticationValue", kSecurityPersonalKinds});
     const PageFieldSet phrase =
         SecurityAdd(m_rows, kSecurityPhraseRows, m_model, SecurityFormOf(m_f.passPhraseRow), m_f.passPhraseRow);
-    m_f.passPhrase = SecurityAs<QLineEdit>(phrase.Named("passPhrase"));
-    m_f.confirmPassPhrase = SecurityAs<QLineEdit>(phrase.Named("confirmPassPhrase"));
+    m_f.passPhrase = phrase[kSecurityPassPhrase];
+    m_f.confirmPassPhrase = phrase[kSecurityConfirmPassPhrase];
     m_f.serverRows = m_rows->AddGroup(radiusForm, m_f.radiusGroup, "serverRows",
                                       {"authenticationValue", kSecurityEnterpriseKinds});
     AddServers(SecurityFormOf(m_f.serverRows), m_f.serverRows, MainCopy);
@@ -398,14 +442,14 @@ void CSecurityFrame::Build()
     // The 802.1x section: its own copies of the key fields and servers.
     const PageFieldSet x = SecurityAdd(m_rows, kSecurityDot1xRows, m_model, form, this);
     m_f.dot1xGroup = x.Section(kSecurityDot1xTitle);
-    m_f.xencryption = SecurityAs<CNotifyComboBox>(x.Named("xencryption"));
-    m_f.wepKeyType = SecurityAs<CNotifyComboBox>(x.Named("wepKeyType"));
-    m_f.xkeySize = SecurityAs<CNotifyComboBox>(x.Named("xkeySize"));
-    m_f.xkeyType = SecurityAs<CNotifyComboBox>(x.Named("xkeyType"));
-    m_f.xvalidKey = SecurityAs<CNotifyComboBox>(x.Named("xvalidKey"));
+    m_f.xencryption = x[kSecurityXWep.encryption];
+    m_f.wepKeyType = x[kSecurityWepKeyType];
+    m_f.xkeySize = x[kSecurityXWep.keySize];
+    m_f.xkeyType = x[kSecurityXWep.keyType];
+    m_f.xvalidKey = x[kSecurityXWep.validKey];
     for (int i = 0; i < 4; ++i)
-        m_f.xkeys[i] = SecurityAs<QLineEdit>(x.At(5 + i));
-    m_f.xcipher = SecurityAs<CNotifyComboBox>(x.Named("xcipher"));
+        m_f.xkeys[i] = x[kSecurityXWep.keys[i]];
+    m_f.xcipher = x[kSecurityXCipher];
     m_f.xkeySize->addItems(m_model.keySizes);
     m_f.xcipher->addItem(QStringLiteral("WEP"));
     AddServers(SecurityFormOf(m_f.dot1xGroup), m_f.dot1xGroup, Dot1xCopy);
@@ -430,7 +474,7 @@ void CSecurityFrame::AddServers(QFormLayout *form, QWidget *owner, Copy copy)
     servers.primaryAccounting = set.Section(kSecurityPrimaryAccounting);
     servers.secondaryAccounting = set.Section(kSecuritySecondaryAccounting);
     for (int item = 0; item < kServerItems; ++item)
-        servers.items[item] = set.Named(kSecurityServerItemNames[item]);
+        servers.items[item] = set[kSecurityServerItems[item]];
     // The groups in the model's words; in a section whose servers stand in
     // plain rows, without frame or title.
     const bool plain = copy == Dot1xCopy ? m_model.dot1xServerGroupsPlain : m_model.serverGroupsPlain;
@@ -451,7 +495,7 @@ void CSecurityFrame::AddServers(QFormLayout *form, QWidget *owner, Copy copy)
 
 void CSecurityFrame::ConnectRules()
 {
-    connect(SecurityAs<CNotifyComboBox>(m_f.authentication), &CNotifyComboBox::SelectionChanged, this, [this] {
+    connect(qobject_cast<CNotifyComboBox *>(m_f.authentication), &CNotifyComboBox::SelectionChanged, this, [this] {
         SelectStartingWith(m_f.authenticationValue, m_f.authentication->currentText());
         emit AuthenticationChosen();
     });
