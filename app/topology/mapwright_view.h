@@ -122,7 +122,7 @@ public:
     bool IsShapeSelected(const CDrawRect *shape) const { return m_selection.contains(shape); }
     const QList<CDrawRect *> &ShapeSelection() const { return m_selection; }
     // Appends a copy of every selected shape to the topology; the selection
-    // stays on the originals.
+    // stays on the shapes that were copied.
     void DuplicateSelection();
     CDrawRect *AddShape(std::unique_ptr<CDrawRect> shape);
     // Takes the shape out of the topology and the selection and deletes it.
