@@ -291,7 +291,18 @@ int ChartBuilder::DrawLegend()
     const int bottom = top + boxHeight;
     const int longest = m_s.labels.GetMaxLength();
     const int textWidth = longest * Trunc(m_s.legendFontSize * 0.66);
-    const int left = right - textWidth - 25;
+    // The swatches start after a room counted in letters; where the names,
+    // in their bold font, need more, the box widens to the left so that no
+    // swatch covers a name, the swatches keeping their size.
+    const int swatchOffset = 10 + (m_s.legendFontSize / 2) * longest;
+    const TextMetrics nameFont = Metrics(m_s.legendFontSize, 700);
+    int nameWidth = 0;
+    for (int i = 0; i < n; ++i)
+        nameWidth = std::max(nameWidth, TextWidth(nameFont, m_s.labels.GetLabel(i)));
+    constexpr int kNameLeft = 5;
+    constexpr int kSwatchGap = 4;
+    const int widened = std::max(0, kNameLeft + nameWidth + kSwatchGap - swatchOffset);
+    const int left = right - textWidth - 25 - widened;
     L.legendLeft = left;
     L.legendWidth = right - left;
 
@@ -304,8 +315,8 @@ int ChartBuilder::DrawLegend()
          m_s.legendTitleFontSize);
     for (int i = 0; i < n; ++i) {
         const int y = top + 25 + 18 * i;
-        Text(left + 5, y, m_s.labels.GetLabel(i), ShapeRole::LegendText, m_s.legendFontSize, 700, 0, -1, i);
-        Add(MakeRect(left + 10 + (m_s.legendFontSize / 2) * longest, y, right - 5, y + 12,
+        Text(left + kNameLeft, y, m_s.labels.GetLabel(i), ShapeRole::LegendText, m_s.legendFontSize, 700, 0, -1, i);
+        Add(MakeRect(left + swatchOffset + widened, y, right - 5, y + 12,
                      ShapeRole::LegendSwatch, m_s.Face(i)),
             -1, i);
     }

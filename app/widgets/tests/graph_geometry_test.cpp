@@ -144,6 +144,47 @@ TEST_F(GraphTest, LegendPairsLabelAndColourByPositionAndIsBlackPastTheColours)
     EXPECT_EQ(swatches[0].p(1), QPoint(485, 137));
 }
 
+// A bold name wider than the room counted in letters never runs under its
+// swatch: the box widens to the left by what the name lacks, the swatches
+// keeping their size and their right edge; a name that fits changes nothing.
+TEST_F(GraphTest, LegendWidensSoNoSwatchCoversABoldName)
+{
+    // Names 8 pixels a character here (the letters' room counts 6): the
+    // room before the swatches is 10 + 6 x 9 = 64 from the box's left, and
+    // "Unmanaged" needs 5 + 72 + 4 = 81, so 17 more; in letters' widths it
+    // fits.
+    const auto wide = [](int height, int weight) {
+        TextMetrics m = Fixed(height, weight);
+        m.advance = [](const QString &text) { return int(text.size()) * 8; };
+        return m;
+    };
+    const struct
+    {
+        const char *label;
+        MetricsSource metrics;
+        int widened;
+    } cases[] = {
+        {"Unmanaged", Fixed, 0},
+        {"Unmanaged", wide, 17},
+        {"AP", wide, 3},   // 5 + 16 + 4 against 10 + 12
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.label) + (c.widened ? " wide" : ""));
+        CGraphCtrl ctrl(kPie3D);
+        ctrl.AddXAxisLabel(0, QString::fromLatin1(c.label));
+        AddSeries(ctrl, {10});
+        const GraphScene scene = BuildGraphScene(ctrl.State(), QSize(500, 300), c.metrics);
+        const int letters = int(qstrlen(c.label));
+        const int unwidened = 490 - letters * 7 - 25;   // trunc(12 x 0.66) = 7 a letter
+        EXPECT_EQ(scene.layout.legendLeft, unwidened - c.widened);
+        const GraphShape name = scene.Find(ShapeRole::LegendText).value(0);
+        const GraphShape swatch = scene.Find(ShapeRole::LegendSwatch).value(0);
+        EXPECT_EQ(swatch.p(0).x(), unwidened + 10 + 6 * letters);
+        EXPECT_EQ(swatch.p(1).x(), 485);
+        EXPECT_GE(swatch.p(0).x(), name.p(0).x() + TextWidth(c.metrics(12, 700), QString::fromLatin1(c.label)) + 4);
+    }
+}
+
 // The heading is the user text numbered 63004: English when no catalogue
 // is loaded, the catalogue's under that number when one is.
 TEST_F(GraphTest, LegendHeadingIsTheNumberedUserText)
