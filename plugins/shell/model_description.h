@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/controls/page_field_rows.h"
 #include "common/snmp_var_list.h"
 #include "plugins/shell/command_queue.h"
 #include "plugins/shell/info_requests.h"
@@ -16,7 +17,6 @@
 
 class CPluginFrame;
 class CPluginPage;
-class QPushButton;
 class QWidget;
 struct PageCheck;
 
@@ -117,7 +117,7 @@ struct PluginModelDescription
     QColor barBackground;
     // The push-button class of the pages (CPluginPage::MakeButton): the
     // maker returns a button with that text; null for a QPushButton.
-    QPushButton *(*makeButton)(const QString &text, QWidget *parent) = nullptr;
+    CPageFieldRows::ButtonMaker makeButton = nullptr;
     // The window's size in dialog units of the application's font; empty:
     // 512 x 339 units of an 8-point dialog font (768 x 551 pixels).
     QSize frameDialogUnits;
