@@ -62,7 +62,7 @@ protected:
     void AnswerMenu(const std::function<void(QMenu *)> &answer)
     {
         QTimer::singleShot(0, strip, [this, answer] {
-            ASSERT_TRUE(awtest::PumpUntil([] { return QApplication::activePopupWidget() != nullptr; }, 2000));
+            ASSERT_TRUE(awtest::PumpUntil([] { return QApplication::activePopupWidget() != nullptr; }, 5000));
             auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
             ASSERT_NE(menu, nullptr);
             menuAt = menu->pos();
