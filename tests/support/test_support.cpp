@@ -47,11 +47,6 @@ bool PumpUntil(const std::function<bool()> &done, int ms)
     return done();
 }
 
-void PumpFor(int ms)
-{
-    PumpUntil([] { return false; }, ms);
-}
-
 void PumpForAbsenceCheck(int ms)
 {
     PumpUntil([] { return false; }, ms);

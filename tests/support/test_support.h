@@ -21,8 +21,6 @@ namespace awtest {
 void EnsureApp();
 // Runs the event loop until `done` holds or `ms` pass; returns `done()`.
 bool PumpUntil(const std::function<bool()> &done, int ms);
-// Runs the event loop for `ms`.
-void PumpFor(int ms);
 // Runs the event loop for `ms`, for the rare test whose point is that
 // something does NOT happen within a span. Never use it to let work finish
 // before a check: wait for that work (PumpUntil, DrainEvents) instead. The
