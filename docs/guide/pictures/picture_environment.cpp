@@ -53,7 +53,7 @@ PictureEnvironment::~PictureEnvironment()
 int Report(const Album &album)
 {
     if (album.Failures().isEmpty()) {
-        std::printf("aw_guide_pictures: %d pictures in %s\n", int(album.Taken().size()), qPrintable(album.Folder()));
+        std::printf("aw_guide_pictures: %d picture(s) in %s\n", int(album.Taken().size()), qPrintable(album.Folder()));
         return 0;
     }
     std::fprintf(stderr, "aw_guide_pictures: %d of the pictures' steps failed:\n", int(album.Failures().size()));

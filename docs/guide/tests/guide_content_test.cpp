@@ -16,18 +16,19 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 
 namespace {
 
+// The application lives until the process ends: destroyed among the
+// static objects at exit, after the picture readers it loaded, it would
+// crash the test program.
 void EnsureContentApp()
 {
-    static std::unique_ptr<QGuiApplication> app;
     if (!QCoreApplication::instance()) {
         static int argc = 1;
         static char name[] = "guide_content_tests";
         static char *argv[] = {name, nullptr};
-        app = std::make_unique<QGuiApplication>(argc, argv);
+        new QGuiApplication(argc, argv);
     }
 }
 
