@@ -144,6 +144,8 @@ void TakeProbewavePictures(Album &album)
         album.Fail(QStringLiteral("Probewave's Start asked for no access points: %1").arg(stand.Messages().join(u' ')));
     if (frame.View()->IsRunning())
         frame.View()->Stop();
+    for (const QString &message : stand.Messages())
+        album.Fail(QStringLiteral("Probewave said: %1").arg(message));
     document.SetModifiedFlag(false);
     frame.close();
 }

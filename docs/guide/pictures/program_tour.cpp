@@ -51,6 +51,7 @@
 #include <QTreeWidget>
 #include <QUdpSocket>
 
+#include <algorithm>
 #include <memory>
 
 namespace GuidePictures {
@@ -125,6 +126,8 @@ struct TourStation
     const char *band;
     int rssi;
 };
+// The TRX-5720 that reports one station besides.
+constexpr int kTrxStationDevice = 6;
 constexpr int kTrxStations = 1;
 constexpr TourStation kTourStations[] = {
     {0, "00A0C9A10001", "802.11g", -42}, {0, "00A0C9A10002", "802.11g", -57}, {0, "00A0C9A10003", "802.11a", -61},
@@ -246,14 +249,20 @@ int ProgramTour::Run()
         TakeLogin(dialog);
         return dialog->result();
     });
-    const int code = RunAirwarden(m_application, [this] {
+    bool toured = false;
+    const int code = RunAirwarden(m_application, [this, &toured] {
         Tour();
+        toured = true;
         QApplication::quit();
     });
+    if (code != 0 || !toured)
+        m_album.Fail(QStringLiteral("the program ended with code %1 before its windows were seen").arg(code));
+    // A message box or a dialog nobody asked for is something gone wrong
+    // that the pictures would not show.
     for (const QString &message : m_stand.Messages())
-        std::fprintf(stderr, "aw_guide_pictures: the program said: %s\n", qPrintable(message));
+        m_album.Fail(QStringLiteral("the program said: %1").arg(message));
     for (const QString &title : m_stand.Unexpected())
-        std::fprintf(stderr, "aw_guide_pictures: a dialog came unasked: %s\n", qPrintable(title));
+        m_album.Fail(QStringLiteral("a dialog came unasked: %1").arg(title));
     if (!m_stand.AllCame())
         m_album.Fail(QStringLiteral("dialogs that never came: %1").arg(m_stand.Missing().join(QStringLiteral(", "))));
     m_sim.reset();
@@ -285,44 +294,54 @@ bool ProgramTour::StartSimulator()
         m_album.Fail(QStringLiteral("the simulator did not start: %1").arg(m_sim->LastError()));
         return false;
     }
-    m_sim->Down(Text(kTourDevices[kSilentDevice].ip));
-    m_devices = m_sim->Devices();
-    if (m_devices.size() != int(std::size(kTourDevices))) {
-        m_album.Fail(QStringLiteral("the simulator has %1 devices").arg(m_devices.size()));
-        return false;
-    }
-    for (const TourRadio &radio : kTourRadios) {
-        QString reply;
-        QString command = QStringLiteral("radio %1 %2 channel=%3")
-                              .arg(Text(kTourDevices[radio.device].ip))
-                              .arg(radio.radio)
-                              .arg(radio.channel);
-        if (radio.ssid)
-            command += QStringLiteral(" ssid=") + Text(radio.ssid);
-        if (!m_sim->Command(command, &reply)) {
-            m_album.Fail(QStringLiteral("the radios of %1 cannot be set: %2").arg(Text(kTourDevices[radio.device].ip), reply));
+    // The devices in the order of kTourDevices, whatever order the
+    // simulator lists them in.
+    const QList<apsim::SimulatedDevice> listed = m_sim->Devices();
+    for (const TourDevice &device : kTourDevices) {
+        const auto found = std::find_if(listed.cbegin(), listed.cend(),
+                                        [&](const apsim::SimulatedDevice &d) { return d.Ip() == Text(device.ip); });
+        if (found == listed.cend()) {
+            m_album.Fail(QStringLiteral("the simulator has no device %1").arg(Text(device.ip)));
             return false;
         }
+        m_devices << *found;
+    }
+    const auto command = [this](const QString &line) {
+        QString reply;
+        if (m_sim->Command(line, &reply))
+            return true;
+        m_album.Fail(QStringLiteral("the simulator refused \"%1\": %2").arg(line, reply));
+        return false;
+    };
+    if (!command(QStringLiteral("down %1").arg(Text(kTourDevices[kSilentDevice].ip))))
+        return false;
+    for (const TourRadio &radio : kTourRadios) {
+        QString line = QStringLiteral("radio %1 %2 channel=%3")
+                           .arg(Text(kTourDevices[radio.device].ip))
+                           .arg(radio.radio)
+                           .arg(radio.channel);
+        if (radio.ssid)
+            line += QStringLiteral(" ssid=") + Text(radio.ssid);
+        if (!command(line))
+            return false;
     }
     // The TRV-family devices report the stations given here, no others.
     for (const TourDevice &device : kTourDevices) {
-        if (QLatin1String(device.model).startsWith(QLatin1String("TRV")))
-            m_sim->Command(QStringLiteral("clients %1 clear").arg(Text(device.ip)));
+        if (QLatin1String(device.model).startsWith(QLatin1String("TRV"))
+            && !command(QStringLiteral("clients %1 clear").arg(Text(device.ip))))
+            return false;
     }
     for (const TourStation &station : kTourStations) {
-        const QString ip = Text(kTourDevices[station.device].ip);
-        QString reply;
-        if (!m_sim->Command(QStringLiteral("clients %1 add mac=%2 band=%3 rssi=%4")
-                                .arg(ip, Text(station.mac), Text(station.band))
-                                .arg(station.rssi),
-                            &reply)) {
-            m_album.Fail(QStringLiteral("the stations of %1 cannot be given: %2").arg(ip, reply));
+        if (!command(QStringLiteral("clients %1 add mac=%2 band=%3 rssi=%4")
+                         .arg(Text(kTourDevices[station.device].ip), Text(station.mac), Text(station.band))
+                         .arg(station.rssi)))
             return false;
-        }
     }
-    m_sim->SetEntries(Text(kTourDevices[6].ip), QStringLiteral("clients"),
-                      {{{QStringLiteral("mac"), QStringLiteral("00A0C9A10009")}, {QStringLiteral("band"), QStringLiteral("3")},
-                        {QStringLiteral("rssi"), QStringLiteral("58")}}});
+    // The TRX-5720 keeps its stations in a list of its own.
+    if (!command(QStringLiteral("entries %1 clients clear").arg(Text(kTourDevices[kTrxStationDevice].ip)))
+        || !command(QStringLiteral("entries %1 clients add mac=00A0C9A10009 band=3 rssi=58")
+                        .arg(Text(kTourDevices[kTrxStationDevice].ip))))
+        return false;
     return true;
 }
 
