@@ -67,8 +67,9 @@ TEST_F(Trv4610Window, OpensOverTheHostAndReadsTheFirstPages)
 // Reads an object that no page asks for, with net-snmp's snmpget started
 // by `get`, and returns once the device has logged it, without turning this
 // thread's event loop: the pages send nothing meanwhile, so every request
-// they sent before is logged before it. Its place in the log, or -1.
-qsizetype MarkDeviceLog(apsim::SimulatorProcess &sim, const QString &ip, QProcess &get)
+// they sent before is logged before it. Its place in the log after
+// `after`, or -1.
+qsizetype MarkDeviceLog(apsim::SimulatorProcess &sim, const QString &ip, QProcess &get, qsizetype after = -1)
 {
     const QString marker = QStringLiteral("1.3.6.1.4.1.38517.99.1.0");
     get.start(QStringLiteral("snmpget"), {QStringLiteral("-v2c"), QStringLiteral("-c"), QStringLiteral("public"),
@@ -79,7 +80,7 @@ qsizetype MarkDeviceLog(apsim::SimulatorProcess &sim, const QString &ip, QProces
     clock.start();
     while (clock.elapsed() < 10000) {
         const QList<apsim::ObjectReadRecord> reads = sim.Gets(ip);
-        for (qsizetype k = 0; k < reads.size(); ++k) {
+        for (qsizetype k = after + 1; k < reads.size(); ++k) {
             if (reads[k].oid == marker)
                 return k;
         }
@@ -113,7 +114,7 @@ TEST_F(Trv4610Window, ClosingWhilePagesReadAsksNothingMore)
     EXPECT_EQ(Frame(), nullptr);
     awtest::DrainEvents();   // what the exit left queued
     QProcess last;
-    const qsizetype end = MarkDeviceLog(*sim, Ip(0), last);
+    const qsizetype end = MarkDeviceLog(*sim, Ip(0), last, asked);
     ASSERT_GT(end, asked);
     const QList<apsim::ObjectReadRecord> after = sim->Gets(Ip(0));
     for (qsizetype k = asked + 1; k < end; ++k)
