@@ -172,7 +172,7 @@ std::optional<uint> MaskPrefix(const QString &mask)
     return prefix;
 }
 
-int Fail(QString *error, const QString &text)
+int RefuseAdapterSettings(QString *error, const QString &text)
 {
     if (error)
         *error = text;
@@ -191,27 +191,27 @@ int SetAdapterAddresses(const QString &instanceId, const QString &ipAddress, con
                                                   {QStringLiteral("The default gateway"), defaultGateway}};
     for (const auto &[what, text] : texts) {
         if (text.toUtf8().size() > kMaxAdapterTextBytes)
-            return Fail(error, QStringLiteral("%1 is longer than %2 bytes").arg(what).arg(kMaxAdapterTextBytes));
+            return RefuseAdapterSettings(error, QStringLiteral("%1 is longer than %2 bytes").arg(what).arg(kMaxAdapterTextBytes));
     }
     if (instanceId.isEmpty())
-        return Fail(error, QStringLiteral("No interface is named"));
+        return RefuseAdapterSettings(error, QStringLiteral("No interface is named"));
     if (!ParseIpv4(ipAddress, Ipv4Syntax::Strict))
-        return Fail(error, QStringLiteral("\"%1\" is no IPv4 address").arg(ipAddress));
+        return RefuseAdapterSettings(error, QStringLiteral("\"%1\" is no IPv4 address").arg(ipAddress));
     const std::optional<uint> prefix = MaskPrefix(subnetMask);
     if (!prefix)
-        return Fail(error, QStringLiteral("\"%1\" is no subnet mask").arg(subnetMask));
+        return RefuseAdapterSettings(error, QStringLiteral("\"%1\" is no subnet mask").arg(subnetMask));
     if (!defaultGateway.isEmpty() && !ParseIpv4(defaultGateway, Ipv4Syntax::Strict))
-        return Fail(error, QStringLiteral("\"%1\" is no IPv4 address").arg(defaultGateway));
+        return RefuseAdapterSettings(error, QStringLiteral("\"%1\" is no IPv4 address").arg(defaultGateway));
 
     NmBus bus;
     if (!bus.IsConnected())
-        return Fail(error, QStringLiteral("The system bus cannot be reached"));
+        return RefuseAdapterSettings(error, QStringLiteral("The system bus cannot be reached"));
     try {
         const QDBusMessage found = bus.Call(QLatin1String(kNmPath), kNmManager, "GetDeviceByIpIface", {instanceId});
         const QString device = found.arguments().value(0).value<QDBusObjectPath>().path();
         const std::optional<QString> profile = InterfaceProfile(bus, device);
         if (!profile)
-            return Fail(error, QStringLiteral("No NetworkManager profile belongs to %1").arg(instanceId));
+            return RefuseAdapterSettings(error, QStringLiteral("No NetworkManager profile belongs to %1").arg(instanceId));
 
         NmSettingsMap settings = ProfileSettings(bus, *profile);
         QVariantMap ipv4 = settings.value(QStringLiteral("ipv4"));
@@ -231,7 +231,7 @@ int SetAdapterAddresses(const QString &instanceId, const QString &ipAddress, con
         bus.Call(*profile, kNmProfile, "Update2",
                  {QVariant::fromValue(settings), kUpdateToDisk | kUpdateNoReapply, QVariantMap()});
     } catch (const NmFailure &failure) {
-        return Fail(error, failure.text);
+        return RefuseAdapterSettings(error, failure.text);
     }
     if (error)
         error->clear();

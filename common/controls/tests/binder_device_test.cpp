@@ -597,13 +597,16 @@ TEST_F(BinderOnDevice, TheWholePageReadsADeviceAndTheTestAgent)
 {
     AW_REQUIRE_PEER(address, "AW_TEST_SNMPD_ADDRESS");
     AW_REQUIRE_PEER(port, "AW_TEST_SNMPD_PORT");
-    CBinderTestPage whole(15);
+    CBinderTestPage whole(15, 15);
     whole.AimAtDevice(kDevice, quint16(sim.SnmpPort()), "public", "private");
     whole.AimAtPlaypen(address, quint16(port.toUInt()));
     {
         const QStringList values{"02112233C0A8011E01BB44FF"};
         whole.octets.Apply(false, false, "0", &values);
         ASSERT_TRUE(awtest::PumpUntil([&] { return !whole.octets.IsBusy(); }, 15000));
+        const QStringList version{"v4.2 build 17"};
+        whole.version.Apply(false, false, "0", &version);
+        ASSERT_TRUE(awtest::PumpUntil([&] { return !whole.version.IsBusy(); }, 15000));
     }
     whole.resize(900, 640);
     whole.show();
@@ -617,6 +620,7 @@ TEST_F(BinderOnDevice, TheWholePageReadsADeviceAndTheTestAgent)
     EXPECT_EQ(whole.macControl->currentText(), "Disable");
     EXPECT_EQ(whole.octetsAddress->text(), "192.168.1.30");
     EXPECT_EQ(whole.octetsNumber->text(), "443");
+    EXPECT_EQ(whole.versionMinor->text(), "2");
     whole.rangeList->SelectItem(0);
     whole.macList->SelectItem(1);
 
