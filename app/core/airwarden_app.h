@@ -85,6 +85,7 @@ private:
     bool OpenDatabase();
     bool StartSnmp();
     bool LogIn();
+    void WarnOfKeptTables();
     void LoadPlugins();
     void LoadTemplateLibrary();
     void CreateDocument();
