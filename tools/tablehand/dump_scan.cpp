@@ -12,8 +12,8 @@ namespace {
 
 // How much of a statement the refusal quotes.
 constexpr int kScanQuotedLength = 80;
-// A device is read a line at a time, in pieces of at most this.
-constexpr qint64 kScanPieceBytes = 4 << 20;
+// The piece a device is read in.
+constexpr qint64 kScanPieceBytes = 1 << 20;
 
 bool ScanWordChar(char c)
 {
@@ -49,18 +49,42 @@ QString ScanQuote(const QByteArray &text, const QByteArray &delimiter)
 
 void CDumpScanner::Feed(QByteArrayView text)
 {
+    if (Found())
+        return;
+    // Whole lines only: what a token needs to be told (a comment's end, a
+    // delimiter, an escape) never stands beyond its line.
+    const qsizetype lastBreak = text.lastIndexOf('\n');
+    if (lastBreak < 0) {
+        m_rest += text;
+        return;
+    }
+    if (m_rest.isEmpty()) {
+        ScanLines(text.first(lastBreak + 1));
+    } else {
+        m_rest += text.first(lastBreak + 1);
+        ScanLines(m_rest);
+        m_rest.clear();
+    }
+    m_rest = text.sliced(lastBreak + 1).toByteArray();
+}
+
+void CDumpScanner::Finish()
+{
+    ScanLines(m_rest);
+    m_rest.clear();
+    if (!Found() && m_isDump && !m_lastLineEnds) {
+        m_startLine = m_lastLine;
+        m_startText.clear();
+        Report(DumpReach::Kind::CutShort);
+    }
+}
+
+void CDumpScanner::ScanLines(QByteArrayView text)
+{
     const qsizetype n = text.size();
     qsizetype i = 0;
     while (i < n && !Found()) {
         const char c = text[i];
-        if (m_escapePending) {
-            // A backslash ended the last piece: this character is escaped.
-            m_escapePending = false;
-            if (c != '\n') {
-                ++i;
-                continue;
-            }
-        }
         if (c == '\n') {
             if (m_mode == Mode::LineComment)
                 m_mode = Mode::Code;
@@ -70,6 +94,16 @@ void CDumpScanner::Feed(QByteArrayView text)
             continue;
         }
         const bool lineStart = std::exchange(m_atLineStart, false);
+        if (lineStart) {
+            // mariadb-dump names itself in its first lines and ends with
+            // its closing line.
+            const QByteArrayView rest = text.sliced(i);
+            const bool code = m_mode == Mode::Code && !m_inServerComment;
+            if (code && m_line <= 3 && (rest.startsWith("-- MariaDB dump") || rest.startsWith("-- MySQL dump")))
+                m_isDump = true;
+            m_lastLineEnds = code && rest.startsWith("-- Dump completed");
+            m_lastLine = m_line;
+        }
         switch (m_mode) {
         case Mode::SingleQuote:
         case Mode::DoubleQuote: {
@@ -80,8 +114,6 @@ void CDumpScanner::Feed(QByteArrayView text)
                 continue;
             if (text[i] == '\\') {
                 // The escaped character, a line break too, belongs to the string.
-                if (i + 1 >= n)
-                    m_escapePending = true;
                 i += (i + 1 < n && text[i + 1] == '\n') ? 1 : 2;
                 continue;
             }
@@ -309,6 +341,7 @@ DumpReach ScanDumpText(QByteArrayView text)
 {
     CDumpScanner scanner;
     scanner.Feed(text);
+    scanner.Finish();
     return scanner.Result();
 }
 
@@ -317,11 +350,12 @@ DumpReach ScanDump(QIODevice *device)
     CDumpScanner scanner;
     QByteArray piece(kScanPieceBytes, Qt::Uninitialized);
     while (!scanner.Found()) {
-        const qint64 got = device->readLine(piece.data(), piece.size());
+        const qint64 got = device->read(piece.data(), piece.size());
         if (got <= 0)
             break;
         scanner.Feed(QByteArrayView(piece.constData(), got));
     }
+    scanner.Finish();
     return scanner.Result();
 }
 
@@ -335,6 +369,11 @@ QString DumpReachProblem(const QString &file, const DumpReach &reach)
     case DumpReach::Kind::SwitchesDatabase: what = "switches to a database"; break;
     case DumpReach::Kind::LoadsOtherFile: what = "loads another file"; break;
     case DumpReach::Kind::RunsCommand: what = "runs a command"; break;
+    case DumpReach::Kind::CutShort:
+        return QStringLiteral("The restore file %1 ends at line %2 without the dump's closing line "
+                              "(\"-- Dump completed\"): it was cut short and is not loaded.")
+            .arg(file)
+            .arg(reach.line);
     }
     return QStringLiteral("Line %1 of the restore file %2 %3: %4\n"
                           "A restore loads the tables of one database into the database named here only; "
