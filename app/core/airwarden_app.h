@@ -85,7 +85,6 @@ private:
     bool OpenDatabase();
     bool StartSnmp();
     bool LogIn();
-    void WarnOfKeptTables();
     void LoadPlugins();
     void LoadTemplateLibrary();
     void CreateDocument();

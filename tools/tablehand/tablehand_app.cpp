@@ -22,8 +22,6 @@ namespace {
 
 // The main program's file, beside Tablehand in an installation.
 constexpr char kTablehandMainProgram[] = "airwarden";
-// Set on a message box once it has room for its title.
-constexpr char kTablehandTitleRoom[] = "awTitleRoom";
 
 void TablehandTell(const QString &text)
 {
@@ -69,9 +67,9 @@ CTablehandApp::CTablehandApp(const QString &scriptFolder) : m_scriptFolder(scrip
 void CTablehandApp::GiveTitleRoom(QMessageBox *box)
 {
     auto *grid = qobject_cast<QGridLayout *>(box->layout());
-    if (!grid || box->property(kTablehandTitleRoom).toBool())
+    if (!grid || box->property(kTitleRoomProperty).toBool())
         return;
-    box->setProperty(kTablehandTitleRoom, true);
+    box->setProperty(kTitleRoomProperty, true);
     const QMargins margins = grid->contentsMargins();
     const int width = TitleFit::TitleBarWidth(box) - margins.left() - margins.right();
     grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,

@@ -33,8 +33,10 @@ public:
     // in Tablehand's program folder.
     static bool SuiteInstalled();
     // Widens a message box that shows so that its whole title fits its
-    // title bar (the program does so for each of its boxes).
+    // title bar (the program does so for each of its boxes), once: a box
+    // gets this property then.
     static void GiveTitleRoom(QMessageBox *box);
+    static constexpr char kTitleRoomProperty[] = "awTitleRoom";
 
 private:
     QString m_scriptFolder;
