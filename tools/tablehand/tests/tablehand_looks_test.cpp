@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
@@ -22,6 +23,26 @@ namespace {
 
 constexpr int kLooksShowMs = 10000;
 
+// Whether a window painted itself while the watch lived.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(QWidget *window) : m_window(window) { window->installEventFilter(this); }
+    ~PaintWatch() override { m_window->removeEventFilter(this); }
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            seen = true;
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+};
+
 // A picture of a window under a title bar drawn as a window manager draws
 // it on the offscreen platform, which has none: the bar as wide as the
 // window, the title in bold, cut in its middle where it does not fit beside
@@ -31,12 +52,13 @@ QImage WithTitleBar(QWidget *window)
     // Under an X server with a window manager: its own title bar, from the
     // screen.
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        // The window manager has framed the window.
-        awtest::PumpUntil([window] { return window->frameGeometry() != window->geometry(); }, kLooksShowMs);
-        return QGuiApplication::primaryScreen()->grabWindow(0, window->frameGeometry().x(), window->frameGeometry().y(),
-                                                            window->frameGeometry().width(),
-                                                            window->frameGeometry().height())
-            .toImage();
+        // The window manager has framed the window, and the window has
+        // painted itself since.
+        PaintWatch painted(window);
+        window->update();
+        awtest::PumpUntil([&] { return window->frameGeometry() != window->geometry() && painted.seen; }, kLooksShowMs);
+        const QRect frame = window->frameGeometry() & QGuiApplication::primaryScreen()->geometry();
+        return QGuiApplication::primaryScreen()->grabWindow(0).toImage().copy(frame);
     }
     const QImage contents = window->grab().toImage();
     QFont font = window->font();
@@ -109,14 +131,13 @@ TEST(TablehandLooks, MessageBoxesAreWideEnoughForTheirWholeTitle)
         box.show();
         ASSERT_TRUE(awtest::PumpUntil([&] { return box.isVisible(); }, kLooksShowMs));
         EXPECT_GE(box.width(), TitleFit::TitleBarWidth(&box));
+        SavePicture(WithTitleBar(&box), QStringLiteral("tablehand_box_%1.png").arg(++shown));
         // Shown a second time, the box keeps its size.
         const int width = box.width();
         box.hide();
         box.show();
         ASSERT_TRUE(awtest::PumpUntil([&] { return box.isVisible(); }, kLooksShowMs));
         EXPECT_EQ(box.width(), width);
-        if (shown++ < 2)
-            SavePicture(WithTitleBar(&box), QStringLiteral("tablehand_box_%1.png").arg(shown));
     }
     CTablehandLoginDlg login(nullptr, QString());
     login.show();
