@@ -208,8 +208,8 @@ TEST_F(TablehandMaintenanceTest, UpdateGivesTheDatabaseOfTheReadmesStepsByHand)
 }
 
 // Update asks before it replaces a database that holds tables, the
-// registered one or another; a database without tables is loaded without a
-// question.
+// registered one or another; a database without tables, the registered one
+// too, is loaded without a question.
 TEST_F(TablehandMaintenanceTest, UpdateOfAnExistingNameAsksAndThenReloads)
 {
     const QString ask = QString::fromUtf8(MaintenanceText::kReplaceQuestion);
@@ -217,6 +217,14 @@ TEST_F(TablehandMaintenanceTest, UpdateOfAnExistingNameAsksAndThenReloads)
     // Made by hand, without tables: loaded without a question and without
     // failing on the database being there.
     Sql(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci").arg(empty));
+    ASSERT_EQ(Update(empty), QStringList{Success(MaintenanceText::kCreateSuccess, empty)});
+    EXPECT_EQ(m_lastQuestions, 0);
+    // The registered database, its tables gone: nothing to replace, no question.
+    ASSERT_EQ(m_dialog->RegisteredDatabase(), empty);
+    QStringList loaded;
+    for (const QString &table : Tables(empty))
+        loaded << QStringLiteral("`%1`").arg(table);
+    Sql(QStringLiteral("DROP TABLE ") + loaded.join(QLatin1Char(',')), empty);
     ASSERT_EQ(Update(empty), QStringList{Success(MaintenanceText::kCreateSuccess, empty)});
     EXPECT_EQ(m_lastQuestions, 0);
 
