@@ -494,11 +494,13 @@ TEST_F(TablehandMaintenanceTest, ADumpIsLoadedOnlyIntoTheDatabaseNamed)
     const auto dumpOf = [&](const QString &name, const QStringList &options) {
         QProcess dump;
         dump.setStandardOutputFile(files.filePath(name));
-        // Databases of other tests may go while the whole server is dumped.
+        // The server is shared: other tests' tables are read without a lock,
+        // and their databases may go while the whole server is dumped.
         dump.start(QStringLiteral("mariadb-dump"),
                    QStringList{QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + m_peer.socket,
                                QStringLiteral("-u") + m_peer.user, QStringLiteral("-p") + m_peer.password,
-                               QStringLiteral("--force")}
+                               QStringLiteral("--force"), QStringLiteral("--single-transaction"),
+                               QStringLiteral("--skip-lock-tables")}
                        + options);
         EXPECT_TRUE(dump.waitForFinished(kMaintenanceRunMs));
         QFile file(files.filePath(name));
