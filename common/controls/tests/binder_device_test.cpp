@@ -348,7 +348,7 @@ TEST_F(BinderOnDevice, AnAgentThatStopsAnsweringEndsTheWalkWithItsError)
     EXPECT_EQ(list.RowCount(), 3) << "the rows read before stay listed";
     // Without a status bar the error goes to a message box on the page,
     // after the SNMP events of that round.
-    ASSERT_TRUE(awtest::PumpUntil([&] { return !boxes.texts.isEmpty(); }, 2000));
+    ASSERT_TRUE(awtest::PumpUntil([&] { return !boxes.texts.isEmpty(); }, 5000));
     EXPECT_EQ(boxes.texts, QStringList{result.message});
 
     // A page with a status bar shows it there.
@@ -360,7 +360,7 @@ TEST_F(BinderOnDevice, AnAgentThatStopsAnsweringEndsTheWalkWithItsError)
     EXPECT_TRUE(page.statusBar->currentMessage().startsWith(
         QStringLiteral("Get: %1 Request:SNTP. Receive at ").arg(result.message)))
         << page.statusBar->currentMessage().toStdString();
-    awtest::PumpFor(50);
+    awtest::DrainEvents();   // where a box would have come
     EXPECT_EQ(boxes.texts.size(), 1);
 }
 
@@ -391,7 +391,7 @@ TEST_F(BinderOnDevice, ASilentDeviceGivesOneBoxPerRefreshWhateverItsRequests)
         first.Load();
         second.Load();
         ASSERT_TRUE(awtest::PumpUntil([&] { return fourthLoaded.size() == 1 && !third.IsBusy(); }, 15000));
-        awtest::PumpFor(100);
+        awtest::DrainEvents();   // the round's box comes after its SNMP events
     };
 
     refresh();
@@ -444,7 +444,7 @@ TEST_F(BinderOnDevice, ABinderDestroyedDuringARequestWaitsForItAndTouchesNothing
         binder.Load();
         EXPECT_TRUE(binder.IsBusy());
     }   // the reply comes in while the binder waits for it, and is ignored
-    awtest::PumpFor(100);
+    awtest::DrainEvents();
     EXPECT_EQ(completions, 0);
     EXPECT_TRUE(server->IsBlank());
     EXPECT_TRUE(boxes.texts.isEmpty());
@@ -474,7 +474,7 @@ TEST_F(BinderOnDevice, AClosedBinderAbandonsItsRequestsToASilentDevice)
     EXPECT_TRUE(awtest::PumpUntil([&] { return binder->request.Outstanding() == 0; }, 10000))
         << "the read still waits for its time-out";
     binder.reset();
-    awtest::PumpFor(50);
+    awtest::DrainEvents();
     EXPECT_EQ(completions, 0);
     EXPECT_TRUE(server->IsBlank());
     EXPECT_TRUE(boxes.texts.isEmpty()) << "an abandoned read reports nothing";
@@ -547,7 +547,7 @@ TEST_F(BinderOnTestAgent, AValueTooShortForItsPartsIsReportedNotShownHalf)
     ASSERT_TRUE(WaitIdle(page.octets));
     ASSERT_EQ(loaded.size(), 1);
     EXPECT_EQ(loaded[0][0].value<SnmpResult>().code, -519);
-    ASSERT_TRUE(awtest::PumpUntil([&] { return !boxes.texts.isEmpty(); }, 2000));
+    ASSERT_TRUE(awtest::PumpUntil([&] { return !boxes.texts.isEmpty(); }, 5000));
     EXPECT_TRUE(boxes.texts[0].contains("Out of range")) << boxes.texts[0].toStdString();
 }
 

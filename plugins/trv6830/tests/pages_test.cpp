@@ -191,7 +191,7 @@ TEST_F(Trv6830Pages, LanStaticAndDhcpApplies)
         EXPECT_TRUE(address(c.field)->IsBlank());
         EXPECT_TRUE(address(c.field)->hasFocus() || address(c.field)->isAncestorOf(QApplication::focusWidget()));
     }
-    awtest::PumpFor(100);
+    ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));   // nothing under way
     EXPECT_TRUE(SetLines().isEmpty()) << SetLines().join(u'|').toStdString();
 
     // A static address: the four objects, no restart.
@@ -216,7 +216,7 @@ TEST_F(Trv6830Pages, LanStaticAndDhcpApplies)
     apply->click();
     EXPECT_EQ(boxes.texts,
               QStringList{QStringLiteral("Device will reboot and Airwarden Module will be disconnected,continue?")});
-    awtest::PumpFor(100);
+    ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));   // nothing under way
     EXPECT_TRUE(SetLines().isEmpty());
 
     // DHCP: only the source, then the restart, even when the selector has
