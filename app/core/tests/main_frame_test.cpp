@@ -967,8 +967,12 @@ TEST_F(MainFrameTest, HelpOpensTheShippedUserGuideOrNamesTheFile)
     QFile page(guide);
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     const QByteArray html = page.readAll();
-    EXPECT_TRUE(html.contains("<title>Airwarden</title>"));
-    EXPECT_TRUE(html.contains("href=\"plugins.html\""));
+    // The guide for the people who run the access points, with pictures of
+    // the windows; no developer page.
+    EXPECT_TRUE(html.contains("<title>Airwarden user guide</title>"));
+    EXPECT_TRUE(html.contains("href=\"devices.html\""));
+    EXPECT_TRUE(html.contains("src=\"images/main-window.png\""));
+    EXPECT_FALSE(html.contains("plugins.html"));
 
     QAction *topics = frame->Action(Cmd::HelpTopics);
     ASSERT_NE(topics, nullptr);
