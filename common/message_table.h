@@ -95,7 +95,7 @@ constexpr int SnmpLogChartSyntax = -527;
 constexpr int SnmpUnknownError = -528;
 constexpr int SnmpTimerError = -529;
 
-constexpr int PduStatusTimeout = -405;   // SNMP++ status -5
+constexpr int PduStatusTimeout = -405;   // suite status -5: the request timed out
 constexpr int NoSuchName = -102;         // PDU error status 2
 } // namespace NvCode
 

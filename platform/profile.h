@@ -5,10 +5,10 @@
 #include <QString>
 #include <QStringList>
 
-// The application's registry profile, kept in an INI file. Sections stand for
-// the registry keys (System, Option, Database, AdvanceSystem, ...); value
-// names and section names match without regard to letter case, as registry
-// names do. The file is $AIRWARDEN_HOME/Airwarden.conf when AIRWARDEN_HOME is
+// The application's profile, kept in an INI file. Sections (System, Option,
+// Database, AdvanceSystem, ...) and value names match without regard to
+// letter case, so every program of the suite finds a value however it spells
+// its name. The file is $AIRWARDEN_HOME/Airwarden.conf when AIRWARDEN_HOME is
 // set, else $XDG_CONFIG_HOME/Norvale/Airwarden.conf.
 //
 // Every call reads or writes the file through its own short-lived QSettings,

@@ -9,6 +9,8 @@
 
 #include <QHeaderView>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kColumnWidths[CHistoryLogModel::kColumnCount] = {80, 120, 160, 200};
@@ -24,6 +26,9 @@ CViewLogDlg::CViewLogDlg(CADODatabase *database, QWidget *parent)
     ui->logList->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     for (int c = 0; c < CHistoryLogModel::kColumnCount; ++c)
         ui->logList->setColumnWidth(c, kColumnWidths[c]);
+    // The event names are measured over the rows shown and a page around
+    // them at most, so a fit never reads the whole table.
+    ui->logList->verticalHeader()->setResizeContentsPrecision(CHistoryLogModel::kPageSize);
     const QDate today = QDate::currentDate();
     ui->fromEdit->setDate(today);
     ui->toEdit->setDate(today);
@@ -47,6 +52,18 @@ void CViewLogDlg::Fill(const QDateTime &from, const QDateTime &until)
         return;
     }
     ui->countLabel->setText(QStringLiteral("Total Records: %1").arg(m_model->TotalCount()));
+    FitEventNames();
+}
+
+// The Event Name column widens to the longest name of the rows it measures
+// ("SystemSetting", "UserManager" show whole); it never narrows, so a width
+// the user gave it stays.
+void CViewLogDlg::FitEventNames()
+{
+    const int column = CHistoryLogModel::kCategory;
+    const int before = ui->logList->columnWidth(column);
+    ui->logList->resizeColumnToContents(column);
+    ui->logList->setColumnWidth(column, std::max({kColumnWidths[column], before, ui->logList->columnWidth(column)}));
 }
 
 void CViewLogDlg::OnSearch()

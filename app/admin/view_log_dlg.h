@@ -27,6 +27,7 @@ public:
 
 private:
     void Fill(const QDateTime &from, const QDateTime &until);
+    void FitEventNames();
 
     std::unique_ptr<Ui::CViewLogDlg> ui;
     CHistoryLogModel *m_model;

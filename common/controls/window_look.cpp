@@ -12,6 +12,7 @@
 #include <QFormLayout>
 #include <QFontMetrics>
 #include <QHash>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
@@ -23,6 +24,8 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace BusyCursor {
 namespace {
@@ -191,8 +194,11 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if ((event->type() == QEvent::Show || event->type() == QEvent::WindowTitleChange) && watched->isWidgetType()
-            && FitsByTitle(static_cast<QWidget *>(watched)))
+        // A layout that asks again may need more than when the title was
+        // fitted (its contents polished, a row shown).
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::Show || type == QEvent::WindowTitleChange || type == QEvent::LayoutRequest)
+            && watched->isWidgetType() && FitsByTitle(static_cast<QWidget *>(watched)))
             Fit(static_cast<QWidget *>(watched));
         return false;
     }
@@ -219,7 +225,12 @@ void Fit(QWidget *window)
 {
     if (!window || window->minimumWidth() == window->maximumWidth())
         return;
-    const int needed = TitleBarWidth(window);
+    // The minimum set here stands in for the one the window's layout would
+    // set, so it holds the layout's too: a title never leaves the contents
+    // narrower than they need (a footer cut at both ends).
+    int needed = TitleBarWidth(window);
+    if (QLayout *layout = window->layout())
+        needed = std::max(needed, layout->totalMinimumSize().width());
     if (window->minimumWidth() < needed)
         window->setMinimumWidth(needed);
 }

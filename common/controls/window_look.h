@@ -64,8 +64,8 @@ namespace TitleFit {
 AWCONTROLS_EXPORT void Install();
 // The width the title bar of `window` needs to show its whole title.
 AWCONTROLS_EXPORT int TitleBarWidth(const QWidget *window);
-// Widens `window` to TitleBarWidth where it is narrower (a window of fixed
-// width aside).
+// Widens `window` to TitleBarWidth, or to what its layout needs if more,
+// where it is narrower (a window of fixed width aside).
 AWCONTROLS_EXPORT void Fit(QWidget *window);
 
 } // namespace TitleFit

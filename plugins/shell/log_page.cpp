@@ -25,6 +25,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 enum LogEntry { SystemLevel, WirelessLevel, NoticeLevel, RemoteLogState, LogServer };
@@ -127,6 +129,12 @@ constexpr auto kLogMailScheduleValueField = FieldHandle<QLineEdit>::Of(kLogMailS
 constexpr auto kLogApplyField = FieldHandle<QPushButton>::Of(kLogApplyFields, "logApply");
 
 constexpr char kLogFileName[] = "LogFile.RD";
+// The list's columns and the widths they open at; the Type column widens
+// to its longest type (the devices write SYSTEM, WIRELESS and NOTICE).
+enum LogViewColumn { kLogTimeColumn, kLogTypeColumn, kLogMessageColumn };
+constexpr int kLogTimeWidth = 120;
+constexpr int kLogTypeWidth = 60;
+constexpr int kLogMessageWidth = 400;
 using PluginPages::kNoAddress;
 // The log the device sends may be this large.
 constexpr qint64 kMaxLogBytes = 4 * 1024 * 1024;
@@ -179,10 +187,10 @@ CLogViewPage::CLogViewPage(const DeviceFilePages &pages, QWidget *parent)
     m_list->setRootIsDecorated(false);
     m_list->setAllColumnsShowFocus(true);
     m_list->setHeaderLabels({tr("Time"), tr("Type"), tr("Message")});
-    m_list->setColumnWidth(0, 120);
-    m_list->setColumnWidth(1, 60);
-    m_list->setColumnWidth(2, 400);
-    m_list->headerItem()->setTextAlignment(1, Qt::AlignHCenter);
+    m_list->setColumnWidth(kLogTimeColumn, kLogTimeWidth);
+    m_list->setColumnWidth(kLogTypeColumn, kLogTypeWidth);
+    m_list->setColumnWidth(kLogMessageColumn, kLogMessageWidth);
+    m_list->headerItem()->setTextAlignment(kLogTypeColumn, Qt::AlignHCenter);
     layout->addWidget(m_list);
     auto *buttons = new QHBoxLayout;
     if (pages.logLineCount) {
@@ -375,8 +383,11 @@ void CLogViewPage::OnReceived(const QString &path)
     }
     for (const LogLine &line : std::as_const(lines)) {
         auto *item = new QTreeWidgetItem(m_list, {line.time, line.type, line.message});
-        item->setTextAlignment(1, Qt::AlignHCenter);
+        item->setTextAlignment(kLogTypeColumn, Qt::AlignHCenter);
     }
+    // Every type shows whole: the column takes the width of the longest.
+    m_list->resizeColumnToContents(kLogTypeColumn);
+    m_list->setColumnWidth(kLogTypeColumn, std::max(kLogTypeWidth, m_list->columnWidth(kLogTypeColumn)));
     // The count keeps its value when Clear empties the list.
     if (m_count)
         m_count->setText(QString::number(lines.size()));

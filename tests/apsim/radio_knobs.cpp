@@ -9,7 +9,8 @@ namespace apsim {
 
 namespace {
 
-// The vendor's subtree: a model's private prefix is this and one more part.
+// Norvale's enterprise subtree: a model's private prefix is this and one more
+// part.
 constexpr oid kVendorTree[] = {1, 3, 6, 1, 4, 1, 38517, 10, 37};
 constexpr size_t kPrefixLength = std::size(kVendorTree) + 1;
 

@@ -103,6 +103,11 @@ public:
     // The tab strip's right-click menu: "Add Topology", "Delete Topology"
     // (greyed with one tab), "Properties".
     QMenu *TabMenu() const { return m_tabMenu; }
+    // The window's own right-click menu (the canvas, its rulers, the bars'
+    // free places): "Load Background", "Grid Line", "Set Canvas", "Rulers",
+    // "Set Background", each item running its command of the main menus and
+    // showing that command's check mark and enabled state.
+    QMenu *CanvasMenu() const { return m_canvasMenu; }
     // A new page "New Topology" on a copy of the current canvas, behind a
     // new selected tab.
     void AddTopology();
@@ -168,6 +173,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
@@ -177,6 +183,7 @@ private:
     void BuildMenus();
     void BuildEditCommands();
     void BuildToolBars();
+    void BuildCanvasMenu();
     void FitToolBars();
     QAction *AddCommand(QMenu *menu, int id, const QString &text, std::function<void()> handler);
     void UpdateCommandStates();
@@ -207,6 +214,7 @@ private:
     CMyControlBar *m_workspaceBar = nullptr;
     CWorkspaceTree *m_workspace = nullptr;
     QMenu *m_tabMenu = nullptr;
+    QMenu *m_canvasMenu = nullptr;
     QMenu *m_componentMenu = nullptr;
     std::unique_ptr<mapwright::CTopComponent> m_defaultComponent;
     mapwright::CTopComponent *m_current = nullptr;

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QColorDialog>
+#include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
@@ -95,6 +96,21 @@ const QList<QList<int>> kFrameToolBars{
     {CMainFrame::kCmdInsertRouter, CMainFrame::kCmdInsertSwitch, CMainFrame::kCmdInsertHostPc,
      CMainFrame::kCmdInsertWirelessAp, CMainFrame::kCmdInsertOtherDevice, CMainFrame::kCmdInsertLine,
      kFrameToolBarSeparator, CMainFrame::kCmdAbout},
+};
+
+// The window's right-click menu: commands of the Image Edit and View menus
+// under the shorter names this menu gives them.
+struct FrameCanvasMenuItem
+{
+    int id;
+    const char *text;
+};
+constexpr FrameCanvasMenuItem kFrameCanvasMenu[] = {
+    {CMainFrame::kCmdLoadBackground, "Load Background"},
+    {CMainFrame::kCmdGridLines, "Grid Line"},
+    {CMainFrame::kCmdSetCanvas, "Set Canvas"},
+    {CMainFrame::kCmdRulers, "Rulers"},
+    {CMainFrame::kCmdSetBackground, "Set Background"},
 };
 
 struct FrameInsertCommand
@@ -237,7 +253,38 @@ void CMainFrame::BuildEditCommands()
         m_tabMenu->popup(m_tabs->TabBar()->mapToGlobal(at));
     });
     connect(m_doc, &CMapwrightDoc::ModifiedChanged, this, [this] { UpdateCommandStates(); });
+    BuildCanvasMenu();
     UpdateCommandStates();
+}
+
+// Each item is a stand-in for its command: choosing it triggers the
+// command's own action, and it takes over the command's check mark and
+// enabled state whenever they change, so the two never disagree.
+void CMainFrame::BuildCanvasMenu()
+{
+    m_canvasMenu = new QMenu(this);
+    for (const FrameCanvasMenuItem &entry : kFrameCanvasMenu) {
+        QAction *command = m_commands.value(entry.id);
+        QAction *item = m_canvasMenu->addAction(QString::fromLatin1(entry.text));
+        item->setData(entry.id);
+        const auto follow = [item, command] {
+            item->setCheckable(command->isCheckable());
+            item->setChecked(command->isChecked());
+            item->setEnabled(command->isEnabled());
+        };
+        follow();
+        connect(command, &QAction::changed, item, follow);
+        connect(item, &QAction::triggered, command, [command] { command->trigger(); });
+    }
+}
+
+// A right click that nothing below took: the device windows, the tab strip
+// and the Workspace bar keep their own (or none).
+void CMainFrame::contextMenuEvent(QContextMenuEvent *event)
+{
+    UpdateCommandStates();
+    m_canvasMenu->popup(event->globalPos());
+    event->accept();
 }
 
 // Three toolbars side by side: files and scales, the network, the devices.

@@ -16,6 +16,8 @@
 #include <QStyle>
 #include <QToolBar>
 
+#include <algorithm>
+
 namespace {
 
 constexpr char kFrameTitle[] = "Probewave";
@@ -24,6 +26,7 @@ constexpr char kFrameScan[] = "Scan";
 constexpr char kFrameStop[] = "Stop";
 constexpr char kFrameRecentGroup[] = "Recent File List";
 constexpr int kFrameClockMs = 1000;
+constexpr int kFrameNoteMargin = 6;
 
 } // namespace
 
@@ -47,7 +50,11 @@ CProbewaveFrame::CProbewaveFrame(CProbewaveDoc *document, IScanSource *source, Q
         m_status = QString::fromLatin1(kFrameScan);
         m_statusText->setText(m_status);
     });
-    connect(m_view, &CProbewaveView::StatusNote, this, [this](const QString &note) { statusBar()->showMessage(note); });
+    connect(m_view, &CProbewaveView::StatusNote, this, &CProbewaveFrame::ShowNote);
+    connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString &message) {
+        if (message.isEmpty())
+            statusBar()->setToolTip(QString());
+    });
     connect(m_view, &CProbewaveView::MaySaveChanged, m_saveAs, &QAction::setEnabled);
     connect(m_view, &CProbewaveView::FileUsed, this, &CProbewaveFrame::RememberFile);
     connect(&m_clockTimer, &QTimer::timeout, this, &CProbewaveFrame::TickStatus);
@@ -89,6 +96,26 @@ void CProbewaveFrame::BuildMenus()
     connect(showStatus, &QAction::toggled, statusBar(), &QWidget::setVisible);
     menuBar()->addMenu(tr("&Help"))->addAction(about);
     FillRecentMenu();
+}
+
+// The note's message, cut with an ellipsis where the clock's pane begins;
+// the whole note, each line of its details too, is the status bar's tool tip
+// for as long as the message shows.
+void CProbewaveFrame::ShowNote(const QString &note)
+{
+    const QString message = ScanNoteMessage(note);
+    const QString shown = statusBar()->fontMetrics().elidedText(message, Qt::ElideRight, NoteWidth());
+    statusBar()->setToolTip(note == shown ? QString() : note);
+    statusBar()->showMessage(shown);
+}
+
+int CProbewaveFrame::NoteWidth() const
+{
+    // The status bar writes its message from a few pixels inside its left
+    // edge up to the first pane that stays (before the bar is laid out, the
+    // clock's pane takes the room it asks for at the window's right).
+    const int clockLeft = m_clock->x() > 0 ? m_clock->x() : width() - m_clock->sizeHint().width();
+    return std::max(0, clockLeft - 2 * kFrameNoteMargin);
 }
 
 void CProbewaveFrame::TickStatus()

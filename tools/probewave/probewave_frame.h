@@ -29,6 +29,8 @@ public:
     CProbewaveView *View() const { return m_view; }
     QAction *SaveAsAction() const { return m_saveAs; }
     QLabel *StatusPane(int index) const { return index == 0 ? m_statusText : m_clock; }
+    // The room the status bar's message has, left of the clock's pane.
+    int NoteWidth() const;
     QStringList RecentFiles() const;
 
     // Ctrl+O: asks for a survey file and opens it.
@@ -43,6 +45,7 @@ protected:
 private:
     void BuildMenus();
     void TickStatus();
+    void ShowNote(const QString &note);
     void OnRunState(CProbewaveView::RunState state);
     void RememberFile(const QString &path);
     void FillRecentMenu();

@@ -25,7 +25,8 @@ namespace {
 
 constexpr int kViewDefaultInterval = 6;
 constexpr char kViewDefaultText[] = "LocationA";
-constexpr char kViewNoScanYet[] = "1900-01-01 00:00:01";
+// What the scan times show while no time is known: a dash, never a date.
+constexpr char kViewNoTimeYet[] = "-";
 // The scanner's numbered texts: a language catalogue gives them under their
 // numbers (the context "ProbewaveText", the number as disambiguation).
 struct ProbewaveText
@@ -85,8 +86,8 @@ void CProbewaveView::BuildForm()
     m_totalTime->setReadOnly(true);
     m_start = new QPushButton(tr("Start"), this);
     m_stop = new QPushButton(tr("Stop"), this);
-    m_lastScan = new QLabel(QString::fromLatin1(kViewNoScanYet), this);
-    m_nextScan = new QLabel(QString::fromLatin1(kViewNoScanYet), this);
+    m_lastScan = new QLabel(QString::fromLatin1(kViewNoTimeYet), this);
+    m_nextScan = new QLabel(QString::fromLatin1(kViewNoTimeYet), this);
 
     auto *settings = new QGroupBox(tr("Wireless Adapters"), this);
     auto *form = new QFormLayout(settings);

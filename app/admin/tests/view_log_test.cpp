@@ -6,6 +6,7 @@
 
 #include <QDateEdit>
 #include <QLabel>
+#include <QStyle>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -142,6 +143,27 @@ TEST_F(ViewLogTest, ADatabaseErrorIsShownAndLeavesNoCount)
     EXPECT_EQ(modal.Messages().size(), 1);
     EXPECT_EQ(CountText(dialog), QString());
     EXPECT_EQ(dialog.Model()->rowCount(), 0);
+}
+
+// The event names show whole in their column, the long ones among them;
+// the column keeps a width the user gave it at the next search.
+TEST_F(ViewLogTest, TheEventNamesShowWholeInTheirColumn)
+{
+    const QStringList categories = {QStringLiteral("System"), QStringLiteral("SystemSetting"),
+                                    QStringLiteral("UserManager"), QStringLiteral("GetClientCallBack"),
+                                    QStringLiteral("LogIn")};
+    for (int i = 0; i < categories.size(); ++i)
+        Add(QStringLiteral("action %1").arg(i), At(10, 8, i, 0), categories[i]);
+    CViewLogDlg dialog(&f.db);
+    dialog.show();
+    auto *list = dialog.findChild<QTableView *>();
+    const int width = list->columnWidth(CHistoryLogModel::kCategory);
+    const int room = width - 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    for (const QString &name : categories)
+        EXPECT_EQ(list->fontMetrics().elidedText(name, Qt::ElideRight, room), name) << width;
+    list->setColumnWidth(CHistoryLogModel::kCategory, width + 40);
+    Search(dialog, QDate(2024, 3, 10), QDate(2024, 3, 10));
+    EXPECT_EQ(list->columnWidth(CHistoryLogModel::kCategory), width + 40);
 }
 
 TEST_F(ViewLogTest, PictureOfTheDialog)

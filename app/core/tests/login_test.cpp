@@ -5,6 +5,7 @@
 #include "app/core/login_dlg.h"
 #include "app/core/user_texts.h"
 #include "app_test_support.h"
+#include "common/controls/window_look.h"
 #include "common/password_hash.h"
 #include "db/schema.h"
 #include "platform/ado_database.h"
@@ -14,6 +15,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -269,6 +271,25 @@ TEST_F(LoginTest, TheAutoLogDialogMakesTheSameCheckWithoutLogging)
     EXPECT_FALSE(QFile::exists(CActionLog::LogFilePath()));
     EXPECT_TRUE(apptest::HistoryRows(db).isEmpty());
     EXPECT_TRUE(IsPasswordHash(StoredPassword(QStringLiteral("ops"))));
+}
+
+// The footer shows its whole text at the size the dialog opens at, with
+// the dialogs' title fit the program installs.
+TEST_F(LoginTest, TheFooterShowsItsWholeText)
+{
+    TitleFit::Install();
+    CLoginDlg dialog({&db, kAdminPassword, nullptr});
+    WindowPlacement::CentreOver(&dialog, nullptr);   // placed as the program places it
+    dialog.show();
+    auto *footer = dialog.findChild<QLabel *>(QStringLiteral("bottomLine"));
+    ASSERT_TRUE(footer);
+    const int textWidth = footer->fontMetrics().horizontalAdvance(footer->text());
+    EXPECT_TRUE(awtest::PumpUntil([&] { return footer->width() >= textWidth; }, 5000))
+        << footer->width() << " < " << textWidth;
+    const QRect inDialog(footer->mapTo(&dialog, QPoint(0, 0)), footer->size());
+    EXPECT_TRUE(dialog.rect().contains(inDialog)) << inDialog.x() << "+" << inDialog.width() << " in " << dialog.width();
+    const QImage image = dialog.grab().toImage();
+    ASSERT_TRUE(image.save(apptest::OutputFolder() + QStringLiteral("/login_dialog_footer.png")));
 }
 
 // A picture of the login dialog for people to look at.

@@ -911,7 +911,7 @@ TEST_F(MainFrameTest, TheOptionSheetStopsThePollTimerAndAsksForARestart)
     CMainFrame::RegisterDialog(Cmd::Options, {});
 }
 
-TEST_F(MainFrameTest, DialogsOfOtherPartsStayDisabledUntilProvided)
+TEST_F(MainFrameTest, DialogCommandsStayDisabledUntilAnAreaRegistersTheirDialogs)
 {
     ASSERT_TRUE(Create());
     EXPECT_FALSE(frame->Action(Cmd::UserManagement)->isEnabled());

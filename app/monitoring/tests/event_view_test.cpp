@@ -357,7 +357,7 @@ TEST_P(EventViewTest, WatchListsOfHostileNamesAreStoredShownAndDeleted)
     EXPECT_EQ(FaultHistory().last(), QStringLiteral("Delete WathList:") + apostrophe);
 }
 
-TEST_P(EventViewTest, WatchListDialogRefusesWithThePartsMessages)
+TEST_P(EventViewTest, WatchListDialogRefusesEmptySystemOrTakenNamesAndEmptyLists)
 {
     CWatchListStore(m_db).Create(QStringLiteral("taken"), At(1, 0), {QStringLiteral("10.0.0.1")}, {});
     const struct

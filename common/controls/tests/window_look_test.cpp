@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -240,6 +241,28 @@ TEST(TitleFit, ANarrowDialogWidensToItsWholeTitle)
     wide.show();
     EXPECT_EQ(wide.width(), 900);
     QGuiApplication::setApplicationDisplayName(QString());
+}
+
+// The title's fit never leaves the contents narrower than the layout needs:
+// a dialog titled before it shows and sized narrower than its footer shows
+// the footer whole, and again once the footer grows.
+TEST(TitleFit, TheFitKeepsTheWidthTheLayoutNeeds)
+{
+    TitleFit::Install();
+    QDialog dialog;
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *footer = new QLabel(QStringLiteral("Norvale Airwarden - management of Norvale wireless access points"), &dialog);
+    footer->setAlignment(Qt::AlignCenter);
+    layout->addWidget(footer);
+    dialog.resize(120, 60);
+    dialog.setWindowTitle(QStringLiteral("LogIn"));
+    dialog.show();
+    const auto whole = [footer] { return footer->width() >= footer->fontMetrics().horizontalAdvance(footer->text()); };
+    EXPECT_TRUE(awtest::PumpUntil(whole, 2000)) << footer->width();
+    EXPECT_GE(dialog.width(), TitleFit::TitleBarWidth(&dialog));
+    footer->setText(footer->text() + QStringLiteral(" and the stations around them"));
+    EXPECT_TRUE(awtest::PumpUntil(whole, 2000)) << footer->width();
+    EXPECT_LE(footer->geometry().right(), dialog.width());
 }
 
 } // namespace

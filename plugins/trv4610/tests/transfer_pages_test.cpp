@@ -39,7 +39,9 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QHeaderView>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -643,6 +645,30 @@ TEST_F(LogPageTest, TheDevicesLogIsListedByTimeTypeAndMessage)
     EXPECT_TRUE(Rows(view).isEmpty());
     EXPECT_FALSE(statusTexts.contains(QStringLiteral("Get OK.")));
     EXPECT_TRUE(StagingLeft().isEmpty());
+}
+
+// Every type shows whole in its column, the devices' WIRELESS and a longer
+// one a log may bring, and so does the column's heading.
+TEST_F(LogPageTest, EveryTypeShowsWholeInItsColumn)
+{
+    ASSERT_TRUE(LogLine(QStringLiteral("Mar 14 15:10:02\t[WIRELESS]Station 02:4e:56:00:00:09 joined [g]")));
+    ASSERT_TRUE(LogLine(QStringLiteral("Mar 14 15:11:40\t[AUTHENTICATION]Station 02:4e:56:00:00:0a refused")));
+    auto *view = View();
+    ASSERT_TRUE(Request(view, QStringLiteral("Get OK.")));
+    auto *list = view->findChild<QTreeWidget *>(QStringLiteral("logList"));
+    const int width = list->columnWidth(1);
+    // The room a cell leaves its text: the item's margins on both sides.
+    const int room = width - 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    QStringList types;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QString type = list->topLevelItem(i)->text(1);
+        types << type;
+        EXPECT_EQ(list->fontMetrics().elidedText(type, Qt::ElideRight, room), type) << width;
+    }
+    EXPECT_TRUE(types.contains(QStringLiteral("WIRELESS"))) << types.join(' ').toStdString();
+    EXPECT_TRUE(types.contains(QStringLiteral("AUTHENTICATION"))) << types.join(' ').toStdString();
+    EXPECT_LE(list->header()->sectionSizeHint(1), width);
+    Grab(QStringLiteral("page_log_view_types.png"));
 }
 
 TEST_F(LogPageTest, ClearEmptiesTheDevicesLog)

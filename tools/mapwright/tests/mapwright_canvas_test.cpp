@@ -5,6 +5,7 @@
 #include "app/widgets/view_tab_strip.h"
 #include "common/controls/modal_seam.h"
 #include "platform/app_paths.h"
+#include "tests/support/test_support.h"
 #include "tools/mapwright/mapwright_canvas_view.h"
 #include "tools/mapwright/mapwright_dialogs.h"
 #include "tools/mapwright/mapwright_doc.h"
@@ -13,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -23,6 +25,7 @@
 #include <QProcess>
 #include <QScrollBar>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -943,6 +946,132 @@ TEST_F(MapwrightFrameCommandTest, PagesAddDeletePropertiesCanvasAndCopiesSurvive
     ASSERT_EQ(m_frame->ActiveCanvas()->ComponentWindows().size(), 1);
     EXPECT_EQ(m_frame->ActiveCanvas()->ComponentWindows().first()->CanvasPos(), QPoint(290, 170));
     EXPECT_TRUE(m_frame->IsKnownNetwork(QStringLiteral("10.0.0.0")));
+}
+
+// A right click at `at` of `widget`: the context-menu request the platform
+// sends for it, passed up the parents as the platform's is.
+void RightClick(QWidget *widget, QPoint at)
+{
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &event);
+}
+
+// The window's right-click menu opens wherever no other menu does: on the
+// canvas, its rulers and the status bar; a device and the tab strip keep
+// their own.
+TEST_F(MapwrightFrameCommandTest, RightClickOnTheCanvasOpensTheWindowsMenu)
+{
+    constexpr int kMenuWaitMs = 10000;   // an upper bound, never a pace
+    CMapwrightCanvasView *canvas = m_frame->ActiveCanvas();
+    SelectNewDevice(3, 1, QStringLiteral("10.0.0.3"));
+    QMenu *menu = m_frame->CanvasMenu();
+    ASSERT_TRUE(menu);
+    QStringList texts;
+    for (QAction *item : menu->actions())
+        texts << item->text();
+    EXPECT_EQ(texts, (QStringList{"Load Background", "Grid Line", "Set Canvas", "Rulers", "Set Background"}));
+
+    const struct
+    {
+        const char *where;
+        QWidget *widget;
+        QPoint at;
+    } places[] = {
+        {"canvas", canvas->viewport(), QPoint(300, 200)},
+        {"top ruler", canvas->TopRuler(), QPoint(40, 5)},
+        {"status bar", m_frame->statusBar(), QPoint(20, 5)},
+    };
+    for (const auto &place : places) {
+        SCOPED_TRACE(place.where);
+        ASSERT_FALSE(menu->isVisible());
+        RightClick(place.widget, place.at);
+        ASSERT_TRUE(awtest::PumpUntil([&] { return menu->isVisible(); }, kMenuWaitMs));
+        EXPECT_TRUE(menu->geometry().contains(place.widget->mapToGlobal(place.at)));
+        if (place.widget == canvas->viewport()) {
+            // The window with the menu over it, as the user sees them.
+            QPixmap seen = m_frame->grab();
+            QPainter painter(&seen);
+            painter.drawPixmap(menu->pos() - m_frame->mapToGlobal(QPoint(0, 0)), menu->grab());
+            painter.end();
+            const QString dir = QStringLiteral(AW_TEST_OUTPUT_DIR "/mapwright");
+            QDir().mkpath(dir);
+            EXPECT_TRUE(seen.save(dir + QStringLiteral("/canvas_menu.png")));
+        }
+        menu->hide();
+    }
+    // A device's right click opens the device's menu, not this one.
+    CComponentWnd *device = canvas->ComponentWindows().first();
+    RightClick(device, QPoint(10, 10));
+    ASSERT_TRUE(awtest::PumpUntil([] { return QApplication::activePopupWidget() != nullptr; }, kMenuWaitMs));
+    auto *opened = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_TRUE(opened);
+    EXPECT_NE(opened, menu);
+    EXPECT_EQ(opened->actions().value(0)->text(), QStringLiteral("More Information......"));
+    opened->hide();
+    EXPECT_FALSE(menu->isVisible());
+}
+
+// Each item runs the command of the main menus (its action is triggered)
+// and shows that command's check mark and enabled state as they change.
+TEST_F(MapwrightFrameCommandTest, CanvasMenuItemsRunTheMainMenusCommands)
+{
+    CMapwrightCanvasView *canvas = m_frame->ActiveCanvas();
+    QImage plan(300, 200, QImage::Format_RGB32);
+    plan.fill(qRgb(30, 60, 90));
+    m_picturePath = m_work.filePath(QStringLiteral("plan.bmp"));
+    ASSERT_TRUE(plan.save(m_picturePath, "BMP"));
+    const CTopView *page = m_frame->CurrentPage();
+    const auto item = [this](int id) {
+        for (QAction *action : m_frame->CanvasMenu()->actions()) {
+            if (action->data().toInt() == id)
+                return action;
+        }
+        return static_cast<QAction *>(nullptr);
+    };
+    const struct
+    {
+        int id;
+        std::function<bool()> done;   // what the command changed
+    } cases[] = {
+        {CMainFrame::kCmdGridLines, [&] { return !page->m_bShowGrid; }},
+        {CMainFrame::kCmdRulers, [&] { return !page->m_bShowRulers; }},
+        {CMainFrame::kCmdSetCanvas,
+         [&] { return QSize(page->m_canvas.m_nWidth, page->m_canvas.m_nHeight) == m_canvasSize; }},
+        {CMainFrame::kCmdLoadBackground, [&] { return !canvas->Picture().IsEmpty(); }},
+        {CMainFrame::kCmdSetBackground, [] { return true; }},   // the colour dialog was cancelled
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.id);
+        QAction *command = m_frame->CommandAction(c.id);
+        QAction *mirror = item(c.id);
+        ASSERT_TRUE(command && mirror);
+        EXPECT_EQ(mirror->isCheckable(), command->isCheckable());
+        EXPECT_EQ(mirror->isChecked(), command->isChecked());
+        EXPECT_TRUE(mirror->isEnabled());
+        QSignalSpy ran(command, &QAction::triggered);
+        mirror->trigger();
+        EXPECT_EQ(ran.size(), 1);
+        EXPECT_TRUE(c.done());
+        EXPECT_EQ(mirror->isChecked(), command->isChecked());
+    }
+    // Grid Line and Rulers carry the page's flags (both now off), and
+    // follow them back on through the main menu.
+    EXPECT_FALSE(item(CMainFrame::kCmdGridLines)->isChecked());
+    EXPECT_FALSE(item(CMainFrame::kCmdRulers)->isChecked());
+    m_frame->CommandAction(CMainFrame::kCmdGridLines)->trigger();
+    m_frame->CommandAction(CMainFrame::kCmdRulers)->trigger();
+    EXPECT_TRUE(page->m_bShowGrid && page->m_bShowRulers);
+    EXPECT_TRUE(item(CMainFrame::kCmdGridLines)->isChecked());
+    EXPECT_TRUE(item(CMainFrame::kCmdRulers)->isChecked());
+    // A command that is off is off in this menu, and runs from neither.
+    QAction *setCanvas = m_frame->CommandAction(CMainFrame::kCmdSetCanvas);
+    setCanvas->setEnabled(false);
+    EXPECT_FALSE(item(CMainFrame::kCmdSetCanvas)->isEnabled());
+    QSignalSpy ran(setCanvas, &QAction::triggered);
+    item(CMainFrame::kCmdSetCanvas)->trigger();
+    EXPECT_EQ(ran.size(), 0);
+    setCanvas->setEnabled(true);
+    EXPECT_TRUE(item(CMainFrame::kCmdSetCanvas)->isEnabled());
 }
 
 TEST_F(MapwrightFrameCommandTest, SampleTopologyWithBackgroundAtHalfScalePicture)

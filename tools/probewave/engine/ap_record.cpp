@@ -3,6 +3,25 @@
 namespace {
 
 constexpr quint32 kApChannel14Khz = 2484000;
+constexpr quint32 kApKhzPerMhz = 1000;
+constexpr quint32 kApChannel14Mhz = 2484;
+constexpr int kApChannel14 = 14;
+constexpr quint32 kApChannelStepMhz = 5;
+
+// The channels of a band: centres from `firstMhz` to `lastMhz` in steps of
+// 5 MHz, channel n at `baseMhz` + 5 n.
+struct ApChannelBand
+{
+    quint32 firstMhz;
+    quint32 lastMhz;
+    quint32 baseMhz;
+};
+constexpr ApChannelBand kApChannelBands[] = {
+    {2412, 2472, 2407},   // 2.4 GHz, channels 1 to 13
+    {4910, 4980, 4000},   // 4.9 GHz, channels 182 to 196
+    {5035, 5080, 5000},   // 5 GHz, channels 7 to 16
+    {5160, 5885, 5000},   // 5 GHz, channels 32 to 177
+};
 constexpr quint32 kApBase24Khz = 2407000;
 constexpr quint32 kApBase5Khz = 5000000;
 constexpr quint32 kApChannelStepKhz = 5000;
@@ -26,14 +45,21 @@ quint32 FrequencyOfDsConfig(quint32 dsConfig)
 
 int ChannelOfFrequency(quint32 kHz)
 {
-    const int mhz = int(kHz / 1000);
-    if (mhz >= 5000)
-        return (mhz - 5000) / 5;
-    if (mhz > 4000)
-        return (mhz - 4000) / 5;   // the 4.9 GHz band numbers from 4000 MHz
-    if (mhz == 2484)
-        return 14;
-    return (mhz - 2407) / 5;
+    if (kHz % kApKhzPerMhz != 0)
+        return kNoChannel;
+    const quint32 mhz = kHz / kApKhzPerMhz;
+    if (mhz == kApChannel14Mhz)
+        return kApChannel14;
+    for (const ApChannelBand &band : kApChannelBands) {
+        if (mhz >= band.firstMhz && mhz <= band.lastMhz && (mhz - band.baseMhz) % kApChannelStepMhz == 0)
+            return int((mhz - band.baseMhz) / kApChannelStepMhz);
+    }
+    return kNoChannel;
+}
+
+QString KnownBandsText()
+{
+    return QStringLiteral("the 2.4 or 5 GHz band");
 }
 
 int DisplayedRssiOf(qint32 dbm)

@@ -25,6 +25,7 @@ public:
     // Each SSID byte one character, up to the first 0 byte.
     QString GetSsid() const;
     quint32 GetFrequency() const;   // kHz
+    // The channel of the frequency, or kNoChannel.
     int GetChannel() const;
     qint32 GetRssi() const { return m_entry.rssi; }
     bool AnyPrivacy() const { return m_entry.privacy; }
@@ -48,6 +49,18 @@ private:
 
 // The DS configuration value as kHz: small values are channel numbers.
 quint32 FrequencyOfDsConfig(quint32 dsConfig);
+
+// What ChannelOfFrequency gives a frequency that is on no channel.
+inline constexpr int kNoChannel = -1;
+// The channel whose centre is `kHz`, in the bands the scanner knows: 2.4 GHz
+// channels 1 to 13 (2412 to 2472 MHz) and 14 (2484 MHz); 4.9 GHz channels
+// 182 to 196 (4910 to 4980 MHz, numbered from 4000 MHz); 5 GHz channels 7 to
+// 16 (5035 to 5080 MHz) and 32 to 177 (5160 to 5885 MHz, numbered from
+// 5000 MHz); each band in steps of 5 MHz. Any other frequency (between the
+// channels, outside the bands, not a whole MHz) gives kNoChannel: a
+// network there cannot be listed with a channel.
 int ChannelOfFrequency(quint32 kHz);
+// The text that names the bands ChannelOfFrequency knows.
+QString KnownBandsText();
 // RSSI in dBm as a figure of 0 to 100 (a negative result shows 5).
 int DisplayedRssiOf(qint32 dbm);

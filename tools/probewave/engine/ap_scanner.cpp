@@ -27,6 +27,10 @@ void CApScanner::File(const BssEntry &entry)
 {
     if (entry.mode == BssEntry::AdHoc)
         return;
+    // The sources name such a network when they leave it out; one that
+    // reaches the list anyway is not listed on a channel that does not exist.
+    if (CApRecord(entry).GetChannel() == kNoChannel)
+        return;
     for (const CApRecord &ap : std::as_const(m_aps)) {
         const BssEntry &first = ap.Entry();
         if (first.bssid != entry.bssid || first.dsConfig != entry.dsConfig)

@@ -5,9 +5,10 @@
 #include <QList>
 
 // The access points of the last scan, in order of discovery. Filing a scan's
-// entries drops ad-hoc networks, a second sighting of one access point (same
-// BSSID and frequency, the same SSID or either SSID empty), and entries that
-// carry neither a BSSID nor an SSID.
+// entries drops ad-hoc networks, networks on a frequency that is no channel,
+// a second sighting of one access point (same BSSID and frequency, the same
+// SSID or either SSID empty), and entries that carry neither a BSSID nor an
+// SSID.
 class CApScanner
 {
 public:

@@ -99,8 +99,8 @@ struct BssReading
 {
     BssEntry entry;
     bool haveBssid = false;
+    bool haveFrequency = false;
     quint32 frequencyMhz = 0;
-    bool frequencyFits = true;   // the frequency in kHz fits the 32-bit DS value
 };
 
 bool ReadBssAttribute(quint16 type, QByteArrayView value, BssReading *reading, QString *problem)
@@ -116,9 +116,13 @@ bool ReadBssAttribute(quint16 type, QByteArrayView value, BssReading *reading, Q
     case NL80211_BSS_FREQUENCY:
         if (!NeedBytes(value, 4, "frequency", problem))
             return false;
+        reading->haveFrequency = true;
         reading->frequencyMhz = NlHostValue<quint32>(value);
-        reading->frequencyFits = reading->frequencyMhz <= std::numeric_limits<quint32>::max() / kKhzPerMhz;
-        entry->dsConfig = reading->frequencyFits ? reading->frequencyMhz * kKhzPerMhz : 0;
+        // A frequency whose kHz do not fit the 32-bit DS value is on no
+        // channel: 0 stands for it until the check after the walk.
+        entry->dsConfig = reading->frequencyMhz <= std::numeric_limits<quint32>::max() / kKhzPerMhz
+                              ? reading->frequencyMhz * kKhzPerMhz
+                              : 0;
         return true;
     case NL80211_BSS_CAPABILITY: {
         if (!NeedBytes(value, 2, "capability", problem))
@@ -143,17 +147,20 @@ bool ReadBssAttribute(quint16 type, QByteArrayView value, BssReading *reading, Q
     }
 }
 
-// Why a BSS read whole cannot be listed: a frequency whose kHz value wraps,
-// or one below the first channel of its band, would be recorded on a
-// channel that does not exist.
+// Why a BSS read whole cannot be listed: without a frequency, or on one
+// that is no channel of the bands the scanner knows, it would be recorded
+// on a channel that does not exist.
 QString ImpossibleFrequency(const BssReading &reading)
 {
     const CApRecord record(reading.entry);
-    if (reading.frequencyFits && record.GetChannel() >= 0)
+    if (!reading.haveFrequency)
+        return QStringLiteral("The network %1 is left out of the scan: it gives no frequency.").arg(record.MacText());
+    if (record.GetChannel() != kNoChannel)
         return {};
-    return QStringLiteral("The network %1 is left out of the scan: its frequency of %2 MHz is on no channel.")
+    return QStringLiteral("The network %1 is left out of the scan: its frequency of %2 MHz is on no channel of %3.")
         .arg(record.MacText())
-        .arg(reading.frequencyMhz);
+        .arg(reading.frequencyMhz)
+        .arg(KnownBandsText());
 }
 
 } // namespace

@@ -17,9 +17,9 @@ enum class Outcome {
     NotBss,      // another message (an event, a request, an acknowledgement)
     Done,        // NLMSG_DONE: the dump ends
     Malformed,   // refused, the reason in `problem`
-    Dropped,     // a well-formed BSS on a frequency no channel has (beyond
-                 // 32 bits in kHz, or a negative channel): left out of the
-                 // scan, `problem` names its BSSID
+    Dropped,     // a well-formed BSS without a frequency, or on one that is
+                 // no channel (ChannelOfFrequency): left out of the scan,
+                 // `problem` names its BSSID and the frequency
 };
 
 // One netlink message, header included.

@@ -162,7 +162,7 @@ BssList CNl80211Source::Dump(unsigned ifindex, QString *problem)
     if (result < 0)
         *problem = QStringLiteral("Reading the scan results failed: %1").arg(QString::fromLocal8Bit(nl_geterror(result)));
     else
-        *problem = JoinScanNotes(QStringList{sink.problem} + sink.dropped);
+        *problem = JoinScanNotes({sink.problem, LeftOutNote(sink.dropped)});
     return sink.entries;
 }
 

@@ -144,7 +144,7 @@ bool Read(const QString &path, QList<BssList> *scans, QString *problem, QStringL
     if (notes) {
         notes->clear();
         for (const QStringList &dropped : std::as_const(read.dropped))
-            notes->append(JoinScanNotes(dropped));
+            notes->append(LeftOutNote(dropped));
     }
     return true;
 }

@@ -14,12 +14,19 @@ struct AdapterEntry
     QString description;   // the driver's name, or the interface name
 };
 
-// The notes of one scan as one status text: those not empty, in order.
-inline QString JoinScanNotes(QStringList notes)
-{
-    notes.removeAll(QString());
-    return notes.join(QLatin1Char(' '));
-}
+// A scan's note is a status text: its first line is the message, any lines
+// after it are details the message points to (the networks left out of the
+// scan, one per line).
+
+// The notes of one scan as one: the messages of those not empty joined in
+// order on the first line, then all their details.
+QString JoinScanNotes(const QStringList &notes);
+// The note for the networks left out of one scan (each reason names one
+// network): empty for none; one reason as it stands; for more, a message
+// that counts them, with every reason as a detail below it.
+QString LeftOutNote(const QStringList &reasons);
+// The message of a note: its first line.
+QString ScanNoteMessage(const QString &note);
 
 // Where scans come from: the kernel's nl80211 interface, or a recorded
 // capture. A scan runs on the event loop and ends in ScanFinished, emitted

@@ -165,23 +165,35 @@ TEST(Nl80211Parser, RefusesMalformedMessages)
     EXPECT_EQ(Nl80211Parser::ParseMessage(ScanDump::DoneMessage(), &entry, &problem), Nl80211Parser::Outcome::Done);
 }
 
-// A frequency keeps the channel it gives in every band; one whose kHz
-// value does not fit 32 bits, or that lies below the first channel, leaves
-// its network out with a message naming it, the entry untouched.
-TEST(Nl80211Parser, LeavesOutANetworkOnAFrequencyNoChannelHas)
+// A network is listed on the channel its frequency is, and only on a real
+// one: every 2.4 GHz channel, the 4.9 and 5 GHz channels; a frequency
+// between channels, outside the bands (6 GHz among them), whose kHz value
+// wraps, or no frequency at all leaves the network out with a message naming
+// it and the frequency, the entry untouched.
+TEST(Nl80211Parser, ListsANetworkOnlyOnARealChannel)
 {
-    const struct
+    struct Case
     {
         quint32 mhz;
-        int channel;   // -1: left out
-    } cases[] = {
-        {2407, 0},       {2412, 1},         {2472, 13},        {2484, 14},  {4920, 184},
-        {5180, 36},      {5825, 165},       {5955, 191},       {7115, 423}, {58320, 10664},
-        {4294967, 857993},                  // the highest whose kHz fit 32 bits
-        {4294968, -1},   {4294967295u, -1},  // the kHz would wrap
-        {2402, -1},      {1, -1},            // below channel 0
+        int channel;
     };
-    for (const auto &c : cases) {
+    QList<Case> cases;
+    for (int channel = 1; channel <= 13; ++channel)
+        cases.append({quint32(2407 + 5 * channel), channel});
+    cases.append({
+        {2484, 14},
+        {4910, 182}, {4920, 184}, {4980, 196},
+        {5035, 7}, {5080, 16}, {5160, 32}, {5180, 36}, {5320, 64}, {5500, 100}, {5745, 149}, {5825, 165},
+        {5885, 177},
+        // Left out.
+        {0, kNoChannel}, {2405, kNoChannel}, {2407, kNoChannel}, {2402, kNoChannel}, {2414, kNoChannel},
+        {2477, kNoChannel}, {2482, kNoChannel}, {2489, kNoChannel}, {4905, kNoChannel}, {4985, kNoChannel},
+        {5030, kNoChannel}, {5085, kNoChannel}, {5155, kNoChannel}, {5182, kNoChannel}, {5890, kNoChannel},
+        {5955, kNoChannel}, {7115, kNoChannel}, {58320, kNoChannel}, {1, kNoChannel},
+        {4294967, kNoChannel},      // the highest whose kHz fit 32 bits
+        {4294968, kNoChannel}, {4294967295u, kNoChannel},   // the kHz would wrap
+    });
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.mhz);
         BssSpec spec;
         spec.frequencyMhz = c.mhz;
@@ -191,17 +203,59 @@ TEST(Nl80211Parser, LeavesOutANetworkOnAFrequencyNoChannelHas)
         QString problem;
         const Nl80211Parser::Outcome outcome =
             Nl80211Parser::ParseMessage(ScanDump::BssMessage(spec.Ssid("net")), &entry, &problem);
-        if (c.channel < 0) {
+        if (c.channel == kNoChannel) {
             EXPECT_EQ(outcome, Nl80211Parser::Outcome::Dropped);
             EXPECT_TRUE(problem.contains(QStringLiteral("02:1a:2b:3c:4d:5e"))) << problem.toStdString();
-            EXPECT_TRUE(problem.contains(QStringLiteral("%1 MHz").arg(c.mhz))) << problem.toStdString();
+            EXPECT_TRUE(problem.contains(QStringLiteral(" %1 MHz").arg(c.mhz))) << problem.toStdString();
             EXPECT_EQ(entry.rssi, 7);
         } else {
             ASSERT_EQ(outcome, Nl80211Parser::Outcome::Bss) << problem.toStdString();
             EXPECT_EQ(entry.dsConfig, c.mhz * 1000);
             EXPECT_EQ(CApRecord(entry).GetChannel(), c.channel);
+            EXPECT_EQ(ChannelOfFrequency(c.mhz * 1000), c.channel);
         }
     }
+    // A centre that is no whole MHz is no channel either.
+    EXPECT_EQ(ChannelOfFrequency(2412500), kNoChannel);
+    EXPECT_EQ(ChannelOfFrequency(2412000), 1);
+
+    // A BSS that gives no frequency at all.
+    BssSpec silent;
+    silent.frequencyMhz.reset();
+    silent.bssid = {0x02, 0x1a, 0x2b, 0x3c, 0x4d, 0x5f};
+    BssEntry entry;
+    QString problem;
+    EXPECT_EQ(Nl80211Parser::ParseMessage(ScanDump::BssMessage(silent.Ssid("net")), &entry, &problem),
+              Nl80211Parser::Outcome::Dropped);
+    EXPECT_TRUE(problem.contains(QStringLiteral("02:1a:2b:3c:4d:5f"))) << problem.toStdString();
+    EXPECT_TRUE(problem.contains(QStringLiteral("no frequency"))) << problem.toStdString();
+}
+
+// The networks left out of a scan: one is named in the message itself;
+// several are counted in a message short enough for the status bar, and
+// each is named on a line of its own after it. Joined with another note,
+// the messages share the first line and the details follow.
+TEST(ScanNotes, LeftOutNetworksAreCountedAndEachNamedBelow)
+{
+    const QStringList reasons{QStringLiteral("The network 02:00:00:00:00:01 is left out of the scan: one."),
+                              QStringLiteral("The network 02:00:00:00:00:02 is left out of the scan: two."),
+                              QStringLiteral("The network 02:00:00:00:00:03 is left out of the scan: three.")};
+    EXPECT_EQ(LeftOutNote({}), QString());
+    EXPECT_EQ(LeftOutNote(reasons.mid(0, 1)), reasons[0]);
+    const QString three = LeftOutNote(reasons);
+    const QStringList lines = three.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 4) << three.toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("3 networks are left out of the scan"))) << lines[0].toStdString();
+    EXPECT_FALSE(lines[0].contains(QStringLiteral("02:00:00"))) << lines[0].toStdString();
+    EXPECT_EQ(lines.mid(1), reasons);
+    EXPECT_EQ(ScanNoteMessage(three), lines[0]);
+
+    const QString noRight = QStringLiteral("No right to start a scan.");
+    const QString joined = JoinScanNotes({noRight, QString(), three, QStringLiteral("Last.")});
+    EXPECT_EQ(ScanNoteMessage(joined), noRight + QLatin1Char(' ') + lines[0] + QStringLiteral(" Last."));
+    EXPECT_EQ(joined.split(QLatin1Char('\n')).mid(1), reasons);
+    EXPECT_EQ(JoinScanNotes({QString(), noRight}), noRight);
+    EXPECT_EQ(JoinScanNotes({}), QString());
 }
 
 TEST(Nl80211Parser, SplitsABufferOfMessages)
@@ -252,6 +306,8 @@ TEST(ApScanner, FilesEachAccessPointOnce)
         {"IBSS", {Entry(3, "adhoc", 2437, BssEntry::AdHoc)}, {}},
         {"same BSSID on another frequency", {Entry(1, "a"), Entry(1, "a", 2462)}, {"a", "a"}},
         {"same BSSID, another SSID", {Entry(1, "a"), Entry(1, "b")}, {"a", "b"}},
+        {"frequencies that are no channel", {Entry(5, "zero", 0), Entry(6, "low", 2405), Entry(7, "ok", 2412)},
+         {"ok"}},
     };
     for (const auto &c : cases) {
         CApScanner scanner;
@@ -281,20 +337,21 @@ TEST(ApRecord, DerivedValuesOverTheDsValue)
         const char *band;
         int code;
     } cases[] = {
-        {0, cck, false, 2407000, 0, " 11G", 2},
+        {0, cck, false, 2407000, kNoChannel, " 11G", 2},
         {6, cck, false, 2437000, 6, " 11G", 2},
         {13, ofdm, false, 2472000, 13, " 11G", 0},
         {14, cck, false, 2484000, 14, " 11G", 2},
         {15, ofdm, false, 5075000, 15, " 11A", 1},
         {36, none, false, 5180000, 36, " 11A", 1},
-        {199, none, true, 5995000, 199, " 11A", 1},
-        {200, none, true, 200, -481, " 11N", 3},
+        {177, none, true, 5885000, 177, " 11A", 1},
+        {199, none, true, 5995000, kNoChannel, " 11A", 1},
+        {200, none, true, 200, kNoChannel, " 11N", 3},
         {2412000, ofdm, true, 2412000, 1, " 11G", 0},
         {2462000, none, true, 2462000, 11, " 11N", 3},
         {2462000, none, false, 2462000, 11, "", ApBand::kNone},
-        {3999999, ofdm, false, 3999999, 318, " 11G", 0},
-        {4000000, ofdm, false, 4000000, 318, "", ApBand::kNone},
-        {4000001, ofdm, false, 4000001, 318, " 11A", 1},
+        {3999999, ofdm, false, 3999999, kNoChannel, " 11G", 0},
+        {4000000, ofdm, false, 4000000, kNoChannel, "", ApBand::kNone},
+        {4000001, ofdm, false, 4000001, kNoChannel, " 11A", 1},
         {4920000, none, false, 4920000, 184, " 11A", 1},
         {5180000, ofdm, true, 5180000, 36, " 11A", 1},
         {5825000, none, false, 5825000, 165, " 11A", 1},

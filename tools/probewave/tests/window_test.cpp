@@ -23,6 +23,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPainter>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QProcess>
@@ -32,6 +33,7 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -438,29 +440,100 @@ TEST_F(ProbewaveWindowTest, UnsavedDataAreAskedForAtStartAndAtClose)
     EXPECT_TRUE(frame->close());
 }
 
-// A network on a frequency no channel has (its kHz beyond 32 bits, or
-// below channel 0) is left out of the selection and the run, and the status
-// bar names it; the networks beside it, of every band, keep their channels.
-TEST_F(ProbewaveWindowTest, ANetworkOnAFrequencyNoChannelHasIsLeftOutAndNamed)
+// Networks on frequencies that are no channel (0 MHz, 2405 MHz, the
+// highest whose kHz fit 32 bits, one whose kHz wrap, 6 GHz) are left out of
+// the selection and the run; the status bar counts them in a message it
+// shows whole, and its tool tip names each with its frequency; the networks
+// beside them keep their channels.
+TEST_F(ProbewaveWindowTest, NetworksOnFrequenciesThatAreNoChannelAreLeftOutAndNamed)
 {
-    QJsonObject wrapped = Ap(5, "wrapped", -5000);
-    wrapped["mhz"] = 4294968;
-    QJsonObject low = Ap(6, "low", -5000);
-    low["mhz"] = 2402;
-    QJsonObject sixGhz = Ap(7, "six", -5000);
-    sixGhz["mhz"] = 5955;
-    ScanFrom(dir.filePath(QStringLiteral("odd.pcap")), QJsonArray{QJsonArray{Ap(1, "alpha", -4000), wrapped, low,
-                                                                             sixGhz}});
+    const struct
+    {
+        int n;
+        const char *ssid;
+        qint64 mhz;
+    } odd[] = {{5, "zero", 0}, {6, "below", 2405}, {7, "huge", 4294967}, {8, "wrapped", 4294968}, {9, "six", 5955}};
+    QJsonObject upper = Ap(3, "upper", -5000);
+    upper["mhz"] = 5180;
+    QJsonArray scan{Ap(1, "alpha", -4000), upper};
+    QStringList everyName{"alpha", "upper"};
+    for (const auto &o : odd) {
+        QJsonObject ap = Ap(o.n, QLatin1String(o.ssid), -5000);
+        ap["mhz"] = o.mhz;
+        scan.append(ap);
+        everyName << QLatin1String(o.ssid);
+    }
+    ScanFrom(dir.filePath(QStringLiteral("odd.pcap")), QJsonArray{scan});
     ProbewaveResponder answer;
-    answer.pick = QStringList{"alpha", "wrapped", "low", "six"};
+    answer.pick = everyName;
     RunScans(1);
-    EXPECT_EQ(answer.listed, QStringList({"alpha", "six"}));
-    EXPECT_EQ(Column(View()->List(), CProbewaveView::kSsid), QStringList({"alpha", "six"}));
-    EXPECT_EQ(Column(View()->List(), CProbewaveView::kChannel), QStringList({"6", "191"}));
-    const QString note = frame->statusBar()->currentMessage();
-    EXPECT_TRUE(note.contains(QStringLiteral("00:11:22:33:44:05"))) << note.toStdString();
-    EXPECT_TRUE(note.contains(QStringLiteral("00:11:22:33:44:06"))) << note.toStdString();
-    EXPECT_FALSE(note.contains(QStringLiteral("00:11:22:33:44:01"))) << note.toStdString();
+    EXPECT_EQ(answer.listed, QStringList({"alpha", "upper"}));
+    EXPECT_EQ(Column(View()->List(), CProbewaveView::kSsid), QStringList({"alpha", "upper"}));
+    EXPECT_EQ(Column(View()->List(), CProbewaveView::kChannel), QStringList({"6", "36"}));
+
+    QStatusBar *bar = frame->statusBar();
+    const QString shown = bar->currentMessage();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("5 networks are left out of the scan"))) << shown.toStdString();
+    EXPECT_FALSE(shown.endsWith(QChar(0x2026))) << "not cut: " << shown.toStdString();
+    EXPECT_LE(bar->fontMetrics().horizontalAdvance(shown), frame->NoteWidth()) << shown.toStdString();
+    const QString tip = bar->toolTip();
+    for (const auto &o : odd) {
+        const QString line = tip.section(QLatin1Char('\n'), int(&o - odd) + 1, int(&o - odd) + 1);
+        EXPECT_TRUE(line.contains(QStringLiteral("00:11:22:33:44:0%1").arg(o.n))) << line.toStdString();
+        EXPECT_TRUE(line.contains(QStringLiteral(" %1 MHz").arg(o.mhz))) << line.toStdString();
+    }
+    EXPECT_FALSE(tip.contains(QStringLiteral("00:11:22:33:44:01"))) << tip.toStdString();
+    EXPECT_FALSE(tip.contains(QStringLiteral("00:11:22:33:44:03"))) << tip.toStdString();
+    // The window with the tool tip over the status bar, as the user sees it.
+    const QPoint tipAt = bar->mapToGlobal(QPoint(40, 0));
+    QToolTip::showText(tipAt, tip, bar);
+    QWidget *tipLabel = nullptr;
+    ASSERT_TRUE(awtest::PumpUntil(
+        [&] {
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if (top->inherits("QTipLabel") && top->isVisible())
+                    tipLabel = top;
+            }
+            return tipLabel != nullptr;
+        },
+        kWaitMs));
+    QPixmap seen = frame->grab();
+    QPainter painter(&seen);
+    painter.drawPixmap(tipLabel->pos() - frame->mapToGlobal(QPoint(0, 0)), tipLabel->grab());
+    painter.end();
+    QToolTip::hideText();
+    const QString folder = qEnvironmentVariable("AW_TEST_PICTURES", QDir::tempPath());
+    EXPECT_TRUE(seen.save(folder + QStringLiteral("/probewave_left_out.png")));
+
+    // A message too long for the bar is cut with an ellipsis, and the tool
+    // tip holds it whole.
+    const QString longNote = QStringLiteral("word ").repeated(400).trimmed();
+    emit View()->StatusNote(longNote);
+    EXPECT_TRUE(bar->currentMessage().endsWith(QChar(0x2026)));
+    EXPECT_LE(bar->fontMetrics().horizontalAdvance(bar->currentMessage()), frame->NoteWidth());
+    EXPECT_EQ(bar->toolTip(), longNote);
+    // A short one stands as it is, without a tool tip.
+    emit View()->StatusNote(QStringLiteral("Short."));
+    EXPECT_EQ(bar->currentMessage(), QStringLiteral("Short."));
+    EXPECT_TRUE(bar->toolTip().isEmpty());
+}
+
+// Until a scan is in, the scan times show a dash, not a made-up date; after
+// one, the time of that scan and of the next.
+TEST_F(ProbewaveWindowTest, ScanTimesShowADashUntilAScanIsIn)
+{
+    for (QLabel *label : {View()->LastScanLabel(), View()->NextScanLabel()})
+        EXPECT_EQ(label->text(), QStringLiteral("-"));
+    const QString folder = qEnvironmentVariable("AW_TEST_PICTURES", QDir::tempPath());
+    EXPECT_TRUE(frame->grab().save(folder + QStringLiteral("/probewave_fresh.png")));
+    ProbewaveResponder answer;
+    answer.pick = QStringList{"alpha"};
+    RunScans(1);
+    const QDateTime last = SurveyFile::ParseTime(View()->LastScanLabel()->text());
+    const QDateTime next = SurveyFile::ParseTime(View()->NextScanLabel()->text());
+    ASSERT_TRUE(last.isValid()) << View()->LastScanLabel()->text().toStdString();
+    EXPECT_EQ(last.secsTo(next), 6);
+    EXPECT_GT(last.date().year(), 2000);
 }
 
 // A wheel turn over a box the user is not in, the interval among them,
