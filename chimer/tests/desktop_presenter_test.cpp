@@ -53,7 +53,7 @@ protected:
     {
         for (QMessageBox *box : OpenBoxes())
             box->close();
-        awtest::PumpFor(50);
+        awtest::DrainEvents();   // the closed boxes go
     }
 
     QTemporaryDir m_dir;
@@ -95,7 +95,8 @@ TEST_F(DesktopPresenterTest, BurstShowsOneBoxPerLevel)
                                   [&](QMessageBox *b) { return b->informativeText() == counted; });
         },
         5000));
-    awtest::PumpFor(100);
+    // All 500 notices are counted in: what they posted has run.
+    awtest::DrainEvents();
     ASSERT_EQ(OpenBoxes().size(), 4);
 
     QPointer<QMessageBox> first = OpenBoxes().first();

@@ -82,7 +82,7 @@ TEST_F(MessageWindowTest, SendOnTheSameThreadRunsAtOnceAndPostWaitsForTheLoop)
     EXPECT_TRUE(MessageWindows::PostMessage(window.Handle(), WM_USER + 2));
     EXPECT_TRUE(MessageWindows::PostMessage(window.Handle(), WM_USER + 3));
     EXPECT_EQ(seen.size(), 1);
-    awtest::PumpFor(20);
+    EXPECT_TRUE(awtest::PumpUntil([&seen] { return seen.size() == 3; }, 5000));
     EXPECT_EQ(seen, (QList<quint32>{WM_USER + 1, WM_USER + 2, WM_USER + 3}));
 }
 
@@ -111,7 +111,16 @@ TEST_F(MessageWindowTest, PostedMessagesToAWindowDestroyedMeanwhileAreDropped)
     });
     EXPECT_TRUE(MessageWindows::PostMessage(window->Handle(), WM_USER));
     window.reset();
-    awtest::PumpFor(20);
+    // A thread's posted events run in order: once a later post has run, the
+    // dropped one would have run before it.
+    MessageWindow later;
+    bool laterRan = false;
+    later.SetHandler([&laterRan](const WindowMessage &) {
+        laterRan = true;
+        return qintptr(0);
+    });
+    EXPECT_TRUE(MessageWindows::PostMessage(later.Handle(), WM_USER));
+    EXPECT_TRUE(awtest::PumpUntil([&laterRan] { return laterRan; }, 5000));
     EXPECT_EQ(handled, 0);
 }
 
@@ -132,8 +141,7 @@ TEST_F(MessageWindowTest, CopyDataTravelsByValueAndCutsAtItsLength)
         CopyDataRecord record = CopyDataRecord::FromText(3005, QStringLiteral("Grüße"));
         EXPECT_TRUE(MessageWindows::PostCopyData(window.Handle(), record));
     }
-    awtest::PumpFor(20);
-    ASSERT_EQ(received.size(), 3);
+    ASSERT_TRUE(awtest::PumpUntil([&received] { return received.size() == 3; }, 5000));
     EXPECT_EQ(received[0].dwData, 3006);
     EXPECT_EQ(received[0].Text(), QStringLiteral("Hello"));
     EXPECT_EQ(received[1].Text(), QStringLiteral("Hi"));
@@ -165,8 +173,12 @@ TEST_F(MessageWindowTest, SendToAThreadThatWaitsForTheSenderIsWithdrawn)
     MessageWindows::SetSendTimeout(200);
     MessageWindow window;
     bool handled = false;
-    window.SetHandler([&handled](const WindowMessage &) {
-        handled = true;
+    bool markerRan = false;
+    window.SetHandler([&handled, &markerRan](const WindowMessage &m) {
+        if (m.message == WM_USER + 9)
+            markerRan = true;
+        else
+            handled = true;
         return qintptr(5);
     });
     std::atomic<qintptr> result{-1};
@@ -179,8 +191,10 @@ TEST_F(MessageWindowTest, SendToAThreadThatWaitsForTheSenderIsWithdrawn)
     ASSERT_TRUE(sender->wait(5000));
     EXPECT_EQ(result.load(), 0);
     EXPECT_GE(timer.elapsed(), 150);
-    // The withdrawn message never runs afterwards.
-    awtest::PumpFor(20);
+    // The withdrawn message never runs afterwards: a message posted after it
+    // runs after it would have.
+    EXPECT_TRUE(MessageWindows::PostMessage(window.Handle(), WM_USER + 9));
+    EXPECT_TRUE(awtest::PumpUntil([&markerRan] { return markerRan; }, 5000));
     EXPECT_FALSE(handled);
 }
 

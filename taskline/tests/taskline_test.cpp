@@ -120,11 +120,8 @@ protected:
         CmdQueue_AttachCtrl(queue, &list);
     }
 
+    // Drops a discovery's request still due (see ExitRightAfterADiscoveryEndsAtOnce).
     void TearDown() override { CmdQueue_Exit(queue); }
-
-    // A discovery's request outlives the call by one second; letting it end
-    // spares the client's shut-down wait.
-    static void LetDiscoveryEnd() { zemptest::PumpFor(1100); }
 
     ZempResponder &AddResponder(const ZempDeviceSettings &settings)
     {
@@ -191,7 +188,6 @@ TEST_F(Taskline, DiscoveryReportsEveryDeviceWithSevenValues)
     EXPECT_EQ(found.Values(4), QStringList({"10.0.0.11", "10.0.0.12", "10.0.0.13"}));
     EXPECT_EQ(found.Values(5), QStringList({"255.255.255.0", "255.255.255.0", "255.255.255.0"}));
     EXPECT_EQ(found.Values(6), QStringList({"Floor 1", "Floor 2", "Floor 3"}));
-    LetDiscoveryEnd();
 }
 
 // Closing the queue right after a discovery does not wait for the
@@ -207,8 +203,7 @@ TEST_F(Taskline, ExitRightAfterADiscoveryEndsAtOnce)
     CmdQueue_Exit(queue);
     queue = nullptr;
     EXPECT_FALSE(eventHandled) << "the exit ran an event loop while waiting";
-    zemptest::PumpFor(10);
-    EXPECT_TRUE(eventHandled);
+    EXPECT_TRUE(zemptest::PumpUntil([&eventHandled] { return eventHandled; }, 5000));
     EXPECT_EQ(found.devices.size(), 1);
 }
 
@@ -224,7 +219,7 @@ TEST_F(Taskline, RepliesInTheSecondAfterTheCallStillReachTheHost)
     Discovered found;
     CmdQueue_SendDiscover(queue, &Discovered::Callback, 20, 0, &found);
     EXPECT_TRUE(found.devices.isEmpty());
-    LetDiscoveryEnd();
+    zemptest::PumpUntil([&found] { return !found.devices.isEmpty(); }, 5000);
     ASSERT_EQ(found.devices.size(), 1);
     EXPECT_EQ(found.devices[0][1].value, "TRV");
 }
@@ -248,7 +243,6 @@ TEST_F(Taskline, RepeatedPassesNameTheManagedDevices)
     EXPECT_EQ(sniffer.requests[1].mid(36),
               Hex("03 01 0007 000C 0000000000A1  03 01 0007 000C 0000000000A2"));
     EXPECT_EQ(sniffer.requests[1].mid(6, 2), Hex("003C"));
-    LetDiscoveryEnd();
 }
 
 TEST_F(Taskline, AValueADeviceLeftOutIsMissingNotTheLastDevicesValue)
@@ -268,7 +262,6 @@ TEST_F(Taskline, AValueADeviceLeftOutIsMissingNotTheLastDevicesValue)
     EXPECT_EQ(found.devices[1][6].status, 1);
     EXPECT_EQ(found.devices[1][6].value, QString());
     EXPECT_EQ(found.devices[1][1].value, "TRV");
-    LetDiscoveryEnd();
 }
 
 TEST_F(Taskline, SetIpGivesConsecutiveAddressesAndRebootsEachDevice)
@@ -332,8 +325,12 @@ TEST_F(Taskline, AnExhaustedRangeStopsBeforeAnythingIsSent)
     EXPECT_TRUE(list.messages[0].startsWith("Error: No free IP address left"))
         << list.messages[0].toStdString();
     EXPECT_EQ(list.rows.last().cells[Col::Progress], QString());
-    zemptest::PumpFor(100);
-    EXPECT_TRUE(sniffer.requests.isEmpty());
+    // A request sent meanwhile would reach the sniffer before one sent now.
+    Discovered found;
+    CmdQueue_SendDiscover(queue, &Discovered::Callback, 20, 0, &found);
+    ASSERT_TRUE(zemptest::PumpUntil([&sniffer] { return !sniffer.requests.isEmpty(); }, 5000));
+    EXPECT_EQ(sniffer.requests.size(), 1);
+    EXPECT_EQ(sniffer.requests[0].size(), 36) << "the discovery's request";
 }
 
 TEST_F(Taskline, WrongPasswordIsRetriedOnceThenShownWithoutTheTag)

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QProcess>
 #include <QThread>
 #include <QTranslator>
@@ -46,9 +47,45 @@ bool PumpUntil(const std::function<bool()> &done, int ms)
     return done();
 }
 
-void PumpFor(int ms)
+void PumpForAbsenceCheck(int ms)
 {
     PumpUntil([] { return false; }, ms);
+}
+
+namespace {
+
+// Counts what the application delivers while it is installed.
+class DeliveryCounter : public QObject
+{
+public:
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *) override
+    {
+        ++count;
+        return false;
+    }
+};
+
+} // namespace
+
+void DrainEvents()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        return;
+    DeliveryCounter counter;
+    app->installEventFilter(&counter);
+    // A round delivers what was there before it; what its handlers post
+    // waits for the next. A chain that never ends stops at the bound.
+    // Objects a test itself let go later are deleted only when asked.
+    for (int round = 0; round < 1000; ++round) {
+        counter.count = 0;
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (counter.count == 0)
+            break;
+    }
+    app->removeEventFilter(&counter);
 }
 
 class TestCatalogue::Translator : public QTranslator

@@ -21,8 +21,18 @@ namespace awtest {
 void EnsureApp();
 // Runs the event loop until `done` holds or `ms` pass; returns `done()`.
 bool PumpUntil(const std::function<bool()> &done, int ms);
-// Runs the event loop for `ms`.
-void PumpFor(int ms);
+// Runs the event loop for `ms`, for the rare test whose point is that
+// something does NOT happen within a span. Never use it to let work finish
+// before a check: wait for that work (PumpUntil, DrainEvents) instead. The
+// caller says in a comment why what it guards against would have come
+// within the span.
+void PumpForAbsenceCheck(int ms);
+// Delivers what is ready now (posted events: queued signals and calls,
+// deleteLater, layout requests; the window system's events; timers that are
+// due) and what those deliver in turn, until a round delivers nothing. It
+// waits for nothing that is not there yet (a reply, a timer still to run
+// out): wait for those with PumpUntil.
+void DrainEvents();
 
 // Points AIRWARDEN_HOME at a fresh temporary folder for the lifetime of the
 // object and restores the previous value afterwards.

@@ -92,13 +92,13 @@ TEST_F(ZempClient, GatewayGetGoesOutByteForByteAndItsReplyIsRead)
     }
     for (int i = 0; i < 8; ++i)
         client->SendRequest(kMacText, &lists[i], &Recorder::Callback, 100, &recorder);
-    ASSERT_TRUE(PumpUntil([&] { return device.requests.size() == 8; }, 2000));
+    ASSERT_TRUE(PumpUntil([&] { return device.requests.size() == 8; }, 5000));
     EXPECT_EQ(device.requests[7],
               Hex("092B1338 0507 002A 0000 0000 00000000000000000000000000000000"
                   "001122334455 0200 0301000A0006"));
 
     device.Send(GatewayReply(device.requests[7], kMac));
-    ASSERT_TRUE(PumpUntil([&] { return !recorder.calls.isEmpty(); }, 2000));
+    ASSERT_TRUE(PumpUntil([&] { return !recorder.calls.isEmpty(); }, 5000));
     const Outcome &call = recorder.calls.first();
     EXPECT_EQ(call.code, 0);
     EXPECT_EQ(call.message, "(NvZEMP) Ok!");
@@ -115,7 +115,7 @@ TEST_F(ZempClient, RepliesThatFailTheChecksAreDroppedSilently)
     ZEMPVarlist list = GatewayGet();
     list.SetCommand(ZempWire::kSet);
     client->SendRequest(kMacText, &list, &Recorder::Callback, 30, &recorder);
-    ASSERT_TRUE(PumpUntil([&] { return device.requests.size() == 1; }, 2000));
+    ASSERT_TRUE(PumpUntil([&] { return device.requests.size() == 1; }, 5000));
     const QByteArray request = device.requests[0];
 
     QByteArray lengthOneLess = GatewayReply(request, kMac);
@@ -153,9 +153,9 @@ TEST_F(ZempClient, ReplyStatusGivesTheCodeAndErrorRepliesAreNotRead)
         list[0].value = "kept";
         const int before = int(device.requests.size());
         client->SendRequest(kMacText, &list, &Recorder::Callback, 200, &rec);
-        ASSERT_TRUE(PumpUntil([&] { return device.requests.size() > before; }, 2000));
+        ASSERT_TRUE(PumpUntil([&] { return device.requests.size() > before; }, 5000));
         device.Send(GatewayReply(device.requests.last(), kMac, c.status));
-        ASSERT_TRUE(PumpUntil([&] { return !rec.calls.isEmpty(); }, 2000));
+        ASSERT_TRUE(PumpUntil([&] { return !rec.calls.isEmpty(); }, 5000));
         EXPECT_EQ(rec.calls[0].code, c.code) << int(c.status);
         EXPECT_EQ(list.GetItemValue(0), c.code == 0 ? "10.0.0.254" : "kept") << int(c.status);
     }
@@ -166,8 +166,9 @@ TEST_F(ZempClient, SilentDeviceTimesOutOnceWithTheTargetMac)
     ZEMPVarlist list = GatewayGet();
     list.SetCommand(ZempWire::kGet);
     client->SendRequest("00 11 22 33 44 55", &list, &Recorder::Callback, 25, &recorder);
-    ASSERT_TRUE(PumpUntil([&] { return !recorder.calls.isEmpty(); }, 3000));
-    zemptest::PumpFor(300);
+    ASSERT_TRUE(PumpUntil([&] { return !recorder.calls.isEmpty(); }, 5000));
+    // The client's timer, which ended the request, turns every 20 ms.
+    zemptest::PumpForAbsenceCheck(300);
     ASSERT_EQ(recorder.calls.size(), 1);
     EXPECT_EQ(recorder.calls[0].code, ZempCode::Timeout);
     EXPECT_EQ(recorder.calls[0].mac, kMacText);
@@ -211,15 +212,15 @@ TEST_F(ZempClient, TwoPendingRequestsAreMatchedBySequence)
     Recorder other;
     client->SendRequest(kMacText, &first, &Recorder::Callback, 200, &recorder);
     client->SendRequest(kMacText, &second, &Recorder::Callback, 200, &other);
-    ASSERT_TRUE(PumpUntil([&] { return device.requests.size() == 2; }, 2000));
+    ASSERT_TRUE(PumpUntil([&] { return device.requests.size() == 2; }, 5000));
     EXPECT_EQ(device.requests[1][5], device.requests[0][5] + 1);
     device.Send(GatewayReply(device.requests[1], kMac));
-    ASSERT_TRUE(PumpUntil([&] { return !other.calls.isEmpty(); }, 2000));
+    ASSERT_TRUE(PumpUntil([&] { return !other.calls.isEmpty(); }, 5000));
     EXPECT_TRUE(recorder.calls.isEmpty());
     EXPECT_EQ(second.GetItemValue(0), "10.0.0.254");
     EXPECT_EQ(first.GetItemValue(0), QString());
     device.Send(GatewayReply(device.requests[0], kMac));
-    ASSERT_TRUE(PumpUntil([&] { return !recorder.calls.isEmpty(); }, 2000));
+    ASSERT_TRUE(PumpUntil([&] { return !recorder.calls.isEmpty(); }, 5000));
     EXPECT_EQ(other.calls.size(), 1);
 }
 
@@ -231,11 +232,11 @@ TEST_F(ZempClient, AfterTwoHundredFiftySixRequestsTheOldestHolderOfASequenceIsMa
         lists[size_t(i)].SetCommand(ZempWire::kGet);
         client->SendRequest(kMacText, &lists[size_t(i)], &Recorder::Callback, 300, &recorders[size_t(i)]);
         // One at a time, so the device port's receive buffer never overflows.
-        ASSERT_TRUE(PumpUntil([&] { return device.requests.size() == i + 1; }, 2000));
+        ASSERT_TRUE(PumpUntil([&] { return device.requests.size() == i + 1; }, 5000));
     }
     EXPECT_EQ(device.requests[256][5], device.requests[0][5]) << "the counter wrapped";
     device.Send(GatewayReply(device.requests[256], kMac));
-    ASSERT_TRUE(PumpUntil([&] { return !recorders[0].calls.isEmpty(); }, 2000));
+    ASSERT_TRUE(PumpUntil([&] { return !recorders[0].calls.isEmpty(); }, 5000));
     EXPECT_EQ(recorders[0].calls[0].code, 0);
     EXPECT_TRUE(recorders[256].calls.isEmpty());
 }
@@ -262,7 +263,7 @@ TEST_F(ZempClient, SendRefusalsThrowAndRecordNothing)
     }
     list.SetCommand(ZempWire::kGet);
     client->SendRequest(kMacText, &list, &Recorder::Callback, 10, &recorder);
-    ASSERT_TRUE(PumpUntil([&] { return !recorder.calls.isEmpty(); }, 2000));
+    ASSERT_TRUE(PumpUntil([&] { return !recorder.calls.isEmpty(); }, 5000));
     EXPECT_EQ(device.requests.size(), 1);
     EXPECT_EQ(device.requests[0][5], 0) << "refused sends took no sequence number";
     EXPECT_EQ(recorder.calls.size(), 1);

@@ -19,7 +19,7 @@
 namespace zemptest {
 
 using awtest::EnsureApp;
-using awtest::PumpFor;
+using awtest::PumpForAbsenceCheck;
 using awtest::PumpUntil;
 
 inline QByteArray Hex(const char *hex)

@@ -4,6 +4,7 @@
 #include "common/password_hash.h"
 #include "db/schema.h"
 #include "platform/profile.h"
+#include "tests/support/layout_settle.h"
 
 #include <QImage>
 
@@ -47,7 +48,7 @@ void AdminFixture::AddUser(const QString &name, const QString &password, int lev
 void SavePicture(QWidget *widget, const QString &name)
 {
     widget->show();
-    awtest::PumpFor(50);
+    EXPECT_TRUE(awtest::SettleLayouts(widget)) << name.toStdString();
     const QImage image = widget->grab().toImage();
     ASSERT_FALSE(image.isNull());
     // A picture of one colour would mean nothing was drawn.

@@ -108,10 +108,10 @@ TEST_F(ConfigViewTest, TheLibraryGetsTheContextAndItsKindFillsTheView)
     EXPECT_EQ(window->parentWidget(), &view);
     EXPECT_FALSE(window->isHidden());
     view.show();
-    awtest::PumpFor(20);
+    awtest::PumpUntil([window] { return window->geometry() == QRect(0, 0, 400, 300); }, 5000);
     EXPECT_EQ(window->geometry(), QRect(0, 0, 400, 300));
     view.resize(640, 480);
-    awtest::PumpFor(20);
+    awtest::PumpUntil([window] { return window->geometry() == QRect(0, 0, 640, 480); }, 5000);
     EXPECT_EQ(window->geometry(), QRect(0, 0, 640, 480));
     admintest::SavePicture(&view, QStringLiteral("config_view"));
 }
@@ -367,7 +367,8 @@ TEST(ConfigViewWithTheLibrary, TheManagerFillsTheViewAndTakesTheCommands)
         EXPECT_EQ(view.Kind(0)->GetName(), QStringLiteral("Template"));
         auto *manager = view.findChild<QWidget *>(QStringLiteral("templateManager"));
         ASSERT_NE(manager, nullptr);
-        awtest::PumpFor(20);
+        awtest::PumpUntil([manager] { return manager->isVisible() && manager->geometry() == QRect(0, 0, 500, 300); },
+                          5000);
         EXPECT_TRUE(manager->isVisible());
         EXPECT_EQ(manager->geometry(), QRect(0, 0, 500, 300));
         int dialogs = 0;

@@ -113,7 +113,10 @@ TEST_F(ClientPollTest, StationsOfActiveDevicesReplaceEachDevicesLastPoll)
     context.options.clientInforCountNotice = 5;
     InfoPolls::PollClients(context);
     ASSERT_TRUE(WaitForNotices(kNoticeClients, 2));
-    awtest::PumpFor(300);
+    // A device's stations are stored before its notice; the line about the
+    // full table follows the notice of the device that filled it.
+    awtest::PumpUntil([&] { return frame.lines.contains(QStringLiteral("ClientTable recodes account to max")); },
+                      5000);
     EXPECT_EQ(Count(db, QStringLiteral("SELECT COUNT(*) FROM TempStationTable WHERE APipAddress=?"), {Ip(1)}), 3);
     EXPECT_EQ(Count(db, QStringLiteral("SELECT COUNT(*) FROM TempStationTable WHERE APipAddress=?"), {Ip(2)}), 3);
     EXPECT_EQ(Count(db, QStringLiteral("SELECT COUNT(*) FROM TempStationTable WHERE APipAddress=?"), {Ip(3)}), 0)
@@ -149,8 +152,8 @@ TEST_F(ClientPollTest, StationsOfActiveDevicesReplaceEachDevicesLastPoll)
                                   u'x', QStringLiteral("000000000000")));
     frame.notices.clear();
     InfoPolls::PollClients(context);
+    // Each device's stations are stored before its notice.
     ASSERT_TRUE(WaitForNotices(kNoticeClients, 2));
-    awtest::PumpFor(300);
     EXPECT_EQ(Count(db, QStringLiteral("SELECT COUNT(*) FROM TempStationTable WHERE APipAddress=?"), {Ip(1)}), 0)
         << "a device without stations has none left";
     EXPECT_EQ(Count(db, QStringLiteral("SELECT COUNT(*) FROM TempStationTable WHERE APipAddress=?"), {Ip(2)}), 3);

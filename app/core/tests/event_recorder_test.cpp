@@ -295,8 +295,9 @@ TEST_F(RecorderServerAwayTest, TrapsReceivedWhileTheServerIsAwayAreStoredOnceInO
     ASSERT_TRUE(awtest::PumpUntil([&] { return m_recorder->StoringStopped() && m_recorder->Waiting() == kAway; },
                                   15000))
         << m_recorder->Waiting();
-    // A few more tries while it is away: still told once.
-    awtest::PumpFor(1500);
+    // A few more tries while it is away (after 200, 400 and 800 ms): still
+    // told once.
+    awtest::PumpForAbsenceCheck(1500);
     EXPECT_EQ(m_sink->BarLines(kStopped), 1);
     EXPECT_EQ(m_recorder->StoredEvents(), 1u);
 
@@ -317,8 +318,9 @@ TEST_F(RecorderServerAwayTest, TrapsReceivedWhileTheServerIsAwayAreStoredOnceInO
     EXPECT_EQ(m_recorder->StoredEvents(), quint64(expected.size()));
 
     // Stopped and resumed, each said once in the bar and in "log.txt"; no
-    // error box, nothing dropped.
-    awtest::PumpFor(100);
+    // error box, nothing dropped. The recorder was idle above: all it said
+    // was handed over by then; the notifier's part runs on this thread.
+    awtest::DrainEvents();
     EXPECT_EQ(m_sink->BarLines(kStopped), 1);
     EXPECT_EQ(m_sink->BarLines(kResumed), 1);
     EXPECT_EQ(m_sink->BarLines(kDropped), 0);
@@ -346,7 +348,7 @@ TEST_F(RecorderServerAwayTest, BeyondTheBoundTheNewestTrapsAreDroppedAndCounted)
     ASSERT_TRUE(awtest::PumpUntil([&] { return m_recorder->WaitIdle(50); }, 30000)) << m_recorder->Waiting();
 
     EXPECT_EQ(StoredNumbers(), (QList<int>{1, 2, 3}));
-    awtest::PumpFor(100);
+    awtest::DrainEvents();   // idle: everything was handed over
     EXPECT_EQ(m_sink->BarLines(QStringLiteral("4 events were dropped")), 1);
     EXPECT_EQ(LogLines(QStringLiteral("4 events were dropped")), 1);
     EXPECT_EQ(m_sink->BarLines(kStopped), 1);

@@ -172,8 +172,9 @@ TEST_F(FrameRoadTest, TrapsReachTheDatabaseTheBarAndTheViewUntilTrapStop)
     frame->Action(Cmd::TrapStop)->trigger();
     EXPECT_FALSE(frame->IsTrapStarted());
     ASSERT_EQ(SendTrap("1.3.6.1.6.3.1.1.5.3"), 0);
+    // Counted as dropped in place of being stored.
     ASSERT_TRUE(awtest::PumpUntil([&] { return frame->Polling()->Traps().Dropped() == 1; }, 10000));
-    awtest::PumpFor(200);
+    awtest::DrainEvents();
     EXPECT_EQ(EventRows(), 1);
     EXPECT_EQ(view->notices.size(), 1);
 }

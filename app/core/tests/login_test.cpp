@@ -9,6 +9,7 @@
 #include "db/schema.h"
 #include "platform/ado_database.h"
 #include "platform/ado_recordset.h"
+#include "tests/support/layout_settle.h"
 
 #include <QDialog>
 #include <QFile>
@@ -275,7 +276,7 @@ TEST_F(LoginTest, ThePictureOfTheLoginDialog)
 {
     CLoginDlg dialog({&db, kAdminPassword, nullptr});
     dialog.show();
-    awtest::PumpFor(50);
+    EXPECT_TRUE(awtest::SettleLayouts(&dialog));
     const QImage image = dialog.grab().toImage();
     ASSERT_TRUE(image.save(apptest::OutputFolder() + QStringLiteral("/login_dialog.png")));
     EXPECT_NE(image.pixel(10, 10), image.pixel(image.width() / 2, image.height() - 5));

@@ -18,6 +18,7 @@
 #include "platform/ado_recordset.h"
 #include "platform/profile.h"
 #include "platform/ftp_server.h"
+#include "tests/support/layout_settle.h"
 
 #include <QMenu>
 #include <QAction>
@@ -257,7 +258,7 @@ TEST_F(MainFrameTest, CreationFinishesStartUp)
     EXPECT_EQ(frame->ReopenTimer().interval(), 240 * 60 * 1000);
     // The start-up polls are posted, and each runs once the loop turns.
     EXPECT_EQ(frame->clientPolls + frame->trapStarts + frame->basicPolls, 0);
-    awtest::PumpFor(50);
+    awtest::DrainEvents();
     EXPECT_EQ(frame->clientPolls, 1);
     EXPECT_EQ(frame->trapStarts, 1);
     EXPECT_EQ(frame->basicPolls, 1);
@@ -302,7 +303,15 @@ TEST_F(MainFrameTest, TheFtpServerServesTheDevicesUserAndReportsItsActivity)
         replies += device.readAll();
         return replies.contains("\n230");
     }, 5000)) << replies.toStdString();
-    awtest::PumpFor(50);
+    // The server reports the login from its own thread, around its reply.
+    awtest::PumpUntil([&] {
+        FlushMessages();
+        for (int i = 0; i < Messages()->GetCount(); ++i) {
+            if (Messages()->GetText(i).contains(user))
+                return true;
+        }
+        return false;
+    }, 5000);
     FlushMessages();
     QStringList lines;
     for (int i = 0; i < Messages()->GetCount(); ++i) {
@@ -398,7 +407,8 @@ TEST_F(MainFrameTest, AGuestGetsNoTimersAndNoStartUpPolls)
     EXPECT_FALSE(frame->AdminCommandsEnabled());
     EXPECT_FALSE(frame->PollTimer().isActive());
     EXPECT_FALSE(frame->ReopenTimer().isActive());
-    awtest::PumpFor(50);
+    // The start-up polls would have been posted by now.
+    awtest::DrainEvents();
     EXPECT_EQ(frame->clientPolls + frame->trapStarts + frame->basicPolls, 0);
     // The trap commands stay on offer.
     EXPECT_TRUE(frame->Action(Cmd::TrapStart)->isEnabled());
@@ -408,7 +418,7 @@ TEST_F(MainFrameTest, AGuestGetsNoTimersAndNoStartUpPolls)
 TEST_F(MainFrameTest, PollMessagesReachTheirHandlers)
 {
     ASSERT_TRUE(Create());
-    awtest::PumpFor(30);
+    awtest::DrainEvents();   // the start-up polls
     const WindowHandle window = FindMainFrameWindow();
     MessageWindows::SendMessage(window, WM_CLIENT_POLL);
     MessageWindows::SendMessage(window, WM_START_TRAP_LISTENER);
@@ -448,18 +458,20 @@ TEST_F(MainFrameTest, AClickOnTheDisabledFrameBringsTheDeviceWindowForward)
     MessageWindows::SendMessage(FindMainFrameWindow(), WM_ENABLE, 0);
     ASSERT_FALSE(frame->isEnabled());
     frame->windowHandle()->requestActivate();
-    ASSERT_TRUE(awtest::PumpUntil([&] { return QGuiApplication::focusWindow() == frame->windowHandle(); }, 2000));
+    ASSERT_TRUE(awtest::PumpUntil([&] { return QGuiApplication::focusWindow() == frame->windowHandle(); }, 5000));
 
     QTest::mouseClick(frame->windowHandle(), Qt::LeftButton, {}, QPoint(40, 40));
-    EXPECT_TRUE(awtest::PumpUntil([&] { return device->isActiveWindow(); }, 2000));
+    EXPECT_TRUE(awtest::PumpUntil([&] { return device->isActiveWindow(); }, 5000));
     EXPECT_FALSE(frame->isEnabled());
 
     // Once the input is back a click is the frame's own again.
     MessageWindows::SendMessage(FindMainFrameWindow(), WM_ENABLE, 1);
     frame->windowHandle()->requestActivate();
-    ASSERT_TRUE(awtest::PumpUntil([&] { return frame->isActiveWindow(); }, 2000));
+    ASSERT_TRUE(awtest::PumpUntil([&] { return frame->isActiveWindow(); }, 5000));
     QTest::mouseClick(frame->windowHandle(), Qt::LeftButton, {}, QPoint(40, 40));
-    awtest::PumpFor(50);
+    // A device window asked forward would be active once the window
+    // system's answers are in.
+    awtest::DrainEvents();
     EXPECT_TRUE(frame->isActiveWindow());
 }
 
@@ -470,8 +482,9 @@ TEST_F(MainFrameTest, AWindowThatWentWithoutGivingTheInputBackDoesNotLeaveTheFra
     auto window = std::make_unique<QWidget>();
     window->show();
     MessageWindows::SendMessage(FindMainFrameWindow(), WM_ENABLE, 0);
-    // While the window is shown the frame waits for it.
-    awtest::PumpFor(CMainFrame::kInputWatchMs * 2 + 100);
+    // While the window is shown the frame waits for it: the watch looks
+    // twice within this span and finds the window still there.
+    awtest::PumpForAbsenceCheck(CMainFrame::kInputWatchMs * 2 + 100);
     EXPECT_FALSE(frame->isEnabled());
     // Gone without WM_ENABLE 1: the frame takes input again by itself.
     window.reset();
@@ -525,7 +538,9 @@ TEST_F(MainFrameTest, AFloodOfLinesIsBounded)
         threads.last()->start();
     }
     ASSERT_TRUE(awtest::PumpUntil([&] { return threads[0]->isFinished() && threads[1]->isFinished(); }, 20000));
-    awtest::PumpFor(2 * CMessageListModel::kBatchMs + 20);
+    // The last batch comes with the model's next turn.
+    awtest::PumpUntil([&] { return model->rowCount() == 1000 && model->Lines().last().endsWith(QStringLiteral("line 9999")); },
+                      5000);
     qDeleteAll(threads);
     EXPECT_EQ(model->rowCount(), 1000);
     EXPECT_LT(batches, 200);
@@ -835,6 +850,14 @@ TEST_F(MainFrameTest, TheMessageBarsMenuClearsAndSaves)
     EXPECT_EQ(Messages()->Lines(), (QStringList{QStringLiteral("first"), QStringLiteral("third")}));
 
     const QString path = home.FilePath(QStringLiteral("messages.log"));
+    {
+        // An older file of that name, readable by all.
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old lines\r\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                                | QFileDevice::ReadOther));
     modal.SetDialogAnswer([&path](QDialog *dialog) {
         auto *files = qobject_cast<QFileDialog *>(dialog);
         EXPECT_NE(files, nullptr);
@@ -845,6 +868,7 @@ TEST_F(MainFrameTest, TheMessageBarsMenuClearsAndSaves)
     QFile saved(path);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), QByteArray("first\r\nthird\r\n"));
+    EXPECT_EQ(awtest::ModeBits(path), 0600) << "in the data folder the owner's only, replacing or not";
 
     frame->Action(Cmd::ClearAllMessages)->trigger();
     EXPECT_EQ(Messages()->GetCount(), 0);
@@ -967,8 +991,12 @@ TEST_F(MainFrameTest, HelpOpensTheShippedUserGuideOrNamesTheFile)
     QFile page(guide);
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     const QByteArray html = page.readAll();
-    EXPECT_TRUE(html.contains("<title>Airwarden</title>"));
-    EXPECT_TRUE(html.contains("href=\"plugins.html\""));
+    // The guide for the people who run the access points, with pictures of
+    // the windows; no developer page.
+    EXPECT_TRUE(html.contains("<title>Airwarden user guide</title>"));
+    EXPECT_TRUE(html.contains("href=\"devices.html\""));
+    EXPECT_TRUE(html.contains("src=\"images/main-window.png\""));
+    EXPECT_FALSE(html.contains("plugins.html"));
 
     QAction *topics = frame->Action(Cmd::HelpTopics);
     ASSERT_NE(topics, nullptr);
@@ -1001,7 +1029,8 @@ TEST_F(MainFrameTest, ThePictureOfTheFrame)
     frame->Action(Cmd::ViewGroup)->trigger();
     frame->MessageBar()->AddMessage(QStringLiteral("Device: 192.168.1.20 SNMP Ping Ok!"), QColor(64, 64, 64));
     frame->MessageBar()->AddMessage(QStringLiteral("Device: 192.168.1.31 SNMP Ping TimeOut!"), QColor(255, 0, 0));
-    awtest::PumpFor(2 * CMessageListModel::kBatchMs + 50);
+    FlushMessages();
+    EXPECT_TRUE(awtest::SettleLayouts(frame.get()));
     const QImage image = frame->grab().toImage();
     const QString path = apptest::OutputFolder() + QStringLiteral("/main_frame.png");
     ASSERT_TRUE(image.save(path)) << path.toStdString();

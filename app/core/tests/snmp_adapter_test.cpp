@@ -96,7 +96,7 @@ TEST_F(SnmpAdapterTest, AnAdapterDeletedMeanwhileDropsTheReply)
     int received = 0;
     QObject::connect(&later, &CSnmpAdapter::ReplyReceived, [&] { ++received; });
     request.reset();   // returns once the reply has been handed over
-    awtest::PumpFor(100);
+    awtest::DrainEvents();   // what it posted
     EXPECT_EQ(received, 0);
     // The later adapter works for its own requests.
     request = SysDescrRequest(address, port);

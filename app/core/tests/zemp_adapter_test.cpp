@@ -79,18 +79,21 @@ TEST_F(ZempAdapterTest, AWindowClosedMeanwhileReceivesNothing)
     client.SetRequestMode(AlZEMPClient::Broadcast, QStringLiteral("127.0.0.1"));
     auto adapter = std::make_unique<CZempAdapter>();
     int received = 0;
+    int emitted = 0;
     auto *window = new QObject;
     QObject::connect(adapter.get(), &CZempAdapter::ReplyReceived, window, [&] { ++received; });
+    // Hears the same signal, so it shows when the window would have.
+    QObject::connect(adapter.get(), &CZempAdapter::ReplyReceived, [&] { ++emitted; });
     ZEMPVarlist first = GatewayGet();
     client.SendRequest(QStringLiteral("001122334455"), &first, CZempAdapter::Callback(), 100, adapter->UserData());
     delete window;
-    awtest::PumpFor(300);
+    EXPECT_TRUE(awtest::PumpUntil([&] { return emitted == 1; }, 5000));
     EXPECT_EQ(received, 0);
     // The adapter itself gone before the reply.
     ZEMPVarlist second = GatewayGet();
     client.SendRequest(QStringLiteral("001122334455"), &second, CZempAdapter::Callback(), 100, adapter->UserData());
     adapter.reset();
-    awtest::PumpFor(300);
+    awtest::PumpUntil([&] { return second.GetItemValue(0) == QStringLiteral("10.0.0.254"); }, 5000);
     EXPECT_EQ(second.GetItemValue(0), QStringLiteral("10.0.0.254"));
 }
 
@@ -117,6 +120,5 @@ TEST_F(ZempAdapterTest, DiscoveredDevicesArriveAsQueuedSignals)
     }
     addresses.sort();
     EXPECT_EQ(addresses, (QStringList{QStringLiteral("10.0.0.5"), QStringLiteral("10.0.0.6")}));
-    awtest::PumpFor(1100);   // lets the discovery's request end
-    CmdQueue_Exit(queue);
+    CmdQueue_Exit(queue);   // drops the discovery's request still due
 }

@@ -487,15 +487,16 @@ TEST_F(LeftTreeViewTest, CategoriesAreRenamedInPlace)
         EXPECT_EQ(editor->maxLength(), 50);
         editor->setText(text);
         QTest::keyClick(editor, Qt::Key_Return);
-        awtest::PumpFor(20);
+        // The name is taken or refused at once; the closed editor goes.
+        awtest::DrainEvents();
     };
     rename(QStringLiteral("Building"));
     EXPECT_EQ(answers.Count(QStringLiteral("This Group already exist. Please choise another  name!")), 1);
     EXPECT_EQ(department->text(0), QStringLiteral("Department"));
     // The editor opens again on the item.
-    ASSERT_TRUE(awtest::PumpUntil([&] { return OpenEditor(tree->Tree()) != nullptr; }, 1000));
+    ASSERT_TRUE(awtest::PumpUntil([&] { return OpenEditor(tree->Tree()) != nullptr; }, 5000));
     QTest::keyClick(OpenEditor(tree->Tree()), Qt::Key_Escape);
-    awtest::PumpFor(20);
+    awtest::PumpUntil([&] { return OpenEditor(tree->Tree()) == nullptr; }, 5000);
     EXPECT_EQ(OpenEditor(tree->Tree()), nullptr);
 
     rename(QString());
@@ -532,7 +533,7 @@ TEST_F(LeftTreeViewTest, DevicesDroppedOnAGroupJoinIt)
     SendDrag(*tree, building, mime.get(), QEvent::Drop, Qt::NoModifier, &accepted);
     EXPECT_TRUE(accepted);
     EXPECT_FALSE(tree->DropTarget().isValid());
-    ASSERT_TRUE(awtest::PumpUntil([&] { return m_deviceView->refills == 1; }, 2000));
+    ASSERT_TRUE(awtest::PumpUntil([&] { return m_deviceView->refills == 1; }, 5000));
     EXPECT_EQ(GroupDevices(m_data.db, m_floorBuilding), (QList<int>{m_a, m_b}));
     EXPECT_EQ(GroupDevices(m_data.db, m_floorRegion), QList<int>{m_a});
     EXPECT_EQ(DeviceType(m_data.db, m_b), kManagedTypeBit);
@@ -540,7 +541,7 @@ TEST_F(LeftTreeViewTest, DevicesDroppedOnAGroupJoinIt)
 
     // C joins; B is there already: the drop stops, and the list is not refilled.
     SendDrag(*tree, building, DeviceMime({m_c, m_b, 9999}).get(), QEvent::Drop);
-    awtest::PumpUntil([&] { return !answers.messages.isEmpty(); }, 2000);
+    awtest::PumpUntil([&] { return !answers.messages.isEmpty(); }, 5000);
     EXPECT_EQ(answers.messages, QStringList{QStringLiteral("This device already exists in this group, add failure!")});
     EXPECT_EQ(GroupDevices(m_data.db, m_floorBuilding), (QList<int>{m_a, m_b, m_c}));
     EXPECT_EQ(m_deviceView->refills, 1);
@@ -551,12 +552,16 @@ TEST_F(LeftTreeViewTest, OnlyAGroupTakesDevices)
     const auto tree = MakeTree();
     Answers answers;
     const auto mime = DeviceMime({m_c});
+    const QString refusal = QStringLiteral("The target is not a customgroup. Operation is cancelled!");
+    int drops = 0;
     for (QTreeWidgetItem *target : {Category(*tree, 2), tree->NodeItem(Node::Model),
                                     tree->NodeItem(Node::Model)->child(0), tree->NodeItem(Node::Report)}) {
         SendDrag(*tree, target, mime.get(), QEvent::Drop);
-        awtest::PumpFor(10);
+        // Each drop is worked off after the drag, with its refusal.
+        ++drops;
+        awtest::PumpUntil([&] { return answers.Count(refusal) == drops; }, 5000);
     }
-    EXPECT_EQ(answers.Count(QStringLiteral("The target is not a customgroup. Operation is cancelled!")), 4);
+    EXPECT_EQ(answers.Count(refusal), 4);
     EXPECT_EQ(DeviceType(m_data.db, m_c), 0);
     EXPECT_EQ(m_deviceView->refills, 0);
 

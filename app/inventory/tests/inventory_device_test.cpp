@@ -23,6 +23,7 @@
 #include "app/inventory/up_firmware_dlg.h"
 #include "app/widgets/list_ctrl_ex.h"
 #include "app/widgets/wait_dlg.h"
+#include "common/controls/settings_page.h"
 #include "common/nv_exception.h"
 #include "common/snmp/snmp_session.h"
 #include "platform/ftp_server.h"
@@ -43,6 +44,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using invtest::DeviceValue;
 
@@ -922,7 +925,7 @@ protected:
     {
         if (record && record->exports.exit)
             record->exports.exit();
-        awtest::PumpFor(50);
+        awtest::DrainEvents();
         view.reset();
         ExitSnmpSession();
     }
@@ -1005,7 +1008,13 @@ TEST_P(ShippedModelTest, TakesItsConfigurationFileAndOpensOnInformationWithTheDe
     const QString firmware = device.Value(QStringLiteral("firmware"));
     EXPECT_TRUE(awtest::PumpUntil([&] { return Texts(information).contains(firmware); }, 10000))
         << Texts(information).join(u'|').toStdString();
-    awtest::PumpFor(200);
+    // The window's other reads have ended too, so that a miss among them counts.
+    EXPECT_TRUE(awtest::PumpUntil(
+        [window] {
+            const QList<CSettingsPage *> pages = window->findChildren<CSettingsPage *>();
+            return std::none_of(pages.cbegin(), pages.cend(), [](const CSettingsPage *page) { return page->IsBusy(); });
+        },
+        10000));
     EXPECT_EQ(sim->Misses(device.Ip()), QStringList());
     window->resize(900, 640);
     window->grab().save(QDir(QStringLiteral(AW_TEST_OUTPUT_DIR))
@@ -1084,7 +1093,6 @@ TEST(InventoryProgramTest, TheProgramDiscoversAndReaddressesSimulatedAccessPoint
         QChar type;
         QString uptime;
         EXPECT_TRUE(sim.GetValue(QStringLiteral("127.3.0.7"), QStringLiteral("1.3.6.1.2.1.1.3.0"), &type, &uptime));
-        awtest::PumpFor(1100);
         app.ExitInstance();
     }
     AppPaths::SetProgramFolder(QString());

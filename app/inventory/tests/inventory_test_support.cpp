@@ -45,9 +45,6 @@ TestHost::TestHost()
 TestHost::~TestHost()
 {
     if (tasklineModule) {
-        // A discovery's request outlives its wait by a second; the client's
-        // destructor would otherwise wait for it much longer.
-        awtest::PumpFor(1100);
         if (auto exit = reinterpret_cast<CmdQueueExitFn>(dlsym(tasklineModule, "CmdQueue_Exit")))
             exit(tasklineQueue);
         dlclose(tasklineModule);

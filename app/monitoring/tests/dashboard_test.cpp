@@ -292,7 +292,7 @@ TEST_F(DashboardTest, StationListSplitsTheMacFieldAndPlacesEachValueUnderItsHead
     notice.wParam = 1;
     form->OnViewMessage(notice);
     form->OnViewMessage(notice);
-    ASSERT_TRUE(awtest::PumpUntil([&] { return form->StationModel()->rowCount() == 3; }, 2000));
+    ASSERT_TRUE(awtest::PumpUntil([&] { return form->StationModel()->rowCount() == 3; }, 5000));
     EXPECT_EQ(VisibleRow(1), before);
     EXPECT_EQ(before.first(), QStringLiteral("RSSI:-71"));
     EXPECT_EQ(before.last(), QStringLiteral("MAC Address:00115A00002"));
@@ -317,7 +317,7 @@ TEST_F(DashboardTest, ComingOnScreenEmptiesTheStationsAndAsksForAPoll)
     WindowMessage notice;
     notice.message = WM_VIEW_NOTICE;
     form->OnViewMessage(notice);
-    ASSERT_TRUE(awtest::PumpUntil([&] { return form->StationModel()->rowCount() == 2; }, 2000));
+    ASSERT_TRUE(awtest::PumpUntil([&] { return form->StationModel()->rowCount() == 2; }, 5000));
     EXPECT_EQ(Slices(form->GraphCtrl(CGeneralForm::StationGraph)),
               (QStringList{QStringLiteral("802.11a=1"), QStringLiteral("802.11n=1")}));
 

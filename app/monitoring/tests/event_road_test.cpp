@@ -6,6 +6,7 @@
 #include "app/core/app_options.h"
 #include "app/core/main_frame.h"
 #include "app/core/main_frame_protocol.h"
+#include "app/core/polling_service.h"
 #include "app/core/tests/app_test_support.h"
 #include "app/core/view_registry.h"
 #include "app/models/event_list_model.h"
@@ -16,6 +17,7 @@
 #include "platform/ado_database.h"
 #include "platform/ado_recordset.h"
 #include "platform/profile.h"
+#include "tests/support/layout_settle.h"
 
 #include <QAction>
 #include <QPixmap>
@@ -119,15 +121,18 @@ TEST_F(EventRoadTest, TrapsAppearAtTheTopWhileTheShownItemTakesThem)
     EXPECT_EQ(view->Model()->index(0, CEventListModel::kSource).data().toString(), QStringLiteral("127.0.0.1"));
     view->resize(900, 300);
     view->show();
-    awtest::PumpFor(50);
+    EXPECT_TRUE(awtest::SettleLayouts(view));
     view->grab().save(apptest::OutputFolder() + QStringLiteral("/event_view_traps.png"));
 
     // The System folder takes no trap: the list stays as it is.
     view->ReloadFor(QStringLiteral("System"));
     ASSERT_EQ(view->Model()->rowCount(), 0);
+    const int flushes = frame->Polling()->Notifier().Flushes();
     ASSERT_EQ(SendTrap("1.3.6.1.6.3.1.1.5.1"), 0);
     ASSERT_TRUE(awtest::PumpUntil([&] { return StoredEvents() == 3; }, 10000));
-    awtest::PumpFor(300);
+    // The view has heard of the new event once the notifier sent what it
+    // gathered after the store (nothing else is gathered meanwhile).
+    ASSERT_TRUE(awtest::PumpUntil([&] { return frame->Polling()->Notifier().Flushes() > flushes; }, 10000));
     EXPECT_EQ(view->Model()->rowCount(), 0);
 
     // The standard-trap folder takes it.

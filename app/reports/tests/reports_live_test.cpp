@@ -164,8 +164,9 @@ TEST_F(ReportsLiveTest, ClickedAccessPointListsItsClients)
         QTreeWidgetItem *line = aps->findItems(c.line, Qt::MatchExactly, 4).value(0);
         ASSERT_NE(line, nullptr) << c.line.toStdString();
         QTest::mouseClick(aps->viewport(), Qt::LeftButton, {}, aps->visualItemRect(line).center());
+        // The click clears the list and asks again; the reply fills it at once.
         ASSERT_TRUE(awtest::PumpUntil([&] { return !Stations(form).isEmpty(); }, 10000)) << c.line.toStdString();
-        awtest::PumpFor(200);
+        awtest::PumpUntil([&] { return Stations(form) == c.macs; }, 5000);
         EXPECT_EQ(Stations(form), c.macs) << c.line.toStdString();
         if (c.line == QLatin1String("802.11a")) {
             // The station's values as the simulator was given them.
@@ -189,7 +190,10 @@ TEST_F(ReportsLiveTest, ReplyAfterTheFormClosedIsDropped)
     first.reset();
     CReportAssociateForm second(host);
     second.OnInitialUpdate();
-    awtest::PumpFor(500);
+    // A reply to nobody can be seen only by its absence: the first query's
+    // few requests to the simulator on loopback are answered well within
+    // this (the second form's query below is answered alike).
+    awtest::PumpForAbsenceCheck(500);
     EXPECT_TRUE(Stations(second).isEmpty()) << "the first form's reply reached the second";
     second.AccessPointList()->setCurrentItem(second.AccessPointList()->topLevelItem(0));
     second.QueryClients(0);

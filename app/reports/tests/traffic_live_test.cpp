@@ -126,7 +126,7 @@ TEST_F(TrafficLiveTest, CrossingRateRaisesOneEventAndItsMail)
     SetRates(2, 2, 50, 4);
     ASSERT_TRUE(RunOnce(4, true));
     EXPECT_FALSE(view->IsMonitoring());
-    awtest::PumpFor(300);
+    ASSERT_TRUE(awtest::PumpUntil([&] { return view->QueuedReplies() == 0; }, 5000));
     EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT(*) FROM TransFrameTable")), 4);
 
     CADORecordset rs(&db);
@@ -160,7 +160,9 @@ TEST_F(TrafficLiveTest, CrossingRateRaisesOneEventAndItsMail)
     ASSERT_FALSE(mail.isEmpty());
     EXPECT_EQ(mail[QLatin1String("message")].toObject()[QLatin1String("subject")].toString(),
               QStringLiteral("Transmit rate"));
-    awtest::PumpFor(300);
+    // A second mail would follow the first on the same loopback connection
+    // within this span; the one event above is all that may mail.
+    awtest::PumpForAbsenceCheck(300);
     EXPECT_EQ(smtp.MailCount(), 1);
 }
 
@@ -175,14 +177,14 @@ TEST_F(TrafficLiveTest, ThresholdsChangedBetweenStartsOnTheRetryColumn)
     SetRates(2, 2, 92, 5);
     db.Execute(QStringLiteral("UPDATE EventTable SET DesThreshold=10, AscThreshold=2 WHERE eventName='TransmitThreshold'"));
     ASSERT_TRUE(RunOnce(4, true));
-    awtest::PumpFor(300);
+    ASSERT_TRUE(awtest::PumpUntil([&] { return view->QueuedReplies() == 0; }, 5000));
     ASSERT_EQ(host.events.size(), 1) << "only 12 lies outside 2..10";
 
     db.Execute(QStringLiteral("UPDATE EventTable SET DesThreshold=3, AscThreshold=12 WHERE eventName='TransmitThreshold'"));
     ASSERT_TRUE(RunOnce(4, true));   // Start empties the lists, the table keeps its rows
     ASSERT_TRUE(awtest::PumpUntil([&] { return Rows(QStringLiteral("SELECT COUNT(*) FROM TransFrameTable")) >= 8; },
                                   15000));
-    awtest::PumpFor(300);
+    ASSERT_TRUE(awtest::PumpUntil([&] { return view->QueuedReplies() == 0; }, 5000));
     EXPECT_EQ(host.events.size(), 1) << "12, 8, 3 and 5 all lie within 3..12";
     EXPECT_EQ(view->List()->topLevelItemCount(), 4);
 }
@@ -192,7 +194,9 @@ TEST_F(TrafficLiveTest, SilentDeviceGivesNoRows)
 {
     ASSERT_TRUE(sim->Down(Ip(2)));
     ASSERT_TRUE(RunOnce(2));
-    awtest::PumpFor(2500);
+    // The silent device's request has run out (a second and one retry) by
+    // the end of this span; a row of its own could only come before that.
+    awtest::PumpForAbsenceCheck(2500);
     EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT(*) FROM TransFrameTable")), 2);
     EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT(DISTINCT IPAddress) FROM TransFrameTable")), 1);
     view->End();

@@ -62,7 +62,7 @@ protected:
     void AnswerMenu(const std::function<void(QMenu *)> &answer)
     {
         QTimer::singleShot(0, strip, [this, answer] {
-            ASSERT_TRUE(awtest::PumpUntil([] { return QApplication::activePopupWidget() != nullptr; }, 2000));
+            ASSERT_TRUE(awtest::PumpUntil([] { return QApplication::activePopupWidget() != nullptr; }, 5000));
             auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
             ASSERT_NE(menu, nullptr);
             menuAt = menu->pos();
@@ -128,11 +128,11 @@ TEST_F(MenuStripTest, HoverFrameFollowsTheMouseFromTitleToTitleAndEndsOffTheStri
 
     // Straight onto the neighbouring title: the frame goes with the mouse,
     // the strip is painted again.
-    awtest::PumpFor(50);   // the paint of the first hover is done
+    awtest::DrainEvents();   // the paint of the first hover is done
     PaintCounter paints(strip);
     Move(QPoint(150, 10));
     EXPECT_EQ(strip->HotMenu(), kEditMenu);
-    EXPECT_TRUE(awtest::PumpUntil([&] { return paints.count > 0; }, 500));
+    EXPECT_TRUE(awtest::PumpUntil([&] { return paints.count > 0; }, 5000));
     image = Grab();
     EXPECT_EQ(FrameSides(image, file), none);
     EXPECT_EQ(FrameSides(image, edit), raised);
@@ -140,7 +140,7 @@ TEST_F(MenuStripTest, HoverFrameFollowsTheMouseFromTitleToTitleAndEndsOffTheStri
 
     // Off the strip: no move reaches it, the hover check ends the hover.
     QCursor::setPos(window->mapToGlobal(QPoint(5, 85)));
-    EXPECT_TRUE(awtest::PumpUntil([this] { return !strip->IsHot(); }, 1000));
+    EXPECT_TRUE(awtest::PumpUntil([this] { return !strip->IsHot(); }, 5000));
     EXPECT_EQ(FrameSides(Grab(), edit), none);
 }
 
@@ -150,10 +150,12 @@ TEST_F(MenuStripTest, TheHoverEndsBelowTheTopBandEvenOverATitle)
     // the title turns hot by the move, and the hover check ends it again.
     Move(QPoint(250, 40));
     EXPECT_TRUE(strip->IsHot());
-    EXPECT_TRUE(awtest::PumpUntil([this] { return !strip->IsHot(); }, 1000));
+    EXPECT_TRUE(awtest::PumpUntil([this] { return !strip->IsHot(); }, 5000));
     Move(QPoint(250, 10));
     EXPECT_TRUE(strip->IsHot());
-    awtest::PumpFor(5 * CMenuStrip::kHoverCheckMs);
+    // The hover check, which ended the hover just above, runs many times
+    // within this span.
+    awtest::PumpForAbsenceCheck(20 * CMenuStrip::kHoverCheckMs);
     EXPECT_TRUE(strip->IsHot());
 }
 

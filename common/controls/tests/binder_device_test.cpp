@@ -348,7 +348,7 @@ TEST_F(BinderOnDevice, AnAgentThatStopsAnsweringEndsTheWalkWithItsError)
     EXPECT_EQ(list.RowCount(), 3) << "the rows read before stay listed";
     // Without a status bar the error goes to a message box on the page,
     // after the SNMP events of that round.
-    ASSERT_TRUE(awtest::PumpUntil([&] { return !boxes.texts.isEmpty(); }, 2000));
+    ASSERT_TRUE(awtest::PumpUntil([&] { return !boxes.texts.isEmpty(); }, 5000));
     EXPECT_EQ(boxes.texts, QStringList{result.message});
 
     // A page with a status bar shows it there.
@@ -360,7 +360,7 @@ TEST_F(BinderOnDevice, AnAgentThatStopsAnsweringEndsTheWalkWithItsError)
     EXPECT_TRUE(page.statusBar->currentMessage().startsWith(
         QStringLiteral("Get: %1 Request:SNTP. Receive at ").arg(result.message)))
         << page.statusBar->currentMessage().toStdString();
-    awtest::PumpFor(50);
+    awtest::DrainEvents();   // where a box would have come
     EXPECT_EQ(boxes.texts.size(), 1);
 }
 
@@ -391,7 +391,7 @@ TEST_F(BinderOnDevice, ASilentDeviceGivesOneBoxPerRefreshWhateverItsRequests)
         first.Load();
         second.Load();
         ASSERT_TRUE(awtest::PumpUntil([&] { return fourthLoaded.size() == 1 && !third.IsBusy(); }, 15000));
-        awtest::PumpFor(100);
+        awtest::DrainEvents();   // the round's box comes after its SNMP events
     };
 
     refresh();
@@ -444,7 +444,7 @@ TEST_F(BinderOnDevice, ABinderDestroyedDuringARequestWaitsForItAndTouchesNothing
         binder.Load();
         EXPECT_TRUE(binder.IsBusy());
     }   // the reply comes in while the binder waits for it, and is ignored
-    awtest::PumpFor(100);
+    awtest::DrainEvents();
     EXPECT_EQ(completions, 0);
     EXPECT_TRUE(server->IsBlank());
     EXPECT_TRUE(boxes.texts.isEmpty());
@@ -474,7 +474,7 @@ TEST_F(BinderOnDevice, AClosedBinderAbandonsItsRequestsToASilentDevice)
     EXPECT_TRUE(awtest::PumpUntil([&] { return binder->request.Outstanding() == 0; }, 10000))
         << "the read still waits for its time-out";
     binder.reset();
-    awtest::PumpFor(50);
+    awtest::DrainEvents();
     EXPECT_EQ(completions, 0);
     EXPECT_TRUE(server->IsBlank());
     EXPECT_TRUE(boxes.texts.isEmpty()) << "an abandoned read reports nothing";
@@ -547,21 +547,66 @@ TEST_F(BinderOnTestAgent, AValueTooShortForItsPartsIsReportedNotShownHalf)
     ASSERT_TRUE(WaitIdle(page.octets));
     ASSERT_EQ(loaded.size(), 1);
     EXPECT_EQ(loaded[0][0].value<SnmpResult>().code, -519);
-    ASSERT_TRUE(awtest::PumpUntil([&] { return !boxes.texts.isEmpty(); }, 2000));
+    ASSERT_TRUE(awtest::PumpUntil([&] { return !boxes.texts.isEmpty(); }, 5000));
     EXPECT_TRUE(boxes.texts[0].contains("Out of range")) << boxes.texts[0].toStdString();
+}
+
+// The version text "v3.30 build 2" of the agent's text slot 14, in three
+// edits: read, one part changed and written, a part that cannot be written
+// refused before anything is sent.
+TEST_F(BinderOnTestAgent, AValueSpreadOverSeveralEditsIsReadAndWrittenWhole)
+{
+    AW_REQUIRE_PEER(address, "AW_TEST_SNMPD_ADDRESS");
+    AW_REQUIRE_PEER(port, "AW_TEST_SNMPD_PORT");
+    CBinderTestPage page(12, 14);
+    page.AimAtPlaypen(address, quint16(port.toUInt()));
+    const auto agentText = [&] {
+        QProcess get;
+        get.start(QStringLiteral("snmpget"), {"-v2c", "-c", "wrenly", "-Oqv", address + ':' + port,
+                                              QStringLiteral(".1.3.6.1.4.1.8072.9999.9999.3.7.14.0")});
+        get.waitForFinished(20000);
+        return QString::fromUtf8(get.readAllStandardOutput()).trimmed().remove(QLatin1Char('"'));
+    };
+    const QStringList seed{"v3.30 build 2"};
+    page.version.Apply(false, false, QStringLiteral("0"), &seed);
+    ASSERT_TRUE(WaitIdle(page.version));
+    ASSERT_EQ(agentText(), "v3.30 build 2");
+
+    page.version.Load();
+    ASSERT_TRUE(WaitIdle(page.version));
+    EXPECT_EQ(page.versionMajor->text(), "3");
+    EXPECT_EQ(page.versionMinor->text(), "30");
+    EXPECT_EQ(page.versionBuild->text(), "2");
+
+    page.versionMinor->setText("31");
+    QSignalSpy applied(&page.version, &CPageBinderBase::Applied);
+    page.version.Apply();
+    ASSERT_TRUE(WaitIdle(page.version));
+    ASSERT_EQ(applied.size(), 1);
+    EXPECT_EQ(applied[0][0].value<SnmpResult>().code, 0) << applied[0][0].value<SnmpResult>().message.toStdString();
+    EXPECT_EQ(agentText(), "v3.31 build 2");
+
+    page.versionBuild->setText("2b");
+    EXPECT_THROW(page.version.Apply(), CNVException);
+    EXPECT_FALSE(page.version.IsBusy());
+    EXPECT_EQ(applied.size(), 1) << "nothing was sent";
+    EXPECT_EQ(agentText(), "v3.31 build 2");
 }
 
 TEST_F(BinderOnDevice, TheWholePageReadsADeviceAndTheTestAgent)
 {
     AW_REQUIRE_PEER(address, "AW_TEST_SNMPD_ADDRESS");
     AW_REQUIRE_PEER(port, "AW_TEST_SNMPD_PORT");
-    CBinderTestPage whole(15);
+    CBinderTestPage whole(15, 15);
     whole.AimAtDevice(kDevice, quint16(sim.SnmpPort()), "public", "private");
     whole.AimAtPlaypen(address, quint16(port.toUInt()));
     {
         const QStringList values{"02112233C0A8011E01BB44FF"};
         whole.octets.Apply(false, false, "0", &values);
         ASSERT_TRUE(awtest::PumpUntil([&] { return !whole.octets.IsBusy(); }, 15000));
+        const QStringList version{"v4.2 build 17"};
+        whole.version.Apply(false, false, "0", &version);
+        ASSERT_TRUE(awtest::PumpUntil([&] { return !whole.version.IsBusy(); }, 15000));
     }
     whole.resize(900, 640);
     whole.show();
@@ -575,6 +620,7 @@ TEST_F(BinderOnDevice, TheWholePageReadsADeviceAndTheTestAgent)
     EXPECT_EQ(whole.macControl->currentText(), "Disable");
     EXPECT_EQ(whole.octetsAddress->text(), "192.168.1.30");
     EXPECT_EQ(whole.octetsNumber->text(), "443");
+    EXPECT_EQ(whole.versionMinor->text(), "2");
     whole.rangeList->SelectItem(0);
     whole.macList->SelectItem(1);
 

@@ -287,7 +287,9 @@ TEST_F(OrderedWriteOnDevice, NothingRunsOnceThePageIsGone)
     delete page;
     const int written = SetOrder().size();
     EXPECT_LE(written, 2);
-    awtest::PumpFor(1500);
+    // The write in flight is answered 300 ms after it came; a next one
+    // would follow that answer at once.
+    awtest::PumpForAbsenceCheck(1500);
     EXPECT_EQ(SetOrder().size(), written) << "no write after the page went";
     EXPECT_EQ(DeviceValue(kOrderedDaylightOid), "0");
 }

@@ -174,7 +174,8 @@ TEST_F(SettingsPageOnDevice, AFailedConnectionTestReadsNothing)
     QSignalSpy loaded(&page, &CSettingsPage::Loaded);
     EXPECT_FALSE(page.Refresh());
     EXPECT_FALSE(page.IsBusy());
-    awtest::PumpFor(100);
+    // Nothing is under way; what the failure queued runs now.
+    awtest::DrainEvents();
     EXPECT_TRUE(page.FieldAs<QLineEdit>("server")->text().isEmpty());
     EXPECT_TRUE(loaded.isEmpty());
     ASSERT_EQ(status.size(), 1);
@@ -198,7 +199,8 @@ TEST_F(SettingsPageOnDevice, ARefusedCheckFocusesItsFieldAndWritesNothing)
     EXPECT_TRUE(server->hasFocus());
     EXPECT_EQ(server->selectedText(), server->text());
     EXPECT_EQ(page.log, QStringList{"check"}) << "no connection test, no write";
-    awtest::PumpFor(100);
+    EXPECT_FALSE(page.IsBusy());
+    awtest::DrainEvents();
     EXPECT_TRUE(applied.isEmpty());
     EXPECT_EQ(DeviceValue(kServerOid), "192.168.1.254");
     EXPECT_EQ(DeviceValue(kDaylightOid), "0");

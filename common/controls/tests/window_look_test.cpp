@@ -197,7 +197,7 @@ TEST(WheelGuard, AnUnfocusedControlLeavesTheWheelToThePage)
 
     // With the focus, the wheel sets the value as ever.
     page.combo->setFocus();
-    ASSERT_TRUE(awtest::PumpUntil([&] { return page.combo->hasFocus(); }, 2000));
+    ASSERT_TRUE(awtest::PumpUntil([&] { return page.combo->hasFocus(); }, 5000));
     const int scrolled = page.area.verticalScrollBar()->value();
     awtest::TurnWheel(page.combo);
     EXPECT_EQ(page.combo->currentIndex(), 1);
@@ -271,7 +271,7 @@ TEST(FormColumns, FormsAtEveryDepthStartTheirFieldsInOneColumn)
     root.show();
     const auto left = [&root](const QWidget *field) { return field->mapTo(&root, QPoint(0, 0)).x(); };
     const auto aligned = [&] { return left(mode) == left(cipher); };
-    ASSERT_TRUE(awtest::PumpUntil(aligned, 2000)) << left(mode) << " " << left(cipher);
+    ASSERT_TRUE(awtest::PumpUntil(aligned, 5000)) << left(mode) << " " << left(cipher);
     const int narrow = left(mode);
     inner->setRowVisible(interval, true);
     ASSERT_TRUE(awtest::PumpUntil([&] { return left(mode) > narrow && aligned() && left(interval) == left(mode); },

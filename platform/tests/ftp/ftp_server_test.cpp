@@ -819,9 +819,14 @@ TEST_F(FtpServerTest, CallbackReportsLoginsTransfersErrorsAndStatistics)
                                             "uploads 0")
                                  .arg(size)));
     m_server.SetStatisticsInterval(0);
-    awtest::PumpFor(50);
+    // The change runs on the server's thread: a login answered afterwards
+    // (two commands, two turns of that thread's loop) comes after it.
+    RawFtpClient client;
+    ASSERT_TRUE(client.Connect(kLoopback, kPort));
+    ASSERT_TRUE(client.Login(kUser, kPassword));
     ClearEvents();
-    awtest::PumpFor(300);
+    // Three periods of the old interval, which did report above.
+    awtest::PumpForAbsenceCheck(300);
     EXPECT_FALSE(FindEvent(FtpEventStatistics, 0, QString()));
 }
 

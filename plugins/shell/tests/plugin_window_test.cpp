@@ -102,7 +102,7 @@ protected:
             if (const auto exit = Export<PlugExitFn>(model, kPlugExitName))
                 exit();
         }
-        awtest::PumpFor(0);
+        awtest::DrainEvents();
     }
 
     static QString Title(QMainWindow *frame)
@@ -215,14 +215,15 @@ TEST_F(PluginWindow, TheDeviceWindowStaysAboveTheHostsFrameAndGrows)
     ASSERT_NE(scroller, nullptr);
     const int pagesWidth = scroller->width();
     frame->resize(made + QSize(200, 100));
-    awtest::PumpFor(0);
+    awtest::PumpUntil([&] { return frame->size() == made + QSize(200, 100) && scroller->width() >= pagesWidth + 150; },
+                      5000);
     EXPECT_EQ(frame->size(), made + QSize(200, 100));
     EXPECT_GE(scroller->width(), pagesWidth + 150);
     QDir().mkpath(QStringLiteral(AW_TEST_OUTPUT_DIR));
     EXPECT_TRUE(frame->grab().save(QStringLiteral(AW_TEST_OUTPUT_DIR "/plugin_window_grown.png")));
 
     frame->close();
-    EXPECT_TRUE(awtest::PumpUntil([&] { return frame.isNull(); }, 2000));
+    EXPECT_TRUE(awtest::PumpUntil([&] { return frame.isNull(); }, 5000));
     EXPECT_TRUE(host.window.isEnabled());
 }
 
@@ -310,7 +311,7 @@ TEST_F(PluginWindow, TheApplicationsHiddenDialogLivesAndGoesWithTheWindow)
     for (const bool userCloses : {true, false}) {
         QPointer<QMainWindow> frame = OpenWindow(kFull);
         ASSERT_NE(frame, nullptr);
-        awtest::PumpFor(0);
+        awtest::DrainEvents();   // the last round's window and dialog go
         const QList<QDialog *> dialogs = hiddenDialogs();
         ASSERT_EQ(dialogs.size(), 1);
         QPointer<QDialog> dialog = dialogs.first();
@@ -326,7 +327,7 @@ TEST_F(PluginWindow, TheApplicationsHiddenDialogLivesAndGoesWithTheWindow)
             frame->close();
         else
             Export<PlugExitFn>(kFull, kPlugExitName)();
-        EXPECT_TRUE(awtest::PumpUntil([&] { return frame.isNull(); }, 2000)) << userCloses;
+        EXPECT_TRUE(awtest::PumpUntil([&] { return frame.isNull(); }, 5000)) << userCloses;
         EXPECT_TRUE(dialog.isNull()) << userCloses;
         EXPECT_TRUE(hiddenDialogs().isEmpty()) << userCloses;
     }

@@ -823,7 +823,7 @@ TEST_F(OneRadioMultiSsid, SwitchesByBandSetTheChosenBandsStatesOnly)
     }
     page->deleteLater();
     page = nullptr;
-    awtest::PumpFor(20);
+    awtest::DrainEvents();
 }
 
 // Switches by band: a read shows each band's states as the device holds
@@ -862,7 +862,7 @@ TEST_F(OneRadioMultiSsid, AVlanStateReadOnABandLeavesItsMultiSsidStateAsRead)
                                                QStringLiteral("3.3.2.1.1.1=1 3.3.2.1.1.2=0")}));
     page->deleteLater();
     page = nullptr;
-    awtest::PumpFor(20);
+    awtest::DrainEvents();
 }
 
 // The priority by SSID read at once for another page: the answer is there

@@ -8,6 +8,7 @@
 #include "plugins/trv4610/pages/admin_page.h"
 #include "plugins/trv4610/tests/page_test_support.h"
 #include "tests/apsim/simulator_process.h"
+#include "tests/support/layout_settle.h"
 #include "tests/support/test_support.h"
 
 #include <QApplication>
@@ -173,9 +174,10 @@ TEST_F(AdminTest, DeviceWithoutVlanObjectsGetsTheSingleLayoutAndRefreshesInPlace
     EXPECT_EQ(LabelOf(Address("adminIp2")), QStringLiteral("Limit Administrator IP 2"));
     EXPECT_FALSE(Box("limitVid")->isVisible());
     EXPECT_FALSE(page->findChild<QWidget *>(QStringLiteral("vid"))->isVisible());
+    EXPECT_TRUE(awtest::SettleLayouts(page));
     const QRect before = page->findChild<QPushButton *>(QStringLiteral("adminApply"))->geometry();
     ASSERT_TRUE(Refresh());
-    awtest::PumpFor(20);
+    EXPECT_TRUE(awtest::SettleLayouts(page));
     EXPECT_EQ(page->findChild<QPushButton *>(QStringLiteral("adminApply"))->geometry(), before);
     Grab(QStringLiteral("trv4610_admin_single.png"));
 }

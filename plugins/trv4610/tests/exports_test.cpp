@@ -103,7 +103,8 @@ TEST(Trv4610Module, TheMainProgramsLoaderAcceptsIt)
     // The poll command is not the plug-in's: it answers 0 and calls nothing.
     Results results;
     EXPECT_EQ(record.cmdApi(kPlugCmdPollDevice, "127.1.0.1", "024E56000001", &results, &CommandCallback), 0);
-    awtest::PumpFor(100);
+    // A request to the simulator on loopback would be answered within this.
+    awtest::PumpForAbsenceCheck(100);
     EXPECT_TRUE(results.received.isEmpty());
 }
 
@@ -152,7 +153,17 @@ TEST_F(Trv4610Device, SystemCommandsRestartAndResetTheDevice)
     EXPECT_EQ(DeviceValue(Ip(0), Trv(QStringLiteral("4.2.1.0"))), QStringLiteral("1"));
     EXPECT_EQ(DeviceValue(Ip(0), timeout), QStringLiteral("5")) << "a restart keeps the settings";
 
-    awtest::PumpFor(3200);
+    // Back from the restart (three seconds of silence) once it answers again.
+    const auto answers = [this] {
+        QProcess get;
+        get.start(QStringLiteral("snmpget"),
+                  {QStringLiteral("-v2c"), QStringLiteral("-c"), QStringLiteral("public"), QStringLiteral("-t"),
+                   QStringLiteral("0.3"), QStringLiteral("-r"), QStringLiteral("0"), QStringLiteral("-M"),
+                   QStringLiteral("/dev/null"), QStringLiteral("%1:%2").arg(Ip(0)).arg(sim->SnmpPort()),
+                   QStringLiteral("1.3.6.1.2.1.1.3.0")});
+        return get.waitForFinished(5000) && get.exitStatus() == QProcess::NormalExit && get.exitCode() == 0;
+    };
+    ASSERT_TRUE(WaitFor(answers, 20000));
     ASSERT_EQ(Plugin().systemCmd("127.1.0.1", kPlugSystemFactoryReset), 0);
     EXPECT_EQ(DeviceValue(Ip(0), timeout), QStringLiteral("2")) << "a factory reset forgets them";
 
@@ -394,6 +405,8 @@ TEST_F(Trv4610Device, AWalkThatBreaksOffDeliversNothingAndLeavesNothingForTheNex
     // ends without a callback, and the next walk delivers its own three rows.
     Results results;
     bool broken = false;
+    // Tries of 0.2 s: the broken walk has long run out when the device is back.
+    SetSnmp(Ip(0), 20);
     for (int attempt = 0; attempt < 5 && !broken; ++attempt) {
         results.received.clear();
         const quint64 before = sim->Counters(Ip(0)).value(QStringLiteral("snmp-requests"));
@@ -405,13 +418,17 @@ TEST_F(Trv4610Device, AWalkThatBreaksOffDeliversNothingAndLeavesNothingForTheNex
         }
         sim->Down(Ip(0));
         broken = results.received.isEmpty();
-        awtest::PumpFor(2500);  // the next row's request times out (1 s, one retry)
+        // The next row's request runs out (0.2 s, one retry) within a
+        // fraction of this span; a callback of the broken walk could only
+        // come before its end.
+        awtest::PumpForAbsenceCheck(2500);
         sim->Up(Ip(0));
         if (broken) {
             EXPECT_TRUE(results.received.isEmpty()) << "a broken walk calls nobody";
         }
     }
     ASSERT_TRUE(broken) << "the walk could not be interrupted";
+    SetSnmp(Ip(0));
     ASSERT_EQ(Plugin().getClients("127.1.0.1", &ClientCallback, nullptr, &results), 0);
     ASSERT_TRUE(WaitForResults(results, 1));
     EXPECT_EQ(results.received[0].count, 3);
@@ -441,7 +458,9 @@ TEST_F(Trv4610Device, TrafficAndErrorCountersOfBothRadios)
     // A silent device calls nobody.
     sim->Down(Ip(0));
     ASSERT_EQ(Plugin().getTraffic("127.1.0.1", &CounterCallback, 0, &traffic), 0);
-    awtest::PumpFor(2500);
+    // The read's tries (a second, and one retry) run out within this span;
+    // a callback could only come before.
+    awtest::PumpForAbsenceCheck(2500);
     EXPECT_EQ(traffic.received.size(), 1);
 }
 
@@ -491,7 +510,7 @@ TEST_F(Trv4610Device, RogueSurveyListsTheStationsFound)
     sim->Down(Ip(1));
     ASSERT_EQ(Plugin().cmdApi(kPlugCmdRogueSurvey, "127.1.0.2", nullptr, &results, &CommandCallback), 0);
     ASSERT_TRUE(WaitForResults(results, 1, 6000));
-    awtest::PumpFor(300);
+    awtest::PumpForAbsenceCheck(300);   // and only once
     ASSERT_EQ(results.received.size(), 1);
     EXPECT_EQ(results.received[0].count, 0);
     EXPECT_EQ(results.received[0].agent, QStringLiteral("127.1.0.2"));

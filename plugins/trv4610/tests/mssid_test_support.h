@@ -75,7 +75,7 @@ protected:
         ModalSeam::SetResponder(m_previous);
         host.setCentralWidget(nullptr);
         wireless.reset();
-        awtest::PumpFor(20);
+        awtest::DrainEvents();   // the pages go
         sim.reset();
     }
 

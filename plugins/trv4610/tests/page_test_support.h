@@ -134,7 +134,7 @@ protected:
     {
         ModalSeam::SetResponder(m_previous);
         host.setCentralWidget(nullptr);
-        awtest::PumpFor(20);
+        awtest::DrainEvents();   // the page goes
         sim.reset();
     }
 

@@ -92,7 +92,7 @@ protected:
     void TearDown() override
     {
         page.reset();
-        awtest::PumpFor(20);
+        awtest::DrainEvents();
         sim.reset();
     }
 
@@ -246,8 +246,8 @@ TEST_P(PageCases, ADeviceWithoutSysDescrGetsOnlyTheConnectionTest)
     ASSERT_TRUE(sim->Omit(QLatin1String(kDevice), {QStringLiteral("1.3.6.1.2.1.1.1")}));
     const quint64 before = sim->Counters(QLatin1String(kDevice)).value(QStringLiteral("snmp-requests"));
     EXPECT_FALSE(p->Refresh());
-    awtest::PumpFor(200);
-    EXPECT_FALSE(p->IsBusy());
+    awtest::DrainEvents();
+    EXPECT_FALSE(p->IsBusy()) << "nothing under way";
     const QHash<QString, quint64> after = sim->Counters(QLatin1String(kDevice));
     EXPECT_EQ(after.value(QStringLiteral("snmp-requests")), before + 1) << "one get of sysDescr, nothing else";
     EXPECT_EQ(after.value(QStringLiteral("snmp-sets")), 0u);
@@ -375,7 +375,7 @@ TEST_F(LanTest, AChangeToDhcpAsksSendsOnlyTheSourceAndRestarts)
 
     boxes.answer = QMessageBox::Cancel;
     ClickApply();
-    awtest::PumpFor(100);
+    ASSERT_TRUE(awtest::PumpUntil([&] { return !page->IsBusy(); }, 10000));   // nothing under way
     EXPECT_EQ(boxes.texts,
               QStringList{QStringLiteral("Device will reboot and Airwarden Module will be disconnected,continue?")});
     EXPECT_TRUE(SetLines().isEmpty());
@@ -404,7 +404,7 @@ TEST_P(LanChecks, RefuseInOrderAndSendNothing)
     Ready();
     SetAddress(c.field, c.value);
     ClickApply();
-    awtest::PumpFor(100);
+    ASSERT_TRUE(awtest::PumpUntil([&] { return !page->IsBusy(); }, 10000));   // nothing under way
     EXPECT_EQ(boxes.texts, QStringList{QLatin1String(c.message)});
     EXPECT_TRUE(page->FieldAs<CNotifyIPAddressCtrl>(c.field)->IsBlank()) << "the refused field is cleared";
     EXPECT_TRUE(SetLines().isEmpty());
@@ -428,7 +428,7 @@ TEST_F(LanTest, ATypedPartAbove255IsRefusedNotCut)
     QTest::keyClicks(dns, "999.1.1.1");
     EXPECT_EQ(dns->text(), QStringLiteral("999.1.1.1"));
     ClickApply();
-    awtest::PumpFor(100);
+    ASSERT_TRUE(awtest::PumpUntil([&] { return !page->IsBusy(); }, 10000));   // nothing under way
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Please input valid DNS.")});
     EXPECT_EQ(page->focusWidget(), dns);
     EXPECT_TRUE(SetLines().isEmpty()) << SetLines().join(u'|').toStdString();

@@ -98,7 +98,7 @@ protected:
     {
         ModalSeam::SetResponder(m_previous);
         host.setCentralWidget(nullptr);
-        awtest::PumpFor(20);
+        awtest::DrainEvents();   // the pages go
         sim.reset();
     }
 

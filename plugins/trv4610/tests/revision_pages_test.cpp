@@ -513,7 +513,9 @@ TEST_F(Trv9150Pages, DhcpFormAppliesThroughTheWindowWithoutTouchingTheDevice)
     });
     statusTexts.clear();
     Child<QPushButton>(dhcp, "dhcpFormApply")->click();
-    awtest::PumpFor(100);
+    awtest::PumpUntil([&] { return asked > 0; }, 5000);
+    EXPECT_FALSE(dhcp->IsBusy()) << "nothing under way";
+    awtest::DrainEvents();
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(collected.contains(QStringLiteral("config/dhcps_status")));
     EXPECT_TRUE(collected.contains(QStringLiteral("config/dhcps_dynamic/dhcp_dynamic_entry/from_ip")));

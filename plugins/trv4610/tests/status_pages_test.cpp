@@ -73,7 +73,7 @@ protected:
     {
         ModalSeam::SetResponder(m_previous);
         host.setCentralWidget(nullptr);
-        awtest::PumpFor(20);
+        awtest::DrainEvents();   // the pages go
         sim.reset();
     }
 
@@ -293,7 +293,7 @@ TEST_F(StatusTest, IndicationShowsTheTemperatureAndTheWdsRadiosNeighbours)
     // Only the second radio a bridge: its group takes the first one's place.
     SetApModes(1, 2);
     ASSERT_TRUE(Refresh(indication));
-    awtest::PumpFor(50);
+    awtest::PumpUntil([&] { return !first->isVisible() && second->geometry().top() == firstTop; }, 5000);
     EXPECT_FALSE(first->isVisible());
     ASSERT_TRUE(second->isVisible());
     EXPECT_EQ(second->geometry().top(), firstTop);

@@ -120,7 +120,7 @@ protected:
     void TearDown() override
     {
         page.reset();
-        awtest::PumpFor(20);
+        awtest::DrainEvents();
         server.Stop();
         CPluginSettings::Module().SetFtpServer(nullptr);
         sim.reset();
@@ -678,7 +678,8 @@ TEST_F(LogPageTest, APortThatCannotBeBoundIsSaidAndNothingIsAsked)
     view->RequestLog();
     ASSERT_FALSE(statusTexts.isEmpty());
     EXPECT_TRUE(statusTexts.last().contains(QStringLiteral("UDP port 69"))) << statusTexts.last().toStdString();
-    awtest::PumpFor(200);
+    EXPECT_FALSE(view->IsBusy()) << "nothing under way";
+    awtest::DrainEvents();
     EXPECT_EQ(LastSet(QStringLiteral("5.4.6.0")), QString());
     EXPECT_TRUE(StagingLeft().isEmpty());
 }
@@ -785,7 +786,7 @@ TEST_F(LogSettingsTest, ApplyChecksTheFieldsInOrder)
         Apply(settings);
         EXPECT_EQ(answers.texts, QStringList{QLatin1String(c.message)});
     }
-    awtest::PumpFor(200);
+    ASSERT_TRUE(awtest::PumpUntil([&] { return !settings->IsBusy(); }, 10000));   // nothing under way
     EXPECT_TRUE(SetLines().isEmpty()) << SetLines().join(QLatin1Char('|')).toStdString();
 }
 
@@ -836,7 +837,7 @@ TEST_F(LogSettingsTest, AnEnabledSmtpWritesItsServerAndAddresses)
     Apply(settings);
     ASSERT_TRUE(awtest::PumpUntil([&] { return statusTexts.contains(QStringLiteral("Set Error.")); }, 10000));
     EXPECT_FALSE(statusTexts.contains(QStringLiteral("Set Success.")));
-    awtest::PumpFor(200);
+    ASSERT_TRUE(awtest::PumpUntil([&] { return !settings->IsBusy(); }, 10000));   // the apply has ended
     EXPECT_EQ(LastSet(QStringLiteral("4.9.1.0")), QString());
 }
 

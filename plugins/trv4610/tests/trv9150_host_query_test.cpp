@@ -112,7 +112,9 @@ TEST_F(Trv9150HostQuery, ASilentDeviceCallsNobody)
     Plugin().getTraffic("127.1.0.1", &CounterCallback, 0, &results);
     Plugin().getWepErr("127.1.0.1", &CounterCallback, 0, &results);
     Plugin().getBasicConfig("127.1.0.1", &BasicCallback, "024E56000001", &results);
-    awtest::PumpFor(3000);
+    // Each read's tries (a second, and one retry) run out within this span;
+    // a callback could only come before.
+    awtest::PumpForAbsenceCheck(3000);
     EXPECT_TRUE(results.received.isEmpty());
 }
 

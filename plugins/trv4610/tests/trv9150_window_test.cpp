@@ -3,12 +3,15 @@
 // the close guard and the host's frame given its input back on every way
 // out.
 
+#include "common/controls/settings_page.h"
 #include "plugins/shell/tests/plugin_host_support.h"
 #include "plugins/trv4610/tests/window_test_support.h"
 
 #include <QFile>
 #include <QPointer>
 #include <QStatusBar>
+
+#include <algorithm>
 
 namespace trvtest {
 namespace {
@@ -254,7 +257,13 @@ TEST_F(Trv9150Window, ASlowDeviceFillsTheFirstPagesWithoutAConnectionTestFirst)
     EXPECT_TRUE(WaitUntilValue(frame, QStringLiteral("Model Name"), QStringLiteral("TRV-9150")));
     EXPECT_TRUE(WaitUntilValue(frame, QStringLiteral("IP address"), Ip(0)));
     EXPECT_TRUE(WaitUntilValue(frame, QStringLiteral("ipAddress"), Ip(0))) << "the LAN page's five seconds";
-    awtest::PumpFor(500);
+    // The pages' reads have ended: a time-out among them would have shown.
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            const QList<CSettingsPage *> pages = frame->findChildren<CSettingsPage *>();
+            return std::none_of(pages.cbegin(), pages.cend(), [](const CSettingsPage *p) { return p->IsBusy(); });
+        },
+        30000));
     for (const QString &text : std::as_const(shown))
         EXPECT_FALSE(text.contains(QStringLiteral("timed out"))) << text.toStdString();
     for (const apsim::ObjectReadRecord &read : sim->Gets(Ip(0)))
@@ -335,7 +344,7 @@ TEST_F(Trv9150MessageFiles, ComeFromTheModelsFolderOnly)
         << shown.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(shown.filter(QStringLiteral("Not beside the plug-in")).isEmpty());
     api.exit();
-    awtest::PumpFor(20);
+    awtest::DrainEvents();
 }
 
 } // namespace

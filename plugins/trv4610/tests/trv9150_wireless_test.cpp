@@ -15,6 +15,7 @@
 #include "plugins/trv4610/tests/page_test_support.h"
 #include "plugins/trv4610/tests/wireless_test_steps.h"
 #include "tests/apsim/simulator_process.h"
+#include "tests/support/layout_settle.h"
 #include "tests/support/test_support.h"
 
 #include <QCheckBox>
@@ -687,7 +688,7 @@ TEST_F(Trv9150WirelessTest, TheSectionsFollowTheApModeAndTheSecurityKind)
                 const QString file = QStringLiteral("trv9150_wireless_%1_%2.png")
                                          .arg(r == 0 ? QStringLiteral("11a") : QStringLiteral("11g"))
                                          .arg(l.mode == 0 ? QStringLiteral("ap") : QStringLiteral("wds"));
-                awtest::PumpFor(20);  // as the window paints: after the layout settled
+                EXPECT_TRUE(awtest::SettleLayouts(&host));  // as the window paints: after the layout settled
                 EXPECT_TRUE(host.grab().save(QDir(folder).filePath(file))) << file.toStdString();
             }
         }

@@ -16,16 +16,19 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTest>
+#include <QThread>
 #include <QToolBox>
 #include <QTreeWidget>
 
@@ -61,6 +64,31 @@ TEST_F(Trv4610Window, OpensOverTheHostAndReadsTheFirstPages)
     EXPECT_EQ(Title(again), QStringLiteral("Information"));
 }
 
+// Reads an object that no page asks for, with net-snmp's snmpget started
+// by `get`, and returns once the device has logged it, without turning this
+// thread's event loop: the pages send nothing meanwhile, so every request
+// they sent before is logged before it. Its place in the log after
+// `after`, or -1.
+qsizetype MarkDeviceLog(apsim::SimulatorProcess &sim, const QString &ip, QProcess &get, qsizetype after = -1)
+{
+    const QString marker = QStringLiteral("1.3.6.1.4.1.38517.99.1.0");
+    get.start(QStringLiteral("snmpget"), {QStringLiteral("-v2c"), QStringLiteral("-c"), QStringLiteral("public"),
+                                          QStringLiteral("-t"), QStringLiteral("5"), QStringLiteral("-r"),
+                                          QStringLiteral("0"), QStringLiteral("-M"), QStringLiteral("/dev/null"),
+                                          QStringLiteral("%1:%2").arg(ip).arg(sim.SnmpPort()), marker});
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 10000) {
+        const QList<apsim::ObjectReadRecord> reads = sim.Gets(ip);
+        for (qsizetype k = after + 1; k < reads.size(); ++k) {
+            if (reads[k].oid == marker)
+                return k;
+        }
+        QThread::msleep(5);
+    }
+    return -1;
+}
+
 // A window closed while its pages read: the pages go one after another,
 // each binder waiting for its own reply on the way out. Replies that arrive
 // meanwhile must not carry the Wireless page's chain of reads on into pages
@@ -77,14 +105,22 @@ TEST_F(Trv4610Window, ClosingWhilePagesReadAsksNothingMore)
     // The device slows down: what the pages asked so far reaches it, and
     // their replies are still on the way when the window closes.
     ASSERT_TRUE(sim->SetReplyDelay(Ip(0), 600));
-    awtest::PumpFor(200);
-    const QList<apsim::ObjectReadRecord> asked = sim->Gets(Ip(0));
+    const qsizetype beforeSlow = sim->Gets(Ip(0)).size();
+    ASSERT_TRUE(WaitFor([&] { return sim->Gets(Ip(0)).size() > beforeSlow; })) << "a read the slow device answers";
+    QProcess first;
+    const qsizetype asked = MarkDeviceLog(*sim, Ip(0), first);
+    ASSERT_GE(asked, 0);
     Plugin().exit();
     EXPECT_EQ(Frame(), nullptr);
-    awtest::PumpFor(300);
+    awtest::DrainEvents();   // what the exit left queued
+    QProcess last;
+    const qsizetype end = MarkDeviceLog(*sim, Ip(0), last, asked);
+    ASSERT_GT(end, asked);
     const QList<apsim::ObjectReadRecord> after = sim->Gets(Ip(0));
-    for (qsizetype k = asked.size(); k < after.size(); ++k)
+    for (qsizetype k = asked + 1; k < end; ++k)
         ADD_FAILURE() << "asked after closing: " << after[k].kind.toStdString() << " " << after[k].oid.toStdString();
+    first.waitForFinished(10000);
+    last.waitForFinished(10000);
 }
 
 TEST_F(Trv4610Window, EveryBarItemShowsAPictureOfItsOwn)
@@ -211,7 +247,7 @@ TEST_F(Trv4610Window, CloseWaitsWhileAPageTalksToTheDevice)
 
     // Once the read has given up the window closes.
     ASSERT_TRUE(WaitFor([&] { return frame->close(); }, 8000));
-    awtest::PumpFor(50);
+    awtest::DrainEvents();   // the closed window goes
     EXPECT_TRUE(guard.isNull());
     EXPECT_EQ(host.enables, (QList<int>{0, 1}));
 }

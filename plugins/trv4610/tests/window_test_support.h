@@ -82,7 +82,7 @@ protected:
     void TearDown() override
     {
         Plugin().exit();
-        awtest::PumpFor(50);
+        awtest::DrainEvents();
         DeviceTest::TearDown();
     }
 

@@ -1204,8 +1204,8 @@ TEST_F(WirelessApplyTest, ADeviceSilentAtTheConnectionTestGetsNothing)
     EXPECT_FALSE(page->IsBusy());
     EXPECT_TRUE(page->ApplyButton()->isEnabled());
     ASSERT_TRUE(sim->Up(QLatin1String(kDevice)));
-    // Time for a write that had been started to arrive.
-    awtest::PumpFor(500);
+    // Nothing is under way (above): what the refusal queued runs now.
+    awtest::DrainEvents();
     EXPECT_TRUE(Sets().isEmpty());
     EXPECT_FALSE(statuses.isEmpty());
     EXPECT_FALSE(statuses.contains(QStringLiteral("Send SNMP packet,please wait!")));

@@ -15,6 +15,7 @@
 #include "plugins/trv4610/tests/page_test_support.h"
 #include "plugins/trv4610/wireless_tables.h"
 #include "tests/apsim/simulator_process.h"
+#include "tests/support/layout_settle.h"
 #include "tests/support/test_support.h"
 
 #include <QDir>
@@ -104,7 +105,7 @@ protected:
     void TearDown() override
     {
         host.setCentralWidget(nullptr);
-        awtest::PumpFor(20);
+        awtest::DrainEvents();   // the page goes
         sim.reset();
     }
 
@@ -1092,7 +1093,7 @@ TEST(WirelessRadioPageTest, TheRadiosRowsShareOneFieldColumn)
             return left(radio->W(R::Ssid)) == column && left(radio->W(R::Authentication)) == column
                    && left(radio->W(c.inBox)) == column;
         };
-        EXPECT_TRUE(awtest::PumpUntil(aligned, 2000))
+        EXPECT_TRUE(awtest::PumpUntil(aligned, 5000))
             << left(radio->W(R::ApMode)) << ' ' << left(radio->W(R::Authentication)) << ' '
             << left(radio->W(c.inBox));
     }
@@ -1119,7 +1120,7 @@ TEST(WirelessRadioPageTest, LayoutPictures)
         QWidget *content = page.RadioPage(0)->widget();
         content->adjustSize();
         // The layout settles (the field column follows the rows shown).
-        awtest::PumpFor(50);
+        EXPECT_TRUE(awtest::SettleLayouts(content));
         EXPECT_TRUE(content->grab().save(QDir(folder).filePath(QLatin1String(shot.file)))) << shot.file;
     }
 }

@@ -105,7 +105,6 @@ TEST_F(Trv6830AdminPage, LayoutFollowsWhatTheFirmwareAnswers)
             auto *form = qobject_cast<QFormLayout *>(address->parentWidget()->layout());
             EXPECT_EQ(qobject_cast<QLabel *>(form->labelForField(address))->text(), QLatin1String(c.label1));
         }
-        awtest::PumpFor(50);
         Grab(QStringLiteral("trv6830_page_admin_%1.png").arg(QLatin1String(c.name)));
     }
 }

@@ -96,7 +96,8 @@ TEST(Trv6830Module, TheMainProgramLoadsItBesideTheFirstPlugIn)
     // Command 2 (the host's device poll) is not the plug-in's: 0 and no call.
     Results results;
     EXPECT_EQ(trv6830->cmdApi(kPlugCmdPollDevice, "127.1.0.1", "024E56000001", &results, &CommandCallback), 0);
-    awtest::PumpFor(100);
+    // A request to the simulator on loopback would be answered within this.
+    awtest::PumpForAbsenceCheck(100);
     EXPECT_TRUE(results.received.isEmpty());
 }
 
@@ -165,7 +166,7 @@ TEST_F(Trv6830Device, SystemCommandsSendOneSetOfOneObject)
         EXPECT_EQ(sets[0].oid, Trv(QLatin1String(c.oid)));
         EXPECT_EQ(sets[0].value, QStringLiteral("1"));
     }
-    awtest::PumpFor(200);
+    // The simulator went silent as it answered the restart's set.
     EXPECT_EQ(CodeOf([&] { Plugin().systemCmd("127.1.0.1", kPlugSystemRestart); }), -405)
         << "the restarting device is silent";
 }
@@ -193,7 +194,9 @@ TEST_F(Trv6830Device, RogueSurveyAndKickOff)
     results.received.clear();
     sim->Down(Ip(1));
     ASSERT_EQ(Plugin().cmdApi(kPlugCmdRogueSurvey, "127.1.0.2", nullptr, &results, &CommandCallback), 0);
-    awtest::PumpFor(2500);
+    // The survey's tries (a second, and one retry) run out within this span;
+    // a callback could only come before.
+    awtest::PumpForAbsenceCheck(2500);
     EXPECT_TRUE(results.received.isEmpty());
 
     ASSERT_TRUE(sim->ClearSets(Ip(0)));

@@ -10,6 +10,7 @@
 #include "common/controls/settings_page.h"
 #include "plugins/shell/tests/shell_test_support.h"
 #include "plugins/trv6830/tests/trv6830_test_support.h"
+#include "tests/support/layout_settle.h"
 #include "tests/support/test_support.h"
 
 #include <QApplication>
@@ -81,7 +82,7 @@ protected:
         if (frame)
             WaitFor([this] { return !AnyBusy(); }, 5000);
         Plugin().exit();
-        awtest::PumpFor(50);
+        awtest::DrainEvents();
         DeviceTest::TearDown();
     }
 
@@ -188,6 +189,7 @@ protected:
 
     void Grab(const QString &name)
     {
+        EXPECT_TRUE(awtest::SettleLayouts(frame));
         const QString folder = QStringLiteral(AW_TEST_OUTPUT_DIR);
         QDir().mkpath(folder);
         EXPECT_TRUE(frame->grab().save(QDir(folder).filePath(name))) << name.toStdString();

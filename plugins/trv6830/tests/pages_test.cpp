@@ -123,9 +123,10 @@ TEST_F(Trv6830Pages, GetOkOnlyAfterTheReply)
 
 TEST_F(Trv6830Pages, EveryMenuCommandAndBarItemShowsItsPage)
 {
-    // The simulated device runs VLANs, hence Multi-SSID on both radios; a
-    // device doing so has super mode off (otherwise the Multi-SSID page
-    // rightly warns that enabling Multi-SSID turns it off).
+    // The device runs VLANs, hence Multi-SSID on both radios; a device doing
+    // so has super mode off (otherwise the Multi-SSID page rightly warns that
+    // enabling Multi-SSID turns it off).
+    ASSERT_TRUE(sim->SetValue(Device(), Trv(QStringLiteral("3.3.2.1.1.1")), u'i', QStringLiteral("1")));
     ASSERT_TRUE(sim->SetValue(Device(), Trv(QStringLiteral("2.1.3.3.1.1.1.23.1")), u'i', QStringLiteral("4")));
     ASSERT_TRUE(Open());
     // The menus in their order (the bar's order differs in two of them).
@@ -191,7 +192,7 @@ TEST_F(Trv6830Pages, LanStaticAndDhcpApplies)
         EXPECT_TRUE(address(c.field)->IsBlank());
         EXPECT_TRUE(address(c.field)->hasFocus() || address(c.field)->isAncestorOf(QApplication::focusWidget()));
     }
-    awtest::PumpFor(100);
+    ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));   // nothing under way
     EXPECT_TRUE(SetLines().isEmpty()) << SetLines().join(u'|').toStdString();
 
     // A static address: the four objects, no restart.
@@ -216,7 +217,7 @@ TEST_F(Trv6830Pages, LanStaticAndDhcpApplies)
     apply->click();
     EXPECT_EQ(boxes.texts,
               QStringList{QStringLiteral("Device will reboot and Airwarden Module will be disconnected,continue?")});
-    awtest::PumpFor(100);
+    ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));   // nothing under way
     EXPECT_TRUE(SetLines().isEmpty());
 
     // DHCP: only the source, then the restart, even when the selector has

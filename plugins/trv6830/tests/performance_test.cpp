@@ -569,14 +569,14 @@ TEST_F(Trv6830Performance, ADeviceThatStopsAnsweringDuringARefreshGivesOneMessag
     boxes.texts.clear();
     ASSERT_TRUE(sim->SilenceAfter(Trv6830Pages::Device(), 1));
     ASSERT_TRUE(Reload());
-    awtest::PumpFor(200);
+    awtest::DrainEvents();   // the refresh's box comes after its SNMP events
     EXPECT_EQ(boxes.texts.size(), 1) << boxes.texts.join(u'|').toStdString();
     EXPECT_FALSE(page->IsBusy());
     // The next refresh of the silent device says it again, once.
     boxes.texts.clear();
     ASSERT_TRUE(sim->SilenceAfter(Trv6830Pages::Device(), 1));
     ASSERT_TRUE(Reload());
-    awtest::PumpFor(200);
+    awtest::DrainEvents();
     EXPECT_LE(boxes.texts.size(), 1) << boxes.texts.join(u'|').toStdString();
 }
 

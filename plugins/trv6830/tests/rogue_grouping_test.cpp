@@ -256,7 +256,7 @@ TEST_F(Trv6830RogueGrouping, RogueApAddsUpToThirtyAndDeletesFromTheApList)
     detected->clearSelection();
     page->FieldAs<QPushButton>("add")->click();
     EXPECT_TRUE(ButtonsEnabled(page));
-    awtest::PumpFor(50);
+    ASSERT_TRUE(Idle());   // nothing under way
     EXPECT_TRUE(SetLines().isEmpty());
 
     // The device shows its list from its next change on: 28, then 29 and 30.
@@ -410,7 +410,7 @@ TEST_F(Trv6830RogueGrouping, GroupingChecksTheUserLimitAndReportsAFailedSet)
     limit->clear();
     apply->click();
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Please input a number between 0 and 64.")});
-    awtest::PumpFor(50);
+    ASSERT_TRUE(Idle());   // nothing under way
     EXPECT_TRUE(SetLines().isEmpty());
 
     // Typed limits as the field takes them: 65 becomes 64 when the field

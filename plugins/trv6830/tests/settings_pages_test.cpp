@@ -94,7 +94,7 @@ TEST_F(Trv6830SettingsPages, SntpRefusesABadServerAndSendsAnEmptyOneAsNone)
         EXPECT_TRUE(server->IsBlank());
         EXPECT_TRUE(HasFocus(server));
     }
-    awtest::PumpFor(100);
+    ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));   // nothing under way
     EXPECT_TRUE(SetLines().isEmpty()) << SetLines().join(u'|').toStdString();
 
     // Empty: written as 0.0.0.0, which a read shows as no server.
@@ -201,7 +201,7 @@ TEST_F(Trv6830FilterPage, RefusedAddressesWriteNoRow)
         EXPECT_EQ(boxes.texts, QStringList{QLatin1String(c.message)});
         EXPECT_TRUE(HasFocus(edit));
     }
-    awtest::PumpFor(100);
+    ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));   // nothing under way
     // Every check before the first write: not even the access control went.
     EXPECT_TRUE(SetLines().isEmpty()) << SetLines().join(u'|').toStdString();
 
@@ -218,7 +218,7 @@ TEST_F(Trv6830FilterPage, RefusedAddressesWriteNoRow)
     edit->setText(QStringLiteral("00A0C9778899"));
     filter->FieldAs<QPushButton>("macApply")->click();
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("The MAC Address list is full.")});
-    awtest::PumpFor(100);
+    ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));   // nothing under way
     EXPECT_TRUE(RowSets().isEmpty()) << RowSets().join(u'|').toStdString();
     EXPECT_EQ(RowValue(1, 4), QStringLiteral("00A0C9112234"));
 }
@@ -246,7 +246,7 @@ TEST_F(Trv6830FilterPage, AddsIntoTheFirstFreeRowAndDeletesWithOneSetEach)
     auto *list = filter->FieldAs<CNotifyListCtrl>("macList");
     list->clearSelection();
     filter->FieldAs<QPushButton>("macDelete")->click();
-    awtest::PumpFor(100);
+    ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));   // nothing under way
     EXPECT_TRUE(RowSets().isEmpty());
     list->SelectItem(2);
     filter->FieldAs<QPushButton>("macDelete")->click();
@@ -333,7 +333,6 @@ TEST_F(Trv6830PartitionPage, ConnectionBetweenRadiosOnlyWithBothInApMode)
         }
         if (c.offered) {
             ChooseBand(page, 0);
-            awtest::PumpFor(50);
             Grab(QStringLiteral("trv6830_page_partition.png"));
         }
     }

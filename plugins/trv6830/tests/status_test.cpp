@@ -37,7 +37,9 @@ TEST_F(Trv6830Status, ClientTablesOfTwoDevicesAtOnceSkipFreeEntries)
     ASSERT_EQ(Plugin().getClients("127.1.0.1", &ClientCallback, "ignored", &results), 0);
     ASSERT_EQ(Plugin().getClients("127.1.0.2", &ClientCallback, "ignored", &results), 0);
     ASSERT_TRUE(WaitForResults(results, 2));
-    awtest::PumpFor(200);
+    // A walk that went on past its end would call again after its next
+    // answer from the simulator on loopback, well within this span.
+    awtest::PumpForAbsenceCheck(200);
     ASSERT_EQ(results.received.size(), 2) << "one result per device and walk";
     QStringList agents;
     for (const Result &r : std::as_const(results.received)) {
@@ -60,7 +62,7 @@ TEST_F(Trv6830Status, ADeviceWithoutClientsAnswersOnceWithNoRows)
     Results results;
     ASSERT_EQ(Plugin().getClients("127.1.0.1", &ClientCallback, nullptr, &results), 0);
     ASSERT_TRUE(WaitForResults(results, 1));
-    awtest::PumpFor(200);
+    awtest::PumpForAbsenceCheck(200);   // as above: no second call
     ASSERT_EQ(results.received.size(), 1);
     EXPECT_EQ(results.received[0].count, 0);
     EXPECT_TRUE(results.received[0].rows.isEmpty());
@@ -74,6 +76,8 @@ TEST_F(Trv6830Status, AWalkThatBreaksOffLeavesNothingForTheNextPoll)
     // ends without a callback; the next poll gets the three stations once.
     Results results;
     bool broken = false;
+    // Tries of 0.2 s: the broken walk has long run out when the device is back.
+    SetSnmp(Ip(0), 20);
     for (int attempt = 0; attempt < 5 && !broken; ++attempt) {
         results.received.clear();
         const quint64 before = sim->Counters(Ip(0)).value(QStringLiteral("snmp-requests"));
@@ -84,13 +88,16 @@ TEST_F(Trv6830Status, AWalkThatBreaksOffLeavesNothingForTheNextPoll)
         }
         sim->Down(Ip(0));
         broken = results.received.isEmpty();
-        awtest::PumpFor(2500);
+        // The silent device's tries run out within a fraction of this span;
+        // a callback of the broken walk could only come before its end.
+        awtest::PumpForAbsenceCheck(2500);
         sim->Up(Ip(0));
         if (broken) {
             EXPECT_TRUE(results.received.isEmpty()) << "a broken walk calls nobody";
         }
     }
     ASSERT_TRUE(broken) << "the walk could not be interrupted";
+    SetSnmp(Ip(0));
     ASSERT_EQ(Plugin().getClients("127.1.0.1", &ClientCallback, nullptr, &results), 0);
     ASSERT_TRUE(WaitForResults(results, 1));
     EXPECT_EQ(results.received[0].rows, kStations) << "no rows of the broken walk";
@@ -103,7 +110,9 @@ TEST_F(Trv6830Status, ASilentDeviceGetsNoCallback)
     ASSERT_EQ(Plugin().getClients("127.1.0.2", &ClientCallback, nullptr, &results), 0);
     ASSERT_EQ(Plugin().getTraffic("127.1.0.2", &CounterCallback, 0, &results), 0);
     ASSERT_EQ(Plugin().getBasicConfig("127.1.0.2", &BasicCallback, "024E56000002", &results), 0);
-    awtest::PumpFor(2500);
+    // Each query's tries (a second, and one retry) have run out by the end
+    // of this span; a callback could only come before.
+    awtest::PumpForAbsenceCheck(2500);
     EXPECT_TRUE(results.received.isEmpty());
 }
 

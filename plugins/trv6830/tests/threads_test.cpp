@@ -89,7 +89,8 @@ TEST_F(Trv6830Threads, SixteenThreadsApplyTheirFilesWhileTheHostPolls)
     while (finished.load() < kDevices) {
         Plugin().getClients(Ip(asked % kDevices).toLatin1().constData(), &ClientCallback, nullptr, &polls);
         ++asked;
-        awtest::PumpFor(5);
+        // The next poll once this one is answered (or the threads are done).
+        awtest::PumpUntil([&] { return polls.received.size() >= asked || finished.load() >= kDevices; }, 20000);
     }
     for (std::thread &thread : threads)
         thread.join();

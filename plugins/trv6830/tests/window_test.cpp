@@ -31,7 +31,7 @@ protected:
     void TearDown() override
     {
         Plugin().exit();
-        awtest::PumpFor(50);
+        awtest::DrainEvents();
         DeviceTest::TearDown();
     }
 

@@ -10,6 +10,7 @@
 #include "common/controls/settings_page.h"
 #include "plugins/shell/tests/shell_test_support.h"
 #include "plugins/trv6830/tests/trv6830_test_support.h"
+#include "tests/support/layout_settle.h"
 #include "tests/support/test_support.h"
 
 #include <QApplication>
@@ -45,7 +46,7 @@ public:
         if (page)
             WaitFor([this] { return !page->IsBusy(); }, 5000);
         Plugin().exit();
-        awtest::PumpFor(50);
+        awtest::DrainEvents();
         DeviceTest::TearDown();
     }
 
@@ -148,7 +149,7 @@ public:
     void Grab(const QString &name)
     {
         // As the window paints: after the layout has settled.
-        awtest::PumpFor(20);
+        EXPECT_TRUE(awtest::SettleLayouts(frame));
         const QString folder = QStringLiteral(AW_TEST_OUTPUT_DIR);
         QDir().mkpath(folder);
         EXPECT_TRUE(frame->grab().save(QDir(folder).filePath(name))) << name.toStdString();

@@ -124,7 +124,8 @@ TEST_F(Trx5720Poll, ARoundGivesEachCallbackItsOwnArgumentAndStatus)
     // The silent device takes its two tries of the poll's time-out (12 s in
     // the shipped build, 2 s in this one).
     ASSERT_TRUE(WaitForResults(results, 100, 60000)) << results.received.size();
-    awtest::PumpFor(100);
+    // A second answer to a poll would follow its first within this span.
+    awtest::PumpForAbsenceCheck(100);
     ASSERT_EQ(results.received.size(), 100);
     QHash<int, Result> byTag;
     for (const Result &r : std::as_const(results.received)) {

@@ -105,7 +105,8 @@ TEST(Trx5720Module, RefusesCommandsItDoesNotCarryOut)
         EXPECT_TRUE(failure.text.contains(QLatin1String("TRX-4873"))) << failure.text.toStdString();
         EXPECT_TRUE(failure.text.contains(QLatin1String("does not support"))) << failure.text.toStdString();
     }
-    awtest::PumpFor(100);
+    // A request to the simulator on loopback would be answered within this.
+    awtest::PumpForAbsenceCheck(100);
     EXPECT_TRUE(results.received.isEmpty());
 }
 
@@ -155,7 +156,7 @@ TEST(Trx5720Module, InitShowAndExitOpenAndCloseAFrameTitledWithTheModel)
         ModalSeam::SetResponder(previous);
         EXPECT_EQ(about, (QStringList{"About TRX-4873", "TRX-4873 Management Module", "1.00", "r11"}));
         EXPECT_EQ(plugin.exit(), 1);
-        awtest::PumpFor(50);
+        awtest::DrainEvents();   // the closed window goes
         EXPECT_EQ(ShownPluginWindow(), nullptr) << "round " << round;
     }
 }

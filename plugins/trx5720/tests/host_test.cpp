@@ -96,8 +96,8 @@ TEST_F(Trx5720Host, TheClientPollStoresEachDevicesStations)
                                        {"rssi", "-61"}, {"psm", "1"}, {"ssid-index", "2"}},
                                  Entry{{"mac", "00A0C9445566"}}}));
     InfoPolls::PollClients(context);
+    // Each device's stations are stored before its notice.
     ASSERT_TRUE(awtest::PumpUntil([&] { return notices.value(int(kNoticeClients)) >= 3; }, 15000));
-    awtest::PumpFor(200);
     EXPECT_EQ(Field(QStringLiteral("SELECT COUNT(*) FROM TempStationTable WHERE APipAddress=?"), {Ip(0)}),
               QStringLiteral("2"));
     EXPECT_EQ(Field(QStringLiteral("SELECT COUNT(*) FROM TempStationTable WHERE APipAddress=?"), {Ip(1)}),

@@ -253,7 +253,9 @@ TEST_F(Trx5720Device, CountersOfASilentDeviceReachNoCallback)
     ASSERT_TRUE(sim->Down(Ip(1)));
     Results traffic;
     Plugin().getTrafficInfor("127.1.0.2", &plughost::CounterCallback, 0, &traffic);
-    awtest::PumpFor(600);
+    // Tries of 0.2 s and one retry: over within this span; a callback
+    // could only come before.
+    awtest::PumpForAbsenceCheck(600);
     EXPECT_TRUE(traffic.received.isEmpty());
 }
 

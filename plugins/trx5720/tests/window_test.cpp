@@ -181,7 +181,7 @@ protected:
     void TearDown() override
     {
         Plugin().exit();
-        awtest::PumpFor(20);
+        awtest::DrainEvents();
     }
     shelltest::AnsweredBoxes boxes;
 };
@@ -381,7 +381,8 @@ TEST_F(Trx5720Window, TheBannerAndThePageAreaShareTheViewAndTheWheelScrollsByLin
 
     // Another page starts at its top.
     ASSERT_TRUE(ClickItem(frame, 1, QStringLiteral("Wireless")));
-    awtest::PumpFor(20);
+    awtest::PumpUntil([&] { return bar->maximum() == 0 && banner->geometry() == QRect(0, 0, view->width(), 20); },
+                      5000);
     EXPECT_EQ(bar->maximum(), 0);
     EXPECT_EQ(banner->geometry(), QRect(0, 0, view->width(), 20));
 }
@@ -479,7 +480,7 @@ TEST_F(Trx5720Window, CloseEnablesTheHostAndClosesWithoutOne)
         ASSERT_FALSE(frame.isNull());
         EXPECT_EQ(host.enables, QList<int>{0});
         MenuAction(frame, QStringLiteral("&Home"), QStringLiteral("&Close"))->trigger();
-        awtest::PumpFor(20);
+        awtest::DrainEvents();   // the closed window goes
         EXPECT_TRUE(frame.isNull());
         EXPECT_EQ(host.enables, (QList<int>{0, 1}));
     }
@@ -488,12 +489,12 @@ TEST_F(Trx5720Window, CloseEnablesTheHostAndClosesWithoutOne)
     QPointer<QMainWindow> frame = openRead();
     ASSERT_FALSE(frame.isNull());
     MenuAction(frame, QStringLiteral("&Home"), QStringLiteral("&Close"))->trigger();
-    awtest::PumpFor(20);
+    awtest::DrainEvents();
     EXPECT_TRUE(frame.isNull());
     frame = openRead();
     ASSERT_FALSE(frame.isNull());
     EXPECT_TRUE(frame->close());
-    awtest::PumpFor(20);
+    awtest::DrainEvents();
     EXPECT_TRUE(frame.isNull());
     EXPECT_TRUE(boxes.texts.isEmpty());
 }
@@ -514,7 +515,7 @@ TEST_F(Trx5720Window, TheMainProgramsLoaderOpensTheWindow)
     ASSERT_TRUE(ClickItem(frame, 4, QStringLiteral("Client Information")));
     EXPECT_EQ(Banner(frame)->text(), QStringLiteral("Client Information"));
     EXPECT_EQ(record->exports.exit(), 1);
-    awtest::PumpFor(20);
+    awtest::DrainEvents();
     EXPECT_EQ(PluginWindow(), nullptr);
 }
 
@@ -549,7 +550,7 @@ protected:
     {
         if (api.exit)
             api.exit();
-        awtest::PumpFor(20);
+        awtest::DrainEvents();
         sim.reset();
     }
     // Opens the window, silences the device and chooses the page, whose
@@ -592,7 +593,7 @@ TEST_F(Trx5720ReadingWindow, AGuardedPageTalkingToTheDeviceHoldsTheWindowOpen)
     // The window's own close and the menu's Close both meet the guard.
     EXPECT_FALSE(frame->close());
     MenuAction(frame, QStringLiteral("&Home"), QStringLiteral("&Close"))->trigger();
-    awtest::PumpFor(20);
+    awtest::DrainEvents();   // a window let go would be gone now
     ASSERT_FALSE(frame.isNull());
     EXPECT_TRUE(frame->isVisible());
     EXPECT_EQ(boxes.texts, (QStringList(2, QStringLiteral("Packet transmiting, Please close window later."))));
@@ -602,7 +603,7 @@ TEST_F(Trx5720ReadingWindow, AGuardedPageTalkingToTheDeviceHoldsTheWindowOpen)
     // Once the read has given up the window closes and the host takes
     // input again.
     ASSERT_TRUE(awtest::PumpUntil([&] { return frame.isNull() || frame->close(); }, 20000));
-    awtest::PumpFor(20);
+    awtest::DrainEvents();
     EXPECT_TRUE(frame.isNull());
     EXPECT_EQ(host.enables, (QList<int>{0, 1}));
 }
@@ -613,7 +614,7 @@ TEST_F(Trx5720ReadingWindow, AnUnguardedPageTalkingToTheDeviceLetsTheWindowClose
     QPointer<QMainWindow> frame = ChooseWithTheDeviceSilent(4, QStringLiteral("Stats"));
     ASSERT_FALSE(frame.isNull());
     EXPECT_TRUE(frame->close());
-    awtest::PumpFor(20);
+    awtest::DrainEvents();
     EXPECT_TRUE(frame.isNull());
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
     EXPECT_EQ(host.enables, (QList<int>{0, 1}));
@@ -649,7 +650,7 @@ TEST(Trx5720MessageFiles, TheFilesBesideThePlugInChangeAnErrorText)
         10000))
         << frame->statusBar()->currentMessage().toStdString();
     api.exit();
-    awtest::PumpFor(20);
+    awtest::DrainEvents();
 }
 
 } // namespace

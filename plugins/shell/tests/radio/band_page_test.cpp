@@ -12,6 +12,7 @@
 #include "plugins/shell/tests/radio/kit_test_support.h"
 #include "plugins/shell/tests/shell_test_support.h"
 #include "tests/apsim/simulator_process.h"
+#include "tests/support/layout_settle.h"
 #include "tests/support/test_support.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -146,7 +148,7 @@ protected:
         const QString folder = QStringLiteral(AW_TEST_OUTPUT_DIR);
         QDir().mkpath(folder);
         // The layout passes the last changes asked for.
-        awtest::PumpFor(50);
+        EXPECT_TRUE(awtest::SettleLayouts(page.get()));
         EXPECT_TRUE(page->grab().save(QDir(folder).filePath(name))) << name.toStdString();
     }
 
@@ -195,7 +197,16 @@ TEST_F(RadioBandPageTest, TheRadiosRowsShareOneFieldColumn)
     for (const char *authentication : {"WPA2-Personal", "WPA2-Enterprise"}) {
         SCOPED_TRACE(authentication);
         Choose(S().authentication, QLatin1String(authentication));
-        awtest::PumpFor(50);
+        // The rows of the section just shown take their places in a later
+        // pass of the layout than the choice.
+        const auto aligned = [&] {
+            const int column = left(F().apMode);
+            QList<const QWidget *> fields{F().ssid, F().channel, S().authentication, S().cipher, S().groupKeyInterval};
+            fields << (S().passPhrase->isVisibleTo(page.get()) ? static_cast<const QWidget *>(S().passPhrase)
+                                                                : servers.items[CSecurityFrame::RadiusServer]);
+            return std::all_of(fields.cbegin(), fields.cend(), [&](const QWidget *f) { return left(f) == column; });
+        };
+        awtest::PumpUntil(aligned, 5000);
         const int column = left(F().apMode);
         EXPECT_EQ(left(F().ssid), column);
         EXPECT_EQ(left(F().channel), column);

@@ -11,6 +11,7 @@
 #include "plugins/shell/tests/radio/kit_test_support.h"
 #include "plugins/shell/tests/shell_test_support.h"
 #include "tests/apsim/simulator_process.h"
+#include "tests/support/layout_settle.h"
 #include "tests/support/test_support.h"
 
 #include <QCheckBox>
@@ -139,7 +140,7 @@ protected:
     {
         const QString folder = QStringLiteral(AW_TEST_OUTPUT_DIR);
         QDir().mkpath(folder);
-        awtest::PumpFor(50);
+        EXPECT_TRUE(awtest::SettleLayouts(page.get()));
         EXPECT_TRUE(page->grab().save(QDir(folder).filePath(name))) << name.toStdString();
     }
 

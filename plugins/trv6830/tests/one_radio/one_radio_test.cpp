@@ -47,7 +47,7 @@ protected:
         if (frame)
             WaitFor([this] { return !AnyPageBusy(frame); }, 5000);
         Plugin().exit();
-        awtest::PumpFor(50);
+        awtest::DrainEvents();
         DeviceTest::TearDown();
     }
     bool Idle() const { return !AnyPageBusy(frame); }

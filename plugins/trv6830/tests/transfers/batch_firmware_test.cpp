@@ -291,8 +291,9 @@ TEST_F(TRVTEST_BATCH_SUITE, ACancelInEachPhaseAbortsTheRowsNotDoneAndSendsNothin
         }
         EXPECT_FALSE(std::any_of(host.lines.cbegin(), host.lines.cend(),
                                  [](const QString &l) { return l.endsWith(QStringLiteral("Update F/W OK.")); }));
-        // Nothing is asked of the devices once the run has returned.
-        awtest::PumpFor(300);
+        // Nothing is asked of the devices once the run has returned: a step
+        // left behind would reach the simulator on loopback within this span.
+        awtest::PumpForAbsenceCheck(300);
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(sim->Sets(Ip(i)).size(), setsAtEnd[i]) << i;
         if (QLatin1String(c.phase) == QLatin1String("fetch")) {
@@ -345,7 +346,7 @@ TEST_F(TRVTEST_BATCH_SUITE, AQueueWhoseListWindowIsGoneStopsAtOnce)
     QList<int> setsAtReturn;
     for (int i = 0; i < 4; ++i)
         setsAtReturn << sim->Sets(Ip(i)).size();
-    awtest::PumpFor(300);
+    awtest::PumpForAbsenceCheck(300);   // as above: nothing after the return
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(list.rows[i].cells, rowsAtGone[i].cells) << i;
         EXPECT_EQ(list.rows[i].statuses, rowsAtGone[i].statuses) << i;

@@ -89,7 +89,7 @@ protected:
         if (frame)
             WaitFor([this] { return !AnyBusy(); }, 5000);
         Plugin().exit();
-        awtest::PumpFor(50);
+        awtest::DrainEvents();
         server.Stop();
         DeviceTest::TearDown();
     }
@@ -268,7 +268,9 @@ TEST_F(Trv6830Transfers, AFailedFactoryDefaultStartsNoWaitAndSchedulesNoRestart)
     EXPECT_EQ(Wait(), nullptr);
     EXPECT_TRUE(frame->isEnabled());
     EXPECT_FALSE(Status().isEmpty());
-    awtest::PumpFor(800);
+    // A wait that had begun would write the restart after 300 ms (this
+    // program's short waits); none may come.
+    awtest::PumpForAbsenceCheck(800);
     EXPECT_EQ(LastSet(QStringLiteral("4.2.1.0")), QString());
 }
 
@@ -560,7 +562,7 @@ TEST_F(Trv6830Log, LogSettingsReportTheOutcomeOfTheirWrites)
         Button("Log Settings", "logApply")->click();
         EXPECT_NE(Status(), QLatin1String(c.status)) << "said before the device answered";
         ASSERT_TRUE(WaitFor([&] { return Status() == QLatin1String(c.status); }, 10000)) << Status().toStdString();
-        awtest::PumpFor(200);
+        ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));   // and nothing after it
         EXPECT_EQ(Status(), QLatin1String(c.status));
         if (!c.omitted) {
             EXPECT_EQ(LastSet(QStringLiteral("5.4.9.0")), QStringLiteral("10.77.0.9"));

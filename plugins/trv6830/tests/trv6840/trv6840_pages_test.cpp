@@ -197,7 +197,7 @@ TEST_F(Trv6840Pages, TheConsolePageIsMadeButNoBarItemOrCommandLeadsToIt)
     EXPECT_FALSE(console->isVisible());
     EXPECT_FALSE(console->IsBusy());
     Plugin().exit();
-    awtest::PumpFor(50);
+    awtest::DrainEvents();   // the window's pages go with it
     EXPECT_TRUE(console.isNull());
 }
 
@@ -342,7 +342,7 @@ TEST_F(Trv6840Pages, ARefusedGatewaySendsNothingNotEvenThePortType)
     boxes.texts.clear();
     page->FieldAs<QPushButton>("lanApply")->click();
     ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
-    awtest::PumpFor(200);
+    awtest::DrainEvents();   // a status the refusal queued
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Please input valid Gateway.")});
     EXPECT_TRUE(sim->Sets(Device()).isEmpty()) << SetsUnder({Trv(QString())}).join(u'|').toStdString();
     for (const char *success : {"Setting Successful.", "Set OK."})

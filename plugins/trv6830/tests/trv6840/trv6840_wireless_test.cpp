@@ -245,7 +245,7 @@ TEST_F(Trv6840Wireless, ChecksRefuseWithTheirTextsAndSendNothing)
         if (*c.focused) {
             EXPECT_TRUE(Focused(E(c.focused))) << c.focused;
         }
-        awtest::PumpFor(50);
+        EXPECT_TRUE(WaitFor([this] { return !AnyBusy(); }));   // nothing under way
         EXPECT_TRUE(Sent().isEmpty()) << Sent().join(u' ').toStdString();
     }
 }

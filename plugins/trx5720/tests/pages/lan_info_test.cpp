@@ -187,7 +187,7 @@ TEST_F(Trx5720LanPage, EachCheckRefusesWithItsMessageAndSendsNothing)
         EXPECT_EQ(WaitDialog(), nullptr);
         EXPECT_TRUE(frame->isEnabled());
     }
-    awtest::PumpFor(100);
+    ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));   // nothing under way
     EXPECT_TRUE(sim->Sets(Device()).isEmpty());
 }
 
@@ -197,7 +197,8 @@ TEST_F(Trx5720LanPage, WithNoModeChosenApplySendsAndSaysNothing)
     ASSERT_TRUE(sim->ClearSets(Device()));
     Mode()->setCurrentIndex(-1);
     Click(QStringLiteral("LAN"), "lanApply");
-    awtest::PumpFor(100);
+    ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));   // nothing under way
+    awtest::DrainEvents();
     EXPECT_TRUE(boxes.texts.isEmpty());
     EXPECT_EQ(WaitDialog(), nullptr);
     EXPECT_TRUE(sim->Sets(Device()).isEmpty());
@@ -218,7 +219,7 @@ TEST_F(Trx5720LanPage, TheCloseGuardHoldsWhileTheDevicesApplyIsDelayed)
     ASSERT_TRUE(WaitFor([this] { return WaitDialog() == nullptr && frame->isEnabled() && !AnyBusy(); }, 20000));
     EXPECT_EQ(SetRequests().last(), QStringList{kDeviceApply + QStringLiteral("=1")});
     EXPECT_TRUE(frame->close());
-    awtest::PumpFor(50);
+    awtest::DrainEvents();   // the closed window goes
     EXPECT_TRUE(frame.isNull());
 }
 

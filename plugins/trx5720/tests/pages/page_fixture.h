@@ -53,7 +53,7 @@ protected:
         if (frame)
             WaitFor([this] { return !AnyBusy(); }, 20000);
         Api().exit();
-        awtest::PumpFor(50);
+        awtest::DrainEvents();
         DeviceTest::TearDown();
     }
     static QString Device() { return QLatin1String(kDevice); }

@@ -535,7 +535,7 @@ TEST_F(Trx5720Wireless, TheGroupingPagesLinkStatusBinderIsNeverReadOrWritten)
     EXPECT_TRUE(status->text().isEmpty());
 
     Api().exit();
-    awtest::PumpFor(50);
+    awtest::DrainEvents();   // the window goes, its pages with it
     EXPECT_TRUE(link.isNull()) << "deleted with the page";
     EXPECT_TRUE(status.isNull());
 }
