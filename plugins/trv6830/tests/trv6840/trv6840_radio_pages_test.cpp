@@ -311,7 +311,7 @@ TEST_F(Trv6840RadioPages, PerformanceKeepsAnRtsBinderThatNoRequestUses)
         EXPECT_NE(set.oid, rts[1]);
 
     Plugin().exit();
-    awtest::PumpFor(50);
+    awtest::DrainEvents();  // the window goes, its pages with it
     EXPECT_TRUE(binder.isNull()) << "deleted with the page";
 }
 
