@@ -251,6 +251,11 @@ struct ModelIdentity
     // The repeater's root AP MAC is read at each refresh and written after
     // the accounting server in the modes that use it.
     bool wirelessRootApMac = false;
+    // The radio's AP mode selector offers "AP Repeater" (dot11ApMode 4) and
+    // "AP Client" (5) after the three access point modes: each shows the
+    // root AP rows and the site survey, whose row clicked names the root AP
+    // (false: the three access point modes only).
+    bool wirelessRepeaterModes = false;
     // A wireless apply ends, written or not, by leaving the super mode out
     // of the Performance page's writes and, while a radio is not an access
     // point, by switching load balancing off through the Grouping page.

@@ -61,6 +61,10 @@ CStationListPage::CStationListPage(const Layout &layout, QWidget *parent)
     m_table = new CPageBinder(this);
     m_table->SetTable(layout.table, MVT_UMV, 2);
     Guard([this] {
+        // A radio the model lacks is never asked: its refresh object stays
+        // out of the set.
+        for (int radio = m_layout.twoRadios ? 2 : 1; radio < m_refresh->VarList().GetCount(); ++radio)
+            m_refresh->VarList().GetAt(radio)->access = AccessInvalid;
         for (int radio = 0; radio < (m_layout.twoRadios ? 2 : 1); ++radio) {
             auto *selector = new CNotifyComboBox(this);
             selector->setObjectName(radio == 0 ? QStringLiteral("refreshA") : QStringLiteral("refreshG"));

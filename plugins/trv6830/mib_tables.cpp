@@ -199,6 +199,8 @@ const RadioTables &Radio()
         RadioModel model = Trv6830Radio::Record(ThisModelIdentity().mibRoot);
         if (ThisModelIdentity().perfOneRadioRateGroup)
             Trv6830Radio::UseOneBgRadio(model);
+        if (ThisModelIdentity().wirelessRepeaterModes)
+            Trv6830Radio::UseRepeaterModes(model);
         return model;
     }());
     return tables;

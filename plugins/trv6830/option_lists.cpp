@@ -24,6 +24,16 @@ const OptionPair kPerformanceDot11SuperMode[] = {
     {4, "Disable"},
     kOptionEnd,
 };
+// The access point modes, then the two in which the radio joins another
+// access point (a build that offers them).
+const OptionPair kWirelessDot11ApModeRepeating[] = {
+    {1, "Access Point"},
+    {2, "WDS with AP"},
+    {3, "WDS"},
+    {4, "AP Repeater"},
+    {5, "AP Client"},
+    kOptionEnd,
+};
 const OptionPair kLanLanIfEthPortType[] = {
     {0, "Auto"},
     {1, "100m FullDuplex"},
@@ -40,6 +50,7 @@ namespace Trv6830Lists {
 namespace Wireless {
 NvOptionList Dot11SsidBroadcast AW_LIST_PRIORITY(OptionPairs::kDisableEnable);
 NvOptionList Dot11ApMode AW_LIST_PRIORITY(OptionPairs::kApMode);
+NvOptionList Dot11ApModeRepeating AW_LIST_PRIORITY(kWirelessDot11ApModeRepeating);
 NvOptionList Dot11AutoChannelScan AW_LIST_PRIORITY(OptionPairs::kDisableEnable);
 NvOptionList Dot11Authentication AW_LIST_PRIORITY(OptionPairs::kAuthentication);
 NvOptionList Dot11Encryption AW_LIST_PRIORITY(OptionPairs::kDisableEnable);

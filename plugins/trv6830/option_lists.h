@@ -15,6 +15,8 @@ namespace Trv6830Lists {
 namespace Wireless {
 extern NvOptionList Dot11SsidBroadcast;
 extern NvOptionList Dot11ApMode;
+// With "AP Repeater" (4) and "AP Client" (5) after the three.
+extern NvOptionList Dot11ApModeRepeating;
 extern NvOptionList Dot11AutoChannelScan;
 extern NvOptionList Dot11Authentication;
 extern NvOptionList Dot11Encryption;

@@ -71,4 +71,15 @@ void UseOneBgRadio(RadioModel &model)
     model.firstRadioBRates = true;
 }
 
+void UseRepeaterModes(RadioModel &model)
+{
+    model.lists.apMode = &Trv6830Lists::Wireless::Dot11ApModeRepeating;
+    const int repeater = int(model.apModes.size());
+    model.apModes << QStringLiteral("AP Repeater") << QStringLiteral("AP Client");
+    model.repeaterModes = 3ull << repeater;
+    // A repeater or client is a station of its root AP: no RADIUS server
+    // of its own, the kinds a link to another access point carries.
+    model.authenticationByApMode = QList<QStringList>(repeater) << model.wdsAuthentication << model.wdsAuthentication;
+}
+
 } // namespace Trv6830Radio

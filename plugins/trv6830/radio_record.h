@@ -15,4 +15,9 @@ RadioModel Record(const char *mibRoot);
 // beside diversity, and the 802.11b rates of its one radio (instance .1).
 void UseOneBgRadio(RadioModel &model);
 
+// The build whose radio also repeats: "AP Repeater" and "AP Client" after
+// the three access point modes (dot11ApMode 4 and 5), the root AP rows and
+// the survey in both, the WEP and Personal kinds a WDS link offers.
+void UseRepeaterModes(RadioModel &model);
+
 } // namespace Trv6830Radio

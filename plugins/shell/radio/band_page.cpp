@@ -37,10 +37,10 @@ constexpr char kBandNoSurveyEntry[] = "0";
 // The page's one radio.
 constexpr int kBandFirstRadio = 0;
 using BandGroupOf = RadioTables::Group;
-// The AP modes whose rows show: the WDS modes (partners and survey); no
-// AP mode of these radios repeats.
+// The AP modes whose rows show: the WDS modes (partners and survey); the
+// modes that join another access point (root AP rows and survey) are the
+// model's (RadioModel::repeaterModes).
 constexpr unsigned long long kBandWdsModes = FieldBits(kBandWdsWithAp, kBandWds);
-constexpr unsigned long long kBandRepeaterModes = FieldBits();
 
 // Switches of the basic rows: the device's country list read (the country
 // row shows), and the automatic scan fixed on by the country (first radio
@@ -50,7 +50,7 @@ constexpr char kBandScanFixedOn[] = "scanFixedOn";
 // The view shows the radio's frequency.
 constexpr char kBandFrequencyShown[] = "frequencyShown";
 // The AP modes whose automatic scan is the user's: all but the WDS modes
-// (where it is off and fixed).
+// (where it is off and fixed), and but the model's repeating modes.
 constexpr unsigned long long kBandScanFreeModes = kFieldAnyIndex & ~kBandWdsModes;
 
 #define BAND_TR(text) QT_TRANSLATE_NOOP("CRadioBandPanel", text)
@@ -96,7 +96,8 @@ constexpr auto kBandWdsChannelList = FieldHandle<QLineEdit>::Of(kBandBasicRows, 
 constexpr auto kBandSurveyRefreshHolder = FieldHandle<CNotifyComboBox>::Of(kBandBasicRows, "surveyRefresh");
 constexpr auto kBandCountry = FieldHandle<CNotifyComboBox>::Of(kBandCountryRows, "country");
 constexpr auto kBandCountryId = FieldHandle<QLineEdit>::Of(kBandCountryRows, "countryId");
-// The site survey of a WDS mode: its list, and the Scan that refreshes it.
+// The site survey of a WDS mode (and of the model's repeating modes): its
+// list, and the Scan that refreshes it.
 constexpr PageField kBandSurveyRows[] = {
     PageField{"", "surveyList", FieldKind::List}.In(kBandSurveyTitle, "surveyGroup").ShownWhen("apMode", kBandWdsModes),
     PageField{BAND_TR("Scan"), "scan", FieldKind::Button}.In(kBandSurveyTitle, "surveyGroup").ShownWhen("apMode",
@@ -198,9 +199,10 @@ void CRadioBandPanel::Build()
     auto *sections = new QFormLayout;
     sections->setContentsMargins(0, 0, 0, 0);
     stack->addLayout(sections);
+    // The root AP's rows above the survey a repeater picks it from.
     BuildWds(sections);
-    BuildSurvey(sections);
     BuildRepeater(sections);
+    BuildSurvey(sections);
     m_security = new CSecurityFrame(m_model, m_view.band, m_view.dot1xByValue, this);
     m_security->SetLoadedKeyRule(m_view.keepOtherLoadedKeys, m_view.copyLoadedKeysToDot1x);
     stack->addWidget(m_security);
@@ -226,6 +228,8 @@ void CRadioBandPanel::BuildBasic(QVBoxLayout *stack)
     // The rows in the model's words; the SSID row's label is the view's.
     std::vector<PageField> rows = RadioCaptions::Relabelled(kBandBasicRows, m_model.captions);
     rows[kBandSsid.row].label = m_view.ssidLabel;
+    // The channel of a repeater or client is its root AP's: no scan of its own.
+    rows[kBandAutoChannel.row].enabledWhen.mask &= ~m_model.repeaterModes;
     const PageFieldSet basic = m_rows->Add(rows.data(), int(rows.size()), form, top);
     m_f.apMode = basic[kBandApMode];
     m_f.ssid = basic[kBandSsid];
@@ -268,7 +272,11 @@ void CRadioBandPanel::BuildWds(QFormLayout *sections)
 
 void CRadioBandPanel::BuildSurvey(QFormLayout *sections)
 {
-    const PageFieldSet survey = m_rows->Add(kBandSurveyRows, int(std::size(kBandSurveyRows)), sections, this);
+    // A repeater or client chooses its root AP from the survey too.
+    std::vector<PageField> rows(std::begin(kBandSurveyRows), std::end(kBandSurveyRows));
+    for (PageField &row : rows)
+        row.shownWhen.mask |= m_model.repeaterModes;
+    const PageFieldSet survey = m_rows->Add(rows.data(), int(rows.size()), sections, this);
     m_f.surveyGroup = survey.Section(kBandSurveyTitle);
     m_f.surveyList = survey[kBandSurveyList];
     for (int c = 0; c < kSurveyColumns; ++c) {
@@ -285,8 +293,10 @@ void CRadioBandPanel::BuildSurvey(QFormLayout *sections)
 void CRadioBandPanel::BuildRepeater(QFormLayout *sections)
 {
     // The repeater rows: the root AP's MAC address (bound) and SSID, shown
-    // for the AP modes that repeat (none of these radios').
-    QWidget *rows = m_rows->AddGroup(sections, this, "repeaterRows", {"apMode", kBandRepeaterModes});
+    // for the AP modes that join another access point (the model's, where
+    // it has the root AP's object).
+    const unsigned long long modes = m_model.hasRepeater ? m_model.repeaterModes : 0;
+    QWidget *rows = m_rows->AddGroup(sections, this, "repeaterRows", {"apMode", modes});
     m_f.repeaterGroup = BandGroup(rows, "repeaterGroup", tr("AP Repeater"));
     auto *form = new QFormLayout(m_f.repeaterGroup);
     m_f.rootApMac = BandMacEdit(m_f.repeaterGroup, QStringLiteral("rootApMac"), m_view.upperCaseMacs, m_model);
@@ -301,6 +311,12 @@ bool CRadioBandPanel::IsWdsMode() const
     return m_f.apMode->currentText().contains(QLatin1String("WDS"));
 }
 
+bool CRadioBandPanel::IsRepeaterMode() const
+{
+    const int mode = m_f.apMode->currentIndex();
+    return mode >= 0 && mode < 64 && (m_model.repeaterModes >> mode & 1u) != 0;
+}
+
 void CRadioBandPanel::ShowCountryRow()
 {
     m_rows->SetSwitch(kBandCountryListRead, true);
@@ -310,9 +326,11 @@ void CRadioBandPanel::UpdateLayout()
 {
     ClearZeroMacs();
     // The sections follow the AP mode by their conditions; the partners'
-    // box is titled with the WDS mode.
+    // box is titled with the WDS mode, the root AP's with the repeating one.
     if (IsWdsMode())
         m_f.wdsGroup->setTitle(m_f.apMode->currentText());
+    if (IsRepeaterMode())
+        m_f.repeaterGroup->setTitle(m_f.apMode->currentText());
     ApplyAutoChannelRule();
     m_security->UpdateLayout(m_f.apMode->currentIndex());
     m_host->FillChannelChoices(m_radio);
@@ -325,7 +343,7 @@ void CRadioBandPanel::ApplyAutoChannelRule()
     // The rows' conditions fix the scan in both cases; its value is set here.
     const bool fixedOn = m_radio == 0 && m_host->CountryCode() == QLatin1String("GB");
     m_rows->SetSwitch(kBandScanFixedOn, fixedOn);
-    if (IsWdsMode())
+    if (IsWdsMode() || IsRepeaterMode())
         m_f.autoChannel->setChecked(false);
     else if (fixedOn)
         m_f.autoChannel->setChecked(true);
@@ -345,11 +363,20 @@ void CRadioBandPanel::OnApModeChanged()
 
 void CRadioBandPanel::OnSurveyRowClick()
 {
-    if (!IsWdsMode())
+    const bool repeater = IsRepeaterMode() && m_model.hasRepeater;
+    if (!IsWdsMode() && !repeater)
         return;
     const int row = m_f.surveyList->SelectedRow();
     if (row < 0)
         return;
+    if (repeater) {
+        // The root AP: its BSSID, and its SSID as it sends it (the device
+        // must name it octet for octet).
+        m_f.rootApMac->setText(m_f.surveyList->ItemText(row, kSurveyBssid).toUpper());
+        CPageBinder::ShowDeviceText(m_f.repeaterSsid, m_f.surveyList->ItemText(row, kSurveySsid),
+                                    m_f.surveyList->ItemOctets(row, kSurveySsid));
+        return;
+    }
     QList<QLineEdit *> partners;
     for (QLineEdit *mac : m_f.wdsMacs)
         partners << mac;

@@ -83,8 +83,9 @@ class CRadioBandPanel : public QWidget
 public:
     static constexpr int kWdsPartners = 8;
     static constexpr int kSurveyColumns = 9;
-    // The survey column with the BSSID.
+    // The survey columns with the BSSID and the SSID.
     static constexpr int kSurveyBssid = 4;
+    static constexpr int kSurveySsid = 6;
 
     struct Fields
     {
@@ -118,6 +119,9 @@ public:
     // The panel's field rows (the security frame has its own).
     CPageFieldRows *Rows() const { return m_rows; }
     bool IsWdsMode() const;
+    // The AP mode is one the model's radio joins another access point in
+    // (RadioModel::repeaterModes).
+    bool IsRepeaterMode() const;
 
     // Re-evaluates the panel for its AP mode and authentication.
     void UpdateLayout();
@@ -128,7 +132,8 @@ public:
     // Auto channel scan: off and fixed in the WDS modes; checked and fixed
     // for country "GB" on the first radio.
     void ApplyAutoChannelRule();
-    // The user chose a survey row: its BSSID becomes a partner.
+    // The user chose a survey row: its BSSID becomes a partner (a WDS
+    // mode), or it becomes the root AP with its SSID (a repeating mode).
     void OnSurveyRowClick();
 
     // The radio's Multi-SSID use as the page knows it (1 in use), and the

@@ -141,6 +141,12 @@ struct RadioModel
 
     // Which choices a radio offers.
     QStringList apModes{QStringLiteral("Access Point"), QStringLiteral("WDS with AP"), QStringLiteral("WDS")};
+    // The AP modes (a bit for each index of `apModes`) in which the radio
+    // joins another access point, as its repeater or its client: the band
+    // panel shows the root AP rows (with hasRepeater) and the site survey
+    // there, a survey row clicked names the root AP, and the automatic
+    // channel scan is off and fixed. None by default.
+    unsigned long long repeaterModes = 0;
     // Authentication kinds in AP mode (802.1x is offered after them where
     // the page has it) and over a WDS link.
     QStringList apAuthentication{QStringLiteral("Open System"),     QStringLiteral("Shared Key"),

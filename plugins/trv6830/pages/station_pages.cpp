@@ -2,6 +2,7 @@
 
 #include "plugins/trv6830/mib_tables.h"
 #include "plugins/trv6830/option_lists.h"
+#include "plugins/trv6830/trv6830_identity.h"
 
 namespace Trv6830 {
 
@@ -37,15 +38,20 @@ CStationListPage::Layout ClientLayout()
         const_cast<SnmpVarEntry *>(rooted)->oid = kIfIndexOid;
         return rooted;
     }();
-    return {QT_TRANSLATE_NOOP("CStationListPage", "Client Information"),
-            QT_TRANSLATE_NOOP("CStationListPage", "Refresh Cilent information..."),
-            refresh,
-            table,
-            {{"MAC", 120}, {"Band", 46}, {"Authentication", 120}, {"Signal", 50}, {"PSM", 50}, {"SSID", 120}},
-            {2, 3, 4, 5, 6, 7},
-            2,
-            5,
-            -1};
+    CStationListPage::Layout layout{
+        QT_TRANSLATE_NOOP("CStationListPage", "Client Information"),
+        QT_TRANSLATE_NOOP("CStationListPage", "Refresh Cilent information..."),
+        refresh,
+        table,
+        {{"MAC", 120}, {"Band", 46}, {"Authentication", 120}, {"Signal", 50}, {"PSM", 50}, {"SSID", 120}},
+        {2, 3, 4, 5, 6, 7},
+        2,
+        5,
+        -1};
+    // Only the radios the model has are asked to refresh: a one-radio
+    // device has no second refresh object and refuses a set that names it.
+    layout.twoRadios = IsDualBand();
+    return layout;
 }
 
 CStationListPage::Layout WdsLayout()

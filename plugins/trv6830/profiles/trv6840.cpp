@@ -47,6 +47,7 @@ const ModelIdentity &ThisModelIdentity()
         i.wirelessWdsConsistency = true;
         i.wirelessSecondaryServersAlways = true;
         i.wirelessRootApMac = true;
+        i.wirelessRepeaterModes = true;
         i.wirelessApplyEndsLoadBalance = true;
         i.wirelessNumberRanges = true;
         i.groupingLinkIntegrate = true;

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <vector>
+
 namespace trvtest {
 namespace {
 
@@ -82,7 +84,7 @@ protected:
 // turbo, whose channel list does not hold 36.
 TEST_F(TRVTEST_KEPT_SUITE, AValueNoListNamesShowsAndStaysAsTheDeviceHoldsIt)
 {
-    const keptvalues::Case cases[] = {
+    std::vector<keptvalues::Case> cases = {
         {"channel 36 as read", "Wireless", "channel", "2.1.3.3.1.1.1.4.1", u's', "36", "36"},
         {"channel beyond every list", "Wireless", "channel", "2.1.3.3.1.1.1.4.1", u's', "149", "149"},
         {"AP mode without a label", "Wireless", "apMode", "2.1.3.3.1.1.1.29.1", u'i', "7", "7"},
@@ -93,6 +95,13 @@ TEST_F(TRVTEST_KEPT_SUITE, AValueNoListNamesShowsAndStaysAsTheDeviceHoldsIt)
          "2.1.3.3.1.1.1.23.1", "4"},
         {"transmit power without a label", "Performance", "txPower", "2.1.3.3.1.1.1.22.1", u'i', "9", "9"},
     };
+    // The single-band build names the modes that join another access point:
+    // a client goes back as a client with its root AP as held (the
+    // device's whole MAC address, written in that mode).
+    if (SimModel() == QLatin1String("TRV-6840")) {
+        cases.push_back({"AP Client as read", "Wireless", "apMode", "2.1.3.3.1.1.1.29.1", u'i', "5", "AP Client"});
+        cases.push_back({"AP Repeater as read", "Wireless", "apMode", "2.1.3.3.1.1.1.29.1", u'i', "4", "AP Repeater"});
+    }
     ASSERT_TRUE(Open());
     for (const keptvalues::Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -83,7 +83,8 @@ TEST_F(Trv6830Pages, EveryPageReadsTheDevice)
     EXPECT_EQ(Text(QStringLiteral("Client Information"), "countG"), QStringLiteral("1"));
     const QStringList refreshSets = SetLines();
     EXPECT_EQ(refreshSets.size(), 2) << refreshSets.join(u'|').toStdString();
-    EXPECT_TRUE(refreshSets.join(u'|').contains(Trv(QStringLiteral("2.1.3.3.4.1.1.2.2")) + QStringLiteral("=1")));
+    for (const char *radio : {"2.1.3.3.4.1.1.2.1", "2.1.3.3.4.1.1.2.2"})
+        EXPECT_TRUE(refreshSets.join(u'|').contains(Trv(QLatin1String(radio)) + QStringLiteral("=1"))) << radio;
     Grab(QStringLiteral("trv6830_page_clients.png"));
 
     // WDS: a link not connected and the empty row are neither listed nor counted.

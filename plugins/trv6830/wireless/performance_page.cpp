@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <vector>
+
 namespace Trv6830 {
 
 namespace {
@@ -64,6 +66,19 @@ const SnmpVarEntry *PerfAckTimeTable()
         {"2.1.3.3.1.1.1.32.1", "dot11ACKTimeOut", SyntaxInteger, AccessInvalid},
     });
     return table;
+}
+
+// The RTS length of each radio instance (the radio table's entries of
+// dot11RtsLength .1 and .2), copied out of the radio table: the
+// single-band build's page keeps a binder over them beside the main one.
+const SnmpVarEntry *PerfRtsTable(const RadioTables &tables)
+{
+    static const std::vector<SnmpVarEntry> table = [&tables] {
+        const SnmpVarEntry *radio = tables.Table(RadioTables::Group::Performance);
+        return std::vector<SnmpVarEntry>{radio[RadioTables::PerfRts],
+                                         radio[RadioTables::kPerformancePerRadio + RadioTables::PerfRts], {}};
+    }();
+    return table.data();
 }
 
 // The first item that begins with `text` (letter case ignored) chosen;
@@ -125,10 +140,16 @@ void CPerformancePage::BuildOneRadioRows()
     connect(m_ackMode, &QCheckBox::toggled, m_ackTimeout, &QLineEdit::setEnabled);
     ackGroup->hide();
     m_ackTime = new CPageBinder(this);
+    // The RTS lengths: a binder of their own over the radio's RTS field,
+    // beside the main binder that reads and writes it; the page neither
+    // reads nor writes through it.
+    m_rtsLengths = new CPageBinder(this);
     Guard([&] {
         m_ackTime->SetTable(PerfAckTimeTable(), MVT_SV, 0, QStringLiteral("ACK Time"));
         m_ackTime->Bind(0, m_ackMode);
         m_ackTime->Bind(1, m_ackTimeout);
+        m_rtsLengths->SetTable(PerfRtsTable(Tables()), MVT_SV, 0, QStringLiteral("RTS"));
+        m_rtsLengths->Bind(0, Fields(0)[kRts]);
     });
 }
 

@@ -76,6 +76,10 @@ public:
     bool SecondRadio() const { return Radios() == 2; }
     // Has the device restore a radio's default rates, then reads them back.
     using CRadioPerformancePage::ResetRates;
+    // The single-band build's binder of both radio instances' RTS lengths
+    // (null in other builds): made and deleted with the page, never read
+    // or written.
+    CPageBinder *RtsBinder() const { return m_rtsLengths; }
 
 signals:
     // Every read of the radios' state: each radio's "Radio" selection (0
@@ -98,7 +102,7 @@ protected:
 
 private:
     // The single-band build's rows besides the kit's: the antenna on its
-    // one radio, the hidden ACK time.
+    // one radio, the hidden ACK time, the RTS lengths' own binder.
     void BuildOneRadioRows();
     void MarkOneRadioAntenna();
     // The radio whose 802.11b/g mode rules the rates: the second of two, or
@@ -119,6 +123,7 @@ private:
     bool m_superModeWrites = true;
     bool m_radioStateRequested = false;
     CPageBinder *m_ackTime = nullptr;
+    CPageBinder *m_rtsLengths = nullptr;
     QCheckBox *m_ackMode = nullptr;
     QLineEdit *m_ackTimeout = nullptr;
 };

@@ -217,7 +217,9 @@ void CWirelessPage::OnApModeChosen(int radio)
     const bool first11a = radio == 0 && FirstRadioIs11a();
     const int mssid = MultiSsidState(first11a ? 0 : radio);
     const QString band = first11a ? QStringLiteral("IEEE802.11a") : QStringLiteral("IEEE802.11g");
-    if (index == 1 || index == 2) {
+    // Every mode but Access Point ends the radio's Multi-SSID ("WDS with AP"
+    // not where the device runs both together).
+    if (index >= 1) {
         const bool together = index == 1 && PageHelpers::ParseNumber(MssidWdsSupport(), 0) != 0;
         if (!together && mssid == 1)
             ModalSeam::Information(this, QStringLiteral("If you select \"%1\" mode,%2 MSSID will be disabled!")
@@ -226,7 +228,18 @@ void CWirelessPage::OnApModeChosen(int radio)
     } else if (index == 0) {
         page->multiSsidOn = qMax(0, MultiSsidState(radio));
     }
+    ShowSsidAsRootAp(radio);
     LoadSiteSurvey(radio);
+}
+
+void CWirelessPage::ShowSsidAsRootAp(int radio)
+{
+    // The root AP's SSID starts as the radio's own; a survey row or the
+    // user names another.
+    if (!ThisModelIdentity().wirelessRepeaterModes)
+        return;
+    const CRadioBandPanel::Fields &f = m_bands[radio]->F();
+    CPageBinder::ShowDeviceText(f.repeaterSsid, f.ssid->text(), CPageBinder::DeviceOctets(f.ssid));
 }
 
 void CWirelessPage::SetPages(CInfoPage *info, CPerformancePage *performance)
@@ -515,6 +528,8 @@ void CWirelessPage::OnLoaded(const SnmpResult &)
     }
     for (int r = 0; r < 2; ++r)
         FillChannelChoices(r);
+    for (int r = 0; r < (SecondRadio() ? 2 : 1); ++r)
+        ShowSsidAsRootAp(r);
     MirrorSecurityControls();
     OnSelchangeBand();
 }

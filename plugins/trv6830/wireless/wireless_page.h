@@ -117,6 +117,9 @@ private:
     PageCheck CheckSsids();
     PageCheck CheckDuplicateWdsMacs();
     PageCheck CheckWdsMacs();
+    // The radio's SSID into its root AP's SSID field (after a read and as
+    // the user chooses an AP mode), in a build with the repeating modes.
+    void ShowSsidAsRootAp(int radio);
     // The repeater's and the client's rows of the radios in those modes:
     // the root AP MAC marked for writing where it is to be sent.
     PageCheck CheckRootApRows();

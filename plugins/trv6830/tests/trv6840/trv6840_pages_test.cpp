@@ -1,8 +1,8 @@
 // The TRV-6840 window and the pages it changes, through the plug-in's
 // exports against a simulated TRV-6840 in the test's own device network
 // (10.77.1.1): the bar and menus without the WDS page, the first refresh
-// without a connection test, the close guard, and each changed page's reads
-// and writes in the simulator's logs. Pictures go to
+// without a connection test, the close guard, the clients of the one radio,
+// and each changed page's reads and writes in the simulator's logs. Pictures go to
 // build/test-output/trv6840_page_*.png.
 
 #include "common/controls/notify_combo_box.h"
@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QStatusBar>
 #include <QTreeWidget>
 #include <QUdpSocket>
 #include <QLabel>
@@ -401,6 +402,56 @@ TEST_F(Trv6840Pages, StatsShowsTheRadiosCountersWithTheExtendedRowsOrThePort)
     EXPECT_FALSE(associations->isVisibleTo(stats));
     EXPECT_FALSE(stats->findChild<QLabel *>(QStringLiteral("extended0"))->isVisibleTo(stats));
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+}
+
+// Client Information asks the one radio to refresh (the device has no
+// second refresh object, and a set naming one fails whole), then lists
+// every station of the device with the radio's count; no error is said.
+TEST_F(Trv6840Pages, ClientInformationRefreshesTheOneRadioAndListsItsStations)
+{
+    // A third station in the row the device held free.
+    const std::pair<const char *, const char *> station[] = {
+        {"3", "00125B000002"}, {"4", "2"}, {"5", "3"}, {"6", "-55"}, {"7", "0"}, {"8", "1"}};
+    for (const auto &[column, value] : station) {
+        ASSERT_TRUE(sim->SetValue(Device(), Trv(QStringLiteral("2.1.3.3.4.2.1.%1.1.2").arg(QLatin1String(column))),
+                                  QLatin1String(column) == QLatin1String("3") ? u'x' : u'i', QLatin1String(value)));
+    }
+    ASSERT_TRUE(Open());
+    QStringList statusTexts;
+    QObject::connect(frame->statusBar(), &QStatusBar::messageChanged, frame,
+                     [&](const QString &text) { statusTexts << text; });
+    sim->ClearSets(Device());
+    boxes.texts.clear();
+    MenuItem(QStringLiteral("&Status"), QStringLiteral("&Client Information"))->trigger();
+    ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
+    CSettingsPage *page = Page(QStringLiteral("Client Information"));
+    ASSERT_NE(page, nullptr);
+    auto *clients = page->findChild<QTreeWidget *>(QStringLiteral("stationList"));
+    ASSERT_EQ(clients->topLevelItemCount(), 3);
+    QStringList macs;
+    for (int row = 0; row < clients->topLevelItemCount(); ++row)
+        macs << clients->topLevelItem(row)->text(0);
+    EXPECT_EQ(macs, (QStringList{QStringLiteral("00125B000001"), QStringLiteral("00125B000002"),
+                                 QStringLiteral("00125B000003")}));
+    EXPECT_EQ(clients->topLevelItem(1)->text(3), QStringLiteral("-55 %"));
+    // One count, the 802.11b/g radio's.
+    EXPECT_EQ(Text(QStringLiteral("Client Information"), "countA"), QStringLiteral("3"));
+    EXPECT_EQ(page->FindField("countG"), nullptr);
+    const QList<apsim::SetRecord> sets = sim->Sets(Device());
+    ASSERT_EQ(sets.size(), 1) << SetLines().join(u'|').toStdString();
+    EXPECT_EQ(sets[0].oid, Trv(QStringLiteral("2.1.3.3.4.1.1.2.1")));
+    EXPECT_EQ(sets[0].value, QStringLiteral("1"));
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+    EXPECT_TRUE(statusTexts.filter(QStringLiteral("not exist"), Qt::CaseInsensitive).isEmpty())
+        << statusTexts.join(u'|').toStdString();
+    Grab(QStringLiteral("trv6840_page_clients.png"));
+
+    // Its own Refresh asks again, the one radio alone.
+    sim->ClearSets(Device());
+    page->findChild<QPushButton *>(QStringLiteral("refreshList"))->click();
+    ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
+    EXPECT_EQ(SetLines().size(), 1) << SetLines().join(u'|').toStdString();
+    EXPECT_EQ(clients->topLevelItemCount(), 3);
 }
 
 TEST_F(Trv6840Pages, AdminKeepsTheAddressPairAndPingAndChecksThePairWhenLimiting)

@@ -2,17 +2,19 @@
 // plug-in's window against a simulated TRV-6840 in the test's own device
 // network (10.77.1.1): Performance (its rate group with the 802.11b rates,
 // the control states by B/G mode, rate control and super mode, applies read
-// back from the set record), Rogue AP (protection, the survey, the AP list
+// back from the set record, the RTS lengths' own binder), Rogue AP (protection, the survey, the AP list
 // and the radio state), Device Information (one radio, the MAC range made
 // by replacing characters). Pictures go to build/test-output/trv6840_radio_*.png.
 
 #include "common/controls/notify_list_ctrl.h"
+#include "common/controls/page_binder.h"
 #include "plugins/trv6830/tests/page_fixture.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStatusBar>
@@ -265,6 +267,52 @@ TEST_F(Trv6840RadioPages, PerformanceControlStatesFollowBgModeRateControlAndSupe
     }
     Choose(Combo("wirelessMode"), QStringLiteral("11b Only"));
     Grab(QStringLiteral("trv6840_radio_performance_11b.png"));
+}
+
+// The RTS lengths of both radio instances have a binder of their own on the
+// Performance page beside the page's: made with the page and gone with it,
+// holding those two objects alone, and never read or written by it (the
+// page's main binder reads and writes the radio's RTS length; nothing asks
+// for the second instance's).
+TEST_F(Trv6840RadioPages, PerformanceKeepsAnRtsBinderThatNoRequestUses)
+{
+    const QString rts[] = {Trv(QStringLiteral("2.1.3.3.1.1.1.21.1")), Trv(QStringLiteral("2.1.3.3.1.1.1.21.2"))};
+    ASSERT_TRUE(sim->ClearGets(Device()));
+    ASSERT_TRUE(OpenPerformance());
+    QPointer<CPageBinder> binder;
+    for (CPageBinder *candidate : perf->findChildren<CPageBinder *>()) {
+        QStringList oids;
+        for (int e = 0; e < candidate->VarList().GetCount(); ++e)
+            oids << QLatin1String(candidate->VarList().GetAt(e)->oid);
+        if (oids.contains(rts[1]))
+            binder = candidate;
+    }
+    ASSERT_FALSE(binder.isNull()) << "the page makes the RTS lengths' binder";
+    ASSERT_EQ(binder->VarList().GetCount(), 2);
+    EXPECT_EQ(QLatin1String(binder->VarList().GetAt(0)->oid), rts[0]);
+    EXPECT_EQ(QLatin1String(binder->VarList().GetAt(1)->oid), rts[1]);
+    EXPECT_FALSE(perf->Binders().contains(binder.data())) << "not one the page's refresh or apply runs";
+    int requests = 0;
+    QObject::connect(binder, &CPageBinderBase::BusyChanged, binder, [&requests](bool busy) { requests += busy; });
+
+    ASSERT_TRUE(perf->Refresh() && Idle());
+    EXPECT_EQ(F<QLineEdit>("rts")->text(), QStringLiteral("2346"));
+    F<QLineEdit>("rts")->setText(QStringLiteral("2000"));
+    sim->ClearSets(Device());
+    ASSERT_TRUE(ApplyPerformance());
+    EXPECT_EQ(Status(), QStringLiteral("Setting Success!"));
+    EXPECT_EQ(Sent().value(QStringLiteral("2.1.3.3.1.1.1.21.1")), QStringLiteral("2000"));
+    EXPECT_EQ(requests, 0) << "the binder never sent a request";
+    for (int e = 0; e < 2; ++e)
+        EXPECT_TRUE(binder->VarList().GetAt(e)->value.isEmpty()) << e;
+    for (const apsim::ObjectReadRecord &read : sim->Gets(Device()))
+        EXPECT_NE(read.oid, rts[1]) << read.kind.toStdString();
+    for (const apsim::SetRecord &set : sim->Sets(Device()))
+        EXPECT_NE(set.oid, rts[1]);
+
+    Plugin().exit();
+    awtest::DrainEvents();  // the window goes, its pages with it
+    EXPECT_TRUE(binder.isNull()) << "deleted with the page";
 }
 
 TEST_F(Trv6840RadioPages, PerformanceWarnsOfTheRadioOffThenSendsTheSettings)

@@ -4,8 +4,9 @@
 // instance), the checks with their texts and nothing sent, the write order
 // with and without the device's optional objects, the Multi-SSID resets
 // and their notices, load balancing switched off after a mode other than
-// Access Point, the grouping limits and the site survey. Pictures go to
-// build/test-output/trv6840_wireless_*.png.
+// Access Point, the five AP modes with their sections (the repeater's and
+// the client's root AP, written in their modes), the grouping limits and
+// the site survey. Pictures go to build/test-output/trv6840_wireless_*.png.
 
 #include "common/controls/notify_combo_box.h"
 #include "common/controls/notify_ip_address_ctrl.h"
@@ -203,6 +204,15 @@ const Trv6840CheckCase kTrv6840Checks[] = {
      "The Secondary Radius server's IP is illegal.", ""},
     {"the active HEX key one short", "Access Point", "Open System", "key2", "0011223344556677889900AAB",
      "The Length of the 2nd key in IEEE802.11g must be 26!", ""},
+    {"a repeater without its root AP", "AP Repeater", "", "rootApMac", "", "Please input MAC address!", "rootApMac"},
+    {"a repeater's root AP one digit short", "AP Repeater", "", "rootApMac", "00AA11BB22C",
+     "The length is 12 in IEEE802.11g MAC address", "rootApMac"},
+    {"a repeater without the root AP's SSID", "AP Repeater", "", "repeaterSsid", "", "Please input SSID.",
+     "repeaterSsid"},
+    {"a client without the SSID it joins", "AP Client", "", "repeaterSsid", "", "Please input the SSID!",
+     "repeaterSsid"},
+    {"a client's SSID after a blank", "AP Client", "", "repeaterSsid", " north",
+     "The first character can't be blank.", "repeaterSsid"},
 };
 
 TEST_F(Trv6840Wireless, ChecksRefuseWithTheirTextsAndSendNothing)
@@ -566,10 +576,10 @@ TEST_F(Trv6840Wireless, NumberFieldsTakeTheirRangesBoundsWhenLeft)
     }
 }
 
-// A WDS mode chosen while the radio (instance .1) runs Multi-SSID warns, in
-// the 802.11g wording, that Multi-SSID will be off; "WDS with AP" does not
-// where the device runs both together.
-TEST_F(Trv6840Wireless, AWdsModeWarnsInTheOneRadiosWording)
+// A mode other than Access Point chosen while the radio (instance .1) runs
+// Multi-SSID warns, in the 802.11g wording, that Multi-SSID will be off;
+// "WDS with AP" does not where the device runs both together.
+TEST_F(Trv6840Wireless, AModeOtherThanAccessPointWarnsInTheOneRadiosWording)
 {
     struct Case
     {
@@ -583,6 +593,9 @@ TEST_F(Trv6840Wireless, AWdsModeWarnsInTheOneRadiosWording)
         {"1", "1", "WDS with AP", ""},
         {"1", "0", "WDS with AP", "If you select \"WDS with AP\" mode,IEEE802.11g MSSID will be disabled!"},
         {"0", "0", "WDS", ""},
+        {"1", "1", "AP Repeater", "If you select \"AP Repeater\" mode,IEEE802.11g MSSID will be disabled!"},
+        {"1", "1", "AP Client", "If you select \"AP Client\" mode,IEEE802.11g MSSID will be disabled!"},
+        {"0", "1", "AP Client", ""},
     };
     ASSERT_TRUE(OpenWireless());
     for (const Case &c : cases) {
@@ -599,6 +612,169 @@ TEST_F(Trv6840Wireless, AWdsModeWarnsInTheOneRadiosWording)
         } else {
             EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
         }
+    }
+}
+
+// The radio's five AP modes, each with its sections: the WDS partners in
+// the two WDS modes, the root AP (the device's MAC address, the radio's
+// SSID) in the repeater and client modes, the survey in all four, none of
+// them as an access point; the automatic scan is off and fixed wherever
+// the radio follows another access point, and a repeater or client joins
+// it with the kinds a link carries (no RADIUS server of its own).
+TEST_F(Trv6840Wireless, EachOfTheFiveApModesShowsItsSections)
+{
+    struct Case
+    {
+        const char *mode;
+        bool wds, survey, rootAp, scanFree;
+    };
+    const Case cases[] = {
+        {"Access Point", false, false, false, true}, {"WDS with AP", true, true, false, false},
+        {"WDS", true, true, false, false},           {"AP Repeater", false, true, true, false},
+        {"AP Client", false, true, true, false},
+    };
+    // The device scans for its channel.
+    ASSERT_TRUE(Object(QStringLiteral("2.1.3.3.1.1.1.25.1"), u'i', QStringLiteral("1")));
+    ASSERT_TRUE(OpenWireless());
+    auto *mode = F<CNotifyComboBox>("apMode");
+    QStringList offered;
+    for (int i = 0; i < mode->count(); ++i)
+        offered << mode->itemText(i);
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("Access Point"), QStringLiteral("WDS with AP"),
+                                    QStringLiteral("WDS"), QStringLiteral("AP Repeater"),
+                                    QStringLiteral("AP Client")}));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mode);
+        Reload();
+        ASSERT_EQ(mode->currentText(), QStringLiteral("Access Point"));
+        boxes.texts.clear();
+        Choose("apMode", QLatin1String(c.mode));
+        ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
+        EXPECT_TRUE(E("ssid")->isVisibleTo(Band()));
+        EXPECT_EQ(F<QGroupBox>("wdsGroup")->isVisibleTo(Band()), c.wds);
+        EXPECT_EQ(F<QGroupBox>("surveyGroup")->isVisibleTo(Band()), c.survey);
+        EXPECT_EQ(F<QGroupBox>("repeaterGroup")->isVisibleTo(Band()), c.rootAp);
+        EXPECT_EQ(F<QCheckBox>("autoChannel")->isEnabled(), c.scanFree);
+        EXPECT_EQ(F<QCheckBox>("autoChannel")->isChecked(), c.scanFree);
+        // The channel is the user's to choose without the scan, from the
+        // radio's list outside the WDS modes.
+        EXPECT_EQ(F<QComboBox>("channel")->isEnabled(), !c.scanFree);
+        EXPECT_EQ(F<QComboBox>("channel")->count(), c.wds ? 3 : 11);
+        QStringList kinds;
+        for (int i = 0; i < F<QComboBox>("authentication")->count(); ++i)
+            kinds << F<QComboBox>("authentication")->itemText(i);
+        EXPECT_EQ(kinds.filter(QStringLiteral("Enterprise")).isEmpty(), c.mode != QLatin1String("Access Point"))
+            << kinds.join(u'|').toStdString();
+        if (c.rootAp) {
+            EXPECT_EQ(F<QGroupBox>("repeaterGroup")->title(), QLatin1String(c.mode));
+            EXPECT_EQ(E("rootApMac")->text(), QStringLiteral("00AA00BB00CC"));
+            EXPECT_EQ(E("repeaterSsid")->text(), QStringLiteral("Norvale-6840"));
+            Grab(QStringLiteral("trv6840_wireless_mode_%1.png")
+                     .arg(QString::fromLatin1(c.mode).toLower().replace(u' ', u'_')));
+        }
+    }
+}
+
+// A repeater or client takes its root AP from the survey: every neighbour
+// is listed (WDS or not), and a row clicked names the root AP by its BSSID
+// and SSID; the WDS partners stay as they were.
+TEST_F(Trv6840Wireless, ARepeatingModeTakesItsRootApFromTheSurvey)
+{
+    ASSERT_TRUE(sim->SetEntries(Device(), QStringLiteral("survey"),
+                                {{{QStringLiteral("bssid"), QStringLiteral("00aa11bb22cc")},
+                                  {QStringLiteral("ssid"), QStringLiteral("north")}},
+                                 {{QStringLiteral("bssid"), QStringLiteral("00DD33EE44FF")},
+                                  {QStringLiteral("ssid"), QStringLiteral("south")},
+                                  {QStringLiteral("wds"), QStringLiteral("0")}}}));
+    ASSERT_TRUE(OpenWireless());
+    auto *list = F<CNotifyListCtrl>("surveyList");
+    auto *scan = F<QPushButton>("scan");
+    for (const char *mode : {"AP Repeater", "AP Client"}) {
+        SCOPED_TRACE(mode);
+        Reload();
+        Choose("apMode", QLatin1String(mode));
+        ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
+        scan->click();
+        ASSERT_TRUE(WaitFor([&] { return !AnyBusy() && scan->isEnabled(); }));
+        ASSERT_EQ(list->RowCount(), 2);
+        boxes.texts.clear();
+        list->SelectItem(1);
+        EXPECT_EQ(E("rootApMac")->text(), QStringLiteral("00DD33EE44FF"));
+        EXPECT_EQ(E("repeaterSsid")->text(), QStringLiteral("south"));
+        list->SelectItem(0);
+        EXPECT_EQ(E("rootApMac")->text(), QStringLiteral("00AA11BB22CC"));
+        EXPECT_EQ(E("repeaterSsid")->text(), QStringLiteral("north"));
+        EXPECT_TRUE(E("wdsMac1")->text().isEmpty());
+        EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+    }
+    Grab(QStringLiteral("trv6840_wireless_survey_client.png"));
+}
+
+// An apply of a repeating mode writes the mode (4 "AP Repeater", 5 "AP
+// Client"), the root AP after the accounting (a client's only when whole),
+// then switches load balancing off alone in its request; the device holds
+// them after, and the page reads them back under their names.
+TEST_F(Trv6840Wireless, AnApplyOfARepeatingModeWritesItsRootApAndEndsLoadBalancing)
+{
+    struct Case
+    {
+        const char *mode;
+        const char *value;
+        const char *rootAp;  // typed
+        bool rootApWritten;
+    };
+    const Case cases[] = {
+        {"AP Repeater", "4", "00AA11BB22CC", true},
+        {"AP Client", "5", "00DD33EE44FF", true},
+        {"AP Client", "5", "", false},
+    };
+    ASSERT_TRUE(OpenWireless());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " root AP " + c.rootAp);
+        ASSERT_TRUE(Object(QStringLiteral("2.1.3.3.1.1.1.29.1"), u'i', QStringLiteral("1")));
+        ASSERT_TRUE(Object(QStringLiteral("3.2.1.1.2.1"), u'i', QStringLiteral("1")));
+        ASSERT_TRUE(Object(QStringLiteral("2.1.3.3.1.4.1.1.1"), u's', QStringLiteral("00AA00BB00CC")));
+        Reload();
+        Choose("apMode", QLatin1String(c.mode));
+        E("rootApMac")->setText(QLatin1String(c.rootAp));
+        E("repeaterSsid")->setText(QStringLiteral("north"));
+        ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
+        EXPECT_TRUE(ApplyAndWait()) << boxes.texts.join(u'|').toStdString();
+        EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+        QStringList expected{QStringLiteral("radio"), QStringLiteral("security")};
+        if (c.rootApWritten)
+            expected << QStringLiteral("rootAp");
+        expected << QStringLiteral("consistency") << QStringLiteral("secondaryModes") << QStringLiteral("grouping");
+        EXPECT_EQ(WriteOrder(), expected) << Sent().join(u' ').toStdString();
+        const QStringList sent = Sent();
+        EXPECT_TRUE(sent.contains(QStringLiteral("2.1.3.3.1.1.1.29.1=%1").arg(QLatin1String(c.value))))
+            << sent.join(u' ').toStdString();
+        const QString rootAp = QString::fromLatin1(c.rootAp);
+        EXPECT_EQ(sent.contains(QStringLiteral("2.1.3.3.1.4.1.1.1=") + rootAp), c.rootApWritten)
+            << sent.join(u' ').toStdString();
+        for (const QString &set : sent)
+            EXPECT_FALSE(set.contains(QLatin1String(".2=")) && set.startsWith(QLatin1String("2.1.3.3.")))
+                << set.toStdString();
+        // Load balancing off, alone in its request.
+        int request = -1;
+        for (const apsim::SetRecord &set : sim->Sets(Device())) {
+            if (set.oid == Trv(QStringLiteral("3.2.1.1.2.1"))) {
+                EXPECT_EQ(set.value, QStringLiteral("0"));
+                request = set.request;
+            }
+        }
+        for (const apsim::SetRecord &set : sim->Sets(Device())) {
+            if (set.request == request) {
+                EXPECT_EQ(set.oid, Trv(QStringLiteral("3.2.1.1.2.1")));
+            }
+        }
+        EXPECT_EQ(DeviceValue(Device(), Trv(QStringLiteral("2.1.3.3.1.1.1.29.1"))), QLatin1String(c.value));
+        EXPECT_EQ(DeviceValue(Device(), Trv(QStringLiteral("2.1.3.3.1.4.1.1.1"))),
+                  c.rootApWritten ? rootAp : QStringLiteral("00AA00BB00CC"));
+        EXPECT_EQ(DeviceValue(Device(), Trv(QStringLiteral("3.2.1.1.2.1"))), QStringLiteral("0"));
+        // The reload after the apply shows the mode the device now holds.
+        EXPECT_EQ(F<CNotifyComboBox>("apMode")->currentText(), QLatin1String(c.mode));
+        EXPECT_TRUE(F<QGroupBox>("repeaterGroup")->isVisibleTo(Band()));
     }
 }
 
