@@ -57,7 +57,7 @@ PollTarget *TargetFor(const PollContext &context)
 }
 
 // A copy taken under the lock; empty when the frame is gone.
-bool LiveTarget(void *user, PollTarget *out)
+bool LiveTarget(const void *user, PollTarget *out)
 {
     QMutexLocker locker(&g_targetsMutex);
     const auto *target = static_cast<const PollTarget *>(user);
@@ -65,6 +65,108 @@ bool LiveTarget(void *user, PollTarget *out)
         return false;
     *out = *target;
     return true;
+}
+
+// Client reads ---------------------------------------------------------------
+//
+// A device may be read twice at once (the main window's timed poll and the
+// dashboard's both ask at start-up), and the answers may come in either
+// order. Each read is told apart by the user value it hands the plug-in, a
+// number of its own, so that the stations of a device are stored once per
+// round of reads and never replaced by those of an older read:
+// - an answer older than the one stored last (a later read was stored
+//   first) changes nothing;
+// - an answer of a read that began before the last stored answer came (the
+//   two read the device at the same time) replaces the current list but
+//   adds no history: the stored answer's rows already stand for that moment;
+// - any other answer replaces the list and joins the history.
+
+struct ClientRead
+{
+    PollTarget *target = nullptr;
+    QString agent;
+    quint64 number = 0;        // the device's reads, counted from 1
+    quint64 storedBefore = 0;  // the device's stored answers when it began
+};
+
+struct DeviceReads
+{
+    quint64 asked = 0;         // reads begun
+    quint64 storedNumber = 0;  // the number of the read stored last
+    quint64 stored = 0;        // answers stored
+    QList<quintptr> open;      // the tokens of the reads not yet answered, oldest first
+};
+
+// A device that never answers keeps no more than this many reads open: the
+// oldest is forgotten (its answer, should it still come, is ignored).
+constexpr int kMaxOpenReads = 8;
+
+// Under g_targetsMutex.
+QHash<quintptr, ClientRead> g_clientReads;
+QHash<QPair<PollTarget *, QString>, DeviceReads> g_deviceReads;
+quintptr g_nextReadToken = 1;
+
+// Held from the decision about an answer to the end of its writes, so that
+// two answers for one device are stored one after the other, in the order
+// they were decided.
+QMutex g_storeMutex;
+
+void *BeginClientRead(PollTarget *target, const QString &agent)
+{
+    QMutexLocker locker(&g_targetsMutex);
+    DeviceReads &device = g_deviceReads[{target, agent}];
+    const quintptr token = g_nextReadToken++;
+    g_clientReads.insert(token, ClientRead{target, agent, ++device.asked, device.stored});
+    device.open << token;
+    while (device.open.size() > kMaxOpenReads)
+        g_clientReads.remove(device.open.takeFirst());
+    return reinterpret_cast<void *>(token);
+}
+
+// Forgets a read that ends without an answer to store.
+void DropClientRead(void *user)
+{
+    QMutexLocker locker(&g_targetsMutex);
+    const auto token = reinterpret_cast<quintptr>(user);
+    const ClientRead read = g_clientReads.take(token);
+    if (read.target)
+        g_deviceReads[{read.target, read.agent}].open.removeOne(token);
+}
+
+// The read `user` stands for, while it is open.
+bool FindClientRead(void *user, ClientRead *read)
+{
+    QMutexLocker locker(&g_targetsMutex);
+    const auto found = g_clientReads.constFind(reinterpret_cast<quintptr>(user));
+    if (found == g_clientReads.cend())
+        return false;
+    *read = found.value();
+    return true;
+}
+
+enum class ClientAnswer { Unknown, Older, ListOnly, ListAndHistory };
+
+// What to do with the answer of the read `user`; the read is closed.
+ClientAnswer TakeClientRead(void *user)
+{
+    QMutexLocker locker(&g_targetsMutex);
+    const auto token = reinterpret_cast<quintptr>(user);
+    const ClientRead read = g_clientReads.take(token);
+    if (!read.target)
+        return ClientAnswer::Unknown;
+    DeviceReads &device = g_deviceReads[{read.target, read.agent}];
+    device.open.removeOne(token);
+    if (read.number <= device.storedNumber)
+        return ClientAnswer::Older;
+    return device.stored == read.storedBefore ? ClientAnswer::ListAndHistory : ClientAnswer::ListOnly;
+}
+
+void ClientReadStored(const ClientRead &read)
+{
+    QMutexLocker locker(&g_targetsMutex);
+    DeviceReads &device = g_deviceReads[{read.target, read.agent}];
+    device.storedNumber = read.number;
+    ++device.stored;
 }
 
 QString Text(const char *text)
@@ -162,9 +264,10 @@ void UpdateMaxStations(CADODatabase &db, const QString &agent)
     }
 }
 
-// Writes one poll's stations; returns StationTable's row count.
+// Writes one poll's stations (with `history`, into StationTable too);
+// returns StationTable's row count.
 int StoreStations(CADODatabase &db, const QString &agent, const QString &model, int count,
-                  PlugResultItem **rows)
+                  PlugResultItem **rows, bool history)
 {
     const QDateTime now = QDateTime::currentDateTime();
     db.BeginTransaction();
@@ -175,9 +278,10 @@ int StoreStations(CADODatabase &db, const QString &agent, const QString &model, 
             const QVariantList values = {Text(row.mac) + model, agent, Text(row.authentication),
                                          Text(row.ssidIndex), int(row.signal), Text(row.powerSave),
                                          Text(row.band), 1};
-            db.Execute(QStringLiteral("INSERT INTO StationTable (MacAddress, APipAddress, Authentication, SSID, "
-                                      "`Signal`, PowerSM, STBand, IsActive, DateTime) VALUES (?,?,?,?,?,?,?,?,?)"),
-                       values + QVariantList{now});
+            if (history)
+                db.Execute(QStringLiteral("INSERT INTO StationTable (MacAddress, APipAddress, Authentication, SSID, "
+                                          "`Signal`, PowerSM, STBand, IsActive, DateTime) VALUES (?,?,?,?,?,?,?,?,?)"),
+                           values + QVariantList{now});
             db.Execute(QStringLiteral("INSERT INTO TempStationTable (MacAddress, APipAddress, Authentication, "
                                       "SSID, `Signal`, PowerSM, STBand, IsActive) VALUES (?,?,?,?,?,?,?,?)"),
                        values);
@@ -274,7 +378,13 @@ void PollClients(const PollContext &context)
                     continue;
                 const QByteArray ip = device.ip.toUtf8();
                 const QByteArray mac = device.mac.toUtf8();
-                getClients(ip.constData(), &GetClientCallBack, mac.constData(), target);
+                void *read = BeginClientRead(target, device.ip);
+                try {
+                    getClients(ip.constData(), &GetClientCallBack, mac.constData(), read);
+                } catch (...) {
+                    DropClientRead(read);   // it never started
+                    throw;
+                }
             } catch (const CNVException &e) {
                 if (context.messageBar)
                     context.messageBar->AddString(
@@ -318,6 +428,11 @@ void *CallbackUser(const PollContext &context)
     return TargetFor(context);
 }
 
+void *ClientReadUser(const PollContext &context, const QString &agent)
+{
+    return BeginClientRead(TargetFor(context), agent);
+}
+
 void RunClientPoll(CFrameHost &host, CMainFrame &frame)
 {
     PollClients(ContextOf(host, frame));
@@ -330,22 +445,33 @@ void RunBasicConfigPoll(CFrameHost &host, CMainFrame &frame)
 
 void GetClientCallBack(PlugResultHeader *header, int count, PlugResultItem **rows, void *user)
 {
+    ClientRead read;
     PollTarget target;
-    if (!header || header->status != 0 || !LiveTarget(user, &target))
+    if (!header || header->status != 0 || !FindClientRead(user, &read) || !LiveTarget(read.target, &target)) {
+        DropClientRead(user);
         return;
+    }
     const QString agent = Text(header->agent);
     if (target.log)
         target.log->WriteLogFile(QStringLiteral("GetClientCallBack"),
                                  QStringLiteral("agentIP:%1 ClientNumber:%2 ").arg(agent).arg(count));
+    QMutexLocker storeLock(&g_storeMutex);
+    const ClientAnswer answer = TakeClientRead(user);
+    if (answer == ClientAnswer::Unknown || answer == ClientAnswer::Older)
+        return;   // a later read of the device is stored already
     int stationRows = 0;
     try {
         // The connection of this thread: a plug-in may call back from one of its own.
         CADODatabase &db = target.database->ForCurrentThread();
-        stationRows = StoreStations(db, agent, Text(header->model), rows ? count : 0, rows);
+        stationRows = StoreStations(db, agent, Text(header->model), rows ? count : 0, rows,
+                                    answer == ClientAnswer::ListAndHistory);
     } catch (const CADOException &e) {
+        storeLock.unlock();
         ReportError(target, QStringLiteral("GetClientCallBack") + e.GetErrorText());
         return;
     }
+    ClientReadStored(read);
+    storeLock.unlock();
     SendPollNotice(target, kNoticeClients, agent, Text(header->text));
     if (stationRows > target.clientCountNotice) {
         MainFrameNotice notice;

@@ -52,9 +52,14 @@ namespace InfoPolls {
 void PollClients(const PollContext &context);
 void PollBasicConfig(const PollContext &context);
 
-// The user pointer the polls hand the plug-ins for this context's frame
-// (the same for every poll of that frame).
+// The user pointer the basic-configuration poll hands the plug-ins for this
+// context's frame (the same for every poll of that frame).
 void *CallbackUser(const PollContext &context);
+// The user pointer of one client read of the device at `agent` for this
+// context's frame: every read has its own, so that GetClientCallBack knows
+// which read an answer belongs to (see there). The client poll takes one per
+// device it asks.
+void *ClientReadUser(const PollContext &context, const QString &agent);
 
 // The frame's answers to WM_USER+202 and WM_USER+205.
 void RunClientPoll(CFrameHost &host, CMainFrame &frame);
@@ -63,7 +68,12 @@ void RunBasicConfigPoll(CFrameHost &host, CMainFrame &frame);
 // The plug-ins' callbacks (any thread; `user` is what the poll passed).
 // With a status of 0, the device's stations replace its earlier ones in
 // TempStationTable (none when it has none), join StationTable, and raise the
-// highest station count per band in ApBasicConfigTable.
+// highest station count per band in ApBasicConfigTable. Two reads of one
+// device under way at once (the timed poll's and the dashboard's) are one
+// reading: the answer stored first joins StationTable, the other only
+// replaces the current stations; and an answer of a read older than the one
+// stored last changes nothing. An answer whose read is unknown (not a
+// ClientReadUser value, or its frame gone) is ignored.
 void GetClientCallBack(PlugResultHeader *header, int count, PlugResultItem **rows, void *user);
 // One ApBasicConfigTable row per device (by MAC) and band: the 2.4 GHz
 // labels "802.11b", "802.11g" and "802.11b/g" count as one band.

@@ -2,8 +2,9 @@
 // points: the device view opens a device's configuration window through the
 // plug-in, the frame takes no input while it is open and takes input again
 // on every way out; the firmware of three devices, one of them silent, is
-// upgraded through the program's own FTP server with the progress shown; and
-// the view's group commands reach the workspace tree. Each case runs in a
+// upgraded through the program's own FTP server with the progress shown; the
+// view's group commands reach the workspace tree; and the dashboard lists
+// every station of the devices at start-up. Each case runs in a
 // network namespace of its own (the frame listens for traps on UDP 162).
 
 #include "app/core/airwarden_app.h"
@@ -16,12 +17,16 @@
 #include "app/inventory/group_view.h"
 #include "app/inventory/inventory_area.h"
 #include "app/inventory/up_firmware_dlg.h"
+#include "app/monitoring/general_form.h"
+#include "app/monitoring/monitoring_area.h"
 #include "app/widgets/wait_dlg.h"
 #include "app/widgets/color_list_box.h"
 #include "app/widgets/list_ctrl_ex.h"
 #include "app/widgets/my_control_bar.h"
 #include "app/core/tests/app_test_support.h"
 #include "common/controls/notify_ip_address_ctrl.h"
+#include "db/schema.h"
+#include "platform/ado_database.h"
 #include "platform/ado_recordset.h"
 #include "platform/app_paths.h"
 #include "platform/profile.h"
@@ -36,6 +41,8 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QToolBox>
 
@@ -79,6 +86,23 @@ protected:
     // that the device view lists.
     void StartProgram(int count)
     {
+        PrepareProgram(count);
+        app = std::make_unique<CAirwardenApp>();
+        ASSERT_TRUE(app->InitInstance()) << modal.Messages().join(QLatin1Char('\n')).toStdString();
+        frame = app->MainFrame();
+        ASSERT_NE(frame->FtpServer(), nullptr);
+        for (const apsim::SimulatedDevice &device : sim->Devices())
+            InsertDevice(device, *app->Database());
+        ASSERT_TRUE(frame->SwitchView(QStringLiteral("Group")));
+        view = qobject_cast<CGroupView *>(frame->CurrentView());
+        ASSERT_NE(view, nullptr);
+        view->ShowAllDevices();
+        ASSERT_EQ(view->RowCount(), count);
+    }
+
+    // The program folder, the simulator and the profile of StartProgram.
+    void PrepareProgram(int count)
+    {
         apptest::EnsureGuiApp();
         QDir folder(program.path());
         ASSERT_TRUE(QFile::link(QDir(QStringLiteral(AW_DIST_DIR)).filePath(QStringLiteral("driver")),
@@ -111,22 +135,11 @@ protected:
         RegisterCoreViews(CViewRegistry::Instance());
         RegisterGroupsArea(CViewRegistry::Instance());
         RegisterInventoryArea();
-        app = std::make_unique<CAirwardenApp>();
-        ASSERT_TRUE(app->InitInstance()) << modal.Messages().join(QLatin1Char('\n')).toStdString();
-        frame = app->MainFrame();
-        ASSERT_NE(frame->FtpServer(), nullptr);
-        for (const apsim::SimulatedDevice &device : sim->Devices())
-            InsertDevice(device);
-        ASSERT_TRUE(frame->SwitchView(QStringLiteral("Group")));
-        view = qobject_cast<CGroupView *>(frame->CurrentView());
-        ASSERT_NE(view, nullptr);
-        view->ShowAllDevices();
-        ASSERT_EQ(view->RowCount(), count);
     }
 
-    void InsertDevice(const apsim::SimulatedDevice &device)
+    static void InsertDevice(const apsim::SimulatedDevice &device, CADODatabase &db)
     {
-        CADORecordset rs(app->Database());
+        CADORecordset rs(&db);
         rs.Open(QStringLiteral("DeviceTable"));
         rs.AddNew();
         rs.SetFieldValue(QStringLiteral("ModelName"), QLatin1String(kModel));
@@ -414,6 +427,58 @@ TEST_F(PluginHostTest, TheDeviceViewsGroupCommandsReachTheWorkspaceTree)
     EXPECT_EQ(frame->CurrentView(), view);
     EXPECT_EQ(dialogs, (QStringList{QStringLiteral("CCreateGroupDlg"), QStringLiteral("CGroupExportDlg"),
                                     QStringLiteral("QFileDialog")}));
+}
+
+// At start-up the program's own first client poll and the dashboard's poll
+// read every device at once: the dashboard lists every station of the
+// devices once, and the station history holds one reading of each.
+TEST_F(PluginHostTest, TheDashboardListsEveryStationOfTheDevicesAtStartUp)
+{
+    PrepareProgram(3);
+    RegisterMonitoringArea();
+    {
+        CADODatabase db;
+        db.Open(CADODatabase::EmbeddedConnectionText());
+        ASSERT_TRUE(EnsureEmbeddedSchema(db));
+        for (const apsim::SimulatedDevice &device : sim->Devices())
+            InsertDevice(device, db);
+        db.Close();
+    }
+    // Slow replies, as of busy devices, keep both polls' reads of a device
+    // under way together.
+    for (const apsim::SimulatedDevice &device : sim->Devices())
+        ASSERT_TRUE(sim->SetReplyDelay(device.Ip(), 150));
+    app = std::make_unique<CAirwardenApp>();
+    ASSERT_TRUE(app->InitInstance()) << modal.Messages().join(QLatin1Char('\n')).toStdString();
+    frame = app->MainFrame();
+    auto *form = qobject_cast<CGeneralForm *>(frame->CurrentView());
+    ASSERT_NE(form, nullptr) << "the dashboard is the first view";
+
+    // Two reads of each device, each answer logged as it comes.
+    const auto answers = [&] {
+        return apptest::LogLines(home.FilePath(QStringLiteral("log.txt"))).filter(QStringLiteral("ClientNumber:"));
+    };
+    ASSERT_TRUE(awtest::PumpUntil([&] { return answers().size() >= 6; }, 20000)) << answers().join('\n').toStdString();
+    for (const QString &line : answers())
+        EXPECT_TRUE(line.contains(QLatin1String("ClientNumber:3 "))) << line.toStdString();
+    // What the dashboard lists: the nine stations, each once.
+    const auto listed = [&] {
+        QSet<QString> stations;
+        QStandardItemModel *model = form->StationModel();
+        for (int row = 0; row < model->rowCount(); ++row)
+            stations << model->item(row, 0)->text() + QLatin1Char('@') + model->item(row, 1)->text();
+        return stations;
+    };
+    ASSERT_TRUE(awtest::PumpUntil([&] { return form->StationModel()->rowCount() == 9 && listed().size() == 9; }, 5000))
+        << form->StationModel()->rowCount();
+    for (const apsim::SimulatedDevice &device : sim->Devices())
+        for (int n = 1; n <= 3; ++n)
+            EXPECT_TRUE(listed().contains(QStringLiteral("00115A00000%1@%2").arg(n).arg(device.Ip())))
+                << device.Ip().toStdString() << " station " << n;
+    CADORecordset history(app->Database());
+    history.Open(QStringLiteral("SELECT COUNT(*) FROM StationTable"));
+    EXPECT_EQ(history.GetFieldValue(0).toInt(), 9) << "one reading of each device";
+    EXPECT_TRUE(modal.Messages().isEmpty()) << modal.Messages().join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

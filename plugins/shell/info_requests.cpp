@@ -8,20 +8,13 @@
 #include "plugins/shell/plugin_app.h"
 #include "plugins/shell/plugin_settings.h"
 #include "plugins/shell/result_set.h"
-
-#include <QHash>
+#include "plugins/shell/table_walk.h"
 
 #include <memory>
 
 namespace InfoRequests {
 
 namespace {
-
-using PendingList = QHash<QString, std::shared_ptr<CPlugResultSet>>;
-
-// Rows of walks under way, per agent.
-PendingList g_pendingClients;
-PendingList g_pendingRogue;
 
 constexpr int kClientColumns = 6;
 constexpr char kNoStation[] = "000000000000";
@@ -56,31 +49,6 @@ QString Value(const CSnmpVarList *list, int index)
     return entry ? entry->value : QString();
 }
 
-CPlugResultSet &PendingFor(PendingList &pending, const QString &agent)
-{
-    std::shared_ptr<CPlugResultSet> &set = pending[agent];
-    if (!set)
-        set = std::make_shared<CPlugResultSet>();
-    return *set;
-}
-
-// Takes the agent's rows out of the list (an empty set when none).
-std::shared_ptr<CPlugResultSet> TakePending(PendingList &pending, const QString &agent)
-{
-    std::shared_ptr<CPlugResultSet> set = pending.take(agent);
-    return set ? set : std::make_shared<CPlugResultSet>();
-}
-
-// The module's port and communities for `agent`, and a list to go on with.
-void ContinueWalk(const QString &agent, const CSnmpVarList &list, SnmpAsyncCallback callback,
-                  void *user, bool first)
-{
-    CSnmpAsyncRequest request;
-    ApplyAgentSettings(&request, CPluginSettings::Module().Agent(agent));
-    request.varList = list;
-    request.GetAsync(callback, first, user);
-}
-
 void ReportFailure(const char *prefix, const CNVException &e)
 {
     ModalSeam::Error(nullptr, QLatin1String(prefix) + e.GetErrorText());
@@ -88,66 +56,51 @@ void ReportFailure(const char *prefix, const CNVException &e)
 
 // Client table ------------------------------------------------------------
 
-void DeliverClients(const QString &agent, void *user)
+// What a client walk carries from its call to its end. Its rows are the
+// table walk's own, so two walks of one device at once (the main window's
+// poll and the dashboard's) each deliver that device's stations once, to
+// the callback of their own call.
+struct ClientWalk
 {
-    std::shared_ptr<CPlugResultSet> set = TakePending(g_pendingClients, agent);
-    PlugResultHeader &header = set->Header();
-    header.status = 0;
-    header.agent = set->Keep(agent);
-    header.model = set->Keep(ModelName());
-    set->Deliver(CPlugInApp::Instance().clientCallback, user);
-}
+    PlugResultCallback callback = nullptr;
+    void *user = nullptr;
+    // A row of another shape than the table's: the walk delivers nothing.
+    bool spoiled = false;
+};
 
-void AddClientRow(const QString &agent, const CSnmpVarList *list)
+void AddClientRow(ClientWalk &walk, CPlugResultSet &set, const CSnmpVarList &list)
 {
-    CPlugResultSet &set = PendingFor(g_pendingClients, agent);
+    if (list.GetCount() != kClientColumns) {
+        walk.spoiled = true;
+        return;
+    }
+    const QString mac = Value(&list, ClientMac);
+    if (mac == QLatin1String(kNotDoneValueText) || mac.isEmpty() || mac == QLatin1String(kNoStation))
+        return;   // a free row, or the walk ran past the table
     PlugClientRow &row = set.AddRow().client;
-    row.band = set.Keep(Value(list, ClientBand));
-    row.mac = set.Keep(Value(list, ClientMac));
-    row.authentication = set.Keep(Value(list, ClientAuthentication));
-    row.signal = Value(list, ClientRssi).toInt();
-    row.powerSave = set.Keep(Value(list, ClientPsm));
-    row.ssidIndex = set.Keep(Value(list, ClientSsidIndex));
+    row.band = set.Keep(Value(&list, ClientBand));
+    row.mac = set.Keep(mac);
+    row.authentication = set.Keep(Value(&list, ClientAuthentication));
+    row.signal = Value(&list, ClientRssi).toInt();
+    row.powerSave = set.Keep(Value(&list, ClientPsm));
+    row.ssidIndex = set.Keep(Value(&list, ClientSsidIndex));
 }
 
-void OnClientRow(SnmpResult *result, CSnmpVarList *list, void *user)
+void EndClientWalk(const ClientWalk &walk, PluginTableWalk::End &end)
 {
-    const QString agent = result->agentAddress;
-    if (result->code != 0 || list->GetCount() != kClientColumns) {
-        // A walk that broke off delivers nothing; its rows must not reach the
-        // host with the next walk's.
-        g_pendingClients.remove(agent);
+    if (end.kind == PluginTableWalk::End::StepUnsent) {
+        ModalSeam::Error(nullptr, QStringLiteral("DoGetClient ") + end.result.message);
         return;
     }
-    const QString mac = Value(list, ClientMac);
-    const bool noStation = mac == QLatin1String(kNotDoneValueText) || mac.isEmpty()
-                           || mac == QLatin1String(kNoStation);
-    if (!noStation)
-        AddClientRow(agent, list);
-    if (result->done) {
-        DeliverClients(agent, user);
+    // A walk that broke off delivers nothing; its rows go with it.
+    if (end.kind != PluginTableWalk::End::Done || walk.spoiled)
         return;
-    }
-    try {
-        ContinueWalk(agent, *list, &OnClientRow, user, false);
-    } catch (const CNVException &e) {
-        g_pendingClients.remove(agent);
-        ReportFailure("DoGetClient ", e);
-    }
-}
-
-void OnClientRefreshed(SnmpResult *result, CSnmpVarList *, void *user)
-{
-    if (result->code != 0)
-        return;
-    // A walk of its own: rows of an earlier walk that never ended are gone.
-    g_pendingClients.remove(result->agentAddress);
-    try {
-        ContinueWalk(result->agentAddress, CSnmpVarList(Tables().clientTable, MVT_UMV), &OnClientRow,
-                     user, true);
-    } catch (const CNVException &e) {
-        ReportFailure("DoGetClient ", e);
-    }
+    CPlugResultSet &set = *end.rows;
+    PlugResultHeader &header = set.Header();
+    header.status = 0;
+    header.agent = set.Keep(end.result.agentAddress);
+    header.model = set.Keep(ModelName());
+    set.Deliver(walk.callback, walk.user);
 }
 
 // Counters ---------------------------------------------------------------
@@ -252,86 +205,67 @@ void OnBasicConfig(SnmpResult *result, CSnmpVarList *list, void *user)
 
 // Rogue survey -----------------------------------------------------------
 
-void DeliverRogue(const SnmpResult &result, void *user)
+struct RogueWalk
 {
-    std::shared_ptr<CPlugResultSet> set = TakePending(g_pendingRogue, result.agentAddress);
-    PlugResultHeader &header = set->Header();
-    header.status = 0;
-    header.message = set->Keep(result.message);
-    header.agent = set->Keep(result.agentAddress);
-    header.model = set->Keep(ModelName());
-    set->Deliver(CPlugInApp::Instance().commandCallback, kPlugCmdRogueSurvey, user);
-}
+    PlugCmdCallback callback = nullptr;
+    void *user = nullptr;
+};
 
-void AddRogueRow(const QString &agent, const CSnmpVarList *list)
+void AddRogueRow(CPlugResultSet &set, const CSnmpVarList &list)
 {
-    CPlugResultSet &set = PendingFor(g_pendingRogue, agent);
+    if (Value(&list, RogueType) == QLatin1String(kNotDoneValueText))
+        return;   // the walk ran past the table
     PlugRogueRow &row = set.AddRow().rogue;
-    row.type = set.Keep(Value(list, RogueType));
-    row.channel = set.Keep(Value(list, RogueChannel));
-    row.bssid = set.Keep(Value(list, RogueBssid));
-    row.security = set.Keep(Value(list, RogueSecurity));
-    row.mode = set.Keep(Value(list, RogueMode));
-    row.ssid = set.Keep(Value(list, RogueSsid));
-    row.rssi = set.Keep(Value(list, RogueRssi));
+    row.type = set.Keep(Value(&list, RogueType));
+    row.channel = set.Keep(Value(&list, RogueChannel));
+    row.bssid = set.Keep(Value(&list, RogueBssid));
+    row.security = set.Keep(Value(&list, RogueSecurity));
+    row.mode = set.Keep(Value(&list, RogueMode));
+    row.ssid = set.Keep(Value(&list, RogueSsid));
+    row.rssi = set.Keep(Value(&list, RogueRssi));
 }
 
-void OnRogueRow(SnmpResult *result, CSnmpVarList *list, void *user)
+void EndRogueWalk(const RogueWalk &walk, PluginTableWalk::End &end)
 {
-    const QString agent = result->agentAddress;
-    if (result->code != 0) {
-        g_pendingRogue.remove(agent);
+    using End = PluginTableWalk::End;
+    if (end.kind == End::StepUnsent) {
+        ModalSeam::Error(nullptr, end.result.message);
         return;
     }
-    if (Value(list, RogueType) != QLatin1String(kNotDoneValueText))
-        AddRogueRow(agent, list);
-    if (result->done) {
-        DeliverRogue(*result, user);
+    // A walk that broke off delivers nothing; a survey the device did not
+    // start answers without rows where the model says so.
+    if (end.kind == End::StepFailed || (end.kind == End::SetRefused && !Tables().answerFailedSurvey))
         return;
-    }
-    try {
-        ContinueWalk(agent, *list, &OnRogueRow, user, false);
-    } catch (const CNVException &e) {
-        g_pendingRogue.remove(agent);
-        ModalSeam::Error(nullptr, e.GetErrorText());
-    }
-}
-
-void OnRogueStarted(SnmpResult *result, CSnmpVarList *, void *user)
-{
-    if (result->code != 0) {
-        if (Tables().answerFailedSurvey)
-            DeliverRogue(*result, user);
-        return;
-    }
-    g_pendingRogue.remove(result->agentAddress);
-    try {
-        ContinueWalk(result->agentAddress, CSnmpVarList(Tables().rogueSurvey, MVT_UMV), &OnRogueRow,
-                     user, true);
-    } catch (const CNVException &e) {
-        ModalSeam::Error(nullptr, e.GetErrorText());
-    }
+    CPlugResultSet refused;
+    CPlugResultSet &set = end.rows ? *end.rows : refused;
+    PlugResultHeader &header = set.Header();
+    header.status = 0;
+    header.message = set.Keep(end.result.message);
+    header.agent = set.Keep(end.result.agentAddress);
+    header.model = set.Keep(ModelName());
+    set.Deliver(walk.callback, kPlugCmdRogueSurvey, walk.user);
 }
 
 } // namespace
 
 void GetClients(const QString &agent, PlugResultCallback callback, void *user)
 {
-    CPlugInApp::Instance().clientCallback = callback;
     if (!Tables().clientRefresh || !Tables().clientTable)
         return;
-    CSnmpAsyncRequest request;
-    ApplyAgentSettings(&request, CPluginSettings::Module().Agent(agent));
-    request.varList = CSnmpVarList(Tables().clientRefresh, MVT_SV);
+    CSnmpVarList refresh(Tables().clientRefresh, MVT_SV);
     // One refresh per radio the model has: a one-radio model's device has
     // no second to refresh.
-    for (int i = 0; i < request.varList.GetCount(); ++i) {
-        SnmpVarEntry *entry = request.varList.GetAt(i);
+    for (int i = 0; i < refresh.GetCount(); ++i) {
+        SnmpVarEntry *entry = refresh.GetAt(i);
         entry->value = QStringLiteral("1");
         if (i >= RadioCount())
             entry->access = AccessInvalid;
     }
-    request.SetAsync(&OnClientRefreshed, false, QString(), nullptr, user);
+    auto walk = std::make_shared<ClientWalk>(ClientWalk{callback, user});
+    PluginTableWalk::SetThenWalk(
+        CPluginSettings::Module().Agent(agent), refresh, CSnmpVarList(Tables().clientTable, MVT_UMV),
+        [walk](CPlugResultSet &rows, const CSnmpVarList &row) { AddClientRow(*walk, rows, row); },
+        [walk](PluginTableWalk::End &end) { EndClientWalk(*walk, end); });
 }
 
 void GetTraffic(const QString &agent, PlugResultCallback callback, void *user)
@@ -380,13 +314,17 @@ void StartRogueSurvey(const QString &agent, void *user)
 {
     if (!Tables().rogueStart || !Tables().rogueSurvey)
         return;
-    CSnmpAsyncRequest request;
-    ApplyAgentSettings(&request, CPluginSettings::Module().Agent(agent, true));
-    request.varList = CSnmpVarList(Tables().rogueStart, SVT_SV);
+    CSnmpVarList start(Tables().rogueStart, SVT_SV);
     const QStringList &values = ThisPluginModel().identity->rogueStartValues;
-    for (int i = 0; i < request.varList.GetCount() && i < values.size(); ++i)
-        request.varList.GetAt(i)->value = values[i];
-    request.SetAsync(&OnRogueStarted, false, QString(), nullptr, user);
+    for (int i = 0; i < start.GetCount() && i < values.size(); ++i)
+        start.GetAt(i)->value = values[i];
+    // The host's callback of this call, whatever later calls give.
+    const RogueWalk walk{CPlugInApp::Instance().commandCallback, user};
+    // The start waits as long as the module says; the rows the session's time.
+    PluginTableWalk::SetThenWalk(
+        CPluginSettings::Module().Agent(agent, true), start, CPluginSettings::Module().Agent(agent),
+        CSnmpVarList(Tables().rogueSurvey, MVT_UMV), &AddRogueRow,
+        [walk](PluginTableWalk::End &end) { EndRogueWalk(walk, end); });
 }
 
 void KickOff(const QString &agent, const QString &mac)

@@ -49,8 +49,10 @@ namespace InfoRequests {
 enum RogueColumn { RogueType, RogueChannel, RogueRssi, RogueBssid, RogueSecurity, RogueMode, RogueSsid };
 
 // The client table: a refresh set, then a walk of the table; one result per
-// agent and walk (a walk that breaks off delivers nothing and leaves
-// nothing for the next). Throws CNVException when the refresh cannot be sent.
+// walk, with that walk's rows only, to the callback of its own call (walks
+// of one device at once never mix; a walk that breaks off delivers nothing
+// and leaves nothing for another). Throws CNVException when the refresh
+// cannot be sent.
 void GetClients(const QString &agent, PlugResultCallback callback, void *user);
 // Traffic or error counters of each radio (one read).
 void GetTraffic(const QString &agent, PlugResultCallback callback, void *user);
@@ -60,8 +62,10 @@ void GetErrors(const QString &agent, PlugResultCallback callback, void *user);
 // no rows and a non-zero status (the failure's code).
 void GetBasicConfig(const QString &agent, const QString &text, PlugResultCallback callback,
                     void *user);
-// A rogue survey: a set that starts it, then a walk of its table. Throws
-// CNVException when the set cannot be sent.
+// A rogue survey: a set that starts it, then a walk of its table, kept
+// apart from every other walk as the client walk is; the result goes to the
+// command callback the host gave with this call. Throws CNVException when
+// the set cannot be sent.
 void StartRogueSurvey(const QString &agent, void *user);
 // Disconnects the station with that MAC address (synchronous set).
 void KickOff(const QString &agent, const QString &mac);

@@ -45,8 +45,8 @@ public:
     CSnmpRequest &TrafficRequest() { return *m_traffic; }
     CSnmpRequest &ErrorRequest() { return *m_errors; }
 
-    // The host's callbacks, each replaced by the next call of its export.
-    PlugResultCallback clientCallback = nullptr;
+    // The host's callbacks, each replaced by the next call of its export
+    // (a client or rogue walk keeps the callback of its own call).
     PlugResultCallback trafficCallback = nullptr;
     PlugResultCallback errorCallback = nullptr;
     PlugResultCallback basicConfigCallback = nullptr;

@@ -84,7 +84,7 @@ void OnStep(SnmpResult *result, CSnmpVarList *list, void *user)
         // The list carries this row's instances: the next step reads the row after it.
         Send(*state, *list, false, &OnStep, token);
     } catch (const CNVException &e) {
-        Finish(token, End::StepFailed, Unsent(*result, e));
+        Finish(token, End::StepUnsent, Unsent(*result, e));
     }
 }
 
@@ -101,7 +101,7 @@ void OnStarted(SnmpResult *result, CSnmpVarList *, void *user)
     try {
         Send(*state, state->table, true, &OnStep, token);
     } catch (const CNVException &e) {
-        Finish(token, End::StepFailed, Unsent(*result, e));
+        Finish(token, End::StepUnsent, Unsent(*result, e));
     }
 }
 
@@ -134,10 +134,16 @@ void Walk(const SnmpAgentSettings &agent, const CSnmpVarList &table, RowHandler 
 void SetThenWalk(const SnmpAgentSettings &agent, const CSnmpVarList &start, const CSnmpVarList &table,
                  RowHandler addRow, EndHandler end)
 {
+    SetThenWalk(agent, start, agent, table, std::move(addRow), std::move(end));
+}
+
+void SetThenWalk(const SnmpAgentSettings &startAgent, const CSnmpVarList &start, const SnmpAgentSettings &agent,
+                 const CSnmpVarList &table, RowHandler addRow, EndHandler end)
+{
     const quintptr token = Register(agent, table, std::move(addRow), std::move(end));
     try {
         CSnmpAsyncRequest request;
-        ApplyAgentSettings(&request, agent);
+        ApplyAgentSettings(&request, startAgent);
         request.varList = start;
         request.SetAsync(&OnStarted, false, QString(), nullptr, TokenPointer(token));
     } catch (const CNVException &) {

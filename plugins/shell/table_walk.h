@@ -21,7 +21,8 @@ struct End
     enum Kind {
         Done,        // the walk ran past the table: `rows` holds what was gathered
         SetRefused,  // the starting set failed (no answer, an error status)
-        StepFailed,  // a step failed or could not be sent
+        StepFailed,  // a step failed (no answer, an error status)
+        StepUnsent,  // a step could not be sent: the failure's code and text in `result`
     };
     Kind kind = Done;
     // The last exchange's result (its code and message, the agent).
@@ -43,5 +44,8 @@ void Walk(const SnmpAgentSettings &agent, const CSnmpVarList &table, RowHandler 
 // cannot be sent.
 void SetThenWalk(const SnmpAgentSettings &agent, const CSnmpVarList &start, const CSnmpVarList &table,
                  RowHandler addRow, EndHandler end);
+// The same with the set sent with settings of its own (another time-out).
+void SetThenWalk(const SnmpAgentSettings &startAgent, const CSnmpVarList &start, const SnmpAgentSettings &agent,
+                 const CSnmpVarList &table, RowHandler addRow, EndHandler end);
 
 } // namespace PluginTableWalk

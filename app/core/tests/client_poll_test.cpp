@@ -12,6 +12,7 @@
 #include "tests/support/test_support.h"
 
 #include <QFile>
+#include <QHash>
 
 #include <dlfcn.h>
 
@@ -160,6 +161,121 @@ TEST_F(ClientPollTest, StationsOfActiveDevicesReplaceEachDevicesLastPoll)
     EXPECT_EQ(Count(db, QStringLiteral("SELECT COUNT(*) FROM StationTable")), 9);
 }
 
+// The main window's poll and the dashboard's ask every device at once: each
+// device's stations are listed once and join the history once.
+TEST_F(ClientPollTest, TwoPollsAtOnceStoreEachDevicesStationsOnce)
+{
+    // Slow replies keep both polls' reads of a device under way together.
+    for (int i = 1; i <= 2; ++i)
+        ASSERT_TRUE(sim->SetReplyDelay(Ip(i), 150));
+    InfoPolls::PollClients(context);
+    InfoPolls::PollClients(context);
+    // Four answers, each logged as it comes.
+    const auto answers = [] {
+        return apptest::LogLines(CActionLog::LogFilePath()).filter(QStringLiteral("ClientNumber:"));
+    };
+    ASSERT_TRUE(awtest::PumpUntil([&] { return answers().size() >= 4; }, 15000)) << answers().join('\n').toStdString();
+    for (const QString &line : answers())
+        EXPECT_TRUE(line.contains(QLatin1String("ClientNumber:3 "))) << line.toStdString();
+    for (int i = 1; i <= 2; ++i) {
+        EXPECT_EQ(Count(db, QStringLiteral("SELECT COUNT(*) FROM TempStationTable WHERE APipAddress=?"), {Ip(i)}), 3);
+        EXPECT_EQ(Count(db, QStringLiteral("SELECT COUNT(DISTINCT MacAddress) FROM TempStationTable WHERE APipAddress=?"),
+                        {Ip(i)}), 3);
+        EXPECT_EQ(Count(db, QStringLiteral("SELECT COUNT(*) FROM StationTable WHERE APipAddress=?"), {Ip(i)}), 3)
+            << "one reading of the device in the history";
+    }
+
+    // The next poll on its own is a reading of its own.
+    InfoPolls::PollClients(context);
+    ASSERT_TRUE(awtest::PumpUntil([&] { return answers().size() >= 6; }, 15000));
+    EXPECT_TRUE(awtest::PumpUntil([&] { return Count(db, QStringLiteral("SELECT COUNT(*) FROM StationTable")) == 12; }, 5000))
+        << Count(db, QStringLiteral("SELECT COUNT(*) FROM StationTable"));
+    EXPECT_EQ(Count(db, QStringLiteral("SELECT COUNT(*) FROM TempStationTable")), 6);
+}
+
+// The answers of reads of one device, in the order they come, as the
+// plug-ins give them (each read with its own user value).
+TEST_F(ClientPollTest, AnswersOfOverlappingReadsKeepTheNewestListAndOneHistory)
+{
+    struct Step
+    {
+        char what;        // 'b' begin read N, 'a' answer read N, 'f' read N fails (status -1)
+        int read;
+        const char *mac;  // the one station an answer carries
+    };
+    struct Case
+    {
+        const char *name;
+        QList<Step> steps;
+        QStringList list;     // TempStationTable's stations afterwards
+        QStringList history;  // StationTable's, in order
+    };
+    const QList<Case> cases = {
+        {"answers in the order asked", {{'b', 1, ""}, {'b', 2, ""}, {'a', 1, "A1"}, {'a', 2, "A2"}},
+         {QStringLiteral("A2")}, {QStringLiteral("A1")}},
+        {"the later read answers first", {{'b', 1, ""}, {'b', 2, ""}, {'a', 2, "A2"}, {'a', 1, "A1"}},
+         {QStringLiteral("A2")}, {QStringLiteral("A2")}},
+        {"one read after the other", {{'b', 1, ""}, {'a', 1, "A1"}, {'b', 2, ""}, {'a', 2, "A2"}},
+         {QStringLiteral("A2")}, {QStringLiteral("A1"), QStringLiteral("A2")}},
+        {"a failed read beside a whole one", {{'b', 1, ""}, {'b', 2, ""}, {'f', 2, ""}, {'a', 1, "A1"}},
+         {QStringLiteral("A1")}, {QStringLiteral("A1")}},
+        {"three at once", {{'b', 1, ""}, {'b', 2, ""}, {'a', 1, "A1"}, {'b', 3, ""}, {'a', 3, "A3"}, {'a', 2, "A2"}},
+         {QStringLiteral("A3")}, {QStringLiteral("A1"), QStringLiteral("A3")}},
+    };
+    const auto answer = [](const QString &agent, int status, const char *mac, void *user) {
+        const QByteArray agentText = agent.toUtf8();
+        PlugClientRow station{};
+        station.band = "802.11g";
+        station.mac = mac;
+        station.authentication = "OpenSystem";
+        station.ssidIndex = "1";
+        station.powerSave = "Off";
+        PlugResultItem item;
+        std::memset(&item, 0, sizeof item);
+        item.client = station;
+        PlugResultItem *rows[] = {&item};
+        PlugResultHeader header{};
+        header.status = status;
+        header.agent = agentText.constData();
+        header.model = "M";
+        InfoPolls::GetClientCallBack(&header, status == 0 ? 1 : 0, status == 0 ? rows : nullptr, user);
+    };
+    const auto stations = [&](const char *table, const QString &agent) {
+        CADORecordset rs(&db);
+        rs.Open(QStringLiteral("SELECT MacAddress FROM %1 WHERE APipAddress=? ORDER BY ID").arg(QLatin1String(table)),
+                {agent});
+        QStringList macs;
+        for (; !rs.IsEOF(); rs.MoveNext())
+            macs << rs.GetFieldValue(0).toString().chopped(1);
+        return macs;
+    };
+    int caseNumber = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString agent = QStringLiteral("10.20.0.%1").arg(++caseNumber);
+        QHash<int, void *> reads;
+        for (const Step &step : c.steps) {
+            if (step.what == 'b')
+                reads.insert(step.read, InfoPolls::ClientReadUser(context, agent));
+            else
+                answer(agent, step.what == 'f' ? -1 : 0, step.mac, reads.value(step.read));
+        }
+        EXPECT_EQ(stations("TempStationTable", agent), c.list);
+        EXPECT_EQ(stations("StationTable", agent), c.history);
+    }
+    // A value no read handed out, and an answer that came already, are no
+    // reads.
+    const QString agent = QStringLiteral("10.20.0.99");
+    int notAToken = 0;
+    answer(agent, 0, "X1", &notAToken);
+    answer(agent, 0, "X2", InfoPolls::CallbackUser(context));
+    void *read = InfoPolls::ClientReadUser(context, agent);
+    answer(agent, 0, "X3", read);
+    answer(agent, 0, "X4", read);
+    EXPECT_EQ(stations("TempStationTable", agent), QStringList{QStringLiteral("X3")});
+    EXPECT_EQ(stations("StationTable", agent), QStringList{QStringLiteral("X3")});
+}
+
 TEST_F(ClientPollTest, BasicConfigurationKeepsOneRowPerDeviceAndBand)
 {
     // An older row of the 2.4 GHz band, under another label.
@@ -192,7 +308,7 @@ TEST_F(ClientPollTest, BasicConfigurationKeepsOneRowPerDeviceAndBand)
 
 TEST_F(ClientPollTest, ACallbackFromAnotherThreadWritesWithThatThreadsConnection)
 {
-    void *user = InfoPolls::CallbackUser(context);
+    void *user = InfoPolls::ClientReadUser(context, QStringLiteral("10.9.8.7"));
     PlugClientRow station{};
     station.band = "802.11g";
     station.mac = "00AABBCCDDEE";

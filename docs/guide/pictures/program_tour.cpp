@@ -489,16 +489,10 @@ void ProgramTour::Dashboard()
         m_album.Fail(QStringLiteral("the dashboard is not the first view"));
         return;
     }
-    // The program's first client poll and the dashboard's own, both at the
-    // start, read each device twice at once, and the two reads of one device
-    // spoil each other; the dashboard's next showing reads each device once.
+    // The program's first client poll and the dashboard's own read every
+    // device at the start; the list fills as their answers come.
     const int stations = int(std::size(kTourStations)) + kTrxStations;
-    WaitFor([&] { return form->StationModel()->rowCount() > 0; });
-    for (int attempt = 0; attempt < 3 && form->StationModel()->rowCount() < stations; ++attempt) {
-        Choose(QStringLiteral("Group"));
-        Choose(QStringLiteral("General"));
-        WaitFor([&] { return form->StationModel()->rowCount() >= stations; }, 5000);
-    }
+    WaitFor([&] { return form->StationModel()->rowCount() >= stations; });
     if (form->StationModel()->rowCount() != stations)
         m_album.Fail(QStringLiteral("the dashboard lists %1 stations").arg(form->StationModel()->rowCount()));
     m_album.Take(frame, QStringLiteral("main-window"));

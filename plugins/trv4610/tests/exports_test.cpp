@@ -434,6 +434,156 @@ TEST_F(Trv4610Device, AWalkThatBreaksOffDeliversNothingAndLeavesNothingForTheNex
     EXPECT_EQ(results.received[0].count, 3);
 }
 
+// Two reads of one device at once: each walk keeps its own rows, and
+// its result goes to the callback of its own call. The second caller's
+// callbacks mark what they receive, so a result handed to the wrong caller
+// shows.
+constexpr int kOtherCaller = 1000;
+
+void OtherCallerClientCallback(PlugResultHeader *header, int count, PlugResultItem **rows, void *user)
+{
+    ClientCallback(header, count, rows, user);
+    static_cast<Results *>(user)->received.last().command = kOtherCaller;
+}
+
+void OtherCallerCommandCallback(int command, PlugResultHeader *header, int count, PlugResultItem **rows,
+                                void *user)
+{
+    CommandCallback(command, header, count, rows, user);
+    static_cast<Results *>(user)->received.last().command = kOtherCaller;
+}
+
+// The client read and the rogue survey through the exports, started for the
+// first or the second caller.
+struct WalkKind
+{
+    const char *name;
+    std::function<void(const char *agent, Results *results, bool otherCaller)> start;
+    int command;             // what the first caller's results carry
+    QString firstRow;        // the first column's first row: what a walk's first request reads
+    QStringList rowNames;    // the column that names a row, of every row the device has
+    int nameColumn;
+};
+
+QList<WalkKind> WalkKinds()
+{
+    return {
+        {"client walk",
+         [](const char *agent, Results *results, bool other) {
+             ASSERT_EQ(Plugin().getClients(agent, other ? &OtherCallerClientCallback : &ClientCallback, nullptr,
+                                           results),
+                       0);
+         },
+         -1, Trv(QStringLiteral("2.1.3.3.4.2.1.3.1.1")), {QStringLiteral("00115A000001"), QStringLiteral("00115A000002"), QStringLiteral("00115A000003")}, 1},
+        {"rogue survey",
+         [](const char *agent, Results *results, bool other) {
+             ASSERT_EQ(Plugin().cmdApi(kPlugCmdRogueSurvey, agent, nullptr, results,
+                                       other ? &OtherCallerCommandCallback : &CommandCallback),
+                       0);
+         },
+         kPlugCmdRogueSurvey, Trv(QStringLiteral("3.4.4.4.1.2.1")), {QStringLiteral("00AA11BB22CC"), QStringLiteral("00DD33EE44FF")}, 2},
+    };
+}
+
+QStringList NamesOf(const Result &result, int column)
+{
+    QStringList names;
+    for (const QStringList &row : result.rows)
+        names << row.value(column);
+    return names;
+}
+
+TEST_F(Trv4610Device, TwoReadsOfOneDeviceAtOnceEachDeliverTheDevicesRowsToTheirOwnCaller)
+{
+    for (const WalkKind &kind : WalkKinds()) {
+        SCOPED_TRACE(kind.name);
+        Results first;
+        Results second;
+        Results otherDevice;
+        kind.start("127.1.0.1", &first, false);
+        kind.start("127.1.0.1", &second, true);
+        kind.start("127.1.0.2", &otherDevice, false);
+        ASSERT_TRUE(WaitFor([&] {
+            return !first.received.isEmpty() && !second.received.isEmpty() && !otherDevice.received.isEmpty();
+        }));
+        ASSERT_EQ(first.received.size(), 1);
+        ASSERT_EQ(second.received.size(), 1);
+        EXPECT_EQ(first.received[0].command, kind.command);
+        EXPECT_EQ(second.received[0].command, kOtherCaller) << "the second caller's callback";
+        for (const Result *r : {&first.received[0], &second.received[0], &otherDevice.received[0]}) {
+            EXPECT_EQ(r->status, 0);
+            EXPECT_EQ(r->count, int(kind.rowNames.size()));
+            EXPECT_EQ(NamesOf(*r, kind.nameColumn), kind.rowNames);
+        }
+        EXPECT_EQ(first.received[0].agent, QStringLiteral("127.1.0.1"));
+        EXPECT_EQ(second.received[0].agent, QStringLiteral("127.1.0.1"));
+        EXPECT_EQ(otherDevice.received[0].agent, QStringLiteral("127.1.0.2"));
+    }
+}
+
+TEST_F(Trv4610Device, AReadThatBreaksOffBesideAWholeOneTakesOnlyItsOwnRowsWithIt)
+{
+    // Each walk keeps the community it started with. The whole walk reads
+    // with the write community, which the device takes for reads too; the
+    // other reads with the read community, which the device stops taking
+    // once both walks have their first row: that walk breaks off after one
+    // row. Slow replies keep both walks under way meanwhile.
+    const auto aim = [&](const char *readCommunity) {
+        Plugin().setSnmpParameter(NetworkAddress(Ip(0)), readCommunity, "private", sim->SnmpPort(), 100);
+    };
+    for (const WalkKind &kind : WalkKinds()) {
+        SCOPED_TRACE(kind.name);
+        ASSERT_TRUE(sim->Configure(Ip(0), {QStringLiteral("read-community=public")}));
+        ASSERT_TRUE(sim->SetReplyDelay(Ip(0), 400));
+        ASSERT_TRUE(sim->ClearGets(Ip(0)));
+        Results whole;
+        Results broken;
+        aim("private");
+        kind.start("127.1.0.1", &whole, false);
+        aim("public");
+        kind.start("127.1.0.1", &broken, true);
+        // The first row of each walk has been read.
+        const auto firstRows = [&] {
+            QSet<int> requests;
+            for (const apsim::ObjectReadRecord &read : sim->Gets(Ip(0)))
+                if (read.oid == kind.firstRow)
+                    requests.insert(read.request);
+            return requests.size();
+        };
+        ASSERT_TRUE(WaitFor([&] { return firstRows() >= 2; }));
+        const quint64 refusedBefore = sim->Counters().value(QStringLiteral("snmp-bad-community"));
+        ASSERT_TRUE(sim->Configure(Ip(0), {QStringLiteral("read-community=nobody")}));
+
+        ASSERT_TRUE(WaitForResults(whole, 1));
+        EXPECT_EQ(whole.received[0].count, int(kind.rowNames.size()));
+        EXPECT_EQ(NamesOf(whole.received[0], kind.nameColumn), kind.rowNames);
+        // The broken walk's next row is asked for twice (one retry) in vain.
+        ASSERT_TRUE(WaitFor([&] {
+            return sim->Counters().value(QStringLiteral("snmp-bad-community")) >= refusedBefore + 2;
+        }));
+        // A read of a silent device started now ends after the broken walk
+        // has given up (the same time-out and retry): a survey whose start
+        // goes unanswered says so with an empty result.
+        ASSERT_TRUE(sim->Down(Ip(1)));
+        Results marker;
+        ASSERT_EQ(Plugin().cmdApi(kPlugCmdRogueSurvey, "127.1.0.2", nullptr, &marker, &CommandCallback), 0);
+        ASSERT_TRUE(WaitForResults(marker, 1));
+        EXPECT_EQ(marker.received[0].count, 0);
+        EXPECT_TRUE(broken.received.isEmpty()) << "a walk that breaks off delivers nothing";
+        EXPECT_EQ(whole.received.size(), 1);
+
+        // Nothing of the broken walk is left for the next.
+        ASSERT_TRUE(sim->Up(Ip(1)));
+        ASSERT_TRUE(sim->SetReplyDelay(Ip(0), 0));
+        ASSERT_TRUE(sim->Configure(Ip(0), {QStringLiteral("read-community=public")}));
+        Results next;
+        kind.start("127.1.0.1", &next, false);
+        ASSERT_TRUE(WaitForResults(next, 1));
+        EXPECT_EQ(NamesOf(next.received[0], kind.nameColumn), kind.rowNames);
+        EXPECT_TRUE(broken.received.isEmpty());
+    }
+}
+
 TEST_F(Trv4610Device, TrafficAndErrorCountersOfBothRadios)
 {
     Results traffic;

@@ -1,6 +1,7 @@
 // The host's status queries against simulated TRV-6830 devices: the client
 // walk (two devices at once, free entries, none at all, a walk that breaks
-// off, a silent device), the counters and the basic configuration.
+// off, a silent device), two client walks and two surveys of one device at
+// once, the counters and the basic configuration.
 
 #include "plugins/trv6830/tests/trv6830_test_support.h"
 #include "tests/support/test_support.h"
@@ -101,6 +102,55 @@ TEST_F(Trv6830Status, AWalkThatBreaksOffLeavesNothingForTheNextPoll)
     ASSERT_EQ(Plugin().getClients("127.1.0.1", &ClientCallback, nullptr, &results), 0);
     ASSERT_TRUE(WaitForResults(results, 1));
     EXPECT_EQ(results.received[0].rows, kStations) << "no rows of the broken walk";
+}
+
+// A second caller's callbacks, which mark what they receive: a result handed
+// to the wrong caller shows.
+constexpr int kSecondCaller = 1000;
+
+void SecondCallerClients(PlugResultHeader *header, int count, PlugResultItem **rows, void *user)
+{
+    ClientCallback(header, count, rows, user);
+    static_cast<Results *>(user)->received.last().command = kSecondCaller;
+}
+
+void SecondCallerCommand(int command, PlugResultHeader *header, int count, PlugResultItem **rows, void *user)
+{
+    CommandCallback(command, header, count, rows, user);
+    static_cast<Results *>(user)->received.last().command = kSecondCaller;
+}
+
+TEST_F(Trv6830Status, TwoReadsOfOneDeviceAtOnceEachGetTheDevicesRowsOnce)
+{
+    // The client walk and the rogue survey, each started twice for one
+    // device before either has answered; slow replies keep them side by side.
+    ASSERT_TRUE(sim->SetReplyDelay(Ip(0), 100));
+    Results clients;
+    Results otherClients;
+    Results surveys;
+    Results otherSurveys;
+    ASSERT_EQ(Plugin().getClients("127.1.0.1", &ClientCallback, nullptr, &clients), 0);
+    ASSERT_EQ(Plugin().getClients("127.1.0.1", &SecondCallerClients, nullptr, &otherClients), 0);
+    ASSERT_EQ(Plugin().cmdApi(kPlugCmdRogueSurvey, "127.1.0.1", nullptr, &surveys, &CommandCallback), 0);
+    ASSERT_EQ(Plugin().cmdApi(kPlugCmdRogueSurvey, "127.1.0.1", nullptr, &otherSurveys, &SecondCallerCommand), 0);
+    ASSERT_TRUE(WaitFor([&] {
+        return !clients.received.isEmpty() && !otherClients.received.isEmpty() && !surveys.received.isEmpty()
+               && !otherSurveys.received.isEmpty();
+    }, 15000));
+    for (const Results *r : {&clients, &otherClients}) {
+        ASSERT_EQ(r->received.size(), 1);
+        EXPECT_EQ(r->received[0].rows, kStations);
+    }
+    for (const Results *r : {&surveys, &otherSurveys}) {
+        ASSERT_EQ(r->received.size(), 1);
+        ASSERT_EQ(r->received[0].count, 2);
+        EXPECT_EQ(r->received[0].rows[0][2], QStringLiteral("00AA11BB22CC"));
+        EXPECT_EQ(r->received[0].rows[1][4], QStringLiteral("802.11a"));
+    }
+    EXPECT_EQ(clients.received[0].command, -1);
+    EXPECT_EQ(otherClients.received[0].command, kSecondCaller) << "each result to the callback of its own call";
+    EXPECT_EQ(surveys.received[0].command, kPlugCmdRogueSurvey);
+    EXPECT_EQ(otherSurveys.received[0].command, kSecondCaller);
 }
 
 TEST_F(Trv6830Status, ASilentDeviceGetsNoCallback)

@@ -202,6 +202,29 @@ TEST_F(Trx5720Device, WalksOfTwoDevicesAtOnceKeepTheirRowsApart)
     EXPECT_EQ(macs(second.received.first()), (QStringList{"00B0C9000001", "00B0C9000002", "00B0C9000003"}));
 }
 
+// The main window's poll and the dashboard's read one device at once: each
+// walk delivers the device's stations once.
+TEST_F(Trx5720Device, TwoWalksOfOneDeviceAtOnceEachDeliverItsStations)
+{
+    ASSERT_TRUE(sim->SetEntries(Ip(0), QStringLiteral("clients"),
+                                {Entry{{"mac", "00A0C9000001"}}, Entry{{"mac", "00A0C9000002"}},
+                                 Entry{{"mac", "00A0C9000003"}}}));
+    // Slow replies keep the two walks side by side.
+    ASSERT_TRUE(sim->SetReplyDelay(Ip(0), 100));
+    Results first;
+    Results second;
+    Plugin().getClientInfor("127.1.0.1", &plughost::ClientCallback, nullptr, &first);
+    Plugin().getClientInfor("127.1.0.1", &plughost::ClientCallback, nullptr, &second);
+    ASSERT_TRUE(WaitFor([&] { return !first.received.isEmpty() && !second.received.isEmpty(); }));
+    for (const Results *results : {&first, &second}) {
+        ASSERT_EQ(results->received.size(), 1);
+        QStringList macs;
+        for (const QStringList &row : results->received.first().rows)
+            macs << row.value(2);
+        EXPECT_EQ(macs, (QStringList{"00A0C9000001", "00A0C9000002", "00A0C9000003"}));
+    }
+}
+
 // A walk goes on with the agent settings it started with, though the
 // module's settings are aimed elsewhere meanwhile (another window, a poll).
 TEST_F(Trx5720Device, AWalkKeepsItsAgentSettingsWhenTheModuleIsReAimed)
