@@ -659,11 +659,14 @@ std::string ModelCaseName(const ModelPlugin &model)
 }
 
 // A model whose devices the upgrade runs on, with the objects of the FTP
-// login the plug-in gives them.
+// login the plug-in gives them, and the firmware text a row and the store
+// hold afterwards: the plug-in's mark, or, from a plug-in that leaves the
+// column as it was, the version the device reports (null).
 struct UpgradedModel : ModelPlugin
 {
     const char *userObject;
     const char *passwordObject;
+    const char *storedFirmware;
 };
 
 // The model's plug-in alone in `folder`, loaded by the host with the
@@ -877,17 +880,25 @@ TEST_P(FirmwareUpgradeTest, TheDevicesReachOnlyTheChosenFileAndTheListShowsWhatI
     const QMap<QString, QStringList> shown = StoredColumns();
     view->OnReloadList();
     EXPECT_EQ(StoredColumns(), shown);
-    for (const QString &mac : std::as_const(macs))
+    const QString stored = GetParam().storedFirmware ? QLatin1String(GetParam().storedFirmware)
+                                                     : QLatin1String(kNewFirmware);
+    for (const QString &mac : std::as_const(macs)) {
         EXPECT_EQ(DeviceValue(*host.db, mac, QStringLiteral("FirmwareVer")).toString(),
                   shown.value(mac).value(3)) << mac.toStdString();
+        // Never the version the device ran before.
+        EXPECT_EQ(shown.value(mac).value(3), stored) << mac.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Models, FirmwareUpgradeTest,
     ::testing::Values(UpgradedModel{{"trv4610.plx", "TRV-4610", "TRV-9150"}, "1.3.6.1.4.1.38517.10.37.25.4.3.3.3.0",
-                                    "1.3.6.1.4.1.38517.10.37.25.4.3.3.4.0"},
+                                    "1.3.6.1.4.1.38517.10.37.25.4.3.3.4.0", "UpdatedFW"},
+                      // Its queue knows no firmware column in the list.
+                      UpgradedModel{{"trv9150.plx", "TRV-9150", "TRV-9150"}, "1.3.6.1.4.1.38517.10.37.25.4.3.3.3.0",
+                                    "1.3.6.1.4.1.38517.10.37.25.4.3.3.4.0", nullptr},
                       UpgradedModel{{"trx5720.plx", "TRX-5720", "TRX-4873"}, "1.3.6.1.4.1.38517.10.37.36.4.3.3.2.0",
-                                    "1.3.6.1.4.1.38517.10.37.36.4.3.3.3.0"}),
+                                    "1.3.6.1.4.1.38517.10.37.36.4.3.3.3.0", "UpdatedFW"}),
     [](const ::testing::TestParamInfo<UpgradedModel> &info) { return ModelCaseName(info.param); });
 
 // Each model plug-in, installed alone in the program's plug-in folder,
