@@ -173,29 +173,34 @@ protected:
     }
 };
 
-// A refused value of 70,000 characters, as a text, a label and a number
-// take it: the message names the line and key and shows the value's
-// beginning and its length, never the whole of it.
+// A refused value as a text, a label and a number take it, 70,000 bytes
+// long (60,000 for the template import, whose lines end at 64 KiB): the
+// message names the line and key and shows the value's beginning and its
+// length, never the whole of it.
 struct LongValueCase
 {
     const char *what;
     const char *key;
     QByteArray value;
+    // The template import refuses it too (it leaves lengths to the models).
+    bool imported = true;
 };
 
-QList<LongValueCase> LongValueCases()
+// The lines before the long one, which is line 3.
+const QByteArray kLongBefore = "mask=255.255.255.0\r\nusername=admin\r\n";
+
+QList<LongValueCase> LongValueCases(int kLong = 70000)
 {
-    constexpr int kLong = 70000;
     // Letters that change along the value, so that a message showing more
     // than its beginning shows it.
     QByteArray letters;
     for (int i = 0; letters.size() < kLong; ++i)
         letters += char('a' + i % 26);
     return {
-        {"an SSID", "80211g_ssid", letters},
+        {"an SSID", "80211g_ssid", letters, false},
         {"a label", "80211g_radio_wave", letters},
         {"a number", "80211g_radius_port", QByteArray(kLong, '7')},
-        {"two-byte letters", "80211g_ssid", QByteArray("\xC3\xA9").repeated(kLong / 2)},
+        {"two-byte letters ending in a TAB", "80211g_ssid", QByteArray("\xC3\xA9").repeated(kLong / 2 - 1) + "\t"},
     };
 }
 
@@ -304,7 +309,7 @@ TEST_F(LongValues, EveryModelShowsAPieceOfTheValueAndItsLength)
     for (const LongValueCase &c : LongValueCases()) {
         const QByteArray line = QByteArray(c.key) + '=' + c.value;
         for (const Model &model : std::as_const(models)) {
-            const auto [code, text] = Import(model, kBefore + line + "\r\n" + kAfter);
+            const auto [code, text] = Import(model, kLongBefore + line + "\r\n" + kAfter);
             const std::string where = std::string(c.what) + " / " + model.file + ": " + text.left(300).toStdString();
             EXPECT_EQ(code, kFileUnreadable) << where;
             EXPECT_TRUE(text.contains(QStringLiteral("line %1").arg(kHostileLine))) << where;
@@ -316,9 +321,11 @@ TEST_F(LongValues, EveryModelShowsAPieceOfTheValueAndItsLength)
 
 TEST(LongTemplateValues, TheTemplateImportShowsAPieceOfTheValueAndItsLength)
 {
-    for (const LongValueCase &c : LongValueCases()) {
-        const QByteArray file = "+++Template Name=long\r\nTemplate FilePathName=long.cfg\r\n" + kBefore + c.key + '='
-                                + c.value + "\r\n" + kAfter + "\r\n";
+    for (const LongValueCase &c : LongValueCases(60000)) {
+        if (!c.imported)
+            continue;
+        const QByteArray file = "+++Template Name=long\r\nTemplate FilePathName=long.cfg\r\n" + kLongBefore + c.key
+                                + '=' + c.value + "\r\n" + kAfter + "\r\n";
         const TemplateTransfer::ParseResult result = TemplateTransfer::ParseBytes(file);
         const std::string where = std::string(c.what) + ": " + result.error.left(300).toStdString();
         EXPECT_FALSE(result.ok()) << where;
