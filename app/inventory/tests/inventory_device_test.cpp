@@ -890,6 +890,48 @@ TEST_P(FirmwareUpgradeTest, TheDevicesReachOnlyTheChosenFileAndTheListShowsWhatI
     }
 }
 
+// A device that does not come back from the upgrade's restart cannot say
+// which version it runs now: the plug-in that leaves the list's versions as
+// they were still counts it done, and its row and the store hold no
+// version, never the one it ran before; the device that came back holds its
+// new one.
+class FirmwareUpgradeOfADeviceThatStaysDown : public FirmwareUpgradeTest
+{
+};
+
+TEST_P(FirmwareUpgradeOfADeviceThatStaysDown, StoresNoVersionForIt)
+{
+    invtest::Modal modal([this](QDialog *d) {
+        auto *dialog = qobject_cast<CUpFirmwareDlg *>(d);
+        if (!dialog)
+            return int(QDialog::Rejected);
+        for (int row = 0; row < dialog->ModelList()->topLevelItemCount(); ++row)
+            dialog->ModelList()->SetItemText(row, 1, firmware);
+        dialog->accept();
+        return dialog->result();
+    });
+    const QString down = view->Model()->Text(1, DeviceColumn::IpAddress);
+    QString reply;
+    ASSERT_TRUE(sim->Command(QStringLiteral("files %1 knob stay-down on").arg(down), &reply)) << reply.toStdString();
+    invtest::SelectRows(*view, {0, 1});
+    view->OnDeviceCommand(DeviceCmd::UpgradeFirmware);
+    ASSERT_TRUE(modal.messages.isEmpty()) << modal.messages.join(QLatin1Char('\n')).toStdString();
+    for (int row = 0; row < 2; ++row) {
+        const QString mac = view->Model()->Text(row, DeviceColumn::MacAddress);
+        const bool stayedDown = view->Model()->Text(row, DeviceColumn::IpAddress) == down;
+        EXPECT_EQ(view->Model()->Text(row, DeviceColumn::Result), QStringLiteral("OK")) << row;
+        const QString expected = stayedDown ? QString() : QLatin1String(kNewFirmware);
+        EXPECT_EQ(view->Model()->Text(row, DeviceColumn::Firmware), expected) << row;
+        EXPECT_EQ(DeviceValue(*host.db, mac, QStringLiteral("FirmwareVer")).toString(), expected) << row;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Models, FirmwareUpgradeOfADeviceThatStaysDown,
+    ::testing::Values(UpgradedModel{{"trv9150.plx", "TRV-9150", "TRV-9150"}, "1.3.6.1.4.1.38517.10.37.25.4.3.3.3.0",
+                                    "1.3.6.1.4.1.38517.10.37.25.4.3.3.4.0", nullptr}),
+    [](const ::testing::TestParamInfo<UpgradedModel> &info) { return ModelCaseName(info.param); });
+
 INSTANTIATE_TEST_SUITE_P(
     Models, FirmwareUpgradeTest,
     ::testing::Values(UpgradedModel{{"trv4610.plx", "TRV-4610", "TRV-9150"}, "1.3.6.1.4.1.38517.10.37.25.4.3.3.3.0",
