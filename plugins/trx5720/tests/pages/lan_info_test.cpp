@@ -219,6 +219,12 @@ TEST_F(Trx5720LanPage, TheCloseGuardHoldsWhileTheDevicesApplyIsDelayed)
     Click(QStringLiteral("LAN"), "lanApply");
     ASSERT_NE(WaitDialog(), nullptr);
     ASSERT_TRUE(WaitFor([this] { return sim->Sets(Device()).size() >= 4; }, 10000)) << "the LAN set was taken";
+    // A second into the wait, its elapsed time says so.
+    auto *elapsed = WaitDialog()->findChild<QStatusBar *>(QStringLiteral("waitStatus"));
+    ASSERT_NE(elapsed, nullptr);
+    ASSERT_TRUE(WaitFor([elapsed] { return !elapsed->currentMessage().isEmpty(); }, 5000));
+    EXPECT_EQ(elapsed->currentMessage(), QStringLiteral("Elapsed Time\t\t00:00:01"));
+    Grab(WaitDialog(), QStringLiteral("trx5720_page_wait_elapsed.png"));
     EXPECT_FALSE(frame->close());
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Packet transmiting, Please close window later.")});
     ASSERT_TRUE(WaitFor([this] { return WaitDialog() == nullptr && frame->isEnabled() && !AnyBusy(); }, 20000));
