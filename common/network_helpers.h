@@ -11,9 +11,8 @@
 
 // Small network utilities of the plug-ins: whether an address already
 // answers (a page that hands out addresses refuses one in use), and the
-// workstation's own addresses, MAC addresses and Ethernet adapters. Changing
-// the workstation's adapter settings is not this program's business and is
-// not offered: no call stores or applies an adapter's addresses.
+// workstation's own addresses, MAC addresses and Ethernet adapters, and a
+// static address stored for an adapter's next start (never applied now).
 
 // Sends up to two ICMP echo requests to `host` (a host name or a dotted IPv4
 // address), waiting up to `timeout` hundredths of a second for each, and
@@ -61,6 +60,28 @@ struct EthernetAdapter
 // 1, or 0 when the system's interface list cannot be read (nothing is
 // appended then).
 AWCOMMON_EXPORT int LoadEthernetAdapters(QList<EthernetAdapter> *adapters);
+
+// Stores a static IPv4 address, its subnet mask and a default gateway for
+// the next start of the adapter `instanceId` (an interface's name, as
+// LoadEthernetAdapters gives it). On Linux an adapter's settings for its
+// next start are NetworkManager's connection profile of the interface: the
+// one it runs now, else the one NetworkManager would start on it first. The
+// profile's IPv4 settings become the manual method with this one address
+// (the mask as its prefix) and this gateway ("" for none); the rest of the
+// profile stays. It is saved to disk over the system bus and not applied:
+// the running interface keeps its addresses until it starts again.
+//
+// 1 once NetworkManager has saved the profile; 0, with *error saying why,
+// when a text is longer than 98 bytes or not a dotted IPv4 address or a
+// mask of contiguous ones (nothing is asked then), when no NetworkManager
+// answers on the system bus ($DBUS_SYSTEM_BUS_ADDRESS, else the system's),
+// when it knows no such interface or no profile belongs to it, or when it
+// refuses the update (changing another profile needs the rights
+// NetworkManager's policy grants, usually an administrator's). Blocks the
+// calling thread for the bus's answers. No window of the suite calls it.
+AWCOMMON_EXPORT int SetAdapterAddresses(const QString &instanceId, const QString &ipAddress,
+                                        const QString &subnetMask, const QString &defaultGateway,
+                                        QString *error = nullptr);
 
 // The echo request and reply, for the tests.
 namespace IcmpEcho {

@@ -306,6 +306,11 @@ QString CADODatabase::EmbeddedConnectionText()
     return QStringLiteral("Provider=%1;Data Source=%2").arg(QLatin1String(kSqliteProvider), file);
 }
 
+void CADODatabase::EndLockWaits()
+{
+    EndSqliteLockWaits();
+}
+
 QString CADODatabase::ProfileConnectionText(const Profile &profile)
 {
     const QString section = QStringLiteral("Database");
@@ -352,6 +357,9 @@ void CADODatabasePrivate::Open(const QString &connectionText, const QString &use
         }
         m_db = db;
     }
+    // The time-out's wait, which an ending program cuts short.
+    if (target.backend == Backend::Embedded)
+        InstallSqliteLockWait(m_db.driver()->handle(), kBusyTimeoutMs);
     m_connectionName = name;
     m_backend = target.backend;
     m_thread = QThread::currentThread();

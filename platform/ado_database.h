@@ -57,6 +57,12 @@ public:
     // The connection text the profile asks for (Database\bEnableMySQL and
     // Database\DataSource).
     static QString ProfileConnectionText(const Profile &profile);
+    // The program has begun to end: from now on a statement that finds the
+    // embedded database locked by another program (or connection) waits a
+    // moment (0.2 s) at most instead of the busy time-out, and so does one
+    // already waiting. Process-wide, for good. It only sets a flag, so a
+    // signal handler may call it.
+    static void EndLockWaits();
 
     void SetConnectionString(const QString &connectionText);
     QString GetConnectionString() const;

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+
 namespace {
 
 // Binds one value at `position` (1-based). Texts and blobs stay owned by the
@@ -35,15 +37,51 @@ int BindSqliteValue(sqlite3_stmt *statement, int position, const QVariant &value
     }
 }
 
+// Set once the program has begun to end.
+std::atomic<bool> g_sqliteWaitsEnding{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+// One step of a wait for a locked file, and how long an ending program
+// still waits at most.
+constexpr int kSqliteLockStepMs = 10;
+constexpr int kSqliteEndingWaitMs = 200;
+
+// SQLite's busy handler: another try after a step, until the time-out (its
+// argument) has passed or, once the program ends, a moment has.
+int WaitForSqliteLock(void *timeout, int tries)
+{
+    const qint64 waited = qint64(tries) * kSqliteLockStepMs;
+    const qint64 bound = g_sqliteWaitsEnding.load() ? kSqliteEndingWaitMs : reinterpret_cast<qintptr>(timeout);
+    if (waited >= bound)
+        return 0;
+    sqlite3_sleep(kSqliteLockStepMs);
+    return 1;
+}
+
+sqlite3 *SqliteHandle(const QVariant &handle)
+{
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+        return *static_cast<sqlite3 *const *>(handle.constData());
+    return nullptr;
+}
+
 } // namespace
+
+bool InstallSqliteLockWait(const QVariant &handle, int timeoutMs)
+{
+    sqlite3 *db = SqliteHandle(handle);
+    return db && sqlite3_busy_handler(db, WaitForSqliteLock, reinterpret_cast<void *>(qintptr(timeoutMs))) == SQLITE_OK;
+}
+
+void EndSqliteLockWaits()
+{
+    g_sqliteWaitsEnding.store(true);
+}
 
 int RunSqliteRepeated(const QVariant &handle, const QString &sql, const QList<QVariantList> &runs,
                       AdoDriverError *error)
 {
     *error = AdoDriverError();
-    sqlite3 *db = nullptr;
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
-        db = *static_cast<sqlite3 *const *>(handle.constData());
+    sqlite3 *db = SqliteHandle(handle);
     if (!db) {
         error->failed = true;
         error->text = QStringLiteral("The embedded database is not open.");

@@ -10,3 +10,12 @@
 // the rows changed by all runs; on failure error->failed is set.
 int RunSqliteRepeated(const QVariant &handle, const QString &sql, const QList<QVariantList> &runs,
                       AdoDriverError *error);
+
+// Gives the connection behind `handle` (the QSQLITE driver's sqlite3*) its
+// wait for a file another connection holds: up to `timeoutMs`, or, once the
+// program has begun to end (EndSqliteLockWaits), no more than a moment, a
+// wait under way included. False when the handle is no SQLite connection.
+bool InstallSqliteLockWait(const QVariant &handle, int timeoutMs);
+// From now on every connection's wait for a locked file ends after a moment.
+// Sets a flag only, so a signal handler may call it.
+void EndSqliteLockWaits();

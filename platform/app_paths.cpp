@@ -133,6 +133,28 @@ QFileDevice::Permissions NewFolderMode(const QString &path)
     return IsInDataFolder(path) ? kOwnerOnlyFolder : kUsualFolder;
 }
 
+QFileDevice::Permissions WrittenFileMode(const QString &path)
+{
+    if (IsInDataFolder(path))
+        return kOwnerOnlyFile;
+    const QFileInfo existing(path);
+    return existing.isFile() ? existing.permissions() : kUsualFile;
+}
+
+void KeepHoldingFoldersPrivate(const QString &path)
+{
+    const QString folder = ResolvedPath(DataFolderPath());
+    QString holder = QFileInfo(ResolvedPath(path)).path();
+    while (holder == folder || holder.startsWith(folder + QLatin1Char('/'))) {
+        const QFileInfo entry(holder);
+        if (entry.isDir())
+            DropSharedBits(entry);
+        if (holder == folder)
+            break;
+        holder = entry.path();
+    }
+}
+
 bool MakeFolder(const QString &path)
 {
     const QString folder = QDir::cleanPath(QFileInfo(path).absoluteFilePath());

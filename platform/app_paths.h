@@ -41,6 +41,17 @@ AWPLATFORM_EXPORT bool IsInDataFolder(const QString &path);
 // chose to save, the usual one (0644, 0755), as a saved document has.
 AWPLATFORM_EXPORT QFileDevice::Permissions NewFileMode(const QString &path);
 AWPLATFORM_EXPORT QFileDevice::Permissions NewFolderMode(const QString &path);
+// The mode a file written at `path` is given, whether the write makes it or
+// replaces one that is there: owner-only inside the data folder (0600);
+// elsewhere a file that is there keeps its own mode and a new one gets the
+// usual one (0644).
+AWPLATFORM_EXPORT QFileDevice::Permissions WrittenFileMode(const QString &path);
+// Takes the group and other bits from the folders that hold `path` inside
+// the data folder, the data folder itself included (links are not
+// followed); a path elsewhere changes nothing. For a writer about to put a
+// file there, so that a folder an older run or another tool left open is
+// closed with it.
+AWPLATFORM_EXPORT void KeepHoldingFoldersPrivate(const QString &path);
 // Makes the folder `path` and the missing ones above it, each with its
 // NewFolderMode; true when it exists afterwards.
 AWPLATFORM_EXPORT bool MakeFolder(const QString &path);

@@ -22,7 +22,8 @@ bool CDataFolderSaveFile::open(OpenMode mode)
 {
     const QString path = fileName();
     const QFileInfo target(path);
-    if (!target.exists() && !target.isSymLink() && AppPaths::IsInDataFolder(path)) {
+    const bool inDataFolder = AppPaths::IsInDataFolder(path);
+    if (!target.exists() && !target.isSymLink() && inDataFolder) {
         const QByteArray name = QFile::encodeName(path);
         const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
         struct stat made = {};
@@ -34,10 +35,17 @@ bool CDataFolderSaveFile::open(OpenMode mode)
         if (fd >= 0)
             ::close(fd);
     }
-    if (QSaveFile::open(mode))
-        return true;
-    RemovePlaceholder();
-    return false;
+    if (!QSaveFile::open(mode)) {
+        RemovePlaceholder();
+        return false;
+    }
+    if (inDataFolder) {
+        // QSaveFile has given the file that will stand at the name the mode
+        // of the one it replaces.
+        setPermissions(AppPaths::WrittenFileMode(path));
+        AppPaths::KeepHoldingFoldersPrivate(path);
+    }
+    return true;
 }
 
 void CDataFolderSaveFile::RemovePlaceholder()

@@ -54,7 +54,7 @@ void CActionLog::SetUserName(const QString &user)
     m_userName = user;
 }
 
-void CActionLog::AppLog(const QString &category, const QString &action, const QString &user)
+bool CActionLog::AppLog(const QString &category, const QString &action, const QString &user)
 {
     const QDateTime now = QDateTime::currentDateTime();
     CADODatabase *database;
@@ -69,7 +69,7 @@ void CActionLog::AppLog(const QString &category, const QString &action, const QS
         countLimit = m_countLimit;
     }
     if (!database || !database->IsOpen())
-        return;
+        return true;
     int rows = 0;
     try {
         CADODatabase &db = database->ForCurrentThread();
@@ -82,13 +82,14 @@ void CActionLog::AppLog(const QString &category, const QString &action, const QS
     } catch (const CADOException &e) {
         if (m_errorSink)
             m_errorSink(e.GetErrorText());
-        return;
+        return false;
     }
     if (rows >= countLimit && noticeWindow) {
         MainFrameNotice notice{0, 0, QString::fromLatin1(kLimitNotice)};
         MessageWindows::SendMessage(noticeWindow, WM_MAINFRAME_NOTICE, kNoticeTextLine,
                                     reinterpret_cast<qintptr>(&notice));
     }
+    return true;
 }
 
 void CActionLog::WriteLogFile(const QString &category, const QString &action)

@@ -38,8 +38,9 @@ public:
     // Appends a HistoryTable row (category, user or the logged-in user, now,
     // action) and, when the table has reached the limit, sends the notice
     // window "System log recodes account to max". Any thread: a thread other
-    // than the database's uses a connection of its own.
-    void AppLog(const QString &category, const QString &action, const QString &user = QString());
+    // than the database's uses a connection of its own. False when the
+    // database refused the row (its error went to the error sink).
+    bool AppLog(const QString &category, const QString &action, const QString &user = QString());
     // Appends one "log.txt" line. Any thread. The first write that fails goes
     // to the error sink; later ones lose their lines quietly.
     void WriteLogFile(const QString &category, const QString &action);

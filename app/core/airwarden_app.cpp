@@ -337,8 +337,7 @@ bool CAirwardenApp::StopTemplateRuns()
                                  .arg(run.name)
                                  .arg(run.reached)
                                  .arg(run.total);
-        AppLog(QLatin1String(kSystem), line);
-        WriteLogFile(QLatin1String(kSystem), line);
+        LogEnding(line);
     }
     if (!joined)
         WriteLogFile(QLatin1String(kSystem),
@@ -356,10 +355,16 @@ int CAirwardenApp::CancelFirmwareUpgrades()
             continue;
         ++cancelled;
         const QString line = QStringLiteral("Firmware upgrade of the %1 devices cut by shut-down").arg(record.model);
-        AppLog(QLatin1String(kSystem), line);
-        WriteLogFile(QLatin1String(kSystem), line);
+        LogEnding(line);
     }
     return cancelled;
+}
+
+void CAirwardenApp::LogEnding(const QString &line)
+{
+    WriteLogFile(QLatin1String(kSystem), line);
+    if (!m_log.AppLog(QLatin1String(kSystem), line))
+        WriteLogFile(QLatin1String(kSystem), QStringLiteral("The action log could not store \"%1\"").arg(line));
 }
 
 int CAirwardenApp::ExitInstance()
@@ -377,7 +382,9 @@ int CAirwardenApp::ExitInstance()
     m_currentView = nullptr;
     // A program that stopped at the instance test owns none of the files.
     if (m_instanceLock) {
-        AppLog(QLatin1String(kSystem), QStringLiteral("System close"));
+        // The last line of the log, after what the action log could not store.
+        if (!m_log.AppLog(QLatin1String(kSystem), QStringLiteral("System close")))
+            WriteLogFile(QLatin1String(kSystem), QStringLiteral("The action log could not store \"System close\""));
         WriteLogFile(QLatin1String(kSystem), QStringLiteral("System close"));
         QFile::remove(QDir(AppPaths::DataFile(QLatin1String(kPluginFolder)))
                           .filePath(QLatin1String(kSnmpBootCounterFile)));

@@ -91,6 +91,11 @@ private:
     bool CreateMainFrame();
     void SetUser(const QString &name, int level);
     bool StopTemplateRuns();
+    // A line of the program's ending: "log.txt" first, where a second
+    // signal that ends the process at once finds it already written, then
+    // the action log; a row the database refused (locked by another
+    // program) is said in "log.txt".
+    void LogEnding(const QString &line);
     void ShowError(const QString &text);
 
     QString m_programFolder;

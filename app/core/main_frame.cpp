@@ -18,6 +18,7 @@
 #include "common/snmp/snmp_request.h"
 #include "platform/ado_database.h"
 #include "platform/app_paths.h"
+#include "platform/data_folder_save_file.h"
 #include "platform/ftp_server.h"
 
 #include <QApplication>
@@ -937,14 +938,15 @@ void CMainFrame::OnSaveMessages()
     if (ModalSeam::Exec(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().constFirst();
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // Into the data folder the file is the owner's only, new or replaced.
+    CDataFolderSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
         ModalSeam::Error(this, tr("%1 cannot be written: %2").arg(path, file.errorString()));
         return;
     }
     for (const QString &line : m_messageBar->MessageList()->Lines())
         file.write((line + QLatin1String("\r\n")).toUtf8());
-    if (!file.flush())
+    if (!file.commit())
         ModalSeam::Error(this, tr("%1 cannot be written: %2").arg(path, file.errorString()));
 }
 

@@ -4,6 +4,7 @@
 #include "app/widgets/wait_dlg.h"
 #include "common/controls/modal_seam.h"
 #include "common/process_ending.h"
+#include "platform/ado_database.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -48,6 +49,7 @@ void CProgramEnd::Begin()
         return;
     m_begun = true;
     ProcessEnding::Begin();
+    CADODatabase::EndLockWaits();
     ModalSeam::SetResponder(AnswerWhileEnding);
     // An upgrade keeps this thread inside its plug-in until it ends:
     // cancelled, its call returns.

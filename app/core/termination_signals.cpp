@@ -1,5 +1,7 @@
 #include "app/core/termination_signals.h"
 
+#include "platform/ado_database.h"
+
 #include <QSocketNotifier>
 
 #include <atomic>
@@ -35,6 +37,11 @@ void OnSignal(int signalNumber)
         errno = savedErrno;
         return;
     }
+    // The program ends now. A statement waiting for the embedded database,
+    // which another program holds locked, would keep the event loop from
+    // taking this signal up for the whole busy time-out: it stops waiting
+    // after a moment (only a flag is set: async-signal-safe).
+    CADODatabase::EndLockWaits();
     const unsigned char number = static_cast<unsigned char>(signalNumber);
     // Async-signal-safe.
     [[maybe_unused]] const ssize_t written = ::write(g_pipe[1], &number, 1);

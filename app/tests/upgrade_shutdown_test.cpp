@@ -3,7 +3,8 @@
 // the plug-in's command queue, and the progress window asks before it lets
 // itself be closed; one device is silent, so the queue waits long for its
 // answer when the signal comes. The program must end within a few seconds,
-// asking nothing, name the cut upgrade in its log and send nothing more.
+// asking nothing, name the cut upgrade in its log and send nothing more,
+// also while another program holds the embedded database locked.
 
 #include "app/core/tests/app_test_support.h"
 #include "db/schema.h"
@@ -115,6 +116,26 @@ protected:
     }
 
     QStringList Log() const { return apptest::LogLines(home.FilePath(QStringLiteral("log.txt"))); }
+    QString CutLine() const
+    {
+        return QStringLiteral("System|Firmware upgrade of the %1 devices cut by shut-down").arg(QLatin1String(kUpgradeModel));
+    }
+    // Starts the program and waits until its upgrade waits for the silent
+    // device.
+    void StartUpgradeUntilTheSilentDevice()
+    {
+        StartProgram();
+        ASSERT_TRUE(awtest::PumpUntil([&] { return QueueSets(kUpgradeSilentDevice - 1) >= 6; }, 60000))
+            << running.readAllStandardError().toStdString();
+        ASSERT_EQ(running.state(), QProcess::Running);
+    }
+    // Another program's write transaction on the embedded database: every
+    // writer of the program waits for it, until the busy time-out.
+    void LockTheDatabase()
+    {
+        lockHolder.Open(CADODatabase::EmbeddedConnectionText());
+        lockHolder.BeginTransaction();
+    }
 
     awtest::TempHome home;
     apptest::NoSessionBus noBus;
@@ -123,6 +144,7 @@ protected:
     QString firmware;
     std::unique_ptr<apsim::SimulatorProcess> sim;
     QProcess running;
+    CADODatabase lockHolder;
 };
 
 TEST_F(SignalDuringUpgrade, TheProgramEndsWithinSecondsAskingNothingAndNamesTheCutUpgrade)
@@ -155,6 +177,50 @@ TEST_F(SignalDuringUpgrade, TheProgramEndsWithinSecondsAskingNothingAndNamesTheC
     // No device after the silent one was told anything.
     for (int i = kUpgradeSilentDevice + 1; i < kUpgradeDevices; ++i)
         EXPECT_EQ(QueueSets(i), 0) << DeviceIp(i).toStdString();
+}
+
+// The database is locked by another program when the signal comes: the
+// action log cannot store the shut-down's lines and the program must not
+// wait the busy time-out for each of them. The log names the cut upgrade,
+// says what the action log could not store and ends with the close.
+TEST_F(SignalDuringUpgrade, UnderALockedDatabaseTheEndTakesSecondsAndTheLogSaysWhatWasNotStored)
+{
+    StartUpgradeUntilTheSilentDevice();
+    LockTheDatabase();
+    ASSERT_EQ(::kill(pid_t(running.processId()), SIGTERM), 0);
+    const qint64 took = WaitForEnd(kUpgradeEndBoundMs * 8);
+    const QString errors = QString::fromLocal8Bit(running.readAllStandardError());
+    ASSERT_EQ(running.state(), QProcess::NotRunning) << "still running; standard error:\n" << errors.toStdString();
+    EXPECT_LT(took, kUpgradeEndBoundMs) << errors.toStdString();
+    EXPECT_EQ(running.exitStatus(), QProcess::NormalExit) << errors.toStdString();
+    EXPECT_EQ(running.exitCode(), 0) << errors.toStdString();
+
+    const QStringList log = Log();
+    const QString notStored = QStringLiteral("System|The action log could not store \"%1\"").arg(CutLine().mid(7));
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_EQ(log.count(CutLine()), 1) << log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(log.count(notStored), 1) << log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_LT(log.indexOf(CutLine()), log.indexOf(notStored));
+    EXPECT_EQ(log.last(), QStringLiteral("System|System close")) << log.join(QLatin1Char('\n')).toStdString();
+    lockHolder.RollbackTransaction();
+}
+
+// A second signal ends the process at once, wherever it is: the cut
+// upgrade is in the log before the shut-down waits for anything.
+TEST_F(SignalDuringUpgrade, ASecondSignalFindsTheCutUpgradeLoggedAlready)
+{
+    StartUpgradeUntilTheSilentDevice();
+    LockTheDatabase();
+    ASSERT_EQ(::kill(pid_t(running.processId()), SIGTERM), 0);
+    // Well before the busy time-out of one statement (5 s) is over.
+    EXPECT_TRUE(awtest::PumpUntil([&] { return Log().contains(CutLine()); }, 3000))
+        << Log().join(QLatin1Char('\n')).toStdString();
+    if (running.state() == QProcess::Running)
+        ::kill(pid_t(running.processId()), SIGTERM);
+    WaitForEnd(kUpgradeEndBoundMs * 8);
+    ASSERT_EQ(running.state(), QProcess::NotRunning);
+    EXPECT_EQ(Log().count(CutLine()), 1) << Log().join(QLatin1Char('\n')).toStdString();
+    lockHolder.RollbackTransaction();
 }
 
 } // namespace

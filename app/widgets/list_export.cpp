@@ -477,10 +477,12 @@ bool WriteAndReplace(const QString &chosen, const ListSnapshot &list, const QStr
         return false;
     }
     written.close();
-    // The new file gets the old one's permissions, a new one those a saved
-    // document has where the user chose to save it (the owner's only in the
-    // data folder). The file beside it was the owner's only from its creation.
-    written.setPermissions(targetInfo.exists() ? targetInfo.permissions() : AppPaths::NewFileMode(target));
+    // Inside the data folder the file is the owner's only, whether it is new
+    // or replaces one; elsewhere it gets the old one's permissions, a new one
+    // those a saved document has. The file beside it was the owner's only
+    // from its creation.
+    written.setPermissions(AppPaths::WrittenFileMode(target));
+    AppPaths::KeepHoldingFoldersPrivate(target);
     if (std::rename(QFile::encodeName(aside.fileName()).constData(), QFile::encodeName(target).constData()) != 0) {
         *error = QString::fromLocal8Bit(std::strerror(errno));
         return false;

@@ -1,7 +1,9 @@
 #include "common/controls/page_binder.h"
 
+#include "common/controls/binder_format_p.h"
 #include "common/controls/mac_edit.h"
 #include "common/controls/notify_combo_box.h"
+#include "common/controls/notify_edit.h"
 #include "common/controls/notify_ip_address_ctrl.h"
 #include "common/controls/notify_list_ctrl.h"
 #include "common/device_text.h"
@@ -50,7 +52,7 @@ bool IsBooleanSyntax(int syntax)
 
 bool IsLineEditKind(BoundCtrlKind kind)
 {
-    return kind == BoundEdit || kind == BoundIpAddress || kind == BoundMacEdit;
+    return kind == BoundEdit || kind == BoundIpAddress || kind == BoundMacEdit || kind == BoundFormat;
 }
 
 // Bit numbers as a page writes them: decimal numbers separated by commas.
@@ -162,6 +164,26 @@ void CPageBinder::BindBits(int entry, const QString &bits,
     m_bindings.append(binding);
 }
 
+void CPageBinder::AddFormatBinding(int entry, const QString &format, const QList<CNotifyEdit *> &edits)
+{
+    const SnmpVarEntry *e = EntryAt(entry);
+    const BinderFormat parts(format);
+    if (parts.PartCount() == 0 || edits.size() != parts.PartCount() || edits.contains(nullptr))
+        throw NvError(NvCode::SnmpTooFewControls);
+    CtrlBinding binding;
+    binding.entry = entry;
+    binding.syntax = e->syntax;
+    binding.format = format;
+    binding.kind = BoundFormat;
+    binding.shownParts = QStringList(edits.size(), QString());   // nothing shown yet: empty edits give ""
+    for (CNotifyEdit *edit : edits) {
+        binding.controls << edit;
+        // What the user types marks the page changed; what a read shows does not.
+        m_connections << connect(edit, &QLineEdit::textEdited, this, &CPageBinder::OnControlChange);
+    }
+    m_bindings.append(binding);
+}
+
 void CPageBinder::SetListCtrl(CNotifyListCtrl *list, bool enableOnSelect)
 {
     if (m_list)
@@ -193,6 +215,10 @@ void CPageBinder::UpdateControls(int entry)
         if (binding.ShowsPart(e->syntax)) {
             raw = ExtractPart(raw, binding.offset, binding.syntax);
             text = BytesToText(raw, binding.syntax);
+        } else if (binding.kind == BoundFormat) {
+            // The parts are of the value itself, never of a label.
+            ShowFormat(binding, text);
+            continue;
         } else {
             kept = e->octets;
             if (!list)
@@ -267,6 +293,25 @@ void CPageBinder::ShowInControl(CtrlBinding &binding, const QString &text, const
     throw NvError(NvCode::SnmpBadControlType);
 }
 
+void CPageBinder::ShowFormat(CtrlBinding &binding, const QString &text)
+{
+    const std::optional<QStringList> parts = BinderFormat(binding.format).Split(text);
+    binding.shown = text;
+    binding.shownParts = parts.value_or(QStringList(binding.controls.size(), QString()));
+    for (int i = 0; i < binding.controls.size(); ++i) {
+        auto *edit = qobject_cast<QLineEdit *>(binding.controls.at(i));
+        if (!edit)
+            continue;   // the page has deleted it
+        const QString part = binding.shownParts.at(i);
+        if (part.size() > edit->maxLength())
+            edit->setMaxLength(int(part.size()));
+        ShowDeviceText(edit, part, QByteArray());
+        // A value of another shape is shown whole, as the device holds it,
+        // and goes back so unless the user types the parts.
+        edit->setPlaceholderText(!parts && i == 0 ? text : QString());
+    }
+}
+
 QByteArray CPageBinder::DeviceOctets(const QLineEdit *edit)
 {
     return DeviceText::Octets(edit->text(), edit->property(kKeptOctetsProperty).toByteArray());
@@ -308,6 +353,8 @@ void CPageBinder::UpdateEntries(int entry)
             QByteArray part;
             if (!binding.bits.isEmpty()) {
                 part = CollectBits(binding, raw);
+            } else if (binding.kind == BoundFormat) {
+                part = TextToBytes(FormatText(binding, *e), binding.syntax);
             } else {
                 const NvOptionList *list = binding.options;
                 if (!list && !binding.ShowsPart(e->syntax))
@@ -371,6 +418,34 @@ QString CPageBinder::ControlText(const CtrlBinding &binding, const NvOptionList 
     throw NvError(NvCode::SnmpBadControlType);
 }
 
+QString CPageBinder::FormatText(const CtrlBinding &binding, const SnmpVarEntry &entry) const
+{
+    const BinderFormat format(binding.format);
+    QStringList parts;
+    for (const QPointer<QWidget> &control : binding.controls) {
+        const auto *edit = qobject_cast<const QLineEdit *>(control.data());
+        if (!edit)
+            return binding.shown;   // the page has deleted an edit: nothing to join
+        parts << edit->text();
+    }
+    if (parts == binding.shownParts)
+        return binding.shown;   // untouched: the value as it came
+    const auto refuse = [&](const QString &why) {
+        return CNVException(NvCodeText(NvCode::SnmpBadAssocValue) + QLatin1Char(' ') + why,
+                            NvCode::SnmpBadAssocValue);
+    };
+    for (int i = 0; i < parts.size(); ++i) {
+        if (!BinderFormat::Fits(format.Conversion(i), parts.at(i)))
+            throw refuse(QStringLiteral("Part %1 of %2, \"%3\", is not %4.")
+                             .arg(i + 1)
+                             .arg(entry.NameText(), parts.at(i), BinderFormat::Describe(format.Conversion(i))));
+    }
+    const QString text = format.Join(parts);
+    if (format.Split(text) != parts)
+        throw refuse(QStringLiteral("The parts of %1 would read back otherwise: \"%2\".").arg(entry.NameText(), text));
+    return text;
+}
+
 QByteArray CPageBinder::CollectBits(const CtrlBinding &binding, const QByteArray &raw) const
 {
     // The bytes start as the value has them, so the bits no check box shows
@@ -413,10 +488,12 @@ bool CPageBinder::HasPartBinding(int entry) const
 void CPageBinder::EnableControls(bool enable)
 {
     for (const CtrlBinding &binding : m_bindings) {
-        if (binding.kind != BoundComboBox && binding.kind != BoundEdit)
+        if (binding.kind != BoundComboBox && binding.kind != BoundEdit && binding.kind != BoundFormat)
             continue;
-        if (QWidget *control = binding.controls.value(0))
-            control->setEnabled(enable);
+        for (const QPointer<QWidget> &control : binding.controls) {
+            if (control)
+                control->setEnabled(enable);
+        }
     }
 }
 
@@ -425,9 +502,11 @@ bool CPageBinder::IsModified() const
     if (m_modified)
         return true;
     for (const CtrlBinding &binding : m_bindings) {
-        const auto *edit = qobject_cast<const QLineEdit *>(binding.controls.value(0));
-        if (IsLineEditKind(binding.kind) && edit && edit->isModified())
-            return true;
+        for (const QPointer<QWidget> &control : binding.controls) {
+            const auto *edit = qobject_cast<const QLineEdit *>(control.data());
+            if (IsLineEditKind(binding.kind) && edit && edit->isModified())
+                return true;
+        }
     }
     return false;
 }
@@ -438,9 +517,11 @@ void CPageBinder::SetModified(bool modified)
     if (modified)
         return;
     for (const CtrlBinding &binding : m_bindings) {
-        auto *edit = qobject_cast<QLineEdit *>(binding.controls.value(0));
-        if (IsLineEditKind(binding.kind) && edit)
-            edit->setModified(false);
+        for (const QPointer<QWidget> &control : binding.controls) {
+            auto *edit = qobject_cast<QLineEdit *>(control.data());
+            if (IsLineEditKind(binding.kind) && edit)
+                edit->setModified(false);
+        }
     }
 }
 

@@ -5,7 +5,9 @@
 #include <QList>
 #include <QMetaObject>
 #include <QPointer>
+#include <QStringList>
 
+class CNotifyEdit;
 class CNotifyListCtrl;
 class NvOptionList;
 class QAbstractButton;
@@ -21,6 +23,7 @@ enum BoundCtrlKind {
     BoundButton = 4,     // QAbstractButton: checked or not, or bits
     BoundStatic = 5,     // QLabel: the value's text
     BoundMacEdit = 6,    // CMacEdit: twelve hexadecimal digits
+    BoundFormat = 7,     // CNotifyEdits: the parts of one value's text (BindFormat)
 };
 
 // One bound control (or one group of check boxes for bits of a value).
@@ -31,9 +34,11 @@ struct CtrlBinding
     int syntax = 0;                 // syntax of that part; the entry's for a plain binding
     NvOptionList *options = nullptr;  // the binding's own labels, not owned
     QList<int> bits;                // bit numbers of a bit binding (0: high bit of byte 0)
-    QList<QPointer<QWidget>> controls;  // the control; one check box per bit
+    QList<QPointer<QWidget>> controls;  // the control; one check box per bit, one edit per part
     BoundCtrlKind kind = BoundNone;
-    QString shown;                  // what a combo box was last asked to show
+    QString shown;                  // what a combo box or format binding was last asked to show
+    QString format;                 // a format binding's format
+    QStringList shownParts;         // the parts a format binding's edits were given to show
 
     // Shows a part of the value (another offset or syntax).
     bool ShowsPart(int entrySyntax) const { return offset != 0 || syntax != entrySyntax; }
@@ -82,6 +87,32 @@ public:
     // Binds bits of the value to check boxes, one per bit number of `bits`
     // ("0,1,15"; bit 0 is the high bit of the first byte).
     void BindBits(int entry, const QString &bits, const QList<QAbstractButton *> &buttons);
+    // Spreads one entry's value text over several edits, one per conversion
+    // of `format`: the value's text with "%" and a letter where an edit's
+    // part stands ("%u.%u" for "3.14" in two edits); every other character
+    // stands for itself:
+    //
+    //   m_binder.BindFormat(4, "%u-%u", ui->firstPort, ui->lastPort);
+    //
+    //   %s any text          %h hexadecimal digits
+    //   %i a signed number   %u an unsigned number (both of 32 bits)
+    //   %f a decimal number  %n decimal, or hexadecimal after "0x"
+    //
+    // A read shows each part in its edit; a value without the format's shape
+    // leaves the edits empty and shows whole as the first one's placeholder.
+    // A write joins the edits' texts by the format; while they still show
+    // what the read gave them the value goes back as it came, character for
+    // character. A part its conversion does not take, or parts the format
+    // would read back otherwise (a separator typed into a part), fail the
+    // write with -518 naming them, before anything is sent. Fewer or more
+    // edits than conversions, or none, fail with -522.
+    template <class... Edits>
+    void BindFormat(int entry, const QString &format, Edits *...edits)
+    {
+        AddFormatBinding(entry, format, QList<CNotifyEdit *>{edits...});
+    }
+    // The binding BindFormat makes: the entry's syntax, offset 0, no list.
+    void AddFormatBinding(int entry, const QString &format, const QList<CNotifyEdit *> &edits);
     // Lists the table in `list`. With enableOnSelect, the combo boxes and
     // edits of an MVT_FMV table stay disabled after a read until a row is
     // clicked.
@@ -133,6 +164,8 @@ private:
     void ShowInControl(CtrlBinding &binding, const QString &text, const QByteArray &raw,
                        const NvOptionList *list, const QByteArray &kept);
     QString ControlText(const CtrlBinding &binding, const NvOptionList *list) const;
+    QString FormatText(const CtrlBinding &binding, const SnmpVarEntry &entry) const;
+    void ShowFormat(CtrlBinding &binding, const QString &text);
     QByteArray CollectBits(const CtrlBinding &binding, const QByteArray &raw) const;
     static int MaxByteOfBits(const CtrlBinding &binding);
     SnmpVarEntry *EntryAt(int entry);

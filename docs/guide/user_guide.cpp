@@ -8,6 +8,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <functional>
 
 namespace UserGuide {
 
@@ -25,6 +26,7 @@ constexpr char kGuideStyle[] =
     "h1, h2, h3, h4 { margin-top: 1em !important; margin-bottom: 0.4em !important; }\n"
     "pre { background: #f4f4f4; padding: 0 0.5em; }\n"
     "div.contents { border-bottom: 1px solid #ccc; padding-bottom: 0.3em; }\n"
+    "img { max-width: 100%; height: auto; border: 1px solid #ccc; margin: 0.3em 0; }\n"
     "</style>\n";
 
 QString FirstHeading(const QString &markdown)
@@ -35,15 +37,27 @@ QString FirstHeading(const QString &markdown)
     return match.hasMatch() ? match.captured(1).remove(u'`') : QString();
 }
 
-// Inline code that names a page of the guide becomes a link to it; fenced
-// code blocks stay as written.
+// A link to a page of the guide ("[Events](events.md)", with or without an
+// anchor) leads to its HTML file, and inline code that names a page becomes
+// a link to it; fenced code blocks stay as written.
 QString LinkPages(const QString &markdown, const QList<Page> &pages)
 {
     static const QRegularExpression reference(QStringLiteral("`(?:docs/)?([A-Za-z0-9_-]+)\\.md`"));
+    static const QRegularExpression link(QStringLiteral("\\]\\(([A-Za-z0-9_-]+)\\.md(#[^)\\s]*)?\\)"));
     static const QRegularExpression fence(QStringLiteral("^\\s*(```|~~~)"));
     const auto isPage = [&](const QString &name) {
-        return name != QLatin1String(kFrontPage)
-               && std::any_of(pages.cbegin(), pages.cend(), [&](const Page &p) { return p.name == name; });
+        return std::any_of(pages.cbegin(), pages.cend(), [&](const Page &p) { return p.name == name; });
+    };
+    const auto replaceEach = [](const QString &line, const QRegularExpression &pattern,
+                                const std::function<QString(const QRegularExpressionMatch &)> &replacement) {
+        QString replaced;
+        qsizetype done = 0;
+        for (auto it = pattern.globalMatch(line); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            replaced += line.mid(done, match.capturedStart() - done) + replacement(match);
+            done = match.capturedEnd();
+        }
+        return replaced + line.mid(done);
     };
     QStringList lines = markdown.split(u'\n');
     bool inFence = false;
@@ -54,16 +68,16 @@ QString LinkPages(const QString &markdown, const QList<Page> &pages)
         }
         if (inFence)
             continue;
-        QString linked;
-        qsizetype done = 0;
-        for (auto it = reference.globalMatch(line); it.hasNext();) {
-            const QRegularExpressionMatch match = it.next();
-            linked += line.mid(done, match.capturedStart() - done);
-            linked += isPage(match.captured(1)) ? QStringLiteral("[%1](%2.html)").arg(match.captured(0), match.captured(1))
-                                                : match.captured(0);
-            done = match.capturedEnd();
-        }
-        line = linked + line.mid(done);
+        line = replaceEach(line, link, [&](const QRegularExpressionMatch &match) {
+            return isPage(match.captured(1))
+                       ? QStringLiteral("](%1.html%2)").arg(match.captured(1), match.captured(2))
+                       : match.captured(0);
+        });
+        line = replaceEach(line, reference, [&](const QRegularExpressionMatch &match) {
+            return isPage(match.captured(1)) && match.captured(1) != QLatin1String(kFrontPage)
+                       ? QStringLiteral("[%1](%2.html)").arg(match.captured(0), match.captured(1))
+                       : match.captured(0);
+        });
     }
     return lines.join(u'\n');
 }
@@ -130,23 +144,34 @@ QString PageHtml(const Page &page, const QList<Page> &pages)
     return html;
 }
 
-bool Write(const QString &readme, const QStringList &docs, const QString &folder, QString *error)
+bool Write(const QString &front, const QStringList &others, const QString &folder, QString *error)
 {
     QList<Page> pages;
-    for (const QString &path : QStringList{readme} + docs) {
+    for (const QString &path : QStringList{front} + others) {
         if (!QFileInfo(path).isFile()) {
             *error = QStringLiteral("%1: no such file").arg(path);
             return false;
         }
-        pages << ReadPage(path, path == readme ? QLatin1String(kFrontPage) : QFileInfo(path).completeBaseName());
+        pages << ReadPage(path, path == front ? QLatin1String(kFrontPage) : QFileInfo(path).completeBaseName());
     }
     if (!QDir().mkpath(folder)) {
         *error = QStringLiteral("%1: the folder cannot be made").arg(folder);
         return false;
     }
+    QStringList written;
     for (const Page &page : std::as_const(pages)) {
-        if (!WriteFile(QDir(folder).filePath(page.name + QStringLiteral(".html")), PageHtml(page, pages), error))
+        written << page.name + QStringLiteral(".html");
+        if (!WriteFile(QDir(folder).filePath(written.last()), PageHtml(page, pages), error))
             return false;
+    }
+    // A page an earlier build wrote that the guide no longer has would be
+    // shipped and found by the reader's browser: it goes.
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList({QStringLiteral("*.html")}, QDir::Files)) {
+        if (!written.contains(name) && !QFile::remove(dir.filePath(name))) {
+            *error = QStringLiteral("%1: an old page cannot be removed").arg(dir.filePath(name));
+            return false;
+        }
     }
     return true;
 }

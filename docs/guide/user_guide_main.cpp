@@ -1,5 +1,5 @@
 // Makes the user guide at build time:
-//   aw_user_guide OUTPUT_FOLDER README.md PAGE.md...
+//   aw_user_guide OUTPUT_FOLDER FRONT_PAGE.md PAGE.md...
 #include "user_guide.h"
 
 #include <QGuiApplication>
@@ -26,7 +26,7 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     const QStringList arguments = app.arguments().mid(1);
     if (arguments.size() < 2) {
-        std::fprintf(stderr, "usage: aw_user_guide OUTPUT_FOLDER README.md [PAGE.md...]\n");
+        std::fprintf(stderr, "usage: aw_user_guide OUTPUT_FOLDER FRONT_PAGE.md [PAGE.md...]\n");
         return 2;
     }
     QString error;

@@ -87,14 +87,69 @@ TEST_F(DataFolderModesTest, ASaveIntoTheDataFolderIsOwnerOnlyFromItsCreation)
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), QByteArray("contents"));
 
-    // Elsewhere the usual mode; a file that exists keeps its own.
+    // Elsewhere the usual mode.
     const QString outside = Elsewhere(QStringLiteral("saved.top"));
     SaveArchiveFile(outside, "outside");
     EXPECT_EQ(awtest::ModeBits(outside), 0644);
-    ASSERT_TRUE(QFile::setPermissions(inside, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                  | QFileDevice::ReadGroup));
-    SaveArchiveFile(inside, "again");
-    EXPECT_EQ(awtest::ModeBits(inside), 0640);
+}
+
+// A file of a wider mode that a save replaces, in a folder of a wider mode
+// (an older run's, another tool's): inside the data folder both become the
+// owner's only, the file before anything is written into it; elsewhere both
+// keep their modes.
+TEST_F(DataFolderModesTest, AFileReplacedInsideTheDataFolderIsOwnerOnlyOneElsewhereKeepsItsMode)
+{
+    struct Writer
+    {
+        const char *what;
+        std::function<void(const QString &)> save;
+    };
+    const Writer writers[] = {
+        {"a topology save", [](const QString &path) { SaveArchiveFile(path, "replaced"); }},
+        {"an atomic save",
+         [](const QString &path) {
+             CDataFolderSaveFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             if (AppPaths::IsInDataFolder(path))
+                 EXPECT_EQ(awtest::ModeBits(path), 0644) << "the old file stands until the commit";
+             file.write("replaced");
+             ASSERT_TRUE(file.commit());
+         }},
+    };
+    const auto lay = [](const QString &folder, const QString &file, int folderMode, int fileMode) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old contents");
+        old.close();
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), mode_t(folderMode)), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), mode_t(fileMode)), 0);
+    };
+    for (const Writer &writer : writers) {
+        SCOPED_TRACE(writer.what);
+        const QString name = QString::fromLatin1(writer.what).replace(QLatin1Char(' '), QLatin1Char('-'));
+        const QString insideFolder = InData(name + QStringLiteral("/exports"));
+        const QString inside = insideFolder + QStringLiteral("/list.top");
+        lay(insideFolder, inside, 0755, 0644);
+        ASSERT_EQ(::chmod(QFile::encodeName(InData(name)).constData(), 0755), 0);
+        writer.save(inside);
+        EXPECT_EQ(awtest::ModeBits(inside), 0600);
+        EXPECT_EQ(awtest::ModeBits(insideFolder), 0700);
+        EXPECT_EQ(awtest::ModeBits(InData(name)), 0700);
+        EXPECT_EQ(awtest::ModeBits(home.Path()), 0700);
+        QFile written(inside);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.readAll(), QByteArray("replaced"));
+
+        const QString outsideFolder = Elsewhere(name);
+        for (const int mode : {0644, 0640}) {
+            const QString outside = outsideFolder + QStringLiteral("/list-%1.top").arg(mode, 0, 8);
+            lay(outsideFolder, outside, 0755, mode);
+            writer.save(outside);
+            EXPECT_EQ(awtest::ModeBits(outside), mode);
+            EXPECT_EQ(awtest::ModeBits(outsideFolder), 0755);
+        }
+    }
 }
 
 TEST_F(DataFolderModesTest, ASaveThatIsNotCommittedLeavesNoFileBehind)

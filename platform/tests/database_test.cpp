@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QThread>
 
@@ -1039,10 +1040,66 @@ TEST(EmbeddedDatabase, IsAFileOfTheDataFolderInWalMode)
     QString mode;
     rs.GetFieldValue(0, mode);
     EXPECT_EQ(mode.toLower(), "wal");
-    rs.Open(QStringLiteral("PRAGMA busy_timeout"));
-    int timeout = 0;
-    rs.GetFieldValue(0, timeout);
-    EXPECT_EQ(timeout, 5000);
+}
+
+// A writer that finds the file locked by another connection waits the busy
+// time-out (5 s) before it gives up; once the program ends, a moment. The
+// ending is process-wide and for good: that half runs in a process of its
+// own, this test's executable started again.
+const char kEndingWriterDatabase[] = "AW_TEST_ENDING_WRITER_DATABASE";
+constexpr int kLockTimeoutMs = 5000;
+
+// How long one insert into the locked file took before it failed, in ms;
+// -1 when it did not fail.
+qint64 LockedInsertMs(CADODatabase &db)
+{
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        db.Execute(QStringLiteral("INSERT INTO Held (Name) VALUES ('late')"));
+    } catch (const CADOException &e) {
+        EXPECT_TRUE(e.GetErrorText().contains(QStringLiteral("locked"))) << e.GetErrorText().toStdString();
+        return clock.elapsed();
+    }
+    return -1;
+}
+
+TEST(EmbeddedDatabase, AWriterWaitsTheBusyTimeOutForALockedFileAndAMomentOnceTheProgramEnds)
+{
+    if (qEnvironmentVariableIsSet(kEndingWriterDatabase)) {
+        CADODatabase db;
+        db.Open(qEnvironmentVariable(kEndingWriterDatabase));
+        CADODatabase::EndLockWaits();
+        printf("waited %lld\n", static_cast<long long>(LockedInsertMs(db)));
+        return;
+    }
+    awtest::TempHome home;
+    CADODatabase holder;
+    holder.Open(CADODatabase::EmbeddedConnectionText());
+    holder.Execute(QStringLiteral("CREATE TABLE Held (Name TEXT)"));
+    holder.BeginTransaction();
+
+    CADODatabase writer;
+    writer.Open(CADODatabase::EmbeddedConnectionText());
+    EXPECT_GE(LockedInsertMs(writer), kLockTimeoutMs);
+
+    awtest::EnsureApp();
+    const ::testing::TestInfo *self = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcess ending;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QLatin1String(kEndingWriterDatabase), CADODatabase::EmbeddedConnectionText());
+    ending.setProcessEnvironment(env);
+    ending.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=%1.%2")
+                      .arg(QString::fromUtf8(self->test_suite_name()), QString::fromUtf8(self->name()))});
+    ASSERT_TRUE(ending.waitForFinished(60000));
+    const QString output = QString::fromLocal8Bit(ending.readAllStandardOutput());
+    EXPECT_EQ(ending.exitCode(), 0) << output.toStdString();
+    const QRegularExpressionMatch waited = QRegularExpression(QStringLiteral("waited (-?\\d+)")).match(output);
+    ASSERT_TRUE(waited.hasMatch()) << output.toStdString();
+    EXPECT_GE(waited.captured(1).toLongLong(), 0) << "the insert failed";
+    EXPECT_LT(waited.captured(1).toLongLong(), kLockTimeoutMs / 2) << output.toStdString();
+    holder.RollbackTransaction();
 }
 
 } // namespace

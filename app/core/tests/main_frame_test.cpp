@@ -835,6 +835,14 @@ TEST_F(MainFrameTest, TheMessageBarsMenuClearsAndSaves)
     EXPECT_EQ(Messages()->Lines(), (QStringList{QStringLiteral("first"), QStringLiteral("third")}));
 
     const QString path = home.FilePath(QStringLiteral("messages.log"));
+    {
+        // An older file of that name, readable by all.
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old lines\r\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                                | QFileDevice::ReadOther));
     modal.SetDialogAnswer([&path](QDialog *dialog) {
         auto *files = qobject_cast<QFileDialog *>(dialog);
         EXPECT_NE(files, nullptr);
@@ -845,6 +853,7 @@ TEST_F(MainFrameTest, TheMessageBarsMenuClearsAndSaves)
     QFile saved(path);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), QByteArray("first\r\nthird\r\n"));
+    EXPECT_EQ(awtest::ModeBits(path), 0600) << "in the data folder the owner's only, replacing or not";
 
     frame->Action(Cmd::ClearAllMessages)->trigger();
     EXPECT_EQ(Messages()->GetCount(), 0);
@@ -967,8 +976,12 @@ TEST_F(MainFrameTest, HelpOpensTheShippedUserGuideOrNamesTheFile)
     QFile page(guide);
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     const QByteArray html = page.readAll();
-    EXPECT_TRUE(html.contains("<title>Airwarden</title>"));
-    EXPECT_TRUE(html.contains("href=\"plugins.html\""));
+    // The guide for the people who run the access points, with pictures of
+    // the windows; no developer page.
+    EXPECT_TRUE(html.contains("<title>Airwarden user guide</title>"));
+    EXPECT_TRUE(html.contains("href=\"devices.html\""));
+    EXPECT_TRUE(html.contains("src=\"images/main-window.png\""));
+    EXPECT_FALSE(html.contains("plugins.html"));
 
     QAction *topics = frame->Action(Cmd::HelpTopics);
     ASSERT_NE(topics, nullptr);

@@ -15,6 +15,7 @@
 #include "tests/apsim/simulator_process.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -166,6 +167,44 @@ TEST_F(ShutdownDuringApply, SigtermEndsTheProgramAfterItsWorkersAndNamesTheCutRu
             << history.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(history.last(), QStringLiteral("System|admin|System close"));
     }
+}
+
+// A second signal ends the program at once, whatever its end still waits
+// for: here the template jobs inside the plug-in, whose devices have fallen
+// silent, so that the end waits for their time-outs. (A database another
+// program holds locked no longer keeps the end waiting: the first signal
+// cuts those waits.)
+TEST_F(ShutdownDuringApply, ASecondSignalEndsTheProgramAtOnce)
+{
+    constexpr int kAtOnceMs = 1500;
+    AddOnceTemplate(QStringLiteral("Silent radios"), QDateTime::currentDateTime().addSecs(kShutdownLeadSeconds));
+    QProcess running;
+    running.setProcessEnvironment(ProgramEnvironment());
+    running.start(QStringLiteral(AW_DIST_DIR "/airwarden"), {QStringLiteral("--unattended")});
+    ASSERT_TRUE(running.waitForStarted(10000));
+    ASSERT_TRUE(awtest::PumpUntil([&] { return AnySetArrived(); }, (kShutdownLeadSeconds + 20) * 1000))
+        << running.readAllStandardError().toStdString();
+    for (int i = 0; i < kShutdownDevices; ++i)
+        ASSERT_TRUE(sim->Down(ShutdownDeviceIp(i)));
+
+    const pid_t program = pid_t(running.processId());
+    ASSERT_EQ(::kill(program, SIGTERM), 0);
+    QByteArray errors;
+    ASSERT_TRUE(awtest::PumpUntil([&] {
+        errors += running.readAllStandardError();
+        return errors.contains("signal 15, closing");
+    }, 10000)) << errors.toStdString();
+    running.waitForFinished(kAtOnceMs);
+    ASSERT_EQ(running.state(), QProcess::Running) << "the end waits for the template jobs";
+
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(::kill(program, SIGTERM), 0);
+    ASSERT_TRUE(running.waitForFinished(60000));
+    EXPECT_LT(clock.elapsed(), kAtOnceMs) << (errors + running.readAllStandardError()).toStdString();
+    // Ended by the signal's own action.
+    EXPECT_EQ(running.exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(running.exitCode(), SIGTERM);
 }
 
 } // namespace

@@ -431,44 +431,6 @@ TEST_F(StartupTest, TerminationSignalsEndTheProgramInOrder)
     }
 }
 
-// A second signal ends the program at once, whatever its end still waits
-// for: here the database, which another program holds locked, so that every
-// write of the shut-down waits out its time-out.
-TEST_F(StartupTest, ASecondSignalEndsTheProgramAtOnce)
-{
-    constexpr int kAtOnceMs = 1500;
-    AutoLogin(QStringLiteral("admin"), 0);
-    QProcess running;
-    running.setProcessEnvironment(ProgramEnvironment());
-    running.start(QStringLiteral(AW_DIST_DIR "/airwarden"), {QStringLiteral("--unattended")});
-    ASSERT_TRUE(running.waitForStarted(10000));
-    ASSERT_TRUE(awtest::PumpUntil([&] { return Log().contains(QStringLiteral("MainForm|Start trap event")); }, 20000))
-        << running.readAllStandardError().toStdString();
-    CADODatabase holder;
-    holder.Open(CADODatabase::EmbeddedConnectionText());
-    holder.Execute(QStringLiteral("BEGIN IMMEDIATE"));
-
-    const pid_t program = pid_t(running.processId());
-    ASSERT_EQ(::kill(program, SIGTERM), 0);
-    QByteArray errors;
-    ASSERT_TRUE(awtest::PumpUntil([&] {
-        errors += running.readAllStandardError();
-        return errors.contains("signal 15, closing");
-    }, 10000)) << errors.toStdString();
-    running.waitForFinished(kAtOnceMs);
-    ASSERT_EQ(running.state(), QProcess::Running) << "the end waits for the database";
-
-    QElapsedTimer clock;
-    clock.start();
-    ASSERT_EQ(::kill(program, SIGTERM), 0);
-    ASSERT_TRUE(running.waitForFinished(60000));
-    EXPECT_LT(clock.elapsed(), kAtOnceMs) << (errors + running.readAllStandardError()).toStdString();
-    // Ended by the signal's own action.
-    EXPECT_EQ(running.exitStatus(), QProcess::CrashExit);
-    EXPECT_EQ(running.exitCode(), SIGTERM);
-    holder.Execute(QStringLiteral("ROLLBACK"));
-}
-
 // A profile that cannot be read gives the defaults, and says so once in the
 // log and in the message bar, naming the file.
 TEST_F(StartupTest, AnUnreadableProfileIsNamedInTheLogAndTheMessageBar)

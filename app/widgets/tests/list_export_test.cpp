@@ -29,6 +29,7 @@
 #include <utility>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -380,6 +381,41 @@ TEST_F(ListExportTest, AnExportIntoTheDataFolderIsTheOwnersOnlyOneElsewhereAsUsu
         EXPECT_EQ(awtest::ModeBits(outside), 0644);
     }
     EXPECT_EQ(awtest::ModeBits(ExportFolder()), 0700);
+    EXPECT_TRUE(answers.messages.isEmpty()) << answers.messages.join(QLatin1Char('|')).toStdString();
+}
+
+// An export over a file of a wider mode in a folder of a wider mode (an
+// older run's): inside the data folder both become the owner's only;
+// elsewhere the file keeps the mode it had.
+TEST_F(ListExportTest, AnExportReplacingAWiderFileInTheDataFolderIsTheOwnersOnly)
+{
+    awtest::UsualUmask umask;
+    QTemporaryDir elsewhere;
+    const auto layOld = [](const QString &path, mode_t mode) {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+    };
+    const QList<QPair<const char *, ExportFunction>> formats = {
+        {"txt", ExportListToText}, {"xlsx", ExportListToExcel}, {"pdf", ExportListToPdf}};
+    for (const auto &[extension, exportList] : formats) {
+        SCOPED_TRACE(extension);
+        const QString name = QStringLiteral("old.") + QLatin1String(extension);
+        ASSERT_TRUE(QDir().mkpath(ExportFolder()));
+        ASSERT_EQ(::chmod(QFile::encodeName(ExportFolder()).constData(), 0755), 0);
+        const QString inside = QDir(ExportFolder()).filePath(name);
+        layOld(inside, 0644);
+        ASSERT_TRUE(Export(exportList, inside));
+        EXPECT_EQ(awtest::ModeBits(inside), 0600);
+        EXPECT_EQ(awtest::ModeBits(ExportFolder()), 0700);
+
+        const QString outside = elsewhere.filePath(name);
+        layOld(outside, 0640);
+        ASSERT_TRUE(Export(exportList, outside));
+        EXPECT_EQ(awtest::ModeBits(outside), 0640);
+    }
     EXPECT_TRUE(answers.messages.isEmpty()) << answers.messages.join(QLatin1Char('|')).toStdString();
 }
 

@@ -551,17 +551,62 @@ TEST_F(BinderOnTestAgent, AValueTooShortForItsPartsIsReportedNotShownHalf)
     EXPECT_TRUE(boxes.texts[0].contains("Out of range")) << boxes.texts[0].toStdString();
 }
 
+// The version text "v3.30 build 2" of the agent's text slot 14, in three
+// edits: read, one part changed and written, a part that cannot be written
+// refused before anything is sent.
+TEST_F(BinderOnTestAgent, AValueSpreadOverSeveralEditsIsReadAndWrittenWhole)
+{
+    AW_REQUIRE_PEER(address, "AW_TEST_SNMPD_ADDRESS");
+    AW_REQUIRE_PEER(port, "AW_TEST_SNMPD_PORT");
+    CBinderTestPage page(12, 14);
+    page.AimAtPlaypen(address, quint16(port.toUInt()));
+    const auto agentText = [&] {
+        QProcess get;
+        get.start(QStringLiteral("snmpget"), {"-v2c", "-c", "wrenly", "-Oqv", address + ':' + port,
+                                              QStringLiteral(".1.3.6.1.4.1.8072.9999.9999.3.7.14.0")});
+        get.waitForFinished(20000);
+        return QString::fromUtf8(get.readAllStandardOutput()).trimmed().remove(QLatin1Char('"'));
+    };
+    const QStringList seed{"v3.30 build 2"};
+    page.version.Apply(false, false, QStringLiteral("0"), &seed);
+    ASSERT_TRUE(WaitIdle(page.version));
+    ASSERT_EQ(agentText(), "v3.30 build 2");
+
+    page.version.Load();
+    ASSERT_TRUE(WaitIdle(page.version));
+    EXPECT_EQ(page.versionMajor->text(), "3");
+    EXPECT_EQ(page.versionMinor->text(), "30");
+    EXPECT_EQ(page.versionBuild->text(), "2");
+
+    page.versionMinor->setText("31");
+    QSignalSpy applied(&page.version, &CPageBinderBase::Applied);
+    page.version.Apply();
+    ASSERT_TRUE(WaitIdle(page.version));
+    ASSERT_EQ(applied.size(), 1);
+    EXPECT_EQ(applied[0][0].value<SnmpResult>().code, 0) << applied[0][0].value<SnmpResult>().message.toStdString();
+    EXPECT_EQ(agentText(), "v3.31 build 2");
+
+    page.versionBuild->setText("2b");
+    EXPECT_THROW(page.version.Apply(), CNVException);
+    EXPECT_FALSE(page.version.IsBusy());
+    EXPECT_EQ(applied.size(), 1) << "nothing was sent";
+    EXPECT_EQ(agentText(), "v3.31 build 2");
+}
+
 TEST_F(BinderOnDevice, TheWholePageReadsADeviceAndTheTestAgent)
 {
     AW_REQUIRE_PEER(address, "AW_TEST_SNMPD_ADDRESS");
     AW_REQUIRE_PEER(port, "AW_TEST_SNMPD_PORT");
-    CBinderTestPage whole(15);
+    CBinderTestPage whole(15, 15);
     whole.AimAtDevice(kDevice, quint16(sim.SnmpPort()), "public", "private");
     whole.AimAtPlaypen(address, quint16(port.toUInt()));
     {
         const QStringList values{"02112233C0A8011E01BB44FF"};
         whole.octets.Apply(false, false, "0", &values);
         ASSERT_TRUE(awtest::PumpUntil([&] { return !whole.octets.IsBusy(); }, 15000));
+        const QStringList version{"v4.2 build 17"};
+        whole.version.Apply(false, false, "0", &version);
+        ASSERT_TRUE(awtest::PumpUntil([&] { return !whole.version.IsBusy(); }, 15000));
     }
     whole.resize(900, 640);
     whole.show();
@@ -575,6 +620,7 @@ TEST_F(BinderOnDevice, TheWholePageReadsADeviceAndTheTestAgent)
     EXPECT_EQ(whole.macControl->currentText(), "Disable");
     EXPECT_EQ(whole.octetsAddress->text(), "192.168.1.30");
     EXPECT_EQ(whole.octetsNumber->text(), "443");
+    EXPECT_EQ(whole.versionMinor->text(), "2");
     whole.rangeList->SelectItem(0);
     whole.macList->SelectItem(1);
 

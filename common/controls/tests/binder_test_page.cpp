@@ -89,7 +89,7 @@ QGroupBox *Group(const QString &title, QLayout *layout)
 
 } // namespace
 
-CBinderTestPage::CBinderTestPage(int octetsSlot, QWidget *parent)
+CBinderTestPage::CBinderTestPage(int octetsSlot, int versionSlot, QWidget *parent)
     : QWidget(parent),
       sntpServer(new CNotifyIPAddressCtrl),
       timeZone(new CNotifyComboBox),
@@ -108,6 +108,9 @@ CBinderTestPage::CBinderTestPage(int octetsSlot, QWidget *parent)
       octetsHex(new CNotifyEdit),
       octetsAddress(new CNotifyEdit),
       octetsNumber(new CNotifyEdit),
+      versionMajor(new CNotifyEdit),
+      versionMinor(new CNotifyEdit),
+      versionBuild(new CNotifyEdit),
       statusBar(new QStatusBar)
 {
     setWindowTitle(QStringLiteral("Binder test page"));
@@ -154,6 +157,10 @@ CBinderTestPage::CBinderTestPage(int octetsSlot, QWidget *parent)
     octets.BindBits(0, QStringLiteral("0,1,6,7"),
                     {octetsBits[0], octetsBits[1], octetsBits[2], octetsBits[3]});
 
+    version.VarList().Add(QStringLiteral("1.3.6.1.4.1.8072.9999.9999.3.7.%1").arg(versionSlot),
+                          QStringLiteral("version"), SyntaxDisplayString, AccessReadWrite);
+    version.BindFormat(0, QStringLiteral("v%u.%u build %u"), versionMajor, versionMinor, versionBuild);
+
     // Layout.
     auto *sntpForm = new QFormLayout;
     sntpForm->addRow(QStringLiteral("SNTP/NTP Server IP"), sntpServer);
@@ -193,6 +200,14 @@ CBinderTestPage::CBinderTestPage(int octetsSlot, QWidget *parent)
     for (QCheckBox *bit : octetsBits)
         bits->addWidget(bit);
     octetsForm->addRow(QStringLiteral("Byte 0"), bits);
+    auto *versionRow = new QHBoxLayout;
+    versionRow->addWidget(new QLabel(QStringLiteral("v")));
+    versionRow->addWidget(versionMajor);
+    versionRow->addWidget(new QLabel(QStringLiteral(".")));
+    versionRow->addWidget(versionMinor);
+    versionRow->addWidget(new QLabel(QStringLiteral("build")));
+    versionRow->addWidget(versionBuild);
+    octetsForm->addRow(QStringLiteral("Version"), versionRow);
 
     auto *grid = new QGridLayout;
     grid->addWidget(Group(QStringLiteral("SNTP/NTP Setting"), sntpForm), 0, 0);
@@ -225,12 +240,14 @@ void CBinderTestPage::AimAtDevice(const QString &address, quint16 port,
 
 void CBinderTestPage::AimAtPlaypen(const QString &address, quint16 port)
 {
-    octets.request.agentAddress = address;
-    octets.request.port = port;
-    octets.request.version = 1;
-    octets.request.readCommunity = QStringLiteral("wrenly");
-    octets.request.writeCommunity = QStringLiteral("mostane");
-    octets.request.timeout = 100;
+    for (CPageBinderBase *binder : {static_cast<CPageBinderBase *>(&octets), static_cast<CPageBinderBase *>(&version)}) {
+        binder->request.agentAddress = address;
+        binder->request.port = port;
+        binder->request.version = 1;
+        binder->request.readCommunity = QStringLiteral("wrenly");
+        binder->request.writeCommunity = QStringLiteral("mostane");
+        binder->request.timeout = 100;
+    }
 }
 
 void CBinderTestPage::Refresh()
@@ -242,11 +259,11 @@ void CBinderTestPage::Refresh()
 
 QList<CPageBinderBase *> CBinderTestPage::Binders()
 {
-    return {&sntp, &admin, &ranges, &macState, &macRows, &octets};
+    return {&sntp, &admin, &ranges, &macState, &macRows, &octets, &version};
 }
 
 bool CBinderTestPage::IsBusy() const
 {
     return sntp.IsBusy() || admin.IsBusy() || ranges.IsBusy() || macState.IsBusy()
-           || macRows.IsBusy() || octets.IsBusy();
+           || macRows.IsBusy() || octets.IsBusy() || version.IsBusy();
 }

@@ -24,13 +24,14 @@ class CBinderTestPage : public QWidget
 public:
     // `octetsSlot` is the test agent's writable octet slot (1 to 16) that
     // the octets binder reads and writes: tests running side by side use
-    // slots of their own.
-    explicit CBinderTestPage(int octetsSlot = 12, QWidget *parent = nullptr);
+    // slots of their own; `versionSlot` is its writable text slot (1 to 16)
+    // that the version binder reads and writes.
+    explicit CBinderTestPage(int octetsSlot = 12, int versionSlot = 12, QWidget *parent = nullptr);
 
     // Points the device binders at a simulated access point.
     void AimAtDevice(const QString &address, quint16 port, const QString &readCommunity,
                      const QString &writeCommunity);
-    // Points the octets binder at the test agent.
+    // Points the octets and version binders at the test agent.
     void AimAtPlaypen(const QString &address, quint16 port);
     // Starts the reads of every binder (asynchronous ones return at once).
     void Refresh();
@@ -67,6 +68,11 @@ public:
     CNotifyEdit *octetsAddress;   // bytes 4 to 7 as an IP address
     CNotifyEdit *octetsNumber;    // bytes 8 and 9 as an unsigned 16-bit number
     QList<QCheckBox *> octetsBits;  // bits 0, 1, 6 and 7 of byte 0
+    // a text of the test agent's ("v3.30 build 2") spread over three edits
+    CPageBinder version{this};
+    CNotifyEdit *versionMajor;
+    CNotifyEdit *versionMinor;
+    CNotifyEdit *versionBuild;
 
     QStatusBar *statusBar;
 };

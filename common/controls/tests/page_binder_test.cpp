@@ -289,6 +289,164 @@ TEST_F(PageBinderTest, ModifiedFollowsTheUsersChangesUntilTheNextRead)
     EXPECT_EQ(name.text(), "ap");
 }
 
+// One value's text spread over several edits by a format.
+class FormatBindingTest : public PageBinderTest
+{
+protected:
+    QList<CNotifyEdit *> Edits(int count)
+    {
+        QList<CNotifyEdit *> edits;
+        for (int i = 0; i < count; ++i)
+            edits << new CNotifyEdit(&owner);
+        return edits;
+    }
+    QStringList Texts(const QList<CNotifyEdit *> &edits)
+    {
+        QStringList texts;
+        for (const CNotifyEdit *edit : edits)
+            texts << edit->text();
+        return texts;
+    }
+    // Reads `value` into the display string entry "name" (4) bound by `format`.
+    void ReadName(const QString &value) { binder.Read({{"Enable", "00", "true", "Channel 1", value}}); }
+    QWidget owner;
+};
+
+TEST_F(FormatBindingTest, EachConversionTakesItsPartOfTheValue)
+{
+    struct Case
+    {
+        const char *format;
+        const char *value;
+        QStringList parts;
+        const char *firstPart;   // typed into the first edit
+        const char *joined;      // the value written then
+    };
+    const Case cases[] = {
+        {"%u.%u.%u.%u", "192.168.1.20", {"192", "168", "1", "20"}, "10", "10.168.1.20"},
+        {"v%u.%u build %u", "v3.30 build 2", {"3", "30", "2"}, "4", "v4.30 build 2"},
+        {"%s:%h", "north:00ff", {"north", "00ff"}, "", ":00ff"},
+        {"%i..%i", "-5..+12", {"-5", "+12"}, "7", "7..+12"},
+        {"%f%", "12.5%", {"12.5"}, "-0.25", "-0.25%"},   // "%" before no conversion letter is text
+        {"%n/%s", "0x1F/eth0", {"0x1F", "eth0"}, "31", "31/eth0"},
+        {"%s-%s", "a-b-c", {"a", "b-c"}, "z", "z-b-c"},   // a text part ends at the first separator
+        {"%%u", "%7", {"7"}, "8", "%8"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.format);
+        Driven<CPageBinder> one;
+        one.SetTable(kScalars, SVT_SV);
+        const QList<CNotifyEdit *> edits = Edits(int(c.parts.size()));
+        one.AddFormatBinding(4, c.format, edits);
+        EXPECT_EQ(one.Bindings().last().kind, BoundFormat);
+        one.Read({{"Enable", "00", "true", "Channel 1", c.value}});
+        EXPECT_EQ(Texts(edits), c.parts);
+        edits.first()->setText(c.firstPart);
+        one.Collect();
+        EXPECT_EQ(one.Value(4), c.joined);
+    }
+}
+
+TEST_F(FormatBindingTest, AnUntouchedValueGoesBackAsItCameWhateverItsShape)
+{
+    CNotifyEdit first;
+    CNotifyEdit last;
+    binder.BindFormat(4, "%u-%u", &first, &last);
+    ReadName("0010-020");
+    EXPECT_EQ(first.text(), "0010");
+    binder.Collect();
+    EXPECT_EQ(binder.Value(4), "0010-020");
+
+    // A value of another shape: the edits stay empty and the value shows
+    // whole as a placeholder, then goes back unchanged.
+    ReadName("all ports");
+    EXPECT_EQ(first.text(), "");
+    EXPECT_EQ(last.text(), "");
+    EXPECT_EQ(first.placeholderText(), "all ports");
+    binder.Collect();
+    EXPECT_EQ(binder.Value(4), "all ports");
+
+    first.setText("20");
+    last.setText("30");
+    binder.Collect();
+    EXPECT_EQ(binder.Value(4), "20-30");
+    ReadName("1-2");
+    EXPECT_EQ(first.placeholderText(), "") << "a value of the format's shape has no placeholder";
+}
+
+TEST_F(FormatBindingTest, PartsTheFormatCannotCarryAreRefusedNamingThem)
+{
+    CNotifyEdit user;
+    CNotifyEdit host;
+    CNotifyEdit port;
+    binder.BindFormat(4, "%s/%s:%u", &user, &host, &port);
+    ReadName("admin/ap:80");
+    struct Case
+    {
+        const char *user;
+        const char *host;
+        const char *port;
+        const char *named;   // what the message quotes
+    };
+    const Case cases[] = {
+        {"admin", "ap", "8o", "\"8o\""},
+        {"admin", "ap", "", "\"\""},
+        {"admin", "ap", "-1", "\"-1\""},
+        {"admin", "ap", "4294967296", "\"4294967296\""},   // beyond 32 bits: never wrapped
+        {"ad/min", "ap", "80", "\"ad/min/ap:80\""},        // would read back as "ad" and "min/ap"
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.named);
+        user.setText(c.user);
+        host.setText(c.host);
+        port.setText(c.port);
+        try {
+            binder.Collect();
+            ADD_FAILURE() << "accepted: " << binder.Value(4).toStdString();
+        } catch (const CNVException &e) {
+            EXPECT_EQ(e.GetCode(), -518);
+            EXPECT_TRUE(e.GetErrorText().contains("name")) << e.GetErrorText().toStdString();
+            EXPECT_TRUE(e.GetErrorText().contains(c.named)) << e.GetErrorText().toStdString();
+        }
+    }
+    // A separator the format can tell apart is taken: the host ends at the
+    // last ":" before the number.
+    user.setText("ops");
+    host.setText("ap:1");
+    port.setText("4294967295");
+    binder.Collect();
+    EXPECT_EQ(binder.Value(4), "ops/ap:1:4294967295");
+}
+
+TEST_F(FormatBindingTest, TheEditsMustMatchTheConversions)
+{
+    CNotifyEdit a;
+    CNotifyEdit b;
+    EXPECT_EQ(ThrownCode([&] { binder.BindFormat(4, "%u.%u.%u", &a, &b); }), -522);
+    EXPECT_EQ(ThrownCode([&] { binder.BindFormat(4, "%u", &a, &b); }), -522);
+    EXPECT_EQ(ThrownCode([&] { binder.BindFormat(4, "no parts", &a); }), -522);
+    EXPECT_EQ(ThrownCode([&] { binder.AddFormatBinding(4, "%u.%u", {&a, nullptr}); }), -522);
+    EXPECT_EQ(ThrownCode([&] { binder.BindFormat(99, "%u", &a); }), -519);
+    EXPECT_TRUE(binder.Bindings().isEmpty());
+}
+
+TEST_F(FormatBindingTest, TypingInAPartMarksThePageChangedAndAReadClearsIt)
+{
+    CNotifyEdit first;
+    CNotifyEdit last;
+    binder.BindFormat(4, "%u-%u", &first, &last);
+    ReadName("1-2");
+    EXPECT_FALSE(binder.IsModified()) << "what a read shows is no change";
+    last.show();
+    QTest::keyClicks(&last, "0");
+    EXPECT_TRUE(binder.IsModified());
+    ReadName("1-2");
+    EXPECT_FALSE(binder.IsModified());
+    binder.EnableControls(false);
+    EXPECT_FALSE(first.isEnabled());
+    EXPECT_FALSE(last.isEnabled());
+}
+
 // A table whose hidden column (write-only) stands after the shown ones.
 const SnmpVarEntry kRows[] = {
     {"1.3.6.1.4.1.38517.10.37.25.8.1.1", "ID", SyntaxInteger, AccessNotAccessible},

@@ -1,5 +1,6 @@
 // The user guide's pages as a browser gets them: Markdown turned into HTML,
-// the contents on every page and references between pages made links.
+// the contents on every page, links and references between pages made links
+// to their HTML files, pictures left where the pages name them.
 #include "docs/guide/user_guide.h"
 #include "tests/support/test_support.h"
 
@@ -95,6 +96,44 @@ TEST_F(UserGuideTest, EveryPageBecomesHtmlWithTheContentsAndLinksBetweenPages)
     EXPECT_TRUE(ftp.contains(QStringLiteral("<table")));
     EXPECT_TRUE(ftp.contains(QStringLiteral("firmware")));
     EXPECT_TRUE(ftp.contains(QStringLiteral("&lt;b&gt;not markup&lt;/b&gt; &amp; more")));
+}
+
+TEST_F(UserGuideTest, LinksToPagesLeadToTheirHtmlFilesAndPicturesStayBesideThem)
+{
+    ASSERT_TRUE(WriteText(Source("README.md"),
+                          "# Guide\n\nSee [the server](ftp.md), [discovery](zemp.md#top) and [old](gone.md).\n\n"
+                          "![The main window](images/main-window.png)\n\n"
+                          "```\n[kept](ftp.md)\n```\n"));
+    QString error;
+    ASSERT_TRUE(Make(&error)) << error.toStdString();
+    const QString index = ReadText(Out("index.html"));
+    EXPECT_TRUE(index.contains(QStringLiteral("<a href=\"ftp.html\">"))) << index.toStdString();
+    EXPECT_TRUE(index.contains(QStringLiteral("the server</span></a>")));
+    EXPECT_TRUE(index.contains(QStringLiteral("<a href=\"zemp.html#top\">")));
+    // A link to no page of the guide stays as written (and shows up broken).
+    EXPECT_TRUE(index.contains(QStringLiteral("href=\"gone.md\"")));
+    EXPECT_FALSE(index.contains(QStringLiteral("gone.html")));
+    EXPECT_TRUE(index.contains(QStringLiteral("<img src=\"images/main-window.png\" alt=\"The main window\"")));
+    EXPECT_TRUE(index.contains(QStringLiteral("[kept](ftp.md)")));
+    // Pictures fit the reader's window.
+    EXPECT_TRUE(index.contains(QStringLiteral("img { max-width: 100%")));
+}
+
+// A page of an earlier guide (a developer document the guide was once made
+// of) is not left in the folder for the browser to find; the pictures stay.
+TEST_F(UserGuideTest, PagesTheGuideNoLongerHasGoAndThePicturesStay)
+{
+    const QDir help(output.filePath(QStringLiteral("help")));
+    ASSERT_TRUE(help.mkpath(QStringLiteral("images")));
+    ASSERT_TRUE(WriteText(help.filePath(QStringLiteral("architecture.html")), "<html>old</html>"));
+    ASSERT_TRUE(WriteText(help.filePath(QStringLiteral("images/main-window.png")), "png"));
+    ASSERT_TRUE(WriteText(help.filePath(QStringLiteral("notes.txt")), "kept"));
+    QString error;
+    ASSERT_TRUE(Make(&error)) << error.toStdString();
+    EXPECT_EQ(help.entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name),
+              (QStringList{"ftp.html", "index.html", "zemp.html"}));
+    EXPECT_TRUE(QFile::exists(help.filePath(QStringLiteral("images/main-window.png"))));
+    EXPECT_TRUE(QFile::exists(help.filePath(QStringLiteral("notes.txt"))));
 }
 
 TEST_F(UserGuideTest, AMissingPageOrAnUnwritableFolderIsNamed)

@@ -122,9 +122,10 @@ TEST_F(Trv6830Pages, GetOkOnlyAfterTheReply)
 
 TEST_F(Trv6830Pages, EveryMenuCommandAndBarItemShowsItsPage)
 {
-    // The simulated device runs VLANs, hence Multi-SSID on both radios; a
-    // device doing so has super mode off (otherwise the Multi-SSID page
-    // rightly warns that enabling Multi-SSID turns it off).
+    // The device runs VLANs, hence Multi-SSID on both radios; a device doing
+    // so has super mode off (otherwise the Multi-SSID page rightly warns that
+    // enabling Multi-SSID turns it off).
+    ASSERT_TRUE(sim->SetValue(Device(), Trv(QStringLiteral("3.3.2.1.1.1")), u'i', QStringLiteral("1")));
     ASSERT_TRUE(sim->SetValue(Device(), Trv(QStringLiteral("2.1.3.3.1.1.1.23.1")), u'i', QStringLiteral("4")));
     ASSERT_TRUE(Open());
     // The menus in their order (the bar's order differs in two of them).

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The format of a value spread over several edits (CPageBinder::BindFormat):
+// the value's text with a conversion where each edit's part stands. A "%"
+// followed by one of the letters of "shiufn" is a conversion; every other
+// character, a lone "%" too, stands for itself.
+//
+//   s  any text (may be empty)
+//   h  hexadecimal digits
+//   i  a signed decimal number that fits 32 bits
+//   u  an unsigned decimal number that fits 32 bits
+//   f  a decimal number, with an optional sign and fraction
+//   n  a number as C writes one: decimal, or hexadecimal after "0x"
+class BinderFormat
+{
+public:
+    explicit BinderFormat(const QString &format);
+
+    // How many parts (conversions) the format has.
+    int PartCount() const { return int(m_conversions.size()); }
+    // The conversion letter of part `part`.
+    QChar Conversion(int part) const { return m_conversions.at(part); }
+
+    // The parts of `text`, or none when the text does not have the format's
+    // shape. Of several readings the one that gives the earlier parts the
+    // least text of another conversion's kind is taken.
+    std::optional<QStringList> Split(const QString &text) const;
+    // The value's text made of `parts`, one per conversion.
+    QString Join(const QStringList &parts) const;
+    // Whether `part` is a text that conversion `conversion` stands for.
+    static bool Fits(QChar conversion, const QString &part);
+    // What a conversion stands for, for messages ("an unsigned number").
+    static QString Describe(QChar conversion);
+
+private:
+    // The literal texts: m_literals[i] comes before part i, the last after
+    // the last part.
+    QStringList m_literals;
+    QList<QChar> m_conversions;
+};
