@@ -132,3 +132,18 @@ bool EnsureEmbeddedSchema(CADODatabase &db)
     }
     return true;
 }
+
+QStringList KeptTables(CADODatabase &db)
+{
+    if (db.GetBackend() != CADODatabase::Backend::Odbc)
+        return {};
+    CADORecordset rs(&db);
+    rs.Open(QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+                           "AND BINARY LEFT(TABLE_NAME, %1) = ? ORDER BY TABLE_NAME")
+                .arg(qstrlen(kKeptTablePrefix)),
+            {QString::fromLatin1(kKeptTablePrefix)});
+    QStringList names;
+    for (; !rs.IsEOF(); rs.MoveNext())
+        names << rs.GetFieldValue(0).toString();
+    return names;
+}

@@ -30,3 +30,16 @@ QString SchemaScript(const char *resource);
 // The statements of an SQL script: split at each semicolon that stands outside
 // quotes and comments, comments removed, empty statements left out.
 QStringList SplitSqlScript(const QString &script);
+
+// While Tablehand replaces what a server database holds (an update from the
+// creation script, a restore), the tables the database held wait in it under
+// their names with this in front, and are dropped once the file has loaded.
+// Such tables found later belong to a run that did not end: the tables under
+// the real names may hold only part of a load.
+inline constexpr char kKeptTablePrefix[] = "~kept~";
+
+// The tables of the connection's database that carry kKeptTablePrefix, by
+// name. The embedded database never holds any (Tablehand works on server
+// databases only) and gives an empty list without a question. Failures throw
+// CADOException.
+QStringList KeptTables(CADODatabase &db);

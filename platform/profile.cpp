@@ -92,6 +92,15 @@ QString Profile::ReadProblem() const
     return QString();
 }
 
+bool Profile::EnsureFile()
+{
+    const QFileInfo info(FilePath());
+    if (info.exists())
+        return info.isFile();
+    AppPaths::MakePrivateFolder(info.absolutePath());
+    return AppPaths::KeepFilePrivate(FilePath());
+}
+
 QString Profile::FilePath() const
 {
     return m_path.isEmpty() ? DefaultFilePath() : m_path;

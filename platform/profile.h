@@ -24,6 +24,11 @@ public:
     explicit Profile(const QString &filePath);
 
     QString FilePath() const;
+    // Makes the file, empty, when it is not there: readable by its owner
+    // only, in a folder that is the owner's only (the main program's first
+    // start does, as an installation would, for the suite's tools look for
+    // it). True when the file exists afterwards.
+    bool EnsureFile();
     // Why the file cannot be read as a profile ("is a folder", "cannot be
     // read", "is not an INI file"); empty when it can, or when it does not
     // exist yet (a missing profile is a fresh one).

@@ -20,6 +20,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QThread>
@@ -38,6 +39,29 @@ constexpr char kTemplateLibrary[] = "libmoldwork.so";
 constexpr int kDeviceJobsBoundMs = 30000;
 
 CAirwardenApp *g_app = nullptr;
+
+// Tables that Tablehand set aside while it replaced the database's content
+// and never got back mean that a restore or update did not end: the tables
+// under the real names may hold only part of a load. The program runs on,
+// but the user is told where the whole database waits. Returns the warning
+// (empty: none) for the log.
+QString KeptTablesWarning(CADODatabase &database, QString *lookupError)
+{
+    QStringList kept;
+    try {
+        kept = KeptTables(database);
+    } catch (const CADOException &e) {
+        *lookupError = QStringLiteral("Set-aside tables not looked for: ") + e.GetErrorText();
+        return QString();
+    }
+    if (kept.isEmpty())
+        return QString();
+    return QStringLiteral("The database holds %1 table(s) that Tablehand set aside during a restore or update that "
+                          "did not finish (%2...). The other tables may hold only part of what that run loaded. Start "
+                          "Tablehand to put the set-aside tables back.")
+        .arg(kept.size())
+        .arg(QLatin1String(kKeptTablePrefix));
+}
 
 QMutex g_copiesMutex;
 QString g_programFolder;
@@ -104,6 +128,11 @@ bool CAirwardenApp::InitInstance()
     AppPaths::TightenDataFolder();
     CTransferStaging::RemoveLeftovers();
     m_log.DeleteLogFile();
+    // The suite's tools take the profile for the installation: the first
+    // start makes it, as an installation would.
+    if (!QFileInfo::exists(Profile::Application().FilePath()) && !Profile::Application().EnsureFile())
+        WriteLogFile(QLatin1String(kSystem),
+                     QStringLiteral("The profile %1 cannot be made").arg(Profile::Application().FilePath()));
 
     WriteLogFile(QLatin1String(kSystem), QStringLiteral("LoadParam"));
     LoadParam();
@@ -228,14 +257,23 @@ bool CAirwardenApp::LogIn()
     // as a nameless user that no password ever let in.
     if (m_options.enableLog != 0 && !m_options.defaultUser.trimmed().isEmpty()) {
         SetUser(m_options.defaultUser, m_options.defaultUserLevel);
-        return true;
+    } else {
+        CLoginDlg dialog({m_database.get(), m_options.loginPassword, &m_log});
+        if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
+            return false;
+        SetUser(dialog.UserName(), dialog.UserLevel());
     }
-    CLoginDlg dialog({m_database.get(), m_options.loginPassword, &m_log});
-    if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
-        return false;
-    SetUser(dialog.UserName(), dialog.UserLevel());
+    QString lookupError;
+    const QString warning = KeptTablesWarning(*m_database, &lookupError);
+    if (!lookupError.isEmpty())
+        WriteLogFile(QLatin1String(kLogIn), lookupError);
+    if (!warning.isEmpty()) {
+        WriteLogFile(QLatin1String(kLogIn), warning);
+        ModalSeam::Message(m_frame.get(), ModalSeam::Icon::Warning, warning);
+    }
     return true;
 }
+
 
 void CAirwardenApp::SetUser(const QString &name, int level)
 {

@@ -4,6 +4,7 @@
 // apostrophes in every kind of statement.
 #include "db/tests/schema_test_support.h"
 
+#include "db/schema.h"
 #include "platform/ado_recordset.h"
 
 #include <QDateTime>
@@ -70,6 +71,19 @@ TEST_P(SchemaContractTest, HoldsExactlyTheSuitesTables)
     expected.sort();
     actual.sort();
     EXPECT_EQ(actual, expected);
+}
+
+// The set-up tool's set-aside tables of a run that did not finish, by name,
+// on a server database; the embedded one holds none and is not asked (a
+// table of that name there would be no set-up tool's).
+TEST_P(SchemaContractTest, KeptTablesAreTheSetUpToolsSetAsideOnes)
+{
+    EXPECT_EQ(KeptTables(m_db), QStringList());
+    m_db.Execute(QStringLiteral("CREATE TABLE `~kept~DeviceTable` (ID INT)"));
+    m_db.Execute(QStringLiteral("CREATE TABLE `~KEPT~Other` (ID INT)"));
+    m_db.Execute(QStringLiteral("CREATE TABLE `x~kept~Third` (ID INT)"));
+    EXPECT_EQ(KeptTables(m_db), GetParam() == Backend::MariaDb ? QStringList{QStringLiteral("~kept~DeviceTable")}
+                                                               : QStringList());
 }
 
 TEST_P(SchemaContractTest, ColumnsStandInTheOrderOfThePositionalReads)

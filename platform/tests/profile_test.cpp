@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,31 @@ TEST(Profile, ReadProblemNamesWhatIsWrongWithTheFile)
     ASSERT_TRUE(QFile::remove(path));
     ASSERT_TRUE(QDir().mkpath(path));
     EXPECT_EQ(profile.ReadProblem(), QStringLiteral("is a folder"));
+}
+
+// The main program's first start makes the profile as an installation
+// would: an empty file, its owner's only, in a folder that is too; a profile
+// that is there is left as it is.
+TEST(Profile, EnsureFileMakesAnEmptyOwnerOnlyProfileOnce)
+{
+    awtest::TempHome home;
+    awtest::UsualUmask usual;
+    Profile profile(home.FilePath("config/Norvale/Airwarden.conf"));
+    ASSERT_TRUE(profile.EnsureFile());
+    EXPECT_EQ(QFileInfo(profile.FilePath()).size(), 0);
+    EXPECT_EQ(awtest::ModeBits(profile.FilePath()), 0600);
+    EXPECT_EQ(awtest::ModeBits(home.FilePath("config/Norvale")), 0700);
+    EXPECT_EQ(profile.ReadProblem(), QString());
+
+    ASSERT_TRUE(profile.WriteProfileInt("Option", "PollingInterval", 45));
+    ASSERT_TRUE(profile.EnsureFile());
+    EXPECT_EQ(profile.GetProfileInt("Option", "PollingInterval", 30), 45);
+
+    // A folder in its place is no profile, and stays a folder.
+    Profile folder(home.FilePath("taken"));
+    ASSERT_TRUE(QDir().mkpath(folder.FilePath()));
+    EXPECT_FALSE(folder.EnsureFile());
+    EXPECT_TRUE(QFileInfo(folder.FilePath()).isDir());
 }
 
 } // namespace

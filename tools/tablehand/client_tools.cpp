@@ -96,12 +96,6 @@ QString CreateDatabaseStatement(const QString &database)
     return QStringLiteral("CREATE DATABASE IF NOT EXISTS `%1` %2").arg(database, QLatin1String(kToolsCharacterSet));
 }
 
-QString TableCountStatement(const QString &database)
-{
-    return QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE BINARY TABLE_SCHEMA = '%1'")
-        .arg(database);
-}
-
 namespace {
 
 // The statements of a replace run, as compound statements of the server:
@@ -123,7 +117,7 @@ public:
                                       QStringLiteral("CONCAT(%1, ' TO ', %2)")
                                           .arg(Quoted(QStringLiteral("TABLE_NAME")),
                                                Quoted(QStringLiteral("CONCAT('%1', TABLE_NAME)")
-                                                          .arg(QLatin1String(kSetAsidePrefix)))),
+                                                          .arg(QLatin1String(kKeptTablePrefix)))),
                                       false)));
     }
     // Fails unless the load made a table.
@@ -146,13 +140,31 @@ public:
                                         Quoted(QStringLiteral("SUBSTRING(TABLE_NAME, %1)").arg(PrefixLength() + 1))),
                                true));
     }
+    // Fails unless no table is set aside and the names of the others give
+    // `digest` (a digest is hexadecimal, so it goes between quotes as it is).
+    QString CheckPutBack(const QString &digest) const
+    {
+        return Block(QStringLiteral("IF EXISTS (SELECT 1 %1) OR (%2) <> '%3' THEN %4 END IF;")
+                         .arg(Tables(true), Digest(false), digest, Refuse(kToolsNotBackText)));
+    }
+    // The probe's one row: tables and views, kept tables, and the digests of
+    // the other tables' names and of the kept tables' own names.
+    QString Probe() const
+    {
+        return QStringLiteral("SET SESSION group_concat_max_len = 16777216; "
+                              "SELECT (SELECT COUNT(*) FROM information_schema.TABLES WHERE BINARY TABLE_SCHEMA = '%1'), "
+                              "(SELECT COUNT(*) %2), (%3), (%4)")
+            .arg(m_database, Tables(true), Digest(false), Digest(true));
+    }
 
 private:
     static constexpr char kToolsLeftOverText[] =
-        "The database holds tables set aside by an unfinished run (named ~kept~...): rename or drop them first.";
+        "The database holds tables set aside by an unfinished run (named ~kept~...): put them back first.";
     static constexpr char kToolsNothingLoadedText[] = "The file made no table in the database.";
+    static constexpr char kToolsNotBackText[] =
+        "The tables of the database are not those it held before the run.";
 
-    static int PrefixLength() { return int(qstrlen(kSetAsidePrefix)); }
+    static int PrefixLength() { return int(qstrlen(kKeptTablePrefix)); }
     static QString Block(const QString &body)
     {
         return QStringLiteral("BEGIN NOT ATOMIC DECLARE chosen LONGTEXT; "
@@ -171,7 +183,17 @@ private:
                               "AND TABLE_TYPE <> 'VIEW' AND BINARY LEFT(TABLE_NAME, %2) %3 '%4'")
             .arg(m_database)
             .arg(PrefixLength())
-            .arg(QLatin1String(setAside ? "=" : "<>"), QLatin1String(kSetAsidePrefix));
+            .arg(QLatin1String(setAside ? "=" : "<>"), QLatin1String(kKeptTablePrefix));
+    }
+    // A digest of the names of the tables, set aside (their own names, the
+    // prefix taken off) or the others, in one order; that of no table when
+    // there is none. The names are parted by a zero, which no name holds.
+    QString Digest(bool setAside) const
+    {
+        const QString name =
+            setAside ? QStringLiteral("SUBSTRING(TABLE_NAME, %1)").arg(PrefixLength() + 1) : QStringLiteral("TABLE_NAME");
+        return QStringLiteral("SELECT MD5(COALESCE(GROUP_CONCAT(%1 ORDER BY BINARY %1 SEPARATOR '\\0'), '')) %2")
+            .arg(name, Tables(setAside));
     }
     // SQL that makes the quoted name of the database's table `name` (an
     // expression over TABLE_NAME).
@@ -190,27 +212,60 @@ private:
     QString m_database;
 };
 
+// A compound statement holds semicolons: the client takes the whole text as
+// one statement.
+ToolStep ToolsBlockStep(const ClientToolPaths &tools, const QString &text, bool undoOnFailure = false)
+{
+    return ToolStep{tools.client, {QLatin1String(kToolsBlockDelimiter), QStringLiteral("-e"), text}, {}, {},
+                    undoOnFailure};
+}
+
 } // namespace
 
-ReplaceSteps ReplaceDatabaseSteps(const ClientToolPaths &tools, const QString &database, const QString &file)
+QString ProbeStatement(const QString &database)
+{
+    return ReplaceSql(database).Probe();
+}
+
+std::optional<DatabaseProbe> ParseProbe(const QByteArray &output)
+{
+    static const QRegularExpression digest(QStringLiteral("^[0-9a-f]{32}$"));
+    const QList<QByteArray> fields = output.trimmed().split('\t');
+    if (fields.size() != 4)
+        return std::nullopt;
+    DatabaseProbe probe;
+    bool tablesOk = false, keptOk = false;
+    probe.tables = fields.at(0).toInt(&tablesOk);
+    probe.keptTables = fields.at(1).toInt(&keptOk);
+    probe.tablesDigest = QString::fromLatin1(fields.at(2));
+    probe.keptDigest = QString::fromLatin1(fields.at(3));
+    if (!tablesOk || !keptOk || !digest.match(probe.tablesDigest).hasMatch()
+        || !digest.match(probe.keptDigest).hasMatch())
+        return std::nullopt;
+    return probe;
+}
+
+ReplaceSteps ReplaceDatabaseSteps(const ClientToolPaths &tools, const QString &database, const QString &file,
+                                  const QString &tablesDigest)
 {
     const ReplaceSql sql(database);
-    // A compound statement holds semicolons: the client takes the whole text
-    // as one statement.
-    const auto block = [&](const QString &text, bool undoOnFailure) {
-        return ToolStep{tools.client, {QLatin1String(kToolsBlockDelimiter), QStringLiteral("-e"), text}, {}, {},
-                        undoOnFailure};
-    };
     ReplaceSteps run;
     run.steps = {
         {tools.client, {QStringLiteral("-e"), CreateDatabaseStatement(database)}, {}, {}},
-        block(sql.SetAside(), false),
+        ToolsBlockStep(tools, sql.SetAside()),
         {tools.client, {database}, file, {}, true},
-        block(sql.CheckLoaded(), true),
-        block(sql.DropSetAside(), false),
+        ToolsBlockStep(tools, sql.CheckLoaded(), true),
+        ToolsBlockStep(tools, sql.DropSetAside()),
     };
-    run.undo = {block(sql.PutBack(), false)};
+    // "Put back as it was" holds only once the tables are seen back.
+    run.undo = {ToolsBlockStep(tools, sql.PutBack()), ToolsBlockStep(tools, sql.CheckPutBack(tablesDigest))};
     return run;
+}
+
+QList<ToolStep> PutBackSteps(const ClientToolPaths &tools, const QString &database, const QString &keptDigest)
+{
+    const ReplaceSql sql(database);
+    return {ToolsBlockStep(tools, sql.PutBack()), ToolsBlockStep(tools, sql.CheckPutBack(keptDigest))};
 }
 
 CToolRun::CToolRun(QObject *parent) : QObject(parent) {}

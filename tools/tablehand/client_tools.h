@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/schema.h"
+
 #include <QObject>
 #include <QProcess>
 #include <QString>
@@ -45,9 +47,21 @@ QString DumpFileProblem(const QString &path);
 // The statement that makes a database in the suite's character set, as the
 // README's by-hand steps do; one that exists already is kept.
 QString CreateDatabaseStatement(const QString &database);
-// The statement that gives the number of tables the database holds (0 when
-// it does not exist).
-QString TableCountStatement(const QString &database);
+// What the server says of a database before a run replaces its tables: how
+// many tables and views it holds, how many of them are kept tables of a run
+// that did not end, and digests of the names of its other tables and of the
+// kept tables' own names, which a put-back is checked against.
+struct DatabaseProbe
+{
+    int tables = 0;
+    int keptTables = 0;
+    QString tablesDigest;
+    QString keptDigest;
+};
+// The client statements (-N -B) whose output ParseProbe reads; a database
+// that does not exist gives no tables.
+QString ProbeStatement(const QString &database);
+std::optional<DatabaseProbe> ParseProbe(const QByteArray &output);
 
 // One program run of a tool run: its arguments (after the option file), and
 // the files its standard input and output are connected to (empty: none).
@@ -61,24 +75,28 @@ struct ToolStep
     bool undoOnFailure = false;
 };
 
-// While a database's content is replaced, the tables it held wait in it
-// under their names with this in front.
-inline constexpr char kSetAsidePrefix[] = "~kept~";
-
 // Replaces what a database holds by what an SQL file makes (the creation
 // script, a dump), so that a file that does not load loses nothing: the
 // database is made when it is not there (which also proves the account may
 // make it), its tables are renamed aside in one atomic step, the file is
 // loaded, and only when the database then holds a table of the file's are
-// the set-aside tables dropped. A load that fails, or that made no table,
-// is undone: what it made is dropped and the set-aside tables get their
-// names back.
+// the set-aside tables dropped (they wait under their names with
+// kKeptTablePrefix in front). A load that fails, or that made no table, is
+// undone: what it made is dropped, the set-aside tables get their names
+// back, and the undo holds only when the database's tables are then those
+// whose names gave `tablesDigest` (the probe's) and none is kept aside.
 struct ReplaceSteps
 {
     QList<ToolStep> steps;
     QList<ToolStep> undo;
 };
-ReplaceSteps ReplaceDatabaseSteps(const ClientToolPaths &tools, const QString &database, const QString &file);
+ReplaceSteps ReplaceDatabaseSteps(const ClientToolPaths &tools, const QString &database, const QString &file,
+                                  const QString &tablesDigest);
+// Puts back the kept tables a run that did not end left in the database:
+// the tables under the real names (what that run loaded) are dropped, the
+// kept ones get their names back, and the run holds only when the tables
+// are then those whose names gave `keptDigest` (the probe's).
+QList<ToolStep> PutBackSteps(const ClientToolPaths &tools, const QString &database, const QString &keptDigest);
 
 // Runs tool steps one after the other without blocking the caller's event
 // loop. The account travels in an option file of a private folder (the

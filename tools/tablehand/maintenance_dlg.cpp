@@ -5,10 +5,12 @@
 #include "platform/app_paths.h"
 #include "platform/main_instance.h"
 #include "tools/tablehand/data_source.h"
+#include "tools/tablehand/dump_scan.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -17,7 +19,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QThread>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -64,6 +69,11 @@ CMaintenanceDlg::CMaintenanceDlg(const QString &scriptFolder, QWidget *parent)
 
 CMaintenanceDlg::~CMaintenanceDlg()
 {
+    if (m_scan) {
+        m_scan->disconnect(this);
+        m_scan->wait();
+        delete m_scan;
+    }
     if (m_busy)
         QApplication::restoreOverrideCursor();
 }
@@ -161,7 +171,7 @@ QString CMaintenanceDlg::ScriptPath() const
 
 bool CMaintenanceDlg::IsBusy() const
 {
-    return m_run.IsRunning();
+    return m_run.IsRunning() || m_scan != nullptr;
 }
 
 void CMaintenanceDlg::Tell(const QString &text)
@@ -177,6 +187,20 @@ ServerAccount CMaintenanceDlg::Account() const
     return {Ipv4Text(address), m_userEdit->text(), m_passwordEdit->text()};
 }
 
+// Why a command cannot send the database name, the server address or the
+// account as they stand; empty when it can.
+QString CMaintenanceDlg::FieldsProblem(const QString &database) const
+{
+    QString problem = DatabaseNameProblem(database);
+    if (problem.isEmpty() && !ParseIpv4(m_serverEdit->text(), Ipv4Syntax::Strict))
+        problem = QStringLiteral("The server \"%1\" is no dotted address.").arg(m_serverEdit->text());
+    if (problem.isEmpty())
+        problem = OptionValueProblem(QStringLiteral("user"), m_userEdit->text());
+    if (problem.isEmpty())
+        problem = OptionValueProblem(QStringLiteral("password"), m_passwordEdit->text());
+    return problem;
+}
+
 // Checks what a command sends: the database name, the server address and
 // the account. Says what is wrong and returns
 // false; nothing reaches the server then.
@@ -187,13 +211,7 @@ bool CMaintenanceDlg::TakeFields()
         Tell(MaintenanceTr(MaintenanceText::kNoDatabaseName));
         return false;
     }
-    QString problem = DatabaseNameProblem(database);
-    if (problem.isEmpty() && !ParseIpv4(m_serverEdit->text(), Ipv4Syntax::Strict))
-        problem = QStringLiteral("The server \"%1\" is no dotted address.").arg(m_serverEdit->text());
-    if (problem.isEmpty())
-        problem = OptionValueProblem(QStringLiteral("user"), m_userEdit->text());
-    if (problem.isEmpty())
-        problem = OptionValueProblem(QStringLiteral("password"), m_passwordEdit->text());
+    const QString problem = FieldsProblem(database);
     if (!problem.isEmpty()) {
         Tell(problem);
         return false;
@@ -212,6 +230,17 @@ bool CMaintenanceDlg::AskReplace()
            == QMessageBox::Yes;
 }
 
+void CMaintenanceDlg::CheckKeptTables()
+{
+    if (IsBusy() || !m_tools || m_registeredDatabase.isEmpty() || !FieldsProblem(m_registeredDatabase).isEmpty())
+        return;
+    StartProbe(ProbeFor::Start, m_registeredDatabase);
+}
+
+// Update and Restore first ask the server what the database holds: tables a
+// run that did not end set aside are offered back before anything else, a
+// database that holds tables is asked about, and the probe's digest is what
+// a failed load's undo is checked against.
 void CMaintenanceDlg::OnUpdate()
 {
     if (IsBusy() || !TakeFields())
@@ -223,24 +252,7 @@ void CMaintenanceDlg::OnUpdate()
         Tell(MaintenanceTr(MaintenanceText::kCreateFailure).arg(database));
         return;
     }
-    // The load replaces every table: the database in use is asked about at
-    // once, any other once the server has said whether it holds tables.
-    if (database != m_registeredDatabase) {
-        StartRun(Command::UpdateProbe, {{m_tools->client,
-                                         {QStringLiteral("-N"), QStringLiteral("-B"), QStringLiteral("-e"),
-                                          TableCountStatement(database)},
-                                         {},
-                                         {}}});
-        return;
-    }
-    if (AskReplace())
-        StartUpdate();
-}
-
-void CMaintenanceDlg::StartUpdate()
-{
-    const ReplaceSteps run = ReplaceDatabaseSteps(*m_tools, m_databaseEdit->text(), ScriptPath());
-    StartRun(Command::Update, run.steps, run.undo);
+    StartProbe(ProbeFor::Update, database);
 }
 
 void CMaintenanceDlg::OnBackup()
@@ -248,7 +260,7 @@ void CMaintenanceDlg::OnBackup()
     if (IsBusy() || !TakeFields())
         return;
     const QString target = m_backupEdit->text();
-    StartRun(Command::Backup,
+    StartRun(Command::Backup, m_databaseEdit->text(),
              {{m_tools->dump, {QStringLiteral("--single-transaction"), m_databaseEdit->text()}, {}, target}});
 }
 
@@ -263,16 +275,62 @@ void CMaintenanceDlg::OnRestore()
         Tell(problem);
         return;
     }
-    if (!AskReplace())
-        return;
-    const ReplaceSteps run = ReplaceDatabaseSteps(*m_tools, m_databaseEdit->text(), source);
-    StartRun(Command::Restore, run.steps, run.undo);
+    StartScan(source);
 }
 
-void CMaintenanceDlg::StartRun(Command command, const QList<ToolStep> &steps, const QList<ToolStep> &undo)
+// The whole file is read for statements that reach beyond the database
+// named here, off the window's thread; the window waits as for a run.
+void CMaintenanceDlg::StartScan(const QString &source)
+{
+    m_restoreSource = source;
+    m_runDatabase = m_databaseEdit->text();
+    m_statusLabel->setText(QStringLiteral("Reading %1 ...").arg(source));
+    auto problem = std::make_shared<QString>();
+    m_scan = QThread::create([source, problem] {
+        QFile file(source);
+        if (!file.open(QIODevice::ReadOnly)) {
+            *problem = QStringLiteral("The restore file %1 is empty or cannot be read.").arg(source);
+            return;
+        }
+        *problem = DumpReachProblem(source, ScanDump(&file));
+    });
+    connect(m_scan, &QThread::finished, this, [this, problem] {
+        m_scan->deleteLater();
+        m_scan = nullptr;
+        OnScanFinished(*problem);
+    });
+    SetBusy(true);
+    m_scan->start();
+}
+
+void CMaintenanceDlg::OnScanFinished(const QString &problem)
+{
+    SetBusy(false);
+    m_statusLabel->clear();
+    if (!problem.isEmpty()) {
+        m_statusLabel->setText(problem);
+        Tell(problem);
+        emit commandFinished();
+        return;
+    }
+    StartProbe(ProbeFor::Restore, m_runDatabase);
+}
+
+void CMaintenanceDlg::StartProbe(ProbeFor purpose, const QString &database)
+{
+    m_probeFor = purpose;
+    StartRun(Command::Probe, database,
+             {{m_tools->client,
+               {QStringLiteral("-N"), QStringLiteral("-B"), QStringLiteral("-e"), ProbeStatement(database)},
+               {},
+               {}}});
+}
+
+void CMaintenanceDlg::StartRun(Command command, const QString &database, const QList<ToolStep> &steps,
+                               const QList<ToolStep> &undo)
 {
     m_command = command;
-    m_runDatabase = m_databaseEdit->text();
+    m_runDatabase = database;
     m_statusLabel->clear();
     if (!m_run.Start(Account(), steps, undo)) {
         m_statusLabel->setText(m_run.ErrorText());
@@ -300,11 +358,9 @@ void CMaintenanceDlg::OnRunFinished(bool succeeded)
     m_statusLabel->setText(succeeded ? QString() : FailureText());
     const Command command = std::exchange(m_command, Command::None);
     switch (command) {
-    case Command::UpdateProbe:
-        if (!succeeded)
-            FinishUpdate(false);
-        else if (UpdateAfterProbe())
-            return;   // the update runs now, and ends the command
+    case Command::Probe:
+        if (AfterProbe(succeeded))
+            return;   // another run goes on, and ends the command
         break;
     case Command::Update:
         FinishUpdate(succeeded);
@@ -315,23 +371,80 @@ void CMaintenanceDlg::OnRunFinished(bool succeeded)
     case Command::Restore:
         FinishRestore(succeeded);
         break;
+    case Command::PutBack:
+        FinishPutBack(succeeded);
+        break;
     case Command::None:
         return;
     }
     emit commandFinished();
 }
 
-// The server said how many tables the database to update holds: one that
-// holds some is asked about first. Returns whether the update started.
-bool CMaintenanceDlg::UpdateAfterProbe()
+// The server said what the database holds. Returns whether a run started.
+bool CMaintenanceDlg::AfterProbe(bool succeeded)
 {
-    bool isNumber = false;
-    const int tables = QString::fromUtf8(m_run.Output()).trimmed().toInt(&isNumber);
-    if ((isNumber && tables == 0) || AskReplace()) {
-        StartUpdate();
+    const std::optional<DatabaseProbe> probe = succeeded ? ParseProbe(m_run.Output()) : std::nullopt;
+    if (!probe) {
+        ProbeFailed(succeeded ? QStringLiteral("The server's answer about %1 cannot be read: %2")
+                                    .arg(m_runDatabase, QString::fromUtf8(m_run.Output()).trimmed())
+                              : FailureText());
+        return false;
+    }
+    if (probe->keptTables > 0)
+        return OfferPutBack(*probe);
+    switch (m_probeFor) {
+    case ProbeFor::Start:
+        return false;
+    case ProbeFor::Update: {
+        // A database without tables has nothing to lose: no question.
+        if (probe->tables > 0 && !AskReplace())
+            return false;
+        const ReplaceSteps run = ReplaceDatabaseSteps(*m_tools, m_runDatabase, ScriptPath(), probe->tablesDigest);
+        StartRun(Command::Update, m_runDatabase, run.steps, run.undo);
         return true;
     }
+    case ProbeFor::Restore: {
+        if (!AskReplace())
+            return false;
+        const ReplaceSteps run = ReplaceDatabaseSteps(*m_tools, m_runDatabase, m_restoreSource, probe->tablesDigest);
+        StartRun(Command::Restore, m_runDatabase, run.steps, run.undo);
+        return true;
+    }
+    }
     return false;
+}
+
+// The probe could not be made: the command fails as its run would have;
+// at the start only the status line says why.
+void CMaintenanceDlg::ProbeFailed(const QString &why)
+{
+    m_statusLabel->setText(why);
+    switch (m_probeFor) {
+    case ProbeFor::Start:
+        break;
+    case ProbeFor::Update:
+        Tell(MaintenanceTr(MaintenanceText::kCreateFailure).arg(m_runDatabase));
+        break;
+    case ProbeFor::Restore:
+        Tell(MaintenanceTr(MaintenanceText::kRestoreFailure));
+        break;
+    }
+}
+
+// Tables a run that did not end set aside are the database as it was before
+// that run: offered back, replacing what that run loaded, before any other
+// run may set tables aside. Returns whether the put-back started.
+bool CMaintenanceDlg::OfferPutBack(const DatabaseProbe &probe)
+{
+    const QString question = MaintenanceTr(MaintenanceText::kKeptQuestion).arg(m_runDatabase).arg(probe.keptTables);
+    if (ModalSeam::Message(nullptr, ModalSeam::Icon::Question, question, QMessageBox::Yes | QMessageBox::No,
+                           MaintenanceTr(MaintenanceText::kTitle))
+        != QMessageBox::Yes) {
+        m_statusLabel->setText(MaintenanceTr(MaintenanceText::kKeptDeclined).arg(m_runDatabase));
+        return false;
+    }
+    StartRun(Command::PutBack, m_runDatabase, PutBackSteps(*m_tools, m_runDatabase, probe.keptDigest));
+    return true;
 }
 
 // Why the run failed, and what became of the tables a failed replace had set
@@ -343,10 +456,10 @@ QString CMaintenanceDlg::FailureText() const
     case CToolRun::UndoOutcome::NotRun:
         break;
     case CToolRun::UndoOutcome::Done:
-        text += QStringLiteral("\nThe database was put back as it was.");
+        text += QLatin1Char('\n') + MaintenanceTr(MaintenanceText::kPutBackAsItWas);
         break;
     case CToolRun::UndoOutcome::Failed:
-        text += QStringLiteral("\n") + KeptTablesText();
+        text += QLatin1Char('\n') + KeptTablesText();
         break;
     }
     return text;
@@ -354,9 +467,10 @@ QString CMaintenanceDlg::FailureText() const
 
 QString CMaintenanceDlg::KeptTablesText() const
 {
-    return QStringLiteral("The tables the database %1 held could not be given their names back: they are kept in it "
-                          "as %2NAME (%3).")
-        .arg(m_runDatabase, QLatin1String(kSetAsidePrefix), m_run.UndoErrorText());
+    return QStringLiteral("The database %1 could not be put back as it was (%3). The tables it held that did not "
+                          "get their names back are kept in it as %2NAME; Tablehand offers to put them back at its "
+                          "next start, Update or Restore.")
+        .arg(m_runDatabase, QLatin1String(kKeptTablePrefix), m_run.UndoErrorText());
 }
 
 void CMaintenanceDlg::FinishUpdate(bool succeeded)
@@ -387,6 +501,14 @@ void CMaintenanceDlg::FinishRestore(bool succeeded)
     } else {
         Tell(MaintenanceTr(MaintenanceText::kRestoreSuccess));
     }
+}
+
+void CMaintenanceDlg::FinishPutBack(bool succeeded)
+{
+    if (succeeded)
+        Tell(MaintenanceTr(MaintenanceText::kPutBackDone).arg(m_runDatabase));
+    else
+        Tell(MaintenanceTr(MaintenanceText::kPutBackFailed).arg(m_runDatabase, m_run.ErrorText()));
 }
 
 // Tables a failed run could not put back are the user's data: where they

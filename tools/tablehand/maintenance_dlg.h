@@ -10,6 +10,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QThread;
 
 // The dialog texts the user sees.
 namespace MaintenanceText {
@@ -24,6 +25,18 @@ inline constexpr char kRestoreFailure[] = "Restore fail!";
 inline constexpr char kRestoreSuccessRestart[] = "Restore success! Please restart the Airwarden!";
 inline constexpr char kRestoreSuccess[] = "Restore success!";
 inline constexpr char kNoTools[] = "Please Install MySQL Server5.0";
+// Tables a run that did not end left set aside.
+inline constexpr char kKeptQuestion[] =
+    "The database %1 holds %2 table(s) set aside by a restore or update that did not finish (named ~kept~NAME). "
+    "The tables under their own names hold what that run loaded, perhaps only a part of it.\n\n"
+    "Put the set-aside tables back, replacing the tables there now?";
+inline constexpr char kKeptDeclined[] =
+    "The set-aside tables stay in the database %1; Update and Restore start once they are put back.";
+inline constexpr char kPutBackDone[] =
+    "The set-aside tables of the database %1 have their names back: it is as it was before the run that did not "
+    "finish.";
+inline constexpr char kPutBackFailed[] = "The set-aside tables of the database %1 could not be put back: %2";
+inline constexpr char kPutBackAsItWas[] = "The database was put back as it was.";
 } // namespace MaintenanceText
 
 // Tablehand's working window: creates the main program's database from the
@@ -47,6 +60,11 @@ public:
     void OnBrowseRestore();
     void OnAbout();
     void reject() override;
+    // Asks the server whether the registered database holds tables a run
+    // that did not end set aside, and offers to put them back (Tablehand's
+    // start, after the log-in). Nothing is said when there are none or the
+    // server cannot be asked.
+    void CheckKeptTables();
 
     bool IsBusy() const;
     // The creation script Update loads.
@@ -65,21 +83,31 @@ signals:
     void commandFinished();
 
 private:
-    // UpdateProbe asks the server whether the database holds tables.
-    enum class Command { None, UpdateProbe, Update, Backup, Restore };
+    // Probe asks the server what the database holds before Update, Restore
+    // or at the start; PutBack gives kept tables their names back.
+    enum class Command { None, Probe, Update, Backup, Restore, PutBack };
+    // What a probe was made for.
+    enum class ProbeFor { Start, Update, Restore };
 
     void BuildWindow();
     void ReadStartValues();
+    QString FieldsProblem(const QString &database) const;
     bool TakeFields();
     bool AskReplace();
-    void StartUpdate();
-    void StartRun(Command command, const QList<ToolStep> &steps, const QList<ToolStep> &undo = {});
+    void StartProbe(ProbeFor purpose, const QString &database);
+    void StartScan(const QString &source);
+    void OnScanFinished(const QString &problem);
+    void StartRun(Command command, const QString &database, const QList<ToolStep> &steps,
+                  const QList<ToolStep> &undo = {});
     void OnRunFinished(bool succeeded);
-    bool UpdateAfterProbe();
+    bool AfterProbe(bool succeeded);
+    void ProbeFailed(const QString &why);
+    bool OfferPutBack(const DatabaseProbe &probe);
     QString FailureText() const;
     QString KeptTablesText() const;
     void FinishUpdate(bool succeeded);
     void FinishRestore(bool succeeded);
+    void FinishPutBack(bool succeeded);
     void TellKeptTables();
     void SetBusy(bool busy);
     void Tell(const QString &text);
@@ -101,6 +129,10 @@ private:
 
     CToolRun m_run;
     Command m_command = Command::None;
+    ProbeFor m_probeFor = ProbeFor::Start;
     QString m_runDatabase;
+    QString m_restoreSource;
+    // The restore file's scan, on a thread of its own (a dump may be large).
+    QThread *m_scan = nullptr;
     bool m_busy = false;
 };

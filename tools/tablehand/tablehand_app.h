@@ -5,11 +5,12 @@
 #include <memory>
 
 class CADODatabase;
+class QMessageBox;
 
-// Tablehand's start: the suite must be installed (its profile exists), the
-// main program's data source opens, the administrator password is read where
-// the main program keeps it; then the log-in, and after it the maintenance
-// window until it closes.
+// Tablehand's start: the suite must be installed (SuiteInstalled), the main
+// program's data source opens, the administrator password is read where the
+// main program keeps it; then the log-in, and after it the maintenance window
+// until it closes.
 class CTablehandApp
 {
 public:
@@ -27,6 +28,15 @@ public:
 
     // The connection text of the data source.
     static QString ConnectionText();
+    // Whether the suite is installed or has run here: its profile exists (the
+    // main program writes it at its first start) or the main program stands
+    // in Tablehand's program folder.
+    static bool SuiteInstalled();
+    // Widens a message box that shows so that its whole title fits its
+    // title bar (the program does so for each of its boxes), once: a box
+    // gets this property then.
+    static void GiveTitleRoom(QMessageBox *box);
+    static constexpr char kTitleRoomProperty[] = "awTitleRoom";
 
 private:
     QString m_scriptFolder;

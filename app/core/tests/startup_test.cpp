@@ -14,11 +14,15 @@
 #include "db/schema.h"
 #include "platform/ado_database.h"
 #include "platform/app_paths.h"
+#include "platform/profile.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QLocale>
 #include <QProcess>
@@ -473,3 +477,88 @@ TEST_F(StartupTest, ATrapPortInUseIsNamedInTheLogAndOnStandardError)
     EXPECT_TRUE(running.readAllStandardError().contains("UDP port 162 is in use"));
 }
 
+
+// The profile stands for the installation (Tablehand looks for it): a first
+// start that finds none makes it, empty and its owner's only, before the
+// log-in; the session's own values go on being written to it.
+TEST_F(StartupTest, AFirstStartMakesTheProfileOwnerOnly)
+{
+    awtest::UsualUmask usual;
+    QTemporaryDir xdg;
+    const struct
+    {
+        const char *what;
+        bool underHome;   // AIRWARDEN_HOME set: the profile in the data folder
+    } cases[] = {{"AIRWARDEN_HOME", true}, {"the XDG folders", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<apptest::ScopedEnv> home, config, data;
+        if (!c.underHome) {
+            home = std::make_unique<apptest::ScopedEnv>("AIRWARDEN_HOME", QByteArray());
+            config = std::make_unique<apptest::ScopedEnv>("XDG_CONFIG_HOME", QFile::encodeName(xdg.filePath("config")));
+            data = std::make_unique<apptest::ScopedEnv>("XDG_DATA_HOME", QFile::encodeName(xdg.filePath("data")));
+        }
+        const QString profile = Profile::DefaultFilePath();
+        QFile::remove(profile);
+        ASSERT_FALSE(QFileInfo::exists(profile));
+        // The built-in administrator password: nothing in the profile.
+        apptest::ModalRecorder modal(LoginWith({{QStringLiteral("admin"), BuiltInLoginPassword()}}));
+        {
+            CAirwardenApp app;
+            ASSERT_TRUE(app.InitInstance()) << modal.Messages().join(QLatin1Char('\n')).toStdString();
+        }
+        ASSERT_TRUE(QFileInfo(profile).isFile());
+        EXPECT_EQ(awtest::ModeBits(profile), 0600);
+        EXPECT_EQ(awtest::ModeBits(QFileInfo(profile).absolutePath()), 0700);
+        EXPECT_EQ(Profile(profile).ReadProblem(), QString());
+        if (!c.underHome)
+            EXPECT_EQ(profile, xdg.filePath("config/Norvale/Airwarden.conf"));
+    }
+}
+
+// Tables Tablehand set aside while it replaced the server database's tables,
+// and never got back, mean a restore or update that did not finish: the log-in
+// warns and names Tablehand, and the program runs on. The embedded database
+// is never asked (Tablehand works on server databases only).
+TEST_F(StartupTest, KeptTablesOfTheServerDatabaseAreNamedAtLogIn)
+{
+    AW_REQUIRE_PEER(dsn, "AW_TEST_MARIADB_DSN");
+    const QString name = QStringLiteral("awkept_%1").arg(QCoreApplication::applicationPid());
+    {
+        CADODatabase server;
+        server.Open(QStringLiteral("dsn=") + dsn);
+        server.Execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(name));
+        server.Execute(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4").arg(name));
+    }
+    CADODatabase db;
+    db.Open(QStringLiteral("dsn=%1;Database=%2").arg(dsn, name));
+    apptest::LoadServerSchema(db);
+    AutoLogin(QStringLiteral("admin"), 0);
+    const auto warnings = [&](bool server) {
+        apptest::WriteOption(QStringLiteral("Database"), QStringLiteral("bEnableMySQL"), server ? 1 : 0);
+        apptest::WriteOption(QStringLiteral("Database"), QStringLiteral("DataSource"),
+                             QStringLiteral("%1;Database=%2").arg(dsn, name));
+        apptest::ModalRecorder modal;
+        CAirwardenApp app;
+        EXPECT_TRUE(app.InitInstance()) << modal.Messages().join(QLatin1Char('\n')).toStdString();
+        app.ExitInstance();
+        return modal.Messages().filter(QStringLiteral("Tablehand"));
+    };
+    EXPECT_EQ(warnings(true), QStringList());
+
+    db.Execute(QStringLiteral("RENAME TABLE DeviceTable TO `~kept~DeviceTable`, bigGroupTable TO `~kept~bigGroupTable`"));
+    db.Execute(QStringLiteral("CREATE TABLE DeviceTable LIKE `~kept~DeviceTable`"));
+    db.Execute(QStringLiteral("CREATE TABLE bigGroupTable LIKE `~kept~bigGroupTable`"));
+    const QStringList said = warnings(true);
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said.first().startsWith(QStringLiteral("The database holds 2 table(s) that Tablehand set aside")))
+        << said.first().toStdString();
+    EXPECT_TRUE(said.first().endsWith(QStringLiteral("Start Tablehand to put the set-aside tables back.")));
+    EXPECT_TRUE(Log().contains(QStringLiteral("LogIn|") + said.first()));
+    EXPECT_EQ(warnings(false), QStringList());
+
+    db.Close();
+    CADODatabase server;
+    server.Open(QStringLiteral("dsn=") + dsn);
+    server.Execute(QStringLiteral("DROP DATABASE `%1`").arg(name));
+}

@@ -2,18 +2,21 @@
 // NetworkManager. Each case runs in a network namespace of its own
 // (OWN_NETNS) with a system bus of its own (dbus-daemon on a socket in a
 // temporary folder, announced in DBUS_SYSTEM_BUS_ADDRESS); NetworkManager
-// runs in a mount namespace of its own besides, where /run, its state folder
-// and a read-only /sys of the test's network namespace are its own, its
-// profiles live in the test's folder and it leaves DNS and the host name
-// alone. It sees only the test's interfaces; nothing of the machine's.
+// runs in a mount namespace of its own besides, where /run, /var/lib (its
+// state folder) and a read-only /sys of the test's network namespace are its
+// own, its profiles live in the test's folder and it leaves DNS and the host
+// name alone. It sees only the test's interfaces; nothing of the machine's.
+// The program is the one scripts/setup unpacks into the user's cache, never a
+// NetworkManager installed on the machine.
 #include "common/network_helpers.h"
 #include "tests/support/test_support.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -45,6 +48,22 @@ QStringList LinkNames()
     }
     freeifaddrs(list);
     return names;
+}
+
+// Files of the machine's NetworkManager state folder that name `text` in
+// their name or contents.
+QStringList MachineStateFilesNaming(const QByteArray &text)
+{
+    QStringList found;
+    QDirIterator files(QStringLiteral("/var/lib/NetworkManager"), QDir::Files | QDir::Hidden,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        QFile file(path);
+        if (path.contains(QLatin1String(text)) || (file.open(QIODevice::ReadOnly) && file.readAll().contains(text)))
+            found << path;
+    }
+    return found;
 }
 
 // Sets an environment variable for the object's lifetime.
@@ -151,15 +170,22 @@ class AdapterSettings : public ::testing::Test
 {
 protected:
     static constexpr char kProfileName[] = "aw0.nmconnection";
+    static constexpr char kProfileUuid[] = "8b1a3c2e-1111-4222-8333-944455556666";
 
     void SetUp() override
     {
         if (LinkNames() != QStringList{QStringLiteral("lo")})
             GTEST_SKIP() << "runs only in a namespace of its own (scripts/test, OWN_NETNS)";
         awtest::EnsureApp();
-        const QString manager = QStandardPaths::findExecutable(QStringLiteral("NetworkManager"),
-                                                               {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
-        ASSERT_FALSE(manager.isEmpty()) << "NetworkManager is not installed (scripts/setup installs network-manager)";
+        // Never a NetworkManager of the machine's: scripts/setup unpacks the
+        // package into a folder of its own, whose program the test set-up
+        // names (scripts/peers/network-manager.sh).
+        const QString manager = qEnvironmentVariable("AW_TEST_NETWORK_MANAGER");
+        ASSERT_FALSE(manager.isEmpty())
+            << "AW_TEST_NETWORK_MANAGER is not set: run the tests through scripts/test or scripts/test-in-netns, "
+               "or set it to the program that scripts/setup unpacks (scripts/peers/network-manager.sh)";
+        ASSERT_TRUE(QFileInfo(manager).isExecutable())
+            << manager.toStdString() << " is missing: run scripts/setup, which unpacks NetworkManager there";
         ASSERT_TRUE(folder.isValid());
         ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("profiles")));
         ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("conf.d")));
@@ -206,13 +232,14 @@ protected:
                                                << bus->Errors().toStdString();
         onBus = std::make_unique<SystemBusAddress>(bus->Address().toUtf8());
 
-        // /run, the state folder and /sys are the manager's own: it writes
-        // nothing of the machine's, and a read-only /sys tells it that no
-        // device manager (udev) will announce the interfaces.
+        // /run, /var/lib and /sys are the manager's own: it writes nothing of
+        // the machine's, not even where the machine has no state folder of
+        // NetworkManager's (it would make one in /var/lib), and a read-only
+        // /sys tells it that no device manager (udev) will announce the
+        // interfaces.
         const QString own = folder.path();
         const QString script = QStringLiteral(
-            "mount -t tmpfs tmpfs /run && mount -t sysfs -o ro sysfs /sys && "
-            "{ [ ! -d /var/lib/NetworkManager ] || mount -t tmpfs tmpfs /var/lib/NetworkManager; } && "
+            "mount -t tmpfs tmpfs /run && mount -t sysfs -o ro sysfs /sys && mount -t tmpfs tmpfs /var/lib && "
             "exec \"$0\" \"$@\"");
         manager_.setProcessChannelMode(QProcess::MergedChannels);
         manager_.start(QStringLiteral("unshare"),
@@ -221,6 +248,7 @@ protected:
                         "--system-config-dir=" + own + "/conf.d", "--intern-config=" + own + "/intern.conf",
                         "--state-file=" + own + "/NetworkManager.state"});
         ASSERT_TRUE(manager_.waitForStarted(10000));
+        m_startedManager = true;
         // Started: the manager has put the profile's address on aw0.
         ASSERT_TRUE(awtest::PumpUntil([&] { return Adapter("aw0").ipAddress == "10.1.1.1"; }, 60000))
             << "NetworkManager did not start aw0's profile:\n" << Output().toStdString();
@@ -234,6 +262,12 @@ protected:
                 manager_.kill();
             manager_.waitForFinished(5000);
         }
+        // What the manager keeps of a profile it ran (its last use, leases)
+        // stays in its own mount namespace, whether or not the machine has
+        // a state folder of its own.
+        if (m_startedManager)
+            EXPECT_EQ(MachineStateFilesNaming(kProfileUuid), QStringList())
+                << "the test's NetworkManager wrote into the machine's state folder";
         onBus.reset();
         bus.reset();
         if (m_addedLinks)
@@ -275,6 +309,7 @@ protected:
 
 private:
     bool m_addedLinks = false;
+    bool m_startedManager = false;
     QString m_output;
 };
 

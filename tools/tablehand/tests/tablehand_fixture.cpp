@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <unistd.h>
@@ -27,6 +28,129 @@ void EnsureWidgets()
 QString ShortDatabaseName()
 {
     return QStringLiteral("th%1_%2").arg(getpid()).arg(g_thNextDatabase.fetchAndAddRelaxed(1));
+}
+
+namespace {
+QAtomicInt g_thNextServer;
+constexpr int kThServerStartMs = 60000;
+} // namespace
+
+OwnServer::OwnServer(const QString &folder) : m_folder(folder)
+{
+    // 127.0.0.1 is the run's peer; each own server takes an address of its
+    // own (process and count), port 3306 as the tools expect.
+    const int n = getpid();
+    m_address = QStringLiteral("127.%1.%2.%3")
+                    .arg(1 + n % 200)
+                    .arg((n / 200) % 250)
+                    .arg(2 + g_thNextServer.fetchAndAddRelaxed(1) % 250);
+    QDir().mkpath(m_folder);
+}
+
+OwnServer::~OwnServer()
+{
+    if (m_server && m_server->state() != QProcess::NotRunning) {
+        m_server->terminate();
+        if (!m_server->waitForFinished(kThServerStartMs)) {
+            m_server->kill();
+            m_server->waitForFinished();
+        }
+    }
+}
+
+bool OwnServer::Answers() const
+{
+    QProcess ping;
+    ping.start(QStringLiteral("mariadb-admin"),
+               {QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + QDir(m_folder).filePath(QStringLiteral("mysqld.sock")),
+                QStringLiteral("-uroot"), QStringLiteral("--connect-timeout=1"), QStringLiteral("ping")});
+    return ping.waitForFinished(kThServerStartMs) && ping.exitStatus() == QProcess::NormalExit && ping.exitCode() == 0;
+}
+
+bool OwnServer::Start(QString *why)
+{
+    const QDir dir(m_folder);
+    const QString data = dir.filePath(QStringLiteral("data"));
+    const bool fresh = !QFileInfo::exists(QDir(data).filePath(QStringLiteral("mysql")));
+    // The server runs as the test's user (root only when asked by name).
+    QProcess whoami;
+    whoami.start(QStringLiteral("id"), {QStringLiteral("-un")});
+    whoami.waitForFinished(kThServerStartMs);
+    const QString account = QString::fromLocal8Bit(whoami.readAllStandardOutput()).trimmed();
+    if (fresh) {
+        QProcess install;
+        install.start(QStringLiteral("mariadb-install-db"),
+                      {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data, QStringLiteral("--user=") + account,
+                       QStringLiteral("--auth-root-authentication-method=normal"), QStringLiteral("--skip-test-db")});
+        if (!install.waitForFinished(kThServerStartMs) || install.exitCode() != 0) {
+            *why = QString::fromLocal8Bit(install.readAllStandardOutput() + install.readAllStandardError());
+            return false;
+        }
+    }
+    m_server = std::make_unique<QProcess>();
+    m_server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_server->setStandardOutputFile(QProcess::nullDevice());
+    m_server->start(QStringLiteral("mariadbd"),
+                    {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data,
+                     QStringLiteral("--socket=") + dir.filePath(QStringLiteral("mysqld.sock")),
+                     QStringLiteral("--pid-file=") + dir.filePath(QStringLiteral("mysqld.pid")),
+                     QStringLiteral("--port=3306"), QStringLiteral("--bind-address=") + m_address,
+                     QStringLiteral("--user=") + account, QStringLiteral("--skip-log-bin"),
+                     QStringLiteral("--skip-name-resolve"), QStringLiteral("--innodb-buffer-pool-size=64M"),
+                     QStringLiteral("--log-error=") + dir.filePath(QStringLiteral("error.log"))});
+    if (!awtest::PumpUntil([this] { return Answers() || m_server->state() == QProcess::NotRunning; },
+                           kThServerStartMs)
+        || !Answers()) {
+        QFile log(dir.filePath(QStringLiteral("error.log")));
+        log.open(QIODevice::ReadOnly);
+        *why = QStringLiteral("the server did not answer: ") + QString::fromLocal8Bit(log.readAll());
+        return false;
+    }
+    if (fresh) {
+        const QString created = RootQuery(QStringLiteral("CREATE USER '%1'@'%' IDENTIFIED BY '%2'; "
+                                                         "GRANT ALL ON *.* TO '%1'@'%'; SELECT 'made'")
+                                              .arg(QLatin1String(kUser), QLatin1String(kPassword)));
+        if (created != QStringLiteral("made")) {
+            *why = QStringLiteral("the account was not made: ") + created;
+            return false;
+        }
+    }
+    return true;
+}
+
+void OwnServer::Kill()
+{
+    if (!m_server)
+        return;
+    m_server->kill();
+    m_server->waitForFinished();
+}
+
+QString OwnServer::RootQuery(const QString &sql, const QString &database) const
+{
+    QProcess client;
+    QStringList arguments{QStringLiteral("--no-defaults"),
+                          QStringLiteral("--socket=") + QDir(m_folder).filePath(QStringLiteral("mysqld.sock")),
+                          QStringLiteral("-uroot"), QStringLiteral("-N"), QStringLiteral("-B"), QStringLiteral("-e"), sql};
+    if (!database.isEmpty())
+        arguments << database;
+    client.start(QStringLiteral("mariadb"), arguments);
+    client.waitForFinished(kThClientTimeoutMs);
+    return QString::fromUtf8(client.readAllStandardOutput() + client.readAllStandardError()).trimmed();
+}
+
+QByteArray OwnServer::Dump(const QString &database) const
+{
+    QProcess dump;
+    dump.start(QStringLiteral("mariadb-dump"),
+               {QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + QDir(m_folder).filePath(QStringLiteral("mysqld.sock")),
+                QStringLiteral("-uroot"), QStringLiteral("--skip-dump-date"), database});
+    dump.waitForFinished(kThClientTimeoutMs);
+    QByteArray out;
+    for (const QByteArray &line : dump.readAllStandardOutput().split('\n'))
+        if (!line.startsWith("-- Host:"))
+            out += line + '\n';
+    return out;
 }
 
 PrivateOdbcIni::PrivateOdbcIni(const QString &folder)

@@ -5,6 +5,7 @@
 #include "tests/support/test_support.h"
 
 #include <QByteArray>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -51,6 +52,40 @@ public:
 
 private:
     ModalSeam::Responder m_previous;
+};
+
+// A MariaDB server of the test's own, made as the run's peer is
+// (scripts/peers/mariadb-ctl): its data folder below `folder`, its socket,
+// and port 3306 on an address of loopback that no other server of the run
+// uses, so a test may kill it under a run. Stopped when the object goes.
+class OwnServer
+{
+public:
+    static constexpr char kUser[] = "aw";
+    static constexpr char kPassword[] = "aw-own";
+
+    explicit OwnServer(const QString &folder);
+    ~OwnServer();
+    OwnServer(const OwnServer &) = delete;
+    OwnServer &operator=(const OwnServer &) = delete;
+
+    // Makes the data folder and the account on the first start; false with
+    // the server's words when it does not answer.
+    bool Start(QString *why);
+    // Ends the server at once (SIGKILL), as a crash or a power cut would.
+    void Kill();
+    QString Address() const { return m_address; }
+    // A query as the server's root (-N -B); its output, trimmed.
+    QString RootQuery(const QString &sql, const QString &database = QString()) const;
+    // mariadb-dump of the database without its date and host lines.
+    QByteArray Dump(const QString &database) const;
+
+private:
+    bool Answers() const;
+
+    QString m_folder;
+    QString m_address;
+    std::unique_ptr<QProcess> m_server;
 };
 
 // A test against the MariaDB peer: the peer's account, a temporary home

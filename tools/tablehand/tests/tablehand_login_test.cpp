@@ -6,12 +6,17 @@
 #include "common/password_hash.h"
 #include "common/text_cipher.h"
 #include "platform/ado_database.h"
+#include "platform/app_paths.h"
 #include "platform/profile.h"
 #include "tools/tablehand/login_dlg.h"
 #include "tools/tablehand/tablehand_app.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -187,10 +192,77 @@ protected:
     }
 };
 
-TEST_F(TablehandStartTest, WithoutTheSuitesProfileNothingStarts)
+// The suite is installed, or has run, when its profile exists or the main
+// program stands beside Tablehand; only a Tablehand alone is told to
+// install it.
+TEST_F(TablehandStartTest, OnlyATablehandWithoutTheSuiteIsToldToInstallIt)
 {
-    AddDataSource(m_peer.dsn);
-    EXPECT_EQ(Start(), std::make_pair(false, QStringList{QString::fromLatin1(TablehandText::kNoSuite)}));
+    const QString database = NewDatabase();
+    Sql(QStringLiteral("CREATE DATABASE `%1`").arg(database));
+    AddDataSource(database);
+    QTemporaryDir folder;
+    AppPaths::SetProgramFolder(folder.path());
+    const struct
+    {
+        const char *what;
+        bool profile;
+        const char *program;   // a file beside Tablehand, or none
+        bool executable;
+    } cases[] = {
+        {"neither", false, nullptr, false},
+        {"another program beside it", false, "mapwright", true},
+        {"the main program's name, not a program", false, "airwarden", false},
+        {"the main program beside it", false, "airwarden", true},
+        {"the profile", true, nullptr, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(Profile::DefaultFilePath());
+        for (const QString &name : QDir(folder.path()).entryList(QDir::Files))
+            QFile::remove(folder.filePath(name));
+        if (c.profile)
+            WriteProfile(StoredSecret(kThAdminPassword));
+        if (c.program) {
+            const QString path = awtest::WriteFile(folder, QLatin1String(c.program), "#!/bin/sh\n");
+            QFile::setPermissions(path, c.executable ? QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                     : QFile::ReadOwner | QFile::WriteOwner);
+        }
+        const bool installed = c.profile || (c.program && c.executable && qstrcmp(c.program, "airwarden") == 0);
+        EXPECT_EQ(CTablehandApp::SuiteInstalled(), installed);
+        const auto [started, messages] = Start();
+        EXPECT_EQ(started, installed);
+        EXPECT_EQ(messages, installed ? QStringList() : QStringList{QString::fromLatin1(TablehandText::kNoSuite)});
+    }
+    AppPaths::SetProgramFolder(QString());
+}
+
+// A user who ran the main program once, on a fresh data folder, and closed
+// it, then starts Tablehand as the README says: the program's first start
+// made the profile, so Tablehand is not told to install the suite.
+TEST_F(TablehandStartTest, AFirstStartAfterAPlainSessionIsNotToldToInstall)
+{
+    const QString database = NewDatabase();
+    Sql(QStringLiteral("CREATE DATABASE `%1`").arg(database));
+    AddDataSource(database);
+    QTemporaryDir folder;
+    AppPaths::SetProgramFolder(folder.path());
+    ASSERT_FALSE(QFileInfo::exists(Profile::DefaultFilePath()));
+    ASSERT_FALSE(CTablehandApp::SuiteInstalled());
+
+    // The main program, started and closed at its log-in by nobody at the screen.
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("AIRWARDEN_HOME"), m_home->Path());
+    program.setProcessEnvironment(environment);
+    program.start(QDir(QStringLiteral(AW_DIST_DIR)).filePath(QStringLiteral("airwarden")),
+                  {QStringLiteral("--unattended")});
+    ASSERT_TRUE(program.waitForFinished(120000)) << program.errorString().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(m_home->FilePath(QStringLiteral("log.txt"))));
+
+    EXPECT_TRUE(CTablehandApp::SuiteInstalled());
+    EXPECT_EQ(Start(), std::make_pair(true, QStringList()));
+    AppPaths::SetProgramFolder(QString());
 }
 
 TEST_F(TablehandStartTest, AMissingDataSourceEndsTheStartWithTheDriversMessage)

@@ -109,6 +109,20 @@ protected:
         return database;
     }
 
+    QString StatusText() const { return m_dialog->findChild<QLabel *>(QStringLiteral("statusLabel"))->text(); }
+
+    // The tables of `database` as a restore or update that did not end
+    // leaves them: every table set aside, and a part of a load under the
+    // real names.
+    void LeaveHalfRun(const QString &database)
+    {
+        QStringList renames;
+        for (const QString &table : Tables(database))
+            renames << QStringLiteral("`%1` TO `%2%1`").arg(table, QLatin1String(kKeptTablePrefix));
+        Sql(QStringLiteral("RENAME TABLE ") + renames.join(QStringLiteral(", ")), database);
+        Sql(QStringLiteral("CREATE TABLE DeviceTable (ID INT); INSERT INTO DeviceTable VALUES (1)"), database);
+    }
+
     QString m_script;
     bool m_mainRuns = false;
     int m_lastQuestions = 0;
@@ -194,8 +208,8 @@ TEST_F(TablehandMaintenanceTest, UpdateGivesTheDatabaseOfTheReadmesStepsByHand)
 }
 
 // Update asks before it replaces a database that holds tables, the
-// registered one or another; a database without tables is loaded without a
-// question.
+// registered one or another; a database without tables, the registered one
+// too, is loaded without a question.
 TEST_F(TablehandMaintenanceTest, UpdateOfAnExistingNameAsksAndThenReloads)
 {
     const QString ask = QString::fromUtf8(MaintenanceText::kReplaceQuestion);
@@ -203,6 +217,14 @@ TEST_F(TablehandMaintenanceTest, UpdateOfAnExistingNameAsksAndThenReloads)
     // Made by hand, without tables: loaded without a question and without
     // failing on the database being there.
     Sql(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci").arg(empty));
+    ASSERT_EQ(Update(empty), QStringList{Success(MaintenanceText::kCreateSuccess, empty)});
+    EXPECT_EQ(m_lastQuestions, 0);
+    // The registered database, its tables gone: nothing to replace, no question.
+    ASSERT_EQ(m_dialog->RegisteredDatabase(), empty);
+    QStringList loaded;
+    for (const QString &table : Tables(empty))
+        loaded << QStringLiteral("`%1`").arg(table);
+    Sql(QStringLiteral("DROP TABLE ") + loaded.join(QLatin1Char(',')), empty);
     ASSERT_EQ(Update(empty), QStringList{Success(MaintenanceText::kCreateSuccess, empty)});
     EXPECT_EQ(m_lastQuestions, 0);
 
@@ -320,9 +342,9 @@ TEST_F(TablehandMaintenanceTest, ARestoreFileThatGivesNothingBackDropsNothing)
     }
 }
 
-// Files that are not a dump of the database: a picture is refused before
-// the question; the others load and fail (or make no table), and the
-// database is left as it was.
+// Files that are not a dump of the database: a picture and a dump cut
+// short are refused before the question; the others load and fail (or make
+// no table), and the database is left as it was.
 TEST_F(TablehandMaintenanceTest, ARestoreFromAFileThatIsNoDumpKeepsTheDatabase)
 {
     const QString backup = m_home->FilePath(QStringLiteral("good.sql"));
@@ -348,6 +370,17 @@ TEST_F(TablehandMaintenanceTest, ARestoreFromAFileThatIsNoDumpKeepsTheDatabase)
         EXPECT_EQ(m_lastQuestions, 0);
         EXPECT_EQ(Dump(database), before);
     }
+    // A dump cut short, in a statement or after one, lacks its last line.
+    const qsizetype rows = dump.indexOf("INSERT INTO `DeviceTable`");
+    for (const QByteArray &cut : {dump.left(rows + 40), dump.left(rows)}) {
+        const QString source = awtest::WriteFile(files, QStringLiteral("cut.sql"), cut);
+        Field("restoreEdit", source);
+        const QStringList said = Press("restoreButton");
+        ASSERT_EQ(said.size(), 1);
+        EXPECT_TRUE(said.first().contains(QStringLiteral("cut short"))) << said.first().toStdString();
+        EXPECT_EQ(m_lastQuestions, 0);
+        EXPECT_EQ(Dump(database), before);
+    }
 
     const QString ask = QString::fromUtf8(MaintenanceText::kReplaceQuestion);
     const struct
@@ -356,7 +389,6 @@ TEST_F(TablehandMaintenanceTest, ARestoreFromAFileThatIsNoDumpKeepsTheDatabase)
         QByteArray content;
     } loaded[] = {
         {"notes, not SQL", "Notes on the access points of the second floor.\n"},
-        {"a dump cut short", dump.left(dump.indexOf("INSERT INTO `DeviceTable`") + 40)},
         {"SQL that makes no table", "SELECT 1;\n"},
     };
     for (const auto &c : loaded) {
@@ -397,7 +429,8 @@ TEST_F(TablehandMaintenanceTest, AnAccountThatMayNotCreateLosesNothing)
 
 // Tables a failed restore cannot give their names back stay in the
 // database under the set-aside names, and the user is told where; a later
-// restore refuses to start over them.
+// restore offers them back before anything else, and without that nothing
+// runs over them.
 TEST_F(TablehandMaintenanceTest, TablesThatCannotBePutBackAreKeptAndNamed)
 {
     const QString database = NewDatabase();
@@ -420,10 +453,283 @@ TEST_F(TablehandMaintenanceTest, TablesThatCannotBePutBackAreKeptAndNamed)
     Press("backupButton");
     const QByteArray before = Dump(database);
     Field("restoreEdit", backup);
-    EXPECT_EQ(Press("restoreButton").last(), QString::fromUtf8(MaintenanceText::kRestoreFailure));
+    // The view in its way keeps every table from its name (one RENAME of all).
+    EXPECT_EQ(Press("restoreButton", QMessageBox::No),
+              QStringList{QString::fromUtf8(MaintenanceText::kKeptQuestion)
+                              .arg(database)
+                              .arg(schematest::ExpectedTables().size())});
     EXPECT_EQ(Dump(database), before);
-    const QString status = m_dialog->findChild<QLabel *>(QStringLiteral("statusLabel"))->text();
-    EXPECT_TRUE(status.contains(QStringLiteral("unfinished run"))) << status.toStdString();
+    EXPECT_EQ(StatusText(), QString::fromUtf8(MaintenanceText::kKeptDeclined).arg(database));
+
+    // Behind a question that was not asked, a run that set tables aside
+    // refuses to start over them.
+    const auto tools = ClientToolPaths::Find();
+    ASSERT_TRUE(tools.has_value());
+    CToolRun run;
+    bool ended = false, result = true;
+    QObject::connect(&run, &CToolRun::finished, [&](bool ok) { ended = true; result = ok; });
+    const ReplaceSteps steps = ReplaceDatabaseSteps(*tools, database, backup, QString(32, QLatin1Char('0')));
+    ASSERT_TRUE(run.Start({QStringLiteral("127.0.0.1"), m_peer.user, m_peer.password}, steps.steps, steps.undo));
+    ASSERT_TRUE(awtest::PumpUntil([&] { return ended; }, kMaintenanceRunMs));
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(run.ErrorText().contains(QStringLiteral("unfinished run"))) << run.ErrorText().toStdString();
+    EXPECT_EQ(Dump(database), before);
+}
+
+// A dump of one database in each of mariadb-dump's forms, whole and cut
+// short, into the database it was made of and into another: a form that
+// drops, creates or switches databases is refused before the question and
+// changes neither, and so is a plain dump cut short; a whole plain dump
+// restores only the database named.
+TEST_F(TablehandMaintenanceTest, ADumpIsLoadedOnlyIntoTheDatabaseNamed)
+{
+    const QString source = NewDatabase(), other = NewDatabase();
+    ASSERT_EQ(Update(source), QStringList{Success(MaintenanceText::kCreateSuccess, source)});
+    Sql(QStringLiteral("INSERT INTO DeviceTable (MacAddress) VALUES ('00A0B1C2D3E4')"), source);
+    ASSERT_EQ(Update(other), QStringList{Success(MaintenanceText::kCreateSuccess, other)});
+    Sql(QStringLiteral("INSERT INTO DeviceTable (MacAddress) VALUES ('00A0B1C2D3F0'), ('00A0B1C2D3F1')"), other);
+    const QByteArray sourceAtDump = Dump(source);
+
+    QTemporaryDir files;
+    const auto dumpOf = [&](const QString &name, const QStringList &options) {
+        QProcess dump;
+        dump.setStandardOutputFile(files.filePath(name));
+        // The server is shared: other tests' tables are read without a lock,
+        // and their databases may go while the whole server is dumped.
+        dump.start(QStringLiteral("mariadb-dump"),
+                   QStringList{QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + m_peer.socket,
+                               QStringLiteral("-u") + m_peer.user, QStringLiteral("-p") + m_peer.password,
+                               QStringLiteral("--force"), QStringLiteral("--single-transaction"),
+                               QStringLiteral("--skip-lock-tables")}
+                       + options);
+        EXPECT_TRUE(dump.waitForFinished(kMaintenanceRunMs));
+        QFile file(files.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray whole = file.readAll();
+        // A transfer that stopped at 60 %.
+        awtest::WriteFile(files, QStringLiteral("cut-") + name, whole.left(whole.size() * 6 / 10));
+        return whole;
+    };
+    struct Form
+    {
+        const char *name;
+        QStringList options;
+        const char *refusedFor;   // the statement that reaches beyond, or none
+    };
+    const Form forms[] = {
+        {"databases.sql", {QStringLiteral("--databases"), source}, "CREATE DATABASE"},
+        {"drop.sql", {QStringLiteral("--databases"), QStringLiteral("--add-drop-database"), source}, "DROP DATABASE"},
+        {"all.sql", {QStringLiteral("--all-databases")}, "CREATE DATABASE"},
+        {"plain.sql", {source}, nullptr},
+    };
+    QList<QByteArray> wholes;
+    for (const Form &form : forms)
+        wholes << dumpOf(QLatin1String(form.name), form.options);
+    ASSERT_FALSE(HasFailure());
+    // A row added since the dumps were made.
+    Sql(QStringLiteral("INSERT INTO DeviceTable (MacAddress) VALUES ('00A0B1C2D3E5')"), source);
+    const QString ask = QString::fromUtf8(MaintenanceText::kReplaceQuestion);
+    for (const Form &form : forms) {
+        const QByteArray whole = wholes.at(&form - forms);
+        // Where the refusal points: the first such statement of the file.
+        int refusedLine = 0;
+        if (form.refusedFor) {
+            const QList<QByteArray> lines = whole.split('\n');
+            for (int i = 0; i < lines.size() && refusedLine == 0; ++i)
+                if (lines.at(i).contains(form.refusedFor) && !lines.at(i).startsWith("--"))
+                    refusedLine = i + 1;
+            ASSERT_GT(refusedLine, 0) << form.name;
+        }
+        for (const char *prefix : {"", "cut-"}) {
+            if (!form.refusedFor && !*prefix)
+                continue;   // the whole plain dump: below
+            for (const QString &target : {source, other}) {
+                const QString file = files.filePath(QLatin1String(prefix) + QLatin1String(form.name));
+                SCOPED_TRACE(file.toStdString() + " into " + target.toStdString());
+                const QByteArray sourceBefore = Dump(source), otherBefore = Dump(other);
+                Field("databaseEdit", target);
+                Field("restoreEdit", file);
+                const QStringList said = Press("restoreButton");
+                if (form.refusedFor) {
+                    ASSERT_EQ(said.size(), 1) << said.join('\n').toStdString();
+                    EXPECT_TRUE(said.first().startsWith(
+                        QStringLiteral("Line %1 of the restore file %2 ").arg(refusedLine).arg(file)))
+                        << said.first().toStdString();
+                    EXPECT_TRUE(said.first().contains(QLatin1String(form.refusedFor))) << said.first().toStdString();
+                    EXPECT_EQ(m_lastQuestions, 0);
+                    EXPECT_EQ(Dump(source), sourceBefore);
+                    EXPECT_EQ(Dump(other), otherBefore);
+                } else if (*prefix) {
+                    // Cut where it is, it might load without an error and
+                    // leave tables out: its missing last line tells.
+                    ASSERT_EQ(said.size(), 1) << said.join('\n').toStdString();
+                    EXPECT_TRUE(said.first().startsWith(QStringLiteral("The restore file %1 ends at line ").arg(file)))
+                        << said.first().toStdString();
+                    EXPECT_EQ(m_lastQuestions, 0);
+                    EXPECT_EQ(Dump(source), sourceBefore);
+                    EXPECT_EQ(Dump(other), otherBefore);
+                }
+            }
+        }
+    }
+    // The plain dump whole: into the other database, which takes the dump's
+    // rows while the database it was made of keeps its newer row; then into
+    // that one, which is as it was when dumped.
+    const QString plain = files.filePath(QStringLiteral("plain.sql"));
+    Field("restoreEdit", plain);
+    Field("databaseEdit", other);
+    const QByteArray sourceNow = Dump(source);
+    EXPECT_EQ(Press("restoreButton"), (QStringList{ask, QString::fromUtf8(MaintenanceText::kRestoreSuccess)}));
+    EXPECT_EQ(Dump(other), sourceAtDump);
+    EXPECT_EQ(Dump(source), sourceNow);
+    EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM DeviceTable"), source), QStringLiteral("2"));
+    Field("databaseEdit", source);
+    EXPECT_EQ(Press("restoreButton"), (QStringList{ask, QString::fromUtf8(MaintenanceText::kRestoreSuccess)}));
+    EXPECT_EQ(Dump(source), sourceAtDump);
+}
+
+// A load that reaches the set-aside tables and fails: the tables that come
+// back are not all the database held, and the user is not told it was put
+// back as it was.
+TEST_F(TablehandMaintenanceTest, APutBackIsCalledWholeOnlyWhenTheTablesAreSeenBack)
+{
+    const QString database = NewDatabase();
+    ASSERT_EQ(Update(database), QStringList{Success(MaintenanceText::kCreateSuccess, database)});
+    Sql(QStringLiteral("INSERT INTO DeviceTable (MacAddress) VALUES ('00A0B1C2D3E4')"), database);
+    QTemporaryDir files;
+    const QString source = awtest::WriteFile(
+        files, QStringLiteral("reach.sql"), "DROP TABLE `~kept~DeviceTable`;\nSELECT no_such_function();\n");
+    Field("restoreEdit", source);
+    const QStringList said = Press("restoreButton");
+    ASSERT_EQ(said.size(), 3) << said.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(said.at(1), QString::fromUtf8(MaintenanceText::kRestoreFailure));
+    EXPECT_TRUE(said.at(2).contains(QStringLiteral("could not be put back as it was"))) << said.at(2).toStdString();
+    EXPECT_FALSE(StatusText().contains(QString::fromUtf8(MaintenanceText::kPutBackAsItWas))) << StatusText().toStdString();
+    EXPECT_EQ(Tables(database).size(), schematest::ExpectedTables().size() - 1);
+}
+
+// Tables a run that did not end set aside are found at the start, by
+// Restore and by Update, and offered back first: No leaves everything as it
+// is, Yes replaces the part-load by them and the database is as it was.
+TEST_F(TablehandMaintenanceTest, KeptTablesAreOfferedBackBeforeAnythingElse)
+{
+    const QString database = NewDatabase();
+    ASSERT_EQ(Update(database), QStringList{Success(MaintenanceText::kCreateSuccess, database)});
+    Sql(QStringLiteral("INSERT INTO DeviceTable (MacAddress) VALUES ('00A0B1C2D3E4')"), database);
+    const QByteArray before = Dump(database);
+    const int tables = Tables(database).size();
+    Field("backupEdit", m_home->FilePath(QStringLiteral("kept.sql")));
+    ASSERT_EQ(Press("backupButton"), QStringList{QString::fromUtf8(MaintenanceText::kBackupSuccess)});
+    Field("restoreEdit", m_home->FilePath(QStringLiteral("kept.sql")));
+
+    const QString question = QString::fromUtf8(MaintenanceText::kKeptQuestion).arg(database).arg(tables);
+    const QString done = QString::fromUtf8(MaintenanceText::kPutBackDone).arg(database);
+    // The start's check runs on a window made anew, as Tablehand's start
+    // makes it, over the data source Update registered.
+    const auto atStart = [&](QMessageBox::StandardButton answer) {
+        CMaintenanceDlg next(m_script);
+        bool ended = false;
+        QObject::connect(&next, &CMaintenanceDlg::commandFinished, [&] { ended = true; });
+        MessageRecorder messages;
+        messages.answer = answer;
+        next.CheckKeptTables();
+        EXPECT_TRUE(awtest::PumpUntil([&] { return ended; }, kMaintenanceRunMs));
+        return messages.texts;
+    };
+    for (const char *command : {"start", "restoreButton", "updateButton"}) {
+        SCOPED_TRACE(command);
+        LeaveHalfRun(database);
+        const QByteArray half = Dump(database);
+        const bool start = qstrcmp(command, "start") == 0;
+        EXPECT_EQ(start ? atStart(QMessageBox::No) : Press(command, QMessageBox::No), QStringList{question});
+        EXPECT_EQ(Dump(database), half);
+        EXPECT_EQ(start ? atStart(QMessageBox::Yes) : Press(command, QMessageBox::Yes), (QStringList{question, done}));
+        EXPECT_EQ(Dump(database), before);
+    }
+    // With none there, the start says nothing.
+    EXPECT_EQ(atStart(QMessageBox::Yes), QStringList());
+}
+
+// The server killed while a restore loads: the set-aside tables outlive it
+// and the real names hold a part of the load. The main program's check finds
+// them, and the next start of Tablehand puts them back whole.
+TEST_F(TablehandMaintenanceTest, AServerKilledDuringTheLoadLosesNothing)
+{
+    OwnServer server(m_home->FilePath(QStringLiteral("server")));
+    QString why;
+    ASSERT_TRUE(server.Start(&why)) << why.toStdString();
+    Field("serverEdit", server.Address());
+    Field("userEdit", QLatin1String(OwnServer::kUser));
+    Field("passwordEdit", QLatin1String(OwnServer::kPassword));
+    const QString database = ShortDatabaseName();
+    ASSERT_EQ(Update(database), QStringList{Success(MaintenanceText::kCreateSuccess, database)});
+    // Rows given one by one: the table's next number is then the same after
+    // the server's restart (rows made by a SELECT reserve numbers ahead).
+    QStringList events;
+    for (int i = 1; i <= 2000; ++i)
+        events << QStringLiteral("('event %1', REPEAT('x', 200))").arg(i);
+    server.RootQuery(QStringLiteral("INSERT INTO DeviceTable (MacAddress) VALUES ('00A0B1C2D3E4'); "
+                                    "INSERT INTO EventInformationTable (eventName, Description) VALUES ")
+                         + events.join(QLatin1Char(',')),
+                     database);
+    const QString backup = m_home->FilePath(QStringLiteral("own.sql"));
+    Field("backupEdit", backup);
+    ASSERT_EQ(Press("backupButton"), QStringList{QString::fromUtf8(MaintenanceText::kBackupSuccess)});
+    const QByteArray before = server.Dump(database);
+    ASSERT_TRUE(before.contains("00A0B1C2D3E4"));
+
+    // The restore file holds a pause after the first table's rows: the
+    // server is killed there, with the load half done.
+    QFile file(backup);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray dump = file.readAll();
+    const qsizetype firstRows = dump.indexOf("UNLOCK TABLES;\n");
+    ASSERT_GT(firstRows, 0);
+    dump.insert(firstRows + qstrlen("UNLOCK TABLES;\n"), "SELECT SLEEP(600);\n");
+    QTemporaryDir files;
+    Field("restoreEdit", awtest::WriteFile(files, QStringLiteral("slow.sql"), dump));
+    MessageRecorder messages;
+    Button("restoreButton")->click();
+    ASSERT_TRUE(awtest::PumpUntil(
+        [&] {
+            return server.RootQuery(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
+                                                   "WHERE INFO LIKE 'SELECT SLEEP%'"))
+                   == QStringLiteral("1");
+        },
+        kMaintenanceRunMs));
+    server.Kill();
+    ASSERT_TRUE(awtest::PumpUntil([this] { return !m_dialog->IsBusy(); }, kMaintenanceRunMs));
+    ASSERT_EQ(messages.texts.size(), 3) << messages.texts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(messages.texts.at(1), QString::fromUtf8(MaintenanceText::kRestoreFailure));
+    EXPECT_TRUE(messages.texts.at(2).contains(QStringLiteral("~kept~NAME"))) << messages.texts.at(2).toStdString();
+
+    ASSERT_TRUE(server.Start(&why)) << why.toStdString();
+    const int tables = schematest::ExpectedTables().size();
+    EXPECT_EQ(server.RootQuery(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA='%1' "
+                                              "AND TABLE_NAME LIKE '~kept~%'")
+                                   .arg(database)),
+              QString::number(tables));
+    EXPECT_NE(server.Dump(database), before);
+    {
+        // What the main program asks at its log-in.
+        CADODatabase db;
+        db.Open(QStringLiteral("dsn=AWD2MySQL"));
+        EXPECT_EQ(KeptTables(db).size(), tables);
+    }
+
+    // Tablehand's next start.
+    CMaintenanceDlg next(m_script);
+    bool ended = false;
+    QObject::connect(&next, &CMaintenanceDlg::commandFinished, [&] { ended = true; });
+    MessageRecorder answers;
+    next.CheckKeptTables();
+    ASSERT_TRUE(awtest::PumpUntil([&] { return ended; }, kMaintenanceRunMs));
+    EXPECT_EQ(answers.texts, (QStringList{QString::fromUtf8(MaintenanceText::kKeptQuestion).arg(database).arg(tables),
+                                          QString::fromUtf8(MaintenanceText::kPutBackDone).arg(database)}));
+    EXPECT_EQ(server.Dump(database), before);
+    CADODatabase db;
+    db.Open(QStringLiteral("dsn=AWD2MySQL"));
+    EXPECT_TRUE(KeptTables(db).isEmpty());
 }
 
 // The password reaches the tools whole: blanks, quotes and backslashes.
