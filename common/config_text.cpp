@@ -205,11 +205,23 @@ QString ValueFault(const ValueRule &rule, const QString &value)
 
 QString RefusedValueText(const Line &line, const QString &fault, bool secret)
 {
+    return QStringLiteral("line %1: ").arg(line.number) + RefusedValueWords(line.key, line.value, fault, secret);
+}
+
+QString RefusedValueWords(const QString &key, const QString &value, const QString &fault, bool secret)
+{
     if (secret)
-        return QStringLiteral("line %1: \"%2\" cannot take its value: %3").arg(line.number).arg(ShownValue(line.key), fault);
-    return QStringLiteral("line %1: \"%2\" cannot be \"%3\": %4")
-        .arg(line.number)
-        .arg(ShownValue(line.key), ShownValue(line.value), fault);
+        return QStringLiteral("\"%1\" cannot take its value: %2").arg(ShownValue(key), fault);
+    if (value.size() <= kRefusedValueShown)
+        return QStringLiteral("\"%1\" cannot be \"%2\": %3").arg(ShownValue(key), ShownValue(value), fault);
+    // A value the size of a file would make a message nobody reads (and a
+    // box no screen holds): its beginning and its length say which it is.
+    qsizetype cut = kRefusedValueShown;
+    if (value[cut - 1].isHighSurrogate())
+        --cut;
+    // One pass, so that a "%3" inside the key or value stays as it is.
+    return QStringLiteral("\"%1\" cannot be \"%2...\" (%3 bytes): %4")
+        .arg(ShownValue(key), ShownValue(value.left(cut)), QString::number(value.toUtf8().size()), fault);
 }
 
 QString ShownValue(const QString &value)

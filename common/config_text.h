@@ -106,9 +106,17 @@ private:
 AWCOMMON_EXPORT QString ValueFault(const ValueRule &rule, const QString &value);
 
 // The message of a refused value: the line, the key and the value (its
-// control characters written as \r, \t or \xNN), or without the value for
-// a secret.
+// control characters written as \r, \t or \xNN; a long one cut to its
+// first characters, with its length), or without the value for a secret.
 AWCOMMON_EXPORT QString RefusedValueText(const Line &line, const QString &fault, bool secret = false);
+// The same without the line: "\"key\" cannot be \"value\": fault" (the
+// template import names the line its own way).
+AWCOMMON_EXPORT QString RefusedValueWords(const QString &key, const QString &value, const QString &fault,
+                                          bool secret = false);
+
+// The most characters of a value a refusal repeats; a longer value shows
+// that many, then "..." and its length in bytes.
+inline constexpr int kRefusedValueShown = 64;
 
 // The value as a message shows it: control characters written as \r, \n,
 // \t or \xNN, so that the message stays one readable line.

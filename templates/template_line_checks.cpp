@@ -108,10 +108,7 @@ QString ConfigLineCheck::Check(const QString &text, int number)
     const QString fault = ConfigText::ValueFault(rule, line.value);
     if (fault.isEmpty())
         return QString();
-    if (rule.secret)
-        return QStringLiteral("\"%1\" cannot take its value: %2").arg(ConfigText::ShownValue(line.key), fault);
-    return QStringLiteral("\"%1\" cannot be \"%2\": %3")
-        .arg(ConfigText::ShownValue(line.key), ConfigText::ShownValue(line.value), fault);
+    return ConfigText::RefusedValueWords(line.key, line.value, fault, rule.secret);
 }
 
 } // namespace TemplateLineChecks

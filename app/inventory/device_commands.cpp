@@ -31,6 +31,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <cstring>
+
 namespace {
 
 constexpr char kCategoryConfigure[] = "Configure";
@@ -257,6 +259,12 @@ void CDeviceCommands::UpgradeFirmware()
         }
     }
 
+    // What the rows show before the run: a plug-in that does not write the
+    // new version leaves these.
+    QHash<int, QString> firmwareBefore;
+    for (int row : std::as_const(rows))
+        firmwareBefore.insert(row, m_model->Text(row, DeviceColumn::Firmware));
+
     // The progress window takes the program's input while the plug-ins work;
     // their queues keep the events turning, so it can cancel.
     m_cancelFlag = 0;
@@ -280,7 +288,7 @@ void CDeviceCommands::UpgradeFirmware()
     }
     wait->Finish();
     wait->deleteLater();
-    StoreUpgradedFirmware(rows);
+    StoreUpgradedFirmware(rows, firmwareBefore);
     if (staging) {
         staging.reset();
         // The devices' login goes back to the server's home.
@@ -328,7 +336,7 @@ bool CDeviceCommands::UpgradeRow(int row, const QMap<QString, QString> &files, C
     return true;
 }
 
-void CDeviceCommands::StoreUpgradedFirmware(const QList<int> &rows)
+void CDeviceCommands::StoreUpgradedFirmware(const QList<int> &rows, const QHash<int, QString> &before)
 {
     const CDeviceStore store = m_view.Store();
     try {
@@ -336,12 +344,41 @@ void CDeviceCommands::StoreUpgradedFirmware(const QList<int> &rows)
             // "OK" is the plug-in's mark of a device that took its firmware.
             if (row >= m_model->rowCount() || m_model->Text(row, DeviceColumn::Result) != QLatin1String("OK"))
                 continue;
-            store.SetFirmware(m_model->Text(row, DeviceColumn::MacAddress),
-                              m_model->Text(row, DeviceColumn::Firmware));
+            QString firmware = m_model->Text(row, DeviceColumn::Firmware);
+            // The old version is no longer the device's: the row and the
+            // store take the device's word, or no version.
+            if (firmware == before.value(row)) {
+                firmware = DeviceFirmware(row);
+                m_model->SetText(row, DeviceColumn::Firmware, firmware);
+            }
+            store.SetFirmware(m_model->Text(row, DeviceColumn::MacAddress), firmware);
         }
     } catch (const CADOException &e) {
         ShowError(e.GetErrorText());
     }
+}
+
+QString CDeviceCommands::DeviceFirmware(int row)
+{
+    const PluginRecord *plugin = m_host.Plugins().FindLoadedForModel(m_model->Text(row, DeviceColumn::ModelName));
+    if (!plugin || !plugin->exports.getSystemInfo)
+        return QString();
+    const AppOptions &options = m_host.Options();
+    if (plugin->exports.setSnmpParameter)
+        plugin->exports.setSnmpParameter(0, options.publicString.toUtf8().constData(),
+                                         options.privateString.toUtf8().constData(), options.snmpPort,
+                                         options.snmpResponseTimeOut);
+    // The contract's buffers; a text the plug-in fills to the end is cut there.
+    char firmware[kPlugFirmwareBufferSize] = {};
+    char mac[kPlugMacBufferSize] = {};
+    uint32_t mask = 0;
+    try {
+        plugin->exports.getSystemInfo(m_model->Text(row, DeviceColumn::IpAddress).toUtf8().constData(), firmware,
+                                      mac, &mask);
+    } catch (const CNVException &) {
+        return QString();
+    }
+    return QString::fromUtf8(firmware, int(strnlen(firmware, kPlugFirmwareBufferSize)));
 }
 
 // ---------------------------------------------------------------- addresses and access

@@ -3,6 +3,7 @@
 #include "app/inventory/plugin_entries.h"
 #include "app/inventory/set_ip_request.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -91,8 +92,15 @@ private:
     // (no file for the model).
     bool UpgradeRow(int row, const QMap<QString, QString> &files, CWaitDlg *wait);
     // Stores the firmware text the plug-in showed on each of `rows` whose
-    // device confirmed its upgrade, so the next listing shows the same.
-    void StoreUpgradedFirmware(const QList<int> &rows);
+    // device confirmed its upgrade, so the next listing shows the same. A
+    // row whose text the plug-in left as it was before the run (`before`)
+    // shows no new version: it gets the one the device now reports, or none
+    // when the device does not say.
+    void StoreUpgradedFirmware(const QList<int> &rows, const QHash<int, QString> &before);
+    // The firmware version the device of `row` reports through its model's
+    // plug-in (PlugGetSystemInfo); empty when it cannot be asked or does not
+    // answer.
+    QString DeviceFirmware(int row);
 
     CGroupView &m_view;
     CInventoryHost &m_host;

@@ -233,6 +233,9 @@ struct ModelIdentity
     // write. False: the radio settings alone (the main table, the RTS
     // lengths, the RTS minimum after a wireless write).
     bool performanceExtraObjects = true;
+    // The Performance page's title stands in a font of its own, 8 pixels
+    // high with letters 8 wide; false: the page's font, as its captions.
+    bool performanceTitleOwnFont = true;
 
     // The single-band build's Wireless and Grouping pages, where they work
     // otherwise than the dual-band model's. Defaults: the dual-band model's ----

@@ -10,6 +10,8 @@
 namespace {
 
 constexpr int kTickMs = 1000;
+// A tick that comes this little before its second still shows that second.
+constexpr int kTickSlackMs = 20;
 constexpr int kFrameMs = 100;
 constexpr int kSecondsPerDay = 24 * 3600;
 constexpr int kPictureSize = 32;
@@ -73,6 +75,11 @@ CWaitDlg::CWaitDlg(QWidget *parent) : QDialog(parent)
     m_status->setSizeGripEnabled(false);
     layout->addWidget(m_status);
     m_started.start();
+    // Each tick is due at the next whole second since the dialog opened; a
+    // coarse timer may come up to a twentieth early, which would show the
+    // second before.
+    m_timer.setTimerType(Qt::PreciseTimer);
+    m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &CWaitDlg::Tick);
     m_timer.start(kTickMs);
 }
@@ -140,5 +147,9 @@ QString CWaitDlg::ElapsedText() const
 
 void CWaitDlg::Tick()
 {
-    m_status->showMessage(ElapsedText(m_started.elapsed() / 1000));
+    const qint64 elapsed = m_started.elapsed();
+    const qint64 seconds = (elapsed + kTickSlackMs) / kTickMs;
+    m_status->showMessage(ElapsedText(seconds));
+    // The next tick at the next second, however late this one came.
+    m_timer.start(int((seconds + 1) * kTickMs - elapsed));
 }

@@ -79,6 +79,8 @@ ModelIdentity Trv9150Identity()
     i.wirelessSendingText = "Send SNMP packet,Please wait!";
     i.wirelessGbAccessPointOnly = true;
     i.performanceExtraObjects = false;
+    // Its Performance title in the page's font, as the captions beside it.
+    i.performanceTitleOwnFont = false;
     return i;
 }
 

@@ -1,8 +1,11 @@
 // Hostile configuration lines, one table for every reader that takes them:
-// the three model plug-ins' configuration-file imports against simulated
-// devices (the file is refused with its line, key and value, and no device
-// takes a set) and the template file import (refused with the line).
+// the model plug-ins' configuration-file imports against simulated devices
+// (the file is refused with its line, key and value, and no device takes a
+// set) and the template file import (refused with the line); a refused
+// value of 70,000 characters shown in part, with its length, by the five
+// models' readers and the import.
 
+#include "common/config_text.h"
 #include "common/message_table.h"
 #include "common/nv_exception.h"
 #include "common/snmp/snmp_request.h"
@@ -86,8 +89,8 @@ QByteArray TemplateOf(const HostileCase &c)
     return c.last ? head + kBefore + c.line : head + FileOf(c) + "\r\n";
 }
 
-// The three model plug-ins, each aimed at a simulated device of its model.
-class HostileLines : public ::testing::Test
+// Model plug-ins, each aimed at a simulated device of its model.
+class PluginReaders : public ::testing::Test
 {
 protected:
     struct Model
@@ -98,17 +101,19 @@ protected:
         PlugConfigFileFn setConfigFile = nullptr;
     };
 
-    void SetUp() override
+    // Each plug-in (its file) with the simulator's model of its device.
+    void Start(const QList<QPair<const char *, QString>> &plugins)
     {
         // The plug-ins' synchronous requests wait on the host's event loop.
         EnsureGuiApp();
-        apsim::SimulatorOptions options(3, {QStringLiteral("TRV-6830"), QStringLiteral("TRV-4610"),
-                                            QStringLiteral("TRX-5720")});
+        QStringList simulated;
+        for (const auto &[file, model] : plugins)
+            simulated << model;
+        apsim::SimulatorOptions options(int(plugins.size()), simulated);
         sim = std::make_unique<apsim::SimulatorProcess>(options);
         ASSERT_TRUE(sim->Start()) << sim->LastError().toStdString();
-        models = {{"trv6830", QStringLiteral("127.1.0.1")},
-                  {"trv4610", QStringLiteral("127.1.0.2")},
-                  {"trx5720", QStringLiteral("127.1.0.3")}};
+        for (qsizetype i = 0; i < plugins.size(); ++i)
+            models.append({plugins[i].first, QStringLiteral("127.1.0.%1").arg(i + 1)});
         for (Model &model : models) {
             const QByteArray path = QFile::encodeName(QStringLiteral(AW_PLUGIN_DIR "/%1.plx").arg(QLatin1String(model.file)));
             model.module = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
@@ -141,6 +146,76 @@ protected:
     std::unique_ptr<apsim::SimulatorProcess> sim;
     QList<Model> models;
 };
+
+// The TRV-6830, TRV-4610 and TRX-5720 plug-ins.
+class HostileLines : public PluginReaders
+{
+protected:
+    void SetUp() override
+    {
+        Start({{"trv6830", QStringLiteral("TRV-6830")},
+               {"trv4610", QStringLiteral("TRV-4610")},
+               {"trx5720", QStringLiteral("TRX-5720")}});
+    }
+};
+
+// The five models' plug-ins.
+class LongValues : public PluginReaders
+{
+protected:
+    void SetUp() override
+    {
+        Start({{"trv6830", QStringLiteral("TRV-6830")},
+               {"trv6840", QStringLiteral("TRV-6840")},
+               {"trv4610", QStringLiteral("TRV-4610")},
+               {"trv9150", QStringLiteral("TRV-9150")},
+               {"trx5720", QStringLiteral("TRX-5720")}});
+    }
+};
+
+// A refused value as a text, a label and a number take it, 70,000 bytes
+// long (60,000 for the template import, whose lines end at 64 KiB): the
+// message names the line and key and shows the value's beginning and its
+// length, never the whole of it.
+struct LongValueCase
+{
+    const char *what;
+    const char *key;
+    QByteArray value;
+    // The template import refuses it too (it leaves lengths to the models).
+    bool imported = true;
+};
+
+// The lines before the long one, which is line 3.
+const QByteArray kLongBefore = "mask=255.255.255.0\r\nusername=admin\r\n";
+
+QList<LongValueCase> LongValueCases(int kLong = 70000)
+{
+    // Letters that change along the value, so that a message showing more
+    // than its beginning shows it.
+    QByteArray letters;
+    for (int i = 0; letters.size() < kLong; ++i)
+        letters += char('a' + i % 26);
+    return {
+        {"an SSID", "80211g_ssid", letters, false},
+        {"a label", "80211g_radio_wave", letters},
+        {"a number", "80211g_radius_port", QByteArray(kLong, '7')},
+        {"two-byte letters ending in a TAB", "80211g_ssid", QByteArray("\xC3\xA9").repeated(kLong / 2 - 1) + "\t"},
+    };
+}
+
+// What every reader's message of a case holds: its key, the value's first
+// characters followed by "...", the value's length in bytes; and its size
+// stays that of a readable line, not of the value.
+void ExpectBoundedRefusal(const LongValueCase &c, const QString &text, const std::string &where)
+{
+    const QString value = QString::fromUtf8(c.value);
+    const QString piece = value.left(ConfigText::kRefusedValueShown);
+    EXPECT_TRUE(text.contains(QStringLiteral("\"%1\"").arg(QLatin1String(c.key)))) << where;
+    EXPECT_TRUE(text.contains(QStringLiteral("\"%1...\" (%2 bytes)").arg(piece).arg(c.value.size()))) << where;
+    EXPECT_FALSE(text.contains(value.left(ConfigText::kRefusedValueShown + 1))) << where;
+    EXPECT_LT(text.size(), 1000) << where;
+}
 
 TEST_F(HostileLines, EveryModelRefusesTheFileWithItsLineAndSendsNothing)
 {
@@ -226,6 +301,36 @@ TEST_F(HostileLines, TheSnmpLayerRefusesNumbersTheObjectCannotHold)
         }
         EXPECT_EQ(code, NvCode::SnmpBadSyntax) << c.syntax << " " << c.value;
         EXPECT_TRUE(sim->Sets(ip).isEmpty()) << c.syntax << " " << c.value;
+    }
+}
+
+TEST_F(LongValues, EveryModelShowsAPieceOfTheValueAndItsLength)
+{
+    for (const LongValueCase &c : LongValueCases()) {
+        const QByteArray line = QByteArray(c.key) + '=' + c.value;
+        for (const Model &model : std::as_const(models)) {
+            const auto [code, text] = Import(model, kLongBefore + line + "\r\n" + kAfter);
+            const std::string where = std::string(c.what) + " / " + model.file + ": " + text.left(300).toStdString();
+            EXPECT_EQ(code, kFileUnreadable) << where;
+            EXPECT_TRUE(text.contains(QStringLiteral("line %1").arg(kHostileLine))) << where;
+            ExpectBoundedRefusal(c, text, where);
+            EXPECT_TRUE(sim->Sets(model.ip).isEmpty()) << where;
+        }
+    }
+}
+
+TEST(LongTemplateValues, TheTemplateImportShowsAPieceOfTheValueAndItsLength)
+{
+    for (const LongValueCase &c : LongValueCases(60000)) {
+        if (!c.imported)
+            continue;
+        const QByteArray file = "+++Template Name=long\r\nTemplate FilePathName=long.cfg\r\n" + kLongBefore + c.key
+                                + '=' + c.value + "\r\n" + kAfter + "\r\n";
+        const TemplateTransfer::ParseResult result = TemplateTransfer::ParseBytes(file);
+        const std::string where = std::string(c.what) + ": " + result.error.left(300).toStdString();
+        EXPECT_FALSE(result.ok()) << where;
+        EXPECT_EQ(result.errorLine, 2 + kHostileLine) << where;
+        ExpectBoundedRefusal(c, result.error, where);
     }
 }
 

@@ -662,11 +662,14 @@ std::string ModelCaseName(const ModelPlugin &model)
 }
 
 // A model whose devices the upgrade runs on, with the objects of the FTP
-// login the plug-in gives them.
+// login the plug-in gives them, and the firmware text a row and the store
+// hold afterwards: the plug-in's mark, or, from a plug-in that leaves the
+// column as it was, the version the device reports (null).
 struct UpgradedModel : ModelPlugin
 {
     const char *userObject;
     const char *passwordObject;
+    const char *storedFirmware;
 };
 
 // The model's plug-in alone in `folder`, loaded by the host with the
@@ -880,17 +883,67 @@ TEST_P(FirmwareUpgradeTest, TheDevicesReachOnlyTheChosenFileAndTheListShowsWhatI
     const QMap<QString, QStringList> shown = StoredColumns();
     view->OnReloadList();
     EXPECT_EQ(StoredColumns(), shown);
-    for (const QString &mac : std::as_const(macs))
+    const QString stored = GetParam().storedFirmware ? QLatin1String(GetParam().storedFirmware)
+                                                     : QLatin1String(kNewFirmware);
+    for (const QString &mac : std::as_const(macs)) {
         EXPECT_EQ(DeviceValue(*host.db, mac, QStringLiteral("FirmwareVer")).toString(),
                   shown.value(mac).value(3)) << mac.toStdString();
+        // Never the version the device ran before.
+        EXPECT_EQ(shown.value(mac).value(3), stored) << mac.toStdString();
+    }
 }
+
+// A device that does not come back from the upgrade's restart cannot say
+// which version it runs now: the plug-in that leaves the list's versions as
+// they were still counts it done, and its row and the store hold no
+// version, never the one it ran before; the device that came back holds its
+// new one.
+class FirmwareUpgradeOfADeviceThatStaysDown : public FirmwareUpgradeTest
+{
+};
+
+TEST_P(FirmwareUpgradeOfADeviceThatStaysDown, StoresNoVersionForIt)
+{
+    invtest::Modal modal([this](QDialog *d) {
+        auto *dialog = qobject_cast<CUpFirmwareDlg *>(d);
+        if (!dialog)
+            return int(QDialog::Rejected);
+        for (int row = 0; row < dialog->ModelList()->topLevelItemCount(); ++row)
+            dialog->ModelList()->SetItemText(row, 1, firmware);
+        dialog->accept();
+        return dialog->result();
+    });
+    const QString down = view->Model()->Text(1, DeviceColumn::IpAddress);
+    QString reply;
+    ASSERT_TRUE(sim->Command(QStringLiteral("files %1 knob stay-down on").arg(down), &reply)) << reply.toStdString();
+    invtest::SelectRows(*view, {0, 1});
+    view->OnDeviceCommand(DeviceCmd::UpgradeFirmware);
+    ASSERT_TRUE(modal.messages.isEmpty()) << modal.messages.join(QLatin1Char('\n')).toStdString();
+    for (int row = 0; row < 2; ++row) {
+        const QString mac = view->Model()->Text(row, DeviceColumn::MacAddress);
+        const bool stayedDown = view->Model()->Text(row, DeviceColumn::IpAddress) == down;
+        EXPECT_EQ(view->Model()->Text(row, DeviceColumn::Result), QStringLiteral("OK")) << row;
+        const QString expected = stayedDown ? QString() : QLatin1String(kNewFirmware);
+        EXPECT_EQ(view->Model()->Text(row, DeviceColumn::Firmware), expected) << row;
+        EXPECT_EQ(DeviceValue(*host.db, mac, QStringLiteral("FirmwareVer")).toString(), expected) << row;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Models, FirmwareUpgradeOfADeviceThatStaysDown,
+    ::testing::Values(UpgradedModel{{"trv9150.plx", "TRV-9150", "TRV-9150"}, "1.3.6.1.4.1.38517.10.37.25.4.3.3.3.0",
+                                    "1.3.6.1.4.1.38517.10.37.25.4.3.3.4.0", nullptr}),
+    [](const ::testing::TestParamInfo<UpgradedModel> &info) { return ModelCaseName(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(
     Models, FirmwareUpgradeTest,
     ::testing::Values(UpgradedModel{{"trv4610.plx", "TRV-4610", "TRV-9150"}, "1.3.6.1.4.1.38517.10.37.25.4.3.3.3.0",
-                                    "1.3.6.1.4.1.38517.10.37.25.4.3.3.4.0"},
+                                    "1.3.6.1.4.1.38517.10.37.25.4.3.3.4.0", "UpdatedFW"},
+                      // Its queue knows no firmware column in the list.
+                      UpgradedModel{{"trv9150.plx", "TRV-9150", "TRV-9150"}, "1.3.6.1.4.1.38517.10.37.25.4.3.3.3.0",
+                                    "1.3.6.1.4.1.38517.10.37.25.4.3.3.4.0", nullptr},
                       UpgradedModel{{"trx5720.plx", "TRX-5720", "TRX-4873"}, "1.3.6.1.4.1.38517.10.37.36.4.3.3.2.0",
-                                    "1.3.6.1.4.1.38517.10.37.36.4.3.3.3.0"}),
+                                    "1.3.6.1.4.1.38517.10.37.36.4.3.3.3.0", "UpdatedFW"}),
     [](const ::testing::TestParamInfo<UpgradedModel> &info) { return ModelCaseName(info.param); });
 
 // Each model plug-in, installed alone in the program's plug-in folder,

@@ -470,13 +470,21 @@ TEST_F(UpgradeFirmwareTest, EachModelsPluginUpgradesItsSelectedRowsOnce)
         EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
     EXPECT_TRUE(QFile::exists(file));
     // The first call takes every row of the model; the call for its later
-    // row finds it busy. The old command text was cleared first.
+    // row finds it busy. The old command text was cleared first. The
+    // plug-in left its rows' versions as they were, so each device it
+    // upgraded is asked for its new one through the plug-in
+    // (PlugGetSystemInfo after its agent settings); no device answers here,
+    // and the rows hold no version.
     const QString tail = QStringLiteral(" %1 300 200 100 150 rows ").arg(file);
     EXPECT_EQ(c9150,
               (QStringList{QStringLiteral("SetSnmpParameter 0.0.0.0 public private 161 20"),
                            QStringLiteral("UpgradeFirmware server row 0") + tail + QStringLiteral("0,2"),
                            QStringLiteral("SetSnmpParameter 0.0.0.0 public private 161 20"),
-                           QStringLiteral("UpgradeFirmware server row 2") + tail}));
+                           QStringLiteral("UpgradeFirmware server row 2") + tail,
+                           QStringLiteral("SetSnmpParameter 0.0.0.0 public private 161 20"),
+                           QStringLiteral("SetSnmpParameter 0.0.0.0 public private 161 20")}));
+    for (const char *ip : {"127.0.0.21", "127.0.0.23"})
+        EXPECT_EQ(view->Model()->Text(Row(ip), DeviceColumn::Firmware), QString()) << ip;
     EXPECT_EQ(c4873.constLast(), QStringLiteral("UpgradeFirmware server row 1") + tail + QStringLiteral("1"));
     EXPECT_EQ(Results(), (QStringList{QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("OK")}));
     EXPECT_EQ(host.history, QStringList{QStringLiteral("Configure|Update firmware for some devices")});

@@ -2,6 +2,7 @@
 // line or a key, no key counts twice, a file cut short or a file that is no
 // file is refused.
 
+#include "common/config_text.h"
 #include "common/nv_exception.h"
 #include "plugins/shell/config_file.h"
 #include "plugins/shell/config_keys.h"
@@ -138,6 +139,42 @@ TEST(ConfigFileIntegrity, TheRulesRefuseWhatNoPageTakesAndNameItReadably)
         if (c.hidden) {
             EXPECT_FALSE(failure.text.contains(QLatin1String(c.hidden))) << failure.text.toStdString();
         }
+    }
+}
+
+// A refused value longer than a message repeats shows its first characters
+// (escaped as ever, never half a letter) and its length in bytes; one just
+// short enough is shown whole.
+TEST(ConfigFileIntegrity, ALongRefusedValueShowsItsBeginningAndItsLength)
+{
+    ConfigValueRules rules;
+    const QByteArray c63(ConfigText::kRefusedValueShown - 1, 'c');
+    struct Case
+    {
+        QByteArray value;
+        QString named;
+    };
+    const Case cases[] = {
+        // Whole: as many characters as a message shows.
+        {c63 + '\x01', QStringLiteral("\"comment\" cannot be \"%1\\x01\": it holds").arg(QLatin1String(c63))},
+        // One more: the shown ones, then "...", and the length.
+        {c63 + "\x01" + "d", QStringLiteral("\"comment\" cannot be \"%1\\x01...\" (65 bytes): it holds")
+                                 .arg(QLatin1String(c63))},
+        // A letter of two UTF-16 halves across the cut stays out whole.
+        {c63 + "\xF0\x9F\x93\xB6" + QByteArray(100, '\t'),
+         QStringLiteral("\"comment\" cannot be \"%1...\" (167 bytes): it holds").arg(QLatin1String(c63))},
+        // Markers inside the value stay as they are.
+        {"%3%4" + QByteArray(100, '\x02'),
+         QStringLiteral("\"comment\" cannot be \"%3%4") + QStringLiteral("\\x02").repeated(60)
+             + QStringLiteral("...\" (104 bytes): it holds")},
+    };
+    QTemporaryDir dir;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value.left(80).toStdString());
+        const QString path = awtest::WriteFile(dir, QStringLiteral("long.dcf"), "comment=" + c.value + '\n');
+        const Failure failure = FailureOf([&] { rules.Read(path); });
+        EXPECT_EQ(failure.code, ConfigFileCode::ReadFailed);
+        EXPECT_TRUE(failure.text.contains(QStringLiteral("line 1: ") + c.named)) << failure.text.toStdString();
     }
 }
 

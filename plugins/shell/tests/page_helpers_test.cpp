@@ -9,10 +9,16 @@
 #include "tests/support/test_support.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 using namespace PageHelpers;
 
@@ -310,6 +316,39 @@ TEST(WaitDialog, ElapsedTimeRestartsItsHoursEachDay)
     EXPECT_EQ(CWaitDlg::ElapsedText(1), QStringLiteral("Elapsed Time\t\t00:00:01"));
     EXPECT_EQ(CWaitDlg::ElapsedText(3 * 3600 + 62), QStringLiteral("Elapsed Time\t\t03:01:02"));
     EXPECT_EQ(CWaitDlg::ElapsedText(24 * 3600 + 5), QStringLiteral("Elapsed Time\t\t00:00:05"));
+}
+
+// Each tick shows the whole seconds since the dialog opened: 00:00:01 at
+// the first, 00:00:02 at the second, wherever in the system's second the
+// dialog opened (a timer that may come a little early showed the second
+// before). The dialogs open a twelfth of a second apart, so that their
+// ticks fall all over the second.
+TEST(WaitDialog, EachTickShowsTheWholeSecondsSinceTheDialogOpened)
+{
+    constexpr int kDialogs = 12;
+    constexpr int kSpreadMs = 1000 / kDialogs;
+    std::vector<std::unique_ptr<CWaitDlg>> dialogs;
+    std::vector<QStringList> shown(kDialogs);
+    QElapsedTimer spread;
+    spread.start();
+    for (int i = 0; i < kDialogs; ++i) {
+        ASSERT_TRUE(awtest::PumpUntil([&] { return spread.elapsed() >= i * kSpreadMs; }, 5000));
+        dialogs.push_back(std::make_unique<CWaitDlg>());
+        auto *status = dialogs.back()->findChild<QStatusBar *>(QStringLiteral("waitStatus"));
+        ASSERT_NE(status, nullptr);
+        QObject::connect(status, &QStatusBar::messageChanged, status,
+                         [&shown, i](const QString &text) { shown[size_t(i)] << text; });
+    }
+    ASSERT_TRUE(awtest::PumpUntil(
+        [&] {
+            return std::all_of(shown.cbegin(), shown.cend(), [](const QStringList &texts) { return texts.size() >= 2; });
+        },
+        10000));
+    for (int i = 0; i < kDialogs; ++i) {
+        EXPECT_EQ(shown[size_t(i)].mid(0, 2), (QStringList{QStringLiteral("Elapsed Time\t\t00:00:01"),
+                                                           QStringLiteral("Elapsed Time\t\t00:00:02")}))
+            << "dialog " << i;
+    }
 }
 
 struct KeySizeCase

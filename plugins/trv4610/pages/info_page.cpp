@@ -32,6 +32,11 @@ const SnmpVarEntry kSupport[] = {
     {},
 };
 
+const SnmpVarEntry kRogueApSupport[] = {
+    {TRV "6.1.1.1.10", "rogueApSupported", SyntaxInteger, AccessReadOnly},
+    {},
+};
+
 // The device's summary stands in one group.
 constexpr PageField InfoRow(const PageField &row)
 {
@@ -74,6 +79,12 @@ CInfoPage::CInfoPage(QWidget *parent) : CPluginPage(QStringLiteral("Information"
         if (result.code != 0)
             m_supportHolder->setText(QLatin1String(kSupportUnknown));
     });
+    // Whether the device detects rogue access points: bound beside the
+    // other holders and made and deleted with them, but no page asks for
+    // it, so nothing reads it.
+    m_rogueApSupport = new CPageBinder(this);
+    m_rogueApSupport->SetTable(kRogueApSupport, SVT_SV);
+    m_rogueApSupport->Bind(0, hidden("rogueApSupported"));
     // A model whose pages never ask for the country code has it read once,
     // now, for the pages that look at the field.
     if (ThisModelIdentity().infoCountryReadOnCreation)

@@ -40,6 +40,8 @@ public:
     QString CountryCode() const;
     // The device's support value; 1 after a failed read.
     int MssidWdsSupport() const;
+    // The binder of rogueApSupported, bound to a hidden holder; never read.
+    CPageBinder *RogueApSupportBinder() const { return m_rogueApSupport; }
 
 protected:
     void OnLoaded(const SnmpResult &result) override;
@@ -49,6 +51,7 @@ protected:
 private:
     CPageBinder *m_country = nullptr;
     CPageBinder *m_support = nullptr;
+    CPageBinder *m_rogueApSupport = nullptr;
     // The hidden holders the two reads fill.
     QLabel *m_countryHolder = nullptr;
     QLabel *m_supportHolder = nullptr;

@@ -65,8 +65,9 @@ RadioPerformanceView Trv4610PerformanceView()
 CPerformancePage::CPerformancePage(QWidget *parent)
     : CRadioPerformancePage(TrvWirelessMib::Radio(), Trv4610PerformanceView(), parent)
 {
-    // The title's own font: 8 pixels high, its letters 8 wide.
-    AddTitle(tr("Advance Wireless Settings"), 8, 8);
+    // The title's own font: 8 pixels high, its letters 8 wide; or the
+    // page's, where the model's record says so.
+    AddTitle(tr("Advance Wireless Settings"), ThisModelIdentity().performanceTitleOwnFont ? 8 : 0, 8);
     m_rts = new CPageBinder(this);
     m_rts->SetTable(Tables().Table(RadioTables::Group::Performance), MVT_SV, 0, QStringLiteral("RTS Length"));
     MarkAll(m_rts, AccessInvalid);

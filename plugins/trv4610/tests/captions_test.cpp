@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QLabel>
 
 namespace trvtest {
 namespace {
@@ -94,6 +95,35 @@ TEST_F(FamilyCaptions, PagesShowTheirCaptions)
     const QStringList mssid = shelltest::PageTexts(Show(frame, Advanced, "Multi-SSID"), false);
     for (const char *kit : {"SSID Index", "SSID"})
         EXPECT_FALSE(mssid.contains(QLatin1String(kit))) << kit;
+}
+
+// The Performance page's title: the TRV-4610's in a font of its own, 8
+// pixels high with wide letters; the TRV-9150's in the page's font, as the
+// captions beside it.
+TEST_F(FamilyCaptions, ThePerformanceTitleStandsInTheBuildsFont)
+{
+    QMainWindow *frame = Open();
+    ASSERT_NE(frame, nullptr);
+    QWidget *page = Show(frame, Advanced, "Performance");
+    ASSERT_NE(page, nullptr);
+    auto *title = page->findChild<QLabel *>(QStringLiteral("performanceTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), QStringLiteral("Advance Wireless Settings"));
+    QLabel *band = nullptr;
+    for (QLabel *label : page->findChildren<QLabel *>()) {
+        if (label->text() == QLatin1String("Wireless Band"))
+            band = label;
+    }
+    ASSERT_NE(band, nullptr);
+    if (Build() == QLatin1String("trv9150")) {
+        EXPECT_EQ(title->font(), band->font());
+    } else {
+        EXPECT_EQ(title->font().pixelSize(), 8);
+        EXPECT_NE(title->font(), band->font());
+    }
+    const QRect top = title->geometry().united(band->geometry()).adjusted(-4, -4, 4, 4);
+    EXPECT_TRUE(title->parentWidget()->grab(top).save(
+        QStringLiteral("%1/%2_performance_title.png").arg(WindowPictureFolder(), Build())));
 }
 
 // The earlier revision heads the survey's signal column in its own spelling

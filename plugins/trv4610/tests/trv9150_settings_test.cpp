@@ -8,12 +8,14 @@
 #include "common/controls/notify_combo_box.h"
 #include "common/controls/notify_ip_address_ctrl.h"
 #include "common/controls/notify_list_ctrl.h"
+#include "common/controls/page_binder.h"
 #include "plugins/shell/access_list_page.h"
 #include "plugins/shell/system_page.h"
 #include "plugins/shell/wait_dlg.h"
 #include "plugins/shell/wlan_partition_page.h"
 #include "plugins/trv4610/pages/filter_page.h"
 #include "plugins/trv4610/pages/grouping_page.h"
+#include "plugins/trv4610/pages/info_page.h"
 #include "plugins/trv4610/pages/lan_page.h"
 #include "plugins/trv4610/pages/stats_page.h"
 #include "plugins/trv4610/pages/status_pages.h"
@@ -29,7 +31,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -246,6 +250,44 @@ TEST_F(TRVTEST_SETTINGS_SUITE, WdsShowsTheLinksTheDeviceHasAtEachRefresh)
                                  QStringLiteral("00115A00B0F3")}));
     EXPECT_EQ(wds->Count(0), 1);
     EXPECT_EQ(wds->Count(1), 2);
+}
+
+// ------------------------------------------------------------ Information
+
+// The Information page's binder of rogueApSupported is made with the page
+// and its other binders, holds that one object on a hidden holder, and is
+// gone with the page; neither the page's refresh nor the reads it does for
+// other pages (country code, Multi-SSID and WDS support) ever reads it.
+TEST_F(TRVTEST_SETTINGS_SUITE, TheInformationPagesRogueApBinderIsMadeWithItAndNeverRead)
+{
+    auto *info = Add(trvtest::NewPage<CInfoPage>());
+    QPointer<CPageBinder> rogue = info->RogueApSupportBinder();
+    ASSERT_FALSE(rogue.isNull());
+    ASSERT_EQ(rogue->VarList().GetCount(), 1);
+    EXPECT_EQ(QLatin1String(rogue->VarList().GetAt(0)->oid), SettingsOid(QStringLiteral("6.1.1.1.10")));
+    EXPECT_EQ(QLatin1String(rogue->VarList().GetAt(0)->name), QLatin1String("rogueApSupported"));
+    EXPECT_FALSE(info->Binders().contains(rogue.data())) << "not one the page's refresh reads";
+    QPointer<QLabel> holder = info->findChild<QLabel *>(QStringLiteral("rogueApSupported"));
+    ASSERT_FALSE(holder.isNull());
+    EXPECT_FALSE(holder->isVisibleTo(info));
+    QSignalSpy busy(rogue.data(), &CPageBinderBase::BusyChanged);
+
+    ASSERT_TRUE(RefreshAndWait(info));
+    EXPECT_EQ(info->LoadCountryCode(), 1);
+    EXPECT_EQ(info->LoadMssidWdsSupport(), 1);
+    // The device's other support objects beside it are read; this one never.
+    ASSERT_TRUE(awtest::PumpUntil(
+        [&] { return info->CountryCode() == QLatin1String("US") && ReadUnder(SettingsOid(QStringLiteral("6.1.1.1.41."))); },
+        10000));
+    ASSERT_TRUE(awtest::PumpUntil([info] { return !info->IsBusy(); }, 10000));
+    EXPECT_FALSE(ReadUnder(SettingsOid(QStringLiteral("6.1.1.1.10."))))
+        << ReadOids().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(busy.count(), 0);
+    EXPECT_TRUE(holder->text().isEmpty());
+
+    delete info;
+    EXPECT_TRUE(rogue.isNull()) << "deleted with the page";
+    EXPECT_TRUE(holder.isNull());
 }
 
 // ----------------------------------------------------------------- System

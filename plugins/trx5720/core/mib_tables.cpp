@@ -147,6 +147,12 @@ const SnmpVarEntry kSntpDst[] = {
     {},
 };
 
+// The device's MIB names the manual time's object a second time so.
+const SnmpVarEntry kSntpTimeRefresh[] = {
+    {TRX "4.8.7", "sntptimerefresh", SyntaxDisplayString, AccessReadWrite},
+    {},
+};
+
 const SnmpVarEntry kLogFetch[] = {
     {TRX "5.4.4", "systemLogTFTPServerIPAddress", SyntaxIpAddress, AccessReadWrite},
     {TRX "5.4.5", "systemLogFileName", SyntaxDisplayString, AccessReadWrite},

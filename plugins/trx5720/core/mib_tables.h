@@ -68,6 +68,8 @@ enum SntpModeEntry { SntpInterval, SntpManualTime, SntpStatus };
 // its end, then sntpOffSet (read-only).
 extern const SnmpVarEntry kSntpDst[];
 inline constexpr int kSntpDstDates = 8;
+// SVT_SV: sntptimerefresh, at the manual time's OID.
+extern const SnmpVarEntry kSntpTimeRefresh[];
 
 // The log pages --------------------------------------------------------------
 // SVT_SV: systemLogTFTPServerIPAddress, systemLogFileName, systemLogGetLog.

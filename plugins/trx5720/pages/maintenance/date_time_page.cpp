@@ -118,6 +118,11 @@ CDateTimePage::CDateTimePage(QWidget *parent) : CTrxPage(QStringLiteral("Date an
     QGroupBox *automatic = AddFields(kDateTimeModeFields, m_mode).Section(kDateTimeAutomaticTitle);
     AddFields(kDateTimeServerFields, m_time, qobject_cast<QFormLayout *>(automatic->layout()), automatic);
     Field(kDateTimeDstOffset)->setEnabled(false);
+    // The time refresh table is made with the page and counts towards its
+    // busy state, but neither a refresh nor an apply sends it: the manual
+    // time goes through the mode table.
+    m_timeRefresh = OwnBinder(kSntpTimeRefresh, SVT_SV, 0, kDateTimeTimeout);
+    Guard([this] { m_timeRefresh->Bind(0, Field(kDateTimeManual)); });
 
     // "<<" and the default servers below the server address.
     auto *serverRow = new QHBoxLayout;

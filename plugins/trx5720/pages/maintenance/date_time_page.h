@@ -55,6 +55,9 @@ private:
     CPageBinder *m_time = nullptr;
     CPageBinder *m_mode = nullptr;
     CPageBinder *m_dst = nullptr;
+    // The time refresh table, on the hidden manual time: made and deleted
+    // with the page, never loaded or applied.
+    CPageBinder *m_timeRefresh = nullptr;
     QDateEdit *m_date = nullptr;
     QTimeEdit *m_clock = nullptr;
     CImageButton *m_copyServer = nullptr;

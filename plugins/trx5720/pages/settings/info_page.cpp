@@ -14,6 +14,7 @@ namespace {
 
 // Hundredths of a second.
 constexpr int kInfoTimeout = 1000;
+constexpr int kWdsRefreshTimeout = 500;
 constexpr int kFirstSsidOffset = 1;
 constexpr int kLastSsidOffset = 6;
 constexpr char kOverWdsTemplate[] = "OverWds";
@@ -50,6 +51,11 @@ constexpr auto kInfoSsidRange = FieldHandle<QLabel>::Of(kInfoFields, "ssidRange"
 
 CInfoPage::CInfoPage(QWidget *parent) : CTrxPage(QStringLiteral("Information"), parent)
 {
+    // Each refresh asks the device for its WDS refresh object first (read
+    // only, its answer kept in a hidden holder and used by nothing), then
+    // for the information.
+    m_wdsRefresh = AddTimedBinder(kWdsRefresh, MVT_SV, 0, kWdsRefreshTimeout, QStringLiteral("WDS Refresh"));
+    m_wdsRefresh->VarList().GetAt(0)->access = AccessReadOnly;
     m_info = AddTimedBinder(kInfoPage, MVT_SV, 0, kInfoTimeout, QStringLiteral("Information"));
     SetSwitch(kInfoSsidRangeShown, false);
     AddFields(kInfoFields, m_info);
@@ -58,6 +64,10 @@ CInfoPage::CInfoPage(QWidget *parent) : CTrxPage(QStringLiteral("Information"), 
     m_overWds = new QLabel(QLatin1String(kOverWdsTemplate), this);
     m_overWds->setObjectName(QStringLiteral("overWdsMarker"));
     m_overWds->hide();
+    auto *wdsRefresh = new QLabel(this);
+    wdsRefresh->setObjectName(QStringLiteral("wdsRefresh"));
+    wdsRefresh->hide();
+    Guard([&] { m_wdsRefresh->Bind(0, wdsRefresh); });
     // "Get OK." once the device has answered; a failure leaves its own text.
     SetStatusTexts({tr("Get OK."), QString(), QString()});
 }

@@ -27,6 +27,7 @@ protected:
 private:
     void ShowSsidRange();
 
+    CPageBinder *m_wdsRefresh = nullptr;
     CPageBinder *m_info = nullptr;
     // The "OverWds" marker other pages read; hidden.
     QLabel *m_overWds = nullptr;

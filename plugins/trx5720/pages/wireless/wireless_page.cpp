@@ -162,6 +162,11 @@ CWirelessPage::CWirelessPage(QWidget *parent) : CTrxPage(QStringLiteral("Wireles
     m_apMode = OwnBinder(kBasic, MVT_SV, 0, kWirelessTimeout);
     m_surveyRefresh = OwnBinder(kSurveyRefresh, MVT_SV, 0, kWirelessSlow);
     m_wdsSurveyRefresh = OwnBinder(kWdsSurveyRefresh, MVT_SV, 0, kWirelessSlow);
+    // The Multi-SSID networks' encryption and authentication, read with
+    // every refresh into hidden holders; no check or write of this page
+    // uses them.
+    m_mssidEncryption = OwnBinder(kMssidEncryption, MVT_SV, 0, kWirelessTimeout);
+    m_mssidAuthentication = OwnBinder(kMssidAuthentication, MVT_SV, 0, kWirelessTimeout);
     const auto makeList = [this](const SnmpVarEntry *table, const QString &name) {
         auto *list = new CListBinder(this);
         list->SetTable(table, MVT_UMV, 1, name);
@@ -268,6 +273,14 @@ void CWirelessPage::BuildExtras(QFormLayout *form, QWidget *owner)
     m_apModeValue = new CNotifyComboBox(owner);
     m_apModeValue->setObjectName(QStringLiteral("apModeValue"));
     m_apModeValue->hide();
+    for (int k = 0; k < kMssidSlots; ++k) {
+        m_mssidEncryptionValues[k] = new CNotifyComboBox(owner);
+        m_mssidEncryptionValues[k]->setObjectName(QStringLiteral("mssidEncryption%1").arg(k + 1));
+        m_mssidEncryptionValues[k]->hide();
+        m_mssidAuthenticationValues[k] = new CNotifyComboBox(owner);
+        m_mssidAuthenticationValues[k]->setObjectName(QStringLiteral("mssidAuthentication%1").arg(k + 1));
+        m_mssidAuthenticationValues[k]->hide();
+    }
     m_partnerRows = new CNotifyListCtrl(owner);
     m_partnerRows->setObjectName(QStringLiteral("partnerRows"));
     m_partnerRows->InsertColumn(0, QStringLiteral("Index"), 0);
@@ -360,6 +373,10 @@ void CWirelessPage::BindFields()
         for (int k = 0; k < CRadioBandPanel::kWdsPartners; ++k)
             m_partnerAdd->Bind(k, f.wdsMacs[k]);
         m_partnerDelete->Bind(0, m_deleteAll);
+        for (int k = 0; k < kMssidSlots; ++k) {
+            m_mssidEncryption->Bind(k, m_mssidEncryptionValues[k]);
+            m_mssidAuthentication->Bind(k, m_mssidAuthenticationValues[k]);
+        }
         m_surveyRefresh->Bind(0, f.surveyRefresh);
         m_wdsSurveyRefresh->Bind(0, f.surveyRefresh);
         m_survey->SetListCtrl(f.surveyList, true);
@@ -456,6 +473,8 @@ void CWirelessPage::OnLoaded(const SnmpResult &)
         next(m_partnerList).Before([this] { PreparePartnerList(); }),
         next(m_security),
         next(m_wepKeys),
+        // Started and not waited for, as the band's read.
+        PageStep::Call([this] { LoadMssidValues(); }),
         PageStep::Call([] { Sources().loadMultiSsidForWireless(); }),
         next(m_wirelessMode),
         next(m_keyMethodBinder),
@@ -489,6 +508,19 @@ void CWirelessPage::SyncKeyTypeFromMethod()
     const int method = m_keyMethods[key]->currentIndex();
     if (method >= 0)
         security->F().keyType->setCurrentIndex(method);
+}
+
+void CWirelessPage::LoadMssidValues()
+{
+    // A read still out from the refresh before gives its values when it
+    // ends.
+    for (CPageBinder *binder : {m_mssidAuthentication, m_mssidEncryption}) {
+        if (binder->IsBusy())
+            continue;
+        MarkAll(binder, AccessReadWrite);
+        AimAt(binder);
+        binder->Load();
+    }
 }
 
 void CWirelessPage::PreparePartnerList()

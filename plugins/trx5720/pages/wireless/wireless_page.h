@@ -2,6 +2,7 @@
 
 #include "plugins/shell/radio/band_page.h"
 #include "plugins/trx5720/pages/trx_page.h"
+#include "plugins/trx5720/pages/wireless/wireless_tables.h"
 
 #include <QStringList>
 
@@ -70,6 +71,9 @@ private:
     void MarkAll(CPageBinder *binder, int access);
     void Mark(CPageBinder *binder, int entry, bool write);
     void ShowLoaded();
+    // Starts the reads of the Multi-SSID networks' encryption and
+    // authentication, whose values the page holds without using them.
+    void LoadMssidValues();
     void PreparePartnerList();
     void CopyIntoSecondRadio(int item, QWidget *source);
     void OnPartnerListRead(const SnmpResult &result);
@@ -112,6 +116,9 @@ private:
     CNotifyComboBox *m_apModeValue = nullptr;
     QLineEdit *m_loadBalanceOff = nullptr;
     CNotifyListCtrl *m_partnerRows = nullptr;
+    // The Multi-SSID networks' encryption and authentication as read.
+    CNotifyComboBox *m_mssidEncryptionValues[TrxRadioMib::kMssidSlots] = {};
+    CNotifyComboBox *m_mssidAuthenticationValues[TrxRadioMib::kMssidSlots] = {};
 
     CPageBinder *m_bandBinder = nullptr;
     CPageBinder *m_basic = nullptr;
@@ -128,6 +135,8 @@ private:
     CPageBinder *m_apMode = nullptr;
     CPageBinder *m_surveyRefresh = nullptr;
     CPageBinder *m_wdsSurveyRefresh = nullptr;
+    CPageBinder *m_mssidEncryption = nullptr;
+    CPageBinder *m_mssidAuthentication = nullptr;
     CListBinder *m_partnerList = nullptr;
     CListBinder *m_survey = nullptr;
     CListBinder *m_wdsSurvey = nullptr;

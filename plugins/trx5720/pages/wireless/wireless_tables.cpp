@@ -63,6 +63,25 @@ const SnmpVarEntry kRemoteMacDelete[] = {
     {},
 };
 
+#define TRX_RADIO_MSSID(column, slot, name, options) \
+    {TRX_RADIO "3.3.3.1." #column "." #slot, name, kRadioTableI, kRadioTableX, &options}
+#define TRX_RADIO_MSSID_ENCRYPTION(slot) TRX_RADIO_MSSID(6, slot, "dot11MssidEncryption", dot11MssidEncryptionOptions)
+const SnmpVarEntry kMssidEncryption[] = {
+    TRX_RADIO_MSSID_ENCRYPTION(2), TRX_RADIO_MSSID_ENCRYPTION(3), TRX_RADIO_MSSID_ENCRYPTION(4),
+    TRX_RADIO_MSSID_ENCRYPTION(5), TRX_RADIO_MSSID_ENCRYPTION(6), TRX_RADIO_MSSID_ENCRYPTION(7),
+    TRX_RADIO_MSSID_ENCRYPTION(8), {},
+};
+#undef TRX_RADIO_MSSID_ENCRYPTION
+#define TRX_RADIO_MSSID_AUTHENTICATION(slot) \
+    TRX_RADIO_MSSID(5, slot, "dot11MssidAuthentication", dot11MssidAuthenticationOptions)
+const SnmpVarEntry kMssidAuthentication[] = {
+    TRX_RADIO_MSSID_AUTHENTICATION(2), TRX_RADIO_MSSID_AUTHENTICATION(3), TRX_RADIO_MSSID_AUTHENTICATION(4),
+    TRX_RADIO_MSSID_AUTHENTICATION(5), TRX_RADIO_MSSID_AUTHENTICATION(6), TRX_RADIO_MSSID_AUTHENTICATION(7),
+    TRX_RADIO_MSSID_AUTHENTICATION(8), {},
+};
+#undef TRX_RADIO_MSSID_AUTHENTICATION
+#undef TRX_RADIO_MSSID
+
 const SnmpVarEntry kRemoteMacList[] = {
     {TRX_RADIO "2.1.3.3.1.2.1.1.1", "dot11RemoteApMacAddressIndex", kRadioTableI, AccessNotAccessible},
     {TRX_RADIO "2.1.3.3.1.2.1.1.2", "dot11RemoteApMacAddressList", SyntaxMacAddress, AccessReadOnly},

@@ -29,6 +29,11 @@ extern const SnmpVarEntry kRemoteMacDelete[];
 // MVT_UMV, one key: index, MAC address.
 extern const SnmpVarEntry kRemoteMacList[];
 inline constexpr int kRemoteMacListAddress = 1;
+// MVT_SV: the encryption and the authentication of Multi-SSID 1 to 7 (the
+// radio's SSIDs 2 to 8), as the device's Multi-SSID table holds them.
+extern const SnmpVarEntry kMssidEncryption[];
+extern const SnmpVarEntry kMssidAuthentication[];
+inline constexpr int kMssidSlots = 7;
 // MVT_SV: the refresh objects of the two site surveys.
 extern const SnmpVarEntry kSurveyRefresh[];
 extern const SnmpVarEntry kWdsSurveyRefresh[];

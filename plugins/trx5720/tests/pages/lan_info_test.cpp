@@ -6,9 +6,15 @@
 
 #include "plugins/trx5720/tests/pages/page_fixture.h"
 
+#include "common/controls/page_binder.h"
 #include "common/controls/window_look.h"
+#include "common/message_table.h"
 
+#include <QMap>
 #include <QMouseEvent>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace trxtest {
 namespace {
@@ -214,6 +220,12 @@ TEST_F(Trx5720LanPage, TheCloseGuardHoldsWhileTheDevicesApplyIsDelayed)
     Click(QStringLiteral("LAN"), "lanApply");
     ASSERT_NE(WaitDialog(), nullptr);
     ASSERT_TRUE(WaitFor([this] { return sim->Sets(Device()).size() >= 4; }, 10000)) << "the LAN set was taken";
+    // A second into the wait, its elapsed time says so.
+    auto *elapsed = WaitDialog()->findChild<QStatusBar *>(QStringLiteral("waitStatus"));
+    ASSERT_NE(elapsed, nullptr);
+    ASSERT_TRUE(WaitFor([elapsed] { return !elapsed->currentMessage().isEmpty(); }, 5000));
+    EXPECT_EQ(elapsed->currentMessage(), QStringLiteral("Elapsed Time\t\t00:00:01"));
+    Grab(WaitDialog(), QStringLiteral("trx5720_page_wait_elapsed.png"));
     EXPECT_FALSE(frame->close());
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Packet transmiting, Please close window later.")});
     ASSERT_TRUE(WaitFor([this] { return WaitDialog() == nullptr && frame->isEnabled() && !AnyBusy(); }, 20000));
@@ -223,9 +235,147 @@ TEST_F(Trx5720LanPage, TheCloseGuardHoldsWhileTheDevicesApplyIsDelayed)
     EXPECT_TRUE(frame.isNull());
 }
 
+const QString kWdsRefresh = Trx(QStringLiteral("2.1.3.3.4.1.1.1.1"));
+const QString kSystemTime = Trx(QStringLiteral("4.8.4.0"));
+const QString kInfoTitle = QStringLiteral("Information");
+
 class Trx5720InfoPage : public Trx5720Pages
 {
+protected:
+    // The binder of the page whose first entry is `oid`.
+    QPointer<CPageBinder> BinderOf(const QString &oid) const
+    {
+        for (CPageBinder *binder : Page(kInfoTitle)->findChildren<CPageBinder *>()) {
+            if (binder->VarList().GetCount() > 0 && QLatin1String(binder->VarList().GetAt(0)->oid) == oid)
+                return binder;
+        }
+        return nullptr;
+    }
+    // The error text of a status line that reports a success.
+    static QString SuccessText() { return SnmpLayerMessages().Text(0); }
+    // The status lines of a read of the page from the bar: its reports.
+    QStringList ReadAndReport()
+    {
+        QStringList lines;
+        const QMetaObject::Connection heard = QObject::connect(
+            frame->statusBar(), &QStatusBar::messageChanged, frame, [&lines](const QString &line) {
+                if (!line.isEmpty())
+                    lines << line;
+            });
+        const bool chosen = Choose(kHomeFolder, kInfoTitle) && Settle(40000);
+        QObject::disconnect(heard);
+        EXPECT_TRUE(chosen);
+        return lines;
+    }
 };
+
+// Each refresh asks the device for its WDS refresh object first, in a
+// request of its own, then for the information; the object is only read,
+// and what the device holds there is kept out of sight: the page shows the
+// same whatever it says. The binder lives and goes with the page.
+TEST_F(Trx5720InfoPage, EachRefreshAsksForTheWdsRefreshObjectFirstAndShowsNothingOfIt)
+{
+    ASSERT_TRUE(sim->ClearGets(Device()));
+    ASSERT_TRUE(sim->ClearSets(Device()));
+    ASSERT_TRUE(Open());
+    CSettingsPage *info = Page(kInfoTitle);
+    QPointer<CPageBinder> wds = BinderOf(kWdsRefresh);
+    ASSERT_FALSE(wds.isNull());
+    EXPECT_EQ(wds->VarList().GetCount(), 1);
+    EXPECT_EQ(wds->VarList().GetAt(0)->access, AccessReadOnly);
+    QPointer<QLabel> holder = info->findChild<QLabel *>(QStringLiteral("wdsRefresh"));
+    ASSERT_FALSE(holder.isNull());
+    EXPECT_FALSE(holder->isVisibleTo(info));
+    const QString heldBefore = holder->text();
+    // Up to the time, which runs on.
+    const auto shownNow = [info] { return Shown(info).filter(QRegularExpression(QStringLiteral("^(?!upTime=)"))); };
+    const QStringList shown = shownNow();
+
+    ASSERT_TRUE(sim->SetValue(Device(), kWdsRefresh, u'i', QStringLiteral("1")));
+    ASSERT_TRUE(Choose(kHomeFolder, kInfoTitle) && Settle());
+    EXPECT_EQ(Status(), QStringLiteral("Get OK."));
+    EXPECT_EQ(shownNow(), shown);
+    EXPECT_NE(holder->text(), heldBefore) << "the answer is held";
+
+    // Two refreshes (the window's first and the bar item's): each the WDS
+    // refresh object alone, then the information.
+    QMap<int, QStringList> requests;
+    for (const apsim::ObjectReadRecord &read : sim->Gets(Device()))
+        requests[read.request] << read.oid;
+    QStringList order;
+    for (const QStringList &objects : std::as_const(requests)) {
+        if (objects.contains(kWdsRefresh))
+            order << (objects == QStringList{kWdsRefresh} ? QStringLiteral("wds") : QStringLiteral("wds+"));
+        else if (objects.contains(kSystemTime))
+            order << QStringLiteral("info");
+    }
+    EXPECT_EQ(order, (QStringList{QStringLiteral("wds"), QStringLiteral("info"), QStringLiteral("wds"),
+                                  QStringLiteral("info")}));
+    for (const apsim::SetRecord &set : sim->Sets(Device()))
+        EXPECT_NE(set.oid, kWdsRefresh);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+
+    Api().exit();
+    awtest::PumpFor(50);
+    EXPECT_TRUE(wds.isNull()) << "deleted with the page";
+    EXPECT_TRUE(holder.isNull());
+}
+
+// A get the device refuses (an object its firmware lacks) is reported on
+// the pane with the reply's error text, once for each get that failed; the
+// other get's values are shown all the same. A silent device fails both.
+TEST_F(Trx5720InfoPage, ARefusedGetIsReportedWithItsErrorTextOncePerGet)
+{
+    struct Case
+    {
+        const char *what;
+        QStringList omitted;
+        bool silent;
+        QStringList failed;   // the requests reported, by name
+    };
+    const Case cases[] = {
+        {"the system time", {kSystemTime}, false, {QStringLiteral("Information")}},
+        {"the WDS refresh object", {kWdsRefresh}, false, {QStringLiteral("WDS Refresh")}},
+        {"both", {kSystemTime, kWdsRefresh}, false, {QStringLiteral("WDS Refresh"), QStringLiteral("Information")}},
+        {"a silent device", {}, true, {QStringLiteral("WDS Refresh"), QStringLiteral("Information")}},
+    };
+    ASSERT_TRUE(Open());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(sim->Omit(Device(), {QStringLiteral("clear")}));
+        if (!c.omitted.isEmpty()) {
+            ASSERT_TRUE(sim->Omit(Device(), c.omitted));
+        }
+        if (c.silent) {
+            ASSERT_TRUE(sim->Down(Device()));
+        }
+        const QStringList lines = ReadAndReport();
+        QStringList reported;
+        for (const QString &line : lines) {
+            for (const QString &name : {QStringLiteral("WDS Refresh"), QStringLiteral("Information")}) {
+                if (!line.contains(QStringLiteral(" Request:%1.").arg(name)))
+                    continue;
+                const QString error = line.section(QStringLiteral(" Request:"), 0, 0).mid(5);
+                if (error == SuccessText())
+                    continue;
+                reported << name;
+                EXPECT_FALSE(error.trimmed().isEmpty()) << line.toStdString();
+                EXPECT_TRUE(line.startsWith(QStringLiteral("Get: "))) << line.toStdString();
+            }
+        }
+        QStringList expected = c.failed;
+        std::sort(reported.begin(), reported.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(reported, expected) << lines.join(u'|').toStdString();
+        EXPECT_NE(Status(), QStringLiteral("Get OK."));
+        // What the device did answer is shown.
+        if (!c.silent && !c.omitted.contains(kSystemTime)) {
+            EXPECT_EQ(Text(kInfoTitle, "systemTime"), QStringLiteral("2026/12/15 09:30:00"));
+        }
+        EXPECT_TRUE(frame->isEnabled());
+        EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+    }
+}
 
 // The SSID 1~7 row: the LAN MAC plus 1 to plus 7, shown only with
 // Multi-SSID on; ranges crossing a byte and more.

@@ -22,7 +22,10 @@
 #include <QCryptographicHash>
 #include <QDateEdit>
 #include <QLabel>
+#include <QMap>
+#include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QSet>
 #include <QRadioButton>
 #include <QTimeEdit>
@@ -613,6 +616,80 @@ TEST_F(Trx5720DateTime, AutomaticallyAnEmptyServerIsSentAsNoAddressAndNoTimeText
     Button(kDateTimePage, "dateTimeApply")->click();
     EXPECT_EQ(answers.texts, QStringList{QStringLiteral("Please input valid IP address")});
     EXPECT_TRUE(Requests().isEmpty());
+}
+
+// The time refresh table's binder is made with the page on the hidden
+// manual time and goes with it; neither a refresh nor an apply sends it:
+// the object it shares with the manual time (4.8.7.0) is read and written
+// only with the time mode table (the interval and the NTP switch beside
+// it). Its busy state is the page's.
+TEST_F(Trx5720DateTime, TheTimeRefreshBinderIsMadeWithThePageAndNeverSent)
+{
+    ASSERT_TRUE(Open());
+    CSettingsPage *page = Page(kDateTimePage);
+    ASSERT_NE(page, nullptr);
+    QPointer<CPageBinder> refresh;
+    for (CPageBinder *binder : page->findChildren<CPageBinder *>()) {
+        if (binder->VarList().GetCount() > 0
+            && QLatin1String(binder->VarList().GetAt(0)->name) == QLatin1String("sntptimerefresh"))
+            refresh = binder;
+    }
+    ASSERT_FALSE(refresh.isNull());
+    ASSERT_EQ(refresh->VarList().GetCount(), 1);
+    EXPECT_EQ(QLatin1String(refresh->VarList().GetAt(0)->oid), Trx(QStringLiteral("4.8.7")));
+    EXPECT_EQ(refresh->VarList().GetAt(0)->syntax, int(SyntaxDisplayString));
+    EXPECT_FALSE(page->Binders().contains(refresh.data()));
+    QSignalSpy busy(refresh.data(), &CPageBinderBase::BusyChanged);
+    ASSERT_TRUE(sim->ClearGets(Device()));
+
+    ASSERT_TRUE(ShowDateTime());
+    Field<QCheckBox>(kDateTimePage, "ntpEnable")->setChecked(false);
+    ASSERT_TRUE(ApplyDateTime());
+    ASSERT_TRUE(Page(kDateTimePage)->Refresh() && Settle());
+    EXPECT_EQ(busy.count(), 0);
+    const QString manual = Trx(QStringLiteral("4.8.7.0"));
+    QMap<int, QStringList> reads;
+    for (const apsim::ObjectReadRecord &read : sim->Gets(Device()))
+        reads[read.request] << read.oid;
+    int manualReads = 0;
+    for (const QStringList &objects : std::as_const(reads)) {
+        if (!objects.contains(manual))
+            continue;
+        ++manualReads;
+        EXPECT_TRUE(objects.contains(Trx(QStringLiteral("4.8.6.0"))) && objects.contains(Trx(QStringLiteral("4.8.5.0"))))
+            << objects.join(u' ').toStdString();
+    }
+    EXPECT_GE(manualReads, 2) << "the time mode table's reads";
+    int manualSets = 0;
+    for (const QStringList &request : Requests()) {
+        if (!request.filter(QRegularExpression(QStringLiteral("^4\\.8\\.7\\.0="))).isEmpty()) {
+            ++manualSets;
+            EXPECT_FALSE(request.filter(QRegularExpression(QStringLiteral("^4\\.8\\.5\\.0="))).isEmpty())
+                << request.join(u' ').toStdString();
+        }
+    }
+    EXPECT_EQ(manualSets, 1) << "the manual time, once";
+
+    // Busy, the page is.
+    for (CPageBinder *aimed : page->Binders()) {
+        refresh->request.agentAddress = aimed->request.agentAddress;
+        refresh->request.port = aimed->request.port;
+        refresh->request.version = aimed->request.version;
+        refresh->request.readCommunity = aimed->request.readCommunity;
+        break;
+    }
+    ASSERT_FALSE(page->IsBusy());
+    ASSERT_TRUE(sim->SetReplyDelay(Device(), 300));
+    refresh->Load();
+    EXPECT_TRUE(refresh->IsBusy());
+    EXPECT_TRUE(page->IsBusy());
+    ASSERT_TRUE(WaitFor([&] { return !refresh->IsBusy(); }, 10000));
+    EXPECT_FALSE(page->IsBusy());
+    ASSERT_TRUE(sim->SetReplyDelay(Device(), 0));
+
+    Api().exit();
+    awtest::PumpFor(50);
+    EXPECT_TRUE(refresh.isNull()) << "deleted with the page";
 }
 
 // Every zone's daylight saving from the shipped file, the 75th zone

@@ -13,10 +13,13 @@
 #include "plugins/trx5720/tests/trx5720_test_support.h"
 #include "tests/support/test_support.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QPointer>
@@ -136,6 +139,27 @@ protected:
                                                   QReturnArgument<T>(QMetaType::fromType<T>().name(), value)));
         }
         return value;
+    }
+
+    // What `page` shows: the text or choice of each label, edit, list box
+    // and check box the user can see, in the page's order.
+    static QStringList Shown(QWidget *page)
+    {
+        QStringList shown;
+        for (QWidget *widget : page->findChildren<QWidget *>()) {
+            if (!widget->isVisibleTo(page))
+                continue;
+            const QString name = widget->objectName() + u'=';
+            if (auto *label = qobject_cast<QLabel *>(widget))
+                shown << name + label->text();
+            else if (auto *edit = qobject_cast<QLineEdit *>(widget))
+                shown << name + edit->text();
+            else if (auto *combo = qobject_cast<QComboBox *>(widget))
+                shown << name + combo->currentText();
+            else if (auto *box = qobject_cast<QAbstractButton *>(widget); box && box->isCheckable())
+                shown << name + (box->isChecked() ? u'1' : u'0');
+        }
+        return shown;
     }
 
     void Grab(QWidget *widget, const QString &name)

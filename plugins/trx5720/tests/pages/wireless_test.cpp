@@ -20,6 +20,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <QMap>
+
+#include <algorithm>
 #include <functional>
 
 namespace trxtest {
@@ -499,6 +502,89 @@ TEST_F(Trx5720Wireless, TheGroupingPageReadsLoadBalanceAndUserLimitFromTheirOwnO
     ASSERT_TRUE(Settle());
     EXPECT_EQ(Field<QComboBox>(QStringLiteral("Grouping"), "loadBalance")->currentText(), QStringLiteral("Disable"));
     EXPECT_EQ(Field<QLineEdit>(QStringLiteral("Grouping"), "userLimit")->text(), QStringLiteral("20"));
+}
+
+// The requests of a device's read log that asked for exactly `oids`.
+int RequestsOfExactly(const QList<apsim::ObjectReadRecord> &reads, const QStringList &oids)
+{
+    QMap<int, QStringList> requests;
+    for (const apsim::ObjectReadRecord &read : reads)
+        requests[read.request] << read.oid;
+    return int(std::count(requests.cbegin(), requests.cend(), oids));
+}
+
+// Each refresh reads the encryption and the authentication of Multi-SSID 1
+// to 7 (the device's SSIDs 2 to 8), each table in a request of its own,
+// into hidden holders: what the device holds there changes nothing the
+// page shows, and no apply writes them. Their binders live and go with the
+// page.
+TEST_F(Trx5720Wireless, EachRefreshReadsTheMultiSsidSecurityIntoHoldersAndShowsNothingOfIt)
+{
+    const QString authentication = Trx(QStringLiteral("3.3.3.1.5."));
+    const QString encryption = Trx(QStringLiteral("3.3.3.1.6."));
+    QStringList authenticationOids, encryptionOids;
+    for (int slot = 2; slot <= 8; ++slot) {
+        authenticationOids << authentication + QString::number(slot);
+        encryptionOids << encryption + QString::number(slot);
+    }
+    ASSERT_TRUE(sim->ClearGets(Device()));
+    ASSERT_TRUE(OpenWireless());
+    CSettingsPage *page = Page(kWlPage);
+    const auto binderOf = [page](const QStringList &oids) {
+        QPointer<CPageBinder> found;
+        for (CPageBinder *binder : page->findChildren<CPageBinder *>()) {
+            QStringList own;
+            for (int e = 0; e < binder->VarList().GetCount(); ++e)
+                own << QLatin1String(binder->VarList().GetAt(e)->oid);
+            if (own == oids)
+                found = binder;
+        }
+        return found;
+    };
+    QPointer<CPageBinder> authenticationBinder = binderOf(authenticationOids);
+    QPointer<CPageBinder> encryptionBinder = binderOf(encryptionOids);
+    ASSERT_FALSE(authenticationBinder.isNull()) << "a binder of the seven authentications";
+    ASSERT_FALSE(encryptionBinder.isNull()) << "a binder of the seven encryptions";
+    EXPECT_EQ(RequestsOfExactly(sim->Gets(Device()), authenticationOids), 1);
+    EXPECT_EQ(RequestsOfExactly(sim->Gets(Device()), encryptionOids), 1);
+    for (int k = 1; k <= 7; ++k) {
+        EXPECT_EQ(W<QComboBox>(QStringLiteral("mssidAuthentication%1").arg(k).toLatin1().constData())->currentText(),
+                  QStringLiteral("Open System")) << k;
+        EXPECT_EQ(W<QComboBox>(QStringLiteral("mssidEncryption%1").arg(k).toLatin1().constData())->currentText(),
+                  QStringLiteral("Disable")) << k;
+    }
+
+    // The other networks' security changed on the device: the holders take
+    // it, the page shows what it showed.
+    const QStringList shown = Shown(page);
+    for (int slot = 2; slot <= 8; ++slot) {
+        ASSERT_TRUE(sim->SetValue(Device(), authentication + QString::number(slot), u'i', QStringLiteral("7")));
+        ASSERT_TRUE(sim->SetValue(Device(), encryption + QString::number(slot), u'i', QStringLiteral("1")));
+    }
+    ASSERT_TRUE(Reread());
+    EXPECT_EQ(Shown(page), shown);
+    EXPECT_EQ(RequestsOfExactly(sim->Gets(Device()), authenticationOids), 2);
+    EXPECT_EQ(RequestsOfExactly(sim->Gets(Device()), encryptionOids), 2);
+    for (int k = 1; k <= 7; ++k) {
+        EXPECT_EQ(W<QComboBox>(QStringLiteral("mssidAuthentication%1").arg(k).toLatin1().constData())->currentText(),
+                  QStringLiteral("WPA2-Enterprise")) << k;
+        EXPECT_EQ(W<QComboBox>(QStringLiteral("mssidEncryption%1").arg(k).toLatin1().constData())->currentText(),
+                  QStringLiteral("Enable")) << k;
+    }
+
+    // An apply writes neither table.
+    ASSERT_TRUE(sim->ClearSets(Device()));
+    Type("ssid", QStringLiteral("Lab-AP"));
+    ASSERT_TRUE(ApplyAndWaitForTheEnd());
+    ASSERT_FALSE(AllSets().isEmpty());
+    for (const QString &set : AllSets())
+        EXPECT_FALSE(set.startsWith(authentication) || set.startsWith(encryption)) << set.toStdString();
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+
+    Api().exit();
+    awtest::PumpFor(50);
+    EXPECT_TRUE(authenticationBinder.isNull()) << "deleted with the page";
+    EXPECT_TRUE(encryptionBinder.isNull()) << "deleted with the page";
 }
 
 // The Grouping page's Ethernet link status is bound to a binder of its own,
