@@ -70,23 +70,6 @@ std::string WindowName(const ::testing::TestParamInfo<DemoWindow> &info)
 const QStringList kDemoModels = {QStringLiteral("TRV-4610"), QStringLiteral("TRV-9150"), QStringLiteral("TRV-6830"),
                                  QStringLiteral("TRV-6840"), QStringLiteral("TRX-5720")};
 
-// Faults of the demo that are known and mended apart from it: a visit of
-// that window's page whose status line or message box holds that text is
-// not counted here.
-struct KnownFault
-{
-    const char *reported;
-    const char *page;
-    const char *text;
-};
-const KnownFault kKnownFaults[] = {
-    // The TRV-6840's client list asks for an object its devices lack.
-    {"TRV-6840", "Client Information", "(SNMP) Variable does not exist!"},
-    // The simulated TRV-6840 runs Multi-SSID with super mode on, which a
-    // device does not: the page warns that one turns the other off.
-    {"TRV-6840", "Multi-SSID", "If you enable Multi-SSID,Super Mode will be disabled!"},
-};
-
 // Whether a status-line text reports an error: it holds one of the error
 // texts of the SNMP layer, the protocol or the common library (their
 // messages other than "Ok!").
@@ -255,22 +238,12 @@ protected:
         visit.status = Status();
         visit.failures << failures;
         for (const QString &text : std::as_const(statuses)) {
-            if (IsErrorText(text) && !Known(visit.title, text))
+            if (IsErrorText(text))
                 visit.failures << QStringLiteral("status line: ") + text;
         }
-        for (const QString &box : modal.Messages().mid(boxesBefore)) {
-            if (!Known(visit.title, box))
-                visit.failures << QStringLiteral("message box: ") + box;
-        }
+        for (const QString &box : modal.Messages().mid(boxesBefore))
+            visit.failures << QStringLiteral("message box: ") + box;
         return visit;
-    }
-
-    bool Known(const QString &page, const QString &text) const
-    {
-        return std::any_of(std::begin(kKnownFaults), std::end(kKnownFaults), [&](const KnownFault &fault) {
-            return QLatin1String(fault.reported) == QLatin1String(GetParam().reported) &&
-                   QLatin1String(fault.page) == page && text.contains(QLatin1String(fault.text));
-        });
     }
 
     // Every bar item of every folder, then every menu command that shows a

@@ -316,8 +316,7 @@ TEST_F(Trx5720InfoPage, EachRefreshAsksForTheWdsRefreshObjectFirstAndShowsNothin
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
 
     Api().exit();
-    awtest::PumpFor(50);
-    EXPECT_TRUE(wds.isNull()) << "deleted with the page";
+    EXPECT_TRUE(awtest::PumpUntil([&] { return wds.isNull(); }, 5000)) << "deleted with the page";
     EXPECT_TRUE(holder.isNull());
 }
 

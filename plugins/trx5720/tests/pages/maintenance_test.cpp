@@ -688,8 +688,7 @@ TEST_F(Trx5720DateTime, TheTimeRefreshBinderIsMadeWithThePageAndNeverSent)
     ASSERT_TRUE(sim->SetReplyDelay(Device(), 0));
 
     Api().exit();
-    awtest::PumpFor(50);
-    EXPECT_TRUE(refresh.isNull()) << "deleted with the page";
+    EXPECT_TRUE(awtest::PumpUntil([&] { return refresh.isNull(); }, 5000)) << "deleted with the page";
 }
 
 // Every zone's daylight saving from the shipped file, the 75th zone

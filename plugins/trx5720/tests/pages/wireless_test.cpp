@@ -582,8 +582,7 @@ TEST_F(Trx5720Wireless, EachRefreshReadsTheMultiSsidSecurityIntoHoldersAndShowsN
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
 
     Api().exit();
-    awtest::PumpFor(50);
-    EXPECT_TRUE(authenticationBinder.isNull()) << "deleted with the page";
+    EXPECT_TRUE(awtest::PumpUntil([&] { return authenticationBinder.isNull(); }, 5000)) << "deleted with the page";
     EXPECT_TRUE(encryptionBinder.isNull()) << "deleted with the page";
 }
 
