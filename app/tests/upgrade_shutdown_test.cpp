@@ -154,7 +154,11 @@ TEST_F(SignalDuringUpgrade, TheProgramEndsWithinSecondsAskingNothingAndNamesTheC
     // its firmware: it now waits for the silent one.
     ASSERT_TRUE(awtest::PumpUntil([&] { return QueueSets(kUpgradeSilentDevice - 1) >= 6; }, 60000))
         << running.readAllStandardError().toStdString();
-    awtest::PumpUntil([] { return false; }, 300);
+    // A moment more, so that the signal most often finds the queue inside its
+    // wait for the silent device's answer (the program shows no mark of that
+    // wait from outside). What is checked holds wherever the signal lands in
+    // the upgrade: the end within the bound, and the log naming the cut run.
+    awtest::PumpForAbsenceCheck(300);
     ASSERT_EQ(running.state(), QProcess::Running);
 
     ASSERT_EQ(::kill(pid_t(running.processId()), SIGTERM), 0);

@@ -8,6 +8,7 @@
 #include "plugins/shell/model_description.h"
 #include "plugins/shell/plugin_frame.h"
 #include "plugins/shell/plugin_module.h"
+#include "plugins/shell/table_walk.h"
 
 #include <QApplication>
 
@@ -61,6 +62,9 @@ void CPlugInApp::ExitInstance()
     for (const QPointer<CPluginFrame> &frame : std::as_const(m_frames))
         delete frame.data();
     m_frames.clear();
+    // The sessions below wait for their outstanding requests as they close;
+    // a walk's reply then finds no walk to go on with.
+    PluginTableWalk::Forget();
     m_basicConfig.reset();
     m_traffic.reset();
     m_errors.reset();

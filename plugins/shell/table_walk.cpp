@@ -19,10 +19,16 @@ struct State
     std::unique_ptr<CPlugResultSet> rows = std::make_unique<CPlugResultSet>();
 };
 
-// The walks under way, by the token their requests carry as user value (a
-// walk whose replies never come, because the session ended, goes with the
-// module).
-QHash<quintptr, std::shared_ptr<State>> g_walks;
+// The walks under way, by the token their requests carry as user value. The
+// table outlives the module's other statics on purpose: the module's end
+// waits for its sessions' outstanding requests, whose replies look their walk
+// up here after those statics are gone (Forget empties it first, so that
+// those replies find nothing and call no one).
+QHash<quintptr, std::shared_ptr<State>> &Walks()
+{
+    static auto *walks = new QHash<quintptr, std::shared_ptr<State>>();
+    return *walks;
+}
 quintptr g_nextToken = 1;
 
 void *TokenPointer(quintptr token)
@@ -32,7 +38,7 @@ void *TokenPointer(quintptr token)
 
 void Finish(quintptr token, End::Kind kind, const SnmpResult &result)
 {
-    const std::shared_ptr<State> state = g_walks.take(token);
+    const std::shared_ptr<State> state = Walks().take(token);
     if (!state)
         return;
     End end;
@@ -67,7 +73,7 @@ SnmpResult Unsent(const SnmpResult &after, const CNVException &e)
 void OnStep(SnmpResult *result, CSnmpVarList *list, void *user)
 {
     const quintptr token = reinterpret_cast<quintptr>(user);
-    const std::shared_ptr<State> state = g_walks.value(token);
+    const std::shared_ptr<State> state = Walks().value(token);
     if (!state)
         return;
     if (result->code != 0) {
@@ -91,7 +97,7 @@ void OnStep(SnmpResult *result, CSnmpVarList *list, void *user)
 void OnStarted(SnmpResult *result, CSnmpVarList *, void *user)
 {
     const quintptr token = reinterpret_cast<quintptr>(user);
-    const std::shared_ptr<State> state = g_walks.value(token);
+    const std::shared_ptr<State> state = Walks().value(token);
     if (!state)
         return;
     if (result->code != 0) {
@@ -114,7 +120,7 @@ quintptr Register(const SnmpAgentSettings &agent, const CSnmpVarList &table, Row
     state->addRow = std::move(addRow);
     state->end = std::move(end);
     const quintptr token = g_nextToken++;
-    g_walks.insert(token, state);
+    Walks().insert(token, state);
     return token;
 }
 
@@ -124,9 +130,9 @@ void Walk(const SnmpAgentSettings &agent, const CSnmpVarList &table, RowHandler 
 {
     const quintptr token = Register(agent, table, std::move(addRow), std::move(end));
     try {
-        Send(*g_walks.value(token), table, true, &OnStep, token);
+        Send(*Walks().value(token), table, true, &OnStep, token);
     } catch (const CNVException &) {
-        g_walks.remove(token);
+        Walks().remove(token);
         throw;
     }
 }
@@ -147,9 +153,14 @@ void SetThenWalk(const SnmpAgentSettings &startAgent, const CSnmpVarList &start,
         request.varList = start;
         request.SetAsync(&OnStarted, false, QString(), nullptr, TokenPointer(token));
     } catch (const CNVException &) {
-        g_walks.remove(token);
+        Walks().remove(token);
         throw;
     }
+}
+
+void Forget()
+{
+    Walks().clear();
 }
 
 } // namespace PluginTableWalk

@@ -48,4 +48,8 @@ void SetThenWalk(const SnmpAgentSettings &agent, const CSnmpVarList &start, cons
 void SetThenWalk(const SnmpAgentSettings &startAgent, const CSnmpVarList &start, const SnmpAgentSettings &agent,
                  const CSnmpVarList &table, RowHandler addRow, EndHandler end);
 
+// Drops every walk under way without calling its handlers: the module ends,
+// and the replies still to come must reach no page or host callback.
+void Forget();
+
 } // namespace PluginTableWalk
