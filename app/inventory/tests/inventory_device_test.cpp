@@ -784,6 +784,21 @@ protected:
         return curl.exitCode();
     }
 
+    // Answers the upgrade dialog with the test's firmware file for every
+    // model it lists.
+    std::function<int(QDialog *)> ChooseTheFirmwareForEveryModel()
+    {
+        return [this](QDialog *d) {
+            auto *dialog = qobject_cast<CUpFirmwareDlg *>(d);
+            if (!dialog)
+                return int(QDialog::Rejected);
+            for (int row = 0; row < dialog->ModelList()->topLevelItemCount(); ++row)
+                dialog->ModelList()->SetItemText(row, 1, firmware);
+            dialog->accept();
+            return dialog->result();
+        };
+    }
+
     // Every text of every row but the command and its result, by MAC.
     QMap<QString, QStringList> StoredColumns() const
     {
@@ -814,15 +829,7 @@ protected:
 
 TEST_P(FirmwareUpgradeTest, TheDevicesReachOnlyTheChosenFileAndTheListShowsWhatIsStored)
 {
-    invtest::Modal modal([this](QDialog *d) {
-        auto *dialog = qobject_cast<CUpFirmwareDlg *>(d);
-        if (!dialog)
-            return int(QDialog::Rejected);
-        for (int row = 0; row < dialog->ModelList()->topLevelItemCount(); ++row)
-            dialog->ModelList()->SetItemText(row, 1, firmware);
-        dialog->accept();
-        return dialog->result();
-    });
+    invtest::Modal modal(ChooseTheFirmwareForEveryModel());
     // While the devices are told where to fetch the file, look at what
     // their login reaches.
     bool probed = false;
@@ -904,15 +911,7 @@ class FirmwareUpgradeOfADeviceThatStaysDown : public FirmwareUpgradeTest
 
 TEST_P(FirmwareUpgradeOfADeviceThatStaysDown, StoresNoVersionForIt)
 {
-    invtest::Modal modal([this](QDialog *d) {
-        auto *dialog = qobject_cast<CUpFirmwareDlg *>(d);
-        if (!dialog)
-            return int(QDialog::Rejected);
-        for (int row = 0; row < dialog->ModelList()->topLevelItemCount(); ++row)
-            dialog->ModelList()->SetItemText(row, 1, firmware);
-        dialog->accept();
-        return dialog->result();
-    });
+    invtest::Modal modal(ChooseTheFirmwareForEveryModel());
     const QString down = view->Model()->Text(1, DeviceColumn::IpAddress);
     QString reply;
     ASSERT_TRUE(sim->Command(QStringLiteral("files %1 knob stay-down on").arg(down), &reply)) << reply.toStdString();

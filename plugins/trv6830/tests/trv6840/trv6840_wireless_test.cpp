@@ -58,6 +58,15 @@ protected:
         page->Refresh();
         ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
     }
+    // The device's survey: "north" at `northBssid` with WDS, "south" without.
+    bool SurveySeesNorthAndSouth(const QString &northBssid)
+    {
+        return sim->SetEntries(Device(), QStringLiteral("survey"),
+                               {{{QStringLiteral("bssid"), northBssid}, {QStringLiteral("ssid"), QStringLiteral("north")}},
+                                {{QStringLiteral("bssid"), QStringLiteral("00DD33EE44FF")},
+                                 {QStringLiteral("ssid"), QStringLiteral("south")},
+                                 {QStringLiteral("wds"), QStringLiteral("0")}}});
+    }
     QWidget *Band() const { return page->findChild<QWidget *>(QStringLiteral("band11a")); }
     template <class T> T *F(const char *name) const { return Band()->findChild<T *>(QLatin1String(name)); }
     QLineEdit *E(const char *name) const { return F<QLineEdit>(name); }
@@ -501,12 +510,7 @@ TEST_F(Trv6840Wireless, GroupingLimitsAndLinkIntegration)
 // twice is refused).
 TEST_F(Trv6840Wireless, TheSurveyListsNeighboursByModeAndARowFillsAPartner)
 {
-    ASSERT_TRUE(sim->SetEntries(Device(), QStringLiteral("survey"),
-                                {{{QStringLiteral("bssid"), QStringLiteral("00AA11BB22CC")},
-                                  {QStringLiteral("ssid"), QStringLiteral("north")}},
-                                 {{QStringLiteral("bssid"), QStringLiteral("00DD33EE44FF")},
-                                  {QStringLiteral("ssid"), QStringLiteral("south")},
-                                  {QStringLiteral("wds"), QStringLiteral("0")}}}));
+    ASSERT_TRUE(SurveySeesNorthAndSouth(QStringLiteral("00AA11BB22CC")));
     ASSERT_TRUE(OpenWireless());
     auto *list = F<CNotifyListCtrl>("surveyList");
     auto *scan = F<QPushButton>("scan");
@@ -680,12 +684,7 @@ TEST_F(Trv6840Wireless, EachOfTheFiveApModesShowsItsSections)
 // and SSID; the WDS partners stay as they were.
 TEST_F(Trv6840Wireless, ARepeatingModeTakesItsRootApFromTheSurvey)
 {
-    ASSERT_TRUE(sim->SetEntries(Device(), QStringLiteral("survey"),
-                                {{{QStringLiteral("bssid"), QStringLiteral("00aa11bb22cc")},
-                                  {QStringLiteral("ssid"), QStringLiteral("north")}},
-                                 {{QStringLiteral("bssid"), QStringLiteral("00DD33EE44FF")},
-                                  {QStringLiteral("ssid"), QStringLiteral("south")},
-                                  {QStringLiteral("wds"), QStringLiteral("0")}}}));
+    ASSERT_TRUE(SurveySeesNorthAndSouth(QStringLiteral("00aa11bb22cc")));
     ASSERT_TRUE(OpenWireless());
     auto *list = F<CNotifyListCtrl>("surveyList");
     auto *scan = F<QPushButton>("scan");
