@@ -186,6 +186,11 @@ TEST_F(ShutdownDuringApply, ASecondSignalEndsTheProgramAtOnce)
         << running.readAllStandardError().toStdString();
     for (int i = 0; i < kShutdownDevices; ++i)
         ASSERT_TRUE(sim->Down(ShutdownDeviceIp(i)));
+    // Replies the devices owed before they went down still come; the end has
+    // something to wait for once a job has asked a device that no longer
+    // answers.
+    ASSERT_TRUE(awtest::PumpUntil([&] { return sim->Counters().value(QStringLiteral("snmp-silent")) > 0; }, 30000))
+        << "a job asks a silent device";
 
     const pid_t program = pid_t(running.processId());
     ASSERT_EQ(::kill(program, SIGTERM), 0);
