@@ -44,6 +44,17 @@ void AnswerUnattended()
 
 } // namespace
 
+void RegisterProgramAreas()
+{
+    RegisterCoreViews(CViewRegistry::Instance());
+    RegisterAdminArea();
+    RegisterGroupsArea(CViewRegistry::Instance());
+    RegisterInventoryArea();
+    RegisterMonitoringArea();
+    RegisterReportsArea();
+    RegisterTopologyArea();
+}
+
 int RunAirwarden(QApplication &application, const std::function<void()> &whenShown)
 {
     QApplication::setApplicationName(QStringLiteral("Airwarden"));
@@ -72,15 +83,7 @@ int RunAirwarden(QApplication &application, const std::function<void()> &whenSho
     // A dialog is never narrower than its title.
     TitleFit::Install();
 
-    // Each area registers its views, commands and toolbar before the frame is
-    // made (app/core/frame_areas.h).
-    RegisterCoreViews(CViewRegistry::Instance());
-    RegisterAdminArea();
-    RegisterGroupsArea(CViewRegistry::Instance());
-    RegisterInventoryArea();
-    RegisterMonitoringArea();
-    RegisterReportsArea();
-    RegisterTopologyArea();
+    RegisterProgramAreas();
 
     CAirwardenApp app;
     // A termination signal ends the program within moments and asks

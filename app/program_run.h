@@ -4,6 +4,10 @@
 
 class QApplication;
 
+// Each area of the program registers its views, commands and toolbar
+// (app/core/frame_areas.h); before the main frame is made.
+void RegisterProgramAreas();
+
 // The whole program on its application object: its options (--unattended,
 // --quit-when-shown), the areas registered with the frame, start-up, the
 // event loop, the end a termination signal asks for, and the shut-down in

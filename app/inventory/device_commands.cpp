@@ -40,6 +40,16 @@ constexpr char kQueuedMark[] = ".....";
 // FtpMethod: the program runs its own FTP server.
 constexpr int kOwnFtpServer = 0;
 
+// Gives a plug-in the program's SNMP settings for the device at `agent` (0:
+// for every device the plug-in asks next); a plug-in without the export
+// keeps its own.
+void GiveAgentSettings(PlugSetSnmpParameterFn setSnmpParameter, uint32_t agent, const AppOptions &options)
+{
+    if (setSnmpParameter)
+        setSnmpParameter(agent, options.publicString.toUtf8().constData(), options.privateString.toUtf8().constData(),
+                         options.snmpPort, options.snmpResponseTimeOut);
+}
+
 // The firmware files of one upgrade as the program's FTP server lends them:
 // a copy of each chosen file alone in a folder of its own (the plug-ins make
 // the file's folder the devices' FTP home), inside a fresh folder in the
@@ -202,11 +212,7 @@ void CDeviceCommands::UpdateConfiguration()
     // inactive picture.
     m_view.ShowRowActive(first, IsReachable(ip));
 
-    const AppOptions &options = m_host.Options();
-    if (m_plugin.setSnmpParameter)
-        m_plugin.setSnmpParameter(PluginAgentAddress(ip), options.publicString.toUtf8().constData(),
-                                  options.privateString.toUtf8().constData(), options.snmpPort,
-                                  options.snmpResponseTimeOut);
+    GiveAgentSettings(m_plugin.setSnmpParameter, PluginAgentAddress(ip), m_host.Options());
     if (m_plugin.init)
         m_plugin.init(version.region.toUtf8().constData(), version.major, version.minor, m_host.FtpServer());
     const PlugSetAsFn setAs = rows.size() > 1 ? m_plugin.setAsMultiple : m_plugin.setAsIndividual;
@@ -321,10 +327,7 @@ bool CDeviceCommands::UpgradeRow(int row, const QMap<QString, QString> &files, C
             cancel();
     });
     const AppOptions &options = m_host.Options();
-    if (plugin.setSnmpParameter)
-        plugin.setSnmpParameter(0, options.publicString.toUtf8().constData(),
-                                options.privateString.toUtf8().constData(), options.snmpPort,
-                                options.snmpResponseTimeOut);
+    GiveAgentSettings(plugin.setSnmpParameter, 0, options);
     // A plug-in without the export is passed over. The call upgrades every
     // selected row of its model at once and returns when its queue has run;
     // for the model's further rows it finds them busy and returns at once.
@@ -363,11 +366,7 @@ QString CDeviceCommands::DeviceFirmware(int row)
     const PluginRecord *plugin = m_host.Plugins().FindLoadedForModel(m_model->Text(row, DeviceColumn::ModelName));
     if (!plugin || !plugin->exports.getSystemInfo)
         return QString();
-    const AppOptions &options = m_host.Options();
-    if (plugin->exports.setSnmpParameter)
-        plugin->exports.setSnmpParameter(0, options.publicString.toUtf8().constData(),
-                                         options.privateString.toUtf8().constData(), options.snmpPort,
-                                         options.snmpResponseTimeOut);
+    GiveAgentSettings(plugin->exports.setSnmpParameter, 0, m_host.Options());
     // The contract's buffers; a text the plug-in fills to the end is cut there.
     char firmware[kPlugFirmwareBufferSize] = {};
     char mac[kPlugMacBufferSize] = {};

@@ -6,27 +6,36 @@
 
 namespace {
 
-constexpr char16_t kFormatConversions[] = u"shiufn";
+// Each conversion letter with the text it takes, as a pattern, and what it
+// stands for in a message.
+struct ConversionKind
+{
+    char16_t letter;
+    const char *pattern;
+    const char *description;
+};
+constexpr ConversionKind kConversionKinds[] = {
+    {u's', "(.*?)", "a text"},
+    {u'h', "([0-9A-Fa-f]+)", "hexadecimal digits"},
+    {u'i', "([-+]?[0-9]+)", "a whole number of 32 bits"},
+    {u'u', "([0-9]+)", "an unsigned whole number of 32 bits"},
+    {u'f', "([-+]?(?:[0-9]+(?:\\.[0-9]*)?|\\.[0-9]+))", "a decimal number"},
+    {u'n', "([-+]?(?:0[xX][0-9A-Fa-f]+|[0-9]+))", "a number of 32 bits (decimal, or hexadecimal after 0x)"},
+};
 
-// The text each conversion takes, as a pattern.
+const ConversionKind *ConversionKindOf(QChar conversion)
+{
+    for (const ConversionKind &kind : kConversionKinds) {
+        if (conversion == QChar(kind.letter))
+            return &kind;
+    }
+    return nullptr;
+}
+
 QString ConversionPattern(QChar conversion)
 {
-    switch (conversion.unicode()) {
-    case u's':
-        return QStringLiteral("(.*?)");
-    case u'h':
-        return QStringLiteral("([0-9A-Fa-f]+)");
-    case u'i':
-        return QStringLiteral("([-+]?[0-9]+)");
-    case u'u':
-        return QStringLiteral("([0-9]+)");
-    case u'f':
-        return QStringLiteral("([-+]?(?:[0-9]+(?:\\.[0-9]*)?|\\.[0-9]+))");
-    case u'n':
-        return QStringLiteral("([-+]?(?:0[xX][0-9A-Fa-f]+|[0-9]+))");
-    default:
-        return QString();
-    }
+    const ConversionKind *kind = ConversionKindOf(conversion);
+    return kind ? QLatin1String(kind->pattern) : QString();
 }
 
 } // namespace
@@ -36,7 +45,7 @@ BinderFormat::BinderFormat(const QString &format)
     QString literal;
     for (qsizetype i = 0; i < format.size(); ++i) {
         const QChar c = format.at(i);
-        if (c == u'%' && i + 1 < format.size() && QStringView(kFormatConversions).contains(format.at(i + 1))) {
+        if (c == u'%' && i + 1 < format.size() && ConversionKindOf(format.at(i + 1))) {
             m_literals << literal;
             literal.clear();
             m_conversions << format.at(++i);
@@ -109,18 +118,6 @@ bool BinderFormat::Fits(QChar conversion, const QString &part)
 
 QString BinderFormat::Describe(QChar conversion)
 {
-    switch (conversion.unicode()) {
-    case u'h':
-        return QStringLiteral("hexadecimal digits");
-    case u'i':
-        return QStringLiteral("a whole number of 32 bits");
-    case u'u':
-        return QStringLiteral("an unsigned whole number of 32 bits");
-    case u'f':
-        return QStringLiteral("a decimal number");
-    case u'n':
-        return QStringLiteral("a number of 32 bits (decimal, or hexadecimal after 0x)");
-    default:
-        return QStringLiteral("a text");
-    }
+    const ConversionKind *kind = ConversionKindOf(conversion);
+    return QLatin1String(kind ? kind->description : "a text");
 }

@@ -7,20 +7,14 @@
 // command, reads the device without an error in its status line, a read
 // that failed or a message box.
 
-#include "app/admin/admin_area.h"
 #include "app/core/airwarden_app.h"
 #include "app/core/main_frame.h"
-#include "app/core/view_registry.h"
-#include "app/groups/groups_area.h"
 #include "app/inventory/device_table_view.h"
 #include "app/models/device_row_record.h"
 #include "app/inventory/group_view.h"
-#include "app/inventory/inventory_area.h"
 #include "app/inventory/inventory_commands.h"
-#include "app/monitoring/monitoring_area.h"
-#include "app/reports/reports_area.h"
-#include "app/topology/tool_tab_sdi_view.h"
 #include "app/core/tests/app_test_support.h"
+#include "app/program_run.h"
 #include "common/controls/settings_page.h"
 #include "common/message_table.h"
 #include "platform/app_paths.h"
@@ -145,13 +139,7 @@ protected:
         profile.WriteProfileInt(QStringLiteral("Option"), QStringLiteral("EnableLog"), 1);
         profile.WriteProfileString(QStringLiteral("Option"), QStringLiteral("DefaultUser"), QStringLiteral("admin"));
 
-        RegisterCoreViews(CViewRegistry::Instance());
-        RegisterAdminArea();
-        RegisterGroupsArea(CViewRegistry::Instance());
-        RegisterInventoryArea();
-        RegisterMonitoringArea();
-        RegisterReportsArea();
-        RegisterTopologyArea();
+        RegisterProgramAreas();
         app = std::make_unique<CAirwardenApp>();
         ASSERT_TRUE(app->InitInstance()) << modal.Messages().join(u'\n').toStdString();
         frame = app->MainFrame();

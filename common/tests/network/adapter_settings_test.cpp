@@ -9,6 +9,7 @@
 // The program is the one scripts/setup unpacks into the user's cache, never a
 // NetworkManager installed on the machine.
 #include "common/network_helpers.h"
+#include "common/tests/network/own_namespace.h"
 #include "tests/support/test_support.h"
 
 #include <QDir>
@@ -21,7 +22,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ifaddrs.h>
 #include <unistd.h>
 
 namespace {
@@ -33,21 +33,6 @@ int RunCommand(const QString &program, const QStringList &arguments)
     if (!run.waitForFinished(10000))
         return -1;
     return run.exitStatus() == QProcess::NormalExit ? run.exitCode() : -1;
-}
-
-QStringList LinkNames()
-{
-    QStringList names;
-    ifaddrs *list = nullptr;
-    if (getifaddrs(&list) != 0)
-        return names;
-    for (const ifaddrs *i = list; i; i = i->ifa_next) {
-        const QString name = QString::fromLocal8Bit(i->ifa_name);
-        if (!names.contains(name))
-            names << name;
-    }
-    freeifaddrs(list);
-    return names;
 }
 
 // Files of the machine's NetworkManager state folder that name `text` in
@@ -174,7 +159,7 @@ protected:
 
     void SetUp() override
     {
-        if (LinkNames() != QStringList{QStringLiteral("lo")})
+        if (!InOwnNetworkNamespace())
             GTEST_SKIP() << "runs only in a namespace of its own (scripts/test, OWN_NETNS)";
         awtest::EnsureApp();
         // Never a NetworkManager of the machine's: scripts/setup unpacks the

@@ -4,6 +4,7 @@
 // has more than loopback before it starts.
 #include "common/local_adapter_address.h"
 #include "common/network_helpers.h"
+#include "common/tests/network/own_namespace.h"
 #include "tests/support/test_support.h"
 
 #include <QElapsedTimer>
@@ -13,25 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include <ifaddrs.h>
-
 namespace {
-
-// Interface names of this namespace.
-QStringList InterfaceNames()
-{
-    QStringList names;
-    ifaddrs *list = nullptr;
-    if (getifaddrs(&list) != 0)
-        return names;
-    for (const ifaddrs *i = list; i; i = i->ifa_next) {
-        const QString name = QString::fromLocal8Bit(i->ifa_name);
-        if (!names.contains(name))
-            names << name;
-    }
-    freeifaddrs(list);
-    return names;
-}
 
 int RunIp(const QStringList &arguments, QString *output = nullptr)
 {
@@ -58,7 +41,7 @@ class NetworkHelpers : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (InterfaceNames() != QStringList{QStringLiteral("lo")})
+        if (!InOwnNetworkNamespace())
             GTEST_SKIP() << "runs only in a namespace of its own (scripts/test, OWN_NETNS)";
     }
 

@@ -2,6 +2,7 @@
 
 #include "picture_kit.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 
@@ -17,6 +18,19 @@ void QuietNotes(QtMsgType type, const QMessageLogContext &, const QString &messa
 {
     if (g_verbose || type == QtCriticalMsg || type == QtFatalMsg)
         std::fprintf(stderr, "aw_guide_pictures: %s\n", qPrintable(message));
+}
+
+// Prints what failed; the exit code: 0 when every picture was taken.
+int Report(const Album &album)
+{
+    if (album.Failures().isEmpty()) {
+        std::printf("aw_guide_pictures: %d picture(s) in %s\n", int(album.Taken().size()), qPrintable(album.Folder()));
+        return 0;
+    }
+    std::fprintf(stderr, "aw_guide_pictures: %d of the pictures' steps failed:\n", int(album.Failures().size()));
+    for (const QString &failure : album.Failures())
+        std::fprintf(stderr, "  %s\n", qPrintable(failure));
+    return 1;
 }
 
 } // namespace
@@ -50,16 +64,23 @@ PictureEnvironment::~PictureEnvironment()
     qInstallMessageHandler(nullptr);
 }
 
-int Report(const Album &album)
+int RunPictureMaker(int argc, char **argv, const char *name,
+                    const std::function<void(QApplication &, const QString &programFolder, Album &)> &takePictures)
 {
-    if (album.Failures().isEmpty()) {
-        std::printf("aw_guide_pictures: %d picture(s) in %s\n", int(album.Taken().size()), qPrintable(album.Folder()));
-        return 0;
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER PROGRAM_FOLDER\n", name);
+        return 2;
     }
-    std::fprintf(stderr, "aw_guide_pictures: %d of the pictures' steps failed:\n", int(album.Failures().size()));
-    for (const QString &failure : album.Failures())
-        std::fprintf(stderr, "  %s\n", qPrintable(failure));
-    return 1;
+    const QString output = QString::fromLocal8Bit(argv[1]);
+    const QString programFolder = QString::fromLocal8Bit(argv[2]);
+    PictureEnvironment environment;
+    if (!environment.IsReady())
+        return 1;
+    int programArgc = 1;
+    QApplication application(programArgc, argv);
+    Album album(output);
+    takePictures(application, programFolder, album);
+    return Report(album);
 }
 
 } // namespace GuidePictures

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QString>
 #include <QTemporaryDir>
+
+#include <functional>
+
+class QApplication;
 
 namespace GuidePictures {
 
@@ -25,7 +30,12 @@ private:
 };
 
 class Album;
-// Prints what failed; the exit code: 0 when every picture was taken.
-int Report(const Album &album);
+// The whole of a picture maker called as `name OUTPUT_FOLDER PROGRAM_FOLDER`:
+// the environment above, the application object (the programs it shows read
+// their own command line and get none of the maker's), then `takePictures`
+// into an album of OUTPUT_FOLDER. Prints what failed; the exit code: 0 when
+// every picture was taken, 2 for a wrong command line.
+int RunPictureMaker(int argc, char **argv, const char *name,
+                    const std::function<void(QApplication &, const QString &programFolder, Album &)> &takePictures);
 
 } // namespace GuidePictures

@@ -7,30 +7,15 @@
 // (scripts/in-own-netns).
 #include "companion_tour.h"
 #include "picture_environment.h"
-#include "picture_kit.h"
 #include "program_tour.h"
-
-#include <QApplication>
-
-#include <cstdio>
 
 int main(int argc, char **argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: aw_guide_pictures OUTPUT_FOLDER PROGRAM_FOLDER\n");
-        return 2;
-    }
-    const QString output = QString::fromLocal8Bit(argv[1]);
-    const QString programFolder = QString::fromLocal8Bit(argv[2]);
-    GuidePictures::PictureEnvironment environment;
-    if (!environment.IsReady())
-        return 1;
-    // The program reads its own command line: it gets none of ours.
-    int programArgc = 1;
-    QApplication application(programArgc, argv);
-    GuidePictures::Album album(output);
-    GuidePictures::TakeProgramPictures(application, programFolder, album);
-    GuidePictures::TakeProbewavePictures(album);
-    GuidePictures::TakeTablehandPictures(album);
-    return GuidePictures::Report(album);
+    return GuidePictures::RunPictureMaker(
+        argc, argv, "aw_guide_pictures",
+        [](QApplication &application, const QString &programFolder, GuidePictures::Album &album) {
+            GuidePictures::TakeProgramPictures(application, programFolder, album);
+            GuidePictures::TakeProbewavePictures(album);
+            GuidePictures::TakeTablehandPictures(album);
+        });
 }
