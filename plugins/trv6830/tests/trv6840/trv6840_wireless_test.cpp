@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <utility>
 
 namespace trvtest {
@@ -181,6 +182,41 @@ TEST_F(Trv6840Wireless, TheOneRadioIsReadAndNothingOfASecond)
     for (const char *unwanted : {"2.1.3.3.1.1.1.23.1", "2.1.3.3.1.1.1.31.1"})
         EXPECT_FALSE(read.contains(QLatin1String(unwanted))) << unwanted;
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+}
+
+// What the status line says after Apply, in order: the success once the
+// device has taken the settings, then the read back that follows at once,
+// whose "Get OK." stays once the window has settled.
+TEST_F(Trv6840Wireless, AnApplyTellsOfItsSuccessThenOfTheReadBack)
+{
+    ASSERT_TRUE(OpenWireless());
+    E("ssid")->setText(QStringLiteral("harbour"));
+    QStringList lines;
+    qsizetype setsAtSuccess = -1;
+    qsizetype getsAtSuccess = -1;
+    QObject::connect(frame->statusBar(), &QStatusBar::messageChanged, frame, [&](const QString &text) {
+        lines << text;
+        if (text == QLatin1String("Setting Success!")) {
+            setsAtSuccess = sim->Sets(Device()).size();
+            getsAtSuccess = sim->Gets(Device()).size();
+        }
+    });
+    ASSERT_TRUE(sim->ClearGets(Device()));
+    ASSERT_TRUE(ApplyAndWait());
+    EXPECT_EQ(Status(), QStringLiteral("Get OK.")) << lines.join(u'|').toStdString();
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+    const qsizetype success = lines.indexOf(QStringLiteral("Setting Success!"));
+    ASSERT_GE(success, 0) << lines.join(u'|').toStdString();
+    EXPECT_FALSE(lines.contains(QStringLiteral("Setting Error!")));
+    // The success came after every write and before the read back.
+    const QStringList sent = Sent();
+    EXPECT_TRUE(std::any_of(sent.cbegin(), sent.cend(), [](const QString &set) { return set.endsWith(u"=harbour"); }))
+        << sent.join(u'|').toStdString();
+    EXPECT_EQ(setsAtSuccess, sent.size());
+    EXPECT_GT(sim->Gets(Device()).size(), getsAtSuccess) << "no read back after the success";
+    EXPECT_EQ(lines.lastIndexOf(QStringLiteral("Get OK.")), lines.size() - 1);
+    EXPECT_GT(lines.size() - 1, success);
+    EXPECT_EQ(E("ssid")->text(), QStringLiteral("harbour"));
 }
 
 // A check that fails: its message box, the field it names focused, and
