@@ -239,7 +239,8 @@ function(aw_add_program name)
 endfunction()
 
 # aw_add_test_dir(NAME <exe> DIR <folder> [SOURCES <files...>] LIBS <libs...>
-#                 [LABELS <labels...>] [OWN_NETNS [NETNS_SCRIPT <script>]])
+#                 [LABELS <labels...>] [OWN_NETNS [NETNS_SCRIPT <script>]]
+#                 [ENV <name>=<value>])
 # Builds the test sources (SOURCES, relative to <folder>; without them every
 # *.cpp of <folder>) into one GoogleTest executable and registers each test
 # case with CTest. With OWN_NETNS every test case runs in a network
@@ -247,7 +248,8 @@ endfunction()
 # broadcast, so parallel cases never hear each other; the peers that
 # scripts/test starts are not reachable from there). NETNS_SCRIPT names
 # another script that sets such a namespace up (scripts/in-own-netns by
-# default) and runs its arguments there.
+# default) and runs its arguments there. ENV sets one more environment
+# variable for every test case, however ctest is started.
 # Support code that several test folders share, compiled once:
 # aw_add_test_library(NAME n DIR d SOURCES ... LIBS ...). The library carries
 # the tests' compile options and precompiled header; its LIBS are public.
@@ -272,7 +274,7 @@ function(aw_add_test_dir)
   if(NOT AW_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "OWN_NETNS" "NAME;DIR;NETNS_SCRIPT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "OWN_NETNS" "NAME;DIR;NETNS_SCRIPT;ENV" "SOURCES;LIBS;LABELS" ${ARGN})
   if(T_SOURCES)
     list(TRANSFORM T_SOURCES PREPEND ${T_DIR}/)
     set(_sources ${T_SOURCES})
@@ -308,10 +310,16 @@ function(aw_add_test_dir)
   # travel as one word ("unit-db"); ctest -L takes a regular expression, so
   # -L db and -L unit both select it.
   string(JOIN "-" _labels ${_labels})
+  # For the same reason ENV goes into a property of its own.
+  set(_env)
+  if(T_ENV)
+    string(REGEX REPLACE "^([^=]+)=" "\\1=set:" _set "${T_ENV}")
+    set(_env ENVIRONMENT_MODIFICATION "${_set}")
+  endif()
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS "${_labels}" TIMEOUT 120
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${_env})
 endfunction()
 
 # aw_simulator_model_sections(<folder> <model>)

@@ -10,11 +10,13 @@
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QMap>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <algorithm>
 #include <optional>
 #include <tuple>
+#include <utility>
 
 // An adapter's settings for its next start are the connection profile that
 // NetworkManager keeps for its interface; the program reaches it over the
@@ -172,6 +174,17 @@ std::optional<uint> MaskPrefix(const QString &mask)
     return prefix;
 }
 
+// Whether a number of a dotted address is written with a leading zero
+// ("010.2.0.7"): NetworkManager takes no such address, and other readers
+// take the number as octal.
+bool HasLeadingZero(const QString &address)
+{
+    const QStringList numbers = address.split(QLatin1Char('.'));
+    return std::any_of(numbers.cbegin(), numbers.cend(), [](const QString &number) {
+        return number.size() > 1 && number.startsWith(QLatin1Char('0'));
+    });
+}
+
 int RefuseAdapterSettings(QString *error, const QString &text)
 {
     if (error)
@@ -202,6 +215,14 @@ int SetAdapterAddresses(const QString &instanceId, const QString &ipAddress, con
         return RefuseAdapterSettings(error, QStringLiteral("\"%1\" is no subnet mask").arg(subnetMask));
     if (!defaultGateway.isEmpty() && !ParseIpv4(defaultGateway, Ipv4Syntax::Strict))
         return RefuseAdapterSettings(error, QStringLiteral("\"%1\" is no IPv4 address").arg(defaultGateway));
+    for (const auto &[what, address] : {std::pair(QStringLiteral("The IP address"), ipAddress),
+                                        std::pair(QStringLiteral("The default gateway"), defaultGateway)}) {
+        if (HasLeadingZero(address))
+            return RefuseAdapterSettings(
+                error, QStringLiteral("%1 \"%2\" has a number written with a leading zero, which NetworkManager "
+                                      "does not take (and others read as octal)")
+                           .arg(what, address));
+    }
 
     NmBus bus;
     if (!bus.IsConnected())

@@ -73,7 +73,8 @@ AWCOMMON_EXPORT int LoadEthernetAdapters(QList<EthernetAdapter> *adapters);
 //
 // 1 once NetworkManager has saved the profile; 0, with *error saying why,
 // when a text is longer than 98 bytes or not a dotted IPv4 address or a
-// mask of contiguous ones (nothing is asked then), when no NetworkManager
+// mask of contiguous ones, or the address or gateway has a number written
+// with a leading zero (nothing is asked then), when no NetworkManager
 // answers on the system bus ($DBUS_SYSTEM_BUS_ADDRESS, else the system's),
 // when it knows no such interface or no profile belongs to it, or when it
 // refuses the update (changing another profile needs the rights

@@ -11,6 +11,7 @@
 #include <QThread>
 #include <QWaitCondition>
 
+#include <algorithm>
 #include <memory>
 
 // One lock guards the registry and every send in flight. A send from another
@@ -326,6 +327,19 @@ QObject *OwnerOf(WindowHandle window)
     QMutexLocker locker(&reg.mutex);
     const MessageWindow *entry = reg.windows.value(window).window;
     return entry && entry->thread() == QThread::currentThread() ? entry->parent() : nullptr;
+}
+
+int WaitingSends(WindowHandle window)
+{
+    Registry &reg = Reg();
+    QMutexLocker locker(&reg.mutex);
+    int waiting = 0;
+    for (const QList<PendingPtr> &inbox : std::as_const(reg.inboxes)) {
+        waiting += int(std::count_if(inbox.cbegin(), inbox.cend(), [window](const PendingPtr &pending) {
+            return pending->window == window && pending->state == PendingSend::State::Waiting;
+        }));
+    }
+    return waiting;
 }
 
 bool IsWindow(WindowHandle window)

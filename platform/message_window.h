@@ -144,4 +144,8 @@ AWPLATFORM_EXPORT bool PostCopyData(WindowHandle window, const CopyDataRecord &d
 AWPLATFORM_EXPORT void SetSendTimeout(int ms);
 AWPLATFORM_EXPORT int SendTimeout();
 
+// How many sends from other threads wait for the window's thread to take
+// them up (queued, not yet begun).
+AWPLATFORM_EXPORT int WaitingSends(WindowHandle window);
+
 } // namespace MessageWindows

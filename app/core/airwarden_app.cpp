@@ -129,10 +129,13 @@ bool CAirwardenApp::InitInstance()
     CTransferStaging::RemoveLeftovers();
     m_log.DeleteLogFile();
     // The suite's tools take the profile for the installation: the first
-    // start makes it, as an installation would.
-    if (!QFileInfo::exists(Profile::Application().FilePath()) && !Profile::Application().EnsureFile())
-        WriteLogFile(QLatin1String(kSystem),
-                     QStringLiteral("The profile %1 cannot be made").arg(Profile::Application().FilePath()));
+    // start makes it, as an installation would. It holds stored secrets, so
+    // every start keeps it its owner's only, also outside the data folder.
+    const QString profilePath = Profile::Application().FilePath();
+    if (!QFileInfo::exists(profilePath) && !Profile::Application().EnsureFile())
+        WriteLogFile(QLatin1String(kSystem), QStringLiteral("The profile %1 cannot be made").arg(profilePath));
+    else
+        AppPaths::KeepFilePrivate(profilePath);
 
     WriteLogFile(QLatin1String(kSystem), QStringLiteral("LoadParam"));
     LoadParam();

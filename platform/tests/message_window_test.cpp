@@ -241,9 +241,14 @@ TEST_F(MessageWindowTest, ASendWaitingForAWindowThatIsDestroyedReturnsZero)
     QElapsedTimer timer;
     timer.start();
     sender->start();
-    // Let the send arrive, then destroy the window before the loop runs.
-    QThread::msleep(50);
+    // The send has arrived; the window goes before the loop runs.
+    QElapsedTimer arriving;
+    arriving.start();
+    while (MessageWindows::WaitingSends(handle) == 0 && arriving.elapsed() < 5000)
+        QThread::yieldCurrentThread();
+    ASSERT_EQ(MessageWindows::WaitingSends(handle), 1);
     window.reset();
+    EXPECT_EQ(MessageWindows::WaitingSends(handle), 0);
     ASSERT_TRUE(sender->wait(5000));
     EXPECT_EQ(result.load(), 0);
     EXPECT_LT(timer.elapsed(), 2000);

@@ -480,7 +480,8 @@ TEST_F(StartupTest, ATrapPortInUseIsNamedInTheLogAndOnStandardError)
 
 // The profile stands for the installation (Tablehand looks for it): a first
 // start that finds none makes it, empty and its owner's only, before the
-// log-in; the session's own values go on being written to it.
+// log-in; the session's own values go on being written to it. Every start
+// keeps it its owner's only.
 TEST_F(StartupTest, AFirstStartMakesTheProfileOwnerOnly)
 {
     awtest::UsualUmask usual;
@@ -513,6 +514,17 @@ TEST_F(StartupTest, AFirstStartMakesTheProfileOwnerOnly)
         EXPECT_EQ(Profile(profile).ReadProblem(), QString());
         if (!c.underHome)
             EXPECT_EQ(profile, xdg.filePath("config/Norvale/Airwarden.conf"));
+
+        // Opened to all meanwhile (copied back from a backup, say): the next
+        // start closes it again, inside the data folder or not.
+        ASSERT_TRUE(QFile::setPermissions(profile, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                       | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        apptest::ModalRecorder again(LoginWith({{QStringLiteral("admin"), BuiltInLoginPassword()}}));
+        {
+            CAirwardenApp app;
+            ASSERT_TRUE(app.InitInstance()) << again.Messages().join(QLatin1Char('\n')).toStdString();
+        }
+        EXPECT_EQ(awtest::ModeBits(profile), 0600);
     }
 }
 

@@ -163,12 +163,12 @@ protected:
             GTEST_SKIP() << "runs only in a namespace of its own (scripts/test, OWN_NETNS)";
         awtest::EnsureApp();
         // Never a NetworkManager of the machine's: scripts/setup unpacks the
-        // package into a folder of its own, whose program the test set-up
-        // names (scripts/peers/network-manager.sh).
+        // package into a folder of its own, whose program the test cases'
+        // own environment names (common/CMakeLists.txt).
         const QString manager = qEnvironmentVariable("AW_TEST_NETWORK_MANAGER");
         ASSERT_FALSE(manager.isEmpty())
-            << "AW_TEST_NETWORK_MANAGER is not set: run the tests through scripts/test or scripts/test-in-netns, "
-               "or set it to the program that scripts/setup unpacks (scripts/peers/network-manager.sh)";
+            << "AW_TEST_NETWORK_MANAGER is not set: run the test cases through ctest, which sets it, "
+               "or set it to the program that scripts/setup unpacks (the CMake variable of that name)";
         ASSERT_TRUE(QFileInfo(manager).isExecutable())
             << manager.toStdString() << " is missing: run scripts/setup, which unpacks NetworkManager there";
         ASSERT_TRUE(folder.isValid());
@@ -365,6 +365,14 @@ TEST_F(AdapterSettings, NothingIsStoredWhereNoProfileBelongsOrATextIsRefused)
         {"an address of five parts", "aw0", "10.3.0.1.5", "255.255.255.0", "", "no IPv4 address"},
         {"a gateway that is no address", "aw0", "10.3.0.1", "255.255.255.0", "gateway", "no IPv4 address"},
         {"a text of 99 bytes", "aw0", "10.3.0.1", "255.255.255.0", tooLong, "longer than 98 bytes"},
+        // NetworkManager takes no number with a leading zero; refused with
+        // the address named, before the manager is asked.
+        {"an address with a leading zero", "aw0", "010.2.0.7", "255.255.0.0", "10.2.0.1",
+         "The IP address \"010.2.0.7\" has a number written with a leading zero"},
+        {"an address whose last number has one", "aw0", "10.2.0.07", "255.255.0.0", "",
+         "The IP address \"10.2.0.07\" has a number written with a leading zero"},
+        {"a gateway with a leading zero", "aw0", "10.2.0.7", "255.255.0.0", "10.2.00.1",
+         "The default gateway \"10.2.00.1\" has a number written with a leading zero"},
         {"no interface", "", "10.3.0.1", "255.255.255.0", "", "No interface"},
     };
     for (const Case &c : cases) {

@@ -169,6 +169,32 @@ TEST_F(TrapListenerTest, PortInUseIsRefusedAndStoppingEndsReception)
     EXPECT_EQ(g_traps.size(), 1);
 }
 
+// SNMPv3 notifications reach net-snmp's USM, which knows no user for a
+// sender's engine that no SNMPv3 exchange has met: they are dropped, with or
+// without authentication, and an inform gets no acknowledgement. An SNMPv2c
+// trap sent after them arrives alone.
+TEST_F(TrapListenerTest, Snmpv3TrapsAndInformsOfUnknownUsersAreDropped)
+{
+    CSnmpRequest receiver;
+    receiver.ListenTraps(16207, &OnTrap, nullptr);
+    const QStringList engine = {"-e", "0x8000000001020304"};
+    const QStringList coldStart = {"127.0.0.1:16207", "", "1.3.6.1.6.3.1.1.5.1"};
+    EXPECT_EQ(Send(QStringList{"-v3", "-l", "noAuthNoPriv", "-u", "watcher"} + engine + coldStart), 0);
+    EXPECT_EQ(Send(QStringList{"-v3", "-l", "authNoPriv", "-u", "watcher", "-a", "SHA", "-A", "watcher-pass"} +
+                   engine + coldStart),
+              0);
+    EXPECT_NE(Send(QStringList{"-v3", "-Ci", "-t", "1", "-r", "0", "-l", "noAuthNoPriv", "-u", "watcher"} +
+                   coldStart),
+              0)
+        << "an SNMPv3 inform was acknowledged";
+    ASSERT_EQ(Send({"-v2c", "-c", "public", "127.0.0.1:16207", "", "1.3.6.1.6.3.1.1.5.4"}), 0);
+    ASSERT_TRUE(WaitForTraps(1));
+    std::lock_guard guard(g_mutex);
+    ASSERT_EQ(g_traps.size(), 1);
+    EXPECT_EQ(g_traps[0].record.version, 1);
+    EXPECT_EQ(g_traps[0].record.trapOid, QStringLiteral("1.3.6.1.6.3.1.1.5.4"));
+}
+
 // Sequence numbers of the traps of a burst (the Integer binding of
 // V2cTrap), and on which thread they arrived.
 struct Burst

@@ -100,12 +100,14 @@ TEST_F(ApsimControl, DownRemoveAndRebootSilenceADevice)
     EXPECT_EQ(sim.Counters().value("snmp-no-device"), 1u);
     EXPECT_EQ(sim.Devices().size(), 2);
 
-    QThread::msleep(2000);
     QElapsedTimer sinceReboot;
     sinceReboot.start();
     ASSERT_TRUE(sim.Reboot("127.1.0.3", 1.5));
     EXPECT_FALSE(Answers("127.1.0.3"));
-    QThread::msleep(1600);
+    // Back once the silence has passed; each try waits a second for the
+    // answer.
+    ASSERT_TRUE(apsimtest::PumpUntil([&] { return Answers("127.1.0.3"); }, 10000));
+    EXPECT_GE(sinceReboot.elapsed(), 1500) << "the device answered inside its silence";
     const auto uptime = RunTool("snmpget", SnmpArgs("2c", "public", "127.1.0.3", port)
                                                << "-Oqv" << "-Ot" << kSysUpTime);
     ASSERT_EQ(uptime.exitCode, 0);

@@ -164,8 +164,9 @@ TEST_F(ApsimZemp, RebootSilencesSnmpAndZempForItsTime)
     EXPECT_EQ(Discover().size(), devices - 1) << "a rebooting device does not answer";
     EXPECT_FALSE(SnmpAnswers("127.1.0.1"));
     ASSERT_LT(sinceReboot.elapsed(), kRebootSeconds * 1000) << "the checks ran inside the silence";
-    QThread::msleep(kRebootSeconds * 1000 + 100 - sinceReboot.elapsed());
-    EXPECT_TRUE(SnmpAnswers("127.1.0.1"));
+    // Back once its time has passed (each SNMP try waits a second).
+    ASSERT_TRUE(PumpUntil([&] { return SnmpAnswers("127.1.0.1"); }, kRebootSeconds * 1000 + 10000));
+    EXPECT_GE(sinceReboot.elapsed(), kRebootSeconds * 1000) << "the device answered inside its silence";
     EXPECT_EQ(Discover().size(), devices);
 }
 

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <utility>
 
 namespace trvtest {
@@ -181,6 +182,69 @@ TEST_F(Trv6840Wireless, TheOneRadioIsReadAndNothingOfASecond)
     for (const char *unwanted : {"2.1.3.3.1.1.1.23.1", "2.1.3.3.1.1.1.31.1"})
         EXPECT_FALSE(read.contains(QLatin1String(unwanted))) << unwanted;
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+}
+
+// What the status line says after Apply, in order: the outcome once the
+// device has answered every write ("Setting Success!", or the refusal and
+// "Setting Error!"), then the read back that follows at once, whose "Get
+// OK." stands once the window has settled; the field then shows what the
+// device holds.
+TEST_F(Trv6840Wireless, AnApplyTellsItsOutcomeThenTheReadBackShowsWhatTheDeviceHolds)
+{
+    const struct
+    {
+        const char *what;
+        bool refused;
+        const char *typed;
+        const char *outcome;
+    } cases[] = {
+        {"taken", false, "harbour", "Setting Success!"},
+        // The device keeps the SSID the first case gave it.
+        {"the radio table refused", true, "lighthouse", "Setting Error!"},
+    };
+    ASSERT_TRUE(OpenWireless());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.refused) {
+            ASSERT_TRUE(sim->Refuse(Device(), {Trv(QStringLiteral("2.1.3.3.1.1.1"))}));
+        }
+        E("ssid")->setText(QLatin1String(c.typed));
+        QStringList lines;
+        qsizetype setsAtOutcome = -1;
+        qsizetype getsAtOutcome = -1;
+        const QMetaObject::Connection watch =
+            QObject::connect(frame->statusBar(), &QStatusBar::messageChanged, frame, [&](const QString &text) {
+                lines << text;
+                if (text == QLatin1String(c.outcome)) {
+                    setsAtOutcome = sim->Sets(Device()).size();
+                    getsAtOutcome = sim->Gets(Device()).size();
+                }
+            });
+        ASSERT_TRUE(sim->ClearGets(Device()));
+        ASSERT_TRUE(ApplyAndWait());
+        awtest::DrainEvents();
+        QObject::disconnect(watch);
+        const QString said = lines.join(u'|');
+        EXPECT_EQ(Status(), QStringLiteral("Get OK.")) << said.toStdString();
+        EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+        const qsizetype outcome = lines.indexOf(QLatin1String(c.outcome));
+        ASSERT_GE(outcome, 0) << said.toStdString();
+        EXPECT_FALSE(lines.contains(QLatin1String(c.refused ? "Setting Success!" : "Setting Error!"))) << said.toStdString();
+        // The outcome came once every write had been answered (a refused
+        // one is not recorded as set), and before the read back.
+        const QStringList sent = Sent();
+        EXPECT_EQ(std::any_of(sent.cbegin(), sent.cend(),
+                              [&](const QString &set) { return set.endsWith(u'=' + QLatin1String(c.typed)); }),
+                  !c.refused)
+            << sent.join(u'|').toStdString();
+        EXPECT_EQ(setsAtOutcome, sent.size());
+        EXPECT_GT(sim->Gets(Device()).size(), getsAtOutcome) << "no read back after the outcome";
+        EXPECT_LT(outcome, lines.lastIndexOf(QStringLiteral("Get OK.")));
+        EXPECT_EQ(E("ssid")->text(), QStringLiteral("harbour"));
+        if (c.refused) {
+            ASSERT_TRUE(sim->ClearRefusals(Device()));
+        }
+    }
 }
 
 // A check that fails: its message box, the field it names focused, and
