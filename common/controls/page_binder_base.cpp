@@ -368,8 +368,12 @@ void CPageBinderBase::ReportError(const QString &text)
 
 void CPageBinderBase::ShowStatus(const QString &errorText)
 {
-    if (!m_statusBar)
-        return;
+    if (m_statusBar)
+        m_statusBar->showMessage(StatusLine(errorText));
+}
+
+QString CPageBinderBase::StatusLine(const QString &errorText) const
+{
     QString line = StatusLineTemplates().Text(m_operation);
     const QString name = request.varList.GetName();
     if (name.isEmpty()) {
@@ -381,10 +385,9 @@ void CPageBinderBase::ShowStatus(const QString &errorText)
             line.remove(from, list + int(kVarListPlaceholder.size()) - from);
         }
     }
-    line = ReplaceAll(line, {{kVarListPlaceholder, name},
+    return ReplaceAll(line, {{kVarListPlaceholder, name},
                              {kErrorPlaceholder, errorText},
                              {kTimePlaceholder, StatusTime()}});
-    m_statusBar->showMessage(line);
 }
 
 // -------------------------------------------------------------- encoding

@@ -88,6 +88,8 @@ public:
     // Request:<list name>. Receive at <time>." (without the request part
     // when the list has no name).
     void ShowStatus(const QString &errorText);
+    // That line, for a page that shows it elsewhere too.
+    QString StatusLine(const QString &errorText) const;
 
     // The value encoding (binder_value.h).
     static QByteArray TextToBytes(const QString &text, int syntax);

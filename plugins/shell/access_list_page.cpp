@@ -86,7 +86,7 @@ CAccessListPage::CAccessListPage(const AccessListModel &model, QWidget *parent)
     const auto access = FieldHandle<CNotifyComboBox>::Find(accessField, 1, "accessControl");
     m_access = AddFields(accessField, nullptr, form, box)[access];
 
-    auto *addresses = new QGroupBox(caption, box);
+    auto *addresses = new QGroupBox(m_model.listCaption ? tr(m_model.listCaption) : caption, box);
     form->addRow(addresses);
     auto *addressForm = new QFormLayout(addresses);
     if (mac) {

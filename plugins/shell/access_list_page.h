@@ -26,6 +26,9 @@ struct AccessListModel
         const SnmpVarEntry *row = nullptr;     // the address column alone; the row's index follows
     };
     QString title;                 // the group's caption
+    // The caption of the frame around the address field and the list; empty:
+    // the kind of address ("MAC Address", "IP Address").
+    const char *listCaption = nullptr;
     Address address = Address::Mac;
     // Prefix of the controls' object names ("mac": macAddress, macList ...).
     QString names = QStringLiteral("mac");

@@ -106,6 +106,10 @@ struct DeviceFilePages
     // The Log page's e-mail notice called so ("Email Notification", "Email
     // Server address", "From/To Email Address") instead of "SMTP ...".
     bool emailCaptions = false;
+    // The Log Settings apply says "Set ..." as its writes start and ends
+    // with the reply's own text (the refused write's, else the device's
+    // answer to its apply); false: "Set Success." or "Set Error." at the end.
+    bool logSetReplyTexts = false;
 
     // --- local files named on a remote server ---
     // Without the host's FTP server the device is given the chosen file's

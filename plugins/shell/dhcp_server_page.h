@@ -55,6 +55,9 @@ struct DhcpServerModel
     bool staticDeleteTakesIndex = false;
     // Del asks "Are you sure ...?" before it frees a row.
     bool staticDeleteAsks = false;
+    // The status line as Del's write starts (marked with QT_TRANSLATE_NOOP
+    // in the "CDhcpStaticPoolPage" context); null: none until the reply.
+    const char *staticDeleteText = nullptr;
     // The entry dialog takes an empty (0.0.0.0) gateway too.
     bool staticTakesEmptyGateway = false;
     // The entry dialog checks its IP before anything else, and its mask and

@@ -279,6 +279,8 @@ void CDhcpStaticPoolPage::OnDel()
             return;
         DisableEditButtons();
         m_server->BeginSettingsWrite();
+        if (const char *deleting = m_server->Model().staticDeleteText)
+            m_server->ShowStatus(tr(deleting));
         const bool started = m_server->RunGuarded([&] {
             CDhcpServerSettingsPage::Aim(m_delete);
             m_delete->VarList().GetAt(0)->value = freed;

@@ -412,7 +412,8 @@ void CLogViewPage::OnClear()
 // Log Settings
 
 CLogSettingsPage::CLogSettingsPage(const DeviceFilePages &pages, QWidget *parent)
-    : CPluginPage(QStringLiteral("Log Settings"), parent), m_mailFormChecked(pages.mailAddressFormChecked)
+    : CPluginPage(QStringLiteral("Log Settings"), parent), m_mailFormChecked(pages.mailAddressFormChecked),
+      m_replyTexts(pages.logSetReplyTexts)
 {
     m_log = AddBinder(pages.logSettings, SVT_SV, 0, QStringLiteral("Log Settings"));
     m_smtp = AddBinder(pages.smtp, pages.smtpListType, 0, QStringLiteral("SMTP"));
@@ -682,6 +683,8 @@ void CLogSettingsPage::OnApplyClicked()
     BeginSettingsWrite();
     m_writing = true;
     NoteBusyChange();
+    if (m_replyTexts)
+        ShowStatus(tr("Set ..."));
     RunInOrder(std::move(steps), [this](const SnmpResult &result) { FinishApply(result); });
 }
 
@@ -690,15 +693,16 @@ void CLogSettingsPage::FinishApply(const SnmpResult &result)
     const bool written = result.code == 0;
     // Every path ends the window's step, a failed one without the device's
     // apply; the write is a success only once the device answered that.
-    EndSettingsWrite(written, [this, written](const SnmpResult &answer) {
+    EndSettingsWrite(written, [this, result, written](const SnmpResult &answer) {
         m_writing = false;
         NoteBusyChange();
-        if (!written || answer.code != 0) {
-            ShowStatus(tr("Set Error."));
-            return;
-        }
-        Refresh();
-        ShowStatus(tr("Set Success."));
+        const bool ok = written && answer.code == 0;
+        if (ok)
+            Refresh();
+        if (m_replyTexts)
+            ShowStatus(written ? answer.message : result.message);
+        else
+            ShowStatus(ok ? tr("Set Success.") : tr("Set Error."));
     });
 }
 

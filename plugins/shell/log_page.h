@@ -114,6 +114,7 @@ private:
     bool m_accountAnswered = false;
     bool m_writing = false;
     bool m_mailFormChecked = true;
+    bool m_replyTexts = false;
 };
 
 // The Log page: View Log or Log Settings, switched by two radio buttons;

@@ -26,10 +26,19 @@ constexpr int kTftpWaitMs = 1000;
 // The largest file a device takes as configuration, certificate or key.
 constexpr qsizetype kMaxSmallFile = 1024 * 1024;
 
-const char kDefaultLog[] =
-    "Jan  1 00:00:01\t[SYSTEM]System start\n"
-    "Jan  1 00:00:04\t[WIRELESS]802.11g radio on\n"
-    "Jan  1 00:01:10\t[NOTICE]Administrator login from the web\n";
+// The log a device starts with: time, type and message of each line; the
+// model's separator goes between time and type.
+struct DefaultLogLine
+{
+    const char *time;
+    const char *type;
+    const char *message;
+};
+constexpr DefaultLogLine kDefaultLog[] = {
+    {"Jan  1 00:00:01", "SYSTEM", "System start"},
+    {"Jan  1 00:00:04", "WIRELESS", "802.11g radio on"},
+    {"Jan  1 00:01:10", "NOTICE", "Administrator login from the web"},
+};
 
 struct PutSource
 {
@@ -208,7 +217,11 @@ QByteArray DeviceFiles::LogOf(const SimDevice &device)
     const DeviceFileState &state = const_cast<SimDevice &>(device).Files();
     if (state.logCleared || !state.log.isEmpty())
         return state.log;
-    return QByteArray(kDefaultLog);
+    const QByteArray separator = device.Model().LogSeparator().toUtf8();
+    QByteArray log;
+    for (const DefaultLogLine &line : kDefaultLog)
+        log += line.time + separator + '[' + line.type + ']' + line.message + '\n';
+    return log;
 }
 
 void DeviceFiles::Launch(std::function<bool()> work, Done done)

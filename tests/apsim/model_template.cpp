@@ -359,6 +359,12 @@ bool TemplateParser::ParseHeader(const QStringList &words, QString *error)
         m_model->m_firmware = value;
     } else if (key == QLatin1String("description")) {
         m_model->m_description = value;
+    } else if (key == QLatin1String("log-separator")) {
+        if (value.isEmpty() || value.contains(u'\n') || value.contains(u'[')) {
+            *error = QStringLiteral("a log separator is a text on one line without \"[\"");
+            return false;
+        }
+        m_model->m_logSeparator = value;
     }
     return true;
 }
@@ -459,7 +465,8 @@ bool TemplateParser::ParseLine(const QString &line, QString *error)
         return ParseActionLine(words, error);
     static const QStringList headers = {
         QStringLiteral("model"), QStringLiteral("model-name"), QStringLiteral("sysobjectid"),
-        QStringLiteral("private"), QStringLiteral("firmware"), QStringLiteral("description")};
+        QStringLiteral("private"), QStringLiteral("firmware"), QStringLiteral("description"),
+        QStringLiteral("log-separator")};
     if (!headers.contains(first)) {
         *error = QStringLiteral("unknown line %1").arg(first);
         return false;

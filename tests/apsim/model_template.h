@@ -136,6 +136,8 @@ struct ModelList
 //   private 1.3.6.1.4.1.38517.10.37.25  the prefix P of OIDs written P.n.n
 //   firmware "v3.20r10"                 default firmware text of a device
 //   description "..."                   default device description
+//   log-separator " | "                 what ends a log line's time (a TAB
+//                                       when not given): the model's log form
 //   <oid> <type> <access> <value>       one object; access ro, rw or wo
 //   table <entry-oid>                   a table: entry-oid.column.index objects
 //   column <number> <type> <access>     ... its columns, in row order
@@ -163,6 +165,9 @@ public:
     const QString &SysObjectId() const { return m_sysObjectId; }
     const QString &Firmware() const { return m_firmware; }
     const QString &Description() const { return m_description; }
+    // What stands between a log line's time and its "[TYPE]" in the log the
+    // device sends, as the model's own log page reads it.
+    const QString &LogSeparator() const { return m_logSeparator; }
     const std::vector<MibObject> &Objects() const { return m_objects; }
     const std::vector<ModelAction> &Actions() const { return m_actions; }
     const std::vector<ModelList> &Lists() const { return m_lists; }
@@ -187,6 +192,7 @@ private:
     QString m_sysObjectId;
     QString m_firmware;
     QString m_description;
+    QString m_logSeparator = QStringLiteral("\t");
     std::vector<MibObject> m_objects;
     std::vector<ModelAction> m_actions;
     std::vector<ModelList> m_lists;

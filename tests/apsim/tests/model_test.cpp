@@ -1,10 +1,12 @@
 // Model data files, device values and the device registry, in process.
 
+#include "tests/apsim/device_files.h"
 #include "tests/apsim/device_registry.h"
 #include "tests/apsim/line_syntax.h"
 #include "tests/apsim/tests/apsim_test_support.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -302,4 +304,57 @@ TEST(ApsimModelTemplate, AModelTakesAnotherModelsFileWithItsSectionsUnderItsOwnH
     error.clear();
     EXPECT_FALSE(ModelTemplate::Load(dir.filePath(QStringLiteral("LOOP.mib")), &error));
     EXPECT_TRUE(error.contains(QLatin1String("cannot include LOOP.mib"))) << error.toStdString();
+}
+
+// Each model's device sends its log in the form that model's log page
+// reads: the time, the model's separator (" | " on the TRX-5720, a TAB on
+// the others), then "[TYPE]" and the message; a line given by hand is sent
+// as it was given.
+TEST(ApsimModelCatalog, EachModelsLogComesInItsOwnForm)
+{
+    ModelCatalog catalog;
+    QString error;
+    ASSERT_TRUE(catalog.LoadFolder(APSIM_MODELS_DIR, &error)) << error.toStdString();
+    DeviceRegistry registry(catalog);
+    const struct
+    {
+        const char *model;
+        const char *separator;
+    } cases[] = {
+        {"TRV-4610", "\t"}, {"TRV-9150", "\t"}, {"TRV-6830", "\t"}, {"TRV-6840", "\t"}, {"TRX-5720", " | "},
+    };
+    quint32 ip = 0x7F010001;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.model);
+        DeviceSpec spec;
+        ASSERT_TRUE(registry.Defaults(QLatin1String(c.model), ip++, &spec, &error)) << error.toStdString();
+        SimDevice *device = registry.Add(spec, &error);
+        ASSERT_NE(device, nullptr) << error.toStdString();
+        const QRegularExpression form(QStringLiteral("^([A-Z][a-z]{2} [ 0-9]\\d \\d\\d:\\d\\d:\\d\\d)%1\\[([A-Z]+)\\](\\S.*)$")
+                                          .arg(QRegularExpression::escape(QLatin1String(c.separator))));
+        const QStringList lines = QString::fromUtf8(DeviceFiles::LogOf(*device)).split(u'\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(lines.size(), 3);
+        for (const QString &line : lines)
+            EXPECT_TRUE(form.match(line).hasMatch()) << line.toStdString();
+
+        const QString given = QStringLiteral("Feb  2 02:02:02\t[SYSTEM]given by hand");
+        EXPECT_EQ(FilesCommand(*device, {QStringLiteral("files"), QStringLiteral("log-line"), given}), QStringLiteral("ok"));
+        EXPECT_EQ(DeviceFiles::LogOf(*device), given.toUtf8() + '\n');
+    }
+}
+
+TEST(ApsimModelTemplate, ALogSeparatorIsOneLineWithoutABracket)
+{
+    const QString header = QStringLiteral("model M\nmodel-name M\nsysobjectid 1.3.6.1.4.1.1\n");
+    QString error;
+    auto model = ModelTemplate::Parse(header, &error);
+    ASSERT_TRUE(model) << error.toStdString();
+    EXPECT_EQ(model->LogSeparator(), QStringLiteral("\t"));
+    model = ModelTemplate::Parse(header + QStringLiteral("log-separator \" | \"\n"), &error);
+    ASSERT_TRUE(model) << error.toStdString();
+    EXPECT_EQ(model->LogSeparator(), QStringLiteral(" | "));
+    for (const char *bad : {"log-separator \"\"\n", "log-separator \" [ \"\n", "log-separator \"a\\nb\"\n"}) {
+        EXPECT_FALSE(ModelTemplate::Parse(header + QLatin1String(bad), &error)) << bad;
+        EXPECT_TRUE(error.startsWith(QStringLiteral("line 4: a log separator"))) << error.toStdString();
+    }
 }

@@ -18,6 +18,7 @@ const DhcpServerModel &CDhcpPage::ModelRecord()
         m.staticDelete = TrxMib::kDhcpStaticDelete;
         m.staticDeleteTakesIndex = true;
         m.staticDeleteAsks = true;
+        m.staticDeleteText = QT_TRANSLATE_NOOP("CDhcpStaticPoolPage", "Delete...");
         m.isValidIpAddress = PluginPages::IsValidIpAddress;
         m.isValidSubnetMask = PluginPages::IsValidSubnetMask;
         m.staticTakesEmptyWinsDns = true;

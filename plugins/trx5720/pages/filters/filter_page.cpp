@@ -78,6 +78,7 @@ AccessListModel FilterMacListModel()
 {
     AccessListModel model;
     model.title = QStringLiteral("Wireless MAC ACL Settings");
+    model.listCaption = QT_TRANSLATE_NOOP("CAccessListPage", "MAC Address List");
     model.accessOptions = &dot3MacAccessControlOptions;
     model.radios.append({kFilterAccessControl, kFilterAddressTable, kFilterAddressColumn});
     model.bands = {QStringLiteral("IEEE 802.11g")};

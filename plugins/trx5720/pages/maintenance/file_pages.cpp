@@ -41,6 +41,7 @@ const DeviceFilePages &FilePages()
         p.smtpAccount = TrxMib::kMailAccount;
         p.mailSchedule = TrxMib::kMailSchedule;
         p.emailCaptions = true;
+        p.logSetReplyTexts = true;
         p.logLineCount = true;
         p.logTimeSeparator = " | ";
         ThisModelIdentity().FillWaits(p);

@@ -84,8 +84,9 @@ CPerformancePage::CPerformancePage(QWidget *parent) : CRadioPerformancePage(TrxP
 {
     // One radio, its band read from the device: no band selector.
     Form()->setRowVisible(BandSelector(), false);
-    // The title's own font: 6 pixels high, its letters 8 wide.
-    AddTitle(tr("Performance Settings"), 6, 8);
+    // In the page's typeface, as the other pages' captions: a font of its
+    // own 6 pixels high showed only part of the letters.
+    AddTitle(tr("Performance Settings"), 0, 0);
 }
 
 void CPerformancePage::SetApplyStep(CApplyStep *step)

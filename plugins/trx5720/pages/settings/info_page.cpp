@@ -70,6 +70,32 @@ CInfoPage::CInfoPage(QWidget *parent) : CTrxPage(QStringLiteral("Information"), 
     Guard([&] { m_wdsRefresh->Bind(0, wdsRefresh); });
     // "Get OK." once the device has answered; a failure leaves its own text.
     SetStatusTexts({tr("Get OK."), QString(), QString()});
+    m_failures = new QLabel(this);
+    m_failures->setObjectName(QStringLiteral("readFailures"));
+    m_failures->setTextFormat(Qt::PlainText);
+    m_failures->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Form()->addRow(m_failures);
+    Form()->setRowVisible(m_failures, false);
+    for (CPageBinder *binder : {m_wdsRefresh, m_info}) {
+        connect(binder, &CPageBinderBase::Loaded, this,
+                [this, binder](const SnmpResult &result) { NoteAnswer(binder, result); });
+    }
+}
+
+void CInfoPage::NoteAnswer(CPageBinder *binder, const SnmpResult &result)
+{
+    if (result.code != 0)
+        m_failed.insert(binder, binder->StatusLine(result.message));
+    else
+        m_failed.remove(binder);
+    QStringList lines;
+    // In the order of the gets.
+    for (CPageBinder *each : Binders()) {
+        if (m_failed.contains(each))
+            lines << m_failed.value(each);
+    }
+    m_failures->setText(lines.join(u'\n'));
+    Form()->setRowVisible(m_failures, !lines.isEmpty());
 }
 
 void CInfoPage::SetOverWdsMarker()

@@ -2,6 +2,8 @@
 
 #include "plugins/trx5720/pages/trx_page.h"
 
+#include <QHash>
+
 class QLabel;
 
 namespace Trx5720 {
@@ -26,9 +28,15 @@ protected:
 
 private:
     void ShowSsidRange();
+    // Keeps `binder`'s last answer: a failure's status line stays on the
+    // page (below the information) until that get succeeds, so a line a
+    // later page writes to the pane does not hide why the page is empty.
+    void NoteAnswer(CPageBinder *binder, const SnmpResult &result);
 
     CPageBinder *m_wdsRefresh = nullptr;
     CPageBinder *m_info = nullptr;
+    QLabel *m_failures = nullptr;
+    QHash<CPageBinder *, QString> m_failed;
     // The "OverWds" marker other pages read; hidden.
     QLabel *m_overWds = nullptr;
 };

@@ -5,7 +5,12 @@
 #include "plugins/shell/tests/page_texts.h"
 #include "plugins/trx5720/tests/pages/page_fixture.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
+#include <QListWidget>
+#include <QStackedWidget>
+#include <QToolBox>
 #include <QRadioButton>
 
 namespace trxtest {
@@ -48,6 +53,8 @@ const CaptionCase kCaptions[] = {
     {kBasicFolder, "Wireless", "Wireless", "Primary accounting server settings", false},
     {kBasicFolder, "Wireless", "Wireless", "Backup Accounting Server Setting (Optional)", false},
     {kAdvancedFolder, "Performance", "Performance", "Performance Settings", true},
+    {kAdvancedFolder, "Filters", "Filters", "Wireless MAC ACL Settings", true},
+    {kAdvancedFolder, "Filters", "Filters", "MAC Address List", true},
     {kAdvancedFolder, "DHCP Server", "DHCP Server", "DHCP Server Settings", true},
     {kAdvancedFolder, "Multi-SSID", "Multi-SSID", "Multi-SSID Settings", true},
     {kAdvancedFolder, "Multi-SSID", "Multi-SSID", "Band", true},
@@ -86,6 +93,55 @@ TEST_F(Trx5720Captions, PagesShowTheirCaptions)
     const QStringList mssid = shelltest::PageTexts(Show(kAdvancedFolder, "Multi-SSID", "Multi-SSID"), false);
     for (const char *kit : {"Wireless Band", "SSID Index", "Backup Radius Server", "Backup Accounting Server"})
         EXPECT_FALSE(mssid.contains(QLatin1String(kit))) << kit;
+}
+
+// Every caption a page of the bar shows as it opens is in the page's
+// typeface and shown whole: its letters as high as that typeface's, inside
+// the room it has. (The Performance page's title once had a font of its
+// own, a few pixels high.)
+TEST_F(Trx5720Captions, CaptionsShowWholeInThePagesTypeface)
+{
+    ASSERT_TRUE(Open());
+    auto *bar = frame->findChild<QToolBox *>();
+    auto *stack = frame->findChild<QStackedWidget *>(QStringLiteral("pageStack"));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(stack, nullptr);
+    QStringList seen;
+    for (int folder = 0; folder < bar->count(); ++folder) {
+        auto *items = qobject_cast<QListWidget *>(bar->widget(folder));
+        ASSERT_NE(items, nullptr);
+        for (int row = 0; row < items->count(); ++row) {
+            const QString item = items->item(row)->text();
+            SCOPED_TRACE(item.toStdString());
+            ASSERT_TRUE(Choose(folder, item));
+            ASSERT_TRUE(Settle());
+            QWidget *page = stack->currentWidget();
+            ASSERT_NE(page, nullptr);
+            seen << item;
+            Grab(frame, QStringLiteral("trx5720_captions_font_%1.png").arg(item.toLower().replace(u' ', u'_')));
+            const QFontInfo pageFont(page->font());
+            for (QWidget *widget : page->findChildren<QWidget *>()) {
+                auto *label = qobject_cast<QLabel *>(widget);
+                auto *group = qobject_cast<QGroupBox *>(widget);
+                const QString text = label ? label->text() : group ? group->title() : QString();
+                if (text.trimmed().isEmpty() || !widget->isVisibleTo(page))
+                    continue;
+                SCOPED_TRACE(text.toStdString());
+                const QFontInfo font(widget->font());
+                EXPECT_EQ(font.family(), pageFont.family());
+                EXPECT_EQ(font.pixelSize(), pageFont.pixelSize());
+                EXPECT_EQ(widget->font().stretch(), page->font().stretch());
+                if (label) {
+                    EXPECT_GE(label->contentsRect().height(), QFontMetrics(label->font()).height());
+                    if (!label->wordWrap()) {
+                        EXPECT_GE(label->contentsRect().width(),
+                                  QFontMetrics(label->font()).horizontalAdvance(text));
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(seen.contains(QStringLiteral("Performance"))) << seen.join(u'|').toStdString();
 }
 
 // A server of an SSID's own stands in its group, its rows worded as the

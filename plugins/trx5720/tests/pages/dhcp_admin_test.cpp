@@ -412,20 +412,33 @@ TEST_F(Trx5720StaticPool, EditingOnlyTheMacIsRefusedAndTheOpeningValuesComeBack)
 }
 
 // Row 3 is free: the second listed row is the device's row 4, and its
-// index goes to the delete object, not its place in the list.
+// index goes to the delete object, not its place in the list. The pane
+// says "Delete..." once the wait is open, while the device has the request.
 TEST_F(Trx5720StaticPool, DelSendsTheRowsOwnIndexAfterItsConfirmation)
 {
     ASSERT_TRUE(OpenStatic());
     ASSERT_TRUE(sim->ClearSets(Device()));
+    QStringList texts;
+    QObject::connect(frame->statusBar(), &QStatusBar::messageChanged, frame, [&texts](const QString &text) {
+        if (!text.isEmpty())
+            texts << text;
+    });
     List("staticList")->SelectItem(1);
     boxes.answer = QMessageBox::No;
     Click(kDhcpPage, "staticDel");
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Are you sure that you want to delete the selected entry ?")});
     EXPECT_TRUE(SetRequests().isEmpty()) << "No deletes nothing";
+    EXPECT_FALSE(texts.contains(QStringLiteral("Delete...")));
 
     boxes.answer = QMessageBox::Yes;
     Click(kDhcpPage, "staticDel");
+    EXPECT_EQ(Status(), QStringLiteral("Delete..."));
+    EXPECT_NE(WaitDialog(), nullptr);
     ASSERT_TRUE(WaitFor([this] { return WaitDialog() == nullptr && frame->isEnabled() && !AnyBusy(); }, 20000));
+    const int deleting = int(texts.indexOf(QStringLiteral("Delete...")));
+    ASSERT_GT(deleting, 0) << texts.join(u'|').toStdString();
+    EXPECT_EQ(texts[deleting - 1], QStringLiteral("Apply Settings, Please wait..."));
+    EXPECT_GT(texts.size(), deleting + 1) << "the reply's text follows";
     EXPECT_EQ(SetRequests(), (QList<QStringList>{{kStaticDelete + QStringLiteral("=4")},
                                                  {kDhcpDeviceApply + QStringLiteral("=1")}}));
     EXPECT_EQ(Shown(), QStringList{QStringLiteral("10.77.1.20/00A0C9000011")});

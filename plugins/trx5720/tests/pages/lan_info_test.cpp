@@ -366,6 +366,11 @@ TEST_F(Trx5720InfoPage, ARefusedGetIsReportedWithItsErrorTextOncePerGet)
         std::sort(reported.begin(), reported.end());
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(reported, expected) << lines.join(u'|').toStdString();
+        // The page keeps each failed get's line in sight.
+        QStringList kept;
+        for (const QString &line : Text(kInfoTitle, "readFailures").split(u'\n', Qt::SkipEmptyParts))
+            kept << line.section(QStringLiteral(" Request:"), 1).section(u'.', 0, 0);
+        EXPECT_EQ(kept, c.failed);
         EXPECT_NE(Status(), QStringLiteral("Get OK."));
         // What the device did answer is shown.
         if (!c.silent && !c.omitted.contains(kSystemTime)) {
@@ -374,6 +379,44 @@ TEST_F(Trx5720InfoPage, ARefusedGetIsReportedWithItsErrorTextOncePerGet)
         EXPECT_TRUE(frame->isEnabled());
         EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
     }
+}
+
+// A device whose firmware lacks the WDS refresh object and one of the
+// information's: once the window has opened and its first reads have ended
+// (the LAN page's among them, whose line may be the pane's last), the
+// Information page it opens on still says, where it is seen, why it is
+// empty: each failed get's line, in the order of the gets. A read that
+// succeeds takes them away.
+TEST_F(Trx5720InfoPage, AWindowOpenedOnADeviceMissingObjectsShowsWhyOnItsFirstPage)
+{
+    ASSERT_TRUE(sim->Omit(Device(), {kWdsRefresh, kSystemTime}));
+    ASSERT_TRUE(Open());
+    CSettingsPage *info = Page(kInfoTitle);
+    ASSERT_TRUE(info->isVisible());
+    EXPECT_EQ(Text(kInfoTitle, "ipAddress"), QString()) << "nothing of the device is shown";
+    auto *failures = Field<QLabel>(kInfoTitle, "readFailures");
+    ASSERT_NE(failures, nullptr);
+    EXPECT_TRUE(failures->isVisible());
+    EXPECT_FALSE(failures->visibleRegion().isEmpty()) << "outside the part of the page shown";
+    const QStringList lines = failures->text().split(u'\n');
+    ASSERT_EQ(lines.size(), 2) << failures->text().toStdString();
+    const QString requests[] = {QStringLiteral("WDS Refresh"), QStringLiteral("Information")};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(lines[i].toStdString());
+        EXPECT_TRUE(lines[i].startsWith(QStringLiteral("Get: ")));
+        EXPECT_TRUE(lines[i].contains(QStringLiteral(" Request:%1.").arg(requests[i])));
+        const QString error = lines[i].section(QStringLiteral(" Request:"), 0, 0).mid(5);
+        EXPECT_FALSE(error.trimmed().isEmpty());
+        EXPECT_NE(error, SuccessText());
+    }
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+    Grab(frame, QStringLiteral("trx5720_page_information_missing_objects.png"));
+
+    ASSERT_TRUE(sim->Omit(Device(), {QStringLiteral("clear")}));
+    ASSERT_TRUE(Choose(kHomeFolder, kInfoTitle) && Settle());
+    EXPECT_EQ(Status(), QStringLiteral("Get OK."));
+    EXPECT_FALSE(failures->isVisible());
+    EXPECT_EQ(Text(kInfoTitle, "ipAddress"), Device());
 }
 
 // The SSID 1~7 row: the LAN MAC plus 1 to plus 7, shown only with

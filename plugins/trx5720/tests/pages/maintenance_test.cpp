@@ -9,6 +9,7 @@
 #include "plugins/trx5720/tests/pages/page_fixture.h"
 
 #include "common/controls/modal_seam.h"
+#include "common/message_table.h"
 #include "common/controls/page_binder.h"
 #include "plugins/shell/log_page.h"
 #include "plugins/shell/tests/remote_ftp_peer.h"
@@ -38,6 +39,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
 
 namespace trxtest {
@@ -816,6 +818,22 @@ TEST_F(Trx5720Log, TheDevicesLogComesByTftpAndIsParsedLineByLine)
     EXPECT_EQ(LastSet(QStringLiteral("5.4.10.0")), QStringLiteral("1"));
 }
 
+// The log a device starts with, as the simulator sends it for this model:
+// every row has its time, type and message.
+TEST_F(Trx5720Log, TheDevicesOwnLogListsTheTimeOfEachLine)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(FetchLog("Get OK.")) << Status().toStdString();
+    const QList<QStringList> expected{
+        {QStringLiteral("Jan  1 00:00:01"), QStringLiteral("SYSTEM"), QStringLiteral("System start")},
+        {QStringLiteral("Jan  1 00:00:04"), QStringLiteral("WIRELESS"), QStringLiteral("802.11g radio on")},
+        {QStringLiteral("Jan  1 00:01:10"), QStringLiteral("NOTICE"),
+         QStringLiteral("Administrator login from the web")},
+    };
+    EXPECT_EQ(LogRows(), expected);
+    Grab(frame, QStringLiteral("trx5720_page_log_device.png"));
+}
+
 TEST_F(Trx5720Log, AFetchThatNeverComesShowsNoEarlierRows)
 {
     ASSERT_TRUE(Open());
@@ -936,6 +954,34 @@ protected:
         const QString secret = QLatin1String(kLogSmtpSecret);
         return statusTexts.join(u'\n').contains(secret) || answers.texts.join(u'\n').contains(secret);
     }
+    // What the pane said of the last apply: "Set ..." as its writes start
+    // (the wait open, before any reply), then `end`, the reply's own text,
+    // and after it only the lines of the read that follows a success;
+    // never the other models' "Set Success." or "Set Error.".
+    void ExpectSetTexts(const QString &end) const
+    {
+        SCOPED_TRACE(statusTexts.join(u'|').toStdString());
+        const int wait = int(statusTexts.indexOf(QStringLiteral("Apply Settings, Please wait...")));
+        const int setting = int(statusTexts.indexOf(QStringLiteral("Set ...")));
+        ASSERT_GE(wait, 0);
+        EXPECT_EQ(setting, wait + 1);
+        const auto firstReply = std::find_if(statusTexts.cbegin(), statusTexts.cend(),
+                                             [](const QString &text) { return text.startsWith(u"Set: "); });
+        if (firstReply != statusTexts.cend()) {
+            EXPECT_LT(setting, int(firstReply - statusTexts.cbegin()));
+        }
+        const int ended = int(statusTexts.lastIndexOf(end));
+        EXPECT_GT(ended, setting);
+        for (const QString &after : statusTexts.mid(ended + 1))
+            EXPECT_TRUE(after.startsWith(u"Get: ")) << after.toStdString();
+        for (const char *other : {"Set Success.", "Set Error."})
+            EXPECT_FALSE(statusTexts.contains(QLatin1String(other))) << other;
+    }
+    // The text of the device's refusal (genErr) and of a success.
+    static QString RefusedText() { return PduErrorMessages().Text(kGenErrStatus - 1); }
+    static QString SuccessText() { return SnmpLayerMessages().Text(0); }
+    static constexpr int kGenErrStatus = 5;
+
     bool AccountRowsShown(CSettingsPage *settings) const
     {
         for (const char *name : {"smtpPort", "smtpUserName", "smtpPassword", "smtpPasswordConfirm"}) {
@@ -967,7 +1013,7 @@ TEST_F(Trx5720LogSettings, TheAccountAndScheduleFollowTheLogAndTheNoticeAndTheDe
     EXPECT_EQ(LogField<QComboBox>("mailSchedule")->count(), 49);
     FillLogSettings();
     ASSERT_TRUE(ApplyLogSettings());
-    EXPECT_TRUE(statusTexts.contains(QStringLiteral("Set Success.")));
+    ExpectSetTexts(SuccessText());
     EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.size() << " message boxes";
     const int log = RequestWith(kLogServerSet);
     const int mail = RequestWith(kLogMailSet);
@@ -1005,7 +1051,7 @@ struct TrxLogRefusalCase
 };
 
 // A refused table ends the chain there: no later table, no device apply,
-// "Set Error." and never "Set Success.", the window free again.
+// the refusal's text last, the window free again.
 TEST_F(Trx5720LogSettings, ARefusedTableEndsTheChainAndTheStepWithoutTheDevicesApply)
 {
     ASSERT_TRUE(Open());
@@ -1022,8 +1068,8 @@ TEST_F(Trx5720LogSettings, ARefusedTableEndsTheChainAndTheStepWithoutTheDevicesA
         ASSERT_TRUE(sim->Command(QStringLiteral("refuse %1 %2").arg(Device(), Trx(QLatin1String(c.refused)))));
         FillLogSettings();
         ASSERT_TRUE(ApplyLogSettings()) << "the step was left open";
-        EXPECT_TRUE(statusTexts.contains(QStringLiteral("Set Error.")));
-        EXPECT_FALSE(statusTexts.contains(QStringLiteral("Set Success.")));
+        ExpectSetTexts(RefusedText());
+        EXPECT_EQ(Status(), RefusedText());
         if (c.written) {
             EXPECT_GE(RequestWith(QLatin1String(c.written)), 0);
         }
@@ -1037,8 +1083,8 @@ TEST_F(Trx5720LogSettings, ARefusedTableEndsTheChainAndTheStepWithoutTheDevicesA
 }
 
 // The write is a success only once the device has answered its apply: a
-// device that refuses to apply the settings leaves "Set Error." and never
-// "Set Success.", and the window takes input again.
+// device that refuses to apply the settings leaves its refusal's text, and
+// the window takes input again.
 TEST_F(Trx5720LogSettings, ARefusedDeviceApplyIsNoSuccess)
 {
     ASSERT_TRUE(Open());
@@ -1047,9 +1093,9 @@ TEST_F(Trx5720LogSettings, ARefusedDeviceApplyIsNoSuccess)
     FillLogSettings();
     ASSERT_TRUE(ApplyLogSettings()) << "the step was left open";
     EXPECT_GE(RequestWith(kLogMailSet), 0) << "the settings went out";
-    EXPECT_FALSE(statusTexts.contains(QStringLiteral("Set Success."))) << statusTexts.join(u'|').toStdString();
-    EXPECT_TRUE(statusTexts.contains(QStringLiteral("Set Error."))) << statusTexts.join(u'|').toStdString();
-    EXPECT_EQ(Status(), QStringLiteral("Set Error."));
+    ExpectSetTexts(RefusedText());
+    EXPECT_EQ(Status(), RefusedText());
+    EXPECT_FALSE(statusTexts.contains(SuccessText())) << statusTexts.join(u'|').toStdString();
     ASSERT_TRUE(sim->Command(QStringLiteral("refuse %1 clear").arg(Device())));
 }
 
@@ -1110,7 +1156,7 @@ TEST_F(Trx5720LogSettings, ADeviceWithoutTheAccountHidesItsRowsAndWritesNoSchedu
     Grab(frame, QStringLiteral("trx5720_page_log_settings_no_account.png"));
     FillLogSettings();
     ASSERT_TRUE(ApplyLogSettings());
-    EXPECT_TRUE(statusTexts.contains(QStringLiteral("Set Success.")));
+    ExpectSetTexts(SuccessText());
     EXPECT_GE(RequestWith(kLogMailSet), 0);
     EXPECT_EQ(RequestWith(QStringLiteral("4.9.6.0")), -1);
     EXPECT_EQ(RequestWith(kLogScheduleSet), -1);
