@@ -79,7 +79,7 @@ struct ToolStep
     QString inputFile;
     QString outputFile;
     bool undoOnFailure = false;
-    std::function<QString(const QByteArray &output)> judge;
+    std::function<QString(const QByteArray &output)> judge = {};
 };
 
 // Replaces what a database holds by what an SQL file makes (the creation

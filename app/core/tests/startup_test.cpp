@@ -636,10 +636,11 @@ TEST_F(StartupTest, ASignalWhileAStartUpQuestionIsOpenEndsTheProgramThere)
         EXPECT_FALSE(log.contains(QStringLiteral("LogIn|Login Success")));
         EXPECT_FALSE(log.contains(QStringLiteral("LogIn|Load Module")));
         EXPECT_EQ(log.last(), QStringLiteral("System|System close"));
-        if (c.server)
+        if (c.server) {
             EXPECT_EQ(apptest::HistoryRows(db), history + QStringList{QStringLiteral("System||System startup")});
-        else
+        } else {
             EXPECT_FALSE(log.contains(QStringLiteral("System|Init database")));
+        }
     }
     db.Close();
     DropServerDatabase(dsn, name);

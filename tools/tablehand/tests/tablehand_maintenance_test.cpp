@@ -440,6 +440,9 @@ TEST_F(TablehandMaintenanceTest, TablesThatCannotBePutBackAreKeptAndNamed)
     const QString database = NewDatabase();
     ASSERT_EQ(Update(database), QStringList{Success(MaintenanceText::kCreateSuccess, database)});
     Sql(QStringLiteral("INSERT INTO DeviceTable (MacAddress) VALUES ('00A0B1C2D3E4')"), database);
+    const QString backup = m_home->FilePath(QStringLiteral("next.sql"));
+    Field("backupEdit", backup);
+    ASSERT_EQ(Press("backupButton"), QStringList{QString::fromUtf8(MaintenanceText::kBackupSuccess)});
     QTemporaryDir files;
     // A view where the table was, then a failure: the table's name is taken.
     const QString source = awtest::WriteFile(
@@ -451,11 +454,18 @@ TEST_F(TablehandMaintenanceTest, TablesThatCannotBePutBackAreKeptAndNamed)
     EXPECT_TRUE(said.at(2).contains(QStringLiteral("~kept~NAME"))) << said.at(2).toStdString();
     EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM `~kept~DeviceTable`"), database), QStringLiteral("1"));
 
-    // The next restore, of a good file, does not start while they are there.
-    const QString backup = m_home->FilePath(QStringLiteral("next.sql"));
-    Field("backupEdit", backup);
-    Press("backupButton");
+    // A backup made now holds the set-aside tables: restoring it is refused,
+    // naming one.
+    const QString withKept = m_home->FilePath(QStringLiteral("with-kept.sql"));
+    Field("backupEdit", withKept);
+    ASSERT_EQ(Press("backupButton"), QStringList{QString::fromUtf8(MaintenanceText::kBackupSuccess)});
     const QByteArray before = Dump(database);
+    Field("restoreEdit", withKept);
+    const QStringList refused = Press("restoreButton");
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_TRUE(refused.first().contains(QStringLiteral("names the table \"~kept~"))) << refused.first().toStdString();
+    EXPECT_EQ(m_lastQuestions, 0);
+    // The next restore, of a good file, does not start while they are there.
     Field("restoreEdit", backup);
     // The view in its way keeps every table from its name (one RENAME of all).
     EXPECT_EQ(Press("restoreButton", QMessageBox::No),
@@ -637,10 +647,12 @@ protected:
             break;
         }
         }
-        if (outcome != RestoreOutcome::Restored || target != m_source)
+        if (outcome != RestoreOutcome::Restored || target != m_source) {
             EXPECT_EQ(Dump(m_source), sourceBefore);
-        if (outcome != RestoreOutcome::Restored || target != m_other)
+        }
+        if (outcome != RestoreOutcome::Restored || target != m_other) {
             EXPECT_EQ(Dump(m_other), otherBefore);
+        }
         EXPECT_EQ(Query(QStringLiteral("SELECT GROUP_CONCAT(note ORDER BY id) FROM keepme"), m_other),
                   QStringLiteral("kept,kept too"));
     }
@@ -997,6 +1009,52 @@ TEST_F(TablehandMaintenanceTest, AServerKilledDuringTheLoadLosesNothing)
     CADODatabase db;
     db.Open(QStringLiteral("dsn=AWD2MySQL"));
     EXPECT_TRUE(KeptTables(db).isEmpty());
+}
+
+using TablehandServersTest = PeerTest;
+
+// A server that starts removes the temporary tables it finds in its
+// temporary folder: each server of the run keeps its own, so a test's own
+// server that starts leaves a temporary table of the run's server alone
+// (its drop once failed: "Error on delete of '.../#sql-temptable-...MAI'").
+TEST_F(TablehandServersTest, AServerThatStartsLeavesTheOthersTemporaryTablesAlone)
+{
+    const QString database = NewDatabase();
+    Sql(QStringLiteral("CREATE DATABASE `%1`").arg(database));
+    QProcess session;
+    session.start(QStringLiteral("mariadb"),
+                  {QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + m_peer.socket,
+                   QStringLiteral("-u") + m_peer.user, QStringLiteral("-p") + m_peer.password, QStringLiteral("-N"),
+                   QStringLiteral("-B"), QStringLiteral("--unbuffered"), database});
+    ASSERT_TRUE(session.waitForStarted(kMaintenanceRunMs));
+    QByteArray output;
+    const auto said = [&](const QByteArray &word) {
+        return awtest::PumpUntil(
+            [&] {
+                output += session.readAllStandardOutput();
+                return output.contains(word) || session.state() == QProcess::NotRunning;
+            },
+            kMaintenanceRunMs)
+               && output.contains(word);
+    };
+    session.write("CREATE TEMPORARY TABLE kept_here (a INT) ENGINE=Aria; INSERT INTO kept_here VALUES (7); "
+                  "SELECT 'made';\n");
+    ASSERT_TRUE(said("made")) << session.readAllStandardError().toStdString();
+    const QString runFolder = qEnvironmentVariable("AW_TEST_RUN_DIR");
+    const QString peerTemporary = Query(QStringLiteral("SELECT @@tmpdir"));
+    EXPECT_TRUE(peerTemporary.startsWith(runFolder + QLatin1Char('/'))) << peerTemporary.toStdString();
+
+    OwnServer server(m_home->FilePath(QStringLiteral("server")));
+    QString why;
+    ASSERT_TRUE(server.Start(&why)) << why.toStdString();
+    EXPECT_EQ(server.RootQuery(QStringLiteral("SELECT @@tmpdir")), m_home->FilePath(QStringLiteral("server/tmp")));
+
+    session.write("SELECT COUNT(*) FROM kept_here; DROP TEMPORARY TABLE kept_here; SELECT 'dropped';\n");
+    session.closeWriteChannel();
+    ASSERT_TRUE(said("dropped")) << session.readAllStandardError().toStdString();
+    ASSERT_TRUE(session.waitForFinished(kMaintenanceRunMs));
+    EXPECT_EQ(session.exitCode(), 0);
+    EXPECT_EQ(session.readAllStandardError(), QByteArray());
 }
 
 // The password reaches the tools whole: blanks, quotes and backslashes.
