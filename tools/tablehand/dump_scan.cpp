@@ -20,8 +20,9 @@ constexpr qint64 kScanPieceBytes = 1 << 20;
 // contents never run (mariadb-dump's first line is one).
 constexpr qint64 kScanNeverVersion = 999999;
 // A name is at most 64 characters of up to four bytes; a quoted text longer
-// than that is a string.
+// than that is a string. Of a string, what a setting's value may need.
 constexpr qsizetype kScanNameBytes = 256;
+constexpr qsizetype kScanKeptBytes = 1024;
 
 using Kind = DumpReach::Kind;
 
@@ -41,9 +42,30 @@ bool ScanBlank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
 }
 
+// The SQL modes that read quotes otherwise: NO_BACKSLASH_ESCAPES, and
+// ANSI_QUOTES with the combinations that hold it.
+constexpr const char *kScanUnsafeModes[] = {"NO_BACKSLASH_ESCAPES", "ANSI", "DB2", "MAXDB", "MSSQL", "ORACLE",
+                                            "POSTGRESQL"};
+
 bool ScanOneOf(const QByteArray &word, std::initializer_list<const char *> words)
 {
     return std::any_of(words.begin(), words.end(), [&](const char *w) { return word == w; });
+}
+
+// The client character sets whose characters may hold the byte of a
+// backslash or a quote: the server reads strings in them otherwise.
+bool ScanUnsafeCharset(const QByteArray &lower)
+{
+    return ScanOneOf(lower, {"big5", "cp932", "gbk", "sjis", "gb18030"});
+}
+
+// A system variable's name without its @@ and its scope: @@session.sql_mode.
+QByteArray ScanSystemVariable(const QByteArray &variable)
+{
+    if (!variable.startsWith("@@"))
+        return QByteArray();
+    const QByteArray name = variable.mid(2);
+    return name.mid(name.lastIndexOf('.') + 1);
 }
 
 // Where the line that holds `at` ends (its break, or the text's end).
@@ -193,7 +215,7 @@ qsizetype CDumpScanner::QuotedAt(QByteArrayView text, qsizetype i)
 {
     const qsizetype n = text.size();
     const auto keep = [this](QByteArrayView part) {
-        if (m_quoted.size() + part.size() > kScanNameBytes)
+        if (m_quoted.size() + part.size() > kScanKeptBytes)
             m_quoteTooLong = true;
         else
             m_quoted += part;
@@ -210,30 +232,27 @@ qsizetype CDumpScanner::QuotedAt(QByteArrayView text, qsizetype i)
         const qsizetype from = i;
         while (i < n && text[i] != quote && text[i] != '\n' && !(escapes && text[i] == '\\'))
             ++i;
-        if (name)
-            keep(text.sliced(from, i - from));
+        keep(text.sliced(from, i - from));
         if (i >= n || text[i] == '\n')
             return i;
         if (text[i] == '\\') {
             // The escaped character, a line break too, belongs to the string.
             if (i + 1 < n && text[i + 1] != '\n') {
-                if (name)
-                    keep(text.sliced(i + 1, 1));
+                keep(text.sliced(i + 1, 1));
                 return i + 2;
             }
             return i + 1;
         }
         if (i + 1 < n && text[i + 1] == quote) {
-            if (name)
-                keep(text.sliced(i, 1));
+            keep(text.sliced(i, 1));
             return i + 2;
         }
         m_mode = Mode::Code;
         if (m_quoteRuns) {
-            if (!name || m_quoteTooLong)
-                OnToken(Token::String);
-            else if (m_quoteIsVariable)
-                OnToken(Token::Variable);
+            if (m_quoteIsVariable)
+                OnToken(Token::Variable, "@" + m_quoted.toLower());
+            else if (!name || m_quoteTooLong || m_quoted.size() > kScanNameBytes)
+                OnToken(Token::String, m_quoted);
             else
                 OnQuotedName(m_quoted);
         }
@@ -348,9 +367,15 @@ qsizetype CDumpScanner::CodeAt(QByteArrayView text, qsizetype i)
             ++end;
         while (end < n && (ScanWordChar(text[end]) || text[end] == '.'))
             ++end;
+        // A quoted name is the variable's: the token comes with it.
         m_quoteIsVariable = end < n && (text[end] == '`' || text[end] == '\'' || text[end] == '"');
-        OnToken(Token::Variable);
+        if (!m_quoteIsVariable)
+            OnToken(Token::Variable, text.sliced(i, end - i).toByteArray().toLower());
         return end;
+    }
+    if (c == '=' || (c == ':' && next == '=')) {
+        OnToken(Token::Equals, text.sliced(i, c == '=' ? 1 : 2));
+        return i + (c == '=' ? 1 : 2);
     }
     switch (c) {
     case '.': OnToken(Token::Dot); break;
@@ -421,7 +446,18 @@ qsizetype CDumpScanner::ClientCommand(QByteArrayView text, qsizetype i)
             m_delimiter = text.sliced(at, end - at).toByteArray();
         return CommandParameters(text, i + 2);
     }
-    case 'C':
+    case 'C': {
+        // The client's character set: what it reads strings in.
+        qsizetype at = i + 2;
+        while (at < text.size() && (text[at] == ' ' || text[at] == '\t'))
+            ++at;
+        qsizetype end = at;
+        while (end < text.size() && ScanWordChar(text[end]))
+            ++end;
+        if (ScanUnsafeCharset(text.sliced(at, end - at).toByteArray().toLower()))
+            return reportHere(Kind::ChangesReading);
+        return CommandParameters(text, i + 2);
+    }
     case 'R':
     case 'h':
     case '?':
@@ -471,6 +507,8 @@ void CDumpScanner::EndStatement()
 {
     if (m_nameOpen)
         FinishName(false);
+    if (!Found() && m_inSet && m_setValue)
+        JudgeSetting();
     if (Found())
         return;
     m_started = false;
@@ -487,6 +525,10 @@ void CDumpScanner::EndStatement()
 // A statement of a compound statement's body ends.
 void CDumpScanner::EndPart()
 {
+    if (!Found() && m_inSet && m_setValue)
+        JudgeSetting();
+    m_inSet = false;
+    m_partTokens = 0;
     m_prev[0].clear();
     m_prev[1].clear();
     m_expect = Expect::Nothing;
@@ -497,6 +539,10 @@ void CDumpScanner::EndPart()
 
 void CDumpScanner::OnToken(Token token, QByteArrayView text)
 {
+    if (Found())
+        return;
+    ++m_partTokens;
+    TrackSettings(token, text);
     if (Found())
         return;
     if (m_tokens++ == 0 && token != Token::Word)
@@ -550,6 +596,10 @@ void CDumpScanner::OnToken(Token token, QByteArrayView text)
 
 void CDumpScanner::OnQuotedName(const QByteArray &name)
 {
+    if (Found())
+        return;
+    ++m_partTokens;
+    TrackSettings(Token::Name, name);
     if (Found())
         return;
     if (m_tokens++ == 0)
@@ -669,6 +719,8 @@ void CDumpScanner::JudgeWordReach(const QByteArray &upper)
     }
     if (m_tokens == 2 && m_first == "LOAD" && (upper == "DATA" || upper == "XML"))
         Report(Kind::LoadsOtherFile);
+    if (m_tokens == 2 && m_first == "CHARSET" && ScanUnsafeCharset(upper.toLower()))
+        Report(Kind::ChangesReading);
     if (upper == "DATABASE" || upper == "SCHEMA") {
         if (m_prev[0] == "DROP")
             Report(Kind::DropsDatabase);
@@ -711,6 +763,150 @@ bool CDumpScanner::ObjectKeyword(const QByteArray &upper) const
 void CDumpScanner::ShiftWord(const QByteArray &upper)
 {
     m_prev[1] = std::exchange(m_prev[0], upper);
+}
+
+// The SET statements that change how the statements after them are read:
+// the SQL mode and the client character set. A value is allowed when the
+// scan reads on as the server then reads: a mode without
+// NO_BACKSLASH_ESCAPES and ANSI_QUOTES (nor a combination holding it), a
+// character set whose characters hold no ASCII byte, or what a user
+// variable saved from the session's own setting (a dump saves them first
+// and sets them back at its end). A user variable set otherwise holds no
+// saved setting.
+void CDumpScanner::TrackSettings(Token token, QByteArrayView text)
+{
+    const QByteArray word = text.toByteArray();
+    const Token last = std::exchange(m_lastToken, token);
+    if (token == Token::Equals && word == ":=" && last == Token::Variable) {
+        m_savedModes.removeAll(m_lastVariable);
+        m_savedCharsets.removeAll(m_lastVariable);
+    }
+    if (token == Token::Variable) {
+        if (last == Token::Word && m_prev[0] == "INTO") {
+            m_savedModes.removeAll(word);
+            m_savedCharsets.removeAll(word);
+        }
+        m_lastVariable = word;
+    }
+    const QByteArray upper = word.toUpper();
+    if (token == Token::Word && m_partTokens == 1 && upper == "SET") {
+        m_inSet = true;
+        m_setTarget = Setting::None;
+        m_setValue = false;
+        m_setDepth = int(m_selects.size());
+        return;
+    }
+    if (!m_inSet)
+        return;
+    const bool atDepth = m_selects.size() == m_setDepth;
+    if (m_setValue) {
+        if (token == Token::Comma && atDepth) {
+            JudgeSetting();
+            m_setTarget = Setting::None;
+            m_setValue = false;
+            return;
+        }
+        if (m_valueTokens++ == 0) {
+            m_valueToken = token;
+            m_valueText = word.toLower();
+            m_valueTooLong = token == Token::String && m_quoteTooLong;
+        }
+        return;
+    }
+    const auto startValue = [this] {
+        m_setValue = true;
+        m_valueTokens = 0;
+    };
+    switch (token) {
+    case Token::Word:
+    case Token::Name:
+        if (ScanOneOf(upper, {"GLOBAL", "SESSION", "LOCAL", "PERSIST", "STATEMENT"}))
+            return;
+        if (m_setTarget == Setting::ClientCharset && upper == "SET") {
+            startValue();   // CHARACTER SET x
+        } else if (m_setTarget == Setting::None) {
+            if (upper == "SQL_MODE") {
+                m_setTarget = Setting::SqlMode;
+            } else if (upper == "CHARACTER_SET_CLIENT" || upper == "CHARACTER") {
+                m_setTarget = Setting::ClientCharset;
+            } else if (upper == "NAMES" || upper == "CHARSET") {
+                m_setTarget = Setting::ClientCharset;
+                startValue();
+            } else {
+                m_setTarget = Setting::Other;
+            }
+        }
+        return;
+    case Token::Variable:
+        if (m_setTarget == Setting::None) {
+            const QByteArray system = ScanSystemVariable(word);
+            if (system == "sql_mode")
+                m_setTarget = Setting::SqlMode;
+            else if (system == "character_set_client")
+                m_setTarget = Setting::ClientCharset;
+            else if (system.isEmpty())
+                m_setTarget = Setting::UserVariable;
+            else
+                m_setTarget = Setting::Other;
+            m_setVariable = word;
+        }
+        return;
+    case Token::Equals:
+        if (m_setTarget != Setting::None)
+            startValue();
+        return;
+    default:
+        return;
+    }
+}
+
+void CDumpScanner::JudgeSetting()
+{
+    switch (m_setTarget) {
+    case Setting::SqlMode:
+    case Setting::ClientCharset:
+        if (!SafeValue(m_setTarget))
+            Report(Kind::ChangesReading);
+        break;
+    case Setting::UserVariable: {
+        m_savedModes.removeAll(m_setVariable);
+        m_savedCharsets.removeAll(m_setVariable);
+        const QByteArray system = m_valueTokens == 1 && m_valueToken == Token::Variable
+                                      ? ScanSystemVariable(m_valueText)
+                                      : QByteArray();
+        if (system == "sql_mode")
+            m_savedModes.append(m_setVariable);
+        else if (system == "character_set_client")
+            m_savedCharsets.append(m_setVariable);
+        break;
+    }
+    case Setting::None:
+    case Setting::Other:
+        break;
+    }
+}
+
+bool CDumpScanner::SafeValue(Setting setting) const
+{
+    const bool mode = setting == Setting::SqlMode;
+    if (m_valueTokens == 0 || m_valueTooLong)
+        return false;
+    if (m_valueToken == Token::Variable) {
+        const QByteArray system = ScanSystemVariable(m_valueText);
+        if (!system.isEmpty())
+            return system == (mode ? "sql_mode" : "character_set_client");
+        return (mode ? m_savedModes : m_savedCharsets).contains(m_valueText);
+    }
+    if (m_valueToken != Token::Word && m_valueToken != Token::Name && m_valueToken != Token::String)
+        return false;
+    // SET NAMES x COLLATE y: its first word names the character set.
+    if (!mode)
+        return !ScanUnsafeCharset(m_valueText);
+    if (m_valueTokens != 1)
+        return false;
+    const QByteArray modes = m_valueText.toUpper();
+    return !std::any_of(std::begin(kScanUnsafeModes), std::end(kScanUnsafeModes),
+                        [&](const char *unsafe) { return modes.contains(unsafe); });
 }
 
 void CDumpScanner::BeginName(QByteArrayView part, bool object)
@@ -797,6 +993,9 @@ QString DumpReachProblem(const QString &file, const DumpReach &reach)
     case Kind::RunsCommand: what = QStringLiteral("runs a command"); break;
     case Kind::WritesFile: what = QStringLiteral("writes a file"); break;
     case Kind::RunsBuiltText: what = QStringLiteral("runs statements it builds while it loads"); break;
+    case Kind::ChangesReading:
+        what = QStringLiteral("changes how the statements after it are read (SQL mode or character set)");
+        break;
     case Kind::CutShort:
         return QStringLiteral("The restore file %1 ends at line %2 without the dump's closing line "
                               "(\"-- Dump completed\"): it was cut short and is not loaded.")

@@ -25,6 +25,7 @@ struct DumpReach
         RunsCommand,          // the client's system, \!, pager and \P
         WritesFile,           // the client's tee and \T, SELECT ... INTO OUTFILE / DUMPFILE
         RunsBuiltText,        // PREPARE ... FROM and EXECUTE IMMEDIATE: text the scan cannot read
+        ChangesReading,       // an SQL mode or client character set that reads quotes otherwise
         CutShort,             // a dump without its last line: line is the file's last
     };
     Kind kind = Kind::None;
@@ -47,7 +48,12 @@ struct DumpReach
 // and every name of every statement, routine and trigger bodies included,
 // since a name qualified with another database (other.t, `other`.`t`,
 // other.t.column, other.f()) reaches that database whatever statement holds
-// it. A name qualified with `database` itself stays allowed.
+// it. A name qualified with `database` itself stays allowed. A statement
+// that would make the client or the server read the statements after it
+// otherwise than the scan does (the SQL modes NO_BACKSLASH_ESCAPES and
+// ANSI_QUOTES, a client character set whose characters may hold a
+// backslash or a quote's byte) is refused too; the values a dump saves
+// from the session and sets back stay allowed.
 //
 // The text comes in pieces of any length, and Finish reads what follows the
 // last line break.
@@ -64,7 +70,9 @@ public:
 private:
     enum class Mode { Code, SingleQuote, DoubleQuote, Backquote, Comment, LineComment };
     // The pieces of run code the names are judged from.
-    enum class Token { Word, Name, String, Number, Variable, Dot, Comma, Open, Close, Semicolon, Star, Other };
+    enum class Token { Word, Name, String, Number, Variable, Dot, Comma, Open, Close, Semicolon, Star, Equals, Other };
+    // The session settings that change how statements are read.
+    enum class Setting { None, Other, SqlMode, ClientCharset, UserVariable };
     // What the statement waits for next: a table or another object's name
     // (after FROM, INTO, TABLE ...), the words that may follow such a name
     // (an alias, READ, WRITE, a comma and the next name), the database of a
@@ -90,6 +98,9 @@ private:
     void BeginName(QByteArrayView part, bool object);
     void FinishName(bool followedByParen);
     void ShiftWord(const QByteArray &upper);
+    void TrackSettings(Token token, QByteArrayView text);
+    void JudgeSetting();
+    bool SafeValue(Setting setting) const;
     void Report(DumpReach::Kind kind, const QByteArray &name = QByteArray());
 
     QByteArray m_database;
@@ -116,6 +127,7 @@ private:
     // (a client command named at its start).
     bool m_started = false;
     int m_tokens = 0;
+    int m_partTokens = 0;   // of the body's statement being read
     QByteArray m_first;
     qint64 m_startLine = 0;
     QByteArray m_startText;
@@ -132,6 +144,24 @@ private:
     QList<bool> m_selects;
     bool m_onIsObject = false;
     int m_prepare = 0;
+
+    // The assignment of a SET statement being read: its target (and the user
+    // variable's name), whether its value is read, the value's first token
+    // and how many it has. The user variables that hold a value saved from
+    // the session's SQL mode or client character set.
+    bool m_inSet = false;
+    Setting m_setTarget = Setting::None;
+    QByteArray m_setVariable;
+    bool m_setValue = false;
+    Token m_valueToken = Token::Other;
+    QByteArray m_valueText;
+    bool m_valueTooLong = false;
+    int m_valueTokens = 0;
+    int m_setDepth = 0;
+    QList<QByteArray> m_savedModes;
+    QList<QByteArray> m_savedCharsets;
+    Token m_lastToken = Token::Other;
+    QByteArray m_lastVariable;
 
     // A name being read over its dots.
     bool m_nameOpen = false;

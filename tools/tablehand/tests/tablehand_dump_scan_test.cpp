@@ -218,6 +218,36 @@ const ScanCase kScanCases[] = {
      Kind::None, 0, ""},
     {"# ends a server comment's line", "/*!40101 SELECT 1 # ; DROP DATABASE x */\n*/;\n", Kind::None, 0, ""},
 
+    // What a dump saves of the session and sets back, and settings that read
+    // quotes otherwise.
+    {"the settings a dump saves and sets back",
+     "/*!40101 SET @OLD_CHARACTER_SET_CLIENT=@@CHARACTER_SET_CLIENT */;\n/*!40101 SET NAMES utf8mb4 */;\n"
+     "/*!40101 SET @OLD_SQL_MODE=@@SQL_MODE, SQL_MODE='NO_AUTO_VALUE_ON_ZERO' */;\n"
+     "/*!40101 SET @saved_cs_client     = @@character_set_client */;\n/*!40101 SET character_set_client = utf8 */;\n"
+     "/*!50003 SET sql_mode              = 'STRICT_TRANS_TABLES,NO_ENGINE_SUBSTITUTION' */ ;\n"
+     "/*!40101 SET character_set_client = @saved_cs_client */;\n/*!40101 SET SQL_MODE=@OLD_SQL_MODE */;\n"
+     "/*!40101 SET CHARACTER_SET_CLIENT=@OLD_CHARACTER_SET_CLIENT */;\nSET NAMES latin1 COLLATE latin1_bin;\n",
+     Kind::None, 0, ""},
+    {"NO_BACKSLASH_ESCAPES", "SELECT 1;\nSET sql_mode = 'NO_BACKSLASH_ESCAPES';\nSELECT 'a\\'; DROP DATABASE x; -- ';\n",
+     Kind::ChangesReading, 2, "SET sql_mode = 'NO_BACKSLASH_ESCAPES'"},
+    {"ANSI_QUOTES among others", "SET @@session.sql_mode := 'STRICT_ALL_TABLES,ANSI_QUOTES';\n", Kind::ChangesReading, 1,
+     "SET @@session.sql_mode := 'STRICT_ALL_TABLES,ANSI_QUOTES'"},
+    {"a mode that holds ANSI_QUOTES", "SET SESSION sql_mode = ORACLE;\n", Kind::ChangesReading, 1,
+     "SET SESSION sql_mode = ORACLE"},
+    {"a mode as a number", "SET sql_mode = 4;\n", Kind::ChangesReading, 1, "SET sql_mode = 4"},
+    {"a mode built", "SET sql_mode = CONCAT(@@sql_mode, ',ANSI_QUOTES');\n", Kind::ChangesReading, 1,
+     "SET sql_mode = CONCAT(@@sql_mode, ',ANSI_QUOTES')"},
+    {"a saved mode changed before it is set back",
+     "SET @OLD_SQL_MODE=@@SQL_MODE;\nSET @OLD_SQL_MODE = 'ANSI';\nSET SQL_MODE=@OLD_SQL_MODE;\n", Kind::ChangesReading,
+     3, "SET SQL_MODE=@OLD_SQL_MODE"},
+    {"a saved mode changed by a query",
+     "SET @m=@@SQL_MODE;\nSELECT 'ANSI' INTO @m;\nSET @x := 1, SQL_MODE=@m;\n", Kind::ChangesReading, 3,
+     "SET @x := 1, SQL_MODE=@m"},
+    {"a character set whose characters hold a backslash", "SET NAMES gbk;\n", Kind::ChangesReading, 1,
+     "SET NAMES gbk"},
+    {"the client's character set", "SELECT 1;\n\\C sjis\n", Kind::ChangesReading, 2, "\\C sjis"},
+    {"the client's character set by name", "charset big5\n", Kind::ChangesReading, 1, "charset big5"},
+
     // Statements whose reach cannot be told, files and commands.
     {"PREPARE", "PREPARE s FROM 'DROP DATABASE other';\n", Kind::RunsBuiltText, 1,
      "PREPARE s FROM 'DROP DATABASE other'"},
