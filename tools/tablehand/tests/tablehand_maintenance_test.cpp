@@ -596,6 +596,46 @@ protected:
         return file.readAll();
     }
 
+    // Makes the dumps of every form (the cut ones when `cut`) and takes the
+    // databases as they are then; the source then gets a row the dumps lack.
+    QList<QByteArray> MakeDumps(bool cut)
+    {
+        QList<QByteArray> texts;
+        for (const DumpForm &form : kDumpForms) {
+            texts << MakeDump(form);
+            if (cut) {
+                texts.last() = CutAtAStatementsEnd(texts.last());
+                awtest::WriteFile(m_files, QLatin1String(form.file), texts.last());
+            }
+        }
+        m_sourceAtDump = Dump(m_source);
+        AddNewerRow();
+        m_otherNow = Dump(m_other);
+        return texts;
+    }
+    void AddNewerRow()
+    {
+        Sql(QStringLiteral("INSERT INTO DeviceTable (MacAddress) VALUES ('00A0B1C2D3E5')"), m_source);
+        m_sourceNow = Dump(m_source);
+    }
+
+    // Restores each form's file, whole or cut, into the source and into the
+    // other database.
+    void RestoreEveryForm(const QList<QByteArray> &texts, bool cut)
+    {
+        for (const DumpForm &form : kDumpForms) {
+            for (const QString &target : {m_source, m_other}) {
+                // Into the other database, what would restore the source
+                // leaves out the other's own table.
+                RestoreOutcome outcome = cut ? form.cut : form.whole;
+                if (target == m_other && outcome == RestoreOutcome::Restored)
+                    outcome = RestoreOutcome::Undone;
+                CheckRestore(m_files.filePath(QLatin1String(form.file)), texts.at(&form - kDumpForms), target, outcome,
+                             form);
+            }
+        }
+    }
+
     // Restores `file` into `target` and checks what the user was told and
     // what the server holds afterwards: the databases as before (the target
     // as dumped when it was restored). `loaded` is the text the file loads.
@@ -603,7 +643,6 @@ protected:
                       const DumpForm &form)
     {
         SCOPED_TRACE(file.toStdString() + " into " + target.toStdString());
-        const QByteArray sourceBefore = Dump(m_source), otherBefore = Dump(m_other);
         Field("databaseEdit", target);
         Field("restoreEdit", file);
         const QStringList said = Press("restoreButton");
@@ -647,57 +686,50 @@ protected:
             break;
         }
         }
-        if (outcome != RestoreOutcome::Restored || target != m_source) {
-            EXPECT_EQ(Dump(m_source), sourceBefore);
+        if (outcome == RestoreOutcome::Restored) {
+            // The next restore has a newer row to take away again.
+            AddNewerRow();
+        } else {
+            EXPECT_EQ(Dump(m_source), m_sourceNow);
         }
-        if (outcome != RestoreOutcome::Restored || target != m_other) {
-            EXPECT_EQ(Dump(m_other), otherBefore);
-        }
+        EXPECT_EQ(Dump(m_other), m_otherNow);
         EXPECT_EQ(Query(QStringLiteral("SELECT GROUP_CONCAT(note ORDER BY id) FROM keepme"), m_other),
                   QStringLiteral("kept,kept too"));
     }
 
     QTemporaryDir m_files;
     QString m_source, m_other;
-    QByteArray m_sourceAtDump;
+    // The source as the dumps hold it, and the databases as they are now.
+    QByteArray m_sourceAtDump, m_sourceNow, m_otherNow;
 };
 
-// A dump of one database in each of mariadb-dump's forms, whole and cut on a
-// statement's end, into the database it was made of and into another: a
-// form that drops, creates or switches databases is refused before the
-// question; a dump with comment lines cut short is refused for its missing
-// closing line; one without them loads, lacks tables, and the database is
-// put back as it was, the missing tables named. A whole dump of the
-// database alone restores that database, and into the other database it
-// would leave out the other's own table: put back too. Nothing else changes.
+// A dump of one database in each of mariadb-dump's forms, into the
+// database it was made of and into another: a form that drops, creates or
+// switches databases is refused before the question; a dump of the database
+// alone restores that database, and into the other database it would leave
+// out the other's own table: put back as it was, the table named. Nothing
+// else changes.
 TEST_F(TablehandDumpFormTest, ADumpIsLoadedOnlyIntoTheDatabaseNamed)
 {
     MakeDatabases();
     ASSERT_FALSE(HasFatalFailure());
-    QList<QByteArray> wholes;
-    for (const DumpForm &form : kDumpForms) {
-        wholes << MakeDump(form);
-        awtest::WriteFile(m_files, QStringLiteral("cut-") + QLatin1String(form.file),
-                          CutAtAStatementsEnd(wholes.last()));
-    }
+    const QList<QByteArray> wholes = MakeDumps(false);
     ASSERT_FALSE(HasFailure());
-    m_sourceAtDump = Dump(m_source);
-    for (const DumpForm &form : kDumpForms) {
-        const QByteArray whole = wholes.at(&form - kDumpForms);
-        const QByteArray cut = CutAtAStatementsEnd(whole);
-        for (const QString &target : {m_source, m_other}) {
-            // A row added since the dump was made.
-            Sql(QStringLiteral("INSERT INTO DeviceTable (MacAddress) VALUES ('00A0B1C2D3E5')"), target);
-            // Into the other database, what would restore the source leaves
-            // out the other's own table.
-            const auto into = [&](RestoreOutcome outcome) {
-                return target == m_other && outcome == RestoreOutcome::Restored ? RestoreOutcome::Undone : outcome;
-            };
-            CheckRestore(m_files.filePath(QLatin1String(form.file)), whole, target, into(form.whole), form);
-            CheckRestore(m_files.filePath(QStringLiteral("cut-") + QLatin1String(form.file)), cut, target,
-                         into(form.cut), form);
-        }
-    }
+    RestoreEveryForm(wholes, false);
+}
+
+// The same dumps cut on a statement's end at about 60 %, as a transfer that
+// stopped leaves them: a dump with comment lines is refused for its missing
+// closing line, one without them loads, lacks tables, and the database is
+// put back as it was, the missing tables named; the forms that reach other
+// databases are refused. Nothing changes.
+TEST_F(TablehandDumpFormTest, ADumpCutShortIsNeverCalledRestored)
+{
+    MakeDatabases();
+    ASSERT_FALSE(HasFatalFailure());
+    const QList<QByteArray> cuts = MakeDumps(true);
+    ASSERT_FALSE(HasFailure());
+    RestoreEveryForm(cuts, true);
 }
 
 // Each form with a line of another database's put at its second line, among
