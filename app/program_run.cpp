@@ -4,7 +4,6 @@
 #include "app/core/airwarden_app.h"
 #include "app/core/main_frame.h"
 #include "app/core/program_end.h"
-#include "app/core/termination_signals.h"
 #include "app/core/view_registry.h"
 #include "app/groups/groups_area.h"
 #include "app/inventory/inventory_area.h"
@@ -13,6 +12,7 @@
 #include "app/topology/tool_tab_sdi_view.h"
 #include "common/controls/window_look.h"
 #include "common/controls/modal_seam.h"
+#include "platform/termination_signals.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

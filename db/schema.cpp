@@ -4,6 +4,7 @@
 #include "platform/ado_recordset.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace {
 
@@ -107,6 +108,20 @@ QString SchemaScript(const char *resource)
         throw CADOException(QStringLiteral("The database schema %1 is missing from the program.")
                                 .arg(QLatin1String(resource)));
     return QString::fromUtf8(file.readAll());
+}
+
+QStringList ServerSchemaTables()
+{
+    static const QRegularExpression create(
+        QStringLiteral("^CREATE\\s+TABLE\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?`?([^`\\s(]+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList tables;
+    for (const QString &statement : SplitSqlScript(SchemaScript(kServerSchemaResource))) {
+        const QRegularExpressionMatch match = create.match(statement);
+        if (match.hasMatch())
+            tables << match.captured(1);
+    }
+    return tables;
 }
 
 bool EnsureEmbeddedSchema(CADODatabase &db)

@@ -27,6 +27,10 @@ bool EnsureEmbeddedSchema(CADODatabase &db);
 // resource is missing.
 QString SchemaScript(const char *resource);
 
+// The names of the tables the server script creates, in its order: what a
+// server database of the suite holds.
+QStringList ServerSchemaTables();
+
 // The statements of an SQL script: split at each semicolon that stands outside
 // quotes and comments, comments removed, empty statements left out.
 QStringList SplitSqlScript(const QString &script);

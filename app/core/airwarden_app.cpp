@@ -8,6 +8,7 @@
 #include "app/core/view_switcher.h"
 #include "common/controls/modal_seam.h"
 #include "common/nv_exception.h"
+#include "common/process_ending.h"
 #include "common/snmp/snmp_session.h"
 #include "db/schema.h"
 #include "platform/ado_database.h"
@@ -139,6 +140,8 @@ bool CAirwardenApp::InitInstance()
 
     WriteLogFile(QLatin1String(kSystem), QStringLiteral("LoadParam"));
     LoadParam();
+    if (StartUpCut())
+        return false;
     WriteLogFile(QLatin1String(kSystem), QStringLiteral("Init database"));
     if (!OpenDatabase())
         return false;
@@ -150,16 +153,22 @@ bool CAirwardenApp::InitInstance()
     if (!StartSnmp())
         return false;
     WriteLogFile(QLatin1String(kSystem), QStringLiteral("Ready logIn"));
-    if (!LogIn())
+    if (!LogIn()) {
+        StartUpCut();
+        return false;
+    }
+    if (StartUpCut())
         return false;
 
     WriteLogFile(QLatin1String(kLogIn), QStringLiteral("Login Success"));
     AppLog(QLatin1String(kLogIn), QStringLiteral("Load Module"));
     WriteLogFile(QLatin1String(kLogIn), QStringLiteral("Load Module"));
     LoadPlugins();
+    if (StartUpCut())
+        return false;
     WriteLogFile(QLatin1String(kLogIn), QStringLiteral("Load config templates"));
     LoadTemplateLibrary();
-    if (!CreateMainFrame())
+    if (StartUpCut() || !CreateMainFrame() || StartUpCut())
         return false;
     // The template view's windows carry the templates' schedule timers: they
     // are made now, hidden, so that a schedule runs without the view having
@@ -167,6 +176,15 @@ bool CAirwardenApp::InitInstance()
     if (m_templateLibrary)
         m_frame->Views()->Prepare(QStringLiteral("CConfigView"));
     m_frame->showMaximized();
+    return true;
+}
+
+bool CAirwardenApp::StartUpCut()
+{
+    if (m_startUpCut || !ProcessEnding::HasBegun())
+        return m_startUpCut;
+    m_startUpCut = true;
+    WriteLogFile(QLatin1String(kSystem), QStringLiteral("Start-up ended by a termination signal"));
     return true;
 }
 
@@ -424,7 +442,10 @@ int CAirwardenApp::ExitInstance()
     // A program that stopped at the instance test owns none of the files.
     if (m_instanceLock) {
         // The last line of the log, after what the action log could not store.
-        if (!m_log.AppLog(QLatin1String(kSystem), QStringLiteral("System close")))
+        // A start-up a signal cut writes nothing more to the database: it
+        // may hold only part of a load (the log-in's warning of set-aside
+        // tables was open).
+        if (!m_startUpCut && !m_log.AppLog(QLatin1String(kSystem), QStringLiteral("System close")))
             WriteLogFile(QLatin1String(kSystem), QStringLiteral("The action log could not store \"System close\""));
         WriteLogFile(QLatin1String(kSystem), QStringLiteral("System close"));
         QFile::remove(QDir(AppPaths::DataFile(QLatin1String(kPluginFolder)))

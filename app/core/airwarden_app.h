@@ -32,7 +32,10 @@ public:
     CAirwardenApp(const CAirwardenApp &) = delete;
     CAirwardenApp &operator=(const CAirwardenApp &) = delete;
 
-    // Start-up; false ends the program (ExitInstance still runs).
+    // Start-up; false ends the program (ExitInstance still runs). A
+    // termination signal that came while a start-up question was open (the
+    // log-in, a warning) ends start-up at the step it came in: the program
+    // neither logs in, nor loads its modules, nor writes the action log.
     bool InitInstance();
     // Shut-down; undoes whatever start-up got to. Returns the exit code.
     int ExitInstance();
@@ -85,6 +88,8 @@ private:
     bool OpenDatabase();
     bool StartSnmp();
     bool LogIn();
+    // Whether a termination signal has come: start-up ends here (logged).
+    bool StartUpCut();
     void LoadPlugins();
     void LoadTemplateLibrary();
     void CreateDocument();
@@ -108,6 +113,7 @@ private:
     void *m_templateLibrary = nullptr;
     bool m_languageLoaded = false;
     bool m_snmpStarted = false;
+    bool m_startUpCut = false;
     bool m_deviceJobsLeftRunning = false;
     std::unique_ptr<QLockFile> m_instanceLock;
     std::unique_ptr<CAirwardenDoc> m_document;

@@ -8,6 +8,8 @@
 #include <QMutex>
 #include <QPointer>
 
+#include <cstdio>
+
 namespace ModalSeam {
 namespace {
 
@@ -76,6 +78,34 @@ int Exec(QDialog *dialog)
         return responder(request);
     }
     return dialog->exec();
+}
+
+int AnswerWhileEnding(const Request &request)
+{
+    if (request.dialog)
+        return int(QDialog::Rejected);
+    fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName().toLower()), qPrintable(request.text));
+    for (const QMessageBox::StandardButton button : {QMessageBox::No, QMessageBox::Cancel, QMessageBox::Ok}) {
+        if (request.buttons & button)
+            return int(button);
+    }
+    for (int button = QMessageBox::FirstButton; button <= QMessageBox::LastButton; button <<= 1) {
+        if (request.buttons & button)
+            return button;
+    }
+    return int(QMessageBox::NoButton);
+}
+
+void CancelTopWindow()
+{
+    if (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    }
 }
 
 } // namespace ModalSeam

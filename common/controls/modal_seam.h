@@ -48,6 +48,16 @@ AWCONTROLS_EXPORT QMessageBox::StandardButton Message(
 // Runs `dialog` modally (QDialog::exec) or asks the responder; returns its result.
 AWCONTROLS_EXPORT int Exec(QDialog *dialog);
 
+// The responder of a program that is ending (a termination signal): every
+// message box is answered without being shown, with the choice that changes
+// nothing (No, else Cancel, else OK), its text written to standard error
+// after the program's name; every dialog is cancelled.
+AWCONTROLS_EXPORT int AnswerWhileEnding(const Request &request);
+// Cancels the menu and the modal window on top (a dialog is rejected, a
+// message box closed): each keeps an event loop of its own, and its caller
+// goes on to its end. An ending program calls it until none is left.
+AWCONTROLS_EXPORT void CancelTopWindow();
+
 // Short forms.
 inline void Information(QWidget *parent, const QString &text)
 {

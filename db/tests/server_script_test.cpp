@@ -62,6 +62,21 @@ TEST_F(ServerScriptTest, LoadingAgainRebuildsTheTablesWithTheirFirstRows)
     EXPECT_EQ(RowCount(db, QStringLiteral("EventTable")), SeedEvents().size());
 }
 
+// The tables the built-in script names are those a loaded database holds,
+// each once (the set-up tool checks a restored database against them).
+TEST_F(ServerScriptTest, TheScriptsTablesAreThoseTheDatabaseHolds)
+{
+    Load();
+    CADODatabase db;
+    db.Open(m_peer.ConnectionText(m_database));
+    QStringList held = TableNames(db);
+    QStringList named = ServerSchemaTables();
+    EXPECT_EQ(named.size(), ExpectedTables().size());
+    held.sort();
+    named.sort();
+    EXPECT_EQ(named, held);
+}
+
 // The server's schema belongs to the set-up tool; the program's first-start
 // creation leaves a server database alone.
 TEST_F(ServerScriptTest, EmbeddedCreationLeavesAServerDatabaseAlone)

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -120,11 +121,11 @@ public:
                                                           .arg(QLatin1String(kKeptTablePrefix)))),
                                       false)));
     }
-    // Fails unless the load made a table.
-    QString CheckLoaded() const
+    // The names of the tables that are not set aside, one a row, in
+    // hexadecimal (a name may hold any character).
+    QString PresentTables() const
     {
-        return Block(QStringLiteral("IF NOT EXISTS (SELECT 1 %1) THEN %2 END IF;")
-                         .arg(Tables(false), Refuse(kToolsNothingLoadedText)));
+        return QStringLiteral("SELECT HEX(TABLE_NAME) %1").arg(Tables(false));
     }
     QString DropSetAside() const
     {
@@ -147,20 +148,21 @@ public:
         return Block(QStringLiteral("IF EXISTS (SELECT 1 %1) OR (%2) <> '%3' THEN %4 END IF;")
                          .arg(Tables(true), Digest(false), digest, Refuse(kToolsNotBackText)));
     }
-    // The probe's one row: tables and views, kept tables, and the digests of
-    // the other tables' names and of the kept tables' own names.
+    // The probe's one row: tables and views, kept tables, the digests of
+    // the other tables' names and of the kept tables' own names, and the
+    // other tables' names ("x" and their hexadecimal, parted by zeros).
     QString Probe() const
     {
         return QStringLiteral("SET SESSION group_concat_max_len = 16777216; "
                               "SELECT (SELECT COUNT(*) FROM information_schema.TABLES WHERE BINARY TABLE_SCHEMA = '%1'), "
-                              "(SELECT COUNT(*) %2), (%3), (%4)")
-            .arg(m_database, Tables(true), Digest(false), Digest(true));
+                              "(SELECT COUNT(*) %2), (%3), (%4), (SELECT CONCAT('x', HEX(COALESCE(GROUP_CONCAT("
+                              "TABLE_NAME ORDER BY BINARY TABLE_NAME SEPARATOR '\\0'), ''))) %5)")
+            .arg(m_database, Tables(true), Digest(false), Digest(true), Tables(false));
     }
 
 private:
     static constexpr char kToolsLeftOverText[] =
         "The database holds tables set aside by an unfinished run (named ~kept~...): put them back first.";
-    static constexpr char kToolsNothingLoadedText[] = "The file made no table in the database.";
     static constexpr char kToolsNotBackText[] =
         "The tables of the database are not those it held before the run.";
 
@@ -231,7 +233,7 @@ std::optional<DatabaseProbe> ParseProbe(const QByteArray &output)
 {
     static const QRegularExpression digest(QStringLiteral("^[0-9a-f]{32}$"));
     const QList<QByteArray> fields = output.trimmed().split('\t');
-    if (fields.size() != 4)
+    if (fields.size() != 5 || !fields.at(4).startsWith('x'))
         return std::nullopt;
     DatabaseProbe probe;
     bool tablesOk = false, keptOk = false;
@@ -242,19 +244,50 @@ std::optional<DatabaseProbe> ParseProbe(const QByteArray &output)
     if (!tablesOk || !keptOk || !digest.match(probe.tablesDigest).hasMatch()
         || !digest.match(probe.keptDigest).hasMatch())
         return std::nullopt;
+    for (const QByteArray &name : QByteArray::fromHex(fields.at(4).mid(1)).split('\0'))
+        if (!name.isEmpty())
+            probe.tableNames << QString::fromUtf8(name);
     return probe;
 }
 
+QString MissingTablesProblem(const QString &file, const QStringList &required, const QByteArray &output)
+{
+    QSet<QString> present;
+    for (const QByteArray &line : output.split('\n'))
+        if (!line.trimmed().isEmpty())
+            present.insert(QString::fromUtf8(QByteArray::fromHex(line.trimmed())));
+    if (present.isEmpty())
+        return QStringLiteral("The file %1 made no table in the database.").arg(file);
+    QStringList missing;
+    for (const QString &table : required)
+        if (!present.contains(table) && !missing.contains(table))
+            missing << table;
+    if (missing.isEmpty())
+        return QString();
+    return QStringLiteral("The file %1 did not make %2 table(s) the database must hold: %3.")
+        .arg(file)
+        .arg(missing.size())
+        .arg(missing.join(QStringLiteral(", ")));
+}
+
 ReplaceSteps ReplaceDatabaseSteps(const ClientToolPaths &tools, const QString &database, const QString &file,
-                                  const QString &tablesDigest)
+                                  const QString &tablesDigest, const QStringList &requiredTables)
 {
     const ReplaceSql sql(database);
     ReplaceSteps run;
+    ToolStep check{tools.client,
+                   {QStringLiteral("-N"), QStringLiteral("-B"), QStringLiteral("-e"), sql.PresentTables()},
+                   {},
+                   {},
+                   true};
+    check.judge = [file, requiredTables](const QByteArray &output) {
+        return MissingTablesProblem(file, requiredTables, output);
+    };
     run.steps = {
         {tools.client, {QStringLiteral("-e"), CreateDatabaseStatement(database)}, {}, {}},
         ToolsBlockStep(tools, sql.SetAside()),
         {tools.client, {database}, file, {}, true},
-        ToolsBlockStep(tools, sql.CheckLoaded(), true),
+        check,
         ToolsBlockStep(tools, sql.DropSetAside()),
     };
     // "Put back as it was" holds only once the tables are seen back.
@@ -326,6 +359,7 @@ bool CToolRun::Start(const ServerAccount &account, const QList<ToolStep> &steps,
     m_undoErrorText.clear();
     m_undoOutcome = UndoOutcome::NotRun;
     m_output.clear();
+    m_judged = false;
     if (!WriteOptionFile(account)) {
         m_privateDir.reset();
         return false;
@@ -379,8 +413,15 @@ void CToolRun::OnStepError(QProcess::ProcessError error)
 
 void CToolRun::OnStepFinished(int exitCode, QProcess::ExitStatus status)
 {
-    const bool ok = status == QProcess::NormalExit && exitCode == 0;
-    if (!ok) {
+    bool ok = status == QProcess::NormalExit && exitCode == 0;
+    if (ok && m_steps.at(m_current).judge) {
+        const QString fault = m_steps.at(m_current).judge(m_process->readAllStandardOutput());
+        if (!fault.isEmpty()) {
+            ok = false;
+            m_errorText = fault;
+            m_judged = !m_undoing;
+        }
+    } else if (!ok) {
         const QString errors = QString::fromLocal8Bit(m_process->readAllStandardError()).trimmed();
         // The client repeats a failing statement before its error line; the
         // error lines say what went wrong.
@@ -444,6 +485,20 @@ void CToolRun::StepFailed()
     m_steps = std::exchange(m_undo, {});
     m_current = 0;
     StartStep();
+}
+
+void CToolRun::Stop(const QString &why)
+{
+    if (!m_process)
+        return;
+    m_process->disconnect(this);
+    m_process->kill();
+    m_process->waitForFinished();
+    m_process->deleteLater();
+    m_process = nullptr;
+    m_errorText = why;
+    m_undoing = false;
+    Finish(false);
 }
 
 void CToolRun::Finish(bool succeeded)

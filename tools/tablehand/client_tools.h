@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -49,14 +50,16 @@ QString DumpFileProblem(const QString &path);
 QString CreateDatabaseStatement(const QString &database);
 // What the server says of a database before a run replaces its tables: how
 // many tables and views it holds, how many of them are kept tables of a run
-// that did not end, and digests of the names of its other tables and of the
-// kept tables' own names, which a put-back is checked against.
+// that did not end, digests of the names of its other tables and of the
+// kept tables' own names, which a put-back is checked against, and the
+// names of its other tables (not views), which a restore must give back.
 struct DatabaseProbe
 {
     int tables = 0;
     int keptTables = 0;
     QString tablesDigest;
     QString keptDigest;
+    QStringList tableNames;
 };
 // The client statements (-N -B) whose output ParseProbe reads; a database
 // that does not exist gives no tables.
@@ -65,7 +68,10 @@ std::optional<DatabaseProbe> ParseProbe(const QByteArray &output);
 
 // One program run of a tool run: its arguments (after the option file), and
 // the files its standard input and output are connected to (empty: none).
-// When a step marked undoOnFailure fails, the run's undo steps run.
+// When a step marked undoOnFailure fails, the run's undo steps run. A step
+// with a judge fails, though its program succeeded, when the judge finds
+// fault with what the program wrote to its standard output (the judge's
+// text says why).
 struct ToolStep
 {
     QString program;
@@ -73,25 +79,33 @@ struct ToolStep
     QString inputFile;
     QString outputFile;
     bool undoOnFailure = false;
+    std::function<QString(const QByteArray &output)> judge = {};
 };
 
 // Replaces what a database holds by what an SQL file makes (the creation
-// script, a dump), so that a file that does not load loses nothing: the
-// database is made when it is not there (which also proves the account may
-// make it), its tables are renamed aside in one atomic step, the file is
-// loaded, and only when the database then holds a table of the file's are
-// the set-aside tables dropped (they wait under their names with
-// kKeptTablePrefix in front). A load that fails, or that made no table, is
-// undone: what it made is dropped, the set-aside tables get their names
-// back, and the undo holds only when the database's tables are then those
-// whose names gave `tablesDigest` (the probe's) and none is kept aside.
+// script, a dump), so that a file that does not load, or loads only in part,
+// loses nothing: the database is made when it is not there (which also
+// proves the account may make it), its tables are renamed aside in one
+// atomic step, the file is loaded, and only when the database then holds
+// every table of `requiredTables` (the suite's schema, and for a restore the
+// tables the database held) are the set-aside tables dropped (they wait
+// under their names with kKeptTablePrefix in front). A load that fails, or
+// after which a required table is missing (a file cut short, or of another
+// database), is undone: what it made is dropped, the set-aside tables get
+// their names back, and the undo holds only when the database's tables are
+// then those whose names gave `tablesDigest` (the probe's) and none is kept
+// aside. The failing check's text names the missing tables.
 struct ReplaceSteps
 {
     QList<ToolStep> steps;
     QList<ToolStep> undo;
 };
 ReplaceSteps ReplaceDatabaseSteps(const ClientToolPaths &tools, const QString &database, const QString &file,
-                                  const QString &tablesDigest);
+                                  const QString &tablesDigest, const QStringList &requiredTables);
+// The text of a replace run's check: why the database does not hold every
+// table of `required` after loading `file`, given the check's output (the
+// names the database holds, one a line, in hexadecimal); empty when it does.
+QString MissingTablesProblem(const QString &file, const QStringList &required, const QByteArray &output);
 // Puts back the kept tables a run that did not end left in the database:
 // the tables under the real names (what that run loaded) are dropped, the
 // kept ones get their names back, and the run holds only when the tables
@@ -131,6 +145,12 @@ public:
     // What the last step that ran without an output file wrote to its
     // standard output.
     QByteArray Output() const { return m_output; }
+    // Whether the last run failed because a step's judge found fault with
+    // its output (ErrorText is then the judge's text).
+    bool Judged() const { return m_judged; }
+    // Ends a run at once: its program is killed and no further step or undo
+    // step runs; the option file goes. finished(false) follows.
+    void Stop(const QString &why);
     // The option file of the current run (empty when none is on disk).
     QString OptionFilePath() const;
 
@@ -160,4 +180,5 @@ private:
     QString m_undoErrorText;
     UndoOutcome m_undoOutcome = UndoOutcome::NotRun;
     QByteArray m_output;
+    bool m_judged = false;
 };

@@ -41,7 +41,7 @@ void CTablehandLoginDlg::accept()
 {
     const LoginResult result = CheckLogin(m_database, m_userEdit->text(), m_passwordEdit->text(), m_adminPassword);
     const auto refuse = [this](const QString &text) {
-        ModalSeam::Message(this, ModalSeam::Icon::Information, text, QMessageBox::Ok,
+        ModalSeam::Message(this, ModalSeam::Icon::Warning, text, QMessageBox::Ok,
                            QLatin1String(TablehandText::kProgramTitle));
     };
     switch (result.outcome) {

@@ -2,6 +2,7 @@
 
 #include "common/controls/modal_seam.h"
 #include "common/ipv4_address.h"
+#include "db/schema.h"
 #include "platform/app_paths.h"
 #include "platform/main_instance.h"
 #include "tools/tablehand/data_source.h"
@@ -81,8 +82,22 @@ CMaintenanceDlg::~CMaintenanceDlg()
 // A run is not left behind half-way: the window closes once it has ended.
 void CMaintenanceDlg::reject()
 {
-    if (!IsBusy())
+    if (!IsBusy() || m_ending)
         QDialog::reject();
+}
+
+void CMaintenanceDlg::EndNow()
+{
+    m_ending = true;
+    if (m_scan) {
+        m_scan->disconnect(this);
+        m_scan->wait();
+        delete m_scan;
+        m_scan = nullptr;
+        SetBusy(false);
+    }
+    m_run.Stop(QStringLiteral("Stopped by a termination signal."));
+    QDialog::reject();
 }
 
 void CMaintenanceDlg::BuildWindow()
@@ -174,10 +189,19 @@ bool CMaintenanceDlg::IsBusy() const
     return m_run.IsRunning() || m_scan != nullptr;
 }
 
-void CMaintenanceDlg::Tell(const QString &text)
+void CMaintenanceDlg::Tell(const QString &text, ModalSeam::Icon icon)
 {
-    ModalSeam::Message(nullptr, ModalSeam::Icon::Question, text, QMessageBox::Ok,
-                       MaintenanceTr(MaintenanceText::kTitle));
+    ModalSeam::Message(nullptr, icon, text, QMessageBox::Ok, MaintenanceTr(MaintenanceText::kTitle));
+}
+
+void CMaintenanceDlg::TellDone(const QString &text)
+{
+    Tell(text, ModalSeam::Icon::Information);
+}
+
+void CMaintenanceDlg::TellFailure(const QString &text)
+{
+    Tell(text, ModalSeam::Icon::Warning);
 }
 
 ServerAccount CMaintenanceDlg::Account() const
@@ -208,16 +232,16 @@ bool CMaintenanceDlg::TakeFields()
 {
     const QString database = m_databaseEdit->text();
     if (database.isEmpty()) {
-        Tell(MaintenanceTr(MaintenanceText::kNoDatabaseName));
+        TellFailure(MaintenanceTr(MaintenanceText::kNoDatabaseName));
         return false;
     }
     const QString problem = FieldsProblem(database);
     if (!problem.isEmpty()) {
-        Tell(problem);
+        TellFailure(problem);
         return false;
     }
     if (!m_tools) {
-        ModalSeam::Message(this, ModalSeam::Icon::Information, MaintenanceTr(MaintenanceText::kNoTools));
+        ModalSeam::Message(this, ModalSeam::Icon::Warning, MaintenanceTr(MaintenanceText::kNoTools));
         return false;
     }
     return true;
@@ -249,7 +273,7 @@ void CMaintenanceDlg::OnUpdate()
     const QString script = ScriptPath();
     if (!QFileInfo(script).isReadable()) {
         m_statusLabel->setText(QStringLiteral("The creation script %1 cannot be read.").arg(script));
-        Tell(MaintenanceTr(MaintenanceText::kCreateFailure).arg(database));
+        TellFailure(MaintenanceTr(MaintenanceText::kCreateFailure).arg(database));
         return;
     }
     StartProbe(ProbeFor::Update, database);
@@ -272,7 +296,7 @@ void CMaintenanceDlg::OnRestore()
     // A file that cannot be a dump is refused before anything is asked.
     const QString problem = DumpFileProblem(source);
     if (!problem.isEmpty()) {
-        Tell(problem);
+        TellFailure(problem);
         return;
     }
     StartScan(source);
@@ -286,13 +310,14 @@ void CMaintenanceDlg::StartScan(const QString &source)
     m_runDatabase = m_databaseEdit->text();
     m_statusLabel->setText(QStringLiteral("Reading %1 ...").arg(source));
     auto problem = std::make_shared<QString>();
-    m_scan = QThread::create([source, problem] {
+    const QString database = m_runDatabase;
+    m_scan = QThread::create([source, database, problem] {
         QFile file(source);
         if (!file.open(QIODevice::ReadOnly)) {
             *problem = QStringLiteral("The restore file %1 is empty or cannot be read.").arg(source);
             return;
         }
-        *problem = DumpReachProblem(source, ScanDump(&file));
+        *problem = DumpReachProblem(source, ScanDump(&file, database));
     });
     connect(m_scan, &QThread::finished, this, [this, problem] {
         m_scan->deleteLater();
@@ -309,7 +334,7 @@ void CMaintenanceDlg::OnScanFinished(const QString &problem)
     m_statusLabel->clear();
     if (!problem.isEmpty()) {
         m_statusLabel->setText(problem);
-        Tell(problem);
+        TellFailure(problem);
         emit commandFinished();
         return;
     }
@@ -329,6 +354,8 @@ void CMaintenanceDlg::StartProbe(ProbeFor purpose, const QString &database)
 void CMaintenanceDlg::StartRun(Command command, const QString &database, const QList<ToolStep> &steps,
                                const QList<ToolStep> &undo)
 {
+    if (m_ending)
+        return;
     m_command = command;
     m_runDatabase = database;
     m_statusLabel->clear();
@@ -355,6 +382,10 @@ void CMaintenanceDlg::OnRunFinished(bool succeeded)
 {
     if (m_busy)
         SetBusy(false);
+    if (m_ending) {
+        m_command = Command::None;
+        return;
+    }
     m_statusLabel->setText(succeeded ? QString() : FailureText());
     const Command command = std::exchange(m_command, Command::None);
     switch (command) {
@@ -366,7 +397,10 @@ void CMaintenanceDlg::OnRunFinished(bool succeeded)
         FinishUpdate(succeeded);
         break;
     case Command::Backup:
-        Tell(MaintenanceTr(succeeded ? MaintenanceText::kBackupSuccess : MaintenanceText::kBackupFailure));
+        if (succeeded)
+            TellDone(MaintenanceTr(MaintenanceText::kBackupSuccess));
+        else
+            TellFailure(MaintenanceTr(MaintenanceText::kBackupFailure));
         break;
     case Command::Restore:
         FinishRestore(succeeded);
@@ -399,14 +433,18 @@ bool CMaintenanceDlg::AfterProbe(bool succeeded)
         // A database without tables has nothing to lose: no question.
         if (probe->tables > 0 && !AskReplace())
             return false;
-        const ReplaceSteps run = ReplaceDatabaseSteps(*m_tools, m_runDatabase, ScriptPath(), probe->tablesDigest);
+        const ReplaceSteps run =
+            ReplaceDatabaseSteps(*m_tools, m_runDatabase, ScriptPath(), probe->tablesDigest, ServerSchemaTables());
         StartRun(Command::Update, m_runDatabase, run.steps, run.undo);
         return true;
     }
     case ProbeFor::Restore: {
         if (!AskReplace())
             return false;
-        const ReplaceSteps run = ReplaceDatabaseSteps(*m_tools, m_runDatabase, m_restoreSource, probe->tablesDigest);
+        // A restore gives back every table of the suite's and every table the
+        // database holds now, or it is undone.
+        const ReplaceSteps run = ReplaceDatabaseSteps(*m_tools, m_runDatabase, m_restoreSource, probe->tablesDigest,
+                                                      ServerSchemaTables() + probe->tableNames);
         StartRun(Command::Restore, m_runDatabase, run.steps, run.undo);
         return true;
     }
@@ -423,10 +461,10 @@ void CMaintenanceDlg::ProbeFailed(const QString &why)
     case ProbeFor::Start:
         break;
     case ProbeFor::Update:
-        Tell(MaintenanceTr(MaintenanceText::kCreateFailure).arg(m_runDatabase));
+        TellFailure(MaintenanceTr(MaintenanceText::kCreateFailure).arg(m_runDatabase));
         break;
     case ProbeFor::Restore:
-        Tell(MaintenanceTr(MaintenanceText::kRestoreFailure));
+        TellFailure(MaintenanceTr(MaintenanceText::kRestoreFailure));
         break;
     }
 }
@@ -439,7 +477,8 @@ bool CMaintenanceDlg::OfferPutBack(const DatabaseProbe &probe)
     const QString question = MaintenanceTr(MaintenanceText::kKeptQuestion).arg(m_runDatabase).arg(probe.keptTables);
     if (ModalSeam::Message(nullptr, ModalSeam::Icon::Question, question, QMessageBox::Yes | QMessageBox::No,
                            MaintenanceTr(MaintenanceText::kTitle))
-        != QMessageBox::Yes) {
+            != QMessageBox::Yes
+        || m_ending) {
         m_statusLabel->setText(MaintenanceTr(MaintenanceText::kKeptDeclined).arg(m_runDatabase));
         return false;
     }
@@ -476,16 +515,16 @@ QString CMaintenanceDlg::KeptTablesText() const
 void CMaintenanceDlg::FinishUpdate(bool succeeded)
 {
     if (!succeeded) {
-        Tell(MaintenanceTr(MaintenanceText::kCreateFailure).arg(m_runDatabase));
-        TellKeptTables();
+        TellFailure(MaintenanceTr(MaintenanceText::kCreateFailure).arg(m_runDatabase));
+        TellWhyUndone();
         return;
     }
-    Tell(MaintenanceTr(MaintenanceText::kCreateSuccess).arg(m_runDatabase));
+    TellDone(MaintenanceTr(MaintenanceText::kCreateSuccess).arg(m_runDatabase));
     const ServerAccount account = Account();
     const QString problem = WriteDataSource({account.server, account.user, account.password, m_runDatabase});
     if (!problem.isEmpty()) {
         m_statusLabel->setText(problem);
-        Tell(problem);
+        TellFailure(problem);
         return;
     }
     m_registeredDatabase = m_runDatabase;
@@ -494,29 +533,37 @@ void CMaintenanceDlg::FinishUpdate(bool succeeded)
 void CMaintenanceDlg::FinishRestore(bool succeeded)
 {
     if (!succeeded) {
-        Tell(MaintenanceTr(MaintenanceText::kRestoreFailure));
-        TellKeptTables();
+        TellFailure(MaintenanceTr(MaintenanceText::kRestoreFailure));
+        TellWhyUndone();
     } else if (m_mainProgramRuns && m_mainProgramRuns()) {
-        Tell(MaintenanceTr(MaintenanceText::kRestoreSuccessRestart));
+        TellDone(MaintenanceTr(MaintenanceText::kRestoreSuccessRestart));
     } else {
-        Tell(MaintenanceTr(MaintenanceText::kRestoreSuccess));
+        TellDone(MaintenanceTr(MaintenanceText::kRestoreSuccess));
     }
 }
 
 void CMaintenanceDlg::FinishPutBack(bool succeeded)
 {
     if (succeeded)
-        Tell(MaintenanceTr(MaintenanceText::kPutBackDone).arg(m_runDatabase));
+        TellDone(MaintenanceTr(MaintenanceText::kPutBackDone).arg(m_runDatabase));
     else
-        Tell(MaintenanceTr(MaintenanceText::kPutBackFailed).arg(m_runDatabase, m_run.ErrorText()));
+        TellFailure(MaintenanceTr(MaintenanceText::kPutBackFailed).arg(m_runDatabase, m_run.ErrorText()));
 }
 
-// Tables a failed run could not put back are the user's data: where they
-// are is said in a box of its own, not only on the status line.
-void CMaintenanceDlg::TellKeptTables()
+// What a failed replace did is the user's to know in a box of its own, not
+// only on the status line: a file that loaded but left tables out (which
+// ones, and that the database was put back), and tables a failed run could
+// not put back (where they are).
+void CMaintenanceDlg::TellWhyUndone()
 {
+    if (m_run.Judged()) {
+        QString text = m_run.ErrorText();
+        if (m_run.Undo() == CToolRun::UndoOutcome::Done)
+            text += QLatin1Char('\n') + MaintenanceTr(MaintenanceText::kPutBackAsItWas);
+        TellFailure(text);
+    }
     if (m_run.Undo() == CToolRun::UndoOutcome::Failed)
-        Tell(KeptTablesText());
+        TellFailure(KeptTablesText());
 }
 
 void CMaintenanceDlg::OnBrowseBackup()

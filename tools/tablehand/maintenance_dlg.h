@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/controls/modal_seam.h"
 #include "tools/tablehand/client_tools.h"
 
 #include <QDialog>
@@ -60,6 +61,11 @@ public:
     void OnBrowseRestore();
     void OnAbout();
     void reject() override;
+    // A termination signal: the window closes now. A scan of a restore file
+    // is waited for (it only reads); a run's tool is stopped where it is,
+    // and tables a replace had set aside stay kept under their set-aside
+    // names, offered back at the next start. Nothing more is said.
+    void EndNow();
     // Asks the server whether the registered database holds tables a run
     // that did not end set aside, and offers to put them back (Tablehand's
     // start, after the log-in). Nothing is said when there are none or the
@@ -108,9 +114,13 @@ private:
     void FinishUpdate(bool succeeded);
     void FinishRestore(bool succeeded);
     void FinishPutBack(bool succeeded);
-    void TellKeptTables();
+    void TellWhyUndone();
     void SetBusy(bool busy);
-    void Tell(const QString &text);
+    // Every box has the window's title: a success carries the information
+    // icon, a failure the warning icon (the questions, the question mark).
+    void Tell(const QString &text, ModalSeam::Icon icon);
+    void TellDone(const QString &text);
+    void TellFailure(const QString &text);
     ServerAccount Account() const;
 
     QString m_scriptFolder;
@@ -135,4 +145,5 @@ private:
     // The restore file's scan, on a thread of its own (a dump may be large).
     QThread *m_scan = nullptr;
     bool m_busy = false;
+    bool m_ending = false;
 };

@@ -6,6 +6,7 @@
 #include "platform/ado_database.h"
 #include "platform/app_paths.h"
 #include "platform/profile.h"
+#include "platform/termination_signals.h"
 #include "tools/tablehand/data_source.h"
 #include "tools/tablehand/login_dlg.h"
 #include "tools/tablehand/maintenance_dlg.h"
@@ -17,17 +18,66 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QSpacerItem>
+#include <QTimer>
+
+#include <cstdio>
 
 namespace {
 
 // The main program's file, beside Tablehand in an installation.
 constexpr char kTablehandMainProgram[] = "airwarden";
 
+// The start's boxes each say why Tablehand cannot go on.
 void TablehandTell(const QString &text)
 {
-    ModalSeam::Message(nullptr, ModalSeam::Icon::Information, text, QMessageBox::Ok,
+    ModalSeam::Message(nullptr, ModalSeam::Icon::Warning, text, QMessageBox::Ok,
                        QLatin1String(TablehandText::kProgramTitle));
 }
+
+constexpr int kTablehandEndTickMs = 50;
+
+// What a termination signal does to Tablehand: every box from then on is
+// answered without being shown, with the choice that changes nothing; the
+// box or dialog open is cancelled, a tick at a time, until none is left;
+// the maintenance window stops its run and closes. Run then begins no
+// further step. The previous responder is back when the object goes.
+class TablehandEnd : public QObject
+{
+public:
+    explicit TablehandEnd(CTerminationSignals *signalsToEnd)
+    {
+        m_ticker.setInterval(kTablehandEndTickMs);
+        connect(&m_ticker, &QTimer::timeout, this, [] { ModalSeam::CancelTopWindow(); });
+        connect(signalsToEnd, &CTerminationSignals::Received, this, &TablehandEnd::Begin);
+    }
+    ~TablehandEnd() override
+    {
+        if (m_begun)
+            ModalSeam::SetResponder(m_previous);
+    }
+
+    bool HasBegun() const { return m_begun; }
+    void SetWindow(CMaintenanceDlg *window) { m_window = window; }
+
+private:
+    void Begin(int signalNumber)
+    {
+        if (m_begun)
+            return;
+        m_begun = true;
+        fprintf(stderr, "tablehand: signal %d, closing\n", signalNumber);
+        m_previous = ModalSeam::SetResponder(ModalSeam::AnswerWhileEnding);
+        ModalSeam::CancelTopWindow();
+        if (m_window)
+            m_window->EndNow();
+        m_ticker.start();
+    }
+
+    bool m_begun = false;
+    QTimer m_ticker;
+    QPointer<CMaintenanceDlg> m_window;
+    ModalSeam::Responder m_previous;
+};
 
 // Gives each message box of the program room for its title as it shows,
 // before the box fixes its size.
@@ -117,14 +167,22 @@ bool CTablehandApp::Start()
 
 int CTablehandApp::Run()
 {
+    // A termination signal ends Tablehand whatever is open, its start-up
+    // questions too (the log-in, the offer to put set-aside tables back):
+    // nothing further is asked, run or written.
+    CTerminationSignals signalsToEnd;
+    TablehandEnd end(&signalsToEnd);
     if (!Start())
         return 1;
     CTablehandLoginDlg login(m_database.get(), m_adminPassword);
-    if (ModalSeam::Exec(&login) != QDialog::Accepted)
+    if (ModalSeam::Exec(&login) != QDialog::Accepted || end.HasBegun())
         return 0;
     CMaintenanceDlg maintenance(m_scriptFolder);
+    end.SetWindow(&maintenance);
     if (!maintenance.HasTools())
         TablehandTell(QString::fromUtf8(MaintenanceText::kNoTools));
+    if (end.HasBegun())
+        return 0;
     // Tables a restore or update that did not end left aside are offered
     // back as the window opens.
     maintenance.CheckKeptTables();

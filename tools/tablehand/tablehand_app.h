@@ -20,7 +20,9 @@ public:
     // The start's checks in order; false (after its message) when the
     // program ends. On true the connection is open and AdminPassword read.
     bool Start();
-    // The log-in, then the maintenance window; returns the exit code.
+    // The log-in, then the maintenance window; returns the exit code. A
+    // termination signal ends it wherever it is (0): the box or window open
+    // closes with the choice that changes nothing and no further step runs.
     int Run();
 
     CADODatabase *Database() const { return m_database.get(); }

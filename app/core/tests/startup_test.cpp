@@ -30,6 +30,7 @@
 #include <QUdpSocket>
 #include <QTimer>
 
+#include <algorithm>
 #include <csignal>
 
 #include <gtest/gtest.h>
@@ -78,6 +79,38 @@ protected:
     }
 
     QStringList Log() const { return apptest::LogLines(home.FilePath(QStringLiteral("log.txt"))); }
+
+    // A server database of the suite's tables on the peer, opened on `db`,
+    // and the profile's data source naming it (the program uses it when
+    // bEnableMySQL is 1).
+    static void MakeServerDatabase(const QString &dsn, const QString &name, CADODatabase &db)
+    {
+        {
+            CADODatabase server;
+            server.Open(QStringLiteral("dsn=") + dsn);
+            server.Execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(name));
+            server.Execute(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4").arg(name));
+        }
+        db.Open(QStringLiteral("dsn=%1;Database=%2").arg(dsn, name));
+        apptest::LoadServerSchema(db);
+        apptest::WriteOption(QStringLiteral("Database"), QStringLiteral("DataSource"),
+                             QStringLiteral("%1;Database=%2").arg(dsn, name));
+    }
+    static void DropServerDatabase(const QString &dsn, const QString &name)
+    {
+        CADODatabase server;
+        server.Open(QStringLiteral("dsn=") + dsn);
+        server.Execute(QStringLiteral("DROP DATABASE `%1`").arg(name));
+    }
+    // Two tables as a restore by Tablehand that did not finish leaves them:
+    // set aside, and new ones under their names.
+    static void SetTwoTablesAside(CADODatabase &db)
+    {
+        db.Execute(QStringLiteral(
+            "RENAME TABLE DeviceTable TO `~kept~DeviceTable`, bigGroupTable TO `~kept~bigGroupTable`"));
+        db.Execute(QStringLiteral("CREATE TABLE DeviceTable LIKE `~kept~DeviceTable`"));
+        db.Execute(QStringLiteral("CREATE TABLE bigGroupTable LIKE `~kept~bigGroupTable`"));
+    }
     QProcessEnvironment ProgramEnvironment() const { return apptest::ProgramEnvironment(home.Path()); }
 
     awtest::TempHome home;
@@ -536,20 +569,11 @@ TEST_F(StartupTest, KeptTablesOfTheServerDatabaseAreNamedAtLogIn)
 {
     AW_REQUIRE_PEER(dsn, "AW_TEST_MARIADB_DSN");
     const QString name = QStringLiteral("awkept_%1").arg(QCoreApplication::applicationPid());
-    {
-        CADODatabase server;
-        server.Open(QStringLiteral("dsn=") + dsn);
-        server.Execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(name));
-        server.Execute(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4").arg(name));
-    }
     CADODatabase db;
-    db.Open(QStringLiteral("dsn=%1;Database=%2").arg(dsn, name));
-    apptest::LoadServerSchema(db);
+    MakeServerDatabase(dsn, name, db);
     AutoLogin(QStringLiteral("admin"), 0);
     const auto warnings = [&](bool server) {
         apptest::WriteOption(QStringLiteral("Database"), QStringLiteral("bEnableMySQL"), server ? 1 : 0);
-        apptest::WriteOption(QStringLiteral("Database"), QStringLiteral("DataSource"),
-                             QStringLiteral("%1;Database=%2").arg(dsn, name));
         apptest::ModalRecorder modal;
         CAirwardenApp app;
         EXPECT_TRUE(app.InitInstance()) << modal.Messages().join(QLatin1Char('\n')).toStdString();
@@ -558,9 +582,7 @@ TEST_F(StartupTest, KeptTablesOfTheServerDatabaseAreNamedAtLogIn)
     };
     EXPECT_EQ(warnings(true), QStringList());
 
-    db.Execute(QStringLiteral("RENAME TABLE DeviceTable TO `~kept~DeviceTable`, bigGroupTable TO `~kept~bigGroupTable`"));
-    db.Execute(QStringLiteral("CREATE TABLE DeviceTable LIKE `~kept~DeviceTable`"));
-    db.Execute(QStringLiteral("CREATE TABLE bigGroupTable LIKE `~kept~bigGroupTable`"));
+    SetTwoTablesAside(db);
     const QStringList said = warnings(true);
     ASSERT_EQ(said.size(), 1);
     EXPECT_TRUE(said.first().startsWith(QStringLiteral("The database holds 2 table(s) that Tablehand set aside")))
@@ -570,7 +592,68 @@ TEST_F(StartupTest, KeptTablesOfTheServerDatabaseAreNamedAtLogIn)
     EXPECT_EQ(warnings(false), QStringList());
 
     db.Close();
-    CADODatabase server;
-    server.Open(QStringLiteral("dsn=") + dsn);
-    server.Execute(QStringLiteral("DROP DATABASE `%1`").arg(name));
+    DropServerDatabase(dsn, name);
+}
+
+// A termination signal while a start-up question is open (the log-in's
+// warning of set-aside tables, the warning of secrets that cannot be
+// deciphered) ends the real program there, with status 0: it neither logs
+// in, nor loads its modules, nor writes to the database again (which may
+// hold only part of a load).
+TEST_F(StartupTest, ASignalWhileAStartUpQuestionIsOpenEndsTheProgramThere)
+{
+    AW_REQUIRE_PEER(dsn, "AW_TEST_MARIADB_DSN");
+    const QString name = QStringLiteral("awcut_%1").arg(QCoreApplication::applicationPid());
+    CADODatabase db;
+    MakeServerDatabase(dsn, name, db);
+    SetTwoTablesAside(db);
+    AutoLogin(QStringLiteral("admin"), 0);
+    const struct
+    {
+        const char *what;
+        bool server;      // the program's database is the server's
+        int signal;
+        const char *shown;   // the log line written as the question opens
+    } cases[] = {
+        {"the warning of set-aside tables", true, SIGTERM, "LogIn|The database holds 2 table(s)"},
+        {"the warning of set-aside tables", true, SIGHUP, "LogIn|The database holds 2 table(s)"},
+        {"the warning of secrets that cannot be deciphered", false, SIGINT,
+         "System|Option\\PublicString cannot be deciphered"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.what) + ", signal " + std::to_string(c.signal));
+        apptest::WriteOption(QStringLiteral("Database"), QStringLiteral("bEnableMySQL"), c.server ? 1 : 0);
+        if (!c.server)
+            apptest::WriteOption(QStringLiteral("Option"), QStringLiteral("PublicString"), QStringLiteral("XYZ"));
+        QFile::remove(home.FilePath(QStringLiteral("log.txt")));
+        const QStringList history = apptest::HistoryRows(db);
+        QProcess running;
+        running.setProcessEnvironment(ProgramEnvironment());
+        running.start(QStringLiteral(AW_DIST_DIR "/airwarden"), QStringList());
+        ASSERT_TRUE(running.waitForStarted(10000));
+        const auto shown = [&] {
+            const QStringList lines = Log();
+            return std::any_of(lines.begin(), lines.end(),
+                               [&](const QString &line) { return line.startsWith(QLatin1String(c.shown)); });
+        };
+        ASSERT_TRUE(awtest::PumpUntil(shown, 20000))
+            << Log().join(QLatin1Char('\n')).toStdString() << running.readAllStandardError().toStdString();
+        ASSERT_EQ(::kill(pid_t(running.processId()), c.signal), 0);
+        ASSERT_TRUE(running.waitForFinished(20000));
+        EXPECT_EQ(running.exitStatus(), QProcess::NormalExit) << running.readAllStandardError().toStdString();
+        EXPECT_EQ(running.exitCode(), 0);
+        const QStringList log = Log();
+        EXPECT_TRUE(log.contains(QStringLiteral("System|Start-up ended by a termination signal")))
+            << log.join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("LogIn|Login Success")));
+        EXPECT_FALSE(log.contains(QStringLiteral("LogIn|Load Module")));
+        EXPECT_EQ(log.last(), QStringLiteral("System|System close"));
+        if (c.server) {
+            EXPECT_EQ(apptest::HistoryRows(db), history + QStringList{QStringLiteral("System||System startup")});
+        } else {
+            EXPECT_FALSE(log.contains(QStringLiteral("System|Init database")));
+        }
+    }
+    db.Close();
+    DropServerDatabase(dsn, name);
 }

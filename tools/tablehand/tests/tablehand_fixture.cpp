@@ -1,5 +1,7 @@
 #include "tablehand_fixture.h"
 
+#include "db/schema.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -87,6 +89,11 @@ bool OwnServer::Start(QString *why)
             return false;
         }
     }
+    // A temporary folder of its own: a server removes the temporary tables
+    // it finds in its folder as it starts, those of the run's other servers
+    // too when they share one.
+    const QString temporary = dir.filePath(QStringLiteral("tmp"));
+    QDir().mkpath(temporary);
     m_server = std::make_unique<QProcess>();
     m_server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_server->setStandardOutputFile(QProcess::nullDevice());
@@ -94,6 +101,7 @@ bool OwnServer::Start(QString *why)
                     {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data,
                      QStringLiteral("--socket=") + dir.filePath(QStringLiteral("mysqld.sock")),
                      QStringLiteral("--pid-file=") + dir.filePath(QStringLiteral("mysqld.pid")),
+                     QStringLiteral("--tmpdir=") + temporary,
                      QStringLiteral("--port=3306"), QStringLiteral("--bind-address=") + m_address,
                      QStringLiteral("--user=") + account, QStringLiteral("--skip-log-bin"),
                      QStringLiteral("--skip-name-resolve"), QStringLiteral("--innodb-buffer-pool-size=64M"),
@@ -178,6 +186,7 @@ MessageRecorder::MessageRecorder()
         if (request.dialog)
             return QDialog::Rejected;
         texts << request.text;
+        icons << request.icon;
         if (request.buttons.testFlag(QMessageBox::Yes)) {
             ++questions;
             return answer;
@@ -269,6 +278,23 @@ QByteArray PeerTest::Dump(const QString &database)
         if (!line.startsWith("-- Host:"))
             out += line + '\n';
     return out;
+}
+
+QStringList PeerTest::Tables(const QString &database)
+{
+    return Query(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema='%1' "
+                                "ORDER BY table_name")
+                     .arg(database))
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void PeerTest::LeaveHalfRun(const QString &database)
+{
+    QStringList renames;
+    for (const QString &table : Tables(database))
+        renames << QStringLiteral("`%1` TO `%2%1`").arg(table, QLatin1String(kKeptTablePrefix));
+    Sql(QStringLiteral("RENAME TABLE ") + renames.join(QStringLiteral(", ")), database);
+    Sql(QStringLiteral("CREATE TABLE DeviceTable (ID INT); INSERT INTO DeviceTable VALUES (1)"), database);
 }
 
 } // namespace thtest

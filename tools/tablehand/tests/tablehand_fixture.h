@@ -40,13 +40,14 @@ private:
 };
 
 // Answers every message box and dialog: records the message texts and
-// answers questions with `answer`.
+// their icons, and answers questions with `answer`.
 class MessageRecorder
 {
 public:
     MessageRecorder();
     ~MessageRecorder();
     QStringList texts;
+    QList<ModalSeam::Icon> icons;
     QMessageBox::StandardButton answer = QMessageBox::Yes;
     int questions = 0;
 
@@ -55,8 +56,8 @@ private:
 };
 
 // A MariaDB server of the test's own, made as the run's peer is
-// (scripts/peers/mariadb-ctl): its data folder below `folder`, its socket,
-// and port 3306 on an address of loopback that no other server of the run
+// (scripts/peers/mariadb-ctl): its data and temporary folders below
+// `folder`, its socket, and port 3306 on an address of loopback that no other server of the run
 // uses, so a test may kill it under a run. Stopped when the object goes.
 class OwnServer
 {
@@ -108,6 +109,12 @@ protected:
     // mariadb-dump of the database without the dump's date (the round trip's
     // comparison), with the line naming the database taken out.
     QByteArray Dump(const QString &database);
+    // The names of the database's tables, in order.
+    QStringList Tables(const QString &database);
+    // The tables of `database` as a restore or update that did not end
+    // leaves them: every table set aside, and a part of a load under the
+    // real names.
+    void LeaveHalfRun(const QString &database);
 
     schematest::MariaDbPeer m_peer;
     std::unique_ptr<awtest::TempHome> m_home;

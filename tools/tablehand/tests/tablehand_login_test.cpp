@@ -9,6 +9,7 @@
 #include "platform/app_paths.h"
 #include "platform/profile.h"
 #include "tools/tablehand/login_dlg.h"
+#include "tools/tablehand/maintenance_dlg.h"
 #include "tools/tablehand/tablehand_app.h"
 
 #include <QApplication>
@@ -18,7 +19,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+
+#include <csignal>
 
 namespace thtest {
 namespace {
@@ -68,6 +72,8 @@ protected:
         dialog.findChild<QLineEdit *>(QStringLiteral("userNameEdit"))->setText(name);
         dialog.findChild<QLineEdit *>(QStringLiteral("passwordEdit"))->setText(password);
         dialog.findChild<QPushButton *>(QStringLiteral("okButton"))->click();
+        // Each refusal is a failure: the warning icon.
+        EXPECT_EQ(messages.icons, QList<ModalSeam::Icon>(messages.texts.size(), ModalSeam::Icon::Warning));
         return {dialog.result() == QDialog::Accepted, messages.texts};
     }
 
@@ -188,6 +194,8 @@ protected:
         const bool started = app.Start();
         if (adminPassword)
             *adminPassword = app.AdminPassword();
+        // Each box of the start says why Tablehand cannot go on: the warning icon.
+        EXPECT_EQ(messages.icons, QList<ModalSeam::Icon>(messages.texts.size(), ModalSeam::Icon::Warning));
         return {started, messages.texts};
     }
 };
@@ -274,6 +282,67 @@ TEST_F(TablehandStartTest, AMissingDataSourceEndsTheStartWithTheDriversMessage)
     EXPECT_TRUE(messages.first().contains(QStringLiteral("AWD2MySQL"), Qt::CaseInsensitive)
                 || messages.first().contains(QStringLiteral("data source"), Qt::CaseInsensitive))
         << messages.first().toStdString();
+}
+
+// A termination signal while a start-up question is open ends Tablehand:
+// at the log-in nothing more opens; at the offer to put back the tables a
+// restore that did not finish set aside, the offer closes unanswered, the
+// tables stay as they are and the window closes. The signals' handlers go
+// with the run.
+TEST_F(TablehandStartTest, ATerminationSignalEndsTheStartUpQuestions)
+{
+    const QString database = NewDatabase();
+    Sql(QStringLiteral("CREATE DATABASE `%1`").arg(database));
+    QString errors;
+    ASSERT_EQ(m_peer.Client({database}, schematest::DistServerScript(), &errors), 0) << errors.toStdString();
+    const int tables = Tables(database).size();
+    LeaveHalfRun(database);
+    AddDataSource(database);
+    WriteProfile(StoredSecret(kThAdminPassword));
+    const QByteArray before = Dump(database);
+    const QString offer = QString::fromUtf8(MaintenanceText::kKeptQuestion).arg(database).arg(tables);
+    const struct
+    {
+        const char *what;
+        bool atLogIn;
+    } cases[] = {{"the log-in", true}, {"the offer to put the tables back", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList texts;
+        int windows = 0;
+        // The windows run for real; the signal comes while the question is open.
+        const ModalSeam::Responder previous = ModalSeam::SetResponder([&](const ModalSeam::Request &request) -> int {
+            if (auto *login = qobject_cast<CTablehandLoginDlg *>(request.dialog)) {
+                if (c.atLogIn) {
+                    ::raise(SIGTERM);
+                    return login->exec();
+                }
+                login->findChild<QLineEdit *>(QStringLiteral("userNameEdit"))->setText(QStringLiteral("admin"));
+                login->findChild<QLineEdit *>(QStringLiteral("passwordEdit"))->setText(kThAdminPassword);
+                login->findChild<QPushButton *>(QStringLiteral("okButton"))->click();
+                return login->result();
+            }
+            if (request.dialog) {
+                ++windows;
+                return request.dialog->exec();
+            }
+            texts << request.text;
+            if (request.text != offer)
+                return QMessageBox::Ok;
+            ::raise(SIGTERM);
+            QMessageBox box(QMessageBox::Question, request.title, request.text, request.buttons);
+            return box.exec();
+        });
+        CTablehandApp app((QString()));
+        EXPECT_EQ(app.Run(), 0);
+        ModalSeam::SetResponder(previous);
+        EXPECT_EQ(windows, c.atLogIn ? 0 : 1);
+        EXPECT_EQ(texts, c.atLogIn ? QStringList() : QStringList{offer});
+        EXPECT_EQ(Dump(database), before);
+        struct sigaction now = {};
+        ::sigaction(SIGTERM, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, SIG_DFL);
+    }
 }
 
 TEST_F(TablehandStartTest, TheAdministratorPasswordIsTheMainProgramsOne)

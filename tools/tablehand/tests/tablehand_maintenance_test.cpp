@@ -3,6 +3,7 @@
 // Restore, and what stays on disk.
 #include "tablehand_fixture.h"
 
+#include "db/schema.h"
 #include "platform/ado_database.h"
 #include "platform/ado_recordset.h"
 #include "platform/app_paths.h"
@@ -21,6 +22,10 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <functional>
 
 namespace thtest {
 namespace {
@@ -76,6 +81,7 @@ protected:
         Button(button)->click();
         EXPECT_TRUE(awtest::PumpUntil([this] { return !m_dialog->IsBusy(); }, kMaintenanceRunMs));
         m_lastQuestions = messages.questions;
+        m_lastIcons = messages.icons;
         return messages.texts;
     }
     QStringList Update(const QString &database)
@@ -84,13 +90,6 @@ protected:
         return Press("updateButton");
     }
 
-    QStringList Tables(const QString &database)
-    {
-        return Query(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema='%1' "
-                                    "ORDER BY table_name")
-                         .arg(database))
-            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
     QString CharacterSet(const QString &database)
     {
         return Query(QStringLiteral("SELECT default_character_set_name, default_collation_name FROM "
@@ -111,21 +110,11 @@ protected:
 
     QString StatusText() const { return m_dialog->findChild<QLabel *>(QStringLiteral("statusLabel"))->text(); }
 
-    // The tables of `database` as a restore or update that did not end
-    // leaves them: every table set aside, and a part of a load under the
-    // real names.
-    void LeaveHalfRun(const QString &database)
-    {
-        QStringList renames;
-        for (const QString &table : Tables(database))
-            renames << QStringLiteral("`%1` TO `%2%1`").arg(table, QLatin1String(kKeptTablePrefix));
-        Sql(QStringLiteral("RENAME TABLE ") + renames.join(QStringLiteral(", ")), database);
-        Sql(QStringLiteral("CREATE TABLE DeviceTable (ID INT); INSERT INTO DeviceTable VALUES (1)"), database);
-    }
 
     QString m_script;
     bool m_mainRuns = false;
     int m_lastQuestions = 0;
+    QList<ModalSeam::Icon> m_lastIcons;
     std::unique_ptr<CMaintenanceDlg> m_dialog;
 };
 
@@ -290,12 +279,20 @@ TEST_F(TablehandMaintenanceTest, BackupAndRestoreGiveTheDatabaseBack)
 
     Sql(QStringLiteral("DELETE FROM EventInformationTable WHERE eventName='Cold Start'"), database);
     Sql(QStringLiteral("INSERT INTO DeviceTable (MacAddress) VALUES ('00A0B1C2D3E4')"), database);
-    // A table the backup does not know goes with the rest of what was there.
-    Sql(QStringLiteral("CREATE TABLE Extra (ID INT)"), database);
-    ASSERT_NE(Dump(database), before);
+    // A table the backup does not know is not dropped with the rest: the
+    // restore is put back, naming it, until the table is gone.
+    Sql(QStringLiteral("CREATE TABLE Extra (ID INT); INSERT INTO Extra VALUES (7)"), database);
+    const QByteArray changed = Dump(database);
+    ASSERT_NE(changed, before);
 
     Field("restoreEdit", backup);
     const QString ask = QString::fromUtf8(MaintenanceText::kReplaceQuestion);
+    EXPECT_EQ(Press("restoreButton"),
+              (QStringList{ask, QString::fromUtf8(MaintenanceText::kRestoreFailure),
+                           QStringLiteral("The file %1 did not make 1 table(s) the database must hold: Extra.\n%2")
+                               .arg(backup, QString::fromUtf8(MaintenanceText::kPutBackAsItWas))}));
+    EXPECT_EQ(Dump(database), changed);
+    Sql(QStringLiteral("DROP TABLE Extra"), database);
     EXPECT_EQ(Press("restoreButton"), (QStringList{ask, QString::fromUtf8(MaintenanceText::kRestoreSuccess)}));
     EXPECT_EQ(Dump(database), before);
     EXPECT_EQ(CharacterSet(database), kThCharacterSet);
@@ -383,19 +380,26 @@ TEST_F(TablehandMaintenanceTest, ARestoreFromAFileThatIsNoDumpKeepsTheDatabase)
     }
 
     const QString ask = QString::fromUtf8(MaintenanceText::kReplaceQuestion);
+    const QString file = files.filePath(QStringLiteral("restore.sql"));
     const struct
     {
         const char *what;
         QByteArray content;
+        QString why;   // the box after "Restore fail!", or none
     } loaded[] = {
-        {"notes, not SQL", "Notes on the access points of the second floor.\n"},
-        {"SQL that makes no table", "SELECT 1;\n"},
+        {"notes, not SQL", "Notes on the access points of the second floor.\n", QString()},
+        {"SQL that makes no table", "SELECT 1;\n",
+         QStringLiteral("The file %1 made no table in the database.\n%2")
+             .arg(file, QString::fromUtf8(MaintenanceText::kPutBackAsItWas))},
     };
     for (const auto &c : loaded) {
         SCOPED_TRACE(c.what);
         const QString source = awtest::WriteFile(files, QStringLiteral("restore.sql"), c.content);
         Field("restoreEdit", source);
-        EXPECT_EQ(Press("restoreButton"), (QStringList{ask, QString::fromUtf8(MaintenanceText::kRestoreFailure)}));
+        QStringList said{ask, QString::fromUtf8(MaintenanceText::kRestoreFailure)};
+        if (!c.why.isEmpty())
+            said << c.why;
+        EXPECT_EQ(Press("restoreButton"), said);
         EXPECT_EQ(Dump(database), before);
         const QString status = m_dialog->findChild<QLabel *>(QStringLiteral("statusLabel"))->text();
         EXPECT_TRUE(status.contains(QStringLiteral("put back"))) << status.toStdString();
@@ -436,6 +440,9 @@ TEST_F(TablehandMaintenanceTest, TablesThatCannotBePutBackAreKeptAndNamed)
     const QString database = NewDatabase();
     ASSERT_EQ(Update(database), QStringList{Success(MaintenanceText::kCreateSuccess, database)});
     Sql(QStringLiteral("INSERT INTO DeviceTable (MacAddress) VALUES ('00A0B1C2D3E4')"), database);
+    const QString backup = m_home->FilePath(QStringLiteral("next.sql"));
+    Field("backupEdit", backup);
+    ASSERT_EQ(Press("backupButton"), QStringList{QString::fromUtf8(MaintenanceText::kBackupSuccess)});
     QTemporaryDir files;
     // A view where the table was, then a failure: the table's name is taken.
     const QString source = awtest::WriteFile(
@@ -447,11 +454,18 @@ TEST_F(TablehandMaintenanceTest, TablesThatCannotBePutBackAreKeptAndNamed)
     EXPECT_TRUE(said.at(2).contains(QStringLiteral("~kept~NAME"))) << said.at(2).toStdString();
     EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM `~kept~DeviceTable`"), database), QStringLiteral("1"));
 
-    // The next restore, of a good file, does not start while they are there.
-    const QString backup = m_home->FilePath(QStringLiteral("next.sql"));
-    Field("backupEdit", backup);
-    Press("backupButton");
+    // A backup made now holds the set-aside tables: restoring it is refused,
+    // naming one.
+    const QString withKept = m_home->FilePath(QStringLiteral("with-kept.sql"));
+    Field("backupEdit", withKept);
+    ASSERT_EQ(Press("backupButton"), QStringList{QString::fromUtf8(MaintenanceText::kBackupSuccess)});
     const QByteArray before = Dump(database);
+    Field("restoreEdit", withKept);
+    const QStringList refused = Press("restoreButton");
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_TRUE(refused.first().contains(QStringLiteral("names the table \"~kept~"))) << refused.first().toStdString();
+    EXPECT_EQ(m_lastQuestions, 0);
+    // The next restore, of a good file, does not start while they are there.
     Field("restoreEdit", backup);
     // The view in its way keeps every table from its name (one RENAME of all).
     EXPECT_EQ(Press("restoreButton", QMessageBox::No),
@@ -468,7 +482,8 @@ TEST_F(TablehandMaintenanceTest, TablesThatCannotBePutBackAreKeptAndNamed)
     CToolRun run;
     bool ended = false, result = true;
     QObject::connect(&run, &CToolRun::finished, [&](bool ok) { ended = true; result = ok; });
-    const ReplaceSteps steps = ReplaceDatabaseSteps(*tools, database, backup, QString(32, QLatin1Char('0')));
+    const ReplaceSteps steps =
+        ReplaceDatabaseSteps(*tools, database, backup, QString(32, QLatin1Char('0')), ServerSchemaTables());
     ASSERT_TRUE(run.Start({QStringLiteral("127.0.0.1"), m_peer.user, m_peer.password}, steps.steps, steps.undo));
     ASSERT_TRUE(awtest::PumpUntil([&] { return ended; }, kMaintenanceRunMs));
     EXPECT_FALSE(result);
@@ -476,135 +491,431 @@ TEST_F(TablehandMaintenanceTest, TablesThatCannotBePutBackAreKeptAndNamed)
     EXPECT_EQ(Dump(database), before);
 }
 
-// A dump of one database in each of mariadb-dump's forms, whole and cut
-// short, into the database it was made of and into another: a form that
-// drops, creates or switches databases is refused before the question and
-// changes neither, and so is a plain dump cut short; a whole plain dump
-// restores only the database named.
-TEST_F(TablehandMaintenanceTest, ADumpIsLoadedOnlyIntoTheDatabaseNamed)
-{
-    const QString source = NewDatabase(), other = NewDatabase();
-    ASSERT_EQ(Update(source), QStringList{Success(MaintenanceText::kCreateSuccess, source)});
-    Sql(QStringLiteral("INSERT INTO DeviceTable (MacAddress) VALUES ('00A0B1C2D3E4')"), source);
-    ASSERT_EQ(Update(other), QStringList{Success(MaintenanceText::kCreateSuccess, other)});
-    Sql(QStringLiteral("INSERT INTO DeviceTable (MacAddress) VALUES ('00A0B1C2D3F0'), ('00A0B1C2D3F1')"), other);
-    const QByteArray sourceAtDump = Dump(source);
+// The forms of mariadb-dump's dumps of one database: the statement of its
+// own that reaches beyond the database (none for a dump of the database
+// alone), and what a restore of the whole dump and of the dump cut short
+// into the database it was made of does.
+enum class RestoreOutcome {
+    Restored,   // "Restore success!", the database as dumped
+    Refused,    // refused before the question, naming a line
+    CutShort,   // refused before the question: the closing line lacks
+    Undone,     // loaded, tables missing: put back as it was, the missing named
+};
 
-    QTemporaryDir files;
-    const auto dumpOf = [&](const QString &name, const QStringList &options) {
-        QProcess dump;
-        dump.setStandardOutputFile(files.filePath(name));
-        // The server is shared: other tests' tables are read without a lock,
-        // and their databases may go while the whole server is dumped.
-        dump.start(QStringLiteral("mariadb-dump"),
-                   QStringList{QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + m_peer.socket,
-                               QStringLiteral("-u") + m_peer.user, QStringLiteral("-p") + m_peer.password,
-                               QStringLiteral("--force"), QStringLiteral("--single-transaction"),
-                               QStringLiteral("--skip-lock-tables")}
-                       + options);
-        EXPECT_TRUE(dump.waitForFinished(kMaintenanceRunMs));
-        QFile file(files.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        const QByteArray whole = file.readAll();
-        // A transfer that stopped at 60 %.
-        awtest::WriteFile(files, QStringLiteral("cut-") + name, whole.left(whole.size() * 6 / 10));
-        return whole;
-    };
-    struct Form
+struct DumpForm
+{
+    const char *file;
+    QStringList options;   // the database's name follows, but for --all-databases
+    const char *own;       // the dump's own statement that reaches beyond, or none
+    RestoreOutcome whole;
+    RestoreOutcome cut;
+};
+
+const DumpForm kDumpForms[] = {
+    {"plain.sql", {}, nullptr, RestoreOutcome::Restored, RestoreOutcome::CutShort},
+    {"skip-comments.sql", {QStringLiteral("--skip-comments")}, nullptr, RestoreOutcome::Restored,
+     RestoreOutcome::Undone},
+    {"compact.sql", {QStringLiteral("--compact")}, nullptr, RestoreOutcome::Restored, RestoreOutcome::Undone},
+    {"databases.sql", {QStringLiteral("--databases")}, "CREATE DATABASE", RestoreOutcome::Refused,
+     RestoreOutcome::Refused},
+    {"drop.sql", {QStringLiteral("--databases"), QStringLiteral("--add-drop-database")}, "DROP DATABASE",
+     RestoreOutcome::Refused, RestoreOutcome::Refused},
+    {"all.sql", {QStringLiteral("--all-databases")}, "CREATE DATABASE", RestoreOutcome::Refused,
+     RestoreOutcome::Refused},
+};
+
+// The text cut after its last statement that ends before 60 % of it, as a
+// transfer that stopped there leaves it.
+QByteArray CutAtAStatementsEnd(const QByteArray &whole)
+{
+    const qsizetype end = whole.lastIndexOf(";\n", whole.size() * 6 / 10);
+    return whole.left(end + 2);
+}
+
+// The first line (from 1) that holds `what` and is no comment line; 0: none.
+int FirstLineHolding(const QByteArray &text, const char *what)
+{
+    const QList<QByteArray> lines = text.split('\n');
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines.at(i).contains(what) && !lines.at(i).startsWith("--"))
+            return i + 1;
+    return 0;
+}
+
+// The tables of the suite a file creates no table of, with `more` after.
+QSet<QString> TablesNotMadeBy(const QByteArray &text, const QStringList &more = {})
+{
+    QSet<QString> missing;
+    for (const QString &table : ServerSchemaTables())
+        if (!text.contains("CREATE TABLE `" + table.toUtf8() + "`"))
+            missing.insert(table);
+    for (const QString &table : more)
+        missing.insert(table);
+    return missing;
+}
+
+class TablehandDumpFormTest : public TablehandMaintenanceTest
+{
+protected:
+    // The database dumps are made of (one device row) and another beside it
+    // that holds the suite's tables with rows and a table of its own,
+    // keepme, with rows.
+    void MakeDatabases()
     {
-        const char *name;
-        QStringList options;
-        const char *refusedFor;   // the statement that reaches beyond, or none
-    };
-    const Form forms[] = {
-        {"databases.sql", {QStringLiteral("--databases"), source}, "CREATE DATABASE"},
-        {"drop.sql", {QStringLiteral("--databases"), QStringLiteral("--add-drop-database"), source}, "DROP DATABASE"},
-        {"all.sql", {QStringLiteral("--all-databases")}, "CREATE DATABASE"},
-        {"plain.sql", {source}, nullptr},
-    };
-    QList<QByteArray> wholes;
-    for (const Form &form : forms)
-        wholes << dumpOf(QLatin1String(form.name), form.options);
-    ASSERT_FALSE(HasFailure());
-    // A row added since the dumps were made.
-    Sql(QStringLiteral("INSERT INTO DeviceTable (MacAddress) VALUES ('00A0B1C2D3E5')"), source);
-    const QString ask = QString::fromUtf8(MaintenanceText::kReplaceQuestion);
-    for (const Form &form : forms) {
-        const QByteArray whole = wholes.at(&form - forms);
-        // Where the refusal points: the first such statement of the file.
-        int refusedLine = 0;
-        if (form.refusedFor) {
-            const QList<QByteArray> lines = whole.split('\n');
-            for (int i = 0; i < lines.size() && refusedLine == 0; ++i)
-                if (lines.at(i).contains(form.refusedFor) && !lines.at(i).startsWith("--"))
-                    refusedLine = i + 1;
-            ASSERT_GT(refusedLine, 0) << form.name;
+        m_source = NewDatabase();
+        m_other = NewDatabase();
+        ASSERT_EQ(Update(m_source), QStringList{Success(MaintenanceText::kCreateSuccess, m_source)});
+        Sql(QStringLiteral("INSERT INTO DeviceTable (MacAddress) VALUES ('00A0B1C2D3E4')"), m_source);
+        ASSERT_EQ(Update(m_other), QStringList{Success(MaintenanceText::kCreateSuccess, m_other)});
+        Sql(QStringLiteral("INSERT INTO DeviceTable (MacAddress) VALUES ('00A0B1C2D3F0'), ('00A0B1C2D3F1'); "
+                           "CREATE TABLE keepme (id INT, note TEXT); "
+                           "INSERT INTO keepme VALUES (1, 'kept'), (2, 'kept too')"),
+            m_other);
+    }
+
+    // The dump of the source database in the form, made by the installed
+    // mariadb-dump.
+    QByteArray MakeDump(const DumpForm &form)
+    {
+        const QString path = m_files.filePath(QLatin1String(form.file));
+        QProcess dump;
+        dump.setStandardOutputFile(path);
+        QStringList arguments{QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + m_peer.socket,
+                              QStringLiteral("-u") + m_peer.user, QStringLiteral("-p") + m_peer.password,
+                              // The server is shared: other tests' tables are read without a lock, and their
+                              // databases may go while the whole server is dumped.
+                              QStringLiteral("--force"), QStringLiteral("--single-transaction"),
+                              QStringLiteral("--skip-lock-tables")};
+        arguments << form.options;
+        if (!form.options.contains(QStringLiteral("--all-databases")))
+            arguments << m_source;
+        dump.start(QStringLiteral("mariadb-dump"), arguments);
+        EXPECT_TRUE(dump.waitForFinished(kMaintenanceRunMs));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        return file.readAll();
+    }
+
+    // Makes the dumps of every form (the cut ones when `cut`) and takes the
+    // databases as they are then; the source then gets a row the dumps lack.
+    QList<QByteArray> MakeDumps(bool cut)
+    {
+        QList<QByteArray> texts;
+        for (const DumpForm &form : kDumpForms) {
+            texts << MakeDump(form);
+            if (cut) {
+                texts.last() = CutAtAStatementsEnd(texts.last());
+                awtest::WriteFile(m_files, QLatin1String(form.file), texts.last());
+            }
         }
-        for (const char *prefix : {"", "cut-"}) {
-            if (!form.refusedFor && !*prefix)
-                continue;   // the whole plain dump: below
-            for (const QString &target : {source, other}) {
-                const QString file = files.filePath(QLatin1String(prefix) + QLatin1String(form.name));
-                SCOPED_TRACE(file.toStdString() + " into " + target.toStdString());
-                const QByteArray sourceBefore = Dump(source), otherBefore = Dump(other);
-                Field("databaseEdit", target);
-                Field("restoreEdit", file);
-                const QStringList said = Press("restoreButton");
-                if (form.refusedFor) {
-                    ASSERT_EQ(said.size(), 1) << said.join('\n').toStdString();
-                    EXPECT_TRUE(said.first().startsWith(
-                        QStringLiteral("Line %1 of the restore file %2 ").arg(refusedLine).arg(file)))
-                        << said.first().toStdString();
-                    EXPECT_TRUE(said.first().contains(QLatin1String(form.refusedFor))) << said.first().toStdString();
-                    EXPECT_EQ(m_lastQuestions, 0);
-                    EXPECT_EQ(Dump(source), sourceBefore);
-                    EXPECT_EQ(Dump(other), otherBefore);
-                } else if (*prefix) {
-                    // Cut where it is, it might load without an error and
-                    // leave tables out: its missing last line tells.
-                    ASSERT_EQ(said.size(), 1) << said.join('\n').toStdString();
-                    EXPECT_TRUE(said.first().startsWith(QStringLiteral("The restore file %1 ends at line ").arg(file)))
-                        << said.first().toStdString();
-                    EXPECT_EQ(m_lastQuestions, 0);
-                    EXPECT_EQ(Dump(source), sourceBefore);
-                    EXPECT_EQ(Dump(other), otherBefore);
-                }
+        m_sourceAtDump = Dump(m_source);
+        AddNewerRow();
+        m_otherNow = Dump(m_other);
+        return texts;
+    }
+    void AddNewerRow()
+    {
+        Sql(QStringLiteral("INSERT INTO DeviceTable (MacAddress) VALUES ('00A0B1C2D3E5')"), m_source);
+        m_sourceNow = Dump(m_source);
+    }
+
+    // Restores each form's file, whole or cut, into the source and into the
+    // other database.
+    void RestoreEveryForm(const QList<QByteArray> &texts, bool cut)
+    {
+        for (const DumpForm &form : kDumpForms) {
+            for (const QString &target : {m_source, m_other}) {
+                // Into the other database, what would restore the source
+                // leaves out the other's own table.
+                RestoreOutcome outcome = cut ? form.cut : form.whole;
+                if (target == m_other && outcome == RestoreOutcome::Restored)
+                    outcome = RestoreOutcome::Undone;
+                CheckRestore(m_files.filePath(QLatin1String(form.file)), texts.at(&form - kDumpForms), target, outcome,
+                             form);
             }
         }
     }
-    // The plain dump whole: into the other database, which takes the dump's
-    // rows while the database it was made of keeps its newer row; then into
-    // that one, which is as it was when dumped.
-    const QString plain = files.filePath(QStringLiteral("plain.sql"));
-    Field("restoreEdit", plain);
-    Field("databaseEdit", other);
-    const QByteArray sourceNow = Dump(source);
-    EXPECT_EQ(Press("restoreButton"), (QStringList{ask, QString::fromUtf8(MaintenanceText::kRestoreSuccess)}));
-    EXPECT_EQ(Dump(other), sourceAtDump);
-    EXPECT_EQ(Dump(source), sourceNow);
-    EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM DeviceTable"), source), QStringLiteral("2"));
-    Field("databaseEdit", source);
-    EXPECT_EQ(Press("restoreButton"), (QStringList{ask, QString::fromUtf8(MaintenanceText::kRestoreSuccess)}));
-    EXPECT_EQ(Dump(source), sourceAtDump);
+
+    // Restores `file` into `target` and checks what the user was told and
+    // what the server holds afterwards: the databases as before (the target
+    // as dumped when it was restored). `loaded` is the text the file loads.
+    void CheckRestore(const QString &file, const QByteArray &loaded, const QString &target, RestoreOutcome outcome,
+                      const DumpForm &form)
+    {
+        SCOPED_TRACE(file.toStdString() + " into " + target.toStdString());
+        Field("databaseEdit", target);
+        Field("restoreEdit", file);
+        const QStringList said = Press("restoreButton");
+        const QString ask = QString::fromUtf8(MaintenanceText::kReplaceQuestion);
+        switch (outcome) {
+        case RestoreOutcome::Restored:
+            EXPECT_EQ(said, (QStringList{ask, QString::fromUtf8(MaintenanceText::kRestoreSuccess)}));
+            EXPECT_EQ(Dump(target), m_sourceAtDump);
+            break;
+        case RestoreOutcome::Refused: {
+            ASSERT_EQ(said.size(), 1) << said.join('\n').toStdString();
+            const int line = FirstLineHolding(loaded, form.own);
+            EXPECT_TRUE(said.first().startsWith(QStringLiteral("Line %1 of the restore file %2 ").arg(line).arg(file)))
+                << said.first().toStdString();
+            EXPECT_TRUE(said.first().contains(QLatin1String(form.own))) << said.first().toStdString();
+            EXPECT_EQ(m_lastQuestions, 0);
+            break;
+        }
+        case RestoreOutcome::CutShort:
+            ASSERT_EQ(said.size(), 1) << said.join('\n').toStdString();
+            EXPECT_TRUE(said.first().startsWith(QStringLiteral("The restore file %1 ends at line ").arg(file)))
+                << said.first().toStdString();
+            EXPECT_EQ(m_lastQuestions, 0);
+            break;
+        case RestoreOutcome::Undone: {
+            ASSERT_EQ(said.size(), 3) << said.join('\n').toStdString();
+            EXPECT_EQ(said.at(0), ask);
+            EXPECT_EQ(said.at(1), QString::fromUtf8(MaintenanceText::kRestoreFailure));
+            static const QRegularExpression missing(
+                QStringLiteral("^The file (.+) did not make (\\d+) table\\(s\\) the database must hold: "
+                               "(.+)\\.\\n(.+)$"));
+            const QRegularExpressionMatch match = missing.match(said.at(2));
+            ASSERT_TRUE(match.hasMatch()) << said.at(2).toStdString();
+            EXPECT_EQ(match.captured(1), file);
+            const QStringList named = match.captured(3).split(QStringLiteral(", "));
+            const QSet<QString> expected = TablesNotMadeBy(
+                loaded, target == m_other ? QStringList{QStringLiteral("keepme")} : QStringList());
+            EXPECT_EQ(QSet<QString>(named.begin(), named.end()), expected) << said.at(2).toStdString();
+            EXPECT_EQ(match.captured(2).toInt(), expected.size());
+            EXPECT_EQ(match.captured(4), QString::fromUtf8(MaintenanceText::kPutBackAsItWas));
+            break;
+        }
+        }
+        if (outcome == RestoreOutcome::Restored) {
+            // The next restore has a newer row to take away again.
+            AddNewerRow();
+        } else {
+            EXPECT_EQ(Dump(m_source), m_sourceNow);
+        }
+        EXPECT_EQ(Dump(m_other), m_otherNow);
+        EXPECT_EQ(Query(QStringLiteral("SELECT GROUP_CONCAT(note ORDER BY id) FROM keepme"), m_other),
+                  QStringLiteral("kept,kept too"));
+    }
+
+    QTemporaryDir m_files;
+    QString m_source, m_other;
+    // The source as the dumps hold it, and the databases as they are now.
+    QByteArray m_sourceAtDump, m_sourceNow, m_otherNow;
+};
+
+// A dump of one database in each of mariadb-dump's forms, into the
+// database it was made of and into another: a form that drops, creates or
+// switches databases is refused before the question; a dump of the database
+// alone restores that database, and into the other database it would leave
+// out the other's own table: put back as it was, the table named. Nothing
+// else changes.
+TEST_F(TablehandDumpFormTest, ADumpIsLoadedOnlyIntoTheDatabaseNamed)
+{
+    MakeDatabases();
+    ASSERT_FALSE(HasFatalFailure());
+    const QList<QByteArray> wholes = MakeDumps(false);
+    ASSERT_FALSE(HasFailure());
+    RestoreEveryForm(wholes, false);
 }
 
-// A load that reaches the set-aside tables and fails: the tables that come
-// back are not all the database held, and the user is not told it was put
-// back as it was.
+// The same dumps cut on a statement's end at about 60 %, as a transfer that
+// stopped leaves them: a dump with comment lines is refused for its missing
+// closing line, one without them loads, lacks tables, and the database is
+// put back as it was, the missing tables named; the forms that reach other
+// databases are refused. Nothing changes.
+TEST_F(TablehandDumpFormTest, ADumpCutShortIsNeverCalledRestored)
+{
+    MakeDatabases();
+    ASSERT_FALSE(HasFatalFailure());
+    const QList<QByteArray> cuts = MakeDumps(true);
+    ASSERT_FALSE(HasFailure());
+    RestoreEveryForm(cuts, true);
+}
+
+// Each form with a line of another database's put at its second line, among
+// its opening lines and between two tables: the restore is refused before
+// anything is asked or loaded, naming the line and the statement (the
+// form's own statement when it stands first), and no database changes.
+TEST_F(TablehandDumpFormTest, ALineThatReachesAnotherDatabaseIsRefusedInEveryForm)
+{
+    MakeDatabases();
+    ASSERT_FALSE(HasFatalFailure());
+    QList<QByteArray> wholes;
+    for (const DumpForm &form : kDumpForms)
+        wholes << MakeDump(form);
+    ASSERT_FALSE(HasFailure());
+    const QString lines[] = {
+        QStringLiteral("DROP DATABASE %1;"),
+        QStringLiteral("USE %1;"),
+        QStringLiteral("DROP TABLE IF EXISTS %1.keepme;"),
+        QStringLiteral("INSERT INTO `%1`.`keepme` VALUES (9, 'lost');"),
+        QStringLiteral("UPDATE %1.keepme SET note = 'lost';"),
+        QStringLiteral("RENAME TABLE %1.keepme TO %1.gone;"),
+        QStringLiteral("DROP TABLE `~kept~DeviceTable`;"),
+    };
+    const QByteArray sourceBefore = Dump(m_source), otherBefore = Dump(m_other);
+    for (const DumpForm &form : kDumpForms) {
+        const QList<QByteArray> dumpLines = wholes.at(&form - kDumpForms).split('\n');
+        // Where the opening lines end (the first database or table begins),
+        // and where the second table begins.
+        int opening = 0;
+        QList<int> tables;
+        for (int i = 0; i < dumpLines.size(); ++i) {
+            if (dumpLines.at(i).startsWith("CREATE TABLE"))
+                tables << i + 1;
+            if (opening == 0 && dumpLines.at(i).startsWith("CREATE "))
+                opening = i + 1;
+        }
+        ASSERT_GE(tables.size(), 2) << form.file;
+        const struct
+        {
+            const char *what;
+            int line;   // the inserted line's number, from 1
+        } places[] = {
+            {"its second line", 2},
+            {"among its opening lines", std::max(3, opening / 2 + 1)},
+            {"between two tables", tables.at(1)},
+        };
+        for (const auto &place : places) {
+            for (const QString &line : lines) {
+                const QString statement = line.arg(m_other);
+                SCOPED_TRACE(std::string(form.file) + ", " + place.what + ": " + statement.toStdString());
+                QList<QByteArray> withLine = dumpLines;
+                withLine.insert(place.line - 1, statement.toUtf8());
+                const QByteArray text = withLine.join('\n');
+                const QString file = awtest::WriteFile(m_files, QStringLiteral("reach.sql"), text);
+                Field("databaseEdit", m_source);
+                Field("restoreEdit", file);
+                const QStringList said = Press("restoreButton");
+                ASSERT_EQ(said.size(), 1) << said.join('\n').toStdString();
+                EXPECT_EQ(m_lastQuestions, 0);
+                const int own = form.own ? FirstLineHolding(text, form.own) : 0;
+                const bool ownFirst = own > 0 && own < place.line;
+                EXPECT_TRUE(said.first().startsWith(
+                    QStringLiteral("Line %1 of the restore file %2 ").arg(ownFirst ? own : place.line).arg(file)))
+                    << said.first().toStdString();
+                const QString quoted = ownFirst ? QString::fromLatin1(form.own) : statement.chopped(1);
+                EXPECT_TRUE(said.first().contains(QStringLiteral(": ") + quoted)) << said.first().toStdString();
+            }
+        }
+        EXPECT_EQ(Dump(m_source), sourceBefore);
+        EXPECT_EQ(Dump(m_other), otherBefore);
+    }
+}
+
+// Each box of the window carries the icon of what it says: a success the
+// information icon, a failure the warning icon, a question the question mark.
+TEST_F(TablehandMaintenanceTest, EachBoxCarriesTheIconOfWhatItSays)
+{
+    using Icon = ModalSeam::Icon;
+    const QString database = NewDatabase();
+    const QString backup = m_home->FilePath(QStringLiteral("icons.sql"));
+    QTemporaryDir files;
+    const QString noTable = awtest::WriteFile(files, QStringLiteral("none.sql"), "SELECT 1;\n");
+    const QString reach = awtest::WriteFile(files, QStringLiteral("reach.sql"), "DROP DATABASE other;\n");
+    const QString ask = QString::fromUtf8(MaintenanceText::kReplaceQuestion);
+    const auto text = [](const char *format) { return QString::fromUtf8(format); };
+    const struct
+    {
+        const char *what;
+        std::function<void()> before;
+        const char *button;
+        QMessageBox::StandardButton answer;
+        QStringList texts;   // the first texts, as many as given
+        QList<Icon> icons;
+    } steps[] = {
+        {"Update makes the database", [&] { Field("databaseEdit", database); }, "updateButton", QMessageBox::Yes,
+         {Success(MaintenanceText::kCreateSuccess, database)}, {Icon::Information}},
+        {"Backup", [&] { Field("backupEdit", backup); }, "backupButton", QMessageBox::Yes,
+         {text(MaintenanceText::kBackupSuccess)}, {Icon::Information}},
+        {"Backup of a database that is not there", [&] { Field("databaseEdit", QStringLiteral("no_such_database")); },
+         "backupButton", QMessageBox::Yes, {text(MaintenanceText::kBackupFailure)}, {Icon::Warning}},
+        {"Restore",
+         [&] {
+             Field("databaseEdit", database);
+             Field("restoreEdit", backup);
+         },
+         "restoreButton", QMessageBox::Yes, {ask, text(MaintenanceText::kRestoreSuccess)},
+         {Icon::Question, Icon::Information}},
+        {"Restore with the main program running", [&] { m_mainRuns = true; }, "restoreButton", QMessageBox::Yes,
+         {ask, text(MaintenanceText::kRestoreSuccessRestart)}, {Icon::Question, Icon::Information}},
+        {"Update declined", [&] { m_mainRuns = false; }, "updateButton", QMessageBox::No, {ask}, {Icon::Question}},
+        {"Restore of a file that makes no table", [&] { Field("restoreEdit", noTable); }, "restoreButton",
+         QMessageBox::Yes, {ask, text(MaintenanceText::kRestoreFailure)},
+         {Icon::Question, Icon::Warning, Icon::Warning}},
+        {"Restore of a file that reaches another database", [&] { Field("restoreEdit", reach); }, "restoreButton",
+         QMessageBox::Yes, {}, {Icon::Warning}},
+        {"A command without a database name", [&] { Field("databaseEdit", QString()); }, "backupButton",
+         QMessageBox::Yes, {text(MaintenanceText::kNoDatabaseName)}, {Icon::Warning}},
+        {"Set-aside tables put back",
+         [&] {
+             Field("databaseEdit", database);
+             Field("restoreEdit", backup);
+             LeaveHalfRun(database);
+         },
+         "restoreButton", QMessageBox::Yes,
+         {text(MaintenanceText::kKeptQuestion).arg(database).arg(schematest::ExpectedTables().size()),
+          text(MaintenanceText::kPutBackDone).arg(database)},
+         {Icon::Question, Icon::Information}},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.before();
+        const QStringList said = Press(step.button, step.answer);
+        EXPECT_EQ(said.mid(0, step.texts.size()), step.texts) << said.join('\n').toStdString();
+        EXPECT_EQ(m_lastIcons, step.icons) << said.join('\n').toStdString();
+    }
+}
+
+// A file that names the set-aside tables is refused before anything is
+// asked. Run behind the window's scan, a load that reaches them and fails
+// finds them not all back, and the undo is not called whole.
 TEST_F(TablehandMaintenanceTest, APutBackIsCalledWholeOnlyWhenTheTablesAreSeenBack)
 {
     const QString database = NewDatabase();
     ASSERT_EQ(Update(database), QStringList{Success(MaintenanceText::kCreateSuccess, database)});
     Sql(QStringLiteral("INSERT INTO DeviceTable (MacAddress) VALUES ('00A0B1C2D3E4')"), database);
+    const QByteArray before = Dump(database);
     QTemporaryDir files;
     const QString source = awtest::WriteFile(
         files, QStringLiteral("reach.sql"), "DROP TABLE `~kept~DeviceTable`;\nSELECT no_such_function();\n");
     Field("restoreEdit", source);
+    Field("databaseEdit", database);
     const QStringList said = Press("restoreButton");
-    ASSERT_EQ(said.size(), 3) << said.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(said.at(1), QString::fromUtf8(MaintenanceText::kRestoreFailure));
-    EXPECT_TRUE(said.at(2).contains(QStringLiteral("could not be put back as it was"))) << said.at(2).toStdString();
-    EXPECT_FALSE(StatusText().contains(QString::fromUtf8(MaintenanceText::kPutBackAsItWas))) << StatusText().toStdString();
+    ASSERT_EQ(said.size(), 1) << said.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(said.first().startsWith(
+        QStringLiteral("Line 1 of the restore file %1 names the table \"~kept~DeviceTable\"").arg(source)))
+        << said.first().toStdString();
+    EXPECT_EQ(m_lastQuestions, 0);
+    EXPECT_EQ(Dump(database), before);
+
+    const auto tools = ClientToolPaths::Find();
+    ASSERT_TRUE(tools.has_value());
+    const ServerAccount account{QStringLiteral("127.0.0.1"), m_peer.user, m_peer.password};
+    const auto runToEnd = [&](CToolRun &run, const QList<ToolStep> &steps, const QList<ToolStep> &undo) {
+        bool ended = false, result = true;
+        QObject::connect(&run, &CToolRun::finished, [&](bool ok) { ended = true; result = ok; });
+        EXPECT_TRUE(run.Start(account, steps, undo));
+        EXPECT_TRUE(awtest::PumpUntil([&] { return ended; }, kMaintenanceRunMs));
+        return result;
+    };
+    CToolRun probeRun;
+    ASSERT_TRUE(runToEnd(probeRun,
+                         {{tools->client,
+                           {QStringLiteral("-N"), QStringLiteral("-B"), QStringLiteral("-e"), ProbeStatement(database)},
+                           {},
+                           {}}},
+                         {}));
+    const std::optional<DatabaseProbe> probe = ParseProbe(probeRun.Output());
+    ASSERT_TRUE(probe.has_value()) << probeRun.Output().toStdString();
+    EXPECT_EQ(probe->tableNames.size(), schematest::ExpectedTables().size());
+    const ReplaceSteps steps =
+        ReplaceDatabaseSteps(*tools, database, source, probe->tablesDigest, ServerSchemaTables() + probe->tableNames);
+    CToolRun run;
+    EXPECT_FALSE(runToEnd(run, steps.steps, steps.undo));
+    EXPECT_TRUE(run.ErrorText().contains(QStringLiteral("no_such_function"))) << run.ErrorText().toStdString();
+    EXPECT_EQ(run.Undo(), CToolRun::UndoOutcome::Failed);
+    EXPECT_TRUE(run.UndoErrorText().contains(QStringLiteral("not those it held"))) << run.UndoErrorText().toStdString();
     EXPECT_EQ(Tables(database).size(), schematest::ExpectedTables().size() - 1);
 }
 
@@ -730,6 +1041,52 @@ TEST_F(TablehandMaintenanceTest, AServerKilledDuringTheLoadLosesNothing)
     CADODatabase db;
     db.Open(QStringLiteral("dsn=AWD2MySQL"));
     EXPECT_TRUE(KeptTables(db).isEmpty());
+}
+
+using TablehandServersTest = PeerTest;
+
+// A server that starts removes the temporary tables it finds in its
+// temporary folder: each server of the run keeps its own, so a test's own
+// server that starts leaves a temporary table of the run's server alone
+// (its drop once failed: "Error on delete of '.../#sql-temptable-...MAI'").
+TEST_F(TablehandServersTest, AServerThatStartsLeavesTheOthersTemporaryTablesAlone)
+{
+    const QString database = NewDatabase();
+    Sql(QStringLiteral("CREATE DATABASE `%1`").arg(database));
+    QProcess session;
+    session.start(QStringLiteral("mariadb"),
+                  {QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + m_peer.socket,
+                   QStringLiteral("-u") + m_peer.user, QStringLiteral("-p") + m_peer.password, QStringLiteral("-N"),
+                   QStringLiteral("-B"), QStringLiteral("--unbuffered"), database});
+    ASSERT_TRUE(session.waitForStarted(kMaintenanceRunMs));
+    QByteArray output;
+    const auto said = [&](const QByteArray &word) {
+        return awtest::PumpUntil(
+            [&] {
+                output += session.readAllStandardOutput();
+                return output.contains(word) || session.state() == QProcess::NotRunning;
+            },
+            kMaintenanceRunMs)
+               && output.contains(word);
+    };
+    session.write("CREATE TEMPORARY TABLE kept_here (a INT) ENGINE=Aria; INSERT INTO kept_here VALUES (7); "
+                  "SELECT 'made';\n");
+    ASSERT_TRUE(said("made")) << session.readAllStandardError().toStdString();
+    const QString runFolder = qEnvironmentVariable("AW_TEST_RUN_DIR");
+    const QString peerTemporary = Query(QStringLiteral("SELECT @@tmpdir"));
+    EXPECT_TRUE(peerTemporary.startsWith(runFolder + QLatin1Char('/'))) << peerTemporary.toStdString();
+
+    OwnServer server(m_home->FilePath(QStringLiteral("server")));
+    QString why;
+    ASSERT_TRUE(server.Start(&why)) << why.toStdString();
+    EXPECT_EQ(server.RootQuery(QStringLiteral("SELECT @@tmpdir")), m_home->FilePath(QStringLiteral("server/tmp")));
+
+    session.write("SELECT COUNT(*) FROM kept_here; DROP TEMPORARY TABLE kept_here; SELECT 'dropped';\n");
+    session.closeWriteChannel();
+    ASSERT_TRUE(said("dropped")) << session.readAllStandardError().toStdString();
+    ASSERT_TRUE(session.waitForFinished(kMaintenanceRunMs));
+    EXPECT_EQ(session.exitCode(), 0);
+    EXPECT_EQ(session.readAllStandardError(), QByteArray());
 }
 
 // The password reaches the tools whole: blanks, quotes and backslashes.

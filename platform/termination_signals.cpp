@@ -1,4 +1,4 @@
-#include "app/core/termination_signals.h"
+#include "platform/termination_signals.h"
 
 #include "platform/ado_database.h"
 
