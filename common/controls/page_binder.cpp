@@ -1,5 +1,6 @@
 #include "common/controls/page_binder.h"
 
+#include "common/binder_value.h"
 #include "common/controls/binder_format_p.h"
 #include "common/controls/mac_edit.h"
 #include "common/controls/notify_combo_box.h"
@@ -295,9 +296,12 @@ void CPageBinder::ShowInControl(CtrlBinding &binding, const QString &text, const
 
 void CPageBinder::ShowFormat(CtrlBinding &binding, const QString &text)
 {
-    const std::optional<QStringList> parts = BinderFormat(binding.format).Split(text);
+    const BinderFormat format(binding.format);
+    const std::optional<QStringList> parts = format.Split(BinderFormat::Source(text, binding.syntax));
     binding.shown = text;
-    binding.shownParts = parts.value_or(QStringList(binding.controls.size(), QString()));
+    binding.shownParts = QStringList(binding.controls.size(), QString());
+    for (int i = 0; parts && i < format.PartCount(); ++i)
+        binding.shownParts[i] = BinderFormat::Shown(format.Conversion(i), parts->at(i), binding.syntax);
     for (int i = 0; i < binding.controls.size(); ++i) {
         auto *edit = qobject_cast<QLineEdit *>(binding.controls.at(i));
         if (!edit)
@@ -434,15 +438,27 @@ QString CPageBinder::FormatText(const CtrlBinding &binding, const SnmpVarEntry &
         return CNVException(NvCodeText(NvCode::SnmpBadAssocValue) + QLatin1Char(' ') + why,
                             NvCode::SnmpBadAssocValue);
     };
+    // Each part into the entry's own type, then the whole value: nothing is
+    // sent that would reach the device otherwise than typed.
+    QStringList carried;
     for (int i = 0; i < parts.size(); ++i) {
-        if (!BinderFormat::Fits(format.Conversion(i), parts.at(i)))
-            throw refuse(QStringLiteral("Part %1 of %2, \"%3\", is not %4.")
-                             .arg(i + 1)
-                             .arg(entry.NameText(), parts.at(i), BinderFormat::Describe(format.Conversion(i))));
+        const QChar conversion = format.Conversion(i);
+        const auto refusePart = [&](const QString &why) {
+            return refuse(QStringLiteral("Part %1 of %2, \"%3\", %4.").arg(i + 1).arg(entry.NameText(), parts.at(i), why));
+        };
+        if (!BinderFormat::Fits(conversion, parts.at(i)))
+            throw refusePart(QStringLiteral("is not ") + BinderFormat::Describe(conversion));
+        const BinderFormat::Carried part = BinderFormat::Carry(conversion, parts.at(i), binding.syntax);
+        if (!part.refusal.isEmpty())
+            throw refusePart(part.refusal);
+        carried << part.text;
     }
-    const QString text = format.Join(parts);
-    if (format.Split(text) != parts)
+    const QString text = format.Join(carried);
+    if (format.Split(text) != carried)
         throw refuse(QStringLiteral("The parts of %1 would read back otherwise: \"%2\".").arg(entry.NameText(), text));
+    if (!BinderValue::Holds(text, binding.syntax))
+        throw refuse(QStringLiteral("%1 cannot hold \"%2\" (%3).")
+                         .arg(entry.NameText(), text, BinderValue::Describe(binding.syntax)));
     return text;
 }
 

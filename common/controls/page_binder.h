@@ -98,14 +98,21 @@ public:
     //   %i a signed number   %u an unsigned number (both of 32 bits)
     //   %f a decimal number  %n decimal, or hexadecimal after "0x"
     //
-    // A read shows each part in its edit; a value without the format's shape
-    // leaves the edits empty and shows whole as the first one's placeholder.
-    // A write joins the edits' texts by the format; while they still show
-    // what the read gave them the value goes back as it came, character for
-    // character. A part its conversion does not take, or parts the format
-    // would read back otherwise (a separator typed into a part), fail the
-    // write with -518 naming them, before anything is sent. Fewer or more
-    // edits than conversions, or none, fail with -522.
+    // A read shows each part in its edit ("%h" over a number in hexadecimal;
+    // a time-ticks value is split as its count of hundredths); a value
+    // without the format's shape leaves the edits empty and shows whole as
+    // the first one's placeholder. A write carries each part into the
+    // entry's own type by its conversion (over a number "0x20" in "%n" is
+    // 32; over octets "%h" and "%s" are hexadecimal digits) and joins them
+    // by the format; while the edits still show what the read gave them the
+    // value goes back as it came, octet for octet. A part its conversion
+    // does not take, one the entry cannot hold as typed (out of the
+    // syntax's range, a fraction for a whole number, an odd count of
+    // hexadecimal digits, a number over octets), parts the format would
+    // read back otherwise (a separator typed into a part) and a value the
+    // entry's syntax would not give back the same fail the write with -518
+    // naming the entry and the part or value, before anything is sent.
+    // Fewer or more edits than conversions, or none, fail with -522.
     template <class... Edits>
     void BindFormat(int entry, const QString &format, Edits *...edits)
     {

@@ -495,15 +495,25 @@ protected:
         page.octets.Apply(false, false, QStringLiteral("0"), &values);
         ASSERT_TRUE(WaitIdle(page.octets));
     }
+    // What the agent holds under the test subtree at each of `objects`
+    // ("3.2.12.0"): numbers in decimal, time ticks as their count, octets as
+    // upper-case hexadecimal without blanks.
+    static QStringList AgentValues(const QString &address, const QString &port, const QStringList &objects)
+    {
+        QStringList arguments{"-v2c", "-c", "wrenly", "-Oqvtx", address + ':' + port};
+        for (const QString &object : objects)
+            arguments << QStringLiteral(".1.3.6.1.4.1.8072.9999.9999.") + object;
+        QProcess get;
+        get.start(QStringLiteral("snmpget"), arguments);
+        get.waitForFinished(20000);
+        QStringList values = QString::fromUtf8(get.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        for (QString &value : values)
+            value = value.remove(QRegularExpression("[ \"]")).toUpper();
+        return values;
+    }
     static QString AgentHex(const QString &address, const QString &port, int slot)
     {
-        QProcess get;
-        get.start(QStringLiteral("snmpget"),
-                  {"-v2c", "-c", "wrenly", "-Oqvx", address + ':' + port,
-                   QStringLiteral(".1.3.6.1.4.1.8072.9999.9999.3.2.%1.0").arg(slot)});
-        get.waitForFinished(20000);
-        return QString::fromUtf8(get.readAllStandardOutput()).remove(QRegularExpression("[ \"\n]"))
-            .toUpper();
+        return AgentValues(address, port, {QStringLiteral("3.2.%1.0").arg(slot)}).value(0);
     }
 };
 
@@ -591,6 +601,167 @@ TEST_F(BinderOnTestAgent, AValueSpreadOverSeveralEditsIsReadAndWrittenWhole)
     EXPECT_FALSE(page.version.IsBusy());
     EXPECT_EQ(applied.size(), 1) << "nothing was sent";
     EXPECT_EQ(agentText(), "v3.31 build 2");
+}
+
+// One entry of each type in the test agent's writable slots 10 and 11, each
+// shown in edits by a format: what a part typed into them becomes on the
+// agent, and that a part the entry cannot hold sends nothing at all.
+class BinderOnTestAgentFormats : public BinderOnTestAgent
+{
+protected:
+    struct Slot
+    {
+        const char *object;   // the writable scalar under the test subtree
+        const char *name;
+        int syntax;
+        const char *seed;     // what each case starts from (as the agent shows it)
+        const char *format;   // unless the case gives the entry its own
+    };
+    static constexpr Slot kSlots[] = {
+        {"3.1.10", "userLimit", SyntaxInteger, "7", "%n"},
+        {"3.3.10", "quota", SyntaxGauge, "4294967295", "%u"},
+        // The SNMP layer writes a counter as a Gauge32: a gauge slot holds it.
+        {"3.3.11", "served", SyntaxCounter, "3000000000", "%u"},
+        {"3.5.10", "gateway", SyntaxIpAddress, "192.168.1.20", "%u.%u.%u.%u"},
+        {"3.2.10", "key", SyntaxOctetString, "C0FFEE", "%h"},
+        {"3.4.10", "uptime", SyntaxTimeTicks, "8640001", "%u"},
+    };
+    static constexpr int kSlotCount = int(std::size(kSlots));
+
+    // The values the slots hold, and how many writes each has taken.
+    QStringList Values() const
+    {
+        QStringList objects;
+        for (const Slot &slot : kSlots)
+            objects << QString::fromLatin1(slot.object) + QStringLiteral(".0");
+        return AgentValues(address, port, objects);
+    }
+    QList<qulonglong> WritesTaken() const
+    {
+        QStringList objects;
+        for (const Slot &slot : kSlots)
+            objects << QString::fromLatin1(slot.object).replace(0, 1, u'7') + QStringLiteral(".0");
+        QList<qulonglong> counts;
+        for (const QString &count : AgentValues(address, port, objects))
+            counts << count.toULongLong();
+        return counts;
+    }
+    static QStringList Seeds()
+    {
+        QStringList seeds;
+        for (const Slot &slot : kSlots)
+            seeds << QString::fromLatin1(slot.seed);
+        return seeds;
+    }
+
+    // A binder of every slot, entry `entry` bound by `format` (or its own),
+    // the others by theirs; edits[n] are entry n's.
+    void Bind(CPageBinder &binder, int entry, const char *format)
+    {
+        CBinderTestPage::AimAtPlaypen(binder, address, quint16(port.toUInt()));
+        for (const Slot &slot : kSlots)
+            binder.VarList().Add(QStringLiteral("1.3.6.1.4.1.8072.9999.9999.") + QString::fromLatin1(slot.object),
+                                 QString::fromLatin1(slot.name), slot.syntax, AccessReadWrite);
+        for (const QList<CNotifyEdit *> &own : std::as_const(edits))
+            qDeleteAll(own);
+        edits.clear();
+        for (int i = 0; i < kSlotCount; ++i) {
+            const QString f = QString::fromLatin1(i == entry && format ? format : kSlots[i].format);
+            QList<CNotifyEdit *> own;
+            for (int part = 0; part < int(f.count(u'%')); ++part)
+                own << new CNotifyEdit(&owner);
+            binder.AddFormatBinding(i, f, own);
+            edits << own;
+        }
+    }
+
+    QString address;
+    QString port;
+    QWidget owner;
+    QList<QList<CNotifyEdit *>> edits;
+};
+
+TEST_F(BinderOnTestAgentFormats, EachPartReachesTheAgentInItsEntrysTypeOrNothingIsSent)
+{
+    AW_REQUIRE_PEER(agentAddress, "AW_TEST_SNMPD_ADDRESS");
+    AW_REQUIRE_PEER(agentPort, "AW_TEST_SNMPD_PORT");
+    address = agentAddress;
+    port = agentPort;
+    struct Case
+    {
+        int entry;
+        const char *format;   // null: the slot's own
+        QStringList typed;
+        const char *reached;  // what the agent then holds; null: refused
+        const char *named;    // refused: what the message quotes
+    };
+    const Case cases[] = {
+        {0, nullptr, {"0x20"}, "32", nullptr},             // "%n": hexadecimal after 0x
+        {0, nullptr, {"-17"}, "-17", nullptr},
+        {0, nullptr, {"0x80000000"}, nullptr, "\"0x80000000\""},   // beyond an INTEGER
+        {0, "%u", {"4294967295"}, nullptr, "\"4294967295\""},       // never -1
+        {0, "%f", {"1.5"}, nullptr, "\"1.5\""},                    // never 1
+        {0, "%f", {"12.0"}, "12", nullptr},
+        {0, "%h", {"ff"}, "255", nullptr},
+        {1, nullptr, {"4294967294"}, "4294967294", nullptr},
+        {1, "%i", {"-1"}, nullptr, "\"-1\""},
+        {1, "%n", {"0x10"}, "16", nullptr},
+        {2, nullptr, {"0"}, "0", nullptr},
+        {2, "%f", {"2.5"}, nullptr, "\"2.5\""},
+        {3, nullptr, {"10", "0", "0", "5"}, "10.0.0.5", nullptr},
+        {3, nullptr, {"10", "0", "0", "256"}, nullptr, "\"10.0.0.256\""},
+        {3, "%n.%n.%n.%n", {"0x0A", "0", "0", "0x20"}, "10.0.0.32", nullptr},
+        {4, nullptr, {"0abc"}, "0ABC", nullptr},
+        {4, nullptr, {"ABC"}, nullptr, "\"ABC\""},                 // never 0A BC
+        {4, "%s", {"key"}, nullptr, "\"key\""},
+        {4, "%u", {"12"}, nullptr, "\"12\""},
+        {5, nullptr, {"100"}, "100", nullptr},
+        {5, nullptr, {"4294967296"}, nullptr, "\"4294967296\""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(kSlots[c.entry].name, c.typed.join(u' ')).toStdString());
+        CPageBinder binder(&owner);
+        Bind(binder, c.entry, c.format);
+        const QStringList seeds = Seeds();
+        binder.Apply(false, false, QStringLiteral("0,1,2,3,4,5"), &seeds);
+        ASSERT_TRUE(WaitIdle(binder));
+        ASSERT_EQ(Values(), seeds);
+        const QList<qulonglong> taken = WritesTaken();
+        ASSERT_EQ(taken.size(), kSlotCount);
+
+        binder.Load();
+        ASSERT_TRUE(WaitIdle(binder));
+        ASSERT_EQ(edits[5][0]->text(), "8640001") << "time ticks show as their count";
+        for (int part = 0; part < c.typed.size(); ++part)
+            edits[c.entry][part]->setText(c.typed[part]);
+        QSignalSpy applied(&binder, &CPageBinderBase::Applied);
+        if (!c.reached) {
+            try {
+                binder.Apply();
+                ADD_FAILURE() << "accepted";
+            } catch (const CNVException &e) {
+                EXPECT_EQ(e.GetCode(), -518);
+                EXPECT_TRUE(e.GetErrorText().contains(kSlots[c.entry].name)) << e.GetErrorText().toStdString();
+                EXPECT_TRUE(e.GetErrorText().contains(c.named)) << e.GetErrorText().toStdString();
+            }
+            EXPECT_FALSE(binder.IsBusy());
+            EXPECT_EQ(applied.size(), 0);
+            EXPECT_EQ(WritesTaken(), taken) << "nothing was sent";
+            EXPECT_EQ(Values(), seeds);
+            continue;
+        }
+        binder.Apply();
+        ASSERT_TRUE(WaitIdle(binder));
+        ASSERT_EQ(applied.size(), 1);
+        EXPECT_EQ(applied[0][0].value<SnmpResult>().code, 0) << applied[0][0].value<SnmpResult>().message.toStdString();
+        // The untouched entries went out with it, each as it was read.
+        QStringList reached = seeds;
+        reached[c.entry] = QString::fromLatin1(c.reached);
+        EXPECT_EQ(Values(), reached);
+        const QList<qulonglong> after = WritesTaken();
+        for (int i = 0; i < kSlotCount; ++i)
+            EXPECT_GT(after.value(i), taken[i]) << kSlots[i].name << " was not written";
+    }
 }
 
 TEST_F(BinderOnDevice, TheWholePageReadsADeviceAndTheTestAgent)
