@@ -2,7 +2,6 @@
 
 #include "common/binder_value.h"
 #include "common/snmp_var_list.h"
-#include "common/text_helpers.h"
 
 #include <QRegularExpression>
 
