@@ -2,10 +2,13 @@
 
 #include "common/controls/page_binder_base.h"
 
+#include <QHash>
 #include <QList>
 #include <QMetaObject>
 #include <QPointer>
 #include <QStringList>
+
+#include <optional>
 
 class CNotifyEdit;
 class CNotifyListCtrl;
@@ -37,6 +40,7 @@ struct CtrlBinding
     QList<QPointer<QWidget>> controls;  // the control; one check box per bit, one edit per part
     BoundCtrlKind kind = BoundNone;
     QString shown;                  // what a combo box or format binding was last asked to show
+    std::optional<QString> given;   // what a text control (combo box, edit, address, MAC, label) gave back once shown
     QString format;                 // a format binding's format
     QStringList shownParts;         // the parts a format binding's edits were given to show
 
@@ -120,6 +124,10 @@ public:
     }
     // The binding BindFormat makes: the entry's syntax, offset 0, no list.
     void AddFormatBinding(int entry, const QString &format, const QList<CNotifyEdit *> &edits);
+    // What an emptied edit of `entry` stands for, where the device has a
+    // value for "none" ("000000000000" for no WDS partner). Without one an
+    // empty text is refused like any other the entry cannot hold.
+    void SetBlankValue(int entry, const QString &value);
     // Lists the table in `list`. With enableOnSelect, the combo boxes and
     // edits of an MVT_FMV table stay disabled after a read until a row is
     // clicked.
@@ -171,6 +179,11 @@ private:
     void ShowInControl(CtrlBinding &binding, const QString &text, const QByteArray &raw,
                        const NvOptionList *list, const QByteArray &kept);
     QString ControlText(const CtrlBinding &binding, const NvOptionList *list) const;
+    // The value text a plain binding's control gives the entry (an item's
+    // value for a label). A text that differs from what the control gave
+    // back once shown (or any, before the first read) is refused with -518
+    // naming the entry and the text when the syntax cannot hold it.
+    QString CollectText(const CtrlBinding &binding, const SnmpVarEntry &entry, const NvOptionList *list) const;
     QString FormatText(const CtrlBinding &binding, const SnmpVarEntry &entry) const;
     void ShowFormat(CtrlBinding &binding, const QString &text);
     QByteArray CollectBits(const CtrlBinding &binding, const QByteArray &raw) const;
@@ -180,6 +193,7 @@ private:
 
     QPointer<CNotifyListCtrl> m_list;
     QList<CtrlBinding> m_bindings;
+    QHash<int, QString> m_blankValues;
     QList<QMetaObject::Connection> m_connections;
     bool m_modified = false;
     bool m_enableOnSelect = true;
