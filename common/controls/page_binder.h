@@ -83,7 +83,11 @@ public:
     ~CPageBinder() override;
 
     // Binds entry `entry` to a control, the whole value with the entry's own
-    // syntax and option list. The kind follows from the control's class.
+    // syntax and option list. The kind follows from the control's class. A
+    // write takes a text the user (or a page) changed only when the syntax
+    // holds it as it stands (BinderValue::Holds; blanks around a number
+    // dropped), else fails with -518 naming the entry and the text, before
+    // anything is sent; an untouched text goes back as it was read.
     void Bind(int entry, QWidget *control);
     // Binds a part of the value: the bytes from `offset` read with `syntax`,
     // labelled by `options` (or none).

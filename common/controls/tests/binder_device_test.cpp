@@ -621,6 +621,14 @@ protected:
         const char *format;   // a format binding's own format
     };
     explicit BinderOnTestAgentSlots(std::span<const Slot> scalars) : scalars(scalars) {}
+    void SetUp() override
+    {
+        BinderOnTestAgent::SetUp();
+        AW_REQUIRE_PEER(agentAddress, "AW_TEST_SNMPD_ADDRESS");
+        AW_REQUIRE_PEER(agentPort, "AW_TEST_SNMPD_PORT");
+        address = agentAddress;
+        port = agentPort;
+    }
 
     int SlotCount() const { return int(scalars.size()); }
     // The values the scalars hold, and how many writes each has taken.
@@ -752,10 +760,6 @@ protected:
 
 TEST_F(BinderOnTestAgentFormats, EachPartReachesTheAgentInItsEntrysTypeOrNothingIsSent)
 {
-    AW_REQUIRE_PEER(agentAddress, "AW_TEST_SNMPD_ADDRESS");
-    AW_REQUIRE_PEER(agentPort, "AW_TEST_SNMPD_PORT");
-    address = agentAddress;
-    port = agentPort;
     struct Case
     {
         int entry;
@@ -840,10 +844,6 @@ protected:
 
 TEST_F(BinderOnTestAgentPlain, AChangedTextReachesTheAgentAsTypedOrNothingIsSent)
 {
-    AW_REQUIRE_PEER(agentAddress, "AW_TEST_SNMPD_ADDRESS");
-    AW_REQUIRE_PEER(agentPort, "AW_TEST_SNMPD_PORT");
-    address = agentAddress;
-    port = agentPort;
     struct Case
     {
         int entry;
