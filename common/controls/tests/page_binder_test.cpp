@@ -492,6 +492,56 @@ TEST_F(FormatBindingTest, EachPartIsCarriedIntoTheEntrysOwnType)
     }
 }
 
+// Only what changed since the read is checked: a device value goes back as
+// it came, whatever it is; a changed text the entry cannot hold is refused
+// naming it, an emptied one too unless the page says what it stands for;
+// before any read every text counts as changed (a page's default).
+TEST_F(FormatBindingTest, OnlyAChangedPlainTextIsCheckedAndABlankMayStandForAValue)
+{
+    Driven<CPageBinder> one;
+    one.SetTable(kTyped, SVT_SV);
+    CNotifyEdit limit;
+    CNotifyEdit station;
+    one.Bind(0, &limit);     // an INTEGER
+    one.Bind(6, &station);   // a MAC address in a plain edit
+    one.SetBlankValue(6, QStringLiteral("000000000000"));
+    const auto refusal = [&] {
+        try {
+            one.Collect();
+        } catch (const CNVException &e) {
+            EXPECT_EQ(e.GetCode(), -518);
+            return e.GetErrorText();
+        }
+        return QStringLiteral("accepted");
+    };
+
+    limit.setText(QStringLiteral("12abc"));
+    EXPECT_TRUE(refusal().endsWith(QStringLiteral("limit cannot hold \"12abc\" (a whole number from -2147483648 to 2147483647).")));
+
+    QStringList row(int(std::size(kTyped)) - 1, QStringLiteral("0"));
+    row[0] = QStringLiteral("(NULL)");   // the device gave no value
+    row[6] = QStringLiteral("000000000000");
+    one.Read({row});
+    one.Collect();
+    EXPECT_EQ(one.Value(0), "(NULL)") << "untouched: as read";
+    EXPECT_EQ(one.Value(6), "000000000000");
+
+    limit.setText(QStringLiteral(" 42 "));
+    one.Collect();
+    EXPECT_EQ(one.Value(0), "42");
+    limit.clear();
+    EXPECT_TRUE(refusal().contains(QStringLiteral("limit cannot hold \"\""))) << "never 0";
+    limit.setText(QStringLiteral("42"));
+    station.clear();
+    one.Collect();
+    EXPECT_EQ(one.Value(6), "000000000000") << "the page's blank";
+    station.setText(QStringLiteral("00a0c9"));
+    EXPECT_TRUE(refusal().contains(QStringLiteral("station cannot hold \"00a0c9\" (six octets as twelve hexadecimal digits)")));
+    station.setText(QStringLiteral("00a0c9abcdef"));
+    one.Collect();
+    EXPECT_EQ(one.Value(6), "00A0C9ABCDEF");
+}
+
 TEST_F(FormatBindingTest, TheEditsMustMatchTheConversions)
 {
     CNotifyEdit a;
