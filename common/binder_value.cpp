@@ -7,9 +7,11 @@
 #include "common/text_helpers.h"
 #include "common/value_expression.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <QtEndian>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -18,6 +20,9 @@ namespace {
 constexpr quint32 kTicksPerSecond = 100;
 constexpr quint32 kTicksPerDay = 24 * 60 * 60 * kTicksPerSecond;
 constexpr int kOidSubIdWidth = 4;
+constexpr quint64 kUInt32Max = std::numeric_limits<quint32>::max();
+constexpr int kIpv4Parts = 4;
+constexpr quint64 kOctetMax = 255;
 
 // Reads a decimal integer the way the C library's atol does, over 64 bits
 // (leading blanks, optional sign, digits up to the first other character, 0
@@ -151,6 +156,39 @@ int HexDigitValue(char c)
     return 0;
 }
 
+// Whether `text` matches `pattern` as a whole.
+bool MatchesWhole(const QString &pattern, const QString &text)
+{
+    const QRegularExpression whole(QStringLiteral("\\A(?:") + pattern + QStringLiteral(")\\z"));
+    return whole.match(text).hasMatch();
+}
+
+// Dotted decimal numbers without leading zeros (a leading zero reads back
+// without it), `count` of them (0: any number), each at most `max`.
+bool IsDottedNumbers(const QString &text, int count, quint64 max)
+{
+    const QStringList parts = text.split(u'.');
+    if (parts.isEmpty() || (count && parts.size() != count))
+        return false;
+    for (const QString &part : parts) {
+        bool ok = false;
+        if (!MatchesWhole(QStringLiteral("0|[1-9][0-9]{0,9}"), part) || part.toULongLong(&ok) > max || !ok)
+            return false;
+    }
+    return true;
+}
+
+// A decimal number, with a fraction or exponent, that "%f" (the double's
+// value text) gives back unchanged.
+bool IsKeptDouble(const QString &text)
+{
+    if (!MatchesWhole(QStringLiteral("[-+]?(?:[0-9]+\\.?[0-9]*|\\.[0-9]+)(?:[eE][-+]?[0-9]+)?"), text))
+        return false;
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok && std::isfinite(value) && AtofText(QString::asprintf("%f", value)) == value;
+}
+
 [[noreturn]] void ThrowCode(int code)
 {
     throw NvError(code);
@@ -197,6 +235,29 @@ QString TimeTicksText(quint32 ticks)
     if (days == 1)
         return QStringLiteral("1 day ") + clock;
     return QString::asprintf("%u days, ", days) + clock;
+}
+
+bool TimeTicksFromText(const QString &text, quint32 *ticks)
+{
+    // Up to ten digits a field: no field overflows 64 bits on the way.
+    static const QRegularExpression form(QStringLiteral(
+        "\\A\\s*(?:([0-9]{1,10})|(?:([0-9]{1,10}) days?,? )?([0-9]{1,10}):([0-5][0-9]):([0-5][0-9])\\.([0-9]{2}))\\s*\\z"));
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
+        return false;
+    quint64 total = 0;
+    if (match.hasCaptured(1)) {
+        total = match.captured(1).toULongLong();
+    } else {
+        const quint64 days = match.captured(2).toULongLong();
+        const quint64 hours = days * 24 + match.captured(3).toULongLong();
+        const quint64 seconds = (hours * 60 + match.captured(4).toULongLong()) * 60 + match.captured(5).toULongLong();
+        total = seconds * kTicksPerSecond + match.captured(6).toULongLong();
+    }
+    if (total > kUInt32Max)
+        return false;
+    *ticks = quint32(total);
+    return true;
 }
 
 namespace BinderValue {
@@ -253,8 +314,15 @@ QByteArray TextToBytes(const QString &text, int syntax)
     case SyntaxCounter:
     case SyntaxGauge:
     case SyntaxUInteger:
-    case SyntaxTimeTicks:
         return LittleEndianBytes(quint32(AtolText(text)));
+    case SyntaxTimeTicks: {
+        // The value text shows the time ("1 day 0:00:00.01"); a count of
+        // hundredths reads too.
+        quint32 ticks = 0;
+        if (!TimeTicksFromText(text, &ticks))
+            ticks = quint32(AtolText(text));
+        return LittleEndianBytes(ticks);
+    }
     case SyntaxBitString:
     case SyntaxOctetString:
     case SyntaxOpaque:
@@ -372,6 +440,120 @@ QByteArray ExtractPart(const QByteArray &bytes, int offset, int syntax)
     if (bytes.size() - offset < width)
         ThrowCode(NvCode::SnmpAssocIndexRange);
     return bytes.mid(offset, width);
+}
+
+std::optional<WholeRange> WholeNumbers(int syntax)
+{
+    switch (syntax) {
+    case SyntaxInteger:
+        return WholeRange{quint64(std::numeric_limits<qint32>::max()) + 1, quint64(std::numeric_limits<qint32>::max())};
+    case SyntaxCounter:
+    case SyntaxGauge:
+    case SyntaxUInteger:
+    case SyntaxTimeTicks:
+        return WholeRange{0, kUInt32Max};
+    case SyntaxCounter64:
+        return WholeRange{0, std::numeric_limits<quint64>::max()};
+    case SyntaxInt8:
+        return WholeRange{quint64(std::numeric_limits<qint8>::max()) + 1, quint64(std::numeric_limits<qint8>::max())};
+    case SyntaxUInt8:
+        return WholeRange{0, std::numeric_limits<quint8>::max()};
+    case SyntaxInt16:
+        return WholeRange{quint64(std::numeric_limits<qint16>::max()) + 1, quint64(std::numeric_limits<qint16>::max())};
+    case SyntaxUInt16:
+        return WholeRange{0, std::numeric_limits<quint16>::max()};
+    default:
+        return std::nullopt;
+    }
+}
+
+bool IsOctetSyntax(int syntax)
+{
+    return syntax == SyntaxBitString || syntax == SyntaxOctetString || syntax == SyntaxOpaque
+           || syntax == SyntaxMacAddress;
+}
+
+bool Holds(const QString &text, int syntax)
+{
+    // "(NULL)" stands for no value: only the null syntax holds it.
+    if (text == QLatin1String(kNullValueText) || syntax == SyntaxNull)
+        return text == QLatin1String(kNullValueText) && syntax == SyntaxNull;
+    switch (syntax) {
+    case SyntaxTimeTicks: {
+        quint32 ticks = 0;
+        return TimeTicksFromText(text, &ticks);
+    }
+    case SyntaxBoolean:
+    case SyntaxBool8:
+    case SyntaxBool16:
+        return text == u"true" || text == u"false";
+    case SyntaxBitString:
+    case SyntaxOctetString:
+    case SyntaxOpaque:
+        // No octets at all read back as no value.
+        return MatchesWhole(QStringLiteral("(?:[0-9A-Fa-f]{2})+"), text);
+    case SyntaxMacAddress:
+        return MatchesWhole(QStringLiteral("[0-9A-Fa-f]{12}"), text);
+    case SyntaxIpAddress:
+    case SyntaxNsapAddress:
+        return IsDottedNumbers(text, kIpv4Parts, kOctetMax);
+    case SyntaxObjectId:
+        return IsDottedNumbers(text.startsWith(u'.') ? text.mid(1) : text, 0, kUInt32Max);
+    case SyntaxDouble:
+        return IsKeptDouble(text);
+    case SyntaxDateTime: {
+        DateAndTime value;
+        return value.FromText(text);
+    }
+    case SyntaxBcdDateTime:
+        return ParseDateTime(text).status == OleDateValid;
+    case SyntaxDisplayString:
+        return DeviceText::Shown(text.toUtf8()) == text;
+    default:
+        break;
+    }
+    const std::optional<WholeRange> range = WholeNumbers(syntax);
+    if (!range || !MatchesWhole(QStringLiteral("[-+]?[0-9]+"), text))
+        return false;
+    const DecimalText number = ScanDecimalText(text);
+    return !number.overflow && range->Contains(number.negative, number.magnitude);
+}
+
+QString Describe(int syntax)
+{
+    if (syntax == SyntaxTimeTicks)
+        return QStringLiteral("hundredths of a second from 0 to %1").arg(kUInt32Max);
+    if (const std::optional<WholeRange> range = WholeNumbers(syntax)) {
+        const QString low = range->lowMagnitude ? QStringLiteral("-%1").arg(range->lowMagnitude) : QStringLiteral("0");
+        return QStringLiteral("a whole number from %1 to %2").arg(low).arg(range->high);
+    }
+    switch (syntax) {
+    case SyntaxBoolean:
+    case SyntaxBool8:
+    case SyntaxBool16:
+        return QStringLiteral("\"true\" or \"false\"");
+    case SyntaxBitString:
+    case SyntaxOctetString:
+    case SyntaxOpaque:
+        return QStringLiteral("octets, two hexadecimal digits each");
+    case SyntaxMacAddress:
+        return QStringLiteral("six octets as twelve hexadecimal digits");
+    case SyntaxIpAddress:
+    case SyntaxNsapAddress:
+        return QStringLiteral("an address of four numbers from 0 to 255");
+    case SyntaxObjectId:
+        return QStringLiteral("an object identifier of numbers from 0 to %1").arg(kUInt32Max);
+    case SyntaxDouble:
+        return QStringLiteral("a decimal number of at most six decimal places");
+    case SyntaxDateTime:
+        return QStringLiteral("a date and time as y-m-d,h:m:s.d");
+    case SyntaxBcdDateTime:
+        return QStringLiteral("a date and time as year/month/day hour:minute:second");
+    case SyntaxDisplayString:
+        return QStringLiteral("a text");
+    default:
+        return QStringLiteral("no value");
+    }
 }
 
 } // namespace BinderValue

@@ -6,8 +6,8 @@
 
 // The dotted IPv4 checks of the address fields of the program's dialogs and
 // the plug-ins' settings pages. Each part is read as a decimal number up to
-// its first character that is no digit (an empty part reads 0), as the
-// fields always have (Ipv4Syntax::Field of common/ipv4_address.h).
+// its first character that is no digit (an empty part reads 0), the reading
+// the address fields share (Ipv4Syntax::Field of common/ipv4_address.h).
 
 // Whether the text is a usable host address: exactly three dots, the first
 // neither the first character nor the last; the first number 1 to 223 but not

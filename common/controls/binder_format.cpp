@@ -1,5 +1,8 @@
 #include "common/controls/binder_format_p.h"
 
+#include "common/binder_value.h"
+#include "common/snmp_var_list.h"
+
 #include <QRegularExpression>
 
 #include <limits>
@@ -36,6 +39,57 @@ QString ConversionPattern(QChar conversion)
 {
     const ConversionKind *kind = ConversionKindOf(conversion);
     return kind ? QLatin1String(kind->pattern) : QString();
+}
+
+bool IsWhole(const QString &pattern, const QString &text)
+{
+    return QRegularExpression(QStringLiteral("\\A(?:") + pattern + QStringLiteral(")\\z")).match(text).hasMatch();
+}
+
+// The syntaxes whose value text is made of numbers: whole numbers, time
+// ticks (as their count), doubles, and the dotted addresses and identifiers.
+bool IsNumericSyntax(int syntax)
+{
+    return BinderValue::WholeNumbers(syntax) || syntax == SyntaxDouble || syntax == SyntaxIpAddress
+           || syntax == SyntaxNsapAddress || syntax == SyntaxObjectId;
+}
+
+// The number a part of a number conversion stands for.
+struct PartNumber
+{
+    bool negative = false;
+    quint64 magnitude = 0;
+    bool fraction = false;   // digits after the point that are not all 0
+    bool tooLarge = false;   // beyond 64 bits
+};
+
+PartNumber ReadNumber(QChar conversion, const QString &part)
+{
+    PartNumber number;
+    QString digits = part;
+    if (digits.startsWith(u'-') || digits.startsWith(u'+')) {
+        number.negative = digits.startsWith(u'-');
+        digits.remove(0, 1);
+    }
+    int base = 10;
+    if (conversion == u'h') {
+        base = 16;
+    } else if (conversion == u'n' && digits.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+        base = 16;
+        digits.remove(0, 2);
+    } else if (conversion == u'f') {
+        const qsizetype point = digits.indexOf(u'.');
+        if (point >= 0) {
+            number.fraction = !IsWhole(QStringLiteral("0*"), digits.mid(point + 1));
+            digits.truncate(point);
+        }
+        if (digits.isEmpty())
+            digits = QStringLiteral("0");
+    }
+    bool ok = false;
+    number.magnitude = digits.toULongLong(&ok, base);
+    number.tooLarge = !ok;
+    return number;
 }
 
 } // namespace
@@ -120,4 +174,44 @@ QString BinderFormat::Describe(QChar conversion)
 {
     const ConversionKind *kind = ConversionKindOf(conversion);
     return QLatin1String(kind ? kind->description : "a text");
+}
+
+QString BinderFormat::Source(const QString &valueText, int syntax)
+{
+    quint32 ticks = 0;
+    if (syntax == SyntaxTimeTicks && TimeTicksFromText(valueText, &ticks))
+        return QString::number(ticks);
+    return valueText;
+}
+
+QString BinderFormat::Shown(QChar conversion, const QString &part, int syntax)
+{
+    if (conversion != u'h' || !IsNumericSyntax(syntax) || !IsWhole(QStringLiteral("[0-9]+"), part))
+        return part;
+    bool ok = false;
+    const quint64 number = part.toULongLong(&ok);
+    return ok ? QString::number(number, 16).toUpper() : part;
+}
+
+BinderFormat::Carried BinderFormat::Carry(QChar conversion, const QString &part, int syntax)
+{
+    const auto refused = [](const QString &why) { return Carried{QString(), why}; };
+    if (BinderValue::IsOctetSyntax(syntax)) {
+        if (conversion != u'h' && conversion != u's')
+            return refused(QStringLiteral("is a number where the value takes ") + BinderValue::Describe(syntax));
+        if (!IsWhole(QStringLiteral("[0-9A-Fa-f]*"), part))
+            return refused(QStringLiteral("is not ") + BinderValue::Describe(syntax));
+        if (part.size() % 2)
+            return refused(QStringLiteral("is an odd count of hexadecimal digits (an octet takes two)"));
+        return Carried{part.toUpper(), QString()};
+    }
+    // A text, and a decimal number for a double, stay as typed.
+    if (!IsNumericSyntax(syntax) || conversion == u's' || (conversion == u'f' && syntax == SyntaxDouble))
+        return Carried{part, QString()};
+    const PartNumber number = ReadNumber(conversion, part);
+    const std::optional<BinderValue::WholeRange> range = BinderValue::WholeNumbers(syntax);
+    if (number.fraction || number.tooLarge || (range && !range->Contains(number.negative, number.magnitude)))
+        return refused(QStringLiteral("is not ") + BinderValue::Describe(syntax));
+    const QString decimal = QString::number(number.magnitude);
+    return Carried{number.negative && number.magnitude ? QLatin1Char('-') + decimal : decimal, QString()};
 }

@@ -38,6 +38,27 @@ public:
     // What a conversion stands for, for messages ("an unsigned number").
     static QString Describe(QChar conversion);
 
+    // The text the format splits for a value text of `syntax`: the value
+    // text itself; for time ticks their count of hundredths.
+    static QString Source(const QString &valueText, int syntax);
+    // What an edit shows of a part of the source: the part itself; for "%h"
+    // over a number, the number in hexadecimal digits.
+    static QString Shown(QChar conversion, const QString &part, int syntax);
+    // A part the user typed, carried into the value text of an entry of
+    // `syntax` by its conversion: over a number "%i", "%u" and "%n" give the
+    // decimal number ("0x20" gives "32"), "%h" reads hexadecimal digits and
+    // "%f" a whole number; over octets "%h" and "%s" give upper-case
+    // hexadecimal digits; over a text the part stays as typed. `refusal`
+    // says why a part cannot be carried (a fraction for a whole number, a
+    // number beyond the syntax's range, an odd count of hexadecimal digits,
+    // a number over octets); the text is then empty.
+    struct Carried
+    {
+        QString text;
+        QString refusal;
+    };
+    static Carried Carry(QChar conversion, const QString &part, int syntax);
+
 private:
     // The literal texts: m_literals[i] comes before part i, the last after
     // the last part.

@@ -1,5 +1,6 @@
 #include "common/controls/page_binder.h"
 
+#include "common/binder_value.h"
 #include "common/controls/binder_format_p.h"
 #include "common/controls/mac_edit.h"
 #include "common/controls/notify_combo_box.h"
@@ -53,6 +54,29 @@ bool IsBooleanSyntax(int syntax)
 bool IsLineEditKind(BoundCtrlKind kind)
 {
     return kind == BoundEdit || kind == BoundIpAddress || kind == BoundMacEdit || kind == BoundFormat;
+}
+
+// The controls whose text is the value (or its label): what the user types
+// or chooses, and what a page or template puts there.
+bool IsTextKind(BoundCtrlKind kind)
+{
+    return kind == BoundComboBox || kind == BoundEdit || kind == BoundIpAddress || kind == BoundStatic
+           || kind == BoundMacEdit;
+}
+
+// A value refused before anything is sent.
+CNVException ValueRefusal(const QString &why)
+{
+    return CNVException(NvCodeText(NvCode::SnmpBadAssocValue) + QLatin1Char(' ') + why, NvCode::SnmpBadAssocValue);
+}
+
+// Refuses a value text `syntax` cannot hold as it stands, naming the entry
+// and the text: the encoding would wrap it, cut it or read it as 0.
+void RequireHeld(const SnmpVarEntry &entry, const QString &text, int syntax)
+{
+    if (!BinderValue::Holds(text, syntax))
+        throw ValueRefusal(
+            QStringLiteral("%1 cannot hold \"%2\" (%3).").arg(entry.NameText(), text, BinderValue::Describe(syntax)));
 }
 
 // Bit numbers as a page writes them: decimal numbers separated by commas.
@@ -184,6 +208,12 @@ void CPageBinder::AddFormatBinding(int entry, const QString &format, const QList
     m_bindings.append(binding);
 }
 
+void CPageBinder::SetBlankValue(int entry, const QString &value)
+{
+    EntryAt(entry);   // one the list has
+    m_blankValues.insert(entry, value);
+}
+
 void CPageBinder::SetListCtrl(CNotifyListCtrl *list, bool enableOnSelect)
 {
     if (m_list)
@@ -227,6 +257,10 @@ void CPageBinder::UpdateControls(int entry)
         if (list)
             text = list->ValueToLabel(text);
         ShowInControl(binding, text, raw, list, kept);
+        // What the field gives back while nobody changes it: that goes
+        // back unchecked, as it was read.
+        if (IsTextKind(binding.kind))
+            binding.given = ControlText(binding, list);
     }
 }
 
@@ -295,9 +329,12 @@ void CPageBinder::ShowInControl(CtrlBinding &binding, const QString &text, const
 
 void CPageBinder::ShowFormat(CtrlBinding &binding, const QString &text)
 {
-    const std::optional<QStringList> parts = BinderFormat(binding.format).Split(text);
+    const BinderFormat format(binding.format);
+    const std::optional<QStringList> parts = format.Split(BinderFormat::Source(text, binding.syntax));
     binding.shown = text;
-    binding.shownParts = parts.value_or(QStringList(binding.controls.size(), QString()));
+    binding.shownParts = QStringList(binding.controls.size(), QString());
+    for (int i = 0; parts && i < format.PartCount(); ++i)
+        binding.shownParts[i] = BinderFormat::Shown(format.Conversion(i), parts->at(i), binding.syntax);
     for (int i = 0; i < binding.controls.size(); ++i) {
         auto *edit = qobject_cast<QLineEdit *>(binding.controls.at(i));
         if (!edit)
@@ -359,10 +396,7 @@ void CPageBinder::UpdateEntries(int entry)
                 const NvOptionList *list = binding.options;
                 if (!list && !binding.ShowsPart(e->syntax))
                     list = e->options;
-                QString text = ControlText(binding, list);
-                if (list)
-                    text = list->LabelToValue(text);
-                part = TextToBytes(text, binding.syntax);
+                part = TextToBytes(CollectText(binding, *e, list), binding.syntax);
             }
             if (binding.CoversWholeValue(e->syntax)) {
                 raw = part;   // no tail of the old value stays behind
@@ -418,6 +452,24 @@ QString CPageBinder::ControlText(const CtrlBinding &binding, const NvOptionList 
     throw NvError(NvCode::SnmpBadControlType);
 }
 
+QString CPageBinder::CollectText(const CtrlBinding &binding, const SnmpVarEntry &entry, const NvOptionList *list) const
+{
+    QString text = ControlText(binding, list);
+    const bool changed = IsTextKind(binding.kind) && (!binding.given || text != *binding.given);
+    if (list)
+        text = list->LabelToValue(text);
+    if (!changed)
+        return text;
+    if (text.isEmpty() && m_blankValues.contains(binding.entry) && binding.CoversWholeValue(entry.syntax))
+        return m_blankValues.value(binding.entry);
+    // Blanks around a number, an address or octets are no part of them; a
+    // text keeps its own.
+    if (binding.syntax != SyntaxDisplayString)
+        text = text.trimmed();
+    RequireHeld(entry, text, binding.syntax);
+    return text;
+}
+
 QString CPageBinder::FormatText(const CtrlBinding &binding, const SnmpVarEntry &entry) const
 {
     const BinderFormat format(binding.format);
@@ -430,19 +482,26 @@ QString CPageBinder::FormatText(const CtrlBinding &binding, const SnmpVarEntry &
     }
     if (parts == binding.shownParts)
         return binding.shown;   // untouched: the value as it came
-    const auto refuse = [&](const QString &why) {
-        return CNVException(NvCodeText(NvCode::SnmpBadAssocValue) + QLatin1Char(' ') + why,
-                            NvCode::SnmpBadAssocValue);
-    };
+    // Each part into the entry's own type, then the whole value: nothing is
+    // sent that would reach the device otherwise than typed.
+    QStringList carried;
     for (int i = 0; i < parts.size(); ++i) {
-        if (!BinderFormat::Fits(format.Conversion(i), parts.at(i)))
-            throw refuse(QStringLiteral("Part %1 of %2, \"%3\", is not %4.")
-                             .arg(i + 1)
-                             .arg(entry.NameText(), parts.at(i), BinderFormat::Describe(format.Conversion(i))));
+        const QChar conversion = format.Conversion(i);
+        const auto refusePart = [&](const QString &why) {
+            return ValueRefusal(QStringLiteral("Part %1 of %2, \"%3\", %4.").arg(i + 1).arg(entry.NameText(), parts.at(i), why));
+        };
+        if (!BinderFormat::Fits(conversion, parts.at(i)))
+            throw refusePart(QStringLiteral("is not ") + BinderFormat::Describe(conversion));
+        const BinderFormat::Carried part = BinderFormat::Carry(conversion, parts.at(i), binding.syntax);
+        if (!part.refusal.isEmpty())
+            throw refusePart(part.refusal);
+        carried << part.text;
     }
-    const QString text = format.Join(parts);
-    if (format.Split(text) != parts)
-        throw refuse(QStringLiteral("The parts of %1 would read back otherwise: \"%2\".").arg(entry.NameText(), text));
+    const QString text = format.Join(carried);
+    if (format.Split(text) != carried)
+        throw ValueRefusal(
+            QStringLiteral("The parts of %1 would read back otherwise: \"%2\".").arg(entry.NameText(), text));
+    RequireHeld(entry, text, binding.syntax);
     return text;
 }
 

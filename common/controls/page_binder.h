@@ -2,10 +2,13 @@
 
 #include "common/controls/page_binder_base.h"
 
+#include <QHash>
 #include <QList>
 #include <QMetaObject>
 #include <QPointer>
 #include <QStringList>
+
+#include <optional>
 
 class CNotifyEdit;
 class CNotifyListCtrl;
@@ -37,6 +40,7 @@ struct CtrlBinding
     QList<QPointer<QWidget>> controls;  // the control; one check box per bit, one edit per part
     BoundCtrlKind kind = BoundNone;
     QString shown;                  // what a combo box or format binding was last asked to show
+    std::optional<QString> given;   // what a text control (combo box, edit, address, MAC, label) gave back once shown
     QString format;                 // a format binding's format
     QStringList shownParts;         // the parts a format binding's edits were given to show
 
@@ -79,7 +83,11 @@ public:
     ~CPageBinder() override;
 
     // Binds entry `entry` to a control, the whole value with the entry's own
-    // syntax and option list. The kind follows from the control's class.
+    // syntax and option list. The kind follows from the control's class. A
+    // write takes a text the user (or a page) changed only when the syntax
+    // holds it as it stands (BinderValue::Holds; blanks around a number
+    // dropped), else fails with -518 naming the entry and the text, before
+    // anything is sent; an untouched text goes back as it was read.
     void Bind(int entry, QWidget *control);
     // Binds a part of the value: the bytes from `offset` read with `syntax`,
     // labelled by `options` (or none).
@@ -98,14 +106,21 @@ public:
     //   %i a signed number   %u an unsigned number (both of 32 bits)
     //   %f a decimal number  %n decimal, or hexadecimal after "0x"
     //
-    // A read shows each part in its edit; a value without the format's shape
-    // leaves the edits empty and shows whole as the first one's placeholder.
-    // A write joins the edits' texts by the format; while they still show
-    // what the read gave them the value goes back as it came, character for
-    // character. A part its conversion does not take, or parts the format
-    // would read back otherwise (a separator typed into a part), fail the
-    // write with -518 naming them, before anything is sent. Fewer or more
-    // edits than conversions, or none, fail with -522.
+    // A read shows each part in its edit ("%h" over a number in hexadecimal;
+    // a time-ticks value is split as its count of hundredths); a value
+    // without the format's shape leaves the edits empty and shows whole as
+    // the first one's placeholder. A write carries each part into the
+    // entry's own type by its conversion (over a number "0x20" in "%n" is
+    // 32; over octets "%h" and "%s" are hexadecimal digits) and joins them
+    // by the format; while the edits still show what the read gave them the
+    // value goes back as it came, octet for octet. A part its conversion
+    // does not take, one the entry cannot hold as typed (out of the
+    // syntax's range, a fraction for a whole number, an odd count of
+    // hexadecimal digits, a number over octets), parts the format would
+    // read back otherwise (a separator typed into a part) and a value the
+    // entry's syntax would not give back the same fail the write with -518
+    // naming the entry and the part or value, before anything is sent.
+    // Fewer or more edits than conversions, or none, fail with -522.
     template <class... Edits>
     void BindFormat(int entry, const QString &format, Edits *...edits)
     {
@@ -113,6 +128,10 @@ public:
     }
     // The binding BindFormat makes: the entry's syntax, offset 0, no list.
     void AddFormatBinding(int entry, const QString &format, const QList<CNotifyEdit *> &edits);
+    // What an emptied edit of `entry` stands for, where the device has a
+    // value for "none" ("000000000000" for no WDS partner). Without one an
+    // empty text is refused like any other the entry cannot hold.
+    void SetBlankValue(int entry, const QString &value);
     // Lists the table in `list`. With enableOnSelect, the combo boxes and
     // edits of an MVT_FMV table stay disabled after a read until a row is
     // clicked.
@@ -164,6 +183,11 @@ private:
     void ShowInControl(CtrlBinding &binding, const QString &text, const QByteArray &raw,
                        const NvOptionList *list, const QByteArray &kept);
     QString ControlText(const CtrlBinding &binding, const NvOptionList *list) const;
+    // The value text a plain binding's control gives the entry (an item's
+    // value for a label). A text that differs from what the control gave
+    // back once shown (or any, before the first read) is refused with -518
+    // naming the entry and the text when the syntax cannot hold it.
+    QString CollectText(const CtrlBinding &binding, const SnmpVarEntry &entry, const NvOptionList *list) const;
     QString FormatText(const CtrlBinding &binding, const SnmpVarEntry &entry) const;
     void ShowFormat(CtrlBinding &binding, const QString &text);
     QByteArray CollectBits(const CtrlBinding &binding, const QByteArray &raw) const;
@@ -173,6 +197,7 @@ private:
 
     QPointer<CNotifyListCtrl> m_list;
     QList<CtrlBinding> m_bindings;
+    QHash<int, QString> m_blankValues;
     QList<QMetaObject::Connection> m_connections;
     bool m_modified = false;
     bool m_enableOnSelect = true;

@@ -19,8 +19,10 @@ const QString kErrorPlaceholder = QStringLiteral("[ERROR]");
 const QString kVarListPlaceholder = QStringLiteral("[VARLIST]");
 const QString kTimePlaceholder = QStringLiteral("[TIME]");
 
-// The status line's time: 24-hour clock followed by the letters "ampm", as
-// the devices' manager has always shown it.
+// When the reply came, as the status line gives it: the local time on the
+// 24-hour clock, then the fixed word "ampm" that belongs to the line's form.
+// The form never follows the workstation's language or clock settings, so a
+// status line reads the same on every workstation.
 QString StatusTime()
 {
     return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" ampm");

@@ -27,12 +27,6 @@ namespace {
 
 constexpr int kDoubleOctets = 8;
 
-bool IsHexSyntax(int syntax)
-{
-    return syntax == SyntaxBitString || syntax == SyntaxOctetString || syntax == SyntaxOpaque ||
-           syntax == SyntaxMacAddress;
-}
-
 // The whole number of a binding of a numeric type.
 bool NumberOf(const SnmpVarBind &vb, qint64 *number)
 {
@@ -67,18 +61,31 @@ QByteArray OctetsOfDouble(double value)
 // The number the object is to get. A text that is no whole number, or one
 // the object cannot hold, is refused before the request leaves: read as
 // strtoll reads it a word would go out as 0 and a large number wrapped.
+[[noreturn]] void RefuseValue(const SnmpVarEntry &entry, const QString &text)
+{
+    throw CNVException(NvCodeText(NvCode::SnmpBadSyntax)
+                           + QStringLiteral(" %1 cannot hold \"%2\" (%3).")
+                                 .arg(entry.NameText(), text, BinderValue::Describe(entry.syntax)),
+                       NvCode::SnmpBadSyntax);
+}
+
 qint64 HeldNumber(const SnmpVarEntry &entry, const QString &text, qint64 low, qint64 high)
 {
     bool ok = false;
     const qint64 number = text.trimmed().toLongLong(&ok);
     if (!ok || number < low || number > high)
-        throw CNVException(NvCodeText(NvCode::SnmpBadSyntax)
-                               + QStringLiteral(" %1 cannot hold \"%2\" (a whole number from %3 to %4).")
-                                     .arg(entry.NameText(), text)
-                                     .arg(low)
-                                     .arg(high),
-                           NvCode::SnmpBadSyntax);
+        RefuseValue(entry, text);
     return number;
+}
+
+// The time ticks the object is to get: the value text shows them as a time
+// ("1 day 0:00:00.01"), a page may give their count.
+quint32 HeldTicks(const SnmpVarEntry &entry, const QString &text)
+{
+    quint32 ticks = 0;
+    if (!TimeTicksFromText(text, &ticks))
+        RefuseValue(entry, text);
+    return ticks;
 }
 
 constexpr qint64 kInt32Low = std::numeric_limits<qint32>::min();
@@ -272,7 +279,7 @@ void CSnmpRequestBase::StoreReplyValue(int index, const SnmpVarBind &vb, CSnmpVa
     default:
         throw NvError(NvCode::SnmpBadSyntax);
     }
-    if (!IsHexSyntax(syntax) && (vb.IsEmpty() || text.isEmpty()))
+    if (!BinderValue::IsOctetSyntax(syntax) && (vb.IsEmpty() || text.isEmpty()))
         text = syntax == SyntaxDisplayString ? QString() : kNull;
     if (entry->options)
         text = entry->options->ValueToLabel(text);
@@ -326,7 +333,7 @@ void CSnmpRequestBase::PutValue(int index, SnmpVarBind *vb, const CSnmpVarList *
         return;
     case SyntaxTimeTicks:
         vb->type = SnmpVarBind::TimeTicks;
-        vb->integer = quint32(ReadUnsigned64(text));
+        vb->integer = HeldTicks(*entry, text);
         return;
     case SyntaxCounter64:
         vb->type = SnmpVarBind::Counter64;
@@ -392,9 +399,13 @@ QString CSnmpRequestBase::SubstituteValues(const QString &expression, bool quote
         case SyntaxUInteger: case SyntaxDouble: case SyntaxInt8: case SyntaxUInt8:
         case SyntaxInt16: case SyntaxUInt16:
             break;
-        case SyntaxTimeTicks:
-            value = QString::number(quint32(ReadUnsigned64(value)));
+        case SyntaxTimeTicks: {
+            quint32 ticks = 0;
+            if (!TimeTicksFromText(value, &ticks))
+                ticks = quint32(ReadUnsigned64(value));
+            value = QString::number(ticks);
             break;
+        }
         case SyntaxBcdDateTime: {
             double oleDate = 0;
             OleDateOf(value, &oleDate);

@@ -42,6 +42,9 @@ TEST(BinderValue, TextToBytesAndBack)
         {SyntaxTimeTicks, "100", "64000000", "0:00:01.00"},
         {SyntaxTimeTicks, "8640000", "00d68300", "1 day 0:00:00.00"},
         {SyntaxTimeTicks, "18000001", "81a81201", "2 days, 2:00:00.01"},
+        // The value text a read gives goes back as the same time.
+        {SyntaxTimeTicks, "1 day 0:00:00.01", "01d68300", "1 day 0:00:00.01"},
+        {SyntaxTimeTicks, "497 days, 2:27:52.95", "ffffffff", "497 days, 2:27:52.95"},
         {SyntaxCounter64, "4294967296", "0000000001000000", "4294967296"},
         {SyntaxCounter64, "18446744073709551615", "ffffffffffffffff", "18446744073709551615"},
         {SyntaxDouble, "1.5", "000000000000f83f", "1.500000"},
@@ -155,6 +158,41 @@ TEST(BinderValue, ExtractPartCutsTheSyntaxWidth)
         EXPECT_EQ(ExtractPart(source, c.offset, c.syntax).toHex(), QByteArray(c.partHex))
             << c.offset << " " << c.syntax;
     }
+}
+
+// What a changed value may be: the texts the encoding keeps as they are,
+// and those it would wrap, cut, pad or read as 0.
+TEST(BinderValue, HoldsOnlyWhatReadsBackTheSame)
+{
+    struct Case
+    {
+        int syntax;
+        const char *text;
+        bool held;
+    };
+    const Case cases[] = {
+        {SyntaxInteger, "-2147483648", true},  {SyntaxInteger, "2147483648", false},
+        {SyntaxInteger, "4294967295", false},  {SyntaxInteger, "0x20", false},
+        {SyntaxInteger, "1.5", false},         {SyntaxInteger, "", false},
+        {SyntaxInteger, "+7", true},           {SyntaxGauge, "4294967295", true},
+        {SyntaxGauge, "-1", false},            {SyntaxCounter, "4294967296", false},
+        {SyntaxInt8, "-129", false},           {SyntaxUInt16, "65535", true},
+        {SyntaxCounter64, "18446744073709551615", true},
+        {SyntaxTimeTicks, "4294967295", true}, {SyntaxTimeTicks, "497 days, 2:27:52.96", false},
+        {SyntaxTimeTicks, "0:61:00.00", false},
+        {SyntaxOctetString, "0ABC", true},     {SyntaxOctetString, "ABC", false},
+        {SyntaxOctetString, "0A BC", false},   {SyntaxOctetString, "", false},   // empty reads back as no value
+        {SyntaxMacAddress, "001122AABBCC", true}, {SyntaxMacAddress, "001122AABB", false},
+        {SyntaxIpAddress, "10.0.0.255", true}, {SyntaxIpAddress, "10.0.0.256", false},
+        {SyntaxIpAddress, "10.0.0", false},    {SyntaxIpAddress, "10.0.0.010", false},
+        {SyntaxObjectId, "1.3.6.1", true},     {SyntaxObjectId, "1.3.4294967296", false},
+        {SyntaxDouble, "1.5", true},           {SyntaxDouble, "1e-9", false},
+        {SyntaxDouble, "1.2345678", false},    {SyntaxBoolean, "TRUE", false},
+        {SyntaxDisplayString, "Lobby 3", true}, {SyntaxInteger, "(NULL)", false},
+        {SyntaxNull, "(NULL)", true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Holds(c.text, c.syntax), c.held) << c.syntax << " " << c.text;
 }
 
 TEST(BinderValue, HexHelpers)

@@ -24,7 +24,10 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QThread>
+#include <QTest>
 #include <QTimer>
+
+#include <span>
 
 namespace {
 
@@ -495,15 +498,25 @@ protected:
         page.octets.Apply(false, false, QStringLiteral("0"), &values);
         ASSERT_TRUE(WaitIdle(page.octets));
     }
+    // What the agent holds under the test subtree at each of `objects`
+    // ("3.2.12.0"): numbers in decimal, time ticks as their count, octets as
+    // upper-case hexadecimal without blanks.
+    static QStringList AgentValues(const QString &address, const QString &port, const QStringList &objects)
+    {
+        QStringList arguments{"-v2c", "-c", "wrenly", "-Oqvtx", address + ':' + port};
+        for (const QString &object : objects)
+            arguments << QStringLiteral(".1.3.6.1.4.1.8072.9999.9999.") + object;
+        QProcess get;
+        get.start(QStringLiteral("snmpget"), arguments);
+        get.waitForFinished(20000);
+        QStringList values = QString::fromUtf8(get.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        for (QString &value : values)
+            value = value.remove(QRegularExpression("[ \"]")).toUpper();
+        return values;
+    }
     static QString AgentHex(const QString &address, const QString &port, int slot)
     {
-        QProcess get;
-        get.start(QStringLiteral("snmpget"),
-                  {"-v2c", "-c", "wrenly", "-Oqvx", address + ':' + port,
-                   QStringLiteral(".1.3.6.1.4.1.8072.9999.9999.3.2.%1.0").arg(slot)});
-        get.waitForFinished(20000);
-        return QString::fromUtf8(get.readAllStandardOutput()).remove(QRegularExpression("[ \"\n]"))
-            .toUpper();
+        return AgentValues(address, port, {QStringLiteral("3.2.%1.0").arg(slot)}).value(0);
     }
 };
 
@@ -591,6 +604,297 @@ TEST_F(BinderOnTestAgent, AValueSpreadOverSeveralEditsIsReadAndWrittenWhole)
     EXPECT_FALSE(page.version.IsBusy());
     EXPECT_EQ(applied.size(), 1) << "nothing was sent";
     EXPECT_EQ(agentText(), "v3.31 build 2");
+}
+
+// Writable scalars of the test agent, one entry of a binder each: what they
+// hold, how many writes each has taken, and an apply that either reaches
+// the agent with every entry or sends nothing at all.
+class BinderOnTestAgentSlots : public BinderOnTestAgent
+{
+protected:
+    struct Slot
+    {
+        const char *object;   // the writable scalar under the test subtree
+        const char *name;
+        int syntax;
+        const char *seed;     // what each case starts from (as the agent shows it)
+        const char *format;   // a format binding's own format
+    };
+    explicit BinderOnTestAgentSlots(std::span<const Slot> scalars) : scalars(scalars) {}
+    void SetUp() override
+    {
+        BinderOnTestAgent::SetUp();
+        AW_REQUIRE_PEER(agentAddress, "AW_TEST_SNMPD_ADDRESS");
+        AW_REQUIRE_PEER(agentPort, "AW_TEST_SNMPD_PORT");
+        address = agentAddress;
+        port = agentPort;
+    }
+
+    int SlotCount() const { return int(scalars.size()); }
+    // The values the scalars hold, and how many writes each has taken.
+    QStringList Values() const
+    {
+        QStringList objects;
+        for (const Slot &slot : scalars)
+            objects << QString::fromLatin1(slot.object) + QStringLiteral(".0");
+        return AgentValues(address, port, objects);
+    }
+    QList<qulonglong> WritesTaken() const
+    {
+        QStringList objects;
+        for (const Slot &slot : scalars)
+            objects << QString::fromLatin1(slot.object).replace(0, 1, u'7') + QStringLiteral(".0");
+        QList<qulonglong> counts;
+        for (const QString &count : AgentValues(address, port, objects))
+            counts << count.toULongLong();
+        return counts;
+    }
+    QStringList Seeds() const
+    {
+        QStringList seeds;
+        for (const Slot &slot : scalars)
+            seeds << QString::fromLatin1(slot.seed);
+        return seeds;
+    }
+    // The binder aimed at the agent with an entry per slot.
+    void AddSlots(CPageBinder &binder) const
+    {
+        CBinderTestPage::AimAtPlaypen(binder, address, quint16(port.toUInt()));
+        for (const Slot &slot : scalars)
+            binder.VarList().Add(QStringLiteral("1.3.6.1.4.1.8072.9999.9999.") + QString::fromLatin1(slot.object),
+                                 QString::fromLatin1(slot.name), slot.syntax, AccessReadWrite);
+    }
+    // Every slot holds its seed, and the binder has read it.
+    void SeedAndRead(CPageBinder &binder)
+    {
+        QStringList selection;
+        for (int i = 0; i < SlotCount(); ++i)
+            selection << QString::number(i);
+        const QStringList seeds = Seeds();
+        binder.Apply(false, false, selection.join(u','), &seeds);
+        ASSERT_TRUE(WaitIdle(binder));
+        ASSERT_EQ(Values(), seeds);
+        binder.Load();
+        ASSERT_TRUE(WaitIdle(binder));
+    }
+    // Applies what a case typed into entry `entry`: refused with -518 naming
+    // the entry and `named`, with nothing sent, when `reached` is null; else
+    // the agent holds `reached` there and every other entry was written back
+    // as it was read.
+    void ExpectApplied(CPageBinder &binder, int entry, const char *reached, const char *named)
+    {
+        const QStringList seeds = Seeds();
+        const QList<qulonglong> taken = WritesTaken();
+        ASSERT_EQ(taken.size(), SlotCount());
+        QSignalSpy applied(&binder, &CPageBinderBase::Applied);
+        if (!reached) {
+            try {
+                binder.Apply();
+                ADD_FAILURE() << "accepted";
+            } catch (const CNVException &e) {
+                EXPECT_EQ(e.GetCode(), -518);
+                EXPECT_TRUE(e.GetErrorText().contains(scalars[entry].name)) << e.GetErrorText().toStdString();
+                EXPECT_TRUE(e.GetErrorText().contains(named)) << e.GetErrorText().toStdString();
+            }
+            EXPECT_FALSE(binder.IsBusy());
+            EXPECT_EQ(applied.size(), 0);
+            EXPECT_EQ(WritesTaken(), taken) << "nothing was sent";
+            EXPECT_EQ(Values(), seeds);
+            return;
+        }
+        binder.Apply();
+        ASSERT_TRUE(WaitIdle(binder));
+        ASSERT_EQ(applied.size(), 1);
+        EXPECT_EQ(applied[0][0].value<SnmpResult>().code, 0) << applied[0][0].value<SnmpResult>().message.toStdString();
+        QStringList expected = seeds;
+        expected[entry] = QString::fromLatin1(reached);
+        EXPECT_EQ(Values(), expected);
+        const QList<qulonglong> after = WritesTaken();
+        for (int i = 0; i < SlotCount(); ++i)
+            EXPECT_GT(after.value(i), taken[i]) << scalars[i].name << " was not written";
+    }
+
+    std::span<const Slot> scalars;
+    QString address;
+    QString port;
+    QWidget owner;
+};
+
+// One entry of each type in the test agent's writable scalars 10 and 11, each
+// shown in edits by a format: what a part typed into them becomes on the
+// agent, and that a part the entry cannot hold sends nothing at all.
+class BinderOnTestAgentFormats : public BinderOnTestAgentSlots
+{
+protected:
+    static constexpr Slot kSlots[] = {
+        {"3.1.10", "userLimit", SyntaxInteger, "7", "%n"},
+        {"3.3.10", "quota", SyntaxGauge, "4294967295", "%u"},
+        // The SNMP layer writes a counter as a Gauge32: a gauge slot holds it.
+        {"3.3.11", "served", SyntaxCounter, "3000000000", "%u"},
+        {"3.5.10", "gateway", SyntaxIpAddress, "192.168.1.20", "%u.%u.%u.%u"},
+        {"3.2.10", "key", SyntaxOctetString, "C0FFEE", "%h"},
+        {"3.4.10", "uptime", SyntaxTimeTicks, "8640001", "%u"},
+    };
+    BinderOnTestAgentFormats() : BinderOnTestAgentSlots(kSlots) {}
+
+    // A binder of every slot, entry `entry` bound by `format` (or its own),
+    // the others by theirs; edits[n] are entry n's.
+    void Bind(CPageBinder &binder, int entry, const char *format)
+    {
+        AddSlots(binder);
+        for (const QList<CNotifyEdit *> &own : std::as_const(edits))
+            qDeleteAll(own);
+        edits.clear();
+        for (int i = 0; i < SlotCount(); ++i) {
+            const QString f = QString::fromLatin1(i == entry && format ? format : kSlots[i].format);
+            QList<CNotifyEdit *> own;
+            for (int part = 0; part < int(f.count(u'%')); ++part)
+                own << new CNotifyEdit(&owner);
+            binder.AddFormatBinding(i, f, own);
+            edits << own;
+        }
+    }
+
+    QList<QList<CNotifyEdit *>> edits;
+};
+
+TEST_F(BinderOnTestAgentFormats, EachPartReachesTheAgentInItsEntrysTypeOrNothingIsSent)
+{
+    struct Case
+    {
+        int entry;
+        const char *format;   // null: the slot's own
+        QStringList typed;
+        const char *reached;  // what the agent then holds; null: refused
+        const char *named;    // refused: what the message quotes
+    };
+    const Case cases[] = {
+        {0, nullptr, {"0x20"}, "32", nullptr},             // "%n": hexadecimal after 0x
+        {0, nullptr, {"-17"}, "-17", nullptr},
+        {0, nullptr, {"0x80000000"}, nullptr, "\"0x80000000\""},   // beyond an INTEGER
+        {0, "%u", {"4294967295"}, nullptr, "\"4294967295\""},       // never -1
+        {0, "%f", {"1.5"}, nullptr, "\"1.5\""},                    // never 1
+        {0, "%f", {"12.0"}, "12", nullptr},
+        {0, "%h", {"ff"}, "255", nullptr},
+        {1, nullptr, {"4294967294"}, "4294967294", nullptr},
+        {1, "%i", {"-1"}, nullptr, "\"-1\""},
+        {1, "%n", {"0x10"}, "16", nullptr},
+        {2, nullptr, {"0"}, "0", nullptr},
+        {2, "%f", {"2.5"}, nullptr, "\"2.5\""},
+        {3, nullptr, {"10", "0", "0", "5"}, "10.0.0.5", nullptr},
+        {3, nullptr, {"10", "0", "0", "256"}, nullptr, "\"10.0.0.256\""},
+        {3, "%n.%n.%n.%n", {"0x0A", "0", "0", "0x20"}, "10.0.0.32", nullptr},
+        {4, nullptr, {"0abc"}, "0ABC", nullptr},
+        {4, nullptr, {"ABC"}, nullptr, "\"ABC\""},                 // never 0A BC
+        {4, "%s", {"key"}, nullptr, "\"key\""},
+        {4, "%u", {"12"}, nullptr, "\"12\""},
+        {5, nullptr, {"100"}, "100", nullptr},
+        {5, nullptr, {"4294967296"}, nullptr, "\"4294967296\""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(kSlots[c.entry].name, c.typed.join(u' ')).toStdString());
+        CPageBinder binder(&owner);
+        Bind(binder, c.entry, c.format);
+        ASSERT_NO_FATAL_FAILURE(SeedAndRead(binder));
+        ASSERT_EQ(edits[5][0]->text(), "8640001") << "time ticks show as their count";
+        for (int part = 0; part < c.typed.size(); ++part)
+            edits[c.entry][part]->setText(c.typed[part]);
+        ExpectApplied(binder, c.entry, c.reached, c.named);
+    }
+}
+
+// The same entries each in a control of its own (an edit; the address in an
+// address field; a 16-bit number inside octets in an edit): a text the
+// user changed reaches the agent as typed, or, when its entry cannot hold
+// it (never read as 0, wrapped or cut), nothing at all is sent.
+class BinderOnTestAgentPlain : public BinderOnTestAgentSlots
+{
+protected:
+    static constexpr Slot kSlots[] = {
+        {"3.1.15", "vlanId", SyntaxInteger, "7", nullptr},
+        {"3.3.15", "quota", SyntaxGauge, "4294967295", nullptr},
+        {"3.3.16", "served", SyntaxCounter, "3000000000", nullptr},
+        {"3.5.15", "gateway", SyntaxIpAddress, "192.168.1.20", nullptr},
+        {"3.2.15", "key", SyntaxOctetString, "C0FFEE", nullptr},
+        {"3.4.15", "uptime", SyntaxTimeTicks, "8640001", nullptr},
+        {"3.2.16", "ports", SyntaxOctetString, "00010002", nullptr},
+    };
+    static constexpr int kGateway = 3;
+    static constexpr int kPorts = 6;
+    BinderOnTestAgentPlain() : BinderOnTestAgentSlots(kSlots) {}
+
+    void Bind(CPageBinder &binder)
+    {
+        AddSlots(binder);
+        qDeleteAll(controls);
+        controls.clear();
+        for (int i = 0; i < SlotCount(); ++i) {
+            QLineEdit *control = i == kGateway ? static_cast<QLineEdit *>(new CNotifyIPAddressCtrl(&owner))
+                                               : new CNotifyEdit(&owner);
+            if (i == kPorts)
+                binder.AddBinding(i, 2, SyntaxUInt16, nullptr, control);   // the second pair of octets
+            else
+                binder.Bind(i, control);
+            controls << control;
+        }
+    }
+
+    QList<QLineEdit *> controls;
+};
+
+TEST_F(BinderOnTestAgentPlain, AChangedTextReachesTheAgentAsTypedOrNothingIsSent)
+{
+    struct Case
+    {
+        int entry;
+        const char *typed;    // into the emptied control, key by key
+        const char *reached;  // what the agent then holds; null: refused
+        const char *named;    // refused: what the message quotes
+    };
+    const Case cases[] = {
+        {0, "42", "42", nullptr},
+        {0, "-2147483648", "-2147483648", nullptr},
+        {0, " 42 ", "42", nullptr},                        // blanks around a number are no part of it
+        {0, "0x20", nullptr, "\"0x20\""},                  // never 0
+        {0, "12abc", nullptr, "\"12abc\""},                // never 12
+        {0, "abc", nullptr, "\"abc\""},
+        {0, "", nullptr, "\"\""},                          // emptied: never 0
+        {0, "1.5", nullptr, "\"1.5\""},
+        {0, "2147483648", nullptr, "\"2147483648\""},      // never wrapped
+        {0, "4294967296", nullptr, "\"4294967296\""},
+        {1, "4294967294", "4294967294", nullptr},
+        {1, "-1", nullptr, "\"-1\""},
+        {1, "4294967296", nullptr, "\"4294967296\""},
+        {2, "3000000001", "3000000001", nullptr},
+        {2, "1e3", nullptr, "\"1e3\""},
+        {kGateway, "10.0.0.5", "10.0.0.5", nullptr},
+        {kGateway, "", "0.0.0.0", nullptr},                // a blank address field reads 0.0.0.0
+        {kGateway, "10.0.0.300", nullptr, "\"10.0.0.300\""},   // never 10.0.0.44
+        {4, "0abc", "0ABC", nullptr},
+        {4, "ABC", nullptr, "\"ABC\""},                    // never 0A BC
+        {4, "zz", nullptr, "\"zz\""},
+        {4, "", nullptr, "\"\""},
+        {5, "100", "100", nullptr},
+        {5, "2 days, 2:00:00.01", "18000001", nullptr},    // as a read shows time ticks
+        {5, "soon", nullptr, "\"soon\""},
+        {5, "4294967296", nullptr, "\"4294967296\""},
+        {kPorts, "513", "00010201", nullptr},
+        {kPorts, "65536", nullptr, "\"65536\""},           // never 0000
+        {kPorts, "-1", nullptr, "\"-1\""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 '%2'").arg(kSlots[c.entry].name, c.typed).toStdString());
+        CPageBinder binder(&owner);
+        Bind(binder);
+        ASSERT_NO_FATAL_FAILURE(SeedAndRead(binder));
+        ASSERT_EQ(controls[5]->text(), "1 day 0:00:00.01");
+        ASSERT_EQ(controls[kPorts]->text(), "2");
+        QLineEdit *control = controls[c.entry];
+        control->clear();
+        QTest::keyClicks(control, QString::fromLatin1(c.typed));
+        ASSERT_EQ(control->text(), QString::fromLatin1(c.typed));
+        ExpectApplied(binder, c.entry, c.reached, c.named);
+    }
 }
 
 TEST_F(BinderOnDevice, TheWholePageReadsADeviceAndTheTestAgent)

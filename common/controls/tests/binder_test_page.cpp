@@ -240,14 +240,18 @@ void CBinderTestPage::AimAtDevice(const QString &address, quint16 port,
 
 void CBinderTestPage::AimAtPlaypen(const QString &address, quint16 port)
 {
-    for (CPageBinderBase *binder : {static_cast<CPageBinderBase *>(&octets), static_cast<CPageBinderBase *>(&version)}) {
-        binder->request.agentAddress = address;
-        binder->request.port = port;
-        binder->request.version = 1;
-        binder->request.readCommunity = QStringLiteral("wrenly");
-        binder->request.writeCommunity = QStringLiteral("mostane");
-        binder->request.timeout = 100;
-    }
+    AimAtPlaypen(octets, address, port);
+    AimAtPlaypen(version, address, port);
+}
+
+void CBinderTestPage::AimAtPlaypen(CPageBinderBase &binder, const QString &address, quint16 port)
+{
+    binder.request.agentAddress = address;
+    binder.request.port = port;
+    binder.request.version = 1;
+    binder.request.readCommunity = QStringLiteral("wrenly");
+    binder.request.writeCommunity = QStringLiteral("mostane");
+    binder.request.timeout = 100;
 }
 
 void CBinderTestPage::Refresh()

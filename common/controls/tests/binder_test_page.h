@@ -33,6 +33,8 @@ public:
                      const QString &writeCommunity);
     // Points the octets and version binders at the test agent.
     void AimAtPlaypen(const QString &address, quint16 port);
+    // Points one binder at the test agent (its read and write communities).
+    static void AimAtPlaypen(CPageBinderBase &binder, const QString &address, quint16 port);
     // Starts the reads of every binder (asynchronous ones return at once).
     void Refresh();
     bool IsBusy() const;

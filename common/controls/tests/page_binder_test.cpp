@@ -418,6 +418,130 @@ TEST_F(FormatBindingTest, PartsTheFormatCannotCarryAreRefusedNamingThem)
     EXPECT_EQ(binder.Value(4), "ops/ap:1:4294967295");
 }
 
+// Entries of the types the agent tests leave out (binder_device_test.cpp
+// writes INTEGER, Gauge, Counter, IpAddress, OCTET STRING and TimeTicks).
+const SnmpVarEntry kTyped[] = {
+    {"1.3.6.1.4.1.38517.10.37.25.7.1", "limit", SyntaxInteger, AccessReadWrite},
+    {"1.3.6.1.4.1.38517.10.37.25.7.2", "quota", SyntaxUInteger, AccessReadWrite},
+    {"1.3.6.1.4.1.38517.10.37.25.7.3", "octets", SyntaxCounter64, AccessReadWrite},
+    {"1.3.6.1.4.1.38517.10.37.25.7.4", "vid", SyntaxInt16, AccessReadWrite},
+    {"1.3.6.1.4.1.38517.10.37.25.7.5", "ratio", SyntaxDouble, AccessReadWrite},
+    {"1.3.6.1.4.1.38517.10.37.25.7.6", "object", SyntaxObjectId, AccessReadWrite},
+    {"1.3.6.1.4.1.38517.10.37.25.7.7", "station", SyntaxMacAddress, AccessReadWrite},
+    {"1.3.6.1.4.1.38517.10.37.25.7.8", "uptime", SyntaxTimeTicks, AccessReadWrite},
+    {"1.3.6.1.4.1.38517.10.37.25.7.9", "label", SyntaxDisplayString, AccessReadWrite},
+    {},
+};
+
+TEST_F(FormatBindingTest, EachPartIsCarriedIntoTheEntrysOwnType)
+{
+    struct Case
+    {
+        int entry;
+        const char *format;
+        const char *read;
+        QStringList shown;    // what the edits show after the read
+        QStringList typed;    // empty: left as shown
+        const char *value;    // the entry's value text then; null: refused
+        const char *named;    // refused: what the message quotes
+    };
+    const Case cases[] = {
+        {0, "%h", "255", {"FF"}, {"100"}, "256", nullptr},   // "%h" over a number both ways
+        {0, "%h", "255", {"FF"}, {}, "255", nullptr},
+        {0, "%s", "7", {"7"}, {"0x20"}, nullptr, "\"0x20\""},   // a text part is the number itself
+        {1, "%u", "1", {"1"}, {"0012"}, "12", nullptr},
+        {2, "%s", "0", {"0"}, {"18446744073709551615"}, "18446744073709551615", nullptr},
+        {2, "%s", "0", {"0"}, {"18446744073709551616"}, nullptr, "\"18446744073709551616\""},
+        {3, "%i", "1", {"1"}, {"40000"}, nullptr, "\"40000\""},
+        {3, "%n", "1", {"1"}, {"-0x10"}, "-16", nullptr},
+        {4, "%f", "0.500000", {"0.500000"}, {"1.5"}, "1.500000", nullptr},
+        {4, "%f", "0.500000", {"0.500000"}, {"1.23456789"}, nullptr, "\"1.23456789\""},   // "%f" keeps six places
+        {4, "%n", "0.500000", {""}, {"0x10"}, "16.000000", nullptr},   // a fraction is not of "%n"'s shape
+        {5, "1.3.6.1.4.1.%n", "1.3.6.1.4.1.38517", {"38517"}, {"0x10"}, "1.3.6.1.4.1.16", nullptr},
+        {6, "%h", "001122AABBCC", {"001122AABBCC"}, {"00112233445"}, nullptr, "\"00112233445\""},
+        {6, "%h", "001122AABBCC", {"001122AABBCC"}, {"0011223344"}, nullptr, "\"0011223344\""},   // five octets
+        {6, "%h", "001122AABBCC", {"001122AABBCC"}, {"00112233445f"}, "00112233445F", nullptr},
+        {7, "%u", "1 day 0:00:00.01", {"8640001"}, {}, "1 day 0:00:00.01", nullptr},
+        {7, "%u", "1 day 0:00:00.01", {"8640001"}, {"100"}, "0:00:01.00", nullptr},
+        {8, "%n", "32", {"32"}, {"0x20"}, "0x20", nullptr},   // a text keeps what was typed
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(kTyped[c.entry].name, c.format, c.typed.join(u' ')).toStdString());
+        Driven<CPageBinder> one;
+        one.SetTable(kTyped, SVT_SV);
+        const QList<CNotifyEdit *> edits = Edits(int(c.shown.size()));
+        one.AddFormatBinding(c.entry, c.format, edits);
+        QStringList row(int(std::size(kTyped)) - 1, QStringLiteral("0"));
+        row[c.entry] = c.read;
+        one.Read({row});
+        EXPECT_EQ(Texts(edits), c.shown);
+        for (int part = 0; part < c.typed.size(); ++part)
+            edits[part]->setText(c.typed[part]);
+        try {
+            one.Collect();
+            if (c.value)
+                EXPECT_EQ(one.Value(c.entry), c.value);
+            else
+                ADD_FAILURE() << "accepted: " << one.Value(c.entry).toStdString();
+        } catch (const CNVException &e) {
+            EXPECT_FALSE(c.value) << e.GetErrorText().toStdString();
+            EXPECT_EQ(e.GetCode(), -518);
+            EXPECT_TRUE(e.GetErrorText().contains(kTyped[c.entry].name)) << e.GetErrorText().toStdString();
+            EXPECT_TRUE(e.GetErrorText().contains(c.named ? c.named : "")) << e.GetErrorText().toStdString();
+        }
+    }
+}
+
+// Only what changed since the read is checked: a device value goes back as
+// it came, whatever it is; a changed text the entry cannot hold is refused
+// naming it, an emptied one too unless the page says what it stands for;
+// before any read every text counts as changed (a page's default).
+TEST_F(FormatBindingTest, OnlyAChangedPlainTextIsCheckedAndABlankMayStandForAValue)
+{
+    Driven<CPageBinder> one;
+    one.SetTable(kTyped, SVT_SV);
+    CNotifyEdit limit;
+    CNotifyEdit station;
+    one.Bind(0, &limit);     // an INTEGER
+    one.Bind(6, &station);   // a MAC address in a plain edit
+    one.SetBlankValue(6, QStringLiteral("000000000000"));
+    const auto refusal = [&] {
+        try {
+            one.Collect();
+        } catch (const CNVException &e) {
+            EXPECT_EQ(e.GetCode(), -518);
+            return e.GetErrorText();
+        }
+        return QStringLiteral("accepted");
+    };
+
+    limit.setText(QStringLiteral("12abc"));
+    EXPECT_TRUE(refusal().endsWith(QStringLiteral("limit cannot hold \"12abc\" (a whole number from -2147483648 to 2147483647).")));
+
+    QStringList row(int(std::size(kTyped)) - 1, QStringLiteral("0"));
+    row[0] = QStringLiteral("(NULL)");   // the device gave no value
+    row[6] = QStringLiteral("000000000000");
+    one.Read({row});
+    one.Collect();
+    EXPECT_EQ(one.Value(0), "(NULL)") << "untouched: as read";
+    EXPECT_EQ(one.Value(6), "000000000000");
+
+    limit.setText(QStringLiteral(" 42 "));
+    one.Collect();
+    EXPECT_EQ(one.Value(0), "42");
+    limit.clear();
+    EXPECT_TRUE(refusal().contains(QStringLiteral("limit cannot hold \"\""))) << "never 0";
+    limit.setText(QStringLiteral("42"));
+    station.clear();
+    one.Collect();
+    EXPECT_EQ(one.Value(6), "000000000000") << "the page's blank";
+    station.setText(QStringLiteral("00a0c9"));
+    EXPECT_TRUE(refusal().contains(QStringLiteral("station cannot hold \"00a0c9\" (six octets as twelve hexadecimal digits)")));
+    station.setText(QStringLiteral("00a0c9abcdef"));
+    one.Collect();
+    EXPECT_EQ(one.Value(6), "00A0C9ABCDEF");
+}
+
 TEST_F(FormatBindingTest, TheEditsMustMatchTheConversions)
 {
     CNotifyEdit a;

@@ -287,6 +287,7 @@ const WriteCase kWriteCases[] = {
     {"3.2.5", SyntaxDouble, "-1.25", "-1.250000", ""},
     {"3.3.2", SyntaxGauge, "4294967295", "4294967295", "4294967295"},
     {"3.4.2", SyntaxTimeTicks, "8640001", "1 day 0:00:00.01", "1:0:00:00.01"},
+    {"3.4.11", SyntaxTimeTicks, "2 days, 2:00:00.01", "2 days, 2:00:00.01", "2:2:00:00.01"},   // as a read shows it
     {"3.5.2", SyntaxIpAddress, "10.20.30.40", "10.20.30.40", "10.20.30.40"},
     {"3.6.2", SyntaxObjectId, "1.3.6.1.4.1.8072", "1.3.6.1.4.1.8072", ".1.3.6.1.4.1.8072"},
     {"3.7.2", SyntaxDisplayString, "Hall 3", "Hall 3", "\"Hall 3\""},
@@ -491,6 +492,10 @@ TEST(SnmpRequestInput, BadSettingsFailBeforeSending)
     request.varList.GetAt(0)->syntax = SyntaxIpAddress;
     request.varList.GetAt(0)->value = QStringLiteral("no address");
     EXPECT_EQ(CodeOf([&] { request.Set(false); }), -509);
+    request.varList.GetAt(0)->syntax = SyntaxTimeTicks;
+    request.varList.GetAt(0)->value = QStringLiteral("soon");   // never sent as 0
+    EXPECT_EQ(CodeOf([&] { request.Set(false); }, &text), -511);
+    EXPECT_TRUE(text.contains(QStringLiteral("\"soon\""))) << text.toStdString();
     request.varList.GetAt(0)->syntax = SyntaxObjectId;
     request.varList.GetAt(0)->value = QStringLiteral("1.3.x");
     EXPECT_EQ(CodeOf([&] { request.Set(false); }), -417);

@@ -878,7 +878,13 @@ bool CRadioPerformancePage::WriteOwn()
         PageHelpers::TakeChoice(f[kChannel], f[kChannelValue]);
         TakeRate(radio);
     }
-    if (!Guard([this] { MarkEntries(true); }))
+    // The main table, which every apply writes first, is taken from the
+    // fields now: a value its entry cannot hold is refused before any
+    // warning or wait (its write takes them again).
+    if (!Guard([this] {
+            MarkEntries(true);
+            m_main->UpdateEntries();
+        }))
         return false;
     WarnRadiosOff();
     return true;

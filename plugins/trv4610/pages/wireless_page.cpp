@@ -236,8 +236,11 @@ void CWirelessPage::CreateBinders()
         m_wdsMac = AddBinder(kWdsRemoteMac, MVT_SV, 0, QStringLiteral("WDS"));
         const R::Control partners[] = {R::Wds1, R::Wds2, R::Wds3, R::Wds4, R::Wds5, R::Wds6, R::Wds7, R::Wds8};
         bindRadios(m_wdsMac, partners, kWdsPartners);
-        for (int entry = 0; entry < radios * kWdsPartners; ++entry)
+        for (int entry = 0; entry < radios * kWdsPartners; ++entry) {
             m_wdsMac->VarList().GetAt(entry)->access = AccessReadOnly;
+            // An empty partner field is the device's "no partner".
+            m_wdsMac->SetBlankValue(entry, QLatin1String(PageHelpers::kNoPartnerMac));
+        }
 
         // Device-wide settings on the first radio's page; the second shows copies.
         const auto own = [this](const SnmpVarEntry *table, const QString &name, bool synchronous) {
@@ -1363,14 +1366,7 @@ void CWirelessPage::RunWrite(const std::array<MultiSsidScan, 2> &scans)
         }
     });
     steps << write(m_apMode) << write(m_security);
-    steps << write(m_wdsMac, [this] {
-        // An empty partner field is the device's "no partner".
-        for (int entry = 0; entry < m_wdsMac->VarList().GetCount(); ++entry) {
-            SnmpVarEntry *e = m_wdsMac->VarList().GetAt(entry);
-            if (e->access == AccessReadWrite && WdsMac(entry / kWdsPartners, entry % kWdsPartners)->text().isEmpty())
-                e->value = QLatin1String(PageHelpers::kNoPartnerMac);
-        }
-    });
+    steps << write(m_wdsMac);
     steps << write(m_wepKeys, [this, radios] {
         // An ASCII key goes out as two hexadecimal digits per character.
         for (int radio = 0; radio < radios; ++radio) {

@@ -2,7 +2,8 @@
 // test's device network: the number checks as a table of bounds (a refusal
 // sends nothing), the wireless-mode entry of the band in the set, the ACK
 // time-out's floor at 2.4 GHz, IGMP snooping in Wireless Client mode, the
-// 802.11n rate list; the Multi-SSID page: the security shown for every
+// 802.11n rate list, a user limit the device cannot hold refused with
+// nothing sent; the Multi-SSID page: the security shown for every
 // authentication and sent for every choice, the list of enabled SSIDs, the
 // writes of an apply in order (the state first, a WEP key in two sets),
 // Del, Add, every check's text with nothing sent, a refused set, the loaded
@@ -227,6 +228,46 @@ TEST_F(Trx5720RadioPages, TheConnectionLimitOpensUserLimitAndUtilization)
         EXPECT_EQ(P<QComboBox>("utilization")->isEnabled(), index == 1);
     }
     EXPECT_EQ(P<QComboBox>("utilization")->currentText(), QStringLiteral("50 %"));
+}
+
+// The user limit has no check of this page's own: a limit the device's
+// INTEGER cannot hold as typed (emptied, beyond 32 bits) is refused naming
+// the object and the text, and nothing of the apply is sent; a number goes
+// out as typed.
+TEST_F(Trx5720RadioPages, AUserLimitTheDeviceCannotHoldSendsNothing)
+{
+    const QString userLimit = Trx(QStringLiteral("3.2.1.1.2.1"));
+    const struct
+    {
+        const char *typed;
+        const char *sent;   // null: refused
+    } cases[] = {{"33", "33"}, {"", nullptr}};
+    ASSERT_TRUE(OpenPerformance());
+    QStringList shown;
+    QObject::connect(frame->statusBar(), &QStatusBar::messageChanged, frame, [&](const QString &text) { shown << text; });
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(Reread());
+        auto *limit = P<QComboBox>("connectionLimit");
+        limit->setCurrentIndex(1);
+        QLineEdit *users = P("userLimit");
+        ASSERT_TRUE(users->isEnabled());
+        users->clear();
+        users->insert(QLatin1String(c.typed));   // as pasted: the field's clamp waits for the focus to leave
+        ASSERT_EQ(users->text(), QLatin1String(c.typed));
+        ASSERT_TRUE(sim->ClearSets(Device()));
+        shown.clear();
+        ASSERT_TRUE(ApplyAndWaitForTheEnd());
+        if (c.sent) {
+            EXPECT_EQ(SetsOf(userLimit), QStringList{userLimit + u'=' + QLatin1String(c.sent)});
+            continue;
+        }
+        EXPECT_EQ(AllSets(), QStringList()) << "nothing of the apply is sent";
+        // The refusal is what the pane keeps: no wait, no error of a write.
+        EXPECT_TRUE(Status().contains(QStringLiteral("dot11UserLimit cannot hold \"%1\"").arg(QLatin1String(c.typed))))
+            << shown.join(u'|').toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("Apply Settings, Please wait..."))) << shown.join(u'|').toStdString();
+    }
 }
 
 
