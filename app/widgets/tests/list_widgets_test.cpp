@@ -336,6 +336,7 @@ TEST_F(ListWidgetsTest, TheSharedListsHeadersSpanTheList)
             }
             list->resize(420, 160);
             ASSERT_TRUE(awtest::SettleLayouts(list.get()));
+            EXPECT_FALSE(awtest::HeaderStopsShort(list.get())) << "wide again";
             EXPECT_TRUE(list->grab().save(QDir(apptest::OutputFolder())
                                               .filePath(QStringLiteral("list_header_%1_%2.png")
                                                             .arg(QLatin1String(c.name), QString::number(layout.last)))));
