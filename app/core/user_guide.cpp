@@ -2,7 +2,6 @@
 
 #include "common/controls/modal_seam.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
