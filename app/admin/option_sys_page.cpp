@@ -4,6 +4,7 @@
 
 #include "app/admin/admin_texts.h"
 #include "app/core/auto_log_dlg.h"
+#include "app/widgets/column_fit.h"
 #include "common/login_check.h"
 #include "common/controls/modal_seam.h"
 #include "common/text_cipher.h"
@@ -146,6 +147,8 @@ void COptionSysPage::FillUserList()
                                      AdminText(AdminTextId::ResumeColumn)});
     for (int c = 0; c < kUserListColumns; ++c)
         list->setColumnWidth(c, kUserListWidths[c]);
+    // The columns grow to what they show: a privilege reads whole.
+    CColumnFit::Attach(list, list->horizontalHeader());
     const auto addRow = [list](int row, const QStringList &texts) {
         list->insertRow(row);
         for (int c = 0; c < texts.size(); ++c) {

@@ -4,6 +4,7 @@
 #include "app/core/login_dlg.h"
 #include "common/login_check.h"
 #include "app/core/template_library.h"
+#include "app/core/user_guide.h"
 #include "app/core/user_texts.h"
 #include "app/core/view_switcher.h"
 #include "common/controls/modal_seam.h"
@@ -118,6 +119,7 @@ bool CAirwardenApp::InitInstance()
         g_programFolder = m_programFolder;
     }
     m_languageLoaded = LoadLanguage();
+    m_helpKey = std::make_unique<CHelpKey>(m_programFolder);
     // Before anything is written: a second program on the same data folder
     // must leave the first one's files alone.
     if (!IsOnlyInstance()) {
@@ -437,6 +439,7 @@ int CAirwardenApp::ExitInstance()
         m_frame->Shutdown();
         m_frame.reset();
     }
+    m_helpKey.reset();
     m_document.reset();
     m_currentView = nullptr;
     // A program that stopped at the instance test owns none of the files.

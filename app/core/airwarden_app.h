@@ -15,6 +15,7 @@
 
 class CADODatabase;
 class CAirwardenDoc;
+class CHelpKey;
 class CViewBase;
 
 // The application object: brings the program up in a fixed order, owns what
@@ -118,6 +119,8 @@ private:
     std::unique_ptr<QLockFile> m_instanceLock;
     std::unique_ptr<CAirwardenDoc> m_document;
     std::unique_ptr<CMainFrame> m_frame;
+    // F1 in every window, the login dialog's on.
+    std::unique_ptr<CHelpKey> m_helpKey;
     QPointer<CViewBase> m_currentView;
     // Why the profile could not be read at start-up; empty when it could.
     QString m_profileProblem;

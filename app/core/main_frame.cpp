@@ -8,6 +8,7 @@
 #include "app/core/polling_service.h"
 #include "app/core/syslog_receiver.h"
 #include "app/core/taskline_driver.h"
+#include "app/core/user_guide.h"
 #include "app/core/user_texts.h"
 #include "app/core/view_base.h"
 #include "app/core/view_registry.h"
@@ -23,7 +24,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -39,7 +39,6 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
-#include <QUrl>
 #include <QWindow>
 
 #include <atomic>
@@ -75,15 +74,6 @@ void SetMessageBar(CMyControlBar *bar)
 {
     QMutexLocker locker(&g_barMutex);
     g_messageBar = bar;
-}
-
-// The shipped user guide, under the program folder.
-constexpr char kHelpFile[] = "help/index.html";
-
-CMainFrame::HelpViewer &HelpViewerInUse()
-{
-    static CMainFrame::HelpViewer viewer;
-    return viewer;
 }
 
 QHash<int, CMainFrame::DialogRunner> &DialogRunners()
@@ -296,7 +286,8 @@ void CMainFrame::CreateMenus()
 
     QMenu *help = menuBar()->addMenu(tr("&Help"));
     QAction *topics = MakeAction(Cmd::HelpTopics, tr("&Help Topics"));
-    // Every help request (F1) in any window of the program opens the guide.
+    // F1 wherever the frame takes input; the program's CHelpKey serves the
+    // windows the frame's shortcut cannot reach (device windows, dialogs).
     topics->setShortcut(QKeySequence::HelpContents);
     topics->setShortcutContext(Qt::ApplicationShortcut);
     help->addAction(topics);
@@ -959,25 +950,17 @@ void CMainFrame::StartProgram(const QString &fileName)
 
 QString CMainFrame::HelpFile() const
 {
-    return QDir(m_host.ProgramFolder()).filePath(QLatin1String(kHelpFile));
+    return UserGuide::File(m_host.ProgramFolder());
 }
 
 void CMainFrame::SetHelpViewer(HelpViewer viewer)
 {
-    HelpViewerInUse() = std::move(viewer);
+    UserGuide::SetViewer(std::move(viewer));
 }
 
 void CMainFrame::OnHelpTopics()
 {
-    const QString file = HelpFile();
-    if (!QFileInfo(file).isFile()) {
-        ModalSeam::Error(this, tr("The help file %1 does not exist.").arg(file));
-        return;
-    }
-    const QUrl url = QUrl::fromLocalFile(file);
-    const HelpViewer &viewer = HelpViewerInUse();
-    if (!(viewer ? viewer(url) : QDesktopServices::openUrl(url)))
-        ModalSeam::Error(this, tr("No viewer could be started for the help file %1.").arg(file));
+    UserGuide::Open(m_host.ProgramFolder(), this);
 }
 
 void CMainFrame::OnPollTimer()

@@ -98,10 +98,9 @@ public:
     using DialogRunner = std::function<int(QWidget *parent)>;
     static void RegisterDialog(int commandId, DialogRunner runner);
 
-    // The user guide the program ships: "help/index.html" in the program
-    // folder. "&Help Topics" and F1 open it with the desktop's viewer
-    // (HelpViewer); a file that is missing or that no viewer takes is named
-    // in a message.
+    // The user guide the program ships (UserGuide): "&Help Topics" and F1
+    // open it with the desktop's viewer (HelpViewer); a file that is missing
+    // or that no viewer takes is named in a message.
     QString HelpFile() const;
     // Opens a file URL; true when a viewer took it. Tests set another one;
     // an empty one restores the desktop's (QDesktopServices).

@@ -34,6 +34,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QUrl>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -290,6 +292,63 @@ TEST_F(PluginHostTest, TheMultiDeviceApplyGivesTheFrameItsInputBack)
     EXPECT_TRUE(modal.Messages().isEmpty()) << modal.Messages().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(window.isNull());
     EXPECT_TRUE(frame->isEnabled());
+}
+
+// F1 opens the user guide in every window of the program, not only where
+// the main window's shortcut reaches: in the device window, which holds the
+// main window's input while it is open, and in a modal dialog, which blocks
+// every other window.
+TEST_F(PluginHostTest, F1OpensTheGuideInTheDeviceWindowAndInAModalDialog)
+{
+    QList<QUrl> opened;
+    CMainFrame::SetHelpViewer([&](const QUrl &url) {
+        opened << url;
+        return true;
+    });
+    struct ViewerReset
+    {
+        ~ViewerReset() { CMainFrame::SetHelpViewer({}); }
+    } reset;
+    StartProgram(1);
+    ASSERT_TRUE(QFile::link(QStringLiteral(AW_DIST_DIR "/help"), QDir(program.path()).filePath(QStringLiteral("help"))));
+    const QUrl guide = QUrl::fromLocalFile(QDir(program.path()).filePath(QStringLiteral("help/index.html")));
+    // F1 where the keyboard is in `window`, once it is the active one.
+    const auto pressF1 = [](QWidget *window) {
+        window->activateWindow();
+        EXPECT_TRUE(awtest::PumpUntil([&] { return window->isActiveWindow(); }, 5000));
+        QWidget *focus = window->focusWidget() ? window->focusWidget() : window;
+        QTest::keyClick(focus, Qt::Key_F1);
+    };
+
+    QPointer<QMainWindow> window = OpenWindow({0});
+    ASSERT_FALSE(window.isNull()) << modal.Messages().join(QLatin1Char('|')).toStdString();
+    ASSERT_FALSE(frame->isEnabled());
+    pressF1(window);
+    EXPECT_EQ(opened, QList<QUrl>{guide});
+    // Closed once its first pages have read the device.
+    ASSERT_TRUE(WaitForText(window, QStringLiteral("ipAddress"), sim->Devices().at(0).Ip()));
+    ASSERT_TRUE(awtest::PumpUntil([&] { return window->close(); }, 8000));
+    ASSERT_TRUE(frame->isEnabled());
+
+    // The device's Properties, shown modal as the program shows it.
+    bool blocked = false;
+    modal.SetDialogAnswer([&](QDialog *dialog) {
+        dialog->setWindowModality(Qt::ApplicationModal);
+        dialog->show();
+        blocked = QApplication::activeModalWidget() == dialog;
+        pressF1(dialog);
+        dialog->hide();
+        return int(QDialog::Rejected);
+    });
+    Select({0});
+    Command(DeviceCmd::Properties);
+    EXPECT_TRUE(blocked);
+    EXPECT_EQ(opened, (QList<QUrl>{guide, guide}));
+
+    // The main window: once per press.
+    pressF1(frame);
+    EXPECT_EQ(opened.size(), 3);
+    EXPECT_TRUE(modal.Messages().isEmpty()) << modal.Messages().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(PluginHostTest, TheProgramsEndClosesAnOpenWindow)

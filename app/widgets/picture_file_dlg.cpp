@@ -2,22 +2,47 @@
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QRegularExpression>
 #include <QFormLayout>
 #include <QVBoxLayout>
 
-CBackgroundFileDlg::CBackgroundFileDlg(QWidget *parent, const QStringList &fitTexts)
+namespace {
+
+// A filter whose one pattern is "*.*" stands for every file: names without
+// a dot count too.
+bool MeansEveryFile(const QString &filter)
+{
+    static const QRegularExpression patterns(QStringLiteral("\\(([^()]*)\\)\\s*$"));
+    return patterns.match(filter).captured(1).split(u' ', Qt::SkipEmptyParts) == QStringList{QStringLiteral("*.*")};
+}
+
+} // namespace
+
+CBackgroundFileDlg::Words CBackgroundFileDlg::ProgramWords()
+{
+    return {{QStringLiteral("JPEG File (*.jpg)"), QStringLiteral("Bitmap File (*.bmp)"),
+             QStringLiteral("GIF File (*.gif)"), QStringLiteral("All File (*)")},
+            {QStringLiteral("Adjust the size of the canvas to fit the picture"),
+             QStringLiteral("Adjust the size of the picture to fit the canvas")}};
+}
+
+CBackgroundFileDlg::CBackgroundFileDlg(QWidget *parent, const Words &words)
     : QDialog(parent), m_files(new QFileDialog(this)), m_fit(new QComboBox(this))
 {
     setWindowTitle(QStringLiteral("Open"));
     m_files->setWindowFlags(Qt::Widget);
     m_files->setOption(QFileDialog::DontUseNativeDialog);
     m_files->setFileMode(QFileDialog::ExistingFile);
-    m_files->setNameFilters({QStringLiteral("JPEG File (*.jpg)"), QStringLiteral("Bitmap File (*.bmp)"),
-                             QStringLiteral("GIF File (*.gif)"), QStringLiteral("All File (*)")});
-    m_fit->addItems(fitTexts.isEmpty()
-                        ? QStringList{QStringLiteral("Adjust the size of the canvas to fit the picture"),
-                                      QStringLiteral("Adjust the size of the picture to fit the canvas")}
-                        : fitTexts);
+    m_files->setNameFilters(words.nameFilters);
+    // The dialog turns a chosen filter into the list's name patterns first;
+    // an every-file filter then lists every file.
+    connect(m_files, &QFileDialog::filterSelected, this, [this](const QString &filter) {
+        if (MeansEveryFile(filter))
+            if (auto *model = m_files->findChild<QFileSystemModel *>())
+                model->setNameFilters({QStringLiteral("*")});
+    });
+    m_fit->addItems(words.fitTexts);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_files);
     auto *row = new QFormLayout;

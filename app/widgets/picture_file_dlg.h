@@ -9,13 +9,24 @@ class QFileDialog;
 // The open-file dialog of a background picture (JPEG, bitmap, GIF) with its
 // fit below the file list: 0 the canvas grows to the picture, 1 the picture
 // is stretched over the canvas. The main program's topology view and the
-// topology editor share it; each names the two fits in its own words.
+// topology editor share it; each names the file kinds and the two fits in
+// its own words, one language in one dialog.
 class CBackgroundFileDlg : public QDialog
 {
     Q_OBJECT
 public:
-    // `fitTexts`: the two fits in that order; none gives the main program's.
-    explicit CBackgroundFileDlg(QWidget *parent = nullptr, const QStringList &fitTexts = {});
+    // The words of a dialog: its file filters ("label (patterns)", the first
+    // chosen at the start; a "*.*" pattern means every file, those without a
+    // dot in their name too) and its two fits in that order.
+    struct Words
+    {
+        QStringList nameFilters;
+        QStringList fitTexts;
+    };
+    // The main program's words.
+    static Words ProgramWords();
+
+    explicit CBackgroundFileDlg(QWidget *parent = nullptr, const Words &words = ProgramWords());
     QString PathName() const;
     void SelectFile(const QString &path);
     int Fit() const;

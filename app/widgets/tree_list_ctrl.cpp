@@ -392,7 +392,9 @@ CTreeListCtrl::CTreeListCtrl(QWidget *parent) : QTreeView(parent), m_model(new C
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    header()->setStretchLastSection(false);
+    // The header spans the list: the last column shown takes the room the
+    // others leave, never narrower than it was made.
+    header()->setStretchLastSection(true);
     header()->setSectionsMovable(true);
 }
 

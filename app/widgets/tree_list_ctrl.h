@@ -102,7 +102,8 @@ private:
 // level, with connector lines, an expand box for items with children, a
 // picture, an optional check box and one text per column. Only items whose
 // ancestors are all expanded have rows. Texts too wide for their cell end in
-// "...". The keyboard: Space ticks, Delete deletes, numpad '*' expands the
+// "...". The header spans the list: the last column shown takes the room the
+// others leave. The keyboard: Space ticks, Delete deletes, numpad '*' expands the
 // whole subtree, '+' and '-' expand and collapse, Left and Right move the
 // focus column, Enter edits the focus cell in place (Enter stores, Esc
 // cancels, leaving the editor stores).

@@ -71,7 +71,7 @@ CCheckListCtrl::CCheckListCtrl(QWidget *parent)
     QHeaderView *old = horizontalHeader();
     m_header->setDefaultAlignment(old->defaultAlignment());
     m_header->setHighlightSections(false);
-    m_header->setStretchLastSection(false);
+    m_header->setStretchLastSection(old->stretchLastSection());
     setHorizontalHeader(m_header);
     SetCheckboxes(true);
     connect(m_header, &CCheckHeader::Toggled, this, &CCheckListCtrl::CheckAll);

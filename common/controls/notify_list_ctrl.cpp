@@ -231,7 +231,9 @@ CNotifyListCtrl::CNotifyListCtrl(QWidget *parent)
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setHighlightSections(false);
-    horizontalHeader()->setStretchLastSection(false);
+    // The header spans the list: the last column shown takes the room the
+    // others leave, never narrower than it was made.
+    horizontalHeader()->setStretchLastSection(true);
     connect(this, &QAbstractItemView::clicked, this,
             [this](const QModelIndex &index) { emit Clicked(index.row()); });
     connect(m_model, &QAbstractItemModel::dataChanged, this,

@@ -7,9 +7,10 @@
 
 class ListCtrlModel;
 
-// The pages' list of table rows: a report list with column headers, whole
-// rows selected one at a time, grid lines, the selection shown also without
-// focus. Rows live in a model, so lists of thousands of rows stay quick.
+// The pages' list of table rows: a report list with column headers that
+// span the list (the last column shown takes the room the others leave),
+// whole rows selected one at a time, grid lines, the selection shown also
+// without focus. Rows live in a model, so lists of thousands of rows stay quick.
 //
 // Each cell holds the text it shows and, separately, the value it stands for
 // (by default the same text); a list binder that numbers its rows shows the

@@ -5,7 +5,8 @@
 // frame's Discover finds them; each model's window opens from the device
 // view's Update Config, and every page of it, by each bar item and each menu
 // command, reads the device without an error in its status line, a read
-// that failed or a message box.
+// that failed or a message box, and shows its lists under headers that span
+// them.
 
 #include "app/core/airwarden_app.h"
 #include "app/core/main_frame.h"
@@ -22,6 +23,8 @@
 #include "platform/profile.h"
 #include "tests/apsim/simulator_process.h"
 #include "tests/demo/demo_test_support.h"
+#include "tests/support/layout_settle.h"
+#include "tests/support/list_headers.h"
 
 #include <QApplication>
 #include <QDir>
@@ -225,6 +228,11 @@ protected:
         visit.title = Title();
         visit.status = Status();
         visit.failures << failures;
+        // Every list of the page under a header that spans it.
+        if (!awtest::SettleLayouts(window))
+            visit.failures << QStringLiteral("layout still moving");
+        for (const QString &list : awtest::ShortListHeaders(window))
+            visit.failures << QStringLiteral("list: ") + list;
         for (const QString &text : std::as_const(statuses)) {
             if (IsErrorText(text))
                 visit.failures << QStringLiteral("status line: ") + text;

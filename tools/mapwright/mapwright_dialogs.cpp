@@ -308,7 +308,9 @@ CAboutDlg::CAboutDlg(QWidget *parent) : QDialog(parent)
 // ---------------------------------------------------------------------------
 
 CPictureFileDialog::CPictureFileDialog(QWidget *parent)
-    : CBackgroundFileDlg(parent, {QStringLiteral("调整画布以适应图片"), QStringLiteral("调整图片以适应画布")})
+    : CBackgroundFileDlg(parent, {{QStringLiteral("JPEG文件 (*.jpg)"), QStringLiteral("位图文件 (*.bmp)"),
+                                   QStringLiteral("动画文件 (*.gif)"), QStringLiteral("所有文件 (*.*)")},
+                                  {QStringLiteral("调整画布以适应图片"), QStringLiteral("调整图片以适应画布")}})
 {
     SetFit(0);
 }

@@ -141,9 +141,10 @@ public:
     explicit CAboutDlg(QWidget *parent = nullptr);
 };
 
-// The background picture's open-file dialog with the editor's two fits:
-// 0 "调整画布以适应图片" (the canvas fits the picture), 1 "调整图片以适应画布"
-// (the picture fits the canvas); it opens with fit 0.
+// The background picture's open-file dialog in the editor's words: its
+// filters (JPEG files, bitmap files, animation files, all files) and its
+// two fits, 0 "调整画布以适应图片" (the canvas fits the picture), 1
+// "调整图片以适应画布" (the picture fits the canvas); it opens with fit 0.
 class CPictureFileDialog : public CBackgroundFileDlg
 {
     Q_OBJECT

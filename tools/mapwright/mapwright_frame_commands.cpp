@@ -44,8 +44,6 @@ namespace {
 const QString kFrameNoPictureText = QStringLiteral("No background picture!");
 const QString kFrameNewTopologyLabel = QStringLiteral("New Topology");
 const QString kFrameHasChildrenText = QString::fromUtf8("当前节点下面有子节点不能删除！");
-const QStringList kFramePictureFilters{QString::fromUtf8("JPEG文件 (*.jpg)"), QString::fromUtf8("位图文件 (*.bmp)"),
-                                       QString::fromUtf8("动画文件 (*.gif)"), QString::fromUtf8("所有文件 (*)")};
 const QString kFrameUndecodedText = QStringLiteral("The picture \"%1\" cannot be read; the canvas keeps its size.");
 const QString kFrameUnopenedText = QStringLiteral("The file \"%1\" cannot be opened.");
 const QString kFrameIgnoredNetwork = QStringLiteral("192.168.1.0");
@@ -485,7 +483,6 @@ void CMainFrame::LoadBackground()
     if (!canvas)
         return;
     CPictureFileDialog dialog(this);
-    dialog.Files()->setNameFilters(kFramePictureFilters);
     if (ModalSeam::Exec(&dialog) != QDialog::Accepted || dialog.PathName().isEmpty())
         return;
     const QString path = dialog.PathName();

@@ -11,18 +11,22 @@
 #include "common/text_cipher.h"
 #include "platform/ado_recordset.h"
 #include "platform/profile.h"
+#include "tests/support/layout_settle.h"
+#include "tests/support/list_headers.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 
@@ -297,6 +301,31 @@ TEST_F(OptionPagesTest, TheUserListShowsTheUsersAndAdminFirst)
     EXPECT_FALSE(list->isEnabled());
     Click(sheet.SysPage(), "autoLoginRadio");
     EXPECT_TRUE(list->isEnabled());
+}
+
+// The sheet at the size it opens with shows each privilege whole,
+// "Administrator" too, under a header that spans the list.
+TEST_F(OptionPagesTest, TheUserListShowsEachPrivilegeWholeAtTheSheetsSize)
+{
+    f.AddUser(QStringLiteral("mgr"), QStringLiteral("m"), 1, QStringLiteral("night shift"));
+    COptionSheet sheet(f.Context());
+    sheet.show();
+    ASSERT_TRUE(awtest::SettleLayouts(&sheet));
+    auto *list = Child<QTableWidget>(sheet.SysPage(), "userList");
+    ASSERT_EQ(list->rowCount(), 2);
+    // What the list's cells draw: the text in the cell less its margins.
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    for (int row = 0; row < list->rowCount(); ++row) {
+        const QModelIndex privilege = list->model()->index(row, 1);
+        const QString text = privilege.data().toString();
+        const QRect cell = list->visualRect(privilege);
+        EXPECT_EQ(list->fontMetrics().elidedText(text, Qt::ElideRight, cell.width() - 2 * margin), text)
+            << text.toStdString() << " in " << cell.width();
+        EXPECT_LE(cell.right(), list->viewport()->width()) << "in view without scrolling";
+    }
+    EXPECT_EQ(list->item(0, 1)->text(), QStringLiteral("Administrator"));
+    EXPECT_EQ(awtest::ShortListHeaders(&sheet), QStringList());
+    EXPECT_TRUE(sheet.grab().save(QDir(apptest::OutputFolder()).filePath(QStringLiteral("options_user_list.png"))));
 }
 
 TEST_F(OptionPagesTest, TheDefaultUserIsFoundByTheStartOfItsName)

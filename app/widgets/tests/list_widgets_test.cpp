@@ -6,7 +6,11 @@
 #include "app/widgets/list_ctrl_ex.h"
 #include "app/widgets/menu_button.h"
 #include "app/widgets/my_control_bar.h"
+#include "app/widgets/tree_list_ctrl.h"
 #include "app/widgets/tests/control_bar_probe.h"
+#include "common/controls/check_list_ctrl.h"
+#include "tests/support/layout_settle.h"
+#include "tests/support/list_headers.h"
 
 #include <QDir>
 #include <QHeaderView>
@@ -269,6 +273,76 @@ TEST_F(ListWidgetsTest, MessageBarMenuAndMinimumSize)
 }
 
 } // namespace
+
+// The shared lists the program's dialogs and views and the plug-ins' pages
+// build on: the header spans the list at any width (the last column shown
+// takes the room the others leave, past a hidden last column too) and the
+// last column is never narrower than it was made, the others keep their
+// widths. Pictures go to list_header_*.png.
+TEST_F(ListWidgetsTest, TheSharedListsHeadersSpanTheList)
+{
+    struct ListCase
+    {
+        const char *name;
+        std::function<QAbstractItemView *(const QList<int> &widths)> make;
+    };
+    const auto names = [](int column) { return QStringLiteral("Column %1").arg(column); };
+    const ListCase cases[] = {
+        {"report", [&](const QList<int> &widths) {
+             auto *list = new CNotifyListCtrl;
+             for (int c = 0; c < widths.size(); ++c)
+                 list->InsertColumn(c, names(c), widths[c]);
+             list->AppendRow({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+             return static_cast<QAbstractItemView *>(list);
+         }},
+        {"check", [&](const QList<int> &widths) {
+             auto *list = new CCheckListCtrl;
+             for (int c = 0; c < widths.size(); ++c)
+                 list->InsertColumn(c, names(c), widths[c]);
+             list->AppendRow({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+             return static_cast<QAbstractItemView *>(list);
+         }},
+        {"tree", [&](const QList<int> &widths) {
+             auto *list = new CTreeListCtrl;
+             for (int c = 0; c < widths.size(); ++c)
+                 list->InsertColumn(names(c), widths[c]);
+             list->InsertRootItem({QStringLiteral("a"), {QStringLiteral("b"), QStringLiteral("c")}, false, -1, {}});
+             return static_cast<QAbstractItemView *>(list);
+         }},
+    };
+    // The last column shown, and its width as made.
+    const struct
+    {
+        const char *name;
+        QList<int> widths;
+        int last;
+    } layouts[] = {{"three columns", {80, 70, 60}, 2}, {"last one hidden", {80, 70, 0}, 1}};
+    for (const ListCase &c : cases) {
+        for (const auto &layout : layouts) {
+            SCOPED_TRACE(std::string(c.name) + ", " + layout.name);
+            std::unique_ptr<QAbstractItemView> list(c.make(layout.widths));
+            QHeaderView *header = awtest::ColumnHeader(list.get());
+            ASSERT_NE(header, nullptr);
+            const int made = layout.widths[layout.last];
+            for (const int width : {420, 640, 150}) {
+                list->resize(width, 160);
+                list->show();
+                ASSERT_TRUE(awtest::SettleLayouts(list.get()));
+                int end = 0;
+                EXPECT_FALSE(awtest::HeaderStopsShort(list.get(), &end))
+                    << width << ": header ends at " << end << " of " << list->viewport()->width();
+                EXPECT_GE(header->sectionSize(layout.last), made) << width;
+                EXPECT_EQ(header->sectionSize(0), layout.widths[0]) << width << ": the others keep theirs";
+            }
+            list->resize(420, 160);
+            ASSERT_TRUE(awtest::SettleLayouts(list.get()));
+            EXPECT_FALSE(awtest::HeaderStopsShort(list.get())) << "wide again";
+            EXPECT_TRUE(list->grab().save(QDir(apptest::OutputFolder())
+                                              .filePath(QStringLiteral("list_header_%1_%2.png")
+                                                            .arg(QLatin1String(c.name), QString::number(layout.last)))));
+        }
+    }
+}
 
 // A list whose texts outgrow their columns: after the fill each column is
 // as wide as its longest text and heading, a short column keeps the width

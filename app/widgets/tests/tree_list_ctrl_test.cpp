@@ -372,8 +372,12 @@ TEST_F(TreeListCtrlTest, InPlaceEditStoresOrCancels)
     }
     EXPECT_EQ(a1a->Info().GetItemText(1), QStringLiteral("far"));
 
-    // A long text widens the editor up to the list's edge, not past it.
+    // A long text widens the editor up to the list's edge, not past it (in
+    // a middle column: the last one reaches the list's edge already).
     list.SelectRow(row);
+    while (list.FocusColumn() > 1)
+        Key(Qt::Key_Left);
+    ASSERT_EQ(list.FocusColumn(), 1);
     Key(Qt::Key_Return);
     QLineEdit *editor = OpenEditor(list);
     ASSERT_NE(editor, nullptr);

@@ -159,9 +159,16 @@ QList<PageStep> CLanPage::OrderedWrites()
         return {};
     // The LAN set follows only once the device has taken the port type and
     // it was read back: one request at a time, and a refusal (told in the
-    // status line) stops there. Success is told once both are in.
+    // status line) stops there. Each success is told as the device answers
+    // it: the port type's before the LAN set starts, the LAN set's at the end.
     return {
-        PageStep::Write(m_portType).Before([this] { AimAtModuleAgent(m_portType); }).ReportFailureToPage(),
+        PageStep::Write(m_portType)
+            .Before([this] { AimAtModuleAgent(m_portType); })
+            .ReportFailureToPage()
+            .OnResult([this](const SnmpResult &result) {
+                if (result.code == 0)
+                    ShowStatus(tr("Setting Successful."));
+            }),
         PageStep::Write(m_lan),
     };
 }

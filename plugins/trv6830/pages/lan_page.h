@@ -7,9 +7,10 @@ namespace Trv6830 {
 // How the access point takes its own address on the wired side: "Static
 // (Manual)" with address, mask and gateway, or "Dynamic (DHCP)". A change to
 // DHCP restarts the device once the set has been taken (a model with the
-// Ethernet port type: every set does, and the port type is shown and, once
-// every check has passed, written first while the device answers for it). Every read records
-// the device's subnet mask for the workstation-address choice.
+// Ethernet port type: every set does, and the port type is shown while the
+// device answers for it and, once every check has passed, written first,
+// its success told before the LAN set starts). Every read records the
+// device's subnet mask for the workstation-address choice.
 class CLanPage : public CPluginPage
 {
     Q_OBJECT

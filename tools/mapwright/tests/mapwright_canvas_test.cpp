@@ -14,9 +14,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -789,6 +792,63 @@ TEST_F(MapwrightFrameCommandTest, NumbersWithoutASuccessorRefuseInsertAndNewPage
     EXPECT_EQ(m_frame->Document()->Pages().size(), 1u);
     EXPECT_EQ(m_answers.messages.size(), 3);
     EXPECT_FALSE(m_frame->Document()->IsModified());
+}
+
+// Load Background opens its dialog in the editor's words alone: its own
+// file filters, shown as the list's choices, the every-file one listing
+// names without a dot too, and its own fits.
+TEST_F(MapwrightFrameCommandTest, LoadBackgroundOffersTheEditorsOwnFiltersAndFits)
+{
+    for (const char *name : {"plan.jpg", "plan"}) {
+        QFile file(m_work.filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QStringList filters, fits, choices;
+    QMap<QString, QStringList> listed;  // the file names each filter lists
+    int asked = 0;
+    m_answers.dialogs = [&](QDialog *dialog) {
+        auto *picture = qobject_cast<CPictureFileDialog *>(dialog);
+        if (!picture)
+            return int(QDialog::Rejected);
+        ++asked;
+        filters = picture->NameFilters();
+        fits = picture->FitTexts();
+        auto *kinds = picture->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+        auto *model = picture->findChild<QFileSystemModel *>();
+        if (!kinds || !model)
+            return int(QDialog::Rejected);
+        for (int i = 0; i < kinds->count(); ++i)
+            choices << kinds->itemText(i);
+        picture->Files()->setDirectory(m_work.path());
+        const auto names = [&] {
+            QStringList shown;
+            const QModelIndex folder = model->index(m_work.path());
+            for (int row = 0; row < model->rowCount(folder); ++row)
+                shown << model->index(row, 0, folder).data().toString();
+            return shown;
+        };
+        // The first filter at the start; the last one chosen as a user
+        // chooses it.
+        awtest::PumpUntil([&] { return names().contains(QStringLiteral("plan.jpg")); }, 5000);
+        listed.insert(kinds->currentText(), names());
+        kinds->setFocus();
+        QTest::keyClick(kinds, Qt::Key_End);
+        awtest::PumpUntil([&] { return names().contains(QStringLiteral("plan")); }, 5000);
+        listed.insert(kinds->currentText(), names());
+        return int(QDialog::Rejected);
+    };
+    m_frame->CommandAction(CMainFrame::kCmdLoadBackground)->trigger();
+    ASSERT_EQ(asked, 1);
+    const QStringList own{QString::fromUtf8("JPEG文件 (*.jpg)"), QString::fromUtf8("位图文件 (*.bmp)"),
+                          QString::fromUtf8("动画文件 (*.gif)"), QString::fromUtf8("所有文件 (*.*)")};
+    EXPECT_EQ(filters, own);
+    EXPECT_EQ(choices, own);
+    EXPECT_EQ(fits, (QStringList{QString::fromUtf8("调整画布以适应图片"), QString::fromUtf8("调整图片以适应画布")}));
+    EXPECT_EQ(listed.value(own.first()), QStringList{QStringLiteral("plan.jpg")});
+    QStringList every = listed.value(own.last());
+    every.sort();
+    EXPECT_EQ(every, (QStringList{QStringLiteral("plan"), QStringLiteral("plan.jpg")}));
+    EXPECT_TRUE(m_frame->ActiveCanvas()->Picture().IsEmpty()) << "cancelled: nothing loaded";
 }
 
 // Texts a Mapwright file cannot store are refused where they come in, so

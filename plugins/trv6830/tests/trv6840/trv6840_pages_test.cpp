@@ -301,9 +301,25 @@ TEST_F(Trv6840Pages, LanAppliesWriteThePortTypeFirstAndRestartTheDevice)
         }
         sim->ClearSets(Device());
         boxes.texts.clear();
+        // Each status text with what had reached the device when it showed.
+        QStringList statuses;
+        const QMetaObject::Connection heard =
+            QObject::connect(page, &CSettingsPage::StatusText, page, [&](const QString &text) {
+                if (text == QLatin1String("Setting Successful.") || text == QLatin1String("Set OK."))
+                    statuses << text + u' ' + SetsUnder({Trv(QStringLiteral("2.1.1.1.1."))}).join(u',');
+            });
         page->FieldAs<QPushButton>("lanApply")->click();
         ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
+        QObject::disconnect(heard);
         EXPECT_EQ(SetsUnder({Trv(QStringLiteral("2.1.1.1.1.")), restart}), expected);
+        // The port type's success shows once the device took it, before the
+        // LAN set is sent; the LAN set's once the device took that.
+        QStringList told;
+        if (c.withPortType && !c.refusePortType)
+            told << QStringLiteral("Setting Successful. ") + expected.first();
+        if (c.writesLan)
+            told << QStringLiteral("Set OK. ") + QStringList(expected.mid(0, expected.size() - 1)).join(u',');
+        EXPECT_EQ(statuses, told);
         QStringList boxesExpected;
         if (c.toDhcp)
             boxesExpected << confirm;
