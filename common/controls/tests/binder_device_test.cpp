@@ -608,7 +608,8 @@ TEST_F(BinderOnTestAgent, AValueSpreadOverSeveralEditsIsReadAndWrittenWhole)
 
 // Writable scalars of the test agent, one entry of a binder each: what they
 // hold, how many writes each has taken, and an apply that either reaches
-// the agent with every entry or sends nothing at all.
+// the agent with every entry or sends nothing at all. The tests run side by
+// side against one agent, so each table keeps to slots no other test writes.
 class BinderOnTestAgentSlots : public BinderOnTestAgent
 {
 protected:
@@ -815,7 +816,7 @@ protected:
         {"3.3.15", "quota", SyntaxGauge, "4294967295", nullptr},
         {"3.3.16", "served", SyntaxCounter, "3000000000", nullptr},
         {"3.5.15", "gateway", SyntaxIpAddress, "192.168.1.20", nullptr},
-        {"3.2.15", "key", SyntaxOctetString, "C0FFEE", nullptr},
+        {"3.2.11", "key", SyntaxOctetString, "C0FFEE", nullptr},
         {"3.4.15", "uptime", SyntaxTimeTicks, "8640001", nullptr},
         {"3.2.16", "ports", SyntaxOctetString, "00010002", nullptr},
     };
