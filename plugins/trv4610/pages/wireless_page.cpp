@@ -714,17 +714,19 @@ int CWirelessPage::LoadApMode()
     return 1;
 }
 
-int CWirelessPage::ApplyApMode()
+PageStep CWirelessPage::ApModeWrite()
 {
     if (!m_apMode)
-        return 0;
-    const bool second = m_secondRadio;
-    for (int entry = 0; entry < 2 * kApModeEntries; ++entry) {
-        const bool write = entry % kApModeEntries == ApMode && (entry < kApModeEntries || second);
-        m_apMode->VarList().GetAt(entry)->access = write ? AccessReadWrite : AccessInvalid;
-    }
-    AimAtModuleAgent(m_apMode);
-    return Guard([&] { m_apMode->Apply(true, true); }) ? 1 : 0;
+        return PageStep::Call([] {});
+    return PageStep::Write(m_apMode)
+        .Before([this] {
+            for (int entry = 0; entry < 2 * kApModeEntries; ++entry) {
+                const bool write = entry % kApModeEntries == ApMode && (entry < kApModeEntries || m_secondRadio);
+                m_apMode->VarList().GetAt(entry)->access = write ? AccessReadWrite : AccessInvalid;
+            }
+            AimAtModuleAgent(m_apMode);
+        })
+        .ReportFailureToPage();
 }
 
 int CWirelessPage::LoadAccounting()
@@ -1413,10 +1415,11 @@ void CWirelessPage::RunWrite(const std::array<MultiSsidScan, 2> &scans)
     }
     // The outcome once every write the apply makes has been answered.
     steps << PageStep::Call([this, failed] { ShowStatus(*failed ? tr("Setting Error!") : tr("Setting Success!")); });
-    // A refused reset ended the run: no read back.
-    RunInOrder(steps, [this](const SnmpResult &result) {
+    // A refused reset ended the run: no read back. A refused write is read
+    // back with its failure kept in sight.
+    RunInOrder(steps, [this, failed](const SnmpResult &result) {
         if (result.code == 0 && !m_closing)
-            Refresh();
+            RefreshAfterApply(*failed);
         m_writeRunning = false;
         NoteBusyChange();
     });

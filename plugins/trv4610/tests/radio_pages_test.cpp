@@ -7,6 +7,7 @@
 #include "common/controls/modal_seam.h"
 #include "common/controls/notify_combo_box.h"
 #include "common/controls/notify_list_ctrl.h"
+#include "common/controls/ordered_run.h"
 #include "plugins/shell/plugin_settings.h"
 #include "plugins/shell/plugin_module.h"
 #include "plugins/shell/tests/shell_test_support.h"
@@ -40,6 +41,7 @@
 #include <algorithm>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -613,12 +615,23 @@ TEST_F(RadioTest, TheWirelessPageReadsAndWritesTheApModesOtherPagesUse)
     EXPECT_FALSE(performance->Field("channel1")->isEnabled());
     EXPECT_TRUE(performance->Field("channel2")->isEnabled());
 
-    // Only the AP modes are written, each with its radio's instance.
+    // Only the AP modes are written, each with its radio's instance; the
+    // step ends with the device's answer: a refusal is its failure.
+    const auto writeApModes = [this] {
+        COrderedRun run(wireless);
+        std::optional<SnmpResult> ended;
+        EXPECT_TRUE(run.Start({wireless->ApModeWrite()}, [&](const SnmpResult &result) { ended = result; }));
+        EXPECT_TRUE(awtest::PumpUntil([&] { return ended.has_value(); }, 10000));
+        return ended.value_or(SnmpResult{});
+    };
     sim->ClearSets(QLatin1String(kDevice));
     wireless->ApModeSelector(0)->setCurrentIndex(2);
-    EXPECT_EQ(wireless->ApplyApMode(), 1);
+    EXPECT_EQ(writeApModes().code, 0);
     EXPECT_EQ(SetLines(), (QStringList{QStringLiteral("1 %1=3").arg(Trv(QStringLiteral("2.1.3.3.1.1.1.29.1"))),
                                        QStringLiteral("1 %1=2").arg(Trv(QStringLiteral("2.1.3.3.1.1.1.29.2")))}));
+    ASSERT_TRUE(sim->Refuse(QLatin1String(kDevice), {Trv(QStringLiteral("2.1.3.3.1.1.1.29"))}));
+    EXPECT_NE(writeApModes().code, 0);
+    ASSERT_TRUE(sim->ClearRefusals(QLatin1String(kDevice)));
     // A device that does not answer: 0, the error in the status line.
     ASSERT_TRUE(sim->Down(QLatin1String(kDevice)));
     EXPECT_EQ(wireless->LoadApMode(), 0);

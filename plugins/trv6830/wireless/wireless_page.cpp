@@ -622,17 +622,20 @@ bool CWirelessPage::LoadApMode()
     return Guard([this] { m_apMode->Load(); });
 }
 
-bool CWirelessPage::ApplyApMode()
+PageStep CWirelessPage::ApModeWrite()
 {
     if (!m_apMode)
-        return false;
-    for (int r = 0; r < 2; ++r) {
-        const int access = r == 0 || SecondRadio() ? AccessReadWrite : AccessInvalid;
-        for (int e = 0; e < kRadioEntries; ++e)
-            Mark(m_apMode, r * kRadioEntries + e, e == ApMode ? access : AccessInvalid);
-    }
-    AimAtModuleAgent(m_apMode);
-    return Guard([this] { m_apMode->Apply(true, true); });
+        return PageStep::Call([] {});
+    return PageStep::Write(m_apMode)
+        .Before([this] {
+            for (int r = 0; r < 2; ++r) {
+                const int access = r == 0 || SecondRadio() ? AccessReadWrite : AccessInvalid;
+                for (int e = 0; e < kRadioEntries; ++e)
+                    Mark(m_apMode, r * kRadioEntries + e, e == ApMode ? access : AccessInvalid);
+            }
+            AimAtModuleAgent(m_apMode);
+        })
+        .ReportFailureToPage();
 }
 
 bool CWirelessPage::LoadAccounting()
@@ -1290,9 +1293,9 @@ void CWirelessPage::OnApplied(const SnmpResult &result)
         EndWithLoadBalance();
     // Told once the load balance the apply ends has been written too.
     ShowStatus(written ? tr("Setting Success!") : tr("Setting Error!"));
-    // A failed write still ends in the reload.
+    // A failed write still ends in the reload, its failure kept in sight.
     m_bands[qMax(0, m_bandSelector->currentIndex())]->ClearZeroMacs();
-    Refresh();
+    RefreshAfterApply(!written);
 }
 
 } // namespace Trv6830

@@ -54,7 +54,9 @@ public:
 
     // Services of the other pages.
     bool LoadApMode();
-    bool ApplyApMode();
+    // The write of the radios' AP modes alone, for another page's ordered
+    // writes: a refusal is the step's failure, its text on the status line.
+    PageStep ApModeWrite();
     bool LoadAccounting();
     CNotifyComboBox *ApModeSelector(int radio) const;
     void SetSupportedApModes(const QString &first, const QString &second);
