@@ -350,10 +350,10 @@ TEST_F(ReadBackAfterApply, AnotherPageShownEndsTheKeptFailure)
     ASSERT_TRUE(sim.Refuse(kPageDevice, {kServerOid}));
     TypeServer("10.20.30.40");
     QSignalSpy applied(page, &CSettingsPage::Applied);
+    // The device answers late, so the read back is still under way below.
+    ASSERT_TRUE(sim.SetReplyDelay(kPageDevice, 1000));
     ASSERT_TRUE(page->Apply());
-    // The read back answers late, so it is still under way below.
     ASSERT_TRUE(awtest::PumpUntil([&] { return !applied.isEmpty(); }, 15000));
-    ASSERT_TRUE(sim.SetReplyDelay(kPageDevice, 300));
     ASSERT_TRUE(WindowStatus::IsKept(bar));
     ASSERT_TRUE(page->IsBusy());
     const QString refusal = bar->currentMessage();
