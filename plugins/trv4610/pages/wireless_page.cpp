@@ -1327,12 +1327,14 @@ void CWirelessPage::RunWrite(const std::array<MultiSsidScan, 2> &scans)
             .ContinueOnFailure()
             .OnResult([failed](const SnmpResult &result) { *failed = *failed || result.code != 0; });
     };
-    // Another page's operation, waited for.
-    const auto performance = [this](std::function<void(CPerformancePage *)> operation) {
-        QPointer<CPerformancePage> page = m_performance;
-        return PageStep::AfterRequestsOf(page.data(), [this, page, operation] {
-            Guard([&] { operation(page); });
-        });
+    // The Performance page's writes the apply ends with: a refusal is the
+    // apply's failure too, its text on the status line.
+    const auto performance = [failed](QList<PageStep> steps) {
+        for (PageStep &step : steps) {
+            step = step.ContinueOnFailure().ReportFailureToPage().OnResult(
+                [failed](const SnmpResult &result) { *failed = *failed || result.code != 0; });
+        }
+        return steps;
     };
 
     QList<PageStep> steps;
@@ -1400,18 +1402,19 @@ void CWirelessPage::RunWrite(const std::array<MultiSsidScan, 2> &scans)
     // Whatever became of the write: the Performance page adapts, the
     // partners show blank again, and the device is read back.
     const bool extraObjects = ThisModelIdentity().performanceExtraObjects;
-    if (extraObjects)
-        steps << performance([](CPerformancePage *page) { page->ApplySuperMode(); });
-    steps << performance([](CPerformancePage *page) { page->ApplyRtsMinimum(); });
+    if (extraObjects && m_performance)
+        steps << performance(m_performance->SuperModeWrites());
+    if (m_performance)
+        steps << performance(m_performance->RtsMinimumWrites());
     steps << PageStep::Call([this, radios] {
         for (int radio = 0; radio < radios; ++radio)
             BlankZeroWdsMacs(radio);
     });
-    if (extraObjects) {
-        steps << performance([this](CPerformancePage *page) {
-            page->ApplyDataRateControl(ApModeSelector(0)->currentIndex() != kAccessPoint,
-                                       m_secondRadio && ApModeSelector(1)->currentIndex() != kAccessPoint);
-        });
+    if (extraObjects && m_performance) {
+        steps << performance(m_performance->DataRateControlWrites([this] {
+            return std::array<bool, 2>{ApModeSelector(0)->currentIndex() != kAccessPoint,
+                                       m_secondRadio && ApModeSelector(1)->currentIndex() != kAccessPoint};
+        }));
     }
     // The outcome once every write the apply makes has been answered.
     steps << PageStep::Call([this, failed] { ShowStatus(*failed ? tr("Setting Error!") : tr("Setting Success!")); });

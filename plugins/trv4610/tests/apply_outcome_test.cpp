@@ -75,6 +75,10 @@ TEST_F(Trv4610ApplyOutcome, ARefusedApplysFailureStandsOnceTheWindowHasSettled)
         // The radio table, SSID and all, goes before the security table.
         {"Wireless, the security table refused", "Wireless", "1023", "2.1.3.3.2.1.1", "beacon", true,
          "Setting Error!", "Setting Error!", true},
+        // The Performance page's data-rate control, which the apply writes
+        // after the radio's tables: refused, the apply is not a success.
+        {"Wireless, the data-rate control refused", "Wireless", "1023", "3.5.1.1.2", "breakwater", true,
+         "Setting Error!", "Setting Error!", true},
         {"Multi-SSID taken", "Multi-SSID", "mssidApply", nullptr, nullptr, false, "Multi-SSID set success!", "Get OK.",
          true},
         // The radio's AP mode and the accounting status the save brings in
