@@ -1228,7 +1228,7 @@ QList<PageStep> CWirelessPage::OrderedWrites()
     return steps;
 }
 
-void CWirelessPage::EndWithLoadBalance()
+bool CWirelessPage::EndWithLoadBalance()
 {
     if (m_performance)
         m_performance->ApplySuperMode();
@@ -1238,7 +1238,8 @@ void CWirelessPage::EndWithLoadBalance()
         accessPoints = accessPoints && ApModeSelector(r)->currentIndex() == kAccessPoint;
     // Load balancing works between access points only.
     if (!accessPoints && m_grouping)
-        m_grouping->DisableLoadBalance();
+        return m_grouping->DisableLoadBalance();
+    return true;
 }
 
 QList<CPageBinder *> CWirelessPage::ServerWrites()
@@ -1283,14 +1284,15 @@ void CWirelessPage::OnApplied(const SnmpResult &result)
     // settings: nothing else is said or read.
     if (m_resetRefused)
         return;
-    const bool written = result.code == 0;
+    bool written = result.code == 0;
     if (written) {
         m_countryChanged = false;
         for (int r = 0; r < 2; ++r)
             m_bands[r]->multiSsidOn = qMax(0, MultiSsidState(r));
     }
+    // A refused load-balance write is the apply's failure too.
     if (ThisModelIdentity().wirelessApplyEndsLoadBalance)
-        EndWithLoadBalance();
+        written = EndWithLoadBalance() && written;
     // Told once the load balance the apply ends has been written too.
     ShowStatus(written ? tr("Setting Success!") : tr("Setting Error!"));
     // A failed write still ends in the reload, its failure kept in sight.

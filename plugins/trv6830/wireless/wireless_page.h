@@ -129,8 +129,9 @@ private:
     // and the secondary modes, in the order the build writes them.
     QList<CPageBinder *> ServerWrites();
     // After an apply: no super mode in the Performance page's writes, and
-    // load balancing off while a radio is not an access point.
-    void EndWithLoadBalance();
+    // load balancing off while a radio is not an access point; false when
+    // the device refused that write (its text on the status line).
+    bool EndWithLoadBalance();
     PageCheck CheckSecurity();
     // Before the primary settings are written: secondary SSIDs the new
     // primary security would break are switched off on the device, radio by

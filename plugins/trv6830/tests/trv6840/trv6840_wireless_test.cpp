@@ -200,17 +200,28 @@ TEST_F(Trv6840Wireless, AnApplyTellsItsOutcomeThenTheReadBackShowsWhatTheDeviceH
         const char *outcome;
         const char *settled;
         const char *held;     // the SSID the device holds afterwards
+        const char *apMode;   // chosen before Apply; null: as read
     } cases[] = {
-        {"taken", nullptr, "harbour", "Setting Success!", "Get OK.", "harbour"},
-        {"the radio table refused", "2.1.3.3.1.1.1", "lighthouse", "Setting Error!", "Setting Error!", "harbour"},
+        {"taken", nullptr, "harbour", "Setting Success!", "Get OK.", "harbour", nullptr},
+        {"the radio table refused", "2.1.3.3.1.1.1", "lighthouse", "Setting Error!", "Setting Error!", "harbour",
+         nullptr},
         // The radio table, SSID and all, was taken before the refusal.
-        {"the security table refused", "2.1.3.3.2.1.1", "beacon", "Setting Error!", "Setting Error!", "beacon"},
+        {"the security table refused", "2.1.3.3.2.1.1", "beacon", "Setting Error!", "Setting Error!", "beacon",
+         nullptr},
+        // Load balancing, which the apply of a mode other than Access Point
+        // switches off on the Grouping page, refused after every table was
+        // taken.
+        {"load balancing refused", "3.2.1.1", "quay", "Setting Error!", "Setting Error!", "quay", "AP Client"},
     };
     ASSERT_TRUE(OpenWireless());
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         if (c.refused) {
             ASSERT_TRUE(sim->Refuse(Device(), {Trv(QLatin1String(c.refused))}));
+        }
+        if (c.apMode) {
+            Choose("apMode", QLatin1String(c.apMode));
+            ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
         }
         E("ssid")->setText(QLatin1String(c.typed));
         qsizetype setsAtOutcome = -1;
