@@ -2,7 +2,7 @@
 
 #include "common/binder_value.h"
 #include "common/controls/modal_seam.h"
-#include "common/controls/settings_page.h"
+#include "common/controls/window_status.h"
 #include "common/message_table.h"
 #include "common/nv_exception.h"
 
@@ -11,7 +11,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <algorithm>
 
 namespace {
 
@@ -52,35 +51,6 @@ QString ReplaceAll(const QString &text, const QList<std::pair<QString, QString>>
 // The object that marks a window's round of request errors: while it
 // exists the window has shown its one message box of the round.
 const QString kErrorRoundName = QStringLiteral("awRequestErrorRound");
-
-// Whether a read or write of any page or binder of the window is under way.
-bool WindowHasRequestsOut(const QWidget *window)
-{
-    const QList<CPageBinderBase *> binders = window->findChildren<CPageBinderBase *>();
-    const QList<CSettingsPage *> pages = window->findChildren<CSettingsPage *>();
-    return std::any_of(binders.cbegin(), binders.cend(), [](const CPageBinderBase *b) { return b->IsBusy(); })
-           || std::any_of(pages.cbegin(), pages.cend(), [](const CSettingsPage *p) { return p->IsBusy(); });
-}
-
-// The round ends once nothing of the window is busy any more (looked at after
-// the current events, so the failures that end a refresh belong to it).
-void WatchErrorRound(QObject *round, QWidget *window)
-{
-    const QPointer<QWidget> watched = window;
-    const auto look = [round, watched] {
-        QTimer::singleShot(0, round, [round, watched] {
-            if (watched && WindowHasRequestsOut(watched))
-                return;
-            round->setObjectName(QString());
-            round->deleteLater();
-        });
-    };
-    for (CPageBinderBase *binder : window->findChildren<CPageBinderBase *>())
-        QObject::connect(binder, &CPageBinderBase::BusyChanged, round, look);
-    for (CSettingsPage *page : window->findChildren<CSettingsPage *>())
-        QObject::connect(page, &CSettingsPage::BusyChanged, round, look);
-    look();
-}
 
 SnmpResult FailureResult(const CNVException &error)
 {
@@ -360,7 +330,11 @@ void CPageBinderBase::ReportError(const QString &text)
             return;
         auto *round = new QObject(window);
         round->setObjectName(kErrorRoundName);
-        WatchErrorRound(round, window);
+        // The round ends once nothing of the window is busy any more.
+        WindowStatus::WhenSettled(round, window, [round] {
+            round->setObjectName(QString());
+            round->deleteLater();
+        });
     }
     // Shown once the SNMP events of this round are handled: no modal loop
     // runs inside the session's event processing.
@@ -370,8 +344,7 @@ void CPageBinderBase::ReportError(const QString &text)
 
 void CPageBinderBase::ShowStatus(const QString &errorText)
 {
-    if (m_statusBar)
-        m_statusBar->showMessage(StatusLine(errorText));
+    WindowStatus::Show(m_statusBar, StatusLine(errorText));
 }
 
 QString CPageBinderBase::StatusLine(const QString &errorText) const

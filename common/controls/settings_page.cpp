@@ -6,6 +6,7 @@
 #include "common/controls/notify_ip_address_ctrl.h"
 #include "common/controls/notify_list_ctrl.h"
 #include "common/controls/page_binder.h"
+#include "common/controls/window_status.h"
 #include "common/nv_exception.h"
 
 #include <QCheckBox>
@@ -112,6 +113,18 @@ bool CSettingsPage::Apply()
         return true;
     }
     return RunBinders(Phase::Applying, [](CPageBinder *binder) { binder->Apply(true, false); });
+}
+
+bool CSettingsPage::RefreshAfterApply(bool applyFailed)
+{
+    if (applyFailed)
+        KeepFailureInSight();
+    return Refresh();
+}
+
+void CSettingsPage::KeepFailureInSight()
+{
+    WindowStatus::KeepUntilSettled(m_statusBar, this);
 }
 
 PageCheck CSettingsPage::CheckAll()
@@ -371,8 +384,7 @@ void CSettingsPage::ShowStatus(const QString &text)
 {
     if (text.isEmpty())
         return;
-    if (m_statusBar)
-        m_statusBar->showMessage(text);
+    WindowStatus::Show(m_statusBar, text);
     emit StatusText(text);
 }
 

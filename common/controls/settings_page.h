@@ -97,7 +97,8 @@ public:
     // Where the binders and the page write their status lines.
     void SetStatusBar(QStatusBar *statusBar);
     QStatusBar *StatusBar() const;
-    // A text for the status line.
+    // A text for the status line (none while it keeps an apply's failure,
+    // RefreshAfterApply); StatusText hears it all the same.
     void ShowStatus(const QString &text);
 
     // The control of a field, by its object name (the first of that name).
@@ -202,6 +203,18 @@ protected:
     // `result` is the first failure, else a success.
     virtual void OnLoaded(const SnmpResult &result) { Q_UNUSED(result); }
     virtual void OnApplied(const SnmpResult &result) { Q_UNUSED(result); }
+
+    // Reads the device back after an apply (Refresh). After a failed apply
+    // the status line keeps the failure the page has shown until the window
+    // has settled (KeepFailureInSight): the values read still fill the
+    // fields, and the read's own lines (its "Get OK.") do not take the
+    // failure's place. After a success, a plain Refresh.
+    bool RefreshAfterApply(bool applyFailed);
+    // Keeps the failure the page has shown on the status line until the
+    // window has settled (WindowStatus::KeepUntilSettled), for requests that
+    // follow a failed apply and write lines of their own: a read back, a
+    // write that puts back what the device had.
+    void KeepFailureInSight();
 
     // Runs `step`; a CNVException it throws goes to the status line (false).
     bool Guard(const std::function<void()> &step);

@@ -378,10 +378,6 @@ void CAdminSettingsPage::OnLoaded(const SnmpResult &result)
         return;
     }
     m_rangeListCtrl->DeleteAllItems();
-    if (m_writeFailed) {
-        m_writeFailed = false;
-        ShowStatus(tr("Setting Error."));
-    }
 }
 
 void CAdminSettingsPage::ClearNullAddresses()
@@ -425,7 +421,6 @@ void CAdminSettingsPage::ChooseRangeRow(int row)
 
 void CAdminSettingsPage::OnRangeRowsLoaded(const SnmpResult &result)
 {
-    QString status = result.message;
     if (result.code == 0) {
         // The first free row takes the next range; the list is full only
         // when no row is free.
@@ -440,11 +435,7 @@ void CAdminSettingsPage::OnRangeRowsLoaded(const SnmpResult &result)
             }
         }
     }
-    if (m_writeFailed) {
-        m_writeFailed = false;
-        status = tr("Setting Error.");
-    }
-    ShowStatus(status);
+    ShowStatus(result.message);
 }
 
 void CAdminSettingsPage::OnRangeClicked()
@@ -629,18 +620,17 @@ void CAdminSettingsPage::OnApplyClicked()
         WriteAll();
     } catch (const CNVException &) {
         // A write refused midway: the later ones are not sent, and the
-        // refresh shows what the device holds now.
+        // refresh shows what the device holds now, the failure kept in sight.
         RestoreConsole();
-        m_writeFailed = true;
         ShowStatus(tr("Setting Error."));
         EndSettingsWrite(false);
-        Refresh();
+        RefreshAfterApply(true);
         return;
     }
     // A success once the device answered the step's end.
     EndSettingsWrite(true, [this](const SnmpResult &answer) {
         ShowStatus(answer.code == 0 ? tr("Setting Success.") : tr("Setting Error."));
-        Refresh();
+        RefreshAfterApply(answer.code != 0);
     });
 }
 

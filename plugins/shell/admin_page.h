@@ -187,8 +187,6 @@ private:
     bool m_rangeFull = true;
     // The ID of the range row the next write changes; 0: none.
     int m_rangeTarget = 0;
-    // An Apply stopped by a failed write: the refresh after it says so.
-    bool m_writeFailed = false;
     // telnet, ssh and the time-out as the last refresh read them, and whether
     // the device's console is reset and not yet written again.
     QStringList m_consoleRead;

@@ -3,6 +3,7 @@
 #include "common/controls/window_look.h"
 #include "common/controls/modal_seam.h"
 #include "common/controls/page_binder_base.h"
+#include "common/controls/window_status.h"
 #include "plugins/shell/about_dlg.h"
 #include "plugins/shell/host_window.h"
 #include "plugins/shell/model_description.h"
@@ -474,12 +475,12 @@ void CPluginFrame::ShowStatusText(const QString &text, int length)
     const QString shown = length >= 0 ? text.left(length) : text;
     // Straight into the pane on the window's thread; from another thread
     // the line waits for the window's event loop.
-    QMetaObject::invokeMethod(this, [this, shown] { statusBar()->showMessage(shown); }, Qt::AutoConnection);
+    QMetaObject::invokeMethod(this, [this, shown] { WindowStatus::Show(statusBar(), shown); }, Qt::AutoConnection);
 }
 
 qintptr CPluginFrame::OnMessage(const WindowMessage &message)
 {
     if (message.message == WM_COPYDATA)
-        statusBar()->showMessage(message.copyData.Text());
+        WindowStatus::Show(statusBar(), message.copyData.Text());
     return 0;
 }

@@ -526,7 +526,42 @@ QString ControlInterpreter::Omit(const QStringList &args)
 
 QString ControlInterpreter::Refuse(const QStringList &args)
 {
-    return ChooseObjects(QStringLiteral("refuse"), args, &SimDevice::ClearRefused, &SimDevice::Refuse);
+    // OID=VALUE: that one object, refused only when a set carries that value
+    // (in the object's notation); the other words as ChooseObjects takes them.
+    QStringList plain;
+    QStringList valued;
+    for (const QString &arg : args)
+        (arg.contains(u'=') ? valued : plain) << arg;
+    if (valued.isEmpty())
+        return ChooseObjects(QStringLiteral("refuse"), args, &SimDevice::ClearRefused, &SimDevice::Refuse);
+    QString error;
+    SimDevice *device = plain.isEmpty() ? nullptr : DeviceAt(plain[0], &error);
+    if (!device)
+        return Error(plain.isEmpty() ? QStringLiteral("usage: refuse IP OID[=VALUE]...") : error);
+    const ModelTemplate &model = device->Model();
+    std::vector<std::pair<int, MibValue>> chosen;
+    for (const QString &arg : std::as_const(valued)) {
+        std::vector<oid> name;
+        if (!ParseOid(arg.section(u'=', 0, 0), &name))
+            return Error(QStringLiteral("bad OID %1").arg(arg.section(u'=', 0, 0)));
+        const int index = model.Find(name.data(), name.size());
+        if (index < 0)
+            return Error(QStringLiteral("no object %1").arg(arg.section(u'=', 0, 0)));
+        MibValue value;
+        if (!ParseValue(model.Objects()[index].letter, arg.section(u'=', 1), &value, &error))
+            return Error(error);
+        chosen.emplace_back(index, value);
+    }
+    qsizetype count = qsizetype(chosen.size());
+    if (plain.size() > 1) {
+        const QString reply = ChooseObjects(QStringLiteral("refuse"), plain, &SimDevice::ClearRefused, &SimDevice::Refuse);
+        if (!reply.startsWith(QLatin1String("ok")))
+            return reply;
+        count += reply.section(u' ', 1).toLongLong();
+    }
+    for (const auto &[index, value] : chosen)
+        device->RefuseValue(index, value);
+    return Ok(QString::number(count));
 }
 
 QString ControlInterpreter::ChooseObjects(const QString &command, const QStringList &args,

@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace apsim {
 
 namespace {
@@ -216,6 +218,25 @@ void SimDevice::Refuse(int index)
     if (!m_refused)
         m_refused = std::make_unique<std::vector<bool>>(m_model->Objects().size(), false);
     (*m_refused)[static_cast<size_t>(index)] = true;
+}
+
+void SimDevice::RefuseValue(int index, const MibValue &value)
+{
+    m_refusedValues.emplace_back(index, value);
+}
+
+bool SimDevice::Refused(int index, const MibValue &value) const
+{
+    if (m_refused && (*m_refused)[static_cast<size_t>(index)])
+        return true;
+    return std::find(m_refusedValues.cbegin(), m_refusedValues.cend(), std::pair<int, MibValue>(index, value))
+           != m_refusedValues.cend();
+}
+
+void SimDevice::ClearRefused()
+{
+    m_refused.reset();
+    m_refusedValues.clear();
 }
 
 void SimDevice::SetOmitted(int index, bool omitted)

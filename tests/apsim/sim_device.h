@@ -138,10 +138,12 @@ public:
     void SetOmitted(int index, bool omitted);
 
     // Objects whose sets the device refuses (genErr) while it still answers
-    // their reads, as firmware that fails to store them.
-    bool Refused(int index) const { return m_refused && (*m_refused)[static_cast<size_t>(index)]; }
+    // their reads, as firmware that fails to store them: every value, or
+    // only the values given for the object (RefuseValue).
+    bool Refused(int index, const MibValue &value) const;
     void Refuse(int index);
-    void ClearRefused() { m_refused.reset(); }
+    void RefuseValue(int index, const MibValue &value);
+    void ClearRefused();
 
     // The entries of its model's lists the device was given (entry_lists.h).
     DeviceEntries &Entries();
@@ -185,6 +187,7 @@ private:
     quint64 m_readRequests = 0;
     std::unique_ptr<std::vector<bool>> m_omitted;
     std::unique_ptr<std::vector<bool>> m_refused;
+    std::vector<std::pair<int, MibValue>> m_refusedValues;
     std::unique_ptr<DeviceEntries> m_entries;
     std::unique_ptr<DeviceFileState> m_files;
     qint64 m_answersLeft = -1;

@@ -116,7 +116,8 @@ public:
     // Leaves out every object at or below each OID on that device.
     bool Omit(const QString &ip, const QStringList &oids);
     // The device refuses sets of every object at or below each OID (genErr)
-    // and still answers reads of them; ClearRefusals takes it back.
+    // and still answers reads of them; "OID=VALUE" refuses only sets that
+    // carry that value for that object. ClearRefusals takes it back.
     bool Refuse(const QString &ip, const QStringList &oids);
     bool ClearRefusals(const QString &ip);
     // Gives the device the entries of one of its model's lists (the stations

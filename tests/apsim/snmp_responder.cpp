@@ -390,7 +390,7 @@ void SnmpResponder::Set(SimDevice &device, netsnmp_pdu *pdu)
             failure = &kWrongType;
         else if (!device.CheckWrite(index, value, nullptr))
             failure = &kWrongValue;
-        else if (device.Refused(index))
+        else if (device.Refused(index, value))
             failure = &kRefused;
         if (failure) {
             // The bindings go back as they came, with the status of the first

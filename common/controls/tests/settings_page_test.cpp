@@ -6,14 +6,20 @@
 #include "common/controls/notify_ip_address_ctrl.h"
 #include "common/controls/page_binder.h"
 #include "common/controls/settings_page.h"
+#include "common/controls/window_status.h"
 #include "common/nv_exception.h"
 #include "common/nv_option_list.h"
 #include "controls_test_support.h"
 #include "tests/apsim/simulator_process.h"
+#include "tests/support/apply_lines.h"
 
 #include <QFormLayout>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -75,6 +81,8 @@ public:
     CPageBinder *binder = nullptr;
     QStringList log;
     bool throwOnApplied = false;
+    // The device is read back after every apply.
+    bool readsBack = false;
 
 protected:
     void OnLoaded(const SnmpResult &result) override
@@ -86,6 +94,8 @@ protected:
         log << QStringLiteral("applied %1").arg(result.code);
         if (throwOnApplied)
             throw CNVException(QStringLiteral("The device wants a restart."), -901);
+        if (readsBack)
+            RefreshAfterApply(result.code != 0);
     }
 };
 
@@ -264,6 +274,97 @@ TEST_F(SettingsPageOnDevice, AnExceptionOfACompletionHookLandsInTheStatusLine)
     // The page stays usable.
     page.throwOnApplied = false;
     ASSERT_TRUE(Load());
+}
+
+// Two pages over one status line in one window, as a device window holds
+// them; the first reads the device back after its apply.
+class ReadBackAfterApply : public controlstest::PluginSessionTest
+{
+protected:
+    void SetUp() override
+    {
+        PluginSessionTest::SetUp();
+        ASSERT_TRUE(sim.Start()) << sim.LastError().toStdString();
+        auto *layout = new QVBoxLayout(&window);
+        stack = new QStackedWidget(&window);
+        bar = new QStatusBar(&window);
+        layout->addWidget(stack);
+        layout->addWidget(bar);
+        for (CSntpTestPage *each : {page, other}) {
+            stack->addWidget(each);
+            each->Aim(quint16(sim.SnmpPort()));
+            each->SetStatusBar(bar);
+        }
+        page->readsBack = true;
+        window.show();
+        ASSERT_TRUE(page->Refresh());
+        ASSERT_TRUE(Settled());
+    }
+    bool Settled() { return awtest::PumpUntil([this] { return !WindowStatus::Busy(&window); }, 15000); }
+    void TypeServer(const char *address)
+    {
+        page->FieldAs<CNotifyIPAddressCtrl>("server")->SetAddress(QLatin1String(address));
+    }
+    QString ShownServer() const { return page->FieldAs<CNotifyIPAddressCtrl>("server")->Address(); }
+
+    apsim::SimulatorProcess sim{apsim::SimulatorOptions(1, {QStringLiteral("TRV-4610")})};
+    QWidget window;
+    QStackedWidget *stack = nullptr;
+    QStatusBar *bar = nullptr;
+    CSntpTestPage *page = new CSntpTestPage;
+    CSntpTestPage *other = new CSntpTestPage;
+};
+
+// A refused apply's failure stands once the window has settled: the read
+// back that follows fills the fields with what the device holds, and its
+// own lines ("read done" among them) do not take the failure's place. A
+// taken apply ends with the read back's line, as before.
+TEST_F(ReadBackAfterApply, ARefusedApplysFailureStandsOnceTheWindowHasSettled)
+{
+    const QString refusal = QStringLiteral("(SNMP) Cannot perform operation, General Error!");
+    ASSERT_TRUE(sim.Refuse(kPageDevice, {kServerOid}));
+    TypeServer("10.20.30.40");
+    const awtest::ApplyLines refused = awtest::WatchApply(bar, &window, [this] { page->Apply(); });
+    ASSERT_TRUE(refused.settledInTime);
+    EXPECT_EQ(refused.settled, refusal) << refused.shown.join(u'|').toStdString();
+    EXPECT_EQ(refused.shown.mid(refused.shown.indexOf(refusal) + 1), QStringList());
+    // The read back came after the failed apply.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("applied -\\d+\\|loaded 0$")).match(page->log.join(u'|')).hasMatch())
+        << page->log.join(u'|').toStdString();
+    EXPECT_EQ(ShownServer(), QStringLiteral("192.168.1.254"));
+
+    ASSERT_TRUE(sim.ClearRefusals(kPageDevice));
+    TypeServer("10.20.30.40");
+    const awtest::ApplyLines taken = awtest::WatchApply(bar, &window, [this] { page->Apply(); });
+    ASSERT_TRUE(taken.settledInTime);
+    EXPECT_EQ(taken.settled, QStringLiteral("read done")) << taken.shown.join(u'|').toStdString();
+    EXPECT_LT(taken.shown.indexOf(QStringLiteral("write done")), taken.shown.indexOf(QStringLiteral("read done")));
+    EXPECT_EQ(ShownServer(), QStringLiteral("10.20.30.40"));
+}
+
+// The user going to another page while the device is read back ends the
+// kept failure there: the other page's lines show, and the failure is not
+// put back over them once the window has settled.
+TEST_F(ReadBackAfterApply, AnotherPageShownEndsTheKeptFailure)
+{
+    ASSERT_TRUE(sim.Refuse(kPageDevice, {kServerOid}));
+    TypeServer("10.20.30.40");
+    QSignalSpy applied(page, &CSettingsPage::Applied);
+    // The device answers late, so the read back is still under way below.
+    ASSERT_TRUE(sim.SetReplyDelay(kPageDevice, 1000));
+    ASSERT_TRUE(page->Apply());
+    ASSERT_TRUE(awtest::PumpUntil([&] { return !applied.isEmpty(); }, 15000));
+    ASSERT_TRUE(WindowStatus::IsKept(bar));
+    ASSERT_TRUE(page->IsBusy());
+    const QString refusal = bar->currentMessage();
+    stack->setCurrentWidget(other);
+    EXPECT_FALSE(WindowStatus::IsKept(bar));
+    other->ShowStatus(QStringLiteral("the other page"));
+    EXPECT_EQ(bar->currentMessage(), QStringLiteral("the other page"));
+    ASSERT_TRUE(Settled());
+    awtest::DrainEvents();
+    EXPECT_NE(bar->currentMessage(), refusal);
+    ASSERT_TRUE(sim.SetReplyDelay(kPageDevice, 0));
 }
 
 } // namespace

@@ -505,11 +505,11 @@ QList<PageStep> CRadioBandPage::OrderedWrites()
     return steps;
 }
 
-void CRadioBandPage::OnApplied(const SnmpResult &)
+void CRadioBandPage::OnApplied(const SnmpResult &result)
 {
     m_panel->ClearZeroMacs();
     m_panel->Security()->PrepareForLoad();
-    Refresh();
+    RefreshAfterApply(result.code != 0);
 }
 
 void CRadioBandPage::FillChannelChoices(int)

@@ -109,7 +109,7 @@ bool CMultiSsidPage::ApModesAlone() const
 }
 
 // Where the record says so, a covered radio's AP mode goes to "Access
-// Point" before ApplyApMode writes the modes.
+// Point" before the AP modes are written.
 void CMultiSsidPage::BringRadioInLine(int radio, bool)
 {
     if (ApModesAlone() && m_wireless)
@@ -120,7 +120,8 @@ QList<PageStep> CMultiSsidPage::ApModeWrites()
 {
     if (!m_wireless)
         return {};
-    return {PageStep::AfterRequestsOf(m_wireless, [wireless = m_wireless] { wireless->ApplyApMode(); })};
+    // A refused mode ends the save: it is not told as saved.
+    return {m_wireless->ApModeWrite()};
 }
 
 // The first radio's accounting status follows the mode, through the
@@ -134,7 +135,8 @@ QList<PageStep> CMultiSsidPage::AfterSlotWrites()
                 if (QComboBox *status = wireless ? wireless->AccountingStatusBox() : nullptr)
                     status->setCurrentIndex(AccountingModeChoice()->currentIndex() == 0 ? 0 : 1);
             }),
-            PageStep::AfterRequestsOf(m_wireless, [wireless] { wireless->GetAccountingBinder()->Apply(true, true); })};
+            // A refused status ends the save too.
+            PageStep::Write(m_wireless->GetAccountingBinder()).ReportFailureToPage()};
 }
 
 int CMultiSsidPage::WepKeyType(int radio) const

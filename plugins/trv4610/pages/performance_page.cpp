@@ -15,6 +15,8 @@
 #include <QHash>
 #include <QLineEdit>
 
+#include <memory>
+
 namespace {
 
 constexpr int kPerformanceAccessPoint = 0;
@@ -176,40 +178,43 @@ void CPerformancePage::LoadRtsLength()
     m_rts->Load();
 }
 
-void CPerformancePage::ApplyRtsMinimum()
+QList<PageStep> CPerformancePage::RtsMinimumWrites()
 {
-    PrepareOwn(m_rts);
-    MarkAll(m_rts, AccessInvalid);
-    bool raised = false;
-    for (int radio = 0; radio < Radios(); ++radio) {
-        if (ApModeIndex(radio) != kPerformanceAccessPoint)
-            continue;
-        QLineEdit *edit = Fields(radio)[kRts];
-        if (PageHelpers::ParseNumber(edit->text(), 0) < kPerformanceRtsFloor) {
-            edit->setText(QString::number(kPerformanceRtsFloor));
-            Mark(m_rts, radio * RadioTables::kPerformancePerRadio + RadioTables::PerfRts, AccessReadWrite);
-            raised = true;
-        }
-    }
-    if (raised)
-        m_rts->Apply(true, true);
+    auto raised = std::make_shared<bool>(false);
+    return {PageStep::Call([this, raised] {
+                MarkAll(m_rts, AccessInvalid);
+                *raised = false;
+                for (int radio = 0; radio < Radios(); ++radio) {
+                    if (ApModeIndex(radio) != kPerformanceAccessPoint)
+                        continue;
+                    QLineEdit *edit = Fields(radio)[kRts];
+                    if (PageHelpers::ParseNumber(edit->text(), 0) < kPerformanceRtsFloor) {
+                        edit->setText(QString::number(kPerformanceRtsFloor));
+                        Mark(m_rts, radio * RadioTables::kPerformancePerRadio + RadioTables::PerfRts, AccessReadWrite);
+                        *raised = true;
+                    }
+                }
+            }),
+            PageStep::Write(m_rts).When([raised] { return *raised; }).Before([this] { PrepareOwn(m_rts); })};
 }
 
-void CPerformancePage::ApplySuperMode()
+QList<PageStep> CPerformancePage::SuperModeWrites()
 {
     // Super mode stays off outside the WDS modes; these devices never set
     // the flag that would write it.
-    PrepareOwn(m_superMode);
-    MarkAll(m_superMode, AccessInvalid);
-    for (int radio = 0; radio < Radios(); ++radio) {
-        if (ApModeIndex(radio) == kPerformanceWds)
-            continue;
-        for (QComboBox *combo : {Fields(radio)[kSuperMode], Fields(radio)[kSuperModeValue]})
-            combo->setCurrentIndex(combo->findText(QStringLiteral("Disable")));
-        Mark(m_superMode, radio, AccessReadWrite);
-    }
-    if (m_superModeFlags[0])
-        m_superMode->Apply(true, true);
+    return {PageStep::Call([this] {
+                MarkAll(m_superMode, AccessInvalid);
+                for (int radio = 0; radio < Radios(); ++radio) {
+                    if (ApModeIndex(radio) == kPerformanceWds)
+                        continue;
+                    for (QComboBox *combo : {Fields(radio)[kSuperMode], Fields(radio)[kSuperModeValue]})
+                        combo->setCurrentIndex(combo->findText(QStringLiteral("Disable")));
+                    Mark(m_superMode, radio, AccessReadWrite);
+                }
+            }),
+            PageStep::Write(m_superMode)
+                .When([this] { return m_superModeFlags[0]; })
+                .Before([this] { PrepareOwn(m_superMode); })};
 }
 
 void CPerformancePage::LoadSuperMode()
@@ -251,20 +256,20 @@ bool CPerformancePage::LoadDataRateControl()
     return true;
 }
 
-void CPerformancePage::ApplyDataRateControl(bool first, bool second)
+QList<PageStep> CPerformancePage::DataRateControlWrites(std::function<std::array<bool, 2>()> wdsModes)
 {
-    PrepareOwn(m_rateControl);
-    if (first)
-        Fields(0)[kRateControl]->setChecked(false);
-    if (second && Radios() == 2)
-        Fields(1)[kRateControl]->setChecked(false);
-    MarkAll(m_rateControl, AccessInvalid);
-    for (int radio = 0; radio < Radios(); ++radio)
-        Mark(m_rateControl, radio, AccessReadWrite);
-    try {
-        m_rateControl->Apply(true, true);
-    } catch (const CNVException &) {
-    }
+    // A device that did not answer the read has nothing to write to.
+    return {PageStep::Write(m_rateControl).When([this] { return m_rateGroupRead; }).Before([this, wdsModes] {
+        PrepareOwn(m_rateControl);
+        const std::array<bool, 2> wds = wdsModes();
+        for (int radio = 0; radio < Radios(); ++radio) {
+            if (wds[radio])
+                Fields(radio)[kRateControl]->setChecked(false);
+        }
+        MarkAll(m_rateControl, AccessInvalid);
+        for (int radio = 0; radio < Radios(); ++radio)
+            Mark(m_rateControl, radio, AccessReadWrite);
+    })};
 }
 
 QStringList CPerformancePage::ConfigKeys() const

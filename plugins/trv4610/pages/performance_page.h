@@ -3,6 +3,7 @@
 #include "plugins/shell/radio/performance_page.h"
 
 #include <array>
+#include <functional>
 
 class CMultiSsidPage;
 class CNotifyComboBox;
@@ -48,14 +49,20 @@ public:
     // The operations other pages call. A CNVException they do not catch
     // goes to the caller.
     void LoadRtsLength();
-    void ApplyRtsMinimum();
-    void ApplySuperMode();
     void LoadSuperMode();
+    // The writes the Wireless page's apply ends with, as steps of its run
+    // (a refusal is the write step's failure): the RTS length raised to the
+    // floor of the radios in Access Point mode that are below it; super mode
+    // off outside the WDS modes (written only where the flag is set); data
+    // rate control off for the radios `wdsModes` names (first, second),
+    // written only while the device answered its last read.
+    QList<PageStep> RtsMinimumWrites();
+    QList<PageStep> SuperModeWrites();
+    QList<PageStep> DataRateControlWrites(std::function<std::array<bool, 2>()> wdsModes);
     // Reads the radio state for the Rogue AP page, which hears of a radio
     // that is off once the read is complete.
     void LoadRadioWave();
     bool LoadDataRateControl();
-    void ApplyDataRateControl(bool first, bool second);
 
     // The data-rate rules (the check box and Reset of each sub-page).
     void UpdateDataRateControls() { UpdateRateRules(); }

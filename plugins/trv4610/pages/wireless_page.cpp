@@ -717,17 +717,19 @@ int CWirelessPage::LoadApMode()
     return 1;
 }
 
-int CWirelessPage::ApplyApMode()
+PageStep CWirelessPage::ApModeWrite()
 {
     if (!m_apMode)
-        return 0;
-    const bool second = m_secondRadio;
-    for (int entry = 0; entry < 2 * kApModeEntries; ++entry) {
-        const bool write = entry % kApModeEntries == ApMode && (entry < kApModeEntries || second);
-        m_apMode->VarList().GetAt(entry)->access = write ? AccessReadWrite : AccessInvalid;
-    }
-    AimAtModuleAgent(m_apMode);
-    return Guard([&] { m_apMode->Apply(true, true); }) ? 1 : 0;
+        return PageStep::Call([] {});
+    return PageStep::Write(m_apMode)
+        .Before([this] {
+            for (int entry = 0; entry < 2 * kApModeEntries; ++entry) {
+                const bool write = entry % kApModeEntries == ApMode && (entry < kApModeEntries || m_secondRadio);
+                m_apMode->VarList().GetAt(entry)->access = write ? AccessReadWrite : AccessInvalid;
+            }
+            AimAtModuleAgent(m_apMode);
+        })
+        .ReportFailureToPage();
 }
 
 int CWirelessPage::LoadAccounting()
@@ -1328,12 +1330,14 @@ void CWirelessPage::RunWrite(const std::array<MultiSsidScan, 2> &scans)
             .ContinueOnFailure()
             .OnResult([failed](const SnmpResult &result) { *failed = *failed || result.code != 0; });
     };
-    // Another page's operation, waited for.
-    const auto performance = [this](std::function<void(CPerformancePage *)> operation) {
-        QPointer<CPerformancePage> page = m_performance;
-        return PageStep::AfterRequestsOf(page.data(), [this, page, operation] {
-            Guard([&] { operation(page); });
-        });
+    // The Performance page's writes the apply ends with: a refusal is the
+    // apply's failure too, its text on the status line.
+    const auto performance = [failed](QList<PageStep> steps) {
+        for (PageStep &step : steps) {
+            step = step.ContinueOnFailure().ReportFailureToPage().OnResult(
+                [failed](const SnmpResult &result) { *failed = *failed || result.code != 0; });
+        }
+        return steps;
     };
 
     QList<PageStep> steps;
@@ -1394,25 +1398,27 @@ void CWirelessPage::RunWrite(const std::array<MultiSsidScan, 2> &scans)
     // Whatever became of the write: the Performance page adapts, the
     // partners show blank again, and the device is read back.
     const bool extraObjects = ThisModelIdentity().performanceExtraObjects;
-    if (extraObjects)
-        steps << performance([](CPerformancePage *page) { page->ApplySuperMode(); });
-    steps << performance([](CPerformancePage *page) { page->ApplyRtsMinimum(); });
+    if (extraObjects && m_performance)
+        steps << performance(m_performance->SuperModeWrites());
+    if (m_performance)
+        steps << performance(m_performance->RtsMinimumWrites());
     steps << PageStep::Call([this, radios] {
         for (int radio = 0; radio < radios; ++radio)
             BlankZeroWdsMacs(radio);
     });
-    if (extraObjects) {
-        steps << performance([this](CPerformancePage *page) {
-            page->ApplyDataRateControl(ApModeSelector(0)->currentIndex() != kAccessPoint,
-                                       m_secondRadio && ApModeSelector(1)->currentIndex() != kAccessPoint);
-        });
+    if (extraObjects && m_performance) {
+        steps << performance(m_performance->DataRateControlWrites([this] {
+            return std::array<bool, 2>{ApModeSelector(0)->currentIndex() != kAccessPoint,
+                                       m_secondRadio && ApModeSelector(1)->currentIndex() != kAccessPoint};
+        }));
     }
     // The outcome once every write the apply makes has been answered.
     steps << PageStep::Call([this, failed] { ShowStatus(*failed ? tr("Setting Error!") : tr("Setting Success!")); });
-    // A refused reset ended the run: no read back.
-    RunInOrder(steps, [this](const SnmpResult &result) {
+    // A refused reset ended the run: no read back. A refused write is read
+    // back with its failure kept in sight.
+    RunInOrder(steps, [this, failed](const SnmpResult &result) {
         if (result.code == 0 && !m_closing)
-            Refresh();
+            RefreshAfterApply(*failed);
         m_writeRunning = false;
         NoteBusyChange();
     });

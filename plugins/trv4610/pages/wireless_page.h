@@ -87,9 +87,10 @@ public:
     // Reads the radios' AP mode, automatic scan and key WEP type
     // (synchronous); 0 with the error in the status line when it failed.
     int LoadApMode();
-    // Writes the AP modes the selectors hold (synchronous); 1, or 0 with
-    // the error in the status line.
-    int ApplyApMode();
+    // The write of the AP modes the selectors hold, for another page's
+    // ordered writes: a refusal is the step's failure, its text on the
+    // status line.
+    PageStep ApModeWrite();
     // The first radio's accounting status, server and port (synchronous).
     int LoadAccounting();
     CPageBinder *GetAccountingBinder() const { return m_accounting; }

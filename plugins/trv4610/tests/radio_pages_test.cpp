@@ -7,6 +7,7 @@
 #include "common/controls/modal_seam.h"
 #include "common/controls/notify_combo_box.h"
 #include "common/controls/notify_list_ctrl.h"
+#include "common/controls/ordered_run.h"
 #include "plugins/shell/plugin_settings.h"
 #include "plugins/shell/plugin_module.h"
 #include "plugins/shell/tests/shell_test_support.h"
@@ -40,6 +41,7 @@
 #include <algorithm>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -183,6 +185,16 @@ protected:
         return sim->GetValue(QLatin1String(kDevice), oid, &type, &value) ? value : QStringLiteral("<none>");
     }
     QString Status() const { return host.statusBar()->currentMessage(); }
+    // Runs steps another page's run would run, in order, under `owner`: how
+    // they ended once the device has answered.
+    static SnmpResult RunSteps(QObject *owner, QList<PageStep> steps)
+    {
+        COrderedRun run(owner);
+        std::optional<SnmpResult> ended;
+        EXPECT_TRUE(run.Start(std::move(steps), [&](const SnmpResult &result) { ended = result; }));
+        EXPECT_TRUE(awtest::PumpUntil([&] { return ended.has_value(); }, 10000));
+        return ended.value_or(SnmpResult{});
+    }
     void Grab(QWidget *page, const QString &name)
     {
         tabs->setCurrentWidget(page);
@@ -574,15 +586,18 @@ TEST_F(RadioTest, RtsAndSuperModeOperationsOfTheWirelessPage)
     Set("rts1", QStringLiteral("100"));
     Set("rts2", QStringLiteral("300"));
     sim->ClearSets(QLatin1String(kDevice));
-    performance->ApplyRtsMinimum();
-    ASSERT_TRUE(Idle());
+    EXPECT_EQ(RunSteps(performance, performance->RtsMinimumWrites()).code, 0);
     // Only the radio below the floor in Access Point mode is raised and written.
     EXPECT_EQ(Text("rts1"), QStringLiteral("256"));
     EXPECT_EQ(SetLines(), QStringList{QStringLiteral("1 %1=256").arg(Trv(QStringLiteral("2.1.3.3.1.1.1.21.1")))});
+    // A device that refuses it: the write's failure.
+    Set("rts1", QStringLiteral("100"));
+    ASSERT_TRUE(sim->Refuse(QLatin1String(kDevice), {Trv(QStringLiteral("2.1.3.3.1.1.1.21"))}));
+    EXPECT_NE(RunSteps(performance, performance->RtsMinimumWrites()).code, 0);
+    ASSERT_TRUE(sim->ClearRefusals(QLatin1String(kDevice)));
     // Super mode stays clear: the selectors move to "Disable", nothing is written.
     sim->ClearSets(QLatin1String(kDevice));
-    performance->ApplySuperMode();
-    ASSERT_TRUE(Idle());
+    EXPECT_EQ(RunSteps(performance, performance->SuperModeWrites()).code, 0);
     EXPECT_EQ(Text("superMode1"), QStringLiteral("Disable"));
     EXPECT_TRUE(SetLines().isEmpty());
     // In a WDS mode the channels come from the WDS list and RTS may go down to 1.
@@ -613,12 +628,17 @@ TEST_F(RadioTest, TheWirelessPageReadsAndWritesTheApModesOtherPagesUse)
     EXPECT_FALSE(performance->Field("channel1")->isEnabled());
     EXPECT_TRUE(performance->Field("channel2")->isEnabled());
 
-    // Only the AP modes are written, each with its radio's instance.
+    // Only the AP modes are written, each with its radio's instance; the
+    // step ends with the device's answer: a refusal is its failure.
+    const auto writeApModes = [this] { return RunSteps(wireless, {wireless->ApModeWrite()}); };
     sim->ClearSets(QLatin1String(kDevice));
     wireless->ApModeSelector(0)->setCurrentIndex(2);
-    EXPECT_EQ(wireless->ApplyApMode(), 1);
+    EXPECT_EQ(writeApModes().code, 0);
     EXPECT_EQ(SetLines(), (QStringList{QStringLiteral("1 %1=3").arg(Trv(QStringLiteral("2.1.3.3.1.1.1.29.1"))),
                                        QStringLiteral("1 %1=2").arg(Trv(QStringLiteral("2.1.3.3.1.1.1.29.2")))}));
+    ASSERT_TRUE(sim->Refuse(QLatin1String(kDevice), {Trv(QStringLiteral("2.1.3.3.1.1.1.29"))}));
+    EXPECT_NE(writeApModes().code, 0);
+    ASSERT_TRUE(sim->ClearRefusals(QLatin1String(kDevice)));
     // A device that does not answer: 0, the error in the status line.
     ASSERT_TRUE(sim->Down(QLatin1String(kDevice)));
     EXPECT_EQ(wireless->LoadApMode(), 0);

@@ -111,7 +111,8 @@ QList<PageStep> CMultiSsidPage::ApModeWrites()
 {
     if (!m_wireless)
         return {};
-    return {PageStep::AfterRequestsOf(m_wireless, [wireless = m_wireless] { wireless->ApplyApMode(); })};
+    // A refused mode ends the save: it is not told as saved.
+    return {m_wireless->ApModeWrite()};
 }
 
 int CMultiSsidPage::WepKeyType(int radio) const

@@ -622,17 +622,20 @@ bool CWirelessPage::LoadApMode()
     return Guard([this] { m_apMode->Load(); });
 }
 
-bool CWirelessPage::ApplyApMode()
+PageStep CWirelessPage::ApModeWrite()
 {
     if (!m_apMode)
-        return false;
-    for (int r = 0; r < 2; ++r) {
-        const int access = r == 0 || SecondRadio() ? AccessReadWrite : AccessInvalid;
-        for (int e = 0; e < kRadioEntries; ++e)
-            Mark(m_apMode, r * kRadioEntries + e, e == ApMode ? access : AccessInvalid);
-    }
-    AimAtModuleAgent(m_apMode);
-    return Guard([this] { m_apMode->Apply(true, true); });
+        return PageStep::Call([] {});
+    return PageStep::Write(m_apMode)
+        .Before([this] {
+            for (int r = 0; r < 2; ++r) {
+                const int access = r == 0 || SecondRadio() ? AccessReadWrite : AccessInvalid;
+                for (int e = 0; e < kRadioEntries; ++e)
+                    Mark(m_apMode, r * kRadioEntries + e, e == ApMode ? access : AccessInvalid);
+            }
+            AimAtModuleAgent(m_apMode);
+        })
+        .ReportFailureToPage();
 }
 
 bool CWirelessPage::LoadAccounting()
@@ -1225,7 +1228,7 @@ QList<PageStep> CWirelessPage::OrderedWrites()
     return steps;
 }
 
-void CWirelessPage::EndWithLoadBalance()
+bool CWirelessPage::EndWithLoadBalance()
 {
     if (m_performance)
         m_performance->ApplySuperMode();
@@ -1235,7 +1238,8 @@ void CWirelessPage::EndWithLoadBalance()
         accessPoints = accessPoints && ApModeSelector(r)->currentIndex() == kAccessPoint;
     // Load balancing works between access points only.
     if (!accessPoints && m_grouping)
-        m_grouping->DisableLoadBalance();
+        return m_grouping->DisableLoadBalance();
+    return true;
 }
 
 QList<CPageBinder *> CWirelessPage::ServerWrites()
@@ -1280,19 +1284,20 @@ void CWirelessPage::OnApplied(const SnmpResult &result)
     // settings: nothing else is said or read.
     if (m_resetRefused)
         return;
-    const bool written = result.code == 0;
+    bool written = result.code == 0;
     if (written) {
         m_countryChanged = false;
         for (int r = 0; r < 2; ++r)
             m_bands[r]->multiSsidOn = qMax(0, MultiSsidState(r));
     }
+    // A refused load-balance write is the apply's failure too.
     if (ThisModelIdentity().wirelessApplyEndsLoadBalance)
-        EndWithLoadBalance();
+        written = EndWithLoadBalance() && written;
     // Told once the load balance the apply ends has been written too.
     ShowStatus(written ? tr("Setting Success!") : tr("Setting Error!"));
-    // A failed write still ends in the reload.
+    // A failed write still ends in the reload, its failure kept in sight.
     m_bands[qMax(0, m_bandSelector->currentIndex())]->ClearZeroMacs();
-    Refresh();
+    RefreshAfterApply(!written);
 }
 
 } // namespace Trv6830

@@ -54,7 +54,9 @@ public:
 
     // Services of the other pages.
     bool LoadApMode();
-    bool ApplyApMode();
+    // The write of the radios' AP modes alone, for another page's ordered
+    // writes: a refusal is the step's failure, its text on the status line.
+    PageStep ApModeWrite();
     bool LoadAccounting();
     CNotifyComboBox *ApModeSelector(int radio) const;
     void SetSupportedApModes(const QString &first, const QString &second);
@@ -127,8 +129,9 @@ private:
     // and the secondary modes, in the order the build writes them.
     QList<CPageBinder *> ServerWrites();
     // After an apply: no super mode in the Performance page's writes, and
-    // load balancing off while a radio is not an access point.
-    void EndWithLoadBalance();
+    // load balancing off while a radio is not an access point; false when
+    // the device refused that write (its text on the status line).
+    bool EndWithLoadBalance();
     PageCheck CheckSecurity();
     // Before the primary settings are written: secondary SSIDs the new
     // primary security would break are switched off on the device, radio by

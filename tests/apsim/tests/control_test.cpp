@@ -332,6 +332,32 @@ TEST_F(ApsimControl, RefusedObjectsFailTheirSetsAndStillAnswerReads)
     EXPECT_EQ(sets[1].oid, kControlSysLocation);
 }
 
+// A refusal of one value (OID=VALUE) fails only the sets that carry that
+// value for the object; another value of it goes through, and a value that
+// the object's notation cannot hold is refused with a reason.
+TEST_F(ApsimControl, ARefusedValueFailsOnlyTheSetsThatCarryIt)
+{
+    ASSERT_TRUE(sim.Refuse("127.1.0.1", {kControlSysLocation + QStringLiteral("=Lab-9")}))
+        << sim.LastError().toStdString();
+    const auto refused =
+        RunTool("snmpset", SnmpArgs("2c", "private", "127.1.0.1", port) << kControlSysLocation << "s" << "Lab-9");
+    EXPECT_NE(refused.exitCode, 0);
+    EXPECT_TRUE(refused.err.contains("genErr")) << refused.err.toStdString();
+    EXPECT_TRUE(sim.Sets("127.1.0.1").isEmpty());
+    const auto taken =
+        RunTool("snmpset", SnmpArgs("2c", "private", "127.1.0.1", port) << kControlSysLocation << "s" << "Lab 3");
+    EXPECT_EQ(taken.exitCode, 0) << taken.err.toStdString();
+    EXPECT_EQ(Get("127.1.0.1", kControlSysLocation).out.trimmed(), QStringLiteral("\"Lab 3\""));
+
+    QString reply;
+    EXPECT_FALSE(sim.Command("refuse 127.1.0.1 1.3.6.1.2.1.1.7.0=seven", &reply));
+    EXPECT_FALSE(reply.isEmpty()) << "the reason";
+    ASSERT_TRUE(sim.ClearRefusals("127.1.0.1"));
+    const auto after =
+        RunTool("snmpset", SnmpArgs("2c", "private", "127.1.0.1", port) << kControlSysLocation << "s" << "Lab-9");
+    EXPECT_EQ(after.exitCode, 0) << after.err.toStdString();
+}
+
 TEST_F(ApsimControl, BadCommandsAreRefusedWithAReason)
 {
     struct Case

@@ -12,6 +12,7 @@
 #include "plugins/shell/tests/radio/kit_test_support.h"
 #include "plugins/shell/tests/shell_test_support.h"
 #include "tests/apsim/simulator_process.h"
+#include "tests/support/apply_lines.h"
 #include "tests/support/layout_settle.h"
 #include "tests/support/test_support.h"
 
@@ -308,7 +309,9 @@ TEST_F(RadioBandPageTest, SuccessIsShownOnlyOnceTheDeviceAnswered)
 
 // The tables go out one after another: the first the device refuses ends
 // the apply (the failure shown, no success), and the tables after it are
-// not sent.
+// not sent. The device is read back all the same, and once the page has
+// settled the status line still says "Setting Error!", not the read's
+// "Get OK.".
 TEST_F(RadioBandPageTest, TheFirstRefusedTableEndsTheApply)
 {
     ASSERT_TRUE(sim->Refuse(QLatin1String(kittest::kDevice), {kittest::Oid("2.1.3.3.2.1.1")}));
@@ -317,17 +320,23 @@ TEST_F(RadioBandPageTest, TheFirstRefusedTableEndsTheApply)
     Choose(F().apMode, QStringLiteral("WDS with AP"));
     F().wdsMacs[0]->setText(QStringLiteral("00AA11BB22CC"));
     QSignalSpy applied(page.get(), &CSettingsPage::Applied);
+    QSignalSpy loaded(page.get(), &CSettingsPage::Loaded);
     QSignalSpy texts(page.get(), &CSettingsPage::StatusText);
-    ASSERT_TRUE(ApplyWhenIdle());
-    ASSERT_TRUE(awtest::PumpUntil([&] { return !applied.isEmpty(); }, 10000));
+    ASSERT_TRUE(awtest::PumpUntil([this] { return !page->IsBusy(); }, 10000));
+    const awtest::ApplyLines lines = awtest::WatchApply(&status, page.get(), [this] { page->Apply(); });
+    ASSERT_TRUE(lines.settledInTime);
+    ASSERT_EQ(applied.size(), 1);
     EXPECT_FALSE(applied.first().first().toBool());
+    EXPECT_EQ(loaded.size(), 1) << "the read back";
     const QHash<QString, QString> sent = SentValues();
     EXPECT_EQ(sent.value(kittest::Oid("2.1.3.3.1.1.1.2.1")), QStringLiteral("refused-net"));
     for (const QString &oid : sent.keys())
         EXPECT_TRUE(oid.startsWith(kittest::Oid("2.1.3.3.1.1.1."))) << oid.toStdString();
     for (const QList<QVariant> &text : texts)
         EXPECT_NE(text.first().toString(), QStringLiteral("Setting Success!"));
-    ASSERT_TRUE(awtest::PumpUntil([this] { return !page->IsBusy(); }, 10000));
+    EXPECT_EQ(lines.settled, QStringLiteral("Setting Error!")) << lines.shown.join(u'|').toStdString();
+    // The SSID the device took before the refusal, read back.
+    EXPECT_EQ(F().ssid->text(), QStringLiteral("refused-net"));
 }
 
 // A value the device cannot take is refused with its message, the field

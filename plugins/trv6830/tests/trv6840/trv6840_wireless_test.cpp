@@ -13,6 +13,7 @@
 #include "common/controls/notify_list_ctrl.h"
 #include "common/controls/settings_page.h"
 #include "plugins/trv6830/tests/page_fixture.h"
+#include "tests/support/apply_lines.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -184,64 +185,141 @@ TEST_F(Trv6840Wireless, TheOneRadioIsReadAndNothingOfASecond)
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
 }
 
-// What the status line says after Apply, in order: the outcome once the
-// device has answered every write ("Setting Success!", or the refusal and
-// "Setting Error!"), then the read back that follows at once, whose "Get
-// OK." stands once the window has settled; the field then shows what the
-// device holds.
+// What the status line says after Apply: the outcome once the device has
+// answered every write, then the read back that follows either way. A
+// success ends with the read back's "Get OK."; after a refusal "Setting
+// Error!" stands once the window has settled, whatever the read back said
+// meanwhile. The field then shows what the device holds.
 TEST_F(Trv6840Wireless, AnApplyTellsItsOutcomeThenTheReadBackShowsWhatTheDeviceHolds)
 {
     const struct
     {
         const char *what;
-        bool refused;
+        const char *refused;  // the table the device refuses; null: none
         const char *typed;
         const char *outcome;
+        const char *settled;
+        const char *held;     // the SSID the device holds afterwards
+        const char *apMode;   // chosen before Apply; null: as read
     } cases[] = {
-        {"taken", false, "harbour", "Setting Success!"},
-        // The device keeps the SSID the first case gave it.
-        {"the radio table refused", true, "lighthouse", "Setting Error!"},
+        {"taken", nullptr, "harbour", "Setting Success!", "Get OK.", "harbour", nullptr},
+        {"the radio table refused", "2.1.3.3.1.1.1", "lighthouse", "Setting Error!", "Setting Error!", "harbour",
+         nullptr},
+        // The radio table, SSID and all, was taken before the refusal.
+        {"the security table refused", "2.1.3.3.2.1.1", "beacon", "Setting Error!", "Setting Error!", "beacon",
+         nullptr},
+        // Load balancing, which the apply of a mode other than Access Point
+        // switches off on the Grouping page, refused after every table was
+        // taken.
+        {"load balancing refused", "3.2.1.1", "quay", "Setting Error!", "Setting Error!", "quay", "AP Client"},
     };
     ASSERT_TRUE(OpenWireless());
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         if (c.refused) {
-            ASSERT_TRUE(sim->Refuse(Device(), {Trv(QStringLiteral("2.1.3.3.1.1.1"))}));
+            ASSERT_TRUE(sim->Refuse(Device(), {Trv(QLatin1String(c.refused))}));
+        }
+        if (c.apMode) {
+            Choose("apMode", QLatin1String(c.apMode));
+            ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
         }
         E("ssid")->setText(QLatin1String(c.typed));
-        QStringList lines;
         qsizetype setsAtOutcome = -1;
         qsizetype getsAtOutcome = -1;
         const QMetaObject::Connection watch =
             QObject::connect(frame->statusBar(), &QStatusBar::messageChanged, frame, [&](const QString &text) {
-                lines << text;
-                if (text == QLatin1String(c.outcome)) {
+                if (text == QLatin1String(c.outcome) && setsAtOutcome < 0) {
                     setsAtOutcome = sim->Sets(Device()).size();
                     getsAtOutcome = sim->Gets(Device()).size();
                 }
             });
         ASSERT_TRUE(sim->ClearGets(Device()));
-        ASSERT_TRUE(ApplyAndWait());
-        awtest::DrainEvents();
+        ASSERT_TRUE(sim->ClearSets(Device()));
+        boxes.texts.clear();
+        const awtest::ApplyLines lines = awtest::WatchApply(frame->statusBar(), frame, [this] { page->Apply(); });
         QObject::disconnect(watch);
-        const QString said = lines.join(u'|');
-        EXPECT_EQ(Status(), QStringLiteral("Get OK.")) << said.toStdString();
+        const QString said = lines.shown.join(u'|');
+        ASSERT_TRUE(lines.settledInTime) << said.toStdString();
+        EXPECT_EQ(lines.settled, QString::fromLatin1(c.settled)) << said.toStdString();
         EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
-        const qsizetype outcome = lines.indexOf(QLatin1String(c.outcome));
+        const qsizetype outcome = lines.shown.indexOf(QLatin1String(c.outcome));
         ASSERT_GE(outcome, 0) << said.toStdString();
-        EXPECT_FALSE(lines.contains(QLatin1String(c.refused ? "Setting Success!" : "Setting Error!"))) << said.toStdString();
+        EXPECT_FALSE(lines.shown.contains(QLatin1String(c.refused ? "Setting Success!" : "Setting Error!")))
+            << said.toStdString();
+        if (c.refused) {
+            // The failure stood from the moment it was told.
+            EXPECT_EQ(lines.shown.mid(outcome + 1), QStringList()) << said.toStdString();
+        } else {
+            EXPECT_LT(outcome, lines.shown.lastIndexOf(QStringLiteral("Get OK."))) << said.toStdString();
+        }
         // The outcome came once every write had been answered (a refused
-        // one is not recorded as set), and before the read back.
+        // one is not recorded as set), and the device was read back after it.
         const QStringList sent = Sent();
         EXPECT_EQ(std::any_of(sent.cbegin(), sent.cend(),
                               [&](const QString &set) { return set.endsWith(u'=' + QLatin1String(c.typed)); }),
-                  !c.refused)
+                  QLatin1String(c.typed) == QLatin1String(c.held))
             << sent.join(u'|').toStdString();
         EXPECT_EQ(setsAtOutcome, sent.size());
         EXPECT_GT(sim->Gets(Device()).size(), getsAtOutcome) << "no read back after the outcome";
-        EXPECT_LT(outcome, lines.lastIndexOf(QStringLiteral("Get OK.")));
-        EXPECT_EQ(E("ssid")->text(), QStringLiteral("harbour"));
+        EXPECT_EQ(E("ssid")->text(), QString::fromLatin1(c.held));
         if (c.refused) {
+            ASSERT_TRUE(sim->ClearRefusals(Device()));
+        }
+    }
+}
+
+// Other pages of the window whose apply a refusal ends: once the window has
+// settled, the status line still tells the failure (a read back that
+// follows does not replace it), and a save the device took still ends as
+// it always has.
+TEST_F(Trv6840Wireless, ARefusedApplysFailureStandsOnceTheWindowHasSettled)
+{
+    const struct
+    {
+        const char *what;
+        const char *menu;
+        const char *item;
+        const char *page;
+        const char *button;
+        const char *refused;  // null: none
+        const char *settled;
+        bool readBack;        // the device is read again after the outcome
+    } cases[] = {
+        {"Multi-SSID taken", "&Advanced", "&Multi-SSID", "Multi-SSID", "mssidApply", nullptr, "Get OK.", true},
+        // The radio's AP mode, which the save brings in line with its
+        // Multi-SSID, refused: the save is not told as saved.
+        {"Multi-SSID, the AP mode refused", "&Advanced", "&Multi-SSID", "Multi-SSID", "mssidApply",
+         "2.1.3.3.1.1.1.29", "(SNMP) Cannot perform operation, General Error!", false},
+        {"Admin, the console refused", "&Tools", "&Admin", "Admin", "adminApply", "4.4.1.0", "Setting Error.", true},
+    };
+    ASSERT_TRUE(Open());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        CSettingsPage *shown = Show(c.menu, c.item, c.page);
+        ASSERT_TRUE(shown);
+        auto *button = shown->findChild<QPushButton *>(QLatin1String(c.button));
+        ASSERT_TRUE(button);
+        if (c.refused) {
+            ASSERT_TRUE(sim->Refuse(Device(), {Trv(QLatin1String(c.refused))}));
+        }
+        ASSERT_TRUE(sim->ClearGets(Device()));
+        qsizetype getsAtOutcome = -1;
+        const QMetaObject::Connection watch =
+            QObject::connect(frame->statusBar(), &QStatusBar::messageChanged, frame, [&](const QString &text) {
+                if (c.refused && text == QLatin1String(c.settled) && getsAtOutcome < 0)
+                    getsAtOutcome = sim->Gets(Device()).size();
+            });
+        const awtest::ApplyLines lines =
+            awtest::WatchApply(frame->statusBar(), frame, [button] { button->click(); });
+        QObject::disconnect(watch);
+        const QString said = lines.shown.join(u'|');
+        ASSERT_TRUE(lines.settledInTime) << said.toStdString();
+        EXPECT_EQ(lines.settled, QString::fromLatin1(c.settled)) << said.toStdString();
+        if (c.refused) {
+            const qsizetype told = lines.shown.indexOf(QLatin1String(c.settled));
+            ASSERT_GE(told, 0) << said.toStdString();
+            EXPECT_EQ(lines.shown.mid(told + 1), QStringList()) << said.toStdString();
+            EXPECT_EQ(sim->Gets(Device()).size() > getsAtOutcome, c.readBack);
             ASSERT_TRUE(sim->ClearRefusals(Device()));
         }
     }

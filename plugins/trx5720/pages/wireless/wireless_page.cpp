@@ -926,8 +926,12 @@ void CWirelessPage::OnApplied(const SnmpResult &result)
 {
     m_checked = false;
     m_panel->ClearZeroMacs();
-    if (result.code != 0)
+    if (result.code != 0) {
+        // The partners a refused add put back may answer after the failure
+        // was told: their line does not take its place.
+        KeepFailureInSight();
         return;
+    }
     m_panel->Security()->PrepareForLoad();
     Refresh();
 }

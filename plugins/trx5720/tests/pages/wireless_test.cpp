@@ -10,6 +10,7 @@
 #include "common/controls/notify_list_ctrl.h"
 #include "common/controls/page_binder.h"
 #include "plugins/trx5720/pages/page_sources.h"
+#include "tests/support/apply_lines.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -364,6 +365,66 @@ TEST_F(Trx5720Wireless, ARefusedPartnerAddPutsTheLoadedPartnersBack)
     EXPECT_EQ(Partners().mid(0, 3),
               (QStringList{QStringLiteral("00A0C9000001"), QStringLiteral("00A0C9000002"), QString()}))
         << "the fields hold what the device had, which the page wrote back";
+}
+
+// What the status pane tells once the window has settled after Apply: a
+// refusal's failure stands (nothing after it takes its place), a success
+// ends with the read back as it always has.
+TEST_F(Trx5720Wireless, ARefusedApplysFailureStandsOnceTheWindowHasSettled)
+{
+    const QString refusal = QStringLiteral("(SNMP) Cannot perform operation, General Error!");
+    const struct
+    {
+        const char *what;
+        bool wds;              // the device in WDS mode, a partner typed
+        QString refused;       // empty: none
+        QString settled;       // the line once settled (its start)
+    } cases[] = {
+        {"taken", false, QString(), QStringLiteral("Get: (NvSNMP++) Ok! Request:Multi-SSID.")},
+        {"the band refused", false, kWlBand, refusal},
+        {"the security settings refused", false, kWlSecurityGroup, refusal},
+        // The new partner refused: the partners read last go back in a
+        // write of their own, which the device takes.
+        {"the new partner refused", true, kWlPartnerAdd + QStringLiteral("=00A0C90000FF"), refusal},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.wds) {
+            ASSERT_TRUE(WdsDevice());
+        }
+        if (!frame) {
+            ASSERT_TRUE(OpenWireless());
+        } else {
+            ASSERT_TRUE(Reread());
+        }
+        Type("ssid", QStringLiteral("harbour"));
+        if (c.wds)
+            W("wdsMac2")->setText(QStringLiteral("00A0C90000FF"));
+        if (!c.refused.isEmpty()) {
+            ASSERT_TRUE(sim->Refuse(Device(), {c.refused}));
+        }
+        ASSERT_TRUE(sim->ClearSets(Device()));
+        const awtest::ApplyLines lines =
+            awtest::WatchApply(frame->statusBar(), frame, [this] { Click(kWlPage, "apply"); });
+        const QString said = lines.shown.join(u'|');
+        ASSERT_TRUE(lines.settledInTime) << said.toStdString();
+        EXPECT_TRUE(WaitFor([this] { return WaitDialog() == nullptr && frame->isEnabled(); }));
+        EXPECT_TRUE(lines.settled.startsWith(c.settled)) << said.toStdString();
+        if (c.wds) {
+            // The device took the partners put back.
+            EXPECT_TRUE(AllSets().contains(kWlPartnerAdd + QStringLiteral("=00A0C9000002")))
+                << AllSets().join(u'|').toStdString();
+        }
+        if (!c.refused.isEmpty()) {
+            const qsizetype told = lines.shown.indexOf(refusal);
+            ASSERT_GE(told, 0) << said.toStdString();
+            EXPECT_EQ(lines.shown.mid(told + 1), QStringList()) << said.toStdString();
+            EXPECT_FALSE(said.contains(QLatin1String("Success"))) << said.toStdString();
+            ASSERT_TRUE(sim->ClearRefusals(Device()));
+        } else {
+            EXPECT_TRUE(lines.shown.contains(QStringLiteral("Setting Success!"))) << said.toStdString();
+        }
+    }
 }
 
 TEST_F(Trx5720Wireless, EachCheckRefusesWithItsTextAndSendsNothing)
