@@ -366,7 +366,7 @@ endfunction()
 # AUTOMOC is on for every target, but most test programs and many libraries
 # declare no class that moc reads. For such a target moc still runs its scan
 # and the build compiles an empty mocs_compilation.cpp with the shared
-# precompiled header, about a second each, 140 targets of them. Called once
+# precompiled header: about a second for each such target. Called once
 # all folders are read: a target whose sources, and the headers of the same
 # name beside its source files (where moc looks too), carry no Qt meta-object
 # macro and include no moc output goes without moc. A source that is not
