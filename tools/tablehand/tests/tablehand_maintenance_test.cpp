@@ -1084,7 +1084,9 @@ TEST_F(TablehandServersTest, AServerThatStartsLeavesTheOthersTemporaryTablesAlon
     session.write("SELECT COUNT(*) FROM kept_here; DROP TEMPORARY TABLE kept_here; SELECT 'dropped';\n");
     session.closeWriteChannel();
     ASSERT_TRUE(said("dropped")) << session.readAllStandardError().toStdString();
-    ASSERT_TRUE(session.waitForFinished(kMaintenanceRunMs));
+    // The pump above may already have seen the client end; waiting for a
+    // process that has ended says false.
+    ASSERT_TRUE(session.state() == QProcess::NotRunning || session.waitForFinished(kMaintenanceRunMs));
     EXPECT_EQ(session.exitCode(), 0);
     EXPECT_EQ(session.readAllStandardError(), QByteArray());
 }
