@@ -74,21 +74,29 @@ namespace WindowStatus {
 
 void Show(QStatusBar *bar, const QString &text)
 {
-    if (!bar || KeptOn(bar))
+    if (!bar)
         return;
+    // Remembered while a failure is kept too: a later failure to keep comes
+    // this way first.
     bar->setProperty(kLastLine, text);
-    bar->showMessage(text);
+    if (!KeptOn(bar))
+        bar->showMessage(text);
 }
 
 void KeepUntilSettled(QStatusBar *bar, QWidget *page)
 {
     if (!bar)
         return;
-    // A later failure takes the place of one still kept.
-    if (KeptLine *earlier = KeptOn(bar))
-        earlier->End(false);
     const QVariant last = bar->property(kLastLine);
-    auto *kept = new KeptLine(bar, page, last.isValid() ? last.toString() : bar->currentMessage());
+    const QString text = last.isValid() ? last.toString() : bar->currentMessage();
+    // A later failure takes the place of one still kept, and shows at once:
+    // it was written while the earlier one was kept.
+    if (KeptLine *earlier = KeptOn(bar)) {
+        earlier->End(false);
+        if (bar->currentMessage() != text)
+            bar->showMessage(text);
+    }
+    auto *kept = new KeptLine(bar, page, text);
     WhenSettled(kept, page ? page->window() : bar->window(), [kept] { kept->End(true); });
 }
 

@@ -16,7 +16,7 @@ class QWidget;
 namespace WindowStatus {
 
 // Writes `text` to `bar` (nothing when `bar` is null) and remembers it as the
-// line last written; while the bar keeps a failure, nothing is written.
+// line last written; while the bar keeps a failure, it is only remembered.
 AWCONTROLS_EXPORT void Show(QStatusBar *bar, const QString &text);
 
 // Keeps the line last written to `bar` (the apply's failure) until nothing of
@@ -25,7 +25,8 @@ AWCONTROLS_EXPORT void Show(QStatusBar *bar, const QString &text);
 // Lines written meanwhile are dropped; at the end the kept line stands
 // (shown again if something else wrote the bar). It ends early, leaving the
 // line as it is, when `page` is hidden: the user went to another page, whose
-// lines are its own.
+// lines are its own. Called while a failure is kept, the line last written
+// (a later failure) shows at once and is kept in the earlier one's place.
 AWCONTROLS_EXPORT void KeepUntilSettled(QStatusBar *bar, QWidget *page);
 
 // Whether `bar` keeps a failure now.

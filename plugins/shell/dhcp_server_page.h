@@ -58,6 +58,9 @@ struct DhcpServerModel
     // The status line as Del's write starts (marked with QT_TRANSLATE_NOOP
     // in the "CDhcpStaticPoolPage" context); null: none until the reply.
     const char *staticDeleteText = nullptr;
+    // A taken delete says "Refresh..." and starts the lists' reload before
+    // the reply's text shows; otherwise the reply's text comes first.
+    bool staticDeleteToldAfterReload = false;
     // The entry dialog takes an empty (0.0.0.0) gateway too.
     bool staticTakesEmptyGateway = false;
     // The entry dialog checks its IP before anything else, and its mask and

@@ -116,7 +116,7 @@ CDhcpStaticPoolPage::CDhcpStaticPoolPage(CDhcpServerSettingsPage *server) : QWid
         if (model.staticDelete) {
             m_delete = new CPageBinder(this);
             m_delete->SetTable(model.staticDelete, SVT_SV);
-            connect(m_delete, &CPageBinderBase::Applied, this, &CDhcpStaticPoolPage::OnWritten);
+            connect(m_delete, &CPageBinderBase::Applied, this, &CDhcpStaticPoolPage::OnDeleted);
         }
         for (CPageBinder *binder : {m_rows, static_cast<CPageBinder *>(m_shown), m_write, m_delete}) {
             if (binder)
@@ -337,6 +337,17 @@ void CDhcpStaticPoolPage::OnWritten(const SnmpResult &result)
         return;
     }
     m_server->RunGuarded([this] { LoadLists(); });
+}
+
+void CDhcpStaticPoolPage::OnDeleted(const SnmpResult &result)
+{
+    if (result.code != 0 || !m_server->Model().staticDeleteToldAfterReload) {
+        OnWritten(result);
+        return;
+    }
+    m_server->EndSettingsWrite(true);
+    if (m_server->RunGuarded([this] { LoadLists(); }))
+        m_server->ShowStatus(result.message);
 }
 
 // The entry dialog

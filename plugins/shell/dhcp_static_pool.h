@@ -55,7 +55,12 @@ public:
 private:
     void DisableEditButtons();
     void LoadLists();
+    // A row's set or Del's delete answered: the reply's text, then the
+    // lists read again after a success.
     void OnWritten(const SnmpResult &result);
+    // Del's delete answered, on models that tell its reply after the lists'
+    // reload has started ("Refresh..." first).
+    void OnDeleted(const SnmpResult &result);
 
     CDhcpServerSettingsPage *m_server;
     CStaticPoolEntryDlg *m_dialog = nullptr;

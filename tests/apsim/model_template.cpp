@@ -365,6 +365,12 @@ bool TemplateParser::ParseHeader(const QStringList &words, QString *error)
             return false;
         }
         m_model->m_logSeparator = value;
+    } else if (key == QLatin1String("address-moves")) {
+        if (value != QLatin1String("at-set") && value != QLatin1String("at-restart")) {
+            *error = QStringLiteral("address-moves is at-set or at-restart");
+            return false;
+        }
+        m_model->m_addressAtRestart = value == QLatin1String("at-restart");
     }
     return true;
 }
@@ -466,7 +472,7 @@ bool TemplateParser::ParseLine(const QString &line, QString *error)
     static const QStringList headers = {
         QStringLiteral("model"), QStringLiteral("model-name"), QStringLiteral("sysobjectid"),
         QStringLiteral("private"), QStringLiteral("firmware"), QStringLiteral("description"),
-        QStringLiteral("log-separator")};
+        QStringLiteral("log-separator"), QStringLiteral("address-moves")};
     if (!headers.contains(first)) {
         *error = QStringLiteral("unknown line %1").arg(first);
         return false;

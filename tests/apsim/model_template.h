@@ -138,6 +138,9 @@ struct ModelList
 //   description "..."                   default device description
 //   log-separator " | "                 what ends a log line's time (a TAB
 //                                       when not given): the model's log form
+//   address-moves at-restart            a set of the bound address, mask or
+//                                       gateway takes effect at the device's
+//                                       next restart (default at-set: at once)
 //   <oid> <type> <access> <value>       one object; access ro, rw or wo
 //   table <entry-oid>                   a table: entry-oid.column.index objects
 //   column <number> <type> <access>     ... its columns, in row order
@@ -168,6 +171,10 @@ public:
     // What stands between a log line's time and its "[TYPE]" in the log the
     // device sends, as the model's own log page reads it.
     const QString &LogSeparator() const { return m_logSeparator; }
+    // Whether the device keeps a written address, mask or gateway for its
+    // next restart (answering at its old address until then), as a device
+    // that takes its LAN settings when it starts; otherwise it moves at once.
+    bool AddressAtRestart() const { return m_addressAtRestart; }
     const std::vector<MibObject> &Objects() const { return m_objects; }
     const std::vector<ModelAction> &Actions() const { return m_actions; }
     const std::vector<ModelList> &Lists() const { return m_lists; }
@@ -193,6 +200,7 @@ private:
     QString m_firmware;
     QString m_description;
     QString m_logSeparator = QStringLiteral("\t");
+    bool m_addressAtRestart = false;
     std::vector<MibObject> m_objects;
     std::vector<ModelAction> m_actions;
     std::vector<ModelList> m_lists;

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <utility>
 
 namespace apsim {
 
@@ -22,6 +23,12 @@ constexpr int kTicksPerSecond = 100;
 QByteArray EngineIdOf(const QByteArray &mac)
 {
     return QByteArray(kEngineIdPrefix, sizeof kEngineIdPrefix) + mac;
+}
+
+// What a device given its address at restart keeps until then.
+bool IsAddressSetting(Attribute attribute)
+{
+    return attribute == Attribute::Ip || attribute == Attribute::Mask || attribute == Attribute::Gateway;
 }
 
 } // namespace
@@ -83,6 +90,11 @@ bool SimDevice::Write(int shown, const MibValue &value, QString *error)
     const int index = m_model->StoredAs(shown);
     const MibObject &object = m_model->Objects()[index];
     if (object.source == MibObject::Source::Attribute && IsWritableAttribute(object.attribute)) {
+        if (m_model->AddressAtRestart() && IsAddressSetting(object.attribute)) {
+            m_pendingAddress[object.attribute] = ValueText(object.letter, value);
+            Override(index, value);
+            return true;
+        }
         if (!SetAttribute(object.attribute, ValueText(object.letter, value), error))
             return false;
         if (m_written)
@@ -150,8 +162,40 @@ bool SimDevice::Configure(const QHash<QString, QString> &values, QString *error)
     return true;
 }
 
+void SimDevice::ForgetWritten(int object)
+{
+    const int index = m_model->StoredAs(object);
+    if (m_written)
+        m_written->remove(index);
+    const MibObject &stored = m_model->Objects()[index];
+    if (stored.source == MibObject::Source::Attribute)
+        m_pendingAddress.erase(stored.attribute);
+}
+
 void SimDevice::Reboot(SimClock::duration silence)
 {
+    if (!m_pendingAddress.empty()) {
+        const std::map<Attribute, QString> pending = std::exchange(m_pendingAddress, {});
+        // The address moves first: where another device took the new
+        // address meanwhile, the old mask and gateway stay with the old one.
+        QString error;
+        if (!pending.contains(Attribute::Ip) || SetAttribute(Attribute::Ip, pending.at(Attribute::Ip), &error)) {
+            for (const Attribute attribute : {Attribute::Mask, Attribute::Gateway}) {
+                if (pending.contains(attribute))
+                    SetAttribute(attribute, pending.at(attribute), &error);
+            }
+        }
+        // The objects written show the device's own values again.
+        if (m_written) {
+            for (auto it = m_written->begin(); it != m_written->end();) {
+                const MibObject &object = m_model->Objects()[it.key()];
+                if (object.source == MibObject::Source::Attribute && pending.contains(object.attribute))
+                    it = m_written->erase(it);
+                else
+                    ++it;
+            }
+        }
+    }
     m_silentUntil = SimClock::now() + silence;
     m_bootTime = m_silentUntil;
 }

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <deque>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -64,7 +65,9 @@ public:
     bool Value(int index, MibValue *value, QString *error = nullptr) const;
     // A write through SNMP, after the access and type checks: a bound
     // attribute changes (false when the value does not suit it), any other
-    // object keeps the value for this device.
+    // object keeps the value for this device. On a model that takes its
+    // address at restart, a written address, mask or gateway waits for the
+    // next Reboot (the object written shows it meanwhile).
     bool Write(int index, const MibValue &value, QString *error);
     // Whether Write would take the value; changes nothing.
     bool CheckWrite(int index, const MibValue &value, QString *error) const;
@@ -82,18 +85,21 @@ public:
     bool Answering(SimClock::time_point now) const { return m_up && now >= m_silentUntil; }
     bool IsUp() const { return m_up; }
     void SetUp(bool up) { m_up = up; }
-    // Silent for `silence`, then up again with its uptime starting from zero.
+    // Silent for `silence`, then up again with its uptime starting from zero,
+    // with the address settings written for the restart (at its new address
+    // from now on; one another device took meanwhile leaves it where it is).
     void Reboot(SimClock::duration silence);
     quint32 UptimeTicks(SimClock::time_point now) const;
 
-    // Forgets every value written to the device (a factory reset).
-    void ForgetWritten() { m_written.reset(); }
-    // Forgets the value written to one object (its model value again).
-    void ForgetWritten(int object)
+    // Forgets every value written to the device (a factory reset), the
+    // address settings kept for its restart among them.
+    void ForgetWritten()
     {
-        if (m_written)
-            m_written->remove(m_model->StoredAs(object));
+        m_written.reset();
+        m_pendingAddress.clear();
     }
+    // Forgets the value written to one object (its model value again).
+    void ForgetWritten(int object);
 
     // The firmware upgrade's state: the status object's text, the image
     // fetched last and the firmware it holds, which a reboot makes current.
@@ -172,6 +178,8 @@ private:
     std::shared_ptr<const ModelTemplate> m_model;
     DeviceRegistry *m_registry;
     std::unique_ptr<QHash<int, MibValue>> m_written;
+    // Address settings written for the next restart, by attribute.
+    std::map<Attribute, QString> m_pendingAddress;
     bool m_up = true;
     SimClock::time_point m_bootTime = SimClock::now();
     SimClock::time_point m_silentUntil = m_bootTime;

@@ -380,7 +380,8 @@ TEST_F(RoadTest, OnlyDevicesOfTheOwnPollerAreAskedByIt)
 
 // PollingOk set to ignore: the device still becomes active and its line is
 // written, but no notice is given and no event stored. PollingFailed gives
-// the notice of its level (Critical in the seed).
+// the notice of the level its event setting holds: Error here, in place of
+// the Critical a new database gives it, so the sound shows the level read.
 TEST_F(RoadTest, IgnoredEventsStillUpdateTheDeviceAndNoticesFollowTheLevel)
 {
     StartSimulator(1);

@@ -78,6 +78,13 @@ public:
         binder->request.retries = 0;
     }
 
+    // Holds the page busy, as a request of its own under way would.
+    void Hold(bool busy)
+    {
+        held = busy;
+        NoteBusyChange();
+    }
+
     CPageBinder *binder = nullptr;
     QStringList log;
     bool throwOnApplied = false;
@@ -85,6 +92,7 @@ public:
     bool readsBack = false;
 
 protected:
+    bool OwnRequestsBusy() const override { return held; }
     void OnLoaded(const SnmpResult &result) override
     {
         log << QStringLiteral("loaded %1").arg(result.code);
@@ -97,6 +105,9 @@ protected:
         if (readsBack)
             RefreshAfterApply(result.code != 0);
     }
+
+private:
+    bool held = false;
 };
 
 class SettingsPageOnDevice : public controlstest::PluginSessionTest
@@ -365,6 +376,37 @@ TEST_F(ReadBackAfterApply, AnotherPageShownEndsTheKeptFailure)
     awtest::DrainEvents();
     EXPECT_NE(bar->currentMessage(), refusal);
     ASSERT_TRUE(sim.SetReplyDelay(kPageDevice, 0));
+}
+
+// A second failure while the first is still kept (the other page busy, so
+// the window has not settled): the second failure's own text shows at once
+// and is the one that stands once the window has settled.
+TEST_F(ReadBackAfterApply, ASecondFailureWhileOneIsKeptShowsItsOwnText)
+{
+    const QString refusal = QStringLiteral("(SNMP) Cannot perform operation, General Error!");
+    const QString timedOut = QStringLiteral("(SNMPClass) SNMP request timed out!");
+    other->Hold(true);
+    QSignalSpy applied(page, &CSettingsPage::Applied);
+    ASSERT_TRUE(sim.Refuse(kPageDevice, {kServerOid}));
+    TypeServer("10.20.30.40");
+    ASSERT_TRUE(page->Apply());
+    ASSERT_TRUE(awtest::PumpUntil([&] { return applied.size() == 1 && !page->IsBusy(); }, 15000));
+    ASSERT_TRUE(WindowStatus::IsKept(bar));
+    ASSERT_EQ(bar->currentMessage(), refusal);
+
+    // The device falls silent: the next apply, and its read back, time out.
+    ASSERT_TRUE(sim.Down(kPageDevice));
+    TypeServer("10.20.30.41");
+    ASSERT_TRUE(page->Apply());
+    ASSERT_TRUE(awtest::PumpUntil([&] { return applied.size() == 2 && !page->IsBusy(); }, 15000));
+    EXPECT_TRUE(WindowStatus::IsKept(bar));
+    EXPECT_EQ(bar->currentMessage(), timedOut);
+
+    other->Hold(false);
+    ASSERT_TRUE(awtest::PumpUntil([this] { return !WindowStatus::Busy(&window) && !WindowStatus::IsKept(bar); },
+                                  15000));
+    EXPECT_EQ(bar->currentMessage(), timedOut);
+    ASSERT_TRUE(sim.Up(kPageDevice));
 }
 
 } // namespace

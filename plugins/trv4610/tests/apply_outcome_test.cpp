@@ -110,15 +110,10 @@ TEST_F(Trv4610ApplyOutcome, ARefusedApplysFailureStandsOnceTheWindowHasSettled)
         }
         ASSERT_TRUE(sim->ClearGets(Device()));
         qsizetype getsAtOutcome = -1;
-        const QMetaObject::Connection watch =
-            QObject::connect(frame->statusBar(), &QStatusBar::messageChanged, frame, [&](const QString &text) {
-                if (text == QLatin1String(c.outcome) && getsAtOutcome < 0)
-                    getsAtOutcome = sim->Gets(Device()).size();
-            });
         boxes.texts.clear();
         const awtest::ApplyLines lines =
-            awtest::WatchApply(frame->statusBar(), frame, [button] { button->click(); });
-        QObject::disconnect(watch);
+            awtest::WatchApply(frame->statusBar(), frame, [button] { button->click(); },
+                               {QLatin1String(c.outcome), [&] { getsAtOutcome = sim->Gets(Device()).size(); }});
         const QString said = lines.shown.join(u'|');
         ASSERT_TRUE(lines.settledInTime) << said.toStdString();
         EXPECT_TRUE(lines.settled.startsWith(QLatin1String(c.settled))) << said.toStdString();

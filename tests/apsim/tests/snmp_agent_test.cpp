@@ -264,4 +264,62 @@ TEST(ApsimPrimarySsid, TheRadiosSsidAndSecurityAreThePrimaryRowOfItsMultiSsidTab
     }
 }
 
+// A written LAN address: the TRV-6830 answers at it at once; the TRV-6840
+// takes it at its restart, so the set that restarts it is answered at the
+// old address (the object written shows the new one meanwhile, the
+// device's current address the old one), and afterwards it answers at the
+// new address only.
+TEST(ApsimLanAddress, TheTrv6840MovesToAWrittenAddressAtItsRestart)
+{
+    apsim::SimulatorOptions options(2, {"TRV-6830", "TRV-6840"});
+    options.rebootSeconds = 0.2;
+    apsim::SimulatorProcess sim{options};
+    ASSERT_TRUE(sim.Start()) << sim.LastError().toStdString();
+    const int port = sim.SnmpPort();
+    const auto answers = [port](const QString &agent, const QStringList &oids, QStringList *values = nullptr) {
+        const auto result = RunTool("snmpget", SnmpArgs("2c", "public", agent, port) << "-Oqv" << oids);
+        if (values)
+            *values = result.out.split('\n');
+        return result.exitCode == 0;
+    };
+    const auto set = [port](const QString &agent, const QStringList &bindings) {
+        return RunTool("snmpset", SnmpArgs("2c", "private", agent, port) << bindings);
+    };
+    struct Case
+    {
+        const char *old, *moved;
+        QString prefix;   // the model's private MIB
+        bool atRestart;
+    };
+    const Case cases[] = {
+        {"127.1.0.1", "127.1.0.61", QStringLiteral("1.3.6.1.4.1.38517.10.37.32."), false},
+        {"127.1.0.2", "127.1.0.62", QStringLiteral("1.3.6.1.4.1.38517.10.37.20."), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.old);
+        const QString old = QLatin1String(c.old);
+        const QString moved = QLatin1String(c.moved);
+        const QString lanAddress = c.prefix + "2.1.1.1.1.2.1";
+        const QString restart = c.prefix + "4.2.1.0";
+        const auto written = set(old, {lanAddress, "a", moved});
+        ASSERT_EQ(written.exitCode, 0) << written.err.toStdString();
+        EXPECT_EQ(answers(old, {kSysName}), c.atRestart);
+        EXPECT_EQ(answers(moved, {kSysName}), !c.atRestart);
+        if (!c.atRestart)
+            continue;
+        QStringList values;
+        ASSERT_TRUE(answers(old, {lanAddress, "1.3.6.1.4.1.38517.10.37.20.5.1.2.1.1.2.1"}, &values));
+        EXPECT_EQ(values, (QStringList{moved, old}));
+
+        const auto restarted = set(old, {restart, "i", "1"});
+        EXPECT_EQ(restarted.exitCode, 0) << "the restart is answered where it was asked: "
+                                         << restarted.err.toStdString();
+        ASSERT_TRUE(apsimtest::PumpUntil([&] { return answers(moved, {kSysName}); }, 10000));
+        EXPECT_FALSE(answers(old, {kSysName}));
+        ASSERT_TRUE(answers(moved, {lanAddress, "1.3.6.1.4.1.38517.10.37.20.5.1.2.1.1.2.1"}, &values));
+        EXPECT_EQ(values, (QStringList{moved, moved}));
+        EXPECT_EQ(apsimtest::DeviceAt(sim.Devices(), moved).Model(), QStringLiteral("TRV-6840"));
+    }
+}
+
 } // namespace

@@ -61,11 +61,12 @@ protected:
             oids << read.oid;
         return oids;
     }
-    // The sets of objects under these roots, "OID=value" in order.
-    QStringList SetsUnder(const QStringList &roots)
+    // The sets of objects under these roots, "OID=value" in order, of the
+    // device at `at` (where it is now).
+    QStringList SetsUnder(const QStringList &roots, const QString &at = Device())
     {
         QStringList sets;
-        for (const apsim::SetRecord &set : sim->Sets(Device())) {
+        for (const apsim::SetRecord &set : sim->Sets(at)) {
             for (const QString &root : roots) {
                 if (set.oid.startsWith(root))
                     sets << set.oid + u'=' + set.value;
@@ -239,7 +240,9 @@ TEST_F(Trv6840Pages, TheMultiSsidMarkerHoldsTheDevicesValueAndKeepsItWhenAReadFa
     EXPECT_EQ(marker->text(), QStringLiteral("1")) << "a failed read leaves the last value";
 }
 
-// LAN applies: what the device takes and whether it restarts.
+// LAN applies: what the device takes and whether it restarts. A new
+// address is the device's from its restart: the restart is asked for, and
+// answered, at the old one.
 struct Trv6840LanCase
 {
     const char *name;
@@ -247,6 +250,7 @@ struct Trv6840LanCase
     bool withPortType;     // the device has lanIfEthPortType
     bool refusePortType;   // and refuses its set
     bool writesLan;
+    const char *newAddress = nullptr;   // typed into the page; none: the device's own
 };
 
 TEST_F(Trv6840Pages, LanAppliesWriteThePortTypeFirstAndRestartTheDevice)
@@ -262,6 +266,7 @@ TEST_F(Trv6840Pages, LanAppliesWriteThePortTypeFirstAndRestartTheDevice)
         {"dhcp", true, true, false, true},
         {"static without the port type", false, false, false, true},
         {"refused port type", false, true, true, false},
+        {"static at a new address", false, true, false, true, "10.77.1.50"},
     };
     ASSERT_TRUE(Open());
     for (const Trv6840LanCase &c : cases) {
@@ -286,6 +291,9 @@ TEST_F(Trv6840Pages, LanAppliesWriteThePortTypeFirstAndRestartTheDevice)
         auto *source = page->FieldAs<CNotifyComboBox>("addressSource");
         source->setCurrentIndex(c.toDhcp ? 1 : 0);
         emit source->SelectionChanged(source->currentIndex());
+        if (c.newAddress)
+            page->FieldAs<CNotifyIPAddressCtrl>("ipAddress")->SetAddress(QLatin1String(c.newAddress));
+        const QString after = c.newAddress ? QLatin1String(c.newAddress) : Device();
         QStringList expected;
         if (c.withPortType && !c.refusePortType)
             expected << portType + QStringLiteral("=2");
@@ -308,10 +316,18 @@ TEST_F(Trv6840Pages, LanAppliesWriteThePortTypeFirstAndRestartTheDevice)
                 if (text == QLatin1String("Setting Successful.") || text == QLatin1String("Set OK."))
                     statuses << text + u' ' + SetsUnder({Trv(QStringLiteral("2.1.1.1.1."))}).join(u',');
             });
+        QStringList lines;
+        const QMetaObject::Connection shown = QObject::connect(
+            frame->statusBar(), &QStatusBar::messageChanged, frame, [&lines](const QString &text) { lines << text; });
         page->FieldAs<QPushButton>("lanApply")->click();
         ASSERT_TRUE(WaitFor([this] { return !AnyBusy(); }));
         QObject::disconnect(heard);
-        EXPECT_EQ(SetsUnder({Trv(QStringLiteral("2.1.1.1.1.")), restart}), expected);
+        QObject::disconnect(shown);
+        // The restart was answered where it was sent: no time-out, on the
+        // status line or in a box.
+        const QString said = (lines + boxes.texts).join(u'|');
+        EXPECT_FALSE(said.contains(QLatin1String("timed out"))) << said.toStdString();
+        EXPECT_EQ(SetsUnder({Trv(QStringLiteral("2.1.1.1.1.")), restart}, after), expected);
         // The port type's success shows once the device took it, before the
         // LAN set is sent; the LAN set's once the device took that.
         QStringList told;
@@ -327,10 +343,15 @@ TEST_F(Trv6840Pages, LanAppliesWriteThePortTypeFirstAndRestartTheDevice)
             boxesExpected << reboot;
         EXPECT_EQ(boxes.texts, boxesExpected);
         EXPECT_EQ(Status() == QStringLiteral("Set OK."), c.writesLan) << Status().toStdString();
-        // Back to a static address on a device that answers again.
-        ASSERT_TRUE(WaitFor([this] {
-            return !trv6830test::SnmpGet(sim->SnmpPort(), Device(), Trv(QStringLiteral("1.8.0"))).isEmpty();
+        // Back to a static address on a device that answers again, where
+        // the restart took it.
+        ASSERT_TRUE(WaitFor([this, &after] {
+            return !trv6830test::SnmpGet(sim->SnmpPort(), after, Trv(QStringLiteral("1.8.0"))).isEmpty();
         }));
+        if (c.newAddress) {
+            EXPECT_TRUE(trv6830test::SnmpGet(sim->SnmpPort(), Device(), Trv(QStringLiteral("1.8.0"))).isEmpty());
+            ASSERT_TRUE(sim->Configure(after, {QStringLiteral("ip=") + Device()}));
+        }
         ASSERT_TRUE(sim->SetValue(Device(), Trv(QStringLiteral("2.1.1.1.1.1.1")), u'i', QStringLiteral("1")));
     }
     Grab(QStringLiteral("trv6840_page_lan_port_type.png"));

@@ -226,18 +226,15 @@ TEST_F(Trv6840Wireless, AnApplyTellsItsOutcomeThenTheReadBackShowsWhatTheDeviceH
         E("ssid")->setText(QLatin1String(c.typed));
         qsizetype setsAtOutcome = -1;
         qsizetype getsAtOutcome = -1;
-        const QMetaObject::Connection watch =
-            QObject::connect(frame->statusBar(), &QStatusBar::messageChanged, frame, [&](const QString &text) {
-                if (text == QLatin1String(c.outcome) && setsAtOutcome < 0) {
-                    setsAtOutcome = sim->Sets(Device()).size();
-                    getsAtOutcome = sim->Gets(Device()).size();
-                }
-            });
         ASSERT_TRUE(sim->ClearGets(Device()));
         ASSERT_TRUE(sim->ClearSets(Device()));
         boxes.texts.clear();
-        const awtest::ApplyLines lines = awtest::WatchApply(frame->statusBar(), frame, [this] { page->Apply(); });
-        QObject::disconnect(watch);
+        const awtest::ApplyLines lines =
+            awtest::WatchApply(frame->statusBar(), frame, [this] { page->Apply(); },
+                               {QLatin1String(c.outcome), [&] {
+                                    setsAtOutcome = sim->Sets(Device()).size();
+                                    getsAtOutcome = sim->Gets(Device()).size();
+                                }});
         const QString said = lines.shown.join(u'|');
         ASSERT_TRUE(lines.settledInTime) << said.toStdString();
         EXPECT_EQ(lines.settled, QString::fromLatin1(c.settled)) << said.toStdString();
@@ -304,14 +301,9 @@ TEST_F(Trv6840Wireless, ARefusedApplysFailureStandsOnceTheWindowHasSettled)
         }
         ASSERT_TRUE(sim->ClearGets(Device()));
         qsizetype getsAtOutcome = -1;
-        const QMetaObject::Connection watch =
-            QObject::connect(frame->statusBar(), &QStatusBar::messageChanged, frame, [&](const QString &text) {
-                if (c.refused && text == QLatin1String(c.settled) && getsAtOutcome < 0)
-                    getsAtOutcome = sim->Gets(Device()).size();
-            });
         const awtest::ApplyLines lines =
-            awtest::WatchApply(frame->statusBar(), frame, [button] { button->click(); });
-        QObject::disconnect(watch);
+            awtest::WatchApply(frame->statusBar(), frame, [button] { button->click(); },
+                               {QLatin1String(c.settled), [&] { getsAtOutcome = sim->Gets(Device()).size(); }});
         const QString said = lines.shown.join(u'|');
         ASSERT_TRUE(lines.settledInTime) << said.toStdString();
         EXPECT_EQ(lines.settled, QString::fromLatin1(c.settled)) << said.toStdString();

@@ -19,6 +19,7 @@ const DhcpServerModel &CDhcpPage::ModelRecord()
         m.staticDeleteTakesIndex = true;
         m.staticDeleteAsks = true;
         m.staticDeleteText = QT_TRANSLATE_NOOP("CDhcpStaticPoolPage", "Delete...");
+        m.staticDeleteToldAfterReload = true;
         m.isValidIpAddress = PluginPages::IsValidIpAddress;
         m.isValidSubnetMask = PluginPages::IsValidSubnetMask;
         m.staticTakesEmptyWinsDns = true;

@@ -413,7 +413,9 @@ TEST_F(Trx5720StaticPool, EditingOnlyTheMacIsRefusedAndTheOpeningValuesComeBack)
 
 // Row 3 is free: the second listed row is the device's row 4, and its
 // index goes to the delete object, not its place in the list. The pane
-// says "Delete..." once the wait is open, while the device has the request.
+// says "Delete..." once the wait is open, while the device has the request;
+// once it has taken the delete, "Refresh..." as the lists are read again,
+// and then the delete's own reply.
 TEST_F(Trx5720StaticPool, DelSendsTheRowsOwnIndexAfterItsConfirmation)
 {
     ASSERT_TRUE(OpenStatic());
@@ -437,8 +439,10 @@ TEST_F(Trx5720StaticPool, DelSendsTheRowsOwnIndexAfterItsConfirmation)
     ASSERT_TRUE(WaitFor([this] { return WaitDialog() == nullptr && frame->isEnabled() && !AnyBusy(); }, 20000));
     const int deleting = int(texts.indexOf(QStringLiteral("Delete...")));
     ASSERT_GT(deleting, 0) << texts.join(u'|').toStdString();
-    EXPECT_EQ(texts[deleting - 1], QStringLiteral("Apply Settings, Please wait..."));
-    EXPECT_GT(texts.size(), deleting + 1) << "the reply's text follows";
+    EXPECT_EQ(texts.mid(deleting - 1, 4),
+              (QStringList{QStringLiteral("Apply Settings, Please wait..."), QStringLiteral("Delete..."),
+                           QStringLiteral("Refresh..."), QStringLiteral("(NvSNMP++) Ok!")}))
+        << texts.join(u'|').toStdString();
     EXPECT_EQ(SetRequests(), (QList<QStringList>{{kStaticDelete + QStringLiteral("=4")},
                                                  {kDhcpDeviceApply + QStringLiteral("=1")}}));
     EXPECT_EQ(Shown(), QStringList{QStringLiteral("10.77.1.20/00A0C9000011")});
