@@ -183,4 +183,36 @@ inline QStringList ValuesBesideTheirHeadings(QAbstractItemView *view, int row)
     return found;
 }
 
+// The lists shown in `root` (itself included) with a value beside its
+// heading in their first row that is neither selected nor current, each as
+// "window title > list name (class): " and what ValuesBesideTheirHeadings
+// found.
+inline QStringList ValuesBesideHeadings(QWidget *root)
+{
+    QList<QAbstractItemView *> views = root->findChildren<QAbstractItemView *>();
+    if (auto *self = qobject_cast<QAbstractItemView *>(root))
+        views.prepend(self);
+    QStringList found;
+    for (QAbstractItemView *view : views) {
+        QAbstractItemModel *model = view->model();
+        if (qobject_cast<QHeaderView *>(view) || !view->isVisible() || !ColumnHeader(view) ||
+            ColumnHeader(view)->isHidden() || !model)
+            continue;
+        for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+            const QModelIndex index = model->index(row, 0, view->rootIndex());
+            const bool marked = (view->selectionModel() && view->selectionModel()->isRowSelected(row, view->rootIndex()))
+                                || view->currentIndex().row() == row;
+            if (marked || !view->viewport()->rect().intersects(view->visualRect(index)))
+                continue;
+            for (const QString &beside : ValuesBesideTheirHeadings(view, row)) {
+                found << QStringLiteral("%1 > %2 (%3): %4")
+                             .arg(view->window()->windowTitle(), view->objectName(),
+                                  QLatin1String(view->metaObject()->className()), beside);
+            }
+            break;
+        }
+    }
+    return found;
+}
+
 } // namespace awtest
