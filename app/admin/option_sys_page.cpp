@@ -58,9 +58,13 @@ QList<NetworkAdapter> LocalNetworkAdapters()
     for (const QNetworkInterface &i : interfaces) {
         if (i.type() != QNetworkInterface::Ethernet && i.type() != QNetworkInterface::Wifi)
             continue;
+        // The program speaks IPv4 only: IPv6 addresses (a link-local one
+        // on every interface) are not shown.
         QStringList addresses;
-        for (const QNetworkAddressEntry &entry : i.addressEntries())
-            addresses << entry.ip().toString();
+        for (const QNetworkAddressEntry &entry : i.addressEntries()) {
+            if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol)
+                addresses << entry.ip().toString();
+        }
         QString description = i.humanReadableName();
         if (!addresses.isEmpty())
             description += QStringLiteral(" (%1)").arg(addresses.join(QStringLiteral(", ")));

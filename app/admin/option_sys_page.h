@@ -15,12 +15,13 @@ class COptionSysPage;
 // A network interface of the workstation as the adapter choice lists it.
 struct NetworkAdapter
 {
-    QString description;  // shown: the name with its addresses
+    QString description;  // shown: the name with its IPv4 addresses
     QString name;         // stored in System\NetAdapters
 };
 
 // The workstation's Ethernet and wireless interfaces (loopback and virtual
-// point-to-point links left out), in the system's order.
+// point-to-point links left out), in the system's order, each described by
+// its name and its IPv4 addresses.
 QList<NetworkAdapter> LocalNetworkAdapters();
 
 // The position of the first adapter name that starts with `chosen` (letter

@@ -1,5 +1,7 @@
 #include "app/widgets/tree_list_ctrl.h"
 
+#include "common/controls/list_columns.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -393,7 +395,7 @@ CTreeListCtrl::CTreeListCtrl(QWidget *parent) : QTreeView(parent), m_model(new C
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The header spans the list: the last column shown takes the room the
-    // others leave, never narrower than it was made.
+    // others leave, never narrower than its heading (ListColumns).
     header()->setStretchLastSection(true);
     header()->setSectionsMovable(true);
 }
@@ -403,11 +405,16 @@ CTreeListCtrl::~CTreeListCtrl() = default;
 void CTreeListCtrl::InsertColumn(const QString &heading, int width, Qt::Alignment alignment)
 {
     const int column = int(m_model->m_columns.size());
+    const int last = ListColumns::LastShown(header());
+    if (last >= 0 && last < m_madeWidths.size())
+        ListColumns::HoldLast(header(), m_madeWidths[last]);
     m_model->beginInsertColumns({}, column, column);
     m_model->m_columns.append({heading, alignment & Qt::AlignHorizontal_Mask});
     m_model->endInsertColumns();
+    m_madeWidths.append(width);
     setColumnWidth(column, width);
     setColumnHidden(column, width == 0);
+    ListColumns::LetLastNarrow(header());
 }
 
 void CTreeListCtrl::SetHeaderLabels(const QStringList &headings)
@@ -416,6 +423,7 @@ void CTreeListCtrl::SetHeaderLabels(const QStringList &headings)
         m_model->beginRemoveColumns({}, 0, int(m_model->m_columns.size()) - 1);
         m_model->m_columns.clear();
         m_model->endRemoveColumns();
+        m_madeWidths.clear();
     }
     for (const QString &heading : headings)
         InsertColumn(heading, 100);

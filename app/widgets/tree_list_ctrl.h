@@ -103,7 +103,8 @@ private:
 // picture, an optional check box and one text per column. Only items whose
 // ancestors are all expanded have rows. Texts too wide for their cell end in
 // "...". The header spans the list: the last column shown takes the room the
-// others leave. The keyboard: Space ticks, Delete deletes, numpad '*' expands the
+// others leave, narrower than it was made where the list is, down to its
+// heading's width. The keyboard: Space ticks, Delete deletes, numpad '*' expands the
 // whole subtree, '+' and '-' expand and collapse, Left and Right move the
 // focus column, Enter edits the focus cell in place (Enter stores, Esc
 // cancels, leaving the editor stores).
@@ -247,6 +248,8 @@ private:
     int DisplayPosition(int logicalColumn) const;
 
     CTreeListModel *m_model;
+    // The width each column was made with (0: hidden), by column.
+    QList<int> m_madeWidths;
     QList<QIcon> m_images;
     int m_focusColumn = 0;
 };

@@ -1,7 +1,11 @@
 #include "common/controls/notify_list_ctrl.h"
 
+#include "common/controls/list_columns.h"
+
 #include <QAbstractTableModel>
 #include <QHeaderView>
+
+#include <algorithm>
 
 #include <vector>
 
@@ -232,7 +236,7 @@ CNotifyListCtrl::CNotifyListCtrl(QWidget *parent)
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setHighlightSections(false);
     // The header spans the list: the last column shown takes the room the
-    // others leave, never narrower than it was made.
+    // others leave, never narrower than its heading (ListColumns).
     horizontalHeader()->setStretchLastSection(true);
     connect(this, &QAbstractItemView::clicked, this,
             [this](const QModelIndex &index) { emit Clicked(index.row()); });
@@ -254,15 +258,27 @@ void CNotifyListCtrl::InsertColumn(int column, const QString &title, int width,
                                    Qt::Alignment alignment)
 {
     column = qBound(0, column, ColumnCount());
+    const int last = ListColumns::LastShown(horizontalHeader());
+    if (last >= 0 && last < m_madeWidths.size())
+        ListColumns::HoldLast(horizontalHeader(), m_madeWidths[last]);
     m_model->InsertColumn(column, {title, alignment});
+    m_madeWidths.insert(column, std::max(width, 0));
     setColumnHidden(column, width <= 0);
     if (width > 0)
         setColumnWidth(column, width);
+    ListColumns::LetLastNarrow(horizontalHeader());
 }
 
 void CNotifyListCtrl::DeleteColumn(int column)
 {
+    if (column < 0 || column >= ColumnCount())
+        return;
+    const int last = ListColumns::LastShown(horizontalHeader());
+    if (last >= 0 && last < m_madeWidths.size())
+        ListColumns::HoldLast(horizontalHeader(), m_madeWidths[last]);
     m_model->RemoveColumn(column);
+    m_madeWidths.removeAt(column);
+    ListColumns::LetLastNarrow(horizontalHeader());
 }
 
 QString CNotifyListCtrl::ColumnTitle(int column) const

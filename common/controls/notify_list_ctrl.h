@@ -8,7 +8,8 @@
 class ListCtrlModel;
 
 // The pages' list of table rows: a report list with column headers that
-// span the list (the last column shown takes the room the others leave),
+// span the list (the last column shown takes the room the others leave,
+// narrower than it was made where the list is, down to its heading's width),
 // whole rows selected one at a time, grid lines, the selection shown also
 // without focus. Rows live in a model, so lists of thousands of rows stay quick.
 //
@@ -69,4 +70,6 @@ signals:
 
 private:
     ListCtrlModel *m_model;
+    // The width each column was made with (0: hidden), by column.
+    QList<int> m_madeWidths;
 };

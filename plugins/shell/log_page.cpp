@@ -1,5 +1,6 @@
 #include "plugins/shell/log_page.h"
 
+#include "common/controls/list_columns.h"
 #include "common/controls/notify_ip_address_ctrl.h"
 #include "common/controls/page_binder.h"
 #include "platform/ftp_server.h"
@@ -191,6 +192,8 @@ CLogViewPage::CLogViewPage(const DeviceFilePages &pages, QWidget *parent)
     m_list->setColumnWidth(kLogTypeColumn, kLogTypeWidth);
     m_list->setColumnWidth(kLogMessageColumn, kLogMessageWidth);
     m_list->headerItem()->setTextAlignment(kLogTypeColumn, Qt::AlignHCenter);
+    // The Message column fits a list narrower than the three widths.
+    ListColumns::LetLastNarrow(m_list->header());
     layout->addWidget(m_list);
     auto *buttons = new QHBoxLayout;
     if (pages.logLineCount) {

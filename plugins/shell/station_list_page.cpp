@@ -1,5 +1,6 @@
 #include "plugins/shell/station_list_page.h"
 
+#include "common/controls/list_columns.h"
 #include "common/controls/notify_combo_box.h"
 #include "common/controls/notify_list_ctrl.h"
 #include "common/controls/page_binder.h"
@@ -45,8 +46,14 @@ CStationListPage::CStationListPage(const Layout &layout, QWidget *parent)
     for (const auto &column : layout.columns)
         captions << tr(column.first);
     m_visible->setHeaderLabels(captions);
-    for (int i = 0; i < layout.columns.size(); ++i)
+    // The values sit in the middle of their cells, so the captions do too:
+    // each caption stays over its values, also over the last column, which
+    // widens to the list's edge.
+    for (int i = 0; i < layout.columns.size(); ++i) {
         m_visible->setColumnWidth(i, layout.columns.at(i).second);
+        m_visible->headerItem()->setTextAlignment(i, Qt::AlignCenter);
+    }
+    ListColumns::LetLastNarrow(m_visible->header());
     Form()->addRow(m_visible);
     auto *refresh = CPluginPage::MakeButton(tr("Refresh"), this);
     refresh->setObjectName(QStringLiteral("refreshList"));

@@ -6,7 +6,8 @@
 // view's Update Config, and every page of it, by each bar item and each menu
 // command, reads the device without an error in its status line, a read
 // that failed or a message box, and shows its lists under headers that span
-// them.
+// them, with columns that fit them (no scroll bar for a few pixels) and
+// each value under its heading.
 
 #include "app/core/airwarden_app.h"
 #include "app/core/main_frame.h"
@@ -232,6 +233,12 @@ protected:
         if (!awtest::SettleLayouts(window))
             visit.failures << QStringLiteral("layout still moving");
         for (const QString &list : awtest::ShortListHeaders(window))
+            visit.failures << QStringLiteral("list: ") + list;
+        // ... and columns that fit it, or overrun it by more than a column.
+        for (const QString &list : awtest::LittleSidewaysScrolls(window))
+            visit.failures << QStringLiteral("list: ") + list;
+        // ... and each value under its column's heading.
+        for (const QString &list : awtest::ValuesBesideHeadings(window))
             visit.failures << QStringLiteral("list: ") + list;
         for (const QString &text : std::as_const(statuses)) {
             if (IsErrorText(text))

@@ -9,6 +9,7 @@
 #include "app/widgets/tree_list_ctrl.h"
 #include "app/widgets/tests/control_bar_probe.h"
 #include "common/controls/check_list_ctrl.h"
+#include "common/controls/list_columns.h"
 #include "tests/support/layout_settle.h"
 #include "tests/support/list_headers.h"
 
@@ -17,11 +18,13 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -275,10 +278,13 @@ TEST_F(ListWidgetsTest, MessageBarMenuAndMinimumSize)
 } // namespace
 
 // The shared lists the program's dialogs and views and the plug-ins' pages
-// build on: the header spans the list at any width (the last column shown
-// takes the room the others leave, past a hidden last column too) and the
-// last column is never narrower than it was made, the others keep their
-// widths. Pictures go to list_header_*.png.
+// build on, and a plain tree list given the same last column: the header
+// spans the list at any width (the last column shown takes the room the
+// others leave, past a hidden last column too); where the list is narrower
+// than the columns were made, the last column narrows down to its heading's
+// width, so the columns fit the list without a horizontal scroll bar; the
+// others keep their widths however the columns were added. Pictures go to
+// list_header_*.png.
 TEST_F(ListWidgetsTest, TheSharedListsHeadersSpanTheList)
 {
     struct ListCase
@@ -309,30 +315,58 @@ TEST_F(ListWidgetsTest, TheSharedListsHeadersSpanTheList)
              list->InsertRootItem({QStringLiteral("a"), {QStringLiteral("b"), QStringLiteral("c")}, false, -1, {}});
              return static_cast<QAbstractItemView *>(list);
          }},
+        {"plain", [&](const QList<int> &widths) {
+             auto *list = new QTreeWidget;
+             QStringList headings;
+             for (int c = 0; c < widths.size(); ++c)
+                 headings << names(c);
+             list->setHeaderLabels(headings);
+             for (int c = 0; c < widths.size(); ++c) {
+                 list->setColumnWidth(c, widths[c]);
+                 list->setColumnHidden(c, widths[c] == 0);
+             }
+             ListColumns::LetLastNarrow(list->header());
+             new QTreeWidgetItem(list, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+             return static_cast<QAbstractItemView *>(list);
+         }},
     };
-    // The last column shown, and its width as made.
+    // The last column shown.
     const struct
     {
         const char *name;
         QList<int> widths;
         int last;
-    } layouts[] = {{"three columns", {80, 70, 60}, 2}, {"last one hidden", {80, 70, 0}, 1}};
+    } layouts[] = {{"three columns", {80, 70, 260}, 2}, {"last one hidden", {80, 270, 0}, 1}};
     for (const ListCase &c : cases) {
         for (const auto &layout : layouts) {
             SCOPED_TRACE(std::string(c.name) + ", " + layout.name);
             std::unique_ptr<QAbstractItemView> list(c.make(layout.widths));
             QHeaderView *header = awtest::ColumnHeader(list.get());
             ASSERT_NE(header, nullptr);
-            const int made = layout.widths[layout.last];
-            for (const int width : {420, 640, 150}) {
+            const int heading = header->sectionSizeHint(layout.last);
+            int others = 0;
+            for (int column = 0; column < layout.last; ++column)
+                others += layout.widths[column];
+            // Wider than the columns were made, a few pixels narrower, so
+            // narrow that the last column is down to its heading, and
+            // narrower still.
+            for (const int width : {640, 400, 300, 250, 150}) {
                 list->resize(width, 160);
                 list->show();
                 ASSERT_TRUE(awtest::SettleLayouts(list.get()));
                 int end = 0;
                 EXPECT_FALSE(awtest::HeaderStopsShort(list.get(), &end))
                     << width << ": header ends at " << end << " of " << list->viewport()->width();
-                EXPECT_GE(header->sectionSize(layout.last), made) << width;
-                EXPECT_EQ(header->sectionSize(0), layout.widths[0]) << width << ": the others keep theirs";
+                EXPECT_GE(header->sectionSize(layout.last), heading) << width;
+                for (int column = 0; column < layout.last; ++column)
+                    EXPECT_EQ(header->sectionSize(column), layout.widths[column]) << width << ": the others keep theirs";
+                // The columns fit wherever the others leave the heading room.
+                const bool room = list->viewport()->width() >= others + heading;
+                EXPECT_EQ(list->horizontalScrollBar()->isVisible(), !room)
+                    << width << ": columns " << header->length() << " in " << list->viewport()->width();
+                if (room) {
+                    EXPECT_EQ(header->length(), list->viewport()->width()) << width;
+                }
             }
             list->resize(420, 160);
             ASSERT_TRUE(awtest::SettleLayouts(list.get()));

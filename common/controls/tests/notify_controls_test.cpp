@@ -258,7 +258,9 @@ TEST(NotifyListCtrl, KeepsShownTextsApartFromTheValuesAndReportsClicks)
     list.InsertColumn(2, "Address", 160, Qt::AlignRight);
     EXPECT_EQ(list.ColumnCount(), 3);
     EXPECT_TRUE(list.isColumnHidden(0));
-    EXPECT_EQ(list.columnWidth(2), 160);
+    // The made widths, the last column's as far as the list leaves it room
+    // once it shows (ListWidgetsTest.TheSharedListsHeadersSpanTheList).
+    EXPECT_EQ(list.columnWidth(1), 120);
     EXPECT_EQ(list.ColumnTitle(1), "Name");
 
     for (int i = 0; i < 3; ++i)
@@ -277,6 +279,8 @@ TEST(NotifyListCtrl, KeepsShownTextsApartFromTheValuesAndReportsClicks)
     QSignalSpy clicked(&list, &CNotifyListCtrl::Clicked);
     list.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    EXPECT_EQ(list.columnWidth(1), 120);
+    EXPECT_EQ(list.columnWidth(2), list.viewport()->width() - 120);
     const QRect cell = list.visualRect(list.model()->index(1, 1));
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, cell.center());
     ASSERT_EQ(clicked.size(), 1);

@@ -11,6 +11,7 @@
 #include "plugins/shell/tests/shell_test_support.h"
 #include "plugins/trv6830/tests/page_fixture.h"
 #include "plugins/trv6830/tests/trv6830_test_support.h"
+#include "tests/support/list_headers.h"
 #include "tests/support/test_support.h"
 
 #include <QApplication>
@@ -98,6 +99,38 @@ TEST_F(Trv6830Pages, EveryPageReadsTheDevice)
     EXPECT_EQ(Text(QStringLiteral("WDS Information"), "countG"), QStringLiteral("1"));
     Grab(QStringLiteral("trv6830_page_wds.png"));
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+}
+
+// The station lists as a user reads them: each value under its column's
+// heading, the last column's too (it widens to the list's edge), in every
+// row the device gives.
+TEST_F(Trv6830Pages, TheStationListsShowEachValueUnderItsHeading)
+{
+    ASSERT_TRUE(Open());
+    const struct
+    {
+        const char *item;
+        const char *page;
+        int rows;
+    } cases[] = {{"&Client Information", "Client Information", 3}, {"&WDS Information", "WDS Information", 2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.page);
+        CSettingsPage *page = Show("&Status", c.item, c.page);
+        ASSERT_NE(page, nullptr);
+        auto *list = page->findChild<QTreeWidget *>(QStringLiteral("stationList"));
+        ASSERT_EQ(list->topLevelItemCount(), c.rows);
+        list->clearSelection();
+        list->setCurrentItem(nullptr);
+        ASSERT_TRUE(awtest::SettleLayouts(frame));
+        for (int row = 0; row < c.rows; ++row)
+            EXPECT_EQ(awtest::ValuesBesideTheirHeadings(list, row), QStringList()) << "row " << row;
+        // The last column reaches the list's edge, so its values are far
+        // from where a caption at its left end would be.
+        QHeaderView *header = list->header();
+        const int last = header->count() - 1;
+        EXPECT_GT(header->sectionSize(last), list->header()->sectionSize(0));
+        Grab(QStringLiteral("trv6830_station_list_%1.png").arg(QString::fromLatin1(c.page).remove(u' ')));
+    }
 }
 
 TEST_F(Trv6830Pages, GetOkOnlyAfterTheReply)

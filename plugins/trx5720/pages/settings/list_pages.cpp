@@ -1,5 +1,6 @@
 #include "plugins/trx5720/pages/settings/list_pages.h"
 
+#include "common/controls/list_columns.h"
 #include "common/controls/notify_combo_box.h"
 #include "common/controls/notify_list_ctrl.h"
 #include "common/controls/page_binder.h"
@@ -62,6 +63,7 @@ CTrxListPage::CTrxListPage(const Layout &layout, QWidget *parent)
     m_visible->setHeaderLabels(captions);
     for (int i = 0; i < layout.columns.size(); ++i)
         m_visible->setColumnWidth(i, layout.columns.at(i).second);
+    ListColumns::LetLastNarrow(m_visible->header());
     Form()->addRow(m_visible);
     GrowRow(m_visible);
     auto *refresh = new CImageButton(tr("Refresh"), this);

@@ -106,11 +106,14 @@ CVlanListTab::CVlanListTab(QWidget *parent) : QWidget(parent)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // The columns fit the tab as the window opens, and a little narrower:
+    // the port columns hold a few ports' names (longer lists end in "...",
+    // the whole list in the cell's tip), the two empty columns close it.
     m_list = VlanVisibleList(this, QStringLiteral("vlanList"),
                              {{tr("VID"), 60},
                               {tr("VLAN Name"), 160},
-                              {tr("Untag VLAN Ports"), 200},
-                              {tr("Tag VLAN Ports"), 200},
+                              {tr("Untag VLAN Ports"), 160},
+                              {tr("Tag VLAN Ports"), 160},
                               {QString(), 50},
                               {QString(), 50}});
     layout->addWidget(m_list);

@@ -7,10 +7,14 @@
 
 #include "common/controls/notify_list_ctrl.h"
 #include "plugins/trx5720/tests/pages/page_fixture.h"
+#include "tests/support/layout_settle.h"
+#include "tests/support/list_headers.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 
 namespace trxtest {
@@ -114,6 +118,35 @@ TEST_F(Trx5720Vlan, TheListsShowTheUsedRowsAndThePortsWithTheirPvidsAndPicturesO
     for (int tab = VlanListTab; tab <= VlanPvidTab; ++tab) {
         ASSERT_TRUE(ShowTab(tab));
         Grab(frame, QStringLiteral("trx5720_page_vlan_%1.png").arg(tab));
+    }
+}
+
+// The two lists as the window opens and a little narrower: their columns
+// fit the tab (no scroll bar sideways, the header to the list's edge) and
+// the ports' names show whole.
+TEST_F(Trx5720Vlan, TheListsColumnsFitTheTabAndShowThePortsWhole)
+{
+    ASSERT_TRUE(OpenVlan());
+    const QSize opened = frame->size();
+    for (const int narrower : {0, 40}) {
+        frame->resize(opened.width() - narrower, opened.height());
+        for (const auto &[tab, name] : {std::pair{VlanListTab, "vlanList"}, std::pair{VlanPortTab, "vlanPortList"}}) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(narrower) + " px narrower");
+            ASSERT_TRUE(ShowTab(tab));
+            auto *list = Field<CNotifyListCtrl>(kVlan, name);
+            ASSERT_TRUE(awtest::SettleLayouts(list));
+            ASSERT_GT(list->RowCount(), 0);
+            QHeaderView *header = list->horizontalHeader();
+            EXPECT_FALSE(list->horizontalScrollBar()->isVisible())
+                << "columns " << header->length() << " in " << list->viewport()->width();
+            EXPECT_EQ(header->length(), list->viewport()->width());
+            for (int column = 0; column < list->ColumnCount() - 1; ++column) {
+                EXPECT_LE(static_cast<const QAbstractItemView *>(list)->sizeHintForColumn(column),
+                          header->sectionSize(column))
+                    << "column " << column << " cut";
+            }
+            Grab(frame, QStringLiteral("trx5720_page_vlan_fit_%1_%2.png").arg(QLatin1String(name)).arg(narrower));
+        }
     }
 }
 
