@@ -23,6 +23,13 @@ constexpr int kOidSubIdWidth = 4;
 constexpr quint64 kUInt32Max = std::numeric_limits<quint32>::max();
 constexpr int kIpv4Parts = 4;
 constexpr quint64 kOctetMax = 255;
+// Between the octets of a MAC address as its edit shows them.
+constexpr QLatin1Char kOctetSeparator(':');
+// Octets as pages show them: pairs of hexadecimal digits, side by side or
+// with a blank (a tool's or a message's form) or a colon (a MAC address's)
+// between two pairs.
+constexpr char kOctetPairs[] = "[0-9A-Fa-f]{2}(?:[ :]?[0-9A-Fa-f]{2})*";
+constexpr char kMacPairs[] = "[0-9A-Fa-f]{2}(?:[ :]?[0-9A-Fa-f]{2}){5}";
 
 // Reads a decimal integer the way the C library's atol does, over 64 bits
 // (leading blanks, optional sign, digits up to the first other character, 0
@@ -200,7 +207,7 @@ QByteArray HexTextToBytes(const QString &text)
 {
     QByteArray digits;
     for (QChar c : text) {
-        if (!c.isSpace())
+        if (!c.isSpace() && c != kOctetSeparator)
             digits += c.toLatin1();
     }
     QByteArray bytes;
@@ -490,10 +497,10 @@ bool Holds(const QString &text, int syntax)
     case SyntaxBitString:
     case SyntaxOctetString:
     case SyntaxOpaque:
-        // No octets at all read back as no value.
-        return MatchesWhole(QStringLiteral("(?:[0-9A-Fa-f]{2})+"), text);
+        // An empty text is no octets at all, which a device holds too.
+        return text.isEmpty() || MatchesWhole(QLatin1String(kOctetPairs), text);
     case SyntaxMacAddress:
-        return MatchesWhole(QStringLiteral("[0-9A-Fa-f]{12}"), text);
+        return MatchesWhole(QLatin1String(kMacPairs), text);
     case SyntaxIpAddress:
     case SyntaxNsapAddress:
         return IsDottedNumbers(text, kIpv4Parts, kOctetMax);

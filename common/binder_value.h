@@ -49,9 +49,12 @@ AWCOMMON_EXPORT std::optional<WholeRange> WholeNumbers(int syntax);
 AWCOMMON_EXPORT bool IsOctetSyntax(int syntax);
 // Whether `text` is a value text of `syntax` that TextToBytes keeps whole, so
 // that it reads back as the same value: a number in the syntax's range, an
-// address of four numbers of 0 to 255, whole octets of hexadecimal digits, a
-// double that "%f" keeps; "(NULL)" only for the null syntax. Text the
-// encoding would wrap, cut, read as 0 or pad is not.
+// address of four numbers of 0 to 255, whole octets of hexadecimal digits in
+// any form a page shows them (pairs side by side, or a blank or a colon
+// between two pairs: "00AB", "00 AB", "00:AB"; the empty text for no octets
+// at all, but not for a MAC address), a double that "%f" keeps; "(NULL)"
+// only for the null syntax. Text the encoding would wrap, cut, read as 0 or
+// pad is not.
 AWCOMMON_EXPORT bool Holds(const QString &text, int syntax);
 // What the value texts of `syntax` are, for messages ("a whole number from
 // 0 to 4294967295").
@@ -59,9 +62,9 @@ AWCOMMON_EXPORT QString Describe(int syntax);
 
 } // namespace BinderValue
 
-// Octets from hexadecimal text: blanks are skipped, with an odd number of
-// digits the first digit alone makes the first octet, and a character that is
-// not a hexadecimal digit counts as 0.
+// Octets from hexadecimal text: blanks and colons are skipped, with an odd
+// number of digits the first digit alone makes the first octet, and any other
+// character that is not a hexadecimal digit counts as 0.
 AWCOMMON_EXPORT QByteArray HexTextToBytes(const QString &text);
 // Upper-case hexadecimal, two digits per octet, no separators.
 AWCOMMON_EXPORT QString BytesToHexText(const QByteArray &bytes);

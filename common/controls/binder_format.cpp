@@ -41,6 +41,19 @@ QString ConversionPattern(QChar conversion)
     return kind ? QLatin1String(kind->pattern) : QString();
 }
 
+// The pattern of a conversion over a value of `syntax`: over octets "%h" and
+// "%s" take whole octets (a text part as few as it can, as anywhere).
+QString ConversionPattern(QChar conversion, int syntax)
+{
+    if (BinderValue::IsOctetSyntax(syntax)) {
+        if (conversion == u'h')
+            return QStringLiteral("((?:[0-9A-Fa-f]{2})+)");
+        if (conversion == u's')
+            return QStringLiteral("((?:[0-9A-Fa-f]{2})*?)");
+    }
+    return ConversionPattern(conversion);
+}
+
 bool IsWhole(const QString &pattern, const QString &text)
 {
     return QRegularExpression(QStringLiteral("\\A(?:") + pattern + QStringLiteral(")\\z")).match(text).hasMatch();
@@ -110,11 +123,11 @@ BinderFormat::BinderFormat(const QString &format)
     m_literals << literal;
 }
 
-std::optional<QStringList> BinderFormat::Split(const QString &text) const
+std::optional<QStringList> BinderFormat::Split(const QString &text, int syntax) const
 {
     QString pattern = QStringLiteral("\\A");
     for (int part = 0; part < PartCount(); ++part)
-        pattern += QRegularExpression::escape(m_literals.at(part)) + ConversionPattern(m_conversions.at(part));
+        pattern += QRegularExpression::escape(m_literals.at(part)) + ConversionPattern(m_conversions.at(part), syntax);
     pattern += QRegularExpression::escape(m_literals.last()) + QStringLiteral("\\z");
     const QRegularExpression shape(pattern, QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch match = shape.match(text);

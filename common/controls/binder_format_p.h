@@ -16,7 +16,12 @@
 //   i  a signed decimal number that fits 32 bits
 //   u  an unsigned decimal number that fits 32 bits
 //   f  a decimal number, with an optional sign and fraction
-//   n  a number as C writes one: decimal, or hexadecimal after "0x"
+//   n  a number: decimal, or hexadecimal after "0x" ("010" is ten: a
+//      leading zero does not make it octal)
+//
+// Over octets (an octet string, bit string, opaque value or MAC address)
+// "h" and "s" take whole octets, two hexadecimal digits each, so that parts
+// side by side ("%h%h") share the octets out between them.
 class BinderFormat
 {
 public:
@@ -27,10 +32,12 @@ public:
     // The conversion letter of part `part`.
     QChar Conversion(int part) const { return m_conversions.at(part); }
 
-    // The parts of `text`, or none when the text does not have the format's
-    // shape. Of several readings the one that gives the earlier parts the
-    // least text of another conversion's kind is taken.
-    std::optional<QStringList> Split(const QString &text) const;
+    // The parts of `text`, the value text of an entry of `syntax`, or none
+    // when the text does not have the format's shape. Of several readings
+    // the one that gives the earlier parts the least text of another
+    // conversion's kind is taken: of "AABBCC" over octets "%h%h" gives
+    // "AABB" and "CC".
+    std::optional<QStringList> Split(const QString &text, int syntax) const;
     // The value's text made of `parts`, one per conversion.
     QString Join(const QStringList &parts) const;
     // Whether `part` is a text that conversion `conversion` stands for.

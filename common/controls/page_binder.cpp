@@ -330,7 +330,7 @@ void CPageBinder::ShowInControl(CtrlBinding &binding, const QString &text, const
 void CPageBinder::ShowFormat(CtrlBinding &binding, const QString &text)
 {
     const BinderFormat format(binding.format);
-    const std::optional<QStringList> parts = format.Split(BinderFormat::Source(text, binding.syntax));
+    const std::optional<QStringList> parts = format.Split(BinderFormat::Source(text, binding.syntax), binding.syntax);
     binding.shown = text;
     binding.shownParts = QStringList(binding.controls.size(), QString());
     for (int i = 0; parts && i < format.PartCount(); ++i)
@@ -375,8 +375,11 @@ void CPageBinder::UpdateEntries(int entry)
         SnmpVarEntry *e = EntryAt(i);
         if (!VarList().IsWritable(i))
             continue;
-        QByteArray raw =
-            TextToBytes(e->options ? e->options->LabelToValue(e->value) : e->value, e->syntax);
+        const QString read = e->options ? e->options->LabelToValue(e->value) : e->value;
+        QByteArray raw = TextToBytes(read, e->syntax);
+        // "(NULL)" is no value at all; no octets are a value of their own
+        // (an empty OCTET STRING), and both are empty bytes here.
+        bool noValue = read == QLatin1String(kNullValueText);
         bool bound = false;
         for (const CtrlBinding &binding : m_bindings) {
             if (binding.entry != i)
@@ -388,26 +391,35 @@ void CPageBinder::UpdateEntries(int entry)
                 && e->syntax == SyntaxDisplayString)
                 e->octets = edit->property(kKeptOctetsProperty).toByteArray();
             QByteArray part;
+            QString text;   // the text a control gave for its part
             if (!binding.bits.isEmpty()) {
                 part = CollectBits(binding, raw);
             } else if (binding.kind == BoundFormat) {
-                part = TextToBytes(FormatText(binding, *e), binding.syntax);
+                text = FormatText(binding, *e);
+                part = TextToBytes(text, binding.syntax);
             } else {
                 const NvOptionList *list = binding.options;
                 if (!list && !binding.ShowsPart(e->syntax))
                     list = e->options;
-                part = TextToBytes(CollectText(binding, *e, list), binding.syntax);
+                text = CollectText(binding, *e, list);
+                part = TextToBytes(text, binding.syntax);
             }
             if (binding.CoversWholeValue(e->syntax)) {
                 raw = part;   // no tail of the old value stays behind
+                noValue = text == QLatin1String(kNullValueText);
             } else {
                 if (raw.size() < binding.offset + part.size())
                     raw.append(QByteArray(binding.offset + part.size() - raw.size(), '\0'));
                 raw.replace(binding.offset, part.size(), part);
+                noValue = noValue && raw.isEmpty();
             }
         }
         if (bound) {
-            const QString value = BytesToText(raw, e->syntax);
+            // Empty octets go back as the empty octets they were, never as
+            // no value (which a device refuses as the wrong type).
+            const QString value = raw.isEmpty() && BinderValue::IsOctetSyntax(e->syntax) && !noValue
+                                      ? QString()
+                                      : BytesToText(raw, e->syntax);
             e->value = e->options ? e->options->ValueToLabel(value) : value;
         }
     }
@@ -487,18 +499,24 @@ QString CPageBinder::FormatText(const CtrlBinding &binding, const SnmpVarEntry &
     QStringList carried;
     for (int i = 0; i < parts.size(); ++i) {
         const QChar conversion = format.Conversion(i);
+        // Blanks around a number or octets are no part of them, as in a
+        // plain field; a text keeps its own.
+        const QString typed = conversion == u's' ? parts.at(i) : parts.at(i).trimmed();
         const auto refusePart = [&](const QString &why) {
-            return ValueRefusal(QStringLiteral("Part %1 of %2, \"%3\", %4.").arg(i + 1).arg(entry.NameText(), parts.at(i), why));
+            return ValueRefusal(QStringLiteral("Part %1 of %2, \"%3\", %4.").arg(i + 1).arg(entry.NameText(), typed, why));
         };
-        if (!BinderFormat::Fits(conversion, parts.at(i)))
+        if (!BinderFormat::Fits(conversion, typed))
             throw refusePart(QStringLiteral("is not ") + BinderFormat::Describe(conversion));
-        const BinderFormat::Carried part = BinderFormat::Carry(conversion, parts.at(i), binding.syntax);
+        const BinderFormat::Carried part = BinderFormat::Carry(conversion, typed, binding.syntax);
         if (!part.refusal.isEmpty())
             throw refusePart(part.refusal);
         carried << part.text;
     }
     const QString text = format.Join(carried);
-    if (format.Split(text) != carried)
+    // Over octets each part gives its octets in order, however a later read
+    // shares them out ("AA" and "BBCC" in "%h%h" read back as "AABB" and
+    // "CC"); any other value must read back as the parts typed.
+    if (!BinderValue::IsOctetSyntax(binding.syntax) && format.Split(text, binding.syntax) != carried)
         throw ValueRefusal(
             QStringLiteral("The parts of %1 would read back otherwise: \"%2\".").arg(entry.NameText(), text));
     RequireHeld(entry, text, binding.syntax);

@@ -86,8 +86,10 @@ public:
     // syntax and option list. The kind follows from the control's class. A
     // write takes a text the user (or a page) changed only when the syntax
     // holds it as it stands (BinderValue::Holds; blanks around a number
-    // dropped), else fails with -518 naming the entry and the text, before
-    // anything is sent; an untouched text goes back as it was read.
+    // dropped; octets as pairs of hexadecimal digits, side by side or with
+    // blanks or colons between them), else fails with -518 naming the entry
+    // and the text, before anything is sent; an untouched text goes back as
+    // it was read, an empty octet string as empty octets.
     void Bind(int entry, QWidget *control);
     // Binds a part of the value: the bytes from `offset` read with `syntax`,
     // labelled by `options` (or none).
@@ -107,13 +109,17 @@ public:
     //   %f a decimal number  %n decimal, or hexadecimal after "0x"
     //
     // A read shows each part in its edit ("%h" over a number in hexadecimal;
-    // a time-ticks value is split as its count of hundredths); a value
+    // a time-ticks value is split as its count of hundredths; over octets
+    // "%h" and "%s" take whole octets, the earlier "%h" parts as many as the
+    // format leaves them: "%h%h" shows "AABBCC" as "AABB" and "CC"); a value
     // without the format's shape leaves the edits empty and shows whole as
     // the first one's placeholder. A write carries each part into the
     // entry's own type by its conversion (over a number "0x20" in "%n" is
-    // 32; over octets "%h" and "%s" are hexadecimal digits) and joins them
-    // by the format; while the edits still show what the read gave them the
-    // value goes back as it came, octet for octet. A part its conversion
+    // 32, "010" is 10; over octets "%h" and "%s" are whole octets of
+    // hexadecimal digits, each part's in order), blanks around a part other
+    // than "%s" dropped, and joins them by the format; while the edits still
+    // show what the read gave them the value goes back as it came, octet for
+    // octet. A part its conversion
     // does not take, one the entry cannot hold as typed (out of the
     // syntax's range, a fraction for a whole number, an odd count of
     // hexadecimal digits, a number over octets), parts the format would

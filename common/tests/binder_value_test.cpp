@@ -32,6 +32,7 @@ TEST(BinderValue, TextToBytesAndBack)
         {SyntaxBitString, "zz", "00", "00"},          // non-digits count as 0
         {SyntaxOpaque, "0102", "0102", "0102"},
         {SyntaxMacAddress, "001122AABBCC", "001122aabbcc", "001122AABBCC"},
+        {SyntaxMacAddress, "00:11:22:aa:bb:cc", "001122aabbcc", "001122AABBCC"},   // as its edit shows it
         {SyntaxNull, "anything", "", "(NULL)"},
         {SyntaxObjectId, "1.3.6.1", "01000000030000000600000001000000", "1.3.6.1"},
         {SyntaxIpAddress, "192.168.1.20", "c0a80114", "192.168.1.20"},
@@ -180,9 +181,17 @@ TEST(BinderValue, HoldsOnlyWhatReadsBackTheSame)
         {SyntaxCounter64, "18446744073709551615", true},
         {SyntaxTimeTicks, "4294967295", true}, {SyntaxTimeTicks, "497 days, 2:27:52.96", false},
         {SyntaxTimeTicks, "0:61:00.00", false},
+        // Octets in each form a page shows them: side by side, between
+        // blanks (a tool's form), between colons (a MAC edit's); none at all.
         {SyntaxOctetString, "0ABC", true},     {SyntaxOctetString, "ABC", false},
-        {SyntaxOctetString, "0A BC", false},   {SyntaxOctetString, "", false},   // empty reads back as no value
+        {SyntaxOctetString, "0A BC", true},    {SyntaxOctetString, "0a:bc:DE", true},
+        {SyntaxOctetString, "0A BC:DE", true}, {SyntaxOctetString, "", true},
+        {SyntaxOpaque, "", true},              {SyntaxOctetString, "0 ABC", false},
+        {SyntaxOctetString, "0A BC ", false},  {SyntaxOctetString, "0A::BC", false},
+        {SyntaxOctetString, ":0A", false},     {SyntaxOctetString, "0A-BC", false},
         {SyntaxMacAddress, "001122AABBCC", true}, {SyntaxMacAddress, "001122AABB", false},
+        {SyntaxMacAddress, "00:11:22:aa:bb:cc", true}, {SyntaxMacAddress, "00 11 22 AA BB CC", true},
+        {SyntaxMacAddress, "00:11:22:AA:BB", false},   {SyntaxMacAddress, "", false},
         {SyntaxIpAddress, "10.0.0.255", true}, {SyntaxIpAddress, "10.0.0.256", false},
         {SyntaxIpAddress, "10.0.0", false},    {SyntaxIpAddress, "10.0.0.010", false},
         {SyntaxObjectId, "1.3.6.1", true},     {SyntaxObjectId, "1.3.4294967296", false},
@@ -199,6 +208,7 @@ TEST(BinderValue, HexHelpers)
 {
     EXPECT_EQ(HexTextToBytes("ABC").toHex(), "0abc");
     EXPECT_EQ(HexTextToBytes(" 0 1\t2 ").toHex(), "0012");
+    EXPECT_EQ(HexTextToBytes("0a:1B:2c").toHex(), "0a1b2c");
     EXPECT_EQ(HexTextToBytes("").size(), 0);
     EXPECT_EQ(BytesToHexText(QByteArray::fromHex("00abff")), "00ABFF");
     EXPECT_EQ(TimeTicksText(0), "0:00:00.00");

@@ -721,7 +721,7 @@ protected:
     QWidget owner;
 };
 
-// One entry of each type in the test agent's writable scalars 10 and 11, each
+// One entry of each type in the test agent's writable scalars 9 to 11, each
 // shown in edits by a format: what a part typed into them becomes on the
 // agent, and that a part the entry cannot hold sends nothing at all.
 class BinderOnTestAgentFormats : public BinderOnTestAgentSlots
@@ -735,6 +735,8 @@ protected:
         {"3.5.10", "gateway", SyntaxIpAddress, "192.168.1.20", "%u.%u.%u.%u"},
         {"3.2.10", "key", SyntaxOctetString, "C0FFEE", "%h"},
         {"3.4.10", "uptime", SyntaxTimeTicks, "8640001", "%u"},
+        // An empty OCTET STRING, which every case writes back as no octets.
+        {"3.2.9", "blank", SyntaxOctetString, "", "%h"},
     };
     BinderOnTestAgentFormats() : BinderOnTestAgentSlots(kSlots) {}
 
@@ -777,6 +779,8 @@ TEST_F(BinderOnTestAgentFormats, EachPartReachesTheAgentInItsEntrysTypeOrNothing
         {0, "%f", {"1.5"}, nullptr, "\"1.5\""},                    // never 1
         {0, "%f", {"12.0"}, "12", nullptr},
         {0, "%h", {"ff"}, "255", nullptr},
+        {0, nullptr, {" 0x20 "}, "32", nullptr},           // blanks around a number dropped
+        {0, nullptr, {"010"}, "10", nullptr},              // decimal: never octal 8
         {1, nullptr, {"4294967294"}, "4294967294", nullptr},
         {1, "%i", {"-1"}, nullptr, "\"-1\""},
         {1, "%n", {"0x10"}, "16", nullptr},
@@ -789,6 +793,13 @@ TEST_F(BinderOnTestAgentFormats, EachPartReachesTheAgentInItsEntrysTypeOrNothing
         {4, nullptr, {"ABC"}, nullptr, "\"ABC\""},                 // never 0A BC
         {4, "%s", {"key"}, nullptr, "\"key\""},
         {4, "%u", {"12"}, nullptr, "\"12\""},
+        // Two parts side by side: each gives its octets in order, or an odd
+        // count of digits in either sends nothing.
+        {4, "%h%h", {}, "C0FFEE", nullptr},
+        {4, "%h%h", {"0a", "bc0d"}, "0ABC0D", nullptr},
+        {4, "%h%h", {"abc", "0d"}, nullptr, "\"abc\""},
+        {4, "%h%h", {"ab", "c0d"}, nullptr, "\"c0d\""},
+        {6, nullptr, {"0a0b"}, "0A0B", nullptr},
         {5, nullptr, {"100"}, "100", nullptr},
         {5, nullptr, {"4294967296"}, nullptr, "\"4294967296\""},
     };
@@ -819,9 +830,12 @@ protected:
         {"3.2.11", "key", SyntaxOctetString, "C0FFEE", nullptr},
         {"3.4.15", "uptime", SyntaxTimeTicks, "8640001", nullptr},
         {"3.2.16", "ports", SyntaxOctetString, "00010002", nullptr},
+        // An empty OCTET STRING, which every case writes back as no octets.
+        {"3.2.8", "blank", SyntaxOctetString, "", nullptr},
     };
     static constexpr int kGateway = 3;
     static constexpr int kPorts = 6;
+    static constexpr int kBlank = 7;
     BinderOnTestAgentPlain() : BinderOnTestAgentSlots(kSlots) {}
 
     void Bind(CPageBinder &binder)
@@ -874,7 +888,10 @@ TEST_F(BinderOnTestAgentPlain, AChangedTextReachesTheAgentAsTypedOrNothingIsSent
         {4, "0abc", "0ABC", nullptr},
         {4, "ABC", nullptr, "\"ABC\""},                    // never 0A BC
         {4, "zz", nullptr, "\"zz\""},
-        {4, "", nullptr, "\"\""},
+        {4, "", "", nullptr},                             // emptied: no octets
+        {4, "0a 1b", "0A1B", nullptr},                     // octets as a tool shows them
+        {4, "0a:1b", "0A1B", nullptr},                     // and as a MAC edit does
+        {kBlank, "c0ff ee", "C0FFEE", nullptr},
         {5, "100", "100", nullptr},
         {5, "2 days, 2:00:00.01", "18000001", nullptr},    // as a read shows time ticks
         {5, "soon", nullptr, "\"soon\""},
@@ -890,6 +907,7 @@ TEST_F(BinderOnTestAgentPlain, AChangedTextReachesTheAgentAsTypedOrNothingIsSent
         ASSERT_NO_FATAL_FAILURE(SeedAndRead(binder));
         ASSERT_EQ(controls[5]->text(), "1 day 0:00:00.01");
         ASSERT_EQ(controls[kPorts]->text(), "2");
+        ASSERT_EQ(controls[kBlank]->text(), "");
         QLineEdit *control = controls[c.entry];
         control->clear();
         QTest::keyClicks(control, QString::fromLatin1(c.typed));

@@ -255,6 +255,36 @@ TEST_F(PageBinderTest, AValueTheListDoesNotKnowGoesBackAsItCame)
     EXPECT_EQ(binder.Value(3), "Channel 1");
 }
 
+// No octets are a value of their own (an empty OCTET STRING) and go back as
+// no octets; "(NULL)" is no value at all and goes back so. Octets may be
+// typed in any form a page shows them.
+TEST_F(PageBinderTest, AnEmptyOctetStringGoesBackAsNoOctetsNotAsNoValue)
+{
+    struct Case
+    {
+        const char *read;
+        const char *typed;   // null: left as read
+        const char *value;
+    };
+    const Case cases[] = {
+        {"", nullptr, ""},
+        {"(NULL)", nullptr, "(NULL)"},
+        {"C0FFEE", "", ""},
+        {"", "0a 1b:2C", "0A1B2C"},
+    };
+    CNotifyEdit octets;
+    binder.Bind(1, &octets);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.read);
+        binder.Read({{"Enable", c.read}});
+        EXPECT_EQ(octets.text(), c.read);
+        if (c.typed)
+            octets.setText(c.typed);
+        binder.Collect();
+        EXPECT_EQ(binder.Value(1), c.value);
+    }
+}
+
 TEST_F(PageBinderTest, AnInvalidEntryLeavesItsControlAlone)
 {
     CNotifyEdit name;
@@ -461,6 +491,17 @@ TEST_F(FormatBindingTest, EachPartIsCarriedIntoTheEntrysOwnType)
         {6, "%h", "001122AABBCC", {"001122AABBCC"}, {"00112233445"}, nullptr, "\"00112233445\""},
         {6, "%h", "001122AABBCC", {"001122AABBCC"}, {"0011223344"}, nullptr, "\"0011223344\""},   // five octets
         {6, "%h", "001122AABBCC", {"001122AABBCC"}, {"00112233445f"}, "00112233445F", nullptr},
+        {6, "%h", "", {""}, {}, "", nullptr},   // no octets go back as none, never as no value
+        // Two parts side by side share out whole octets; each gives its own in order.
+        {6, "%h%h", "001122AABBCC", {"001122AABB", "CC"}, {}, "001122AABBCC", nullptr},
+        {6, "%h%h", "001122AABBCC", {"001122AABB", "CC"}, {"0011", "22aabbcc"}, "001122AABBCC", nullptr},
+        {6, "%h%h", "001122AABBCC", {"001122AABB", "CC"}, {"00112", "2AABBCC"}, nullptr, "\"00112\""},
+        {6, "%h%h", "001122AABBCC", {"001122AABB", "CC"}, {"0011", "22AABBC"}, nullptr, "\"22AABBC\""},
+        // Blanks around a number are dropped as in a plain field; "010" is ten.
+        {3, "%n", "1", {"1"}, {" -0x10 "}, "-16", nullptr},
+        {3, "%n", "1", {"1"}, {"010"}, "10", nullptr},
+        {1, "%u", "1", {"1"}, {"\t12 "}, "12", nullptr},
+        {8, "%s", "a", {"a"}, {" b "}, " b ", nullptr},   // a text keeps its own
         {7, "%u", "1 day 0:00:00.01", {"8640001"}, {}, "1 day 0:00:00.01", nullptr},
         {7, "%u", "1 day 0:00:00.01", {"8640001"}, {"100"}, "0:00:01.00", nullptr},
         {8, "%n", "32", {"32"}, {"0x20"}, "0x20", nullptr},   // a text keeps what was typed
