@@ -460,6 +460,8 @@ void CMaintenanceDlg::OnScanFinished(const QString &problem, const DumpReach &re
         return;
     }
     m_reach = reach;
+    if (m_scanSeam)
+        m_scanSeam(m_copyFile, &m_reach);
     StartProbe(ProbeFor::Restore, m_runDatabase);
 }
 

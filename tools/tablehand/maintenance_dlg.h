@@ -117,6 +117,9 @@ public:
     // Whether the main program runs (its single-instance lock is held);
     // replaceable for tests.
     void SetMainProgramProbe(std::function<bool()> probe) { m_mainProgramRuns = std::move(probe); }
+    // Adds to what the scan of a restore file found (tests: what the scan
+    // tells of a file's end and its definers).
+    void SetScanSeam(std::function<void(const QString &file, DumpReach *reach)> seam) { m_scanSeam = std::move(seam); }
     // The short-lived account the last restore loaded its file as (empty
     // when it loaded as the logged-in account).
     QString LastLoaderUser() const { return m_lastLoaderUser; }
@@ -206,6 +209,7 @@ private:
     // it started a run.
     QList<std::function<bool()>> m_startQueue;
     bool m_starting = false;
+    std::function<void(const QString &, DumpReach *)> m_scanSeam;
     // The restore file's scan, on a thread of its own (a dump may be large).
     QThread *m_scan = nullptr;
     bool m_busy = false;
