@@ -592,6 +592,8 @@ QList<RecordedLoader> RecordedLoaders()
 
 SafetyDump SafetyDump::For(const QString &database)
 {
+    // Its folder is there, owner-only, before the dump is written into it.
+    AppPaths::MakePrivateFolder(ToolsDataFolder());
     const QDir folder(ToolsDataFolder());
     SafetyDump safety;
     safety.database = database;

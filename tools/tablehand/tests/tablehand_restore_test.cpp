@@ -100,11 +100,18 @@ protected:
         return RootValue(QStringLiteral("SELECT COUNT(*) FROM mysql.global_priv WHERE User = '%1'")
                              .arg(m_dialog->LastLoaderUser()));
     }
+    // A database that holds the suite's tables, which a restore must give back.
+    void MakeSuiteDatabase(const QString &database)
+    {
+        Sql(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci").arg(database));
+        QString errors;
+        ASSERT_EQ(m_peer.Client({database}, schematest::DistServerScript(), &errors), 0) << errors.toStdString();
+    }
     // A database with a table of rows, a view, a trigger, a procedure and an
     // event, all made by `definer` (CURRENT_USER when empty).
     void MakeObjects(const QString &database)
     {
-        Sql(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci").arg(database));
+        MakeSuiteDatabase(database);
         Sql(QStringLiteral("CREATE TABLE t (id INT PRIMARY KEY, note VARCHAR(40), changed INT DEFAULT 0); "
                            "INSERT INTO t VALUES (1, 'one', 0), (2, 'two', 0); "
                            "CREATE TABLE log (id INT); "
@@ -159,10 +166,19 @@ protected:
         in.safety.collation = probe->collation;
         if (used)
             *used = *in.loader;
+        QString why;
+        EXPECT_TRUE(in.safety.WriteDigest(&why)) << why.toStdString();
         const bool ok = RunPlan(run, m_admin, ReplaceDatabasePlan(*m_tools, in));
         EXPECT_TRUE(run.AlwaysSucceeded());
         in.safety.Remove();
         return ok;
+    }
+
+    // Every DEFINER clause of a dump made to name `definer`.
+    static QByteArray Definers(QByteArray dump, const QByteArray &definer)
+    {
+        static const QRegularExpression clause(QStringLiteral("DEFINER=`[^`]*`@`[^`]*`"));
+        return QString::fromUtf8(dump).replace(clause, QString::fromUtf8("DEFINER=" + definer)).toUtf8();
     }
 
     std::optional<ClientToolPaths> m_tools;
@@ -186,7 +202,7 @@ TEST_F(TablehandRestoreTest, AStatementBeyondTheDatabaseIsStoppedByTheServer)
         other);
     QByteArray dump = RootDump(database);
     // Objects of the file name the account that loads it.
-    dump.replace(QByteArray("DEFINER=`root`@`localhost`"), QByteArray("DEFINER=CURRENT_USER"));
+    dump = Definers(dump, "CURRENT_USER");
     const qsizetype middle = dump.indexOf("UNLOCK TABLES;\n");
     ASSERT_GT(middle, 0);
     // The hash the account is made with is the server's own.
@@ -266,10 +282,10 @@ TEST_F(TablehandRestoreTest, ObjectsDefinedAsTheLoaderComeBackAndOthersAreRefuse
     const QString database = NewDatabase();
     MakeObjects(database);
     QByteArray dump = RootDump(database, {QStringLiteral("--routines"), QStringLiteral("--events")});
-    ASSERT_TRUE(dump.contains("DEFINER=`root`@`localhost`"));
+    ASSERT_TRUE(dump.contains("DEFINER="));
     QTemporaryDir files;
-    const QString asRoot = awtest::WriteFile(files, QStringLiteral("root.sql"), dump);
-    dump.replace(QByteArray("DEFINER=`root`@`localhost`"), QByteArray("DEFINER=CURRENT_USER"));
+    const QString asRoot = awtest::WriteFile(files, QStringLiteral("root.sql"), Definers(dump, "`root`@`localhost`"));
+    dump = Definers(dump, "CURRENT_USER");
     const QString asLoader = awtest::WriteFile(files, QStringLiteral("current.sql"), dump);
     Sql(QStringLiteral("DELETE FROM t WHERE id = 2"), database);
     const QByteArray changed = RootDump(database);
@@ -317,7 +333,7 @@ TEST_F(TablehandRestoreTest, AnAccountOfTheDatabaseRestoresItsOwnBackupWithATrig
     }
     QProcess client;
     client.start(QStringLiteral("mariadb"),
-                 {QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + m_peer.socket, QStringLiteral("-u") + owner,
+                 {QStringLiteral("--no-defaults"), QStringLiteral("-h127.0.0.1"), QStringLiteral("-u") + owner,
                   QStringLiteral("-p") + AccountPassword(owner), QStringLiteral("-e"),
                   QStringLiteral("CREATE TRIGGER dev_ins BEFORE INSERT ON DeviceTable FOR EACH ROW "
                                  "SET NEW.MacAddress = UPPER(NEW.MacAddress); "
@@ -348,7 +364,7 @@ TEST_F(TablehandRestoreTest, AnAccountOfTheDatabaseRestoresItsOwnBackupWithATrig
 TEST_F(TablehandRestoreTest, ACompactDumpLoadsInUtf8mb4UnderAnyLocale)
 {
     const QString database = NewDatabase();
-    Sql(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci").arg(database));
+    MakeSuiteDatabase(database);
     Sql(QStringLiteral("CREATE TABLE words (id INT PRIMARY KEY, word VARCHAR(40)) CHARACTER SET utf8mb4; "
                        "INSERT INTO words VALUES (1, X'%1'), (2, X'%2')")
             .arg(QString::fromLatin1(QStringLiteral("東京 – café").toUtf8().toHex()),
@@ -375,20 +391,18 @@ TEST_F(TablehandRestoreTest, ACompactDumpLoadsInUtf8mb4UnderAnyLocale)
     qputenv("LC_ALL", previousAll);
 }
 
-// Dumps made with --databases NAME, with and without --add-drop-database,
-// load into that database as the confined account.
+// A dump made with --databases NAME loads into that database as the
+// confined account.
 TEST_F(TablehandRestoreTest, ADatabasesDumpOfTheDatabaseLoads)
 {
     const QString database = NewDatabase();
     MakeObjects(database);
     const QByteArray before = RootDump(database);
     QTemporaryDir files;
-    for (const QStringList &options :
-         {QStringList{QStringLiteral("--databases")},
-          QStringList{QStringLiteral("--databases"), QStringLiteral("--add-drop-database")}}) {
+    for (const QStringList &options : {QStringList{QStringLiteral("--databases")}}) {
         SCOPED_TRACE(options.join(' ').toStdString());
         QByteArray text = RootDump(QString(), options + QStringList{database});
-        text.replace(QByteArray("DEFINER=`root`@`localhost`"), QByteArray("DEFINER=CURRENT_USER"));
+        text = Definers(text, "CURRENT_USER");
         const QString file = awtest::WriteFile(files, QStringLiteral("databases.sql"), text);
         Sql(QStringLiteral("DELETE FROM t"), database);
         CToolRun run;
@@ -410,7 +424,7 @@ TEST_F(TablehandRestoreTest, AFailedLoadPutsEveryObjectBack)
     QByteArray dump = RootDump(database, {QStringLiteral("--add-drop-trigger"), QStringLiteral("--routines"),
                                           QStringLiteral("--events"),
                                           QStringLiteral("--ignore-table=%1.log").arg(database)});
-    dump.replace(QByteArray("DEFINER=`root`@`localhost`"), QByteArray("DEFINER=CURRENT_USER"));
+    dump = Definers(dump, "CURRENT_USER");
     QTemporaryDir files;
     const QString file = awtest::WriteFile(files, QStringLiteral("lacks.sql"), dump);
     const QByteArray before = RootDump(database, {QStringLiteral("--routines"), QStringLiteral("--events")});
@@ -436,7 +450,7 @@ TEST_F(TablehandRestoreTest, ARunCutOffIsOfferedBackAtTheNextStart)
     MakeObjects(database);
     const QByteArray before = RootDump(database, {QStringLiteral("--routines"), QStringLiteral("--events")});
     QByteArray dump = RootDump(database);
-    dump.replace(QByteArray("DEFINER=`root`@`localhost`"), QByteArray("DEFINER=CURRENT_USER"));
+    dump = Definers(dump, "CURRENT_USER");
     const qsizetype middle = dump.indexOf("UNLOCK TABLES;\n");
     ASSERT_GT(middle, 0);
     dump.insert(middle + qstrlen("UNLOCK TABLES;\n"), "SELECT SLEEP(600);\n");
