@@ -1,9 +1,14 @@
 #include "tools/tablehand/client_tools.h"
 
+#include "platform/app_paths.h"
+
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -99,37 +104,34 @@ QString CreateDatabaseStatement(const QString &database)
 
 namespace {
 
-// The statements of a replace run, as compound statements of the server:
-// each collects the names it works on from information_schema and runs one
-// statement over all of them. `database` is a name DatabaseNameProblem
-// accepts, so it goes between quotes as it is.
+constexpr char kToolsGroupConcat[] = "SET SESSION group_concat_max_len = 1073741824; ";
+constexpr char kToolsNotBackText[] = "The objects of the database are not those it held before the run.";
+
+// A text as an SQL string literal.
+QString ToolsLiteral(const QString &text)
+{
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    quoted.replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+// The statements of the probe, the digest and the put-back of kept tables
+// an older version's unfinished run left. The kept tables' statements are
+// compound statements of the server: each collects the names it works on
+// from information_schema and runs one statement over all of them.
+// `database` is a name DatabaseNameProblem accepts, so it goes between
+// quotes as it is.
 class ReplaceSql
 {
 public:
     explicit ReplaceSql(const QString &database) : m_database(database) {}
 
-    // Renames every table aside in one RENAME TABLE, which the server does
-    // whole or not at all; refuses when tables of an unfinished run are there.
-    QString SetAside() const
-    {
-        return Block(QStringLiteral("IF EXISTS (SELECT 1 %1) THEN %2 END IF; %3")
-                         .arg(Tables(true), Refuse(kToolsLeftOverText),
-                              RunOver(QStringLiteral("RENAME TABLE"),
-                                      QStringLiteral("CONCAT(%1, ' TO ', %2)")
-                                          .arg(Quoted(QStringLiteral("TABLE_NAME")),
-                                               Quoted(QStringLiteral("CONCAT('%1', TABLE_NAME)")
-                                                          .arg(QLatin1String(kKeptTablePrefix)))),
-                                      false)));
-    }
     // The names of the tables that are not set aside, one a row, in
     // hexadecimal (a name may hold any character).
     QString PresentTables() const
     {
         return QStringLiteral("SELECT HEX(TABLE_NAME) %1").arg(Tables(false));
-    }
-    QString DropSetAside() const
-    {
-        return Block(RunOver(QStringLiteral("DROP TABLE"), Quoted(QStringLiteral("TABLE_NAME")), true));
     }
     // Drops what the load made and gives the set-aside tables their names back.
     QString PutBack() const
@@ -146,24 +148,97 @@ public:
     QString CheckPutBack(const QString &digest) const
     {
         return Block(QStringLiteral("IF EXISTS (SELECT 1 %1) OR (%2) <> '%3' THEN %4 END IF;")
-                         .arg(Tables(true), Digest(false), digest, Refuse(kToolsNotBackText)));
+                         .arg(Tables(true), NamesDigest(false), digest, Refuse(kToolsKeptNotBackText)));
     }
-    // The probe's one row: tables and views, kept tables, the digests of
-    // the other tables' names and of the kept tables' own names, and the
-    // other tables' names ("x" and their hexadecimal, parted by zeros).
+    // The digest of the database's objects by name and definition.
+    QString ObjectsDigest() const
+    {
+        const auto part = [this](const QString &fields, const QString &order, const QString &table,
+                                 const QString &schema) {
+            return QStringLiteral("COALESCE((SELECT GROUP_CONCAT(CONCAT_WS('\\t', %1) ORDER BY %2 SEPARATOR '\\n') "
+                                  "FROM information_schema.%3 WHERE %4), '')")
+                .arg(fields, order, table, Schema(schema));
+        };
+        const QStringList parts = {
+            part(QStringLiteral("TABLE_NAME, TABLE_TYPE"), QStringLiteral("BINARY TABLE_NAME"), QStringLiteral("TABLES"),
+                 QStringLiteral("TABLE_SCHEMA")),
+            part(QStringLiteral("TABLE_NAME, COLUMN_NAME, ORDINAL_POSITION, COLUMN_TYPE, IS_NULLABLE, "
+                                "IFNULL(COLUMN_DEFAULT, '~'), EXTRA, IFNULL(COLLATION_NAME, '~')"),
+                 QStringLiteral("BINARY TABLE_NAME, ORDINAL_POSITION"), QStringLiteral("COLUMNS"),
+                 QStringLiteral("TABLE_SCHEMA")),
+            part(QStringLiteral("TABLE_NAME, INDEX_NAME, SEQ_IN_INDEX, COLUMN_NAME, NON_UNIQUE, "
+                                "IFNULL(SUB_PART, '~'), INDEX_TYPE"),
+                 QStringLiteral("BINARY TABLE_NAME, BINARY INDEX_NAME, SEQ_IN_INDEX"), QStringLiteral("STATISTICS"),
+                 QStringLiteral("TABLE_SCHEMA")),
+            part(QStringLiteral("TABLE_NAME, VIEW_DEFINITION, DEFINER, SECURITY_TYPE"),
+                 QStringLiteral("BINARY TABLE_NAME"), QStringLiteral("VIEWS"), QStringLiteral("TABLE_SCHEMA")),
+            part(QStringLiteral("TRIGGER_NAME, EVENT_OBJECT_TABLE, EVENT_MANIPULATION, ACTION_TIMING, ACTION_ORDER, "
+                                "ACTION_STATEMENT, DEFINER, SQL_MODE"),
+                 QStringLiteral("BINARY TRIGGER_NAME"), QStringLiteral("TRIGGERS"), QStringLiteral("TRIGGER_SCHEMA")),
+            part(QStringLiteral("ROUTINE_TYPE, ROUTINE_NAME, IFNULL(DTD_IDENTIFIER, '~'), ROUTINE_DEFINITION, DEFINER, "
+                                "SECURITY_TYPE, SQL_MODE"),
+                 QStringLiteral("ROUTINE_TYPE, BINARY ROUTINE_NAME"), QStringLiteral("ROUTINES"),
+                 QStringLiteral("ROUTINE_SCHEMA")),
+            part(QStringLiteral("ROUTINE_TYPE, SPECIFIC_NAME, ORDINAL_POSITION, IFNULL(PARAMETER_MODE, '~'), "
+                                "IFNULL(PARAMETER_NAME, '~'), DTD_IDENTIFIER"),
+                 QStringLiteral("ROUTINE_TYPE, BINARY SPECIFIC_NAME, ORDINAL_POSITION"), QStringLiteral("PARAMETERS"),
+                 QStringLiteral("SPECIFIC_SCHEMA")),
+            part(QStringLiteral("EVENT_NAME, EVENT_DEFINITION, DEFINER, EVENT_TYPE, IFNULL(EXECUTE_AT, '~'), "
+                                "IFNULL(INTERVAL_VALUE, '~'), IFNULL(INTERVAL_FIELD, '~'), IFNULL(STARTS, '~'), "
+                                "IFNULL(ENDS, '~'), STATUS, ON_COMPLETION"),
+                 QStringLiteral("BINARY EVENT_NAME"), QStringLiteral("EVENTS"), QStringLiteral("EVENT_SCHEMA")),
+        };
+        return QStringLiteral("MD5(CONCAT_WS('\\n--\\n', %1))").arg(parts.join(QStringLiteral(", ")));
+    }
+    // The probe's rows, each led by its tag (SHOW GRANTS's lines have none).
     QString Probe() const
     {
-        return QStringLiteral("SET SESSION group_concat_max_len = 16777216; "
-                              "SELECT (SELECT COUNT(*) FROM information_schema.TABLES WHERE BINARY TABLE_SCHEMA = '%1'), "
-                              "(SELECT COUNT(*) %2), (%3), (%4), (SELECT CONCAT('x', HEX(COALESCE(GROUP_CONCAT("
-                              "TABLE_NAME ORDER BY BINARY TABLE_NAME SEPARATOR '\\0'), ''))) %5)")
-            .arg(m_database, Tables(true), Digest(false), Digest(true), Tables(false));
+        const QString me = QStringLiteral("CONCAT('''', SUBSTRING_INDEX(CURRENT_USER(), '@', 1), '''@''', "
+                                          "SUBSTRING_INDEX(CURRENT_USER(), '@', -1), '''')");
+        const QString global = QStringLiteral("(SELECT COUNT(*) FROM information_schema.USER_PRIVILEGES WHERE "
+                                              "GRANTEE = %1 AND PRIVILEGE_TYPE IN (%2))")
+                                   .arg(me, QStringLiteral("%1"));
+        const QString onSchema = QStringLiteral("(SELECT COUNT(*) FROM information_schema.SCHEMA_PRIVILEGES WHERE "
+                                                "GRANTEE = %1 AND '%2' LIKE TABLE_SCHEMA AND PRIVILEGE_TYPE = %3)")
+                                     .arg(me, m_database, QStringLiteral("%1"));
+        const auto definers = [this](const QString &what, const QString &name, const QString &table,
+                                     const QString &schema) {
+            return QStringLiteral("SELECT 'definer', HEX(CONCAT(%1, ' ', %2)), HEX(DEFINER) FROM information_schema.%3 "
+                                  "WHERE %4")
+                .arg(what, name, table, Schema(schema));
+        };
+        return QLatin1String(kToolsGroupConcat)
+               + QStringLiteral("SELECT 'user', HEX(CURRENT_USER()); SHOW GRANTS; "
+                                "SELECT 'rights', %1 + %2 > 0, %3 + %4 > 0, %5 > 0; ")
+                     .arg(global.arg(QStringLiteral("'CREATE'")), onSchema.arg(QStringLiteral("'CREATE'")),
+                          global.arg(QStringLiteral("'DROP'")), onSchema.arg(QStringLiteral("'DROP'")),
+                          global.arg(QStringLiteral("'SUPER', 'SET USER'")))
+               + QStringLiteral("SELECT 'schema', HEX(DEFAULT_CHARACTER_SET_NAME), HEX(DEFAULT_COLLATION_NAME) FROM "
+                                "information_schema.SCHEMATA WHERE %1; ")
+                     .arg(Schema(QStringLiteral("SCHEMA_NAME")))
+               + QStringLiteral("SELECT 'counts', (SELECT COUNT(*) FROM information_schema.TABLES WHERE %1), "
+                                "(SELECT COUNT(*) FROM information_schema.ROUTINES WHERE %2) + "
+                                "(SELECT COUNT(*) FROM information_schema.EVENTS WHERE %3), (SELECT COUNT(*) %4), "
+                                "(%5), %6; ")
+                     .arg(Schema(QStringLiteral("TABLE_SCHEMA")), Schema(QStringLiteral("ROUTINE_SCHEMA")),
+                          Schema(QStringLiteral("EVENT_SCHEMA")), Tables(true), NamesDigest(true), ObjectsDigest())
+               + QStringLiteral("SELECT 'table', HEX(TABLE_NAME) %1; ").arg(Tables(false))
+               + definers(QStringLiteral("'view'"), QStringLiteral("TABLE_NAME"), QStringLiteral("VIEWS"),
+                          QStringLiteral("TABLE_SCHEMA"))
+               + QStringLiteral(" UNION ALL ")
+               + definers(QStringLiteral("'trigger'"), QStringLiteral("TRIGGER_NAME"), QStringLiteral("TRIGGERS"),
+                          QStringLiteral("TRIGGER_SCHEMA"))
+               + QStringLiteral(" UNION ALL ")
+               + definers(QStringLiteral("LOWER(ROUTINE_TYPE)"), QStringLiteral("ROUTINE_NAME"),
+                          QStringLiteral("ROUTINES"), QStringLiteral("ROUTINE_SCHEMA"))
+               + QStringLiteral(" UNION ALL ")
+               + definers(QStringLiteral("'event'"), QStringLiteral("EVENT_NAME"), QStringLiteral("EVENTS"),
+                          QStringLiteral("EVENT_SCHEMA"))
+               + QStringLiteral(";");
     }
 
 private:
-    static constexpr char kToolsLeftOverText[] =
-        "The database holds tables set aside by an unfinished run (named ~kept~...): put them back first.";
-    static constexpr char kToolsNotBackText[] =
+    static constexpr char kToolsKeptNotBackText[] =
         "The tables of the database are not those it held before the run.";
 
     static int PrefixLength() { return int(qstrlen(kKeptTablePrefix)); }
@@ -177,20 +252,26 @@ private:
     {
         return QStringLiteral("SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = '%1';").arg(QLatin1String(text));
     }
+    // The condition that a schema column names the database (its index
+    // first, then the exact bytes).
+    QString Schema(const QString &column) const
+    {
+        return QStringLiteral("%1 = '%2' AND BINARY %1 = '%2'").arg(column, m_database);
+    }
     // "FROM ... WHERE" of the database's tables (not views), those set aside
     // or the others.
     QString Tables(bool setAside) const
     {
-        return QStringLiteral("FROM information_schema.TABLES WHERE BINARY TABLE_SCHEMA = '%1' "
+        return QStringLiteral("FROM information_schema.TABLES WHERE %1 "
                               "AND TABLE_TYPE <> 'VIEW' AND BINARY LEFT(TABLE_NAME, %2) %3 '%4'")
-            .arg(m_database)
+            .arg(Schema(QStringLiteral("TABLE_SCHEMA")))
             .arg(PrefixLength())
             .arg(QLatin1String(setAside ? "=" : "<>"), QLatin1String(kKeptTablePrefix));
     }
     // A digest of the names of the tables, set aside (their own names, the
     // prefix taken off) or the others, in one order; that of no table when
     // there is none. The names are parted by a zero, which no name holds.
-    QString Digest(bool setAside) const
+    QString NamesDigest(bool setAside) const
     {
         const QString name =
             setAside ? QStringLiteral("SUBSTRING(TABLE_NAME, %1)").arg(PrefixLength() + 1) : QStringLiteral("TABLE_NAME");
@@ -222,32 +303,347 @@ ToolStep ToolsBlockStep(const ClientToolPaths &tools, const QString &text, bool 
                     undoOnFailure};
 }
 
+// The client's batch output escapes a backslash, a tab, a line break and a
+// zero byte in a value.
+QString ToolsUnescapeBatch(const QByteArray &field)
+{
+    QByteArray out;
+    out.reserve(field.size());
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (field.at(i) == '\\' && i + 1 < field.size()) {
+            const char next = field.at(++i);
+            out += next == 'n' ? '\n' : next == 't' ? '\t' : next == '0' ? '\0' : next;
+        } else {
+            out += field.at(i);
+        }
+    }
+    return QString::fromUtf8(out);
+}
+
+QString ToolsFromHex(const QByteArray &hex)
+{
+    return QString::fromUtf8(QByteArray::fromHex(hex));
+}
+
 } // namespace
+
+QString DatabaseProbe::CurrentUserName() const
+{
+    return currentUser.left(currentUser.lastIndexOf(QLatin1Char('@')));
+}
+
+QString DatabaseProbe::CurrentHost() const
+{
+    return currentUser.mid(currentUser.lastIndexOf(QLatin1Char('@')) + 1);
+}
 
 QString ProbeStatement(const QString &database)
 {
     return ReplaceSql(database).Probe();
 }
 
+QString DigestStatement(const QString &database)
+{
+    return QLatin1String(kToolsGroupConcat) + QStringLiteral("SELECT ") + ReplaceSql(database).ObjectsDigest();
+}
+
 std::optional<DatabaseProbe> ParseProbe(const QByteArray &output)
 {
     static const QRegularExpression digest(QStringLiteral("^[0-9a-f]{32}$"));
-    const QList<QByteArray> fields = output.trimmed().split('\t');
-    if (fields.size() != 5 || !fields.at(4).startsWith('x'))
-        return std::nullopt;
     DatabaseProbe probe;
-    bool tablesOk = false, keptOk = false;
-    probe.tables = fields.at(0).toInt(&tablesOk);
-    probe.keptTables = fields.at(1).toInt(&keptOk);
-    probe.tablesDigest = QString::fromLatin1(fields.at(2));
-    probe.keptDigest = QString::fromLatin1(fields.at(3));
-    if (!tablesOk || !keptOk || !digest.match(probe.tablesDigest).hasMatch()
-        || !digest.match(probe.keptDigest).hasMatch())
+    bool user = false, rights = false, counts = false;
+    for (const QByteArray &line : output.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QList<QByteArray> fields = line.split('\t');
+        const QByteArray &tag = fields.first();
+        if (tag == "user" && fields.size() == 2) {
+            probe.currentUser = ToolsFromHex(fields.at(1));
+            user = true;
+        } else if (tag == "rights" && fields.size() == 4) {
+            probe.mayCreate = fields.at(1) == "1";
+            probe.mayDrop = fields.at(2) == "1";
+            probe.mayDefineAsOthers = fields.at(3) == "1";
+            rights = true;
+        } else if (tag == "schema" && fields.size() == 3) {
+            probe.exists = true;
+            probe.characterSet = ToolsFromHex(fields.at(1));
+            probe.collation = ToolsFromHex(fields.at(2));
+        } else if (tag == "counts" && fields.size() == 6) {
+            bool ok[3] = {};
+            probe.tables = fields.at(1).toInt(&ok[0]);
+            probe.objects = probe.tables + fields.at(2).toInt(&ok[1]);
+            probe.keptTables = fields.at(3).toInt(&ok[2]);
+            probe.keptDigest = QString::fromLatin1(fields.at(4));
+            probe.digest = QString::fromLatin1(fields.at(5));
+            counts = ok[0] && ok[1] && ok[2] && digest.match(probe.keptDigest).hasMatch()
+                     && digest.match(probe.digest).hasMatch();
+        } else if (tag == "table" && fields.size() == 2) {
+            probe.tableNames << ToolsFromHex(fields.at(1));
+        } else if (tag == "definer" && fields.size() == 3) {
+            probe.definers << DatabaseProbe::Defined{ToolsFromHex(fields.at(1)), ToolsFromHex(fields.at(2))};
+        } else {
+            // SHOW GRANTS, and any line that is no grant (judged as one)
+            probe.grants << ToolsUnescapeBatch(line);
+        }
+    }
+    if (!user || !rights || !counts)
         return std::nullopt;
-    for (const QByteArray &name : QByteArray::fromHex(fields.at(4).mid(1)).split('\0'))
-        if (!name.isEmpty())
-            probe.tableNames << QString::fromUtf8(name);
     return probe;
+}
+
+namespace {
+
+// One backquoted name at `i` of `text`; its end in *end. Empty and -1
+// when none stands there.
+QString GrantsQuotedName(const QString &text, qsizetype i, qsizetype *end)
+{
+    *end = -1;
+    if (i < 0 || i >= text.size() || text.at(i) != QLatin1Char('`'))
+        return QString();
+    QString name;
+    for (qsizetype j = i + 1; j < text.size(); ++j) {
+        if (text.at(j) == QLatin1Char('`')) {
+            if (j + 1 < text.size() && text.at(j + 1) == QLatin1Char('`')) {
+                name += QLatin1Char('`');
+                ++j;
+                continue;
+            }
+            *end = j + 1;
+            return name;
+        }
+        name += text.at(j);
+    }
+    return QString();
+}
+
+// Whether a grant's database name, as written, is exactly `database`: an
+// escaped "_" or "%" is the character, an unescaped one a pattern.
+bool GrantsExactName(const QString &written, const QString &database)
+{
+    QString name;
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        const QChar c = written.at(i);
+        if (c == QLatin1Char('\\') && i + 1 < written.size()
+            && (written.at(i + 1) == QLatin1Char('_') || written.at(i + 1) == QLatin1Char('%'))) {
+            name += written.at(++i);
+            continue;
+        }
+        if (c == QLatin1Char('_') || c == QLatin1Char('%') || c == QLatin1Char('\\'))
+            return false;
+        name += c;
+    }
+    return name == database;
+}
+
+// Whether one SHOW GRANTS line reaches nothing beyond the database.
+bool GrantReachesOnly(const QString &line, const QString &database)
+{
+    static const QRegularExpression head(QStringLiteral(
+        "^GRANT ([A-Z ,()`_0-9a-zA-Z$]+?) ON (?:(?:FUNCTION|PROCEDURE|PACKAGE BODY|PACKAGE) )?(\\*\\.\\*|`)"));
+    const QRegularExpressionMatch match = head.match(line);
+    if (!match.hasMatch())
+        return false;   // a role, PROXY without ON, or no grant at all
+    const QString privileges = match.captured(1);
+    if (privileges.contains(QStringLiteral("PROXY")))
+        return false;
+    qsizetype at = match.capturedEnd(2);
+    if (match.captured(2) == QStringLiteral("*.*")) {
+        if (privileges != QStringLiteral("USAGE"))
+            return false;
+    } else {
+        qsizetype end = -1;
+        const QString schema = GrantsQuotedName(line, at - 1, &end);
+        if (end < 0 || !GrantsExactName(schema, database) || line.mid(end, 1) != QStringLiteral("."))
+            return false;
+        at = end + 1;
+        if (line.mid(at, 1) == QStringLiteral("*")) {
+            ++at;
+        } else {
+            GrantsQuotedName(line, at, &end);
+            if (end < 0)
+                return false;
+            at = end;
+        }
+    }
+    // " TO `user`@`host`", then what follows the account.
+    if (!line.mid(at).startsWith(QStringLiteral(" TO ")))
+        return false;
+    qsizetype end = -1;
+    GrantsQuotedName(line, at + 4, &end);
+    if (end < 0 || line.mid(end, 1) != QStringLiteral("@"))
+        return false;
+    const qsizetype userEnd = end;
+    GrantsQuotedName(line, userEnd + 1, &end);
+    if (end < 0)
+        return false;
+    return !line.mid(end).contains(QStringLiteral("GRANT OPTION"));
+}
+
+} // namespace
+
+bool GrantsReachOnly(const QStringList &grants, const QString &database)
+{
+    if (grants.isEmpty())
+        return false;
+    for (const QString &line : grants)
+        if (!GrantReachesOnly(line, database))
+            return false;
+    return true;
+}
+
+LoaderAccount LoaderAccount::Make(const QString &host)
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QRandomGenerator *random = QRandomGenerator::system();
+    LoaderAccount loader;
+    loader.user = QStringLiteral("tablehand_%1%2")
+                      .arg(random->generate(), 8, 16, QLatin1Char('0'))
+                      .arg(random->generate(), 8, 16, QLatin1Char('0'));
+    loader.host = host;
+    for (int i = 0; i < 32; ++i)
+        loader.password += QLatin1Char(letters[random->bounded(int(sizeof letters - 1))]);
+    return loader;
+}
+
+QString LoaderAccount::Quoted() const
+{
+    return ToolsLiteral(user) + QLatin1Char('@') + ToolsLiteral(host);
+}
+
+QString PasswordHash(const QString &password)
+{
+    const QByteArray once = QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha1);
+    return QLatin1Char('*')
+           + QString::fromLatin1(QCryptographicHash::hash(once, QCryptographicHash::Sha1).toHex().toUpper());
+}
+
+QString CreateLoaderStatement(const LoaderAccount &loader, const QString &database)
+{
+    QString pattern = database;
+    pattern.replace(QLatin1Char('_'), QLatin1String("\\_"));
+    pattern.replace(QLatin1Char('%'), QLatin1String("\\%"));
+    return QStringLiteral("CREATE USER %1 IDENTIFIED BY PASSWORD '%2'; GRANT ALL PRIVILEGES ON `%3`.* TO %1")
+        .arg(loader.Quoted(), PasswordHash(loader.password), pattern);
+}
+
+QString DropLoaderStatement(const QString &user, const QString &host)
+{
+    return QStringLiteral("DROP USER IF EXISTS %1@%2").arg(ToolsLiteral(user), ToolsLiteral(host));
+}
+
+namespace {
+constexpr char kToolsLoaderPrefix[] = "loader-";
+constexpr char kToolsSafetyPrefix[] = "put-back-";
+
+QString ToolsDataFolder()
+{
+    return QDir(AppPaths::DataFolder()).filePath(QStringLiteral("tablehand"));
+}
+
+// Writes an owner-only file of Tablehand's data folder whole, or not at all.
+bool ToolsWritePrivate(const QString &path, const QByteArray &text, QString *why)
+{
+    if (!AppPaths::MakePrivateFolder(QFileInfo(path).path())) {
+        *why = QStringLiteral("The folder %1 cannot be made.").arg(QFileInfo(path).path());
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner)
+        || file.write(text) != text.size() || !file.commit()) {
+        *why = QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString());
+        return false;
+    }
+    return AppPaths::KeepFilePrivate(path);
+}
+} // namespace
+
+QString LoaderRecordFolder()
+{
+    return ToolsDataFolder();
+}
+
+bool RecordLoader(const LoaderAccount &loader, QString *why)
+{
+    const QString path = QDir(ToolsDataFolder()).filePath(QLatin1String(kToolsLoaderPrefix) + loader.user);
+    return ToolsWritePrivate(path, (loader.user + QLatin1Char('\n') + loader.host + QLatin1Char('\n')).toUtf8(), why);
+}
+
+void ForgetLoader(const QString &user)
+{
+    QFile::remove(QDir(ToolsDataFolder()).filePath(QLatin1String(kToolsLoaderPrefix) + user));
+}
+
+QList<RecordedLoader> RecordedLoaders()
+{
+    QList<RecordedLoader> loaders;
+    const QDir folder(ToolsDataFolder());
+    for (const QString &name :
+         folder.entryList({QLatin1String(kToolsLoaderPrefix) + QLatin1Char('*')}, QDir::Files, QDir::Name)) {
+        QFile file(folder.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        if (lines.size() >= 2 && lines.at(0) == name.mid(qstrlen(kToolsLoaderPrefix)))
+            loaders << RecordedLoader{lines.at(0), lines.at(1)};
+    }
+    return loaders;
+}
+
+SafetyDump SafetyDump::For(const QString &database)
+{
+    // Its folder is there, owner-only, before the dump is written into it.
+    AppPaths::MakePrivateFolder(ToolsDataFolder());
+    const QDir folder(ToolsDataFolder());
+    SafetyDump safety;
+    safety.database = database;
+    safety.dumpFile = folder.filePath(QLatin1String(kToolsSafetyPrefix) + database + QStringLiteral(".sql"));
+    safety.digestFile = folder.filePath(QLatin1String(kToolsSafetyPrefix) + database + QStringLiteral(".digest"));
+    return safety;
+}
+
+bool SafetyDump::WriteDigest(QString *why) const
+{
+    return ToolsWritePrivate(digestFile,
+                             (digest + QLatin1Char('\n') + characterSet + QLatin1Char('\n') + collation + QLatin1Char('\n'))
+                                 .toUtf8(),
+                             why);
+}
+
+bool SafetyDump::ReadDigest()
+{
+    QFile file(digestFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    if (lines.size() < 3)
+        return false;
+    digest = lines.at(0);
+    characterSet = lines.at(1);
+    collation = lines.at(2);
+    return !digest.isEmpty();
+}
+
+void SafetyDump::Remove() const
+{
+    QFile::remove(dumpFile);
+    QFile::remove(digestFile);
+}
+
+QList<SafetyDump> LeftSafetyDumps()
+{
+    QList<SafetyDump> left;
+    const QDir folder(ToolsDataFolder());
+    for (const QString &name :
+         folder.entryList({QLatin1String(kToolsSafetyPrefix) + QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+        const QString database = name.mid(qstrlen(kToolsSafetyPrefix)).chopped(4);
+        if (!DatabaseNameProblem(database).isEmpty())
+            continue;
+        SafetyDump safety = SafetyDump::For(database);
+        if (safety.ReadDigest())
+            left << safety;
+    }
+    return left;
 }
 
 QString MissingTablesProblem(const QString &file, const QStringList &required, const QByteArray &output)
@@ -270,29 +666,93 @@ QString MissingTablesProblem(const QString &file, const QStringList &required, c
         .arg(missing.join(QStringLiteral(", ")));
 }
 
-ReplaceSteps ReplaceDatabaseSteps(const ClientToolPaths &tools, const QString &database, const QString &file,
-                                  const QString &tablesDigest, const QStringList &requiredTables)
+namespace {
+
+// The statement that makes the database again as it was made.
+QString ToolsRemake(const QString &database, const QString &characterSet, const QString &collation)
 {
-    const ReplaceSql sql(database);
-    ReplaceSteps run;
+    return QStringLiteral("DROP DATABASE IF EXISTS `%1`; CREATE DATABASE `%1` CHARACTER SET %2 COLLATE %3")
+        .arg(database, characterSet.isEmpty() ? QStringLiteral("utf8mb4") : characterSet,
+             collation.isEmpty() ? QStringLiteral("utf8mb4_unicode_ci") : collation);
+}
+
+// The client's options for loading a file that is not the suite's own: no
+// client command reaches the workstation's files or programs, no local
+// file is sent, and the file reads as utf8mb4 until it says otherwise.
+QStringList ToolsConfinedLoad(const QString &database)
+{
+    return {QStringLiteral("--sandbox"), QStringLiteral("--default-character-set=utf8mb4"),
+            QStringLiteral("--local-infile=0"), database};
+}
+
+} // namespace
+
+QList<ToolStep> PutBackDumpSteps(const ClientToolPaths &tools, const SafetyDump &safety, bool existed, bool hasDump)
+{
+    if (!existed)
+        return {{tools.client,
+                 {QStringLiteral("-e"), QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(safety.database)},
+                 {},
+                 {}}};
+    QList<ToolStep> steps{
+        {tools.client, {QStringLiteral("-e"), ToolsRemake(safety.database, safety.characterSet, safety.collation)}, {},
+         {}}};
+    if (hasDump)
+        steps << ToolStep{tools.client, ToolsConfinedLoad(safety.database), safety.dumpFile, {}};
+    ToolStep check{tools.client,
+                   {QStringLiteral("-N"), QStringLiteral("-B"), QStringLiteral("-e"), DigestStatement(safety.database)},
+                   {},
+                   {}};
+    const QString expected = safety.digest;
+    check.judge = [expected](const QByteArray &output) {
+        return QString::fromLatin1(output.trimmed()) == expected ? QString() : QLatin1String(kToolsNotBackText);
+    };
+    steps << check;
+    return steps;
+}
+
+ToolPlan ReplaceDatabasePlan(const ClientToolPaths &tools, const ReplaceInput &in)
+{
+    const ReplaceSql sql(in.database);
+    ToolPlan plan;
+    if (in.loader) {
+        ToolStep create{tools.client, {QStringLiteral("-e"), CreateLoaderStatement(*in.loader, in.database)}, {}, {}};
+        create.tag = QLatin1String(kLoaderStepTag);
+        plan.steps << create;
+        plan.always << ToolStep{tools.client,
+                                {QStringLiteral("-e"), DropLoaderStatement(in.loader->user, in.loader->host)},
+                                {},
+                                {}};
+        plan.loader = ServerAccount{QString(), in.loader->user, in.loader->password};
+    }
+    const bool hasDump = in.probe.exists && in.probe.objects > 0;
+    if (hasDump)
+        plan.steps << ToolStep{tools.dump,
+                               {QStringLiteral("--single-transaction"), QStringLiteral("--routines"),
+                                QStringLiteral("--triggers"), QStringLiteral("--events"), QStringLiteral("--hex-blob"),
+                                in.database},
+                               {},
+                               in.safety.dumpFile};
+    plan.steps << ToolStep{tools.client,
+                           {QStringLiteral("-e"), ToolsRemake(in.database, in.probe.characterSet, in.probe.collation)},
+                           {},
+                           {},
+                           true};
+    ToolStep load{tools.client, in.confined ? ToolsConfinedLoad(in.database) : QStringList{in.database}, in.file, {},
+                  true};
+    load.as = in.loader ? StepAccount::Loader : StepAccount::Login;
+    plan.steps << load;
     ToolStep check{tools.client,
                    {QStringLiteral("-N"), QStringLiteral("-B"), QStringLiteral("-e"), sql.PresentTables()},
                    {},
                    {},
                    true};
-    check.judge = [file, requiredTables](const QByteArray &output) {
-        return MissingTablesProblem(file, requiredTables, output);
-    };
-    run.steps = {
-        {tools.client, {QStringLiteral("-e"), CreateDatabaseStatement(database)}, {}, {}},
-        ToolsBlockStep(tools, sql.SetAside()),
-        {tools.client, {database}, file, {}, true},
-        check,
-        ToolsBlockStep(tools, sql.DropSetAside()),
-    };
-    // "Put back as it was" holds only once the tables are seen back.
-    run.undo = {ToolsBlockStep(tools, sql.PutBack()), ToolsBlockStep(tools, sql.CheckPutBack(tablesDigest))};
-    return run;
+    const QString shown = in.shownFile.isEmpty() ? in.file : in.shownFile;
+    const QStringList required = in.requiredTables;
+    check.judge = [shown, required](const QByteArray &output) { return MissingTablesProblem(shown, required, output); };
+    plan.steps << check;
+    plan.undo = PutBackDumpSteps(tools, in.safety, in.probe.exists, hasDump);
+    return plan;
 }
 
 QList<ToolStep> PutBackSteps(const ClientToolPaths &tools, const QString &database, const QString &keptDigest)
@@ -324,16 +784,10 @@ QString CToolRun::OptionFilePath() const
     return m_optionFile;
 }
 
-bool CToolRun::WriteOptionFile(const ServerAccount &account)
+bool CToolRun::WriteOptionFile(const ServerAccount &account, const QString &name, QString *path)
 {
-    m_privateDir = std::make_unique<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("tablehand-XXXXXX")));
-    if (!m_privateDir->isValid()) {
-        m_errorText = QStringLiteral("No private folder for the tools' options: ") + m_privateDir->errorString();
-        return false;
-    }
-    QFile::setPermissions(m_privateDir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QString path = m_privateDir->filePath(QLatin1String(kToolsOptionFileName));
-    QFile file(path);
+    *path = m_privateDir->filePath(name);
+    QFile file(*path);
     // The file exists, owner-only, before a byte of the password is in it.
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)
         || !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner)) {
@@ -347,26 +801,50 @@ bool CToolRun::WriteOptionFile(const ServerAccount &account)
         m_errorText = QStringLiteral("The tools' option file cannot be written: ") + file.errorString();
         return false;
     }
-    m_optionFile = path;
     return true;
 }
 
 bool CToolRun::Start(const ServerAccount &account, const QList<ToolStep> &steps, const QList<ToolStep> &undo)
 {
+    return Start(account, ToolPlan{steps, undo, {}, std::nullopt});
+}
+
+bool CToolRun::Start(const ServerAccount &account, const ToolPlan &plan)
+{
     m_errorText.clear();
-    if (IsRunning() || steps.isEmpty())
+    if (IsRunning() || plan.steps.isEmpty())
         return false;
     m_undoErrorText.clear();
     m_undoOutcome = UndoOutcome::NotRun;
     m_output.clear();
     m_judged = false;
-    if (!WriteOptionFile(account)) {
+    m_alwaysOk = true;
+    m_failedTag.clear();
+    m_privateDir = std::make_unique<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("tablehand-XXXXXX")));
+    if (!m_privateDir->isValid()) {
+        m_errorText = QStringLiteral("No private folder for the tools' options: ") + m_privateDir->errorString();
         m_privateDir.reset();
         return false;
     }
-    m_steps = steps;
-    m_undo = undo;
+    QFile::setPermissions(m_privateDir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    bool written = WriteOptionFile(account, QLatin1String(kToolsOptionFileName), &m_optionFile);
+    if (written && plan.loader) {
+        // The loader reaches the same server as the account that made it.
+        ServerAccount loader = *plan.loader;
+        loader.server = account.server;
+        written = WriteOptionFile(loader, QStringLiteral("loader.cnf"), &m_loaderOptionFile);
+    }
+    if (!written) {
+        m_optionFile.clear();
+        m_loaderOptionFile.clear();
+        m_privateDir.reset();
+        return false;
+    }
+    m_steps = plan.steps;
+    m_undo = plan.undo;
+    m_always = plan.always;
     m_undoing = false;
+    m_inAlways = false;
     m_current = 0;
     StartStep();
     return true;
@@ -378,7 +856,8 @@ void CToolRun::StartStep()
     m_process = new QProcess(this);
     m_process->setProgram(step.program);
     // The option file must come first: the tools read nothing else then.
-    m_process->setArguments(QStringList{QStringLiteral("--defaults-file=") + m_optionFile} + step.arguments);
+    const QString &options = step.as == StepAccount::Loader ? m_loaderOptionFile : m_optionFile;
+    m_process->setArguments(QStringList{QStringLiteral("--defaults-file=") + options} + step.arguments);
     m_process->setStandardInputFile(step.inputFile.isEmpty() ? QProcess::nullDevice() : step.inputFile);
     if (!step.outputFile.isEmpty()) {
         QTemporaryFile partial(step.outputFile + QStringLiteral(".partial-XXXXXX"));
@@ -405,7 +884,10 @@ void CToolRun::OnStepError(QProcess::ProcessError error)
     // comes here alone.
     if (error != QProcess::FailedToStart)
         return;
-    m_errorText = QStringLiteral("%1 did not start: %2").arg(m_steps.at(m_current).program, m_process->errorString());
+    const QString text =
+        QStringLiteral("%1 did not start: %2").arg(m_steps.at(m_current).program, m_process->errorString());
+    if (!m_inAlways)
+        m_errorText = text;
     m_process->deleteLater();
     m_process = nullptr;
     StepFailed();
@@ -414,6 +896,20 @@ void CToolRun::OnStepError(QProcess::ProcessError error)
 void CToolRun::OnStepFinished(int exitCode, QProcess::ExitStatus status)
 {
     bool ok = status == QProcess::NormalExit && exitCode == 0;
+    if (m_inAlways) {
+        // The last steps' own outcome; the run's stays what it was.
+        m_process->deleteLater();
+        m_process = nullptr;
+        if (!ok) {
+            StepFailed();
+            return;
+        }
+        if (++m_current < m_steps.size())
+            StartStep();
+        else
+            Finish(m_pendingResult);
+        return;
+    }
     if (ok && m_steps.at(m_current).judge) {
         const QString fault = m_steps.at(m_current).judge(m_process->readAllStandardOutput());
         if (!fault.isEmpty()) {
@@ -456,10 +952,10 @@ void CToolRun::OnStepFinished(int exitCode, QProcess::ExitStatus status)
     }
     if (m_undoing) {
         m_undoOutcome = UndoOutcome::Done;
-        Finish(false);
+        RunAlways(false);
         return;
     }
-    Finish(true);
+    RunAlways(true);
 }
 
 // The step that failed ends the run, after the undo steps when it asks for
@@ -470,19 +966,45 @@ void CToolRun::StepFailed()
         QFile::remove(m_partialOutput);
         m_partialOutput.clear();
     }
+    if (m_inAlways) {
+        m_alwaysOk = false;
+        if (++m_current < m_steps.size())
+            StartStep();
+        else
+            Finish(m_pendingResult);
+        return;
+    }
     if (m_undoing) {
         m_undoOutcome = UndoOutcome::Failed;
         m_undoErrorText = m_errorText;
-        Finish(false);
+        RunAlways(false);
         return;
     }
+    m_failedTag = m_steps.at(m_current).tag;
     if (m_undo.isEmpty() || !m_steps.at(m_current).undoOnFailure) {
-        Finish(false);
+        RunAlways(false);
         return;
     }
     m_undoing = true;
     m_failureText = m_errorText;
     m_steps = std::exchange(m_undo, {});
+    m_current = 0;
+    StartStep();
+}
+
+// The steps that run whatever the outcome, then the end.
+void CToolRun::RunAlways(bool succeeded)
+{
+    if (m_undoing)
+        m_errorText = m_failureText;
+    m_undoing = false;
+    if (m_always.isEmpty()) {
+        Finish(succeeded);
+        return;
+    }
+    m_pendingResult = succeeded;
+    m_inAlways = true;
+    m_steps = std::exchange(m_always, {});
     m_current = 0;
     StartStep();
 }
@@ -498,6 +1020,7 @@ void CToolRun::Stop(const QString &why)
     m_process = nullptr;
     m_errorText = why;
     m_undoing = false;
+    m_alwaysOk = m_always.isEmpty() && !m_inAlways;
     Finish(false);
 }
 
@@ -510,10 +1033,13 @@ void CToolRun::Finish(bool succeeded)
     if (m_undoing)
         m_errorText = m_failureText;
     m_optionFile.clear();
-    m_privateDir.reset();   // the option file goes with its folder
+    m_loaderOptionFile.clear();
+    m_privateDir.reset();   // the option files go with their folder
     m_steps.clear();
     m_undo.clear();
+    m_always.clear();
     m_undoing = false;
+    m_inAlways = false;
     m_current = -1;
     emit finished(succeeded);
 }

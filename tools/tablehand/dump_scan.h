@@ -32,6 +32,10 @@ struct DumpReach
     qint64 line = 0;     // where the statement begins, from 1
     QString statement;   // its beginning as written, without comment marks
     QString name;        // the database or table named, for the Names kinds
+    bool showsItsEnd = false;   // no finding, and the file sets back at its end the session settings it saved
+                                // at its start (mariadb-dump's closing lines): it ran to its end
+    QStringList definers;       // the accounts DEFINER clauses name, as written without quotes: "user@host",
+                                // "CURRENT_USER" for CURRENT_USER/CURRENT_USER(); file order, no repeats
 };
 
 // Reads SQL text as the mariadb client and the server read it, and finds the

@@ -6,7 +6,6 @@
 #include "platform/app_paths.h"
 #include "platform/main_instance.h"
 #include "tools/tablehand/data_source.h"
-#include "tools/tablehand/dump_scan.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -20,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -247,24 +247,91 @@ bool CMaintenanceDlg::TakeFields()
     return true;
 }
 
-bool CMaintenanceDlg::AskReplace()
+bool CMaintenanceDlg::AskReplace(const QString &paragraph)
 {
-    return ModalSeam::Message(nullptr, ModalSeam::Icon::Question, MaintenanceTr(MaintenanceText::kReplaceQuestion),
-                              QMessageBox::Yes | QMessageBox::No, MaintenanceTr(MaintenanceText::kTitle))
+    QString question = MaintenanceTr(MaintenanceText::kReplaceQuestion);
+    if (!paragraph.isEmpty())
+        question += QStringLiteral("\n\n") + paragraph;
+    return ModalSeam::Message(nullptr, ModalSeam::Icon::Question, question, QMessageBox::Yes | QMessageBox::No,
+                              MaintenanceTr(MaintenanceText::kTitle))
            == QMessageBox::Yes;
 }
 
 void CMaintenanceDlg::CheckKeptTables()
 {
-    if (IsBusy() || !m_tools || m_registeredDatabase.isEmpty() || !FieldsProblem(m_registeredDatabase).isEmpty())
+    if (IsBusy() || !m_tools)
         return;
-    StartProbe(ProbeFor::Start, m_registeredDatabase);
+    // The account fields must be fit to send; the database is the
+    // registered one when there is one.
+    const QString database = m_registeredDatabase.isEmpty() ? QStringLiteral("x") : m_registeredDatabase;
+    if (!FieldsProblem(database).isEmpty())
+        return;
+    m_starting = true;
+    m_startQueue.clear();
+    m_startQueue << [this] {
+        m_dropping = RecordedLoaders();
+        if (m_dropping.isEmpty())
+            return false;
+        QStringList drops;
+        for (const RecordedLoader &loader : std::as_const(m_dropping))
+            drops << DropLoaderStatement(loader.user, loader.host);
+        StartRun(Command::DropLoaders, QString(), {{m_tools->client, {QStringLiteral("-e"), drops.join(QStringLiteral("; "))}, {}, {}}});
+        return true;
+    };
+    for (const SafetyDump &safety : LeftSafetyDumps())
+        m_startQueue << [this, safety] { return OfferSafetyDump(safety); };
+    if (!m_registeredDatabase.isEmpty())
+        m_startQueue << [this] {
+            StartProbe(ProbeFor::Start, m_registeredDatabase);
+            return true;
+        };
+    ContinueStart();
 }
 
-// Update and Restore first ask the server what the database holds: tables a
-// run that did not end set aside are offered back before anything else, a
-// database that holds tables is asked about, and the probe's digest is what
-// a failed load's undo is checked against.
+void CMaintenanceDlg::ContinueStart()
+{
+    while (!m_startQueue.isEmpty() && !m_ending) {
+        if (m_startQueue.takeFirst()())
+            return;
+    }
+    m_startQueue.clear();
+    m_starting = false;
+    emit commandFinished();
+}
+
+// A safety dump a cut-off run left for the database is offered back before
+// Update or Restore replaces it again. Returns whether the command ends
+// here (the offer was made).
+bool CMaintenanceDlg::OfferLeftSafetyDump(const QString &database)
+{
+    SafetyDump safety = SafetyDump::For(database);
+    if (!QFileInfo::exists(safety.dumpFile) || !safety.ReadDigest())
+        return false;
+    if (!OfferSafetyDump(safety))
+        emit commandFinished();
+    return true;
+}
+
+// Returns whether the put-back started.
+bool CMaintenanceDlg::OfferSafetyDump(const SafetyDump &safety)
+{
+    const QString question = MaintenanceTr(MaintenanceText::kSafetyQuestion).arg(safety.database, safety.dumpFile);
+    if (ModalSeam::Message(nullptr, ModalSeam::Icon::Question, question, QMessageBox::Yes | QMessageBox::No,
+                           MaintenanceTr(MaintenanceText::kTitle))
+            != QMessageBox::Yes
+        || m_ending) {
+        m_statusLabel->setText(MaintenanceTr(MaintenanceText::kSafetyDeclined).arg(safety.database, safety.dumpFile));
+        return false;
+    }
+    m_safety = safety;
+    StartRun(Command::PutBackDump, safety.database, PutBackDumpSteps(*m_tools, safety, true, true));
+    return true;
+}
+
+// Update and Restore first ask the server what the database holds: tables
+// an older version's unfinished run set aside are offered back before
+// anything else, a database that holds tables is asked about, and the
+// probe's digest is what a failed load's put-back is checked against.
 void CMaintenanceDlg::OnUpdate()
 {
     if (IsBusy() || !TakeFields())
@@ -276,6 +343,9 @@ void CMaintenanceDlg::OnUpdate()
         TellFailure(MaintenanceTr(MaintenanceText::kCreateFailure).arg(database));
         return;
     }
+    m_runDatabase = database;
+    if (OfferLeftSafetyDump(database))
+        return;
     StartProbe(ProbeFor::Update, database);
 }
 
@@ -299,46 +369,109 @@ void CMaintenanceDlg::OnRestore()
         TellFailure(problem);
         return;
     }
+    m_runDatabase = m_databaseEdit->text();
+    if (OfferLeftSafetyDump(m_runDatabase))
+        return;
     StartScan(source);
 }
 
-// The whole file is read for statements that reach beyond the database
-// named here, off the window's thread; the window waits as for a run.
+// The user's file is read once, off the window's thread: each piece goes
+// into a private copy and to the scan, and the load reads the copy, so
+// what loads is what was read. The window waits as for a run.
 void CMaintenanceDlg::StartScan(const QString &source)
 {
     m_restoreSource = source;
     m_runDatabase = m_databaseEdit->text();
     m_statusLabel->setText(QStringLiteral("Reading %1 ...").arg(source));
-    auto problem = std::make_shared<QString>();
+    m_copyFolder = std::make_unique<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("tablehand-copy-XXXXXX")));
+    if (!m_copyFolder->isValid()) {
+        const QString why = QStringLiteral("No private folder for the copy of %1: %2")
+                                .arg(source, m_copyFolder->errorString());
+        m_copyFolder.reset();
+        Refuse(why);
+        return;
+    }
+    QFile::setPermissions(m_copyFolder->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    m_copyFile = m_copyFolder->filePath(QStringLiteral("restore.sql"));
+    struct Outcome
+    {
+        QString problem;
+        DumpReach reach;
+    };
+    auto outcome = std::make_shared<Outcome>();
     const QString database = m_runDatabase;
-    m_scan = QThread::create([source, database, problem] {
+    const QString copyPath = m_copyFile;
+    m_scan = QThread::create([source, database, copyPath, outcome] {
         QFile file(source);
         if (!file.open(QIODevice::ReadOnly)) {
-            *problem = QStringLiteral("The restore file %1 is empty or cannot be read.").arg(source);
+            outcome->problem = QStringLiteral("The restore file %1 is empty or cannot be read.").arg(source);
             return;
         }
-        *problem = DumpReachProblem(source, ScanDump(&file, database));
+        QFile copy(copyPath);
+        if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+            || !copy.setPermissions(QFile::ReadOwner | QFile::WriteOwner)) {
+            outcome->problem = QStringLiteral("The copy of %1 cannot be written: %2").arg(source, copy.errorString());
+            return;
+        }
+        constexpr qint64 kPiece = 1 << 20;
+        QByteArray piece(kPiece, Qt::Uninitialized);
+        CDumpScanner scanner(database);
+        for (;;) {
+            const qint64 got = file.read(piece.data(), kPiece);
+            if (got < 0) {
+                outcome->problem = QStringLiteral("The restore file %1 cannot be read: %2").arg(source, file.errorString());
+                return;
+            }
+            if (got == 0)
+                break;
+            const QByteArrayView view(piece.constData(), got);
+            if (copy.write(view.data(), got) != got) {
+                outcome->problem =
+                    QStringLiteral("The copy of %1 cannot be written: %2").arg(source, copy.errorString());
+                return;
+            }
+            scanner.Feed(view);
+            if (scanner.Found())
+                break;
+        }
+        scanner.Finish();
+        if (!copy.flush()) {
+            outcome->problem = QStringLiteral("The copy of %1 cannot be written: %2").arg(source, copy.errorString());
+            return;
+        }
+        outcome->reach = scanner.Result();
+        outcome->problem = DumpReachProblem(source, outcome->reach);
     });
-    connect(m_scan, &QThread::finished, this, [this, problem] {
+    connect(m_scan, &QThread::finished, this, [this, outcome] {
         m_scan->deleteLater();
         m_scan = nullptr;
-        OnScanFinished(*problem);
+        OnScanFinished(outcome->problem, outcome->reach);
     });
     SetBusy(true);
     m_scan->start();
 }
 
-void CMaintenanceDlg::OnScanFinished(const QString &problem)
+void CMaintenanceDlg::OnScanFinished(const QString &problem, const DumpReach &reach)
 {
     SetBusy(false);
     m_statusLabel->clear();
     if (!problem.isEmpty()) {
-        m_statusLabel->setText(problem);
-        TellFailure(problem);
-        emit commandFinished();
+        Refuse(problem);
         return;
     }
+    m_reach = reach;
+    if (m_scanSeam)
+        m_scanSeam(m_copyFile, &m_reach);
     StartProbe(ProbeFor::Restore, m_runDatabase);
+}
+
+// A command refused before anything changed: one box says why.
+void CMaintenanceDlg::Refuse(const QString &text)
+{
+    m_copyFolder.reset();
+    m_statusLabel->setText(text);
+    TellFailure(text);
+    emit commandFinished();
 }
 
 void CMaintenanceDlg::StartProbe(ProbeFor purpose, const QString &database)
@@ -354,12 +487,17 @@ void CMaintenanceDlg::StartProbe(ProbeFor purpose, const QString &database)
 void CMaintenanceDlg::StartRun(Command command, const QString &database, const QList<ToolStep> &steps,
                                const QList<ToolStep> &undo)
 {
+    StartRun(command, database, ToolPlan{steps, undo, {}, std::nullopt});
+}
+
+void CMaintenanceDlg::StartRun(Command command, const QString &database, const ToolPlan &plan)
+{
     if (m_ending)
         return;
     m_command = command;
     m_runDatabase = database;
     m_statusLabel->clear();
-    if (!m_run.Start(Account(), steps, undo)) {
+    if (!m_run.Start(Account(), plan)) {
         m_statusLabel->setText(m_run.ErrorText());
         OnRunFinished(false);
         return;
@@ -394,6 +532,7 @@ void CMaintenanceDlg::OnRunFinished(bool succeeded)
             return;   // another run goes on, and ends the command
         break;
     case Command::Update:
+        AfterReplace(succeeded);
         FinishUpdate(succeeded);
         break;
     case Command::Backup:
@@ -403,15 +542,42 @@ void CMaintenanceDlg::OnRunFinished(bool succeeded)
             TellFailure(MaintenanceTr(MaintenanceText::kBackupFailure));
         break;
     case Command::Restore:
+        AfterReplace(succeeded);
         FinishRestore(succeeded);
         break;
     case Command::PutBack:
         FinishPutBack(succeeded);
         break;
+    case Command::PutBackDump:
+        FinishPutBackDump(succeeded);
+        break;
+    case Command::DropLoaders:
+        FinishDropLoaders(succeeded);
+        break;
     case Command::None:
         return;
     }
+    if (m_starting) {
+        ContinueStart();
+        return;
+    }
     emit commandFinished();
+}
+
+// Why a replace cannot start, or an empty text: the account may not drop
+// and make the database, or an object of the database is defined by an
+// account the logged-in one may not define objects as (a put-back could
+// not make it again).
+QString CMaintenanceDlg::ReplaceRefusal(const DatabaseProbe &probe) const
+{
+    if (!probe.mayCreate || !probe.mayDrop)
+        return MaintenanceTr(MaintenanceText::kMayNotReplace).arg(probe.currentUser, m_runDatabase);
+    if (!probe.mayDefineAsOthers)
+        for (const DatabaseProbe::Defined &object : probe.definers)
+            if (object.definer != probe.currentUser)
+                return MaintenanceTr(MaintenanceText::kObjectDefiner)
+                    .arg(object.object, m_runDatabase, object.definer, probe.currentUser);
+    return QString();
 }
 
 // The server said what the database holds. Returns whether a run started.
@@ -426,36 +592,107 @@ bool CMaintenanceDlg::AfterProbe(bool succeeded)
     }
     if (probe->keptTables > 0)
         return OfferPutBack(*probe);
-    switch (m_probeFor) {
-    case ProbeFor::Start:
+    if (m_probeFor == ProbeFor::Start)
         return false;
-    case ProbeFor::Update: {
+    const QString refusal = ReplaceRefusal(*probe);
+    if (!refusal.isEmpty()) {
+        m_copyFolder.reset();
+        m_statusLabel->setText(refusal);
+        TellFailure(refusal);
+        return false;
+    }
+    if (m_probeFor == ProbeFor::Update) {
         // A database without tables has nothing to lose: no question.
         if (probe->tables > 0 && !AskReplace())
             return false;
-        const ReplaceSteps run =
-            ReplaceDatabaseSteps(*m_tools, m_runDatabase, ScriptPath(), probe->tablesDigest, ServerSchemaTables());
-        StartRun(Command::Update, m_runDatabase, run.steps, run.undo);
-        return true;
+        return StartReplace(Command::Update, *probe, ScriptPath(), std::nullopt);
     }
-    case ProbeFor::Restore: {
-        if (!AskReplace())
+    // A restore loads the file as the logged-in account when its grants
+    // reach no further than the database, else as a short-lived account
+    // with rights on the database alone.
+    std::optional<LoaderAccount> loader;
+    if (!GrantsReachOnly(probe->grants, m_runDatabase))
+        loader = LoaderAccount::Make(probe->CurrentHost());
+    const QString loaderName = loader ? loader->Name() : probe->currentUser;
+    for (const QString &definer : std::as_const(m_reach.definers)) {
+        if (definer != QStringLiteral("CURRENT_USER") && definer != loaderName) {
+            const QString text = MaintenanceTr(MaintenanceText::kFileDefiner)
+                                     .arg(m_restoreSource, definer,
+                                          loader ? QStringLiteral("a short-lived account") : probe->currentUser);
+            m_copyFolder.reset();
+            m_statusLabel->setText(text);
+            TellFailure(text);
             return false;
-        // A restore gives back every table of the suite's and every table the
-        // database holds now, or it is undone.
-        const ReplaceSteps run = ReplaceDatabaseSteps(*m_tools, m_runDatabase, m_restoreSource, probe->tablesDigest,
-                                                      ServerSchemaTables() + probe->tableNames);
-        StartRun(Command::Restore, m_runDatabase, run.steps, run.undo);
-        return true;
+        }
     }
+    // A file that shows no end is never called whole on Tablehand's word.
+    if (!AskReplace(m_reach.showsItsEnd ? QString()
+                                        : MaintenanceTr(MaintenanceText::kNoEndMark).arg(m_restoreSource))) {
+        m_copyFolder.reset();
+        return false;
     }
-    return false;
+    return StartReplace(Command::Restore, *probe, m_copyFile, loader);
+}
+
+// Starts the replace of the database by `file`. Returns whether it started.
+bool CMaintenanceDlg::StartReplace(Command command, const DatabaseProbe &probe, const QString &file,
+                                   const std::optional<LoaderAccount> &loader)
+{
+    const bool restore = command == Command::Restore;
+    m_safety = SafetyDump::For(m_runDatabase);
+    m_safety.digest = probe.digest;
+    m_safety.characterSet = probe.characterSet;
+    m_safety.collation = probe.collation;
+    QString why;
+    // What a put-back is checked against goes to disk before anything
+    // changes; the record of the short-lived account before it is made.
+    if ((probe.exists && !m_safety.WriteDigest(&why)) || (loader && !RecordLoader(*loader, &why))) {
+        m_copyFolder.reset();
+        m_safety.Remove();
+        m_statusLabel->setText(why);
+        TellFailure(why);
+        return false;
+    }
+    m_loader = loader;
+    m_lastLoaderUser = loader ? loader->user : QString();
+    ReplaceInput in;
+    in.database = m_runDatabase;
+    in.file = file;
+    in.shownFile = restore ? m_restoreSource : file;
+    in.probe = probe;
+    // A restore gives back every table of the suite's and every table the
+    // database holds now, or it is undone.
+    in.requiredTables = restore ? ServerSchemaTables() + probe.tableNames : ServerSchemaTables();
+    in.loader = loader;
+    in.confined = restore;
+    in.safety = m_safety;
+    StartRun(command, m_runDatabase, ReplaceDatabasePlan(*m_tools, in));
+    return true;
+}
+
+// After a replace: the short-lived account's record goes once the account
+// is dropped (or was never made: the account that could not make it
+// cannot have); the safety dump goes unless the put-back failed; the copy
+// of the restore file goes.
+void CMaintenanceDlg::AfterReplace(bool succeeded)
+{
+    if (m_loader) {
+        const bool neverMade = m_run.FailedTag() == QLatin1String(kLoaderStepTag)
+                               && m_run.ErrorText().contains(QStringLiteral("ERROR 1227"));
+        if (m_run.AlwaysSucceeded() || neverMade)
+            ForgetLoader(m_loader->user);
+        m_loader.reset();
+    }
+    if (succeeded || m_run.Undo() != CToolRun::UndoOutcome::Failed)
+        m_safety.Remove();
+    m_copyFolder.reset();
 }
 
 // The probe could not be made: the command fails as its run would have;
 // at the start only the status line says why.
 void CMaintenanceDlg::ProbeFailed(const QString &why)
 {
+    m_copyFolder.reset();
     m_statusLabel->setText(why);
     switch (m_probeFor) {
     case ProbeFor::Start:
@@ -469,11 +706,13 @@ void CMaintenanceDlg::ProbeFailed(const QString &why)
     }
 }
 
-// Tables a run that did not end set aside are the database as it was before
-// that run: offered back, replacing what that run loaded, before any other
-// run may set tables aside. Returns whether the put-back started.
+// Tables an older version's run that did not end set aside are the
+// database as it was before that run: offered back, replacing what that
+// run loaded, before anything else runs. Returns whether the put-back
+// started.
 bool CMaintenanceDlg::OfferPutBack(const DatabaseProbe &probe)
 {
+    m_copyFolder.reset();
     const QString question = MaintenanceTr(MaintenanceText::kKeptQuestion).arg(m_runDatabase).arg(probe.keptTables);
     if (ModalSeam::Message(nullptr, ModalSeam::Icon::Question, question, QMessageBox::Yes | QMessageBox::No,
                            MaintenanceTr(MaintenanceText::kTitle))
@@ -486,8 +725,8 @@ bool CMaintenanceDlg::OfferPutBack(const DatabaseProbe &probe)
     return true;
 }
 
-// Why the run failed, and what became of the tables a failed replace had set
-// aside.
+// Why the run failed, and what became of the database a failed replace
+// had dropped.
 QString CMaintenanceDlg::FailureText() const
 {
     QString text = m_run.ErrorText();
@@ -498,18 +737,15 @@ QString CMaintenanceDlg::FailureText() const
         text += QLatin1Char('\n') + MaintenanceTr(MaintenanceText::kPutBackAsItWas);
         break;
     case CToolRun::UndoOutcome::Failed:
-        text += QLatin1Char('\n') + KeptTablesText();
+        text += QLatin1Char('\n') + SafetyKeptText();
         break;
     }
     return text;
 }
 
-QString CMaintenanceDlg::KeptTablesText() const
+QString CMaintenanceDlg::SafetyKeptText() const
 {
-    return QStringLiteral("The database %1 could not be put back as it was (%3). The tables it held that did not "
-                          "get their names back are kept in it as %2NAME; Tablehand offers to put them back at its "
-                          "next start, Update or Restore.")
-        .arg(m_runDatabase, QLatin1String(kKeptTablePrefix), m_run.UndoErrorText());
+    return MaintenanceTr(MaintenanceText::kSafetyKept).arg(m_runDatabase, m_run.UndoErrorText(), m_safety.dumpFile);
 }
 
 void CMaintenanceDlg::FinishUpdate(bool succeeded)
@@ -532,7 +768,13 @@ void CMaintenanceDlg::FinishUpdate(bool succeeded)
 
 void CMaintenanceDlg::FinishRestore(bool succeeded)
 {
-    if (!succeeded) {
+    if (!succeeded && m_run.FailedTag() == QLatin1String(kLoaderStepTag)) {
+        // Nothing changed: the account that would load could not be made.
+        const QString text = MaintenanceTr(MaintenanceText::kNoLoader)
+                                 .arg(Account().user, m_runDatabase, m_run.ErrorText());
+        m_statusLabel->setText(text);
+        TellFailure(text);
+    } else if (!succeeded) {
         TellFailure(MaintenanceTr(MaintenanceText::kRestoreFailure));
         TellWhyUndone();
     } else if (m_mainProgramRuns && m_mainProgramRuns()) {
@@ -550,10 +792,32 @@ void CMaintenanceDlg::FinishPutBack(bool succeeded)
         TellFailure(MaintenanceTr(MaintenanceText::kPutBackFailed).arg(m_runDatabase, m_run.ErrorText()));
 }
 
+void CMaintenanceDlg::FinishPutBackDump(bool succeeded)
+{
+    if (succeeded) {
+        m_safety.Remove();
+        TellDone(MaintenanceTr(MaintenanceText::kSafetyDone).arg(m_runDatabase));
+    } else {
+        TellFailure(MaintenanceTr(MaintenanceText::kSafetyFailed).arg(m_runDatabase, m_safety.dumpFile,
+                                                                      m_run.ErrorText()));
+    }
+}
+
+// The short-lived accounts a cut-off run left are dropped without a word;
+// a failure stays on the status line and the records stay for the next
+// start.
+void CMaintenanceDlg::FinishDropLoaders(bool succeeded)
+{
+    if (succeeded)
+        for (const RecordedLoader &loader : std::as_const(m_dropping))
+            ForgetLoader(loader.user);
+    m_dropping.clear();
+}
+
 // What a failed replace did is the user's to know in a box of its own, not
 // only on the status line: a file that loaded but left tables out (which
-// ones, and that the database was put back), and tables a failed run could
-// not put back (where they are).
+// ones, and that the database was put back), and a database that could
+// not be put back (where its safety dump is).
 void CMaintenanceDlg::TellWhyUndone()
 {
     if (m_run.Judged()) {
@@ -563,7 +827,7 @@ void CMaintenanceDlg::TellWhyUndone()
         TellFailure(text);
     }
     if (m_run.Undo() == CToolRun::UndoOutcome::Failed)
-        TellFailure(KeptTablesText());
+        TellFailure(SafetyKeptText());
 }
 
 void CMaintenanceDlg::OnBrowseBackup()

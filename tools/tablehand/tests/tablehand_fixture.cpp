@@ -116,7 +116,7 @@ bool OwnServer::Start(QString *why)
     }
     if (fresh) {
         const QString created = RootQuery(QStringLiteral("CREATE USER '%1'@'%' IDENTIFIED BY '%2'; "
-                                                         "GRANT ALL ON *.* TO '%1'@'%'; SELECT 'made'")
+                                                         "GRANT ALL ON *.* TO '%1'@'%' WITH GRANT OPTION; SELECT 'made'")
                                               .arg(QLatin1String(kUser), QLatin1String(kPassword)));
         if (created != QStringLiteral("made")) {
             *why = QStringLiteral("the account was not made: ") + created;
@@ -218,12 +218,45 @@ void PeerTest::SetUp()
 
 void PeerTest::TearDown()
 {
+    for (const QString &account : std::as_const(m_accounts))
+        RootSql(QStringLiteral("DROP USER IF EXISTS ") + account);
     for (const QString &name : std::as_const(m_databases))
         m_peer.Client({QStringLiteral("-e"), QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(name)});
     if (m_home)
         qputenv("TMPDIR", m_previousTmp);
     m_odbc.reset();
     m_home.reset();
+}
+
+QString PeerTest::NewAccount(const QString &kind, const QString &grants)
+{
+    const QString user = QStringLiteral("th%1%2_%3").arg(kind).arg(getpid()).arg(g_thNextDatabase.fetchAndAddRelaxed(1));
+    const QString quoted = QStringLiteral("'%1'@'127.0.0.1'").arg(user);
+    m_accounts << quoted;
+    RootSql(QStringLiteral("CREATE USER %1 IDENTIFIED BY 'pw-%2'; %3").arg(quoted, user, grants.arg(quoted)));
+    return user;
+}
+
+QString PeerTest::AdminAccount()
+{
+    return NewAccount(QStringLiteral("a"), QStringLiteral("GRANT ALL ON *.* TO %1 WITH GRANT OPTION"));
+}
+
+QString PeerTest::DatabaseAccount(const QString &database)
+{
+    QString pattern = database;
+    pattern.replace(QLatin1Char('_'), QLatin1String("\\_"));
+    return NewAccount(QStringLiteral("d"), QStringLiteral("GRANT ALL ON `%1`.* TO %2").arg(pattern, QStringLiteral("%1")));
+}
+
+QString PeerTest::RootValue(const QString &sql)
+{
+    QProcess client;
+    client.start(QStringLiteral("mariadb"), {QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + m_peer.socket,
+                                             QStringLiteral("-uroot"), QStringLiteral("-N"), QStringLiteral("-B"),
+                                             QStringLiteral("-e"), sql});
+    client.waitForFinished(kThClientTimeoutMs);
+    return QString::fromUtf8(client.readAllStandardOutput()).trimmed();
 }
 
 QString PeerTest::NewDatabase()

@@ -100,6 +100,14 @@ protected:
 
     // A new database name, dropped at the end of the test.
     QString NewDatabase();
+    // An account of the test's (dropped at its end), at 127.0.0.1, with
+    // the password "pw-" + its name: one with every privilege on *.* WITH
+    // GRANT OPTION, or one with every privilege on the database alone.
+    QString AdminAccount();
+    QString DatabaseAccount(const QString &database);
+    static QString AccountPassword(const QString &user) { return QStringLiteral("pw-") + user; }
+    // One value of a query as the server's root.
+    QString RootValue(const QString &sql);
     // Runs an SQL text through the client as the peer's account.
     void Sql(const QString &sql, const QString &database = QString());
     // Runs an SQL text as the server's root (accounts, grants, server settings).
@@ -121,6 +129,10 @@ protected:
     std::unique_ptr<PrivateOdbcIni> m_odbc;
     QByteArray m_previousTmp;
     QStringList m_databases;
+    QStringList m_accounts;
+
+private:
+    QString NewAccount(const QString &kind, const QString &grants);
 };
 
 } // namespace thtest

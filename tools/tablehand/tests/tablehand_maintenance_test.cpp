@@ -11,6 +11,7 @@
 #include "platform/profile.h"
 #include "tools/tablehand/client_tools.h"
 #include "tools/tablehand/data_source.h"
+#include "tools/tablehand/dump_scan.h"
 #include "tools/tablehand/maintenance_dlg.h"
 
 #include <QDir>
@@ -49,6 +50,35 @@ protected:
         Field("serverEdit", QStringLiteral("127.0.0.1"));
         Field("userEdit", m_peer.user);
         Field("passwordEdit", m_peer.password);
+        m_dialog->SetScanSeam(&FakeScanEnd);
+    }
+    // What the scan tells of a file's end and of its definers: a dump's
+    // closing line, and each DEFINER clause.
+    static void FakeScanEnd(const QString &file, DumpReach *reach)
+    {
+        QFile text(file);
+        if (!text.open(QIODevice::ReadOnly))
+            return;
+        const QByteArray all = text.readAll();
+        reach->showsItsEnd = all.contains("SET SQL_NOTES=@OLD_SQL_NOTES");
+        static const QRegularExpression definer(QStringLiteral("DEFINER=(CURRENT_USER|`([^`]*)`@`([^`]*)`)"));
+        auto matches = definer.globalMatch(QString::fromUtf8(all));
+        while (matches.hasNext()) {
+            const QRegularExpressionMatch m = matches.next();
+            const QString name = m.captured(2).isEmpty() && m.captured(1) == QStringLiteral("CURRENT_USER")
+                                     ? QStringLiteral("CURRENT_USER")
+                                     : m.captured(2) + QLatin1Char('@') + m.captured(3);
+            if (!reach->definers.contains(name))
+                reach->definers << name;
+        }
+    }
+    // Logs in as an account of the test's with every privilege WITH GRANT
+    // OPTION (a restore loads as a short-lived account then).
+    void UseAdmin()
+    {
+        const QString admin = AdminAccount();
+        Field("userEdit", admin);
+        Field("passwordEdit", AccountPassword(admin));
     }
     void TearDown() override
     {
@@ -117,6 +147,13 @@ protected:
     QList<ModalSeam::Icon> m_lastIcons;
     std::unique_ptr<CMaintenanceDlg> m_dialog;
 };
+
+// The replace question, with the paragraph of a file that shows no end.
+QString AskNoEnd(const QString &file)
+{
+    return QString::fromUtf8(MaintenanceText::kReplaceQuestion) + QStringLiteral("\n\n")
+           + QString::fromUtf8(MaintenanceText::kNoEndMark).arg(file);
+}
 
 QString Success(const char *format, const QString &database)
 {
@@ -265,6 +302,7 @@ TEST_F(TablehandMaintenanceTest, AnUpdateWhoseLoadFailsKeepsTheTablesThatWereThe
 
 TEST_F(TablehandMaintenanceTest, BackupAndRestoreGiveTheDatabaseBack)
 {
+    UseAdmin();
     const QString database = NewDatabase();
     ASSERT_EQ(Update(database), QStringList{Success(MaintenanceText::kCreateSuccess, database)});
     Sql(QStringLiteral("INSERT INTO EventInformationTable (eventName, DateTime, Source, Description, Content) VALUES "
@@ -344,6 +382,7 @@ TEST_F(TablehandMaintenanceTest, ARestoreFileThatGivesNothingBackDropsNothing)
 // no table), and the database is left as it was.
 TEST_F(TablehandMaintenanceTest, ARestoreFromAFileThatIsNoDumpKeepsTheDatabase)
 {
+    UseAdmin();
     const QString backup = m_home->FilePath(QStringLiteral("good.sql"));
     const QString database = BackedUpDatabase(backup);
     ASSERT_FALSE(HasFailure());
@@ -396,7 +435,7 @@ TEST_F(TablehandMaintenanceTest, ARestoreFromAFileThatIsNoDumpKeepsTheDatabase)
         SCOPED_TRACE(c.what);
         const QString source = awtest::WriteFile(files, QStringLiteral("restore.sql"), c.content);
         Field("restoreEdit", source);
-        QStringList said{ask, QString::fromUtf8(MaintenanceText::kRestoreFailure)};
+        QStringList said{AskNoEnd(source), QString::fromUtf8(MaintenanceText::kRestoreFailure)};
         if (!c.why.isEmpty())
             said << c.why;
         EXPECT_EQ(Press("restoreButton"), said);
@@ -423,72 +462,14 @@ TEST_F(TablehandMaintenanceTest, AnAccountThatMayNotCreateLosesNothing)
     Field("userEdit", user);
     Field("passwordEdit", QStringLiteral("limited"));
     Field("restoreEdit", backup);
-    const QString ask = QString::fromUtf8(MaintenanceText::kReplaceQuestion);
-    EXPECT_EQ(Press("restoreButton"), (QStringList{ask, QString::fromUtf8(MaintenanceText::kRestoreFailure)}));
+    const QString refused = QString::fromUtf8(MaintenanceText::kMayNotReplace)
+                                .arg(user + QStringLiteral("@127.0.0.1"), database);
+    EXPECT_EQ(Press("restoreButton"), QStringList{refused});
+    EXPECT_EQ(m_lastQuestions, 0);
     EXPECT_EQ(Dump(database), before);
-    EXPECT_EQ(Press("updateButton"), (QStringList{ask, Success(MaintenanceText::kCreateFailure, database)}));
+    EXPECT_EQ(Press("updateButton"), QStringList{refused});
     EXPECT_EQ(Dump(database), before);
     RootSql(QStringLiteral("DROP USER '%1'@'127.0.0.1'").arg(user));
-}
-
-// Tables a failed restore cannot give their names back stay in the
-// database under the set-aside names, and the user is told where; a later
-// restore offers them back before anything else, and without that nothing
-// runs over them.
-TEST_F(TablehandMaintenanceTest, TablesThatCannotBePutBackAreKeptAndNamed)
-{
-    const QString database = NewDatabase();
-    ASSERT_EQ(Update(database), QStringList{Success(MaintenanceText::kCreateSuccess, database)});
-    Sql(QStringLiteral("INSERT INTO DeviceTable (MacAddress) VALUES ('00A0B1C2D3E4')"), database);
-    const QString backup = m_home->FilePath(QStringLiteral("next.sql"));
-    Field("backupEdit", backup);
-    ASSERT_EQ(Press("backupButton"), QStringList{QString::fromUtf8(MaintenanceText::kBackupSuccess)});
-    QTemporaryDir files;
-    // A view where the table was, then a failure: the table's name is taken.
-    const QString source = awtest::WriteFile(
-        files, QStringLiteral("odd.sql"), "CREATE VIEW DeviceTable AS SELECT 1 AS One;\nSELECT no_such_function();\n");
-    Field("restoreEdit", source);
-    const QStringList said = Press("restoreButton");
-    ASSERT_EQ(said.size(), 3) << said.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(said.at(1), QString::fromUtf8(MaintenanceText::kRestoreFailure));
-    EXPECT_TRUE(said.at(2).contains(QStringLiteral("~kept~NAME"))) << said.at(2).toStdString();
-    EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM `~kept~DeviceTable`"), database), QStringLiteral("1"));
-
-    // A backup made now holds the set-aside tables: restoring it is refused,
-    // naming one.
-    const QString withKept = m_home->FilePath(QStringLiteral("with-kept.sql"));
-    Field("backupEdit", withKept);
-    ASSERT_EQ(Press("backupButton"), QStringList{QString::fromUtf8(MaintenanceText::kBackupSuccess)});
-    const QByteArray before = Dump(database);
-    Field("restoreEdit", withKept);
-    const QStringList refused = Press("restoreButton");
-    ASSERT_EQ(refused.size(), 1);
-    EXPECT_TRUE(refused.first().contains(QStringLiteral("names the table \"~kept~"))) << refused.first().toStdString();
-    EXPECT_EQ(m_lastQuestions, 0);
-    // The next restore, of a good file, does not start while they are there.
-    Field("restoreEdit", backup);
-    // The view in its way keeps every table from its name (one RENAME of all).
-    EXPECT_EQ(Press("restoreButton", QMessageBox::No),
-              QStringList{QString::fromUtf8(MaintenanceText::kKeptQuestion)
-                              .arg(database)
-                              .arg(schematest::ExpectedTables().size())});
-    EXPECT_EQ(Dump(database), before);
-    EXPECT_EQ(StatusText(), QString::fromUtf8(MaintenanceText::kKeptDeclined).arg(database));
-
-    // Behind a question that was not asked, a run that set tables aside
-    // refuses to start over them.
-    const auto tools = ClientToolPaths::Find();
-    ASSERT_TRUE(tools.has_value());
-    CToolRun run;
-    bool ended = false, result = true;
-    QObject::connect(&run, &CToolRun::finished, [&](bool ok) { ended = true; result = ok; });
-    const ReplaceSteps steps =
-        ReplaceDatabaseSteps(*tools, database, backup, QString(32, QLatin1Char('0')), ServerSchemaTables());
-    ASSERT_TRUE(run.Start({QStringLiteral("127.0.0.1"), m_peer.user, m_peer.password}, steps.steps, steps.undo));
-    ASSERT_TRUE(awtest::PumpUntil([&] { return ended; }, kMaintenanceRunMs));
-    EXPECT_FALSE(result);
-    EXPECT_TRUE(run.ErrorText().contains(QStringLiteral("unfinished run"))) << run.ErrorText().toStdString();
-    EXPECT_EQ(Dump(database), before);
 }
 
 // The forms of mariadb-dump's dumps of one database: the statement of its
@@ -562,6 +543,7 @@ protected:
     // keepme, with rows.
     void MakeDatabases()
     {
+        UseAdmin();
         m_source = NewDatabase();
         m_other = NewDatabase();
         ASSERT_EQ(Update(m_source), QStringList{Success(MaintenanceText::kCreateSuccess, m_source)});
@@ -646,7 +628,9 @@ protected:
         Field("databaseEdit", target);
         Field("restoreEdit", file);
         const QStringList said = Press("restoreButton");
-        const QString ask = QString::fromUtf8(MaintenanceText::kReplaceQuestion);
+        const QString ask = loaded.contains("SET SQL_NOTES=@OLD_SQL_NOTES")
+                                ? QString::fromUtf8(MaintenanceText::kReplaceQuestion)
+                                : AskNoEnd(file);
         switch (outcome) {
         case RestoreOutcome::Restored:
             EXPECT_EQ(said, (QStringList{ask, QString::fromUtf8(MaintenanceText::kRestoreSuccess)}));
@@ -815,6 +799,7 @@ TEST_F(TablehandMaintenanceTest, EachBoxCarriesTheIconOfWhatItSays)
     const QString reach = awtest::WriteFile(files, QStringLiteral("reach.sql"), "DROP DATABASE other;\n");
     const QString ask = QString::fromUtf8(MaintenanceText::kReplaceQuestion);
     const auto text = [](const char *format) { return QString::fromUtf8(format); };
+    UseAdmin();
     const struct
     {
         const char *what;
@@ -841,7 +826,7 @@ TEST_F(TablehandMaintenanceTest, EachBoxCarriesTheIconOfWhatItSays)
          {ask, text(MaintenanceText::kRestoreSuccessRestart)}, {Icon::Question, Icon::Information}},
         {"Update declined", [&] { m_mainRuns = false; }, "updateButton", QMessageBox::No, {ask}, {Icon::Question}},
         {"Restore of a file that makes no table", [&] { Field("restoreEdit", noTable); }, "restoreButton",
-         QMessageBox::Yes, {ask, text(MaintenanceText::kRestoreFailure)},
+         QMessageBox::Yes, {AskNoEnd(noTable), text(MaintenanceText::kRestoreFailure)},
          {Icon::Question, Icon::Warning, Icon::Warning}},
         {"Restore of a file that reaches another database", [&] { Field("restoreEdit", reach); }, "restoreButton",
          QMessageBox::Yes, {}, {Icon::Warning}},
@@ -868,9 +853,9 @@ TEST_F(TablehandMaintenanceTest, EachBoxCarriesTheIconOfWhatItSays)
 }
 
 // A file that names the set-aside tables is refused before anything is
-// asked. Run behind the window's scan, a load that reaches them and fails
-// finds them not all back, and the undo is not called whole.
-TEST_F(TablehandMaintenanceTest, APutBackIsCalledWholeOnlyWhenTheTablesAreSeenBack)
+// asked. Behind the window, a replace whose put-back does not give the
+// objects the probe saw is not called whole: its safety dump stays.
+TEST_F(TablehandMaintenanceTest, APutBackIsCalledWholeOnlyWhenTheObjectsAreSeenBack)
 {
     const QString database = NewDatabase();
     ASSERT_EQ(Update(database), QStringList{Success(MaintenanceText::kCreateSuccess, database)});
@@ -892,31 +877,47 @@ TEST_F(TablehandMaintenanceTest, APutBackIsCalledWholeOnlyWhenTheTablesAreSeenBa
     const auto tools = ClientToolPaths::Find();
     ASSERT_TRUE(tools.has_value());
     const ServerAccount account{QStringLiteral("127.0.0.1"), m_peer.user, m_peer.password};
-    const auto runToEnd = [&](CToolRun &run, const QList<ToolStep> &steps, const QList<ToolStep> &undo) {
+    const auto runToEnd = [&](CToolRun &run, const ToolPlan &plan) {
         bool ended = false, result = true;
         QObject::connect(&run, &CToolRun::finished, [&](bool ok) { ended = true; result = ok; });
-        EXPECT_TRUE(run.Start(account, steps, undo));
+        EXPECT_TRUE(run.Start(account, plan));
         EXPECT_TRUE(awtest::PumpUntil([&] { return ended; }, kMaintenanceRunMs));
         return result;
     };
     CToolRun probeRun;
-    ASSERT_TRUE(runToEnd(probeRun,
-                         {{tools->client,
-                           {QStringLiteral("-N"), QStringLiteral("-B"), QStringLiteral("-e"), ProbeStatement(database)},
-                           {},
-                           {}}},
-                         {}));
+    ASSERT_TRUE(runToEnd(probeRun, ToolPlan{{{tools->client,
+                                              {QStringLiteral("-N"), QStringLiteral("-B"), QStringLiteral("-e"),
+                                               ProbeStatement(database)},
+                                              {},
+                                              {}}},
+                                            {},
+                                            {},
+                                            std::nullopt}));
     const std::optional<DatabaseProbe> probe = ParseProbe(probeRun.Output());
     ASSERT_TRUE(probe.has_value()) << probeRun.Output().toStdString();
     EXPECT_EQ(probe->tableNames.size(), schematest::ExpectedTables().size());
-    const ReplaceSteps steps =
-        ReplaceDatabaseSteps(*tools, database, source, probe->tablesDigest, ServerSchemaTables() + probe->tableNames);
-    CToolRun run;
-    EXPECT_FALSE(runToEnd(run, steps.steps, steps.undo));
-    EXPECT_TRUE(run.ErrorText().contains(QStringLiteral("no_such_function"))) << run.ErrorText().toStdString();
-    EXPECT_EQ(run.Undo(), CToolRun::UndoOutcome::Failed);
-    EXPECT_TRUE(run.UndoErrorText().contains(QStringLiteral("not those it held"))) << run.UndoErrorText().toStdString();
-    EXPECT_EQ(Tables(database).size(), schematest::ExpectedTables().size() - 1);
+    const QString failing = awtest::WriteFile(files, QStringLiteral("fails.sql"), "SELECT no_such_function();\n");
+    for (const bool sameDigest : {true, false}) {
+        SCOPED_TRACE(sameDigest ? "the probe's digest" : "another digest");
+        ReplaceInput in;
+        in.database = database;
+        in.file = failing;
+        in.probe = *probe;
+        in.requiredTables = probe->tableNames;
+        in.safety = SafetyDump::For(database);
+        in.safety.digest = sameDigest ? probe->digest : QString(32, QLatin1Char('0'));
+        CToolRun run;
+        EXPECT_FALSE(runToEnd(run, ReplaceDatabasePlan(*tools, in)));
+        EXPECT_TRUE(run.ErrorText().contains(QStringLiteral("no_such_function"))) << run.ErrorText().toStdString();
+        EXPECT_EQ(run.Undo(), sameDigest ? CToolRun::UndoOutcome::Done : CToolRun::UndoOutcome::Failed);
+        EXPECT_EQ(run.UndoErrorText().contains(QStringLiteral("not those it held")), !sameDigest)
+            << run.UndoErrorText().toStdString();
+        // The safety dump was made, owner-only, where the put-back read it.
+        EXPECT_TRUE(QFileInfo::exists(in.safety.dumpFile));
+        EXPECT_EQ((QFile::permissions(in.safety.dumpFile) & kThOthersBits).toInt(), 0);
+        EXPECT_EQ(Dump(database), before);
+        in.safety.Remove();
+    }
 }
 
 // Tables a run that did not end set aside are found at the start, by
@@ -961,9 +962,10 @@ TEST_F(TablehandMaintenanceTest, KeptTablesAreOfferedBackBeforeAnythingElse)
     EXPECT_EQ(atStart(QMessageBox::Yes), QStringList());
 }
 
-// The server killed while a restore loads: the set-aside tables outlive it
-// and the real names hold a part of the load. The main program's check finds
-// them, and the next start of Tablehand puts them back whole.
+// The server killed while a restore loads: the put-back cannot run, the
+// safety dump outlives the run and the database holds a part of the load.
+// The next start of Tablehand drops the short-lived account and puts the
+// database back whole from the safety dump.
 TEST_F(TablehandMaintenanceTest, AServerKilledDuringTheLoadLosesNothing)
 {
     OwnServer server(m_home->FilePath(QStringLiteral("server")));
@@ -1012,35 +1014,36 @@ TEST_F(TablehandMaintenanceTest, AServerKilledDuringTheLoadLosesNothing)
     ASSERT_TRUE(awtest::PumpUntil([this] { return !m_dialog->IsBusy(); }, kMaintenanceRunMs));
     ASSERT_EQ(messages.texts.size(), 3) << messages.texts.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(messages.texts.at(1), QString::fromUtf8(MaintenanceText::kRestoreFailure));
-    EXPECT_TRUE(messages.texts.at(2).contains(QStringLiteral("~kept~NAME"))) << messages.texts.at(2).toStdString();
+    // The put-back could not reach the server: the safety dump stays, and
+    // the user is told where.
+    const SafetyDump safety = SafetyDump::For(database);
+    EXPECT_TRUE(messages.texts.at(2).contains(safety.dumpFile)) << messages.texts.at(2).toStdString();
+    EXPECT_TRUE(QFileInfo::exists(safety.dumpFile));
+    EXPECT_EQ((QFile::permissions(safety.dumpFile) & kThOthersBits).toInt(), 0);
+    const QString loader = m_dialog->LastLoaderUser();
+    ASSERT_TRUE(loader.startsWith(QStringLiteral("tablehand_"))) << loader.toStdString();
 
     ASSERT_TRUE(server.Start(&why)) << why.toStdString();
-    const int tables = schematest::ExpectedTables().size();
-    EXPECT_EQ(server.RootQuery(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA='%1' "
-                                              "AND TABLE_NAME LIKE '~kept~%'")
-                                   .arg(database)),
-              QString::number(tables));
     EXPECT_NE(server.Dump(database), before);
-    {
-        // What the main program asks at its log-in.
-        CADODatabase db;
-        db.Open(QStringLiteral("dsn=AWD2MySQL"));
-        EXPECT_EQ(KeptTables(db).size(), tables);
-    }
+    const QString loaders =
+        QStringLiteral("SELECT COUNT(*) FROM mysql.global_priv WHERE User = '%1'").arg(loader);
+    EXPECT_EQ(server.RootQuery(loaders), QStringLiteral("1"));
 
-    // Tablehand's next start.
+    // Tablehand's next start drops the short-lived account and offers the
+    // safety dump back.
     CMaintenanceDlg next(m_script);
     bool ended = false;
     QObject::connect(&next, &CMaintenanceDlg::commandFinished, [&] { ended = true; });
     MessageRecorder answers;
     next.CheckKeptTables();
     ASSERT_TRUE(awtest::PumpUntil([&] { return ended; }, kMaintenanceRunMs));
-    EXPECT_EQ(answers.texts, (QStringList{QString::fromUtf8(MaintenanceText::kKeptQuestion).arg(database).arg(tables),
-                                          QString::fromUtf8(MaintenanceText::kPutBackDone).arg(database)}));
+    EXPECT_EQ(answers.texts,
+              (QStringList{QString::fromUtf8(MaintenanceText::kSafetyQuestion).arg(database, safety.dumpFile),
+                           QString::fromUtf8(MaintenanceText::kSafetyDone).arg(database)}));
     EXPECT_EQ(server.Dump(database), before);
-    CADODatabase db;
-    db.Open(QStringLiteral("dsn=AWD2MySQL"));
-    EXPECT_TRUE(KeptTables(db).isEmpty());
+    EXPECT_EQ(server.RootQuery(loaders), QStringLiteral("0"));
+    EXPECT_FALSE(QFileInfo::exists(safety.dumpFile));
+    EXPECT_TRUE(RecordedLoaders().isEmpty());
 }
 
 using TablehandServersTest = PeerTest;
