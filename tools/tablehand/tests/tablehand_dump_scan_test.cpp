@@ -2,9 +2,14 @@
 // it is loaded into, as the mariadb client and the server read the file.
 #include "tools/tablehand/dump_scan.h"
 
+#include "tablehand_fixture.h"
+
 #include "tests/support/test_support.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -536,6 +541,203 @@ TEST(DumpScanRefusal, ADeviceIsReadToItsEnd)
     EXPECT_EQ(reach.statement.size(), 80);
     EXPECT_TRUE(reach.statement.startsWith(QStringLiteral("CREATE DATABASE `nnn")));
     EXPECT_TRUE(reach.statement.endsWith(QStringLiteral("...")));
+}
+
+// The definers a file's DEFINER clauses name, in file order, each once, and
+// whether a file shows its end.
+TEST(DumpScanRefusal, CollectsTheDefinersAndTheEnd)
+{
+    const DumpReach reach = ScanDumpText(
+        "/*!40101 SET @OLD_SQL_MODE=@@SQL_MODE, SQL_MODE='' */;\n"
+        "/*!50001 CREATE ALGORITHM=UNDEFINED */\n/*!50013 DEFINER=`root`@`localhost` SQL SECURITY DEFINER */\n"
+        "/*!50001 VIEW `v` AS select 1 AS `a` */;\n"
+        "CREATE DEFINER='aw'@'%' PROCEDURE p() SELECT 1;\nCREATE DEFINER=root@localhost FUNCTION f() RETURNS INT "
+        "RETURN 1;\nCREATE DEFINER = CURRENT_USER() TRIGGER tr BEFORE INSERT ON t FOR EACH ROW SET @a = 1;\n"
+        "CREATE DEFINER=CURRENT_USER EVENT e ON SCHEDULE EVERY 1 DAY DO SELECT 1;\n"
+        "ALTER DEFINER=`o``k`@`10.0.0.%` VIEW w AS SELECT 2;\nCREATE DEFINER=admins VIEW r AS SELECT 3;\n"
+        "/*!40101 SET SQL_MODE=@OLD_SQL_MODE */;\n",
+        kScanDatabase);
+    EXPECT_EQ(reach.kind, Kind::None) << reach.statement.toStdString();
+    EXPECT_EQ(reach.definers, (QStringList{QStringLiteral("root@localhost"), QStringLiteral("aw@%"),
+                                           QStringLiteral("CURRENT_USER"), QStringLiteral("o`k@10.0.0.%"),
+                                           QStringLiteral("admins")}));
+    EXPECT_TRUE(reach.showsItsEnd);
+
+    // Saved, set back, then other statements (a --compact dump's tables):
+    // no end shown, and not cut either. No marks at all: no end shown.
+    for (const QByteArray &text :
+         {QByteArray("/*!40101 SET @saved_cs_client = @@character_set_client */;\nCREATE TABLE t (a INT);\n"
+                     "/*!40101 SET character_set_client = @saved_cs_client */;\nINSERT INTO t VALUES (1);\n"),
+          QByteArray("CREATE TABLE t (a INT);\nINSERT INTO t VALUES (1);\n")}) {
+        const DumpReach plain = ScanDumpText(text, kScanDatabase);
+        EXPECT_EQ(plain.kind, Kind::None) << text.constData();
+        EXPECT_FALSE(plain.showsItsEnd) << text.constData();
+    }
+}
+
+// Against the tests' MariaDB server and its real client programs.
+class DumpScanPeerTest : public thtest::PeerTest
+{
+protected:
+    void SetUp() override
+    {
+        thtest::PeerTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(m_files.isValid());
+    }
+
+    // Runs the text through the mariadb client into `database`, as a
+    // restore's load does; false when the client stopped on an error.
+    bool Load(const QByteArray &text, const QString &database)
+    {
+        const QString file = awtest::WriteFile(m_files, QStringLiteral("load.sql"), text);
+        QString errors;
+        return m_peer.Client({database}, file, &errors) == 0;
+    }
+
+    // mariadb-dump of `database` with `options` (the name follows, but for
+    // --databases, where it follows too).
+    QByteArray MakeDump(const QStringList &options, const QString &database)
+    {
+        QProcess dump;
+        QStringList arguments{QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + m_peer.socket,
+                              QStringLiteral("-u") + m_peer.user, QStringLiteral("-p") + m_peer.password,
+                              // Several INSERT statements for a table of many rows.
+                              QStringLiteral("--net-buffer-length=16384")};
+        dump.start(QStringLiteral("mariadb-dump"), arguments + options + (database.isEmpty() ? QStringList() : QStringList{database}));
+        EXPECT_TRUE(dump.waitForFinished(60000));
+        EXPECT_EQ(dump.exitCode(), 0) << dump.readAllStandardError().toStdString();
+        return dump.readAllStandardOutput();
+    }
+
+    QTemporaryDir m_files;
+};
+
+// How the client and the server read "--" followed by something else than
+// a blank: the scan's view of each text (the statement that creates a table
+// in another database seen, or not) agrees with whether the real client
+// and server made the table.
+TEST_F(DumpScanPeerTest, TheClientReadsDashDashAsTheScanDoes)
+{
+    const QString database = NewDatabase();
+    const QString other = NewDatabase();
+    Sql(QStringLiteral("CREATE DATABASE %1; CREATE DATABASE %2").arg(database, other));
+    const QByteArray create = "CREATE TABLE " + other.toUtf8() + ".made (a INT);";
+    const struct
+    {
+        const char *what;
+        QByteArray text;
+    } cases[] = {
+        {"-- and a quote after a statement on its line", "SELECT 1; --x '\n" + create + "\nSELECT 2; -- '\n"},
+        {"-- and a quote after a comment", "/* c */--'\n" + create + "\nSELECT 2; -- '\n"},
+        {"-- and a quote after \\g", "SELECT 1 \\g --y '\n" + create + "\nSELECT 2; -- '\n"},
+        {"-- and a quote inside a statement", "SELECT 1\n--1 '\n;" + create + " -- '\n;\n"},
+        {"-- and a quote after the sandbox line",
+         "/*M!999999\\- enable the sandbox mode */ \n--1 '\n;" + create + " -- '\n;\n"},
+        {"-- and a vertical tab", "SELECT 1 --\v '\n;" + create + "\nSELECT 2; -- '\n"},
+        {"a line of warnings", "warnings\n" + create + "\n"},
+        {"a line of use of the database", "use " + database.toUtf8() + "\n" + create + "\n"},
+        {"a line of charset", "charset utf8mb4\n" + create + "\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const DumpReach reach = ScanDumpText(c.text, database);
+        ASSERT_TRUE(reach.kind == Kind::None || reach.kind == Kind::NamesOtherDatabase) << reach.statement.toStdString();
+        Load(c.text, database);
+        const bool made = Query(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE "
+                                               "TABLE_SCHEMA = '%1' AND TABLE_NAME = 'made'")
+                                    .arg(other))
+                          == QStringLiteral("1");
+        EXPECT_EQ(reach.kind == Kind::NamesOtherDatabase, made);
+        if (made)
+            Sql(QStringLiteral("DROP TABLE %1.made").arg(other));
+    }
+    // The client reads a quote where the server reads a comment: the server
+    // ran the statement the client meant to send as part of a string.
+    const QByteArray split = "SELECT 1 --\x01 '\n, 2; " + create + " -- '\n;\n";
+    EXPECT_EQ(ScanDumpText(split, database).kind, Kind::Unreadable);
+    Load(split, database);
+    EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = '%1'")
+                        .arg(other)),
+              QStringLiteral("1"));
+}
+
+// Every form of mariadb-dump's dump of a database holding tables, a view, a
+// trigger, a routine, an event and a sequence passes the scan, shows its
+// end (but a --compact one, which carries no mark) and names the account
+// that defined the objects; cut on a statement's end inside its last
+// table's rows, every form is refused as cut short (but --compact, which
+// passes and shows no end). A --databases dump passes into the database it
+// was made of only.
+TEST_F(DumpScanPeerTest, EveryFormOfASoundDumpPassesAndACutOneIsRefused)
+{
+    const QString database = NewDatabase();
+    const QString other = NewDatabase();
+    Sql(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4").arg(database));
+    Sql(QStringLiteral(
+            "CREATE TABLE keepme (id INT PRIMARY KEY, note TEXT, data BLOB);\n"
+            "INSERT INTO keepme VALUES (1, 'it''s; USE x -- \\\\ \"q\"', 0x00FF27), (2, NULL, NULL);\n"
+            "CREATE VIEW v AS SELECT id, note FROM keepme;\n"
+            "CREATE TRIGGER tr BEFORE INSERT ON keepme FOR EACH ROW SET NEW.note = CONCAT('t: ', NEW.note);\n"
+            "CREATE PROCEDURE p(OUT n INT) SELECT COUNT(*) INTO n FROM keepme;\n"
+            "CREATE EVENT e ON SCHEDULE EVERY 1 DAY DISABLE DO DELETE FROM keepme WHERE id > 100;\n"
+            "CREATE SEQUENCE s;\n"
+            "CREATE TABLE zrows (id INT PRIMARY KEY, note VARCHAR(200));\n"
+            "INSERT INTO zrows SELECT seq, CONCAT('row ', seq, ' with \\'quotes\\' and ; -- marks') FROM seq_1_to_3000;"),
+        database);
+    const QString definer = Query(QStringLiteral("SELECT CURRENT_USER()"));
+    ASSERT_FALSE(definer.isEmpty());
+    const QStringList routines{QStringLiteral("--routines"), QStringLiteral("--triggers"), QStringLiteral("--events")};
+    const struct
+    {
+        const char *what;
+        QStringList options;
+        bool marks;   // comments or the closing lines of the saved settings
+    } forms[] = {
+        {"default", {}, true},
+        {"--skip-comments", {QStringLiteral("--skip-comments")}, true},
+        {"--compact", {QStringLiteral("--compact")}, false},
+        {"--databases", {QStringLiteral("--databases")}, true},
+        {"--databases --add-drop-database", {QStringLiteral("--databases"), QStringLiteral("--add-drop-database")},
+         true},
+        {"--routines --triggers --events", routines, true},
+        {"--routines --triggers --events --skip-comments", routines + QStringList{QStringLiteral("--skip-comments")},
+         true},
+        {"--routines --triggers --events --compact", routines + QStringList{QStringLiteral("--compact")}, false},
+        {"--hex-blob", {QStringLiteral("--hex-blob")}, true},
+    };
+    for (const auto &form : forms) {
+        SCOPED_TRACE(form.what);
+        const QByteArray dump = MakeDump(form.options, database);
+        ASSERT_TRUE(dump.contains("INSERT INTO `zrows`"));
+        const DumpReach whole = ScanDumpText(dump, database);
+        EXPECT_EQ(whole.kind, Kind::None) << whole.line << ": " << whole.statement.toStdString();
+        EXPECT_EQ(whole.showsItsEnd, form.marks);
+        EXPECT_EQ(whole.definers, QStringList{definer});
+
+        // Cut after the first of the last table's INSERT statements.
+        const qsizetype rows = dump.indexOf("INSERT INTO `zrows`");
+        const qsizetype end = dump.indexOf(";\n", rows);
+        ASSERT_TRUE(dump.indexOf("INSERT INTO `zrows`", end) > 0) << "one INSERT statement only";
+        const QByteArray cut = dump.left(end + 2);
+        const DumpReach part = ScanDumpText(cut, database);
+        EXPECT_EQ(part.kind, form.marks ? Kind::CutShort : Kind::None);
+        EXPECT_EQ(part.line, form.marks ? cut.count('\n') : 0);
+        EXPECT_FALSE(part.showsItsEnd);
+
+        // Into another database, a --databases dump names its own.
+        if (form.options.contains(QStringLiteral("--databases"))) {
+            const DumpReach elsewhere = ScanDumpText(dump, other);
+            EXPECT_TRUE(elsewhere.kind == Kind::CreatesDatabase || elsewhere.kind == Kind::DropsDatabase);
+            EXPECT_EQ(elsewhere.name, database);
+        }
+    }
+    // A dump of every database reaches beyond the one named.
+    const QByteArray all = MakeDump({QStringLiteral("--all-databases"), QStringLiteral("--skip-lock-tables"),
+                                     QStringLiteral("--force"), QStringLiteral("--single-transaction")},
+                                    QString());
+    EXPECT_NE(ScanDumpText(all, database).kind, Kind::None);
 }
 
 } // namespace
