@@ -36,6 +36,7 @@ enum : quint8 {
     kClassDouble = 16,   // of a double-quoted one: ", \, LF
     kClassBack = 32,     // of a backquoted name: `, LF
     kClassComment = 64,  // of a comment: *, LF
+    kClassHex = 128,     // a hexadecimal digit
 };
 
 struct ScanClasses
@@ -60,6 +61,8 @@ struct ScanClasses
                 k |= kClassBack;
             if (c == '*' || c == '\n')
                 k |= kClassComment;
+            if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))
+                k |= kClassHex;
             of[c] = k;
         }
     }
@@ -277,7 +280,8 @@ void CDumpScanner::Feed(QByteArrayView text)
     // Whole lines only: what a token needs to be told (a comment's end, a
     // delimiter, an escape, a client command's parameters) never stands
     // beyond its line.
-    const qsizetype lastBreak = text.lastIndexOf('\n');
+    const void *found = memrchr(text.data(), '\n', size_t(text.size()));
+    const qsizetype lastBreak = found ? static_cast<const char *>(found) - text.data() : -1;
     if (lastBreak < 0) {
         m_rest += text;
         return;
@@ -584,6 +588,12 @@ qsizetype CDumpScanner::CodeAt(QByteArrayView text, qsizetype i)
     const char *p = text.data();
     const qsizetype n = text.size();
     const char c = p[i];
+    if (m_values && (c == ',' || c == '(') && !m_nameOpen && Runs() && m_capture.size() >= kScanCaptureBytes
+        && m_valuesDelimiter) {
+        const qsizetype end = ValuesAt(text, i);
+        if (end > i)
+            return end;
+    }
     const char next = i + 1 < n ? p[i + 1] : '\0';
     if (c == m_delimiter.front() && text.sliced(i).startsWith(m_delimiter)) {
         EndStatement();
@@ -698,6 +708,102 @@ qsizetype CDumpScanner::CodeAt(QByteArrayView text, qsizetype i)
     default: OnToken(Token::Other); break;
     }
     return i + 1;
+}
+
+// The rows of an INSERT or REPLACE: parentheses, commas, blanks, strings,
+// numbers and NULL, which reach nothing and change nothing the scan
+// follows, read in a tight loop. Stops before anything else (a word, a
+// name, a comment, a line's end, the delimiter), which is read as
+// statements are, with the parentheses it stands in.
+qsizetype CDumpScanner::ValuesAt(QByteArrayView text, qsizetype i)
+{
+    const char *p = text.data();
+    const qsizetype n = text.size();
+    const qsizetype from = i;
+    int depth = 0;
+    qsizetype between = i;   // the last place between two rows
+    while (i < n) {
+        const char c = p[i];
+        if (c == '(') {
+            ++depth;
+            ++i;
+        } else if (c == ')') {
+            if (depth == 0)
+                break;
+            if (--depth == 0)
+                between = i + 1;
+            ++i;
+        } else if (c == ',' || c == ' ') {
+            ++i;
+            if (depth == 0)
+                between = i;
+        } else if (c == '\'') {
+            // A string up to its quote on this line; escapes and doubled quotes stay in it.
+            qsizetype k = i + 1;
+            bool closed = false;
+            while (true) {
+                k = ScanUntil(p, k, n, kClassSingle);
+                if (k >= n || p[k] == '\n')
+                    break;
+                if (p[k] == '\\') {
+                    if (k + 1 >= n || p[k + 1] == '\n')
+                        break;
+                    k += 2;
+                    continue;
+                }
+                if (k + 1 < n && p[k + 1] == '\'') {
+                    k += 2;
+                    continue;
+                }
+                closed = true;
+                break;
+            }
+            if (!closed)
+                break;
+            i = k + 1;
+        } else if (ScanDigit(c) || (c == '-' && i + 1 < n && ScanDigit(p[i + 1]))) {
+            qsizetype k = c == '-' ? i + 1 : i;
+            qsizetype end = k;
+            while (end < n && ScanWordChar(p[end]))
+                ++end;
+            bool number = true;
+            if (end - k > 2 && p[k] == '0' && (p[k + 1] == 'x' || p[k + 1] == 'X')) {
+                for (qsizetype d = k + 2; d < end && number; ++d)
+                    number = (ScanClass(p[d]) & kClassHex) != 0;
+            } else {
+                for (qsizetype d = k; d < end && number; ++d)
+                    number = ScanDigit(p[d]);
+                if (number && end < n && p[end] == '.') {
+                    ++end;
+                    while (end < n && ScanDigit(p[end]))
+                        ++end;
+                    number = end >= n || !ScanWordChar(p[end]);
+                }
+            }
+            if (!number || (end < n && (p[end] == '.' || p[end] == '-' || p[end] == '+')))
+                break;
+            i = end;
+        } else if (c == 'N' && n - i >= 5 && std::memcmp(p + i, "NULL", 4) == 0 && !ScanWordChar(p[i + 4])
+                   && p[i + 4] != '.') {
+            i += 4;
+        } else {
+            break;
+        }
+    }
+    // What follows is read as statements are, from the last place between
+    // two rows (a row's parts once more: they change nothing).
+    if (between == from)
+        return from;
+    m_tokens += 2;
+    m_partTokens += 2;
+    m_innerTokens += 2;
+    m_beforeToken = m_currentToken = Token::Comma;
+    m_expect = Expect::Nothing;
+    m_prev[0] = Word();
+    m_prev[1] = Word();
+    m_prepare = 0;
+    m_definer = 0;
+    return between;
 }
 
 // A word, or a number.
@@ -855,6 +961,7 @@ void CDumpScanner::EndStatement()
     m_neverRuns = false;
     m_parens.clear();
     m_inBody = false;
+    m_values = false;
     if (m_definer == 3)
         AddDefiner(m_definerUser);
     m_definer = 0;
@@ -1054,6 +1161,14 @@ void CDumpScanner::OnWord(QByteArrayView text, const Word &upper)
             m_inBody = true;
     }
     const bool query = ScanOneOf(upper, {"SELECT", "WITH", "VALUES", "VALUE"});
+    if ((upper.Is("VALUES") || upper.Is("VALUE")) && m_parens.empty() && !m_inBody
+        && (m_first.Is("INSERT") || m_first.Is("REPLACE"))) {
+        // The rows' loop reads the delimiter as the scan does only when it
+        // begins with none of the bytes the loop reads.
+        const char first = m_delimiter.front();
+        m_values = true;
+        m_valuesDelimiter = !ScanWordChar(first) && !ScanBlank(first) && !std::strchr("(),'-.+\\", first);
+    }
     if (upper.Is("SELECT") && !m_parens.empty())
         m_parens.back() |= 1;
     if (query && m_expect == Expect::Object) {

@@ -119,6 +119,7 @@ private:
     qsizetype QuotedAt(QByteArrayView text, qsizetype i);
     qsizetype CodeAt(QByteArrayView text, qsizetype i);
     qsizetype WordAt(QByteArrayView text, qsizetype i);
+    qsizetype ValuesAt(QByteArrayView text, qsizetype i);
     qsizetype ClientCommand(QByteArrayView text, qsizetype i);
     qsizetype CommandParameters(QByteArrayView text, qsizetype i);
     bool Runs() const { return !m_neverRuns; }
@@ -203,6 +204,10 @@ private:
     Word m_innerFirst;
     int m_innerTokens = 0;
     bool m_inBody = false;
+    // An INSERT's or REPLACE's rows follow (VALUES read): literals only are
+    // read in a tight loop, anything else as statements are.
+    bool m_values = false;
+    bool m_valuesDelimiter = false;
     Token m_currentToken = Token::Other;
     Token m_beforeToken = Token::Other;   // the token before the one being read
 

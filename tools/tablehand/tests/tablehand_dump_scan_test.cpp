@@ -23,6 +23,9 @@ using Kind = DumpReach::Kind;
 const QString kScanDatabase = QStringLiteral("awd2db");
 // mariadb-dump's first line: a client command in a comment no server runs.
 #define SCAN_SANDBOX_LINE "/*M!999999\\- enable the sandbox mode */ \n"
+// Ten rows of literals (longer than the refusal's quote keeps).
+#define SCAN_ROW "(0,'row; -- \\' USE x',NULL,-1.5,0x1F), "
+#define SCAN_ROWS SCAN_ROW SCAN_ROW SCAN_ROW SCAN_ROW SCAN_ROW SCAN_ROW SCAN_ROW SCAN_ROW SCAN_ROW "(2,'z')"
 // A statement about the server, alone in its text.
 #define SCAN_SERVER(sql) {"about the server: " sql, sql ";\n", Kind::ChangesServer, 1, sql}
 
@@ -443,6 +446,19 @@ const ScanCase kScanCases[] = {
      Kind::NamesOtherDatabase, 1, "DELETE FROM other.keepme WHERE n = '*/ /*!'", "other"},
     {"a quote keeps /* in a name", "DELETE FROM `other/*`.keepme;\n", Kind::NamesOtherDatabase, 1,
      "DELETE FROM `other/*`.keepme", "other/*"},
+
+    // Long rows of an INSERT are read in a loop of their own: what is not a
+    // literal in them, and the delimiter, are still seen.
+    {"a function of another database among long rows",
+     "INSERT INTO t VALUES " SCAN_ROWS ",(1,other.f(2),'x');\n", Kind::NamesOtherDatabase, 1,
+     "INSERT INTO t VALUES (0,'row; -- \\' USE x',NULL,-1.5,0x1F), (0,'row; -- \\' US...",
+     "other"},
+    {"a delimiter among long rows", "INSERT INTO t VALUES " SCAN_ROWS ";DROP DATABASE other;\n", Kind::DropsDatabase,
+     1, "DROP DATABASE other", "other"},
+    {"a string over lines among long rows",
+     "INSERT INTO t VALUES " SCAN_ROWS ",('a\nDROP DATABASE other;\n');\nSELECT 1;\n", Kind::None, 0, ""},
+    {"a delimiter the rows' loop would read", "DELIMITER ,\nINSERT INTO t VALUES " SCAN_ROWS ", DROP DATABASE other,\n",
+     Kind::DropsDatabase, 2, "DROP DATABASE other", "other"},
 
     // A dump without comment lines shows its end by setting back what its
     // opening lines saved.
