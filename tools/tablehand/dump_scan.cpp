@@ -997,6 +997,13 @@ void CDumpScanner::OnToken(Token token, QByteArrayView text)
         m_first = token == Token::Word ? upper : ScanMark("(");   // a sign: no client command begins here
     // Where a statement begins inside a body too (after BEGIN, DO, THEN ...).
     const bool statementStart = std::exchange(m_statementStart, false);
+    // A routine's characteristics come before its body's statement.
+    if (statementStart && m_inBody
+        && (token == Token::String
+            || (token == Token::Word
+                && ScanOneOf(upper, {"COMMENT", "LANGUAGE", "SQL", "NOT", "DETERMINISTIC", "CONTAINS", "NO", "READS",
+                                     "MODIFIES", "DATA", "SECURITY", "DEFINER", "INVOKER"}))))
+        m_statementStart = true;
     if (statementStart) {
         m_innerFirst = upper;
         m_innerTokens = 0;
@@ -1059,6 +1066,9 @@ void CDumpScanner::OnToken(Token token, QByteArrayView text)
                 m_expect = Expect::AfterObject;
                 m_aliases = 0;
             }
+            // A procedure's parameters end: its body follows.
+            if (m_inBody && m_parens.empty())
+                m_statementStart = true;
         }
         break;
     case Token::Semicolon:
