@@ -468,6 +468,8 @@ qsizetype CDumpScanner::LineCommand(QByteArrayView text, qsizetype i)
             ReportLine(Kind::SwitchesDatabase, quoted, database);
     } else if (word == "connect") {
         ReportLine(Kind::SwitchesDatabase, quoted);
+    } else if (word == "quit" || word == "exit") {
+        ReportLine(Kind::EndsEarly, quoted);
     } else if (word == "source") {
         ReportLine(Kind::LoadsOtherFile, quoted);
     } else if (word == "system" || word == "pager" || word == "edit") {
@@ -850,6 +852,8 @@ qsizetype CDumpScanner::ClientCommand(QByteArrayView text, qsizetype i)
         return reportHere(Kind::RunsCommand);
     case 'T':
         return reportHere(Kind::WritesFile);
+    case 'q':
+        return reportHere(Kind::EndsEarly);
     case 'd': {
         // The new delimiter is the parameters' first word.
         qsizetype at = i + 2;
@@ -1699,6 +1703,10 @@ QString DumpReachProblem(const QString &file, const DumpReach &reach)
         break;
     case Kind::Unreadable:
         what = QStringLiteral("cannot be read for certain (the client and the server may read it otherwise)");
+        break;
+    case Kind::EndsEarly:
+        what = QStringLiteral("ends the load there (the client reads no further, so the rest of the file would "
+                              "never load)");
         break;
     case Kind::CutShort:
         return QStringLiteral("The restore file %1 ends at line %2 without the dump's closing lines (\"-- Dump "

@@ -34,6 +34,7 @@ struct DumpReach
         CutShort,             // a dump without its closing lines: line is the file's last
         ChangesServer,        // accounts, roles, grants, global settings, plugins, replication, KILL, FLUSH ...
         Unreadable,           // text the client and the server may read otherwise: it cannot be read for certain
+        EndsEarly,            // the client's quit, exit and \q: it stops reading there, the rest never loads
     };
     Kind kind = Kind::None;
     qint64 line = 0;     // where the statement begins, from 1
