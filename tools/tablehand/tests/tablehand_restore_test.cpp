@@ -74,7 +74,8 @@ protected:
         dump.start(QStringLiteral("mariadb-dump"), QStringList{QStringLiteral("--no-defaults"),
                                                                QStringLiteral("--socket=") + m_peer.socket,
                                                                QStringLiteral("-uroot"), QStringLiteral("--skip-dump-date")}
-                                                       + options + QStringList{database});
+                                                       + options
+                                                       + (database.isEmpty() ? QStringList() : QStringList{database}));
         EXPECT_TRUE(dump.waitForFinished(kRestoreRunMs));
         return dump.readAllStandardOutput();
     }
@@ -391,15 +392,17 @@ TEST_F(TablehandRestoreTest, ACompactDumpLoadsInUtf8mb4UnderAnyLocale)
     qputenv("LC_ALL", previousAll);
 }
 
-// A dump made with --databases NAME loads into that database as the
-// confined account.
+// Dumps made with --databases NAME, with and without --add-drop-database,
+// load into that database as the confined account.
 TEST_F(TablehandRestoreTest, ADatabasesDumpOfTheDatabaseLoads)
 {
     const QString database = NewDatabase();
     MakeObjects(database);
     const QByteArray before = RootDump(database);
     QTemporaryDir files;
-    for (const QStringList &options : {QStringList{QStringLiteral("--databases")}}) {
+    for (const QStringList &options :
+         {QStringList{QStringLiteral("--databases")},
+          QStringList{QStringLiteral("--databases"), QStringLiteral("--add-drop-database")}}) {
         SCOPED_TRACE(options.join(' ').toStdString());
         QByteArray text = RootDump(QString(), options + QStringList{database});
         text = Definers(text, "CURRENT_USER");
