@@ -487,21 +487,22 @@ struct DumpForm
 {
     const char *file;
     QStringList options;   // the database's name follows, but for --all-databases
-    const char *own;       // the dump's own statement that reaches beyond, or none
-    RestoreOutcome whole;
+    const char *own;       // the dump's own statement that names a database, or none
+    bool ownNamesSource;   // it names the database dumped only: refused into another database alone
+    RestoreOutcome whole;  // into the database it was made of
     RestoreOutcome cut;
 };
 
 const DumpForm kDumpForms[] = {
-    {"plain.sql", {}, nullptr, RestoreOutcome::Restored, RestoreOutcome::CutShort},
-    {"skip-comments.sql", {QStringLiteral("--skip-comments")}, nullptr, RestoreOutcome::Restored,
-     RestoreOutcome::Undone},
-    {"compact.sql", {QStringLiteral("--compact")}, nullptr, RestoreOutcome::Restored, RestoreOutcome::Undone},
-    {"databases.sql", {QStringLiteral("--databases")}, "CREATE DATABASE", RestoreOutcome::Refused,
-     RestoreOutcome::Refused},
-    {"drop.sql", {QStringLiteral("--databases"), QStringLiteral("--add-drop-database")}, "DROP DATABASE",
-     RestoreOutcome::Refused, RestoreOutcome::Refused},
-    {"all.sql", {QStringLiteral("--all-databases")}, "CREATE DATABASE", RestoreOutcome::Refused,
+    {"plain.sql", {}, nullptr, false, RestoreOutcome::Restored, RestoreOutcome::CutShort},
+    {"skip-comments.sql", {QStringLiteral("--skip-comments")}, nullptr, false, RestoreOutcome::Restored,
+     RestoreOutcome::CutShort},
+    {"compact.sql", {QStringLiteral("--compact")}, nullptr, false, RestoreOutcome::Restored, RestoreOutcome::Undone},
+    {"databases.sql", {QStringLiteral("--databases")}, "CREATE DATABASE", true, RestoreOutcome::Restored,
+     RestoreOutcome::CutShort},
+    {"drop.sql", {QStringLiteral("--databases"), QStringLiteral("--add-drop-database")}, "DROP DATABASE", true,
+     RestoreOutcome::Restored, RestoreOutcome::CutShort},
+    {"all.sql", {QStringLiteral("--all-databases")}, "CREATE DATABASE", false, RestoreOutcome::Refused,
      RestoreOutcome::Refused},
 };
 
@@ -610,7 +611,9 @@ protected:
                 // Into the other database, what would restore the source
                 // leaves out the other's own table.
                 RestoreOutcome outcome = cut ? form.cut : form.whole;
-                if (target == m_other && outcome == RestoreOutcome::Restored)
+                if (target == m_other && form.ownNamesSource)
+                    outcome = RestoreOutcome::Refused;
+                else if (target == m_other && outcome == RestoreOutcome::Restored)
                     outcome = RestoreOutcome::Undone;
                 CheckRestore(m_files.filePath(QLatin1String(form.file)), texts.at(&form - kDumpForms), target, outcome,
                              form);
@@ -689,10 +692,11 @@ protected:
 
 // A dump of one database in each of mariadb-dump's forms, into the
 // database it was made of and into another: a form that drops, creates or
-// switches databases is refused before the question; a dump of the database
-// alone restores that database, and into the other database it would leave
-// out the other's own table: put back as it was, the table named. Nothing
-// else changes.
+// switches to another database (--all-databases; --databases into another
+// database than its own) is refused before the question; a dump of the
+// database (alone, or with --databases of it) restores that database, and
+// into the other database it would leave out the other's own table: put
+// back as it was, the table named. Nothing else changes.
 TEST_F(TablehandDumpFormTest, ADumpIsLoadedOnlyIntoTheDatabaseNamed)
 {
     MakeDatabases();
@@ -704,9 +708,10 @@ TEST_F(TablehandDumpFormTest, ADumpIsLoadedOnlyIntoTheDatabaseNamed)
 
 // The same dumps cut on a statement's end at about 60 %, as a transfer that
 // stopped leaves them: a dump with comment lines is refused for its missing
-// closing line, one without them loads, lacks tables, and the database is
-// put back as it was, the missing tables named; the forms that reach other
-// databases are refused. Nothing changes.
+// closing line and one without them for the session settings it saved and
+// did not set back; a --compact one, which carries no such mark, loads,
+// lacks tables, and the database is put back as it was, the missing tables
+// named; the forms that reach other databases are refused. Nothing changes.
 TEST_F(TablehandDumpFormTest, ADumpCutShortIsNeverCalledRestored)
 {
     MakeDatabases();
@@ -773,7 +778,7 @@ TEST_F(TablehandDumpFormTest, ALineThatReachesAnotherDatabaseIsRefusedInEveryFor
                 const QStringList said = Press("restoreButton");
                 ASSERT_EQ(said.size(), 1) << said.join('\n').toStdString();
                 EXPECT_EQ(m_lastQuestions, 0);
-                const int own = form.own ? FirstLineHolding(text, form.own) : 0;
+                const int own = form.own && !form.ownNamesSource ? FirstLineHolding(text, form.own) : 0;
                 const bool ownFirst = own > 0 && own < place.line;
                 EXPECT_TRUE(said.first().startsWith(
                     QStringLiteral("Line %1 of the restore file %2 ").arg(ownFirst ? own : place.line).arg(file)))
