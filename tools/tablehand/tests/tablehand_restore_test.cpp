@@ -77,6 +77,9 @@ protected:
                                                        + options
                                                        + (database.isEmpty() ? QStringList() : QStringList{database}));
         EXPECT_TRUE(dump.waitForFinished(kRestoreRunMs));
+        // A dump that stops half-way (an object whose definer is gone) is
+        // no dump of the database.
+        EXPECT_EQ(dump.exitCode(), 0) << dump.readAllStandardError().toStdString();
         return dump.readAllStandardOutput();
     }
     // The database's objects by name and definition, as root sees them.
@@ -393,12 +396,21 @@ TEST_F(TablehandRestoreTest, ACompactDumpLoadsInUtf8mb4UnderAnyLocale)
 }
 
 // Dumps made with --databases NAME, with and without --add-drop-database,
-// load into that database as the confined account.
+// load into that database as the confined account, one after the other:
+// each dump is made of what the load before it left, so the view and the
+// trigger the short-lived account made must be defined again as the
+// administrator before that account goes (a view whose definer is gone
+// stops mariadb-dump half-way, after its DROP and CREATE DATABASE lines and
+// before any table).
 TEST_F(TablehandRestoreTest, ADatabasesDumpOfTheDatabaseLoads)
 {
     const QString database = NewDatabase();
     MakeObjects(database);
-    const QByteArray before = RootDump(database);
+    const QString definers = QStringLiteral(
+        "SELECT CONCAT_WS(',', (SELECT GROUP_CONCAT(DISTINCT DEFINER) FROM information_schema.VIEWS WHERE "
+        "TABLE_SCHEMA='%1'), (SELECT GROUP_CONCAT(DISTINCT DEFINER) FROM information_schema.TRIGGERS WHERE "
+        "TRIGGER_SCHEMA='%1'))").arg(database);
+    const QString admin = m_admin + QStringLiteral("@127.0.0.1");
     QTemporaryDir files;
     for (const QStringList &options :
          {QStringList{QStringLiteral("--databases")},
@@ -412,8 +424,8 @@ TEST_F(TablehandRestoreTest, ADatabasesDumpOfTheDatabaseLoads)
         EXPECT_TRUE(LoadConfined(database, file, run)) << run.ErrorText().toStdString();
         EXPECT_EQ(RootValue(QStringLiteral("SELECT GROUP_CONCAT(note ORDER BY id) FROM `%1`.t").arg(database)),
                   QStringLiteral("one,two"));
+        EXPECT_EQ(RootValue(definers), admin + QLatin1Char(',') + admin);
     }
-    (void)before;
 }
 
 // A dump made with --add-drop-trigger that lacks a table, against a
