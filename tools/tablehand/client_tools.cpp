@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
+#include <memory>
+
 #include <cctype>
 #include <cstdio>
 
@@ -107,6 +109,13 @@ namespace {
 constexpr char kToolsGroupConcat[] = "SET SESSION group_concat_max_len = 1073741824; ";
 constexpr char kToolsNotBackText[] = "The objects of the database are not those it held before the run.";
 
+// A text as an SQL expression of its UTF-8 bytes in hexadecimal: nothing
+// in it is read by the client or the server's parser.
+QString ToolsHexText(const QString &text)
+{
+    return QStringLiteral("CONVERT(X'%1' USING utf8mb4)").arg(QString::fromLatin1(text.toUtf8().toHex()));
+}
+
 // A text as an SQL string literal.
 QString ToolsLiteral(const QString &text)
 {
@@ -150,9 +159,16 @@ public:
         return Block(QStringLiteral("IF EXISTS (SELECT 1 %1) OR (%2) <> '%3' THEN %4 END IF;")
                          .arg(Tables(true), NamesDigest(false), digest, Refuse(kToolsKeptNotBackText)));
     }
-    // The digest of the database's objects by name and definition.
-    QString ObjectsDigest() const
+    // The digest of the database's objects by name and definition: the
+    // settings each was made under (SQL mode, client character set and
+    // collation), a trigger's order, a routine's characteristics and
+    // comment, an event's schedule and status. The objects `from` defines
+    // count as defined by `to` (when `from` is given).
+    QString ObjectsDigest(const QString &from = QString(), const QString &to = QString()) const
     {
+        const QString definer = from.isEmpty() ? QStringLiteral("DEFINER")
+                                               : QStringLiteral("IF(DEFINER = %1, %2, DEFINER)")
+                                                     .arg(ToolsHexText(from), ToolsHexText(to));
         const auto part = [this](const QString &fields, const QString &order, const QString &table,
                                  const QString &schema) {
             return QStringLiteral("COALESCE((SELECT GROUP_CONCAT(CONCAT_WS('\\t', %1) ORDER BY %2 SEPARATOR '\\n') "
@@ -170,22 +186,29 @@ public:
                                 "IFNULL(SUB_PART, '~'), INDEX_TYPE"),
                  QStringLiteral("BINARY TABLE_NAME, BINARY INDEX_NAME, SEQ_IN_INDEX"), QStringLiteral("STATISTICS"),
                  QStringLiteral("TABLE_SCHEMA")),
-            part(QStringLiteral("TABLE_NAME, VIEW_DEFINITION, DEFINER, SECURITY_TYPE"),
+            part(QStringLiteral("TABLE_NAME, VIEW_DEFINITION, %1, SECURITY_TYPE, CHECK_OPTION, ALGORITHM, "
+                                "CHARACTER_SET_CLIENT, COLLATION_CONNECTION")
+                     .arg(definer),
                  QStringLiteral("BINARY TABLE_NAME"), QStringLiteral("VIEWS"), QStringLiteral("TABLE_SCHEMA")),
             part(QStringLiteral("TRIGGER_NAME, EVENT_OBJECT_TABLE, EVENT_MANIPULATION, ACTION_TIMING, ACTION_ORDER, "
-                                "ACTION_STATEMENT, DEFINER, SQL_MODE"),
+                                "ACTION_STATEMENT, %1, SQL_MODE, CHARACTER_SET_CLIENT, COLLATION_CONNECTION")
+                     .arg(definer),
                  QStringLiteral("BINARY TRIGGER_NAME"), QStringLiteral("TRIGGERS"), QStringLiteral("TRIGGER_SCHEMA")),
-            part(QStringLiteral("ROUTINE_TYPE, ROUTINE_NAME, IFNULL(DTD_IDENTIFIER, '~'), ROUTINE_DEFINITION, DEFINER, "
-                                "SECURITY_TYPE, SQL_MODE"),
+            part(QStringLiteral("ROUTINE_TYPE, ROUTINE_NAME, IFNULL(DTD_IDENTIFIER, '~'), ROUTINE_DEFINITION, %1, "
+                                "SECURITY_TYPE, SQL_MODE, IS_DETERMINISTIC, SQL_DATA_ACCESS, ROUTINE_COMMENT, "
+                                "CHARACTER_SET_CLIENT, COLLATION_CONNECTION")
+                     .arg(definer),
                  QStringLiteral("ROUTINE_TYPE, BINARY ROUTINE_NAME"), QStringLiteral("ROUTINES"),
                  QStringLiteral("ROUTINE_SCHEMA")),
             part(QStringLiteral("ROUTINE_TYPE, SPECIFIC_NAME, ORDINAL_POSITION, IFNULL(PARAMETER_MODE, '~'), "
                                 "IFNULL(PARAMETER_NAME, '~'), DTD_IDENTIFIER"),
                  QStringLiteral("ROUTINE_TYPE, BINARY SPECIFIC_NAME, ORDINAL_POSITION"), QStringLiteral("PARAMETERS"),
                  QStringLiteral("SPECIFIC_SCHEMA")),
-            part(QStringLiteral("EVENT_NAME, EVENT_DEFINITION, DEFINER, EVENT_TYPE, IFNULL(EXECUTE_AT, '~'), "
+            part(QStringLiteral("EVENT_NAME, EVENT_DEFINITION, %1, EVENT_TYPE, IFNULL(EXECUTE_AT, '~'), "
                                 "IFNULL(INTERVAL_VALUE, '~'), IFNULL(INTERVAL_FIELD, '~'), IFNULL(STARTS, '~'), "
-                                "IFNULL(ENDS, '~'), STATUS, ON_COMPLETION"),
+                                "IFNULL(ENDS, '~'), STATUS, ON_COMPLETION, SQL_MODE, TIME_ZONE, EVENT_COMMENT, "
+                                "CHARACTER_SET_CLIENT, COLLATION_CONNECTION")
+                     .arg(definer),
                  QStringLiteral("BINARY EVENT_NAME"), QStringLiteral("EVENTS"), QStringLiteral("EVENT_SCHEMA")),
         };
         return QStringLiteral("MD5(CONCAT_WS('\\n--\\n', %1))").arg(parts.join(QStringLiteral(", ")));
@@ -342,9 +365,10 @@ QString ProbeStatement(const QString &database)
     return ReplaceSql(database).Probe();
 }
 
-QString DigestStatement(const QString &database)
+QString DigestStatement(const QString &database, const QString &definerFrom, const QString &definerTo)
 {
-    return QLatin1String(kToolsGroupConcat) + QStringLiteral("SELECT ") + ReplaceSql(database).ObjectsDigest();
+    return QLatin1String(kToolsGroupConcat) + QStringLiteral("SELECT ")
+           + ReplaceSql(database).ObjectsDigest(definerFrom, definerTo);
 }
 
 std::optional<DatabaseProbe> ParseProbe(const QByteArray &output)
@@ -711,6 +735,229 @@ QList<ToolStep> PutBackDumpSteps(const ClientToolPaths &tools, const SafetyDump 
     return steps;
 }
 
+namespace {
+
+constexpr char kToolsRedefineFailed[] =
+    "The objects the file made could not be defined again as %1: %2";
+constexpr char kToolsRedefineChanged[] =
+    "The objects the file made are not as they were made once defined again as %1.";
+
+// The objects of the database the short-lived account defines, and what
+// they are defined again from (the server's own definitions).
+struct RedefineObject
+{
+    QByteArray kind;   // view, trigger, procedure, function, event
+    QByteArray name;   // UTF-8
+    QByteArray status; // an event's
+    QByteArray sqlMode, charset, collation;   // an event's settings
+};
+struct RedefineState
+{
+    QList<RedefineObject> objects;
+    QString digest;   // before, with the loader's objects counted as the account's
+};
+
+// A name between backquotes, as the server writes it.
+QByteArray ToolsBackquoted(const QByteArray &name)
+{
+    QByteArray quoted = name;
+    quoted.replace('`', "``");
+    return '`' + quoted + '`';
+}
+
+// A statement run by the server from its bytes: the client reads only
+// hexadecimal. `asText`: the bytes are UTF-8 text, which the server takes
+// into the session's client character set; else they are in that set.
+QByteArray ToolsRunBytes(const QByteArray &statement, bool asText)
+{
+    const QByteArray hex = "X'" + statement.toHex() + '\'';
+    return "EXECUTE IMMEDIATE " + (asText ? "CONVERT(" + hex + " USING utf8mb4)" : hex) + ";\n";
+}
+
+QByteArray ToolsSessionSettings(const QByteArray &sqlMode, const QByteArray &charset, const QByteArray &collation)
+{
+    const auto value = [](const QByteArray &text) { return "CONVERT(X'" + text.toHex() + "' USING utf8mb4)"; };
+    return "SET SESSION sql_mode = " + value(sqlMode) + ", character_set_client = " + value(charset)
+           + ", collation_connection = " + value(collation) + ";\n";
+}
+
+// One field of the client's batch output with --binary-as-hex: 0x and
+// hexadecimal (empty for an empty value), else the text itself.
+QByteArray ToolsBatchField(const QByteArray &field)
+{
+    if (field.startsWith("0x"))
+        return QByteArray::fromHex(field.mid(2));
+    return field;
+}
+
+// The server's CREATE statement of an object, defined as the short-lived
+// account, made to define it as the session's account (CURRENT_USER): the
+// DEFINER clause the server writes after CREATE (after ALGORITHM=... for a
+// view) names the loader. Empty when it does not stand there.
+QByteArray ToolsAsCurrentUser(const QByteArray &create, const LoaderAccount &loader)
+{
+    const QByteArray clause =
+        "DEFINER=" + ToolsBackquoted(loader.user.toUtf8()) + '@' + ToolsBackquoted(loader.host.toUtf8()) + ' ';
+    qsizetype at = qstrlen("CREATE ");
+    if (!create.startsWith("CREATE "))
+        return QByteArray();
+    if (create.sliced(at).startsWith("ALGORITHM=")) {
+        at = create.indexOf(' ', at);
+        if (at < 0)
+            return QByteArray();
+        ++at;
+    }
+    if (create.sliced(at).left(clause.size()) != clause)
+        return QByteArray();
+    return create.left(at) + "DEFINER=CURRENT_USER " + create.sliced(at + clause.size());
+}
+
+// After a restore's load as the short-lived account, every view, trigger,
+// routine and event that account defines is defined again as the logged-in
+// account from the server's own definitions: the objects are listed with a
+// digest that counts them as the account's (as the loader, who may read
+// every definition it made), their CREATE statements read in hexadecimal
+// (as the loader), then views and events are altered, triggers and routines
+// dropped and made again, each under the settings it was made with (as the
+// logged-in account), and the database's digest must then be the one
+// listed. A trigger made again goes last among the triggers of its table
+// and event: they are made again in their order, so the order stays.
+QList<ToolStep> RedefineSteps(const ClientToolPaths &tools, const QString &database, const LoaderAccount &loader,
+                              const QString &account)
+{
+    const ReplaceSql sql(database);
+    const QString loaderText = ToolsHexText(loader.Name());
+    const auto where = [&](const char *schema) {
+        return QStringLiteral("%1 = '%2' AND BINARY %1 = '%2' AND DEFINER = %3")
+            .arg(QLatin1String(schema), database, loaderText);
+    };
+    const QString list =
+        QLatin1String(kToolsGroupConcat)
+        + QStringLiteral("SELECT 'digest', %1; ").arg(sql.ObjectsDigest(loader.Name(), account))
+        + QStringLiteral("SELECT 'view', HEX(TABLE_NAME) FROM information_schema.VIEWS WHERE %1 "
+                         "ORDER BY BINARY TABLE_NAME; ")
+              .arg(where("TABLE_SCHEMA"))
+        + QStringLiteral("SELECT 'trigger', HEX(TRIGGER_NAME) FROM information_schema.TRIGGERS WHERE %1 "
+                         "ORDER BY BINARY EVENT_OBJECT_TABLE, ACTION_TIMING, EVENT_MANIPULATION, ACTION_ORDER; ")
+              .arg(where("TRIGGER_SCHEMA"))
+        + QStringLiteral("SELECT LOWER(ROUTINE_TYPE), HEX(ROUTINE_NAME) FROM information_schema.ROUTINES WHERE %1 "
+                         "ORDER BY ROUTINE_TYPE, BINARY ROUTINE_NAME; ")
+              .arg(where("ROUTINE_SCHEMA"))
+        + QStringLiteral("SELECT 'event', HEX(EVENT_NAME), STATUS, HEX(SQL_MODE), HEX(CHARACTER_SET_CLIENT), "
+                         "HEX(COLLATION_CONNECTION) FROM information_schema.EVENTS WHERE %1 ORDER BY BINARY EVENT_NAME;")
+              .arg(where("EVENT_SCHEMA"));
+    auto state = std::make_shared<RedefineState>();
+    const QString who = account;
+    const auto failed = [who](const QString &why) { return QString::fromUtf8(kToolsRedefineFailed).arg(who, why); };
+
+    // 1. The list, and the SHOW CREATE statements of all but the events.
+    ToolStep listStep{tools.client, {QStringLiteral("-N"), QStringLiteral("-B"), QStringLiteral("-e"), list},
+                      {}, {}, true};
+    listStep.as = StepAccount::Loader;
+    listStep.feedsNext = [state, failed](const QByteArray &output, QByteArray *next) {
+        *next = "SET NAMES utf8mb4;\nSET SESSION sql_mode = '', sql_quote_show_create = 1, "
+                "character_set_results = binary;\n";
+        for (const QByteArray &line : output.split('\n')) {
+            if (line.isEmpty())
+                continue;
+            const QList<QByteArray> fields = line.split('\t');
+            if (fields.first() == "digest" && fields.size() == 2) {
+                state->digest = QString::fromLatin1(fields.at(1));
+                continue;
+            }
+            RedefineObject object{fields.first(), QByteArray::fromHex(fields.value(1)), {}, {}, {}, {}};
+            static const QList<QByteArray> kinds{"view", "trigger", "procedure", "function", "event"};
+            if (!kinds.contains(object.kind) || fields.size() < 2)
+                return failed(QStringLiteral("the server's list cannot be read: ") + QString::fromUtf8(line));
+            if (object.kind == "event") {
+                if (fields.size() != 6)
+                    return failed(QStringLiteral("the server's list cannot be read: ") + QString::fromUtf8(line));
+                object.status = fields.at(2);
+                object.sqlMode = QByteArray::fromHex(fields.at(3));
+                object.charset = QByteArray::fromHex(fields.at(4));
+                object.collation = QByteArray::fromHex(fields.at(5));
+            } else {
+                *next += ToolsRunBytes("SHOW CREATE " + object.kind.toUpper() + ' ' + ToolsBackquoted(object.name),
+                                       true);
+            }
+            state->objects << object;
+        }
+        if (state->digest.isEmpty())
+            return failed(QStringLiteral("the server gave no digest"));
+        return QString();
+    };
+
+    // 2. The definitions, read as bytes.
+    ToolStep showStep{tools.client, {QStringLiteral("-N"), QStringLiteral("-B"), QStringLiteral("--binary-as-hex"),
+                                     database},
+                      {}, {}, true};
+    showStep.as = StepAccount::Loader;
+    showStep.feedsNext = [state, failed, loader](const QByteArray &output, QByteArray *next) {
+        QList<QList<QByteArray>> rows;
+        for (const QByteArray &line : output.split('\n'))
+            if (!line.isEmpty()) {
+                QList<QByteArray> fields;
+                for (const QByteArray &field : line.split('\t'))
+                    fields << ToolsBatchField(field);
+                rows << fields;
+            }
+        qsizetype row = 0;
+        for (const RedefineObject &object : std::as_const(state->objects)) {
+            const QString name = QString::fromUtf8(object.kind + ' ' + object.name);
+            if (object.kind == "event") {
+                const QByteArray status = object.status == "ENABLED"    ? "ENABLE"
+                                          : object.status == "DISABLED" ? "DISABLE"
+                                                                        : "DISABLE ON SLAVE";
+                *next += "SET NAMES utf8mb4;\n" + ToolsSessionSettings(object.sqlMode, object.charset, object.collation)
+                         + ToolsRunBytes("ALTER DEFINER=CURRENT_USER EVENT " + ToolsBackquoted(object.name) + ' '
+                                             + status,
+                                         true);
+                continue;
+            }
+            if (row >= rows.size() || rows.at(row).value(0) != object.name)
+                return failed(QStringLiteral("the server did not show the %1").arg(name));
+            const QList<QByteArray> &fields = rows.at(row++);
+            if (object.kind == "view") {
+                // View, Create View, character_set_client, collation_connection
+                const QByteArray create = ToolsAsCurrentUser(fields.value(1), loader);
+                if (fields.size() != 4 || create.isEmpty())
+                    return failed(QStringLiteral("the server's definition of the %1 cannot be read").arg(name));
+                *next += "SET NAMES utf8mb4;\n" + ToolsSessionSettings({}, fields.at(2), fields.at(3))
+                         + ToolsRunBytes("ALTER" + create.sliced(qstrlen("CREATE")), true);
+                continue;
+            }
+            // Name, sql_mode, the CREATE statement, character_set_client,
+            // collation_connection, the database's collation (a trigger's
+            // creation time after them).
+            const QByteArray create = ToolsAsCurrentUser(fields.value(2), loader);
+            if (fields.size() < 6 || create.isEmpty())
+                return failed(QStringLiteral("the server's definition of the %1 cannot be read").arg(name));
+            *next += "SET NAMES utf8mb4;\nSET SESSION sql_mode = '';\n"
+                     + ToolsRunBytes("DROP " + object.kind.toUpper() + ' ' + ToolsBackquoted(object.name), true)
+                     + ToolsSessionSettings(fields.at(1), fields.at(3), fields.at(4)) + ToolsRunBytes(create, false);
+        }
+        if (row != rows.size())
+            return failed(QStringLiteral("the server showed more than was asked"));
+        return QString();
+    };
+
+    // 3. The objects defined again; 4. the check.
+    ToolStep redefine{tools.client, {database}, {}, {}, true};
+    ToolStep check{tools.client,
+                   {QStringLiteral("-N"), QStringLiteral("-B"), QStringLiteral("-e"), DigestStatement(database)},
+                   {},
+                   {},
+                   true};
+    check.judge = [state, who](const QByteArray &output) {
+        return QString::fromLatin1(output.trimmed()) == state->digest
+                   ? QString()
+                   : QString::fromUtf8(kToolsRedefineChanged).arg(who);
+    };
+    return {listStep, showStep, redefine, check};
+}
+
+} // namespace
+
 ToolPlan ReplaceDatabasePlan(const ClientToolPaths &tools, const ReplaceInput &in)
 {
     const ReplaceSql sql(in.database);
@@ -751,6 +998,8 @@ ToolPlan ReplaceDatabasePlan(const ClientToolPaths &tools, const ReplaceInput &i
     const QStringList required = in.requiredTables;
     check.judge = [shown, required](const QByteArray &output) { return MissingTablesProblem(shown, required, output); };
     plan.steps << check;
+    if (in.loader)
+        plan.steps << RedefineSteps(tools, in.database, *in.loader, in.probe.currentUser);
     plan.undo = PutBackDumpSteps(tools, in.safety, in.probe.exists, hasDump);
     return plan;
 }
@@ -910,8 +1159,12 @@ void CToolRun::OnStepFinished(int exitCode, QProcess::ExitStatus status)
             Finish(m_pendingResult);
         return;
     }
-    if (ok && m_steps.at(m_current).judge) {
-        const QString fault = m_steps.at(m_current).judge(m_process->readAllStandardOutput());
+    const ToolStep &step = m_steps.at(m_current);
+    if (ok && (step.judge || step.feedsNext)) {
+        const QByteArray output = m_process->readAllStandardOutput();
+        QString fault = step.judge ? step.judge(output) : QString();
+        if (fault.isEmpty() && step.feedsNext)
+            fault = FeedNext(output);
         if (!fault.isEmpty()) {
             ok = false;
             m_errorText = fault;
@@ -956,6 +1209,26 @@ void CToolRun::OnStepFinished(int exitCode, QProcess::ExitStatus status)
         return;
     }
     RunAlways(true);
+}
+
+// The next step's standard input, made by the step that ended from its
+// output: a file of the private folder, owner-only before a byte is in it.
+QString CToolRun::FeedNext(const QByteArray &output)
+{
+    QByteArray input;
+    const QString fault = m_steps.at(m_current).feedsNext(output, &input);
+    if (!fault.isEmpty())
+        return fault;
+    if (m_current + 1 >= m_steps.size())
+        return QString();
+    const QString path = m_privateDir->filePath(QStringLiteral("step-%1.sql").arg(++m_fed));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+        || !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner) || file.write(input) != input.size()
+        || !file.flush())
+        return QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString());
+    m_steps[m_current + 1].inputFile = path;
+    return QString();
 }
 
 // The step that failed ends the run, after the undo steps when it asks for

@@ -89,8 +89,10 @@ struct DatabaseProbe
 QString ProbeStatement(const QString &database);
 std::optional<DatabaseProbe> ParseProbe(const QByteArray &output);
 // The statement (-N -B) whose one value is the digest of the database's
-// objects, as the probe computes it.
-QString DigestStatement(const QString &database);
+// objects, as the probe computes it. With `definerFrom`, the objects
+// defined by that account (user@host) count as defined by `definerTo`.
+QString DigestStatement(const QString &database, const QString &definerFrom = QString(),
+                        const QString &definerTo = QString());
 
 // Whether grants (SHOW GRANTS lines) reach nothing beyond the database:
 // only USAGE on *.* and privileges on the database itself, its tables and
@@ -161,7 +163,10 @@ QList<SafetyDump> LeftSafetyDumps();
 // with a judge fails, though its program succeeded, when the judge finds
 // fault with what the program wrote to its standard output (the judge's
 // text says why). A step runs as the logged-in account or as the loader,
-// each with its own option file; its tag names it (FailedTag).
+// each with its own option file; its tag names it (FailedTag). A step with
+// feedsNext makes the next step's standard input from what it wrote to its
+// standard output (a file of the run's private folder, owner-only), or
+// says why it cannot (the run fails then as by a judge).
 enum class StepAccount { Login, Loader };
 struct ToolStep
 {
@@ -173,6 +178,7 @@ struct ToolStep
     std::function<QString(const QByteArray &output)> judge = {};
     StepAccount as = StepAccount::Login;
     QString tag = {};
+    std::function<QString(const QByteArray &output, QByteArray *nextInput)> feedsNext = {};
 };
 
 // What a run does: its steps, the undo steps a failing step marked
@@ -290,11 +296,13 @@ private:
     void Finish(bool succeeded);
     bool WriteOptionFile(const ServerAccount &account, const QString &name, QString *path);
     void RunAlways(bool succeeded);
+    QString FeedNext(const QByteArray &output);
 
     QList<ToolStep> m_steps;
     QList<ToolStep> m_undo;
     QList<ToolStep> m_always;
     int m_current = -1;
+    int m_fed = 0;
     bool m_undoing = false;
     bool m_inAlways = false;
     bool m_alwaysOk = true;

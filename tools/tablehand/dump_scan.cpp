@@ -277,6 +277,8 @@ void CDumpScanner::Feed(QByteArrayView text)
 {
     if (m_done)
         return;
+    const qint64 start = m_fedBytes;
+    m_fedBytes += text.size();
     // Whole lines only: what a token needs to be told (a comment's end, a
     // delimiter, an escape, a client command's parameters) never stands
     // beyond its line.
@@ -287,8 +289,10 @@ void CDumpScanner::Feed(QByteArrayView text)
         return;
     }
     if (m_rest.isEmpty()) {
+        m_scanBase = start;
         ScanLines(text.first(lastBreak + 1));
     } else {
+        m_scanBase = start - m_rest.size();
         m_rest += text.first(lastBreak + 1);
         ScanLines(m_rest);
         m_rest.clear();
@@ -298,6 +302,7 @@ void CDumpScanner::Feed(QByteArrayView text)
 
 void CDumpScanner::Finish()
 {
+    m_scanBase = m_fedBytes - m_rest.size();
     ScanLines(m_rest);
     m_rest.clear();
     if (m_done)
@@ -468,6 +473,8 @@ qsizetype CDumpScanner::LineCommand(QByteArrayView text, qsizetype i)
             ReportLine(Kind::SwitchesDatabase, quoted, database);
     } else if (word == "connect") {
         ReportLine(Kind::SwitchesDatabase, quoted);
+    } else if (word == "quit" || word == "exit") {
+        ReportLine(Kind::EndsEarly, quoted);
     } else if (word == "source") {
         ReportLine(Kind::LoadsOtherFile, quoted);
     } else if (word == "system" || word == "pager" || word == "edit") {
@@ -551,6 +558,8 @@ qsizetype CDumpScanner::QuotedAt(QByteArrayView text, qsizetype i)
         }
         Capture(text.sliced(i, 1));
         m_mode = Mode::Code;
+        m_tokenStart = m_quoteStart;
+        m_tokenEnd = m_scanBase + i + 1;
         if (m_quoteRuns) {
             const QByteArrayView quoted(m_quoted.data(), qsizetype(m_quoted.size()));
             if (m_quoteIsVariable) {
@@ -665,6 +674,8 @@ qsizetype CDumpScanner::CodeAt(QByteArrayView text, qsizetype i)
         StartStatement();
     if (c == '\'' || c == '"' || c == '`') {
         m_mode = c == '\'' ? Mode::SingleQuote : c == '"' ? Mode::DoubleQuote : Mode::Backquote;
+        if (!m_quoteIsVariable)
+            m_quoteStart = m_scanBase + i;
         m_quoted.clear();
         m_quoteTooLong = false;
         m_quoteRuns = Runs();
@@ -687,6 +698,8 @@ qsizetype CDumpScanner::CodeAt(QByteArrayView text, qsizetype i)
         Capture(text.sliced(i, end - i));
         // A quoted name is the variable's: the token comes with it.
         m_quoteIsVariable = end < n && (p[end] == '`' || p[end] == '\'' || p[end] == '"');
+        m_quoteStart = m_tokenStart = m_scanBase + i;
+        m_tokenEnd = m_scanBase + end;
         if (!m_quoteIsVariable)
             OnToken(Token::Variable, text.sliced(i, end - i));
         return end;
@@ -822,6 +835,8 @@ qsizetype CDumpScanner::WordAt(QByteArrayView text, qsizetype i)
     while (end < text.size() && ScanWordChar(text[end]))
         ++end;
     Capture(text.sliced(i, end - i));
+    m_tokenStart = m_scanBase + i;
+    m_tokenEnd = m_scanBase + end;
     OnToken(Token::Word, text.sliced(i, end - i));
     return end;
 }
@@ -850,6 +865,8 @@ qsizetype CDumpScanner::ClientCommand(QByteArrayView text, qsizetype i)
         return reportHere(Kind::RunsCommand);
     case 'T':
         return reportHere(Kind::WritesFile);
+    case 'q':
+        return reportHere(Kind::EndsEarly);
     case 'd': {
         // The new delimiter is the parameters' first word.
         qsizetype at = i + 2;
@@ -1341,6 +1358,8 @@ void CDumpScanner::TrackDefiner(Token token, QByteArrayView text, const Word &up
         break;
     case 2:
         m_definer = 0;
+        m_definerStart = m_tokenStart;
+        m_definerUserEnd = m_tokenEnd;
         if (token == Token::Word && upper.Is("CURRENT_USER")) {
             AddDefiner(QStringLiteral("CURRENT_USER"));
             return;
@@ -1354,6 +1373,7 @@ void CDumpScanner::TrackDefiner(Token token, QByteArrayView text, const Word &up
     case 3:
         m_definer = 0;
         if (token == Token::Variable && ScanUserVariable(text)) {
+            m_definerUserEnd = m_tokenEnd;
             AddDefiner(m_definerUser + QLatin1Char('@') + QString::fromUtf8(text.sliced(1)));
             return;
         }
@@ -1369,6 +1389,7 @@ void CDumpScanner::TrackDefiner(Token token, QByteArrayView text, const Word &up
 void CDumpScanner::AddDefiner(const QString &account)
 {
     m_definer = 0;
+    m_definerPlaces.append({m_definerStart, m_definerUserEnd - m_definerStart, account});
     if (!m_definers.contains(account))
         m_definers.append(account);
 }
@@ -1643,6 +1664,7 @@ DumpReach CDumpScanner::Result() const
     if (Found() && result.kind != Kind::CutShort)
         result.statement = ScanQuote(m_capture);
     result.definers = m_definers;
+    result.definerPlaces = m_definerPlaces;
     return result;
 }
 
@@ -1699,6 +1721,10 @@ QString DumpReachProblem(const QString &file, const DumpReach &reach)
         break;
     case Kind::Unreadable:
         what = QStringLiteral("cannot be read for certain (the client and the server may read it otherwise)");
+        break;
+    case Kind::EndsEarly:
+        what = QStringLiteral("ends the load there (the client reads no further, so the rest of the file would "
+                              "never load)");
         break;
     case Kind::CutShort:
         return QStringLiteral("The restore file %1 ends at line %2 without the dump's closing lines (\"-- Dump "

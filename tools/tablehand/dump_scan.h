@@ -17,6 +17,16 @@ class QIODevice;
 // into the database the user named), or the end of a dump that was cut short
 // (a transfer that stopped), which would load without an error and leave
 // tables out. Such a file is refused before anything is asked or sent.
+// Where a DEFINER clause's account stands in the file: the byte offset of
+// its first byte and its length (the 18 bytes of `root`@`localhost`, the
+// 12 of CURRENT_USER), and the account as DumpReach::definers names it.
+struct DumpDefinerPlace
+{
+    qint64 offset = 0;
+    qint64 length = 0;
+    QString account;
+};
+
 struct DumpReach
 {
     enum class Kind {
@@ -34,6 +44,7 @@ struct DumpReach
         CutShort,             // a dump without its closing lines: line is the file's last
         ChangesServer,        // accounts, roles, grants, global settings, plugins, replication, KILL, FLUSH ...
         Unreadable,           // text the client and the server may read otherwise: it cannot be read for certain
+        EndsEarly,            // the client's quit, exit and \q: it stops reading there, the rest never loads
     };
     Kind kind = Kind::None;
     qint64 line = 0;     // where the statement begins, from 1
@@ -43,6 +54,7 @@ struct DumpReach
                                 // at its start (mariadb-dump's closing lines): it ran to its end
     QStringList definers;       // the accounts DEFINER clauses name, as written without quotes: "user@host",
                                 // "CURRENT_USER" for CURRENT_USER/CURRENT_USER(); file order, no repeats
+    QList<DumpDefinerPlace> definerPlaces;   // every DEFINER clause the server runs, in file order
 };
 
 // Reads SQL text as the mariadb client and the server read it, and finds the
@@ -243,6 +255,18 @@ private:
     int m_definer = 0;
     QString m_definerUser;
     QStringList m_definers;
+    // Byte offsets in the file: of the text ScanLines reads, of the bytes
+    // fed so far, of the token being told (its first byte and the byte after
+    // it), of the quote or @ that began the token being read, and of the
+    // DEFINER clause's account (its first byte, the end of its user part).
+    qint64 m_scanBase = 0;
+    qint64 m_fedBytes = 0;
+    qint64 m_tokenStart = 0;
+    qint64 m_tokenEnd = 0;
+    qint64 m_quoteStart = 0;
+    qint64 m_definerStart = 0;
+    qint64 m_definerUserEnd = 0;
+    QList<DumpDefinerPlace> m_definerPlaces;
 
     // A name being read over its dots.
     bool m_nameOpen = false;

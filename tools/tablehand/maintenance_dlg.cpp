@@ -354,8 +354,14 @@ void CMaintenanceDlg::OnBackup()
     if (IsBusy() || !TakeFields())
         return;
     const QString target = m_backupEdit->text();
+    // The whole database: its routines and events with its tables, views
+    // and triggers.
     StartRun(Command::Backup, m_databaseEdit->text(),
-             {{m_tools->dump, {QStringLiteral("--single-transaction"), m_databaseEdit->text()}, {}, target}});
+             {{m_tools->dump,
+               {QStringLiteral("--single-transaction"), QStringLiteral("--routines"), QStringLiteral("--events"),
+                m_databaseEdit->text()},
+               {},
+               target}});
 }
 
 void CMaintenanceDlg::OnRestore()
@@ -613,12 +619,18 @@ bool CMaintenanceDlg::AfterProbe(bool succeeded)
     std::optional<LoaderAccount> loader;
     if (!GrantsReachOnly(probe->grants, m_runDatabase))
         loader = LoaderAccount::Make(probe->CurrentHost());
+    // The file's objects may be defined by the account that restores it (by
+    // name or as CURRENT_USER), by no other.
     const QString loaderName = loader ? loader->Name() : probe->currentUser;
+    bool namesAccount = false;
     for (const QString &definer : std::as_const(m_reach.definers)) {
+        if (loader && definer == probe->currentUser) {
+            namesAccount = true;
+            continue;
+        }
         if (definer != QStringLiteral("CURRENT_USER") && definer != loaderName) {
-            const QString text = MaintenanceTr(MaintenanceText::kFileDefiner)
-                                     .arg(m_restoreSource, definer,
-                                          loader ? QStringLiteral("a short-lived account") : probe->currentUser);
+            const QString text =
+                MaintenanceTr(MaintenanceText::kFileDefiner).arg(m_restoreSource, definer, probe->currentUser);
             m_copyFolder.reset();
             m_statusLabel->setText(text);
             TellFailure(text);
@@ -631,7 +643,87 @@ bool CMaintenanceDlg::AfterProbe(bool succeeded)
         m_copyFolder.reset();
         return false;
     }
+    // The short-lived account may not define objects as the logged-in one:
+    // the file names it, and loads as it names CURRENT_USER.
+    if (namesAccount)
+        return StartDefinerCopy(*probe, *loader);
     return StartReplace(Command::Restore, *probe, m_copyFile, loader);
+}
+
+namespace {
+
+// Writes `to` (new, owner-only) as the copy `from` in which the account
+// text of every DEFINER clause that names `account` reads CURRENT_USER;
+// every other byte as it was. Returns why not, or an empty text.
+QString MaintenanceDefinerCopy(const QString &from, const QString &to, const QList<DumpDefinerPlace> &places,
+                               const QString &account)
+{
+    QFile in(from), out(to);
+    if (!in.open(QIODevice::ReadOnly))
+        return QStringLiteral("The copy %1 cannot be read: %2").arg(from, in.errorString());
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+        || !out.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
+        return QStringLiteral("The copy %1 cannot be written: %2").arg(to, out.errorString());
+    constexpr qint64 kPiece = 1 << 20;
+    const auto copy = [&](qint64 length) {
+        while (length > 0) {
+            const QByteArray piece = in.read(qMin(length, kPiece));
+            if (piece.isEmpty() || out.write(piece) != piece.size())
+                return false;
+            length -= piece.size();
+        }
+        return true;
+    };
+    qint64 at = 0;
+    for (const DumpDefinerPlace &place : places) {
+        if (place.account != account || place.offset < at)
+            continue;
+        if (!copy(place.offset - at) || !in.skip(place.length) || out.write("CURRENT_USER") != 12)
+            return QStringLiteral("The copy %1 cannot be written: %2").arg(to, out.errorString());
+        at = place.offset + place.length;
+    }
+    while (!in.atEnd()) {
+        const QByteArray piece = in.read(kPiece);
+        if (piece.isEmpty() || out.write(piece) != piece.size())
+            return QStringLiteral("The copy %1 cannot be written: %2").arg(to, out.errorString());
+    }
+    if (!out.flush())
+        return QStringLiteral("The copy %1 cannot be written: %2").arg(to, out.errorString());
+    return QString();
+}
+
+} // namespace
+
+// The file names the logged-in account as a definer and loads as the
+// short-lived account: it loads from a second private copy in which those
+// clauses name CURRENT_USER (the loader; its objects are defined again as
+// the logged-in account before it goes). Returns whether it started.
+bool CMaintenanceDlg::StartDefinerCopy(const DatabaseProbe &probe, const LoaderAccount &loader)
+{
+    const QString from = m_copyFile;
+    const QString to = m_copyFolder->filePath(QStringLiteral("restore-definers.sql"));
+    const QList<DumpDefinerPlace> places = m_reach.definerPlaces;
+    const QString account = probe.currentUser;
+    auto problem = std::make_shared<QString>();
+    m_statusLabel->setText(QStringLiteral("Reading %1 ...").arg(m_restoreSource));
+    m_scan = QThread::create([from, to, places, account, problem] {
+        *problem = MaintenanceDefinerCopy(from, to, places, account);
+    });
+    connect(m_scan, &QThread::finished, this, [this, probe, loader, to, problem] {
+        m_scan->deleteLater();
+        m_scan = nullptr;
+        SetBusy(false);
+        m_statusLabel->clear();
+        if (!problem->isEmpty()) {
+            Refuse(*problem);
+            return;
+        }
+        if (!StartReplace(Command::Restore, probe, to, loader))
+            emit commandFinished();
+    });
+    SetBusy(true);
+    m_scan->start();
+    return true;
 }
 
 // Starts the replace of the database by `file`. Returns whether it started.

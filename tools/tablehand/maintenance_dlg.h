@@ -62,8 +62,9 @@ inline constexpr char kObjectDefiner[] =
     "The %1 of the database %2 is defined by %3, and the account %4 may not define objects as another account: "
     "if the run failed it could not be made again. Nothing was changed.";
 inline constexpr char kFileDefiner[] =
-    "The restore file %1 defines objects as the account %2 (DEFINER=), but it is loaded as %3, which may not: such "
-    "objects are made by that account itself or by hand. Nothing was changed.";
+    "The restore file %1 defines objects as the account %2 (DEFINER=): a restore makes the objects of a file "
+    "defined by the account that restores it (%3), and by no other. Such objects are made by that account itself "
+    "or by hand. Nothing was changed.";
 inline constexpr char kNoLoader[] =
     "The account %1 has rights beyond the database %2, and the short-lived account that would load the file with "
     "rights on %2 alone could not be made: %3\nLog in with an account whose rights reach only the database %2 (as "
@@ -145,6 +146,7 @@ private:
     void StartProbe(ProbeFor purpose, const QString &database);
     void StartScan(const QString &source);
     void OnScanFinished(const QString &problem, const DumpReach &reach);
+    bool StartDefinerCopy(const DatabaseProbe &probe, const LoaderAccount &loader);
     void StartRun(Command command, const QString &database, const QList<ToolStep> &steps,
                   const QList<ToolStep> &undo = {});
     void StartRun(Command command, const QString &database, const ToolPlan &plan);
@@ -210,7 +212,8 @@ private:
     QList<std::function<bool()>> m_startQueue;
     bool m_starting = false;
     std::function<void(const QString &, DumpReach *)> m_scanSeam;
-    // The restore file's scan, on a thread of its own (a dump may be large).
+    // The restore file's scan, and the copy whose DEFINER clauses name
+    // CURRENT_USER, each on a thread of its own (a dump may be large).
     QThread *m_scan = nullptr;
     bool m_busy = false;
     bool m_ending = false;

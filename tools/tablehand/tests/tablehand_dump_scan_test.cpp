@@ -99,6 +99,12 @@ const ScanCase kScanCases[] = {
     {"the client's \\.", "SELECT 1 \\. /tmp/other.sql\n", Kind::LoadsOtherFile, 1, "\\. /tmp/other.sql"},
     {"the client's system", "system rm -rf /tmp/x\n", Kind::RunsCommand, 1, "system rm -rf /tmp/x"},
     {"the client's \\!", "SELECT 1;\n\\! touch /tmp/x\n", Kind::RunsCommand, 2, "\\! touch /tmp/x"},
+    {"the client's quit before the rows", "INSERT INTO t VALUES (1);\nquit\nINSERT INTO t VALUES (2);\n",
+     Kind::EndsEarly, 2, "quit"},
+    {"the client's exit", "SELECT 1;\nexit\n", Kind::EndsEarly, 2, "exit"},
+    {"the client's \\q in a statement", "INSERT INTO t VALUES (1) \\q\nINSERT INTO t VALUES (2);\n",
+     Kind::EndsEarly, 1, "\\q"},
+    {"quit in a string is a value", "INSERT INTO t VALUES ('quit'), ('\\\\q');\n", Kind::None},
     {"USE after a delimiter of its own", "DELIMITER //\nSELECT 1; SELECT 2 //\nUSE x //\n",
      Kind::SwitchesDatabase, 3, "USE x", "x"},
     {"USE after \\d changed the delimiter", "\\d $$\nSELECT 1 $$ USE y $$\n", Kind::SwitchesDatabase, 2, "USE y",
@@ -583,6 +589,41 @@ TEST(DumpScanRefusal, CollectsTheDefinersAndTheEnd)
                                            QStringLiteral("admins")}));
     EXPECT_TRUE(reach.showsItsEnd);
 
+    // Where each clause's account stands, fed whole and in pieces of 7
+    // bytes: DEFINER-like text in strings, in comments the server does not
+    // run and in quoted names is no place.
+    const QByteArray placed =
+        "/*!50013 DEFINER=`root`@`localhost` SQL SECURITY DEFINER */\n/*!50001 VIEW `v` AS select 1 AS `a` */;\n"
+        "INSERT INTO t VALUES ('DEFINER=`root`@`localhost`', \"DEFINER=x@y\");\n"
+        "-- DEFINER=`root`@`localhost`\n/* DEFINER=`a`@`b` */ /*M!999999 DEFINER=`c`@`d` */\n"
+        "CREATE TABLE `DEFINER=``e``@``f``` (a INT);\n"
+        "CREATE DEFINER = 'aw'@'h''s' PROCEDURE p() SELECT 1;\nCREATE DEFINER=CURRENT_USER() EVENT e ON SCHEDULE "
+        "EVERY 1 DAY DO SELECT 1;\nCREATE DEFINER=root@localhost FUNCTION f() RETURNS INT RETURN 1;\n"
+        "CREATE DEFINER=admins VIEW r AS SELECT 3;\nCREATE DEFINER=`ro``l`@`%`\nTRIGGER tr BEFORE INSERT ON t "
+        "FOR EACH ROW SET @a = 1;\n";
+    const struct
+    {
+        QByteArray text;
+        QString account;
+    } places[] = {
+        {"`root`@`localhost`", QStringLiteral("root@localhost")}, {"'aw'@'h''s'", QStringLiteral("aw@h's")},
+        {"CURRENT_USER", QStringLiteral("CURRENT_USER")},       {"root@localhost", QStringLiteral("root@localhost")},
+        {"admins", QStringLiteral("admins")},                   {"`ro``l`@`%`", QStringLiteral("ro`l@%")},
+    };
+    CDumpScanner pieces(kScanDatabase);
+    for (qsizetype at = 0; at < placed.size(); at += 7)
+        pieces.Feed(QByteArrayView(placed).sliced(at, qMin<qsizetype>(7, placed.size() - at)));
+    pieces.Finish();
+    for (const DumpReach &found : {ScanDumpText(placed, kScanDatabase), pieces.Result()}) {
+        EXPECT_EQ(found.kind, Kind::None) << found.statement.toStdString();
+        ASSERT_EQ(found.definerPlaces.size(), qsizetype(std::size(places)));
+        for (qsizetype i = 0; i < found.definerPlaces.size(); ++i) {
+            const DumpDefinerPlace &place = found.definerPlaces.at(i);
+            EXPECT_EQ(placed.mid(place.offset, place.length), places[i].text) << i;
+            EXPECT_EQ(place.account, places[i].account) << i;
+        }
+    }
+
     // Saved, set back, then other statements (a --compact dump's tables):
     // no end shown, and not cut either. No marks at all: no end shown.
     for (const QByteArray &text :
@@ -738,6 +779,14 @@ TEST_F(DumpScanPeerTest, EveryFormOfASoundDumpPassesAndACutOneIsRefused)
         EXPECT_EQ(whole.kind, Kind::None) << whole.line << ": " << whole.statement.toStdString();
         EXPECT_EQ(whole.showsItsEnd, form.marks);
         EXPECT_EQ(whole.definers, QStringList{definer});
+        // Every clause a place, each standing on its account as written.
+        const QByteArray written = "`" + definer.section(QLatin1Char('@'), 0, 0).toUtf8() + "`@`"
+                                   + definer.section(QLatin1Char('@'), 1).toUtf8() + "`";
+        EXPECT_EQ(whole.definerPlaces.size(), dump.count("DEFINER=" + written));
+        for (const DumpDefinerPlace &place : whole.definerPlaces) {
+            EXPECT_EQ(dump.mid(place.offset, place.length), written);
+            EXPECT_EQ(place.account, definer);
+        }
 
         // Cut after the first of the last table's INSERT statements.
         const qsizetype rows = dump.indexOf("INSERT INTO `zrows`");

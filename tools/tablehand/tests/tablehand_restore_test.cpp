@@ -67,6 +67,50 @@ protected:
         m_questions = messages.questions;
         return messages.texts;
     }
+    // Runs SQL text through the client as `user` (its objects are defined
+    // by it).
+    void AsAccount(const QString &user, const QString &sql, const QString &database)
+    {
+        QProcess client;
+        client.start(QStringLiteral("mariadb"),
+                     {QStringLiteral("--no-defaults"), QStringLiteral("-h127.0.0.1"), QStringLiteral("-u") + user,
+                      QStringLiteral("-p") + AccountPassword(user), QStringLiteral("-e"), sql, database});
+        ASSERT_TRUE(client.waitForFinished(kRestoreRunMs));
+        ASSERT_EQ(client.exitCode(), 0) << client.readAllStandardError().toStdString();
+    }
+    // Backs the database up through the window's Backup into `file`.
+    void Backup(const QString &database, const QString &file)
+    {
+        Field("databaseEdit", database);
+        Field("backupEdit", file);
+        MessageRecorder messages;
+        m_dialog->findChild<QPushButton *>(QStringLiteral("backupButton"))->click();
+        ASSERT_TRUE(awtest::PumpUntil([this] { return !m_dialog->IsBusy(); }, kRestoreRunMs));
+        ASSERT_EQ(messages.texts, QStringList{QString::fromUtf8(MaintenanceText::kBackupSuccess)});
+    }
+    // Restores `file` through the window with the scan's own findings.
+    QStringList RestoreScanned(const QString &database, const QString &file)
+    {
+        m_dialog->SetScanSeam({});
+        Field("databaseEdit", database);
+        Field("restoreEdit", file);
+        MessageRecorder messages;
+        m_dialog->findChild<QPushButton *>(QStringLiteral("restoreButton"))->click();
+        EXPECT_TRUE(awtest::PumpUntil([this] { return !m_dialog->IsBusy(); }, kRestoreRunMs));
+        m_questions = messages.questions;
+        return messages.texts;
+    }
+    // The definers of the database's views, triggers, routines and events.
+    QString DefinersOf(const QString &database)
+    {
+        return RootValue(QStringLiteral(
+                             "SELECT GROUP_CONCAT(DISTINCT d ORDER BY d) FROM (SELECT DEFINER d FROM "
+                             "information_schema.VIEWS WHERE TABLE_SCHEMA='%1' UNION ALL SELECT DEFINER FROM "
+                             "information_schema.TRIGGERS WHERE TRIGGER_SCHEMA='%1' UNION ALL SELECT DEFINER FROM "
+                             "information_schema.ROUTINES WHERE ROUTINE_SCHEMA='%1' UNION ALL SELECT DEFINER FROM "
+                             "information_schema.EVENTS WHERE EVENT_SCHEMA='%1') AS d")
+                             .arg(database));
+    }
     // mariadb-dump of the database as the server's root, with options.
     QByteArray RootDump(const QString &database, const QStringList &options = {})
     {
@@ -74,8 +118,12 @@ protected:
         dump.start(QStringLiteral("mariadb-dump"), QStringList{QStringLiteral("--no-defaults"),
                                                                QStringLiteral("--socket=") + m_peer.socket,
                                                                QStringLiteral("-uroot"), QStringLiteral("--skip-dump-date")}
-                                                       + options + QStringList{database});
+                                                       + options
+                                                       + (database.isEmpty() ? QStringList() : QStringList{database}));
         EXPECT_TRUE(dump.waitForFinished(kRestoreRunMs));
+        // A dump that stops half-way (an object whose definer is gone) is
+        // no dump of the database.
+        EXPECT_EQ(dump.exitCode(), 0) << dump.readAllStandardError().toStdString();
         return dump.readAllStandardOutput();
     }
     // The database's objects by name and definition, as root sees them.
@@ -275,8 +323,9 @@ TEST_F(TablehandRestoreTest, AStatementBeyondTheDatabaseIsStoppedByTheServer)
 
 // Sound dumps come back whole: with a trigger, a view, a procedure and an
 // event whose definer clauses say CURRENT_USER, restored by the
-// administrator (loaded as a short-lived account that is gone afterwards);
-// the same file naming root as definer is refused before anything changes.
+// administrator (loaded as a short-lived account that is gone afterwards),
+// the objects defined by the administrator; the same file naming a third
+// account (root) as definer is refused before anything changes, naming it.
 TEST_F(TablehandRestoreTest, ObjectsDefinedAsTheLoaderComeBackAndOthersAreRefused)
 {
     const QString database = NewDatabase();
@@ -308,10 +357,77 @@ TEST_F(TablehandRestoreTest, ObjectsDefinedAsTheLoaderComeBackAndOthersAreRefuse
                                        "EVENT_SCHEMA='%1'))")
                             .arg(database)),
               QStringLiteral("1111"));
+    EXPECT_EQ(DefinersOf(database), m_admin + QStringLiteral("@127.0.0.1"));
     EXPECT_TRUE(m_dialog->LastLoaderUser().startsWith(QStringLiteral("tablehand_")));
     EXPECT_EQ(TablehandAccounts(), QStringLiteral("0"));
     EXPECT_TRUE(RecordedLoaders().isEmpty());
     EXPECT_TRUE(LeftSafetyDumps().isEmpty());
+}
+
+// The administrator (loaded as a short-lived account) backs up through the
+// window a database whose objects it made: two triggers on one table and
+// event, in an order their names do not give, a view, a procedure, a
+// function made under an SQL mode of its own and an event, and rows whose
+// text holds DEFINER clauses. The backup names the administrator as
+// definer; restored after changes, every object is back by name and
+// definition, defined by the administrator (the server's digest is the one
+// before the backup), the rows byte for byte, no object defined by the
+// short-lived account, which is gone, and the triggers fire in order.
+TEST_F(TablehandRestoreTest, AnAdministratorsBackupComesBackWholeWithItsDefiners)
+{
+    const QString database = NewDatabase();
+    MakeSuiteDatabase(database);
+    const QString admin = m_admin + QStringLiteral("@127.0.0.1");
+    const QString clause = QStringLiteral("DEFINER=`%1`@`127.0.0.1`").arg(m_admin);
+    AsAccount(m_admin,
+              QStringLiteral(
+                  "CREATE TABLE t (id INT PRIMARY KEY, note VARCHAR(100), trail VARCHAR(20) NOT NULL DEFAULT ''); "
+                  "INSERT INTO t (id, note) VALUES (1, 'DEFINER=`root`@`localhost`'), (2, '%1 */'); "
+                  "CREATE TABLE log (id INT); "
+                  "CREATE TRIGGER t_z BEFORE INSERT ON t FOR EACH ROW SET NEW.trail = CONCAT(NEW.trail, 'z'); "
+                  "CREATE TRIGGER t_a BEFORE INSERT ON t FOR EACH ROW FOLLOWS t_z "
+                  "SET NEW.trail = CONCAT(NEW.trail, 'a'); "
+                  "CREATE TRIGGER t_u BEFORE UPDATE ON t FOR EACH ROW SET NEW.trail = 'u'; "
+                  "CREATE VIEW v AS SELECT id, note FROM t WHERE id > 0 WITH CHECK OPTION; "
+                  "CREATE PROCEDURE p(IN n INT) COMMENT 'adds one' SELECT n + 1; "
+                  "SET SESSION sql_mode = 'STRICT_ALL_TABLES'; "
+                  "CREATE FUNCTION f(x INT) RETURNS INT DETERMINISTIC SQL SECURITY INVOKER RETURN x * 2; "
+                  "CREATE EVENT e ON SCHEDULE EVERY 1 DAY STARTS '2030-01-01 00:00:00' DISABLE COMMENT 'nightly' "
+                  "DO INSERT INTO log VALUES (1)")
+                  .arg(clause),
+              database);
+    const QString digest = RootValue(DigestStatement(database));
+    const QString rows = QStringLiteral("SELECT GROUP_CONCAT(id, ':', HEX(note), ':', trail ORDER BY id) FROM `%1`.t")
+                             .arg(database);
+    const QString rowsBefore = RootValue(rows);
+    ASSERT_EQ(DefinersOf(database), admin);
+    const QString backup = m_home->FilePath(QStringLiteral("admin.sql"));
+    Backup(database, backup);
+    QFile written(backup);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray text = written.readAll();
+    EXPECT_GE(text.count(clause.toUtf8()), 7);   // the objects', and the rows'
+
+    RootSql(QStringLiteral("DELETE FROM `%1`.t; DROP VIEW `%1`.v; DROP PROCEDURE `%1`.p; DROP TRIGGER `%1`.t_a")
+                .arg(database));
+    EXPECT_EQ(RestoreScanned(database, backup),
+              (QStringList{QString::fromUtf8(MaintenanceText::kReplaceQuestion),
+                           QString::fromUtf8(MaintenanceText::kRestoreSuccess)}));
+    EXPECT_TRUE(m_dialog->LastLoaderUser().startsWith(QStringLiteral("tablehand_")));
+    EXPECT_EQ(RootValue(DigestStatement(database)), digest);
+    EXPECT_EQ(DefinersOf(database), admin);
+    EXPECT_EQ(RootValue(rows), rowsBefore);
+    EXPECT_EQ(TablehandAccounts(), QStringLiteral("0"));
+    EXPECT_TRUE(RecordedLoaders().isEmpty());
+    EXPECT_TRUE(LeftSafetyDumps().isEmpty());
+    // The objects work as their definer's: the triggers in their order, the
+    // view, the routines and the event as the administrator runs them.
+    AsAccount(m_admin,
+              QStringLiteral("INSERT INTO t (id, note) VALUES (3, 'three'); INSERT INTO v VALUES (4, 'four'); "
+                             "CALL p(1); SELECT f(2); ALTER EVENT e ENABLE; ALTER EVENT e DISABLE"),
+              database);
+    EXPECT_EQ(RootValue(QStringLiteral("SELECT GROUP_CONCAT(trail ORDER BY id) FROM `%1`.t WHERE id > 2").arg(database)),
+              QStringLiteral("za,za"));
 }
 
 // An account whose rights reach only the database restores its own backup
@@ -337,11 +453,14 @@ TEST_F(TablehandRestoreTest, AnAccountOfTheDatabaseRestoresItsOwnBackupWithATrig
                   QStringLiteral("-p") + AccountPassword(owner), QStringLiteral("-e"),
                   QStringLiteral("CREATE TRIGGER dev_ins BEFORE INSERT ON DeviceTable FOR EACH ROW "
                                  "SET NEW.MacAddress = UPPER(NEW.MacAddress); "
-                                 "INSERT INTO DeviceTable (MacAddress) VALUES ('00a0b1c2d3e4')"),
+                                 "INSERT INTO DeviceTable (MacAddress) VALUES ('00a0b1c2d3e4'); "
+                                 "CREATE PROCEDURE devices() SELECT COUNT(*) FROM DeviceTable; "
+                                 "CREATE EVENT sweep ON SCHEDULE EVERY 1 DAY DISABLE DO DELETE FROM DeviceTable"),
                   database});
     ASSERT_TRUE(client.waitForFinished(kRestoreRunMs));
     ASSERT_EQ(client.exitCode(), 0) << client.readAllStandardError().toStdString();
     const QByteArray before = RootDump(database);
+    const QString digest = RootValue(DigestStatement(database));
     const QString backup = m_home->FilePath(QStringLiteral("own.sql"));
     Field("backupEdit", backup);
     {
@@ -355,6 +474,8 @@ TEST_F(TablehandRestoreTest, AnAccountOfTheDatabaseRestoresItsOwnBackupWithATrig
               (QStringList{QString::fromUtf8(MaintenanceText::kReplaceQuestion),
                            QString::fromUtf8(MaintenanceText::kRestoreSuccess)}));
     EXPECT_EQ(RootDump(database), before);
+    EXPECT_EQ(RootValue(DigestStatement(database)), digest);
+    EXPECT_EQ(DefinersOf(database), owner + QStringLiteral("@127.0.0.1"));
     EXPECT_TRUE(m_dialog->LastLoaderUser().isEmpty());
 }
 
@@ -391,15 +512,26 @@ TEST_F(TablehandRestoreTest, ACompactDumpLoadsInUtf8mb4UnderAnyLocale)
     qputenv("LC_ALL", previousAll);
 }
 
-// A dump made with --databases NAME loads into that database as the
-// confined account.
+// Dumps made with --databases NAME, with and without --add-drop-database,
+// load into that database as the confined account, one after the other:
+// each dump is made of what the load before it left, so the view and the
+// trigger the short-lived account made must be defined again as the
+// administrator before that account goes (a view whose definer is gone
+// stops mariadb-dump half-way, after its DROP and CREATE DATABASE lines and
+// before any table).
 TEST_F(TablehandRestoreTest, ADatabasesDumpOfTheDatabaseLoads)
 {
     const QString database = NewDatabase();
     MakeObjects(database);
-    const QByteArray before = RootDump(database);
+    const QString definers = QStringLiteral(
+        "SELECT CONCAT_WS(',', (SELECT GROUP_CONCAT(DISTINCT DEFINER) FROM information_schema.VIEWS WHERE "
+        "TABLE_SCHEMA='%1'), (SELECT GROUP_CONCAT(DISTINCT DEFINER) FROM information_schema.TRIGGERS WHERE "
+        "TRIGGER_SCHEMA='%1'))").arg(database);
+    const QString admin = m_admin + QStringLiteral("@127.0.0.1");
     QTemporaryDir files;
-    for (const QStringList &options : {QStringList{QStringLiteral("--databases")}}) {
+    for (const QStringList &options :
+         {QStringList{QStringLiteral("--databases")},
+          QStringList{QStringLiteral("--databases"), QStringLiteral("--add-drop-database")}}) {
         SCOPED_TRACE(options.join(' ').toStdString());
         QByteArray text = RootDump(QString(), options + QStringList{database});
         text = Definers(text, "CURRENT_USER");
@@ -409,8 +541,8 @@ TEST_F(TablehandRestoreTest, ADatabasesDumpOfTheDatabaseLoads)
         EXPECT_TRUE(LoadConfined(database, file, run)) << run.ErrorText().toStdString();
         EXPECT_EQ(RootValue(QStringLiteral("SELECT GROUP_CONCAT(note ORDER BY id) FROM `%1`.t").arg(database)),
                   QStringLiteral("one,two"));
+        EXPECT_EQ(RootValue(definers), admin + QLatin1Char(',') + admin);
     }
-    (void)before;
 }
 
 // A dump made with --add-drop-trigger that lacks a table, against a
