@@ -151,7 +151,10 @@ protected:
 };
 
 // What a tool step of Tablehand's run is, by its program and arguments.
-QString StepName(const QProcess &process)
+// After the tables' check, the steps that run as the short-lived account
+// define the objects the file made again as the logged-in account (its
+// list of them, their definitions, the new ones and their digest).
+QString StepName(const QProcess &process, bool afterCheck)
 {
     const QString arguments = process.arguments().join(QLatin1Char(' '));
     if (QFileInfo(process.program()).fileName().contains(QLatin1String("dump")))
@@ -164,6 +167,8 @@ QString StepName(const QProcess &process)
         return QStringLiteral("drop/create");
     if (arguments.contains(QLatin1String("--sandbox")))
         return QStringLiteral("load");
+    if (afterCheck)
+        return QStringLiteral("redefine");
     if (arguments.contains(QLatin1String("HEX(TABLE_NAME)")))
         return QStringLiteral("check");
     return QStringLiteral("other: ") + QFileInfo(process.program()).fileName();
@@ -224,7 +229,7 @@ protected:
                     const QObjectList &children = run->children();
                     for (auto it = children.crbegin(); it != children.crend(); ++it)
                         if (auto *process = qobject_cast<QProcess *>(*it)) {
-                            Note(StepName(*process));
+                            Note(StepName(*process, Order().contains(QStringLiteral("check"))));
                             return;
                         }
                     Note(QStringLiteral("other"));
