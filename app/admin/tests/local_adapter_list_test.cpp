@@ -8,6 +8,7 @@
 #include "app/admin/option_sheet.h"
 #include "app/admin/option_sys_page.h"
 #include "tests/support/layout_settle.h"
+#include "tests/support/run_ip.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -16,16 +17,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+using awtest::RunIp;
 
-int RunIp(const QStringList &arguments)
-{
-    QProcess ip;
-    ip.start(QStringLiteral("ip"), arguments);
-    if (!ip.waitForFinished(10000))
-        return -1;
-    return ip.exitStatus() == QProcess::NormalExit ? ip.exitCode() : -1;
-}
+namespace {
 
 // Whether this process runs in a namespace with loopback alone.
 bool InOwnNetworkNamespace()

@@ -9,6 +9,7 @@
 #include "app/topology/topology_file.h"
 #include "db/schema.h"
 #include "db/tests/schema_test_support.h"
+#include "tests/support/run_ip.h"
 #include "platform/ado_database.h"
 #include "platform/app_paths.h"
 
@@ -33,6 +34,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+using awtest::RunIp;
 
 namespace {
 
@@ -530,15 +533,6 @@ TEST_F(AllTopologyViewTest, Screenshots)
 // virtual Ethernet interfaces (10.0.0.5/24 and 192.168.1.10/24) in a network
 // namespace of the test's own, made by running this test program again
 // under `unshare -n`.
-int RunIp(const QStringList &arguments)
-{
-    QProcess ip;
-    ip.start(QStringLiteral("ip"), arguments);
-    if (!ip.waitForFinished(10000))
-        return -1;
-    return ip.exitStatus() == QProcess::NormalExit ? ip.exitCode() : -1;
-}
-
 constexpr char kOwnNamespaceVariable[] = "AW_TOPOLOGY_OWN_NETNS";
 
 TEST_F(AllTopologyViewTest, HostAddressFromTwoInterfaces)
