@@ -316,8 +316,10 @@ function(aw_add_test_dir)
     string(REGEX REPLACE "^([^=]+)=" "\\1=set:" _set "${T_ENV}")
     set(_env ENVIRONMENT_MODIFICATION "${_set}")
   endif()
+  # A case of a value table keeps its index in its name: a value printed
+  # as its bytes would name it by addresses that change with every build.
   gtest_discover_tests(${T_NAME}
-    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
     PROPERTIES LABELS "${_labels}" TIMEOUT 120
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${_env})
 endfunction()
