@@ -44,23 +44,32 @@ inline bool HeaderStopsShort(QAbstractItemView *view, int *end = nullptr)
     return sectionsEnd < view->viewport()->width();
 }
 
-// The lists shown in `root` (itself included) whose header stops short,
-// each as "window title > list name (class): header ends at X of W".
-inline QStringList ShortListHeaders(QWidget *root)
+// The lists shown in `root` (itself included), headers left out.
+inline QList<QAbstractItemView *> ShownLists(QWidget *root)
 {
     QList<QAbstractItemView *> views = root->findChildren<QAbstractItemView *>();
     if (auto *self = qobject_cast<QAbstractItemView *>(root))
         views.prepend(self);
+    views.removeIf([](QAbstractItemView *view) { return qobject_cast<QHeaderView *>(view) || !view->isVisible(); });
+    return views;
+}
+
+// A list as a finding names it: "window title > list name (class)".
+inline QString ListName(const QAbstractItemView *view)
+{
+    return QStringLiteral("%1 > %2 (%3)")
+        .arg(view->window()->windowTitle(), view->objectName(), QLatin1String(view->metaObject()->className()));
+}
+
+// The lists shown in `root` (itself included) whose header stops short,
+// each as "window title > list name (class): header ends at X of W".
+inline QStringList ShortListHeaders(QWidget *root)
+{
     QStringList found;
-    for (QAbstractItemView *view : views) {
+    for (QAbstractItemView *view : ShownLists(root)) {
         int end = 0;
-        if (qobject_cast<QHeaderView *>(view) || !view->isVisible() || !HeaderStopsShort(view, &end))
-            continue;
-        found << QStringLiteral("%1 > %2 (%3): header ends at %4 of %5")
-                     .arg(view->window()->windowTitle(), view->objectName(),
-                          QLatin1String(view->metaObject()->className()))
-                     .arg(end)
-                     .arg(view->viewport()->width());
+        if (HeaderStopsShort(view, &end))
+            found << ListName(view) + QStringLiteral(": header ends at %1 of %2").arg(end).arg(view->viewport()->width());
     }
     return found;
 }
@@ -106,19 +115,14 @@ inline bool ScrollsSidewaysByLittle(QAbstractItemView *view, int *overrun = null
 // overrun the list by N of W".
 inline QStringList LittleSidewaysScrolls(QWidget *root)
 {
-    QList<QAbstractItemView *> views = root->findChildren<QAbstractItemView *>();
-    if (auto *self = qobject_cast<QAbstractItemView *>(root))
-        views.prepend(self);
     QStringList found;
-    for (QAbstractItemView *view : views) {
+    for (QAbstractItemView *view : ShownLists(root)) {
         int overrun = 0;
-        if (qobject_cast<QHeaderView *>(view) || !view->isVisible() || !ScrollsSidewaysByLittle(view, &overrun))
-            continue;
-        found << QStringLiteral("%1 > %2 (%3): columns overrun the list by %4 of %5")
-                     .arg(view->window()->windowTitle(), view->objectName(),
-                          QLatin1String(view->metaObject()->className()))
-                     .arg(overrun)
-                     .arg(view->viewport()->width());
+        if (ScrollsSidewaysByLittle(view, &overrun))
+            found << ListName(view)
+                         + QStringLiteral(": columns overrun the list by %1 of %2")
+                               .arg(overrun)
+                               .arg(view->viewport()->width());
     }
     return found;
 }
@@ -189,14 +193,10 @@ inline QStringList ValuesBesideTheirHeadings(QAbstractItemView *view, int row)
 // found.
 inline QStringList ValuesBesideHeadings(QWidget *root)
 {
-    QList<QAbstractItemView *> views = root->findChildren<QAbstractItemView *>();
-    if (auto *self = qobject_cast<QAbstractItemView *>(root))
-        views.prepend(self);
     QStringList found;
-    for (QAbstractItemView *view : views) {
+    for (QAbstractItemView *view : ShownLists(root)) {
         QAbstractItemModel *model = view->model();
-        if (qobject_cast<QHeaderView *>(view) || !view->isVisible() || !ColumnHeader(view) ||
-            ColumnHeader(view)->isHidden() || !model)
+        if (!ColumnHeader(view) || ColumnHeader(view)->isHidden() || !model)
             continue;
         for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
             const QModelIndex index = model->index(row, 0, view->rootIndex());
@@ -204,11 +204,8 @@ inline QStringList ValuesBesideHeadings(QWidget *root)
                                 || view->currentIndex().row() == row;
             if (marked || !view->viewport()->rect().intersects(view->visualRect(index)))
                 continue;
-            for (const QString &beside : ValuesBesideTheirHeadings(view, row)) {
-                found << QStringLiteral("%1 > %2 (%3): %4")
-                             .arg(view->window()->windowTitle(), view->objectName(),
-                                  QLatin1String(view->metaObject()->className()), beside);
-            }
+            for (const QString &beside : ValuesBesideTheirHeadings(view, row))
+                found << ListName(view) + QStringLiteral(": ") + beside;
             break;
         }
     }

@@ -86,6 +86,14 @@ inline bool ScanBlank(char c)
     return (ScanClass(c) & kClassBlank) != 0;
 }
 
+// The first byte at or after `i` that is neither a space nor a tab.
+inline qsizetype SkipSpaceTab(QByteArrayView text, qsizetype i)
+{
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    return i;
+}
+
 // The first byte at or after `i` whose class holds `stop`, or `n`.
 inline qsizetype ScanUntil(const char *p, qsizetype i, qsizetype n, quint8 stop)
 {
@@ -405,22 +413,25 @@ qsizetype CDumpScanner::LineStart(QByteArrayView text, qsizetype i)
 // nothing yet.
 bool CDumpScanner::DelimiterLine(QByteArrayView text, qsizetype i)
 {
-    qsizetype at = i;
-    while (at < text.size() && (text[at] == ' ' || text[at] == '\t'))
-        ++at;
+    const qsizetype at = SkipSpaceTab(text, i);
     constexpr QByteArrayView command("delimiter");
     if (text.size() - at <= command.size() || qstrnicmp(text.data() + at, command.data(), command.size()) != 0
         || !ScanBlank(text[at + command.size()]))
         return false;
-    at += command.size();
-    while (at < text.size() && (text[at] == ' ' || text[at] == '\t'))
-        ++at;
+    TakeDelimiter(text, at + command.size());
+    return true;
+}
+
+// The new delimiter is the first word at or after `at` (blanks skipped); a
+// command without one keeps the delimiter it had.
+void CDumpScanner::TakeDelimiter(QByteArrayView text, qsizetype at)
+{
+    at = SkipSpaceTab(text, at);
     qsizetype end = at;
     while (end < text.size() && !ScanBlank(text[end]))
         ++end;
     if (end > at)
         m_delimiter = text.sliced(at, end - at).toByteArray();
-    return true;
 }
 
 // A line that begins with a named command of the client while its
@@ -867,23 +878,13 @@ qsizetype CDumpScanner::ClientCommand(QByteArrayView text, qsizetype i)
         return reportHere(Kind::WritesFile);
     case 'q':
         return reportHere(Kind::EndsEarly);
-    case 'd': {
+    case 'd':
         // The new delimiter is the parameters' first word.
-        qsizetype at = i + 2;
-        while (at < text.size() && (text[at] == ' ' || text[at] == '\t'))
-            ++at;
-        qsizetype end = at;
-        while (end < text.size() && !ScanBlank(text[end]))
-            ++end;
-        if (end > at)
-            m_delimiter = text.sliced(at, end - at).toByteArray();
+        TakeDelimiter(text, i + 2);
         return CommandParameters(text, i + 2);
-    }
     case 'C': {
         // The client's character set: what it reads strings in.
-        qsizetype at = i + 2;
-        while (at < text.size() && (text[at] == ' ' || text[at] == '\t'))
-            ++at;
+        const qsizetype at = SkipSpaceTab(text, i + 2);
         qsizetype end = at;
         while (end < text.size() && ScanWordChar(text[end]))
             ++end;

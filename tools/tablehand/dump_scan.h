@@ -128,6 +128,7 @@ private:
     qsizetype LineStart(QByteArrayView text, qsizetype i);
     qsizetype LineCommand(QByteArrayView text, qsizetype i);
     bool DelimiterLine(QByteArrayView text, qsizetype i);
+    void TakeDelimiter(QByteArrayView text, qsizetype at);
     qsizetype QuotedAt(QByteArrayView text, qsizetype i);
     qsizetype CodeAt(QByteArrayView text, qsizetype i);
     qsizetype WordAt(QByteArrayView text, qsizetype i);

@@ -104,7 +104,7 @@ const ScanCase kScanCases[] = {
     {"the client's exit", "SELECT 1;\nexit\n", Kind::EndsEarly, 2, "exit"},
     {"the client's \\q in a statement", "INSERT INTO t VALUES (1) \\q\nINSERT INTO t VALUES (2);\n",
      Kind::EndsEarly, 1, "\\q"},
-    {"quit in a string is a value", "INSERT INTO t VALUES ('quit'), ('\\\\q');\n", Kind::None},
+    {"quit in a string is a value", "INSERT INTO t VALUES ('quit'), ('\\\\q');\n", Kind::None, 0, ""},
     {"USE after a delimiter of its own", "DELIMITER //\nSELECT 1; SELECT 2 //\nUSE x //\n",
      Kind::SwitchesDatabase, 3, "USE x", "x"},
     {"USE after \\d changed the delimiter", "\\d $$\nSELECT 1 $$ USE y $$\n", Kind::SwitchesDatabase, 2, "USE y",
@@ -500,8 +500,9 @@ TEST_P(DumpScanTest, FindsWhatReachesBeyondTheDatabase)
     EXPECT_EQ(whole.statement, QString::fromUtf8(c.statement));
     EXPECT_EQ(whole.name, QString::fromUtf8(c.name));
     // Only a file without a finding may show its end.
-    if (c.kind != Kind::None)
+    if (c.kind != Kind::None) {
         EXPECT_FALSE(whole.showsItsEnd);
+    }
 
     // The same in two pieces, cut at every place.
     for (qsizetype cut = 0; cut <= c.text.size(); ++cut) {
@@ -670,8 +671,9 @@ protected:
         EXPECT_TRUE(dump.waitForFinished(60000));
         // The server is shared: a dump of every database meets other tests'
         // databases coming and going (--force goes on).
-        if (!database.isEmpty())
+        if (!database.isEmpty()) {
             EXPECT_EQ(dump.exitCode(), 0) << dump.readAllStandardError().toStdString();
+        }
         return dump.readAllStandardOutput();
     }
 
