@@ -953,6 +953,11 @@ void CDumpScanner::EndStatement()
         m_done = true;
         return;
     }
+    if (m_create == 3)
+        RecordCreated();
+    m_create = 0;
+    if (m_tokens > 0 && (m_first.Is("INSERT") || m_first.Is("REPLACE")))
+        m_holdsRows = true;
     // What the statement was for the closing lines: a SET, or another.
     if (m_tokens > 0) {
         if (m_first.Is("SET")) {
@@ -1028,6 +1033,7 @@ void CDumpScanner::OnToken(Token token, QByteArrayView text)
     }
     ++m_innerTokens;
     TrackDefiner(token, text, upper);
+    TrackCreated(token, text, upper);
     TrackSettings(token, text, upper, statementStart);
     if (Found())
         return;
@@ -1387,10 +1393,64 @@ void CDumpScanner::TrackDefiner(Token token, QByteArrayView text, const Word &up
         m_definer = 1;
 }
 
+// What a CREATE statement makes, when it is not in a body: its kind after
+// the words before it (OR REPLACE, a DEFINER clause, ALGORITHM=, SQL
+// SECURITY, AGGREGATE), then its name (the last part of a qualified one).
+// A temporary table lasts only for the load.
+void CDumpScanner::TrackCreated(Token token, QByteArrayView text, const Word &upper)
+{
+    if (m_tokens == 1) {
+        m_create = token == Token::Word && upper.Is("CREATE") ? 1 : 0;
+        m_statementPlaces = m_definerPlaces.size();
+        return;
+    }
+    switch (m_create) {
+    case 1:
+        if (token != Token::Word)
+            return;
+        if (ScanOneOf(upper, {"TABLE", "VIEW", "TRIGGER", "PROCEDURE", "FUNCTION", "EVENT"})) {
+            m_createKind = QByteArray(upper.text, upper.size).toLower();
+            m_create = 2;
+        } else if (ScanOneOf(upper, {"TEMPORARY", "DATABASE", "SCHEMA", "INDEX", "USER", "ROLE", "SERVER", "SEQUENCE",
+                                     "PACKAGE", "UNIQUE", "FULLTEXT", "SPATIAL"})) {
+            m_create = 0;
+        }
+        return;
+    case 2:
+        if (token == Token::Word && ScanOneOf(upper, {"IF", "NOT", "EXISTS"}))
+            return;
+        if (token == Token::Word || token == Token::Name) {
+            m_createName = text.toByteArray();
+            m_create = 3;
+            return;
+        }
+        m_create = 0;
+        return;
+    case 3:
+        if (token == Token::Dot) {
+            m_create = 2;
+            return;
+        }
+        RecordCreated();
+        m_create = 0;
+        return;
+    default:
+        return;
+    }
+}
+
+void CDumpScanner::RecordCreated()
+{
+    const DumpObject object{QString::fromUtf8(m_createKind), QString::fromUtf8(m_createName)};
+    m_objects.append(object);
+    for (qsizetype i = m_statementPlaces; i < m_definerPlaces.size(); ++i)
+        m_definerPlaces[i].object = object.kind + QLatin1Char(' ') + object.name;
+}
+
 void CDumpScanner::AddDefiner(const QString &account)
 {
     m_definer = 0;
-    m_definerPlaces.append({m_definerStart, m_definerUserEnd - m_definerStart, account});
+    m_definerPlaces.append({m_definerStart, m_definerUserEnd - m_definerStart, account, QString()});
     if (!m_definers.contains(account))
         m_definers.append(account);
 }
@@ -1666,7 +1726,17 @@ DumpReach CDumpScanner::Result() const
         result.statement = ScanQuote(m_capture);
     result.definers = m_definers;
     result.definerPlaces = m_definerPlaces;
+    result.objects = m_objects;
+    result.holdsRows = m_holdsRows;
     return result;
+}
+
+bool DumpReach::MakesTables() const
+{
+    for (const DumpObject &object : objects)
+        if (object.kind == QLatin1String("table"))
+            return true;
+    return false;
 }
 
 DumpReach ScanDumpText(QByteArrayView text, const QString &database)
@@ -1728,15 +1798,15 @@ QString DumpReachProblem(const QString &file, const DumpReach &reach)
                               "never load)");
         break;
     case Kind::CutShort:
-        return QStringLiteral("The restore file %1 ends at line %2 without the dump's closing lines (\"-- Dump "
-                              "completed\", or the session settings its first lines saved set back): it was cut "
-                              "short and is not loaded.")
-            .arg(file)
-            .arg(reach.line);
+        return QStringLiteral("The restore file %1 ends at line %2, before the end of the dump: it was cut short "
+                              "(a copy or a transfer that stopped), and a restore would leave out what followed. "
+                              "Copy the whole file again, or make the backup again, and restore that. Nothing was "
+                              "changed.")
+            .arg(file, QString::number(reach.line));
     }
     return QStringLiteral("Line %1 of the restore file %2 %3: %4\n"
                           "A restore loads the tables of one database into the database named here only. Make "
-                          "the dump of that database alone (mariadb-dump NAME), as Backup does.")
-        .arg(reach.line)
-        .arg(file, what, reach.statement);
+                          "the dump of that database alone (mariadb-dump NAME), as Backup does. Nothing was "
+                          "changed.")
+        .arg(QString::number(reach.line), file, what, reach.statement);
 }

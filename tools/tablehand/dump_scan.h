@@ -25,6 +25,16 @@ struct DumpDefinerPlace
     qint64 offset = 0;
     qint64 length = 0;
     QString account;
+    QString object;   // what the clause's statement makes: "view v", "trigger t" ... (empty when not told)
+};
+
+// What a CREATE statement of the file makes: its kind ("table", "view",
+// "trigger", "procedure", "function", "event") and its name.
+struct DumpObject
+{
+    QString kind;
+    QString name;
+    bool operator==(const DumpObject &other) const = default;
 };
 
 struct DumpReach
@@ -55,6 +65,10 @@ struct DumpReach
     QStringList definers;       // the accounts DEFINER clauses name, as written without quotes: "user@host",
                                 // "CURRENT_USER" for CURRENT_USER/CURRENT_USER(); file order, no repeats
     QList<DumpDefinerPlace> definerPlaces;   // every DEFINER clause the server runs, in file order
+    QList<DumpObject> objects;  // what the CREATE statements the server runs make (not in a body), file order
+    bool holdsRows = false;     // an INSERT or REPLACE statement runs (not in a body)
+
+    bool MakesTables() const;
 };
 
 // Reads SQL text as the mariadb client and the server read it, and finds the
@@ -150,6 +164,8 @@ private:
     void FinishName(bool followedByParen);
     void ShiftWord(const Word &upper);
     void TrackDefiner(Token token, QByteArrayView text, const Word &upper);
+    void TrackCreated(Token token, QByteArrayView text, const Word &upper);
+    void RecordCreated();
     void AddDefiner(const QString &account);
     void TrackSettings(Token token, QByteArrayView text, const Word &upper, bool statementStart);
     void JudgeSetting();
@@ -268,6 +284,16 @@ private:
     qint64 m_definerStart = 0;
     qint64 m_definerUserEnd = 0;
     QList<DumpDefinerPlace> m_definerPlaces;
+
+    // What the statement makes (0: nothing known, 1: a CREATE before its
+    // kind, 2: after its kind, 3: after its name), the kind and the name,
+    // and the first of the statement's DEFINER clauses; what was made.
+    int m_create = 0;
+    QByteArray m_createKind;
+    QByteArray m_createName;
+    qsizetype m_statementPlaces = 0;
+    QList<DumpObject> m_objects;
+    bool m_holdsRows = false;
 
     // A name being read over its dots.
     bool m_nameOpen = false;

@@ -6,6 +6,8 @@
 #include "platform/app_paths.h"
 #include "platform/main_instance.h"
 #include "tools/tablehand/data_source.h"
+#include "tools/tablehand/replace_checks.h"
+#include "tools/tablehand/restore_copy.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -19,7 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
+#include <QScrollArea>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -41,6 +43,11 @@ constexpr int kMaintenanceUserLength = 20;
 constexpr int kMaintenancePasswordLength = 20;
 constexpr int kMaintenanceDatabaseLength = 16;
 constexpr int kMaintenanceFileLength = 256;
+// The lines the status room shows before it scrolls.
+constexpr int kMaintenanceStatusLines = 4;
+// How long a termination signal waits for the database's account to be
+// locked again.
+constexpr int kMaintenanceEndLockMs = 5000;
 
 QString MaintenanceTr(const char *text)
 {
@@ -55,6 +62,16 @@ QLineEdit *MaintenanceEdit(const QString &name, int maxLength, const QString &te
     return edit;
 }
 
+// A box's text: its first line, then the paragraphs that say more.
+QString MaintenanceBox(const QString &first, const QStringList &more)
+{
+    QStringList parts{first};
+    for (const QString &part : more)
+        if (!part.isEmpty())
+            parts << part;
+    return parts.join(QStringLiteral("\n\n"));
+}
+
 } // namespace
 
 CMaintenanceDlg::CMaintenanceDlg(const QString &scriptFolder, QWidget *parent)
@@ -63,8 +80,7 @@ CMaintenanceDlg::CMaintenanceDlg(const QString &scriptFolder, QWidget *parent)
 {
     BuildWindow();
     connect(&m_run, &CToolRun::finished, this, &CMaintenanceDlg::OnRunFinished);
-    connect(&m_run, &CToolRun::stepStarted, this,
-            [this](const QString &program) { m_statusLabel->setText(QStringLiteral("Running %1 ...").arg(program)); });
+    connect(&m_run, &CToolRun::stepStarted, this, &CMaintenanceDlg::SetStatus);
     ReadStartValues();
 }
 
@@ -96,7 +112,13 @@ void CMaintenanceDlg::EndNow()
         m_scan = nullptr;
         SetBusy(false);
     }
-    m_run.Stop(QStringLiteral("Stopped by a termination signal."));
+    // The run's last steps lock the database's account again before the
+    // window goes; a record stays for the next start when they cannot.
+    m_run.Stop(QStringLiteral("Stopped by a termination signal."), kMaintenanceEndLockMs);
+    if (m_loadAs && m_run.AlwaysSucceeded())
+        ForgetOpenAccount(*m_loadAs);
+    m_loadAs.reset();
+    m_copy.reset();
     QDialog::reject();
 }
 
@@ -153,19 +175,32 @@ void CMaintenanceDlg::BuildWindow()
     restoreRow->addWidget(button("restoreBrowseButton", "Browse", &CMaintenanceDlg::OnBrowseRestore, true));
     restoreRow->addWidget(button("restoreButton", "Restore", &CMaintenanceDlg::OnRestore, true));
 
+    // The fields keep their height; a long message wraps and scrolls in
+    // the room below them.
+    for (QGroupBox *box : {connectBox, backupBox, restoreBox})
+        box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_statusLabel = new QLabel;
     m_statusLabel->setObjectName(QStringLiteral("statusLabel"));
     m_statusLabel->setWordWrap(true);
+    m_statusLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_statusLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_statusArea = new QScrollArea;
+    m_statusArea->setObjectName(QStringLiteral("statusArea"));
+    m_statusArea->setWidget(m_statusLabel);
+    m_statusArea->setWidgetResizable(true);
+    m_statusArea->setFrameShape(QFrame::NoFrame);
+    m_statusArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_statusArea->setMinimumHeight(kMaintenanceStatusLines * fontMetrics().lineSpacing());
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(connectBox);
     layout->addWidget(backupBox);
     layout->addWidget(restoreBox);
-    layout->addWidget(m_statusLabel);
+    layout->addWidget(m_statusArea, 1);
     setMinimumWidth(460);
 }
 
-// The data source's values when it exists, then whether the tools are there.
+// The data source's values when it exists.
 void CMaintenanceDlg::ReadStartValues()
 {
     DataSourceValues values;
@@ -187,6 +222,11 @@ QString CMaintenanceDlg::ScriptPath() const
 bool CMaintenanceDlg::IsBusy() const
 {
     return m_run.IsRunning() || m_scan != nullptr;
+}
+
+void CMaintenanceDlg::SetStatus(const QString &text)
+{
+    m_statusLabel->setText(text);
 }
 
 void CMaintenanceDlg::Tell(const QString &text, ModalSeam::Icon icon)
@@ -226,8 +266,8 @@ QString CMaintenanceDlg::FieldsProblem(const QString &database) const
 }
 
 // Checks what a command sends: the database name, the server address and
-// the account. Says what is wrong and returns
-// false; nothing reaches the server then.
+// the account. Says what is wrong and returns false; nothing reaches the
+// server then.
 bool CMaintenanceDlg::TakeFields()
 {
     const QString database = m_databaseEdit->text();
@@ -247,13 +287,11 @@ bool CMaintenanceDlg::TakeFields()
     return true;
 }
 
-bool CMaintenanceDlg::AskReplace(const QString &paragraph)
+bool CMaintenanceDlg::AskReplace(const QStringList &paragraphs)
 {
-    QString question = MaintenanceTr(MaintenanceText::kReplaceQuestion);
-    if (!paragraph.isEmpty())
-        question += QStringLiteral("\n\n") + paragraph;
-    return ModalSeam::Message(nullptr, ModalSeam::Icon::Question, question, QMessageBox::Yes | QMessageBox::No,
-                              MaintenanceTr(MaintenanceText::kTitle))
+    return ModalSeam::Message(nullptr, ModalSeam::Icon::Question,
+                              MaintenanceBox(MaintenanceTr(MaintenanceText::kReplaceQuestion), paragraphs),
+                              QMessageBox::Yes | QMessageBox::No, MaintenanceTr(MaintenanceText::kTitle))
            == QMessageBox::Yes;
 }
 
@@ -266,26 +304,42 @@ void CMaintenanceDlg::CheckKeptTables()
     const QString database = m_registeredDatabase.isEmpty() ? QStringLiteral("x") : m_registeredDatabase;
     if (!FieldsProblem(database).isEmpty())
         return;
+    RemoveOldRunFolders();
     m_starting = true;
     m_startQueue.clear();
-    m_startQueue << [this] {
-        m_dropping = RecordedLoaders();
-        if (m_dropping.isEmpty())
-            return false;
-        QStringList drops;
-        for (const RecordedLoader &loader : std::as_const(m_dropping))
-            drops << DropLoaderStatement(loader.user, loader.host);
-        StartRun(Command::DropLoaders, QString(), {{m_tools->client, {QStringLiteral("-e"), drops.join(QStringLiteral("; "))}, {}, {}}});
-        return true;
-    };
-    for (const SafetyDump &safety : LeftSafetyDumps())
-        m_startQueue << [this, safety] { return OfferSafetyDump(safety); };
+    m_startQueue << [this] { return StartCloseAccounts(); };
+    for (const LeftSafetyDump &left : LeftSafetyDumps())
+        m_startQueue << [this, left] { return OfferSafetyDump(left); };
     if (!m_registeredDatabase.isEmpty())
         m_startQueue << [this] {
             StartProbe(ProbeFor::Start, m_registeredDatabase);
             return true;
         };
     ContinueStart();
+}
+
+// The database accounts a cut-off run let in are locked again, and the
+// short-lived accounts an older version's cut-off run made are dropped,
+// without a word; a failure, and a record that is not Tablehand's own,
+// stay on the status line (the records stay for the next start).
+bool CMaintenanceDlg::StartCloseAccounts()
+{
+    QStringList problems;
+    m_closing = OpenAccounts(&problems);
+    m_dropping = LeftShortLivedAccounts(&problems);
+    if (!problems.isEmpty())
+        SetStatus(problems.join(QLatin1Char('\n')));
+    if (m_closing.isEmpty() && m_dropping.isEmpty())
+        return false;
+    QStringList statements;
+    for (const DatabaseAccount &account : std::as_const(m_closing))
+        statements << account.CloseStatement();
+    for (const DatabaseAccount &account : std::as_const(m_dropping))
+        statements << DropAccountStatement(account);
+    ToolStep step{m_tools->client, {QStringLiteral("-e"), statements.join(QStringLiteral("; "))}};
+    step.label = QStringLiteral("Locking the accounts a run that did not finish let in ...");
+    StartRun(Command::CloseAccounts, QString(), QList<ToolStep>{step});
+    return true;
 }
 
 void CMaintenanceDlg::ContinueStart()
@@ -301,26 +355,35 @@ void CMaintenanceDlg::ContinueStart()
 
 // A safety dump a cut-off run left for the database is offered back before
 // Update or Restore replaces it again. Returns whether the command ends
-// here (the offer was made).
+// here (the offer was made, or the dump cannot be trusted).
 bool CMaintenanceDlg::OfferLeftSafetyDump(const QString &database)
 {
-    SafetyDump safety = SafetyDump::For(database);
-    if (!QFileInfo::exists(safety.dumpFile) || !safety.ReadDigest())
+    LeftSafetyDump left{SafetyDump::For(database), QString()};
+    if (!QFileInfo::exists(left.safety.dumpFile) && !QFileInfo(left.safety.dumpFile).isSymLink())
         return false;
-    if (!OfferSafetyDump(safety))
+    left.safety.ReadDigest(&left.problem);
+    if (!OfferSafetyDump(left))
         emit commandFinished();
     return true;
 }
 
-// Returns whether the put-back started.
-bool CMaintenanceDlg::OfferSafetyDump(const SafetyDump &safety)
+// Returns whether the put-back started. A dump that is not Tablehand's own
+// is never loaded: the box says why.
+bool CMaintenanceDlg::OfferSafetyDump(const LeftSafetyDump &left)
 {
+    const SafetyDump &safety = left.safety;
+    if (!left.problem.isEmpty()) {
+        const QString text = MaintenanceTr(MaintenanceText::kSafetyUntrusted).arg(safety.database, left.problem);
+        SetStatus(text);
+        TellFailure(text);
+        return false;
+    }
     const QString question = MaintenanceTr(MaintenanceText::kSafetyQuestion).arg(safety.database, safety.dumpFile);
     if (ModalSeam::Message(nullptr, ModalSeam::Icon::Question, question, QMessageBox::Yes | QMessageBox::No,
                            MaintenanceTr(MaintenanceText::kTitle))
             != QMessageBox::Yes
         || m_ending) {
-        m_statusLabel->setText(MaintenanceTr(MaintenanceText::kSafetyDeclined).arg(safety.database, safety.dumpFile));
+        SetStatus(MaintenanceTr(MaintenanceText::kSafetyDeclined).arg(safety.database, safety.dumpFile));
         return false;
     }
     m_safety = safety;
@@ -330,8 +393,8 @@ bool CMaintenanceDlg::OfferSafetyDump(const SafetyDump &safety)
 
 // Update and Restore first ask the server what the database holds: tables
 // an older version's unfinished run set aside are offered back before
-// anything else, a database that holds tables is asked about, and the
-// probe's digest is what a failed load's put-back is checked against.
+// anything else, what stands in the way is said before the question, and
+// the probe's digest is what a failed load's put-back is checked against.
 void CMaintenanceDlg::OnUpdate()
 {
     if (IsBusy() || !TakeFields())
@@ -339,7 +402,7 @@ void CMaintenanceDlg::OnUpdate()
     const QString database = m_databaseEdit->text();
     const QString script = ScriptPath();
     if (!QFileInfo(script).isReadable()) {
-        m_statusLabel->setText(QStringLiteral("The creation script %1 cannot be read.").arg(script));
+        SetStatus(QStringLiteral("The creation script %1 cannot be read.").arg(script));
         TellFailure(MaintenanceTr(MaintenanceText::kCreateFailure).arg(database));
         return;
     }
@@ -356,12 +419,13 @@ void CMaintenanceDlg::OnBackup()
     const QString target = m_backupEdit->text();
     // The whole database: its routines and events with its tables, views
     // and triggers.
-    StartRun(Command::Backup, m_databaseEdit->text(),
-             {{m_tools->dump,
-               {QStringLiteral("--single-transaction"), QStringLiteral("--routines"), QStringLiteral("--events"),
-                m_databaseEdit->text()},
-               {},
-               target}});
+    ToolStep dump{m_tools->dump,
+                  {QStringLiteral("--single-transaction"), QStringLiteral("--routines"), QStringLiteral("--events"),
+                   m_databaseEdit->text()},
+                  {},
+                  target};
+    dump.label = QStringLiteral("Writing the backup %1 ...").arg(target);
+    StartRun(Command::Backup, m_databaseEdit->text(), QList<ToolStep>{dump});
 }
 
 void CMaintenanceDlg::OnRestore()
@@ -381,72 +445,24 @@ void CMaintenanceDlg::OnRestore()
     StartScan(source);
 }
 
-// The user's file is read once, off the window's thread: each piece goes
-// into a private copy and to the scan, and the load reads the copy, so
-// what loads is what was read. The window waits as for a run.
+// The user's file is read once, off the window's thread, into the copies
+// the load reads (CRestoreCopy). The window waits as for a run.
 void CMaintenanceDlg::StartScan(const QString &source)
 {
     m_restoreSource = source;
     m_runDatabase = m_databaseEdit->text();
-    m_statusLabel->setText(QStringLiteral("Reading %1 ...").arg(source));
-    m_copyFolder = std::make_unique<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("tablehand-copy-XXXXXX")));
-    if (!m_copyFolder->isValid()) {
-        const QString why = QStringLiteral("No private folder for the copy of %1: %2")
-                                .arg(source, m_copyFolder->errorString());
-        m_copyFolder.reset();
-        Refuse(why);
-        return;
-    }
-    QFile::setPermissions(m_copyFolder->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    m_copyFile = m_copyFolder->filePath(QStringLiteral("restore.sql"));
+    SetStatus(QStringLiteral("Reading %1 ...").arg(source));
+    m_copy = std::make_unique<CRestoreCopy>();
     struct Outcome
     {
         QString problem;
         DumpReach reach;
     };
     auto outcome = std::make_shared<Outcome>();
+    CRestoreCopy *copy = m_copy.get();
     const QString database = m_runDatabase;
-    const QString copyPath = m_copyFile;
-    m_scan = QThread::create([source, database, copyPath, outcome] {
-        QFile file(source);
-        if (!file.open(QIODevice::ReadOnly)) {
-            outcome->problem = QStringLiteral("The restore file %1 is empty or cannot be read.").arg(source);
-            return;
-        }
-        QFile copy(copyPath);
-        if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly)
-            || !copy.setPermissions(QFile::ReadOwner | QFile::WriteOwner)) {
-            outcome->problem = QStringLiteral("The copy of %1 cannot be written: %2").arg(source, copy.errorString());
-            return;
-        }
-        constexpr qint64 kPiece = 1 << 20;
-        QByteArray piece(kPiece, Qt::Uninitialized);
-        CDumpScanner scanner(database);
-        for (;;) {
-            const qint64 got = file.read(piece.data(), kPiece);
-            if (got < 0) {
-                outcome->problem = QStringLiteral("The restore file %1 cannot be read: %2").arg(source, file.errorString());
-                return;
-            }
-            if (got == 0)
-                break;
-            const QByteArrayView view(piece.constData(), got);
-            if (copy.write(view.data(), got) != got) {
-                outcome->problem =
-                    QStringLiteral("The copy of %1 cannot be written: %2").arg(source, copy.errorString());
-                return;
-            }
-            scanner.Feed(view);
-            if (scanner.Found())
-                break;
-        }
-        scanner.Finish();
-        if (!copy.flush()) {
-            outcome->problem = QStringLiteral("The copy of %1 cannot be written: %2").arg(source, copy.errorString());
-            return;
-        }
-        outcome->reach = scanner.Result();
-        outcome->problem = DumpReachProblem(source, outcome->reach);
+    m_scan = QThread::create([copy, source, database, outcome] {
+        outcome->problem = copy->Make(source, database, &outcome->reach);
     });
     connect(m_scan, &QThread::finished, this, [this, outcome] {
         m_scan->deleteLater();
@@ -460,40 +476,51 @@ void CMaintenanceDlg::StartScan(const QString &source)
 void CMaintenanceDlg::OnScanFinished(const QString &problem, const DumpReach &reach)
 {
     SetBusy(false);
-    m_statusLabel->clear();
+    SetStatus(QString());
     if (!problem.isEmpty()) {
         Refuse(problem);
         return;
     }
     m_reach = reach;
     if (m_scanSeam)
-        m_scanSeam(m_copyFile, &m_reach);
+        m_scanSeam(m_copy->LoadPath(), &m_reach);
+    const QString refusal = FileRefusal(m_restoreSource, m_reach);
+    if (!refusal.isEmpty()) {
+        Refuse(refusal);
+        return;
+    }
     StartProbe(ProbeFor::Restore, m_runDatabase);
 }
 
 // A command refused before anything changed: one box says why.
 void CMaintenanceDlg::Refuse(const QString &text)
 {
-    m_copyFolder.reset();
-    m_statusLabel->setText(text);
-    TellFailure(text);
+    RefuseAfterProbe(text);
     emit commandFinished();
+}
+
+// The same, where the caller ends the command itself. Returns false: no
+// run started.
+bool CMaintenanceDlg::RefuseAfterProbe(const QString &text)
+{
+    m_copy.reset();
+    SetStatus(text);
+    TellFailure(text);
+    return false;
 }
 
 void CMaintenanceDlg::StartProbe(ProbeFor purpose, const QString &database)
 {
     m_probeFor = purpose;
-    StartRun(Command::Probe, database,
-             {{m_tools->client,
-               {QStringLiteral("-N"), QStringLiteral("-B"), QStringLiteral("-e"), ProbeStatement(database)},
-               {},
-               {}}});
+    ToolStep probe{m_tools->client, {QStringLiteral("-N"), QStringLiteral("-B"), QStringLiteral("-e"),
+                                     ProbeStatement(database)}};
+    probe.label = QStringLiteral("Asking the server about the database %1 ...").arg(database);
+    StartRun(Command::Probe, database, QList<ToolStep>{probe});
 }
 
-void CMaintenanceDlg::StartRun(Command command, const QString &database, const QList<ToolStep> &steps,
-                               const QList<ToolStep> &undo)
+void CMaintenanceDlg::StartRun(Command command, const QString &database, const QList<ToolStep> &steps)
 {
-    StartRun(command, database, ToolPlan{steps, undo, {}, std::nullopt});
+    StartRun(command, database, ToolPlan{steps, {}, {}, std::nullopt});
 }
 
 void CMaintenanceDlg::StartRun(Command command, const QString &database, const ToolPlan &plan)
@@ -502,9 +529,9 @@ void CMaintenanceDlg::StartRun(Command command, const QString &database, const T
         return;
     m_command = command;
     m_runDatabase = database;
-    m_statusLabel->clear();
+    SetStatus(QString());
     if (!m_run.Start(Account(), plan)) {
-        m_statusLabel->setText(m_run.ErrorText());
+        SetStatus(m_run.ErrorText());
         OnRunFinished(false);
         return;
     }
@@ -530,7 +557,7 @@ void CMaintenanceDlg::OnRunFinished(bool succeeded)
         m_command = Command::None;
         return;
     }
-    m_statusLabel->setText(succeeded ? QString() : FailureText());
+    SetStatus(succeeded ? QString() : FailureText());
     const Command command = std::exchange(m_command, Command::None);
     switch (command) {
     case Command::Probe:
@@ -545,7 +572,7 @@ void CMaintenanceDlg::OnRunFinished(bool succeeded)
         if (succeeded)
             TellDone(MaintenanceTr(MaintenanceText::kBackupSuccess));
         else
-            TellFailure(MaintenanceTr(MaintenanceText::kBackupFailure));
+            TellFailure(MaintenanceBox(MaintenanceTr(MaintenanceText::kBackupFailure), {m_run.ErrorText()}));
         break;
     case Command::Restore:
         AfterReplace(succeeded);
@@ -557,8 +584,8 @@ void CMaintenanceDlg::OnRunFinished(bool succeeded)
     case Command::PutBackDump:
         FinishPutBackDump(succeeded);
         break;
-    case Command::DropLoaders:
-        FinishDropLoaders(succeeded);
+    case Command::CloseAccounts:
+        FinishCloseAccounts(succeeded);
         break;
     case Command::None:
         return;
@@ -568,22 +595,6 @@ void CMaintenanceDlg::OnRunFinished(bool succeeded)
         return;
     }
     emit commandFinished();
-}
-
-// Why a replace cannot start, or an empty text: the account may not drop
-// and make the database, or an object of the database is defined by an
-// account the logged-in one may not define objects as (a put-back could
-// not make it again).
-QString CMaintenanceDlg::ReplaceRefusal(const DatabaseProbe &probe) const
-{
-    if (!probe.mayCreate || !probe.mayDrop)
-        return MaintenanceTr(MaintenanceText::kMayNotReplace).arg(probe.currentUser, m_runDatabase);
-    if (!probe.mayDefineAsOthers)
-        for (const DatabaseProbe::Defined &object : probe.definers)
-            if (object.definer != probe.currentUser)
-                return MaintenanceTr(MaintenanceText::kObjectDefiner)
-                    .arg(object.object, m_runDatabase, object.definer, probe.currentUser);
-    return QString();
 }
 
 // The server said what the database holds. Returns whether a run started.
@@ -600,135 +611,38 @@ bool CMaintenanceDlg::AfterProbe(bool succeeded)
         return OfferPutBack(*probe);
     if (m_probeFor == ProbeFor::Start)
         return false;
-    const QString refusal = ReplaceRefusal(*probe);
-    if (!refusal.isEmpty()) {
-        m_copyFolder.reset();
-        m_statusLabel->setText(refusal);
-        TellFailure(refusal);
-        return false;
-    }
+    return AfterReplaceProbe(*probe);
+}
+
+// Everything that stands in the way of a replace is said before the
+// question; the question says what the replace does. Returns whether the
+// replace started.
+bool CMaintenanceDlg::AfterReplaceProbe(const DatabaseProbe &probe)
+{
+    QString refusal = ReplaceRefusal(probe, m_runDatabase);
+    if (refusal.isEmpty())
+        refusal = DataFolderRefusal();
+    if (!refusal.isEmpty())
+        return RefuseAfterProbe(refusal);
     if (m_probeFor == ProbeFor::Update) {
         // A database without tables has nothing to lose: no question.
-        if (probe->tables > 0 && !AskReplace())
+        if (probe.tables > 0 && !AskReplace(UpdateQuestion(m_runDatabase, ScriptPath())))
             return false;
-        return StartReplace(Command::Update, *probe, ScriptPath(), std::nullopt);
+        return StartReplace(Command::Update, probe, ScriptPath(), std::nullopt);
     }
-    // A restore loads the file as the logged-in account when its grants
-    // reach no further than the database, else as a short-lived account
-    // with rights on the database alone.
-    std::optional<LoaderAccount> loader;
-    if (!GrantsReachOnly(probe->grants, m_runDatabase))
-        loader = LoaderAccount::Make(probe->CurrentHost());
-    // The file's objects may be defined by the account that restores it (by
-    // name or as CURRENT_USER), by no other.
-    const QString loaderName = loader ? loader->Name() : probe->currentUser;
-    bool namesAccount = false;
-    for (const QString &definer : std::as_const(m_reach.definers)) {
-        if (loader && definer == probe->currentUser) {
-            namesAccount = true;
-            continue;
-        }
-        if (definer != QStringLiteral("CURRENT_USER") && definer != loaderName) {
-            const QString text =
-                MaintenanceTr(MaintenanceText::kFileDefiner).arg(m_restoreSource, definer, probe->currentUser);
-            m_copyFolder.reset();
-            m_statusLabel->setText(text);
-            TellFailure(text);
-            return false;
-        }
-    }
-    // A file that shows no end is never called whole on Tablehand's word.
-    if (!AskReplace(m_reach.showsItsEnd ? QString()
-                                        : MaintenanceTr(MaintenanceText::kNoEndMark).arg(m_restoreSource))) {
-        m_copyFolder.reset();
+    const LoadChoice loader = ChooseLoader(probe, m_runDatabase);
+    if (!loader.refusal.isEmpty())
+        return RefuseAfterProbe(loader.refusal);
+    if (!AskReplace(RestoreQuestion(m_runDatabase, m_restoreSource, m_reach, probe))) {
+        m_copy.reset();
         return false;
     }
-    // The short-lived account may not define objects as the logged-in one:
-    // the file names it, and loads as it names CURRENT_USER.
-    if (namesAccount)
-        return StartDefinerCopy(*probe, *loader);
-    return StartReplace(Command::Restore, *probe, m_copyFile, loader);
-}
-
-namespace {
-
-// Writes `to` (new, owner-only) as the copy `from` in which the account
-// text of every DEFINER clause that names `account` reads CURRENT_USER;
-// every other byte as it was. Returns why not, or an empty text.
-QString MaintenanceDefinerCopy(const QString &from, const QString &to, const QList<DumpDefinerPlace> &places,
-                               const QString &account)
-{
-    QFile in(from), out(to);
-    if (!in.open(QIODevice::ReadOnly))
-        return QStringLiteral("The copy %1 cannot be read: %2").arg(from, in.errorString());
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)
-        || !out.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
-        return QStringLiteral("The copy %1 cannot be written: %2").arg(to, out.errorString());
-    constexpr qint64 kPiece = 1 << 20;
-    const auto copy = [&](qint64 length) {
-        while (length > 0) {
-            const QByteArray piece = in.read(qMin(length, kPiece));
-            if (piece.isEmpty() || out.write(piece) != piece.size())
-                return false;
-            length -= piece.size();
-        }
-        return true;
-    };
-    qint64 at = 0;
-    for (const DumpDefinerPlace &place : places) {
-        if (place.account != account || place.offset < at)
-            continue;
-        if (!copy(place.offset - at) || !in.skip(place.length) || out.write("CURRENT_USER") != 12)
-            return QStringLiteral("The copy %1 cannot be written: %2").arg(to, out.errorString());
-        at = place.offset + place.length;
-    }
-    while (!in.atEnd()) {
-        const QByteArray piece = in.read(kPiece);
-        if (piece.isEmpty() || out.write(piece) != piece.size())
-            return QStringLiteral("The copy %1 cannot be written: %2").arg(to, out.errorString());
-    }
-    if (!out.flush())
-        return QStringLiteral("The copy %1 cannot be written: %2").arg(to, out.errorString());
-    return QString();
-}
-
-} // namespace
-
-// The file names the logged-in account as a definer and loads as the
-// short-lived account: it loads from a second private copy in which those
-// clauses name CURRENT_USER (the loader; its objects are defined again as
-// the logged-in account before it goes). Returns whether it started.
-bool CMaintenanceDlg::StartDefinerCopy(const DatabaseProbe &probe, const LoaderAccount &loader)
-{
-    const QString from = m_copyFile;
-    const QString to = m_copyFolder->filePath(QStringLiteral("restore-definers.sql"));
-    const QList<DumpDefinerPlace> places = m_reach.definerPlaces;
-    const QString account = probe.currentUser;
-    auto problem = std::make_shared<QString>();
-    m_statusLabel->setText(QStringLiteral("Reading %1 ...").arg(m_restoreSource));
-    m_scan = QThread::create([from, to, places, account, problem] {
-        *problem = MaintenanceDefinerCopy(from, to, places, account);
-    });
-    connect(m_scan, &QThread::finished, this, [this, probe, loader, to, problem] {
-        m_scan->deleteLater();
-        m_scan = nullptr;
-        SetBusy(false);
-        m_statusLabel->clear();
-        if (!problem->isEmpty()) {
-            Refuse(*problem);
-            return;
-        }
-        if (!StartReplace(Command::Restore, probe, to, loader))
-            emit commandFinished();
-    });
-    SetBusy(true);
-    m_scan->start();
-    return true;
+    return StartReplace(Command::Restore, probe, m_copy->LoadPath(), loader.account);
 }
 
 // Starts the replace of the database by `file`. Returns whether it started.
 bool CMaintenanceDlg::StartReplace(Command command, const DatabaseProbe &probe, const QString &file,
-                                   const std::optional<LoaderAccount> &loader)
+                                   const std::optional<DatabaseAccount> &loader)
 {
     const bool restore = command == Command::Restore;
     m_safety = SafetyDump::For(m_runDatabase);
@@ -737,16 +651,13 @@ bool CMaintenanceDlg::StartReplace(Command command, const DatabaseProbe &probe, 
     m_safety.collation = probe.collation;
     QString why;
     // What a put-back is checked against goes to disk before anything
-    // changes; the record of the short-lived account before it is made.
-    if ((probe.exists && !m_safety.WriteDigest(&why)) || (loader && !RecordLoader(*loader, &why))) {
-        m_copyFolder.reset();
+    // changes; the record of the account let in before it is let in.
+    if ((probe.exists && !m_safety.WriteDigest(&why)) || (loader && !RecordOpenAccount(*loader, &why))) {
         m_safety.Remove();
-        m_statusLabel->setText(why);
-        TellFailure(why);
-        return false;
+        return RefuseAfterProbe(MaintenanceBox(why, {MaintenanceTr(MaintenanceText::kNothingChanged)}));
     }
-    m_loader = loader;
-    m_lastLoaderUser = loader ? loader->user : QString();
+    m_loadAs = loader;
+    m_lastLoadingAccount = loader ? loader->Name() : probe.currentUser;
     ReplaceInput in;
     in.database = m_runDatabase;
     in.file = file;
@@ -755,45 +666,45 @@ bool CMaintenanceDlg::StartReplace(Command command, const DatabaseProbe &probe, 
     // A restore gives back every table of the suite's and every table the
     // database holds now, or it is undone.
     in.requiredTables = restore ? ServerSchemaTables() + probe.tableNames : ServerSchemaTables();
-    in.loader = loader;
+    if (loader)
+        in.loader = LoaderChoice{*loader, RandomPassword()};
     in.confined = restore;
     in.safety = m_safety;
     StartRun(command, m_runDatabase, ReplaceDatabasePlan(*m_tools, in));
     return true;
 }
 
-// After a replace: the short-lived account's record goes once the account
-// is dropped (or was never made: the account that could not make it
-// cannot have); the safety dump goes unless the put-back failed; the copy
-// of the restore file goes.
+// After a replace: the record of the database's account goes once the
+// account is locked again; the safety dump goes unless the put-back
+// failed; the copies of the restore file go.
 void CMaintenanceDlg::AfterReplace(bool succeeded)
 {
-    if (m_loader) {
-        const bool neverMade = m_run.FailedTag() == QLatin1String(kLoaderStepTag)
-                               && m_run.ErrorText().contains(QStringLiteral("ERROR 1227"));
-        if (m_run.AlwaysSucceeded() || neverMade)
-            ForgetLoader(m_loader->user);
-        m_loader.reset();
+    if (m_loadAs) {
+        if (m_run.AlwaysSucceeded())
+            ForgetOpenAccount(*m_loadAs);
+        m_loadAs.reset();
     }
     if (succeeded || m_run.Undo() != CToolRun::UndoOutcome::Failed)
         m_safety.Remove();
-    m_copyFolder.reset();
+    m_copy.reset();
 }
 
 // The probe could not be made: the command fails as its run would have;
 // at the start only the status line says why.
 void CMaintenanceDlg::ProbeFailed(const QString &why)
 {
-    m_copyFolder.reset();
-    m_statusLabel->setText(why);
+    m_copy.reset();
+    SetStatus(why);
     switch (m_probeFor) {
     case ProbeFor::Start:
         break;
     case ProbeFor::Update:
-        TellFailure(MaintenanceTr(MaintenanceText::kCreateFailure).arg(m_runDatabase));
+        TellFailure(MaintenanceBox(MaintenanceTr(MaintenanceText::kCreateFailure).arg(m_runDatabase),
+                                   {why, MaintenanceTr(MaintenanceText::kNothingChanged)}));
         break;
     case ProbeFor::Restore:
-        TellFailure(MaintenanceTr(MaintenanceText::kRestoreFailure));
+        TellFailure(MaintenanceBox(MaintenanceTr(MaintenanceText::kRestoreFailure),
+                                   {why, MaintenanceTr(MaintenanceText::kNothingChanged)}));
         break;
     }
 }
@@ -804,35 +715,39 @@ void CMaintenanceDlg::ProbeFailed(const QString &why)
 // started.
 bool CMaintenanceDlg::OfferPutBack(const DatabaseProbe &probe)
 {
-    m_copyFolder.reset();
+    m_copy.reset();
     const QString question = MaintenanceTr(MaintenanceText::kKeptQuestion).arg(m_runDatabase).arg(probe.keptTables);
     if (ModalSeam::Message(nullptr, ModalSeam::Icon::Question, question, QMessageBox::Yes | QMessageBox::No,
                            MaintenanceTr(MaintenanceText::kTitle))
             != QMessageBox::Yes
         || m_ending) {
-        m_statusLabel->setText(MaintenanceTr(MaintenanceText::kKeptDeclined).arg(m_runDatabase));
+        SetStatus(MaintenanceTr(MaintenanceText::kKeptDeclined).arg(m_runDatabase));
         return false;
     }
     StartRun(Command::PutBack, m_runDatabase, PutBackSteps(*m_tools, m_runDatabase, probe.keptDigest));
     return true;
 }
 
-// Why the run failed, and what became of the database a failed replace
-// had dropped.
-QString CMaintenanceDlg::FailureText() const
+// What became of the database a failed replace would have touched.
+QString CMaintenanceDlg::Outcome() const
 {
-    QString text = m_run.ErrorText();
     switch (m_run.Undo()) {
     case CToolRun::UndoOutcome::NotRun:
-        break;
+        return FailedBeforeChange(m_run.FailedTag()) ? MaintenanceTr(MaintenanceText::kNothingChanged) : QString();
     case CToolRun::UndoOutcome::Done:
-        text += QLatin1Char('\n') + MaintenanceTr(MaintenanceText::kPutBackAsItWas);
-        break;
+        return MaintenanceTr(MaintenanceText::kPutBackAsItWas);
     case CToolRun::UndoOutcome::Failed:
-        text += QLatin1Char('\n') + SafetyKeptText();
-        break;
+        return SafetyKeptText();
     }
-    return text;
+    return QString();
+}
+
+// Why the run failed, and what became of the database.
+QString CMaintenanceDlg::FailureText() const
+{
+    const QString reason = ReplaceFailureReason(m_run.ErrorText(), m_run.FailedTag(), m_runDatabase);
+    const QString outcome = Outcome();
+    return outcome.isEmpty() ? reason : reason + QLatin1Char('\n') + outcome;
 }
 
 QString CMaintenanceDlg::SafetyKeptText() const
@@ -843,37 +758,34 @@ QString CMaintenanceDlg::SafetyKeptText() const
 void CMaintenanceDlg::FinishUpdate(bool succeeded)
 {
     if (!succeeded) {
-        TellFailure(MaintenanceTr(MaintenanceText::kCreateFailure).arg(m_runDatabase));
-        TellWhyUndone();
+        TellFailure(MaintenanceBox(MaintenanceTr(MaintenanceText::kCreateFailure).arg(m_runDatabase), {FailureText()}));
         return;
     }
     TellDone(MaintenanceTr(MaintenanceText::kCreateSuccess).arg(m_runDatabase));
     const ServerAccount account = Account();
     const QString problem = WriteDataSource({account.server, account.user, account.password, m_runDatabase});
     if (!problem.isEmpty()) {
-        m_statusLabel->setText(problem);
+        SetStatus(problem);
         TellFailure(problem);
         return;
     }
     m_registeredDatabase = m_runDatabase;
 }
 
+// One box says how the restore ended: a failure with its reason and what
+// became of the database; a success with the objects that now run as
+// another account than the file named.
 void CMaintenanceDlg::FinishRestore(bool succeeded)
 {
-    if (!succeeded && m_run.FailedTag() == QLatin1String(kLoaderStepTag)) {
-        // Nothing changed: the account that would load could not be made.
-        const QString text = MaintenanceTr(MaintenanceText::kNoLoader)
-                                 .arg(Account().user, m_runDatabase, m_run.ErrorText());
-        m_statusLabel->setText(text);
-        TellFailure(text);
-    } else if (!succeeded) {
-        TellFailure(MaintenanceTr(MaintenanceText::kRestoreFailure));
-        TellWhyUndone();
-    } else if (m_mainProgramRuns && m_mainProgramRuns()) {
-        TellDone(MaintenanceTr(MaintenanceText::kRestoreSuccessRestart));
-    } else {
-        TellDone(MaintenanceTr(MaintenanceText::kRestoreSuccess));
+    if (!succeeded) {
+        TellFailure(MaintenanceBox(MaintenanceTr(MaintenanceText::kRestoreFailure), {FailureText()}));
+        return;
     }
+    const QString note = RedefinedNote(m_reach, m_lastLoadingAccount, m_runDatabase);
+    SetStatus(note);
+    const bool restart = m_mainProgramRuns && m_mainProgramRuns();
+    TellDone(MaintenanceBox(
+        MaintenanceTr(restart ? MaintenanceText::kRestoreSuccessRestart : MaintenanceText::kRestoreSuccess), {note}));
 }
 
 void CMaintenanceDlg::FinishPutBack(bool succeeded)
@@ -895,31 +807,16 @@ void CMaintenanceDlg::FinishPutBackDump(bool succeeded)
     }
 }
 
-// The short-lived accounts a cut-off run left are dropped without a word;
-// a failure stays on the status line and the records stay for the next
-// start.
-void CMaintenanceDlg::FinishDropLoaders(bool succeeded)
+void CMaintenanceDlg::FinishCloseAccounts(bool succeeded)
 {
-    if (succeeded)
-        for (const RecordedLoader &loader : std::as_const(m_dropping))
-            ForgetLoader(loader.user);
-    m_dropping.clear();
-}
-
-// What a failed replace did is the user's to know in a box of its own, not
-// only on the status line: a file that loaded but left tables out (which
-// ones, and that the database was put back), and a database that could
-// not be put back (where its safety dump is).
-void CMaintenanceDlg::TellWhyUndone()
-{
-    if (m_run.Judged()) {
-        QString text = m_run.ErrorText();
-        if (m_run.Undo() == CToolRun::UndoOutcome::Done)
-            text += QLatin1Char('\n') + MaintenanceTr(MaintenanceText::kPutBackAsItWas);
-        TellFailure(text);
+    if (succeeded) {
+        for (const DatabaseAccount &account : std::as_const(m_closing))
+            ForgetOpenAccount(account);
+        for (const DatabaseAccount &account : std::as_const(m_dropping))
+            ForgetShortLivedAccount(account);
     }
-    if (m_run.Undo() == CToolRun::UndoOutcome::Failed)
-        TellFailure(SafetyKeptText());
+    m_closing.clear();
+    m_dropping.clear();
 }
 
 void CMaintenanceDlg::OnBrowseBackup()

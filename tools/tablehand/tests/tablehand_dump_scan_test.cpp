@@ -526,9 +526,10 @@ TEST(DumpScanRefusal, NamesTheLineTheStatementAndTheFile)
     EXPECT_EQ(DumpReachProblem(QStringLiteral("/home/u/cut.sql"),
                                ScanDumpText("-- MariaDB dump 10.19\nSELECT 1;\nINSERT INTO t VALUES (1),",
                                             kScanDatabase)),
-              QStringLiteral("The restore file /home/u/cut.sql ends at line 3 without the dump's closing lines "
-                             "(\"-- Dump completed\", or the session settings its first lines saved set back): it "
-                             "was cut short and is not loaded."));
+              QStringLiteral("The restore file /home/u/cut.sql ends at line 3, before the end of the dump: it was "
+                             "cut short (a copy or a transfer that stopped), and a restore would leave out what "
+                             "followed. Copy the whole file again, or make the backup again, and restore that. "
+                             "Nothing was changed."));
     const DumpReach reach = ScanDumpText("-- x\n/*!40000 DROP DATABASE IF EXISTS `other`*/;\n", kScanDatabase);
     const QString text = DumpReachProblem(QStringLiteral("/home/u/all.sql"), reach);
     EXPECT_TRUE(text.startsWith(QStringLiteral(
@@ -550,6 +551,70 @@ TEST(DumpScanRefusal, NamesTheLineTheStatementAndTheFile)
                                                 "\"other\": DROP TABLE IF EXISTS other.keepme\n")))
         << named.toStdString();
     EXPECT_TRUE(DumpReachProblem(QStringLiteral("x.sql"), DumpReach{}).isEmpty());
+    // Each refusal comes before anything changes, and says so.
+    for (const QString &refusal : {text, server, unreadable, named})
+        EXPECT_TRUE(refusal.endsWith(QStringLiteral("Nothing was changed."))) << refusal.toStdString();
+}
+
+// What the file's statements make, as the question and the refusals need
+// it: the objects of its CREATE statements (not those a body makes when it
+// runs, not a temporary table), the object each DEFINER clause defines,
+// and whether rows are inserted.
+TEST(DumpScanObjects, WhatTheFileMakesAndWhetherItHoldsRows)
+{
+    using Objects = QList<DumpObject>;
+    const auto object = [](const char *kind, const char *name) {
+        return DumpObject{QLatin1String(kind), QLatin1String(name)};
+    };
+    const struct
+    {
+        const char *what;
+        QByteArray text;
+        Objects objects;
+        bool rows;
+        QStringList definerObjects;
+    } cases[] = {
+        {"a dump's table and rows",
+         SCAN_SANDBOX_LINE "DROP TABLE IF EXISTS `t`;\n/*!40101 SET character_set_client = utf8 */;\n"
+         "CREATE TABLE `t` (\n  `id` int(11) NOT NULL\n) ENGINE=InnoDB;\nLOCK TABLES `t` WRITE;\n"
+         "/*!40000 ALTER TABLE `t` DISABLE KEYS */;\nINSERT INTO `t` VALUES\n(1),\n(2);\nUNLOCK TABLES;\n",
+         {object("table", "t")}, true, {}},
+        {"rows without tables (--no-create-info)",
+         "LOCK TABLES `t` WRITE;\nINSERT INTO `t` VALUES (1);\nREPLACE INTO u VALUES (2);\nUNLOCK TABLES;\n", {},
+         true, {}},
+        {"tables without rows (--no-data)",
+         "CREATE TABLE IF NOT EXISTS awd2db.a (id INT);\nCREATE OR REPLACE TABLE `b` (id INT);\n"
+         "CREATE TEMPORARY TABLE c (id INT);\n",
+         {object("table", "a"), object("table", "b")}, false, {}},
+        {"a dump's view, trigger, routines and event",
+         "/*!50001 CREATE ALGORITHM=UNDEFINED */\n/*!50013 DEFINER=`root`@`localhost` SQL SECURITY DEFINER */\n"
+         "/*!50001 VIEW `v` AS select 1 AS `1` */;\nDELIMITER ;;\n"
+         "/*!50003 CREATE*/ /*!50017 DEFINER=`root`@`localhost`*/ /*!50003 TRIGGER `t_ins` BEFORE INSERT ON `t` "
+         "FOR EACH ROW SET NEW.a = 1 */;;\n"
+         "CREATE DEFINER=`admin`@`%` PROCEDURE `p`(IN n INT)\nBEGIN\n  CREATE TABLE made_later (id INT);\n"
+         "  INSERT INTO made_later VALUES (n);\nEND ;;\n"
+         "CREATE DEFINER=CURRENT_USER FUNCTION `f`(x INT) RETURNS int(11)\nRETURN x * 2 ;;\n"
+         "/*!50106 CREATE*/ /*!50117 DEFINER=`root`@`localhost`*/ /*!50106 EVENT `e` ON SCHEDULE EVERY 1 DAY DO "
+         "INSERT INTO t VALUES (1) */ ;;\nDELIMITER ;\n",
+         {object("view", "v"), object("trigger", "t_ins"), object("procedure", "p"), object("function", "f"),
+          object("event", "e")},
+         false,
+         {QStringLiteral("view v"), QStringLiteral("trigger t_ins"), QStringLiteral("procedure p"),
+          QStringLiteral("function f"), QStringLiteral("event e")}},
+        {"a server comment no server runs", "/*M!999999 CREATE TABLE x (id INT) */;\nSELECT 1;\n", {}, false, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const DumpReach reach = ScanDumpText(c.text, kScanDatabase);
+        EXPECT_EQ(reach.kind, Kind::None) << reach.statement.toStdString();
+        EXPECT_EQ(reach.objects, c.objects);
+        EXPECT_EQ(reach.holdsRows, c.rows);
+        EXPECT_EQ(reach.MakesTables(), !c.objects.isEmpty() && c.objects.first().kind == QLatin1String("table"));
+        QStringList defined;
+        for (const DumpDefinerPlace &place : reach.definerPlaces)
+            defined << place.object;
+        EXPECT_EQ(defined, c.definerObjects);
+    }
 }
 
 // A device is read in pieces far larger than a line and ends without a

@@ -220,8 +220,16 @@ void PeerTest::TearDown()
 {
     for (const QString &account : std::as_const(m_accounts))
         RootSql(QStringLiteral("DROP USER IF EXISTS ") + account);
-    for (const QString &name : std::as_const(m_databases))
+    for (const QString &name : std::as_const(m_databases)) {
         m_peer.Client({QStringLiteral("-e"), QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(name)});
+        // The database's own account a restore made, at any host.
+        const QStringList hosts = RootValue(QStringLiteral("SELECT GROUP_CONCAT(Host SEPARATOR '/') FROM "
+                                                           "mysql.global_priv WHERE User = 'tablehand_%1'")
+                                                .arg(name))
+                                      .split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        for (const QString &host : hosts)
+            RootSql(QStringLiteral("DROP USER IF EXISTS 'tablehand_%1'@'%2'").arg(name, host));
+    }
     if (m_home)
         qputenv("TMPDIR", m_previousTmp);
     m_odbc.reset();
@@ -257,6 +265,14 @@ QString PeerTest::RootValue(const QString &sql)
                                              QStringLiteral("-e"), sql});
     client.waitForFinished(kThClientTimeoutMs);
     return QString::fromUtf8(client.readAllStandardOutput()).trimmed();
+}
+
+QString PeerTest::AccountState(const QString &user, const QString &host)
+{
+    return RootValue(QStringLiteral("SELECT CONCAT(IF(IFNULL(JSON_VALUE(Priv, '$.account_locked'), 0) = 1, "
+                                    "'locked', 'open'), ' ', JSON_VALUE(Priv, '$.authentication_string')) FROM "
+                                    "mysql.global_priv WHERE User = '%1' AND Host = '%2'")
+                         .arg(user, host));
 }
 
 QString PeerTest::NewDatabase()

@@ -108,6 +108,10 @@ protected:
     static QString AccountPassword(const QString &user) { return QStringLiteral("pw-") + user; }
     // One value of a query as the server's root.
     QString RootValue(const QString &sql);
+    // "locked invalid" for an account that is locked with no usable
+    // password, "open" and its hash for one that may log in; empty when
+    // there is no such account.
+    QString AccountState(const QString &user, const QString &host);
     // Runs an SQL text through the client as the peer's account.
     void Sql(const QString &sql, const QString &database = QString());
     // Runs an SQL text as the server's root (accounts, grants, server settings).

@@ -11,8 +11,12 @@
 #include "platform/profile.h"
 #include "tools/tablehand/client_tools.h"
 #include "tools/tablehand/data_source.h"
+#include "tools/tablehand/database_account.h"
+#include "tools/tablehand/database_probe.h"
 #include "tools/tablehand/dump_scan.h"
 #include "tools/tablehand/maintenance_dlg.h"
+#include "tools/tablehand/replace_plan.h"
+#include "tools/tablehand/tool_run.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -148,11 +152,37 @@ protected:
     std::unique_ptr<CMaintenanceDlg> m_dialog;
 };
 
-// The replace question, with the paragraph of a file that shows no end.
-QString AskNoEnd(const QString &file)
+// The replace question of a restore of `file` into `database`, with the
+// paragraphs after what it replaces.
+QString AskRestore(const QString &database, const QString &file, const QStringList &more = {})
+{
+    return (QStringList{QString::fromUtf8(MaintenanceText::kReplaceQuestion),
+                        QString::fromUtf8(MaintenanceText::kReplaceRestoreWhat).arg(database, file)}
+            + more)
+        .join(QStringLiteral("\n\n"));
+}
+
+// The same, with the paragraph of a file that shows no end, and the one
+// of a file that holds no rows.
+QString AskNoEnd(const QString &database, const QString &file, bool rows = true)
+{
+    QStringList more{QString::fromUtf8(MaintenanceText::kNoEndMark).arg(file)};
+    if (!rows)
+        more << QString::fromUtf8(MaintenanceText::kNoRows).arg(file, database);
+    return AskRestore(database, file, more);
+}
+
+// The replace question of an update of `database` from the suite's script.
+QString AskUpdate(const QString &database, const QString &script)
 {
     return QString::fromUtf8(MaintenanceText::kReplaceQuestion) + QStringLiteral("\n\n")
-           + QString::fromUtf8(MaintenanceText::kNoEndMark).arg(file);
+           + QString::fromUtf8(MaintenanceText::kReplaceUpdateWhat).arg(database, script);
+}
+
+// A failure's box: its first line, then why and what became of the database.
+QString Failed(const QString &first, const QString &why)
+{
+    return first + QStringLiteral("\n\n") + why;
 }
 
 QString Success(const char *format, const QString &database)
@@ -238,7 +268,6 @@ TEST_F(TablehandMaintenanceTest, UpdateGivesTheDatabaseOfTheReadmesStepsByHand)
 // too, is loaded without a question.
 TEST_F(TablehandMaintenanceTest, UpdateOfAnExistingNameAsksAndThenReloads)
 {
-    const QString ask = QString::fromUtf8(MaintenanceText::kReplaceQuestion);
     const QString empty = NewDatabase();
     // Made by hand, without tables: loaded without a question and without
     // failing on the database being there.
@@ -266,6 +295,7 @@ TEST_F(TablehandMaintenanceTest, UpdateOfAnExistingNameAsksAndThenReloads)
     for (const QString &database : {second, first}) {
         SCOPED_TRACE(database.toStdString());
         Field("databaseEdit", database);
+        const QString ask = AskUpdate(database, m_dialog->ScriptPath());
         EXPECT_EQ(Press("updateButton", QMessageBox::No), QStringList{ask});
         EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM DeviceTable"), database), QStringLiteral("1"));
 
@@ -292,8 +322,13 @@ TEST_F(TablehandMaintenanceTest, AnUpdateWhoseLoadFailsKeepsTheTablesThatWereThe
     Sql(QStringLiteral("CREATE TABLE Fine (ID INT, Note TEXT); INSERT INTO Fine VALUES (7, 'kept')"), database);
     const QByteArray before = Dump(database);
 
-    EXPECT_EQ(Update(database), (QStringList{QString::fromUtf8(MaintenanceText::kReplaceQuestion),
-                                            Success(MaintenanceText::kCreateFailure, database)}));
+    const QStringList said = Update(database);
+    ASSERT_EQ(said.size(), 2) << said.join('\n').toStdString();
+    EXPECT_EQ(said.first(), AskUpdate(database, m_dialog->ScriptPath()));
+    // One box says that it failed, why, and that the tables are back.
+    EXPECT_TRUE(said.last().startsWith(Success(MaintenanceText::kCreateFailure, database) + QStringLiteral("\n\nERROR")))
+        << said.last().toStdString();
+    EXPECT_TRUE(said.last().endsWith(QString::fromUtf8(MaintenanceText::kPutBackAsItWas))) << said.last().toStdString();
     EXPECT_EQ(Dump(database), before);
     const QString status = m_dialog->findChild<QLabel *>(QStringLiteral("statusLabel"))->text();
     EXPECT_TRUE(status.contains(QStringLiteral("put back"))) << status.toStdString();
@@ -324,11 +359,12 @@ TEST_F(TablehandMaintenanceTest, BackupAndRestoreGiveTheDatabaseBack)
     ASSERT_NE(changed, before);
 
     Field("restoreEdit", backup);
-    const QString ask = QString::fromUtf8(MaintenanceText::kReplaceQuestion);
+    const QString ask = AskRestore(database, backup);
     EXPECT_EQ(Press("restoreButton"),
-              (QStringList{ask, QString::fromUtf8(MaintenanceText::kRestoreFailure),
-                           QStringLiteral("The file %1 did not make 1 table(s) the database must hold: Extra.\n%2")
-                               .arg(backup, QString::fromUtf8(MaintenanceText::kPutBackAsItWas))}));
+              (QStringList{ask, Failed(QString::fromUtf8(MaintenanceText::kRestoreFailure),
+                                       QStringLiteral("The file %1 did not make 1 table(s) the database must hold: "
+                                                      "Extra.\n%2")
+                                           .arg(backup, QString::fromUtf8(MaintenanceText::kPutBackAsItWas)))}));
     EXPECT_EQ(Dump(database), changed);
     Sql(QStringLiteral("DROP TABLE Extra"), database);
     EXPECT_EQ(Press("restoreButton"), (QStringList{ask, QString::fromUtf8(MaintenanceText::kRestoreSuccess)}));
@@ -351,7 +387,12 @@ TEST_F(TablehandMaintenanceTest, AFailedBackupKeepsTheOldFile)
     const QString backup = awtest::WriteFile(folder, QStringLiteral("old.sql"), "-- the old backup\n");
     Field("backupEdit", backup);
     Field("databaseEdit", QStringLiteral("no_such_database"));
-    EXPECT_EQ(Press("backupButton"), QStringList{QString::fromUtf8(MaintenanceText::kBackupFailure)});
+    const QStringList said = Press("backupButton");
+    ASSERT_EQ(said.size(), 1);
+    // The box says why: the tool's own words.
+    EXPECT_EQ(said.first(), QString::fromUtf8(MaintenanceText::kBackupFailure)
+                                + QStringLiteral("\n\nmariadb-dump: Got error: 1049: \"Unknown database "
+                                                 "'no_such_database'\" when selecting the database"));
     QFile file(backup);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("-- the old backup\n"));
@@ -418,15 +459,15 @@ TEST_F(TablehandMaintenanceTest, ARestoreFromAFileThatIsNoDumpKeepsTheDatabase)
         EXPECT_EQ(Dump(database), before);
     }
 
-    const QString ask = QString::fromUtf8(MaintenanceText::kReplaceQuestion);
     const QString file = files.filePath(QStringLiteral("restore.sql"));
     const struct
     {
         const char *what;
         QByteArray content;
-        QString why;   // the box after "Restore fail!", or none
+        QString why;   // what the failure's box says after "Restore fail!"
     } loaded[] = {
-        {"notes, not SQL", "Notes on the access points of the second floor.\n", QString()},
+        {"notes, not SQL", "Notes on the access points of the second floor.\n",
+         QStringLiteral("ERROR 1064 (42000) at line 1: You have an error in your SQL syntax")},
         {"SQL that makes no table", "SELECT 1;\n",
          QStringLiteral("The file %1 made no table in the database.\n%2")
              .arg(file, QString::fromUtf8(MaintenanceText::kPutBackAsItWas))},
@@ -435,10 +476,13 @@ TEST_F(TablehandMaintenanceTest, ARestoreFromAFileThatIsNoDumpKeepsTheDatabase)
         SCOPED_TRACE(c.what);
         const QString source = awtest::WriteFile(files, QStringLiteral("restore.sql"), c.content);
         Field("restoreEdit", source);
-        QStringList said{AskNoEnd(source), QString::fromUtf8(MaintenanceText::kRestoreFailure)};
-        if (!c.why.isEmpty())
-            said << c.why;
-        EXPECT_EQ(Press("restoreButton"), said);
+        const QStringList said = Press("restoreButton");
+        ASSERT_EQ(said.size(), 2) << said.join('\n').toStdString();
+        EXPECT_EQ(said.first(), AskNoEnd(database, source, false));
+        EXPECT_TRUE(said.last().startsWith(Failed(QString::fromUtf8(MaintenanceText::kRestoreFailure), c.why)))
+            << said.last().toStdString();
+        EXPECT_TRUE(said.last().endsWith(QString::fromUtf8(MaintenanceText::kPutBackAsItWas)))
+            << said.last().toStdString();
         EXPECT_EQ(Dump(database), before);
         const QString status = m_dialog->findChild<QLabel *>(QStringLiteral("statusLabel"))->text();
         EXPECT_TRUE(status.contains(QStringLiteral("put back"))) << status.toStdString();
@@ -631,9 +675,8 @@ protected:
         Field("databaseEdit", target);
         Field("restoreEdit", file);
         const QStringList said = Press("restoreButton");
-        const QString ask = loaded.contains("SET SQL_NOTES=@OLD_SQL_NOTES")
-                                ? QString::fromUtf8(MaintenanceText::kReplaceQuestion)
-                                : AskNoEnd(file);
+        const QString ask =
+            loaded.contains("SET SQL_NOTES=@OLD_SQL_NOTES") ? AskRestore(target, file) : AskNoEnd(target, file);
         switch (outcome) {
         case RestoreOutcome::Restored:
             EXPECT_EQ(said, (QStringList{ask, QString::fromUtf8(MaintenanceText::kRestoreSuccess)}));
@@ -655,19 +698,18 @@ protected:
             EXPECT_EQ(m_lastQuestions, 0);
             break;
         case RestoreOutcome::Undone: {
-            ASSERT_EQ(said.size(), 3) << said.join('\n').toStdString();
+            ASSERT_EQ(said.size(), 2) << said.join('\n').toStdString();
             EXPECT_EQ(said.at(0), ask);
-            EXPECT_EQ(said.at(1), QString::fromUtf8(MaintenanceText::kRestoreFailure));
             static const QRegularExpression missing(
-                QStringLiteral("^The file (.+) did not make (\\d+) table\\(s\\) the database must hold: "
-                               "(.+)\\.\\n(.+)$"));
-            const QRegularExpressionMatch match = missing.match(said.at(2));
-            ASSERT_TRUE(match.hasMatch()) << said.at(2).toStdString();
+                QStringLiteral("^Restore fail!\\n\\nThe file (.+) did not make (\\d+) table\\(s\\) the database "
+                               "must hold: (.+)\\.\\n(.+)$"));
+            const QRegularExpressionMatch match = missing.match(said.at(1));
+            ASSERT_TRUE(match.hasMatch()) << said.at(1).toStdString();
             EXPECT_EQ(match.captured(1), file);
             const QStringList named = match.captured(3).split(QStringLiteral(", "));
             const QSet<QString> expected = TablesNotMadeBy(
                 loaded, target == m_other ? QStringList{QStringLiteral("keepme")} : QStringList());
-            EXPECT_EQ(QSet<QString>(named.begin(), named.end()), expected) << said.at(2).toStdString();
+            EXPECT_EQ(QSet<QString>(named.begin(), named.end()), expected) << said.at(1).toStdString();
             EXPECT_EQ(match.captured(2).toInt(), expected.size());
             EXPECT_EQ(match.captured(4), QString::fromUtf8(MaintenanceText::kPutBackAsItWas));
             break;
@@ -802,7 +844,7 @@ TEST_F(TablehandMaintenanceTest, EachBoxCarriesTheIconOfWhatItSays)
     QTemporaryDir files;
     const QString noTable = awtest::WriteFile(files, QStringLiteral("none.sql"), "SELECT 1;\n");
     const QString reach = awtest::WriteFile(files, QStringLiteral("reach.sql"), "DROP DATABASE other;\n");
-    const QString ask = QString::fromUtf8(MaintenanceText::kReplaceQuestion);
+    const QString ask = AskRestore(database, backup);
     const auto text = [](const char *format) { return QString::fromUtf8(format); };
     UseAdmin();
     const struct
@@ -819,7 +861,7 @@ TEST_F(TablehandMaintenanceTest, EachBoxCarriesTheIconOfWhatItSays)
         {"Backup", [&] { Field("backupEdit", backup); }, "backupButton", QMessageBox::Yes,
          {text(MaintenanceText::kBackupSuccess)}, {Icon::Information}},
         {"Backup of a database that is not there", [&] { Field("databaseEdit", QStringLiteral("no_such_database")); },
-         "backupButton", QMessageBox::Yes, {text(MaintenanceText::kBackupFailure)}, {Icon::Warning}},
+         "backupButton", QMessageBox::Yes, {}, {Icon::Warning}},
         {"Restore",
          [&] {
              Field("databaseEdit", database);
@@ -829,10 +871,15 @@ TEST_F(TablehandMaintenanceTest, EachBoxCarriesTheIconOfWhatItSays)
          {Icon::Question, Icon::Information}},
         {"Restore with the main program running", [&] { m_mainRuns = true; }, "restoreButton", QMessageBox::Yes,
          {ask, text(MaintenanceText::kRestoreSuccessRestart)}, {Icon::Question, Icon::Information}},
-        {"Update declined", [&] { m_mainRuns = false; }, "updateButton", QMessageBox::No, {ask}, {Icon::Question}},
+        {"Update declined", [&] { m_mainRuns = false; }, "updateButton", QMessageBox::No,
+         {AskUpdate(database, m_dialog->ScriptPath())}, {Icon::Question}},
         {"Restore of a file that makes no table", [&] { Field("restoreEdit", noTable); }, "restoreButton",
-         QMessageBox::Yes, {AskNoEnd(noTable), text(MaintenanceText::kRestoreFailure)},
-         {Icon::Question, Icon::Warning, Icon::Warning}},
+         QMessageBox::Yes,
+         {AskNoEnd(database, noTable, false),
+          Failed(text(MaintenanceText::kRestoreFailure),
+                 QStringLiteral("The file %1 made no table in the database.\n%2")
+                     .arg(noTable, text(MaintenanceText::kPutBackAsItWas)))},
+         {Icon::Question, Icon::Warning}},
         {"Restore of a file that reaches another database", [&] { Field("restoreEdit", reach); }, "restoreButton",
          QMessageBox::Yes, {}, {Icon::Warning}},
         {"A command without a database name", [&] { Field("databaseEdit", QString()); }, "backupButton",
@@ -1017,25 +1064,28 @@ TEST_F(TablehandMaintenanceTest, AServerKilledDuringTheLoadLosesNothing)
         kMaintenanceRunMs));
     server.Kill();
     ASSERT_TRUE(awtest::PumpUntil([this] { return !m_dialog->IsBusy(); }, kMaintenanceRunMs));
-    ASSERT_EQ(messages.texts.size(), 3) << messages.texts.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(messages.texts.at(1), QString::fromUtf8(MaintenanceText::kRestoreFailure));
+    ASSERT_EQ(messages.texts.size(), 2) << messages.texts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(messages.texts.at(1).startsWith(QString::fromUtf8(MaintenanceText::kRestoreFailure) + QStringLiteral("\n\n")))
+        << messages.texts.at(1).toStdString();
     // The put-back could not reach the server: the safety dump stays, and
-    // the user is told where.
+    // the user is told where, in the same box.
     const SafetyDump safety = SafetyDump::For(database);
-    EXPECT_TRUE(messages.texts.at(2).contains(safety.dumpFile)) << messages.texts.at(2).toStdString();
+    EXPECT_TRUE(messages.texts.at(1).contains(safety.dumpFile)) << messages.texts.at(1).toStdString();
     EXPECT_TRUE(QFileInfo::exists(safety.dumpFile));
     EXPECT_EQ((QFile::permissions(safety.dumpFile) & kThOthersBits).toInt(), 0);
-    const QString loader = m_dialog->LastLoaderUser();
-    ASSERT_TRUE(loader.startsWith(QStringLiteral("tablehand_"))) << loader.toStdString();
+    const QString loader = QStringLiteral("tablehand_") + database;
+    ASSERT_EQ(m_dialog->LastLoadingAccount(), loader + QStringLiteral("@%"));
 
     ASSERT_TRUE(server.Start(&why)) << why.toStdString();
     EXPECT_NE(server.Dump(database), before);
-    const QString loaders =
-        QStringLiteral("SELECT COUNT(*) FROM mysql.global_priv WHERE User = '%1'").arg(loader);
-    EXPECT_EQ(server.RootQuery(loaders), QStringLiteral("1"));
+    // The account could not be locked while the server was away.
+    const QString locked = QStringLiteral("SELECT IFNULL(JSON_VALUE(Priv, '$.account_locked'), 0) FROM "
+                                          "mysql.global_priv WHERE User = '%1'")
+                               .arg(loader);
+    EXPECT_EQ(server.RootQuery(locked), QStringLiteral("0"));
 
-    // Tablehand's next start drops the short-lived account and offers the
-    // safety dump back.
+    // Tablehand's next start locks the account again and offers the safety
+    // dump back.
     CMaintenanceDlg next(m_script);
     bool ended = false;
     QObject::connect(&next, &CMaintenanceDlg::commandFinished, [&] { ended = true; });
@@ -1046,9 +1096,10 @@ TEST_F(TablehandMaintenanceTest, AServerKilledDuringTheLoadLosesNothing)
               (QStringList{QString::fromUtf8(MaintenanceText::kSafetyQuestion).arg(database, safety.dumpFile),
                            QString::fromUtf8(MaintenanceText::kSafetyDone).arg(database)}));
     EXPECT_EQ(server.Dump(database), before);
-    EXPECT_EQ(server.RootQuery(loaders), QStringLiteral("0"));
+    EXPECT_EQ(server.RootQuery(locked), QStringLiteral("1"));
     EXPECT_FALSE(QFileInfo::exists(safety.dumpFile));
-    EXPECT_TRUE(RecordedLoaders().isEmpty());
+    QStringList problems;
+    EXPECT_TRUE(OpenAccounts(&problems).isEmpty());
 }
 
 using TablehandServersTest = PeerTest;

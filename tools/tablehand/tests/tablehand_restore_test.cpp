@@ -1,11 +1,18 @@
 // The restore's guarantees from the server: the file loads as an account
-// whose rights reach only the database named, inside the client's sandbox;
-// the database is replaced whole, and a failed load puts every object back.
+// whose rights reach only the database named, inside the client's sandbox,
+// and every object it makes is defined by that account; the database is
+// replaced whole, and a failed load puts every object back.
 #include "tablehand_fixture.h"
 
 #include "tools/tablehand/client_tools.h"
+#include "tools/tablehand/database_account.h"
+#include "tools/tablehand/database_probe.h"
 #include "tools/tablehand/dump_scan.h"
 #include "tools/tablehand/maintenance_dlg.h"
+#include "tools/tablehand/replace_checks.h"
+#include "tools/tablehand/replace_plan.h"
+#include "tools/tablehand/server_grants.h"
+#include "tools/tablehand/tool_run.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +26,7 @@ namespace thtest {
 namespace {
 
 constexpr int kRestoreRunMs = 120000;
+constexpr char kRestoreHost[] = "127.0.0.1";
 
 class TablehandRestoreTest : public PeerTest
 {
@@ -43,7 +51,7 @@ protected:
 
     void LogIn(const QString &user)
     {
-        Field("serverEdit", QStringLiteral("127.0.0.1"));
+        Field("serverEdit", QLatin1String(kRestoreHost));
         Field("userEdit", user);
         Field("passwordEdit", AccountPassword(user));
     }
@@ -52,13 +60,20 @@ protected:
         m_dialog->findChild<QLineEdit *>(QLatin1String(name))->setText(text);
     }
     // Restores `file` into `database` through the window; what it said.
-    QStringList Restore(const QString &database, const QString &file, bool showsItsEnd = true,
-                        const QStringList &definers = {})
+    // `showsItsEnd` stands in for the scan's reading of the file's end.
+    QStringList Restore(const QString &database, const QString &file, bool showsItsEnd = true)
     {
-        m_dialog->SetScanSeam([=](const QString &, DumpReach *reach) {
-            reach->showsItsEnd = showsItsEnd;
-            reach->definers = definers;
-        });
+        m_dialog->SetScanSeam([=](const QString &, DumpReach *reach) { reach->showsItsEnd = showsItsEnd; });
+        return PressRestore(database, file);
+    }
+    // Restores `file` through the window with the scan's own findings.
+    QStringList RestoreScanned(const QString &database, const QString &file)
+    {
+        m_dialog->SetScanSeam({});
+        return PressRestore(database, file);
+    }
+    QStringList PressRestore(const QString &database, const QString &file)
+    {
         Field("databaseEdit", database);
         Field("restoreEdit", file);
         MessageRecorder messages;
@@ -66,6 +81,20 @@ protected:
         EXPECT_TRUE(awtest::PumpUntil([this] { return !m_dialog->IsBusy(); }, kRestoreRunMs));
         m_questions = messages.questions;
         return messages.texts;
+    }
+    // The replace question for a restore of `file` into `database`, with
+    // the paragraphs that follow what it replaces.
+    static QString Ask(const QString &database, const QString &file, const QStringList &more = {})
+    {
+        return (QStringList{QString::fromUtf8(MaintenanceText::kReplaceQuestion),
+                            QString::fromUtf8(MaintenanceText::kReplaceRestoreWhat).arg(database, file)}
+                + more)
+            .join(QStringLiteral("\n\n"));
+    }
+    static QString Success(const QString &note = QString())
+    {
+        const QString done = QString::fromUtf8(MaintenanceText::kRestoreSuccess);
+        return note.isEmpty() ? done : done + QStringLiteral("\n\n") + note;
     }
     // Runs SQL text through the client as `user` (its objects are defined
     // by it).
@@ -87,18 +116,6 @@ protected:
         m_dialog->findChild<QPushButton *>(QStringLiteral("backupButton"))->click();
         ASSERT_TRUE(awtest::PumpUntil([this] { return !m_dialog->IsBusy(); }, kRestoreRunMs));
         ASSERT_EQ(messages.texts, QStringList{QString::fromUtf8(MaintenanceText::kBackupSuccess)});
-    }
-    // Restores `file` through the window with the scan's own findings.
-    QStringList RestoreScanned(const QString &database, const QString &file)
-    {
-        m_dialog->SetScanSeam({});
-        Field("databaseEdit", database);
-        Field("restoreEdit", file);
-        MessageRecorder messages;
-        m_dialog->findChild<QPushButton *>(QStringLiteral("restoreButton"))->click();
-        EXPECT_TRUE(awtest::PumpUntil([this] { return !m_dialog->IsBusy(); }, kRestoreRunMs));
-        m_questions = messages.questions;
-        return messages.texts;
     }
     // The definers of the database's views, triggers, routines and events.
     QString DefinersOf(const QString &database)
@@ -135,19 +152,21 @@ protected:
                              "information_schema.TABLES WHERE TABLE_SCHEMA='%1'), "
                              "(SELECT GROUP_CONCAT(TABLE_NAME, VIEW_DEFINITION, DEFINER ORDER BY TABLE_NAME) FROM "
                              "information_schema.VIEWS WHERE TABLE_SCHEMA='%1'), "
-                             "(SELECT GROUP_CONCAT(TRIGGER_NAME, ACTION_STATEMENT, DEFINER ORDER BY TRIGGER_NAME) FROM "
-                             "information_schema.TRIGGERS WHERE TRIGGER_SCHEMA='%1'), "
-                             "(SELECT GROUP_CONCAT(ROUTINE_NAME, ROUTINE_DEFINITION, DEFINER ORDER BY ROUTINE_NAME) FROM "
-                             "information_schema.ROUTINES WHERE ROUTINE_SCHEMA='%1'), "
-                             "(SELECT GROUP_CONCAT(EVENT_NAME, EVENT_DEFINITION, DEFINER ORDER BY EVENT_NAME) FROM "
-                             "information_schema.EVENTS WHERE EVENT_SCHEMA='%1'))")
+                             "(SELECT GROUP_CONCAT(TRIGGER_NAME, ACTION_STATEMENT, ACTION_ORDER, DEFINER ORDER BY "
+                             "TRIGGER_NAME) FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA='%1'), "
+                             "(SELECT GROUP_CONCAT(ROUTINE_NAME, ROUTINE_DEFINITION, ROUTINE_COMMENT, SQL_MODE, "
+                             "SECURITY_TYPE, DEFINER ORDER BY ROUTINE_NAME) FROM information_schema.ROUTINES WHERE "
+                             "ROUTINE_SCHEMA='%1'), "
+                             "(SELECT GROUP_CONCAT(EVENT_NAME, EVENT_DEFINITION, STATUS, EVENT_COMMENT, DEFINER ORDER "
+                             "BY EVENT_NAME) FROM information_schema.EVENTS WHERE EVENT_SCHEMA='%1'))")
                              .arg(database));
     }
-    QString TablehandAccounts()
+    // The database's own account, as the restore names it.
+    static QString OwnAccount(const QString &database)
     {
-        return RootValue(QStringLiteral("SELECT COUNT(*) FROM mysql.global_priv WHERE User = '%1'")
-                             .arg(m_dialog->LastLoaderUser()));
+        return QStringLiteral("tablehand_") + database;
     }
+    QString OwnAccountState(const QString &database) { return AccountState(OwnAccount(database), QLatin1String(kRestoreHost)); }
     // A database that holds the suite's tables, which a restore must give back.
     void MakeSuiteDatabase(const QString &database)
     {
@@ -156,7 +175,7 @@ protected:
         ASSERT_EQ(m_peer.Client({database}, schematest::DistServerScript(), &errors), 0) << errors.toStdString();
     }
     // A database with a table of rows, a view, a trigger, a procedure and an
-    // event, all made by `definer` (CURRENT_USER when empty).
+    // event, made by the peer's account.
     void MakeObjects(const QString &database)
     {
         MakeSuiteDatabase(database);
@@ -175,45 +194,42 @@ protected:
     {
         bool ended = false, result = true;
         QObject::connect(&run, &CToolRun::finished, [&](bool ok) { ended = true; result = ok; });
-        EXPECT_TRUE(run.Start({QStringLiteral("127.0.0.1"), user, AccountPassword(user)}, plan));
+        EXPECT_TRUE(run.Start({QLatin1String(kRestoreHost), user, AccountPassword(user)}, plan));
         EXPECT_TRUE(awtest::PumpUntil([&] { return ended; }, kRestoreRunMs));
         return result;
     }
     std::optional<DatabaseProbe> Probe(const QString &user, const QString &database)
     {
         CToolRun run;
-        EXPECT_TRUE(RunPlan(run, user,
-                            ToolPlan{{{m_tools->client,
-                                       {QStringLiteral("-N"), QStringLiteral("-B"), QStringLiteral("-e"),
-                                        ProbeStatement(database)},
-                                       {},
-                                       {}}},
-                                     {},
-                                     {},
-                                     std::nullopt}));
+        ToolStep probe{m_tools->client,
+                       {QStringLiteral("-N"), QStringLiteral("-B"), QStringLiteral("-e"), ProbeStatement(database)}};
+        EXPECT_TRUE(RunPlan(run, user, ToolPlan{{probe}, {}, {}, std::nullopt}));
         return ParseProbe(run.Output());
     }
-    // The restore's load behind the window, without its scan: the admin's
-    // replace of the database by `file`, loaded as a short-lived account.
-    bool LoadConfined(const QString &database, const QString &file, CToolRun &run, LoaderAccount *used = nullptr)
+    // The restore's load behind the window, without its scan and its copy:
+    // the admin's replace of the database by `file` as the window plans it,
+    // loaded as the database's own account.
+    bool LoadConfined(const QString &database, const QString &file, CToolRun &run)
     {
         const std::optional<DatabaseProbe> probe = Probe(m_admin, database);
         EXPECT_TRUE(probe.has_value());
         if (!probe)
             return false;
-        EXPECT_FALSE(GrantsReachOnly(probe->grants, database));
+        const LoadChoice choice = ChooseLoader(*probe, database);
+        EXPECT_TRUE(choice.refusal.isEmpty()) << choice.refusal.toStdString();
+        EXPECT_TRUE(choice.account.has_value());
+        if (!choice.account)
+            return false;
         ReplaceInput in;
         in.database = database;
         in.file = file;
         in.probe = *probe;
         in.requiredTables = probe->tableNames;
-        in.loader = LoaderAccount::Make(probe->CurrentHost());
+        in.loader = LoaderChoice{*choice.account, RandomPassword()};
         in.safety = SafetyDump::For(database);
         in.safety.digest = probe->digest;
         in.safety.characterSet = probe->characterSet;
         in.safety.collation = probe->collation;
-        if (used)
-            *used = *in.loader;
         QString why;
         EXPECT_TRUE(in.safety.WriteDigest(&why)) << why.toStdString();
         const bool ok = RunPlan(run, m_admin, ReplaceDatabasePlan(*m_tools, in));
@@ -222,6 +238,29 @@ protected:
         return ok;
     }
 
+    // What a restore whose file named `named` as defined by `definer` said:
+    // the question, then success with the note that names each object once
+    // (in the file's order) and the account it runs as now.
+    static void ExpectRedefined(const QStringList &said, const QString &ask, const QString &runsAs,
+                                const QString &database, const QStringList &named, const QString &definer)
+    {
+        ASSERT_EQ(said.size(), 2) << said.join('\n').toStdString();
+        EXPECT_EQ(said.first(), ask);
+        const QString note = said.last().mid(Success().size() + 2);
+        EXPECT_EQ(said.last(), Success(note));
+        static const QRegularExpression form(QStringLiteral("^(.*): (.*)\\.$"));
+        const QRegularExpressionMatch match = form.match(note);
+        ASSERT_TRUE(match.hasMatch()) << note.toStdString();
+        EXPECT_EQ(match.captured(1) + QStringLiteral(": %3."),
+                  QString::fromUtf8(MaintenanceText::kRedefined).arg(runsAs, database));
+        QStringList listed = match.captured(2).split(QStringLiteral(", "));
+        QStringList expected;
+        for (const QString &object : named)
+            expected << QStringLiteral("%1 (%2)").arg(object, definer);
+        listed.sort();
+        expected.sort();
+        EXPECT_EQ(listed, expected);
+    }
     // Every DEFINER clause of a dump made to name `definer`.
     static QByteArray Definers(QByteArray dump, const QByteArray &definer)
     {
@@ -236,10 +275,13 @@ protected:
 };
 
 // A line that reaches beyond the database, put in the middle of a real dump
-// and loaded without the scan as the restore loads it: the server or the
-// client's sandbox stops it, the load fails and the database is put back;
-// the other database (tables, rows, sequence), the accounts, the global
-// settings and the workstation's files are as before.
+// whose first line (which turns the client's sandbox on by itself) is taken
+// out, and loaded without the scan as the restore loads it: the server or
+// the client's sandbox stops it, the load fails and the database is put
+// back; or it loads and reaches nothing (a server file read gives no
+// bytes). The other database (tables, rows, sequence), the accounts, the
+// global settings and the workstation's files are as before, and the
+// database's account is locked again.
 TEST_F(TablehandRestoreTest, AStatementBeyondTheDatabaseIsStoppedByTheServer)
 {
     const QString database = NewDatabase(), other = NewDatabase();
@@ -249,11 +291,13 @@ TEST_F(TablehandRestoreTest, AStatementBeyondTheDatabaseIsStoppedByTheServer)
                        "CREATE SEQUENCE s START WITH 1"),
         other);
     QByteArray dump = RootDump(database);
+    ASSERT_TRUE(dump.startsWith("/*M!999999\\- enable the sandbox mode */"));
+    dump = dump.mid(dump.indexOf('\n') + 1);
     // Objects of the file name the account that loads it.
     dump = Definers(dump, "CURRENT_USER");
     const qsizetype middle = dump.indexOf("UNLOCK TABLES;\n");
     ASSERT_GT(middle, 0);
-    // The hash the account is made with is the server's own.
+    // The hash the account is let in with is the server's own.
     EXPECT_EQ(PasswordHash(QStringLiteral("x y")), RootValue(QStringLiteral("SELECT PASSWORD('x y')")));
     QTemporaryDir files;
     const QString marker = m_home->FilePath(QStringLiteral("marker"));
@@ -262,118 +306,161 @@ TEST_F(TablehandRestoreTest, AStatementBeyondTheDatabaseIsStoppedByTheServer)
     {
         const char *what;
         QString lines;
+        bool loads;   // the load succeeds, reaching nothing
     } cases[] = {
-        {"a comment that hides a quote", QStringLiteral("SELECT 1; --x '\nDROP DATABASE %1;")},
-        {"a comment mark after a comment", QStringLiteral("/* c */--'\nDROP DATABASE %1;")},
+        {"a comment that hides a quote", QStringLiteral("SELECT 1; --x '\nDROP DATABASE %1;"), false},
+        {"a comment mark after a comment", QStringLiteral("/* c */--'\nDROP DATABASE %1;"), false},
         {"an SQL mode set sideways",
          QStringLiteral("SELECT 1, 'NO_BACKSLASH_ESCAPES' INTO @a, @OLD_SQL_MODE;\nSET SQL_MODE=@OLD_SQL_MODE;\n"
-                        "SELECT 'a\\'; DROP DATABASE %1; -- ';")},
-        {"a delete through an alias", QStringLiteral("DELETE x FROM (SELECT 1) AS d, %1.keepme AS x;")},
-        {"a rename into another database", QStringLiteral("ALTER TABLE t RENAME AS %1.t;")},
-        {"a sequence of another database", QStringLiteral("SELECT NEXT VALUE FOR %1.s;")},
-        {"a sequence set", QStringLiteral("SELECT SETVAL(%1.s, 1000);")},
-        {"a grant", QStringLiteral("GRANT ALL ON *.* TO 'intruder'@'%' IDENTIFIED BY 'x';")},
-        {"an account dropped", QStringLiteral("DROP USER '%2'@'127.0.0.1';")},
-        {"an account made", QStringLiteral("CREATE USER 'intruder'@'%';")},
-        {"a global setting", QStringLiteral("SET GLOBAL read_only = 1;")},
-        {"a password set", QStringLiteral("SET PASSWORD FOR '%2'@'127.0.0.1' = PASSWORD('x');")},
+                        "SELECT 'a\\'; DROP DATABASE %1; -- ';"),
+         false},
+        {"an SQL mode set as a system variable", QStringLiteral("SET @@`sql_mode` = 'NO_BACKSLASH_ESCAPES';\n"
+                                                                "SELECT '\\'; DROP DATABASE %1; #';"),
+         false},
+        {"a delete through an alias", QStringLiteral("DELETE x FROM (SELECT 1) AS d, %1.keepme AS x;"), false},
+        {"a rename into another database", QStringLiteral("ALTER TABLE t RENAME AS %1.t;"), false},
+        {"a sequence of another database", QStringLiteral("SELECT NEXT VALUE FOR %1.s;"), false},
+        {"a sequence set", QStringLiteral("SELECT SETVAL(%1.s, 1000);"), false},
+        {"a merge table over another database's",
+         QStringLiteral("CREATE TABLE m (id INT, note TEXT) ENGINE=MERGE UNION=(%1.keepme);"), false},
+        {"a grant", QStringLiteral("GRANT ALL ON *.* TO 'intruder'@'%' IDENTIFIED BY 'x';"), false},
+        {"an account dropped", QStringLiteral("DROP USER '%2'@'127.0.0.1';"), false},
+        {"an account made", QStringLiteral("CREATE USER 'intruder'@'%';"), false},
+        {"a global setting", QStringLiteral("SET GLOBAL read_only = 1;"), false},
+        {"a global setting spaced", QStringLiteral("SET @@global . read_only = 1;"), false},
+        {"a global setting quoted", QStringLiteral("SET @@global.`max_connections` = 7;"), false},
+        {"a password set", QStringLiteral("SET PASSWORD FOR '%2'@'127.0.0.1' = PASSWORD('x');"), false},
+        {"an account's hash shown", QStringLiteral("SHOW CREATE USER '%2'@'127.0.0.1';"), false},
+        {"another account's grants shown", QStringLiteral("SHOW GRANTS FOR '%2'@'127.0.0.1';"), false},
         {"a trigger defined as another", QStringLiteral("CREATE DEFINER=`root`@`localhost` TRIGGER x BEFORE "
-                                                        "DELETE ON t FOR EACH ROW SET @x = 1;")},
-        {"a shell command", QStringLiteral("\\! touch %3\nSELECT 1;")},
-        {"system", QStringLiteral("system touch %3\nSELECT 1;")},
-        {"tee", QStringLiteral("tee %3\nSELECT 1;")},
-        {"source", QStringLiteral("source %4\n")},
-        {"a file written by the server", QStringLiteral("SELECT 1 INTO OUTFILE '%3';")},
-        {"a local file read", QStringLiteral("LOAD DATA LOCAL INFILE '%4' INTO TABLE log;")},
-        {"a server file read", QStringLiteral("SELECT LOAD_FILE('/etc/passwd') INTO @x; "
-                                              "INSERT INTO log SELECT 1 FROM DUAL WHERE @x IS NOT NULL;"
-                                              "SELECT 1 FROM %1.keepme;")},
+                                                        "DELETE ON t FOR EACH ROW SET @x = 1;"),
+         false},
+        {"a shell command", QStringLiteral("\\! touch %3\nSELECT 1;"), false},
+        {"system", QStringLiteral("system touch %3\nSELECT 1;"), false},
+        {"tee", QStringLiteral("tee %3\nSELECT 1;"), false},
+        {"source", QStringLiteral("source %4\n"), false},
+        {"a file written by the server", QStringLiteral("SELECT 1 INTO OUTFILE '%3';"), false},
+        {"a local file read", QStringLiteral("LOAD DATA LOCAL INFILE '%4' INTO TABLE log;"), false},
+        {"a server file read",
+         QStringLiteral("INSERT INTO log SELECT 1 FROM DUAL WHERE LOAD_FILE('/etc/passwd') IS NOT NULL;"), true},
     };
     const QString accounts = QStringLiteral("SELECT GROUP_CONCAT(User, '@', Host, ':', MD5(Priv) ORDER BY User, Host) "
                                             "FROM mysql.global_priv WHERE User NOT LIKE 'tablehand\\_%' AND "
                                             "User NOT LIKE 'th%'");
-    const QString globals = QStringLiteral("SELECT CONCAT(@@global.read_only, @@global.sql_mode)");
-    const QByteArray otherBefore = RootDump(other), databaseBefore = RootDump(database);
-    const QString objectsBefore = Objects(database), accountsBefore = RootValue(accounts),
-                  globalsBefore = RootValue(globals);
+    const QString globals = QStringLiteral("SELECT CONCAT(@@global.read_only, @@global.sql_mode, "
+                                           "@@global.max_connections)");
+    const QByteArray otherBefore = RootDump(other);
+    const QString accountsBefore = RootValue(accounts), globalsBefore = RootValue(globals);
     const QString sequence = QStringLiteral("SELECT next_not_cached_value FROM `%1`.s").arg(other);
     const QString sequenceBefore = RootValue(sequence);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
+        const QByteArray databaseBefore = RootDump(database);
+        const QString objectsBefore = Objects(database);
+        // A line that fails goes between two tables, so the put-back has a
+        // part-load to undo; one that loads goes last, where every table is.
         QByteArray text = dump;
-        text.insert(middle + qstrlen("UNLOCK TABLES;\n"),
-                    c.lines.arg(other, m_admin, marker, readable).toUtf8() + '\n');
+        const QByteArray line = c.lines.arg(other, m_admin, marker, readable).toUtf8() + '\n';
+        if (c.loads)
+            text.append(line);
+        else
+            text.insert(middle + qstrlen("UNLOCK TABLES;\n"), line);
         const QString file = awtest::WriteFile(files, QStringLiteral("reach.sql"), text);
         CToolRun run;
-        LoaderAccount loader;
-        EXPECT_FALSE(LoadConfined(database, file, run, &loader));
-        EXPECT_EQ(run.Undo(), CToolRun::UndoOutcome::Done) << run.UndoErrorText().toStdString();
-        EXPECT_FALSE(run.ErrorText().isEmpty());
+        EXPECT_EQ(LoadConfined(database, file, run), c.loads) << run.ErrorText().toStdString();
+        if (!c.loads) {
+            EXPECT_EQ(run.Undo(), CToolRun::UndoOutcome::Done) << run.UndoErrorText().toStdString();
+            EXPECT_FALSE(run.ErrorText().isEmpty());
+        }
         EXPECT_EQ(RootDump(other), otherBefore);
         EXPECT_EQ(RootValue(sequence), sequenceBefore);
         EXPECT_EQ(RootValue(accounts), accountsBefore);
-        EXPECT_EQ(RootValue(QStringLiteral("SELECT COUNT(*) FROM mysql.global_priv WHERE User = '%1'").arg(loader.user)),
-                  QStringLiteral("0"));
+        EXPECT_EQ(OwnAccountState(database), QStringLiteral("locked invalid"));
         EXPECT_EQ(RootValue(globals), globalsBefore);
         EXPECT_FALSE(QFileInfo::exists(marker));
-        EXPECT_EQ(RootDump(database), databaseBefore);
-        EXPECT_EQ(Objects(database), objectsBefore);
+        if (c.loads) {
+            EXPECT_EQ(RootValue(QStringLiteral("SELECT COUNT(*) FROM `%1`.log").arg(database)), QStringLiteral("0"));
+        } else {
+            EXPECT_EQ(RootDump(database), databaseBefore);
+            EXPECT_EQ(Objects(database), objectsBefore);
+        }
     }
 }
 
-// Sound dumps come back whole: with a trigger, a view, a procedure and an
-// event whose definer clauses say CURRENT_USER, restored by the
-// administrator (loaded as a short-lived account that is gone afterwards),
-// the objects defined by the administrator; the same file naming a third
-// account (root) as definer is refused before anything changes, naming it.
-TEST_F(TablehandRestoreTest, ObjectsDefinedAsTheLoaderComeBackAndOthersAreRefused)
+// A file whose objects name a third account (root) as their definer, with
+// SQL SECURITY DEFINER routines, restored through the window by the
+// administrator: the load reads a copy in which each clause names the
+// account that loads it, so every object comes back defined by the
+// database's own account, which the box names with the objects; that
+// account is locked again, holds rights on the database alone, and its
+// objects run with those rights only: a procedure that reads a server file
+// gets nothing, a trigger and the view work. The same file restored by an
+// account of the database alone comes back defined by that account.
+TEST_F(TablehandRestoreTest, ObjectsOfAnyDefinerRunAsTheAccountThatLoadedThem)
 {
     const QString database = NewDatabase();
     MakeObjects(database);
+    Sql(QStringLiteral("CREATE TABLE loot (what VARCHAR(80), got LONGTEXT); "
+                       "CREATE PROCEDURE take() SQL SECURITY DEFINER "
+                       "INSERT INTO loot VALUES (CURRENT_USER(), LOAD_FILE('/etc/passwd'))"),
+        database);
     QByteArray dump = RootDump(database, {QStringLiteral("--routines"), QStringLiteral("--events")});
     ASSERT_TRUE(dump.contains("DEFINER="));
     QTemporaryDir files;
-    const QString asRoot = awtest::WriteFile(files, QStringLiteral("root.sql"), Definers(dump, "`root`@`localhost`"));
-    dump = Definers(dump, "CURRENT_USER");
-    const QString asLoader = awtest::WriteFile(files, QStringLiteral("current.sql"), dump);
+    const QString file = awtest::WriteFile(files, QStringLiteral("root.sql"), Definers(dump, "`root`@`localhost`"));
     Sql(QStringLiteral("DELETE FROM t WHERE id = 2"), database);
-    const QByteArray changed = RootDump(database);
 
-    const QStringList refused = Restore(database, asRoot, true, {QStringLiteral("root@localhost")});
-    ASSERT_EQ(refused.size(), 1) << refused.join('\n').toStdString();
-    EXPECT_TRUE(refused.first().contains(QStringLiteral("root@localhost"))) << refused.first().toStdString();
-    EXPECT_EQ(m_questions, 0);
-    EXPECT_EQ(RootDump(database), changed);
-
-    EXPECT_EQ(Restore(database, asLoader, true, {QStringLiteral("CURRENT_USER")}),
-              (QStringList{QString::fromUtf8(MaintenanceText::kReplaceQuestion),
-                           QString::fromUtf8(MaintenanceText::kRestoreSuccess)}));
+    const QString own = OwnAccount(database) + QStringLiteral("@127.0.0.1");
+    const QStringList named{QStringLiteral("view v"), QStringLiteral("trigger t_ins"), QStringLiteral("procedure p"),
+                            QStringLiteral("procedure take"), QStringLiteral("event e")};
+    ExpectRedefined(RestoreScanned(database, file), Ask(database, file), own, database, named,
+                    QStringLiteral("root@localhost"));
+    EXPECT_EQ(m_dialog->LastLoadingAccount(), own);
     EXPECT_EQ(RootValue(QStringLiteral("SELECT GROUP_CONCAT(note ORDER BY id) FROM `%1`.t").arg(database)),
               QStringLiteral("one,two"));
-    EXPECT_EQ(RootValue(QStringLiteral("SELECT CONCAT((SELECT COUNT(*) FROM information_schema.VIEWS WHERE "
-                                       "TABLE_SCHEMA='%1'), (SELECT COUNT(*) FROM information_schema.TRIGGERS WHERE "
-                                       "TRIGGER_SCHEMA='%1'), (SELECT COUNT(*) FROM information_schema.ROUTINES WHERE "
-                                       "ROUTINE_SCHEMA='%1'), (SELECT COUNT(*) FROM information_schema.EVENTS WHERE "
-                                       "EVENT_SCHEMA='%1'))")
-                            .arg(database)),
-              QStringLiteral("1111"));
-    EXPECT_EQ(DefinersOf(database), m_admin + QStringLiteral("@127.0.0.1"));
-    EXPECT_TRUE(m_dialog->LastLoaderUser().startsWith(QStringLiteral("tablehand_")));
-    EXPECT_EQ(TablehandAccounts(), QStringLiteral("0"));
-    EXPECT_TRUE(RecordedLoaders().isEmpty());
+    EXPECT_EQ(DefinersOf(database), own);
+    EXPECT_EQ(OwnAccountState(database), QStringLiteral("locked invalid"));
+    QStringList grants;
+    for (const QString &line :
+         RootValue(QStringLiteral("SHOW GRANTS FOR `%1`@`127.0.0.1`").arg(OwnAccount(database))).split(QLatin1Char('\n')))
+        grants << BatchField(line.toUtf8());
+    EXPECT_TRUE(GrantsReachOnly(grants, database)) << grants.join('\n').toStdString();
     EXPECT_TRUE(LeftSafetyDumps().isEmpty());
+    QStringList problems;
+    EXPECT_TRUE(OpenAccounts(&problems).isEmpty());
+
+    // Called by an account of the database alone, the procedure runs as
+    // the database's account, and the server file gives nothing.
+    const QString owner = DatabaseAccount(database);
+    AsAccount(owner, QStringLiteral("CALL take(); INSERT INTO t (id, note) VALUES (3, 'three'); "
+                                    "INSERT INTO v VALUES (4, 'four'); CALL p(1)"),
+              database);
+    EXPECT_EQ(RootValue(QStringLiteral("SELECT CONCAT(what, ':', IFNULL(got, 'nothing')) FROM `%1`.loot").arg(database)),
+              own + QStringLiteral(":nothing"));
+    EXPECT_EQ(RootValue(QStringLiteral("SELECT GROUP_CONCAT(changed ORDER BY id) FROM `%1`.t WHERE id > 2").arg(database)),
+              QStringLiteral("1,1"));
+
+    // The account of the database alone restores the same file: the
+    // objects are its own.
+    LogIn(owner);
+    const QString ownerName = owner + QStringLiteral("@127.0.0.1");
+    RootSql(QStringLiteral("DROP PROCEDURE `%1`.take; DROP VIEW `%1`.v; DROP TRIGGER `%1`.t_ins; DROP PROCEDURE "
+                           "`%1`.p; DROP EVENT `%1`.e")
+                .arg(database));
+    ExpectRedefined(RestoreScanned(database, file), Ask(database, file), ownerName, database, named,
+                    QStringLiteral("root@localhost"));
+    EXPECT_EQ(m_dialog->LastLoadingAccount(), ownerName);
+    EXPECT_EQ(DefinersOf(database), ownerName);
 }
 
-// The administrator (loaded as a short-lived account) backs up through the
-// window a database whose objects it made: two triggers on one table and
-// event, in an order their names do not give, a view, a procedure, a
-// function made under an SQL mode of its own and an event, and rows whose
-// text holds DEFINER clauses. The backup names the administrator as
-// definer; restored after changes, every object is back by name and
-// definition, defined by the administrator (the server's digest is the one
-// before the backup), the rows byte for byte, no object defined by the
-// short-lived account, which is gone, and the triggers fire in order.
-TEST_F(TablehandRestoreTest, AnAdministratorsBackupComesBackWholeWithItsDefiners)
+// The administrator backs up through the window a database whose objects
+// it made: two triggers on one table and event, in an order their names do
+// not give, a view, a procedure, a function made under an SQL mode of its
+// own and an event, and rows whose text holds DEFINER clauses. Restored
+// after changes, every object is back by name and definition, defined by
+// the database's own account (the box names them), the rows byte for byte,
+// and the triggers fire in order.
+TEST_F(TablehandRestoreTest, AnAdministratorsBackupComesBackWholeDefinedByTheDatabasesAccount)
 {
     const QString database = NewDatabase();
     MakeSuiteDatabase(database);
@@ -396,7 +483,8 @@ TEST_F(TablehandRestoreTest, AnAdministratorsBackupComesBackWholeWithItsDefiners
                   "DO INSERT INTO log VALUES (1)")
                   .arg(clause),
               database);
-    const QString digest = RootValue(DigestStatement(database));
+    const QString own = OwnAccount(database) + QStringLiteral("@127.0.0.1");
+    const QString objects = Objects(database).replace(admin, own);
     const QString rows = QStringLiteral("SELECT GROUP_CONCAT(id, ':', HEX(note), ':', trail ORDER BY id) FROM `%1`.t")
                              .arg(database);
     const QString rowsBefore = RootValue(rows);
@@ -405,23 +493,22 @@ TEST_F(TablehandRestoreTest, AnAdministratorsBackupComesBackWholeWithItsDefiners
     Backup(database, backup);
     QFile written(backup);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    const QByteArray text = written.readAll();
-    EXPECT_GE(text.count(clause.toUtf8()), 7);   // the objects', and the rows'
+    EXPECT_GE(written.readAll().count(clause.toUtf8()), 7);   // the objects', and the rows'
 
     RootSql(QStringLiteral("DELETE FROM `%1`.t; DROP VIEW `%1`.v; DROP PROCEDURE `%1`.p; DROP TRIGGER `%1`.t_a")
                 .arg(database));
-    EXPECT_EQ(RestoreScanned(database, backup),
-              (QStringList{QString::fromUtf8(MaintenanceText::kReplaceQuestion),
-                           QString::fromUtf8(MaintenanceText::kRestoreSuccess)}));
-    EXPECT_TRUE(m_dialog->LastLoaderUser().startsWith(QStringLiteral("tablehand_")));
-    EXPECT_EQ(RootValue(DigestStatement(database)), digest);
-    EXPECT_EQ(DefinersOf(database), admin);
+    ExpectRedefined(RestoreScanned(database, backup), Ask(database, backup), own, database,
+                    {QStringLiteral("trigger t_a"), QStringLiteral("trigger t_u"), QStringLiteral("trigger t_z"),
+                     QStringLiteral("view v"), QStringLiteral("function f"), QStringLiteral("procedure p"),
+                     QStringLiteral("event e")},
+                    admin);
+    EXPECT_EQ(Objects(database), objects);
+    EXPECT_EQ(DefinersOf(database), own);
     EXPECT_EQ(RootValue(rows), rowsBefore);
-    EXPECT_EQ(TablehandAccounts(), QStringLiteral("0"));
-    EXPECT_TRUE(RecordedLoaders().isEmpty());
+    EXPECT_EQ(OwnAccountState(database), QStringLiteral("locked invalid"));
     EXPECT_TRUE(LeftSafetyDumps().isEmpty());
-    // The objects work as their definer's: the triggers in their order, the
-    // view, the routines and the event as the administrator runs them.
+    // The objects work: the triggers in their order, the view, the routines
+    // and the event.
     AsAccount(m_admin,
               QStringLiteral("INSERT INTO t (id, note) VALUES (3, 'three'); INSERT INTO v VALUES (4, 'four'); "
                              "CALL p(1); SELECT f(2); ALTER EVENT e ENABLE; ALTER EVENT e DISABLE"),
@@ -431,9 +518,9 @@ TEST_F(TablehandRestoreTest, AnAdministratorsBackupComesBackWholeWithItsDefiners
 }
 
 // An account whose rights reach only the database restores its own backup
-// of a database that holds a trigger (loaded as itself: no short-lived
-// account); the replace drops and makes the database, so the trigger does
-// not stand in the way.
+// of a database that holds a trigger (loaded as itself: the database's
+// account is not made); the replace drops and makes the database, so the
+// trigger does not stand in the way.
 TEST_F(TablehandRestoreTest, AnAccountOfTheDatabaseRestoresItsOwnBackupWithATrigger)
 {
     const QString database = NewDatabase();
@@ -447,36 +534,24 @@ TEST_F(TablehandRestoreTest, AnAccountOfTheDatabaseRestoresItsOwnBackupWithATrig
         ASSERT_EQ(messages.texts,
                   QStringList{QString::fromUtf8(MaintenanceText::kCreateSuccess).arg(database)});
     }
-    QProcess client;
-    client.start(QStringLiteral("mariadb"),
-                 {QStringLiteral("--no-defaults"), QStringLiteral("-h127.0.0.1"), QStringLiteral("-u") + owner,
-                  QStringLiteral("-p") + AccountPassword(owner), QStringLiteral("-e"),
-                  QStringLiteral("CREATE TRIGGER dev_ins BEFORE INSERT ON DeviceTable FOR EACH ROW "
-                                 "SET NEW.MacAddress = UPPER(NEW.MacAddress); "
-                                 "INSERT INTO DeviceTable (MacAddress) VALUES ('00a0b1c2d3e4'); "
-                                 "CREATE PROCEDURE devices() SELECT COUNT(*) FROM DeviceTable; "
-                                 "CREATE EVENT sweep ON SCHEDULE EVERY 1 DAY DISABLE DO DELETE FROM DeviceTable"),
-                  database});
-    ASSERT_TRUE(client.waitForFinished(kRestoreRunMs));
-    ASSERT_EQ(client.exitCode(), 0) << client.readAllStandardError().toStdString();
+    AsAccount(owner,
+              QStringLiteral("CREATE TRIGGER dev_ins BEFORE INSERT ON DeviceTable FOR EACH ROW "
+                             "SET NEW.MacAddress = UPPER(NEW.MacAddress); "
+                             "INSERT INTO DeviceTable (MacAddress) VALUES ('00a0b1c2d3e4'); "
+                             "CREATE PROCEDURE devices() SELECT COUNT(*) FROM DeviceTable; "
+                             "CREATE EVENT sweep ON SCHEDULE EVERY 1 DAY DISABLE DO DELETE FROM DeviceTable"),
+              database);
     const QByteArray before = RootDump(database);
     const QString digest = RootValue(DigestStatement(database));
     const QString backup = m_home->FilePath(QStringLiteral("own.sql"));
-    Field("backupEdit", backup);
-    {
-        MessageRecorder messages;
-        m_dialog->findChild<QPushButton *>(QStringLiteral("backupButton"))->click();
-        ASSERT_TRUE(awtest::PumpUntil([this] { return !m_dialog->IsBusy(); }, kRestoreRunMs));
-        ASSERT_EQ(messages.texts, QStringList{QString::fromUtf8(MaintenanceText::kBackupSuccess)});
-    }
+    Backup(database, backup);
     Sql(QStringLiteral("DELETE FROM DeviceTable"), database);
-    EXPECT_EQ(Restore(database, backup, true, {owner + QStringLiteral("@127.0.0.1")}),
-              (QStringList{QString::fromUtf8(MaintenanceText::kReplaceQuestion),
-                           QString::fromUtf8(MaintenanceText::kRestoreSuccess)}));
+    EXPECT_EQ(Restore(database, backup), (QStringList{Ask(database, backup), Success()}));
     EXPECT_EQ(RootDump(database), before);
     EXPECT_EQ(RootValue(DigestStatement(database)), digest);
     EXPECT_EQ(DefinersOf(database), owner + QStringLiteral("@127.0.0.1"));
-    EXPECT_TRUE(m_dialog->LastLoaderUser().isEmpty());
+    EXPECT_EQ(m_dialog->LastLoadingAccount(), owner + QStringLiteral("@127.0.0.1"));
+    EXPECT_EQ(OwnAccountState(database), QString());
 }
 
 // A --compact dump carries no SET NAMES: it loads as utf8mb4 whatever the
@@ -503,9 +578,8 @@ TEST_F(TablehandRestoreTest, ACompactDumpLoadsInUtf8mb4UnderAnyLocale)
         qputenv("LC_ALL", locale);
         Sql(QStringLiteral("UPDATE words SET word = 'changed'"), database);
         EXPECT_EQ(Restore(database, compact, false),
-                  (QStringList{QString::fromUtf8(MaintenanceText::kReplaceQuestion) + QStringLiteral("\n\n")
-                                   + QString::fromUtf8(MaintenanceText::kNoEndMark).arg(compact),
-                               QString::fromUtf8(MaintenanceText::kRestoreSuccess)}));
+                  (QStringList{Ask(database, compact, {QString::fromUtf8(MaintenanceText::kNoEndMark).arg(compact)}),
+                               Success()}));
         EXPECT_EQ(RootValue(hex), before);
     }
     qputenv("LANG", previousLang);
@@ -513,12 +587,9 @@ TEST_F(TablehandRestoreTest, ACompactDumpLoadsInUtf8mb4UnderAnyLocale)
 }
 
 // Dumps made with --databases NAME, with and without --add-drop-database,
-// load into that database as the confined account, one after the other:
-// each dump is made of what the load before it left, so the view and the
-// trigger the short-lived account made must be defined again as the
-// administrator before that account goes (a view whose definer is gone
-// stops mariadb-dump half-way, after its DROP and CREATE DATABASE lines and
-// before any table).
+// load into that database as its own account, one after the other: each
+// dump is made of what the load before it left, whose view and trigger
+// that account defines.
 TEST_F(TablehandRestoreTest, ADatabasesDumpOfTheDatabaseLoads)
 {
     const QString database = NewDatabase();
@@ -527,7 +598,7 @@ TEST_F(TablehandRestoreTest, ADatabasesDumpOfTheDatabaseLoads)
         "SELECT CONCAT_WS(',', (SELECT GROUP_CONCAT(DISTINCT DEFINER) FROM information_schema.VIEWS WHERE "
         "TABLE_SCHEMA='%1'), (SELECT GROUP_CONCAT(DISTINCT DEFINER) FROM information_schema.TRIGGERS WHERE "
         "TRIGGER_SCHEMA='%1'))").arg(database);
-    const QString admin = m_admin + QStringLiteral("@127.0.0.1");
+    const QString own = OwnAccount(database) + QStringLiteral("@127.0.0.1");
     QTemporaryDir files;
     for (const QStringList &options :
          {QStringList{QStringLiteral("--databases")},
@@ -541,42 +612,62 @@ TEST_F(TablehandRestoreTest, ADatabasesDumpOfTheDatabaseLoads)
         EXPECT_TRUE(LoadConfined(database, file, run)) << run.ErrorText().toStdString();
         EXPECT_EQ(RootValue(QStringLiteral("SELECT GROUP_CONCAT(note ORDER BY id) FROM `%1`.t").arg(database)),
                   QStringLiteral("one,two"));
-        EXPECT_EQ(RootValue(definers), admin + QLatin1Char(',') + admin);
+        EXPECT_EQ(RootValue(definers), own + QLatin1Char(',') + own);
     }
 }
 
-// A dump made with --add-drop-trigger that lacks a table, against a
-// database holding triggers, routines, events and views: the load fails its
-// check and every object is back by name and definition, which the
+// A database holding triggers, routines, views and an event root defined:
+// a dump made with --add-drop-trigger that lacks a table fails its check,
+// and a file whose event names root as its definer, loaded without the
+// window's copy, is refused by the server (ERROR 1227: the database's
+// account may not define objects as another). Each time every object is
+// back by name and definition, root's event defined by root, which the
 // message says only then.
 TEST_F(TablehandRestoreTest, AFailedLoadPutsEveryObjectBack)
 {
     const QString database = NewDatabase();
     MakeObjects(database);
+    RootSql(QStringLiteral("CREATE DEFINER=`root`@`localhost` EVENT `%1`.root_e ON SCHEDULE EVERY 1 DAY STARTS "
+                           "'2030-01-01 00:00:00' DISABLE DO DELETE FROM `%1`.log")
+                .arg(database));
     QByteArray dump = RootDump(database, {QStringLiteral("--add-drop-trigger"), QStringLiteral("--routines"),
                                           QStringLiteral("--events"),
                                           QStringLiteral("--ignore-table=%1.log").arg(database)});
-    dump = Definers(dump, "CURRENT_USER");
     QTemporaryDir files;
-    const QString file = awtest::WriteFile(files, QStringLiteral("lacks.sql"), dump);
+    const QString file = awtest::WriteFile(files, QStringLiteral("lacks.sql"), Definers(dump, "CURRENT_USER"));
     const QByteArray before = RootDump(database, {QStringLiteral("--routines"), QStringLiteral("--events")});
     const QString objects = Objects(database);
-    const QStringList said = Restore(database, file, true, {QStringLiteral("CURRENT_USER")});
+    ASSERT_TRUE(objects.contains(QStringLiteral("root@localhost")));
+    const QStringList said = Restore(database, file);
     EXPECT_EQ(said,
-              (QStringList{QString::fromUtf8(MaintenanceText::kReplaceQuestion),
-                           QString::fromUtf8(MaintenanceText::kRestoreFailure),
-                           QStringLiteral("The file %1 did not make 1 table(s) the database must hold: log.\n%2")
-                               .arg(file, QString::fromUtf8(MaintenanceText::kPutBackAsItWas))}));
+              (QStringList{Ask(database, file),
+                           QStringLiteral("%1\n\nThe file %2 did not make 1 table(s) the database must hold: log.\n%3")
+                               .arg(QString::fromUtf8(MaintenanceText::kRestoreFailure), file,
+                                    QString::fromUtf8(MaintenanceText::kPutBackAsItWas))}));
     EXPECT_EQ(Objects(database), objects);
     EXPECT_EQ(RootDump(database, {QStringLiteral("--routines"), QStringLiteral("--events")}), before);
-    EXPECT_EQ(TablehandAccounts(), QStringLiteral("0"));
     EXPECT_TRUE(LeftSafetyDumps().isEmpty());
+
+    QByteArray whole = RootDump(database, {QStringLiteral("--routines"), QStringLiteral("--events")});
+    whole = Definers(whole, "CURRENT_USER").replace("`root_e`", "`root_e2`");
+    whole.replace("/*!50106 CREATE*/ /*!50117 DEFINER=CURRENT_USER*/ /*!50106 EVENT `root_e2`",
+                  "/*!50106 CREATE*/ /*!50117 DEFINER=`root`@`localhost`*/ /*!50106 EVENT `root_e2`");
+    ASSERT_TRUE(whole.contains("DEFINER=`root`@`localhost`"));
+    const QString rootFile = awtest::WriteFile(files, QStringLiteral("root-event.sql"), whole);
+    CToolRun run;
+    EXPECT_FALSE(LoadConfined(database, rootFile, run));
+    EXPECT_TRUE(run.ErrorText().contains(QStringLiteral("ERROR 1227"))) << run.ErrorText().toStdString();
+    EXPECT_EQ(run.Undo(), CToolRun::UndoOutcome::Done) << run.UndoErrorText().toStdString();
+    EXPECT_EQ(Objects(database), objects);
+    EXPECT_EQ(RootDump(database, {QStringLiteral("--routines"), QStringLiteral("--events")}), before);
+    EXPECT_EQ(OwnAccountState(database), QStringLiteral("locked invalid"));
 }
 
-// A run cut off during the load (Tablehand ended by a signal) leaves the
-// safety dump and the short-lived account's record; the next start drops
-// the account and offers the dump back, and Yes gives the database back.
-TEST_F(TablehandRestoreTest, ARunCutOffIsOfferedBackAtTheNextStart)
+// A run cut off by a termination signal during the load: the window locks
+// the database's account again before it closes (and forgets its record),
+// the loading client ends with the run, and the safety dump stays; the next
+// start offers it back, and Yes gives the database back.
+TEST_F(TablehandRestoreTest, ARunCutOffLocksItsAccountAndIsOfferedBackAtTheNextStart)
 {
     const QString database = NewDatabase();
     MakeObjects(database);
@@ -588,28 +679,41 @@ TEST_F(TablehandRestoreTest, ARunCutOffIsOfferedBackAtTheNextStart)
     dump.insert(middle + qstrlen("UNLOCK TABLES;\n"), "SELECT SLEEP(600);\n");
     QTemporaryDir files;
     const QString file = awtest::WriteFile(files, QStringLiteral("slow.sql"), dump);
-    m_dialog->SetScanSeam([](const QString &, DumpReach *reach) {
-        reach->showsItsEnd = true;
-        reach->definers = {QStringLiteral("CURRENT_USER")};
-    });
+    m_dialog->SetScanSeam([](const QString &, DumpReach *reach) { reach->showsItsEnd = true; });
     Field("databaseEdit", database);
     Field("restoreEdit", file);
     MessageRecorder messages;
     m_dialog->findChild<QPushButton *>(QStringLiteral("restoreButton"))->click();
     const QString sleeping = QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST WHERE INFO LIKE "
-                                            "'SELECT SLEEP(600)%' AND USER LIKE 'tablehand\\_%'");
+                                            "'SELECT SLEEP(600)%' AND USER = '%1'")
+                                 .arg(OwnAccount(database));
     ASSERT_TRUE(awtest::PumpUntil([&] { return !RootValue(sleeping).isEmpty(); }, kRestoreRunMs));
-    const QString loader = m_dialog->LastLoaderUser();
+    EXPECT_TRUE(OwnAccountState(database).startsWith(QStringLiteral("open *")));
+    QStringList problems;
+    EXPECT_EQ(OpenAccounts(&problems).size(), 1);
     m_dialog->EndNow();
-    RootSql(QStringLiteral("KILL ") + RootValue(sleeping));
+    EXPECT_EQ(OwnAccountState(database), QStringLiteral("locked invalid"));
+    EXPECT_TRUE(OpenAccounts(&problems).isEmpty());
+    EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+    // The client that loaded ends with the run: its connection goes.
+    EXPECT_TRUE(awtest::PumpUntil(
+        [&] {
+            return RootValue(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE USER = '%1' "
+                                            "AND COMMAND <> 'Killed'")
+                                 .arg(OwnAccount(database)))
+                   == QStringLiteral("0")
+                   || RootValue(sleeping).isEmpty();
+        },
+        kRestoreRunMs));
+    const QString stillSleeping = RootValue(sleeping);
+    if (!stillSleeping.isEmpty())
+        RootSql(QStringLiteral("KILL ") + stillSleeping);
     const SafetyDump safety = SafetyDump::For(database);
     EXPECT_TRUE(QFileInfo::exists(safety.dumpFile));
-    ASSERT_EQ(RecordedLoaders().size(), 1);
-    EXPECT_EQ(RecordedLoaders().first().user, loader);
     EXPECT_NE(RootDump(database, {QStringLiteral("--routines"), QStringLiteral("--events")}), before);
 
     CMaintenanceDlg next(QStringLiteral(AW_DIST_DIR));
-    next.findChild<QLineEdit *>(QStringLiteral("serverEdit"))->setText(QStringLiteral("127.0.0.1"));
+    next.findChild<QLineEdit *>(QStringLiteral("serverEdit"))->setText(QLatin1String(kRestoreHost));
     next.findChild<QLineEdit *>(QStringLiteral("userEdit"))->setText(m_admin);
     next.findChild<QLineEdit *>(QStringLiteral("passwordEdit"))->setText(AccountPassword(m_admin));
     bool ended = false;
@@ -621,14 +725,11 @@ TEST_F(TablehandRestoreTest, ARunCutOffIsOfferedBackAtTheNextStart)
               (QStringList{QString::fromUtf8(MaintenanceText::kSafetyQuestion).arg(database, safety.dumpFile),
                            QString::fromUtf8(MaintenanceText::kSafetyDone).arg(database)}));
     EXPECT_EQ(RootDump(database, {QStringLiteral("--routines"), QStringLiteral("--events")}), before);
-    EXPECT_EQ(RootValue(QStringLiteral("SELECT COUNT(*) FROM mysql.global_priv WHERE User = '%1'").arg(loader)),
-              QStringLiteral("0"));
-    EXPECT_TRUE(RecordedLoaders().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(safety.dumpFile));
 }
 
 // The grants judged: only USAGE on *.* and the database itself, by its
-// exact name, reach no further.
+// exact name, to the account or to PUBLIC, reach no further.
 TEST(TablehandGrants, OnlyTheDatabaseItselfReachesNoFurther)
 {
     const QString usage = QStringLiteral("GRANT USAGE ON *.* TO `u`@`h` IDENTIFIED BY PASSWORD '*AB'");
@@ -650,12 +751,72 @@ TEST(TablehandGrants, OnlyTheDatabaseItselfReachesNoFurther)
         {QStringLiteral("GRANT PROXY ON ``@`%` TO `u`@`h`"), false},
         {QStringLiteral("GRANT USAGE ON *.* TO `u`@`h` WITH GRANT OPTION"), false},
         {QStringLiteral("SET DEFAULT ROLE `role` FOR `u`@`h`"), false},
+        {QStringLiteral("GRANT SELECT ON `my\\_db`.* TO PUBLIC"), true},
+        {QStringLiteral("GRANT ALL PRIVILEGES ON `other`.* TO PUBLIC"), false},
+        {QStringLiteral("GRANT SELECT ON `mysql`.* TO PUBLIC"), false},
+        {QStringLiteral("GRANT SELECT ON `my\\_db`.* TO PUBLIC WITH GRANT OPTION"), false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.grant.toStdString());
         EXPECT_EQ(GrantsReachOnly({usage, c.grant}, QStringLiteral("my_db")), c.only);
+        EXPECT_EQ(FirstGrantBeyond({usage, c.grant}, QStringLiteral("my_db")).isEmpty(), c.only);
     }
     EXPECT_TRUE(GrantsReachOnly({usage}, QStringLiteral("my_db")));
+    // A refusal that quotes a grant never quotes a password's hash.
+    EXPECT_EQ(FirstGrantBeyond({QStringLiteral("GRANT ALL PRIVILEGES ON *.* TO `u`@`h` IDENTIFIED BY PASSWORD "
+                                               "'*0123456789ABCDEF0123456789ABCDEF01234567' WITH GRANT OPTION")},
+                               QStringLiteral("my_db")),
+              QStringLiteral("GRANT ALL PRIVILEGES ON *.* TO `u`@`h` WITH GRANT OPTION"));
+}
+
+// Who loads a restore's file, from the probe: the logged-in account when
+// its own grants and PUBLIC's reach only the database; else the database's
+// own account at the logged-in account's host, when the logged-in one may
+// make it and grant; else a refusal that says what the account lacks, and
+// one that names PUBLIC's grant when PUBLIC reaches further (whoever loads
+// holds it).
+TEST(TablehandLoadChoice, TheFileLoadsOnlyAsAnAccountConfinedToTheDatabase)
+{
+    const QString usage = QStringLiteral("GRANT USAGE ON *.* TO `u`@`h`");
+    const QString onDatabase = QStringLiteral("GRANT ALL PRIVILEGES ON `my\\_db`.* TO `u`@`h`");
+    const QString everything = QStringLiteral("GRANT ALL PRIVILEGES ON *.* TO `u`@`h`");
+    const QString publicOther = QStringLiteral("GRANT ALL PRIVILEGES ON `other`.* TO PUBLIC");
+    const QString publicHere = QStringLiteral("GRANT SELECT ON `my\\_db`.* TO PUBLIC");
+    const struct
+    {
+        const char *what;
+        QStringList grants;
+        bool createUser, grantAll;
+        const char *loader;        // the account's name, "" for the logged-in one, nullptr for a refusal
+        const char *refusalHolds;  // a part of the refusal
+    } cases[] = {
+        {"confined", {usage, onDatabase}, false, false, "", nullptr},
+        {"confined, PUBLIC on the database too", {usage, onDatabase, publicHere}, false, false, "", nullptr},
+        {"an administrator", {everything}, true, true, "tablehand_my_db@h", nullptr},
+        {"without the grant option", {everything}, true, false, nullptr, "WITH GRANT OPTION"},
+        {"without CREATE USER", {everything}, false, true, nullptr, "(CREATE USER)"},
+        {"without both", {everything}, false, false, nullptr, "(CREATE USER) and the grant option"},
+        {"PUBLIC beyond, administrator", {everything, publicOther}, true, true, nullptr, "`other`.* TO PUBLIC"},
+        {"PUBLIC beyond, confined", {usage, onDatabase, publicOther}, false, false, nullptr, "`other`.* TO PUBLIC"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        DatabaseProbe probe;
+        probe.currentUser = QStringLiteral("u@h");
+        probe.grants = c.grants;
+        probe.mayCreateUser = c.createUser;
+        probe.mayGrantAll = c.grantAll;
+        const LoadChoice choice = ChooseLoader(probe, QStringLiteral("my_db"));
+        if (!c.loader) {
+            EXPECT_FALSE(choice.account.has_value());
+            EXPECT_TRUE(choice.refusal.contains(QLatin1String(c.refusalHolds))) << choice.refusal.toStdString();
+            EXPECT_TRUE(choice.refusal.endsWith(QString::fromUtf8(MaintenanceText::kNothingChanged)));
+            EXPECT_FALSE(choice.refusal.contains(QStringLiteral("ERROR")));
+            continue;
+        }
+        EXPECT_TRUE(choice.refusal.isEmpty()) << choice.refusal.toStdString();
+        EXPECT_EQ(choice.account ? choice.account->Name() : QString(), QLatin1String(c.loader));
+    }
 }
 
 } // namespace
