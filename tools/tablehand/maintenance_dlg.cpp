@@ -76,8 +76,9 @@ QString MaintenanceBox(const QString &first, const QStringList &more)
 
 CMaintenanceDlg::CMaintenanceDlg(const QString &scriptFolder, QWidget *parent)
     : QDialog(parent), m_scriptFolder(scriptFolder), m_tools(ClientToolPaths::Find()),
-      m_mainProgramRuns(&MainInstance::IsRunning)
+      m_mainProgramRuns(&MainInstance::IsRunning), m_run(this)
 {
+    m_run.setObjectName(QStringLiteral("toolRun"));
     BuildWindow();
     connect(&m_run, &CToolRun::finished, this, &CMaintenanceDlg::OnRunFinished);
     connect(&m_run, &CToolRun::stepStarted, this, &CMaintenanceDlg::SetStatus);

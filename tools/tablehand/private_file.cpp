@@ -160,9 +160,11 @@ QString UntrustedFileProblem(const QString &path)
 
 QString MakeOwnFolder(const QString &path)
 {
-    const QString problem = UntrustedFolderProblem(QFileInfo(path).absolutePath());
-    if (!problem.isEmpty())
-        return problem;
+    for (const QString &folder : {QFileInfo(path).absolutePath(), path}) {
+        const QString problem = UntrustedFolderProblem(folder);
+        if (!problem.isEmpty())
+            return problem;
+    }
     if (!AppPaths::MakePrivateFolder(path))
         return QStringLiteral("The folder %1 cannot be made.").arg(path);
     return UntrustedFolderProblem(path);

@@ -14,7 +14,11 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QPainter>
 #include <QScreen>
 
@@ -149,6 +153,51 @@ TEST(TablehandLooks, MessageBoxesAreWideEnoughForTheirWholeTitle)
     ASSERT_TRUE(awtest::PumpUntil([&] { return maintenance.isVisible(); }, kLooksShowMs));
     EXPECT_GE(maintenance.width(), TitleFit::TitleBarWidth(&maintenance));
     SavePicture(WithTitleBar(&maintenance), QStringLiteral("tablehand_maintenance.png"));
+}
+
+// A long message (a refusal that says what an account lacks and which one
+// would do) in the window at its opening size: the fields keep their
+// height and their texts, and the message wraps within the window's width
+// and scrolls, shown whole, below them.
+TEST(TablehandLooks, ALongMessageLeavesTheFieldsTheirHeight)
+{
+    EnsureWidgets();
+    CMaintenanceDlg window((QString()));
+    window.show();
+    ASSERT_TRUE(awtest::PumpUntil([&] { return window.isVisible(); }, kLooksShowMs));
+    const QList<QLineEdit *> edits = window.findChildren<QLineEdit *>();
+    ASSERT_EQ(edits.size(), 6);
+    QList<int> heights;
+    for (const QLineEdit *edit : edits)
+        heights << edit->height();
+    const QSize size = window.size();
+
+    auto *label = window.findChild<QLabel *>(QStringLiteral("statusLabel"));
+    auto *area = window.findChild<QScrollArea *>(QStringLiteral("statusArea"));
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(area, nullptr);
+    const QString text = QString::fromUtf8(MaintenanceText::kCannotConfine)
+                             .arg(QStringLiteral("airwarden@192.0.2.10"), QStringLiteral("awd2db"),
+                                  QStringLiteral("tablehand_awd2db@192.0.2.10"),
+                                  QString::fromUtf8(MaintenanceText::kLacksBoth).arg(QStringLiteral("awd2db")))
+                         + QStringLiteral("\n") + QString::fromUtf8(MaintenanceText::kDiskFull)
+                                                      .arg(QStringLiteral("/home/admin/.local/share/airwarden/tablehand"),
+                                                           QStringLiteral("awd2db"));
+    label->setText(text);
+    QApplication::processEvents();
+    ASSERT_TRUE(awtest::PumpUntil([&] { return area->verticalScrollBar()->maximum() > 0; }, kLooksShowMs));
+    SavePicture(WithTitleBar(&window), QStringLiteral("tablehand_long_message.png"));
+    EXPECT_EQ(window.size(), size);
+    for (int i = 0; i < edits.size(); ++i) {
+        SCOPED_TRACE(edits.at(i)->objectName().toStdString());
+        EXPECT_EQ(edits.at(i)->height(), heights.at(i));
+        EXPECT_GE(edits.at(i)->height(), edits.at(i)->sizeHint().height());
+    }
+    // Whole, wrapped to the room's width, the rest a scroll away.
+    EXPECT_EQ(label->text(), text);
+    EXPECT_LE(label->width(), area->viewport()->width());
+    EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+    EXPECT_GT(area->viewport()->height(), 2 * label->fontMetrics().lineSpacing());
 }
 
 } // namespace

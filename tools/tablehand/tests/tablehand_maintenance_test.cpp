@@ -1342,6 +1342,164 @@ TEST_F(TablehandMaintenanceTest, TheStartShowsDefaultsWithoutADataSource)
     EXPECT_TRUE(fresh.RegisteredDatabase().isEmpty());
 }
 
+// The question says what a restore replaces: which database, by which
+// file, whole, behind a safety copy; and, for a dump made without its rows
+// (--no-data), that the rows go and which routines and events the file
+// does not make again. No changes nothing.
+TEST_F(TablehandMaintenanceTest, TheQuestionSaysWhatTheRestoreReplaces)
+{
+    UseAdmin();
+    const QString database = NewDatabase();
+    ASSERT_EQ(Update(database), QStringList{Success(MaintenanceText::kCreateSuccess, database)});
+    Sql(QStringLiteral("INSERT INTO DeviceTable (MacAddress) VALUES ('00A0B1C2D3E4'); "
+                       "CREATE PROCEDURE count_devices() SELECT COUNT(*) FROM DeviceTable; "
+                       "CREATE EVENT sweep ON SCHEDULE EVERY 1 DAY DISABLE DO DELETE FROM DeviceTable; "
+                       "CREATE VIEW devices AS SELECT MacAddress FROM DeviceTable"),
+        database);
+    const QString backup = m_home->FilePath(QStringLiteral("whole.sql"));
+    Field("backupEdit", backup);
+    ASSERT_EQ(Press("backupButton"), QStringList{QString::fromUtf8(MaintenanceText::kBackupSuccess)});
+    QProcess dump;
+    const QString noData = m_home->FilePath(QStringLiteral("no-data.sql"));
+    dump.setStandardOutputFile(noData);
+    dump.start(QStringLiteral("mariadb-dump"),
+               {QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + m_peer.socket,
+                QStringLiteral("-u") + m_peer.user, QStringLiteral("-p") + m_peer.password, QStringLiteral("--no-data"),
+                database});
+    ASSERT_TRUE(dump.waitForFinished(kMaintenanceRunMs));
+    ASSERT_EQ(dump.exitCode(), 0);
+    const QByteArray before = Dump(database);
+    const struct
+    {
+        const char *what;
+        QString file;
+        QStringList more;
+    } cases[] = {
+        {"a whole backup", backup, {}},
+        {"a dump without rows", noData,
+         {QString::fromUtf8(MaintenanceText::kNoRows).arg(noData, database),
+          QString::fromUtf8(MaintenanceText::kObjectsGone)
+              .arg(database, QStringLiteral("procedure count_devices, event sweep"))}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Field("databaseEdit", database);
+        Field("restoreEdit", c.file);
+        EXPECT_EQ(Press("restoreButton", QMessageBox::No), QStringList{AskRestore(database, c.file, c.more)});
+        EXPECT_EQ(Dump(database), before);
+    }
+}
+
+// What cannot be restored is said before the question, in words a user
+// can act on, and nothing changes: a dump of rows without their tables
+// (--no-create-info); an account that reaches beyond the database but may
+// not give the database's own account its rights (the peer's account has
+// every right without the grant option); a data folder where the safety
+// copy cannot go.
+TEST_F(TablehandMaintenanceTest, WhatCannotBeRestoredIsSaidBeforeTheQuestion)
+{
+    UseAdmin();
+    const QString backup = m_home->FilePath(QStringLiteral("whole.sql"));
+    const QString database = BackedUpDatabase(backup);
+    ASSERT_FALSE(HasFailure());
+    const QString admin = FieldText("userEdit");
+    const QString peer = Query(QStringLiteral("SELECT CURRENT_USER()"));
+    QProcess dump;
+    const QString rowsOnly = m_home->FilePath(QStringLiteral("rows-only.sql"));
+    dump.setStandardOutputFile(rowsOnly);
+    dump.start(QStringLiteral("mariadb-dump"),
+               {QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + m_peer.socket,
+                QStringLiteral("-u") + m_peer.user, QStringLiteral("-p") + m_peer.password,
+                QStringLiteral("--no-create-info"), database});
+    ASSERT_TRUE(dump.waitForFinished(kMaintenanceRunMs));
+    ASSERT_EQ(dump.exitCode(), 0);
+    const QByteArray before = Dump(database);
+    const QString dataFolder = QDir(AppPaths::DataFolder()).filePath(QStringLiteral("tablehand"));
+    const struct
+    {
+        const char *what;
+        std::function<void()> before;
+        const char *button;
+        QString said;
+    } cases[] = {
+        {"rows without their tables", [&] { Field("restoreEdit", rowsOnly); }, "restoreButton",
+         QString::fromUtf8(MaintenanceText::kRowsWithoutTables).arg(rowsOnly)},
+        {"an account without the grant option",
+         [&] {
+             Field("restoreEdit", backup);
+             Field("userEdit", m_peer.user);
+             Field("passwordEdit", m_peer.password);
+         },
+         "restoreButton",
+         QString::fromUtf8(MaintenanceText::kCannotConfine)
+             .arg(peer, database,
+                  QStringLiteral("tablehand_%1@%2").arg(database, peer.section(QLatin1Char('@'), 1)),
+                  QString::fromUtf8(MaintenanceText::kLacksGrant).arg(database))},
+        {"a data folder whose place a file takes, Restore",
+         [&] {
+             Field("userEdit", admin);
+             Field("passwordEdit", AccountPassword(admin));
+             QDir(dataFolder).removeRecursively();
+             QFile file(dataFolder);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         },
+         "restoreButton",
+         QString::fromUtf8(MaintenanceText::kDataFolder)
+             .arg(dataFolder, QStringLiteral("%1 is no folder of Tablehand's (it is a link or another kind of file).")
+                                  .arg(dataFolder))},
+        {"a data folder whose place a file takes, Update", [] {}, "updateButton",
+         QString::fromUtf8(MaintenanceText::kDataFolder)
+             .arg(dataFolder, QStringLiteral("%1 is no folder of Tablehand's (it is a link or another kind of file).")
+                                  .arg(dataFolder))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.before();
+        Field("databaseEdit", database);
+        EXPECT_EQ(Press(c.button), QStringList{c.said});
+        EXPECT_EQ(m_lastQuestions, 0);
+        EXPECT_EQ(m_lastIcons, QList<ModalSeam::Icon>{ModalSeam::Icon::Warning});
+        EXPECT_FALSE(c.said.contains(QStringLiteral("ERROR")));
+        EXPECT_TRUE(c.said.endsWith(QString::fromUtf8(MaintenanceText::kNothingChanged)));
+        EXPECT_EQ(Dump(database), before);
+        EXPECT_TRUE(Query(QStringLiteral("SELECT User FROM mysql.global_priv WHERE User = 'tablehand_%1'").arg(database))
+                        .isEmpty());
+    }
+    QFile::remove(dataFolder);
+}
+
+// While a restore runs, the status line names each step in words; the
+// account let in for the load is named, and locked again last.
+TEST_F(TablehandMaintenanceTest, EachStepIsNamedWhileItRuns)
+{
+    UseAdmin();
+    const QString backup = m_home->FilePath(QStringLiteral("steps.sql"));
+    const QString database = BackedUpDatabase(backup);
+    ASSERT_FALSE(HasFailure());
+    auto *run = m_dialog->findChild<CToolRun *>(QStringLiteral("toolRun"));
+    ASSERT_NE(run, nullptr);
+    QStringList steps;
+    QObject::connect(run, &CToolRun::stepStarted, [&](const QString &label) {
+        steps << label;
+        // What the user reads is what the step announced.
+        EXPECT_EQ(StatusText(), label);
+    });
+    Field("restoreEdit", backup);
+    ASSERT_EQ(Press("restoreButton"), (QStringList{AskRestore(database, backup),
+                                                   QString::fromUtf8(MaintenanceText::kRestoreSuccess)}));
+    const QString account = QStringLiteral("tablehand_%1@127.0.0.1").arg(database);
+    EXPECT_EQ(steps, (QStringList{
+                         QStringLiteral("Asking the server about the database %1 ...").arg(database),
+                         QStringLiteral("Letting the account %1 in for the load ...").arg(account),
+                         QStringLiteral("Checking the rights of the account %1 ...").arg(account),
+                         QStringLiteral("Making the safety copy of the database %1 ...").arg(database),
+                         QStringLiteral("Emptying the database %1 ...").arg(database),
+                         QStringLiteral("Loading %1 into the database %2 ...").arg(backup, database),
+                         QStringLiteral("Checking the tables of the database %1 ...").arg(database),
+                         QStringLiteral("Locking the account %1 again ...").arg(account),
+                     }));
+}
+
 TEST(TablehandMainProgram, ItsSingleInstanceLockTellsWhetherItRuns)
 {
     awtest::TempHome home;
