@@ -717,7 +717,7 @@ void CMaintenanceDlg::ProbeFailed(const QString &why)
 bool CMaintenanceDlg::OfferPutBack(const DatabaseProbe &probe)
 {
     m_copy.reset();
-    const QString question = MaintenanceTr(MaintenanceText::kKeptQuestion).arg(m_runDatabase).arg(probe.keptTables);
+    const QString question = MaintenanceTr(MaintenanceText::kKeptQuestion).arg(m_runDatabase, QString::number(probe.keptTables));
     if (ModalSeam::Message(nullptr, ModalSeam::Icon::Question, question, QMessageBox::Yes | QMessageBox::No,
                            MaintenanceTr(MaintenanceText::kTitle))
             != QMessageBox::Yes
