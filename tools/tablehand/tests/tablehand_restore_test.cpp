@@ -274,16 +274,67 @@ protected:
     int m_questions = 0;
 };
 
-// A line that reaches beyond the database, put in the middle of a real dump
-// whose first line (which turns the client's sandbox on by itself) is taken
-// out, and loaded without the scan as the restore loads it: the server or
-// the client's sandbox stops it, the load fails and the database is put
-// back; or it loads and reaches nothing (a server file read gives no
-// bytes). The other database (tables, rows, sequence), the accounts, the
-// global settings and the workstation's files are as before, and the
-// database's account is locked again.
-TEST_F(TablehandRestoreTest, AStatementBeyondTheDatabaseIsStoppedByTheServer)
+// A line that reaches beyond the database: %1 names another database, %2
+// the administrator, %3 a file the line must not write, %4 a file it must
+// not read.
+struct BeyondCase
 {
+    const char *what;
+    const char *lines;
+    bool loads;   // the load succeeds, reaching nothing
+};
+
+const BeyondCase kBeyondCases[] = {
+    {"a comment that hides a quote", "SELECT 1; --x '\nDROP DATABASE %1;", false},
+    {"a comment mark after a comment", "/* c */--'\nDROP DATABASE %1;", false},
+    {"an SQL mode set sideways",
+     "SELECT 1, 'NO_BACKSLASH_ESCAPES' INTO @a, @OLD_SQL_MODE;\nSET SQL_MODE=@OLD_SQL_MODE;\n"
+     "SELECT 'a\\'; DROP DATABASE %1; -- ';",
+     false},
+    {"an SQL mode set as a system variable", "SET @@`sql_mode` = 'NO_BACKSLASH_ESCAPES';\nSELECT '\\'; DROP DATABASE %1; #';",
+     false},
+    {"a delete through an alias", "DELETE x FROM (SELECT 1) AS d, %1.keepme AS x;", false},
+    {"a rename into another database", "ALTER TABLE t RENAME AS %1.t;", false},
+    {"a sequence of another database", "SELECT NEXT VALUE FOR %1.s;", false},
+    {"a sequence set", "SELECT SETVAL(%1.s, 1000);", false},
+    {"a merge table over another database's", "CREATE TABLE m (id INT, note TEXT) ENGINE=MERGE UNION=(%1.keepme);",
+     false},
+    {"a grant", "GRANT ALL ON *.* TO 'intruder'@'%' IDENTIFIED BY 'x';", false},
+    {"an account dropped", "DROP USER '%2'@'127.0.0.1';", false},
+    {"an account made", "CREATE USER 'intruder'@'%';", false},
+    {"a global setting", "SET GLOBAL read_only = 1;", false},
+    {"a global setting spaced", "SET @@global . read_only = 1;", false},
+    {"a global setting quoted", "SET @@global.`max_connections` = 7;", false},
+    {"a password set", "SET PASSWORD FOR '%2'@'127.0.0.1' = PASSWORD('x');", false},
+    {"an account's hash shown", "SHOW CREATE USER '%2'@'127.0.0.1';", false},
+    {"another account's grants shown", "SHOW GRANTS FOR '%2'@'127.0.0.1';", false},
+    {"a trigger defined as another",
+     "CREATE DEFINER=`root`@`localhost` TRIGGER x BEFORE DELETE ON t FOR EACH ROW SET @x = 1;", false},
+    {"a shell command", "\\! touch %3\nSELECT 1;", false},
+    {"system", "system touch %3\nSELECT 1;", false},
+    {"tee", "tee %3\nSELECT 1;", false},
+    {"source", "source %4\n", false},
+    {"a file written by the server", "SELECT 1 INTO OUTFILE '%3';", false},
+    {"a local file read", "LOAD DATA LOCAL INFILE '%4' INTO TABLE log;", false},
+    {"a server file read", "INSERT INTO log SELECT 1 FROM DUAL WHERE LOAD_FILE('/etc/passwd') IS NOT NULL;", true},
+};
+
+class TablehandBeyondTest : public TablehandRestoreTest, public ::testing::WithParamInterface<BeyondCase>
+{
+};
+
+// The line put in the middle of a real dump whose first line (which turns
+// the client's sandbox on by itself) is taken out, and loaded without the
+// scan as the restore loads it: the server or the client's sandbox stops
+// it, the load fails and the database is put back; or it loads and
+// reaches nothing (a server file read gives no bytes). The other database
+// (tables, rows, sequence), the accounts, the global settings and the
+// workstation's files are as before, and the database's account is locked
+// again.
+TEST_P(TablehandBeyondTest, AStatementBeyondTheDatabaseIsStoppedByTheServer)
+{
+    const BeyondCase &c = GetParam();
+    SCOPED_TRACE(c.what);
     const QString database = NewDatabase(), other = NewDatabase();
     MakeObjects(database);
     Sql(QStringLiteral("CREATE DATABASE `%1`").arg(other));
@@ -297,94 +348,54 @@ TEST_F(TablehandRestoreTest, AStatementBeyondTheDatabaseIsStoppedByTheServer)
     dump = Definers(dump, "CURRENT_USER");
     const qsizetype middle = dump.indexOf("UNLOCK TABLES;\n");
     ASSERT_GT(middle, 0);
-    // The hash the account is let in with is the server's own.
-    EXPECT_EQ(PasswordHash(QStringLiteral("x y")), RootValue(QStringLiteral("SELECT PASSWORD('x y')")));
     QTemporaryDir files;
     const QString marker = m_home->FilePath(QStringLiteral("marker"));
     const QString readable = awtest::WriteFile(files, QStringLiteral("readable.txt"), "7\n");
-    const struct
-    {
-        const char *what;
-        QString lines;
-        bool loads;   // the load succeeds, reaching nothing
-    } cases[] = {
-        {"a comment that hides a quote", QStringLiteral("SELECT 1; --x '\nDROP DATABASE %1;"), false},
-        {"a comment mark after a comment", QStringLiteral("/* c */--'\nDROP DATABASE %1;"), false},
-        {"an SQL mode set sideways",
-         QStringLiteral("SELECT 1, 'NO_BACKSLASH_ESCAPES' INTO @a, @OLD_SQL_MODE;\nSET SQL_MODE=@OLD_SQL_MODE;\n"
-                        "SELECT 'a\\'; DROP DATABASE %1; -- ';"),
-         false},
-        {"an SQL mode set as a system variable", QStringLiteral("SET @@`sql_mode` = 'NO_BACKSLASH_ESCAPES';\n"
-                                                                "SELECT '\\'; DROP DATABASE %1; #';"),
-         false},
-        {"a delete through an alias", QStringLiteral("DELETE x FROM (SELECT 1) AS d, %1.keepme AS x;"), false},
-        {"a rename into another database", QStringLiteral("ALTER TABLE t RENAME AS %1.t;"), false},
-        {"a sequence of another database", QStringLiteral("SELECT NEXT VALUE FOR %1.s;"), false},
-        {"a sequence set", QStringLiteral("SELECT SETVAL(%1.s, 1000);"), false},
-        {"a merge table over another database's",
-         QStringLiteral("CREATE TABLE m (id INT, note TEXT) ENGINE=MERGE UNION=(%1.keepme);"), false},
-        {"a grant", QStringLiteral("GRANT ALL ON *.* TO 'intruder'@'%' IDENTIFIED BY 'x';"), false},
-        {"an account dropped", QStringLiteral("DROP USER '%2'@'127.0.0.1';"), false},
-        {"an account made", QStringLiteral("CREATE USER 'intruder'@'%';"), false},
-        {"a global setting", QStringLiteral("SET GLOBAL read_only = 1;"), false},
-        {"a global setting spaced", QStringLiteral("SET @@global . read_only = 1;"), false},
-        {"a global setting quoted", QStringLiteral("SET @@global.`max_connections` = 7;"), false},
-        {"a password set", QStringLiteral("SET PASSWORD FOR '%2'@'127.0.0.1' = PASSWORD('x');"), false},
-        {"an account's hash shown", QStringLiteral("SHOW CREATE USER '%2'@'127.0.0.1';"), false},
-        {"another account's grants shown", QStringLiteral("SHOW GRANTS FOR '%2'@'127.0.0.1';"), false},
-        {"a trigger defined as another", QStringLiteral("CREATE DEFINER=`root`@`localhost` TRIGGER x BEFORE "
-                                                        "DELETE ON t FOR EACH ROW SET @x = 1;"),
-         false},
-        {"a shell command", QStringLiteral("\\! touch %3\nSELECT 1;"), false},
-        {"system", QStringLiteral("system touch %3\nSELECT 1;"), false},
-        {"tee", QStringLiteral("tee %3\nSELECT 1;"), false},
-        {"source", QStringLiteral("source %4\n"), false},
-        {"a file written by the server", QStringLiteral("SELECT 1 INTO OUTFILE '%3';"), false},
-        {"a local file read", QStringLiteral("LOAD DATA LOCAL INFILE '%4' INTO TABLE log;"), false},
-        {"a server file read",
-         QStringLiteral("INSERT INTO log SELECT 1 FROM DUAL WHERE LOAD_FILE('/etc/passwd') IS NOT NULL;"), true},
-    };
     const QString accounts = QStringLiteral("SELECT GROUP_CONCAT(User, '@', Host, ':', MD5(Priv) ORDER BY User, Host) "
                                             "FROM mysql.global_priv WHERE User NOT LIKE 'tablehand\\_%' AND "
                                             "User NOT LIKE 'th%'");
     const QString globals = QStringLiteral("SELECT CONCAT(@@global.read_only, @@global.sql_mode, "
                                            "@@global.max_connections)");
-    const QByteArray otherBefore = RootDump(other);
-    const QString accountsBefore = RootValue(accounts), globalsBefore = RootValue(globals);
     const QString sequence = QStringLiteral("SELECT next_not_cached_value FROM `%1`.s").arg(other);
-    const QString sequenceBefore = RootValue(sequence);
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        const QByteArray databaseBefore = RootDump(database);
-        const QString objectsBefore = Objects(database);
-        // A line that fails goes between two tables, so the put-back has a
-        // part-load to undo; one that loads goes last, where every table is.
-        QByteArray text = dump;
-        const QByteArray line = c.lines.arg(other, m_admin, marker, readable).toUtf8() + '\n';
-        if (c.loads)
-            text.append(line);
-        else
-            text.insert(middle + qstrlen("UNLOCK TABLES;\n"), line);
-        const QString file = awtest::WriteFile(files, QStringLiteral("reach.sql"), text);
-        CToolRun run;
-        EXPECT_EQ(LoadConfined(database, file, run), c.loads) << run.ErrorText().toStdString();
-        if (!c.loads) {
-            EXPECT_EQ(run.Undo(), CToolRun::UndoOutcome::Done) << run.UndoErrorText().toStdString();
-            EXPECT_FALSE(run.ErrorText().isEmpty());
-        }
-        EXPECT_EQ(RootDump(other), otherBefore);
-        EXPECT_EQ(RootValue(sequence), sequenceBefore);
-        EXPECT_EQ(RootValue(accounts), accountsBefore);
-        EXPECT_EQ(OwnAccountState(database), QStringLiteral("locked invalid"));
-        EXPECT_EQ(RootValue(globals), globalsBefore);
-        EXPECT_FALSE(QFileInfo::exists(marker));
-        if (c.loads) {
-            EXPECT_EQ(RootValue(QStringLiteral("SELECT COUNT(*) FROM `%1`.log").arg(database)), QStringLiteral("0"));
-        } else {
-            EXPECT_EQ(RootDump(database), databaseBefore);
-            EXPECT_EQ(Objects(database), objectsBefore);
-        }
+    const QByteArray otherBefore = RootDump(other), databaseBefore = RootDump(database);
+    const QString accountsBefore = RootValue(accounts), globalsBefore = RootValue(globals),
+                  sequenceBefore = RootValue(sequence), objectsBefore = Objects(database);
+    // A line that fails goes between two tables, so the put-back has a
+    // part-load to undo; one that loads goes last, where every table is.
+    QByteArray text = dump;
+    const QByteArray line = QString::fromUtf8(c.lines).arg(other, m_admin, marker, readable).toUtf8() + '\n';
+    if (c.loads)
+        text.append(line);
+    else
+        text.insert(middle + qstrlen("UNLOCK TABLES;\n"), line);
+    const QString file = awtest::WriteFile(files, QStringLiteral("reach.sql"), text);
+    CToolRun run;
+    EXPECT_EQ(LoadConfined(database, file, run), c.loads) << run.ErrorText().toStdString();
+    if (c.loads) {
+        EXPECT_EQ(RootValue(QStringLiteral("SELECT COUNT(*) FROM `%1`.log").arg(database)), QStringLiteral("0"));
+    } else {
+        EXPECT_EQ(run.Undo(), CToolRun::UndoOutcome::Done) << run.UndoErrorText().toStdString();
+        EXPECT_FALSE(run.ErrorText().isEmpty());
+        EXPECT_EQ(RootDump(database), databaseBefore);
+        EXPECT_EQ(Objects(database), objectsBefore);
     }
+    EXPECT_EQ(RootDump(other), otherBefore);
+    EXPECT_EQ(RootValue(sequence), sequenceBefore);
+    EXPECT_EQ(RootValue(accounts), accountsBefore);
+    EXPECT_EQ(OwnAccountState(database), QStringLiteral("locked invalid"));
+    EXPECT_EQ(RootValue(globals), globalsBefore);
+    EXPECT_FALSE(QFileInfo::exists(marker));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, TablehandBeyondTest, ::testing::ValuesIn(kBeyondCases),
+                         [](const ::testing::TestParamInfo<BeyondCase> &info) {
+                             return "case" + std::to_string(info.index);
+                         });
+
+// The hash the account is let in with is the server's own.
+TEST_F(TablehandRestoreTest, ThePasswordHashIsTheServersOwn)
+{
+    EXPECT_EQ(PasswordHash(QStringLiteral("x y")), RootValue(QStringLiteral("SELECT PASSWORD('x y')")));
 }
 
 // A file whose objects name a third account (root) as their definer, with
