@@ -1,20 +1,32 @@
 // Tablehand's Backup and Restore of a database with many
 // EventInformationTable rows (200,000 unless the first argument says
-// otherwise), each beside the same client programs run by hand in the same
-// run, the hand's command first and Tablehand's second, then the other way
-// round.
+// otherwise) and the objects a real installation may hold beside its
+// tables: a view over the events table, a BEFORE INSERT and an AFTER UPDATE
+// trigger on it, a procedure, a function and an event (disabled: it never
+// runs). The objects are made by the database's owner before the dump, so
+// the dump's DEFINER clauses name that account and both loads make them.
+// Each command is timed beside the same client programs run by hand in the
+// same run, the hand's command first and Tablehand's second, then the
+// other way round.
 //
-// Backup: Tablehand's Backup beside `mariadb-dump --single-transaction NAME`.
+// Backup: Tablehand's Backup beside `mariadb-dump --single-transaction
+// --routines --events NAME`, the dump Tablehand runs.
 //
 // Restore: Tablehand's Restore of that dump into the database, which holds
-// the same data (so the safety dump costs what it costs a user), beside the
-// bare load `mariadb -h 127.0.0.1 -u U -pP NAME < file`, logged in as an
-// administrator (every privilege, with GRANT OPTION: the file loads as a
-// short-lived account) and as an account with rights on the database alone
-// (it loads as itself). Each run prints both times, the ratio
-// Tablehand/bare and where Tablehand's time went, step by step (the read
-// of the file, "Reading ...", then each tool step CToolRun announces by
-// stepStarted); each account's medians follow.
+// the same data and objects (so the safety dump costs what it costs a
+// user), beside the bare load `mariadb -h 127.0.0.1 -u U -pP NAME < file`,
+// logged in as an administrator (every privilege, with GRANT OPTION: the
+// file loads as the database's own account tablehand_NAME, let in for the
+// run and locked again after it; the bare load keeps the definers the file
+// names) and as the account with rights on the database alone (it loads
+// the file itself). Tablehand's load reads a copy of the file whose DEFINER
+// clauses say CURRENT_USER, so its objects are the loading account's. Each
+// run prints both times, the ratio Tablehand/bare and where Tablehand's
+// time went, step by step: the read of the file into its copies ("Reading
+// ...", off the window's thread), then each tool step by the label CToolRun
+// announces by stepStarted (the probe, letting the account in, its rights,
+// the safety dump, the drop and create, the load, the tables' check,
+// locking the account again); each account's medians follow.
 //
 // While Tablehand's tools run, a timer asks the window to repaint every
 // 50 ms; the paints it got are counted (the window stays live).
@@ -27,6 +39,7 @@
 #include "tools/tablehand/client_tools.h"
 #include "tools/tablehand/dump_scan.h"
 #include "tools/tablehand/maintenance_dlg.h"
+#include "tools/tablehand/restore_copy.h"
 
 #include "common/controls/modal_seam.h"
 
@@ -50,6 +63,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -69,7 +83,7 @@ struct Login
 // The account of the peer (every privilege, no GRANT OPTION: populates and
 // backs up), and the two the restore logs in with.
 Login g_peer{"peer", {}, {}};
-const Login kAdmin{"administrator (GRANT OPTION): loads as a short-lived account", QStringLiteral("thadmin"),
+const Login kAdmin{"administrator (GRANT OPTION): loads as the database's own account", QStringLiteral("thadmin"),
                    QStringLiteral("th-admin-pw")};
 const Login kOwner{"owner of the database alone: loads as itself", QStringLiteral("thowner"),
                    QStringLiteral("th-owner-pw")};
@@ -150,28 +164,26 @@ protected:
     }
 };
 
-// What a tool step of Tablehand's run is, by its program and arguments.
-// After the tables' check, the steps that run as the short-lived account
-// define the objects the file made again as the logged-in account (its
-// list of them, their definitions, the new ones and their digest).
-QString StepName(const QProcess &process, bool afterCheck)
+// What a tool step of Tablehand's run is, by the label CToolRun announces
+// for it (replace_plan.cpp and maintenance_dlg.cpp name them); a step of
+// another label is named by its own words.
+QString StepName(const QString &label)
 {
-    const QString arguments = process.arguments().join(QLatin1Char(' '));
-    if (QFileInfo(process.program()).fileName().contains(QLatin1String("dump")))
-        return QStringLiteral("safety dump");
-    if (arguments.contains(QLatin1String("SHOW GRANTS")))
-        return QStringLiteral("probe");
-    if (arguments.contains(QLatin1String("CREATE USER")) || arguments.contains(QLatin1String("DROP USER")))
-        return QStringLiteral("account");
-    if (arguments.contains(QLatin1String("DROP DATABASE")))
-        return QStringLiteral("drop/create");
-    if (arguments.contains(QLatin1String("--sandbox")))
-        return QStringLiteral("load");
-    if (afterCheck)
-        return QStringLiteral("redefine");
-    if (arguments.contains(QLatin1String("HEX(TABLE_NAME)")))
-        return QStringLiteral("check");
-    return QStringLiteral("other: ") + QFileInfo(process.program()).fileName();
+    static const std::pair<const char *, const char *> kSteps[] = {
+        {"Asking the server about ", "probe"},
+        {"Letting the account ", "let in"},
+        {"Checking the rights of the account ", "rights"},
+        {"Making the safety copy of ", "safety dump"},
+        {"Emptying the database ", "drop/create"},
+        {"Loading ", "load"},
+        {"Checking the tables of ", "check"},
+        {"Locking the account ", "lock"},
+        {"Putting the database ", "put back"},
+    };
+    for (const auto &[start, name] : kSteps)
+        if (label.startsWith(QLatin1String(start)))
+            return QLatin1String(name);
+    return label.isEmpty() ? QStringLiteral("other") : label;
 }
 
 // The steps of one Tablehand command, as CToolRun announces them: the
@@ -223,17 +235,8 @@ protected:
         if (event->type() == QEvent::ChildAdded && !m_run) {
             if (auto *run = qobject_cast<CToolRun *>(watched)) {
                 m_run = run;
-                connect(run, &CToolRun::stepStarted, this, [this, run] {
-                    // StartStep has made the step's program, its arguments
-                    // set, just before it says so: the newest child.
-                    const QObjectList &children = run->children();
-                    for (auto it = children.crbegin(); it != children.crend(); ++it)
-                        if (auto *process = qobject_cast<QProcess *>(*it)) {
-                            Note(StepName(*process, Order().contains(QStringLiteral("check"))));
-                            return;
-                        }
-                    Note(QStringLiteral("other"));
-                }, Qt::DirectConnection);
+                connect(run, &CToolRun::stepStarted, this,
+                        [this](const QString &label) { Note(StepName(label)); }, Qt::DirectConnection);
             }
         }
         return QObject::eventFilter(watched, event);
@@ -273,8 +276,9 @@ ToolTiming RunByTablehand(CMaintenanceDlg &dialog, const char *button)
     g_lastMessage.clear();
     g_steps->Begin();
     // A restore reads its file first, off the window's thread, saying
-    // "Reading ..." (the file's first look and the thread's start count
-    // with it); then the tool steps follow.
+    // "Reading ...": the copy and the scan at once, then the copy whose
+    // DEFINER clauses name CURRENT_USER (the file's first look and the
+    // thread's start count with it); then the tool steps follow.
     g_steps->Note(QStringLiteral("scan+copy"));
     dialog.findChild<QPushButton *>(QLatin1String(button))->click();
     if (!dialog.findChild<QLabel *>(QStringLiteral("statusLabel"))->text().startsWith(QLatin1String("Reading ")))
@@ -289,6 +293,46 @@ ToolTiming RunByTablehand(CMaintenanceDlg &dialog, const char *button)
         std::exit(1);
     }
     return {seconds, counter.paints, g_steps->Split(seconds)};
+}
+
+// A view over the events table, a trigger before each insert into it and
+// one after each update of it, a procedure, a function and an event that
+// never runs (DISABLE), as an installation's own additions may be.
+const QString kObjects = QStringLiteral(
+    "CREATE VIEW UnreadEventView AS SELECT ID, eventName, DateTime, Source, Description "
+    "FROM EventInformationTable WHERE ReadFlag = 0; "
+    "CREATE TRIGGER EventInformationBeforeInsert BEFORE INSERT ON EventInformationTable FOR EACH ROW "
+    "SET NEW.DateTime = IFNULL(NEW.DateTime, NOW()); "
+    "CREATE TRIGGER EventInformationAfterUpdate AFTER UPDATE ON EventInformationTable FOR EACH ROW "
+    "SET @EventsMarkedRead = IFNULL(@EventsMarkedRead, 0) + (NEW.ReadFlag <> OLD.ReadFlag); "
+    "CREATE PROCEDURE MarkEventsRead(IN upTo DATETIME) MODIFIES SQL DATA "
+    "UPDATE EventInformationTable SET ReadFlag = 1 WHERE ReadFlag = 0 AND DateTime <= upTo; "
+    "CREATE FUNCTION UnreadEventCount() RETURNS INT READS SQL DATA "
+    "RETURN (SELECT COUNT(*) FROM EventInformationTable WHERE ReadFlag = 0); "
+    "CREATE EVENT PurgeOldEvents ON SCHEDULE EVERY 1 DAY DISABLE "
+    "DO DELETE FROM EventInformationTable WHERE DateTime < NOW() - INTERVAL 365 DAY");
+constexpr int kObjectsMade = 6;
+// The definers of the database's objects, one a line: "user@host kind name".
+const QString kObjectDefiners = QStringLiteral(
+    "SELECT CONCAT(DEFINER, ' view ', TABLE_NAME) FROM information_schema.VIEWS WHERE TABLE_SCHEMA = DATABASE() "
+    "UNION ALL SELECT CONCAT(DEFINER, ' trigger ', TRIGGER_NAME) FROM information_schema.TRIGGERS "
+    "WHERE TRIGGER_SCHEMA = DATABASE() "
+    "UNION ALL SELECT CONCAT(DEFINER, ' ', LOWER(ROUTINE_TYPE), ' ', ROUTINE_NAME) FROM information_schema.ROUTINES "
+    "WHERE ROUTINE_SCHEMA = DATABASE() "
+    "UNION ALL SELECT CONCAT(DEFINER, ' event ', EVENT_NAME) FROM information_schema.EVENTS "
+    "WHERE EVENT_SCHEMA = DATABASE()");
+const QString kObjectCount = QStringLiteral("SELECT COUNT(*) FROM (%1) AS objects").arg(kObjectDefiners);
+
+// The accounts that define the database's objects, each with how many.
+QString DefinersText(const Login &login)
+{
+    std::map<QString, int> definers;
+    for (const QString &line : Query(login, kObjectDefiners).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        ++definers[line.section(QLatin1Char(' '), 0, 0)];
+    QStringList parts;
+    for (const auto &[definer, count] : definers)
+        parts << QStringLiteral("%1 (%2)").arg(definer).arg(count);
+    return parts.join(QStringLiteral(", "));
 }
 
 void Populate(int rows)
@@ -313,7 +357,11 @@ void Populate(int rows)
         "ifIndex ', 1 + seq % 8, ' ssid Office-', seq % 12) "
         "FROM seq_1_to_%1").arg(rows);
     const double seconds = RunByHand(g_peer, QStringLiteral("mariadb"), {QStringLiteral("-e"), insert, kBenchDatabase});
-    std::printf("populated %d EventInformationTable rows in %.1f s\n", rows, seconds);
+    // The objects, made by the database's owner: the dump names it in their
+    // DEFINER clauses, which both accounts' bare loads may keep.
+    RunByHand(kOwner, QStringLiteral("mariadb"), {QStringLiteral("-e"), kObjects, kBenchDatabase});
+    std::printf("populated %d EventInformationTable rows in %.1f s; %s objects beside them\n", rows, seconds,
+                qPrintable(Query(kOwner, kObjectCount)));
 }
 
 void Report(const char *what, double hand, const ToolTiming &tool)
@@ -347,8 +395,10 @@ QString LoadText()
                                           : QStringLiteral("?");
 }
 
-// The two halves of the restore's first step alone, on the window's
-// thread: the scan of the file in pieces of 1 MiB, and the copy of it.
+// The restore's first step alone, on the window's thread: the scan of the
+// file in pieces of 1 MiB, the copy of it, and the read Tablehand makes of
+// it (CRestoreCopy: the copy and the scan at once, then the copy whose
+// DEFINER clauses name CURRENT_USER).
 void ScanAndCopyAlone(const QString &file, const QString &copyPath)
 {
     QFile in(file);
@@ -373,9 +423,25 @@ void ScanAndCopyAlone(const QString &file, const QString &copyPath)
     const double copied = clock.nsecsElapsed() / 1e9;
     copy.remove();
     const double megabytes = in.size() / 1e6;
+    const DumpReach reach = scanner.Result();
     std::printf("the file's %.1f MB alone: scan %.2f s (%.0f MB/s, %s), copy %.2f s (%.0f MB/s)\n", megabytes, scan,
-                megabytes / scan, scanner.Result().showsItsEnd ? "shows its end" : "does NOT show its end", copied,
+                megabytes / scan, reach.showsItsEnd ? "shows its end" : "does NOT show its end", copied,
                 megabytes / copied);
+    DumpReach read;
+    clock.restart();
+    {
+        CRestoreCopy restoreCopy;
+        const QString problem = restoreCopy.Make(file, kBenchDatabase, &read);
+        if (!problem.isEmpty()) {
+            std::fprintf(stderr, "the restore's read of the file failed: %s\n", qPrintable(problem));
+            std::exit(1);
+        }
+    }
+    const double whole = clock.nsecsElapsed() / 1e9;
+    std::printf("the restore's read of it: %.2f s (%.0f MB/s), %lld DEFINER clauses (%s) made CURRENT_USER; "
+                "objects made: %lld\n",
+                whole, megabytes / whole, qint64(read.definerPlaces.size()),
+                qPrintable(read.definers.join(QStringLiteral(", "))), qint64(read.objects.size()));
 }
 
 void SetField(CMaintenanceDlg &dialog, const char *name, const QString &text)
@@ -390,7 +456,9 @@ void BackupRounds(CMaintenanceDlg &dialog, const QString &handFile)
     for (int round = 0; round < kBackupRounds; ++round) {
         const auto hand = [&] {
             return RunByHand(g_peer, QStringLiteral("mariadb-dump"),
-                             {QStringLiteral("--single-transaction"), kBenchDatabase}, QString(), handFile);
+                             {QStringLiteral("--single-transaction"), QStringLiteral("--routines"),
+                              QStringLiteral("--events"), kBenchDatabase},
+                             QString(), handFile);
         };
         double seconds = 0;
         ToolTiming tool{};
@@ -414,27 +482,48 @@ void RestoreRounds(CMaintenanceDlg &dialog, const Login &login, const QString &f
     SetField(dialog, "passwordEdit", login.password);
     SetField(dialog, "restoreEdit", file);
     const auto bare = [&] { return RunByHand(login, QStringLiteral("mariadb"), {kBenchDatabase}, file); };
+    // Both loads give back every row and every object.
     const auto whole = [&] {
         const QString count = Query(login, QStringLiteral("SELECT COUNT(*) FROM EventInformationTable"));
         if (count != QString::number(rows)) {
             std::fprintf(stderr, "the database holds %s rows, not %d\n", qPrintable(count), rows);
             std::exit(1);
         }
+        const QString objects = Query(login, kObjectCount);
+        if (objects != QString::number(kObjectsMade)) {
+            std::fprintf(stderr, "the database holds %s objects, not %d\n", qPrintable(objects), kObjectsMade);
+            std::exit(1);
+        }
     };
+    // An account of the database alone may replace it only while it
+    // defines every object the database holds: after Tablehand's load as
+    // the database's own account the objects are that account's, and a
+    // bare load (untimed) gives them back the file's definer.
+    const QString definers = DefinersText(login);
+    std::printf("  the objects' definers: %s\n", qPrintable(definers));
+    if (&login == &kOwner && definers != QStringLiteral("%1@127.0.0.1 (%2)").arg(login.user).arg(kObjectsMade)) {
+        bare();
+        std::printf("  after an untimed bare load: %s\n", qPrintable(DefinersText(login)));
+    }
     std::vector<double> bareTimes, toolTimes, ratios;
     std::map<QString, std::vector<double>> steps;
     QStringList order;
+    QString toolDefiners;
+    const auto byTablehand = [&] {
+        const ToolTiming tool = RunByTablehand(dialog, "restoreButton");
+        whole();
+        toolDefiners = DefinersText(login);
+        return tool;
+    };
     for (int round = 0; round < rounds; ++round) {
         double hand = 0;
         ToolTiming tool{};
         if (round % 2 == 0) {
             hand = bare();
             whole();
-            tool = RunByTablehand(dialog, "restoreButton");
-            whole();
+            tool = byTablehand();
         } else {
-            tool = RunByTablehand(dialog, "restoreButton");
-            whole();
+            tool = byTablehand();
             hand = bare();
             whole();
         }
@@ -443,6 +532,8 @@ void RestoreRounds(CMaintenanceDlg &dialog, const Login &login, const QString &f
                     round % 2 == 0 ? "bare first" : "Tablehand first", hand, tool.seconds, tool.seconds / hand,
                     tool.paints);
         std::printf("    split: %s\n", qPrintable(SplitText(tool.split, order)));
+        if (round < 2)
+            std::printf("    Tablehand's load left the objects' definers: %s\n", qPrintable(toolDefiners));
         bareTimes.push_back(hand);
         toolTimes.push_back(tool.seconds);
         ratios.push_back(tool.seconds / hand);
