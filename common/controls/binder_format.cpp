@@ -212,11 +212,14 @@ BinderFormat::Carried BinderFormat::Carry(QChar conversion, const QString &part,
     if (BinderValue::IsOctetSyntax(syntax)) {
         if (conversion != u'h' && conversion != u's')
             return refused(QStringLiteral("is a number where the value takes ") + BinderValue::Describe(syntax));
-        if (!IsWhole(QStringLiteral("[0-9A-Fa-f]*"), part))
-            return refused(QStringLiteral("is not ") + BinderValue::Describe(syntax));
-        if (part.size() % 2)
+        // A part takes octets in each form a plain field of octets takes
+        // them (pairs side by side, a blank or colon between two pairs,
+        // none at all): those that read back as the same octets.
+        if (BinderValue::Holds(part, SyntaxOctetString))
+            return Carried{BytesToHexText(HexTextToBytes(part)), QString()};
+        if (IsWhole(QStringLiteral("[0-9A-Fa-f]*"), part))
             return refused(QStringLiteral("is an odd count of hexadecimal digits (an octet takes two)"));
-        return Carried{part.toUpper(), QString()};
+        return refused(QStringLiteral("is not ") + BinderValue::Describe(SyntaxOctetString));
     }
     // A text, and a decimal number for a double, stay as typed.
     if (!IsNumericSyntax(syntax) || conversion == u's' || (conversion == u'f' && syntax == SyntaxDouble))

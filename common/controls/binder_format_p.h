@@ -54,11 +54,14 @@ public:
     // A part the user typed, carried into the value text of an entry of
     // `syntax` by its conversion: over a number "%i", "%u" and "%n" give the
     // decimal number ("0x20" gives "32"), "%h" reads hexadecimal digits and
-    // "%f" a whole number; over octets "%h" and "%s" give upper-case
-    // hexadecimal digits; over a text the part stays as typed. `refusal`
-    // says why a part cannot be carried (a fraction for a whole number, a
-    // number beyond the syntax's range, an odd count of hexadecimal digits,
-    // a number over octets); the text is then empty.
+    // "%f" a whole number; over octets "%h" and "%s" take octets in each
+    // form a plain field of octets takes them (BinderValue::Holds: pairs
+    // side by side or with a blank or colon between two, none at all) and
+    // give them as upper-case hexadecimal digits; over a text the part
+    // stays as typed. `refusal` says why a part cannot be carried (a
+    // fraction for a whole number, a number beyond the syntax's range, an
+    // odd count of hexadecimal digits, other separators between octets, a
+    // number over octets); the text is then empty.
     struct Carried
     {
         QString text;

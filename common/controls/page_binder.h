@@ -115,9 +115,10 @@ public:
     // without the format's shape leaves the edits empty and shows whole as
     // the first one's placeholder. A write carries each part into the
     // entry's own type by its conversion (over a number "0x20" in "%n" is
-    // 32, "010" is 10; over octets "%h" and "%s" are whole octets of
-    // hexadecimal digits, each part's in order), blanks around a part other
-    // than "%s" dropped, and joins them by the format; while the edits still
+    // 32, "010" is 10; over octets "%h" and "%s" take whole octets in each
+    // form a plain field of octets takes them, "00AB", "00 AB", "00:AB" or
+    // none, each part's in order), blanks around a part other than "%s"
+    // dropped, and joins them by the format; while the edits still
     // show what the read gave them the value goes back as it came, octet for
     // octet. A part its conversion
     // does not take, one the entry cannot hold as typed (out of the

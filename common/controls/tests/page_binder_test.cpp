@@ -448,6 +448,68 @@ TEST_F(FormatBindingTest, PartsTheFormatCannotCarryAreRefusedNamingThem)
     EXPECT_EQ(binder.Value(4), "ops/ap:1:4294967295");
 }
 
+// The outcome of a collect: the entry's value text, or "refused: " and the
+// message of the -518 refusal.
+QString Collected(Driven<CPageBinder> &binder, int entry)
+{
+    try {
+        binder.Collect();
+    } catch (const CNVException &e) {
+        EXPECT_EQ(e.GetCode(), -518);
+        return QStringLiteral("refused: ") + e.GetErrorText();
+    }
+    return binder.Value(entry);
+}
+
+// A "%h" part over octets takes each form of octets a plain field bound to
+// them takes (pairs side by side, a blank or a colon between two pairs,
+// none at all), carried as those octets, and refuses what the plain field
+// refuses.
+TEST_F(FormatBindingTest, AnOctetPartTakesWhatAPlainFieldOfOctetsTakes)
+{
+    constexpr int kOctets = 1;
+    const struct
+    {
+        const char *typed;
+        const char *value;   // null: refused
+    } cases[] = {
+        {"00AB", "00AB"},     {"00 ab", "00AB"},   {"00:ab", "00AB"},  {"0a BC:de", "0ABCDE"},
+        {"", ""},             {" 00:AB ", "00AB"},                      // blanks around octets are no part of them
+        {"0AB", nullptr},     {"00  AB", nullptr}, {"00::AB", nullptr}, {":00", nullptr},
+        {"00-AB", nullptr},   {"zz", nullptr},     {"0x00", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("'%1'").arg(QLatin1String(c.typed)).toStdString());
+        Driven<CPageBinder> plain;
+        Driven<CPageBinder> parted;
+        CNotifyEdit field;
+        CNotifyEdit part;
+        plain.SetTable(kScalars, SVT_SV);
+        parted.SetTable(kScalars, SVT_SV);
+        plain.Bind(kOctets, &field);
+        parted.BindFormat(kOctets, "%h", &part);
+        const QStringList row{"Enable", "C0FFEE", "true", "Channel 1", "ap"};
+        plain.Read({row});
+        parted.Read({row});
+        ASSERT_EQ(part.text(), "C0FFEE");
+        field.setText(QLatin1String(c.typed));
+        part.setText(QLatin1String(c.typed));
+        const QString byField = Collected(plain, kOctets);
+        const QString byPart = Collected(parted, kOctets);
+        if (c.value) {
+            EXPECT_EQ(byPart, QLatin1String(c.value));
+        } else {
+            EXPECT_TRUE(byPart.startsWith(QLatin1String("refused: "))) << byPart.toStdString();
+            EXPECT_TRUE(byPart.contains(QStringLiteral("\"%1\"").arg(QLatin1String(c.typed)))) << byPart.toStdString();
+        }
+        EXPECT_EQ(byField.startsWith(QLatin1String("refused: ")), byPart.startsWith(QLatin1String("refused: ")))
+            << "plain field: " << byField.toStdString() << "\n" << "part: " << byPart.toStdString();
+        if (c.value) {
+            EXPECT_EQ(byField, byPart);
+        }
+    }
+}
+
 // Entries of the types the agent tests leave out (binder_device_test.cpp
 // writes INTEGER, Gauge, Counter, IpAddress, OCTET STRING and TimeTicks).
 const SnmpVarEntry kTyped[] = {
