@@ -123,11 +123,24 @@ BinderFormat::BinderFormat(const QString &format)
     m_literals << literal;
 }
 
+QString BinderFormat::ValueLiteral(int index, int syntax) const
+{
+    const QString &literal = m_literals.at(index);
+    // The octets' text has no separators: a blank or colon between two
+    // parts goes where a plain field of octets takes one between two pairs,
+    // and stands for nothing in the value.
+    const bool betweenParts = index > 0 && index < PartCount();
+    if (betweenParts && BinderValue::IsOctetSyntax(syntax)
+        && BinderValue::Holds(QStringLiteral("00") + literal + QStringLiteral("00"), SyntaxOctetString))
+        return QString();
+    return literal;
+}
+
 std::optional<QStringList> BinderFormat::Split(const QString &text, int syntax) const
 {
     QString pattern = QStringLiteral("\\A");
     for (int part = 0; part < PartCount(); ++part)
-        pattern += QRegularExpression::escape(m_literals.at(part)) + ConversionPattern(m_conversions.at(part), syntax);
+        pattern += QRegularExpression::escape(ValueLiteral(part, syntax)) + ConversionPattern(m_conversions.at(part), syntax);
     pattern += QRegularExpression::escape(m_literals.last()) + QStringLiteral("\\z");
     const QRegularExpression shape(pattern, QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch match = shape.match(text);
@@ -142,11 +155,11 @@ std::optional<QStringList> BinderFormat::Split(const QString &text, int syntax) 
     return parts;
 }
 
-QString BinderFormat::Join(const QStringList &parts) const
+QString BinderFormat::Join(const QStringList &parts, int syntax) const
 {
     QString text = m_literals.first();
     for (int part = 0; part < PartCount(); ++part)
-        text += parts.value(part) + m_literals.at(part + 1);
+        text += parts.value(part) + ValueLiteral(part + 1, syntax);
     return text;
 }
 

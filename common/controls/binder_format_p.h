@@ -21,7 +21,10 @@
 //
 // Over octets (an octet string, bit string, opaque value or MAC address)
 // "h" and "s" take whole octets, two hexadecimal digits each, so that parts
-// side by side ("%h%h") share the octets out between them.
+// side by side ("%h%h") share the octets out between them. A blank or a
+// colon between two parts ("%h:%h", a MAC address's "%h:%h:%h:%h:%h:%h")
+// is where a plain field of octets takes one between two pairs: the
+// octets' text has none, so the parts share the octets out as side by side.
 class BinderFormat
 {
 public:
@@ -38,8 +41,10 @@ public:
     // conversion's kind is taken: of "AABBCC" over octets "%h%h" gives
     // "AABB" and "CC".
     std::optional<QStringList> Split(const QString &text, int syntax) const;
-    // The value's text made of `parts`, one per conversion.
-    QString Join(const QStringList &parts) const;
+    // The value's text of an entry of `syntax` made of `parts`, one per
+    // conversion (over octets without the separators between parts, which
+    // the octets' text does not hold).
+    QString Join(const QStringList &parts, int syntax) const;
     // Whether `part` is a text that conversion `conversion` stands for.
     static bool Fits(QChar conversion, const QString &part);
     // What a conversion stands for, for messages ("an unsigned number").
@@ -70,6 +75,9 @@ public:
     static Carried Carry(QChar conversion, const QString &part, int syntax);
 
 private:
+    // Literal `index` as the value text of an entry of `syntax` holds it.
+    QString ValueLiteral(int index, int syntax) const;
+
     // The literal texts: m_literals[i] comes before part i, the last after
     // the last part.
     QStringList m_literals;

@@ -515,7 +515,7 @@ QString CPageBinder::FormatText(const CtrlBinding &binding, const SnmpVarEntry &
             throw refusePart(part.refusal);
         carried << part.text;
     }
-    const QString text = format.Join(carried);
+    const QString text = format.Join(carried, binding.syntax);
     // Over octets each part gives its octets in order, however a later read
     // shares them out ("AA" and "BBCC" in "%h%h" read back as "AABB" and
     // "CC"); any other value must read back as the parts typed.
