@@ -123,11 +123,24 @@ BinderFormat::BinderFormat(const QString &format)
     m_literals << literal;
 }
 
+QString BinderFormat::ValueLiteral(int index, int syntax) const
+{
+    const QString &literal = m_literals.at(index);
+    // The octets' text has no separators: a blank or colon between two
+    // parts goes where a plain field of octets takes one between two pairs,
+    // and stands for nothing in the value.
+    const bool betweenParts = index > 0 && index < PartCount();
+    if (betweenParts && BinderValue::IsOctetSyntax(syntax)
+        && BinderValue::Holds(QStringLiteral("00") + literal + QStringLiteral("00"), SyntaxOctetString))
+        return QString();
+    return literal;
+}
+
 std::optional<QStringList> BinderFormat::Split(const QString &text, int syntax) const
 {
     QString pattern = QStringLiteral("\\A");
     for (int part = 0; part < PartCount(); ++part)
-        pattern += QRegularExpression::escape(m_literals.at(part)) + ConversionPattern(m_conversions.at(part), syntax);
+        pattern += QRegularExpression::escape(ValueLiteral(part, syntax)) + ConversionPattern(m_conversions.at(part), syntax);
     pattern += QRegularExpression::escape(m_literals.last()) + QStringLiteral("\\z");
     const QRegularExpression shape(pattern, QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch match = shape.match(text);
@@ -142,11 +155,11 @@ std::optional<QStringList> BinderFormat::Split(const QString &text, int syntax) 
     return parts;
 }
 
-QString BinderFormat::Join(const QStringList &parts) const
+QString BinderFormat::Join(const QStringList &parts, int syntax) const
 {
     QString text = m_literals.first();
     for (int part = 0; part < PartCount(); ++part)
-        text += parts.value(part) + m_literals.at(part + 1);
+        text += parts.value(part) + ValueLiteral(part + 1, syntax);
     return text;
 }
 
@@ -212,11 +225,14 @@ BinderFormat::Carried BinderFormat::Carry(QChar conversion, const QString &part,
     if (BinderValue::IsOctetSyntax(syntax)) {
         if (conversion != u'h' && conversion != u's')
             return refused(QStringLiteral("is a number where the value takes ") + BinderValue::Describe(syntax));
-        if (!IsWhole(QStringLiteral("[0-9A-Fa-f]*"), part))
-            return refused(QStringLiteral("is not ") + BinderValue::Describe(syntax));
-        if (part.size() % 2)
+        // A part takes octets in each form a plain field of octets takes
+        // them (pairs side by side, a blank or colon between two pairs,
+        // none at all): those that read back as the same octets.
+        if (BinderValue::Holds(part, SyntaxOctetString))
+            return Carried{BytesToHexText(HexTextToBytes(part)), QString()};
+        if (IsWhole(QStringLiteral("[0-9A-Fa-f]*"), part))
             return refused(QStringLiteral("is an odd count of hexadecimal digits (an octet takes two)"));
-        return Carried{part.toUpper(), QString()};
+        return refused(QStringLiteral("is not ") + BinderValue::Describe(SyntaxOctetString));
     }
     // A text, and a decimal number for a double, stay as typed.
     if (!IsNumericSyntax(syntax) || conversion == u's' || (conversion == u'f' && syntax == SyntaxDouble))

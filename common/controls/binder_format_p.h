@@ -21,7 +21,10 @@
 //
 // Over octets (an octet string, bit string, opaque value or MAC address)
 // "h" and "s" take whole octets, two hexadecimal digits each, so that parts
-// side by side ("%h%h") share the octets out between them.
+// side by side ("%h%h") share the octets out between them. A blank or a
+// colon between two parts ("%h:%h", a MAC address's "%h:%h:%h:%h:%h:%h")
+// is where a plain field of octets takes one between two pairs: the
+// octets' text has none, so the parts share the octets out as side by side.
 class BinderFormat
 {
 public:
@@ -38,8 +41,10 @@ public:
     // conversion's kind is taken: of "AABBCC" over octets "%h%h" gives
     // "AABB" and "CC".
     std::optional<QStringList> Split(const QString &text, int syntax) const;
-    // The value's text made of `parts`, one per conversion.
-    QString Join(const QStringList &parts) const;
+    // The value's text of an entry of `syntax` made of `parts`, one per
+    // conversion (over octets without the separators between parts, which
+    // the octets' text does not hold).
+    QString Join(const QStringList &parts, int syntax) const;
     // Whether `part` is a text that conversion `conversion` stands for.
     static bool Fits(QChar conversion, const QString &part);
     // What a conversion stands for, for messages ("an unsigned number").
@@ -54,11 +59,14 @@ public:
     // A part the user typed, carried into the value text of an entry of
     // `syntax` by its conversion: over a number "%i", "%u" and "%n" give the
     // decimal number ("0x20" gives "32"), "%h" reads hexadecimal digits and
-    // "%f" a whole number; over octets "%h" and "%s" give upper-case
-    // hexadecimal digits; over a text the part stays as typed. `refusal`
-    // says why a part cannot be carried (a fraction for a whole number, a
-    // number beyond the syntax's range, an odd count of hexadecimal digits,
-    // a number over octets); the text is then empty.
+    // "%f" a whole number; over octets "%h" and "%s" take octets in each
+    // form a plain field of octets takes them (BinderValue::Holds: pairs
+    // side by side or with a blank or colon between two, none at all) and
+    // give them as upper-case hexadecimal digits; over a text the part
+    // stays as typed. `refusal` says why a part cannot be carried (a
+    // fraction for a whole number, a number beyond the syntax's range, an
+    // odd count of hexadecimal digits, other separators between octets, a
+    // number over octets); the text is then empty.
     struct Carried
     {
         QString text;
@@ -67,6 +75,9 @@ public:
     static Carried Carry(QChar conversion, const QString &part, int syntax);
 
 private:
+    // Literal `index` as the value text of an entry of `syntax` holds it.
+    QString ValueLiteral(int index, int syntax) const;
+
     // The literal texts: m_literals[i] comes before part i, the last after
     // the last part.
     QStringList m_literals;

@@ -505,14 +505,17 @@ QString CPageBinder::FormatText(const CtrlBinding &binding, const SnmpVarEntry &
         const auto refusePart = [&](const QString &why) {
             return ValueRefusal(QStringLiteral("Part %1 of %2, \"%3\", %4.").arg(i + 1).arg(entry.NameText(), typed, why));
         };
-        if (!BinderFormat::Fits(conversion, typed))
+        // Octets in a "%h" part are Carry's to judge: it takes the forms a
+        // plain field of octets takes, none at all too.
+        const bool octets = conversion == u'h' && BinderValue::IsOctetSyntax(binding.syntax);
+        if (!octets && !BinderFormat::Fits(conversion, typed))
             throw refusePart(QStringLiteral("is not ") + BinderFormat::Describe(conversion));
         const BinderFormat::Carried part = BinderFormat::Carry(conversion, typed, binding.syntax);
         if (!part.refusal.isEmpty())
             throw refusePart(part.refusal);
         carried << part.text;
     }
-    const QString text = format.Join(carried);
+    const QString text = format.Join(carried, binding.syntax);
     // Over octets each part gives its octets in order, however a later read
     // shares them out ("AA" and "BBCC" in "%h%h" read back as "AABB" and
     // "CC"); any other value must read back as the parts typed.

@@ -111,13 +111,16 @@ public:
     // A read shows each part in its edit ("%h" over a number in hexadecimal;
     // a time-ticks value is split as its count of hundredths; over octets
     // "%h" and "%s" take whole octets, the earlier "%h" parts as many as the
-    // format leaves them: "%h%h" shows "AABBCC" as "AABB" and "CC"); a value
-    // without the format's shape leaves the edits empty and shows whole as
-    // the first one's placeholder. A write carries each part into the
-    // entry's own type by its conversion (over a number "0x20" in "%n" is
-    // 32, "010" is 10; over octets "%h" and "%s" are whole octets of
-    // hexadecimal digits, each part's in order), blanks around a part other
-    // than "%s" dropped, and joins them by the format; while the edits still
+    // format leaves them: "%h%h" shows "AABBCC" as "AABB" and "CC", and so
+    // does "%h:%h", a blank or colon between two parts standing for no
+    // octets, written or read); a value without the format's shape (fewer
+    // octets than parts, say) leaves the edits empty and shows whole as the
+    // first one's placeholder. A write carries each part into the entry's
+    // own type by its conversion (over a number "0x20" in "%n" is
+    // 32, "010" is 10; over octets "%h" and "%s" take whole octets in each
+    // form a plain field of octets takes them, "00AB", "00 AB", "00:AB" or
+    // none, each part's in order), blanks around a part other than "%s"
+    // dropped, and joins them by the format; while the edits still
     // show what the read gave them the value goes back as it came, octet for
     // octet. A part its conversion
     // does not take, one the entry cannot hold as typed (out of the

@@ -32,15 +32,20 @@ constexpr char kPoolNoMac[] = "000000000000";
 constexpr int kPingWait = 10;
 
 // The shown list's columns: the running number (hidden), then the values.
+// They fit the page as the TRX-5720 window opens, every heading whole: an
+// address such as 192.168.1.254, the MAC and a mask such as 255.255.255.0
+// show whole, the gateway and DNS one such as 192.168.0.1, the WINS server
+// (mostly none) 0.0.0.0; a longer value ends in "...". Status takes what
+// is left.
 const std::pair<const char *, int> kShownColumns[] = {
     {QT_TRANSLATE_NOOP("CDhcpStaticPoolPage", "Index"), 0},
-    {QT_TRANSLATE_NOOP("CDhcpStaticPoolPage", "IP Address"), 105},
-    {QT_TRANSLATE_NOOP("CDhcpStaticPoolPage", "MAC Address"), 115},
-    {QT_TRANSLATE_NOOP("CDhcpStaticPoolPage", "SubMask"), 120},
-    {QT_TRANSLATE_NOOP("CDhcpStaticPoolPage", "Gateway"), 105},
-    {QT_TRANSLATE_NOOP("CDhcpStaticPoolPage", "DNS"), 105},
-    {QT_TRANSLATE_NOOP("CDhcpStaticPoolPage", "Wins"), 105},
-    {QT_TRANSLATE_NOOP("CDhcpStaticPoolPage", "Domain Name"), 150},
+    {QT_TRANSLATE_NOOP("CDhcpStaticPoolPage", "IP Address"), 95},
+    {QT_TRANSLATE_NOOP("CDhcpStaticPoolPage", "MAC Address"), 100},
+    {QT_TRANSLATE_NOOP("CDhcpStaticPoolPage", "SubMask"), 95},
+    {QT_TRANSLATE_NOOP("CDhcpStaticPoolPage", "Gateway"), 84},
+    {QT_TRANSLATE_NOOP("CDhcpStaticPoolPage", "DNS"), 84},
+    {QT_TRANSLATE_NOOP("CDhcpStaticPoolPage", "Wins"), 60},
+    {QT_TRANSLATE_NOOP("CDhcpStaticPoolPage", "Domain Name"), 100},
     {QT_TRANSLATE_NOOP("CDhcpStaticPoolPage", "Status"), 80},
 };
 

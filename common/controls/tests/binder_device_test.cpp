@@ -799,18 +799,34 @@ TEST_F(BinderOnTestAgentFormats, EachPartReachesTheAgentInItsEntrysTypeOrNothing
         {4, "%h%h", {"0a", "bc0d"}, "0ABC0D", nullptr},
         {4, "%h%h", {"abc", "0d"}, nullptr, "\"abc\""},
         {4, "%h%h", {"ab", "c0d"}, nullptr, "\"c0d\""},
+        // Octets in each form a plain field takes them, none at all too.
+        {4, nullptr, {""}, "", nullptr},
+        {4, nullptr, {"0a 1b"}, "0A1B", nullptr},
+        {4, nullptr, {"0a:1b"}, "0A1B", nullptr},
+        {4, nullptr, {"0a::1b"}, nullptr, "\"0a::1b\""},
+        // Parts between separators: each shows its octets, and a part left
+        // as read gives them back among the typed ones.
+        {4, "%h:%h", {}, "C0FFEE", nullptr},
+        {4, "%h:%h", {"", ""}, "", nullptr},
+        {4, "%h:%h:%h", {QString(), "00"}, "C000EE", nullptr},
+        {4, "%h:%h", {QString(), ""}, "C0FF", nullptr},
+        {4, "%h:%h:%h:%h:%h:%h", {}, "C0FFEE", nullptr},   // too few octets: as read
         {6, nullptr, {"0a0b"}, "0A0B", nullptr},
         {5, nullptr, {"100"}, "100", nullptr},
         {5, nullptr, {"4294967296"}, nullptr, "\"4294967296\""},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(QStringLiteral("%1 %2").arg(kSlots[c.entry].name, c.typed.join(u' ')).toStdString());
+        SCOPED_TRACE(QStringLiteral("%1 %2 '%3'")
+                         .arg(kSlots[c.entry].name, QLatin1String(c.format), c.typed.join(QStringLiteral("' '")))
+                         .toStdString());
         CPageBinder binder(&owner);
         Bind(binder, c.entry, c.format);
         ASSERT_NO_FATAL_FAILURE(SeedAndRead(binder));
         ASSERT_EQ(edits[5][0]->text(), "8640001") << "time ticks show as their count";
-        for (int part = 0; part < c.typed.size(); ++part)
-            edits[c.entry][part]->setText(c.typed[part]);
+        for (int part = 0; part < c.typed.size(); ++part) {
+            if (!c.typed[part].isNull())   // a null part stays as the read showed it
+                edits[c.entry][part]->setText(c.typed[part]);
+        }
         ExpectApplied(binder, c.entry, c.reached, c.named);
     }
 }

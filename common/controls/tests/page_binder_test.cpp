@@ -448,6 +448,131 @@ TEST_F(FormatBindingTest, PartsTheFormatCannotCarryAreRefusedNamingThem)
     EXPECT_EQ(binder.Value(4), "ops/ap:1:4294967295");
 }
 
+// The outcome of a collect: the entry's value text, or "refused: " and the
+// message of the -518 refusal.
+QString Collected(Driven<CPageBinder> &binder, int entry)
+{
+    try {
+        binder.Collect();
+    } catch (const CNVException &e) {
+        EXPECT_EQ(e.GetCode(), -518);
+        return QStringLiteral("refused: ") + e.GetErrorText();
+    }
+    return binder.Value(entry);
+}
+
+// A "%h" part over octets takes each form of octets a plain field bound to
+// them takes (pairs side by side, a blank or a colon between two pairs,
+// none at all), carried as those octets, and refuses what the plain field
+// refuses.
+TEST_F(FormatBindingTest, AnOctetPartTakesWhatAPlainFieldOfOctetsTakes)
+{
+    constexpr int kOctets = 1;
+    const struct
+    {
+        const char *typed;
+        const char *value;   // null: refused
+    } cases[] = {
+        {"00AB", "00AB"},     {"00 ab", "00AB"},   {"00:ab", "00AB"},  {"0a BC:de", "0ABCDE"},
+        {"", ""},             {" 00:AB ", "00AB"},                      // blanks around octets are no part of them
+        {"0AB", nullptr},     {"00  AB", nullptr}, {"00::AB", nullptr}, {":00", nullptr},
+        {"00-AB", nullptr},   {"zz", nullptr},     {"0x00", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("'%1'").arg(QLatin1String(c.typed)).toStdString());
+        Driven<CPageBinder> plain;
+        Driven<CPageBinder> parted;
+        CNotifyEdit field;
+        CNotifyEdit part;
+        plain.SetTable(kScalars, SVT_SV);
+        parted.SetTable(kScalars, SVT_SV);
+        plain.Bind(kOctets, &field);
+        parted.BindFormat(kOctets, "%h", &part);
+        const QStringList row{"Enable", "C0FFEE", "true", "Channel 1", "ap"};
+        plain.Read({row});
+        parted.Read({row});
+        ASSERT_EQ(part.text(), "C0FFEE");
+        field.setText(QLatin1String(c.typed));
+        part.setText(QLatin1String(c.typed));
+        const QString byField = Collected(plain, kOctets);
+        const QString byPart = Collected(parted, kOctets);
+        if (c.value) {
+            EXPECT_EQ(byPart, QLatin1String(c.value));
+        } else {
+            EXPECT_TRUE(byPart.startsWith(QLatin1String("refused: "))) << byPart.toStdString();
+            EXPECT_TRUE(byPart.contains(QStringLiteral("\"%1\"").arg(QLatin1String(c.typed)))) << byPart.toStdString();
+        }
+        EXPECT_EQ(byField.startsWith(QLatin1String("refused: ")), byPart.startsWith(QLatin1String("refused: ")))
+            << "plain field: " << byField.toStdString() << "\n" << "part: " << byPart.toStdString();
+        if (c.value) {
+            EXPECT_EQ(byField, byPart);
+        }
+    }
+}
+
+// Octet parts with text between them ("%h:%h", a MAC address's six parts):
+// a read shows each part's octets in its edit, the untouched edits give the
+// value back as it came, and a part typed changes only its own octets. A
+// value too short for the parts shows whole as the first edit's
+// placeholder and goes back as it came.
+TEST_F(FormatBindingTest, OctetPartsBetweenSeparatorsShowTheirOctetsAndGoBackAsRead)
+{
+    constexpr int kOctets = 1;
+    constexpr int kMac = 5;
+    const char *const kMacParts = "%h:%h:%h:%h:%h:%h";
+    const QStringList kNoParts(6, QString());
+    struct Case
+    {
+        int entry;
+        const char *format;
+        const char *read;
+        QStringList shown;     // empty texts and the value as the placeholder: another shape
+        int part;              // typed into, -1: none
+        const char *typed;
+        const char *value;     // written; null: refused naming the entry
+    };
+    const Case cases[] = {
+        {kOctets, "%h:%h", "AABBCC", {"AABB", "CC"}, -1, nullptr, "AABBCC"},
+        {kOctets, "%h:%h", "AABBCC", {"AABB", "CC"}, 1, "dd", "AABBDD"},
+        {kOctets, "%h:%h", "AABBCC", {"AABB", "CC"}, 0, "", "CC"},   // an emptied part gives no octets
+        {kOctets, "%h:%h", "AABBCC", {"AABB", "CC"}, 0, "11 22", "1122CC"},
+        {kOctets, "%h %h", "AABBCC", {"AABB", "CC"}, 0, "11", "11CC"},
+        {kOctets, "%h:%h", "", {"", ""}, -1, nullptr, ""},
+        {kOctets, "%h:%h", "AA", {"", ""}, -1, nullptr, "AA"},   // one octet for two parts
+        {kMac, kMacParts, "001122AABBCC", {"00", "11", "22", "AA", "BB", "CC"}, -1, nullptr, "001122AABBCC"},
+        {kMac, kMacParts, "001122AABBCC", {"00", "11", "22", "AA", "BB", "CC"}, 3, "a0", "001122A0BBCC"},
+        {kMac, kMacParts, "001122AABBCC", {"00", "11", "22", "AA", "BB", "CC"}, 2, "22:33", nullptr},
+        {kMac, kMacParts, "001122AABBCC", {"00", "11", "22", "AA", "BB", "CC"}, 5, "", nullptr},
+        {kOctets, kMacParts, "0011223344", kNoParts, -1, nullptr, "0011223344"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 over %2, part %3 '%4'")
+                         .arg(QLatin1String(c.format), QLatin1String(c.read))
+                         .arg(c.part)
+                         .arg(QLatin1String(c.typed))
+                         .toStdString());
+        Driven<CPageBinder> one;
+        one.SetTable(kScalars, SVT_SV);
+        const QList<CNotifyEdit *> edits = Edits(int(QString::fromLatin1(c.format).count(u'%')));
+        one.AddFormatBinding(c.entry, QLatin1String(c.format), edits);
+        QStringList row{"Enable", "00", "true", "Channel 1", "ap", "000000000000"};
+        row[c.entry] = QLatin1String(c.read);
+        one.Read({row});
+        EXPECT_EQ(Texts(edits), c.shown);
+        const bool otherShape = c.shown.join(QString()).isEmpty() && *c.read;
+        EXPECT_EQ(edits.first()->placeholderText(), otherShape ? QLatin1String(c.read) : QString());
+        if (c.part >= 0)
+            edits[c.part]->setText(QLatin1String(c.typed));
+        const QString written = Collected(one, c.entry);
+        if (c.value) {
+            EXPECT_EQ(written, QLatin1String(c.value));
+        } else {
+            EXPECT_TRUE(written.startsWith(QStringLiteral("refused: ")) && written.contains(kScalars[c.entry].name))
+                << written.toStdString();
+        }
+    }
+}
+
 // Entries of the types the agent tests leave out (binder_device_test.cpp
 // writes INTEGER, Gauge, Counter, IpAddress, OCTET STRING and TimeTicks).
 const SnmpVarEntry kTyped[] = {

@@ -10,6 +10,7 @@
 #include "plugins/trx5720/tests/pages/page_fixture.h"
 
 #include "common/controls/notify_list_ctrl.h"
+#include "tests/support/layout_settle.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -447,6 +448,26 @@ TEST_F(Trx5720StaticPool, DelSendsTheRowsOwnIndexAfterItsConfirmation)
                                                  {kDhcpDeviceApply + QStringLiteral("=1")}}));
     EXPECT_EQ(Shown(), QStringList{QStringLiteral("10.77.1.20/00A0C9000011")});
     Grab(Page(kDhcpPage), QStringLiteral("trx5720_dhcp_static.png"));
+}
+
+// The list as the window opens: its columns fit the page (no scroll bar
+// sideways, the header to the list's edge), its eight headings and the
+// rows' values show whole, a row of the usual longer values among them.
+TEST_F(Trx5720StaticPool, TheListsColumnsFitThePageAsTheWindowOpens)
+{
+    FillRow(1, "192.168.1.254", "00A0C9000030");
+    const std::pair<int, QString> kLonger[] = {{6, QStringLiteral("255.255.255.0")},
+                                               {7, QStringLiteral("192.168.0.1")},
+                                               {8, QStringLiteral("192.168.0.1")}};
+    for (const auto &[column, address] : kLonger)
+        ASSERT_TRUE(sim->SetValue(Device(), kStaticColumn + QStringLiteral("%1.1").arg(column), u'a', address));
+    ASSERT_TRUE(sim->SetValue(Device(), kStaticColumn + QStringLiteral("10.1"), u's', QStringLiteral("office.example")));
+    ASSERT_TRUE(OpenStatic());
+    CNotifyListCtrl *list = List("staticList");
+    ASSERT_TRUE(awtest::SettleLayouts(list));
+    ASSERT_EQ(list->RowCount(), 3);
+    ExpectColumnsFit(list);
+    Grab(frame, QStringLiteral("trx5720_dhcp_static_fit.png"));
 }
 
 TEST_F(Trx5720StaticPool, AddOnAFullTableOpensNothingAndSendsNothing)

@@ -18,13 +18,16 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTest>
 #include <QToolBox>
 
@@ -160,6 +163,29 @@ protected:
                 shown << name + (box->isChecked() ? u'1' : u'0');
         }
         return shown;
+    }
+
+    // A list whose columns fit it: no scroll bar sideways, the header to
+    // the list's edge, every heading whole, and the values of each column
+    // but the last (which takes the room the others leave) whole.
+    static void ExpectColumnsFit(QTableView *list)
+    {
+        QHeaderView *header = list->horizontalHeader();
+        EXPECT_FALSE(list->horizontalScrollBar()->isVisible())
+            << "columns " << header->length() << " in " << list->viewport()->width();
+        EXPECT_EQ(header->length(), list->viewport()->width());
+        for (int column = 0; column < header->count(); ++column) {
+            if (header->isSectionHidden(column))
+                continue;
+            const std::string heading = list->model()->headerData(column, Qt::Horizontal).toString().toStdString();
+            EXPECT_LE(header->sectionSizeHint(column), header->sectionSize(column))
+                << "column " << column << " \"" << heading << "\": heading cut";
+            if (column < header->count() - 1) {
+                EXPECT_LE(static_cast<const QAbstractItemView *>(list)->sizeHintForColumn(column),
+                          header->sectionSize(column))
+                    << "column " << column << " \"" << heading << "\": values cut";
+            }
+        }
     }
 
     void Grab(QWidget *widget, const QString &name)

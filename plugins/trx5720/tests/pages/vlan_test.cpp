@@ -11,10 +11,8 @@
 #include "tests/support/list_headers.h"
 
 #include <QCheckBox>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QTabWidget>
 
 namespace trxtest {
@@ -136,15 +134,7 @@ TEST_F(Trx5720Vlan, TheListsColumnsFitTheTabAndShowThePortsWhole)
             auto *list = Field<CNotifyListCtrl>(kVlan, name);
             ASSERT_TRUE(awtest::SettleLayouts(list));
             ASSERT_GT(list->RowCount(), 0);
-            QHeaderView *header = list->horizontalHeader();
-            EXPECT_FALSE(list->horizontalScrollBar()->isVisible())
-                << "columns " << header->length() << " in " << list->viewport()->width();
-            EXPECT_EQ(header->length(), list->viewport()->width());
-            for (int column = 0; column < list->ColumnCount() - 1; ++column) {
-                EXPECT_LE(static_cast<const QAbstractItemView *>(list)->sizeHintForColumn(column),
-                          header->sectionSize(column))
-                    << "column " << column << " cut";
-            }
+            ExpectColumnsFit(list);
             Grab(frame, QStringLiteral("trx5720_page_vlan_fit_%1_%2.png").arg(QLatin1String(name)).arg(narrower));
         }
     }
