@@ -2,6 +2,7 @@
 
 #include "tools/tablehand/client_tools.h"
 #include "tools/tablehand/schema_sql.h"
+#include "tools/tablehand/server_grants.h"
 #include "tools/tablehand/sql_text.h"
 
 #include <QRegularExpression>
@@ -50,8 +51,8 @@ QString ProbeRows(const QString &database)
             .arg(what, name, table, sql.Schema(schema));
     };
     return QLatin1String(kSchemaGroupConcat)
-           + QStringLiteral("SELECT 'user', HEX(CURRENT_USER()); SHOW GRANTS; "
-                            "SELECT 'rights', %1 + %2 > 0, %3 + %4 > 0, %5 > 0, %6 > 0, %7 >= %8; ")
+           + QStringLiteral("SELECT 'user', HEX(CURRENT_USER()); %1; ").arg(ShowGrantsStatement())
+           + QStringLiteral("SELECT 'rights', %1 + %2 > 0, %3 + %4 > 0, %5 > 0, %6 > 0, %7 >= %8; ")
                  .arg(global(QStringLiteral("'CREATE'")), onSchema(QStringLiteral("'CREATE'")),
                       global(QStringLiteral("'DROP'")), onSchema(QStringLiteral("'DROP'")),
                       global(QStringLiteral("'SUPER', 'SET USER'")), global(QStringLiteral("'CREATE USER'")),

@@ -59,7 +59,7 @@ void PlanAccountSteps(const ClientToolPaths &tools, const ReplaceInput &in, Tool
     ToolStep open = PlanClient(tools, {}, QStringLiteral("Letting the account %1 in for the load ...").arg(account.Name()));
     open.inputText = account.OpenStatements(in.database, in.loader->password);
     open.tag = QLatin1String(kStepAccount);
-    ToolStep check = PlanQuery(tools, QStringLiteral("SHOW GRANTS"),
+    ToolStep check = PlanQuery(tools, ShowGrantsStatement(),
                                QStringLiteral("Checking the rights of the account %1 ...").arg(account.Name()));
     check.as = StepAccount::Loader;
     check.tag = QLatin1String(kStepAccount);

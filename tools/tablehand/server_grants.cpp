@@ -1,5 +1,7 @@
 #include "tools/tablehand/server_grants.h"
 
+#include "tools/tablehand/sql_text.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -55,6 +57,11 @@ bool GrantsIsPublic(const QString &line)
 }
 
 } // namespace
+
+QString ShowGrantsStatement()
+{
+    return QStringLiteral("SET STATEMENT sql_mode = %1 FOR SHOW GRANTS").arg(SqlText::Text(QString()));
+}
 
 bool GrantReachesOnly(const QString &line, const QString &database)
 {

@@ -8,6 +8,11 @@
 // the server writes them; the account's own and those of PUBLIC (which
 // every account holds, and which the server lists with them).
 
+// The statement whose lines these read: SHOW GRANTS of the client's own
+// account, in the empty SQL mode for that statement alone: a server or
+// session in ANSI_QUOTES writes the names between double quotes.
+QString ShowGrantsStatement();
+
 // Whether a grant line reaches nothing beyond the database: USAGE on *.*,
 // or privileges on the database itself, its tables and their columns, its
 // routines, written with its exact name (an unescaped "_" or "%" is a

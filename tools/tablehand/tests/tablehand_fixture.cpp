@@ -69,7 +69,7 @@ bool OwnServer::Answers() const
     return ping.waitForFinished(kThServerStartMs) && ping.exitStatus() == QProcess::NormalExit && ping.exitCode() == 0;
 }
 
-bool OwnServer::Start(QString *why)
+bool OwnServer::Start(QString *why, const QStringList &options)
 {
     const QDir dir(m_folder);
     const QString data = dir.filePath(QStringLiteral("data"));
@@ -98,14 +98,15 @@ bool OwnServer::Start(QString *why)
     m_server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_server->setStandardOutputFile(QProcess::nullDevice());
     m_server->start(QStringLiteral("mariadbd"),
-                    {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data,
-                     QStringLiteral("--socket=") + dir.filePath(QStringLiteral("mysqld.sock")),
-                     QStringLiteral("--pid-file=") + dir.filePath(QStringLiteral("mysqld.pid")),
-                     QStringLiteral("--tmpdir=") + temporary,
-                     QStringLiteral("--port=3306"), QStringLiteral("--bind-address=") + m_address,
-                     QStringLiteral("--user=") + account, QStringLiteral("--skip-log-bin"),
-                     QStringLiteral("--skip-name-resolve"), QStringLiteral("--innodb-buffer-pool-size=64M"),
-                     QStringLiteral("--log-error=") + dir.filePath(QStringLiteral("error.log"))});
+                    QStringList{QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data,
+                                QStringLiteral("--socket=") + dir.filePath(QStringLiteral("mysqld.sock")),
+                                QStringLiteral("--pid-file=") + dir.filePath(QStringLiteral("mysqld.pid")),
+                                QStringLiteral("--tmpdir=") + temporary,
+                                QStringLiteral("--port=3306"), QStringLiteral("--bind-address=") + m_address,
+                                QStringLiteral("--user=") + account, QStringLiteral("--skip-log-bin"),
+                                QStringLiteral("--skip-name-resolve"), QStringLiteral("--innodb-buffer-pool-size=64M"),
+                                QStringLiteral("--log-error=") + dir.filePath(QStringLiteral("error.log"))}
+                    + options);
     if (!awtest::PumpUntil([this] { return Answers() || m_server->state() == QProcess::NotRunning; },
                            kThServerStartMs)
         || !Answers()) {

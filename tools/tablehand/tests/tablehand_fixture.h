@@ -71,8 +71,10 @@ public:
     OwnServer &operator=(const OwnServer &) = delete;
 
     // Makes the data folder and the account on the first start; false with
-    // the server's words when it does not answer.
-    bool Start(QString *why);
+    // the server's words when it does not answer. `options` go to the
+    // server after its own (global settings a test needs from the start:
+    // --sql-mode=..., --event-scheduler=...).
+    bool Start(QString *why, const QStringList &options = {});
     // Ends the server at once (SIGKILL), as a crash or a power cut would.
     void Kill();
     QString Address() const { return m_address; }
