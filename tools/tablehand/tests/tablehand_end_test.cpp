@@ -1,0 +1,315 @@
+// How a restore ends when it cannot end as planned, against the MariaDB
+// peer: Tablehand killed outright during the load. What stays behind is
+// what the next start can act on.
+#include "tablehand_fixture.h"
+
+#include "tools/tablehand/database_account.h"
+#include "tools/tablehand/database_probe.h"
+#include "tools/tablehand/maintenance_dlg.h"
+#include "tools/tablehand/replace_plan.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QScopeGuard>
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace thtest {
+namespace {
+
+constexpr int kEndRunMs = 60000;
+constexpr char kEndHost[] = "127.0.0.1";
+// The test that kills a restore runs its own executable as the Tablehand it
+// kills; these name what that program logs in as and restores.
+constexpr char kEndChildUser[] = "AW_TEST_TABLEHAND_END_USER";
+constexpr char kEndChildPassword[] = "AW_TEST_TABLEHAND_END_PASSWORD";
+constexpr char kEndChildDatabase[] = "AW_TEST_TABLEHAND_END_DATABASE";
+constexpr char kEndChildFile[] = "AW_TEST_TABLEHAND_END_FILE";
+
+QString EndText(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+bool EndIsChild()
+{
+    return qEnvironmentVariableIsSet(kEndChildDatabase);
+}
+
+// Sets the window's field `name`.
+void EndField(CMaintenanceDlg &window, const char *name, const QString &text)
+{
+    window.findChild<QLineEdit *>(QLatin1String(name))->setText(text);
+}
+
+// The program the parent kills: a window logged in as the parent says,
+// restoring its file, until the end comes from outside. A restore that
+// ends by itself fails the parent's wait; its boxes say why.
+void EndRestoreUntilKilled()
+{
+    EnsureWidgets();
+    CMaintenanceDlg window(QStringLiteral(AW_DIST_DIR));
+    window.SetMainProgramProbe([] { return false; });
+    EndField(window, "serverEdit", QLatin1String(kEndHost));
+    EndField(window, "userEdit", qEnvironmentVariable(kEndChildUser));
+    EndField(window, "passwordEdit", qEnvironmentVariable(kEndChildPassword));
+    EndField(window, "databaseEdit", qEnvironmentVariable(kEndChildDatabase));
+    EndField(window, "restoreEdit", qEnvironmentVariable(kEndChildFile));
+    MessageRecorder messages;
+    window.findChild<QPushButton *>(QStringLiteral("restoreButton"))->click();
+    awtest::PumpUntil([&] { return !window.IsBusy(); }, 2 * kEndRunMs);
+    ADD_FAILURE() << "the restore ended before it was killed: " << messages.texts.join('\n').toStdString() << "\n"
+                  << window.findChild<QLabel *>(QStringLiteral("statusLabel"))->text().toStdString();
+}
+
+// The mariadb clients that run with the database's name as an argument of
+// their own (the load's), by process id.
+QList<qint64> EndLoadingClients(const QString &database)
+{
+    QList<qint64> clients;
+    const QByteArray name = database.toUtf8();
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number)
+            continue;
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        if (!cmdline.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> arguments = cmdline.readAll().split('\0');
+        if (QFileInfo(QString::fromLocal8Bit(arguments.value(0))).fileName() == QStringLiteral("mariadb")
+            && arguments.contains(name))
+            clients << pid;
+    }
+    return clients;
+}
+
+// The files below `folder` (hidden ones too, links not followed) that hold
+// `secret`.
+QStringList EndFilesHolding(const QString &folder, const QByteArray &secret)
+{
+    QStringList holders;
+    QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        QFile file(path);
+        if (!QFileInfo(path).isSymLink() && file.open(QIODevice::ReadOnly) && file.readAll().contains(secret))
+            holders << path;
+    }
+    return holders;
+}
+
+// Everything a folder holds, hidden names too.
+QStringList EndEntries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// Writes the file whole and gives it `mode`.
+bool EndWrite(const QString &path, const QByteArray &bytes, QFile::Permissions mode)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size()
+           && file.setPermissions(mode);
+}
+
+class TablehandEndTest : public PeerTest
+{
+protected:
+    void SetUp() override
+    {
+        // The killed program is this test's own executable: it takes the
+        // parent's home and temporary folder as they are, and makes none.
+        if (EndIsChild()) {
+            EnsureWidgets();
+            return;
+        }
+        PeerTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_admin = AdminAccount();
+        m_window = NewWindow();
+    }
+    void TearDown() override
+    {
+        if (EndIsChild())
+            return;
+        m_window.reset();
+        PeerTest::TearDown();
+    }
+
+    // A window as Tablehand's start makes it, logged in as the test's
+    // administrator.
+    std::unique_ptr<CMaintenanceDlg> NewWindow()
+    {
+        auto window = std::make_unique<CMaintenanceDlg>(QStringLiteral(AW_DIST_DIR));
+        window->SetMainProgramProbe([] { return false; });
+        EndField(*window, "serverEdit", QLatin1String(kEndHost));
+        EndField(*window, "userEdit", m_admin);
+        EndField(*window, "passwordEdit", AccountPassword(m_admin));
+        return window;
+    }
+    // Presses the button with the database (and restore file) in the
+    // fields and waits for the command's end; what the window said.
+    QStringList Press(const char *button, const QString &database, const QString &file = QString())
+    {
+        EndField(*m_window, "databaseEdit", database);
+        EndField(*m_window, "restoreEdit", file);
+        MessageRecorder messages;
+        m_window->findChild<QPushButton *>(QLatin1String(button))->click();
+        EXPECT_TRUE(awtest::PumpUntil([this] { return !m_window->IsBusy(); }, kEndRunMs));
+        m_questions = messages.questions;
+        return messages.texts;
+    }
+    // Tablehand's next start: a new window's check, Yes to each question;
+    // what it said. *status: its status line afterwards.
+    QStringList AtStart(QString *status = nullptr)
+    {
+        std::unique_ptr<CMaintenanceDlg> next = NewWindow();
+        bool ended = false;
+        QObject::connect(next.get(), &CMaintenanceDlg::commandFinished, [&] { ended = true; });
+        MessageRecorder messages;
+        next->CheckKeptTables();
+        EXPECT_TRUE(awtest::PumpUntil([&] { return ended; }, kEndRunMs));
+        if (status)
+            *status = next->findChild<QLabel *>(QStringLiteral("statusLabel"))->text();
+        return messages.texts;
+    }
+    // The replace question of a restore of `file` into `database`.
+    static QString Ask(const QString &database, const QString &file)
+    {
+        return EndText(MaintenanceText::kReplaceQuestion) + QStringLiteral("\n\n")
+               + EndText(MaintenanceText::kReplaceRestoreWhat).arg(database, file);
+    }
+    // A database of two tables with rows, and a dump of it in the test's
+    // home to restore.
+    QString MakeDatabase(const QString &database)
+    {
+        Sql(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci").arg(database));
+        Sql(QStringLiteral("CREATE TABLE first (id INT PRIMARY KEY, note VARCHAR(40)); "
+                           "INSERT INTO first VALUES (1, 'one'), (2, 'two'); "
+                           "CREATE TABLE second (id INT PRIMARY KEY, note VARCHAR(40)); "
+                           "INSERT INTO second VALUES (3, 'three')"),
+            database);
+        const QString file = m_home->FilePath(QStringLiteral("restore.sql"));
+        EXPECT_TRUE(EndWrite(file, Dump(database), QFile::ReadOwner | QFile::WriteOwner));
+        return file;
+    }
+    // The database's own account, which an administrator's restore loads as.
+    static QString OwnAccount(const QString &database) { return QStringLiteral("tablehand_") + database; }
+    QString OwnState(const QString &database) { return AccountState(OwnAccount(database), QLatin1String(kEndHost)); }
+    // The record of the account user@host, at the name Tablehand gives it.
+    static QString RecordPath(const QString &account)
+    {
+        return QDir(TablehandDataFolder())
+            .filePath(QStringLiteral("open-") + QString::fromLatin1(account.toUtf8().toHex()));
+    }
+
+    QString m_admin;
+    std::unique_ptr<CMaintenanceDlg> m_window;
+    int m_questions = 0;
+};
+
+// Tablehand killed with SIGKILL while a restore loads, as the administrator
+// (so the file loads as the database's own account): the loading client
+// ends with it, the temporary folder holds nothing, no file holds the
+// password; the safety dump and the record of the account let in stay, and
+// the account is still open. The next start locks the account, forgets its
+// record and puts the database back from the safety dump, byte for byte.
+TEST_F(TablehandEndTest, AKilledRestoreLeavesOnlyWhatTheNextStartPutsBack)
+{
+    if (EndIsChild()) {
+        EndRestoreUntilKilled();
+        return;
+    }
+    const QString database = NewDatabase();
+    MakeDatabase(database);
+    const QByteArray before = Dump(database);
+    // A pause after the first table's rows: the kill comes with the load
+    // half done.
+    QByteArray dump = before;
+    const qsizetype firstRows = dump.indexOf("UNLOCK TABLES;\n");
+    ASSERT_GT(firstRows, 0);
+    dump.insert(firstRows + qstrlen("UNLOCK TABLES;\n"), "SELECT SLEEP(600);\n");
+    const QString file = m_home->FilePath(QStringLiteral("slow.sql"));
+    ASSERT_TRUE(EndWrite(file, dump, QFile::ReadOwner | QFile::WriteOwner));
+
+    const ::testing::TestInfo *self = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcess tablehand;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(kEndChildUser), m_admin);
+    environment.insert(QLatin1String(kEndChildPassword), AccountPassword(m_admin));
+    environment.insert(QLatin1String(kEndChildDatabase), database);
+    environment.insert(QLatin1String(kEndChildFile), file);
+    // Qt makes its runtime folder in the temporary folder when the session
+    // names none: the killed program's goes beside it.
+    const QString runtime = m_home->FilePath(QStringLiteral("runtime"));
+    ASSERT_TRUE(QDir().mkdir(runtime));
+    ASSERT_TRUE(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    tablehand.setProcessEnvironment(environment);
+    tablehand.setProcessChannelMode(QProcess::MergedChannels);
+    tablehand.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=%1.%2")
+                         .arg(QString::fromUtf8(self->test_suite_name()), QString::fromUtf8(self->name()))});
+    ASSERT_TRUE(tablehand.waitForStarted()) << tablehand.errorString().toStdString();
+    const auto ending = qScopeGuard([&] {
+        tablehand.kill();
+        tablehand.waitForFinished();
+    });
+    const QString sleeping = QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST WHERE INFO LIKE "
+                                            "'SELECT SLEEP(600)%' AND USER = '%1'")
+                                 .arg(OwnAccount(database));
+    const auto endSleep = qScopeGuard([&] {
+        const QString id = RootValue(sleeping);
+        if (!id.isEmpty())
+            RootSql(QStringLiteral("KILL ") + id);
+    });
+    ASSERT_TRUE(awtest::PumpUntil(
+        [&] { return tablehand.state() == QProcess::NotRunning || !RootValue(sleeping).isEmpty(); }, kEndRunMs))
+        << tablehand.readAll().toStdString();
+    ASSERT_EQ(tablehand.state(), QProcess::Running) << tablehand.readAll().toStdString();
+    const QList<qint64> loading = EndLoadingClients(database);
+    ASSERT_FALSE(loading.isEmpty());
+
+    tablehand.kill();
+    ASSERT_TRUE(tablehand.waitForFinished(kEndRunMs));
+    ASSERT_EQ(tablehand.exitStatus(), QProcess::CrashExit);
+    // The kernel ends the client with the program that started it.
+    EXPECT_TRUE(awtest::PumpUntil([&] { return EndLoadingClients(database).isEmpty(); }, 5000))
+        << "still loading: " << EndLoadingClients(database).size();
+    EXPECT_EQ(EndEntries(m_home->FilePath(QStringLiteral("tmp"))), QStringList());
+    EXPECT_EQ(EndFilesHolding(m_home->Path(), AccountPassword(m_admin).toUtf8()), QStringList());
+    const SafetyDump safety = SafetyDump::For(database);
+    const QString own = OwnAccount(database) + QLatin1Char('@') + QLatin1String(kEndHost);
+    EXPECT_TRUE(QFileInfo::exists(safety.dumpFile));
+    EXPECT_TRUE(QFileInfo::exists(RecordPath(own)));
+    EXPECT_TRUE(OwnState(database).startsWith(QStringLiteral("open *"))) << OwnState(database).toStdString();
+    // The server ends a statement it runs before it sees the client gone:
+    // the pause would hold the tables the put-back drops for its length.
+    const QString id = RootValue(sleeping);
+    if (!id.isEmpty())
+        RootSql(QStringLiteral("KILL ") + id);
+    ASSERT_NE(Dump(database), before);
+
+    EXPECT_EQ(AtStart(), (QStringList{EndText(MaintenanceText::kSafetyQuestion).arg(database, safety.dumpFile),
+                                      EndText(MaintenanceText::kSafetyDone).arg(database)}));
+    EXPECT_EQ(OwnState(database), QStringLiteral("locked invalid"));
+    EXPECT_FALSE(QFileInfo::exists(RecordPath(own)));
+    EXPECT_FALSE(QFileInfo::exists(safety.dumpFile));
+    EXPECT_EQ(Dump(database), before);
+}
+
+} // namespace
+} // namespace thtest
