@@ -1,6 +1,6 @@
 // How a restore ends when it cannot end as planned, against the MariaDB
-// peer: Tablehand killed outright during the load. What stays behind is
-// what the next start can act on.
+// peer: Tablehand killed outright during the load, and folders an older
+// version's runs left. What stays behind is what the next start can act on.
 #include "tablehand_fixture.h"
 
 #include "tools/tablehand/database_account.h"
@@ -309,6 +309,58 @@ TEST_F(TablehandEndTest, AKilledRestoreLeavesOnlyWhatTheNextStartPutsBack)
     EXPECT_FALSE(QFileInfo::exists(RecordPath(own)));
     EXPECT_FALSE(QFileInfo::exists(safety.dumpFile));
     EXPECT_EQ(Dump(database), before);
+}
+
+// Folders an older version's runs left in the temporary folder: those of
+// its two names that are the user's own and open to nobody else go at the
+// start, with the option files in them; a folder others may read, a link
+// to a folder and a folder of another name stay, and what they hold.
+TEST_F(TablehandEndTest, TheStartRemovesOnlyTheUsersOwnFoldersOfOlderRuns)
+{
+    const QDir temporary(m_home->FilePath(QStringLiteral("tmp")));
+    const QString linked = m_home->FilePath(QStringLiteral("linked"));
+    const struct
+    {
+        const char *name;
+        QFile::Permissions mode;
+        bool link;   // a link to `linked`, a folder of the user's
+        bool removed;
+    } cases[] = {
+        {"tablehand-AbC123", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner, false, true},
+        {"tablehand-copy-XyZ789", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner, false, true},
+        {"tablehand-Foo123",
+         QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+             | QFile::ReadOther | QFile::ExeOther,
+         false, false},
+        {"tablehand-Lnk123", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner, true, false},
+        {"tablehand-notes", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner, false, false},
+        {"other-AbC123", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner, false, false},
+    };
+    const QByteArray options = "[client]\nuser=old\npassword=fake-secret\n";
+    ASSERT_TRUE(QDir().mkdir(linked));
+    ASSERT_TRUE(EndWrite(QDir(linked).filePath(QStringLiteral("client.cnf")), options,
+                         QFile::ReadOwner | QFile::WriteOwner));
+    for (const auto &c : cases) {
+        const QString path = temporary.filePath(QLatin1String(c.name));
+        if (c.link) {
+            ASSERT_TRUE(QFile::link(linked, path));
+            continue;
+        }
+        ASSERT_TRUE(temporary.mkdir(QLatin1String(c.name)));
+        ASSERT_TRUE(EndWrite(QDir(path).filePath(QStringLiteral("client.cnf")), options,
+                             QFile::ReadOwner | QFile::WriteOwner));
+        ASSERT_TRUE(QFile::setPermissions(path, c.mode));
+    }
+    EXPECT_EQ(AtStart(), QStringList());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = temporary.filePath(QLatin1String(c.name));
+        EXPECT_EQ(QFileInfo(path).exists() || QFileInfo(path).isSymLink(), !c.removed);
+        if (!c.removed) {
+            EXPECT_TRUE(QFileInfo::exists(QDir(path).filePath(QStringLiteral("client.cnf"))));
+        }
+    }
+    EXPECT_TRUE(QFileInfo::exists(QDir(linked).filePath(QStringLiteral("client.cnf"))));
 }
 
 } // namespace
