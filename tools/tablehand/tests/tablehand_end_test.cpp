@@ -1,6 +1,7 @@
 // How a restore ends when it cannot end as planned, against the MariaDB
-// peer: Tablehand killed outright during the load, and folders an older
-// version's runs left. What stays behind is what the next start can act on.
+// peer: Tablehand killed outright during the load, a full disk under the
+// safety dump, and folders an older version's runs left. What stays behind
+// is what the next start can act on.
 #include "tablehand_fixture.h"
 
 #include "tools/tablehand/database_account.h"
@@ -22,6 +23,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -361,6 +364,48 @@ TEST_F(TablehandEndTest, TheStartRemovesOnlyTheUsersOwnFoldersOfOlderRuns)
         }
     }
     EXPECT_TRUE(QFileInfo::exists(QDir(linked).filePath(QStringLiteral("client.cnf"))));
+}
+
+// The data folder's tablehand folder on a file system of 64 KiB, too small
+// for the safety dump of a database of 300 KB: the restore stops before
+// anything changes and one box says so, naming the folder; the database's
+// account is locked again, and neither its record nor a part of the dump
+// stays.
+TEST_F(TablehandEndTest, AFullDiskUnderTheSafetyDumpChangesNothing)
+{
+    const QString folder = TablehandDataFolder();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray where = QFile::encodeName(folder);
+    // A mount namespace of this thread's own, the tools it starts in it too:
+    // the small file system is seen by nothing else.
+    if (::unshare(CLONE_NEWNS) != 0)
+        GTEST_SKIP() << "no mount namespace of the test's own: " << std::strerror(errno);
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        GTEST_SKIP() << "the mounts cannot be made private: " << std::strerror(errno);
+    const QByteArray options = "size=64k,mode=0700,uid=" + QByteArray::number(::geteuid());
+    if (::mount("tmpfs", where.constData(), "tmpfs", 0, options.constData()) != 0)
+        GTEST_SKIP() << "no small file system for the data folder: " << std::strerror(errno);
+    const auto unmount = qScopeGuard([&] { ::umount2(where.constData(), MNT_DETACH); });
+
+    const QString database = NewDatabase();
+    Sql(QStringLiteral("CREATE DATABASE `%1`").arg(database));
+    Sql(QStringLiteral("CREATE TABLE big (id INT PRIMARY KEY, body LONGTEXT); "
+                       "INSERT INTO big VALUES (1, REPEAT('x', 300000))"),
+        database);
+    const QByteArray before = Dump(database);
+    const QString file = m_home->FilePath(QStringLiteral("restore.sql"));
+    ASSERT_TRUE(EndWrite(file, before, QFile::ReadOwner | QFile::WriteOwner));
+
+    EXPECT_EQ(Press("restoreButton", database, file),
+              (QStringList{Ask(database, file),
+                           EndText(MaintenanceText::kRestoreFailure) + QStringLiteral("\n\n")
+                               + EndText(MaintenanceText::kDiskFull).arg(folder, database) + QLatin1Char('\n')
+                               + EndText(MaintenanceText::kNothingChanged)}));
+    EXPECT_EQ(m_questions, 1);
+    EXPECT_EQ(Dump(database), before);
+    EXPECT_EQ(OwnState(database), QStringLiteral("locked invalid"));
+    EXPECT_EQ(EndEntries(folder), QStringList());
 }
 
 } // namespace
