@@ -1,7 +1,8 @@
 // How a restore ends when it cannot end as planned, against the MariaDB
 // peer: Tablehand killed outright during the load, a full disk under the
-// safety dump, and folders an older version's runs left. What stays behind
-// is what the next start can act on.
+// safety dump, folders an older version's runs left, and files of the data
+// folder that are not Tablehand's own. What stays behind is what the next
+// start can act on, and nothing it cannot trust is acted on.
 #include "tablehand_fixture.h"
 
 #include "tools/tablehand/database_account.h"
@@ -406,6 +407,151 @@ TEST_F(TablehandEndTest, AFullDiskUnderTheSafetyDumpChangesNothing)
     EXPECT_EQ(Dump(database), before);
     EXPECT_EQ(OwnState(database), QStringLiteral("locked invalid"));
     EXPECT_EQ(EndEntries(folder), QStringList());
+}
+
+// A tablehand folder that the group or others may write cannot hold what
+// a replace keeps: Restore and Update are refused before any question,
+// naming the folder, and nothing is made or changed.
+TEST_F(TablehandEndTest, ADataFolderOthersMayWriteRefusesUpdateAndRestoreBeforeTheQuestion)
+{
+    const QString database = NewDatabase();
+    const QString file = MakeDatabase(database);
+    const QByteArray before = Dump(database);
+    const QString folder = TablehandDataFolder();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    const struct
+    {
+        const char *what;
+        QFile::Permissions mode;
+    } cases[] = {
+        {"0777", owner | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                     | QFile::WriteOther | QFile::ExeOther},
+        {"0730", owner | QFile::WriteGroup | QFile::ExeGroup},
+        {"0703", owner | QFile::WriteOther | QFile::ExeOther},
+    };
+    const QString refused = EndText(MaintenanceText::kDataFolder)
+                                .arg(folder, QStringLiteral("Others may write %1.").arg(folder));
+    for (const auto &c : cases) {
+        ASSERT_TRUE(QFile::setPermissions(folder, c.mode));
+        for (const char *button : {"restoreButton", "updateButton"}) {
+            SCOPED_TRACE(std::string(c.what) + " " + button);
+            EXPECT_EQ(Press(button, database, file), QStringList{refused});
+            EXPECT_EQ(m_questions, 0);
+            EXPECT_EQ(Dump(database), before);
+            EXPECT_EQ(EndEntries(folder), QStringList());
+            EXPECT_EQ(OwnState(database), QString());
+        }
+    }
+}
+
+// A record of an account let in that does not name one of Tablehand's
+// accounts as its file's name says is not acted on at the start: root's,
+// filed under its own name, and a database account's at another host,
+// filed under that account's name at the host Tablehand lets it in from.
+// The account stays as it is (its row of mysql.global_priv), the record
+// stays, and the status line says why.
+TEST_F(TablehandEndTest, ARecordThatNamesNoAccountOfTablehandsIsNotActedOn)
+{
+    const QString database = NewDatabase();
+    // An account of Tablehand's form, open, that no run of the test let in.
+    RootSql(QStringLiteral("CREATE USER '%1'@'localhost' IDENTIFIED BY 'other-host'").arg(OwnAccount(database)));
+    const struct
+    {
+        const char *what;
+        QString filedAs;   // the account whose name the record's file carries
+        QString user, host;   // what the record holds
+    } cases[] = {
+        {"root under its own name", QStringLiteral("root@localhost"), QStringLiteral("root"), QStringLiteral("localhost")},
+        {"a database account under its name at another host", OwnAccount(database) + QStringLiteral("@127.0.0.1"),
+         OwnAccount(database), QStringLiteral("localhost")},
+    };
+    ASSERT_TRUE(QDir().mkpath(TablehandDataFolder()));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString row = QStringLiteral("FROM mysql.global_priv WHERE User = '%1' AND Host = '%2'").arg(c.user, c.host);
+        const QString locked = QStringLiteral("SELECT IFNULL(JSON_VALUE(Priv, '$.account_locked'), 0) ") + row;
+        const QString priv = QStringLiteral("SELECT HEX(Priv) ") + row;
+        ASSERT_EQ(RootValue(locked), QStringLiteral("0"));
+        const QString before = RootValue(priv);
+        ASSERT_FALSE(before.isEmpty());
+        // Should the account be locked all the same, the run's other tests
+        // keep their way in as root: the peer's account gives it back.
+        const auto giveBack = qScopeGuard([&] {
+            if (RootValue(priv) != before)
+                m_peer.Client({QStringLiteral("-e"),
+                               QStringLiteral("UPDATE mysql.global_priv SET Priv = CONVERT(X'%1' USING utf8mb4) WHERE "
+                                              "User = '%2' AND Host = '%3'; FLUSH PRIVILEGES")
+                                   .arg(before, c.user, c.host)});
+        });
+        const QString record = RecordPath(c.filedAs);
+        ASSERT_TRUE(EndWrite(record, (c.user + QLatin1Char('\n') + c.host + QLatin1Char('\n')).toUtf8(),
+                             QFile::ReadOwner | QFile::WriteOwner));
+        QString status;
+        EXPECT_EQ(AtStart(&status), QStringList());
+        EXPECT_EQ(status, QStringLiteral("%1 names no account of Tablehand's.").arg(record));
+        EXPECT_EQ(RootValue(locked), QStringLiteral("0"));
+        EXPECT_EQ(RootValue(priv), before);
+        EXPECT_TRUE(QFileInfo::exists(record));
+        QFile::remove(record);
+    }
+}
+
+// A safety dump Tablehand cannot call its own (the dump or its digest file
+// others may write, the dump a link to another file) is not loaded: the
+// start says why in a box and asks nothing, and Restore of that database
+// stops there, before its question; the database stays as it is.
+TEST_F(TablehandEndTest, ASafetyDumpThatIsNotTablehandsOwnIsNeverLoaded)
+{
+    const QString database = NewDatabase();
+    const QString file = MakeDatabase(database);
+    // What a load of the dump would make of the database: a row more.
+    Sql(QStringLiteral("INSERT INTO first VALUES (9, 'from the dump')"), database);
+    const QByteArray other = Dump(database);
+    Sql(QStringLiteral("DELETE FROM first WHERE id = 9"), database);
+    const QByteArray before = Dump(database);
+    const QString elsewhere = m_home->FilePath(QStringLiteral("elsewhere.sql"));
+    ASSERT_TRUE(EndWrite(elsewhere, other, QFile::ReadOwner | QFile::WriteOwner));
+    SafetyDump safety = SafetyDump::For(database);
+    safety.digest = RootValue(DigestStatement(database));
+    safety.characterSet = QStringLiteral("utf8mb4");
+    safety.collation = QStringLiteral("utf8mb4_unicode_ci");
+    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    const QFile::Permissions anyoneWrites =
+        ownerOnly | QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    const struct
+    {
+        const char *what;
+        bool link;
+        QFile::Permissions dumpMode, digestMode;
+        QString problem;
+    } cases[] = {
+        {"the dump others may write", false, anyoneWrites, ownerOnly,
+         QStringLiteral("Others may write %1.").arg(safety.dumpFile)},
+        {"the digest others may write", false, ownerOnly, anyoneWrites,
+         QStringLiteral("Others may write %1.").arg(safety.digestFile)},
+        {"the dump a link to another file", true, ownerOnly, ownerOnly,
+         QStringLiteral("%1 is no file of Tablehand's (it is a link or another kind of file).").arg(safety.dumpFile)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QString why;
+        ASSERT_TRUE(safety.WriteDigest(&why)) << why.toStdString();
+        ASSERT_TRUE(QFile::setPermissions(safety.digestFile, c.digestMode));
+        if (c.link)
+            ASSERT_TRUE(QFile::link(elsewhere, safety.dumpFile));
+        else
+            ASSERT_TRUE(EndWrite(safety.dumpFile, other, c.dumpMode));
+        const QStringList untrusted{EndText(MaintenanceText::kSafetyUntrusted).arg(database, c.problem)};
+        EXPECT_EQ(AtStart(), untrusted);
+        EXPECT_EQ(Dump(database), before);
+        EXPECT_EQ(Press("restoreButton", database, file), untrusted);
+        EXPECT_EQ(m_questions, 0);
+        EXPECT_EQ(Dump(database), before);
+        EXPECT_TRUE(QFileInfo(safety.dumpFile).exists() || QFileInfo(safety.dumpFile).isSymLink());
+        EXPECT_EQ(OwnState(database), QString());
+        safety.Remove();
+    }
 }
 
 } // namespace
