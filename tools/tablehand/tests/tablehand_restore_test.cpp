@@ -10,6 +10,7 @@
 #include "tools/tablehand/dump_scan.h"
 #include "tools/tablehand/maintenance_dlg.h"
 #include "tools/tablehand/replace_checks.h"
+#include "tools/tablehand/private_file.h"
 #include "tools/tablehand/replace_plan.h"
 #include "tools/tablehand/server_grants.h"
 #include "tools/tablehand/tool_run.h"
@@ -737,6 +738,79 @@ TEST_F(TablehandRestoreTest, ARunCutOffLocksItsAccountAndIsOfferedBackAtTheNextS
                            QString::fromUtf8(MaintenanceText::kSafetyDone).arg(database)}));
     EXPECT_EQ(RootDump(database, {QStringLiteral("--routines"), QStringLiteral("--events")}), before);
     EXPECT_FALSE(QFileInfo::exists(safety.dumpFile));
+}
+
+// The plan of a restore as the database's own account puts neither the
+// account's password nor its hash on any command line: the statements that
+// name the hash go to the client's standard input; names and texts are
+// quoted so that no SQL mode reads them otherwise.
+TEST(TablehandPlan, NoPasswordOrHashStandsOnACommandLine)
+{
+    const ClientToolPaths tools{QStringLiteral("/usr/bin/mariadb"), QStringLiteral("/usr/bin/mariadb-dump")};
+    ReplaceInput in;
+    in.database = QStringLiteral("awd2db");
+    in.file = QStringLiteral("/proc/self/fd/9");
+    in.probe.exists = true;
+    in.probe.objects = 3;
+    in.probe.characterSet = QStringLiteral("utf8mb4");
+    in.probe.collation = QStringLiteral("utf8mb4_unicode_ci");
+    const QString password = RandomPassword();
+    in.loader = LoaderChoice{DatabaseAccount::For(in.database, QStringLiteral("%")), password};
+    const ToolPlan plan = ReplaceDatabasePlan(tools, in);
+    const QString hash = PasswordHash(password);
+    QByteArray input;
+    for (const QList<ToolStep> &steps : {plan.steps, plan.undo, plan.always}) {
+        for (const ToolStep &step : steps) {
+            const QString line = step.arguments.join(QLatin1Char(' '));
+            EXPECT_FALSE(line.contains(password)) << line.toStdString();
+            EXPECT_FALSE(line.contains(hash)) << line.toStdString();
+            EXPECT_FALSE(line.contains(QStringLiteral("IDENTIFIED BY"))) << line.toStdString();
+            input += step.inputText;
+        }
+    }
+    EXPECT_TRUE(input.contains(hash.toUtf8()));
+    EXPECT_FALSE(input.contains(password.toUtf8()));
+    ASSERT_TRUE(plan.loader.has_value());
+    EXPECT_EQ(plan.loader->user, QStringLiteral("tablehand_awd2db"));
+    EXPECT_EQ(plan.loader->password, password);
+    // The account is locked again whatever the outcome.
+    ASSERT_EQ(plan.always.size(), 1);
+    EXPECT_TRUE(plan.always.first().arguments.join(QLatin1Char(' ')).contains(
+        QStringLiteral("ALTER USER IF EXISTS `tablehand_awd2db`@`%` IDENTIFIED VIA mysql_native_password USING "
+                       "'invalid' ACCOUNT LOCK")));
+}
+
+// A safety dump's digest file is read back only when it says what a
+// put-back needs in the form Tablehand writes it: a character set or a
+// collation that is no plain name (the file changed by hand) is refused,
+// never written into a statement.
+TEST(TablehandPlan, ADigestFileIsReadBackOnlyInTablehandsOwnForm)
+{
+    awtest::TempHome home;
+    const QString digest(32, QLatin1Char('a'));
+    const struct
+    {
+        const char *what;
+        QByteArray text;
+        bool read;
+    } cases[] = {
+        {"as written", (digest + QStringLiteral("\nutf8mb4\nutf8mb4_unicode_ci\n")).toUtf8(), true},
+        {"a database that did not exist", (digest + QStringLiteral("\n\n\n")).toUtf8(), true},
+        {"a collation that is a statement",
+         (digest + QStringLiteral("\nutf8mb4\nutf8mb4_bin; DROP DATABASE other\n")).toUtf8(), false},
+        {"a character set in backquotes", (digest + QStringLiteral("\n`utf8mb4`\nutf8mb4_bin\n")).toUtf8(), false},
+        {"no digest", QByteArray("\nutf8mb4\nutf8mb4_bin\n"), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        SafetyDump safety = SafetyDump::For(QStringLiteral("awd2db"));
+        QString why;
+        ASSERT_TRUE(WritePrivateFile(safety.dumpFile, "-- dump\n", &why)) << why.toStdString();
+        ASSERT_TRUE(WritePrivateFile(safety.digestFile, c.text, &why)) << why.toStdString();
+        EXPECT_EQ(safety.ReadDigest(&why), c.read) << why.toStdString();
+        EXPECT_EQ(why.isEmpty(), c.read);
+        safety.Remove();
+    }
 }
 
 // The grants judged: only USAGE on *.* and the database itself, by its
