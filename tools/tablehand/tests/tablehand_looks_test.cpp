@@ -123,6 +123,20 @@ TEST(TablehandLooks, MessageBoxesAreWideEnoughForTheirWholeTitle)
         {title, QString::fromUtf8(MaintenanceText::kBackupSuccess), QMessageBox::Ok},
         {title, QString::fromUtf8(MaintenanceText::kRestoreFailure), QMessageBox::Ok},
         {title, QString::fromUtf8(MaintenanceText::kReplaceQuestion), QMessageBox::Yes | QMessageBox::No},
+        {title,
+         QStringList{QString::fromUtf8(MaintenanceText::kReplaceQuestion),
+                     QString::fromUtf8(MaintenanceText::kReplaceRestoreWhat)
+                         .arg(QStringLiteral("awd2db"), QStringLiteral("/home/admin/backups/awd2db-monday.sql")),
+                     QString::fromUtf8(MaintenanceText::kNoRows)
+                         .arg(QStringLiteral("/home/admin/backups/awd2db-monday.sql"), QStringLiteral("awd2db"))}
+             .join(QStringLiteral("\n\n")),
+         QMessageBox::Yes | QMessageBox::No},
+        {title,
+         QString::fromUtf8(MaintenanceText::kRestoreFailure) + QStringLiteral("\n\n")
+             + QString::fromUtf8(MaintenanceText::kDiskFull)
+                   .arg(QStringLiteral("/home/admin/.local/share/airwarden/tablehand"), QStringLiteral("awd2db"))
+             + QStringLiteral("\n") + QString::fromUtf8(MaintenanceText::kNothingChanged),
+         QMessageBox::Ok},
         {title, QString::fromUtf8(MaintenanceText::kKeptQuestion).arg(QStringLiteral("awd2db")).arg(23),
          QMessageBox::Yes | QMessageBox::No},
         {QString::fromLatin1(TablehandText::kProgramTitle), QString::fromLatin1(TablehandText::kNoSuite),
