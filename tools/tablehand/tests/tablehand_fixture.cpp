@@ -1,6 +1,7 @@
 #include "tablehand_fixture.h"
 
 #include "db/schema.h"
+#include "tools/tablehand/replace_checks.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,6 +26,28 @@ void EnsureWidgets()
         static char *argv[] = {name, nullptr};
         new QApplication(argc, argv);
     }
+}
+
+std::optional<ReplaceInput> OwnAccountRestore(const DatabaseProbe &probe, const QString &database, const QString &file)
+{
+    const LoadChoice choice = ChooseLoader(probe, database);
+    EXPECT_TRUE(choice.refusal.isEmpty()) << choice.refusal.toStdString();
+    EXPECT_TRUE(choice.account.has_value());
+    if (!choice.account)
+        return std::nullopt;
+    ReplaceInput in;
+    in.database = database;
+    in.file = file;
+    in.probe = probe;
+    in.requiredTables = probe.tableNames;
+    in.loader = LoaderChoice{*choice.account, RandomPassword()};
+    in.safety = SafetyDump::For(database);
+    in.safety.digest = probe.digest;
+    in.safety.characterSet = probe.characterSet;
+    in.safety.collation = probe.collation;
+    QString why;
+    EXPECT_TRUE(in.safety.WriteDigest(&why)) << why.toStdString();
+    return in;
 }
 
 QString ShortDatabaseName()

@@ -3,6 +3,7 @@
 #include "db/tests/schema_test_support.h"
 #include "common/controls/modal_seam.h"
 #include "tests/support/test_support.h"
+#include "tools/tablehand/replace_plan.h"
 
 #include <QByteArray>
 #include <QProcess>
@@ -54,6 +55,13 @@ public:
 private:
     ModalSeam::Responder m_previous;
 };
+
+// The replace the window plans for a restore of `file` into `database`
+// after `probe`, loaded as the account the window would choose, which a
+// test of the database's own account expects to be that account; its
+// safety digest is written. Empty, with the test failed, when the probe
+// chooses no such account.
+std::optional<ReplaceInput> OwnAccountRestore(const DatabaseProbe &probe, const QString &database, const QString &file);
 
 // A MariaDB server of the test's own, made as the run's peer is
 // (scripts/peers/mariadb-ctl): its data and temporary folders below

@@ -143,6 +143,20 @@ protected:
     }
 
     QString StatusText() const { return m_dialog->findChild<QLabel *>(QStringLiteral("statusLabel"))->text(); }
+    // mariadb-dump of the database with `options` into `file`, as the
+    // peer's account; whether it succeeded.
+    bool DumpInto(const QString &database, const QStringList &options, const QString &file)
+    {
+        QProcess dump;
+        dump.setStandardOutputFile(file);
+        dump.start(QStringLiteral("mariadb-dump"), QStringList{QStringLiteral("--no-defaults"),
+                                                               QStringLiteral("--socket=") + m_peer.socket,
+                                                               QStringLiteral("-u") + m_peer.user,
+                                                               QStringLiteral("-p") + m_peer.password}
+                                                       + options + QStringList{database});
+        return dump.waitForFinished(kMaintenanceRunMs) && dump.exitStatus() == QProcess::NormalExit
+               && dump.exitCode() == 0;
+    }
 
 
     QString m_script;
@@ -1359,15 +1373,8 @@ TEST_F(TablehandMaintenanceTest, TheQuestionSaysWhatTheRestoreReplaces)
     const QString backup = m_home->FilePath(QStringLiteral("whole.sql"));
     Field("backupEdit", backup);
     ASSERT_EQ(Press("backupButton"), QStringList{QString::fromUtf8(MaintenanceText::kBackupSuccess)});
-    QProcess dump;
     const QString noData = m_home->FilePath(QStringLiteral("no-data.sql"));
-    dump.setStandardOutputFile(noData);
-    dump.start(QStringLiteral("mariadb-dump"),
-               {QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + m_peer.socket,
-                QStringLiteral("-u") + m_peer.user, QStringLiteral("-p") + m_peer.password, QStringLiteral("--no-data"),
-                database});
-    ASSERT_TRUE(dump.waitForFinished(kMaintenanceRunMs));
-    ASSERT_EQ(dump.exitCode(), 0);
+    ASSERT_TRUE(DumpInto(database, {QStringLiteral("--no-data")}, noData));
     const QByteArray before = Dump(database);
     const struct
     {
@@ -1404,15 +1411,8 @@ TEST_F(TablehandMaintenanceTest, WhatCannotBeRestoredIsSaidBeforeTheQuestion)
     ASSERT_FALSE(HasFailure());
     const QString admin = FieldText("userEdit");
     const QString peer = Query(QStringLiteral("SELECT CURRENT_USER()"));
-    QProcess dump;
     const QString rowsOnly = m_home->FilePath(QStringLiteral("rows-only.sql"));
-    dump.setStandardOutputFile(rowsOnly);
-    dump.start(QStringLiteral("mariadb-dump"),
-               {QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + m_peer.socket,
-                QStringLiteral("-u") + m_peer.user, QStringLiteral("-p") + m_peer.password,
-                QStringLiteral("--no-create-info"), database});
-    ASSERT_TRUE(dump.waitForFinished(kMaintenanceRunMs));
-    ASSERT_EQ(dump.exitCode(), 0);
+    ASSERT_TRUE(DumpInto(database, {QStringLiteral("--no-create-info")}, rowsOnly));
     const QByteArray before = Dump(database);
     const QString dataFolder = QDir(AppPaths::DataFolder()).filePath(QStringLiteral("tablehand"));
     const struct

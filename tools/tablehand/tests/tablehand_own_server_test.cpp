@@ -203,26 +203,12 @@ protected:
         EXPECT_TRUE(probe.has_value()) << probeRun.Output().toStdString();
         if (!probe)
             return false;
-        const LoadChoice choice = ChooseLoader(*probe, database);
-        EXPECT_TRUE(choice.refusal.isEmpty()) << choice.refusal.toStdString();
-        EXPECT_TRUE(choice.account.has_value());
-        if (!choice.account)
+        std::optional<ReplaceInput> in = OwnAccountRestore(*probe, database, file);
+        if (!in)
             return false;
-        ReplaceInput in;
-        in.database = database;
-        in.file = file;
-        in.probe = *probe;
-        in.requiredTables = probe->tableNames;
-        in.loader = LoaderChoice{*choice.account, RandomPassword()};
-        in.safety = SafetyDump::For(database);
-        in.safety.digest = probe->digest;
-        in.safety.characterSet = probe->characterSet;
-        in.safety.collation = probe->collation;
-        QString why;
-        EXPECT_TRUE(in.safety.WriteDigest(&why)) << why.toStdString();
-        const bool ok = RunPlan(run, ReplaceDatabasePlan(*m_tools, in));
+        const bool ok = RunPlan(run, ReplaceDatabasePlan(*m_tools, *in));
         EXPECT_TRUE(run.AlwaysSucceeded());
-        in.safety.Remove();
+        in->safety.Remove();
         return ok;
     }
 
