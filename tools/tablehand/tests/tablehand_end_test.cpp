@@ -190,12 +190,6 @@ protected:
             *status = next->findChild<QLabel *>(QStringLiteral("statusLabel"))->text();
         return messages.texts;
     }
-    // The replace question of a restore of `file` into `database`.
-    static QString Ask(const QString &database, const QString &file)
-    {
-        return EndText(MaintenanceText::kReplaceQuestion) + QStringLiteral("\n\n")
-               + EndText(MaintenanceText::kReplaceRestoreWhat).arg(database, file);
-    }
     // A database of two tables with rows, and a dump of it in the test's
     // home to restore.
     QString MakeDatabase(const QString &database)
@@ -399,7 +393,7 @@ TEST_F(TablehandEndTest, AFullDiskUnderTheSafetyDumpChangesNothing)
     ASSERT_TRUE(EndWrite(file, before, QFile::ReadOwner | QFile::WriteOwner));
 
     EXPECT_EQ(Press("restoreButton", database, file),
-              (QStringList{Ask(database, file),
+              (QStringList{AskedBeforeRestore(database, file),
                            EndText(MaintenanceText::kRestoreFailure) + QStringLiteral("\n\n")
                                + EndText(MaintenanceText::kDiskFull).arg(folder, database) + QLatin1Char('\n')
                                + EndText(MaintenanceText::kNothingChanged)}));

@@ -1,6 +1,7 @@
 #include "tablehand_fixture.h"
 
 #include "db/schema.h"
+#include "tools/tablehand/maintenance_text.h"
 #include "tools/tablehand/replace_checks.h"
 
 #include <QApplication>
@@ -26,6 +27,14 @@ void EnsureWidgets()
         static char *argv[] = {name, nullptr};
         new QApplication(argc, argv);
     }
+}
+
+QString AskedBeforeRestore(const QString &database, const QString &file, const QStringList &more)
+{
+    return (QStringList{QString::fromUtf8(MaintenanceText::kReplaceQuestion),
+                        QString::fromUtf8(MaintenanceText::kReplaceRestoreWhat).arg(database, file)}
+            + more)
+        .join(QStringLiteral("\n\n"));
 }
 
 std::optional<ReplaceInput> OwnAccountRestore(const DatabaseProbe &probe, const QString &database, const QString &file)

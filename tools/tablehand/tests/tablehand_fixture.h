@@ -56,6 +56,10 @@ private:
     ModalSeam::Responder m_previous;
 };
 
+// The question the window asks before it restores `file` into `database`,
+// with the paragraphs that follow what it replaces.
+QString AskedBeforeRestore(const QString &database, const QString &file, const QStringList &more = {});
+
 // The replace the window plans for a restore of `file` into `database`
 // after `probe`, loaded as the account the window would choose, which a
 // test of the database's own account expects to be that account; its

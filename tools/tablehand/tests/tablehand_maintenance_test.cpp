@@ -166,16 +166,6 @@ protected:
     std::unique_ptr<CMaintenanceDlg> m_dialog;
 };
 
-// The replace question of a restore of `file` into `database`, with the
-// paragraphs after what it replaces.
-QString AskRestore(const QString &database, const QString &file, const QStringList &more = {})
-{
-    return (QStringList{QString::fromUtf8(MaintenanceText::kReplaceQuestion),
-                        QString::fromUtf8(MaintenanceText::kReplaceRestoreWhat).arg(database, file)}
-            + more)
-        .join(QStringLiteral("\n\n"));
-}
-
 // The same, with the paragraph of a file that shows no end, and the one
 // of a file that holds no rows.
 QString AskNoEnd(const QString &database, const QString &file, bool rows = true)
@@ -183,7 +173,7 @@ QString AskNoEnd(const QString &database, const QString &file, bool rows = true)
     QStringList more{QString::fromUtf8(MaintenanceText::kNoEndMark).arg(file)};
     if (!rows)
         more << QString::fromUtf8(MaintenanceText::kNoRows).arg(file, database);
-    return AskRestore(database, file, more);
+    return AskedBeforeRestore(database, file, more);
 }
 
 // The replace question of an update of `database` from the suite's script.
@@ -373,7 +363,7 @@ TEST_F(TablehandMaintenanceTest, BackupAndRestoreGiveTheDatabaseBack)
     ASSERT_NE(changed, before);
 
     Field("restoreEdit", backup);
-    const QString ask = AskRestore(database, backup);
+    const QString ask = AskedBeforeRestore(database, backup);
     EXPECT_EQ(Press("restoreButton"),
               (QStringList{ask, Failed(QString::fromUtf8(MaintenanceText::kRestoreFailure),
                                        QStringLiteral("The file %1 did not make 1 table(s) the database must hold: "
@@ -690,7 +680,7 @@ protected:
         Field("restoreEdit", file);
         const QStringList said = Press("restoreButton");
         const QString ask =
-            loaded.contains("SET SQL_NOTES=@OLD_SQL_NOTES") ? AskRestore(target, file) : AskNoEnd(target, file);
+            loaded.contains("SET SQL_NOTES=@OLD_SQL_NOTES") ? AskedBeforeRestore(target, file) : AskNoEnd(target, file);
         switch (outcome) {
         case RestoreOutcome::Restored:
             EXPECT_EQ(said, (QStringList{ask, QString::fromUtf8(MaintenanceText::kRestoreSuccess)}));
@@ -858,7 +848,7 @@ TEST_F(TablehandMaintenanceTest, EachBoxCarriesTheIconOfWhatItSays)
     QTemporaryDir files;
     const QString noTable = awtest::WriteFile(files, QStringLiteral("none.sql"), "SELECT 1;\n");
     const QString reach = awtest::WriteFile(files, QStringLiteral("reach.sql"), "DROP DATABASE other;\n");
-    const QString ask = AskRestore(database, backup);
+    const QString ask = AskedBeforeRestore(database, backup);
     const auto text = [](const char *format) { return QString::fromUtf8(format); };
     UseAdmin();
     const struct
@@ -1392,7 +1382,7 @@ TEST_F(TablehandMaintenanceTest, TheQuestionSaysWhatTheRestoreReplaces)
         SCOPED_TRACE(c.what);
         Field("databaseEdit", database);
         Field("restoreEdit", c.file);
-        EXPECT_EQ(Press("restoreButton", QMessageBox::No), QStringList{AskRestore(database, c.file, c.more)});
+        EXPECT_EQ(Press("restoreButton", QMessageBox::No), QStringList{AskedBeforeRestore(database, c.file, c.more)});
         EXPECT_EQ(Dump(database), before);
     }
 }
@@ -1485,7 +1475,7 @@ TEST_F(TablehandMaintenanceTest, EachStepIsNamedWhileItRuns)
         EXPECT_EQ(StatusText(), label);
     });
     Field("restoreEdit", backup);
-    ASSERT_EQ(Press("restoreButton"), (QStringList{AskRestore(database, backup),
+    ASSERT_EQ(Press("restoreButton"), (QStringList{AskedBeforeRestore(database, backup),
                                                    QString::fromUtf8(MaintenanceText::kRestoreSuccess)}));
     const QString account = QStringLiteral("tablehand_%1@127.0.0.1").arg(database);
     EXPECT_EQ(steps, (QStringList{

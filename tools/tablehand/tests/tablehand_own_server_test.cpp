@@ -33,16 +33,6 @@ QString OwnText(const char *text)
     return QString::fromUtf8(text);
 }
 
-// The replace question of a restore of `file` into `database`, with the
-// paragraphs that follow what it replaces.
-QString OwnAsk(const QString &database, const QString &file, const QStringList &more = {})
-{
-    return (QStringList{OwnText(MaintenanceText::kReplaceQuestion),
-                        OwnText(MaintenanceText::kReplaceRestoreWhat).arg(database, file)}
-            + more)
-        .join(QStringLiteral("\n\n"));
-}
-
 class TablehandOwnServerTest : public PeerTest
 {
 protected:
@@ -402,7 +392,7 @@ TEST_F(TablehandOwnServerTest, ARightOfPublicBeyondTheDatabaseRefusesTheRestoreB
         SCOPED_TRACE(account.what);
         LogIn(account.user, account.password);
         EXPECT_EQ(Restore(QStringLiteral("db"), backup),
-                  (QStringList{OwnAsk(QStringLiteral("db"), backup), OwnText(MaintenanceText::kRestoreSuccess)}));
+                  (QStringList{AskedBeforeRestore(QStringLiteral("db"), backup), OwnText(MaintenanceText::kRestoreSuccess)}));
         EXPECT_EQ(m_dialog->LastLoadingAccount(), account.loader);
         EXPECT_EQ(Dump(QStringLiteral("db")), backedUp);
         EXPECT_EQ(Dump(QStringLiteral("other")), otherBefore);
@@ -479,7 +469,7 @@ TEST_F(TablehandOwnServerTest, UpdateBackupAndRestoreWorkUnderAServerModeThatRea
                                             QStringLiteral("view recent (%1@%)").arg(account.user))
                                  : QString();
         EXPECT_EQ(Restore(database, backup),
-                  (QStringList{OwnAsk(database, backup),
+                  (QStringList{AskedBeforeRestore(database, backup),
                                note.isEmpty() ? OwnText(MaintenanceText::kRestoreSuccess)
                                               : OwnText(MaintenanceText::kRestoreSuccess) + QStringLiteral("\n\n") + note}));
         EXPECT_EQ(m_dialog->LastLoadingAccount(), account.loader);
@@ -512,11 +502,11 @@ TEST_F(TablehandOwnServerTest, UpdateBackupAndRestoreWorkUnderAServerModeThatRea
             QString why;
         } failures[] = {
             {"no table", noTable,
-             OwnAsk(database, noTable,
+             AskedBeforeRestore(database, noTable,
                     {OwnText(MaintenanceText::kNoEndMark).arg(noTable),
                      OwnText(MaintenanceText::kNoRows).arg(noTable, database)}),
              QStringLiteral("The file %1 made no table in the database.").arg(noTable)},
-            {"a statement that fails", halfway, OwnAsk(database, halfway),
+            {"a statement that fails", halfway, AskedBeforeRestore(database, halfway),
              QStringLiteral("FUNCTION aw_db.no_such_function does not exist")},
         };
         for (const auto &failure : failures) {

@@ -83,15 +83,6 @@ protected:
         m_questions = messages.questions;
         return messages.texts;
     }
-    // The replace question for a restore of `file` into `database`, with
-    // the paragraphs that follow what it replaces.
-    static QString Ask(const QString &database, const QString &file, const QStringList &more = {})
-    {
-        return (QStringList{QString::fromUtf8(MaintenanceText::kReplaceQuestion),
-                            QString::fromUtf8(MaintenanceText::kReplaceRestoreWhat).arg(database, file)}
-                + more)
-            .join(QStringLiteral("\n\n"));
-    }
     static QString Success(const QString &note = QString())
     {
         const QString done = QString::fromUtf8(MaintenanceText::kRestoreSuccess);
@@ -411,7 +402,7 @@ TEST_F(TablehandRestoreTest, ObjectsOfAnyDefinerRunAsTheAccountThatLoadedThem)
     const QString own = OwnAccount(database) + QStringLiteral("@127.0.0.1");
     const QStringList named{QStringLiteral("view v"), QStringLiteral("trigger t_ins"), QStringLiteral("procedure p"),
                             QStringLiteral("procedure take"), QStringLiteral("event e")};
-    ExpectRedefined(RestoreScanned(database, file), Ask(database, file), own, database, named,
+    ExpectRedefined(RestoreScanned(database, file), AskedBeforeRestore(database, file), own, database, named,
                     QStringLiteral("root@localhost"));
     EXPECT_EQ(m_dialog->LastLoadingAccount(), own);
     EXPECT_EQ(RootValue(QStringLiteral("SELECT GROUP_CONCAT(note ORDER BY id) FROM `%1`.t").arg(database)),
@@ -445,7 +436,7 @@ TEST_F(TablehandRestoreTest, ObjectsOfAnyDefinerRunAsTheAccountThatLoadedThem)
     RootSql(QStringLiteral("DROP PROCEDURE `%1`.take; DROP VIEW `%1`.v; DROP TRIGGER `%1`.t_ins; DROP PROCEDURE "
                            "`%1`.p; DROP EVENT `%1`.e")
                 .arg(database));
-    ExpectRedefined(RestoreScanned(database, file), Ask(database, file), ownerName, database, named,
+    ExpectRedefined(RestoreScanned(database, file), AskedBeforeRestore(database, file), ownerName, database, named,
                     QStringLiteral("root@localhost"));
     EXPECT_EQ(m_dialog->LastLoadingAccount(), ownerName);
     EXPECT_EQ(DefinersOf(database), ownerName);
@@ -495,7 +486,7 @@ TEST_F(TablehandRestoreTest, AnAdministratorsBackupComesBackWholeDefinedByTheDat
 
     RootSql(QStringLiteral("DELETE FROM `%1`.t; DROP VIEW `%1`.v; DROP PROCEDURE `%1`.p; DROP TRIGGER `%1`.t_a")
                 .arg(database));
-    ExpectRedefined(RestoreScanned(database, backup), Ask(database, backup), own, database,
+    ExpectRedefined(RestoreScanned(database, backup), AskedBeforeRestore(database, backup), own, database,
                     {QStringLiteral("trigger t_a"), QStringLiteral("trigger t_u"), QStringLiteral("trigger t_z"),
                      QStringLiteral("view v"), QStringLiteral("function f"), QStringLiteral("procedure p"),
                      QStringLiteral("event e")},
@@ -544,7 +535,7 @@ TEST_F(TablehandRestoreTest, AnAccountOfTheDatabaseRestoresItsOwnBackupWithATrig
     const QString backup = m_home->FilePath(QStringLiteral("own.sql"));
     Backup(database, backup);
     Sql(QStringLiteral("DELETE FROM DeviceTable"), database);
-    EXPECT_EQ(Restore(database, backup), (QStringList{Ask(database, backup), Success()}));
+    EXPECT_EQ(Restore(database, backup), (QStringList{AskedBeforeRestore(database, backup), Success()}));
     EXPECT_EQ(RootDump(database), before);
     EXPECT_EQ(RootValue(DigestStatement(database)), digest);
     EXPECT_EQ(DefinersOf(database), owner + QStringLiteral("@127.0.0.1"));
@@ -576,7 +567,7 @@ TEST_F(TablehandRestoreTest, ACompactDumpLoadsInUtf8mb4UnderAnyLocale)
         qputenv("LC_ALL", locale);
         Sql(QStringLiteral("UPDATE words SET word = 'changed'"), database);
         EXPECT_EQ(Restore(database, compact, false),
-                  (QStringList{Ask(database, compact, {QString::fromUtf8(MaintenanceText::kNoEndMark).arg(compact)}),
+                  (QStringList{AskedBeforeRestore(database, compact, {QString::fromUtf8(MaintenanceText::kNoEndMark).arg(compact)}),
                                Success()}));
         EXPECT_EQ(RootValue(hex), before);
     }
@@ -638,7 +629,7 @@ TEST_F(TablehandRestoreTest, AFailedLoadPutsEveryObjectBack)
     ASSERT_TRUE(objects.contains(QStringLiteral("root@localhost")));
     const QStringList said = Restore(database, file);
     EXPECT_EQ(said,
-              (QStringList{Ask(database, file),
+              (QStringList{AskedBeforeRestore(database, file),
                            QStringLiteral("%1\n\nThe file %2 did not make 1 table(s) the database must hold: log.\n%3")
                                .arg(QString::fromUtf8(MaintenanceText::kRestoreFailure), file,
                                     QString::fromUtf8(MaintenanceText::kPutBackAsItWas))}));
