@@ -29,7 +29,6 @@ struct DatabaseAccount
     QByteArray OpenStatements(const QString &database, const QString &password) const;
     // Locks it again, with no usable password.
     QString CloseStatement() const;
-    bool operator==(const DatabaseAccount &other) const = default;
 };
 
 // A password of 32 random letters and digits (the system's random source).

@@ -11,13 +11,6 @@ QString Name(const QString &name)
     return QLatin1Char('`') + quoted + QLatin1Char('`');
 }
 
-QByteArray Name(const QByteArray &name)
-{
-    QByteArray quoted = name;
-    quoted.replace('`', "``");
-    return '`' + quoted + '`';
-}
-
 QString Text(const QString &text)
 {
     return QStringLiteral("CONVERT(X'%1' USING utf8mb4)").arg(QString::fromLatin1(text.toUtf8().toHex()));

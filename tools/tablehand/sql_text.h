@@ -13,7 +13,6 @@ namespace SqlText {
 
 // `name`, a backquote in it doubled.
 QString Name(const QString &name);
-QByteArray Name(const QByteArray &name);
 // The text as an expression of its UTF-8 bytes: CONVERT(X'...' USING utf8mb4).
 QString Text(const QString &text);
 // `user`@`host`.

@@ -117,7 +117,7 @@ QString RunFailureText(QProcess *process, const ToolStep &step, int exitCode, QP
 }
 
 // Runs the step to its end while the caller waits, at most `waitMs`.
-bool RunWait(const ToolStep &step, const QByteArray &options, int waitMs, QString *why, QByteArray *output = nullptr)
+bool RunWait(const ToolStep &step, const QByteArray &options, int waitMs, QString *why)
 {
     QProcess process;
     if (!RunLaunch(&process, step, options, QString(), why))
@@ -135,8 +135,6 @@ bool RunWait(const ToolStep &step, const QByteArray &options, int waitMs, QStrin
         *why = RunFailureText(&process, step, process.exitCode(), process.exitStatus());
         return false;
     }
-    if (output)
-        *output = process.readAllStandardOutput();
     return true;
 }
 
@@ -384,15 +382,6 @@ void CToolRun::Stop(const QString &why, int lastStepsMs)
     }
     m_inAlways = false;
     Finish(false);
-}
-
-bool CToolRun::RunNow(const ServerAccount &account, const ToolStep &step, int waitMs, QString *why,
-                      QByteArray *output)
-{
-    QByteArray options = RunOptionText(account);
-    const bool ok = RunWait(step, options, waitMs, why, output);
-    RunForget(&options);
-    return ok;
 }
 
 void CToolRun::Finish(bool succeeded)

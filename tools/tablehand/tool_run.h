@@ -47,7 +47,7 @@ struct ToolStep
 
 // What a run does: its steps, the undo steps a failing step marked
 // undoOnFailure starts, the steps that run last whatever the outcome (on a
-// stop too, as StopAndRunLast says), and the loader's account when a step
+// stop too, as Stop says), and the loader's account when a step
 // runs as it (it reaches the server the logged-in account does).
 struct ToolPlan
 {
@@ -105,11 +105,6 @@ public:
     // what they undo (an account let in for the run) is not left for
     // later. finished(false) follows.
     void Stop(const QString &why, int lastStepsMs = 0);
-
-    // Runs one step to its end while the caller waits, at most `waitMs`;
-    // whether it succeeded (its error text in *why).
-    static bool RunNow(const ServerAccount &account, const ToolStep &step, int waitMs, QString *why,
-                       QByteArray *output = nullptr);
 
 signals:
     // The step that is starting: its label, else its program's name.
